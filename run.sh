@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the release build and starts the game on the bundled data.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDECK_TESTS=OFF >/dev/null
+cmake --build build/release --target vardeck
+cd data
+exec ../build/release/vardeck "$@"

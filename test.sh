@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the sanitizer build and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/setup.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+      -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVARDECK_SANITIZE=ON >/dev/null
+cmake --build build/test
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
