@@ -21,7 +21,7 @@ char* AllocChars(int32_t length) {
 }
 
 void FreeChars(char* text, int32_t length) {
-    GetMemoryManager()->Free(text, length + 1);
+    FreeManagedBlock(text, length + 1);
 }
 
 // The character 0 is never part of a set, although strchr would find the set's terminator.

@@ -46,7 +46,7 @@ cWString& cWString::operator=(cWString&& other) noexcept {
 }
 
 void cWString::Release() {
-    if (text) GetMemoryManager()->Free(text, BufferSize(length));
+    if (text) FreeManagedBlock(text, BufferSize(length));
     text = nullptr;
     length = 0;
 }
