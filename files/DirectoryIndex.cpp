@@ -24,9 +24,12 @@ int64_t NanosecondsBetween(const platform::cSysTimeStamp& from, const platform::
 cDirectoryIndex::cDirectoryIndex(std::string rootPath) : rootPath(std::move(rootPath)) {}
 
 bool cDirectoryIndex::Parse(std::string_view name, std::string& lowerName, std::vector<uint32_t>& ends) {
-    lowerName.clear();
     ends.clear();
     if (!name.empty() && IsSeparator(name[0])) return false;
+    // The lowered name is never longer than the name itself.
+    lowerName.resize(name.size());
+    char* out = lowerName.data();
+    size_t length = 0;
     size_t at = 0;
     while (at <= name.size()) {
         size_t stop = at;
@@ -38,62 +41,61 @@ bool cDirectoryIndex::Parse(std::string_view name, std::string& lowerName, std::
         if (segment == "..") {
             if (ends.empty()) return false;
             ends.pop_back();
-            lowerName.resize(ends.empty() ? 0 : ends.back());
+            length = ends.empty() ? 0 : ends.back();
         } else if (!segment.empty() && segment != ".") {
-            if (!ends.empty()) lowerName += '/';
+            if (!ends.empty()) out[length++] = '/';
             for (char c : segment)
-                lowerName += LowerAscii(c);
-            ends.push_back(static_cast<uint32_t>(lowerName.size()));
+                out[length++] = LowerAscii(c);
+            ends.push_back(static_cast<uint32_t>(length));
         }
         at = stop + 1;
     }
+    lowerName.resize(length);
     return true;
 }
 
-cDirectoryIndex::eKind cDirectoryIndex::Lookup(std::string_view name, std::string* realPath) {
+cDirectoryIndex::eKind cDirectoryIndex::Lookup(std::string_view name, std::string* systemPath) {
     std::lock_guard<std::mutex> guard(mutex);
-    std::string scratch;
-    std::string& path = realPath ? *realPath : scratch;
+    std::string& path = systemPath ? *systemPath : scratchPath;
     path.clear();
     if (!Parse(name, lowerName, segmentEnds)) return eKind::Refused;
     return Walk(path);
 }
 
-cDirectoryIndex::eKind cDirectoryIndex::Walk(std::string& realPath) {
-    realPath.clear();
+cDirectoryIndex::eKind cDirectoryIndex::Walk(std::string& path) {
+    path = rootPath;
     uint32_t start = 0;
     for (size_t i = 0; i < segmentEnds.size(); ++i) {
         const std::string_view key = std::string_view(lowerName).substr(0, start == 0 ? 0 : start - 1);
         const std::string_view segment = std::string_view(lowerName).substr(start, segmentEnds[i] - start);
-        cFolder& folder = FolderAt(key, realPath);
+        cFolder& folder = FolderAt(key, path);
         auto it = folder.entries.find(segment);
-        if (it == folder.entries.end() && Revalidate(folder, realPath)) it = folder.entries.find(segment);
+        if (it == folder.entries.end() && Revalidate(folder, path)) it = folder.entries.find(segment);
         if (it == folder.entries.end()) {
-            realPath.append(lowerName, start);
+            path.append(lowerName, start);
             return eKind::Missing;
         }
-        realPath += it->second.realName;
+        path += it->second.realName;
         if (i + 1 == segmentEnds.size()) return it->second.isFolder ? eKind::Folder : eKind::File;
         if (!it->second.isFolder) {
-            realPath.append(lowerName, segmentEnds[i]);
+            path.append(lowerName, segmentEnds[i]);
             return eKind::Missing;
         }
-        realPath += '/';
+        path += '/';
         start = segmentEnds[i] + 1;
     }
     return eKind::Folder;
 }
 
-cDirectoryIndex::cFolder& cDirectoryIndex::FolderAt(std::string_view key, const std::string& realPath) {
+cDirectoryIndex::cFolder& cDirectoryIndex::FolderAt(std::string_view key, const std::string& path) {
     auto it = folders.find(key);
     if (it != folders.end()) return it->second;
     cFolder& folder = folders.emplace(std::string(key), cFolder{}).first->second;
-    Relist(folder, realPath);
+    Relist(folder, path);
     return folder;
 }
 
-void cDirectoryIndex::Relist(cFolder& folder, const std::string& realPath) {
-    const std::string path = rootPath + realPath;
+void cDirectoryIndex::Relist(cFolder& folder, const std::string& path) {
     folder.listedAt = platform::CurrentTime();
     platform::cSysPathInfo info;
     folder.modified = platform::GetPathInfo(path.c_str(), info) == 0 ? info.modified : platform::cSysTimeStamp{};
@@ -113,27 +115,27 @@ void cDirectoryIndex::Relist(cFolder& folder, const std::string& realPath) {
     }
 }
 
-bool cDirectoryIndex::Revalidate(cFolder& folder, const std::string& realPath) {
+bool cDirectoryIndex::Revalidate(cFolder& folder, const std::string& path) {
     platform::cSysPathInfo info;
-    if (platform::GetPathInfo((rootPath + realPath).c_str(), info) != 0) {
+    if (platform::GetPathInfo(path.c_str(), info) != 0) {
         folder.entries.clear();
         folder.modified = {};
         return false;
     }
     const bool racy = NanosecondsBetween(folder.modified, folder.listedAt) < kRacyNanoseconds;
     if (info.modified == folder.modified && !racy) return false;
-    Relist(folder, realPath);
+    Relist(folder, path);
     return true;
 }
 
 bool cDirectoryIndex::List(std::string_view folderName, std::vector<platform::cSysFolderEntry>& entries) {
     std::lock_guard<std::mutex> guard(mutex);
     if (!Parse(folderName, lowerName, segmentEnds)) return false;
-    std::string realPath;
-    if (Walk(realPath) != eKind::Folder) return false;
-    if (!realPath.empty()) realPath += '/';
-    cFolder& folder = FolderAt(lowerName, realPath);
-    Revalidate(folder, realPath);
+    std::string path;
+    if (Walk(path) != eKind::Folder) return false;
+    if (path.back() != '/') path += '/';
+    cFolder& folder = FolderAt(lowerName, path);
+    Revalidate(folder, path);
     std::vector<std::pair<std::string_view, const cEntry*>> sorted;
     sorted.reserve(folder.entries.size());
     for (const auto& [key, entry] : folder.entries)

@@ -25,12 +25,12 @@ public:
     // rootPath: the folder's system path, ending in "/".
     explicit cDirectoryIndex(std::string rootPath);
 
-    // What name is below the root. realPath (when given) receives the name relative to the root
-    // with "/" separators, its existing part in the real spelling and the rest lower-cased; it is
-    // left empty for a refused name. A name is refused when it is absolute, holds ':' or NUL, or
+    // What name is below the root. systemPath (when given) receives the root path followed by the
+    // name with "/" separators, its existing part in the real spelling and the rest lower-cased; it
+    // is left empty for a refused name. A name is refused when it is absolute, holds ':' or NUL, or
     // has a ".." with nothing left to take back. "\" separates like "/", empty and "." segments
     // are dropped.
-    eKind Lookup(std::string_view name, std::string* realPath);
+    eKind Lookup(std::string_view name, std::string* systemPath);
     // The entries of a folder, fresh from the system, sorted by name without regard to case (names
     // equal without case in byte order). False for a refused or missing folder.
     bool List(std::string_view folderName, std::vector<platform::cSysFolderEntry>& entries);
@@ -57,14 +57,14 @@ private:
 
     // Splits name into lowerName (segments joined by "/") and the end offset of each segment.
     static bool Parse(std::string_view name, std::string& lowerName, std::vector<uint32_t>& ends);
-    // The folder of the lower-cased relative path key, whose real relative path is realPath,
-    // listed on first use.
-    cFolder& FolderAt(std::string_view key, const std::string& realPath);
-    void Relist(cFolder& folder, const std::string& realPath);
+    // The folder of the lower-cased relative path key, whose system path is path, listed on first
+    // use.
+    cFolder& FolderAt(std::string_view key, const std::string& path);
+    void Relist(cFolder& folder, const std::string& path);
     // Lists the folder again when the system says it may have changed since the listing.
-    bool Revalidate(cFolder& folder, const std::string& realPath);
-    // Walks the parsed name; fills realPath and returns what it names.
-    eKind Walk(std::string& realPath);
+    bool Revalidate(cFolder& folder, const std::string& path);
+    // Walks the parsed name; fills the system path and returns what it names.
+    eKind Walk(std::string& path);
 
     std::string rootPath;
     std::unordered_map<std::string, cFolder, cStringHash, std::equal_to<>> folders;
@@ -72,4 +72,5 @@ private:
     // Scratch of the walk, reused under the lock.
     std::string lowerName;
     std::vector<uint32_t> segmentEnds;
+    std::string scratchPath;
 };

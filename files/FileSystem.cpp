@@ -72,6 +72,27 @@ bool IsNumberedPart(const cString& name) {
     return true;
 }
 
+// The cleaned form of a name; the name is copied only when cleaning changes it, since most names
+// that reach the file system are clean already.
+class cCleanName {
+public:
+    explicit cCleanName(const cString& name) : name(&name) {
+        if (IsCleanPathName(name)) return;
+        copy = name;
+        CleanPathName(copy);
+        this->name = &copy;
+    }
+    cCleanName(const cCleanName&) = delete;
+    cCleanName& operator=(const cCleanName&) = delete;
+    const cString& Get() const { return *name; }
+    // Points the name at another text, which must outlive this object.
+    void Set(const cString& other) { name = &other; }
+
+private:
+    cString copy;
+    const cString* name;
+};
+
 cString Join3(const cString& a, const cString& b, const cString& c) {
     return a.Concat(b).Concat(c);
 }
@@ -164,13 +185,12 @@ cFileArchive* cFileSystem::FindMountedDevice(const cString& systemPath) const {
 
 void cFileSystem::GetFileLocation(const cString& name, cMountVisitor& visitor) {
     lastDeviceId = -1;
-    const cString copy(name);
     for (size_t i = 0; i < mounts.size(); ++i) {
         const MountEntry& entry = mounts[i];
         if (entry.prefix.Length() == 0) {
-            visitor.Visit(entry, copy);
-        } else if (IsBelowPrefix(copy, entry.prefix)) {
-            visitor.Visit(entry, copy.Mid(entry.prefix.Length() + 1, copy.Length()));
+            visitor.Visit(entry, name);
+        } else if (IsBelowPrefix(name, entry.prefix)) {
+            visitor.Visit(entry, name.Mid(entry.prefix.Length() + 1, name.Length()));
         } else {
             continue;
         }
@@ -197,21 +217,20 @@ cFile* cFileSystem::OpenFile(const cString& name, uint32_t mode) {
         bool IsDone() const override { return file != nullptr; }
     };
 
-    cString clean(name);
-    CleanPathName(clean);
-    ApplyRedirect(clean);
+    cCleanName clean(name);
+    if (const cString* target = FindRedirect(clean.Get())) clean.Set(*target);
     cOpenVisitor visitor(this, mode);
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     if (mode & 1) {
         if (visitor.file) ++filesOpenedForWrite;
         return visitor.file;
     }
     if (!visitor.file) {
-        DebugPrintf("ERROR: Failed to open %s", clean.CStr());
+        DebugPrintf("ERROR: Failed to open %s", clean.Get().CStr());
         ReportFileError(-1);
         return nullptr;
     }
-    if (visitor.looseFiles && Trace() && !IsNumberedPart(clean)) DebugPrintf("<FILE><%s>", clean.CStr());
+    if (visitor.looseFiles && Trace() && !IsNumberedPart(clean.Get())) DebugPrintf("<FILE><%s>", clean.Get().CStr());
     ++filesOpenedForRead;
     bytesOpenedForRead += visitor.file->GetSize64();
     return visitor.file;
@@ -246,18 +265,16 @@ struct cFindVisitor final : cMountVisitor {
 } // namespace
 
 bool cFileSystem::FileExists(const cString& name) {
-    cString clean(name);
-    CleanPathName(clean);
+    cCleanName clean(name);
     cExistsVisitor visitor(false);
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     return visitor.found;
 }
 
 bool cFileSystem::FileExistsOnDisk(const cString& name) {
-    cString clean(name);
-    CleanPathName(clean);
+    cCleanName clean(name);
     cExistsVisitor visitor(true);
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     return visitor.found;
 }
 
@@ -290,10 +307,9 @@ FileDate cFileSystem::GetFileInfo(const cString& name) {
         void Visit(const MountEntry& entry, const cString& rel) override { date = entry.device->GetFileDate(rel); }
         bool IsDone() const override { return date.IsKnown(); }
     };
-    cString clean(name);
-    CleanPathName(clean);
+    cCleanName clean(name);
     cDateVisitor visitor;
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     return visitor.date;
 }
 
@@ -308,28 +324,25 @@ bool cFileSystem::ResolveSystemName(cString& name) {
         }
         bool IsDone() const override { return found; }
     };
-    cString clean(name);
-    CleanPathName(clean);
+    cCleanName clean(name);
     cResolveVisitor visitor;
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     if (visitor.found) name = std::move(visitor.resolved);
     return visitor.found;
 }
 
 bool cFileSystem::FindResolvedName(const cString& name, cString& found) {
-    cString clean(name);
-    CleanPathName(clean);
+    cCleanName clean(name);
     cFindVisitor visitor;
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     if (visitor.found) found = std::move(visitor.full);
     return visitor.found;
 }
 
 int32_t cFileSystem::GetDeviceId(const cString& name) {
-    cString clean(name);
-    CleanPathName(clean);
+    cCleanName clean(name);
     cFindVisitor visitor;
-    GetFileLocation(clean, visitor);
+    GetFileLocation(clean.Get(), visitor);
     return visitor.found ? visitor.deviceId : -1;
 }
 
@@ -371,7 +384,8 @@ void cFileSystem::ReportFileError(int32_t deviceId) {
 
 bool cFileSystem::FindFile(cString& name) {
     CleanPathName(name);
-    const cString requested(name);
+    cString requested;
+    if (Trace()) requested = name;
     if (!ResolveName(name)) return false;
     if (Trace()) DebugPrintf("<SRCH><%s|%s>", requested.CStr(), name.CStr());
     return true;
@@ -518,13 +532,14 @@ void cFileSystem::ClearRedirects() {
     redirects.clear();
 }
 
+const cString* cFileSystem::FindRedirect(const cString& name) const {
+    for (const Redirect& redirect : redirects)
+        if (redirect.name.EqualsNoCaseStr(name)) return &redirect.newName;
+    return nullptr;
+}
+
 void cFileSystem::ApplyRedirect(cString& name) const {
-    for (const Redirect& redirect : redirects) {
-        if (redirect.name.EqualsNoCaseStr(name)) {
-            name = redirect.newName;
-            return;
-        }
-    }
+    if (const cString* target = FindRedirect(name)) name = *target;
 }
 
 void cFileSystem::AddContentName(const cString& package) {

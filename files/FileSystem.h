@@ -155,6 +155,8 @@ private:
     };
 
     bool ResolveName(cString& name);
+    // The new name of the first redirect of name (without case), or null.
+    const cString* FindRedirect(const cString& name) const;
     // True, with name replaced, when candidate exists.
     bool TryCandidate(cString& name, const cString& candidate);
     bool Trace() const { return fileAccessLog && traceEnabled; }

@@ -1,43 +1,14 @@
 #include "files/FileX86.h"
 
 #include "core/DebugLog.h"
-#include "core/LockGuard.h"
-#include "core/Singleton.h"
 #include "files/FileSystem.h"
 #include "platform/file/SysFolder.h"
 
 #include <cerrno>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The storage of idle files. A file that ends after the list is gone frees its storage itself.
-class cFileX86FreeList : public cSingleton<cFileX86FreeList> {
-public:
-    ~cFileX86FreeList() override {
-        for (void* storage : idle)
-            ::operator delete(storage);
-    }
-
-    void* Take() {
-        cLockGuard guard(lock);
-        if (idle.empty()) return nullptr;
-        void* storage = idle.back();
-        idle.pop_back();
-        return storage;
-    }
-
-    void Give(void* storage) {
-        cLockGuard guard(lock);
-        idle.push_back(storage);
-    }
-
-private:
-    cRecursiveLock lock;
-    std::vector<void*> idle;
-};
 
 // Creates every missing folder of path, from the first one below the root on.
 void MakeFolders(const std::string& path) {
@@ -50,30 +21,18 @@ void MakeFolders(const std::string& path) {
 } // namespace
 
 cFileX86* cFileX86::Acquire() {
-    void* storage = nullptr;
-    if (cFileX86FreeList* list = cFileX86FreeList::GetOrCreate()) storage = list->Take();
-    if (!storage) storage = ::operator new(sizeof(cFileX86), std::nothrow);
-    return storage ? new (storage) cFileX86() : nullptr;
-}
-
-void cFileX86::Destroy() {
-    this->~cFileX86();
-    if (cFileX86FreeList* list = cFileX86FreeList::Instance())
-        list->Give(this);
-    else
-        ::operator delete(this);
+    return new (std::nothrow) cFileX86();
 }
 
 bool cFileX86::Open(const char* path, uint32_t mode) {
-    int error = handle.Open(path, mode);
+    int error = handle.Open(path, mode, &size);
     if (error != 0) DebugPrintf("Error code=%d(%s)", error, path);
     if (error == ENOENT && (mode & platform::kFileModeWrite)) {
         MakeFolders(path);
-        error = handle.Open(path, mode);
+        error = handle.Open(path, mode, &size);
         if (error != 0) DebugPrintf("Error code=%d(%s)", error, path);
     }
     if (error != 0) return false;
-    size = handle.Size();
     position = 0;
     return true;
 }

@@ -1,13 +1,12 @@
 #pragma once
 // The file that the folder device hands out: an operating-system file with its position and the
-// size it had when it was opened. Closed files are kept on a free list and reused, since loading
-// opens and closes thousands of files.
+// size it had when it was opened.
 #include "files/File.h"
 #include "platform/file/SysFile.h"
 
 class cFileX86 : public cFile {
 public:
-    // A closed file with one reference: an idle one from the free list, or a new one.
+    // A new, closed file with one reference; null when memory runs out.
     static cFileX86* Acquire();
 
     // Opens path by the mode word (bit 0 write; bits 1-3 the creation rule). A write whose folders
@@ -23,9 +22,6 @@ public:
     uint32_t Read(void* buffer, uint32_t count, uint32_t* outCount = nullptr) override;
     uint32_t Write(const void* buffer, uint32_t count, uint32_t* outCount = nullptr) override;
     int64_t GetSize64() override { return size; }
-
-    // Closes the file and gives it back to the free list.
-    void Destroy() override;
 
 private:
     cFileX86() = default;

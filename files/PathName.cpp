@@ -79,6 +79,15 @@ void CleanPathName(cString& name) {
     name.TrimRight(" ");
 }
 
+bool IsCleanPathName(const cString& name) {
+    const char* text = name.CStr();
+    const int32_t n = name.Length();
+    if (n > 0 && (text[0] == ' ' || text[n - 1] == ' ')) return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (text[i] == '\\' || (text[i] >= 'A' && text[i] <= 'Z')) return false;
+    return true;
+}
+
 cString NormalisePath(const cString& path) {
     constexpr int32_t kStackLength = 256;
     const int32_t n = path.Length();

@@ -7,6 +7,8 @@
 // Lower-cases A-Z, turns every "\" into "/" and removes spaces at both ends; nothing else. In
 // particular ".." segments stay: the devices judge whether a name leaves their root.
 void CleanPathName(cString& name);
+// True when CleanPathName would leave name as it is.
+bool IsCleanPathName(const cString& name);
 // Lower-cases A-Z, turns separators into single "/", drops "." segments and resolves each ".."
 // against the segment before it. A ".." with nothing left to remove stays in the result ("../"),
 // a leading "/" stays and so does a trailing one: "../../a/b/c/../d/./" gives "../../a/b/d/".

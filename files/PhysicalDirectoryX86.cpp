@@ -39,8 +39,9 @@ cFileArchive* CreatePhysicalDirectory(const cString& systemPath, const cString& 
 
 cFile* cPhysicalDirectoryX86::OpenFile(const cString& name, uint32_t mode) {
     if (name.Length() == 0) return nullptr;
-    std::string real;
-    const cDirectoryIndex::eKind kind = index.Lookup(View(name), &real);
+    // Loading opens thousands of files: the path's buffer is kept from one open to the next.
+    thread_local std::string path;
+    const cDirectoryIndex::eKind kind = index.Lookup(View(name), &path);
     if (kind == cDirectoryIndex::eKind::Refused) {
         LogRefused(name);
         return nullptr;
@@ -50,8 +51,8 @@ cFile* cPhysicalDirectoryX86::OpenFile(const cString& name, uint32_t mode) {
     if (!writing && kind != cDirectoryIndex::eKind::File) return nullptr;
     cRefPtr<cFileX86> file;
     file.Attach(cFileX86::Acquire());
-    if (!file || !file->Open((index.RootPath() + real).c_str(), mode)) return nullptr;
-    if (writing) index.NoteCreated(real);
+    if (!file || !file->Open(path.c_str(), mode)) return nullptr;
+    if (writing) index.NoteCreated(path.substr(index.RootPath().size()));
     return file.Detach();
 }
 
@@ -73,13 +74,13 @@ bool cPhysicalDirectoryX86::FileExists(const cString& name) {
 }
 
 bool cPhysicalDirectoryX86::MakeSystemPath(cString& out, const cString& name) {
-    std::string real;
-    if (index.Lookup(View(name), &real) == cDirectoryIndex::eKind::Refused) {
+    std::string path;
+    if (index.Lookup(View(name), &path) == cDirectoryIndex::eKind::Refused) {
         LogRefused(name);
         out.Release();
         return false;
     }
-    out = cString((index.RootPath() + real).c_str());
+    out = cString(path.c_str());
     return true;
 }
 

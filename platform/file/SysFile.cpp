@@ -35,7 +35,7 @@ int OpenFlags(uint32_t mode) {
 
 } // namespace
 
-int cSysFile::Open(const char* path, uint32_t mode) {
+int cSysFile::Open(const char* path, uint32_t mode, int64_t* outSize) {
     Close();
     const int fd = ::open(path, OpenFlags(mode), 0644);
     if (fd < 0) return errno;
@@ -47,6 +47,7 @@ int cSysFile::Open(const char* path, uint32_t mode) {
         return error;
     }
     descriptor = fd;
+    if (outSize) *outSize = static_cast<int64_t>(info.st_size);
     return 0;
 }
 
@@ -95,12 +96,6 @@ int64_t cSysFile::Seek(int64_t offset, int origin) {
     const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
     const off_t position = ::lseek(descriptor, static_cast<off_t>(offset), whence);
     return position < 0 ? -1 : static_cast<int64_t>(position);
-}
-
-int64_t cSysFile::Size() const {
-    struct stat info {};
-    if (descriptor < 0 || ::fstat(descriptor, &info) != 0) return -1;
-    return static_cast<int64_t>(info.st_size);
 }
 
 } // namespace platform

@@ -22,8 +22,9 @@ public:
     cSysFile& operator=(const cSysFile&) = delete;
 
     // Opens path by the mode word; 0 on success, else the errno of the failure (ENOENT when a folder
-    // of the path is missing, EISDIR for a folder, which is never opened as a file).
-    int Open(const char* path, uint32_t mode);
+    // of the path is missing, EISDIR for a folder, which is never opened as a file). The size at
+    // opening goes to *outSize when given.
+    int Open(const char* path, uint32_t mode, int64_t* outSize = nullptr);
     void Close();
     bool IsOpen() const { return descriptor >= 0; }
 
@@ -34,8 +35,6 @@ public:
     // Moves to offset from the start (origin 0), the current position (1) or the end (2); the new
     // position, or -1 on failure (which leaves the position unchanged).
     int64_t Seek(int64_t offset, int origin);
-    // The size of the open file, or -1.
-    int64_t Size() const;
 
 private:
     int descriptor = -1;
