@@ -44,8 +44,8 @@ void cPoolAllocatorBase::StampBlockIndex(std::byte* block, int32_t index) {
 }
 
 std::byte* cPoolAllocatorBase::NewBlock(int32_t index) {
-    void* memory = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, blockBytes)
-                                                         : std::malloc(blockBytes);
+    void* memory =
+        alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, blockBytes) : std::malloc(blockBytes);
     auto* block = static_cast<std::byte*>(memory);
     if (!block) return nullptr;
     uint16_t* stack = FreeStack(block);
