@@ -22,25 +22,35 @@ public:
 };
 
 // Static record access and the three virtual answers of a class below cRoot; leaves access public.
-#define DECLARE_CLASS_INFO()                                                                                      \
-public:                                                                                                            \
-    static const cClassInfo& GetClassInfo();                                                                       \
-    static int32_t StaticClassId() { return GetClassInfo().Id(); }                                                 \
-    static const char* StaticClassName() { return GetClassInfo().Name(); }                                         \
-    int32_t GetClassId() const override { return StaticClassId(); }                                                \
-    bool IsKindOf(int32_t id) const override { return GetClassInfo().IsKindOf(id); }                               \
-    const char* GetClassName() const override { return StaticClassName(); }
+#define DECLARE_CLASS_INFO()                                                                                           \
+public:                                                                                                                \
+    static const cClassInfo& GetClassInfo();                                                                           \
+    static int32_t StaticClassId() {                                                                                   \
+        return GetClassInfo().Id();                                                                                    \
+    }                                                                                                                  \
+    static const char* StaticClassName() {                                                                             \
+        return GetClassInfo().Name();                                                                                  \
+    }                                                                                                                  \
+    int32_t GetClassId() const override {                                                                              \
+        return StaticClassId();                                                                                        \
+    }                                                                                                                  \
+    bool IsKindOf(int32_t id) const override {                                                                         \
+        return GetClassInfo().IsKindOf(id);                                                                            \
+    }                                                                                                                  \
+    const char* GetClassName() const override {                                                                        \
+        return StaticClassName();                                                                                      \
+    }
 
 #define CLASS_INFO_JOIN2(a, b) a##b
 #define CLASS_INFO_JOIN(a, b) CLASS_INFO_JOIN2(a, b)
 
 // The record of Class (child of Parent) and the static initialiser that fills it at start-up.
-#define DEFINE_CLASS_INFO(Class, Parent, Name)                                                                    \
-    const cClassInfo& Class::GetClassInfo() {                                                                      \
-        static constinit cClassInfo record;                                                                        \
-        record.Init(Name, &Parent::GetClassInfo);                                                                  \
-        return record;                                                                                             \
-    }                                                                                                              \
+#define DEFINE_CLASS_INFO(Class, Parent, Name)                                                                         \
+    const cClassInfo& Class::GetClassInfo() {                                                                          \
+        static constinit cClassInfo record;                                                                            \
+        record.Init(Name, &Parent::GetClassInfo);                                                                      \
+        return record;                                                                                                 \
+    }                                                                                                                  \
     [[maybe_unused]] static const bool CLASS_INFO_JOIN(g_classInfoFilled, __LINE__) = (Class::GetClassInfo(), true);
 
 template <class X, class T> X* ClassCast(T* object) {

@@ -4,8 +4,8 @@
 
 namespace {
 constexpr const char* kPartZoneNames[kPartZoneCount] = {
-    "lwing", "rwing", "fuselage", "engine", "underwater", "engineroom", "fueltank", "steering",
-    "magazine", "body", "none", "runway", "hangar", "fizika", "bullet",
+    "lwing",    "rwing", "fuselage", "engine", "underwater", "engineroom", "fueltank", "steering",
+    "magazine", "body",  "none",     "runway", "hangar",     "fizika",     "bullet",
 };
 } // namespace
 

@@ -14,18 +14,18 @@ constexpr int32_t kKeyName = 0;
 constexpr int32_t kKeyIndex = 1;
 constexpr int32_t kKeyFloatIndex = 2;
 
-// Type codes; the variable of a reference, and the payload of a value, are given per code.
-constexpr int32_t kTypeString = 0;    // cString      | pointer to C text
-constexpr int32_t kTypeInt = 1;       // int32_t      | int32_t
-constexpr int32_t kTypeFloat = 2;     // float        | float
-constexpr int32_t kTypeBool = 3;      // bool         | bool
-constexpr int32_t kTypeEntity = 4;    // entity ptr   | entity pointer
-constexpr int32_t kTypeVector3 = 5;   // cVector3     | pointer to a cVector3
-constexpr int32_t kTypeVector2 = 6;   // two floats   | pointer to two floats
-constexpr int32_t kTypeMatrix4 = 7;   // cMatrix4     | pointer to a cMatrix4
-constexpr int32_t kTypeVector4 = 8;   // cVector4     | pointer to a cVector4
-constexpr int32_t kTypeNone = 9;      // nothing      | nothing
-constexpr int32_t kTypeIntAsText = 10; // int32_t     | int32_t (kept in tables as decimal text)
+// Type codes; per code: the variable a reference points to | the payload a value carries.
+constexpr int32_t kTypeString = 0;     // cString      | pointer to C text
+constexpr int32_t kTypeInt = 1;        // int32_t      | int32_t
+constexpr int32_t kTypeFloat = 2;      // float        | float
+constexpr int32_t kTypeBool = 3;       // bool         | bool
+constexpr int32_t kTypeEntity = 4;     // entity ptr   | entity pointer
+constexpr int32_t kTypeVector3 = 5;    // cVector3     | pointer to a cVector3
+constexpr int32_t kTypeVector2 = 6;    // two floats   | pointer to two floats
+constexpr int32_t kTypeMatrix4 = 7;    // cMatrix4     | pointer to a cMatrix4
+constexpr int32_t kTypeVector4 = 8;    // cVector4     | pointer to a cVector4
+constexpr int32_t kTypeNone = 9;       // nothing      | nothing
+constexpr int32_t kTypeIntAsText = 10; // int32_t      | int32_t (kept in tables as decimal text)
 constexpr int32_t kTypeCount = 11;
 
 struct cPropertyKey {

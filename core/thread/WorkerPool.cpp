@@ -1,9 +1,29 @@
 #include "core/thread/WorkerPool.h"
 
 #include "core/random/RandomThreads.h"
+#include "platform/thread/CpuRelax.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+
+namespace {
+
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+
+// Watches the event for a short while, then sleeps on it.
+void SpinThenWait(cEvent& event) {
+    const auto deadline = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (event.TryWait()) return;
+            platform::CpuRelax();
+        }
+    } while (std::chrono::steady_clock::now() < deadline);
+    event.Wait();
+}
+
+} // namespace
 
 cWorkerPool::cWorkerPool(int32_t processorCount) : workerCount(std::max(processorCount - 1, 0)) {
     for (int32_t i = 0; i < workerCount; ++i) {
@@ -50,13 +70,20 @@ void cWorkerPool::Push(cJob* job, uintptr_t argument) {
 }
 
 void cWorkerPool::TakeJobs() {
-    int32_t k = jobCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    while (k >= 0) {
-        table[k].job->Run(table[k].argument);
-        k = jobCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    const int32_t shares = 4 * Participants();
+    while (true) {
+        const int32_t left = jobCount.load(std::memory_order_relaxed);
+        const int32_t run = std::max(left / shares, 1);
+        const int32_t top = jobCount.fetch_sub(run, std::memory_order_acq_rel);
+        const int32_t bottom = std::max(top - run, 0);
+        for (int32_t k = top - 1; k >= bottom; --k)
+            table[k].job->Run(table[k].argument);
+        if (top - run < 0) {
+            // Give back what was taken past the bottom.
+            jobCount.fetch_add(run - std::max(top, 0), std::memory_order_acq_rel);
+            return;
+        }
     }
-    // Give back the one decrement that found the table empty.
-    jobCount.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void cWorkerPool::Run(bool multiThreaded) {
@@ -76,7 +103,7 @@ void cWorkerPool::Run(bool multiThreaded) {
     }
     TakeJobs();
     for (auto& done : doneEvents)
-        done->Wait();
+        SpinThenWait(*done);
     // Entries are cleared here rather than by whoever ran them, so that participants never write
     // into each other's cache lines while the batch runs.
     std::fill(table, table + pushed, cEntry{nullptr, 0});
@@ -92,7 +119,7 @@ void cWorkerPool::ThreadMain() {
     std::snprintf(name, sizeof(name), "Worker %zu", index);
     platform::SetCurrentThreadName(name);
     while (true) {
-        startEvents[index]->Wait();
+        SpinThenWait(*startEvents[index]);
         startEvents[index]->Reset();
         if (quit.load(std::memory_order_acquire)) {
             doneEvents[index]->Signal();

@@ -4,12 +4,16 @@
 // no workers and the caller runs every batch alone, as it does when Run is told not to use them
 // (the program's "singlethread" mode).
 //
-// Every participant takes jobs from the top of the table down by atomically decrementing the
-// shared job count, so each entry runs exactly once on whichever thread takes it; a participant
-// that takes past the bottom gives its decrement back, leaving the count at 0 after the batch. Each
-// worker sleeps on a start event and reports on a done event; the caller signals the start events,
-// works, then waits for every done event. The workers are created suspended and first run with the
-// first multi-threaded batch.
+// Every participant takes jobs from the top of the table down by atomically lowering the shared
+// job count, so each entry runs exactly once on whichever thread takes it. A participant takes a
+// run of entries at a time, a quarter of its share of what is left (at least one), so that short
+// jobs do not all meet on the one counter while the last jobs still spread evenly; a participant
+// that takes past the bottom gives the excess back, leaving the count at 0 after the batch.
+//
+// Each worker sleeps on a start event and reports on a done event; the caller signals the start
+// events, works, then waits for every done event. Before either side sleeps on an event it watches
+// it for a few tens of microseconds, so back-to-back batches start and end without a wake-up. The
+// workers are created suspended and first run with the first multi-threaded batch.
 #include "core/Event.h"
 #include "core/thread/Job.h"
 #include "platform/thread/SysThread.h"
@@ -53,6 +57,7 @@ public:
 private:
     void ThreadMain();
     void TakeJobs();
+    int32_t Participants() const { return workerCount + 1; }
 
     int32_t workerCount;
     std::atomic<int32_t> batchRunning{0};
