@@ -73,6 +73,10 @@ cLink* cLinkRegistry::Acquire(cLinkHandle* subject, cLinkObserver* observer) {
     return link;
 }
 
+void cLinkRegistry::SkipInBroadcasts(cLink* link) {
+    std::replace(broadcastStack.begin(), broadcastStack.end(), link, static_cast<cLink*>(nullptr));
+}
+
 void cLinkRegistry::Unlink(cLink* link) {
     link->subject->links.Remove(link);
     link->observer->links.Remove(link);
@@ -83,8 +87,7 @@ void cLinkRegistry::Release(cLinkHandle* subject, cLinkObserver* observer) {
     cLockGuard guard(lock);
     cLink* link = FindLocked(subject, observer);
     if (!link) return;
-    // A broadcast in progress skips the released link from here on.
-    std::replace(broadcastStack.begin(), broadcastStack.end(), link, static_cast<cLink*>(nullptr));
+    SkipInBroadcasts(link);
     if (--link->refCount == 0) Unlink(link);
 }
 
@@ -117,26 +120,23 @@ void cLinkRegistry::NotifyFinished(cLinkHandle* subject) {
     Walk(subject, [&](cLinkObserver* observer) { observer->OnSubjectFinished(subject); });
 }
 
-void cLinkRegistry::ReleaseAllOfSubject(cLinkHandle* subject) {
+void cLinkRegistry::TearDown(cLinkArray& links) {
     cLockGuard guard(lock);
-    std::replace_if(
-        broadcastStack.begin(), broadcastStack.end(), [&](cLink* link) { return link && link->subject == subject; },
-        nullptr);
+    // The end has no links from here on, even if a notification below links it again.
     cLinkArray taken;
-    taken.Swap(subject->links);
-    for (int32_t i = 0; i < taken.Count(); ++i)
+    taken.Swap(links);
+    for (int32_t i = 0; i < taken.Count(); ++i) {
+        SkipInBroadcasts(taken[i]);
         Unlink(taken[i]);
+    }
+}
+
+void cLinkRegistry::ReleaseAllOfSubject(cLinkHandle* subject) {
+    TearDown(subject->links);
 }
 
 void cLinkRegistry::ReleaseAllOfObserver(cLinkObserver* observer) {
-    cLockGuard guard(lock);
-    std::replace_if(
-        broadcastStack.begin(), broadcastStack.end(), [&](cLink* link) { return link && link->observer == observer; },
-        nullptr);
-    cLinkArray taken;
-    taken.Swap(observer->links);
-    for (int32_t i = 0; i < taken.Count(); ++i)
-        Unlink(taken[i]);
+    TearDown(observer->links);
 }
 
 void cLinkRegistry::ReserveBroadcastStack(int32_t n) {

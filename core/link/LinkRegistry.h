@@ -63,7 +63,10 @@ public:
 
 private:
     cLink* FindLocked(cLinkHandle* subject, cLinkObserver* observer) const;
+    // Broadcasts in progress pass over the link from here on.
+    void SkipInBroadcasts(cLink* link);
     void Unlink(cLink* link);
+    void TearDown(cLinkArray& links);
     template <class Call> void Walk(cLinkHandle* subject, Call call);
 
     cRecursiveLock lock;

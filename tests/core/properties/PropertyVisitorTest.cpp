@@ -24,6 +24,13 @@ std::string KeyText(const cPropertyKey& key) {
     }
 }
 
+std::string JoinPath(const std::vector<std::string>& path) {
+    std::string prefix;
+    for (const std::string& part : path)
+        prefix += part + ".";
+    return prefix;
+}
+
 // Writes fields into a flat map under dotted paths and logs the calls.
 class cRecordingSink : public cPropertySink {
 public:
@@ -36,16 +43,10 @@ public:
         log += "end;";
     }
     void WriteField(cPropertyKey key, cTypedValue value) override {
-        fields[Prefix() + KeyText(key)] = value;
+        fields[JoinPath(path) + KeyText(key)] = value;
         log += "write " + KeyText(key) + ";";
     }
     int32_t Depth() const { return static_cast<int32_t>(path.size()); }
-    std::string Prefix() const {
-        std::string prefix;
-        for (const std::string& part : path)
-            prefix += part + ".";
-        return prefix;
-    }
 
     std::vector<std::string> path;
     std::map<std::string, cTypedValue> fields;
@@ -91,12 +92,7 @@ private:
         if (variable.type == kTypeInt) *static_cast<int32_t*>(variable.pointer) = value.intValue;
         if (variable.type == kTypeFloat) *static_cast<float*>(variable.pointer) = value.floatValue;
     }
-    std::string Prefix() const {
-        std::string prefix;
-        for (const std::string& part : path)
-            prefix += part + ".";
-        return prefix;
-    }
+    std::string Prefix() const { return JoinPath(path); }
 
     std::map<std::string, cTypedValue> fields;
     std::vector<std::string> path;

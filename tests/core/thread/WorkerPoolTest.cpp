@@ -75,17 +75,19 @@ TEST(WorkerPool, SingleThreadModeLeavesTheWorkersAsleep) {
 
 TEST(WorkerPool, EveryJobRunsOnceAndTheTableIsClearedAfterwards) {
     cWorkerPool pool(8);
-    for (int batch = 0; batch < 20; ++batch) {
-        cCountingJob job(cWorkerPool::kMaxJobs, &pool);
-        PushAll(pool, &job, cWorkerPool::kMaxJobs);
-        EXPECT_EQ(pool.JobCount(), cWorkerPool::kMaxJobs);
+    // Fewer jobs than participants, uneven counts and full tables: participants take runs of jobs
+    // and give back what they took past the bottom.
+    for (size_t jobs : {1, 3, 7, 8, 9, 100, 4097, 10000, 10000, 10000}) {
+        cCountingJob job(jobs, &pool);
+        PushAll(pool, &job, jobs);
+        EXPECT_EQ(pool.JobCount(), static_cast<int32_t>(jobs));
         EXPECT_FALSE(pool.IsBatchRunning());
         pool.Run(true);
         EXPECT_FALSE(pool.IsBatchRunning());
         EXPECT_FALSE(job.notRunningSeen.load()); // every job saw the batch running
         ASSERT_TRUE(job.EachRanOnce());
         EXPECT_EQ(pool.JobCount(), 0);
-        for (int32_t i = 0; i < cWorkerPool::kMaxJobs; ++i)
+        for (int32_t i = 0; i < static_cast<int32_t>(jobs); ++i)
             ASSERT_EQ(pool.Entry(i).job, nullptr);
     }
     pool.Run(true); // an empty batch is a plain round trip
