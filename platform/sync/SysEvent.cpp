@@ -1,0 +1,37 @@
+#include "platform/sync/SysEvent.h"
+
+#include <chrono>
+
+namespace platform {
+
+cSysEvent::cSysEvent(bool manualReset, bool initiallySignalled)
+    : manualReset(manualReset), signalled(initiallySignalled) {}
+
+void cSysEvent::Set() {
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        signalled = true;
+    }
+    if (manualReset)
+        signalledChanged.notify_all();
+    else
+        signalledChanged.notify_one();
+}
+
+void cSysEvent::Reset() {
+    std::lock_guard<std::mutex> guard(mutex);
+    signalled = false;
+}
+
+uint32_t cSysEvent::Wait(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex);
+    auto isSignalled = [this] { return signalled; };
+    if (timeoutMs == INFINITE)
+        signalledChanged.wait(lock, isSignalled);
+    else if (!signalledChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSignalled))
+        return WAIT_TIMEOUT;
+    if (!manualReset) signalled = false;
+    return WAIT_OBJECT_0;
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "core/RefCounted.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string g_log;
+
+class cShared : public cRefCounted {
+public:
+    explicit cShared(char name) : name(name) {}
+    ~cShared() override { g_log += name; }
+    char name;
+};
+
+} // namespace
+
+TEST(RefCounted, ReleaseRefAndSetRef) {
+    g_log.clear();
+    cShared* null = nullptr;
+    ReleaseRef(null); // nothing happens
+
+    cShared* handle = new cShared('a');
+    cShared* other = nullptr;
+    SetRef(other, handle);
+    EXPECT_EQ(handle->RefCount(), 2);
+    SetRef(other, handle); // same object: no count changes
+    EXPECT_EQ(handle->RefCount(), 2);
+
+    SetRef(other, static_cast<cShared*>(nullptr));
+    EXPECT_EQ(handle->RefCount(), 1);
+    EXPECT_EQ(other, nullptr);
+
+    ReleaseRef(handle);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(g_log, "a");
+}
+
+TEST(RefCounted, RefPtrAssignAttachAndCopies) {
+    g_log.clear();
+    {
+        cRefPtr<cShared> p;
+        p.Attach(new cShared('x')); // takes over the creator's reference
+        EXPECT_EQ(p->RefCount(), 1);
+        cRefPtr<cShared> copy = p;
+        EXPECT_EQ(p->RefCount(), 2);
+        copy.Attach(new cShared('y')); // drops its reference to x, x lives on in p
+        EXPECT_EQ(p->RefCount(), 1);
+        EXPECT_EQ(g_log, "");
+        p.Assign(copy.Get());
+        EXPECT_EQ(g_log, "x");
+        EXPECT_EQ(copy->RefCount(), 2);
+    }
+    EXPECT_EQ(g_log, "xy");
+}
+
+TEST(RefCounted, RefArrayReleasesDroppedSlotsFromTheEndDown) {
+    g_log.clear();
+    cRefArray<cShared> array;
+    array.SetCount(3);
+    for (int i = 0; i < 3; ++i) {
+        cShared* made = new cShared(static_cast<char>('0' + i));
+        array.Set(i, made);
+        ReleaseRef(made); // the array holds the only reference now
+    }
+    array.SetCount(1);
+    EXPECT_EQ(g_log, "21");
+    array.SetCount(2);
+    EXPECT_EQ(array.Get(1), nullptr);
+}
