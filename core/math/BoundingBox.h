@@ -1,5 +1,4 @@
 #pragma once
-
 // Axis-aligned box in 3D and the box tests of the scene, the collision code and the AI map.
 // Boxes that only touch overlap. A default box is empty for accumulation (min above max), so the
 // first AddPoint makes it the point.

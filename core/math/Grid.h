@@ -1,5 +1,4 @@
 #pragma once
-
 // Steps between the cells of a character grid, as the scene's grid builders walk them. Directions
 // 0 to 7 go round the eight neighbours: 0 is one column left, 2 one row down (+1 row), 4 one
 // column right, 6 one row up.

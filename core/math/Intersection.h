@@ -1,5 +1,4 @@
 #pragma once
-
 // Segment and point tests against spheres and triangles, used to decide what a shot, a blast or a
 // moving body touches. Single precision throughout; none reports errors.
 #include "core/math/Vector3.h"

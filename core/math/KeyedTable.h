@@ -1,5 +1,4 @@
 #pragma once
-
 // A small table of up to 20 entries held in increasing key order (the AI map's layers, keyed by
 // clearance class). Entries are not owned; each carries an int32_t field named key.
 #include <cstdint>

@@ -83,24 +83,6 @@ void cMatrix4::Multiply(const cMatrix4& other, cMatrix4& result) const {
     result = t;
 }
 
-void cVector3::Transform(const cMatrix4& matrix, cVector3& result) const {
-    TransformPoint(result, *this, matrix);
-}
-
-void TransformPoint(cVector3& result, const cVector3& p, const cMatrix4& matrix) {
-    const auto& m = matrix.m;
-    result = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
-              p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
-              p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
-}
-
-void cVector4::Transform(const cMatrix4& matrix, cVector4& result) const {
-    const auto& m = matrix.m;
-    result = {
-        x * m[0][0] + y * m[1][0] + z * m[2][0] + w * m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + w * m[3][1],
-        x * m[0][2] + y * m[1][2] + z * m[2][2] + w * m[3][2], x * m[0][3] + y * m[1][3] + z * m[2][3] + w * m[3][3]};
-}
-
 void MatrixInverse(cMatrix4& out, const cMatrix4& source) {
     cMatrix4 a = source;
     cMatrix4 r;

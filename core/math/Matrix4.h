@@ -1,5 +1,4 @@
 #pragma once
-
 // 4x4 float matrix of the row-vector convention: a point is the row (x, y, z, 1) times the matrix,
 // so the translation is the fourth row and an affine matrix's fourth column is (0, 0, 0, 1). In an
 // orientation row 0 is the right axis, row 1 up and row 2 forward, in the parent's space, with

@@ -1,5 +1,4 @@
 #pragma once
-
 // Up to 16 planes that classify spheres and boxes: a camera's view frustum plus any user clip
 // planes. A point p is on a plane's inner side when n.p - s > 0. The answers are codes with two
 // bits per plane: kOutside when some plane rejects the object, kInside (01 for each of six planes)

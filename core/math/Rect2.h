@@ -1,5 +1,4 @@
 #pragma once
-
 // Rectangle in the map plane: it contains its min edges and excludes its max edges. A default
 // rectangle is empty for accumulation, so the first AddPoint makes it the point.
 #include "core/math/Vector2.h"

@@ -1,5 +1,4 @@
 #pragma once
-
 // Angle constants and scalar helpers shared by every subsystem that places things in space.
 // Angles are radians in single precision; wrapped angles lie in (-pi, pi].
 

@@ -1,5 +1,4 @@
 #pragma once
-
 // The AI spatial map's linked 2D segments. Nodes are linked by first child, a second link and
 // next; a walk goes from a node to its first child unless the stop flag is set or there is no
 // child, else to its next node. The tree owns every node it made, whatever the links say.

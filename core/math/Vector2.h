@@ -1,5 +1,4 @@
 #pragma once
-
 // Plane vector of the map and heading computations: x and y in single precision. A compass
 // heading is measured in this plane from +y (0) toward +x (pi/2).
 

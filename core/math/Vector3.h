@@ -1,5 +1,4 @@
 #pragma once
-
 // Points and directions in 3D, single precision. Operations write into caller-provided results
 // (which may be one of the operands) and never allocate; matrices multiply row vectors, so a point
 // is transformed as the row (x, y, z, 1) times the matrix.

@@ -1,5 +1,4 @@
 #pragma once
-
 // Four floats: a matrix row, a homogeneous point or a plane (normal and distance).
 
 struct cMatrix4;
