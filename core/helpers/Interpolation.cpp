@@ -19,11 +19,11 @@ float Vec2InvLength(float x, float y) {
 }
 
 void WrapAngleSigned(float& angle) {
-    const float r = std::fmod(angle, kTwoPiFloat);
-    if (r <= -kPiFloat)
-        angle = r + kTwoPiFloat;
-    else if (r > kPiFloat)
-        angle = r - kTwoPiFloat;
+    const float r = std::fmod(angle, kTwoPi);
+    if (r <= -kPi)
+        angle = r + kTwoPi;
+    else if (r > kPi)
+        angle = r - kTwoPi;
     else
         angle = r;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Small numeric helpers shared across the game: a clamped linear map, a 2D inverse length and the
 // wrap of an angle into (-pi, pi].
-constexpr float kPiFloat = 3.1415927f;
-constexpr float kTwoPiFloat = 6.2831855f;
+#include "core/math/Scalar.h"
 
 // Maps x from [x0, x1] onto [y0, y1] and clamps to the range between y0 and y1; y0 when x1 == x0.
 float LerpClamped(float x0, float y0, float x1, float y1, float x);

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 class cString;
-class cVector3;
-class cVector4;
-class cMatrix4;
+struct cVector3;
+struct cVector4;
+struct cMatrix4;
 
 // Key kinds.
 constexpr int32_t kKeyName = 0;

@@ -28,15 +28,14 @@ TEST(Helpers, WrapAngleSignedLandsInMinusPiToPi) {
         float angle, expected;
     };
     const cCase cases[] = {
-        {3.0f * kPiFloat / 2.0f, -kPiFloat / 2.0f}, {-kPiFloat, kPiFloat}, {0.0f, 0.0f}, {kPiFloat, kPiFloat},
-        {5.0f * kTwoPiFloat + 1.0f, 1.0f},
+        {3.0f * kPi / 2.0f, -kPi / 2.0f}, {-kPi, kPi}, {0.0f, 0.0f}, {kPi, kPi}, {5.0f * kTwoPi + 1.0f, 1.0f},
     };
     for (const cCase& c : cases) {
         float angle = c.angle;
         WrapAngleSigned(angle);
         EXPECT_NEAR(angle, c.expected, 2e-5f) << c.angle;
-        EXPECT_GT(angle, -kPiFloat);
-        EXPECT_LE(angle, kPiFloat);
+        EXPECT_GT(angle, -kPi);
+        EXPECT_LE(angle, kPi);
     }
     EXPECT_EQ(Vec2InvLength(0, 0), 0.0f);
     EXPECT_FLOAT_EQ(Vec2InvLength(3, 4), 0.2f);
