@@ -1,0 +1,161 @@
+#include "core/MemoryManager.h"
+#include "core/ScriptMemoryPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool InArena(cSizeClassPool& pool, const void* p) {
+    auto* b = static_cast<const std::byte*>(p);
+    return b >= pool.Arena() && b < pool.Arena() + pool.ArenaUsed() + 1;
+}
+
+class MemoryManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override { DestroySingletons(); }
+};
+
+} // namespace
+
+TEST_F(MemoryManagerTest, PooledLimitsOfBothPools) {
+    struct Case {
+        cSizeClassPool& pool;
+        int32_t largestPooled;
+    };
+    for (Case c : {Case{GetMemoryManager()->Pool(), 149}, Case{GetScriptMemoryPool()->Pool(), 128}}) {
+        void* pooled = c.pool.Alloc(c.largestPooled);
+        void* heap = c.pool.Alloc(c.largestPooled + 1);
+        EXPECT_TRUE(InArena(c.pool, pooled));
+        EXPECT_FALSE(InArena(c.pool, heap));
+        c.pool.Free(pooled, c.largestPooled);
+        c.pool.Free(heap, c.largestPooled + 1); // leak-checked: must reach the C heap
+        EXPECT_EQ(c.pool.FreeBlocks(c.largestPooled), 1);
+    }
+}
+
+TEST_F(MemoryManagerTest, FreshBlocksArePackedOnEightByteBoundaries) {
+    for (cSizeClassPool* pool : {&GetMemoryManager()->Pool(), &GetScriptMemoryPool()->Pool()}) {
+        auto* a = static_cast<std::byte*>(pool->Alloc(3));
+        auto* b = static_cast<std::byte*>(pool->Alloc(5));
+        EXPECT_EQ(a - pool->Arena(), 0);
+        EXPECT_EQ(b - pool->Arena(), 8);
+        void* empty = pool->Alloc(0); // class 0 is empty: the arena's end, nothing consumed
+        EXPECT_EQ(empty, pool->Arena() + 16);
+        EXPECT_EQ(pool->ArenaUsed(), 16);
+    }
+}
+
+TEST_F(MemoryManagerTest, ReleasedBlocksComeBackLastInFirstOut) {
+    cMemoryManager* mm = GetMemoryManager();
+    void* a = mm->Alloc(20);
+    void* b = mm->Alloc(20);
+    mm->Free(a, 20);
+    mm->Free(b, 20);
+    EXPECT_EQ(mm->Alloc(20), b);
+    EXPECT_EQ(mm->Alloc(20), a);
+    EXPECT_EQ(mm->Alloc(21), static_cast<void*>(static_cast<std::byte*>(b) + 24)); // a size of its own
+}
+
+TEST_F(MemoryManagerTest, FullClassPushesItsNeighbourWithoutLosingBlocks) {
+    cSizeClassPool& pool = GetMemoryManager()->Pool();
+    std::vector<void*> elevens;
+    for (int i = 0; i < 3; ++i)
+        elevens.push_back(pool.Alloc(11));
+    for (void* p : elevens)
+        pool.Free(p, 11);
+
+    std::vector<void*> tens;
+    for (int i = 0; i < cMemoryManager::kSlotsPerClass + 1; ++i)
+        tens.push_back(pool.Alloc(10));
+    for (void* p : tens)
+        pool.Free(p, 10); // the last release runs into class 11's first slot
+    EXPECT_EQ(pool.FreeBlocks(10), cMemoryManager::kSlotsPerClass + 1);
+    EXPECT_EQ(pool.FreeBlocks(11), 3);
+
+    std::vector<void*> back;
+    for (int i = 0; i < 3; ++i)
+        back.push_back(pool.Alloc(11));
+    std::sort(back.begin(), back.end());
+    std::sort(elevens.begin(), elevens.end());
+    EXPECT_EQ(back, elevens);
+    for (int i = 0; i < cMemoryManager::kSlotsPerClass + 1; ++i)
+        EXPECT_EQ(pool.Alloc(10), tens[tens.size() - 1 - i]);
+}
+
+TEST_F(MemoryManagerTest, ShuttingDownDropsSmallReleasesOnly) {
+    cMemoryManager* mm = GetMemoryManager();
+    void* small = mm->Alloc(40);
+    void* large = mm->Alloc(400);
+    SetMemoryShuttingDown();
+    mm->Free(small, 40);
+    mm->Free(large, 400); // leak-checked: still reaches the C heap
+    EXPECT_EQ(mm->Pool().FreeBlocks(40), 0);
+}
+
+TEST(SizeClassPool, ExhaustedArenaFallsBackToTheHeap) {
+    cSizeClassPool pool({150, 3495, 16});
+    void* a = pool.Alloc(8);
+    void* b = pool.Alloc(8);
+    void* c = pool.Alloc(8); // no room left in the arena
+    EXPECT_TRUE(InArena(pool, a));
+    EXPECT_TRUE(InArena(pool, b));
+    EXPECT_FALSE(c >= pool.Arena() && c < pool.Arena() + 16);
+    std::memset(c, 0xAB, 8);
+    pool.Free(c, 8);
+    EXPECT_EQ(pool.Alloc(8), c); // recycled like any block
+    pool.Free(c, 8);             // and given back to the heap with the pool (leak-checked)
+}
+
+TEST(SizeClassPool, FullRingNeitherOverwritesNorMisplacesBlocks) {
+    cSizeClassPool pool({150, 3495, 1024});
+    void* zero = pool.Alloc(0);
+    void* arenaBlock = pool.Alloc(5);
+    for (int32_t i = 0; i < cSizeClassPool::kRingSlots - 1; ++i)
+        pool.Free(zero, 0);
+    EXPECT_EQ(pool.FreeBlocksTotal(), cSizeClassPool::kRingSlots - 1);
+
+    pool.Free(arenaBlock, 5);     // stays unrecycled
+    pool.Free(std::malloc(7), 7); // goes back to the heap (leak-checked)
+    EXPECT_EQ(pool.FreeBlocks(5), 0);
+    EXPECT_EQ(pool.FreeBlocks(7), 0);
+    EXPECT_EQ(pool.FreeBlocks(0), cSizeClassPool::kRingSlots - 1);
+    EXPECT_EQ(pool.Alloc(0), zero);
+}
+
+TEST_F(MemoryManagerTest, LuaAllocationFunctionAlwaysMoves) {
+    auto* old = static_cast<unsigned char*>(LuaScriptAlloc(nullptr, nullptr, 0, 100));
+    for (int i = 0; i < 100; ++i)
+        old[i] = static_cast<unsigned char>(i);
+    auto* shrunk = static_cast<unsigned char*>(LuaScriptAlloc(nullptr, old, 100, 50));
+    ASSERT_NE(shrunk, old);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(shrunk[i], i);
+    EXPECT_EQ(GetScriptMemoryPool()->Pool().FreeBlocks(100), 1);
+
+    void* grown = LuaScriptAlloc(nullptr, shrunk, 50, 4000); // into the C heap
+    EXPECT_EQ(static_cast<unsigned char*>(grown)[49], 49);
+    EXPECT_EQ(LuaScriptAlloc(nullptr, grown, 4000, 0), nullptr);
+}
+
+TEST_F(MemoryManagerTest, LuaAllocationFailureKeepsTheOldBlock) {
+    void* old = LuaScriptAlloc(nullptr, nullptr, 0, 64);
+    std::memset(old, 7, 64);
+    // A request the heap cannot meet: the old block must stay valid and untouched.
+    EXPECT_EQ(LuaScriptAlloc(nullptr, old, 64, size_t(1) << 62), nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(old)[63], 7);
+    LuaScriptAlloc(nullptr, old, 64, 0);
+}
+
+TEST(MemoryManagerTeardown, BlocksReleasedAfterTheManagerIsGoneCreateNoNewManager) {
+    void* small = GetMemoryManager()->Alloc(12);
+    void* large = GetMemoryManager()->Alloc(1000);
+    DestroySingletons();
+    FreeManagedBlock(small, 12);
+    FreeManagedBlock(large, 1000); // leak-checked: back to the C heap
+    EXPECT_EQ(cMemoryManager::Instance(), nullptr);
+}
