@@ -41,8 +41,10 @@ bool IsTextEditingKey(WPARAM key) {
     case VK_RIGHT:
     case VK_DOWN:
     case VK_INSERT:
-    case VK_DELETE: return true;
-    default: return false;
+    case VK_DELETE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -55,8 +57,8 @@ cWin32Window::~cWin32Window() {
     system->DestroyWindow(hwnd);
 }
 
-void cWin32Window::Create(const std::string& title, bool fullScreen, bool vsync, int32_t x, int32_t y,
-                          int32_t width, int32_t height, uint32_t multisampleType, cWindowClient* frameTarget) {
+void cWin32Window::Create(const cString& title, bool fullScreen, bool vsync, int32_t x, int32_t y, int32_t width,
+                          int32_t height, uint32_t multisampleType, cWindowClient* frameTarget) {
     requestedWidth = width;
     requestedHeight = height;
     this->frameTarget = frameTarget;
@@ -67,7 +69,7 @@ void cWin32Window::Create(const std::string& title, bool fullScreen, bool vsync,
         hwnd = nullptr;
     }
 
-    hwnd = system->CreateWindow(title.c_str(), WS_CAPTION, 0, x, y, width, height, &WindowProcedure, this);
+    hwnd = system->CreateWindow(title.CStr(), WS_CAPTION, 0, x, y, width, height, &WindowProcedure, this);
     if (fullScreen) {
         system->SetWindowStyle(hwnd, WS_POPUP, WS_EX_TOPMOST);
         system->SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, width, height, SWP_FRAMECHANGED);
@@ -239,8 +241,12 @@ LRESULT cWin32Window::HandleMessage(HWND hwnd, uint32_t message, WPARAM wParam, 
             if (fullScreen && frameTarget) frameTarget->PostProcessFocusHook();
         }
         break;
-    case WM_PAINT: system->DefWindowProc(hwnd, message, wParam, lParam); return 0;
-    case WM_CLOSE: closeRequested = true; return 0;
+    case WM_PAINT:
+        system->DefWindowProc(hwnd, message, wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        closeRequested = true;
+        return 0;
     case WM_SETTINGCHANGE:
         if (wParam == SPI_SETDOUBLECLICKTIME || wParam == SPI_SETMOUSEBUTTONSWAP) mouseSettingsChanged = true;
         break;
@@ -256,9 +262,14 @@ LRESULT cWin32Window::HandleMessage(HWND hwnd, uint32_t message, WPARAM wParam, 
     case WM_SYSCOMMAND:
         if (wParam == SC_SCREENSAVE) return 1;
         break;
-    case WM_ENTERSIZEMOVE: framesEnabled = false; break;
-    case WM_EXITSIZEMOVE: framesEnabled = true; break;
-    default: break;
+    case WM_ENTERSIZEMOVE:
+        framesEnabled = false;
+        break;
+    case WM_EXITSIZEMOVE:
+        framesEnabled = true;
+        break;
+    default:
+        break;
     }
     return system->DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -29,8 +29,8 @@ public:
     // The window singleton as this class, or null.
     static cWin32Window* Get() { return static_cast<cWin32Window*>(Instance()); }
 
-    void Create(const std::string& title, bool fullScreen, bool vsync, int32_t x, int32_t y, int32_t width,
-                int32_t height, uint32_t multisampleType, cWindowClient* frameTarget) override;
+    void Create(const cString& title, bool fullScreen, bool vsync, int32_t x, int32_t y, int32_t width, int32_t height,
+                uint32_t multisampleType, cWindowClient* frameTarget) override;
     // Restores the saved power scheme, stops frames and posts the quit message. It neither sets
     // quitRequested nor destroys the window.
     void Quit() override;
@@ -41,8 +41,7 @@ public:
     // Handles every waiting message, then runs the cursor step with polling; runs no frame.
     void PumpMessages();
 
-    platform::LRESULT WndProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wParam,
-                              platform::LPARAM lParam);
+    platform::LRESULT WndProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
     static constexpr uint32_t GetStyle() { return platform::WS_CAPTION | platform::WS_THICKFRAME; }
 
     platform::HWND GetHwnd() const { return hwnd; }

@@ -3,10 +3,10 @@
 // them, and the operations every window offers. One window exists per process, reached through
 // Instance (the global window pointer).
 #include "core/RegisteredSingleton.h"
+#include "core/String.h"
 #include "core/window/WindowClient.h"
 
 #include <cstdint>
-#include <string>
 
 class cWindowBase : public cRegisteredSingleton<cWindowBase> {
 public:
@@ -15,14 +15,14 @@ public:
 
     // Opens the window; frameTarget is the application, whose Frame the window calls and whose
     // hooks reach the other subsystems.
-    virtual void Create(const std::string& title, bool fullScreen, bool vsync, int32_t x, int32_t y, int32_t width,
+    virtual void Create(const cString& title, bool fullScreen, bool vsync, int32_t x, int32_t y, int32_t width,
                         int32_t height, uint32_t multisampleType, cWindowClient* frameTarget) = 0;
     virtual void Quit() = 0;
     virtual void SetMode(bool fullScreen, int32_t width, int32_t height) = 0;
     virtual void Frame() = 0;
     virtual void Run() = 0;
 
-    const std::string& Title() const { return title; }
+    const cString& Title() const { return title; }
     bool IsFullScreen() const { return fullScreen; }
     bool IsWideScreen() const { return wideScreen; }
     float Aspect() const { return aspect; }
@@ -38,7 +38,7 @@ protected:
     // width / height; wide above 4:3 (exactly 4:3 is not); is1280x720 follows the size alone.
     void ApplySize(bool fullScreen, int32_t width, int32_t height, float desktopAspect);
 
-    std::string title;
+    cString title; // also the window class name
     bool fullScreen = false;
     bool wideScreen = false;
     float aspect = 640.0f / 480.0f;

@@ -74,8 +74,8 @@ void cSysWindowSystem::SetWindowStyle(HWND hwnd, uint32_t style, uint32_t exStyl
     ApplyStyle(*w);
 }
 
-void cSysWindowSystem::SetWindowPos(HWND hwnd, int32_t insertAfter, int32_t x, int32_t y, int32_t width,
-                                    int32_t height, uint32_t flags) {
+void cSysWindowSystem::SetWindowPos(HWND hwnd, int32_t insertAfter, int32_t x, int32_t y, int32_t width, int32_t height,
+                                    uint32_t flags) {
     sSysWindow* w = Find(hwnd);
     if (!w) return;
     w->rect = {x, y, x + width, y + height};

@@ -40,8 +40,12 @@ struct sMinMaxInfo {
 constexpr LPARAM MakeLParam(int32_t low, int32_t high) {
     return static_cast<LPARAM>(static_cast<uint32_t>(low & 0xFFFF) | (static_cast<uint32_t>(high & 0xFFFF) << 16));
 }
-constexpr uint32_t LoWord(uintptr_t value) { return static_cast<uint32_t>(value & 0xFFFF); }
-constexpr uint32_t HiWord(uintptr_t value) { return static_cast<uint32_t>((value >> 16) & 0xFFFF); }
+constexpr uint32_t LoWord(uintptr_t value) {
+    return static_cast<uint32_t>(value & 0xFFFF);
+}
+constexpr uint32_t HiWord(uintptr_t value) {
+    return static_cast<uint32_t>((value >> 16) & 0xFFFF);
+}
 
 // Messages.
 constexpr uint32_t WM_CREATE = 0x0001;

@@ -50,7 +50,7 @@ TEST_F(SkeletonAppTessmarkTest, InitOpensTheWindowFromTheDefaultSettings) {
     cWin32Window* window = cWin32Window::Get();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(system->IsWindow(window->GetHwnd()));
-    EXPECT_EQ(window->Title(), "Vardeck Orelan");
+    EXPECT_STREQ(window->Title().CStr(), "Vardeck Orelan");
     EXPECT_EQ(window->Width(), 640);
     EXPECT_EQ(window->Height(), 480);
     EXPECT_FALSE(window->IsFullScreen());
@@ -126,7 +126,8 @@ int RunAndTerminate(const std::vector<std::pair<std::string, const char*>>& chan
     if (waitpid(pid, &status, WNOHANG) != 0) return -3; // ended before it was asked to
     kill(pid, SIGTERM);
     for (int i = 0; i < 500; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);

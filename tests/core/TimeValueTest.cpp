@@ -5,8 +5,8 @@
 #include <limits>
 
 TEST(TimeValueTest, OtherRatesAreConvertedToTheLeftOperandsRate) {
-    const cTimeValue ms(1500, 1000);    // 1.5 s
-    const cTimeValue ticks(300, 1000000); // 0.0003 s
+    const cTimeValue ms(1500, 1000);                         // 1.5 s
+    const cTimeValue ticks(300, 1000000);                    // 0.0003 s
     EXPECT_EQ(ms.Difference(ticks), cTimeValue(1500, 1000)); // 300 us truncate to 0 ms
     EXPECT_EQ(ticks.Difference(ms), cTimeValue(300 - 1500000, 1000000));
     EXPECT_EQ(ms.Sum(cTimeValue(2, 1)), cTimeValue(3500, 1000));
@@ -28,7 +28,7 @@ TEST(TimeValueTest, LargeCountsConvertWithoutOverflow) {
 }
 
 TEST(TimeValueTest, IsBeforeComparesWholeSecondsAcrossRates) {
-    const cTimeValue a(1900, 1000);    // 1.9 s
+    const cTimeValue a(1900, 1000);       // 1.9 s
     const cTimeValue b(1200000, 1000000); // 1.2 s
     EXPECT_FALSE(a.IsBefore(b));
     EXPECT_FALSE(b.IsBefore(a));

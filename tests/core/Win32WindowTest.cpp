@@ -1,6 +1,6 @@
+#include "core/window/Win32Window.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/DrawItemPool.h"
-#include "core/window/Win32Window.h"
 #include "platform/input/XInput.h"
 #include "platform/process/QuitSignal.h"
 #include "platform/window/null/NullWindowSystem.h"
@@ -148,9 +148,12 @@ TEST_F(Win32WindowTest, AspectFlagsFollowTheSizeOrInFullScreenTheDesktop) {
     };
     // The desktop is 1280 x 1024 (5:4).
     const Case cases[] = {
-        {false, 640, 480, 4.0f / 3.0f, false, false},   {false, 1024, 768, 4.0f / 3.0f, false, false},
-        {false, 1280, 720, 1280.0f / 720.0f, true, true}, {false, 1920, 1080, 1920.0f / 1080.0f, true, false},
-        {true, 1280, 720, 1.25f, false, true},           {true, 1920, 1080, 1.25f, false, false},
+        {false, 640, 480, 4.0f / 3.0f, false, false},
+        {false, 1024, 768, 4.0f / 3.0f, false, false},
+        {false, 1280, 720, 1280.0f / 720.0f, true, true},
+        {false, 1920, 1080, 1920.0f / 1080.0f, true, false},
+        {true, 1280, 720, 1.25f, false, true},
+        {true, 1920, 1080, 1.25f, false, false},
     };
     for (const Case& c : cases) {
         Open(c.fullScreen, c.width, c.height);
@@ -183,7 +186,7 @@ TEST_F(Win32WindowTest, TextIsQueuedOnlyWhileTextInputIsOn) {
     EXPECT_EQ(window->TextEventCount(), 0u);
 
     window->textInputEnabled = true;
-    const WPARAM editingKeys[] = {VK_TAB,  VK_CAPITAL, VK_PRIOR, VK_NEXT,  VK_END,    VK_HOME,
+    const WPARAM editingKeys[] = {VK_TAB,  VK_CAPITAL, VK_PRIOR, VK_NEXT, VK_END,    VK_HOME,
                                   VK_LEFT, VK_UP,      VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE};
     for (WPARAM key : editingKeys)
         Send(WM_KEYDOWN, key);

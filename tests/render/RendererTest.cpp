@@ -1,7 +1,7 @@
+#include "render/Renderer.h"
 #include "core/SingletonRegistry.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "platform/window/sdl/SdlWindowSystem.h"
-#include "render/Renderer.h"
 #include "support/LeakCheckPause.h"
 
 #include <gtest/gtest.h>

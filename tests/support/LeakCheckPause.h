@@ -9,8 +9,12 @@
 class cLeakCheckPause {
 public:
 #if defined(__SANITIZE_ADDRESS__)
-    cLeakCheckPause() { __lsan_disable(); }
-    ~cLeakCheckPause() { __lsan_enable(); }
+    cLeakCheckPause() {
+        __lsan_disable();
+    }
+    ~cLeakCheckPause() {
+        __lsan_enable();
+    }
 #else
     cLeakCheckPause() = default;
 #endif

@@ -91,7 +91,8 @@ bool cSdlWindowSystem::MakeNativeWindow(sSysWindow& window, int32_t samples) {
     if (!native) native = SDL_CreateWindow(window.title.c_str(), r.left, r.top, Width(r), Height(r), flags);
     if (!native) return false;
     window.native = native;
-    if (window.minWidth > 0 || window.minHeight > 0) SDL_SetWindowMinimumSize(native, window.minWidth, window.minHeight);
+    if (window.minWidth > 0 || window.minHeight > 0)
+        SDL_SetWindowMinimumSize(native, window.minWidth, window.minHeight);
     return true;
 }
 
@@ -197,11 +198,21 @@ void cSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
         sSysWindow* window = Find(hwnd);
         const sRect& r = window->rect;
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0); break;
-        case SDL_WINDOWEVENT_CLOSE: PostMessage(hwnd, WM_CLOSE, 0, 0); break;
-        case SDL_WINDOWEVENT_EXPOSED: PostMessage(hwnd, WM_PAINT, 0, 0); break;
-        case SDL_WINDOWEVENT_MINIMIZED: PostMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            PostMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            PostMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            PostMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            PostMessage(hwnd, WM_PAINT, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            PostMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            break;
         case SDL_WINDOWEVENT_MAXIMIZED:
             PostMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, MakeLParam(Width(r), Height(r)));
             break;
@@ -220,7 +231,8 @@ void cSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
             PostMessage(hwnd, WM_MOVE, 0, MakeLParam(event.window.data1, event.window.data2));
             break;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     }
@@ -233,7 +245,8 @@ void cSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
             for (char c : Utf8ToWindows1252(event.text.text))
                 PostMessage(hwnd, WM_CHAR, static_cast<uint8_t>(c), 1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
