@@ -7,14 +7,14 @@
 
 using namespace platform;
 
-TEST(QuitSignalTest, SigtermOnlyRaisesTheFlag) {
+TEST(QuitSignalTest, SigtermAndSigintOnlyRaiseTheFlag) {
     InstallQuitSignalHandlers();
     ClearQuitSignal();
     EXPECT_FALSE(IsQuitSignalled());
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_TRUE(IsQuitSignalled());
+    ASSERT_EQ(std::raise(SIGTERM), 0); // a repeated request does not kill the process
     ClearQuitSignal();
-    InstallQuitSignalHandlers(); // the handler is one-shot
     ASSERT_EQ(std::raise(SIGINT), 0);
     EXPECT_TRUE(IsQuitSignalled());
 }
