@@ -23,6 +23,8 @@ template <class T> void WriteValue(cFile& file, T value, uint32_t* outCount) {
 
 } // namespace
 
+DEFINE_CLASS_INFO(cFile, cRoot, "cFile")
+
 uint32_t cFile::GetSize(uint32_t* outHigh) {
     const uint64_t size = static_cast<uint64_t>(GetSize64());
     if (outHigh) *outHigh = static_cast<uint32_t>(size >> 32);

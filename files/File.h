@@ -9,12 +9,15 @@
 // is meaningful only when that count equals the value's size (a short typed read gives 0).
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "core/classes/Root.h"
 
 #include <cstdint>
 
 class cMemoryFile;
 
-class cFile : public cRefCounted {
+class cFile : public cRefCounted, public cRoot {
+    DECLARE_CLASS_INFO()
+
 public:
     // Origins of Seek.
     static constexpr int32_t kSeekStart = 0;
@@ -23,8 +26,6 @@ public:
     // The longest string that ReadString pads with blanks when the file ends early: a longer
     // declared length must be held by the file in full.
     static constexpr uint32_t kMaxPaddedString = 1u << 20;
-
-    virtual const char* GetClassName() const { return "cFile"; }
 
     virtual bool IsValid() = 0;
     virtual bool Seek(int64_t offset, int32_t origin) = 0;

@@ -20,6 +20,8 @@ void MakeFolders(const std::string& path) {
 
 } // namespace
 
+DEFINE_CLASS_INFO(cFileX86, cFile, "cFileX86")
+
 cFileX86* cFileX86::Acquire() {
     return new (std::nothrow) cFileX86();
 }

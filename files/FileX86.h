@@ -5,6 +5,8 @@
 #include "platform/file/SysFile.h"
 
 class cFileX86 : public cFile {
+    DECLARE_CLASS_INFO()
+
 public:
     // A new, closed file with one reference; null when memory runs out.
     static cFileX86* Acquire();
@@ -12,8 +14,6 @@ public:
     // Opens path by the mode word (bit 0 write; bits 1-3 the creation rule). A write whose folders
     // are missing creates them and tries once more. Failures are logged as "Error code=%d(%s)".
     bool Open(const char* path, uint32_t mode);
-
-    const char* GetClassName() const override { return "cFileX86"; }
 
     bool IsValid() override { return handle.IsOpen(); }
     bool Seek(int64_t offset, int32_t origin) override;

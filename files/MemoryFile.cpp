@@ -20,6 +20,8 @@ cMemoryFile* CopyToMemory(cFile* file, int32_t count) {
 
 } // namespace
 
+DEFINE_CLASS_INFO(cMemoryFile, cFile, "cMemoryFile")
+
 cMemoryFile::cMemoryFile(cByteBuffer* buffer) : buffer(buffer) {}
 
 cMemoryFile* cMemoryFile::FromBuffer(cByteBuffer* buffer) {
@@ -49,7 +51,7 @@ uint32_t cMemoryFile::Write(const void*, uint32_t, uint32_t*) {
 
 cMemoryFile* LoadToMemoryFile(cFile* file) {
     if (!file) return nullptr;
-    if (auto* memory = dynamic_cast<cMemoryFile*>(file)) return cMemoryFile::FromBuffer(memory->Buffer());
+    if (cMemoryFile* memory = ClassCast<cMemoryFile>(file)) return cMemoryFile::FromBuffer(memory->Buffer());
     uint32_t high = 0;
     const uint32_t size = file->GetSize(&high);
     if (high != 0 || size > static_cast<uint32_t>(INT32_MAX) || !file->Seek(0, cFile::kSeekStart)) return nullptr;

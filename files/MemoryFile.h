@@ -6,11 +6,11 @@
 #include "files/File.h"
 
 class cMemoryFile : public cFile {
+    DECLARE_CLASS_INFO()
+
 public:
     // A new memory file at position 0 over buffer, which gains a reference; null for a null buffer.
     static cMemoryFile* FromBuffer(cByteBuffer* buffer);
-
-    const char* GetClassName() const override { return "cMemoryFile"; }
 
     bool IsValid() override { return true; }
     // Moves to base + offset (the offset's low 32 bits, signed), base being the start, the current

@@ -3,7 +3,7 @@
 // as a file of its own: positions are relative to start and the size is the length. Every read,
 // write and seek goes to the target. Package readers use it to serve large stored entries straight
 // from the package file instead of copying them into memory. Reads are not cut at the window's
-// end; the readers stay inside their entries.
+// end; the readers stay inside their entries. It answers kind tests as a plain cFile.
 #include "files/File.h"
 
 class cWindowFile : public cFile {
@@ -11,8 +11,6 @@ public:
     // Takes over the caller's reference to target, seeks the target to start and places the
     // window's position there. Null for a null target.
     static cWindowFile* Create(cFile* target, int64_t start, int64_t length);
-
-    const char* GetClassName() const override { return "cWindowFile"; }
 
     bool IsValid() override { return target->IsValid(); }
     // Moves to base + offset (base: the window's start, position or end) and seeks the target

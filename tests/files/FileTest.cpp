@@ -1,7 +1,9 @@
 #include "files/File.h"
 #include "files/FileArchive.h"
+#include "files/FileX86.h"
 #include "files/MemoryFile.h"
 #include "files/PhysicalDirectoryX86.h"
+#include "files/WindowFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +143,36 @@ TEST(File, WholeFileCopiesFailOnAShortRead) {
     EXPECT_EQ(cFile::ReadRangeToMemory(small.Get(), 0, 0x7FFFFFFF), nullptr);
     EXPECT_EQ(cFile::ReadRangeToMemory(small.Get(), 1, 3), nullptr);
     EXPECT_EQ(cByteBuffer::LiveCount(), 1);
+}
+
+TEST(File, KindTestsFollowTheClassRecords) {
+    cTempFolder folder;
+    folder.Write("f.bin", "abcd");
+    cRefPtr<cFileArchive> device;
+    device.Attach(CreatePhysicalDirectory(folder.Path().c_str(), "."));
+    cRefPtr<cFile> disk = Adopt(device->OpenFile("f.bin", cFileArchive::kModeRead));
+    cRefPtr<cFile> memory = MemoryOf("abcd");
+    cRefPtr<cFile> window = Adopt(cWindowFile::Create(MemoryFileFromBytes("abcd", 4), 1, 2));
+    ASSERT_TRUE(disk && memory && window);
+
+    EXPECT_STREQ(disk->GetClassName(), "cFileX86");
+    EXPECT_STREQ(memory->GetClassName(), "cMemoryFile");
+    EXPECT_STREQ(window->GetClassName(), "cFile");
+    for (cFile* file : {disk.Get(), memory.Get(), window.Get()}) {
+        EXPECT_TRUE(file->IsKindOf(cRoot::StaticClassId()));
+        EXPECT_TRUE(file->IsKindOf(cFile::StaticClassId()));
+    }
+    EXPECT_TRUE(memory->IsKindOf(cMemoryFile::StaticClassId()));
+    EXPECT_FALSE(memory->IsKindOf(cFileX86::StaticClassId()));
+    EXPECT_FALSE(disk->IsKindOf(cMemoryFile::StaticClassId()));
+    EXPECT_FALSE(window->IsKindOf(cMemoryFile::StaticClassId()));
+    EXPECT_EQ(ClassCast<cMemoryFile>(disk.Get()), nullptr);
+
+    // Only a real memory file shares its buffer; the others are copied.
+    cRefPtr<cFile> fromDisk = Adopt(LoadToMemoryFile(disk.Get()));
+    ASSERT_TRUE(fromDisk);
+    EXPECT_STREQ(fromDisk->ReadToEnd().CStr(), "abcd");
+    cRefPtr<cFile> fromWindow = Adopt(LoadToMemoryFile(window.Get()));
+    ASSERT_TRUE(fromWindow);
+    EXPECT_STREQ(fromWindow->ReadToEnd().CStr(), "bc");
 }
