@@ -92,28 +92,25 @@ void BM_ReadWholeFile_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_FindFile_Direct(benchmark::State& state) {
+// FindFile of the names that format gives for the files' numbers.
+void FindFileBench(benchmark::State& state, const char* format) {
     cFileSystem* fileSystem = Folder().fileSystem.get();
     int i = 0;
     char text[64];
     for (auto _ : state) {
-        std::snprintf(text, sizeof(text), "Textures\\TEX_%04d.DDS", i);
+        std::snprintf(text, sizeof(text), format, i);
         cString name(text);
         benchmark::DoNotOptimize(fileSystem->FindFile(name));
         i = (i + 7) % kFolderFiles;
     }
 }
 
+void BM_FindFile_Direct(benchmark::State& state) {
+    FindFileBench(state, "Textures\\TEX_%04d.DDS");
+}
+
 void BM_FindFile_ThroughSearchGroup(benchmark::State& state) {
-    cFileSystem* fileSystem = Folder().fileSystem.get();
-    int i = 0;
-    char text[64];
-    for (auto _ : state) {
-        std::snprintf(text, sizeof(text), "TEX_%04d.DDS", i);
-        cString name(text);
-        benchmark::DoNotOptimize(fileSystem->FindFile(name));
-        i = (i + 7) % kFolderFiles;
-    }
+    FindFileBench(state, "TEX_%04d.DDS");
 }
 
 void BM_FindFile_HashLookup(benchmark::State& state) {

@@ -33,6 +33,25 @@ int OpenFlags(uint32_t mode) {
     return flags | O_CLOEXEC;
 }
 
+// Moves count bytes with move(at, n), retrying interrupted and partial transfers, until all are
+// done, the file ends (a transfer of 0) or an error is reported in *error.
+template <class Byte, class Move> uint64_t Transfer(Byte* buffer, uint64_t count, int* error, Move move) {
+    *error = 0;
+    uint64_t done = 0;
+    while (done < count) {
+        const uint64_t chunk = count - done < kMaxTransfer ? count - done : kMaxTransfer;
+        const ssize_t moved = move(buffer + done, static_cast<size_t>(chunk));
+        if (moved < 0) {
+            if (errno == EINTR) continue;
+            *error = errno;
+            break;
+        }
+        if (moved == 0) break;
+        done += static_cast<uint64_t>(moved);
+    }
+    return done;
+}
+
 } // namespace
 
 int cSysFile::Open(const char* path, uint32_t mode, int64_t* outSize) {
@@ -57,39 +76,13 @@ void cSysFile::Close() {
 }
 
 uint64_t cSysFile::Read(void* buffer, uint64_t count, int* error) {
-    *error = 0;
-    uint64_t done = 0;
-    char* out = static_cast<char*>(buffer);
-    while (done < count) {
-        const uint64_t chunk = count - done < kMaxTransfer ? count - done : kMaxTransfer;
-        const ssize_t got = ::read(descriptor, out + done, chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            *error = errno;
-            break;
-        }
-        if (got == 0) break;
-        done += static_cast<uint64_t>(got);
-    }
-    return done;
+    return Transfer(static_cast<char*>(buffer), count, error,
+                    [this](char* at, size_t n) { return ::read(descriptor, at, n); });
 }
 
 uint64_t cSysFile::Write(const void* buffer, uint64_t count, int* error) {
-    *error = 0;
-    uint64_t done = 0;
-    const char* in = static_cast<const char*>(buffer);
-    while (done < count) {
-        const uint64_t chunk = count - done < kMaxTransfer ? count - done : kMaxTransfer;
-        const ssize_t put = ::write(descriptor, in + done, chunk);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            *error = errno;
-            break;
-        }
-        if (put == 0) break;
-        done += static_cast<uint64_t>(put);
-    }
-    return done;
+    return Transfer(static_cast<const char*>(buffer), count, error,
+                    [this](const char* at, size_t n) { return ::write(descriptor, at, n); });
 }
 
 int64_t cSysFile::Seek(int64_t offset, int origin) {

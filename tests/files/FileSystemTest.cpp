@@ -3,6 +3,7 @@
 #include "files/MemoryFile.h"
 #include "files/PathName.h"
 #include "support/DebugLogCapture.h"
+#include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,6 @@ private:
     void Log(const cString& name) { g_visits += std::string(SystemPath().CStr()) + ":" + name.CStr() + " "; }
     std::set<std::string> names;
 };
-
-cRefPtr<cFile> Adopt(cFile* file) {
-    cRefPtr<cFile> held;
-    held.Attach(file);
-    return held;
-}
-
-std::string ContentOf(cFile* file) {
-    const cString text = file->ReadToEnd();
-    return text.CStr();
-}
 
 int32_t g_hookCalls = 0;
 int32_t g_hookDevice = 0;
@@ -202,10 +192,7 @@ TEST_F(FileSystemTest, EnumerateFilesKeepsTheFirstOfEqualNames) {
     cDebugLogCapture log;
     std::vector<cString> names;
     fileSystem->EnumerateFiles("", ".lua", false, names);
-    std::vector<std::string> texts;
-    for (const cString& n : names)
-        texts.push_back(n.CStr());
-    EXPECT_EQ(texts, (std::vector<std::string>{"B.lua", "a.lua", "c.lua"}));
+    EXPECT_EQ(Texts(names), (std::vector<std::string>{"B.lua", "a.lua", "c.lua"}));
     EXPECT_TRUE(log.Has("FIND:rejected duplicate filename b.lua"));
 }
 

@@ -4,6 +4,7 @@
 #include "files/MemoryFile.h"
 #include "files/PhysicalDirectoryX86.h"
 #include "files/WindowFile.h"
+#include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,8 @@
 
 namespace {
 
-cRefPtr<cFile> Adopt(cFile* file) {
-    cRefPtr<cFile> held;
-    held.Attach(file);
-    return held;
-}
-
 cRefPtr<cFile> MemoryOf(const std::string& bytes) {
-    return Adopt(MemoryFileFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
+    return Adopt<cFile>(MemoryFileFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
 }
 
 std::string Le32(uint32_t v) {
@@ -152,7 +147,7 @@ TEST(File, KindTestsFollowTheClassRecords) {
     device.Attach(CreatePhysicalDirectory(folder.Path().c_str(), "."));
     cRefPtr<cFile> disk = Adopt(device->OpenFile("f.bin", cFileArchive::kModeRead));
     cRefPtr<cFile> memory = MemoryOf("abcd");
-    cRefPtr<cFile> window = Adopt(cWindowFile::Create(MemoryFileFromBytes("abcd", 4), 1, 2));
+    cRefPtr<cFile> window = Adopt<cFile>(cWindowFile::Create(MemoryFileFromBytes("abcd", 4), 1, 2));
     ASSERT_TRUE(disk && memory && window);
 
     EXPECT_STREQ(disk->GetClassName(), "cFileX86");
@@ -169,10 +164,10 @@ TEST(File, KindTestsFollowTheClassRecords) {
     EXPECT_EQ(ClassCast<cMemoryFile>(disk.Get()), nullptr);
 
     // Only a real memory file shares its buffer; the others are copied.
-    cRefPtr<cFile> fromDisk = Adopt(LoadToMemoryFile(disk.Get()));
+    cRefPtr<cFile> fromDisk = Adopt<cFile>(LoadToMemoryFile(disk.Get()));
     ASSERT_TRUE(fromDisk);
     EXPECT_STREQ(fromDisk->ReadToEnd().CStr(), "abcd");
-    cRefPtr<cFile> fromWindow = Adopt(LoadToMemoryFile(window.Get()));
+    cRefPtr<cFile> fromWindow = Adopt<cFile>(LoadToMemoryFile(window.Get()));
     ASSERT_TRUE(fromWindow);
     EXPECT_STREQ(fromWindow->ReadToEnd().CStr(), "bc");
 }

@@ -1,19 +1,11 @@
 #include "files/MemoryFile.h"
 
+#include "support/FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-namespace {
-
-cRefPtr<cMemoryFile> Adopt(cMemoryFile* file) {
-    cRefPtr<cMemoryFile> held;
-    held.Attach(file);
-    return held;
-}
-
-} // namespace
 
 TEST(MemoryFile, ReadsAreCutToTheBytesLeft) {
     cRefPtr<cMemoryFile> file = Adopt(MemoryFileFromBytes("abcdefg", 7));

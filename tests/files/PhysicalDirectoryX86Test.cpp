@@ -1,5 +1,6 @@
 #include "files/PhysicalDirectoryX86.h"
 #include "files/FileSystemX86.h"
+#include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-cRefPtr<cFile> Adopt(cFile* file) {
-    cRefPtr<cFile> held;
-    held.Attach(file);
-    return held;
-}
-
-std::string ContentOf(cFile* file) {
-    const cString text = file->ReadToEnd();
-    return std::string(text.CStr(), static_cast<size_t>(text.Length()));
-}
-
-std::vector<std::string> Texts(const std::vector<cString>& names) {
-    std::vector<std::string> texts;
-    for (const cString& name : names)
-        texts.push_back(name.CStr());
-    return texts;
-}
 
 // The program folder "root/" of a temporary folder, mounted at the root of a file system; files
 // outside it (in the temporary folder itself) must never be reached.
