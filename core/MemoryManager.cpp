@@ -1,5 +1,7 @@
 #include "core/MemoryManager.h"
 
+#include <cstdlib>
+
 cMemoryManager::cMemoryManager() : pool({kPooledSizes, kSlotsPerClass, kArenaBytes}) {}
 
 cMemoryManager::~cMemoryManager() {
@@ -8,4 +10,11 @@ cMemoryManager::~cMemoryManager() {
 
 cMemoryManager* GetMemoryManager() {
     return cMemoryManager::GetOrCreate();
+}
+
+void FreeManagedBlock(void* block, int32_t size) {
+    if (cMemoryManager* manager = cMemoryManager::Instance())
+        manager->Free(block, size);
+    else if (size >= cMemoryManager::kPooledSizes)
+        std::free(block);
 }

@@ -25,3 +25,7 @@ private:
 };
 
 cMemoryManager* GetMemoryManager();
+// Releases a block of the memory manager without creating one: owners that outlive the manager
+// (globals released after the singletons' teardown) must not build a fresh 7 MB arena to drop a
+// block that belonged to the old one.
+void FreeManagedBlock(void* block, int32_t size);

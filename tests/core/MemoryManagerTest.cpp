@@ -150,3 +150,12 @@ TEST_F(MemoryManagerTest, LuaAllocationFailureKeepsTheOldBlock) {
     EXPECT_EQ(static_cast<unsigned char*>(old)[63], 7);
     LuaScriptAlloc(nullptr, old, 64, 0);
 }
+
+TEST(MemoryManagerTeardown, BlocksReleasedAfterTheManagerIsGoneCreateNoNewManager) {
+    void* small = GetMemoryManager()->Alloc(12);
+    void* large = GetMemoryManager()->Alloc(1000);
+    DestroySingletons();
+    FreeManagedBlock(small, 12);
+    FreeManagedBlock(large, 1000); // leak-checked: back to the C heap
+    EXPECT_EQ(cMemoryManager::Instance(), nullptr);
+}

@@ -1,0 +1,73 @@
+#include "core/WString.h"
+
+#include "core/MemoryManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char16_t kEmptyText[] = u"";
+
+// Beyond this length the buffer size no longer fits the memory manager's 32-bit sizes.
+constexpr int32_t kMaxLength = INT32_MAX / 2 - 1;
+
+int32_t BufferSize(int32_t length) {
+    return 2 * length + 2;
+}
+
+} // namespace
+
+cWString::cWString(const cWString& other) {
+    *this = other;
+}
+
+cWString::cWString(cWString&& other) noexcept : length(other.length), text(other.text) {
+    other.length = 0;
+    other.text = nullptr;
+}
+
+cWString& cWString::operator=(const cWString& other) {
+    if (&other != this && Resize(other.length, false) && length > 0) {
+        std::memcpy(text, other.text, sizeof(char16_t) * static_cast<size_t>(length));
+    }
+    return *this;
+}
+
+cWString& cWString::operator=(cWString&& other) noexcept {
+    if (this != &other) {
+        Release();
+        length = other.length;
+        text = other.text;
+        other.length = 0;
+        other.text = nullptr;
+    }
+    return *this;
+}
+
+void cWString::Release() {
+    if (text) FreeManagedBlock(text, BufferSize(length));
+    text = nullptr;
+    length = 0;
+}
+
+bool cWString::Resize(int32_t n, bool keep) {
+    if (n == length) return true;
+    if (n < 0 || n > kMaxLength) return false;
+    if (n == 0) {
+        Release();
+        return true;
+    }
+    auto* fresh = static_cast<char16_t*>(GetMemoryManager()->Alloc(BufferSize(n)));
+    if (!fresh) return false;
+    if (keep && text) std::memcpy(fresh, text, sizeof(char16_t) * static_cast<size_t>(std::min(length, n)));
+    Release();
+    fresh[n] = u'\0';
+    text = fresh;
+    length = n;
+    return true;
+}
+
+const char16_t* cWString::CStr() const {
+    return text ? text : kEmptyText;
+}
