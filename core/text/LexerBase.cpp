@@ -14,7 +14,8 @@ bool IsWhitespace(char c) {
 
 } // namespace
 
-cLexerBase::cLexerBase(const char* extraSeparators) : separators(";") {
+cLexerBase::cLexerBase(const char* extraSeparators, const cString& name)
+    : separators(";"), fileName(name.Length() > 0 ? name : cString("unknown file")) {
     if (extraSeparators) separators += extraSeparators;
 }
 

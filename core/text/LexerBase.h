@@ -9,8 +9,14 @@
 // skipped between tokens; a double quote starts a string running to the next double quote (no
 // escapes); each character of the separator set (";" plus the caller's extras) is a token of its
 // own; any other run of characters up to whitespace or a separator is a word.
+#include "core/String.h"
+
 #include <cstdint>
 #include <string>
+
+// The mode in which the lexers open their files: read access to an existing file (devices read
+// only the low four bits).
+constexpr uint32_t kLexerOpenMode = 50;
 
 class cLexerBase {
 public:
@@ -76,10 +82,13 @@ public:
     bool AtEndBeforeToken() const { return atEndBeforeToken; }
     // Line feeds read so far.
     int32_t Line() const { return line; }
+    // The name of the file being read, or "unknown file".
+    const cString& FileName() const { return fileName; }
 
 protected:
-    // separators: the extra one-character tokens besides ";", or null.
-    explicit cLexerBase(const char* extraSeparators);
+    // separators: the extra one-character tokens besides ";", or null; name: the source's name,
+    // "unknown file" when empty.
+    cLexerBase(const char* extraSeparators, const cString& name);
     // The next byte of the source; false at its end.
     virtual bool ReadByte(char& c) = 0;
 
@@ -101,4 +110,5 @@ private:
     bool atEndBeforeToken = false;
     std::string separators;
     int32_t line = 0;
+    cString fileName;
 };

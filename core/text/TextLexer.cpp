@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-cTextLexer::cTextLexer(const char* text, int32_t size, const char* extraSeparators) : cLexerBase(extraSeparators) {
+cTextLexer::cTextLexer(const char* text, int32_t size, const char* extraSeparators)
+    : cLexerBase(extraSeparators, cString()) {
     if (text && size > 0) {
         ownedData.reset(new char[static_cast<size_t>(size)]);
         std::memcpy(ownedData.get(), text, static_cast<size_t>(size));

@@ -81,6 +81,7 @@ TEST(Lexer, BothLexersGiveTheSameTokens) {
             EXPECT_EQ(Tokens(*lexer), c.expected);
             EXPECT_EQ(lexer->Line(), c.lines);
             EXPECT_TRUE(lexer->AtEnd());
+            EXPECT_STREQ(lexer->FileName().CStr(), "unknown file");
         }
         // A token longer than the buffer is cut to 1,023 characters; the rest of it is dropped.
         for (const std::string& text : {kLongWord + " b", "\"" + kLongWord + "\" b"}) {
