@@ -1,0 +1,105 @@
+#pragma once
+// Reads the bit-packed fields that cBitWriter wrote, in the same order with the same widths. The
+// data comes from the network: no byte at or beyond the end is ever read. Bits past the end read
+// as 0 and set the past-end flag, while the position still advances, so a caller that compares
+// the bytes used with the size sees that the data is exhausted.
+#include "core/BitField.h"
+#include "core/IdList.h"
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+class cString;
+
+class cBitReader {
+public:
+    // The buffer stays the caller's and must outlive the reader.
+    cBitReader(const void* data, int32_t size);
+
+    // Copies the next n bits into destination, least significant bit first; (n + 7) / 8 bytes are
+    // written, the unused high bits of the last one cleared.
+    void ReadBits(void* destination, int32_t n);
+    // Read n bits (at most 32) into the zeroed destination; the signed forms extend the sign from
+    // bit n - 1 when n is below the destination's width. A width beyond the destination's keeps
+    // its low bits (the stream still advances by n).
+    void ReadUInt8(uint8_t& value, int32_t n) { value = static_cast<uint8_t>(Take(n)); }
+    void ReadInt8(int8_t& value, int32_t n) { value = static_cast<int8_t>(TakeSigned(n, 8)); }
+    void ReadUInt16(uint16_t& value, int32_t n) { value = static_cast<uint16_t>(Take(n)); }
+    void ReadInt16(int16_t& value, int32_t n) { value = static_cast<int16_t>(TakeSigned(n, 16)); }
+    void ReadUInt32(uint32_t& value, int32_t n) { value = Take(n); }
+    void ReadInt32(int32_t& value, int32_t n) { value = TakeSigned(n, 32); }
+    void ReadBool(bool& value) { value = Take(1) != 0; }
+    // 64 bits, low 32-bit word first.
+    void ReadUInt64(uint64_t& value);
+    void ReadUInt16Array(uint16_t* values, int32_t count, int32_t n);
+
+    // The counterpart of cBitWriter::WriteFloat with the same parameters.
+    void ReadFloat(float& value, bool useZeroFlag, bool isSigned, float range, int32_t n);
+    void ReadFloatArray(float* values, int32_t count, bool useZeroFlag, bool isSigned, float range, int32_t n);
+
+    // Texts arrive as an 8-bit length L and L bytes.
+    // A new zero-terminated array of L + 1 bytes.
+    void ReadNewString(std::unique_ptr<char[]>& text);
+    // Into the caller's buffer of size bytes (256 hold any text), cut to fit and zero-terminated.
+    void ReadStringBuffer(char* buffer, int32_t size);
+    // Into an engine string, up to the first 0 byte of the text.
+    void ReadString(cString& text);
+    // The id, an 8-bit count C, then C records of 80 bits; the list ends with exactly C records.
+    void ReadIdList(cIdList& list);
+
+    // Moves the position back by n bits, not below the start.
+    void Rewind(int32_t n);
+
+    int32_t GetPosition() const { return position; }
+    int32_t GetBytesUsed() const { return (position + 7) / 8; }
+    int32_t GetSize() const { return size; }
+    bool HasReadPastEnd() const { return readPastEnd; }
+
+private:
+    // The next n bits (0 to 32, clamped), advancing the position.
+    uint32_t Take(int32_t n);
+    int32_t TakeSigned(int32_t n, int32_t width);
+    void ReadTextBytes(char (&text)[256], int32_t& length);
+
+    const uint8_t* data;
+    int32_t size;
+    // In bits. It may pass the end of the data, but stops short of overflowing.
+    int32_t position = 0;
+    bool readPastEnd = false;
+};
+
+// The field readers are inline: a packet is read field by field, many times per frame.
+
+inline uint32_t cBitReader::Take(int32_t n) {
+    n = ClampFieldBits(n);
+    if (n == 0) return 0;
+    const int32_t first = position >> 3;
+    const int32_t offset = position & 7;
+    uint64_t bits = 0;
+    if (first + 8 <= size) {
+        std::memcpy(&bits, data + first, 8);
+        if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+    } else {
+        if (int64_t{position} + n > int64_t{size} * 8) readPastEnd = true;
+        // At most five bytes hold the field; those at or beyond the end read as 0.
+        const int32_t last = (position + n - 1) >> 3;
+        for (int32_t i = first; i <= last && i < size; ++i)
+            bits |= uint64_t{data[i]} << (8 * (i - first));
+    }
+    // Reads past the end advance the position only so far that it can never overflow.
+    constexpr int32_t kMaxPosition = INT32_MAX - 64;
+    position = position < kMaxPosition - n ? position + n : kMaxPosition;
+    bits >>= offset;
+    return n == 32 ? static_cast<uint32_t>(bits) : static_cast<uint32_t>(bits) & ((1u << n) - 1);
+}
+
+inline int32_t cBitReader::TakeSigned(int32_t n, int32_t width) {
+    n = ClampFieldBits(n);
+    uint32_t value = Take(n);
+    // Extend bit n - 1 over the rest of a destination wider than the field.
+    if (n > 0 && n < width && (value >> (n - 1)) & 1) value |= ~0u << (n - 1);
+    return static_cast<int32_t>(value);
+}
