@@ -5,5 +5,7 @@ cd "$(dirname "$0")"
 ./tools/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDECK_TESTS=OFF >/dev/null
 cmake --build build/release --target vardeck
-cd data
-exec ../build/release/vardeck "$@"
+program="$PWD/build/release/vardeck"
+# The game reads its files from the data folder, once the project has one.
+if [ -d data ]; then cd data; fi
+exec "$program" "$@"

@@ -26,6 +26,9 @@ void cSysEvent::Reset() {
 uint32_t cSysEvent::Wait(uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex);
     auto isSignalled = [this] { return signalled; };
+    // A poll only looks at the flag: it must not count as a waiter, or every Set would have to
+    // wake the kernel for it.
+    if (timeoutMs == 0 && !signalled) return WAIT_TIMEOUT;
     if (timeoutMs == INFINITE)
         signalledChanged.wait(lock, isSignalled);
     else if (!signalledChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSignalled))

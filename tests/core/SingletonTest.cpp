@@ -32,7 +32,11 @@ public:
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_destroyed.clear(); }
+    // Static initialisers register singletons of their own (the class-id counter): start empty.
+    void SetUp() override {
+        DestroySingletons();
+        g_destroyed.clear();
+    }
     void TearDown() override { DestroySingletons(); }
 };
 

@@ -1,0 +1,94 @@
+#include "app/VornApp.h"
+
+#include "core/window/Win32Window.h"
+#include "gui/GuiManager.h"
+#include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
+#include "media/MoviePlayer.h"
+#include "media/SoundSystem.h"
+#include "online/XenonSystemManager.h"
+#include "render/PostProcessPipeline.h"
+#include "render/Renderer.h"
+
+void VornApp::Deinit() {
+    // One empty frame leaves a clean picture behind.
+    if (cRenderer* renderer = cRenderer::Instance()) {
+        renderer->BeginFrame();
+        renderer->EndFrame();
+    }
+}
+
+void VornApp::Run() {
+    if (cWin32Window* window = cWin32Window::Get()) window->Run();
+}
+
+void VornApp::CreateRenderDevice(const sRenderDeviceParams& p) {
+    if (cRenderer* renderer = cRenderer::Instance())
+        renderer->Init(p.hwnd, p.fullScreen, p.width, p.height, p.backBufferFormat, p.backBufferCount,
+                       p.multisampleType, p.depthStencilFormat, p.vsync ? 1u : 0u, p.refreshRate);
+}
+
+void VornApp::RendererFocusHook() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->ReloadChangedResources();
+}
+
+void VornApp::PostProcessFocusHook() {
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->OnFocusRegained();
+}
+
+void VornApp::PauseAllSound() {
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->PauseAll();
+}
+
+void VornApp::ResumeAllSound() {
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ResumeAll();
+}
+
+void VornApp::MovieFocusNotice(bool lost) {
+    if (cMoviePlayer* player = GetMoviePlayer()) player->OnFocusNotice(lost);
+}
+
+void VornApp::PauseGuiMovies(bool paused) {
+    if (cGuiManager* gui = GetGuiManager()) gui->PauseMovies(paused);
+}
+
+bool VornApp::HasOnlineSystemManager() const {
+    return XenonSystemManager::Instance() != nullptr;
+}
+
+bool VornApp::IsOverlayOpen() const {
+    XenonSystemManager* online = XenonSystemManager::Instance();
+    return online && online->IsOverlayOpen();
+}
+
+void VornApp::UpdateOnlineSystemManager() {
+    if (XenonSystemManager* online = XenonSystemManager::Instance()) online->Update();
+}
+
+bool VornApp::HasInputDeviceManager() const {
+    return cInputDeviceManager::Instance() != nullptr;
+}
+
+bool VornApp::HasMouseDevice() const {
+    cInputDeviceManager* input = cInputDeviceManager::Instance();
+    return input && input->GetDevice(cInputDevice::kMice, 0);
+}
+
+void VornApp::SetMouseCooperativeLevel(uint32_t flags) {
+    if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->SetMouseCooperativeLevel(flags);
+}
+
+void VornApp::UpdateInputDevices(float timeStep) {
+    if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->Update(timeStep);
+}
+
+void VornApp::ReattachMouse() {
+    cInputDeviceManager* input = cInputDeviceManager::Instance();
+    if (!input) return;
+    input->RemoveDevice(input->FirstInGroup(cInputDevice::kMice));
+    input->DeleteGroup(cInputDevice::kMice);
+    input->Refresh();
+    input->TryAssign(cInputDevice::kMice, 0);
+    if (cInputActionMap* actions = cInputActionMap::GetOrCreate())
+        actions->RebindDevice(input->FirstInGroup(cInputDevice::kMice));
+}

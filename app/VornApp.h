@@ -1,0 +1,40 @@
+#pragma once
+// Minimal: the application base with the window's hooks and the message loop; it lacks the
+// held objects, the script context and the ordered shut-down of the managers.
+//
+// The engine's application base class: one instance per process (Instance), whose Run borrows the
+// window's message loop. It is what the window knows of the program: the window calls its Frame
+// and, through the hooks, reaches the renderer, sound, movies, GUI, input and online service.
+#include "core/RegisteredSingleton.h"
+#include "core/window/WindowClient.h"
+
+class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient {
+public:
+    VornApp() = default;
+    ~VornApp() override = default;
+
+    virtual void Deinit();
+    // The window's message loop; returns once the window's quit flag is set.
+    virtual void Run();
+    void Frame() override = 0;
+
+    void CreateRenderDevice(const sRenderDeviceParams& params) override;
+    void RendererFocusHook() override;
+    void PostProcessFocusHook() override;
+    void PauseAllSound() override;
+    void ResumeAllSound() override;
+    void MovieFocusNotice(bool lost) override;
+    void PauseGuiMovies(bool paused) override;
+
+    // The online service's pre-translation: with no online service layer it takes no message.
+    bool OverlayPreTranslate(const platform::sMessage& message) override { return false; }
+    bool HasOnlineSystemManager() const override;
+    bool IsOverlayOpen() const override;
+    void UpdateOnlineSystemManager() override;
+
+    bool HasInputDeviceManager() const override;
+    bool HasMouseDevice() const override;
+    void SetMouseCooperativeLevel(uint32_t flags) override;
+    void UpdateInputDevices(float timeStep) override;
+    void ReattachMouse() override;
+};

@@ -1,0 +1,9 @@
+#include "core/thread/JobBatch.h"
+
+#include "platform/env/Environment.h"
+
+cJobBatch::cJobBatch() : cWorkerPool(platform::GetProcessorCount()) {}
+
+cJobBatch* GetJobBatch() {
+    return cJobBatch::GetOrCreate();
+}

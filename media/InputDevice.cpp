@@ -1,0 +1,6 @@
+#include "media/InputDevice.h"
+
+void cInputDevice::SetCooperativeLevel(uint32_t flags) {
+    cooperativeLevel = flags;
+    needsAcquire = true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Minimal: a device's group and cooperative level; it lacks polling, keys, axes and names.
+//
+// One input device (keyboard, mouse or pad) of the input device manager's table.
+#include <cstdint>
+
+class cInputDevice {
+public:
+    // Device groups of the manager's table.
+    static constexpr int32_t kKeyboards = 0;
+    static constexpr int32_t kMice = 1;
+    static constexpr int32_t kPads = 2;
+
+    explicit cInputDevice(int32_t group) : group(group) {}
+    virtual ~cInputDevice() = default;
+
+    int32_t Group() const { return group; }
+    // DirectInput cooperative-level flags; the device is acquired again with them at its next poll.
+    void SetCooperativeLevel(uint32_t flags);
+    uint32_t CooperativeLevel() const { return cooperativeLevel; }
+    bool NeedsAcquire() const { return needsAcquire; }
+
+private:
+    int32_t group;
+    uint32_t cooperativeLevel = 0;
+    bool needsAcquire = true;
+};

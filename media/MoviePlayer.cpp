@@ -1,0 +1,5 @@
+#include "media/MoviePlayer.h"
+
+cMoviePlayer* GetMoviePlayer() {
+    return cMoviePlayer::GetOrCreate();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Minimal: only the focus notice; it lacks movie decoding and playback.
+//
+// The movie player, created on first use by GetMoviePlayer.
+#include "core/Singleton.h"
+
+class cMoviePlayer : public cSingleton<cMoviePlayer> {
+public:
+    cMoviePlayer() = default;
+    ~cMoviePlayer() override = default;
+
+    // Told when the window loses (true) or regains (false) focus; playback takes no action on it.
+    void OnFocusNotice(bool lost) {}
+};
+
+cMoviePlayer* GetMoviePlayer();

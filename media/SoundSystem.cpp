@@ -1,0 +1,13 @@
+#include "media/SoundSystem.h"
+
+void cSoundSystem::PauseAll() {
+    if (paused) return;
+    paused = true;
+    ++updatesFlagged;
+}
+
+void cSoundSystem::ResumeAll() {
+    if (!paused) return;
+    paused = false;
+    ++updatesFlagged;
+}

@@ -1,0 +1,4 @@
+#include "online/XenonSystemManager.h"
+
+// With no online service there are no notifications to handle.
+void XenonSystemManager::Update() {}

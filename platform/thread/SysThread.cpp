@@ -1,0 +1,119 @@
+#include "platform/thread/SysThread.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kMaxNameLength = 15;
+
+// Windows priorities mapped onto nice values relative to the process's own.
+int32_t NiceOffset(int32_t priority) {
+    if (priority <= THREAD_PRIORITY_IDLE) return 19;
+    if (priority >= THREAD_PRIORITY_TIME_CRITICAL) return -20;
+    return std::clamp(priority, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_HIGHEST) * -5;
+}
+
+} // namespace
+
+// The start handshake: the new thread publishes its id, then waits until it may run.
+struct cSysThread::cGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint32_t id = 0;
+    bool released = false;
+};
+
+uint32_t GetCurrentThreadId() {
+    return static_cast<uint32_t>(syscall(SYS_gettid));
+}
+
+bool SetCurrentThreadName(const char* name) {
+    if (!name) return false;
+    char shortName[kMaxNameLength + 1] = {};
+    std::strncpy(shortName, name, kMaxNameLength);
+    return pthread_setname_np(pthread_self(), shortName) == 0;
+}
+
+bool SetThreadNameById(uint32_t threadId, const char* name) {
+    if (!name) return false;
+    if (threadId == 0 || threadId == GetCurrentThreadId()) return SetCurrentThreadName(name);
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/self/task/%u/comm", threadId);
+    FILE* comm = std::fopen(path, "w");
+    if (!comm) return false;
+    char shortName[kMaxNameLength + 1] = {};
+    std::strncpy(shortName, name, kMaxNameLength);
+    const bool written = std::fputs(shortName, comm) >= 0;
+    return std::fclose(comm) == 0 && written;
+}
+
+bool SetThreadPriorityById(uint32_t threadId, int32_t priority) {
+    errno = 0;
+    const int processNice = getpriority(PRIO_PROCESS, 0);
+    if (processNice == -1 && errno != 0) return false;
+    const int nice = std::clamp(processNice + NiceOffset(priority), -20, 19);
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
+}
+
+bool SetThreadAffinityById(uint32_t threadId, uint64_t processorMask) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0; cpu < 64; ++cpu)
+        if (processorMask & (uint64_t{1} << cpu)) CPU_SET(cpu, &set);
+    return sched_setaffinity(static_cast<pid_t>(threadId), sizeof(set), &set) == 0;
+}
+
+cSysThread::~cSysThread() {
+    Resume();
+    Join();
+}
+
+bool cSysThread::Create(std::function<void()> body, bool suspended) {
+    if (thread.joinable()) return false;
+    gate = std::make_shared<cGate>();
+    gate->released = !suspended;
+    std::shared_ptr<cGate> shared = gate;
+    try {
+        thread = std::thread([shared, body = std::move(body)] {
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->id = GetCurrentThreadId();
+            shared->changed.notify_all();
+            shared->changed.wait(lock, [&] { return shared->released; });
+            lock.unlock();
+            body();
+        });
+    } catch (const std::system_error&) {
+        gate.reset();
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->changed.wait(lock, [&] { return gate->id != 0; });
+    id = gate->id;
+    return true;
+}
+
+void cSysThread::Resume() {
+    if (!gate) return;
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    if (gate->released) return;
+    gate->released = true;
+    gate->changed.notify_all();
+}
+
+void cSysThread::Join() {
+    if (thread.joinable()) thread.join();
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// Threads with the Windows model the engine expects: a thread may be created suspended and resumed
+// later, has a 32-bit id known to its creator, a priority on the Windows scale and an affinity
+// mask. Priorities are best effort: Linux only lets a privileged process raise a thread above
+// normal, so a refused change is reported and otherwise ignored.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace platform {
+
+// Thread priorities with the values of the Windows constants.
+constexpr int32_t THREAD_PRIORITY_IDLE = -15;
+constexpr int32_t THREAD_PRIORITY_LOWEST = -2;
+constexpr int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
+constexpr int32_t THREAD_PRIORITY_NORMAL = 0;
+constexpr int32_t THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int32_t THREAD_PRIORITY_HIGHEST = 2;
+constexpr int32_t THREAD_PRIORITY_TIME_CRITICAL = 15;
+
+// The kernel's id of the calling thread; never 0.
+uint32_t GetCurrentThreadId();
+
+// Names the calling thread for debuggers and tools (at most 15 characters are kept).
+bool SetCurrentThreadName(const char* name);
+// Names another thread of this process by its id.
+bool SetThreadNameById(uint32_t threadId, const char* name);
+// Sets the priority of a thread of this process by its id; false when the system refuses.
+bool SetThreadPriorityById(uint32_t threadId, int32_t priority);
+// Restricts a thread of this process (0: the calling thread) to the processors of the mask.
+bool SetThreadAffinityById(uint32_t threadId, uint64_t processorMask);
+
+class cSysThread {
+public:
+    cSysThread() = default;
+    // Joins a thread that is still running (resuming it first when it never ran).
+    ~cSysThread();
+    cSysThread(const cSysThread&) = delete;
+    cSysThread& operator=(const cSysThread&) = delete;
+
+    // Starts a thread running body. A suspended thread exists (and has its id) but waits until
+    // Resume before it calls body. Returns false when the system cannot create the thread.
+    bool Create(std::function<void()> body, bool suspended);
+    // Lets a suspended thread run; no effect on a running one.
+    void Resume();
+    // Waits until the thread has ended.
+    void Join();
+
+    bool IsCreated() const { return thread.joinable(); }
+    uint32_t Id() const { return id; }
+    bool SetPriority(int32_t priority) { return SetThreadPriorityById(id, priority); }
+    bool SetAffinity(uint64_t processorMask) { return SetThreadAffinityById(id, processorMask); }
+    bool SetName(const char* name) { return SetThreadNameById(id, name); }
+
+private:
+    struct cGate;
+    std::thread thread;
+    std::shared_ptr<cGate> gate;
+    uint32_t id = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// Minimal: only the focus hook; it lacks the render targets, the effect chain and its settings.
+//
+// The post-processing pipeline: created by the application's Init; the window runs its focus
+// hook when a full-screen window is activated again.
+#include "core/RegisteredSingleton.h"
+
+class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline> {
+public:
+    cPostProcessPipeline() = default;
+    ~cPostProcessPipeline() override = default;
+
+    // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
+    // version sets none up, so there is nothing to refresh.
+    void OnFocusRegained() {}
+};

@@ -1,0 +1,91 @@
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr uint32_t GL_DEPTH_BUFFER_BIT = 0x00000100;
+constexpr uint32_t GL_STENCIL_BUFFER_BIT = 0x00000400;
+constexpr uint32_t GL_COLOR_BUFFER_BIT = 0x00004000;
+
+// Direct3D multisample types 2 to 16 ask for that many samples; 0 (none) and 1 (non-maskable,
+// a driver-chosen quality level) ask for none.
+int32_t SamplesOf(uint32_t multisampleType) {
+    return multisampleType >= 2 && multisampleType <= 16 ? static_cast<int32_t>(multisampleType) : 0;
+}
+
+template <class T> bool Load(platform::cSysGlContext& context, T& function, const char* name) {
+    function = reinterpret_cast<T>(context.GetProcAddress(name));
+    return function != nullptr;
+}
+
+} // namespace
+
+struct cRenderer::sGlFunctions {
+    void (*ClearColor)(float, float, float, float) = nullptr;
+    void (*ClearDepth)(double) = nullptr;
+    void (*ClearStencil)(int) = nullptr;
+    void (*Clear)(uint32_t) = nullptr;
+    void (*Viewport)(int, int, int, int) = nullptr;
+};
+
+cRenderer::cRenderer() = default;
+cRenderer::~cRenderer() = default;
+
+void cRenderer::Init(platform::HWND window, bool fullScreen, int32_t width, int32_t height, uint32_t backBufferFormat,
+                     uint32_t backBufferCount, uint32_t multisampleType, uint32_t depthStencilFormat, uint32_t flags,
+                     uint32_t refreshRate) {
+    gl.reset();
+    context.reset();
+    platform::sGlContextSettings settings;
+    settings.samples = SamplesOf(multisampleType);
+    settings.vsync = (flags & 1) != 0;
+    std::unique_ptr<platform::cSysGlContext> made = platform::GetWindowSystem()->CreateGlContext(window, settings);
+    if (!made || !made->MakeCurrent()) return;
+    auto functions = std::make_unique<sGlFunctions>();
+    if (!Load(*made, functions->ClearColor, "glClearColor") || !Load(*made, functions->ClearDepth, "glClearDepth") ||
+        !Load(*made, functions->ClearStencil, "glClearStencil") || !Load(*made, functions->Clear, "glClear") ||
+        !Load(*made, functions->Viewport, "glViewport"))
+        return;
+    context = std::move(made);
+    gl = std::move(functions);
+}
+
+bool cRenderer::BeginFrame() {
+    if (inFrame) return true;
+    inFrame = true;
+    if (context) {
+        context->MakeCurrent();
+        int32_t width = 0, height = 0;
+        context->GetDrawableSize(width, height);
+        gl->Viewport(0, 0, width, height);
+    }
+    return true;
+}
+
+void cRenderer::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
+    if (!context) return;
+    uint32_t mask = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        const auto channel = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
+        gl->ClearColor(channel(16), channel(8), channel(0), channel(24));
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        gl->ClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        gl->ClearStencil(static_cast<int>(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask) gl->Clear(mask);
+}
+
+void cRenderer::EndFrame() {
+    if (!inFrame) return;
+    inFrame = false;
+    if (context) context->SwapBuffers();
+    ++framesPresented;
+}
+
+// No shader or texture cache exists yet, so there is nothing whose file could have changed.
+void cRenderer::ReloadChangedResources() {}

@@ -1,0 +1,182 @@
+#include "core/pool/PoolAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using cPool56x8 = Vorn::cPoolAllocator<56, 8>;
+
+uintptr_t Address(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
+
+struct cWide {
+    alignas(32) float lanes[8];
+};
+
+class cPooledNode : public cPooledObject<cPooledNode, 4> {
+public:
+    explicit cPooledNode(int32_t value) : value(value) {}
+    virtual ~cPooledNode() = default;
+    int32_t value;
+};
+
+// Larger than its pooled base: comes from the C heap.
+class cBiggerNode : public cPooledNode {
+public:
+    cBiggerNode() : cPooledNode(7) {}
+    char extra[64] = {};
+};
+
+} // namespace
+
+TEST(PoolAllocator, SlotsKeepTheClassAlignmentOn64Bit) {
+    cPool56x8 pool;
+    EXPECT_EQ(pool.SlotStride(), 64u); // 56 bytes, the 4-byte block index, rounded to 8
+    Vorn::cPoolAllocator<12, 32, 4> packed;
+    EXPECT_EQ(packed.SlotStride(), 16u);
+
+    Vorn::cPoolAllocator<sizeof(cWide), 4, alignof(cWide)> wide;
+    std::vector<void*> objects;
+    for (int i = 0; i < 9; ++i) {
+        objects.push_back(wide.Alloc());
+        EXPECT_EQ(Address(objects.back()) % alignof(cWide), 0u);
+    }
+    for (void* object : objects)
+        wide.Free(object);
+}
+
+TEST(PoolAllocator, FreshBlocksHandOutSlotsInOrderAndRefillTheLowestBlockFirst) {
+    cPool56x8 pool;
+    void* first = pool.Alloc();
+    void* second = pool.Alloc();
+    EXPECT_EQ(Address(second) - Address(first), pool.SlotStride());
+    EXPECT_EQ(first, pool.Block(0));
+    EXPECT_EQ(pool.BlockIndexOf(first), 0);
+
+    std::vector<void*> objects{first, second};
+    for (int i = 2; i < 9; ++i)
+        objects.push_back(pool.Alloc());
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(pool.BlockIndexOf(objects[8]), 1);
+    EXPECT_EQ(pool.FirstFree(), 1u);
+
+    pool.Free(objects[3]);
+    EXPECT_EQ(pool.FirstFree(), 0u);
+    EXPECT_EQ(pool.Alloc(), objects[3]);
+    EXPECT_EQ(pool.FirstFree(), 1u);
+    for (void* object : objects)
+        pool.Free(object);
+}
+
+TEST(PoolAllocator, CompactDeletesEmptyBlocksAndRenumbersTheMovedOne) {
+    cPool56x8 pool;
+    std::vector<void*> objects;
+    for (int i = 0; i < 17; ++i)
+        objects.push_back(pool.Alloc());
+    ASSERT_EQ(pool.BlockCount(), 3);
+    const void* lastBlock = pool.Block(2);
+    for (int i = 0; i < 8; ++i)
+        pool.Free(objects[i]); // block 0 empty, block 1 full, block 2 holds one
+    void* live = objects[16];
+    int32_t* liveValue = static_cast<int32_t*>(live);
+    *liveValue = 1234;
+
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(pool.Block(0), lastBlock); // moved into the hole
+    EXPECT_EQ(pool.BlockIndexOf(live), 0);
+    EXPECT_EQ(*liveValue, 1234); // objects never move
+    EXPECT_EQ(pool.FirstFree(), 0u);
+
+    pool.Free(live);
+    EXPECT_EQ(pool.FreeCount(0), 8);
+    for (int i = 8; i < 16; ++i)
+        pool.Free(objects[i]);
+    Vorn::CompactAllPools();
+    EXPECT_EQ(pool.BlockCount(), 0);
+    EXPECT_EQ(pool.FirstFree(), cPoolAllocatorBase::kNoFreeBlock);
+    EXPECT_NE(pool.Alloc(), nullptr); // and it grows again
+}
+
+TEST(PoolAllocator, BlockTableGrowsToTwiceItsCapacityPlusTwo) {
+    Vorn::cPoolAllocator<8, 1> pool;
+    std::vector<void*> objects;
+    EXPECT_EQ(pool.BlockCapacity(), 32);
+    for (int i = 0; i < 33; ++i)
+        objects.push_back(pool.Alloc());
+    EXPECT_EQ(pool.BlockCapacity(), 66);
+    for (int i = 33; i < 67; ++i)
+        objects.push_back(pool.Alloc());
+    EXPECT_EQ(pool.BlockCapacity(), 134);
+    EXPECT_EQ(pool.BlockCount(), 67);
+    for (void* object : objects)
+        pool.Free(object);
+}
+
+TEST(PoolAllocator, PoolsJoinAndLeaveTheGlobalList) {
+    auto listed = [](const Vorn::allocator_list_elem* pool) {
+        for (auto* p = Vorn::allocator_list_elem::Head(); p; p = p->Next())
+            if (p == pool) return true;
+        return false;
+    };
+    auto outer = std::make_unique<cPool56x8>();
+    auto inner = std::make_unique<cPool56x8>();
+    EXPECT_EQ(Vorn::allocator_list_elem::Head(), inner.get());
+    EXPECT_TRUE(listed(outer.get()));
+    const Vorn::allocator_list_elem* outerAddress = outer.get();
+    outer.reset();
+    EXPECT_FALSE(listed(outerAddress));
+    EXPECT_TRUE(listed(inner.get()));
+}
+
+TEST(PoolAllocator, PooledClassesTakeTheirObjectsFromTheirPool) {
+    std::vector<cPooledNode*> nodes;
+    for (int32_t i = 0; i < 6; ++i)
+        nodes.push_back(new cPooledNode(i));
+    cPoolAllocatorBase& pool = cPooledNode::Pool();
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(static_cast<void*>(nodes[0]), pool.Block(0));
+
+    cPooledNode* bigger = new cBiggerNode();
+    EXPECT_EQ(pool.FreeCount(1), 2); // the larger class did not take a slot
+    delete bigger;
+    for (cPooledNode* node : nodes)
+        delete node;
+    EXPECT_EQ(pool.FreeCount(0), 4);
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 0);
+}
+
+TEST(PoolAllocator, ThreadsAllocateAndFreeConcurrently) {
+    Vorn::cPoolAllocator<24, 16> pool;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&pool, t] {
+            std::vector<uint64_t*> mine;
+            for (int round = 0; round < kRounds; ++round) {
+                auto* object = static_cast<uint64_t*>(pool.Alloc());
+                *object = static_cast<uint64_t>(t) << 32 | static_cast<uint64_t>(round);
+                mine.push_back(object);
+                if (round % 3 == 2) {
+                    EXPECT_EQ(*mine.front() >> 32, static_cast<uint64_t>(t));
+                    pool.Free(mine.front());
+                    mine.erase(mine.begin());
+                }
+            }
+            for (uint64_t* object : mine)
+                pool.Free(object);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int32_t b = 0; b < pool.BlockCount(); ++b)
+        EXPECT_EQ(pool.FreeCount(b), 16);
+}

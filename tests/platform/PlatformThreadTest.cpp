@@ -1,0 +1,62 @@
+#include "platform/env/Environment.h"
+#include "platform/thread/SysThread.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+TEST(SysThread, ASuspendedThreadHasItsIdButRunsOnlyAfterResume) {
+    std::atomic<uint32_t> ranAs{0};
+    platform::cSysThread thread;
+    ASSERT_TRUE(thread.Create([&] { ranAs = platform::GetCurrentThreadId(); }, true));
+    EXPECT_NE(thread.Id(), 0u);
+    EXPECT_NE(thread.Id(), platform::GetCurrentThreadId());
+    EXPECT_EQ(ranAs.load(), 0u);
+    // Lowering a priority is always allowed; raising it may be refused without privileges.
+    EXPECT_TRUE(thread.SetPriority(platform::THREAD_PRIORITY_BELOW_NORMAL));
+    thread.SetPriority(platform::THREAD_PRIORITY_HIGHEST);
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int firstAllowed = 0;
+    while (!CPU_ISSET(firstAllowed, &allowed))
+        ++firstAllowed;
+    EXPECT_TRUE(thread.SetAffinity(uint64_t{1} << firstAllowed));
+    thread.Resume();
+    thread.Resume();
+    thread.Join();
+    EXPECT_EQ(ranAs.load(), thread.Id());
+}
+
+TEST(SysThread, DestroyingANeverResumedThreadLetsItFinish) {
+    std::atomic<bool> ran{false};
+    {
+        platform::cSysThread thread;
+        ASSERT_TRUE(thread.Create([&] { ran = true; }, true));
+    }
+    EXPECT_TRUE(ran.load());
+}
+
+TEST(Environment, ProcessorCountComesFromTheVariableOrTheMachine) {
+    unsetenv("NUMBER_OF_PROCESSORS");
+    std::string value;
+    ASSERT_TRUE(platform::GetEnvironmentValue("NUMBER_OF_PROCESSORS", value));
+    const int32_t machine = platform::GetProcessorCount();
+    EXPECT_EQ(value, std::to_string(machine));
+    EXPECT_GE(machine, platform::kMinProcessorCount);
+
+    struct cCase {
+        const char* text;
+        int32_t expected;
+    };
+    const cCase cases[] = {{"1", 1}, {"12", 12}, {"0", 1}, {"-4", 1}, {"1000", 64}, {"abc", machine}, {"4x", machine}};
+    for (const cCase& c : cases) {
+        setenv("NUMBER_OF_PROCESSORS", c.text, 1);
+        EXPECT_EQ(platform::GetProcessorCount(), c.expected) << c.text;
+    }
+    unsetenv("NUMBER_OF_PROCESSORS");
+    EXPECT_FALSE(platform::GetEnvironmentValue("VARDECK_SURELY_UNSET_VALUE", value));
+}
