@@ -80,6 +80,12 @@ void cStringArray::Assign(const cStringArray& other) {
         Add(other.data[i]);
 }
 
+void cStringArray::RemoveAtSwap(int32_t i) {
+    if (i < 0 || i >= count) return;
+    if (i != count - 1) data[i] = data[count - 1];
+    data[--count].~cString();
+}
+
 void Split(const cString& s, char separator, cStringArray& out) {
     // s may be one of out's own strings, which growing out moves away.
     const cString source(s);

@@ -25,6 +25,9 @@ public:
     void RemoveAtSwap(int32_t i);
     // Makes this array a copy of other.
     void Assign(const cStringArray& other);
+    // Removes element i by moving the last element into its place; the order of the others is
+    // not kept. An index outside the array changes nothing.
+    void RemoveAtSwap(int32_t i);
 
     int32_t Count() const { return count; }
     int32_t Capacity() const { return capacity; }
