@@ -66,12 +66,6 @@ void cStringArray::Resize(int32_t n) {
         new (&data[count++]) cString();
 }
 
-void cStringArray::RemoveAtSwap(int32_t i) {
-    if (i < 0 || i >= count) return;
-    if (i != count - 1) data[i] = std::move(data[count - 1]);
-    data[--count].~cString();
-}
-
 void cStringArray::Assign(const cStringArray& other) {
     if (&other == this) return;
     Resize(0);

@@ -21,8 +21,6 @@ public:
     void Add(const cString& s);
     // Sets the count to n: new slots hold empty strings, dropped ones are released from the last down.
     void Resize(int32_t n);
-    // Removes string i; the last string takes its place. An index outside the array is ignored.
-    void RemoveAtSwap(int32_t i);
     // Makes this array a copy of other.
     void Assign(const cStringArray& other);
     // Removes element i by moving the last element into its place; the order of the others is

@@ -2,14 +2,23 @@
 // The tokenizer of the engine's hand-written text formats (scene, cut-scene, options and
 // property-tree files): the whole text is held in memory and cut into tokens by the rules of
 // cLexerBase.
+#include "core/ByteBuffer.h"
 #include "core/text/LexerBase.h"
 
 #include <cstdint>
-#include <memory>
+
+class cFile;
 
 class cTextLexer : public cLexerBase {
 public:
-    // Reads a copy of size bytes of text; extraSeparators may be null.
+    // Opens name through the file system for reading and reads it whole; extraSeparators may be
+    // null. A name that cannot be opened or read gives a lexer at its end: every token is empty.
+    cTextLexer(const cString& name, const char* extraSeparators);
+    // Reads an open file whole from its current position; the source is named "unknown file".
+    cTextLexer(cFile* file, const char* extraSeparators);
+    // Reads a buffer without copying it, keeping a reference to it; separators are just ";".
+    explicit cTextLexer(cByteBuffer* buffer, const char* sourceName = nullptr);
+    // Reads a copy of size bytes of text.
     cTextLexer(const char* text, int32_t size, const char* extraSeparators);
 
     // Index of the next byte to read and the size of the text, for progress reports.
@@ -20,7 +29,10 @@ protected:
     bool ReadByte(char& c) override;
 
 private:
-    std::unique_ptr<char[]> ownedData;
+    void ReadWhole(cFile* file);
+    void Hold(cByteBuffer* held);
+
+    cRefPtr<cByteBuffer> buffer;
     const char* data = nullptr;
     int32_t size = 0;
     int32_t position = 0;

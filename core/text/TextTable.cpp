@@ -1,5 +1,11 @@
 #include "core/text/TextTable.h"
 
+#include "files/FileArchive.h"
+#include "files/FileRef.h"
+
+#include <cstring>
+#include <string>
+
 namespace {
 
 const cStringArray& EmptyRow() {
@@ -39,4 +45,38 @@ cString& cTextTable::Cell(cStringArray& row, int32_t i) {
 
 const cString& cTextTable::CellOrEmpty(const cStringArray& row, int32_t i) {
     return i >= 0 && i < row.Count() ? row[i] : EmptyText();
+}
+
+namespace {
+
+void AppendCell(std::string& out, const cString& cell) {
+    const char* text = cell.CStr();
+    if (!std::strpbrk(text, ",\"\r\n")) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"') out += '"';
+        out += *p;
+    }
+    out += '"';
+}
+
+} // namespace
+
+bool cTextTable::WriteFile(const cString& name) const {
+    std::string text;
+    for (const cStringArray& row : rows) {
+        for (int32_t i = 0; i < row.Count(); ++i) {
+            if (i > 0) text += ',';
+            AppendCell(text, row[i]);
+        }
+        text += '\n';
+    }
+    cFileRef file(name, cFileArchive::kModeWrite);
+    if (!file) return false;
+    uint32_t written = 0;
+    file->Write(text.data(), static_cast<uint32_t>(text.size()), &written);
+    return written == text.size();
 }

@@ -1,8 +1,13 @@
+#include "core/text/StreamLexer.h"
 #include "core/text/TextHelpers.h"
 #include "core/text/TextLexer.h"
+#include "files/FileSystemX86.h"
+#include "files/MemoryFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,11 +22,31 @@ struct NamedFactory {
     LexerFactory make;
 };
 
-std::vector<NamedFactory> Factories() {
+// The lexers read their texts as files of a temporary folder mounted in a fresh file system.
+class cTextFiles {
+public:
+    cTextFiles() : fileSystem(std::make_unique<cFileSystemX86>()) {
+        fileSystem->Mount(folder.Path().c_str(), ".", 0, true, -1);
+    }
+    cString Write(const std::string& text) {
+        std::string name = "text" + std::to_string(count++) + ".txt";
+        folder.Write(name, text);
+        return cString(name.c_str());
+    }
+
+private:
+    cTempFolder folder;
+    std::unique_ptr<cFileSystemX86> fileSystem;
+    int32_t count = 0;
+};
+
+std::vector<NamedFactory> Factories(cTextFiles& files) {
     return {
-        {"cTextLexer",
-         [](const std::string& text, const char* extra) {
-             return std::make_unique<cTextLexer>(text.data(), static_cast<int32_t>(text.size()), extra);
+        {"cTextLexer", [&files](const std::string& text,
+                                const char* extra) { return std::make_unique<cTextLexer>(files.Write(text), extra); }},
+        {"cStreamLexer",
+         [&files](const std::string& text, const char* extra) {
+             return std::make_unique<cStreamLexer>(files.Write(text), extra);
          }},
     };
 }
@@ -74,14 +99,14 @@ TEST(Lexer, BothLexersGiveTheSameTokens) {
         {"a\n//x\n/*\n*/b\n", nullptr, "a b []", 4},
         {"12abc -3.5e2", nullptr, "12abc -3.5e2", 0},
     };
-    for (const NamedFactory& factory : Factories()) {
+    cTextFiles files;
+    for (const NamedFactory& factory : Factories(files)) {
         for (const TokenCase& c : cases) {
             SCOPED_TRACE(std::string(factory.name) + " on: " + c.text);
             auto lexer = factory.make(c.text, c.extra);
             EXPECT_EQ(Tokens(*lexer), c.expected);
             EXPECT_EQ(lexer->Line(), c.lines);
             EXPECT_TRUE(lexer->AtEnd());
-            EXPECT_STREQ(lexer->FileName().CStr(), "unknown file");
         }
         // A token longer than the buffer is cut to 1,023 characters; the rest of it is dropped.
         for (const std::string& text : {kLongWord + " b", "\"" + kLongWord + "\" b"}) {
@@ -94,7 +119,8 @@ TEST(Lexer, BothLexersGiveTheSameTokens) {
 }
 
 TEST(Lexer, ReadersAcceptOnlyOnSuccess) {
-    for (const NamedFactory& factory : Factories()) {
+    cTextFiles files;
+    for (const NamedFactory& factory : Factories(files)) {
         SCOPED_TRACE(factory.name);
         auto lexer = factory.make("12abc abc 1 0 2 \"\" word", nullptr);
         bool ok = false;
@@ -143,7 +169,8 @@ TEST(Lexer, ReadersAcceptOnlyOnSuccess) {
 }
 
 TEST(Lexer, TryExpectLeavesTheLookAheadInPlace) {
-    for (const NamedFactory& factory : Factories()) {
+    cTextFiles files;
+    for (const NamedFactory& factory : Factories(files)) {
         SCOPED_TRACE(factory.name);
         auto lexer = factory.make("a   b", nullptr);
         EXPECT_FALSE(lexer->TryExpect("b"));
@@ -151,6 +178,47 @@ TEST(Lexer, TryExpectLeavesTheLookAheadInPlace) {
         EXPECT_FALSE(lexer->Expect("b")); // Expect passes over the blanks
         EXPECT_EQ(lexer->PeekChar(), 'b');
     }
+}
+
+TEST(Lexer, SourcesOfTheTextLexer) {
+    cTextFiles files;
+    const cString name = files.Write("a {b}");
+    cTextLexer byName(name, "{}");
+    EXPECT_STREQ(byName.FileName().CStr(), name.CStr());
+    EXPECT_EQ(byName.Size(), 5);
+    EXPECT_STREQ(byName.NextToken(), "a");
+    EXPECT_EQ(byName.Position(), 2); // the look-ahead blank has been read
+    byName.Accept();
+    EXPECT_STREQ(byName.NextToken(), "{");
+
+    cRefPtr<cByteBuffer> buffer;
+    buffer.Attach(cByteBuffer::Create(3));
+    std::memcpy(buffer->Data(), "x;y", 3);
+    {
+        cTextLexer overBuffer(buffer.Get());
+        EXPECT_EQ(buffer->RefCount(), 2); // held, not copied
+        EXPECT_STREQ(overBuffer.FileName().CStr(), "unknown file");
+        EXPECT_STREQ(overBuffer.NextToken(), "x");
+        overBuffer.Accept();
+        EXPECT_STREQ(overBuffer.NextToken(), ";");
+    }
+    EXPECT_EQ(buffer->RefCount(), 1);
+
+    cRefPtr<cFile> file;
+    file.Attach(MemoryFileFromBytes("one two", 7));
+    cTextLexer overFile(file.Get(), nullptr);
+    EXPECT_STREQ(overFile.NextToken(), "one");
+    EXPECT_STREQ(overFile.FileName().CStr(), "unknown file");
+
+    // Names that cannot be opened give lexers at their end.
+    cTextLexer missing(cString("missing.txt"), nullptr);
+    cStreamLexer missingStream(cString("missing.txt"), nullptr);
+    for (cLexerBase* lexer : {static_cast<cLexerBase*>(&missing), static_cast<cLexerBase*>(&missingStream)}) {
+        EXPECT_STREQ(lexer->NextToken(), "");
+        EXPECT_TRUE(lexer->AtEnd());
+    }
+    cTextLexer fromText("in memory", 9, nullptr);
+    EXPECT_STREQ(fromText.NextToken(), "in");
 }
 
 TEST(TextHelpers, CompareCopyAndUpperCase) {

@@ -1,4 +1,6 @@
 #include "core/text/TextTable.h"
+#include "files/FileSystemX86.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,23 @@ TEST(TextTable, AppendRowDoublesTheCapacity) {
         EXPECT_EQ(capacities[i], expected[i]);
     table.AppendRow(table.Row(0)); // a row of the table itself survives the growth
     EXPECT_STREQ(table.RowOrEmpty(6)[0].CStr(), "a");
+}
+
+TEST(TextTable, WriteFileWritesCommaSeparatedRows) {
+    cTextTable table;
+    cStringArray& header = table.Row(0);
+    for (const char* name : {"Name", "Size", "RefCounter"})
+        header.Add(cString(name));
+    cTextTable::Cell(table.Row(2), 1).AssignText("a,\"b\"");
+    cTextTable::Cell(table.Row(2), 0).AssignText("mesh");
+
+    EXPECT_FALSE(table.WriteFile("ResourceDump_1.csv")); // no file system: nothing is written
+
+    cTempFolder folder;
+    cFileSystemX86 fileSystem;
+    ASSERT_NE(fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1), nullptr);
+    ASSERT_TRUE(table.WriteFile("ResourceDump_1.csv"));
+    EXPECT_EQ(folder.Read("resourcedump_1.csv"), "Name,Size,RefCounter\n\nmesh,\"a,\"\"b\"\"\"\n");
 }
 
 } // namespace
