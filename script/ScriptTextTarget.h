@@ -64,6 +64,7 @@ private:
 };
 
 // Drops blanks, tabs, carriage returns and line feeds outside quoted strings and writes every other
-// byte scrambled (ScrambleScriptByte) to the file. Blanks inside quoted strings are kept, so string
-// values survive; the writers escape every other control byte, so no string holds a raw line break.
+// byte scrambled (ScrambleScriptByte) to the file. A blank inside a quoted string is written as the
+// escape \032, so string values survive and the scrambled text holds no blank at all; the writers
+// escape every other control byte, so no string holds a raw line break either.
 void WriteScrambledText(std::FILE* file, const char* text, int32_t length);

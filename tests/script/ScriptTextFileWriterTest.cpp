@@ -71,9 +71,11 @@ TEST(ScriptTextFileWriter, ScrambledFileReadsBackWithDescrambling) {
     }
     const std::string bytes = folder.Read("test.preset");
     ASSERT_EQ(bytes.compare(0, 15, "CONTROL_PRESET\x01"), 0);
+    // The byte that ends the header never occurs in the scrambled text behind it.
+    EXPECT_EQ(bytes.find('\x01', 15), std::string::npos);
     const std::string text = Descramble(bytes);
     EXPECT_EQ(text.substr(15),
-              "Keys={[\"name\"]=\"My  Preset\\009one\",[\"fire\"]=32,[\"axis\"]={[1]=-0.500000,},}Count=2");
+              "Keys={[\"name\"]=\"My\\032\\032Preset\\009one\",[\"fire\"]=32,[\"axis\"]={[1]=-0.500000,},}Count=2");
 
     cLuaState lua;
     cSavedTextRunner runner;
