@@ -1,5 +1,6 @@
 #include "files/Image.h"
 #include "core/DebugLog.h"
+#include "core/helpers/LittleEndian.h"
 #include "files/FileArchive.h"
 #include "files/FileRef.h"
 #include "platform/window/SysWindowSystem.h"
@@ -29,10 +30,6 @@ constexpr uint8_t kTypeGrey = 3;
 // Descriptor bits: the first pixel lies at the right, at the top.
 constexpr uint8_t kOriginRight = 0x10;
 constexpr uint8_t kOriginTop = 0x20;
-
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 // The format of a pixel depth in an image type; D3DFMT_UNKNOWN when there is none.
 uint32_t FormatOf(uint8_t imageType, uint8_t depth) {
@@ -151,8 +148,8 @@ cRefPtr<cImage> ReadTgaFile(cFile* file, eTgaError* error) {
     // The image ID lies between the header and the pixels.
     const uint32_t idLength = header[kIdLength];
     const int64_t pixelStart = file->Tell() + idLength;
-    const uint32_t width = Le16(header + kWidth);
-    const uint32_t height = Le16(header + kHeight);
+    const uint32_t width = LoadLe16(header + kWidth);
+    const uint32_t height = LoadLe16(header + kHeight);
     const uint32_t pixelSize = depth / 8u;
     const uint64_t rowSize = static_cast<uint64_t>(width) * pixelSize;
     const uint64_t size = rowSize * height;

@@ -1,5 +1,6 @@
 #include "files/PackageReader.h"
 #include "core/DebugLog.h"
+#include "core/helpers/LittleEndian.h"
 #include "files/FileArchive.h"
 #include "files/FileRef.h"
 #include "files/WindowFile.h"
@@ -25,15 +26,6 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 
 // The scrambler's key stream: xorshift32 from a fixed seed, four bytes a step.
 constexpr uint32_t kScrambleSeed = 0x6D706B67;
-
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 // A name that stays inside the folder it is listed in: not empty, not a folder, not absolute, with
 // no drive, no zero byte and no ".." segment.
@@ -131,15 +123,15 @@ bool cPackageReader::FindEndRecord() {
     const int64_t lowest = std::max<int64_t>(0, packageSize - kEndRecordSize - kMaxCommentLength);
     for (int64_t position = packageSize - kEndRecordSize; position >= lowest; --position) {
         const uint8_t* record = Bytes() + position;
-        if (Le32(record) != kEndRecordSignature) continue;
-        const uint32_t size = Le32(record + 12);
-        const uint32_t offset = Le32(record + 16);
+        if (LoadLe32(record) != kEndRecordSignature) continue;
+        const uint32_t size = LoadLe32(record + 12);
+        const uint32_t offset = LoadLe32(record + 16);
         // A signature inside a comment or inside entry data does not describe a directory that
         // ends before it.
-        if (Le16(record + 20) > packageSize - position - kEndRecordSize) continue;
+        if (LoadLe16(record + 20) > packageSize - position - kEndRecordSize) continue;
         if (static_cast<int64_t>(size) + offset > position) continue;
         endRecordPosition = position;
-        entryCount = Le16(record + 10);
+        entryCount = LoadLe16(record + 10);
         directorySize = size;
         directoryOffset = offset;
         return true;
@@ -157,9 +149,9 @@ bool cPackageReader::ReadDirectory() {
     for (uint32_t i = 0; i < entryCount; ++i) {
         if (directoryEnd - position < kCentralHeaderSize) return false;
         const uint8_t* header = Bytes() + position;
-        if (Le32(header) != kCentralHeaderSignature) return false;
-        const uint16_t nameLength = Le16(header + 28);
-        const int64_t recordSize = kCentralHeaderSize + nameLength + Le16(header + 30) + Le16(header + 32);
+        if (LoadLe32(header) != kCentralHeaderSignature) return false;
+        const uint16_t nameLength = LoadLe16(header + 28);
+        const int64_t recordSize = kCentralHeaderSize + nameLength + LoadLe16(header + 30) + LoadLe16(header + 32);
         if (directoryEnd - position < recordSize) return false;
         position += recordSize;
 
@@ -172,14 +164,14 @@ bool cPackageReader::ReadDirectory() {
         }
         sPackageEntry entry;
         entry.name = MakeString(reinterpret_cast<const uint8_t*>(name.data()), name.size());
-        entry.flags = Le16(header + 8);
-        entry.method = Le16(header + 10);
-        entry.crc = Le32(header + 16);
-        entry.compressedSize = Le32(header + 20);
-        entry.uncompressedSize = Le32(header + 24);
-        entry.localHeaderPosition = baseOffset + Le32(header + 42);
+        entry.flags = LoadLe16(header + 8);
+        entry.method = LoadLe16(header + 10);
+        entry.crc = LoadLe32(header + 16);
+        entry.compressedSize = LoadLe32(header + 20);
+        entry.uncompressedSize = LoadLe32(header + 24);
+        entry.localHeaderPosition = baseOffset + LoadLe32(header + 42);
         // An estimate from the directory's lengths until the local header is read.
-        entry.dataOffset = entry.localHeaderPosition + kLocalHeaderSize + nameLength + Le16(header + 30);
+        entry.dataOffset = entry.localHeaderPosition + kLocalHeaderSize + nameLength + LoadLe16(header + 30);
         entries.push_back(std::move(entry));
     }
     return true;
@@ -196,8 +188,8 @@ bool cPackageReader::LocateData(sPackageEntry& entry) {
         const int64_t position = entry.localHeaderPosition;
         if (packageSize - position < kLocalHeaderSize) return false;
         const uint8_t* header = Bytes() + position;
-        if (Le32(header) != kLocalHeaderSignature) return false;
-        entry.dataOffset = position + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
+        if (LoadLe32(header) != kLocalHeaderSignature) return false;
+        entry.dataOffset = position + kLocalHeaderSize + LoadLe16(header + 26) + LoadLe16(header + 28);
         entry.dataOffsetKnown = true;
     }
     return entry.dataOffset <= packageSize && packageSize - entry.dataOffset >= entry.compressedSize;
