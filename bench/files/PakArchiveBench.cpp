@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,11 +127,16 @@ void BM_OpenPackedEntry_ZlibOneShot(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_FindEntry_Archive(benchmark::State& state) {
-    cPakArchive* archive = Archives().manyArchive;
+std::vector<cString> LookupNames() {
     std::vector<cString> names;
     for (int i = 0; i < kLookupEntries; ++i)
         names.emplace_back(LookupName(i).c_str());
+    return names;
+}
+
+void BM_FindEntry_Archive(benchmark::State& state) {
+    cPakArchive* archive = Archives().manyArchive;
+    const std::vector<cString> names = LookupNames();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(archive->FindEntry(names[i]));
@@ -139,9 +146,7 @@ void BM_FindEntry_Archive(benchmark::State& state) {
 
 void BM_FindEntry_PlainLoop(benchmark::State& state) {
     cPakArchive* archive = Archives().manyArchive;
-    std::vector<cString> names;
-    for (int i = 0; i < kLookupEntries; ++i)
-        names.emplace_back(LookupName(i).c_str());
+    const std::vector<cString> names = LookupNames();
     size_t i = 0;
     for (auto _ : state) {
         int32_t found = -1;
