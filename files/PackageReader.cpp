@@ -3,6 +3,7 @@
 #include "core/helpers/LittleEndian.h"
 #include "files/FileArchive.h"
 #include "files/FileRef.h"
+#include "files/InflateFile.h"
 #include "files/WindowFile.h"
 
 #include <algorithm>
@@ -22,8 +23,6 @@ constexpr int64_t kCentralHeaderSize = 46;
 constexpr int64_t kLocalHeaderSize = 30;
 constexpr int64_t kMaxCommentLength = 0xFFFF;
 constexpr uint16_t kFlagEncrypted = 1;
-// The most that one byte of a deflate stream can inflate to.
-constexpr uint64_t kMaxInflateRatio = 1032;
 
 // The scrambler's key stream: xorshift32 from a fixed seed, four bytes a step.
 constexpr uint32_t kScrambleSeed = 0x6D706B67;
@@ -50,23 +49,6 @@ cString MakeString(const uint8_t* bytes, size_t length) {
 
 uint32_t Crc(const uint8_t* bytes, uint32_t size) {
     return static_cast<uint32_t>(crc32(0, bytes, size));
-}
-
-// The size bytes that packed bytes inflate to as a raw deflate stream, or null when they do not.
-cMemoryFile* Inflate(const uint8_t* packed, uint32_t packedSize, uint32_t size) {
-    cRefPtr<cByteBuffer> buffer;
-    buffer.Attach(cByteBuffer::Create(static_cast<int32_t>(size)));
-    if (!buffer) return nullptr;
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return nullptr;
-    stream.next_in = const_cast<Bytef*>(packed);
-    stream.avail_in = packedSize;
-    stream.next_out = buffer->Data();
-    stream.avail_out = size;
-    inflate(&stream, Z_FINISH);
-    const uint32_t produced = size - stream.avail_out;
-    inflateEnd(&stream);
-    return produced == size ? cMemoryFile::FromBuffer(buffer.Get()) : nullptr;
 }
 
 } // namespace
@@ -207,7 +189,7 @@ cFile* cPackageReader::OpenEntry(int32_t index) {
     else if (entry.uncompressedSize > static_cast<uint32_t>(INT32_MAX) ||
              (entry.method == kMethodStored && entry.compressedSize != entry.uncompressedSize) ||
              (entry.method == kMethodDeflated &&
-              entry.uncompressedSize > static_cast<uint64_t>(entry.compressedSize) * kMaxInflateRatio))
+              !cInflateFile::IsPlausibleSize(entry.compressedSize, entry.uncompressedSize)))
         refusal = "declares impossible sizes";
     else if (!LocateData(entry))
         refusal = "lies outside the package";
@@ -221,7 +203,7 @@ cFile* cPackageReader::OpenEntry(int32_t index) {
     cRefPtr<cFile> file;
     if (entry.method == kMethodDeflated) {
         cRefPtr<cMemoryFile> inflated;
-        inflated.Attach(Inflate(data, entry.compressedSize, size));
+        inflated.Attach(LoadEntryToMemory(content.Get(), entry.dataOffset, entry.compressedSize, size, true));
         if (inflated && Crc(inflated->Buffer()->Data(), size) == entry.crc) file.Assign(inflated.Get());
     } else if (Crc(data, size) == entry.crc) {
         // Large stored entries are read where they lie in the unscrambled content, not copied.

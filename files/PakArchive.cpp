@@ -166,16 +166,7 @@ cMemoryFile* cPakArchive::OpenEntry(int32_t entryIndex) {
             break;
         }
     }
-    cMemoryFile* memory = nullptr;
-    if (!entry.packed) {
-        memory = cFile::ReadRangeToMemory(file.Get(), offset, static_cast<int32_t>(entry.size));
-    } else {
-        cRefPtr<cInflateFile> inflater;
-        inflater.Attach(cInflateFile::Create(file.Get(), offset, entry.packedSize, entry.size));
-        // A stream that yields less than the entry's size fails the open: no entry is handed out
-        // with a tail that was never written.
-        if (inflater) memory = LoadToMemoryFile(inflater.Get());
-    }
+    cMemoryFile* memory = LoadEntryToMemory(file.Get(), offset, entry.packedSize, entry.size, entry.packed);
     if (!memory) DebugPrintf("ERROR: cPakArchive %s: entry %s cannot be read", SystemPath().CStr(), entry.name.CStr());
     return memory;
 }
