@@ -89,12 +89,14 @@ bool cPackageReader::Open(const cString& packagePath) {
 bool cPackageReader::OpenContent(cMemoryFile* zip) {
     content.Assign(zip);
     entries.clear();
+    index.Clear();
     endRecordPosition = -1;
     if (!content) return false;
     packageSize = content->GetSize64();
     if (!ReadDirectory()) {
         DebugPrintf("ERROR: Package %s is no sound ZIP archive", path.CStr());
         entries.clear();
+        index.Clear();
         return false;
     }
     return true;
@@ -155,15 +157,14 @@ bool cPackageReader::ReadDirectory() {
         entry.localHeaderPosition = baseOffset + LoadLe32(header + 42);
         // An estimate from the directory's lengths until the local header is read.
         entry.dataOffset = entry.localHeaderPosition + kLocalHeaderSize + nameLength + LoadLe16(header + 30);
+        index.Add(entry.name, static_cast<int32_t>(entries.size()));
         entries.push_back(std::move(entry));
     }
     return true;
 }
 
 int32_t cPackageReader::FindEntry(const cString& name) const {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].name.EqualsNoCaseStr(name)) return static_cast<int32_t>(i);
-    return -1;
+    return index.Find(name);
 }
 
 bool cPackageReader::LocateData(sPackageEntry& entry) {
@@ -178,9 +179,9 @@ bool cPackageReader::LocateData(sPackageEntry& entry) {
     return entry.dataOffset <= packageSize && packageSize - entry.dataOffset >= entry.compressedSize;
 }
 
-cFile* cPackageReader::OpenEntry(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(entries.size())) return nullptr;
-    sPackageEntry& entry = entries[static_cast<size_t>(index)];
+cFile* cPackageReader::OpenEntry(int32_t entryIndex) {
+    if (entryIndex < 0 || entryIndex >= static_cast<int32_t>(entries.size())) return nullptr;
+    sPackageEntry& entry = entries[static_cast<size_t>(entryIndex)];
     const char* refusal = nullptr;
     if (entry.flags & kFlagEncrypted)
         refusal = "is encrypted";

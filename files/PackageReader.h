@@ -9,6 +9,7 @@
 // could climb out of a folder, and folders themselves, are left out.
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "files/EntryIndex.h"
 #include "files/MemoryFile.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     int32_t FindEntry(const cString& name) const;
     // The entry's content in a new file with one reference; null for a bad index, a method other
     // than stored and deflated, encrypted entries and data that is damaged or outside the package.
-    cFile* OpenEntry(int32_t index);
+    cFile* OpenEntry(int32_t entryIndex);
 
     const std::vector<sPackageEntry>& Entries() const { return entries; }
     const cString& Path() const { return path; }
@@ -76,4 +77,5 @@ private:
     uint32_t directorySize = 0;
     uint32_t directoryOffset = 0;
     std::vector<sPackageEntry> entries;
+    cEntryIndex index;
 };

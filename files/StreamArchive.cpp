@@ -79,6 +79,7 @@ bool cStreamArchive::ReadTable(uint32_t tableSize, uint32_t dataSize) {
     const uint16_t count = cursor.ReadU16();
     const int64_t dataStart = int64_t{kHeaderSize} + tableSize;
     entries.clear();
+    index.Clear();
     for (uint16_t i = 0; i < count && cursor.Ok(); ++i) {
         sStreamEntry entry;
         cursor.Skip(2);
@@ -94,6 +95,7 @@ bool cStreamArchive::ReadTable(uint32_t tableSize, uint32_t dataSize) {
         if (uint64_t{position} + entry.packedSize > dataSize || !sizesAgree ||
             entry.size > static_cast<uint32_t>(INT32_MAX))
             return false;
+        index.Add(entry.name, static_cast<int32_t>(entries.size()));
         entries.push_back(std::move(entry));
     }
     return cursor.Ok();
@@ -105,14 +107,12 @@ cFile* cStreamArchive::OpenFile(const cString& name, uint32_t mode) {
 }
 
 int32_t cStreamArchive::FindEntry(const cString& name) const {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].name.EqualsNoCaseStr(name)) return static_cast<int32_t>(i);
-    return -1;
+    return index.Find(name);
 }
 
-cMemoryFile* cStreamArchive::OpenEntry(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(entries.size())) return nullptr;
-    const sStreamEntry& entry = entries[static_cast<size_t>(index)];
+cMemoryFile* cStreamArchive::OpenEntry(int32_t entryIndex) {
+    if (entryIndex < 0 || entryIndex >= static_cast<int32_t>(entries.size())) return nullptr;
+    const sStreamEntry& entry = entries[static_cast<size_t>(entryIndex)];
     cMemoryFile* memory = LoadEntryToMemory(file.Get(), entry.position, entry.packedSize, entry.size, entry.packed);
     if (!memory)
         DebugPrintf("ERROR: Stream archive %s: entry %s cannot be read", SystemPath().CStr(), entry.name.CStr());

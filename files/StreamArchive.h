@@ -12,6 +12,7 @@
 // polynomial 0xEDB88320) that starts at kCheckStart and runs over every byte from offset 8 on.
 #include "core/RefCounted.h"
 #include "core/Singleton.h"
+#include "files/EntryIndex.h"
 #include "files/FileArchive.h"
 
 #include <cstddef>
@@ -57,7 +58,7 @@ public:
     int32_t FindEntry(const cString& name) const;
     // A memory file of the entry's content; null for an index outside the table or data that
     // cannot be read or inflated in full.
-    cMemoryFile* OpenEntry(int32_t index);
+    cMemoryFile* OpenEntry(int32_t entryIndex);
     const std::vector<sStreamEntry>& Entries() const { return entries; }
 
 protected:
@@ -71,6 +72,7 @@ private:
 
     cRefPtr<cFile> file;
     std::vector<sStreamEntry> entries;
+    cEntryIndex index;
 };
 
 // Accepts system paths of at least five characters that end in ".msar" (without case) and whose
