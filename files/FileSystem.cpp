@@ -376,6 +376,14 @@ std::vector<cString>& cFileSystem::EnumerateFiles(const cString& folder, const c
     return names;
 }
 
+std::vector<cString> cFileSystem::FindFiles(const cString& folder, const cString& extension, bool recurse) {
+    cString cleaned(folder);
+    CleanPathName(cleaned);
+    std::vector<cString> names;
+    EnumerateFiles(cleaned, extension, recurse, names);
+    return names;
+}
+
 void cFileSystem::ReportFileError(int32_t deviceId) {
     if (fileErrorHook) fileErrorHook(deviceId);
 }

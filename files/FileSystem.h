@@ -100,6 +100,8 @@ public:
     // earlier mount hides equal ones (without case) of later mounts. Returns names.
     std::vector<cString>& EnumerateFiles(const cString& folder, const cString& suffix, bool recurse,
                                          std::vector<cString>& names);
+    // EnumerateFiles of the cleaned folder with the extension as the suffix, into a new list.
+    std::vector<cString> FindFiles(const cString& folder, const cString& extension, bool recurse);
 
     // Resolves a loosely given name; see the rules in FileSystem.cpp. On success name becomes the
     // found name; in every case it has been cleaned.
