@@ -191,7 +191,6 @@ void cScriptArg::SetNil() {
 
 void cScriptArg::Push(const cScriptState& state) const {
     lua_State* lua = state.Get();
-    if (!lua_checkstack(lua, 4)) return;
     switch (type) {
     case kTypeNumber:
         lua_pushnumber(lua, number);
@@ -203,7 +202,7 @@ void cScriptArg::Push(const cScriptState& state) const {
         lua_pushboolean(lua, flag);
         break;
     case kTypeEntity: {
-        if (entityId == 0) {
+        if (entityId == 0 || !lua_checkstack(lua, 3)) {
             lua_pushnil(lua);
             break;
         }

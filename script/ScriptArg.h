@@ -76,7 +76,8 @@ public:
 
     // Pushes exactly one value: a number, a string, a boolean, the entity's table ("thisTable"
     // under the id as decimal text; nil for id 0), a light userdata, a new table filled from the
-    // map, or nil (also for an unset argument).
+    // map, or nil (also for an unset argument). The caller makes room for the one value; what the
+    // push needs besides is checked here.
     void Push(const cScriptState& state) const;
     // Number "%f", string in double quotes, map "{Map}", otherwise empty.
     cString GetText() const;

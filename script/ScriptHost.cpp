@@ -44,6 +44,10 @@ bool MScriptHost::Start() {
         state.reset();
         return false;
     }
+    // The handler's name is kept as a string object, so a call need not hash it again.
+    lua_State* lua = state->Get();
+    lua_pushstring(lua, kErrorHandler);
+    handlerName = luaL_ref(lua, LUA_REGISTRYINDEX);
     state->DoString("PC=true", nullptr, nullptr, 2);
     for (const cScriptFunctionEntry* entry = kScriptFunctions; entry->function; ++entry)
         state->RegisterFunction(entry->name, entry->function);
@@ -138,14 +142,16 @@ void MScriptHost::CallForced(const cString* entityKey, const cString& path, cons
 
 void MScriptHost::PushPath(lua_State* lua, const cString& path) {
     const char* part = path.CStr();
-    lua_pushvalue(lua, LUA_GLOBALSINDEX);
+    const char* const end = part + path.Length();
+    int32_t table = LUA_GLOBALSINDEX;
     for (;;) {
-        const char* dot = std::strchr(part, '.');
-        const size_t length = dot ? static_cast<size_t>(dot - part) : std::strlen(part);
-        lua_pushlstring(lua, part, length);
-        ScriptGetTable(lua, -2);
-        lua_remove(lua, -2);
+        const char* dot = static_cast<const char*>(std::memchr(part, '.', static_cast<size_t>(end - part)));
+        const char* partEnd = dot ? dot : end;
+        lua_pushlstring(lua, part, static_cast<size_t>(partEnd - part));
+        ScriptGetTable(lua, table);
+        if (table != LUA_GLOBALSINDEX) lua_remove(lua, -2);
         if (!dot) return;
+        table = -2;
         part = dot + 1;
     }
 }
@@ -169,7 +175,7 @@ void MScriptHost::CallNow(const cString* entityKey, const cString& path, const c
     const int32_t argumentCount = arguments ? arguments->Count() : 0;
     if (!lua_checkstack(lua, 8 + argumentCount + copies)) return;
 
-    lua_pushstring(lua, kErrorHandler);
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, handlerName);
     ScriptGetTable(lua, LUA_GLOBALSINDEX);
     const int32_t handler = lua_gettop(lua);
     PushPath(lua, path);

@@ -96,6 +96,8 @@ private:
 
     std::unique_ptr<cScriptState> state;
     std::deque<cQueuedScriptCall> queue;
+    // The registry reference of the string "debugtrap".
+    int32_t handlerName = LUA_NOREF;
     cScriptContext* gameContext = nullptr;
     bool multiplayerClient = false;
     MScriptHost* previous = nullptr;
