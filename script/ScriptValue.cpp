@@ -38,6 +38,18 @@ bool PushKey(lua_State* state, cPropertyKey key) {
     }
 }
 
+void PushTextOrNil(lua_State* state, const char* text) {
+    if (text) {
+        lua_pushstring(state, text);
+    } else {
+        lua_pushnil(state);
+    }
+}
+
+void PushString(lua_State* state, const cString& text) {
+    lua_pushlstring(state, text.CStr(), static_cast<size_t>(text.Length()));
+}
+
 // Pushes a new table holding count floats at the indices 1 to count.
 void PushFloatTable(lua_State* state, const float* values, int32_t count) {
     lua_createtable(state, count, 0);
@@ -318,174 +330,94 @@ bool cScriptValue::BeginStore(lua_State*& state, int32_t& target) const {
     return state && target != 0 && lua_checkstack(state, 3);
 }
 
-void cScriptValue::SetIndexNil(int32_t n) const {
+template <class PushValue> void cScriptValue::StoreIndex(int32_t n, PushValue pushValue) const {
     lua_State* state;
     int32_t target;
     if (!BeginStore(state, target)) return;
     lua_pushnumber(state, n);
-    lua_pushnil(state);
+    pushValue(state);
     ScriptSetTable(state, target);
+}
+
+template <class PushValue> void cScriptValue::StoreField(const char* name, PushValue pushValue) const {
+    lua_State* state;
+    int32_t target;
+    if (!BeginStore(state, target)) return;
+    lua_pushstring(state, name);
+    pushValue(state);
+    ScriptSetTable(state, target);
+}
+
+void cScriptValue::SetIndexNil(int32_t n) const {
+    StoreIndex(n, [](lua_State* state) { lua_pushnil(state); });
 }
 
 void cScriptValue::SetIndexBool(int32_t n, bool value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    lua_pushboolean(state, value);
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State* state) { lua_pushboolean(state, value); });
 }
 
 void cScriptValue::SetIndexFloat(int32_t n, float value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    lua_pushnumber(state, value);
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State* state) { lua_pushnumber(state, value); });
 }
 
 void cScriptValue::SetIndexInt(int32_t n, int32_t value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    lua_pushnumber(state, value);
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State* state) { lua_pushnumber(state, value); });
 }
 
 void cScriptValue::SetIndexPointer(int32_t n, void* value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    lua_pushlightuserdata(state, value);
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State* state) { lua_pushlightuserdata(state, value); });
 }
 
 void cScriptValue::SetIndexNewTable(int32_t n) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    lua_newtable(state);
-    ScriptSetTable(state, target);
+    StoreIndex(n, [](lua_State* state) { lua_newtable(state); });
 }
 
 void cScriptValue::SetIndexValue(int32_t n, const cScriptValue& value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    value.Push();
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State*) { value.Push(); });
 }
 
 void cScriptValue::SetIndexText(int32_t n, const char* text) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    if (text) {
-        lua_pushstring(state, text);
-    } else {
-        lua_pushnil(state);
-    }
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State* state) { PushTextOrNil(state, text); });
 }
 
 void cScriptValue::SetIndexString(int32_t n, const cString& text) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushnumber(state, n);
-    lua_pushlstring(state, text.CStr(), static_cast<size_t>(text.Length()));
-    ScriptSetTable(state, target);
+    StoreIndex(n, [&](lua_State* state) { PushString(state, text); });
 }
 
 void cScriptValue::SetFieldNil(cScriptName name) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_pushnil(state);
-    ScriptSetTable(state, target);
+    StoreField(name.text, [](lua_State* state) { lua_pushnil(state); });
 }
 
 void cScriptValue::SetFieldBool(cScriptName name, bool value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_pushboolean(state, value);
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State* state) { lua_pushboolean(state, value); });
 }
 
 void cScriptValue::SetFieldFloat(cScriptName name, float value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_pushnumber(state, value);
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State* state) { lua_pushnumber(state, value); });
 }
 
 void cScriptValue::SetFieldInt(cScriptName name, int32_t value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_pushnumber(state, value);
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State* state) { lua_pushnumber(state, value); });
 }
 
 void cScriptValue::SetFieldPointer(cScriptName name, void* value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_pushlightuserdata(state, value);
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State* state) { lua_pushlightuserdata(state, value); });
 }
 
 void cScriptValue::SetFieldNewTable(cScriptName name) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_newtable(state);
-    ScriptSetTable(state, target);
+    StoreField(name.text, [](lua_State* state) { lua_newtable(state); });
 }
 
 void cScriptValue::SetFieldValue(cScriptName name, const cScriptValue& value) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    value.Push();
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State*) { value.Push(); });
 }
 
 void cScriptValue::SetFieldText(cScriptName name, const char* text) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    if (text) {
-        lua_pushstring(state, text);
-    } else {
-        lua_pushnil(state);
-    }
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State* state) { PushTextOrNil(state, text); });
 }
 
 void cScriptValue::SetFieldString(cScriptName name, const cString& text) const {
-    lua_State* state;
-    int32_t target;
-    if (!BeginStore(state, target)) return;
-    lua_pushstring(state, name.text);
-    lua_pushlstring(state, text.CStr(), static_cast<size_t>(text.Length()));
-    ScriptSetTable(state, target);
+    StoreField(name.text, [&](lua_State* state) { PushString(state, text); });
 }
 
 cScriptValue cScriptValue::GetChild(cPropertyKey key) const {
@@ -517,11 +449,7 @@ void cScriptValue::SetTyped(cPropertyKey key, const cTypedValue& value) const {
     const auto* floats = static_cast<const float*>(value.pointer);
     switch (value.type) {
     case kTypeString:
-        if (value.text) {
-            lua_pushstring(state, value.text);
-        } else {
-            lua_pushnil(state);
-        }
+        PushTextOrNil(state, value.text);
         break;
     case kTypeInt:
         lua_pushnumber(state, value.intValue);

@@ -165,6 +165,9 @@ private:
     // target table, with room for three more values.
     bool BeginStore(struct lua_State*& state, int32_t& target) const;
     float ElementFloat(int32_t n) const;
+    // value[n] or value[name] = the value that pushValue(state) pushes.
+    template <class PushValue> void StoreIndex(int32_t n, PushValue pushValue) const;
+    template <class PushValue> void StoreField(const char* name, PushValue pushValue) const;
 
     cScriptContext* context = nullptr;
     int32_t kind = kKindEmpty;
