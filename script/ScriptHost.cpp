@@ -3,6 +3,7 @@
 #include "core/LockGuard.h"
 #include "core/thread/JobBatch.h"
 #include "files/FileRef.h"
+#include "script/FileBlockGuard.h"
 #include "script/ScriptArgList.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptCore.h"
@@ -158,6 +159,7 @@ void MScriptHost::PushPath(lua_State* lua, const cString& path) {
 
 void MScriptHost::CallNow(const cString* entityKey, const cString& path, const cScriptValueArray* arguments,
                           int32_t start, int32_t end, cScriptArgList* results, bool force) {
+    const cFileBlockGuard guard;
     if (!state || (!force && multiplayerClient)) return;
     lua_State* lua = state->Get();
     if (results) results->Attach(state.get());

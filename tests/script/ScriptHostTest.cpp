@@ -277,3 +277,30 @@ TEST_F(ScriptHostTest, TheGameContextsHandlesSurviveACall) {
     EXPECT_EQ(context.SlotBase(), 0);
     EXPECT_EQ(Eval("type(DoFile)"), "function");
 }
+
+namespace {
+
+int OpenFileBlock(lua_State*) {
+    GetFileSystem()->BeginFileBlock("Script_Block", true);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ScriptHostTest, ACallClosesTheFileBlockItsScriptLeftOpen) {
+    host.State()->RegisterFunction("OpenFileBlock", OpenFileBlock);
+    Run("function Leaves() OpenFileBlock() end\n"
+        "function LeavesTwo() OpenFileBlock() OpenFileBlock() end\n"
+        "function Fails() OpenFileBlock() error('after the block') end");
+    cFileSystem* fileSystem = folder.FileSystem();
+    fileSystem->BeginFileBlock("Caller", true);
+    host.Call(nullptr, "Leaves");
+    EXPECT_EQ(fileSystem->BlockDepth(), 1);
+    EXPECT_STREQ(fileSystem->CurrentBlockName().CStr(), "Caller");
+    host.Call(nullptr, "Fails");
+    EXPECT_EQ(fileSystem->BlockDepth(), 1);
+    host.Call(nullptr, "LeavesTwo");
+    EXPECT_EQ(fileSystem->BlockDepth(), 2) << "one block is closed per call";
+    host.Call(nullptr, "Note");
+    EXPECT_EQ(fileSystem->BlockDepth(), 2) << "a call that opens none closes none";
+}
