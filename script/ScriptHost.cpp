@@ -141,18 +141,22 @@ void MScriptHost::CallForced(const cString* entityKey, const cString& path, cons
     CallNow(entityKey, path, arguments, start, end, nullptr, true);
 }
 
-void MScriptHost::PushPath(lua_State* lua, const cString& path) {
+void MScriptHost::PushPath(lua_State* lua, const cString& path, bool plainGlobals) {
     const char* part = path.CStr();
     const char* const end = part + path.Length();
-    int32_t table = LUA_GLOBALSINDEX;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const char* dot = static_cast<const char*>(std::memchr(part, '.', static_cast<size_t>(end - part)));
         const char* partEnd = dot ? dot : end;
         lua_pushlstring(lua, part, static_cast<size_t>(partEnd - part));
-        ScriptGetTable(lua, table);
-        if (table != LUA_GLOBALSINDEX) lua_remove(lua, -2);
+        if (!first) {
+            ScriptGetTable(lua, -2);
+            lua_remove(lua, -2);
+        } else if (plainGlobals) {
+            lua_rawget(lua, LUA_GLOBALSINDEX);
+        } else {
+            ScriptGetTable(lua, LUA_GLOBALSINDEX);
+        }
         if (!dot) return;
-        table = -2;
         part = dot + 1;
     }
 }
@@ -177,10 +181,17 @@ void MScriptHost::CallNow(const cString* entityKey, const cString& path, const c
     const int32_t argumentCount = arguments ? arguments->Count() : 0;
     if (!lua_checkstack(lua, 8 + argumentCount + copies)) return;
 
+    // Globals without a metatable (the usual case) are read directly.
+    const bool plainGlobals = lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0;
+    if (!plainGlobals) lua_pop(lua, 1);
     lua_rawgeti(lua, LUA_REGISTRYINDEX, handlerName);
-    ScriptGetTable(lua, LUA_GLOBALSINDEX);
+    if (plainGlobals) {
+        lua_rawget(lua, LUA_GLOBALSINDEX);
+    } else {
+        ScriptGetTable(lua, LUA_GLOBALSINDEX);
+    }
     const int32_t handler = lua_gettop(lua);
-    PushPath(lua, path);
+    PushPath(lua, path, plainGlobals);
     int32_t count = 0;
     if (entityKey && entityKey->Length() > 0) {
         lua_pushstring(lua, "thisTable");

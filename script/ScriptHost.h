@@ -92,7 +92,8 @@ public:
 
 private:
     // Pushes the value at the dotted path; a part below a value that is not a table gives nil.
-    void PushPath(lua_State* lua, const cString& path);
+    // plainGlobals: the globals have no metatable and are read directly.
+    static void PushPath(lua_State* lua, const cString& path, bool plainGlobals);
 
     std::unique_ptr<cScriptState> state;
     std::deque<cQueuedScriptCall> queue;

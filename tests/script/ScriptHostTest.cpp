@@ -304,3 +304,16 @@ TEST_F(ScriptHostTest, ACallClosesTheFileBlockItsScriptLeftOpen) {
     host.Call(nullptr, "Note");
     EXPECT_EQ(fileSystem->BlockDepth(), 2) << "a call that opens none closes none";
 }
+
+TEST_F(ScriptHostTest, CallsWorkUnderAMetatableOnTheGlobals) {
+    Run("Ships = {Move = function(x) Note('moved ' .. x) end}\n"
+        "setmetatable(_G, {__index = function(t, k) if k == 'Alias' then return Ships end end})");
+    cScriptValueArray arguments;
+    arguments.Add(cScriptArg::FromNumber(3));
+    host.Call(nullptr, "Ships.Move", &arguments);
+    host.Call(nullptr, "Alias.Move", &arguments);
+    host.Call(nullptr, "Missing.Move", &arguments);
+    EXPECT_EQ(Eval("Log"), "moved 3 moved 3 ");
+    EXPECT_TRUE(errors.Has("debugtrap", "attempt to call"));
+    EXPECT_EQ(Top(), 0);
+}
