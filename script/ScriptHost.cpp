@@ -121,7 +121,7 @@ void MScriptHost::Autoload() {
 
 void MScriptHost::Call(const cString* entityKey, const cString& path, const cScriptValueArray* arguments, int32_t start,
                        int32_t end) {
-    if (multiplayerClient) return;
+    if (IsMultiplayerClient()) return;
     if (IsBatchRunning()) {
         cQueuedScriptCall call;
         if (entityKey) call.entityKey = *entityKey;
@@ -164,7 +164,7 @@ void MScriptHost::PushPath(lua_State* lua, const cString& path, bool plainGlobal
 void MScriptHost::CallNow(const cString* entityKey, const cString& path, const cScriptValueArray* arguments,
                           int32_t start, int32_t end, cScriptArgList* results, bool force) {
     const cFileBlockGuard guard;
-    if (!state || (!force && multiplayerClient)) return;
+    if (!state || (!force && IsMultiplayerClient())) return;
     lua_State* lua = state->Get();
     if (results) results->Attach(state.get());
     const int32_t top = lua_gettop(lua);

@@ -10,6 +10,7 @@
 #include "script/ScriptState.h"
 #include "script/ScriptValueArray.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -81,8 +82,8 @@ public:
     // attaches it to this host's state).
     void SetScriptContext(cScriptContext* context) { gameContext = context; }
     // Set while the session is a multiplayer client: Call then drops every call.
-    void SetMultiplayerClient(bool client) { multiplayerClient = client; }
-    bool IsMultiplayerClient() const { return multiplayerClient; }
+    void SetMultiplayerClient(bool client) { multiplayerClient.store(client, std::memory_order_relaxed); }
+    bool IsMultiplayerClient() const { return multiplayerClient.load(std::memory_order_relaxed); }
 
     cScriptState* State() const { return state.get(); }
     int32_t QueuedCallCount() const;
@@ -100,6 +101,7 @@ private:
     // The registry reference of the string "debugtrap".
     int32_t handlerName = LUA_NOREF;
     cScriptContext* gameContext = nullptr;
-    bool multiplayerClient = false;
+    // Read by worker jobs that call while the main thread may switch the session mode.
+    std::atomic<bool> multiplayerClient{false};
     MScriptHost* previous = nullptr;
 };
