@@ -1,6 +1,6 @@
 #include "script/ScriptContext.h"
 
-#include "files/FileRef.h"
+#include "files/FileSystem.h"
 #include "script/ScriptPrelude.h"
 #include "script/ScriptScramble.h"
 
@@ -122,16 +122,7 @@ bool cScriptContext::DoBufferProtected(const char* bytes, int32_t size) {
 int32_t cScriptContext::RunFileRaw(const cString& name, bool descramble) {
     if (!state) return 0;
     std::vector<char> bytes;
-    {
-        cFileRef file(name, cFileArchive::kModeRead);
-        if (!file || !file->IsValid()) return 0;
-        uint32_t high = 0;
-        const uint32_t size = file->GetSize(&high);
-        if (size == 0 && high == 0) return 0;
-        if (high != 0 || size > static_cast<uint32_t>(INT32_MAX)) return 0;
-        bytes.resize(size);
-        if (file->Read(bytes.data(), size) != size) return 0;
-    }
+    if (!ReadScriptFile(name, bytes) || bytes.empty()) return 0;
     if (descramble) DescrambleScriptText(bytes.data(), bytes.size());
     return RunScriptChunk(state, bytes.data(), bytes.size(), name.CStr(), LUA_MULTRET);
 }

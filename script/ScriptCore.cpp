@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/ScriptMemoryPool.h"
+#include "files/FileRef.h"
 
 #include <atomic>
 #include <climits>
@@ -100,6 +101,21 @@ cString ScriptValueText(lua_State* state, int32_t index) {
     cString text(lua_tostring(state, -1));
     lua_pop(state, 1);
     return text;
+}
+
+bool ReadScriptFile(const cString& name, std::vector<char>& bytes) {
+    bytes.clear();
+    cFileRef file(name, cFileArchive::kModeRead);
+    if (!file || !file->IsValid()) return false;
+    uint32_t high = 0;
+    const uint32_t size = file->GetSize(&high);
+    if (high != 0 || size > static_cast<uint32_t>(INT32_MAX)) return false;
+    bytes.resize(size);
+    if (size > 0 && file->Read(bytes.data(), size) != size) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 void SetScriptErrorHook(ScriptErrorHook hook) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <lua.hpp>
+#include <vector>
 
 // Bits of a library mask, in the order the libraries are opened. The base library (with the
 // coroutines) is opened whatever the mask says.
@@ -41,6 +42,10 @@ int32_t RunScriptChunk(lua_State* state, const char* bytes, size_t size, const c
 // The text of the value at index: a string, or a number written as Lua writes it; otherwise "".
 // Never converts the value in its slot.
 cString ScriptValueText(lua_State* state, int32_t index);
+
+// Reads a whole script file through the file system into bytes; false (bytes empty) when it
+// cannot be opened, is larger than 2 GB or reads short.
+bool ReadScriptFile(const cString& name, std::vector<char>& bytes);
 
 // Where script errors that nothing else catches are told: the debug log always, and a hook
 // (installed by tests and developer tools) when one is set.

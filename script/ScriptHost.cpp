@@ -2,7 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "core/thread/JobBatch.h"
-#include "files/FileRef.h"
+#include "files/FileSystem.h"
 #include "script/FileBlockGuard.h"
 #include "script/ScriptArgList.h"
 #include "script/ScriptContext.h"
@@ -67,15 +67,7 @@ void MScriptHost::DestroyState() {
 bool MScriptHost::RunFile(const char* name) {
     if (!state || !name) return false;
     std::vector<char> bytes;
-    {
-        cFileRef file(name, cFileArchive::kModeRead);
-        if (!file || !file->IsValid()) return false;
-        uint32_t high = 0;
-        const uint32_t size = file->GetSize(&high);
-        if (high != 0 || size > static_cast<uint32_t>(INT32_MAX)) return false;
-        bytes.resize(size);
-        if (size > 0 && file->Read(bytes.data(), size) != size) return false;
-    }
+    if (!ReadScriptFile(name, bytes)) return false;
     cString error;
     bool loaded = false;
     if (state->DoBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), name, nullptr, &error, 2, &loaded) != 0)
