@@ -20,6 +20,10 @@
 #include "script/SavedTextRunner.h"
 
 #include "core/ScriptMemoryPool.h"
+#include "script/ScriptCore.h"
+#include "script/ScriptScramble.h"
+
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -262,4 +266,14 @@ bool cSavedTextRunner::Run(lua_State* target, const char* text, size_t length, c
     }
     lua_close(sandbox);
     return ok;
+}
+
+bool cSavedTextRunner::RunFile(lua_State* target, const cString& name, bool descramble) {
+    std::vector<char> bytes;
+    if (!ReadScriptFile(name, bytes) || bytes.empty()) {
+        errorText = cString("cannot read ").Concat(name);
+        return false;
+    }
+    if (descramble) DescrambleScriptText(bytes.data(), bytes.size());
+    return Run(target, bytes.data(), bytes.size(), name.CStr());
 }

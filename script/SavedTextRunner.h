@@ -23,6 +23,10 @@ public:
     // chunk in error texts (null gives "saved text").
     bool Run(lua_State* target, const char* text, size_t length, const char* chunkName = nullptr);
 
+    // Reads the file through the file system and runs it as Run does; with descramble the file is a
+    // scrambled preset (DescrambleScriptText). A missing or empty file fails.
+    bool RunFile(lua_State* target, const cString& name, bool descramble);
+
     // Why the last Run failed; empty after a success.
     const cString& ErrorText() const { return errorText; }
 

@@ -4,6 +4,7 @@
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
 #include "script/LuaText.h"
+#include "script/ScriptEntityCallbacks.h"
 #include "script/ScriptTextTarget.h"
 
 #include <cmath>
@@ -106,6 +107,9 @@ bool cScriptTextWriter::WriteValue(std::string& piece, cTypedValue value) {
         return true;
     case kTypeBool:
         piece += value.boolValue ? "true" : "false";
+        return true;
+    case kTypeEntity:
+        AppendLuaInt(piece, ScriptEntityId(value.entity));
         return true;
     case kTypeVector3: {
         if (!value.pointer) return false;

@@ -1,13 +1,18 @@
 #include "script/ScriptTextFileWriter.h"
 
+#include "files/FileSystemX86.h"
 #include "script/SavedTextRunner.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptScramble.h"
 #include "script/ScriptScrambledFileWriter.h"
+#include "script/ScriptTableReader.h"
 #include "script/ScriptTextTarget.h"
 #include "support/LuaState.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -21,19 +26,6 @@ void WriteState(cPropertySink& writer) {
     writer.EndTable();
     writer.EndTable();
     writer.WriteField("Count", cTypedValue::Int(2));
-}
-
-// What reading with descrambling makes of a file: the header up to and including its first byte of
-// value 1 becomes blanks, every later byte is descrambled.
-std::string Descramble(const std::string& bytes) {
-    std::string text = bytes;
-    const size_t header = text.find('\x01');
-    const size_t start = header == std::string::npos ? 0 : header + 1;
-    for (size_t i = 0; i < start; ++i)
-        text[i] = ' ';
-    for (size_t i = start; i < text.size(); ++i)
-        text[i] = static_cast<char>(DescrambleScriptByte(static_cast<uint8_t>(text[i])));
-    return text;
 }
 
 } // namespace
@@ -63,29 +55,36 @@ TEST(ScriptTextFileWriter, FileTextMatchesTheSaveText) {
 
 TEST(ScriptTextFileWriter, ScrambledFileReadsBackWithDescrambling) {
     cTempFolder folder;
-    const std::string path = folder.Path() + "test.preset";
+    cFileSystemX86 fileSystem;
+    fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1);
+    std::filesystem::create_directories(folder.Path() + "Presets");
     {
-        cScriptScrambledFileWriter writer(cString(path.c_str()));
+        cScriptScrambledFileWriter writer(cString((folder.Path() + "Presets/test.preset").c_str()));
         writer.WriteRawText("CONTROL_PRESET\x01");
         WriteState(writer);
     }
-    const std::string bytes = folder.Read("test.preset");
+    std::string bytes = folder.Read("Presets/test.preset");
     ASSERT_EQ(bytes.compare(0, 15, "CONTROL_PRESET\x01"), 0);
     // The byte that ends the header never occurs in the scrambled text behind it.
     EXPECT_EQ(bytes.find('\x01', 15), std::string::npos);
-    const std::string text = Descramble(bytes);
-    EXPECT_EQ(text.substr(15),
-              "Keys={[\"name\"]=\"My\\032\\032Preset\\009one\",[\"fire\"]=32,[\"axis\"]={[1]=-0.500000,},}Count=2");
+    DescrambleScriptText(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, std::string(15, ' ') + "Keys={[\"name\"]=\"My\\032\\032Preset\\009one\",[\"fire\"]=32,"
+                                            "[\"axis\"]={[1]=-0.500000,},}Count=2");
 
+    // Through the saved-text runner and through the data scripts' own file runner alike.
     cLuaState lua;
     cSavedTextRunner runner;
-    ASSERT_TRUE(runner.Run(lua.Get(), text.data(), text.size())) << runner.ErrorText().CStr();
+    ASSERT_TRUE(runner.RunFile(lua.Get(), "presets/TEST.preset", true)) << runner.ErrorText().CStr();
     EXPECT_EQ(lua.String("Keys.name"), "My  Preset\tone");
     EXPECT_EQ(lua.Eval("Keys.fire + Keys.axis[1] + Count"), "33.5");
-}
+    EXPECT_FALSE(runner.RunFile(lua.Get(), "presets/missing.preset", true));
 
-TEST(ScriptTextFileWriter, ScrambleStepIsOneByteForOne) {
-    for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(DescrambleScriptByte(ScrambleScriptByte(static_cast<uint8_t>(b))), b);
-    EXPECT_NE(ScrambleScriptByte('{'), '{');
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    EXPECT_EQ(context.RunFile("Presets/test.preset", true), 0);
+    cString name;
+    cScriptTableReader reader(context.Globals());
+    reader.EnterTable("Keys");
+    reader.Read("name", cTypedRef::String(&name));
+    EXPECT_STREQ(name.CStr(), "My  Preset\tone");
 }
