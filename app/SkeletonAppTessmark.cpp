@@ -20,9 +20,13 @@
 #include "environment/TextureAtlasManager.h"
 #include "environment/TextureSourceRegistry.h"
 #include "files/ArchiveLock.h"
+#include "files/CachedLoadRecorder.h"
 #include "files/FileAccessLog.h"
+#include "files/FileBlock.h"
+#include "files/FileStore.h"
 #include "files/FileSystemX86.h"
 #include "files/LoadStatistics.h"
+#include "files/PakArchive.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
@@ -68,6 +72,14 @@ constexpr int32_t kDefaultHeight = 480;
 constexpr uint32_t kDefaultAntialias = 0;
 
 constexpr int32_t kPatchBasePriority = 1000;
+// The data tables Init keeps in the in-memory store; Deinit takes all but the last out again.
+constexpr const char* kStoredTables[] = {
+    "scripts/datatables/inputs.lua",
+    "scripts/datatables/keyboardsetup.lua",
+    "scripts/datatables/controllerinputnames.lua",
+    "scripts/datatables/controlpresets.lua",
+    "scripts/datatables/scoring.lua",
+};
 constexpr int32_t kContentPackages = 15;
 
 std::string_view ViewOf(const cString& text) {
@@ -99,11 +111,13 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     if (!GetFileSystem()) {
         CheckHardwareChange();
         cFileSystem* fs = new cFileSystemX86();
+        fs->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
         std::string folder;
         platform::GetCurrentFolder(folder);
         const cString current((folder + "/").c_str());
         fs->Mount(current, ".", 0, true, -1);
         fs->Mount(current, "persistent_data", 99, true, -1);
+        fs->Mount("filestore", ".", 300, false, -1);
         MountPatches();
         MountPatches();
     }
@@ -114,9 +128,15 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     windowArgument = window;
     commandLineCopy = commandLine;
     ParseSwitches(commandLineCopy);
+    cFileSystem* fs = GetFileSystem();
+    fs->AddDeviceFactory(cPakArchiveFactory::GetOrCreate());
+    fs->SetFileBlockListener(GetCachedLoadRecorder());
+    fs->EnableFileBlockListener(g_AppSwitches.cachedLoad);
     new cArchiveLock();
     if (g_AppSwitches.fileLog && !cFileAccessLog::Instance()) new cFileAccessLog("_files_.txt");
 
+    cRefPtr<cFileBlock> block;
+    block.Attach(new cFileBlock("Skel_Init", true));
     new cRenderer();
     GetControlSetup()->Load();
     if (g_AppSwitches.fixedFrameTime) cClock::Instance()->SetFixedStep(kFixedStepMs);
@@ -181,9 +201,13 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
 
     game = new GGame(commandLineCopy);
     game->memoryLimit = memoryLimit;
+    if (cFileStore* store = GetFileStore())
+        for (const char* table : kStoredTables)
+            store->AddFileByName(table, cFileArchive::kModeRead);
     commandLineCopy = cString();
     game->Start();
     new MMetricsSystem();
+    block.Reset();
 
     auto* hook = new cSceneDressingHook();
     DebugPrintf("End of cSkeletonAppTessmark::Init");
@@ -198,6 +222,7 @@ void cSkeletonAppTessmark::Frame() {
     lastFrameTime = clock->GetElapsed().ToSeconds();
     if (game) game->OnMove(lastFrameTime);
     if (g_GameQuit) cWin32Window::Get()->quitRequested = true;
+    if (cFileSystem* fs = GetFileSystem()) fs->Tick();
     GetModelLoadQueue()->Update();
     profiler->EndSection(cProfiler::PERF_APP_UPDATE);
     profiler->EndFrame();

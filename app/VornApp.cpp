@@ -14,6 +14,7 @@
 #include "environment/TextureAtlasManager.h"
 #include "environment/TextureSourceRegistry.h"
 #include "files/ArchiveLock.h"
+#include "files/FileStore.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
@@ -75,6 +76,12 @@ void VornApp::Deinit() {
     DeleteSingleton<cShadowDepthTarget>();
     DeleteSingleton<cParticleManager>();
     DeleteSingleton<cInputDeviceManager>();
+
+    if (cFileStoreFactory* stores = cFileStoreFactory::Instance(); stores && stores->Store())
+        for (const char* table :
+             {"scripts/datatables/inputs.lua", "scripts/datatables/keyboardsetup.lua",
+              "scripts/datatables/controllerinputnames.lua", "scripts/datatables/controlpresets.lua"})
+            stores->Store()->RemoveFile(table);
 
     DeleteSingleton<cTextureAtlasManager>();
 

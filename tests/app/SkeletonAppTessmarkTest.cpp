@@ -16,6 +16,8 @@
 #include "environment/TextureAtlasManager.h"
 #include "environment/TextureSourceRegistry.h"
 #include "files/ArchiveLock.h"
+#include "files/CachedLoadRecorder.h"
+#include "files/FileStore.h"
 #include "files/FileSystem.h"
 #include "files/LoadStatistics.h"
 #include "gui/FontManager.h"
@@ -39,11 +41,13 @@
 #include "render/TextureManager.h"
 #include "scene/ResourceManager.h"
 #include "support/TempFolder.h"
+#include "tools/pak/PakWriter.h"
 #include "world/DecalManager.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -224,6 +228,36 @@ TEST_F(SkeletonAppTessmarkTest, DeinitDeletesInItsOrderAndCreatesNothing) {
     EXPECT_TRUE(cNetworkConsoleSend::Instance()->IsStopped());
 }
 
+TEST_F(SkeletonAppTessmarkTest, TheStoreKeepsOnlyTheScoringTableAfterDeinit) {
+    const char* tables[] = {"inputs", "keyboardsetup", "controllerinputnames", "controlpresets", "scoring"};
+    for (const char* table : tables)
+        data.Write(std::string("scripts/datatables/") + table + ".lua", std::string(table) + " = {}\n");
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    cFileStore* store = GetFileStore();
+    EXPECT_EQ(store->StoredCount(), 5);
+    // The store's copy is found first, even when the file on disk is gone.
+    std::filesystem::remove(data.Path() + "scripts/datatables/scoring.lua");
+    EXPECT_TRUE(GetFileSystem()->FileExists("scripts/datatables/scoring.lua"));
+    app->Deinit();
+    EXPECT_EQ(store->StoredCount(), 1);
+    EXPECT_TRUE(store->FileExists("scripts/datatables/scoring.lua"));
+    EXPECT_FALSE(store->FileExists("scripts/datatables/inputs.lua"));
+}
+
+TEST_F(SkeletonAppTessmarkTest, CachedLoadMountsTheInitBlocksArchiveOnlyWhileItIsOpen) {
+    // The scoring table exists only inside the archive of the block "Skel_Init".
+    cPakWriter writer;
+    ASSERT_TRUE(writer.AddFile("scripts/datatables/scoring.lua", "Scoring = {}\n", true));
+    ASSERT_TRUE(writer.WriteTo(data.Path() + "skel_init.mpak"));
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    cFileSystem* fs = GetFileSystem();
+    EXPECT_EQ(fs->FileBlockListener(), GetCachedLoadRecorder());
+    EXPECT_EQ(fs->BlockDepth(), 0);
+    EXPECT_EQ(GetCachedLoadRecorder()->MountedArchiveCount(), 0);
+    EXPECT_EQ(GetFileStore()->StoredCount(), 1);
+    EXPECT_TRUE(GetFileStore()->FileExists("scripts/datatables/scoring.lua"));
+}
+
 TEST_F(SkeletonAppTessmarkTest, DeinitWithoutInitTouchesNothing) {
     const size_t entries = GetSingletonRegistry()->Entries().size();
     app->Deinit();
@@ -246,6 +280,9 @@ TEST_F(SkeletonAppTessmarkTest, TheBaseMountsAndTheirPriorities) {
         priorities[mount.prefix.CStr()] = mount.priority;
     EXPECT_EQ(priorities[""], 0);
     EXPECT_EQ(priorities["persistent_data"], 99);
+    ASSERT_FALSE(GetFileSystem()->Mounts().empty());
+    EXPECT_EQ(GetFileSystem()->Mounts().front().priority, 300); // the in-memory store is asked first
+    EXPECT_EQ(GetFileSystem()->Mounts().front().device.Get(), GetFileStore());
 }
 
 TEST_F(SkeletonAppTessmarkTest, SearchTablesResolveBareNames) {
