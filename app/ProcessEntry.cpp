@@ -27,7 +27,8 @@ int RunProcess() {
     if (!platform::IsHeadlessRun() && lock.Acquire(platform::GetLockFolder(std::string()), kInstanceLockName) ==
                                           platform::eInstanceLock::kAlreadyRunning) {
         const sAlreadyRunningText message = GetAlreadyRunningText(GetStartupLanguage());
-        std::fprintf(stderr, "%s: %s\n", message.caption, message.text);
+        platform::GetWindowSystem()->MessageBox(nullptr, message.text, message.caption, platform::MB_ICONERROR);
+        platform::ShutdownWindowSystem();
         return 0;
     }
 
@@ -40,7 +41,7 @@ int RunProcess() {
     {
         cSkeletonAppTessmark app;
         if (!app.Init(0, commandLine.c_str())) {
-            std::fprintf(stderr, "Error: %s\n", app.FailureText());
+            platform::GetWindowSystem()->MessageBox(nullptr, app.FailureText(), "Error", platform::MB_ICONERROR);
             exitCode = 1;
         } else {
             app.Run();

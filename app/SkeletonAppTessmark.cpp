@@ -26,7 +26,9 @@
 #include "files/FileStore.h"
 #include "files/FileSystemX86.h"
 #include "files/LoadStatistics.h"
+#include "files/PackageArchive.h"
 #include "files/PakArchive.h"
+#include "files/StreamArchive.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
@@ -53,6 +55,7 @@
 #include "screens/ModelLoadQueue.h"
 #include "world/DecalManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -112,6 +115,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         CheckHardwareChange();
         cFileSystem* fs = new cFileSystemX86();
         fs->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
+        fs->AddDeviceFactory(cPackageArchiveFactory::GetOrCreate());
         std::string folder;
         platform::GetCurrentFolder(folder);
         const cString current((folder + "/").c_str());
@@ -386,7 +390,19 @@ void cSkeletonAppTessmark::MountPatches() {
         if (!fs->FindMountedDevice(name)) fs->Mount(name, ".", PatchPriority(name), false, -1);
 }
 
-void cSkeletonAppTessmark::MountContentPackages() {}
+void cSkeletonAppTessmark::MountContentPackages() {
+    cFileSystem* fs = GetFileSystem();
+    if (!fs) return;
+    fs->AddDeviceFactory(cStreamArchiveFactory::GetOrCreate());
+    for (int32_t n = 1; n <= kContentPackages; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%08x", static_cast<uint32_t>(n));
+        const cString path = cString("ContentPackage/").Concat(name).Concat(".msar");
+        if (!fs->FileExists(path) || !cStreamArchive::Verify(path)) continue;
+        fs->Mount(path, ".", -10 - n, false, -1);
+        fs->AddContentName(name);
+    }
+}
 
 void cSkeletonAppTessmark::PreloadShaders() {}
 

@@ -40,6 +40,7 @@
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "scene/ResourceManager.h"
+#include "support/StreamArchiveBytes.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
 #include "world/DecalManager.h"
@@ -271,6 +272,7 @@ TEST_F(SkeletonAppTessmarkTest, AWindowThatCannotBeMadeStopsInitWithAReason) {
     ASSERT_NE(app->FailureText(), nullptr);
     EXPECT_EQ(app->Game(), nullptr);
     app->Deinit();
+    EXPECT_EQ(cGuiManager::Instance(), nullptr);
 }
 
 TEST_F(SkeletonAppTessmarkTest, TheBaseMountsAndTheirPriorities) {
@@ -306,6 +308,34 @@ TEST_F(SkeletonAppTessmarkTest, SearchTablesResolveBareNames) {
         EXPECT_TRUE(fs->FindFile(name)) << bare;
         EXPECT_STREQ(name.CStr(), found);
     }
+}
+
+TEST_F(SkeletonAppTessmarkTest, ContentPackagesMountBelowTheFolderWhenTheyPassTheirCheck) {
+    data.Write("contentpackage/00000001.msar", BuildStreamArchive({{"scripts/dlc1.lua", "x = 1", false}}));
+    std::string damaged = BuildStreamArchive({{"scripts/dlc2.lua", "x = 2", false}});
+    damaged.back() ^= 0x55;
+    data.Write("contentpackage/00000002.msar", damaged);
+    data.Write("contentpackage/0000000f.msar", BuildStreamArchive({{"scripts/dlc15.lua", "x = 15", true}}));
+    data.Write("contentpackage/00000010.msar", BuildStreamArchive({{"scripts/dlc16.lua", "x = 16", false}}));
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    app->MountContentPackages();
+    cFileSystem* fs = GetFileSystem();
+    std::map<std::string, int32_t> packages;
+    for (const MountEntry& mount : fs->Mounts())
+        if (std::string(mount.device->SystemPath().CStr()).find(".msar") != std::string::npos)
+            packages[mount.device->SystemPath().CStr()] = mount.priority;
+    EXPECT_EQ(packages, (std::map<std::string, int32_t>{{"ContentPackage/00000001.msar", -11},
+                                                        {"ContentPackage/0000000f.msar", -25}}));
+    EXPECT_TRUE(fs->FileExists("scripts/dlc1.lua"));
+    EXPECT_TRUE(fs->FileExists("scripts/dlc15.lua"));
+    EXPECT_FALSE(fs->FileExists("scripts/dlc2.lua"));
+    EXPECT_FALSE(fs->FileExists("scripts/dlc16.lua")); // only 1 to 15 are looked for
+    // The package names become content suffixes.
+    data.Write("scripts/units_00000001.lua", "y = 1");
+    std::vector<cString> variants;
+    fs->GetContentFileName("scripts/units.lua", variants);
+    ASSERT_EQ(variants.size(), 1u);
+    EXPECT_STREQ(variants[0].CStr(), "scripts/units_00000001.lua");
 }
 
 TEST(PatchPriorityTest, NamesBeginningWithPatchAddTheirNumber) {
