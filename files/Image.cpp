@@ -4,7 +4,7 @@
 #include "files/FileArchive.h"
 #include "files/FileRef.h"
 #include "platform/window/SysWindowSystem.h"
-#include "render/PixelFormat.h"
+#include "platform/graphics/PixelFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "files/Image.h"
 #include "files/FileSystemX86.h"
 #include "platform/window/null/NullWindowSystem.h"
-#include "render/PixelFormat.h"
+#include "platform/graphics/PixelFormat.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 #include "support/Tools.h"

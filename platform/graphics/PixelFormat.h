@@ -2,8 +2,9 @@
 // Minimal: knows the bits per pixel of the four formats that images use; every other Direct3D 9
 // format (compressed, four-character, depth and float formats among them) answers 0 for now.
 //
-// Pixel formats by their Direct3D 9 codes, which files and the renderer store and compare. Kept in
-// the header so that the file layer can size pixel buffers without linking the renderer.
+// Pixel formats by their Direct3D 9 codes, which files and the renderer store and compare. They
+// belong to the graphics device layer, below both, so the file layer can size pixel buffers
+// without reaching up into the renderer.
 #include <cstdint>
 
 constexpr uint32_t D3DFMT_UNKNOWN = 0;
