@@ -2,6 +2,7 @@
 
 #include "core/window/Win32Window.h"
 #include "render/Renderer.h"
+#include "script/ScriptState.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ GGame::~GGame() {
 }
 
 void GGame::Start() {
+    // The one-time initialisation: the script host's state with its prelude, then the game's own
+    // start-up script run through the game's context.
+    if (scriptHost.Start() && scriptHost.State()) {
+        context.SetState(scriptHost.State()->Get());
+        scriptHost.SetScriptContext(&context);
+        context.RunFile("Scripts\\global\\luaQK_init.lua", false);
+    }
     started = true;
 }
 
@@ -41,5 +49,7 @@ void GGame::OnMove(float frameTime) {
 }
 
 void GGame::OnDestroy() {
+    context.Close();
+    scriptHost.DestroyState();
     started = false;
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Minimal: the quit flag, the memory-limit flag, the profile and a frame that turns the window's
-// close request into a quit and presents an empty picture; it lacks the state machine, the script
-// host, the physics system, the per-player records and everything that runs a game.
+// Minimal: the quit flag, the memory-limit flag, the profile, the script host started at once with
+// the game's start-up script, and a frame that turns the window's close request into a quit and
+// presents an empty picture; it lacks the state machine, the physics system, the per-player
+// records and everything that runs a game.
 //
 // The one game object: created by the application's Init with the command-line text, started
 // there, moved once per frame and destroyed by the application's Deinit.
 #include "app/PlayerProfile.h"
 #include "core/String.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptHost.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +29,9 @@ public:
     void OnDestroy();
 
     MPlayerProfile& Profile() { return profile; }
+    // The context over the script host's state.
+    cScriptContext& Context() { return context; }
+    MScriptHost& ScriptHost() { return scriptHost; }
     const cString& CommandLine() const { return commandLine; }
     bool IsStarted() const { return started; }
     uint32_t Frames() const { return frames; }
@@ -37,6 +43,8 @@ public:
 private:
     cString commandLine;
     MPlayerProfile profile;
+    MScriptHost scriptHost;
+    cScriptContext context;
     bool started = false;
     uint32_t frames = 0;
     float lastFrameTime = 0.0f;

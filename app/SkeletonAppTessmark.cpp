@@ -46,6 +46,7 @@
 #include "platform/window/SysWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/Shader.h"
 #include "render/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
@@ -53,6 +54,8 @@
 #include "scene/BoneLoader.h"
 #include "scene/ResourceManager.h"
 #include "screens/ModelLoadQueue.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "world/DecalManager.h"
 
 #include <cstdio>
@@ -84,6 +87,8 @@ constexpr const char* kStoredTables[] = {
     "scripts/datatables/scoring.lua",
 };
 constexpr int32_t kContentPackages = 15;
+// The shader list needs only the base library.
+constexpr int32_t kPreloadLibraries = 1;
 
 std::string_view ViewOf(const cString& text) {
     return {text.CStr(), static_cast<size_t>(text.Length())};
@@ -233,7 +238,7 @@ void cSkeletonAppTessmark::Frame() {
 }
 
 cScriptContext* cSkeletonAppTessmark::GetScriptContext() {
-    return nullptr;
+    return game ? &game->Context() : nullptr;
 }
 
 void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
@@ -404,7 +409,28 @@ void cSkeletonAppTessmark::MountContentPackages() {
     }
 }
 
-void cSkeletonAppTessmark::PreloadShaders() {}
+void cSkeletonAppTessmark::PreloadShaders() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer) return;
+    cShaderCache::BeginSession();
+    cScriptContext context;
+    if (context.Open(kPreloadLibraries)) {
+        context.RunFile("shaderfx/shaderpreload.lua", false);
+        DebugPrintf("--- SHADER LOADING BEGIN ---");
+        cScriptValue names = context.Globals().Field("FileNames");
+        if (names.IsTable()) {
+            cScriptValue key;
+            cScriptValue value;
+            for (bool more = names.First(key, value); more; more = names.Next(key, value)) {
+                const char* name = value.ToString();
+                heldObjects.push_back(renderer->LoadShader(name ? name : ""));
+            }
+        }
+        DebugPrintf("--- SHADER LOADING END  ---");
+    }
+    context.Close();
+    cShaderCache::EndSession();
+}
 
 void cSkeletonAppTessmark::LoadFonts() {
     GetFontManager()->Load("Fonts/Fonts.lua", "Fonts\\", cString());

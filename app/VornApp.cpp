@@ -46,6 +46,10 @@ template <class T> void DeleteSingleton() {
 
 } // namespace
 
+VornApp::~VornApp() {
+    delete game;
+}
+
 void VornApp::Deinit() {
     if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
     // One empty frame leaves a clean picture behind.

@@ -17,7 +17,8 @@ class cScriptContext;
 class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient {
 public:
     VornApp() = default;
-    ~VornApp() override = default;
+    // A game that Deinit never deleted (Init without Deinit) goes with the application.
+    ~VornApp() override;
 
     virtual void Deinit();
     // The window's message loop; returns once the window's quit flag is set.

@@ -36,10 +36,13 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/Shader.h"
 #include "render/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "scene/ResourceManager.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "support/StreamArchiveBytes.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
@@ -185,6 +188,25 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     EXPECT_STREQ(window->Title().CStr(), "Vardeck Orelan");
     EXPECT_FALSE(static_cast<cAppClock*>(cClock::Instance())->IsFixedStep());
     EXPECT_FALSE(cRenderer::Instance()->HasDevice()); // headless: no drawing context
+}
+
+TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
+    ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    std::vector<std::string> shaders;
+    for (cRefCounted* held : app->HeldObjects())
+        shaders.push_back(static_cast<cShader*>(held)->Name().CStr());
+    EXPECT_EQ(shaders, (std::vector<std::string>{"gui/gui.shfx", "common/solid.shfx", "postprocess/copy.shfx"}));
+    EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
+    // The prelude and the game's start-up script ran in the game's state.
+    cScriptContext* context = app->GetScriptContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_TRUE(context->Globals().Field("Clamp").IsFunction());
+    EXPECT_TRUE(context->Globals().Field("QK").Field("Initialised").ToBool());
+    EXPECT_EQ(GetFileStore()->StoredCount(), 5);
+    app->Deinit();
+    EXPECT_TRUE(app->HeldObjects().empty() || app->HeldObjects()[0] == nullptr);
+    EXPECT_EQ(GetFileStore()->StoredCount(), 1);
 }
 
 TEST_F(SkeletonAppTessmarkTest, DeinitDeletesInItsOrderAndCreatesNothing) {
