@@ -436,5 +436,3 @@ void cSkeletonAppTessmark::LoadFonts() {
     GetFontManager()->Load("Fonts/Fonts.lua", "Fonts\\", cString());
     GetGuiManager()->Init();
 }
-
-void cSkeletonAppTessmark::CheckHardwareChange() {}

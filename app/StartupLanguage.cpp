@@ -82,6 +82,7 @@ sAlreadyRunningText GetAlreadyRunningText(const cString& language) {
     return kAlreadyRunning[0].message;
 }
 
+// Without the user's folder and the settings store to read, every source counts as missing.
 cString GetStartupLanguage() {
     return kDefaultLanguage;
 }
