@@ -1,5 +1,6 @@
 #include "app/SkeletonAppTessmark.h"
 
+#include "app/Game.h"
 #include "core/AppClock.h"
 #include "core/window/Win32Window.h"
 #include "render/Renderer.h"
@@ -13,7 +14,6 @@ constexpr int32_t kDefaultHeight = 480;
 constexpr bool kDefaultVsync = true;
 constexpr uint32_t kDefaultAntialias = 0;
 constexpr int32_t kFixedStepMs = 50;
-constexpr uint32_t kClearColour = 0xFF000000;
 
 } // namespace
 
@@ -22,6 +22,7 @@ void cSkeletonAppTessmark::Init(int32_t window, const std::string& commandLine) 
     if (!cClock::Instance()) new cAppClock();
     if (!cWin32Window::Get()) new cWin32Window();
     if (!cRenderer::Instance()) new cRenderer();
+    if (!GGame::Instance()) new GGame();
     if (commandLine.find("fixfps") != std::string::npos) cClock::Instance()->SetFixedStep(kFixedStepMs);
     cWin32Window::Get()->Create(kTitle, false, kDefaultVsync, 0, 0, kDefaultWidth, kDefaultHeight, kDefaultAntialias,
                                 this);
@@ -41,10 +42,5 @@ void cSkeletonAppTessmark::OnMove(float frameTime) {
         window->closeRequested = false;
         quit = true;
     }
-    if (cRenderer* renderer = cRenderer::Instance()) {
-        renderer->BeginFrame();
-        renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,
-                        kClearColour, 1.0f, 0);
-        renderer->EndFrame();
-    }
+    DrawFrame();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: Init makes only the clock, the window and the renderer and opens the window from the
-// default settings; the frame draws an empty picture and turns the close request into a quit
-// in place of the game object, which does not exist yet.
+// Minimal: Init makes only the clock, the window, the renderer and the game object's frame steps
+// and opens the window from the default settings; the frame draws an empty picture and turns the
+// close request into a quit in place of the game object's step, which does not exist yet.
 //
 // The game's application object: Init creates the engine's managers, Frame is what the window's
 // message loop calls once per frame.

@@ -1,5 +1,6 @@
 #include "app/VornApp.h"
 
+#include "app/Game.h"
 #include "core/window/Win32Window.h"
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
@@ -9,6 +10,15 @@
 #include "online/XenonSystemManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "screens/DialogBox.h"
+
+VornApp::VornApp() {
+    SetSaveDataWaitHost(this);
+}
+
+VornApp::~VornApp() {
+    if (GetSaveDataWaitHost() == this) SetSaveDataWaitHost(nullptr);
+}
 
 void VornApp::Deinit() {
     // One empty frame leaves a clean picture behind.
@@ -91,4 +101,27 @@ void VornApp::ReattachMouse() {
     input->TryAssign(cInputDevice::kMice, 0);
     if (cInputActionMap* actions = cInputActionMap::GetOrCreate())
         actions->RebindDevice(input->FirstInGroup(cInputDevice::kMice));
+}
+
+void VornApp::ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer),
+                         const cString& secondText, int32_t timeout) {
+    sDialogRequest request;
+    request.key = key;
+    request.optionSet = optionSet;
+    request.callback = callback;
+    request.secondText = secondText;
+    request.timeout = timeout;
+    GetDialogBoxScreen()->ShowRequest(request);
+}
+
+void VornApp::EnqueueDialogSlot(int32_t slot) {
+    GetDialogBoxScreen()->EnqueueSlot(slot);
+}
+
+void VornApp::DrawFrame() {
+    GGame* game = GGame::Instance();
+    if (game && game->BeginRenderFrame()) {
+        game->Render();
+        game->EndFrame();
+    }
 }

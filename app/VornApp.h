@@ -7,11 +7,13 @@
 // and, through the hooks, reaches the renderer, sound, movies, GUI, input and online service.
 #include "core/RegisteredSingleton.h"
 #include "core/window/WindowClient.h"
+#include "script/WaitForSaveData.h"
 
-class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient {
+class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient, public cSaveDataWaitHost {
 public:
-    VornApp() = default;
-    ~VornApp() override = default;
+    // Also becomes what the save wait shows its messages and draws its frames with.
+    VornApp();
+    ~VornApp() override;
 
     virtual void Deinit();
     // The window's message loop; returns once the window's quit flag is set.
@@ -37,4 +39,10 @@ public:
     void SetMouseCooperativeLevel(uint32_t flags) override;
     void UpdateInputDevices(float timeStep) override;
     void ReattachMouse() override;
+
+    // The save wait's dialogs go to the dialog box, its frames are the game object's.
+    void ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer), const cString& secondText,
+                    int32_t timeout) override;
+    void EnqueueDialogSlot(int32_t slot) override;
+    void DrawFrame() override;
 };
