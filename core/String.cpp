@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -91,6 +92,19 @@ cString cString::FromWide(const char16_t* wide) {
     for (int32_t i = 0; i < n; ++i)
         result.text[i] = static_cast<char>(wide[i] & 0xFF);
     return result;
+}
+
+bool cString::ResizeFill(int32_t n, char fill) {
+    int32_t old = length;
+    if (!Resize(n, true)) return false;
+    if (n > old) std::memset(text + old, fill, static_cast<size_t>(n - old));
+    return true;
+}
+
+int32_t cString::ToInt() const {
+    // atoi's reading, without its undefined result for numbers out of range: they saturate.
+    long value = std::strtol(CStr(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
 void cString::Release() {

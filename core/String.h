@@ -32,6 +32,10 @@ public:
     // n equal to the length changes nothing. False, with the string unchanged, when n is negative
     // or the buffer cannot be had.
     bool Resize(int32_t n, bool keep);
+    // Resizes to n keeping the text; characters added at the end get the fill byte.
+    bool ResizeFill(int32_t n, char fill);
+    // The text's leading decimal number as atoi reads it (0 when there is none); out of range saturates.
+    int32_t ToInt() const;
 
     void Assign(const cString& other);
     // Copies text; a null text makes the string empty.
