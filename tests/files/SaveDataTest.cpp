@@ -248,7 +248,7 @@ TEST_F(SaveDataTest, AFailedCompressionFailsTheSaveAndKeepsThePreviousFile) {
     // The failure comes from a full piece while text is appended, or from the last piece at the end.
     for (const std::string& text : {MakeText(100000, 3), std::string("PlayerProfile = {New = 1}")}) {
         EXPECT_EQ(Save("slot", cSaveData::kKindPlayer, text), cSaveData::kStatusFailed);
-        EXPECT_EQ(MessageKey(), "globals.savefailed");
+        EXPECT_EQ(Message(), "globals.savefailed 0 0 1");
         EXPECT_TRUE(saves->IsValidSlot("slot"));
         EXPECT_FALSE(documents.Exists(InSlot("slot", "player.tmp")));
         std::string loaded;

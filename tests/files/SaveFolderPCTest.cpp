@@ -91,13 +91,7 @@ TEST_F(SaveFolderPCTest, AFailedLoadSaysSo) {
     saves->Update();
     EXPECT_EQ(saves->GetStatus(), cSaveData::kStatusFailed);
     EXPECT_EQ(saves->GetRequest(), cSaveData::kRequestNone);
-    cString key;
-    bool askYes = true, askNo = true, acknowledge = false;
-    saves->GetMessage(key, askYes, askNo, acknowledge);
-    EXPECT_STREQ(key.CStr(), "globals.loadfailed");
-    EXPECT_FALSE(askYes);
-    EXPECT_FALSE(askNo);
-    EXPECT_TRUE(acknowledge);
+    EXPECT_EQ(Message(), "globals.loadfailed 0 0 1");
     EXPECT_FALSE(saves->IsValidSlot("missing"));
 }
 
@@ -106,11 +100,7 @@ TEST_F(SaveFolderPCTest, ANewSlotBecomesValidOnlyAfterBothFiles) {
     saves->Update();
     EXPECT_EQ(saves->GetStatus(), cSaveData::kStatusReadyForText);
     EXPECT_EQ(saves->GetSaveKind(), cSaveData::kKindQuick);
-    cString key;
-    bool askYes = true, askNo = true, acknowledge = true;
-    saves->GetMessage(key, askYes, askNo, acknowledge);
-    EXPECT_STREQ(key.CStr(), "globals.saving_pc");
-    EXPECT_FALSE(askYes || askNo || acknowledge);
+    EXPECT_EQ(Message(), "globals.saving_pc 0 0 0");
     EXPECT_TRUE(std::filesystem::is_directory(documents.Path() + InSlot("slot", "")));
     EXPECT_FALSE(saves->IsValidSlot("slot"));
 
@@ -141,7 +131,7 @@ TEST_F(SaveFolderPCTest, AFailedWriteLeavesThePreviousSaveLoadable) {
     // file of the request was written.
     documents.Write(InSlot("slot", "player.tmp/blocker"), "");
     EXPECT_EQ(SaveNewSlot("slot", "Save = {New = 1}", "PlayerProfile = {New = 1}"), cSaveData::kStatusFailed);
-    EXPECT_EQ(MessageKey(), "globals.savefailed");
+    EXPECT_EQ(Message(), "globals.savefailed 0 0 1");
     EXPECT_EQ(Save("slot", cSaveData::kKindPlayer, "PlayerProfile = {New = 2}"), cSaveData::kStatusFailed);
     EXPECT_EQ(saves->GetRequest(), cSaveData::kRequestNone);
 
@@ -241,11 +231,7 @@ TEST_F(SaveFolderPCTest, DeletingASlotAsksFirst) {
         saves->RequestDelete("slot");
         saves->Update();
         EXPECT_EQ(saves->GetStatus(), cSaveData::kStatusAwaitingAnswer);
-        cString key;
-        bool askYes = false, askNo = false, acknowledge = true;
-        saves->GetMessage(key, askYes, askNo, acknowledge);
-        EXPECT_STREQ(key.CStr(), "globals.deleteslot");
-        EXPECT_TRUE(askYes && askNo && !acknowledge);
+        EXPECT_EQ(Message(), "globals.deleteslot 1 1 0");
         saves->SetAnswer(answer);
         saves->Update();
         EXPECT_EQ(saves->GetRequest(), cSaveData::kRequestNone);

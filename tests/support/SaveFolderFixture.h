@@ -78,11 +78,13 @@ protected:
         return saves->GetStatus() == cSaveData::kStatusIdle;
     }
 
-    std::string MessageKey() const {
+    // The message as "key askYes askNo acknowledge", the flags as 0 or 1.
+    std::string Message() const {
         cString key;
         bool askYes = false, askNo = false, acknowledge = false;
         saves->GetMessage(key, askYes, askNo, acknowledge);
-        return key.CStr();
+        return std::string(key.CStr()) + " " + (askYes ? "1" : "0") + " " + (askNo ? "1" : "0") + " " +
+               (acknowledge ? "1" : "0");
     }
 
     cTempFolder documents;
