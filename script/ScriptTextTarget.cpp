@@ -1,5 +1,6 @@
 #include "script/ScriptTextTarget.h"
 
+#include "files/SaveData.h"
 #include "script/ScriptScramble.h"
 
 cScriptTextTarget& cScriptTextTarget::Get() {
@@ -15,6 +16,8 @@ void cScriptTextTarget::Write(const char* text, int32_t length) {
         std::fwrite(text, 1, static_cast<size_t>(length), file);
     } else if (output) {
         output->AppendText(text, length);
+    } else if (cSaveData* saveData = cSaveData::Instance()) {
+        saveData->AppendText(text, length);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one place saved Lua text goes out through. While a scrambled file writer runs an operation the
 // text is scrambled into its file, while a plain file writer runs one it goes to the file unchanged,
-// and otherwise it goes to the text output: the save data being written, or whatever output a caller
-// installed in its place. One record serves the whole process; writers run on the main thread.
+// and otherwise it goes to the text output: the save data being written (cSaveData::AppendText), or
+// whatever output a caller installed in its place. One record serves the whole process; writers run on the main thread.
 #include <cstdint>
 #include <cstdio>
 #include <string>
