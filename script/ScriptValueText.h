@@ -1,5 +1,7 @@
 #pragma once
-// Names of script value types as diagnostics and saved texts show them.
+// Names of script value types as diagnostics and saved texts show them. The texts of single values
+// (cScriptValue::TypeName, ToText, ToDisplayText, PathToText) are defined beside them, in
+// ScriptValueText.cpp.
 #include "core/String.h"
 
 #include <cstdint>
