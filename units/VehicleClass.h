@@ -1,20 +1,19 @@
 #pragma once
-// Minimal: index and name only; lacks the unit values and kinds, the reference count and GetVehicleClass.
+// Minimal: index, name and the reference count only; lacks the unit values and kinds and GetVehicleClass.
 //
 // The class of one kind of unit (ship, plane, ground unit), built from its entry of the script
 // table "VehicleClass".
+#include "core/RefCounted.h"
 #include "core/String.h"
 
 #include <cstdint>
 
 class MVehicleModelClass;
 
-class MVehicleClass {
+class MVehicleClass : public cRefCounted {
 public:
     MVehicleClass(int32_t tableIndex, const cString& name) : tableIndex(tableIndex), name(name) {}
-    virtual ~MVehicleClass() = default;
-    MVehicleClass(const MVehicleClass&) = delete;
-    MVehicleClass& operator=(const MVehicleClass&) = delete;
+    ~MVehicleClass() override = default;
 
     // The class of the decorative model of this vehicle, built on the first request from this
     // class's "VehicleClass" entry and the same object afterwards; never null.
