@@ -4,7 +4,6 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,14 +14,6 @@ constexpr const char* kRacesFile = "Scripts\\datatables\\Races.lua";
 std::vector<std::unique_ptr<MRace>>& Races() {
     static std::vector<std::unique_ptr<MRace>> races;
     return races;
-}
-
-// The race index of a key: a number with no fraction inside the table's range, else -1.
-int32_t RaceIndexOf(const cScriptValue& key) {
-    if (!key.IsNumber()) return -1;
-    const float value = key.ToFloat();
-    if (!std::isfinite(value) || value != std::floor(value) || value < 0.0f || value >= kMaxRaceCount) return -1;
-    return static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -42,15 +33,15 @@ void MRace::Load(const cScriptValue& value) {
 void LoadRaces() {
     cScriptContext context;
     if (!context.Open(cScriptContext::kMaskBase)) return;
-    context.RunFile(kRacesFile, false);
+    context.RunFileAll(kRacesFile, false);
     {
         cScriptValue races = context.Globals().Field("Races");
         std::vector<std::unique_ptr<MRace>>& slots = Races();
         cScriptValue key;
         cScriptValue value;
         for (bool more = races.First(key, value); more; more = races.Next(key, value)) {
-            const int32_t index = RaceIndexOf(key);
-            if (index < 0) {
+            int32_t index = -1;
+            if (!key.GetWholeNumber(index) || index < 0 || index >= kMaxRaceCount) {
                 DebugPrintf("Races: skipped the entry with key %s: not a race index from 0 to %d", key.ToText().CStr(),
                             kMaxRaceCount - 1);
                 continue;
