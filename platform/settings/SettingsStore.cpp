@@ -1,14 +1,13 @@
 #include "platform/settings/SettingsStore.h"
 
-#include <cerrno>
+#include "platform/file/ReplaceFile.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -116,17 +115,6 @@ std::string FormatValue(const sSettingValue& value) {
     default:
         return "qword:" + std::to_string(value.number);
     }
-}
-
-bool WriteAll(int descriptor, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 std::mutex g_storeLock;
@@ -334,21 +322,10 @@ bool cSettingsStore::Save() const {
             text += entry.name + "=" + FormatValue(entry.value) + "\n";
     }
 
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::string temporary = filePath + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        std::fprintf(stderr, "vardeck: cannot write settings file %s: %s\n", filePath.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
-    const int saved = errno;
-    ::close(descriptor);
-    if (!written || ::rename(temporary.c_str(), filePath.c_str()) != 0) {
-        std::fprintf(stderr, "vardeck: cannot write settings file %s: %s\n", filePath.c_str(),
-                     std::strerror(written ? errno : saved));
-        ::unlink(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    if (const int error = ReplaceFileContents(filePath.c_str(), text.data(), text.size())) {
+        std::fprintf(stderr, "vardeck: cannot write settings file %s: %s\n", filePath.c_str(), std::strerror(error));
         return false;
     }
     return true;
