@@ -10,6 +10,14 @@
 #include <vector>
 
 // When a file last changed, in UTC; all zero when no date is known.
+class cMemoryFile;
+
+// Told, on the main thread during cFileSystem::Tick, how a background read ended: file holds the
+// whole content (null when the read failed), name is the name the device opened and requestName
+// the name under which the request was made. The callback takes a reference of its own to keep
+// the file; the caller releases its reference after the call.
+using OverlappedCallback = void (*)(cMemoryFile* file, const cString& name, const cString& requestName);
+
 struct FileDate {
     int32_t year = 0;
     int32_t month = 0;
@@ -30,6 +38,12 @@ public:
 
     // A new file with one reference for the caller, or null.
     virtual cFile* OpenFile(const cString& name, uint32_t mode) = 0;
+    // Starts a background read of the whole file; true when the device accepted the request, whose
+    // callback then runs in a later Tick. By default devices serve nothing in the background.
+    virtual bool OpenFileOverlapped(const cString& name, const cString& requestName, OverlappedCallback callback,
+                                    uint32_t mode) {
+        return false;
+    }
     virtual bool FileExists(const cString& name) = 0;
     // Appends the names found in folder (joined with the folder) that end with suffix; with
     // recurse, also those of its sub-folders.
@@ -42,7 +56,7 @@ public:
     virtual FileDate GetFileDate(const cString& name) = 0;
     // True when the device holds the file; found receives its name on the device.
     virtual bool FindFile(const cString& name, cString& found);
-    // Per-frame work of the device.
+    // Per-frame work of the device: completing background reads.
     virtual void Tick() {}
 
     const cString& SystemPath() const { return systemPath; }

@@ -376,6 +376,77 @@ std::vector<cString>& cFileSystem::EnumerateFiles(const cString& folder, const c
     return names;
 }
 
+bool cFileSystem::OpenFileOverlapped(const cString& name, const cString& requestName, OverlappedCallback callback,
+                                     uint32_t mode) {
+    struct cOverlappedVisitor final : cMountVisitor {
+        const cString& name;
+        const cString& requestName;
+        OverlappedCallback callback;
+        uint32_t mode;
+        bool accepted = false;
+        cOverlappedVisitor(const cString& name, const cString& requestName, OverlappedCallback callback, uint32_t mode)
+            : name(name), requestName(requestName), callback(callback), mode(mode) {}
+        void Visit(const MountEntry& entry, const cString&) override {
+            accepted = entry.device->OpenFileOverlapped(name, requestName, callback, mode);
+        }
+        bool IsDone() const override { return accepted; }
+    };
+    DebugPrintf("cFileSystem::OpenFileOverlapped entry");
+    cCleanName walkName(requestName);
+    cOverlappedVisitor visitor(name, requestName, callback, mode);
+    GetFileLocation(walkName.Get(), visitor);
+    return visitor.accepted;
+}
+
+void cFileSystem::Tick() {
+    // A callback may unmount the device that calls it: every device is held while the tick runs.
+    std::vector<cRefPtr<cFileArchive>> devices;
+    devices.reserve(mounts.size());
+    for (const MountEntry& entry : mounts)
+        devices.push_back(entry.device);
+    for (const cRefPtr<cFileArchive>& device : devices)
+        device->Tick();
+}
+
+// File blocks.
+
+void cFileSystem::BeginFileBlock(const cString& name, bool traceFlag) {
+    traceEnabledStack.push_back(traceEnabled);
+    traceEnabled = traceEnabled && traceFlag;
+    if (blockListenerEnabled && blockListener) blockListener->OnBlockBegin(name);
+    blockNames.push_back(name);
+    if (traceEnabled) DebugPrintf("+FileBlock %s", name.CStr());
+}
+
+void cFileSystem::EndFileBlock(const cString& name) {
+    if (blockNames.empty()) return;
+    // Each block ends under its own name, so that an outer block ended without a name still
+    // unmounts its own archive.
+    if (blockListenerEnabled && blockListener) {
+        const cString ending = name.Length() > 0 ? name : blockNames.back();
+        blockListener->OnBlockEnd(ending);
+    }
+    blockNames.pop_back();
+    if (traceEnabled) DebugPrintf("-FileBlock %s", name.CStr());
+    traceEnabled = traceEnabledStack.back();
+    traceEnabledStack.pop_back();
+}
+
+const cString& cFileSystem::CurrentBlockName() const {
+    static const cString kNoBlock;
+    return blockNames.empty() ? kNoBlock : blockNames.back();
+}
+
+void cFileSystem::BeginArchiveBlock() {
+    ++archiveBlockCount;
+    archiveBlockActive = true;
+}
+
+void cFileSystem::EndArchiveBlock() {
+    if (archiveBlockCount > 0) --archiveBlockCount;
+    RefreshArchiveBlockFlag();
+}
+
 void cFileSystem::ReportFileError(int32_t deviceId) {
     if (fileErrorHook) fileErrorHook(deviceId);
 }

@@ -8,10 +8,16 @@
 // through folders registered for an extension, named search groups of interchangeable extensions
 // and folders, and alternative extensions. OpenFile applies the current scene's redirects. The
 // content variants of a file are the files that content packages add beside it.
+//
+// Loading is grouped into named file blocks that nest strictly; a listener is told when each block
+// begins and ends (the cached-load recorder mounts each block's archive for its duration). Whole
+// files can be read in the background; their completions run in Tick, once per frame, on the main
+// thread.
 #include "core/SingletonBase.h"
 #include "core/String.h"
 #include "files/File.h"
 #include "files/FileArchive.h"
+#include "files/FileBlockListener.h"
 
 #include <cstdint>
 #include <vector>
@@ -101,6 +107,34 @@ public:
     std::vector<cString>& EnumerateFiles(const cString& folder, const cString& suffix, bool recurse,
                                          std::vector<cString>& names);
 
+    // Hands a background read of the whole file name to the first device that accepts it, asking
+    // the mounts that serve requestName in priority order; both names reach the device unchanged.
+    // callback runs in a later Tick. False when no device accepts (missing file, write mode).
+    bool OpenFileOverlapped(const cString& name, const cString& requestName, OverlappedCallback callback,
+                            uint32_t mode);
+    // The per-frame work of every mounted device, highest priority first; the completions of
+    // background reads run here. Callbacks may mount and unmount devices.
+    void Tick();
+
+    // Begins a block: the listener (when enabled) hears of it, and a block begun with traceFlag
+    // clear silences the block trace lines of every block nested in it.
+    void BeginFileBlock(const cString& name, bool traceFlag);
+    // Ends the innermost block; the listener hears name, or the innermost block's own name when
+    // name is empty. Without an open block nothing happens.
+    void EndFileBlock(const cString& name);
+    int32_t BlockDepth() const { return static_cast<int32_t>(blockNames.size()); }
+    // The innermost open block's name; empty when no block is open.
+    const cString& CurrentBlockName() const;
+    // The listener is not owned; null removes it.
+    void SetFileBlockListener(cFileBlockListener* listener) { blockListener = listener; }
+    cFileBlockListener* FileBlockListener() const { return blockListener; }
+    // The count of blocks whose archive is mounted; while it is positive, reads served from loose
+    // files are reported as missing from the archives.
+    void BeginArchiveBlock();
+    void EndArchiveBlock();
+    void RefreshArchiveBlockFlag() { archiveBlockActive = archiveBlockCount > 0; }
+    int32_t ArchiveBlockCount() const { return archiveBlockCount; }
+
     // Resolves a loosely given name; see the rules in FileSystem.cpp. On success name becomes the
     // found name; in every case it has been cleaned.
     bool FindFile(cString& name);
@@ -161,7 +195,11 @@ private:
     bool TryCandidate(cString& name, const cString& candidate);
     bool Trace() const { return fileAccessLog && traceEnabled; }
 
+    // The open blocks' names, innermost last, and the trace switch of each block's parent.
+    std::vector<cString> blockNames;
+    std::vector<bool> traceEnabledStack;
     int32_t lastDeviceId = -1;
+    int32_t archiveBlockCount = 0;
     bool archiveBlockActive = false;
     int32_t filesOpenedForWrite = 0;
     int32_t filesOpenedForRead = 0;
@@ -174,6 +212,7 @@ private:
     std::vector<SearchGroup> searchGroups;
     bool blockListenerEnabled = false;
     bool traceEnabled = true;
+    cFileBlockListener* blockListener = nullptr;
     bool fileAccessLog = false;
     FileErrorHook fileErrorHook = nullptr;
     std::vector<Redirect> redirects;

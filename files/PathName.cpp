@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -108,4 +109,17 @@ cString JoinPath(const cString& a, const cString& b) {
     if (a.Length() == 0) return NormalisePath(b);
     if (b.Length() == 0) return NormalisePath(a);
     return NormalisePath(a.Concat("/").Concat(b));
+}
+
+bool IsListedName(const cString& name, const cString& folder, const cString& suffix, bool recurse) {
+    const int32_t n = name.Length();
+    const int32_t folderLength = folder.Length();
+    const int32_t suffixLength = suffix.Length();
+    if (n < folderLength || n < suffixLength) return false;
+    if (strncasecmp(name.CStr(), folder.CStr(), static_cast<size_t>(folderLength)) != 0) return false;
+    if (strncasecmp(name.CStr() + n - suffixLength, suffix.CStr(), static_cast<size_t>(suffixLength)) != 0)
+        return false;
+    if (recurse) return true;
+    const int32_t lastSlash = name.FindLastOf("/", n - 1);
+    return lastSlash >= 0 && lastSlash <= folderLength;
 }

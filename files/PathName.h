@@ -15,3 +15,7 @@ bool IsCleanPathName(const cString& name);
 cString NormalisePath(const cString& path);
 // NormalisePath(a + "/" + b), or of the one that is not empty.
 cString JoinPath(const cString& a, const cString& b);
+// The filter of archive listings: name lies below folder (the folder's text begins the name) and
+// ends with suffix, both without regard to case. Without recurse, the name's last "/" may stand no
+// further than the folder's length, so sub-folders are left out (and a name without "/" too).
+bool IsListedName(const cString& name, const cString& folder, const cString& suffix, bool recurse);

@@ -3,10 +3,12 @@
 #include "core/DebugLog.h"
 #include "files/FileSystem.h"
 #include "files/FileX86.h"
+#include "files/MemoryFile.h"
 #include "files/PathName.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -30,6 +32,10 @@ void LogRefused(const cString& name) {
 
 cPhysicalDirectoryX86::cPhysicalDirectoryX86(const cString& systemPath, bool persistent)
     : cFileArchive(systemPath), index(std::string(View(systemPath))), persistent(persistent) {}
+
+cPhysicalDirectoryX86::~cPhysicalDirectoryX86() {
+    reader.Stop();
+}
 
 cFileArchive* CreatePhysicalDirectory(const cString& systemPath, const cString& virtualPath) {
     const int32_t n = systemPath.Length();
@@ -133,4 +139,73 @@ FileDate cPhysicalDirectoryX86::GetFileDate(const cString& name) {
     }
     const platform::cSysDate date = platform::ToUtcDate(info.modified);
     return {date.year, date.month, date.day, date.hour * 3600 + date.minute * 60 + date.second, date.milliseconds};
+}
+
+bool cPhysicalDirectoryX86::OpenFileOverlapped(const cString& name, const cString& requestName,
+                                               OverlappedCallback callback, uint32_t mode) {
+    DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped entry");
+    if ((mode & platform::kFileModeWrite) || (mode & platform::kFileModeRuleMask) != platform::kFileRuleOpenExisting)
+        return false;
+    DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped before CreateFile");
+    cString path;
+    platform::cSysFile file;
+    int64_t size = 0;
+    int error = ENOENT;
+    if (name.Length() > 0 && MakeSystemPath(path, name)) error = file.Open(path.CStr(), mode, &size);
+    DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped after CreateFile");
+    if (error != 0) {
+        DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped CreateFile Error code=%d(%s)", error, name.CStr());
+        return false;
+    }
+    DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped GetFileSizeEx");
+    // Memory files hold at most 2 GB.
+    if (size > INT32_MAX) {
+        DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped GetFileSizeEx Error code=%d(%s) size=%d", EFBIG,
+                    name.CStr(), static_cast<int32_t>(size));
+        return false;
+    }
+    PendingRead pending;
+    pending.buffer.Attach(cByteBuffer::Create(static_cast<int32_t>(size)));
+    DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped ReadFile");
+    if (pending.buffer)
+        pending.read = reader.Start(std::move(file), pending.buffer->Data(), static_cast<uint64_t>(size));
+    if (!pending.read) {
+        DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped ReadFile Error code=%d(%s)", ENOMEM, name.CStr());
+        return false;
+    }
+    pending.name = name;
+    pending.requestName = requestName;
+    pending.callback = callback;
+    pendingReads.push_back(std::move(pending));
+    DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped exit");
+    return true;
+}
+
+void cPhysicalDirectoryX86::Tick() {
+    // By index: a callback may start new reads, which join the end of the list.
+    size_t i = 0;
+    while (i < pendingReads.size()) {
+        if (pendingReads[i].read->State() == platform::cSysFileReader::eState::Pending) {
+            ++i;
+            continue;
+        }
+        PendingRead done = std::move(pendingReads[i]);
+        pendingReads.erase(pendingReads.begin() + static_cast<std::ptrdiff_t>(i));
+        Complete(done);
+    }
+}
+
+void cPhysicalDirectoryX86::Complete(PendingRead& done) {
+    cRefPtr<cMemoryFile> file;
+    if (done.read->State() == platform::cSysFileReader::eState::Done) {
+        DebugPrintf("cPhysicalDirectoryX86::Tick before memory file");
+        file.Attach(cMemoryFile::FromBuffer(done.buffer.Get()));
+    } else {
+        // A file that ended early (it shrank since it was opened) is a failure too: only whole
+        // files are delivered.
+        const int error = done.read->Error() != 0 ? done.read->Error() : EIO;
+        DebugPrintf("cPhysicalDirectoryX86::OpenFileOverlapped ReadFile Error code=%d(%s)", error, done.name.CStr());
+    }
+    DebugPrintf("cPhysicalDirectoryX86::Tick before callback");
+    if (done.callback) done.callback(file.Get(), done.name, done.requestName);
 }

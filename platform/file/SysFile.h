@@ -20,6 +20,16 @@ public:
     ~cSysFile() { Close(); }
     cSysFile(const cSysFile&) = delete;
     cSysFile& operator=(const cSysFile&) = delete;
+    // Hands the open file over (to a background reader, say); the source is left closed.
+    cSysFile(cSysFile&& other) noexcept : descriptor(other.descriptor) { other.descriptor = -1; }
+    cSysFile& operator=(cSysFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            descriptor = other.descriptor;
+            other.descriptor = -1;
+        }
+        return *this;
+    }
 
     // Opens path by the mode word; 0 on success, else the errno of the failure (ENOENT when a folder
     // of the path is missing, EISDIR for a folder, which is never opened as a file). The size at

@@ -1,5 +1,7 @@
 #include "files/PhysicalDirectoryX86.h"
 #include "files/FileSystemX86.h"
+#include "files/MemoryFile.h"
+#include "platform/thread/SysThread.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -137,4 +140,122 @@ TEST_F(PhysicalDirectoryTest, EnumerateFilesIsSortedWithoutRegardToCase) {
     names.clear();
     device->EnumerateFiles("missing", "", true, names);
     EXPECT_TRUE(names.empty());
+}
+
+namespace {
+
+// What an overlapped callback was told.
+struct Completion {
+    bool delivered = false;
+    std::string content;
+    std::string name;
+    std::string requestName;
+    uint32_t threadId = 0;
+};
+std::vector<Completion> g_completions;
+
+void RecordCompletion(cMemoryFile* file, const cString& name, const cString& requestName) {
+    Completion done;
+    done.delivered = file != nullptr;
+    if (file) done.content = ContentOf(file);
+    done.name = name.CStr();
+    done.requestName = requestName.CStr();
+    done.threadId = platform::GetCurrentThreadId();
+    g_completions.push_back(done);
+}
+
+class OverlappedReadTest : public PhysicalDirectoryTest {
+protected:
+    void SetUp() override {
+        PhysicalDirectoryTest::SetUp();
+        g_completions.clear();
+    }
+    bool Request(const char* name, const char* requestName, uint32_t mode = cFileArchive::kModeRead) {
+        return fileSystem->OpenFileOverlapped(name, requestName, RecordCompletion, mode);
+    }
+};
+
+} // namespace
+
+TEST_F(OverlappedReadTest, WholeFilesArriveInTickInStartOrder) {
+    const std::string big(65536, 'b');
+    folder.Write("root/One.bin", "1");
+    folder.Write("root/Data/Big.bin", big);
+    folder.Write("root/Empty.bin", "");
+    ASSERT_TRUE(Request("one.bin", "one-request"));
+    ASSERT_TRUE(Request("data/big.bin", "big-request"));
+    ASSERT_TRUE(Request("empty.bin", "empty.bin"));
+    EXPECT_EQ(device->PendingReadCount(), 3);
+    // Finished reads wait for the tick, which delivers them all on this thread, in start order.
+    device->WaitForPendingReads();
+    EXPECT_TRUE(g_completions.empty());
+    fileSystem->Tick();
+    ASSERT_EQ(g_completions.size(), 3u);
+    EXPECT_EQ(device->PendingReadCount(), 0);
+    EXPECT_EQ(g_completions[0].content, "1");
+    EXPECT_EQ(g_completions[0].name, "one.bin");
+    EXPECT_EQ(g_completions[0].requestName, "one-request");
+    EXPECT_EQ(g_completions[1].content, big);
+    EXPECT_EQ(g_completions[1].requestName, "big-request");
+    EXPECT_TRUE(g_completions[2].delivered);
+    EXPECT_EQ(g_completions[2].content, "");
+    for (const Completion& done : g_completions)
+        EXPECT_EQ(done.threadId, platform::GetCurrentThreadId());
+    fileSystem->Tick();
+    EXPECT_EQ(g_completions.size(), 3u);
+}
+
+TEST_F(OverlappedReadTest, RefusedRequestsQueueNothing) {
+    folder.Write("root/File.bin", "x");
+    EXPECT_FALSE(Request("file.bin", "file.bin", cFileArchive::kModeWrite));
+    EXPECT_FALSE(Request("file.bin", "file.bin", 0));
+    EXPECT_FALSE(Request("missing.bin", "missing.bin"));
+    EXPECT_FALSE(Request("../secret.txt", "x"));
+    EXPECT_FALSE(Request("data", "data"));
+    EXPECT_EQ(device->PendingReadCount(), 0);
+}
+
+TEST_F(OverlappedReadTest, AFileThatShrankIsReportedAsFailed) {
+    folder.Write("root/Shrinking.bin", std::string(1000, 's'));
+    device->HoldReads(true);
+    ASSERT_TRUE(Request("shrinking.bin", "shrinking.bin"));
+    std::filesystem::resize_file(root + "Shrinking.bin", 10);
+    device->HoldReads(false);
+    device->WaitForPendingReads();
+    fileSystem->Tick();
+    ASSERT_EQ(g_completions.size(), 1u);
+    EXPECT_FALSE(g_completions[0].delivered);
+    EXPECT_EQ(g_completions[0].name, "shrinking.bin");
+    EXPECT_EQ(device->PendingReadCount(), 0);
+}
+
+TEST_F(OverlappedReadTest, ReadsPendingAtDestructionAreDroppedSafely) {
+    folder.Write("root/Large.bin", std::string(8 << 20, 'l'));
+    folder.Write("root/Small.bin", "s");
+    ASSERT_TRUE(Request("large.bin", "large.bin"));
+    device->HoldReads(true);
+    ASSERT_TRUE(Request("small.bin", "small.bin"));
+    // The device goes with its mount while reads are queued or under way: they are cancelled and
+    // the reader stopped before the buffers go; nobody is called.
+    fileSystem.reset();
+    EXPECT_TRUE(g_completions.empty());
+}
+
+TEST_F(OverlappedReadTest, ACallbackMayUnmountTheDeviceThatCallsIt) {
+    static cFileSystem* s_fileSystem = nullptr;
+    static std::string s_root;
+    s_fileSystem = fileSystem.get();
+    s_root = root;
+    folder.Write("root/A.bin", "a");
+    folder.Write("root/B.bin", "b");
+    auto unmountingCallback = [](cMemoryFile* file, const cString& name, const cString& requestName) {
+        RecordCompletion(file, name, requestName);
+        s_fileSystem->Unmount(s_root.c_str(), ".");
+    };
+    ASSERT_TRUE(fileSystem->OpenFileOverlapped("a.bin", "a.bin", unmountingCallback, 2));
+    ASSERT_TRUE(fileSystem->OpenFileOverlapped("b.bin", "b.bin", unmountingCallback, 2));
+    device->WaitForPendingReads();
+    fileSystem->Tick();
+    EXPECT_EQ(g_completions.size(), 2u);
+    EXPECT_TRUE(fileSystem->Mounts().empty());
 }
