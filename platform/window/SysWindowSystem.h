@@ -115,6 +115,10 @@ public:
     virtual bool ReadPwrScheme(uint32_t schemeId, sPowerPolicy& policy) = 0;
     virtual bool SetActivePwrScheme(uint32_t schemeId, const sPowerPolicy& policy) = 0;
 
+    // Shows a modal message box over owner (null: no owner) and returns the button chosen. Only
+    // MB_OK, a single OK button answered by IDOK, is offered so far.
+    virtual int32_t MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) = 0;
+
     // A context on the window, or null when the backend has none.
     virtual std::unique_ptr<cSysGlContext> CreateGlContext(HWND hwnd, const sGlContextSettings& settings) = 0;
 

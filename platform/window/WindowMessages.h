@@ -104,6 +104,10 @@ constexpr int32_t HWND_TOPMOST = -1;
 constexpr int32_t HWND_NOTOPMOST = -2;
 constexpr uint32_t SWP_FRAMECHANGED = 0x0020;
 
+// Message boxes: the button set (the low four bits of the type) and the answers.
+constexpr uint32_t MB_OK = 0x0;
+constexpr int32_t IDOK = 1;
+
 // ShowWindow commands.
 constexpr int32_t SW_HIDE = 0;
 constexpr int32_t SW_SHOWNORMAL = 1;

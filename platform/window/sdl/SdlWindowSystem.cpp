@@ -160,6 +160,12 @@ std::unique_ptr<cSysGlContext> cSdlWindowSystem::CreateGlContext(HWND hwnd, cons
     return std::make_unique<cSdlGlContext>(Native(*window), context);
 }
 
+int32_t cSdlWindowSystem::MessageBox(HWND owner, const char* text, const char* caption, uint32_t) {
+    // Where SDL cannot show a box (no display), the box counts as seen and answered.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "", GetSdlWindow(owner));
+    return IDOK;
+}
+
 SDL_Window* cSdlWindowSystem::GetSdlWindow(HWND hwnd) const {
     sSysWindow* window = Find(hwnd);
     return window ? Native(*window) : nullptr;
