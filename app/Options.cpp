@@ -8,6 +8,7 @@
 #include "media/MoviePlayer.h"
 #include "media/SoundSystem.h"
 #include "render/PostProcessPipeline.h"
+#include "script/ScriptContext.h"
 
 #include <algorithm>
 
@@ -196,10 +197,12 @@ void MOptions::Apply() {
     }
     GetGuiManager()->LayoutScreens();
     if (postProcess) postProcess->SetOldFilmEffect(oldFilmEffect);
+    cScriptContext::SetRegion(GetSalesRegion());
 }
 
 void MOptions::SetXboxCompatibilityMode(bool flag) {
     XboxCompatibilityMode = flag;
+    cScriptContext::SetControllerCompat(flag);
 }
 
 bool MOptions::NeedsRestart(const MOptions& other) const {

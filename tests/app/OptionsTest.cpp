@@ -7,8 +7,12 @@
 #include "media/SoundSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "script/ScriptContext.h"
+#include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -130,4 +134,22 @@ TEST_F(OptionsTest, RestartOnlyForShaderModelOrFloatTargetsAndResetsSetTheirGrou
     EXPECT_FALSE(o.swapSticks);
     o.ResetControls();
     EXPECT_TRUE(o.swapSticks);
+}
+
+TEST_F(OptionsTest, CompatibilityModeAndRegionReachNewScriptStates) {
+    cScriptFolder folder;
+    setenv("LC_ALL", "fr_CA.UTF-8", 1);
+    g_Options.SetXboxCompatibilityMode(true);
+    g_Options.Apply();
+    {
+        cScriptContext context;
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+        EXPECT_TRUE(g_Options.XboxCompatibilityMode);
+        EXPECT_TRUE(context.Globals().Field("X360COMP").ToBoolOr(false));
+        EXPECT_STREQ(context.Globals().Field("REGION").ToString(), "USA");
+    }
+    g_Options.SetXboxCompatibilityMode(false);
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    EXPECT_FALSE(context.Globals().Field("X360COMP").ToBoolOr(true));
 }
