@@ -1,14 +1,19 @@
 #include "app/Options.h"
 
+#include "app/Game.h"
 #include "core/Util.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/window/WindowBase.h"
+#include "gui/FontManager.h"
 #include "gui/GuiManager.h"
+#include "gui/LocText.h"
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayer.h"
+#include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "script/ScriptContext.h"
+#include "script/ScriptState.h"
 
 #include <algorithm>
 
@@ -148,13 +153,17 @@ void MOptions::ApplySound() {
             sound->SetChannelGroupVolume(sound->FindChannelGroup(name), speechVol);
         sound->SetChannelGroupVolume(sound->FindChannelGroup("GUIMusic"), musicVol);
     }
+    if (cMusicManager* music = cMusicManager::Instance()) {
+        music->musicVolume = musicVol;
+        music->speechVolume = speechVol;
+    }
     GetMoviePlayer()->volume = ClampVolume(masterVolume);
 }
 
 // The order matters: the video mode comes after the post-processing settings that it rebuilds
-// targets for, and the screens are laid out after the mode changed. Steps that reach the game
-// object, the content packages, the scene, fonts, texts and the online service run once those
-// exist; until then their subsystems are absent and the steps are skipped.
+// targets for, and the screens are laid out after the mode changed. Steps that reach the game's
+// input options and camera, the content packages, the scene and the online service run once those
+// exist; until then they are skipped.
 void MOptions::Apply() {
     ApplySound();
 
@@ -165,6 +174,8 @@ void MOptions::Apply() {
     }
 
     GetMoviePlayer()->subtitles = subtitle;
+    GetFontManager()->SetFolder("Fonts\\", GetFontPath());
+    if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
 
     // Nothing pauses the game yet, so only the option silences the controllers.
     if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->EnableVibration(!rumbleOff);
@@ -203,6 +214,8 @@ void MOptions::Apply() {
 void MOptions::SetXboxCompatibilityMode(bool flag) {
     XboxCompatibilityMode = flag;
     cScriptContext::SetControllerCompat(flag);
+    if (g_Game && g_Game->ScriptHost().State())
+        g_Game->ScriptHost().State()->DoString(flag ? "X360COMP=true" : "X360COMP=false", nullptr, nullptr, 2);
 }
 
 bool MOptions::NeedsRestart(const MOptions& other) const {

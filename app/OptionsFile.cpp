@@ -1,6 +1,7 @@
 #include "app/OptionsFile.h"
 
 #include "app/Options.h"
+#include "app/StartupLanguage.h"
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/text/StreamLexer.h"
@@ -149,19 +150,9 @@ void DeriveDefaults(MOptions& options) {
     if (found != options.displayModes.end())
         options.modeIndex = static_cast<int32_t>(found - options.displayModes.begin());
 
-    uint32_t locale = 0;
-    if (platform::GetSettingsStore()->ReadNumber(platform::kGameSettingsKey, platform::kLanguageValue, locale)) {
-        const char* name = "english";
-        if (locale == 1031)
-            name = "german";
-        else if (locale == 1034)
-            name = "spanish";
-        else if (locale == 1036)
-            name = "french";
-        else if (locale == 1040)
-            name = "italian";
-        options.SetLanguage(name);
-    }
+    uint32_t languageId = 0;
+    if (platform::GetSettingsStore()->ReadNumber(platform::kGameSettingsKey, platform::kLanguageValue, languageId))
+        options.SetLanguage(LanguageOfLanguageId(languageId));
 }
 
 // Holds what was read to what the device offers.
@@ -173,9 +164,7 @@ void CorrectForDevice(MOptions& options, const cRenderer::sDeviceCaps& caps, cRe
         options.secondShadow = false;
         options.oldFilmEffect = 0;
     }
-    if (renderer)
-        renderer->SetSceneTargetFormat(options.floatRenderTarget ? cRenderer::D3DFMT_A16B16G16R16F
-                                                                 : cRenderer::D3DFMT_A8R8G8B8);
+    if (renderer) renderer->SetSceneTargetFormat(options.floatRenderTarget ? D3DFMT_A16B16G16R16F : D3DFMT_A8R8G8B8);
     options.textureDetail = std::clamp(options.textureDetail, 0, kMaxDetail);
     options.objectDetail = std::clamp(options.objectDetail, 0, kMaxDetail);
 

@@ -1,5 +1,7 @@
 #include "render/PostProcessPipeline.h"
 
+bool g_FloatTargets = false;
+
 void cPostProcessPipeline::SetMotionBlurAndAntialias(bool blur, int32_t multisample) {
     motionBlur = blur;
     antialias = multisample;

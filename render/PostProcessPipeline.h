@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+// The floating-point render-target flag that post-processing reads; the application's Init copies
+// the options' flag into it.
+extern bool g_FloatTargets;
+
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline> {
 public:
     cPostProcessPipeline() = default;

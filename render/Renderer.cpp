@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include "render/Shader.h"
+
 namespace {
 
 constexpr uint32_t GL_DEPTH_BUFFER_BIT = 0x00000100;
@@ -97,6 +99,10 @@ void cRenderer::EndFrame() {
 
 // No shader or texture cache exists yet, so there is nothing whose file could have changed.
 void cRenderer::ReloadChangedResources() {}
+
+cShader* cRenderer::LoadShader(const cString& name) {
+    return new cShader(name);
+}
 
 void cRenderer::SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
                              bool settingsChanged) {

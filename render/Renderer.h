@@ -5,6 +5,8 @@
 //
 // The renderer: created by the application's Init, given its device by the window's Create.
 #include "core/RegisteredSingleton.h"
+#include "core/String.h"
+#include "platform/graphics/PixelFormat.h"
 #include "platform/window/SysWindowSystem.h"
 
 #include <cstdint>
@@ -17,10 +19,6 @@ public:
     static constexpr uint32_t D3DCLEAR_TARGET = 1;
     static constexpr uint32_t D3DCLEAR_ZBUFFER = 2;
     static constexpr uint32_t D3DCLEAR_STENCIL = 4;
-
-    // Scene target formats, as Direct3D numbers them.
-    static constexpr uint32_t D3DFMT_A8R8G8B8 = 21;
-    static constexpr uint32_t D3DFMT_A16B16G16R16F = 113;
 
     struct sDisplayMode {
         int32_t width = 0;
@@ -81,8 +79,6 @@ public:
     // 0 is the best texture quality; the options pass 2 - their texture detail.
     void SetTextureQuality(int32_t quality) { textureQuality = quality; }
     int32_t GetTextureQuality() const { return textureQuality; }
-    void SetGamma(float value) { gamma = value; }
-    float GetGamma() const { return gamma; }
     // Sets the video mode; the back buffer takes its size.
     void SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
                       bool settingsChanged);
@@ -90,12 +86,18 @@ public:
     int32_t GetBackBufferWidth() const { return backBufferWidth; }
     int32_t GetBackBufferHeight() const { return backBufferHeight; }
 
+    // Loads a shader by file name; a new reference for the caller.
+    class cShader* LoadShader(const cString& name);
+    // Applies the options' gamma value.
+    void SetGamma(float value) { gamma = value; }
+    float Gamma() const { return gamma; }
+
     bool HasDevice() const { return context != nullptr; }
     bool IsInFrame() const { return inFrame; }
     uint32_t FramesPresented() const { return framesPresented; }
 
-    // Developer switch "reloadresources".
-    bool reloadResources = false;
+    // Developer switch "reloadresources", set before the renderer exists.
+    static inline bool reloadResources = false;
 
 private:
     struct sGlFunctions;
@@ -103,7 +105,6 @@ private:
     sDeviceCaps caps;
     uint32_t sceneTargetFormat = D3DFMT_A8R8G8B8;
     int32_t textureQuality = 0;
-    float gamma = 0.0f;
     sVideoMode videoMode;
     int32_t backBufferWidth = 0;
     int32_t backBufferHeight = 0;
@@ -111,4 +112,5 @@ private:
     std::unique_ptr<sGlFunctions> gl;
     bool inFrame = false;
     uint32_t framesPresented = 0;
+    float gamma = 1.0f;
 };

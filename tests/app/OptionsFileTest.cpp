@@ -285,10 +285,10 @@ TEST_F(OptionsFileTest, DeviceLimitsHoldWhatTheFileSays) {
     EXPECT_FALSE(read.shadow);
     EXPECT_FALSE(read.secondShadow);
     EXPECT_EQ(g_Options.oldFilmEffect, 0);
-    EXPECT_EQ(renderer->GetSceneTargetFormat(), cRenderer::D3DFMT_A16B16G16R16F);
+    EXPECT_EQ(renderer->GetSceneTargetFormat(), D3DFMT_A16B16G16R16F);
     g_Options.floatRenderTarget = false;
     MOptionsFile::Read(path);
-    EXPECT_EQ(renderer->GetSceneTargetFormat(), cRenderer::D3DFMT_A8R8G8B8);
+    EXPECT_EQ(renderer->GetSceneTargetFormat(), D3DFMT_A8R8G8B8);
 }
 
 TEST_F(OptionsFileTest, OversizedAndUnwritableFilesFailCleanly) {

@@ -1,9 +1,13 @@
 #include "app/Options.h"
 
+#include "app/Game.h"
 #include "core/SingletonRegistry.h"
+#include "gui/FontManager.h"
 #include "gui/GuiManager.h"
+#include "gui/LocText.h"
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayer.h"
+#include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
@@ -18,7 +22,10 @@ namespace {
 
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_Options = MOptions(); }
+    void SetUp() override {
+        g_Options = MOptions();
+        GetLanguageTable().clear();
+    }
     void TearDown() override { DestroySingletons(); }
 };
 
@@ -35,6 +42,10 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     cInputDeviceManager* input = new cInputDeviceManager();
     input->SetDevice(cInputDevice::kPads, 0, std::make_unique<cInputDevice>(cInputDevice::kPads));
     input->GetDevice(cInputDevice::kPads, 0)->SetMotorSpeeds(0.5f, 1.0f);
+    cMusicManager* music = new cMusicManager();
+    cLocText* texts = new cLocText();
+    GetLanguageTable().push_back({"english", "en", "english", ""});
+    GetLanguageTable().push_back({"russian", "ru", "russian", "cyrillic"});
 
     MOptions& o = g_Options;
     o.soundEnabled = false;
@@ -54,6 +65,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.MotionBlur = false;
     o.floatRenderTarget = false;
     o.oldFilmEffect = 0;
+    o.SetLanguage("russian");
     o.Apply();
 
     EXPECT_FALSE(sound->enabled);
@@ -62,10 +74,15 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(warnings), 0.75f);
     EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(guiSpeech), 0.75f);
     EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(guiMusic), 0.125f);
+    EXPECT_FLOAT_EQ(music->musicVolume, 0.125f);
+    EXPECT_FLOAT_EQ(music->speechVolume, 0.75f);
+    EXPECT_STREQ(texts->Language().CStr(), "russian");
+    EXPECT_STREQ(GetFontManager()->Folder().CStr(), "Fonts\\");
+    EXPECT_STREQ(GetFontManager()->FontPath().CStr(), "cyrillic");
     EXPECT_FLOAT_EQ(GetMoviePlayer()->volume, 1.0f);
     EXPECT_TRUE(GetMoviePlayer()->subtitles);
     EXPECT_EQ(renderer->GetTextureQuality(), 2);
-    EXPECT_FLOAT_EQ(renderer->GetGamma(), 0.3f);
+    EXPECT_FLOAT_EQ(renderer->Gamma(), 0.3f);
     EXPECT_FALSE(input->IsVibrationEnabled());
     EXPECT_EQ(input->GetDevice(cInputDevice::kPads, 0)->HighMotorSpeed(), 0.0f);
 
@@ -152,4 +169,12 @@ TEST_F(OptionsTest, CompatibilityModeAndRegionReachNewScriptStates) {
     cScriptContext context;
     ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
     EXPECT_FALSE(context.Globals().Field("X360COMP").ToBoolOr(true));
+
+    // With the game's script state running, the global changes there at once.
+    GGame game("");
+    game.Start();
+    ASSERT_NE(game.ScriptHost().State(), nullptr);
+    g_Options.SetXboxCompatibilityMode(true);
+    EXPECT_TRUE(game.Context().Globals().Field("X360COMP").ToBoolOr(false));
+    game.OnDestroy();
 }
