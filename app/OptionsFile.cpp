@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/StartupLanguage.h"
+#include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/text/StreamLexer.h"
@@ -234,7 +235,7 @@ bool ReadLanguageFile(const cString& name, LanguageEntry& entry) {
 } // namespace
 
 void MOptionsFile::Read(const cString& path) {
-    LoadLanguages(false);
+    LoadLanguages();
     MOptions& options = g_Options;
     cRenderer* renderer = cRenderer::Instance();
     const cRenderer::sDeviceCaps caps = renderer ? renderer->GetDeviceCaps() : cRenderer::sDeviceCaps();
@@ -328,10 +329,11 @@ void MOptionsFile::WriteProfileOptions(const cString& path, cPropertySink& sink)
     sink.EndTable();
 }
 
-void MOptionsFile::LoadLanguages(bool acceptEveryFile) {
+void MOptionsFile::LoadLanguages() {
     std::vector<LanguageEntry>& table = GetLanguageTable();
     cFileSystem* fileSystem = GetFileSystem();
     if (!table.empty() || !fileSystem) return;
+    const bool acceptEveryFile = GetAutomation()->IsActive();
     std::vector<cString> names;
     fileSystem->EnumerateFiles("lockit", ".lng", false, names);
     // Devices list in their own order; sorting makes the table's order, and so the language that

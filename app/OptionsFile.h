@@ -31,7 +31,7 @@ public:
     static bool Write(const cString& path);
     // Writes "options.txt", then the "Options" table into the sink.
     static void WriteProfileOptions(const cString& path, cPropertySink& sink);
-    // Fills the language table from "lockit/*.lng", once; with acceptEveryFile (the automation
-    // mode) every language file is taken, else only the accepted names.
-    static void LoadLanguages(bool acceptEveryFile);
+    // Fills the language table from "lockit/*.lng", once; while an automated run is active every
+    // language file is taken, else only the accepted names.
+    static void LoadLanguages();
 };

@@ -1,6 +1,7 @@
 #include "app/OptionsFile.h"
 
 #include "app/Options.h"
+#include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "files/FileSystemX86.h"
 #include "platform/settings/SettingsKeys.h"
@@ -213,7 +214,7 @@ TEST_F(OptionsFileTest, AMissingFileTakesTheDesktopAndTheInstalledLanguageAndIsW
 }
 
 TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
-    MOptionsFile::LoadLanguages(false);
+    MOptionsFile::LoadLanguages();
     g_Options.SetLanguage("french");
     g_Options.fullscreen = false;
     g_Options.resolutionWidth = 1024;
@@ -262,7 +263,7 @@ TEST_F(OptionsFileTest, WithoutLanguagesTheLanguageLineIsLeftOut) {
     folder.Write("lockit/english.lng", "voice_dir ../../etc\n"); // refused: not a plain name
     std::remove((folder.Path() + "lockit/french.lng").c_str());
     std::remove((folder.Path() + "lockit/german.lng").c_str());
-    MOptionsFile::LoadLanguages(false);
+    MOptionsFile::LoadLanguages();
     ASSERT_EQ(g_Options.GetLanguageCount(), 0);
     EXPECT_EQ(g_Options.GetLanguageName().Length(), 0);
     EXPECT_EQ(g_Options.GetFontPath().Length(), 0);
@@ -311,7 +312,7 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
     folder.Write("lockit/Spanish.lng", "// comment\nlanfile spanish extra words lockit_id es, fontpath fonts_es\n");
     folder.Write("lockit/italian.lng", "lanfile italian fontpath ../../fonts\n");
     folder.Write("lockit/englishauthentic.lng", "LANFILE englishauthentic VOICE_DIR english_auth lanfile");
-    MOptionsFile::LoadLanguages(false);
+    MOptionsFile::LoadLanguages();
 
     cStringArray names;
     names.Add("stale");
@@ -334,12 +335,13 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
 
     // Filled once: later files are not read.
     folder.Write("lockit/french.lng", "lanfile changed\n");
-    MOptionsFile::LoadLanguages(true);
+    GetAutomation()->mode = cAutomation::kModeScenes;
+    MOptionsFile::LoadLanguages();
     EXPECT_EQ(g_Options.GetLanguageCount(), 5);
 
     // The automation mode takes every language file.
     GetLanguageTable().clear();
-    MOptionsFile::LoadLanguages(true);
+    MOptionsFile::LoadLanguages();
     MOptions::ListLanguages(names);
     ASSERT_EQ(names.Count(), 6);
     EXPECT_STREQ(names[4].CStr(), "klingon");
