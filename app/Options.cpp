@@ -1,9 +1,11 @@
 #include "app/Options.h"
 
 #include "app/Game.h"
+#include "app/OptionsFile.h"
 #include "core/Util.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/window/WindowBase.h"
+#include "files/SaveData.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
@@ -11,9 +13,15 @@
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "online/XenonSystemManager.h"
+#include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
+#include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptState.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTextWriter.h"
+#include "script/WaitForSaveData.h"
 
 #include <algorithm>
 
@@ -35,11 +43,58 @@ const LanguageEntry* CurrentEntry(int32_t index) {
     return &table[static_cast<size_t>(index)];
 }
 
+// The callback of the profile load or save under way (storage steps take no context).
+MOptions::tCallback g_profileCallback = nullptr;
+
+void RunProfileCallback() {
+    const MOptions::tCallback callback = g_profileCallback;
+    g_profileCallback = nullptr;
+    if (callback) callback();
+}
+
+// The profile's storage name, or null without a game object (and so without a profile).
+const cString* ProfileStorageName() {
+    if (!g_Game || !g_Game->Profile().HasStorageName()) return nullptr;
+    return &g_Game->Profile().StorageName();
+}
+
+void OnOptionsLoaded(cSaveData* saveData) {
+    cScriptContext* context = GetSaveScriptContext();
+    if (saveData->GetStatus() == cSaveData::kStatusIdle && context && context->State()) {
+        {
+            cScriptTableReader reader(context->Globals());
+            g_Options.ReadProfileOptions(reader);
+        }
+        context->CloseState();
+    }
+    RunProfileCallback();
+}
+
+void OnOptionsSaved(cSaveData*) {
+    RunProfileCallback();
+}
+
+void OnOptionsReadyForText(cSaveData* saveData) {
+    if (!saveData->IsReadyForText()) {
+        RunProfileCallback();
+        return;
+    }
+    cScriptTextWriter writer;
+    MOptionsFile::WriteProfileOptions(writer);
+    WaitForSaveData(OnOptionsSaved);
+}
+
 } // namespace
 
 std::vector<LanguageEntry>& GetLanguageTable() {
     static std::vector<LanguageEntry> table;
     return table;
+}
+
+cString MOptions::GetFilePath() {
+    std::string folder;
+    if (!platform::GetGameFolder(folder)) return {};
+    return cString((folder + "/options.txt").c_str());
 }
 
 void MOptions::SetLanguage(const char* name) {
@@ -142,6 +197,32 @@ bool MOptions::ReadProfileOptions(cPropertyVisitor& reader) {
         oldFilmEffect = 0;
     }
     return true;
+}
+
+void MOptions::LoadFromProfile(tCallback callback) {
+    cSaveData* saveData = cSaveData::Instance();
+    const cString* name = ProfileStorageName();
+    if (!saveData || !saveData->IsStorageReady() || !name ||
+        !saveData->FileExistsInSlot(*name, cSaveData::kKindQuick)) {
+        if (callback) callback();
+        return;
+    }
+    g_profileCallback = callback;
+    saveData->RequestLoad(*name, cSaveData::kKindQuick);
+    WaitForSaveData(OnOptionsLoaded);
+}
+
+void MOptions::SaveToProfile(tCallback callback) {
+    cSaveData* saveData = cSaveData::Instance();
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    const cString* name = ProfileStorageName();
+    if (!saveData || !saveData->IsStorageReady() || !online || !online->IsSignedIn() || !name) {
+        if (callback) callback();
+        return;
+    }
+    g_profileCallback = callback;
+    saveData->RequestSave(*name, cSaveData::kKindQuick);
+    WaitForSaveData(OnOptionsReadyForText);
 }
 
 void MOptions::ApplySound() {

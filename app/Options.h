@@ -33,7 +33,14 @@ public:
     // 40 degrees in radians.
     static constexpr float kDefaultViewAngle = 0.6981317f;
 
+    // Told when a load or save of the profile's options has ended, whatever its outcome.
+    using tCallback = void (*)();
+
     MOptions() = default;
+
+    // The path of "options.txt": the game's folder in the documents folder (created when missing);
+    // empty when no documents folder can be had.
+    static cString GetFilePath();
 
     // Selects the first entry whose name equals name without regard to case; index 0 when none
     // does or the table is empty.
@@ -50,6 +57,13 @@ public:
     // Reads the "Options" table from the reader's current table (the globals of a loaded options
     // text). A text without the table changes nothing and answers false.
     bool ReadProfileOptions(cPropertyVisitor& reader);
+    // Loads the options file (kind 0) stored under the profile's storage name and reads its table,
+    // then calls callback; when the save container is not ready or there is no such file, only
+    // calls callback.
+    void LoadFromProfile(tCallback callback);
+    // Saves "options.txt" and the options file under the profile's storage name, then calls
+    // callback; when the save container is not ready or nobody is signed in, only calls callback.
+    void SaveToProfile(tCallback callback);
     // Pushes the values into the subsystems (see Options.cpp for the order).
     void Apply();
     // Stores the controller compatibility flag here and where new script states read it.

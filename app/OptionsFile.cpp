@@ -234,6 +234,14 @@ bool ReadLanguageFile(const cString& name, LanguageEntry& entry) {
 
 } // namespace
 
+void MOptionsFile::Read() {
+    Read(MOptions::GetFilePath());
+}
+
+bool MOptionsFile::Write() {
+    return Write(MOptions::GetFilePath());
+}
+
 void MOptionsFile::Read(const cString& path) {
     LoadLanguages();
     MOptions& options = g_Options;
@@ -287,8 +295,8 @@ bool MOptionsFile::Write(const cString& path) {
     return true;
 }
 
-void MOptionsFile::WriteProfileOptions(const cString& path, cPropertySink& sink) {
-    Write(path);
+void MOptionsFile::WriteProfileOptions(cPropertySink& sink) {
+    Write();
     const MOptions& o = g_Options;
     // Keys equal to their read defaults are left out, except those always written.
     const auto flag = [&sink](const char* key, bool value, bool readDefault) {

@@ -22,6 +22,9 @@ public:
                                                              "lockit/italian.lng", "lockit/german.lng",
                                                              "lockit/spanish.lng", "lockit/englishauthentic.lng"};
 
+    // Read and Write of "options.txt" in the user's folder (MOptions::GetFilePath).
+    static void Read();
+    static bool Write();
     // Reads the file at path into g_Options and corrects the values against the renderer. A file
     // that cannot be opened is missing: full screen at the desktop's size, the language from the
     // settings store's "language", and the file is written.
@@ -30,7 +33,7 @@ public:
     // a message on stderr and the old file untouched, when that fails.
     static bool Write(const cString& path);
     // Writes "options.txt", then the "Options" table into the sink.
-    static void WriteProfileOptions(const cString& path, cPropertySink& sink);
+    static void WriteProfileOptions(cPropertySink& sink);
     // Fills the language table from "lockit/*.lng", once; while an automated run is active every
     // language file is taken, else only the accepted names.
     static void LoadLanguages();
