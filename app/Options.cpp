@@ -163,7 +163,8 @@ bool MOptions::ReadProfileOptions(cPropertyVisitor& reader) {
     bool compatibility = false;
     reader.ReadOr("XboxCompatibilityMode", cTypedRef::Bool(&compatibility), cTypedValue::Bool(false));
     SetXboxCompatibilityMode(compatibility);
-    // The control setup's keyboard table; a text without it is read without entering it.
+    // The control setup's keyboard table, entered only when present (the minimal control setup
+    // keeps no key bindings to read from it).
     if (reader.HasField("keyboardSetup")) {
         reader.EnterTable("keyboardSetup");
         reader.LeaveTable();

@@ -2,8 +2,9 @@
 // The one options object of the process (g_Options): the machine's graphics settings, kept in
 // "options.txt" (MOptionsFile), the language, and the player's gameplay, sound and control options,
 // kept as the "Options" table of the player profile's options file. Apply pushes the current values
-// into the sound system, the renderer, the input devices, the movie player, the post-processing
-// chain and the window; the options screens change the members, apply and save them.
+// into the sound system and music, the renderer, the input devices, the movie player, the fonts and
+// texts, the post-processing chain and the window; the options screens change the members, apply
+// and save them.
 //
 // The language table is built once from the language files (MOptionsFile::LoadLanguages); the
 // options hold the index of the current entry.

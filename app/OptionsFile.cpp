@@ -317,7 +317,7 @@ void MOptionsFile::WriteProfileOptions(cPropertySink& sink) {
     flag("invertCameraY", o.invertCameraY, true);
     flag("invertPlaneY", o.invertPlaneY, true);
     flag("swapMapSticks", o.swapMapSticks, false);
-    // The control setup's keyboard table; without a control setup it is empty.
+    // The control setup's keyboard table (empty: the minimal control setup keeps no key bindings).
     sink.BeginTable("keyboardSetup");
     sink.EndTable();
     flag("HardwareReported", o.hardwareReported, false);
