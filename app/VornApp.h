@@ -1,22 +1,31 @@
 #pragma once
-// Minimal: the application base with the window's hooks and the message loop; it lacks the
-// held objects, the script context and the ordered shut-down of the managers.
-//
 // The engine's application base class: one instance per process (Instance), whose Run borrows the
 // window's message loop. It is what the window knows of the program: the window calls its Frame
 // and, through the hooks, reaches the renderer, sound, movies, GUI, input and online service.
+// Deinit deletes the managers that Init made, in a fixed order; whatever it does not delete the
+// singleton registry destroys at process end. Every deletion tests the manager's pointer, so no
+// manager is created during shut-down.
+#include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/window/WindowClient.h"
+
+#include <vector>
+
+class GGame;
+class cScriptContext;
 
 class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient {
 public:
     VornApp() = default;
-    ~VornApp() override = default;
+    // A game that Deinit never deleted (Init without Deinit) goes with the application.
+    ~VornApp() override;
 
     virtual void Deinit();
     // The window's message loop; returns once the window's quit flag is set.
     virtual void Run();
     void Frame() override = 0;
+    // The script context through which keys of the text tables without ":" are resolved.
+    virtual cScriptContext* GetScriptContext() = 0;
 
     void CreateRenderDevice(const sRenderDeviceParams& params) override;
     void RendererFocusHook() override;
@@ -37,4 +46,13 @@ public:
     void SetMouseCooperativeLevel(uint32_t flags) override;
     void UpdateInputDevices(float timeStep) override;
     void ReattachMouse() override;
+
+    GGame* Game() const { return game; }
+    const std::vector<cRefCounted*>& HeldObjects() const { return heldObjects; }
+
+protected:
+    // The preloaded shaders, one reference each, released by Deinit.
+    std::vector<cRefCounted*> heldObjects;
+    // Created by Init, deleted by Deinit.
+    GGame* game = nullptr;
 };

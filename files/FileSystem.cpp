@@ -376,6 +376,14 @@ std::vector<cString>& cFileSystem::EnumerateFiles(const cString& folder, const c
     return names;
 }
 
+std::vector<cString> cFileSystem::FindFiles(const cString& folder, const cString& extension, bool recurse) {
+    cString cleaned(folder);
+    CleanPathName(cleaned);
+    std::vector<cString> names;
+    EnumerateFiles(cleaned, extension, recurse, names);
+    return names;
+}
+
 bool cFileSystem::OpenFileOverlapped(const cString& name, const cString& requestName, OverlappedCallback callback,
                                      uint32_t mode) {
     struct cOverlappedVisitor final : cMountVisitor {

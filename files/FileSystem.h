@@ -106,6 +106,8 @@ public:
     // earlier mount hides equal ones (without case) of later mounts. Returns names.
     std::vector<cString>& EnumerateFiles(const cString& folder, const cString& suffix, bool recurse,
                                          std::vector<cString>& names);
+    // EnumerateFiles of the cleaned folder with the extension as the suffix, into a new list.
+    std::vector<cString> FindFiles(const cString& folder, const cString& extension, bool recurse);
 
     // Hands a background read of the whole file name to the first device that accepts it, asking
     // the mounts that serve requestName in priority order; both names reach the device unchanged.

@@ -1,4 +1,5 @@
 #include "files/InflateFile.h"
+#include "files/MemoryFile.h"
 
 #include <zlib.h>
 
@@ -137,4 +138,12 @@ bool cInflateFile::Seek(int64_t offset, int32_t origin) {
         position += n;
     }
     return position == target;
+}
+
+cMemoryFile* LoadEntryToMemory(cFile* file, int64_t offset, uint32_t packedSize, uint32_t size, bool packed) {
+    if (size > static_cast<uint32_t>(INT32_MAX)) return nullptr;
+    if (!packed) return cFile::ReadRangeToMemory(file, offset, static_cast<int32_t>(size));
+    cRefPtr<cInflateFile> inflater;
+    inflater.Attach(cInflateFile::Create(file, offset, packedSize, size));
+    return inflater ? LoadToMemoryFile(inflater.Get()) : nullptr;
 }

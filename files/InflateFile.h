@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class cMemoryFile;
 struct z_stream_s;
 
 class cInflateFile : public cFile {
@@ -79,3 +80,8 @@ private:
     // Where the next packed bytes lie in source: the source may be moved by others meanwhile.
     int64_t sourcePosition;
 };
+
+// A memory file of an archive entry's content: the size bytes at offset of file, or, when packed,
+// the size bytes that the packedSize bytes there inflate to. Null when they cannot be read or
+// inflated in full: no entry is handed out with a tail that was never written.
+cMemoryFile* LoadEntryToMemory(cFile* file, int64_t offset, uint32_t packedSize, uint32_t size, bool packed);

@@ -20,27 +20,7 @@ constexpr int64_t kTagSize = 4;
 constexpr uint64_t kMaxTableSize = 256u << 20;
 constexpr char kExtension[] = ".mpak";
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view View(const cString& s) {
-    return {s.CStr(), static_cast<size_t>(s.Length())};
-}
-
 } // namespace
-
-size_t cPakArchive::cNoCaseHash::operator()(std::string_view name) const {
-    // FNV-1a over the lower-cased bytes.
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : name)
-        hash = (hash ^ static_cast<uint8_t>(LowerAscii(c))) * 1099511628211ull;
-    return static_cast<size_t>(hash);
-}
-
-bool cPakArchive::cNoCaseEqual::operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 cPakArchive* cPakArchive::Create(const cString& systemPath) {
     DebugPrintf("+PAK begin %s", systemPath.CStr());
@@ -117,7 +97,7 @@ bool cPakArchive::ReadTable() {
         if (entry.size > kMaxEntrySize ||
             (entry.packed && !cInflateFile::IsPlausibleSize(entry.packedSize, entry.size)))
             return Refuse("an entry declares more than its data can hold");
-        index.emplace(std::string(View(entry.name)), static_cast<int32_t>(&entry - entries.data()));
+        index.Add(entry.name, static_cast<int32_t>(&entry - entries.data()));
     }
     if (!cursor.ExpectTag("STOC", kTagSize)) return Refuse("the STOC tag is missing");
 
@@ -136,8 +116,7 @@ bool cPakArchive::ReadTable() {
 }
 
 int32_t cPakArchive::FindEntry(const cString& name) const {
-    auto it = index.find(View(name));
-    return it == index.end() ? -1 : it->second;
+    return index.Find(name);
 }
 
 cFile* cPakArchive::OpenFile(const cString& name, uint32_t mode) {
@@ -166,16 +145,7 @@ cMemoryFile* cPakArchive::OpenEntry(int32_t entryIndex) {
             break;
         }
     }
-    cMemoryFile* memory = nullptr;
-    if (!entry.packed) {
-        memory = cFile::ReadRangeToMemory(file.Get(), offset, static_cast<int32_t>(entry.size));
-    } else {
-        cRefPtr<cInflateFile> inflater;
-        inflater.Attach(cInflateFile::Create(file.Get(), offset, entry.packedSize, entry.size));
-        // A stream that yields less than the entry's size fails the open: no entry is handed out
-        // with a tail that was never written.
-        if (inflater) memory = LoadToMemoryFile(inflater.Get());
-    }
+    cMemoryFile* memory = LoadEntryToMemory(file.Get(), offset, entry.packedSize, entry.size, entry.packed);
     if (!memory) DebugPrintf("ERROR: cPakArchive %s: entry %s cannot be read", SystemPath().CStr(), entry.name.CStr());
     return memory;
 }

@@ -16,11 +16,9 @@
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/Singleton.h"
+#include "files/EntryIndex.h"
 #include "files/FileArchive.h"
 
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class cMemoryFile;
@@ -83,21 +81,10 @@ private:
     bool ReadTable();
     bool Refuse(const char* reason) const;
 
-    // Hashes and compares names without regard to case.
-    struct cNoCaseHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const;
-    };
-    struct cNoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-
     cRefPtr<cFile> file;
     std::vector<cPakEntry> entries;
     std::vector<cPakAliasGroup> aliasGroups;
-    // Name -> index of the first entry of that name.
-    std::unordered_map<std::string, int32_t, cNoCaseHash, cNoCaseEqual> index;
+    cEntryIndex index;
     int32_t lastOpened = -1;
 };
 

@@ -7,6 +7,7 @@ packages=(
     liblua5.1-0-dev zlib1g-dev
     libsdl2-dev libgl1-mesa-dri libegl-mesa0
     libgtest-dev libgmock-dev libbenchmark-dev
+    python3 zip imagemagick
 )
 
 missing=()

@@ -100,6 +100,11 @@ struct cTypedValue {
         return v;
     }
 
+    // Compared by this value's type: texts without case (a null text equals only a null text),
+    // words exactly, vectors and matrices component by component; type 9 always equal, unknown
+    // codes never. Writers use it to leave out values that equal their default.
+    bool Equals(const cTypedValue& other) const;
+
 private:
     explicit cTypedValue(int32_t code) : type(code), pointer(nullptr) {}
 };
@@ -121,6 +126,11 @@ struct cTypedRef {
     static cTypedRef Matrix4(cMatrix4* m) { return {kTypeMatrix4, m}; }
     static cTypedRef Vector4(cVector4* v) { return {kTypeVector4, v}; }
     static cTypedRef IntAsText(int32_t* i) { return {kTypeIntAsText, i}; }
+
+    // Sets the variable from the value's payload, read as this reference's type: a C text is
+    // copied into the string (null gives the empty string), vectors and matrices are copied from
+    // the pointed values (a null pointer changes nothing), type 9 does nothing.
+    void Assign(const cTypedValue& value) const;
 };
 
 // The plain values of one group as a reader lists them.

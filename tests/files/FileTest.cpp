@@ -14,14 +14,6 @@
 
 namespace {
 
-cRefPtr<cFile> MemoryOf(const std::string& bytes) {
-    return Adopt<cFile>(MemoryFileFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
-}
-
-std::string Le32(uint32_t v) {
-    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-}
-
 // A file that claims a size it never delivers, as a damaged device might.
 class cHugeFile : public cFile {
 public:

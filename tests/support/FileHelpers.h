@@ -1,7 +1,9 @@
 #pragma once
-// Small helpers of the file tests: holding a new file's reference and reading files as text.
+// Small helpers of the file tests: holding a new file's reference, files over test bytes and reading
+// files as text.
 #include "core/RefCounted.h"
 #include "files/File.h"
+#include "files/MemoryFile.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +19,16 @@ template <class T> cRefPtr<T> Adopt(T* object) {
 inline std::string ContentOf(cFile* file) {
     const cString text = file->ReadToEnd();
     return std::string(text.CStr(), static_cast<size_t>(text.Length()));
+}
+
+// A memory file over a copy of bytes.
+inline cRefPtr<cFile> MemoryOf(const std::string& bytes) {
+    return Adopt<cFile>(MemoryFileFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
+}
+
+// The little-endian bytes of a 32-bit value, as the files store it.
+inline std::string Le32(uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
 }
 
 inline std::vector<std::string> Texts(const std::vector<cString>& names) {

@@ -36,4 +36,9 @@ std::optional<sPowerPolicy> cNullWindowSystem::ActivePowerPolicy() const {
     return powerPolicy;
 }
 
+int32_t cNullWindowSystem::MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) {
+    messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", type});
+    return AnswerUnseenMessageBox(text, caption, type);
+}
+
 } // namespace platform

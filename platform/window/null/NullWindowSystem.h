@@ -2,10 +2,13 @@
 // The headless window system: windows are records only, messages come from PostMessage alone,
 // there is no drawing context and the cursor, screen saver and power scheme are plain state that
 // tests read back. A power scheme can be offered (SetPowerScheme) to test the path that saves and
-// restores one.
+// restores one. Message boxes are recorded, written to stderr and answered at once: No to a
+// question, OK otherwise.
 #include "platform/window/SysWindowSystem.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +37,16 @@ public:
 
     bool IsCursorVisible() const { return cursorVisible; }
 
+    // One message box shown.
+    struct sMessageBoxCall {
+        HWND owner = nullptr;
+        std::string text;
+        std::string caption;
+        uint32_t type = 0;
+    };
+    int32_t MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) override;
+    const std::vector<sMessageBoxCall>& MessageBoxes() const { return messageBoxes; }
+
 protected:
     void Pump() override {}
     void WaitForEvent(uint32_t) override {}
@@ -53,6 +66,7 @@ private:
     bool hasPowerScheme = false;
     uint32_t powerSchemeId = 0;
     sPowerPolicy powerPolicy;
+    std::vector<sMessageBoxCall> messageBoxes;
 };
 
 } // namespace platform

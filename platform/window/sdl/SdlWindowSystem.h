@@ -32,6 +32,7 @@ public:
     bool SetActivePwrScheme(uint32_t, const sPowerPolicy&) override { return false; }
 
     std::unique_ptr<cSysGlContext> CreateGlContext(HWND hwnd, const sGlContextSettings& settings) override;
+    int32_t MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) override;
 
     // The SDL window behind a handle (for the layers that need SDL's own calls), or null.
     SDL_Window* GetSdlWindow(HWND hwnd) const;

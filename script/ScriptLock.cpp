@@ -1,0 +1,6 @@
+#include "script/ScriptLock.h"
+
+cRecursiveLock* GetScriptLock() {
+    cScriptLock* holder = cScriptLock::GetOrCreate();
+    return holder ? &holder->Lock() : nullptr;
+}

@@ -1,0 +1,11 @@
+#include "script/ScriptPrelude.h"
+
+#include "script/ScriptCore.h"
+
+cScriptPrelude::cScriptPrelude() {
+    ReadScriptFile(kFileName, bytes);
+}
+
+cScriptPrelude* GetScriptPrelude() {
+    return cScriptPrelude::GetOrCreate();
+}
