@@ -3,11 +3,52 @@
 #include "core/DebugLog.h"
 #include "core/text/LexerBase.h"
 #include "core/text/TextHelpers.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "script/proptree/PropText.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
+
+namespace {
+
+// A script value as the logs show it: a text unchanged, a number with six decimals in single
+// precision, otherwise the name of its kind.
+std::string LogText(const cScriptValue& value) {
+    switch (value.GetType()) {
+    case -1:
+        return "none";
+    case 0:
+        return "nil";
+    case 1:
+        return value.ToBool() ? "true" : "false";
+    case 2:
+        return "lightuserdata";
+    case 3: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value.ToFloat()));
+        return buffer;
+    }
+    case 4: {
+        const char* text = value.ToString();
+        return text ? text : "";
+    }
+    case 5:
+        return "table";
+    case 6:
+        return "function";
+    case 7:
+        return "userdata";
+    case 8:
+        return "thread";
+    default:
+        return "Unknown";
+    }
+}
+
+} // namespace
 
 CEnum::CEnum() : kind("E") {}
 
@@ -47,6 +88,19 @@ const char* CEnum::NameOf(int32_t id) const {
         if (!found && entry.value == id) found = entry.name.CStr();
     });
     return found;
+}
+
+void CEnum::LoadFromScript(const char* tableName, cScriptContext* context) {
+    SetName(tableName);
+    kind = cString("LUA_S");
+    if (!context || !context->State()) return;
+    const cScriptValue table = context->Globals().FieldString(name);
+    if (!table.IsTable()) return;
+    cScriptValue key, record;
+    for (bool more = table.First(key, record); more; more = table.Next(key, record)) {
+        const std::string enumerator = LogText(record.Field("Name"));
+        Add(enumerator.c_str(), key.ToInt());
+    }
 }
 
 bool CEnum::Parse(cLexerBase& lexer) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class cLexerBase;
+class cScriptContext;
 
 class CEnum {
 public:
@@ -34,6 +35,10 @@ public:
     bool Has(const char* name) const;
     // The first name in table order with that id, "" for an entry without text, null when none.
     const char* NameOf(int32_t id) const;
+    // Becomes the enumeration of kind "LUA_S" named after a global script table of the context:
+    // each record's field "Name" (in its log text: "nil" when missing) with the record's key as
+    // id, in the order the script state walks the table. Stays empty when there is no such table.
+    void LoadFromScript(const char* tableName, cScriptContext* context);
     // Reads the body of an "enum" block up to and including its "}"; the lexer stands after the
     // "{". False, reported with the file and line, when the text ends inside the block.
     bool Parse(cLexerBase& lexer);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class cScriptContext;
+
 class CEnumLibrary {
 public:
     // Becomes the process's registry (GetEnumLibrary) while it lives.
@@ -24,10 +26,15 @@ public:
     CEnum* Find(const char* name) const;
     int32_t Count() const { return enumerations.Count(); }
 
+    // The script context whose global tables fill the "LUA_S" enumerations (none: they stay empty).
+    void SetScriptContext(cScriptContext* context) { scriptContext = context; }
+    cScriptContext* ScriptContext() const { return scriptContext; }
+
 private:
     cNameTable<std::unique_ptr<CEnum>> enumerations;
     // Replaced enumerations stay until the registry ends: values may still point to them.
     std::vector<std::unique_ptr<CEnum>> replaced;
+    cScriptContext* scriptContext = nullptr;
 };
 
 // The process's enumeration registry, or null when none exists.

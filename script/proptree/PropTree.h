@@ -20,6 +20,7 @@
 #include <vector>
 
 class cLexerBase;
+class cScriptValue;
 class cTextOutStream;
 class CPropTreeLibrary;
 
@@ -119,6 +120,13 @@ public:
     void WriteDiff(cTextOutStream& stream, const CPropTree* base) const;
     // One value line: name " = " type part " ;".
     static void WriteValue(const char* name, const CPropValue& value, cTextOutStream& stream);
+    // Copies a script table into the tree, pair by pair: the key's text names the property (the
+    // old one of that name is removed first), a table becomes a subtree, an integral number an I
+    // value, a boolean B, another number F and a string S; other values set nothing. Tables nested
+    // deeper than kMaxPropBlockDepth or met again inside themselves are left out and reported;
+    // false then.
+    bool LoadScriptTable(const cScriptValue& table);
+
     // The debug dump, to the diagnostic log or appended to out.
     void Dump(int32_t depth) const;
     void Dump(int32_t depth, std::string& out) const;
@@ -128,6 +136,8 @@ private:
 
     bool ParseBlock(cLexerBase& lexer, bool numbersRequired, CPropTreeLibrary* library, int32_t depth);
     Children::Entry* FindEntryOf(const CPropValue* value) const;
+    // path holds the tables being copied, outermost first.
+    bool LoadScriptTableLevel(const cScriptValue& table, std::vector<const void*>& path);
 
     Children children;
     int32_t nextOrder = 0;

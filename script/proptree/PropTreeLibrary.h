@@ -38,6 +38,10 @@ public:
     // Registers a tree under a name, replacing one of that name; returns the registered tree.
     CPropTree* Add(const char* name, std::unique_ptr<CPropTree> tree);
     int32_t Count() const { return trees.Count(); }
+    // Calls visit(name, tree) for every tree in table order.
+    template <class Visit> void ForEach(Visit&& visit) const {
+        trees.ForEach([&](const auto& entry) { visit(entry.name.CStr(), *entry.value); });
+    }
 
     // Every ".enums" file of the folder and its sub-folders, then every ".props" file. False when
     // a file could not be read to its end.

@@ -272,8 +272,7 @@ CEnum* cValueReader::FindEnum(const std::string& enumName, bool fromScript) {
         return nullptr;
     }
     auto created = std::make_unique<CEnum>();
-    created->SetName(enumName.c_str());
-    created->SetKind("LUA_S");
+    created->LoadFromScript(enumName.c_str(), library->ScriptContext());
     return library->Add(enumName.c_str(), std::move(created));
 }
 

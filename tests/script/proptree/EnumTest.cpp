@@ -1,4 +1,5 @@
 #include "script/proptree/Enum.h"
+#include "script/ScriptContext.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTree.h"
 #include "support/DebugLogCapture.h"
@@ -84,6 +85,34 @@ TEST(EnumLibrary, ReplacedEnumerationsStayValidForTheirValues) {
     EXPECT_STREQ(tree.Find("c")->GetString(), "Red");
     EXPECT_FALSE(library.Has("Size"));
     EXPECT_EQ(library.Find("Size"), nullptr);
+}
+
+TEST(Enum, LoadFromScriptTable) {
+    cDebugLogCapture log;
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString("Ranks = { {Name = 'Private'}, {Name = 'Sergeant'}, {Name = 'Major'}, {}, {},"
+                               "  [10] = {Name = 2} }"),
+              0);
+    CEnum ranks;
+    ranks.LoadFromScript("Ranks", &context);
+    EXPECT_STREQ(ranks.Kind().CStr(), "LUA_S");
+    EXPECT_STREQ(ranks.Name().CStr(), "Ranks");
+    EXPECT_STREQ(ranks.NameOf(2), "Sergeant");
+    EXPECT_STREQ(ranks.NameOf(3), "Major");
+    // Records without a name all give "nil"; the first keeps it.
+    EXPECT_STREQ(ranks.NameOf(4), "nil");
+    EXPECT_EQ(ranks.NameOf(5), nullptr);
+    EXPECT_TRUE(log.Has("CEnum Ranks:Duplicated ID nil (5)"));
+    EXPECT_STREQ(ranks.NameOf(10), "2.000000");
+    EXPECT_EQ(context.GetTop(), 0);
+
+    CEnum missing;
+    missing.LoadFromScript("NoSuchTable", &context);
+    EXPECT_EQ(missing.Count(), 0);
+    CEnum detached;
+    detached.LoadFromScript("Ranks", nullptr);
+    EXPECT_EQ(detached.Count(), 0);
 }
 
 } // namespace

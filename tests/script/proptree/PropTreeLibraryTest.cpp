@@ -1,6 +1,8 @@
 #include "script/proptree/PropTreeLibrary.h"
 #include "core/text/TextLexer.h"
+#include "core/text/TextOutStream.h"
 #include "files/FileSystemX86.h"
+#include "script/ScriptContext.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropText.h"
 #include "support/DebugLogCapture.h"
@@ -255,6 +257,28 @@ TEST_F(PropTreeLibraryTest, UnknownEnumerationsAndFilesAreReported) {
 
     EXPECT_FALSE(library.Load("universe/library/missing.props"));
     EXPECT_TRUE(log.Has("universe/library/missing.props: the property file cannot be opened"));
+}
+
+TEST_F(PropTreeLibraryTest, ScriptTableEnumerations) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString("Ranks = { {Name = 'Private'}, {Name = 'Sergeant'} }"), 0);
+    enums.SetScriptContext(&context);
+    EXPECT_TRUE(Read("properties A { r = LUA_S Ranks : Sergeant; m = LUA_S Missing : Any; }\n"
+                     "properties A { r = LUA_S Ranks : Private; e = E Ranks : Sergeant; }"));
+    const CPropValue& rank = Value("A", "r");
+    EXPECT_EQ(rank.GetEnumId(), 1);
+    EXPECT_STREQ(rank.GetEnum()->Kind().CStr(), "LUA_S");
+    EXPECT_TRUE(enums.Has("Missing"));
+    EXPECT_EQ(enums.Find("Missing")->Count(), 0);
+    EXPECT_FALSE(library.Find("A")->HasKey("m"));
+    EXPECT_TRUE(log.Has("unknown file(1): unknown enumerator Any"));
+    // An E value may name any registered enumeration, whatever filled it.
+    EXPECT_EQ(Value("A", "e").GetEnumId(), 2);
+
+    cMemoryTextOutStream stream;
+    CPropTree::WriteValue("r", rank, stream);
+    EXPECT_EQ(stream.Text(), "r = LUA_S Ranks : Private  ;\r\n");
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "script/proptree/PropTree.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "script/proptree/Enum.h"
+#include "script/proptree/PropText.h"
+#include "support/DebugLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +289,53 @@ TEST(PropTree, ValueTypesAndTheirEmptyForms) {
     EXPECT_EQ(tree.Find("m")->GetFloats()[12], 9.0f);
     EXPECT_EQ(tree.Find("c")->GetEnumId(), 2);
     EXPECT_FALSE(tree.HasKey("none"));
+}
+
+TEST(PropTree, LoadsScriptTables) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString("t = {n = print, i = 3, f = 2.5, b = true, s = 'text', big = 1e10,"
+                               "     sub = {a = 1, deeper = {b = false}}, [1] = 7, [2.5] = 'half'}"),
+              0);
+    CPropTree tree;
+    tree.SetString("n", "old").SetString("I", "old");
+    EXPECT_TRUE(tree.LoadScriptTable(context.Globals().Field("t")));
+    EXPECT_FALSE(tree.HasKey("n"));
+    EXPECT_EQ(tree.Find("i")->Type(), kPropInt);
+    EXPECT_EQ(tree.Find("i")->GetInt(), 3);
+    // The old property goes first, so the key's own spelling names the new one.
+    EXPECT_STREQ(tree.Find("i")->GetName(), "i");
+    EXPECT_EQ(tree.Find("f")->GetFloat(), 2.5f);
+    EXPECT_TRUE(tree.Find("b")->GetBool());
+    EXPECT_STREQ(tree.Find("s")->GetString(), "text");
+    EXPECT_EQ(tree.Find("sub.a")->GetInt(), 1);
+    EXPECT_FALSE(tree.Find("sub.deeper.b")->GetBool());
+    EXPECT_EQ(tree.Find("1")->GetInt(), 7);
+    EXPECT_TRUE(tree.HasKey("2.5"));
+    EXPECT_EQ(context.GetTop(), 0);
+}
+
+TEST(PropTree, ScriptTablesInsideThemselvesEnd) {
+    cDebugLogCapture log;
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString("loop = {v = 1}; loop.a = loop; loop.b = loop\n"
+                               "deep = {}; local t = deep; for i = 1, 100 do t.next = {}; t = t.next end"),
+              0);
+    CPropTree looped;
+    EXPECT_FALSE(looped.LoadScriptTable(context.Globals().Field("loop")));
+    EXPECT_EQ(looped.Find("v")->GetInt(), 1);
+    EXPECT_FALSE(looped.HasKey("a"));
+    EXPECT_TRUE(log.Has("CPropTree::LoadScriptTable: table a nested too deep or inside itself"));
+
+    CPropTree deep;
+    EXPECT_FALSE(deep.LoadScriptTable(context.Globals().Field("deep")));
+    std::string path = "next";
+    for (int i = 1; i < kMaxPropBlockDepth - 1; ++i)
+        path += ".next";
+    EXPECT_NE(deep.Find(path.c_str()), nullptr);
+    EXPECT_EQ(deep.Find((path + ".next").c_str()), nullptr);
+    EXPECT_EQ(context.GetTop(), 0);
 }
 
 } // namespace
