@@ -51,34 +51,40 @@ CPropTree& CPropTree::AddValue(const char* name, std::unique_ptr<CPropValue> val
     return *this;
 }
 
+namespace {
+
+// Adds a new value of type under name, filled by fill.
+template <class Fill>
+CPropTree& AddNew(CPropTree& tree, const char* name, int32_t type, CEnum* enumeration, Fill&& fill) {
+    auto added = std::make_unique<CPropValue>(type, enumeration);
+    fill(*added);
+    return tree.AddValue(name, std::move(added));
+}
+
+bool IsArrayType(int32_t type) {
+    return type == kPropBinary || type == kPropFloatArray || type == kPropIntArray || type == kPropVec3Array;
+}
+
+} // namespace
+
 CPropTree& CPropTree::SetInt(const char* name, int32_t value) {
-    auto added = std::make_unique<CPropValue>(kPropInt);
-    added->SetInt(value);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropInt, nullptr, [&](CPropValue& v) { v.SetInt(value); });
 }
 
 CPropTree& CPropTree::SetFloat(const char* name, float value) {
-    auto added = std::make_unique<CPropValue>(kPropFloat);
-    added->SetFloat(value);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropFloat, nullptr, [&](CPropValue& v) { v.SetFloat(value); });
 }
 
 CPropTree& CPropTree::SetString(const char* name, const char* text) {
-    auto added = std::make_unique<CPropValue>(kPropString);
-    added->SetText(text);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropString, nullptr, [&](CPropValue& v) { v.SetText(text); });
 }
 
 CPropTree& CPropTree::SetBool(const char* name, bool value) {
-    auto added = std::make_unique<CPropValue>(kPropBool);
-    added->SetBool(value);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropBool, nullptr, [&](CPropValue& v) { v.SetBool(value); });
 }
 
 CPropTree& CPropTree::SetEnum(const char* name, CEnum* enumeration, int32_t id) {
-    auto added = std::make_unique<CPropValue>(kPropEnum, enumeration);
-    added->SetInt(id);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropEnum, enumeration, [&](CPropValue& v) { v.SetInt(id); });
 }
 
 CPropTree& CPropTree::SetEnum(const char* name, CEnum* enumeration, const char* enumerator) {
@@ -88,22 +94,18 @@ CPropTree& CPropTree::SetEnum(const char* name, CEnum* enumeration, const char* 
 }
 
 CPropTree& CPropTree::SetRef(const char* name, const char* text, void* target, int32_t kind) {
-    auto added = std::make_unique<CPropValue>(kPropRef);
-    added->SetRef(text, target, kind);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropRef, nullptr, [&](CPropValue& v) { v.SetRef(text, target, kind); });
 }
 
 CPropTree& CPropTree::SetTree(const char* name, std::unique_ptr<CPropTree> subtree) {
-    auto added = std::make_unique<CPropValue>(kPropTree);
-    if (subtree) added->tree = std::move(subtree);
-    added->tree->parentValue = added.get();
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropTree, nullptr, [&](CPropValue& v) {
+        if (subtree) v.tree = std::move(subtree);
+        v.tree->parentValue = &v;
+    });
 }
 
 CPropTree& CPropTree::SetVector(const char* name, const cVector3& value) {
-    auto added = std::make_unique<CPropValue>(kPropVector);
-    added->SetVector(value);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropVector, nullptr, [&](CPropValue& v) { v.SetVector(value); });
 }
 
 CPropTree& CPropTree::SetVector(const char* name, float x, float y, float z) {
@@ -115,34 +117,24 @@ CPropTree& CPropTree::SetMatrix(const char* name, const cMatrix4& matrix) {
 }
 
 CPropTree& CPropTree::SetBinary(const char* name, const void* data, uint32_t bytes) {
-    auto added = std::make_unique<CPropValue>(kPropBinary);
-    added->SetBinary(data, bytes);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropBinary, nullptr, [&](CPropValue& v) { v.SetBinary(data, bytes); });
 }
 
 CPropTree& CPropTree::SetFloatArray(const char* name, const float* data, uint32_t count) {
-    auto added = std::make_unique<CPropValue>(kPropFloatArray);
-    added->SetFloatArray(data, count);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropFloatArray, nullptr, [&](CPropValue& v) { v.SetFloatArray(data, count); });
 }
 
 CPropTree& CPropTree::SetIntArray(const char* name, const int32_t* data, uint32_t count) {
-    auto added = std::make_unique<CPropValue>(kPropIntArray);
-    added->SetIntArray(data, count);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropIntArray, nullptr, [&](CPropValue& v) { v.SetIntArray(data, count); });
 }
 
 CPropTree& CPropTree::SetVec3Array(const char* name, const cVector3* data, uint32_t count) {
-    auto added = std::make_unique<CPropValue>(kPropVec3Array);
-    added->SetVec3Array(data, count);
-    return AddValue(name, std::move(added));
+    return AddNew(*this, name, kPropVec3Array, nullptr, [&](CPropValue& v) { v.SetVec3Array(data, count); });
 }
 
 CPropTree& CPropTree::AdoptArray(const char* name, int32_t type, std::unique_ptr<std::byte[]> data, uint32_t bytes) {
-    if (type != kPropBinary && type != kPropFloatArray && type != kPropIntArray && type != kPropVec3Array) return *this;
-    auto added = std::make_unique<CPropValue>(type);
-    added->AdoptArray(std::move(data), bytes);
-    return AddValue(name, std::move(added));
+    if (!IsArrayType(type)) return *this;
+    return AddNew(*this, name, type, nullptr, [&](CPropValue& v) { v.AdoptArray(std::move(data), bytes); });
 }
 
 bool CPropTree::Remove(const char* name) {
@@ -233,25 +225,17 @@ std::vector<cString> NamesOf(const CPropTree& tree) {
 
 } // namespace
 
-// The removals walk a copy of the other tree's names, so a tree compared with itself loses its
-// values without its walk running over the entries it deletes.
 void CPropTree::RemoveEqual(const CPropTree& other) {
-    for (const cString& name : NamesOf(other)) {
-        Children::Entry* here = children.Find(name);
-        Children::Entry* there = other.children.Find(name);
-        if (!here || !there) continue;
-        CPropValue& value = *here->value;
-        const CPropValue& otherValue = *there->value;
-        if (value.Type() == kPropTree && otherValue.Type() == kPropTree) {
-            value.GetTree()->RemoveEqual(*otherValue.GetTree());
-            if (value.GetTree()->Count() == 0) children.Remove(here);
-        } else if (value.Equals(otherValue)) {
-            children.Remove(here);
-        }
-    }
+    RemoveMatching(other, false);
 }
 
 void CPropTree::RemoveCommon(const CPropTree& other) {
+    RemoveMatching(other, true);
+}
+
+// The removals walk a copy of the other tree's names, so a tree compared with itself loses its
+// values without its walk running over the entries it deletes.
+void CPropTree::RemoveMatching(const CPropTree& other, bool sameType) {
     for (const cString& name : NamesOf(other)) {
         Children::Entry* here = children.Find(name);
         Children::Entry* there = other.children.Find(name);
@@ -259,9 +243,9 @@ void CPropTree::RemoveCommon(const CPropTree& other) {
         CPropValue& value = *here->value;
         const CPropValue& otherValue = *there->value;
         if (value.Type() == kPropTree && otherValue.Type() == kPropTree) {
-            value.GetTree()->RemoveCommon(*otherValue.GetTree());
+            value.GetTree()->RemoveMatching(*otherValue.GetTree(), sameType);
             if (value.GetTree()->Count() == 0) children.Remove(here);
-        } else if (value.Type() == otherValue.Type()) {
+        } else if (sameType ? value.Type() == otherValue.Type() : value.Equals(otherValue)) {
             children.Remove(here);
         }
     }

@@ -136,6 +136,8 @@ private:
 
     bool ParseBlock(cLexerBase& lexer, bool numbersRequired, CPropTreeLibrary* library, int32_t depth);
     Children::Entry* FindEntryOf(const CPropValue* value) const;
+    // RemoveCommon with sameType, else RemoveEqual.
+    void RemoveMatching(const CPropTree& other, bool sameType);
     // path holds the tables being copied, outermost first.
     bool LoadScriptTableLevel(const cScriptValue& table, std::vector<const void*>& path);
 
