@@ -13,6 +13,10 @@ constexpr uint32_t kClearColour = 0xFF000000;
 GGame* g_Game = nullptr;
 std::atomic<bool> g_GameQuit{false};
 
+cScriptContext* GetGameScriptContext() {
+    return g_Game && g_Game->Context().State() ? &g_Game->Context() : nullptr;
+}
+
 GGame::GGame(const cString& commandLine) : commandLine(commandLine) {
     g_Game = this;
 }
@@ -40,12 +44,25 @@ void GGame::OnMove(float frameTime) {
         window->closeRequested = false;
         g_GameQuit = true;
     }
-    if (cRenderer* renderer = cRenderer::Instance()) {
-        renderer->BeginFrame();
+    if (BeginRenderFrame()) {
+        Render();
+        EndFrame();
+    }
+}
+
+bool GGame::BeginRenderFrame() {
+    cRenderer* renderer = cRenderer::Instance();
+    return renderer && renderer->BeginFrame();
+}
+
+void GGame::Render() {
+    if (cRenderer* renderer = cRenderer::Instance())
         renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,
                         kClearColour, 1.0f, 0);
-        renderer->EndFrame();
-    }
+}
+
+void GGame::EndFrame() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->EndFrame();
 }
 
 void GGame::OnDestroy() {

@@ -9,46 +9,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <string>
-
-namespace {
-
-// A script value as the logs show it: a text unchanged, a number with six decimals in single
-// precision, otherwise the name of its kind.
-std::string LogText(const cScriptValue& value) {
-    switch (value.GetType()) {
-    case -1:
-        return "none";
-    case 0:
-        return "nil";
-    case 1:
-        return value.ToBool() ? "true" : "false";
-    case 2:
-        return "lightuserdata";
-    case 3: {
-        char buffer[64];
-        std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value.ToFloat()));
-        return buffer;
-    }
-    case 4: {
-        const char* text = value.ToString();
-        return text ? text : "";
-    }
-    case 5:
-        return "table";
-    case 6:
-        return "function";
-    case 7:
-        return "userdata";
-    case 8:
-        return "thread";
-    default:
-        return "Unknown";
-    }
-}
-
-} // namespace
 
 CEnum::CEnum() : kind("E") {}
 
@@ -98,8 +59,8 @@ void CEnum::LoadFromScript(const char* tableName, cScriptContext* context) {
     if (!table.IsTable()) return;
     cScriptValue key, record;
     for (bool more = table.First(key, record); more; more = table.Next(key, record)) {
-        const std::string enumerator = LogText(record.Field("Name"));
-        Add(enumerator.c_str(), key.ToInt());
+        const cString enumerator = record.Field("Name").ToText();
+        Add(enumerator.CStr(), key.ToInt());
     }
 }
 
