@@ -204,49 +204,51 @@ int32_t cHardwareInfo::GetPerformanceTier() const {
     return 3;
 }
 
-const std::string& cHardwareInfo::BuildDefaultOptionsText() {
+cHardwareInfo::sDefaultSettings cHardwareInfo::GetDefaultSettings() const {
     const int32_t tier = GetPerformanceTier();
-    char line[64];
-    defaultsText.clear();
-    defaultsText += "fullscreen 1\n";
-
-    int32_t width = 640;
-    int32_t height = 480;
+    sDefaultSettings settings;
     if (tier == 1 && HasMode(800, 600)) {
-        width = 800;
-        height = 600;
+        settings.width = 800;
+        settings.height = 600;
     } else if (tier == 2 && HasMode(1024, 768)) {
-        width = 1024;
-        height = 768;
+        settings.width = 1024;
+        settings.height = 768;
     } else if (tier == 3) {
         if (HasMode(1280, 1024)) {
-            width = 1280;
-            height = 1024;
+            settings.width = 1280;
+            settings.height = 1024;
         } else if (HasMode(1024, 768)) {
-            width = 1024;
-            height = 768;
+            settings.width = 1024;
+            settings.height = 768;
         }
     }
-    std::snprintf(line, sizeof(line), "Resolution %i %i\n", width, height);
-    defaultsText += line;
-    defaultsText += "Vsync 1\n";
-    std::snprintf(line, sizeof(line), "ShaderModel %i\n", shaderModel);
-    defaultsText += line;
-    const int32_t antialias = tier == 3 && !multisampleTypes.empty() ? multisampleTypes.back() : 0;
-    std::snprintf(line, sizeof(line), "Antialias %i\n", antialias);
-    defaultsText += line;
-    defaultsText += "Clouds 1\n";
-    defaultsText += tier == 3 ? "Foliage 1\n" : "Foliage 0\n";
+    settings.shaderModel = shaderModel;
+    settings.antialias = tier == 3 && !multisampleTypes.empty() ? multisampleTypes.back() : 0;
+    settings.foliage = tier == 3;
     const bool high = tier >= 2;
-    defaultsText += high ? "Shadow 1\n" : "Shadow 0\n";
-    defaultsText += high ? "Reflection 1\n" : "Reflection 0\n";
-    defaultsText += high ? "OceanDetail 1\n" : "OceanDetail 0\n";
-    defaultsText += high ? "TextureDetail 2\n" : "TextureDetail 0\n";
-    defaultsText += high ? "ObjectDetail 2\n" : "ObjectDetail 0\n";
-    defaultsText += "EAX 0\nSoundSW 0\nLog 0\nCheatsOnAtStartup 0\nUseFpsLimit 0\nFPSLimit 30\nHiResCapture 2\n"
-                    "Firewall 1\n";
-    defaultsText += GetSoundDeviceCount() > 0 ? "SoundEnabled 1\n" : "SoundEnabled 0\n";
-    defaultsText += std::string("Language ") + LanguageWord(languageId) + "\n";
+    settings.shadow = high;
+    settings.reflection = high;
+    settings.oceanDetail = high ? 1 : 0;
+    settings.textureDetail = high ? 2 : 0;
+    settings.objectDetail = high ? 2 : 0;
+    settings.soundEnabled = GetSoundDeviceCount() > 0;
+    settings.language = LanguageWord(languageId);
+    return settings;
+}
+
+const std::string& cHardwareInfo::BuildDefaultOptionsText() {
+    const sDefaultSettings settings = GetDefaultSettings();
+    char text[1024];
+    std::snprintf(text, sizeof(text),
+                  "fullscreen %i\nResolution %i %i\nVsync %i\nShaderModel %i\nAntialias %i\nClouds %i\n"
+                  "Foliage %i\nShadow %i\nReflection %i\nOceanDetail %i\nTextureDetail %i\nObjectDetail %i\n"
+                  "EAX 0\nSoundSW 0\nLog 0\nCheatsOnAtStartup 0\nUseFpsLimit 0\nFPSLimit 30\nHiResCapture 2\n"
+                  "Firewall %i\nSoundEnabled %i\nLanguage %s\n",
+                  settings.fullscreen, settings.width, settings.height, settings.vsync, settings.shaderModel,
+                  settings.antialias, settings.clouds, settings.foliage, settings.shadow, settings.reflection,
+                  settings.oceanDetail, settings.textureDetail, settings.objectDetail, settings.firewall,
+                  settings.soundEnabled, settings.language);
+    defaultsText = text;
     return defaultsText;
 }
 

@@ -23,6 +23,26 @@ public:
         int32_t width;
         int32_t height;
     };
+    // The settings of a performance tier, as the defaults text writes them.
+    struct sDefaultSettings {
+        bool fullscreen = true;
+        int32_t width = 640;
+        int32_t height = 480;
+        bool vsync = true;
+        int32_t shaderModel = 1;
+        int32_t antialias = 0;
+        bool clouds = true;
+        bool foliage = false;
+        bool shadow = false;
+        bool reflection = false;
+        int32_t oceanDetail = 0;
+        int32_t textureDetail = 0;
+        int32_t objectDetail = 0;
+        bool firewall = true;
+        bool soundEnabled = false;
+        // "deutsch", "francais", "italiano", "polski", "russian" or "english".
+        const char* language = "english";
+    };
 
     // Keeps the Windows language id (it picks the language word of the defaults) and detects.
     explicit cHardwareInfo(uint32_t languageId);
@@ -53,6 +73,8 @@ public:
 
     // 0 to 3 from memory, processor and adapter class.
     int32_t GetPerformanceTier() const;
+    // The settings of the machine's tier.
+    sDefaultSettings GetDefaultSettings() const;
     // Rebuilds the defaults text of the machine's tier and returns it.
     const std::string& BuildDefaultOptionsText();
     const std::string& GetDefaultOptionsText() const { return defaultsText; }

@@ -152,6 +152,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     new cRenderer();
     GetControlSetup()->Load();
     MOptionsFile::Read();
+    ApplyAcceptedHardwareDefaults();
     if (g_AppSwitches.fixedFrameTime) cClock::Instance()->SetFixedStep(kFixedStepMs);
     g_FloatTargets = g_Options.floatRenderTarget;
     new cSoundSystem(!g_Options.soundEnabled);
