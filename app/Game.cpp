@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/GameScriptFunctions.h"
 #include "core/window/Win32Window.h"
 #include "render/Renderer.h"
 #include "script/ScriptState.h"
@@ -30,6 +31,7 @@ void GGame::Start() {
     // start-up script run through the game's context.
     if (scriptHost.Start() && scriptHost.State()) {
         context.SetState(scriptHost.State()->Get());
+        RegisterGameScriptFunctions(scriptHost.State()->Get());
         scriptHost.SetScriptContext(&context);
         context.RunFile("Scripts\\global\\luaQK_init.lua", false);
     }

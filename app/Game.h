@@ -8,11 +8,13 @@
 // there, moved once per frame and destroyed by the application's Deinit.
 #include "app/PlayerProfile.h"
 #include "core/String.h"
+#include "mission/Scoring.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class GGame {
 public:
@@ -45,6 +47,16 @@ public:
 
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
+
+    // The running mission's name as checkpoints and scores keep it.
+    void SetMissionName(const cString& name) { missionKey = name; }
+    cString missionKey;
+    // The shown player name (the profile keeps it), at most 31 characters.
+    char playerName[MPlayerProfile::kShownNameSize] = {};
+    // The mission's scoring, made by the game's initialisation.
+    std::unique_ptr<MScoring> scoring;
+    // The local player's score record; null without a scoring.
+    MScoreRecord* GetActivePlayerRecord() { return scoring ? &scoring->GetActiveRecord() : nullptr; }
 
 private:
     cString commandLine;

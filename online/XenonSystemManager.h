@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: the overlay flag, an empty per-frame update and the sign-in hook; it lacks sign-in,
+// Minimal: the overlay flag, an empty per-frame update, the sign-in hook and the sign-in flag; it
+// lacks the sign-in flow (the local service's one user counts as signed in from the start),
 // presence, notifications and every online service.
 //
 // The online system manager, created by the application's Init. Its overlay (the online
@@ -17,6 +18,10 @@ public:
     // Handles the online service's notifications and periodic status work.
     void Update();
     bool IsOverlayOpen() const { return overlayOpen; }
+    // Whether a user has signed in; the player's checkpoints are stored only then.
+    bool IsSignedIn() const { return signedIn; }
+    // Set by sign-in and cleared by sign-out.
+    void SetSignedIn(bool on) { signedIn = on; }
     // The signed-in player's name; empty while nobody is signed in.
     const cString& GetUserName() const { return userName; }
 
@@ -25,5 +30,6 @@ public:
 
 private:
     bool overlayOpen = false;
+    bool signedIn = true;
     cString userName;
 };
