@@ -2,6 +2,8 @@
 
 #include "app/Checkpoint.h"
 #include "app/Game.h"
+#include "app/Options.h"
+#include "app/OptionsFile.h"
 #include "core/Automation.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
@@ -107,6 +109,9 @@ void OnCreateBegun(cSaveData* saveData) {
         FailCreate();
         return;
     }
+    // The new slot's first file is the player's options.
+    cScriptTextWriter writer;
+    MOptionsFile::WriteProfileOptions(writer);
     WaitForSaveData(OnCreateOptionsWritten);
 }
 
@@ -125,7 +130,11 @@ void OnLoadDone(cSaveData* saveData) {
     // Reading the checkpoint headers may have put the checkpoint text's state in place of the
     // profile's; whichever is there now is done with.
     if (cScriptContext* state = GetSaveScriptContext()) state->CloseState();
-    CallPending();
+    // The player's options stored beside the profile come next; they call the caller back.
+    const MPlayerProfile::tCallback callback = g_pendingCallback;
+    g_pendingCallback = nullptr;
+    g_Options.LoadFromProfile(callback);
+    g_Options.Apply();
 }
 
 } // namespace
@@ -169,6 +178,10 @@ void MPlayerProfile::SetNewPlayerDefaults() {
     extraStrings.clear();
     sessionFilterMaskA = 0;
     sessionFilterMaskB = 0;
+    // The player's options kept with the profile start over too.
+    g_Options.ResetGameplay();
+    g_Options.ResetVolumes();
+    g_Options.ResetControls();
 }
 
 void MPlayerProfile::Write(cPropertySink& writer) {

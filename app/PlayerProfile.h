@@ -85,6 +85,7 @@ public:
     const cString& ShownName() const { return onlineName.Length() != 0 ? onlineName : name; }
     bool HasStorageName() const { return storageName.Length() != 0; }
     void ResetStorageName() { storageName.Release(); }
+    void SetStorageName(const cString& text) { storageName = text; }
     const cString& StorageName() const { return storageName; }
 
     // Saving and loading (the requests above). Save stores the profile text under the storage

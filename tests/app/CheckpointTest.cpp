@@ -162,7 +162,7 @@ TEST_F(CheckpointTest, TheFirstClassSubstitutionGoesIntoTheHeader) {
 }
 
 TEST_F(CheckpointTest, WithoutASignedInUserNothingIsStored) {
-    online.SetSignedIn(false);
+    online.SetSignedInUser("");
     ASSERT_TRUE(script.Run("ok = SaveCheckpoint({wave = 3})"));
     EXPECT_EQ(script.Text("ok"), "true");
     EXPECT_EQ(Stored(), "<none>");

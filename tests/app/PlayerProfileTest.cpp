@@ -1,6 +1,7 @@
 #include "app/PlayerProfile.h"
 
 #include "app/Checkpoint.h"
+#include "app/Options.h"
 #include "core/Automation.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
@@ -475,17 +476,20 @@ TEST_F(PlayerProfileStorageTest, ACreatedProfileLoadsBackWithItsOptionsFileBesid
     profile.difficulty = 2;
     profile.unlocks = {"Yamato"};
     profile.awards["GA_HM"] = 1;
+    g_Options.hints = 0;
     profile.Create("Ann", CountCall, false);
     EXPECT_EQ(Callbacks(), 1);
     EXPECT_STREQ(profile.StorageName().CStr(), "Ann");
     EXPECT_TRUE(saves->IsValidSlot("Ann"));
-    EXPECT_NE(StoredText("Ann", cSaveData::kKindQuick), "<none>");
+    EXPECT_NE(StoredText("Ann", cSaveData::kKindQuick).find("Options = {\n\t[\"hints\"] = 0,"), std::string::npos);
     const std::string stored = StoredText("Ann", cSaveData::kKindPlayer);
     EXPECT_EQ(stored, TextOf(profile));
 
     profile.SetNewPlayerDefaults();
+    EXPECT_EQ(g_Options.hints, 2);
     profile.Load("Ann", CountCall);
     EXPECT_EQ(Callbacks(), 2);
+    EXPECT_EQ(g_Options.hints, 0);
     EXPECT_STREQ(profile.StorageName().CStr(), "Ann");
     EXPECT_EQ(profile.difficulty, 2);
     EXPECT_EQ(profile.GetAward("GA_HM"), 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The player's storage as the game has it, for the tests of the profile and the checkpoints: a
 // save folder in a temporary documents folder whose loads run through the real save script
-// state, a game object with a script state of its own, the signed-in online user and a dialog box
+// state, a game object with a script state of its own, a signed-in online user and a dialog box
 // that answers every question at once (recording what it was asked). Stored files can be read
 // back as the text they hold.
 #include "app/Game.h"
@@ -38,6 +38,7 @@ protected:
         saves->SetTextRunner(std::make_unique<cSaveScriptState>());
         runner = nullptr;
         SetSaveDataWaitHost(&host);
+        online.SetSignedInUser("Ann");
         Callbacks() = 0;
     }
     void TearDown() override {
