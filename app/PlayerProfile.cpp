@@ -166,12 +166,7 @@ void MPlayerProfile::SetNewPlayerDefaults() {
     AlliedNoseArt = 1;
     awards["RANK"] = 1;
     seenHints.clear();
-    filterPlayerCount = 0;
-    filterFreeSlots = 0;
-    filterLatency = 0;
-    arraySize = kLobbyFlagCount;
-    lobbyFlags.assign(kLobbyFlagCount, false);
-    std::fill(lobbyFlags.begin(), lobbyFlags.begin() + kLobbyFlagsOn, true);
+    ResetLobbyFilters();
     totalScore = -1;
     DropRateDC = 0;
     DropRateTC = 0;
@@ -276,12 +271,7 @@ void MPlayerProfile::ReadTables(cPropertyVisitor& reader) {
         }
         reader.LeaveTable();
     } else {
-        filterPlayerCount = 0;
-        filterFreeSlots = 0;
-        filterLatency = 0;
-        arraySize = kLobbyFlagCount;
-        lobbyFlags.assign(kLobbyFlagCount, false);
-        std::fill(lobbyFlags.begin(), lobbyFlags.begin() + kLobbyFlagsOn, true);
+        ResetLobbyFilters();
     }
 
     if (reader.HasField("SeenUnlocks")) {
@@ -321,6 +311,15 @@ void MPlayerProfile::ReadTables(cPropertyVisitor& reader) {
     reader.LeaveTable();
     totalScore = scores->GetTotalScore();
     checkpointHeaders.clear();
+}
+
+void MPlayerProfile::ResetLobbyFilters() {
+    filterPlayerCount = 0;
+    filterFreeSlots = 0;
+    filterLatency = 0;
+    arraySize = kLobbyFlagCount;
+    lobbyFlags.assign(kLobbyFlagCount, false);
+    std::fill(lobbyFlags.begin(), lobbyFlags.begin() + kLobbyFlagsOn, true);
 }
 
 void MPlayerProfile::SetName(const cString& text) {

@@ -187,6 +187,8 @@ public:
 private:
     // Steps 1 to 18 of Read: everything but the checkpoint headers.
     void ReadTables(cPropertyVisitor& reader);
+    // The filters 0, 0, 0 over nine flags, the first five on.
+    void ResetLobbyFilters();
     // Copies the shown name into the game object's buffer.
     void UpdateShownName() const;
     // Appends a bonus id not granted yet; false when it was.
