@@ -1,21 +1,111 @@
 #include "app/VornApp.h"
 
+#include "app/DebugOutput.h"
+#include "app/Game.h"
+#include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "core/window/Win32Window.h"
+#include "environment/FoliageManager.h"
+#include "environment/OceanWaveField.h"
+#include "environment/ParticleManager.h"
+#include "environment/ParticleRenderResources.h"
+#include "environment/SkyObjectFactory.h"
+#include "environment/TerrainManager.h"
+#include "environment/TextureAtlasManager.h"
+#include "environment/TextureSourceRegistry.h"
+#include "files/ArchiveLock.h"
+#include "files/FileStore.h"
+#include "gui/FontManager.h"
 #include "gui/GuiManager.h"
+#include "gui/LocText.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayer.h"
+#include "media/MoviePlayerFactory.h"
 #include "media/SoundSystem.h"
+#include "net/NetworkConsoleSend.h"
+#include "net/NetworkStatistics.h"
+#include "online/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/ShaderTextureLibrary.h"
+#include "render/ShadowDepthTarget.h"
+#include "screens/DialogBox.h"
+#include "units/ShipGlobals.h"
+#include "world/DecalManager.h"
+
+namespace {
+
+// Deletes a singleton that its class or the registry owns, when it exists; its destructor takes it
+// off the registry.
+template <class T> void DeleteSingleton() {
+    if (!T::Instance()) return;
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    delete T::Instance();
+}
+
+} // namespace
+
+VornApp::VornApp() {
+    SetSaveDataWaitHost(this);
+}
+
+VornApp::~VornApp() {
+    if (GetSaveDataWaitHost() == this) SetSaveDataWaitHost(nullptr);
+    delete game;
+}
 
 void VornApp::Deinit() {
+    if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
     // One empty frame leaves a clean picture behind.
     if (cRenderer* renderer = cRenderer::Instance()) {
         renderer->BeginFrame();
         renderer->EndFrame();
     }
+    for (cRefCounted*& object : heldObjects)
+        ReleaseRef(object);
+    if (game) {
+        game->OnDestroy();
+        delete game;
+        game = nullptr;
+    }
+    if (cNetworkConsoleSend* transport = cNetworkConsoleSend::Instance()) transport->Stop();
+    DeleteSingleton<XenonSystemManager>();
+    DeleteSingleton<cNetworkStatistics>();
+    DestroyShipGlobals();
+
+    DeleteSingleton<cLocText>();
+    DeleteSingleton<cSkyObjectFactory>();
+    DeleteSingleton<cMoviePlayerFactory>();
+    DeleteSingleton<cTerrainManager>();
+    DeleteSingleton<cDecalManager>();
+    DeleteSingleton<cFoliageManager>();
+    DeleteSingleton<cParticleRenderResources>();
+    DeleteSingleton<cPostProcessPipeline>();
+    DeleteSingleton<cShadowDepthTarget>();
+    DeleteSingleton<cParticleManager>();
+    DeleteSingleton<cInputDeviceManager>();
+
+    if (cFileStoreFactory* stores = cFileStoreFactory::Instance(); stores && stores->Store())
+        for (const char* table :
+             {"scripts/datatables/inputs.lua", "scripts/datatables/keyboardsetup.lua",
+              "scripts/datatables/controllerinputnames.lua", "scripts/datatables/controlpresets.lua"})
+            stores->Store()->RemoveFile(table);
+
+    DeleteSingleton<cTextureAtlasManager>();
+
+    DeleteSingleton<cGuiManager>();
+    DeleteSingleton<cFontManager>();
+    DeleteSingleton<cDebugOutput>();
+    DeleteSingleton<cTextureSourceRegistry>();
+    DeleteSingleton<cShaderTextureLibrary>();
+    DeleteSingleton<cOceanWaveField>();
+    DeleteSingleton<cInputActionMap>();
+
+    DeleteSingleton<cArchiveLock>();
+    DebugPrintf("After VornApp::Deinit");
+    DeleteSingleton<MMetricsSystem>();
 }
 
 void VornApp::Run() {
@@ -91,4 +181,26 @@ void VornApp::ReattachMouse() {
     input->TryAssign(cInputDevice::kMice, 0);
     if (cInputActionMap* actions = cInputActionMap::GetOrCreate())
         actions->RebindDevice(input->FirstInGroup(cInputDevice::kMice));
+}
+
+void VornApp::ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer),
+                         const cString& secondText, int32_t timeout) {
+    sDialogRequest request;
+    request.key = key;
+    request.optionSet = optionSet;
+    request.callback = callback;
+    request.secondText = secondText;
+    request.timeout = timeout;
+    GetDialogBoxScreen()->ShowRequest(request);
+}
+
+void VornApp::EnqueueDialogSlot(int32_t slot) {
+    GetDialogBoxScreen()->EnqueueSlot(slot);
+}
+
+void VornApp::DrawFrame() {
+    if (game && game->BeginRenderFrame()) {
+        game->Render();
+        game->EndFrame();
+    }
 }

@@ -44,7 +44,9 @@ void cSingletonRegistry::MoveAfter(cSingletonBase* x, cSingletonBase* y) {
 void cSingletonRegistry::Remove(cSingletonBase* singleton) {
     cLockGuard guard(lock);
     auto it = std::find(entries.begin(), entries.end(), singleton);
-    if (it != entries.end()) entries.erase(it);
+    if (it == entries.end()) return;
+    entries.erase(it);
+    if (removeObserver) removeObserver(singleton);
 }
 
 bool cSingletonRegistry::Contains(const cSingletonBase* singleton) const {

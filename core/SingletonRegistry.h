@@ -25,12 +25,17 @@ public:
     void DestroyAll();
 
     bool Contains(const cSingletonBase* singleton) const;
+    // Told of every singleton that leaves the registry (tests follow the order of shut-down with
+    // it); null removes the observer.
+    using RemoveObserver = void (*)(const cSingletonBase* singleton);
+    void SetRemoveObserver(RemoveObserver observer) { removeObserver = observer; }
     const std::vector<cSingletonBase*>& Entries() const { return entries; }
     cRecursiveLock* Lock() const { return lock; }
 
 private:
     std::vector<cSingletonBase*> entries;
     cRecursiveLock* lock;
+    RemoveObserver removeObserver = nullptr;
 };
 
 // The registry, created on the first call (also after DestroySingletons, for a fresh start).

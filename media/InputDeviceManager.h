@@ -36,6 +36,9 @@ public:
     void TryAssign(int32_t group, int32_t slot);
     // The manager's refresh step, which has nothing to do; lost devices come back in Update.
     virtual void Refresh() {}
+    // Polls every present device once.
+    void PollAll() { ++polls; }
+    int32_t Polls() const { return polls; }
     // Updates every present device by the time step.
     virtual void Update(float timeStep);
     // Sets the mouse's DirectInput cooperative level on the window.
@@ -53,4 +56,5 @@ private:
     std::array<std::array<std::unique_ptr<cInputDevice>, kSlots>, kGroups> slots;
     std::array<std::vector<cInputDevice*>, kGroups> inUse;
     std::string text;
+    int32_t polls = 0;
 };

@@ -7,7 +7,8 @@
 
 class cSoundSystem : public cRegisteredSingleton<cSoundSystem> {
 public:
-    cSoundSystem() = default;
+    // noOutput: the system runs without sound output (the options' sound switch is off).
+    explicit cSoundSystem(bool noOutput = false) : noOutput(noOutput) {}
     ~cSoundSystem() override = default;
 
     // Marks the system paused so every sound stops; a second call does nothing.
@@ -15,10 +16,12 @@ public:
     // Clears the mark so sound resumes; does nothing unless paused.
     void ResumeAll();
     bool IsPaused() const { return paused; }
+    bool HasNoOutput() const { return noOutput; }
     // How often the sound objects were flagged for an update by a pause or resume.
     int32_t UpdatesFlagged() const { return updatesFlagged; }
 
 private:
+    bool noOutput;
     bool paused = false;
     int32_t updatesFlagged = 0;
 };

@@ -1,10 +1,13 @@
 #pragma once
-// Minimal: the overlay flag and an empty per-frame update; it lacks sign-in, notifications and
-// every online service.
+// Minimal: the overlay flag, an empty per-frame update and the sign-in hook; it lacks sign-in,
+// presence, notifications and every online service.
 //
 // The online system manager, created by the application's Init. Its overlay (the online
 // service's guide) is never open in this version.
 #include "core/RegisteredSingleton.h"
+#include "core/String.h"
+
+#include <functional>
 
 class XenonSystemManager : public cRegisteredSingleton<XenonSystemManager> {
 public:
@@ -14,7 +17,13 @@ public:
     // Handles the online service's notifications and periodic status work.
     void Update();
     bool IsOverlayOpen() const { return overlayOpen; }
+    // The signed-in player's name; empty while nobody is signed in.
+    const cString& GetUserName() const { return userName; }
+
+    // Called by the online layer when the signed-in player changes.
+    std::function<void()> signInHook;
 
 private:
     bool overlayOpen = false;
+    cString userName;
 };

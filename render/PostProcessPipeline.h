@@ -5,6 +5,10 @@
 // hook when a full-screen window is activated again.
 #include "core/RegisteredSingleton.h"
 
+// The floating-point render-target flag that post-processing reads; the application's Init copies
+// the options' flag into it.
+extern bool g_FloatTargets;
+
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline> {
 public:
     cPostProcessPipeline() = default;

@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include "render/Shader.h"
+
 namespace {
 
 constexpr uint32_t GL_DEPTH_BUFFER_BIT = 0x00000100;
@@ -89,3 +91,7 @@ void cRenderer::EndFrame() {
 
 // No shader or texture cache exists yet, so there is nothing whose file could have changed.
 void cRenderer::ReloadChangedResources() {}
+
+cShader* cRenderer::LoadShader(const cString& name) {
+    return new cShader(name);
+}

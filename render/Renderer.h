@@ -4,6 +4,7 @@
 //
 // The renderer: created by the application's Init, given its device by the window's Create.
 #include "core/RegisteredSingleton.h"
+#include "core/String.h"
 #include "platform/window/SysWindowSystem.h"
 
 #include <cstdint>
@@ -34,12 +35,18 @@ public:
     // "reloadresources" is on; there are none to reload yet.
     void ReloadChangedResources();
 
+    // Loads a shader by file name; a new reference for the caller.
+    class cShader* LoadShader(const cString& name);
+    // Applies the options' gamma value.
+    void SetGamma(float value) { gamma = value; }
+    float Gamma() const { return gamma; }
+
     bool HasDevice() const { return context != nullptr; }
     bool IsInFrame() const { return inFrame; }
     uint32_t FramesPresented() const { return framesPresented; }
 
-    // Developer switch "reloadresources".
-    bool reloadResources = false;
+    // Developer switch "reloadresources", set before the renderer exists.
+    static inline bool reloadResources = false;
 
 private:
     struct sGlFunctions;
@@ -48,4 +55,5 @@ private:
     std::unique_ptr<sGlFunctions> gl;
     bool inFrame = false;
     uint32_t framesPresented = 0;
+    float gamma = 1.0f;
 };

@@ -3,34 +3,42 @@
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 
-#include <utility>
+#include <algorithm>
 
-void GIDialogBox::ShowRequest(int32_t requestSlot, const cString& messageKey, int32_t options, AnswerCallback answer,
-                              const cString& secondText, float timeout, const cString& playerName) {
-    slot = requestSlot;
-    key = messageKey;
-    optionSet = options;
-    callback = std::move(answer);
+void GIDialogBox::ShowRequest(const sDialogRequest& request) {
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+        EnqueueSlot(slot);
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [](const sDialogRequest& open) { return open.optionSet == sDialogRequest::kNotice; }),
+                shown.end());
+    shown.push_back(request);
     selectedOption = 0;
-    Show();
 }
 
-void GIDialogBox::SelectLastOption() {
-    selectedOption = optionSet == kYesNo ? 1 : 0;
+void GIDialogBox::PutInSlot(int32_t slot, const sDialogRequest& request) {
+    if (slot >= 0 && slot < kSlotCount) slots[slot] = request;
+}
+
+void GIDialogBox::EnqueueSlot(int32_t slot) {
+    if (!IsSlotUsed(slot)) return;
+    shown.push_back(std::move(*slots[slot]));
+    slots[slot].reset();
 }
 
 void GIDialogBox::Answer(int32_t answer) {
-    if (!isShown) return;
-    AnswerCallback answered = std::move(callback);
-    callback = nullptr;
-    Hide();
-    if (answered) answered(answer);
+    if (shown.empty()) return;
+    // The dialog is closed before its callback runs, which may open the next one.
+    const sDialogRequest closed = std::move(shown.front());
+    shown.pop_front();
+    if (closed.callback) closed.callback(answer);
 }
 
 GIDialogBox* GetDialogBoxScreen() {
-    GIDialogBox* box = GIDialogBox::GetOrCreate();
-    box->Create();
-    return box;
+    return GIDialogBox::GetOrCreate();
+}
+
+void GIDialogBox::SelectLastOption() {
+    if (const sDialogRequest* current = Current()) selectedOption = current->optionSet == sDialogRequest::kYesNo ? 1 : 0;
 }
 
 void DestroyDialogBoxScreen() {

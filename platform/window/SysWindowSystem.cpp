@@ -187,6 +187,11 @@ std::unique_ptr<cSysWindowSystem> CreateFromEnvironment() {
 
 } // namespace
 
+int32_t AnswerUnseenMessageBox(const char* text, const char* caption, uint32_t type) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+}
+
 cSysWindowSystem* GetWindowSystem() {
     if (!g_system) g_system = CreateFromEnvironment();
     return g_system.get();

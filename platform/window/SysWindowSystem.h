@@ -115,8 +115,9 @@ public:
     virtual bool ReadPwrScheme(uint32_t schemeId, sPowerPolicy& policy) = 0;
     virtual bool SetActivePwrScheme(uint32_t schemeId, const sPowerPolicy& policy) = 0;
 
-    // Shows a modal message box over owner (null: no owner) and returns the button chosen. Only
-    // MB_OK, a single OK button answered by IDOK, is offered so far.
+    // Shows a modal message box over owner (null: no owner) and returns the button chosen: MB_OK
+    // (answered by IDOK) or MB_YESNO (IDYES or IDNO), with MB_ICONERROR or MB_ICONWARNING. Where no
+    // box can be shown the text goes to stderr and the box answers IDOK, or IDNO to a question.
     virtual int32_t MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) = 0;
 
     // A context on the window, or null when the backend has none.
@@ -148,6 +149,10 @@ private:
     HWND focus = nullptr;
     HWND foreground = nullptr;
 };
+
+// What a box of that type answers when no one can see it: IDNO to a question, else IDOK. The
+// text and caption are written to stderr instead.
+int32_t AnswerUnseenMessageBox(const char* text, const char* caption, uint32_t type);
 
 // The process's window system: the one installed, else made on first use from the environment
 // (VARDECK_HEADLESS=1: the null backend; otherwise SDL, under SDL's offscreen driver when there is

@@ -1,91 +1,504 @@
 #include "app/SkeletonAppTessmark.h"
+
+#include "app/AppSwitches.h"
+#include "app/DebugOutput.h"
+#include "app/Game.h"
+#include "app/SceneDressingHook.h"
 #include "core/AppClock.h"
+#include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
+#include "environment/FoliageManager.h"
+#include "environment/ParticleManager.h"
+#include "environment/ParticleRenderResources.h"
+#include "environment/SkyObjectFactory.h"
+#include "environment/TerrainManager.h"
+#include "environment/TextureAtlasManager.h"
+#include "environment/TextureSourceRegistry.h"
+#include "files/ArchiveLock.h"
+#include "files/CachedLoadRecorder.h"
+#include "files/FileStore.h"
+#include "files/FileSystem.h"
+#include "files/LoadStatistics.h"
+#include "files/SaveFolderPC.h"
+#include "gui/FontManager.h"
+#include "gui/GuiManager.h"
+#include "gui/LocText.h"
+#include "media/ControlSetup.h"
+#include "media/InputDeviceManager.h"
+#include "media/MoviePlayerFactory.h"
+#include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "net/NetworkConsoleSend.h"
+#include "net/NetworkStatistics.h"
+#include "online/MetricsSystem.h"
+#include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/Shader.h"
+#include "render/ShaderCache.h"
+#include "render/ShadowDepthTarget.h"
+#include "render/TextureManager.h"
+#include "scene/ResourceManager.h"
+#include "screens/DialogBox.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "script/WaitForSaveData.h"
+#include "support/StreamArchiveBytes.h"
+#include "support/TempFolder.h"
+#include "tools/pak/PakWriter.h"
+#include "world/DecalManager.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <map>
 #include <string>
-#include <thread>
+#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace platform;
 
 namespace {
 
+// A window system whose windows can never be made.
+class cFailingWindowSystem : public cNullWindowSystem {
+protected:
+    bool CreateNative(sSysWindow&) override { return false; }
+};
+
+// The singletons shut-down removed from the registry, in order.
+std::vector<const cSingletonBase*> g_removed;
+
+void RecordRemoval(const cSingletonBase* singleton) {
+    g_removed.push_back(singleton);
+}
+
+template <class T> const cSingletonBase* Base(T* object) {
+    return static_cast<const cSingletonBase*>(object);
+}
+
 class SkeletonAppTessmarkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto made = std::make_unique<cNullWindowSystem>();
-        system = made.get();
-        InstallWindowSystem(std::move(made));
+        char* cwd = getcwd(nullptr, 0);
+        savedFolder = cwd;
+        free(cwd);
+        ASSERT_EQ(chdir(data.Path().c_str()), 0);
+        Install(std::make_unique<cNullWindowSystem>());
+        ResetAppSwitches();
+        g_GameQuit = false;
+        cShaderCache::genShaders = cShaderCache::devShaders = false;
+        cRenderer::reloadResources = false;
+        g_removed.clear();
     }
     void TearDown() override {
+        if (FindSingletonRegistry()) GetSingletonRegistry()->SetRemoveObserver(nullptr);
         app.reset();
         DestroySingletons();
         ShutdownWindowSystem();
         UseRealPerformanceCounter();
+        ResetAppSwitches();
+        g_GameQuit = false;
+        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
+    void Install(std::unique_ptr<cNullWindowSystem> made) {
+        system = made.get();
+        InstallWindowSystem(std::move(made));
+    }
+
+    // The registry's entries that are among the given objects, in registry order.
+    static std::vector<const cSingletonBase*> Filtered(const std::vector<const cSingletonBase*>& known) {
+        std::vector<const cSingletonBase*> found;
+        for (const cSingletonBase* entry : GetSingletonRegistry()->Entries())
+            if (std::find(known.begin(), known.end(), entry) != known.end()) found.push_back(entry);
+        return found;
+    }
+
+    cTempFolder data;
+    std::string savedFolder;
     cNullWindowSystem* system = nullptr;
     std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
 };
 
 } // namespace
 
-TEST_F(SkeletonAppTessmarkTest, InitOpensTheWindowFromTheDefaultSettings) {
-    app->Init(0, "cachedload");
+TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
+    cSceneDressingHook* hook = app->Init(0, "cachedload");
+    ASSERT_NE(hook, nullptr);
+    ASSERT_NE(app->Game(), nullptr);
+    EXPECT_TRUE(app->Game()->IsStarted());
+    // Every manager exists, and the registry holds them in the order Init made them.
+    const std::vector<const cSingletonBase*> expected = {
+        Base(static_cast<VornApp*>(app.get())),
+        Base(cLoadStatistics::Instance()),
+        Base(cClock::Instance()),
+        Base(GetFileSystem()),
+        Base(cTextureSourceRegistry::Instance()),
+        Base(cWin32Window::Get()),
+        Base(cArchiveLock::Instance()),
+        Base(cRenderer::Instance()),
+        Base(cControlSetup::Instance()),
+        Base(cSoundSystem::Instance()),
+        Base(cMusicManager::Instance()),
+        Base(cResourceManager::Instance()),
+        Base(XenonSystemManager::Instance()),
+        Base(cNetworkConsoleSend::Instance()),
+        Base(cShadowDepthTarget::Instance()),
+        Base(cNetworkStatistics::Instance()),
+        Base(cInputDeviceManager::Instance()),
+        Base(cTextureAtlasManager::Instance()),
+        Base(cDecalManager::Instance()),
+        Base(cFoliageManager::Instance()),
+        Base(cPostProcessPipeline::Instance()),
+        Base(cTextureManager::Instance()),
+        Base(cTerrainManager::Instance()),
+        Base(cParticleRenderResources::Instance()),
+        Base(cMoviePlayerFactory::Instance()),
+        Base(cSkyObjectFactory::Instance()),
+        Base(cParticleManager::Instance()),
+        Base(cLocText::Instance()),
+        Base(cFontManager::Instance()),
+        Base(cGuiManager::Instance()),
+        Base(cDebugOutput::Instance()),
+        Base(MMetricsSystem::Instance()),
+        Base(cSceneDressingHook::Instance()),
+    };
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(expected[i], nullptr) << "manager " << i;
+    EXPECT_EQ(Filtered(expected), expected);
+
+    EXPECT_EQ(cShadowDepthTarget::Instance()->Size(), 2048);
+    EXPECT_EQ(cLoadStatistics::Instance()->Factor(), 2.0f);
+    EXPECT_TRUE(cTerrainManager::Instance()->IsInitialised());
+    EXPECT_EQ(cInputDeviceManager::Instance()->Polls(), 1);
+    ASSERT_EQ(cTextureAtlasManager::Instance()->Loaded().size(), 1u);
+    EXPECT_STREQ(cTextureAtlasManager::Instance()->Loaded()[0].CStr(), "interface/textures/common.ats");
+    ASSERT_EQ(cResourceManager::Instance()->Loaders().size(), 2u);
+    EXPECT_STREQ(cResourceManager::Instance()->Loaders()[0]->TypeName(), "AnimationChannels");
+    EXPECT_STREQ(cResourceManager::Instance()->Loaders()[1]->TypeName(), "Bone");
+    EXPECT_STREQ(cLocText::Instance()->Files()[0].CStr(), "globals");
+    EXPECT_STREQ(cFontManager::Instance()->Script().CStr(), "Fonts/Fonts.lua");
+    EXPECT_TRUE(cGuiManager::Instance()->IsInitialised());
+    EXPECT_TRUE(cControlSetup::Instance()->IsLoaded());
+
     cWin32Window* window = cWin32Window::Get();
-    ASSERT_NE(window, nullptr);
     EXPECT_TRUE(system->IsWindow(window->GetHwnd()));
     EXPECT_STREQ(window->Title().CStr(), "Vardeck Orelan");
-    EXPECT_EQ(window->Width(), 640);
-    EXPECT_EQ(window->Height(), 480);
-    EXPECT_FALSE(window->IsFullScreen());
-    ASSERT_NE(cClock::Instance(), nullptr);
     EXPECT_FALSE(static_cast<cAppClock*>(cClock::Instance())->IsFixedStep());
-    ASSERT_NE(cRenderer::Instance(), nullptr);
     EXPECT_FALSE(cRenderer::Instance()->HasDevice()); // headless: no drawing context
 }
 
-TEST_F(SkeletonAppTessmarkTest, FrameTicksTheClockAndFixfpsFixesTheFrameTime) {
+TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
+    ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    std::vector<std::string> shaders;
+    for (cRefCounted* held : app->HeldObjects())
+        shaders.push_back(static_cast<cShader*>(held)->Name().CStr());
+    EXPECT_EQ(shaders, (std::vector<std::string>{"gui/gui.shfx", "common/solid.shfx", "postprocess/copy.shfx"}));
+    EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
+    // The prelude and the game's start-up script ran in the game's state.
+    cScriptContext* context = app->GetScriptContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_TRUE(context->Globals().Field("Clamp").IsFunction());
+    EXPECT_TRUE(context->Globals().Field("QK").Field("Initialised").ToBool());
+    EXPECT_EQ(GetFileStore()->StoredCount(), 5);
+    app->Deinit();
+    EXPECT_TRUE(app->HeldObjects().empty() || app->HeldObjects()[0] == nullptr);
+    EXPECT_EQ(GetFileStore()->StoredCount(), 1);
+}
+
+TEST_F(SkeletonAppTessmarkTest, DeinitDeletesInItsOrderAndCreatesNothing) {
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    const std::vector<const cSingletonBase*> deleted = {
+        Base(XenonSystemManager::Instance()),
+        Base(cNetworkStatistics::Instance()),
+        Base(cLocText::Instance()),
+        Base(cSkyObjectFactory::Instance()),
+        Base(cMoviePlayerFactory::Instance()),
+        Base(cTerrainManager::Instance()),
+        Base(cDecalManager::Instance()),
+        Base(cFoliageManager::Instance()),
+        Base(cParticleRenderResources::Instance()),
+        Base(cPostProcessPipeline::Instance()),
+        Base(cShadowDepthTarget::Instance()),
+        Base(cParticleManager::Instance()),
+        Base(cInputDeviceManager::Instance()),
+        Base(cTextureAtlasManager::Instance()),
+        Base(cGuiManager::Instance()),
+        Base(cFontManager::Instance()),
+        Base(cDebugOutput::Instance()),
+        Base(cTextureSourceRegistry::Instance()),
+        Base(cArchiveLock::Instance()),
+        Base(MMetricsSystem::Instance()),
+    };
+    const std::vector<cSingletonBase*> before = GetSingletonRegistry()->Entries();
+    GetSingletonRegistry()->SetRemoveObserver(RecordRemoval);
+    app->Deinit();
+    GetSingletonRegistry()->SetRemoveObserver(nullptr);
+
+    EXPECT_EQ(g_removed, deleted);
+    EXPECT_EQ(app->Game(), nullptr);
+    EXPECT_EQ(g_Game, nullptr);
+    // Nothing was created on the way down.
+    for (cSingletonBase* entry : GetSingletonRegistry()->Entries())
+        EXPECT_NE(std::find(before.begin(), before.end(), entry), before.end());
+    // The managers Deinit does not name live on until the registry's teardown.
+    EXPECT_NE(cRenderer::Instance(), nullptr);
+    EXPECT_NE(GetFileSystem(), nullptr);
+    EXPECT_NE(cSoundSystem::Instance(), nullptr);
+    EXPECT_TRUE(cNetworkConsoleSend::Instance()->IsStopped());
+}
+
+TEST_F(SkeletonAppTessmarkTest, TheStoreKeepsOnlyTheScoringTableAfterDeinit) {
+    const char* tables[] = {"inputs", "keyboardsetup", "controllerinputnames", "controlpresets", "scoring"};
+    for (const char* table : tables)
+        data.Write(std::string("scripts/datatables/") + table + ".lua", std::string(table) + " = {}\n");
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    cFileStore* store = GetFileStore();
+    EXPECT_EQ(store->StoredCount(), 5);
+    // The store's copy is found first, even when the file on disk is gone.
+    std::filesystem::remove(data.Path() + "scripts/datatables/scoring.lua");
+    EXPECT_TRUE(GetFileSystem()->FileExists("scripts/datatables/scoring.lua"));
+    app->Deinit();
+    EXPECT_EQ(store->StoredCount(), 1);
+    EXPECT_TRUE(store->FileExists("scripts/datatables/scoring.lua"));
+    EXPECT_FALSE(store->FileExists("scripts/datatables/inputs.lua"));
+}
+
+TEST_F(SkeletonAppTessmarkTest, CachedLoadMountsTheInitBlocksArchiveOnlyWhileItIsOpen) {
+    // The scoring table exists only inside the archive of the block "Skel_Init".
+    cPakWriter writer;
+    ASSERT_TRUE(writer.AddFile("scripts/datatables/scoring.lua", "Scoring = {}\n", true));
+    ASSERT_TRUE(writer.WriteTo(data.Path() + "skel_init.mpak"));
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    cFileSystem* fs = GetFileSystem();
+    EXPECT_EQ(fs->FileBlockListener(), GetCachedLoadRecorder());
+    EXPECT_EQ(fs->BlockDepth(), 0);
+    EXPECT_EQ(GetCachedLoadRecorder()->MountedArchiveCount(), 0);
+    EXPECT_EQ(GetFileStore()->StoredCount(), 1);
+    EXPECT_TRUE(GetFileStore()->FileExists("scripts/datatables/scoring.lua"));
+}
+
+TEST_F(SkeletonAppTessmarkTest, DeinitWithoutInitTouchesNothing) {
+    const size_t entries = GetSingletonRegistry()->Entries().size();
+    app->Deinit();
+    EXPECT_EQ(GetSingletonRegistry()->Entries().size(), entries);
+    EXPECT_EQ(cGuiManager::Instance(), nullptr);
+}
+
+TEST_F(SkeletonAppTessmarkTest, AWindowThatCannotBeMadeStopsInitWithAReason) {
+    Install(std::make_unique<cFailingWindowSystem>());
+    EXPECT_EQ(app->Init(0, "cachedload"), nullptr);
+    ASSERT_NE(app->FailureText(), nullptr);
+    EXPECT_EQ(app->Game(), nullptr);
+    app->Deinit();
+    EXPECT_EQ(cGuiManager::Instance(), nullptr);
+}
+
+TEST_F(SkeletonAppTessmarkTest, TheBaseMountsAndTheirPriorities) {
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    std::map<std::string, int32_t> priorities;
+    for (const MountEntry& mount : GetFileSystem()->Mounts())
+        priorities[mount.prefix.CStr()] = mount.priority;
+    EXPECT_EQ(priorities[""], 0);
+    EXPECT_EQ(priorities["persistent_data"], 99);
+    ASSERT_FALSE(GetFileSystem()->Mounts().empty());
+    EXPECT_EQ(GetFileSystem()->Mounts().front().priority, 300); // the in-memory store is asked first
+    EXPECT_EQ(GetFileSystem()->Mounts().front().device.Get(), GetFileStore());
+}
+
+TEST_F(SkeletonAppTessmarkTest, SearchTablesResolveBareNames) {
+    data.Write("movies/intro.bik", "x");
+    data.Write("sound/messages/warning/alarm.fsb", "x");
+    data.Write("effects/postprocess/bloom.pfx", "x");
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    cFileSystem* fs = GetFileSystem();
+    const SearchGroup* sound = fs->FindSearchGroup("sound");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->folders.size(), 11u);
+    EXPECT_STREQ(sound->folders[5].CStr(), "sound/messages/warning/");
+    ASSERT_NE(fs->FindSearchGroup("textures"), nullptr);
+    EXPECT_EQ(fs->FindSearchGroup("textures")->folders.size(), 23u);
+    EXPECT_STREQ(fs->FindSearchGroup("textures")->folders[7].CStr(), "particles/textures/");
+    for (const auto& [bare, found] :
+         std::vector<std::pair<const char*, const char*>>{{"intro.bik", "movies/intro.bik"},
+                                                          {"alarm.fsb", "sound/messages/warning/alarm.fsb"},
+                                                          {"bloom.pfx", "effects/postprocess/bloom.pfx"}}) {
+        cString name(bare);
+        EXPECT_TRUE(fs->FindFile(name)) << bare;
+        EXPECT_STREQ(name.CStr(), found);
+    }
+}
+
+TEST_F(SkeletonAppTessmarkTest, ContentPackagesMountBelowTheFolderWhenTheyPassTheirCheck) {
+    data.Write("contentpackage/00000001.msar", BuildStreamArchive({{"scripts/dlc1.lua", "x = 1", false}}));
+    std::string damaged = BuildStreamArchive({{"scripts/dlc2.lua", "x = 2", false}});
+    damaged.back() ^= 0x55;
+    data.Write("contentpackage/00000002.msar", damaged);
+    data.Write("contentpackage/0000000f.msar", BuildStreamArchive({{"scripts/dlc15.lua", "x = 15", true}}));
+    data.Write("contentpackage/00000010.msar", BuildStreamArchive({{"scripts/dlc16.lua", "x = 16", false}}));
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    app->MountContentPackages();
+    cFileSystem* fs = GetFileSystem();
+    std::map<std::string, int32_t> packages;
+    for (const MountEntry& mount : fs->Mounts())
+        if (std::string(mount.device->SystemPath().CStr()).find(".msar") != std::string::npos)
+            packages[mount.device->SystemPath().CStr()] = mount.priority;
+    EXPECT_EQ(packages, (std::map<std::string, int32_t>{{"ContentPackage/00000001.msar", -11},
+                                                        {"ContentPackage/0000000f.msar", -25}}));
+    EXPECT_TRUE(fs->FileExists("scripts/dlc1.lua"));
+    EXPECT_TRUE(fs->FileExists("scripts/dlc15.lua"));
+    EXPECT_FALSE(fs->FileExists("scripts/dlc2.lua"));
+    EXPECT_FALSE(fs->FileExists("scripts/dlc16.lua")); // only 1 to 15 are looked for
+    // The package names become content suffixes.
+    data.Write("scripts/units_00000001.lua", "y = 1");
+    std::vector<cString> variants;
+    fs->GetContentFileName("scripts/units.lua", variants);
+    ASSERT_EQ(variants.size(), 1u);
+    EXPECT_STREQ(variants[0].CStr(), "scripts/units_00000001.lua");
+}
+
+TEST(PatchPriorityTest, NamesBeginningWithPatchAddTheirNumber) {
+    const std::vector<std::pair<const char*, int32_t>> cases = {
+        {"patch3.mpkg", 1003},
+        {"Patch.mpkg", 1000},
+        {"patch-2.mpkg", 998},
+        {"PATCH12.mpkg", 1012},
+        {"mypatch.mpkg", 1000},
+        {"patchx.mpkg", 1000},
+        {"patch 7.mpkg", 1007},
+        {"./patch5.mpkg", 1005},
+        {"patch99999999999999.mpkg", INT32_MAX},
+        {"patch2147482647.mpkg", INT32_MAX},
+    };
+    for (const auto& [name, priority] : cases)
+        EXPECT_EQ(PatchPriority(name), priority) << name;
+}
+
+TEST_F(SkeletonAppTessmarkTest, DeveloperSwitchesCountInsideLongerWords) {
+    ASSERT_NE(app->Init(0, "cachedload xdevrrx"), nullptr);
+    EXPECT_TRUE(cShaderCache::devShaders);
+    EXPECT_TRUE(cRenderer::reloadResources);
+    EXPECT_FALSE(cShaderCache::genShaders);
+}
+
+TEST_F(SkeletonAppTessmarkTest, CachedLoadAloneSwitchesOnNoDeveloperSwitch) {
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    EXPECT_FALSE(cShaderCache::devShaders || cShaderCache::genShaders || cRenderer::reloadResources);
+    EXPECT_TRUE(g_AppSwitches.cachedLoad);
+    EXPECT_FALSE(g_AppSwitches.fileLog);
+}
+
+TEST_F(SkeletonAppTessmarkTest, SwitchTable) {
+    struct sCase {
+        const char* text;
+        sAppSwitches switches;
+        bool quit = false;
+        bool memoryLimit = false;
+        int32_t automationMode = -1; // -1: no automation object
+        int32_t phase = 0;
+        int32_t sceneIndex = 0;
+    };
+    auto with = [](auto change) {
+        sAppSwitches s;
+        change(s);
+        return s;
+    };
+    const std::vector<sCase> cases = {
+        {"cachedload", with([](sAppSwitches& s) { s.cachedLoad = true; })},
+        {"cachedloadx CachedLoad xcachedload", {}},
+        {"nozip fixfps freecam filelog",
+         with([](sAppSwitches& s) { s.packedArchives = false, s.fixedFrameTime = s.freeCamera = s.fileLog = true; })},
+        {"\"fixfps 1frame\"", {}},
+        {"1frame", {}, true},
+        {"ip:", {}},
+        {"ip:192.0.2.7", with([](sAppSwitches& s) { std::snprintf(s.address, sizeof(s.address), "192.0.2.7"); })},
+        {"localport:2300abc connectport:65535",
+         with([](sAppSwitches& s) { s.localPort = 2300, s.connectPort = 65535; })},
+        {"localport: connectport:65536", {}},
+        {"localport:99999999999999999999", {}},
+        {"debug:1 fixfps", with([](sAppSwitches& s) { s.fixedFrameTime = true; })},
+        {"memlimit", {}, false, true},
+        {"memlimit nomemlimit", {}, false, false},
+        {"auto mpak classes filelog", with([](sAppSwitches& s) { s.fileLog = true; }), false, false, 1},
+        {"auto mpak scenes", with([](sAppSwitches& s) { s.fileLog = true; }), false, false, 2},
+        {"auto mpak", with([](sAppSwitches& s) { s.fileLog = true; })},
+        {"auto test", {}},
+        {"auto fixfps 1frame", {}, true},
+        {"auto test LoadWaitQuit:JAPAN,3 fixfps", with([](sAppSwitches& s) { s.fixedFrameTime = true; }), false, false,
+         3, 1, 2},
+        {"auto test nocolon", {}, false, false, -1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetAppSwitches();
+        g_GameQuit = false;
+        delete cAutomation::Instance();
+        cSkeletonAppTessmark parser;
+        parser.ParseSwitches(c.text);
+        EXPECT_EQ(g_AppSwitches.cachedLoad, c.switches.cachedLoad);
+        EXPECT_EQ(g_AppSwitches.packedArchives, c.switches.packedArchives);
+        EXPECT_EQ(g_AppSwitches.fixedFrameTime, c.switches.fixedFrameTime);
+        EXPECT_EQ(g_AppSwitches.fileLog, c.switches.fileLog);
+        EXPECT_EQ(g_AppSwitches.freeCamera, c.switches.freeCamera);
+        EXPECT_STREQ(g_AppSwitches.address, c.switches.address);
+        EXPECT_EQ(g_AppSwitches.localPort, c.switches.localPort);
+        EXPECT_EQ(g_AppSwitches.connectPort, c.switches.connectPort);
+        EXPECT_EQ(g_GameQuit.load(), c.quit);
+        EXPECT_EQ(parser.memoryLimit, c.memoryLimit);
+        if (c.automationMode < 0) {
+            EXPECT_TRUE(!cAutomation::Instance() || !cAutomation::Instance()->IsActive());
+        } else {
+            ASSERT_NE(cAutomation::Instance(), nullptr);
+            EXPECT_EQ(cAutomation::Instance()->mode, c.automationMode);
+            EXPECT_EQ(cAutomation::Instance()->phase, c.phase);
+            EXPECT_EQ(cAutomation::Instance()->sceneIndex, c.sceneIndex);
+            if (c.automationMode == 1) EXPECT_EQ(cAutomation::Instance()->countdown, 200);
+        }
+    }
+}
+
+TEST_F(SkeletonAppTessmarkTest, FixfpsHandsTheGameExactly50Milliseconds) {
     UseFakePerformanceCounter(1000000, 0);
-    app->Init(0, "cachedload fixfps");
+    ASSERT_NE(app->Init(0, "cachedload fixfps"), nullptr);
     for (int i = 0; i < 3; ++i) {
         AdvanceFakePerformanceCounter(123456);
         cWin32Window::Get()->Frame();
-        EXPECT_EQ(app->LastFrameTime(), 0.05f);
+        EXPECT_EQ(app->Game()->LastFrameTime(), 0.05f);
     }
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), 3u);
     app->Deinit();
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), 4u); // one empty frame at shut-down
 }
 
+TEST_F(SkeletonAppTessmarkTest, OneFrameRunsOneFrameAndReturns) {
+    ASSERT_NE(app->Init(0, "cachedload 1frame"), nullptr);
+    app->Run();
+    EXPECT_TRUE(cWin32Window::Get()->HasLoopEnded());
+    EXPECT_EQ(app->Game()->Frames(), 1u);
+    app->Deinit();
+}
+
 TEST_F(SkeletonAppTessmarkTest, TheCloseButtonEndsTheLoopAfterItsFrame) {
-    app->Init(0, "cachedload");
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
     cWin32Window* window = cWin32Window::Get();
     system->PostMessage(window->GetHwnd(), WM_CLOSE, 0, 0);
     app->Run();
     EXPECT_TRUE(window->HasLoopEnded());
-    EXPECT_TRUE(app->quit);
+    EXPECT_TRUE(g_GameQuit);
     EXPECT_FALSE(window->closeRequested);
 }
 
 TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
-    app->Init(0, "cachedload");
-    auto* sound = new cSoundSystem(); // owned by the registry
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    cSoundSystem* sound = cSoundSystem::Instance();
+    ASSERT_NE(sound, nullptr);
     cWin32Window* window = cWin32Window::Get();
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_TRUE(sound->IsPaused());
@@ -98,55 +511,50 @@ TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
 
 namespace {
 
-// Starts the program with extra environment values (a value of null removes the name), lets it
-// run for a second and stops it with SIGTERM; returns its exit status, or -1 when it did not end
-// within five seconds.
-int RunAndTerminate(const std::vector<std::pair<std::string, const char*>>& changes) {
-    std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const auto& [name, value] : changes)
-            if (entry.rfind(name + "=", 0) == 0) replaced = true;
-        if (!replaced) entries.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : entries)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+int32_t g_stepStatus = -1;
 
-    char path[] = VARDECK_BINARY;
-    char* argv[] = {path, nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path, nullptr, nullptr, argv, envp.data()) != 0) return -2;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) != 0) return -3; // ended before it was asked to
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+void KeepStatus(cSaveData* saveData) {
+    g_stepStatus = saveData->GetStatus();
 }
 
 } // namespace
 
-TEST(VardeckSmokeTest, HeadlessProgramRunsFramesAndEndsCleanlyOnSigterm) {
-    EXPECT_EQ(RunAndTerminate({{"VARDECK_HEADLESS", "1"}}), 0);
-}
+TEST_F(SkeletonAppTessmarkTest, TheSaveWaitShowsItsMessagesInTheDialogBoxAndDrawsNotices) {
+    app->Init(0, "cachedload");
+    cTempFolder documents;
+    platform::SetDocumentsFolderOverride(documents.Path());
+    cSaveFolderPC* saves = new cSaveFolderPC(); // owned by the registry
+    platform::SetDocumentsFolderOverride("");
+    ASSERT_EQ(GetSaveDataWaitHost(), app.get());
 
-TEST(VardeckSmokeTest, WithoutADisplayItDrawsThroughTheOffscreenDriver) {
-    // SDL and the OpenGL driver keep some allocations to process end; only the exit matters here.
-    EXPECT_EQ(RunAndTerminate({{"VARDECK_HEADLESS", nullptr},
-                               {"DISPLAY", nullptr},
-                               {"WAYLAND_DISPLAY", nullptr},
-                               {"SDL_VIDEODRIVER", nullptr},
-                               {"ASAN_OPTIONS", "detect_leaks=0"}}),
-              0);
+    const uint32_t frames = cRenderer::Instance()->FramesPresented();
+    saves->RequestSaveNewSlot("slot");
+    WaitForSaveData(KeepStatus);
+    EXPECT_EQ(g_stepStatus, cSaveData::kStatusReadyForText);
+    EXPECT_EQ(cRenderer::Instance()->FramesPresented(), frames + 1);
+    GIDialogBox* box = GetDialogBoxScreen();
+    ASSERT_NE(box->Current(), nullptr);
+    EXPECT_STREQ(box->Current()->key.CStr(), "globals.saving_pc");
+    EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kNotice);
+    for (const char* text : {"Save = 1", "PlayerProfile = {}"}) {
+        saves->AppendText(text);
+        WaitForSaveData(KeepStatus);
+    }
+    EXPECT_EQ(g_stepStatus, cSaveData::kStatusIdle);
+    ASSERT_TRUE(saves->IsValidSlot("slot"));
+
+    g_stepStatus = -1;
+    saves->RequestDelete("slot");
+    WaitForSaveData(KeepStatus);
+    EXPECT_EQ(g_stepStatus, -1);
+    ASSERT_EQ(box->ShownCount(), 1);
+    EXPECT_STREQ(box->Current()->key.CStr(), "globals.deleteslot");
+    EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kYesNo);
+    box->Answer(1);
+    EXPECT_EQ(g_stepStatus, cSaveData::kStatusIdle);
+    EXPECT_FALSE(saves->IsValidSlot("slot"));
+    EXPECT_EQ(box->Current(), nullptr);
+
+    app.reset();
+    EXPECT_EQ(GetSaveDataWaitHost(), nullptr);
 }

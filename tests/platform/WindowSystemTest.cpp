@@ -250,3 +250,15 @@ TEST_F(SdlWindowSystemTest, ScreenSaverAndPowerSchemes) {
     // The dummy driver has no OpenGL: the window has no drawing context.
     EXPECT_EQ(system->CreateGlContext(hwnd, {}), nullptr);
 }
+
+TEST(NullWindowSystemTest, MessageBoxesAnswerNoToQuestionsAndOkOtherwise) {
+    cNullWindowSystem system;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(system.MessageBox(nullptr, "Do it?", "Question", MB_YESNO | MB_ICONWARNING), IDNO);
+    EXPECT_EQ(system.MessageBox(nullptr, "Failed.", "Error", MB_ICONERROR), IDOK);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("Question: Do it?"), std::string::npos);
+    EXPECT_NE(written.find("Error: Failed."), std::string::npos);
+    ASSERT_EQ(system.MessageBoxes().size(), 2u);
+    EXPECT_EQ(system.MessageBoxes()[1].type, MB_ICONERROR);
+}

@@ -38,7 +38,7 @@ std::optional<sPowerPolicy> cNullWindowSystem::ActivePowerPolicy() const {
 
 int32_t cNullWindowSystem::MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) {
     messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", type});
-    return IDOK;
+    return AnswerUnseenMessageBox(text, caption, type);
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // The headless window system: windows are records only, messages come from PostMessage alone,
 // there is no drawing context and the cursor, screen saver and power scheme are plain state that
 // tests read back. A power scheme can be offered (SetPowerScheme) to test the path that saves and
-// restores one. Message boxes are recorded and answered at once.
+// restores one. Message boxes are recorded, written to stderr and answered at once: No to a
+// question, OK otherwise.
 #include "platform/window/SysWindowSystem.h"
 
 #include <optional>

@@ -160,10 +160,26 @@ std::unique_ptr<cSysGlContext> cSdlWindowSystem::CreateGlContext(HWND hwnd, cons
     return std::make_unique<cSdlGlContext>(Native(*window), context);
 }
 
-int32_t cSdlWindowSystem::MessageBox(HWND owner, const char* text, const char* caption, uint32_t) {
-    // Where SDL cannot show a box (no display), the box counts as seen and answered.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "", GetSdlWindow(owner));
-    return IDOK;
+int32_t cSdlWindowSystem::MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) {
+    const bool question = (type & MB_TYPEMASK) == MB_YESNO;
+    const uint32_t icon = type & MB_ICONMASK;
+    const SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
+    const SDL_MessageBoxButtonData yesNoButtons[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+                                                     {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"}};
+    SDL_MessageBoxData box{};
+    box.flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                         : SDL_MESSAGEBOX_INFORMATION;
+    box.window = GetSdlWindow(owner);
+    box.title = caption ? caption : "";
+    box.message = text ? text : "";
+    box.numbuttons = question ? 2 : 1;
+    box.buttons = question ? yesNoButtons : okButton;
+    int button = 0;
+    // Where SDL cannot show a box (no display), the text goes to stderr.
+    if (SDL_ShowMessageBox(&box, &button) < 0 || button < 0) return AnswerUnseenMessageBox(text, caption, type);
+    return button;
 }
 
 SDL_Window* cSdlWindowSystem::GetSdlWindow(HWND hwnd) const {

@@ -1,0 +1,5 @@
+#include "app/DebugOutput.h"
+
+cDebugOutput* GetDebugOutput() {
+    return cDebugOutput::GetOrCreate();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Minimal: the player's name and online name; it lacks the profile's records, unlocks and saving.
+//
+// The player profile held by the game object.
+#include "core/String.h"
+
+class MPlayerProfile {
+public:
+    MPlayerProfile() = default;
+
+    // The name the online service gives the signed-in player.
+    void SetOnlineName(const cString& name) { onlineName = name; }
+    void SetName(const cString& text) { name = text; }
+
+    const cString& OnlineName() const { return onlineName; }
+    const cString& Name() const { return name; }
+
+private:
+    cString onlineName;
+    cString name;
+};

@@ -1,0 +1,57 @@
+#include "app/ProcessEntry.h"
+
+#include "app/CommandLine.h"
+#include "app/SkeletonAppTessmark.h"
+#include "app/StartupLanguage.h"
+#include "core/SingletonRegistry.h"
+#include "core/random/RandomThreads.h"
+#include "platform/process/AccessCheck.h"
+#include "platform/process/InstanceLock.h"
+#include "platform/process/ProcessPaths.h"
+#include "platform/process/QuitSignal.h"
+#include "platform/window/SysWindowSystem.h"
+#include "world/SceneGeometryFactory.h"
+
+#include <cstdio>
+#include <string>
+
+int RunProcess() {
+    std::string programPath;
+    platform::GetProgramPath(programPath);
+    if (platform::VerifyAccess(programPath) == platform::eAccessCheck::kRefused) return 0;
+
+    InitRandomThreads();
+    const bool registered = RegisterRandomThread() != 0;
+
+    platform::cInstanceLock lock;
+    if (!platform::IsHeadlessRun() && lock.Acquire(platform::GetLockFolder(std::string()), kInstanceLockName) ==
+                                          platform::eInstanceLock::kAlreadyRunning) {
+        const sAlreadyRunningText message = GetAlreadyRunningText(GetStartupLanguage());
+        platform::GetWindowSystem()->MessageBox(nullptr, message.text, message.caption, platform::MB_ICONERROR);
+        platform::ShutdownWindowSystem();
+        return 0;
+    }
+
+    platform::InstallQuitSignalHandlers();
+    g_DefaultGeometryFactory = GetSceneGeometryFactory();
+
+    const std::string commandLine = BuildCommandLineText();
+    std::fprintf(stderr, "Command line: %s\n", commandLine.c_str());
+    int exitCode = 0;
+    {
+        cSkeletonAppTessmark app;
+        if (!app.Init(0, commandLine.c_str())) {
+            platform::GetWindowSystem()->MessageBox(nullptr, app.FailureText(), "Error", platform::MB_ICONERROR);
+            exitCode = 1;
+        } else {
+            app.Run();
+        }
+        app.Deinit();
+    }
+    DestroySingletons();
+    platform::ShutdownWindowSystem();
+    lock.Release();
+    if (registered) UnregisterRandomThread();
+    ShutdownRandomThreads();
+    return exitCode;
+}

@@ -1,0 +1,5 @@
+-- Control presets the player can choose between.
+
+ControlPresets = {
+	{ Name = "Default", File = "Presets/default.txt" },
+}

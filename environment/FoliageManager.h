@@ -1,0 +1,18 @@
+#pragma once
+// Minimal: keeps its on/off switch; it lacks bushes, trees and underwater plants.
+//
+// The foliage manager, created by the application's Init and switched on or off by the option
+// "Foliage".
+#include "core/RegisteredSingleton.h"
+
+class cFoliageManager : public cRegisteredSingleton<cFoliageManager> {
+public:
+    cFoliageManager() = default;
+    ~cFoliageManager() override = default;
+
+    void SetEnabled(bool on) { enabled = on; }
+    bool IsEnabled() const { return enabled; }
+
+private:
+    bool enabled = true;
+};

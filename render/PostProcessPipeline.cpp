@@ -1,0 +1,3 @@
+#include "render/PostProcessPipeline.h"
+
+bool g_FloatTargets = false;

@@ -1,0 +1,5 @@
+#include "render/ShaderTextureLibrary.h"
+
+cShaderTextureLibrary* GetShaderTextureLibrary() {
+    return cShaderTextureLibrary::GetOrCreate();
+}

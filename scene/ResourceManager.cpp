@@ -1,0 +1,5 @@
+#include "scene/ResourceManager.h"
+
+cResourceManager* GetResourceManager() {
+    return cResourceManager::GetOrCreate();
+}

@@ -1,0 +1,5 @@
+#include "screens/ModelLoadQueue.h"
+
+cModelLoadQueue* GetModelLoadQueue() {
+    return cModelLoadQueue::GetOrCreate();
+}

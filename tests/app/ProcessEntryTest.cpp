@@ -1,0 +1,246 @@
+#include "app/ProcessEntry.h"
+#include "app/CommandLine.h"
+#include "app/StartupLanguage.h"
+#include "core/SingletonRegistry.h"
+#include "platform/process/AccessCheck.h"
+#include "platform/process/InstanceLock.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using namespace platform;
+
+namespace {
+
+using EnvironmentChanges = std::vector<std::pair<std::string, const char*>>;
+
+struct sRunResult {
+    int status = -1; // the exit code, 128 + signal, or below 0 when the run went wrong
+    std::string errors;
+};
+
+// Starts the program in folder (empty: the test's own) with extra environment values (a value of
+// null removes the name) and its standard error in a file. With terminateAfter set, the program
+// must still run after that time and is then sent SIGTERM; otherwise it must end by itself.
+// Either way it must end within ten seconds.
+sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder,
+                      std::chrono::milliseconds terminateAfter = std::chrono::milliseconds(0)) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [name, value] : changes)
+            if (entry.rfind(name + "=", 0) == 0) replaced = true;
+        if (!replaced) entries.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    cTempFolder output;
+    const std::string errorsPath = output.Path() + "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    sRunResult result;
+    char path[] = VARDECK_BINARY;
+    char* argv[] = {path, nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        result.status = -2;
+        return result;
+    }
+    int status = 0;
+    if (terminateAfter.count() > 0) {
+        std::this_thread::sleep_for(terminateAfter);
+        if (waitpid(pid, &status, WNOHANG) != 0) {
+            result.status = -3; // ended before it was asked to
+            result.errors = output.Read("stderr.txt");
+            return result;
+        }
+        kill(pid, SIGTERM);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            result.errors = output.Read("stderr.txt");
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    result.errors = output.Read("stderr.txt");
+    return result;
+}
+
+const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
+
+} // namespace
+
+TEST(VardeckSmokeTest, HeadlessProgramRunsFramesAndEndsCleanlyOnSigterm) {
+    EXPECT_EQ(RunProgram({{"VARDECK_HEADLESS", "1"}}, "", std::chrono::seconds(1)).status, 0);
+}
+
+TEST(VardeckSmokeTest, WithoutADisplayItDrawsThroughTheOffscreenDriver) {
+    cTempFolder runtime;
+    // SDL and the OpenGL driver keep some allocations to process end; only the exit matters here.
+    EXPECT_EQ(RunProgram({{"VARDECK_HEADLESS", nullptr},
+                          {"DISPLAY", nullptr},
+                          {"WAYLAND_DISPLAY", nullptr},
+                          {"SDL_VIDEODRIVER", nullptr},
+                          {"XDG_RUNTIME_DIR", runtime.Path().c_str()},
+                          {"ASAN_OPTIONS", "detect_leaks=0"}},
+                         "", std::chrono::seconds(1))
+                  .status,
+              0);
+}
+
+TEST(VardeckProcessTest, OneFixedFrameOnTheDemoDataExitsZero) {
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps 1frame"}}, kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // The effective command-line text is printed once.
+    EXPECT_NE(run.errors.find("cachedload fixfps 1frame"), std::string::npos) << run.errors;
+}
+
+TEST(VardeckProcessTest, ASecondCopyReportsTheFirstAndExitsZero) {
+    cTempFolder runtime;
+    cInstanceLock first;
+    ASSERT_EQ(first.Acquire(runtime.Path(), kInstanceLockName), eInstanceLock::kAcquired);
+    // Not headless (a headless run takes no lock), but with no display for the message box.
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", nullptr},
+                                       {"SDL_VIDEODRIVER", "dummy"},
+                                       {"XDG_RUNTIME_DIR", runtime.Path().c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps 1frame"}},
+                                      kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("already running."), std::string::npos) << run.errors;
+    // The copy that ran no game printed no command line.
+    EXPECT_EQ(run.errors.find("Command line"), std::string::npos) << run.errors;
+}
+
+TEST(InstanceLockTest, ASecondHolderIsToldAnotherCopyRuns) {
+    cTempFolder folder;
+    const std::string lockFolder = folder.Path() + "made/on/demand";
+    cInstanceLock first;
+    cInstanceLock second;
+    EXPECT_EQ(first.Acquire(lockFolder, "Lock"), eInstanceLock::kAcquired);
+    EXPECT_EQ(second.Acquire(lockFolder, "Lock"), eInstanceLock::kAlreadyRunning);
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_EQ(second.Acquire(lockFolder, "Other"), eInstanceLock::kAcquired);
+    first.Release();
+    EXPECT_EQ(second.Acquire(lockFolder, "Lock"), eInstanceLock::kAcquired);
+}
+
+TEST(InstanceLockTest, ALockFileThatCannotBeMadeIsAFailureNotAnotherCopy) {
+    cTempFolder folder;
+    folder.Write("plainfile", "x");
+    cInstanceLock lock;
+    EXPECT_EQ(lock.Acquire(folder.Path() + "plainfile", "Lock"), eInstanceLock::kFailed);
+    EXPECT_EQ(lock.Acquire("", "Lock"), eInstanceLock::kFailed);
+}
+
+TEST(InstanceLockTest, LockFolderIsTheRuntimeFolderElseTheFallback) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keep = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
+    EXPECT_EQ(GetLockFolder("/fallback"), "/run/user/1234");
+    setenv("XDG_RUNTIME_DIR", "relative", 1);
+    EXPECT_EQ(GetLockFolder("/fallback"), "/fallback");
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(GetLockFolder("/fallback"), "/fallback");
+    if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+}
+
+TEST(CommandLineTest, CachedLoadThenTheEnvironmentsWords) {
+    unsetenv("VARDECK_CMDLINE");
+    EXPECT_EQ(BuildCommandLineText(), "cachedload");
+    setenv("VARDECK_CMDLINE", "", 1);
+    EXPECT_EQ(BuildCommandLineText(), "cachedload");
+    setenv("VARDECK_CMDLINE", "fixfps 1frame", 1);
+    EXPECT_EQ(BuildCommandLineText(), "cachedload fixfps 1frame");
+    unsetenv("VARDECK_CMDLINE");
+}
+
+TEST(StartupLanguageTest, OptionsFileLanguage) {
+    cTempFolder folder;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Language french\r\nFullscreen 1\r\n", "french"},
+        {"LANGUAGE SpAnIsH\n", "SpAnIsH"},
+        {"Fullscreen 0 language polski", "polski"},
+        {"Fullscreen 1\nResolution 800 600\n", "english"},
+        {"", "english"},
+        {"Language", ""},
+        {"// Language german\nLanguage italian", "italian"},
+    };
+    for (const auto& [text, language] : cases) {
+        folder.Write("options.txt", text);
+        bool opened = false;
+        EXPECT_STREQ(ReadOptionsLanguage(folder.Path() + "options.txt", opened).CStr(), language.c_str()) << text;
+        EXPECT_TRUE(opened);
+    }
+}
+
+TEST(StartupLanguageTest, UnreadableAndOversizedFiles) {
+    cTempFolder folder;
+    bool opened = true;
+    EXPECT_STREQ(ReadOptionsLanguage(folder.Path() + "missing.txt", opened).CStr(), "english");
+    EXPECT_FALSE(opened);
+    // A folder opens but cannot be read: english, and the settings store is not asked.
+    folder.Write("options.txt/inside", "x");
+    EXPECT_STREQ(ReadOptionsLanguage(folder.Path() + "options.txt", opened).CStr(), "english");
+    EXPECT_TRUE(opened);
+    // Only the first bytes of a huge file are read.
+    folder.Write("big.txt", "Language german\n" + std::string(4 * kStartupOptionsReadCap, 'x'));
+    EXPECT_STREQ(ReadOptionsLanguage(folder.Path() + "big.txt", opened).CStr(), "german");
+    folder.Write("late.txt", std::string(2 * kStartupOptionsReadCap, ' ') + "Language german\n");
+    EXPECT_STREQ(ReadOptionsLanguage(folder.Path() + "late.txt", opened).CStr(), "english");
+}
+
+TEST(StartupLanguageTest, LanguageIdentifiersAndMessages) {
+    EXPECT_STREQ(LanguageOfLanguageId(1031), "german");
+    EXPECT_STREQ(LanguageOfLanguageId(1034), "spanish");
+    EXPECT_STREQ(LanguageOfLanguageId(1036), "french");
+    EXPECT_STREQ(LanguageOfLanguageId(1040), "italian");
+    EXPECT_STREQ(LanguageOfLanguageId(2057), "english");
+
+    EXPECT_STREQ(GetAlreadyRunningText("FRENCH").caption, "Erreur");
+    EXPECT_STREQ(GetAlreadyRunningText("french").text, "Vardeck: Orelan est d\xC3\xA9j\xC3\xA0 en cours d\xE2\x80\x99"
+                                                       "ex\xC3\xA9"
+                                                       "cution.");
+    EXPECT_STREQ(GetAlreadyRunningText("italian").text, " Vardeck: Orelan \xC3\xA8 gi\xC3\xA0 in esecuzione.");
+    EXPECT_STREQ(GetAlreadyRunningText("german").caption, "Fehler");
+    EXPECT_STREQ(GetAlreadyRunningText("spanish").caption, "Error");
+    EXPECT_STREQ(GetAlreadyRunningText("polski").text, "Vardeck: Orelan already running.");
+    EXPECT_STREQ(GetAlreadyRunningText("polski").caption, "Error");
+}
+
+TEST(ProcessEntryTest, ARefusedAccessCheckEndsWithZeroBeforeAnythingIsMade) {
+    EXPECT_EQ(VerifyAccess("/any"), eAccessCheck::kUnavailable);
+    const size_t entries = GetSingletonRegistry()->Entries().size();
+    SetAccessCheckAnswer(eAccessCheck::kRefused);
+    EXPECT_EQ(RunProcess(), 0);
+    SetAccessCheckAnswer(std::nullopt);
+    EXPECT_EQ(GetSingletonRegistry()->Entries().size(), entries);
+}
