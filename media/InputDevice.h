@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: a device's group and cooperative level; it lacks polling, keys, axes and names.
+// Minimal: a device's group, cooperative level and whether it reports a press (set from outside,
+// as the scripted backend does); it lacks polling, keys, axes and names.
 //
 // One input device (keyboard, mouse or pad) of the input device manager's table.
 #include <cstdint>
@@ -19,9 +20,15 @@ public:
     void SetCooperativeLevel(uint32_t flags);
     uint32_t CooperativeLevel() const { return cooperativeLevel; }
     bool NeedsAcquire() const { return needsAcquire; }
+    // Whether any key or button of the device is held.
+    virtual bool ReportsPress() const { return pressed; }
+    void SetPressed(bool held) { pressed = held; }
+    // Puts the device back to its state after creation (nothing held).
+    virtual void Reset() { pressed = false; }
 
 private:
     int32_t group;
     uint32_t cooperativeLevel = 0;
     bool needsAcquire = true;
+    bool pressed = false;
 };

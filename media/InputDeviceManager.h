@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the device table with what the window needs (finding, removing and re-assigning
-// devices, the update, the text entry); it lacks device discovery, polling and pads.
+// Minimal: the device table with what the window and the game need (finding, removing and
+// re-assigning devices, the update, the text entry, the press poll); it lacks device discovery,
+// polling and pads.
 //
 // The input device manager: 3 groups (keyboards, mice, pads) of 8 slots, and per group the list
 // of devices in use. The window's cursor step re-attaches the first mouse through it.
@@ -36,6 +37,15 @@ public:
     void TryAssign(int32_t group, int32_t slot);
     // The manager's refresh step, which has nothing to do; lost devices come back in Update.
     virtual void Refresh() {}
+    // Whether any device in use reports a press.
+    bool PollAnyPress() const;
+    // Resets every present device.
+    void ResetAll();
+    // Switches controller vibration; off also stops both motors of every controller.
+    void EnableVibration(bool on) { vibrationEnabled = on; }
+    bool IsVibrationEnabled() const { return vibrationEnabled; }
+    // The devices' timed step with the game frame time.
+    void TimedStep(float time) {}
     // Polls every present device once.
     void PollAll() { ++polls; }
     int32_t Polls() const { return polls; }
@@ -57,4 +67,5 @@ private:
     std::array<std::vector<cInputDevice*>, kGroups> inUse;
     std::string text;
     int32_t polls = 0;
+    bool vibrationEnabled = true;
 };

@@ -11,3 +11,8 @@ void cSoundSystem::ResumeAll() {
     paused = false;
     ++updatesFlagged;
 }
+
+void cSoundSystem::SetListener(const cMatrix4& matrix, const cVector3& position) {
+    listenerMatrix = matrix;
+    listenerPosition = position;
+}

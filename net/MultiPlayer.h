@@ -63,6 +63,8 @@ public:
     // 1.0 outside state 13 and during a match's first ten steps; a client adjusts it afterwards.
     float timeScale = 1.0f;
     int32_t gameModeValue = 0;
+    // The unit class of a duel (0 to 6), chosen on the command line.
+    int32_t duelClass = 0;
     // Set by the switch "localport:".
     int32_t localPort = 0;
     // Client link: 3 kicked, 4 lost; the connection stage reaches 8 once connected and in game.

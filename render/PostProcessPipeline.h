@@ -1,9 +1,12 @@
 #pragma once
-// Minimal: only the focus hook; it lacks the render targets, the effect chain and its settings.
+// Minimal: the focus hook and a count of the frames it finished; it lacks the render targets, the
+// effect chain and its settings, so it renders no scene.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
 #include "core/RegisteredSingleton.h"
+
+#include <cstdint>
 
 // The floating-point render-target flag that post-processing reads; the application's Init copies
 // the options' flag into it.
@@ -17,4 +20,10 @@ public:
     // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
     // version sets none up, so there is nothing to refresh.
     void OnFocusRegained() {}
+    // The end-of-frame step of the effect chain.
+    void EndFrame() { ++framesEnded; }
+    int32_t FramesEnded() const { return framesEnded; }
+
+private:
+    int32_t framesEnded = 0;
 };

@@ -30,3 +30,6 @@ private:
 };
 
 GIBackgrounds* GetBackgroundsScreen();
+// Deletes the backgrounds screen (the game object's destruction); a later GetBackgroundsScreen makes
+// a new one.
+void DestroyBackgroundsScreen();

@@ -42,8 +42,8 @@ void GIDialogBox::SelectLastOption() {
 }
 
 void DestroyDialogBoxScreen() {
-    cSingletonRegistry* registry = GetSingletonRegistry();
-    cLockGuard guard(registry->Lock());
+    if (!GIDialogBox::Instance()) return;
+    cLockGuard guard(GetSingletonRegistry()->Lock());
     // The singleton base takes the box off the registry.
     delete GIDialogBox::Instance();
 }

@@ -7,8 +7,9 @@
 
 namespace {
 
-cScreenTable* Table() {
-    return cScreenTable::GetOrCreate();
+// Emptying a layer of a table that was never made changes nothing, so it makes none.
+cScreenTable* TableFor(const std::vector<int32_t>& ids) {
+    return ids.empty() ? cScreenTable::Instance() : cScreenTable::GetOrCreate();
 }
 
 } // namespace
@@ -61,19 +62,19 @@ void UpdateInterfaces(float time) {
 }
 
 void SetInterfaceLayer1(std::vector<int32_t> ids) {
-    if (cScreenTable* table = Table()) table->SetLayer(1, std::move(ids));
+    if (cScreenTable* table = TableFor(ids)) table->SetLayer(1, std::move(ids));
 }
 
 void SetInterfaceLayer2(std::vector<int32_t> ids) {
-    if (cScreenTable* table = Table()) table->SetLayer(2, std::move(ids));
+    if (cScreenTable* table = TableFor(ids)) table->SetLayer(2, std::move(ids));
 }
 
 void SetInterfaceLayer3(std::vector<int32_t> ids) {
-    if (cScreenTable* table = Table()) table->SetLayer(3, std::move(ids));
+    if (cScreenTable* table = TableFor(ids)) table->SetLayer(3, std::move(ids));
 }
 
 void SetInterfaceLayer4(std::vector<int32_t> ids) {
-    if (cScreenTable* table = Table()) table->SetLayer(4, std::move(ids));
+    if (cScreenTable* table = TableFor(ids)) table->SetLayer(4, std::move(ids));
 }
 
 int32_t ResolveInterfaceLayers() {
