@@ -111,13 +111,13 @@ void GGame::Start() {
             // OnInit reads the command line, which queues the scene selection (14) and its
             // loading (10): the scene loads once, from those requests.
             OnInit();
-            state = kStateLoadScene;
+            SetState(kStateLoadScene);
         } else {
-            state = kStateTitle;
+            SetState(kStateTitle);
         }
         return;
     }
-    state = kStateLogos;
+    SetState(kStateLogos);
     g_LogoPlayer = std::make_unique<GVLogoPlayer>();
     g_LogoPlayer->Init();
 }
@@ -144,7 +144,7 @@ void GGame::OnInitOnce(bool full) {
 
 void GGame::OnInitTitle() {
     cRefPtr<cFileBlock> block = OpenBlock("GGame::OnInitTitle");
-    state = kStateTitle;
+    SetState(kStateTitle);
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
         atlases->Load("interface/textures/allbutingame.ats");
     GetBackgroundsScreen()->LoadSet(0, true);
@@ -163,7 +163,7 @@ void GGame::OnInitTitle() {
 }
 
 void GGame::OnInit() {
-    state = kStateInitialised;
+    SetState(kStateInitialised);
     g_AttractView.reset();
     if (onInitDone) return;
     onInitDone = true;
@@ -202,7 +202,7 @@ void GGame::OnInit() {
 }
 
 void GGame::OnDestroy() {
-    state = kStateTerminate;
+    SetState(kStateTerminate);
     SceneTerm();
     SetPauseOverlay(false);
     g_MainMenuView.reset();
@@ -229,6 +229,11 @@ void GGame::Deinit() {
 // Minimal: the property-tree library and its enumerations are not built yet, so there is nothing
 // to load from "universe\Library\".
 void GGame::LoadPropertyLibrary() {}
+
+void GGame::SetState(int32_t newState) {
+    if (newState != state) DebugPrintf("GGame::state %d", newState);
+    state = newState;
+}
 
 void GGame::RunScriptChunk(const char* text) {
     if (scriptHost && scriptHost->State()) scriptHost->State()->DoString(text, nullptr, nullptr, 0);

@@ -292,6 +292,8 @@ public:
     bool loadingScreenGone = false;
 
 private:
+    // Every change of state goes through here and is traced ("GGame::state <n>").
+    void SetState(int32_t newState);
     // The termination sequence of request 16; true when the processing must end at once.
     bool TerminateScene();
     // The pause input of an in-game frame.

@@ -108,7 +108,7 @@ void GGame::LoadScene() {
     input->mapViewInput = true;
     input->Update(0.0f);
     input->mapViewInput = false;
-    state = kStateSceneLoaded;
+    SetState(kStateSceneLoaded);
 
     GetLoadingScreen()->Hide();
     SetSceneStartScreen(true);
@@ -125,7 +125,7 @@ void GGame::SceneInit() {
     wasMultiplayer = session.Mode() != MMultiPlayer::kModeNone;
     if (!wasMultiplayer)
         if (PlayerRecord* local = LocalPlayerRecord()) local->count = 1;
-    state = kStateInGame;
+    SetState(kStateInGame);
     SetSceneStartScreen(false);
     SetPause(false, false, true);
     connectionLost = false;

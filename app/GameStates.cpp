@@ -33,7 +33,7 @@ void GGame::ProcessStateRequests() {
     while (!stateRequests.empty()) {
         const int32_t request = stateRequests.front();
         stateRequests.pop_front();
-        state = request;
+        SetState(request);
         switch (request) {
         case kStateTitle:
             EnterTitle();
@@ -64,7 +64,7 @@ void GGame::ProcessStateRequests() {
             if (TerminateScene()) return;
             break;
         case kStatePause:
-            state = kStateInGame;
+            SetState(kStateInGame);
             SetPause(true, true, true);
             if (g_InGameView) g_InGameView->pauseRequest = true;
             break;
@@ -87,12 +87,13 @@ void GGame::ProcessStateRequests() {
     if (state == kStateInGame && GetInputManager()->IsNewlyPressed(kEndSceneAction)) {
         EndScene(false);
     } else if (state == kStateTerminate) {
-        state = g_MultiMenuView && g_MultiMenuView->IsActive() ? kStateMultiFrontEnd : kStateFrontEnd;
+        SetState(g_MultiMenuView && g_MultiMenuView->IsActive() ? kStateMultiFrontEnd : kStateFrontEnd);
     }
     // A termination with nothing to terminate (a second "end scene", a stray request) can leave the
-    // game in the front-end state without a front end; the front end is loaded rather than left
-    // unusable.
-    if (state == kStateFrontEnd && !(g_MainMenuView && g_MainMenuView->IsActive())) LoadFrontEnd();
+    // game in the front-end state without a front end and nothing queued to load it; the front end
+    // is loaded rather than left unusable. (A normal termination has queued 4 for the next frame.)
+    if (state == kStateFrontEnd && stateRequests.empty() && !(g_MainMenuView && g_MainMenuView->IsActive()))
+        LoadFrontEnd();
     if (cInputDeviceManager* devices = cInputDeviceManager::Instance()) devices->TimedStep(gameFrameTime);
 }
 
@@ -115,7 +116,7 @@ bool GGame::TerminateScene() {
         g_ReturnToMainMenu = 0;
         LoadFrontEnd();
         if (g_MainMenuView) g_MainMenuView->Deactivate();
-        state = kStateMultiFrontEnd;
+        SetState(kStateMultiFrontEnd);
         if (g_MultiMenuView) g_MultiMenuView->SceneExit();
         if (!leftSession && sessionEndReason != 3) {
             if (returnToLobby) {
@@ -140,7 +141,7 @@ bool GGame::TerminateScene() {
         g_MovieScreen->SetFinishedCallback(&GGame::OnMovieScreenFinished);
         BeginFullScreenMovie(true);
         postMission.reset();
-        state = kStatePostMission;
+        SetState(kStatePostMission);
         holdRequests = true;
     } else if (stateRequests.empty()) {
         RequestState(kStateLoadFrontEnd);
@@ -189,7 +190,7 @@ void GGame::LoadFrontEnd() {
     if (g_MainMenuView->ShownInterface() != kLobbyInterface) g_MainMenuView->SelectInterface(kMainMenuInterface);
     g_MainMenuView->Activate();
     g_MainMenuView->Refresh();
-    state = kStateFrontEnd;
+    SetState(kStateFrontEnd);
 
     loading->Hide();
     if (session.deferredLeave) session.SetMode(MMultiPlayer::kModeNone);
@@ -210,7 +211,7 @@ void GGame::LeaveToTitle() {
         RequestState(kStateTerminate);
         RequestState(kStateTitle);
     } else {
-        state = kStateTitle;
+        SetState(kStateTitle);
     }
 }
 
@@ -227,7 +228,7 @@ void GGame::EnterMultiplayerMenu() {
         if (g_MultiMenuView->RequestedInterface() != g_MultiMenuView->ShownInterface())
             g_MultiMenuView->SelectInterface(g_MultiMenuView->RequestedInterface());
     }
-    state = kStateMultiFrontEnd;
+    SetState(kStateMultiFrontEnd);
 }
 
 void GGame::EnterOptions() {
@@ -237,7 +238,7 @@ void GGame::EnterOptions() {
         RunScriptChunk(kCollectGarbage);
     }
     g_OptionsView->Activate();
-    state = kStateOptions;
+    SetState(kStateOptions);
 }
 
 void GGame::SelectNextScene() {
