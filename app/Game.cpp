@@ -35,8 +35,8 @@ namespace {
 
 constexpr const char* kStartScript = "Scripts\\global\\luaQK_init.lua";
 // The atlas folders of the front end and the missions, in the order they load.
-constexpr const char* kAtlasFolders[] = {"Particles\\Textures\\", "Effects\\Flares\\Textures\\",
-                                         "Effects\\Traceline\\", "Effects\\Numbers\\"};
+constexpr const char* kAtlasFolders[] = {"Particles\\Textures\\", "Effects\\Flares\\Textures\\", "Effects\\Traceline\\",
+                                         "Effects\\Numbers\\"};
 constexpr int32_t kInputRequestersAtStart = 3;
 
 cRefPtr<cFileBlock> OpenBlock(const char* name) {

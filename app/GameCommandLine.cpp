@@ -60,7 +60,8 @@ struct sModeWord {
 };
 constexpr sModeWord kModeWords[] = {{"siege", 6}, {"duel", 4}, {"competitive", 7}, {"escort", 5},
                                     {"ic1", 0},   {"ic2", 1},  {"ic3", 2},         {"ic4", 3}};
-constexpr const char* kDuelWords[] = {"DD_duel", "CL_duel", "CA_duel", "BB_duel", "PT_duel", "Sub_duel", "fighter_duel"};
+constexpr const char* kDuelWords[] = {"DD_duel", "CL_duel",  "CA_duel",     "BB_duel",
+                                      "PT_duel", "Sub_duel", "fighter_duel"};
 constexpr int32_t kDuelMode = 4;
 
 } // namespace

@@ -86,8 +86,7 @@ void GGame::Render() {
         hook->AfterTimeStep();
     }
 
-    const bool sceneHeld =
-        session.Mode() == MMultiPlayer::kModeHost && session.sceneHold && state == kStateInGame;
+    const bool sceneHeld = session.Mode() == MMultiPlayer::kModeHost && session.sceneHold && state == kStateInGame;
     if (sceneHeld || !g_InGameView || moviePlaying) {
         PlaceSoundListener();
     } else if (ResolveInterfaceLayers() == 1) {

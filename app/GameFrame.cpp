@@ -175,8 +175,8 @@ void GGame::HandlePauseInput() {
     if (session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
 
     cInputActionMap* input = GetInputManager();
-    const bool mapSelect = input->IsNewlyPressed(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&
-                           !spectating;
+    const bool mapSelect =
+        input->IsNewlyPressed(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 && !spectating;
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
     if (!mapSelect && input->IsNewlyPressed(kPauseAction) && dialogFree) {
@@ -188,8 +188,7 @@ void GGame::HandlePauseInput() {
 
 bool GGame::BeginRenderFrame() {
     if (frameState != 0) return true;
-    if (cRenderBatchManager* batches = cRenderBatchManager::Instance(); batches && batches->IsSuspended())
-        return false;
+    if (cRenderBatchManager* batches = cRenderBatchManager::Instance(); batches && batches->IsSuspended()) return false;
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer) return false;
     renderer->BeginFrame();

@@ -126,8 +126,7 @@ bool GGame::TerminateScene() {
                 g_MultiMenuView->PopToAnchor();
             }
         } else {
-            if (session.Mode() == MMultiPlayer::kModeClient && session.clientLinkState >= 7)
-                session.CloseClientLink();
+            if (session.Mode() == MMultiPlayer::kModeClient && session.clientLinkState >= 7) session.CloseClientLink();
             if (g_MultiMenuView) g_MultiMenuView->PopToAnchor();
         }
         sessionEndReason = 0;

@@ -1,10 +1,26 @@
 #include "net/MultiPlayer.h"
 
+#include "app/Game.h"
+#include "screens/views/InGameView.h"
+
 void MMultiPlayer::SetMode(int32_t newMode) {
+    // Leaving while a scene runs waits until the front end is loaded again.
+    if (newMode == kModeNone && mode != kModeNone && g_InGameView) {
+        deferredLeave = true;
+        return;
+    }
     if (newMode == mode) return;
     previousMode = mode;
     mode = newMode;
-    deferredLeave = false;
+    if (!g_Game) return;
+    g_Game->ClearMissionScenes();
+    g_Game->connectionLost = true;
+    if (mode == kModeHost) {
+        g_Game->ResetPlayerSlots();
+        g_Game->SetGameMode(g_Game->requestedGameMode, false);
+    } else if (mode == kModeClient) {
+        g_Game->ResetPlayerSlots();
+    }
 }
 
 void MMultiPlayer::Update(float dt) {}
@@ -21,5 +37,7 @@ void MMultiPlayer::EndGame(bool hostLeft) {
 }
 
 void MMultiPlayer::Shutdown() {
-    SetMode(kModeNone);
+    previousMode = mode;
+    mode = kModeNone;
+    deferredLeave = false;
 }

@@ -38,7 +38,8 @@ GIDialogBox* GetDialogBoxScreen() {
 }
 
 void GIDialogBox::SelectLastOption() {
-    if (const sDialogRequest* current = Current()) selectedOption = current->optionSet == sDialogRequest::kYesNo ? 1 : 0;
+    if (const sDialogRequest* current = Current())
+        selectedOption = current->optionSet == sDialogRequest::kYesNo ? 1 : 0;
 }
 
 void DestroyDialogBoxScreen() {

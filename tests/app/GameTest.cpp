@@ -14,8 +14,10 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/Renderer.h"
 #include "screens/DialogBox.h"
+#include "screens/Fmv.h"
 #include "screens/Loading.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/LogoPlayer.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/TitleView.h"
 #include "support/DebugLogCapture.h"
@@ -192,16 +194,15 @@ TEST_P(GameRequestTest, RequestQueuesLeadToTheirState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queues, GameRequestTest,
-    ::testing::Values(sQueueCase{"MainMenuOffThenLoad", {6, 10}, 1, 12, {}, false},
-                      sQueueCase{"QuitLeavesTheRest", {19, 4}, 1, 19, {4}, true},
-                      sQueueCase{"TerminateWithoutAScene", {16}, 1, 5, {}, false},
-                      sQueueCase{"InGameStopsTheFrame", {13, 4}, 1, 13, {4}, false},
-                      sQueueCase{"TheNextFrameTakesTheRest", {13, 4}, 2, 5, {}, false},
-                      sQueueCase{"OptionsAndBack", {6, 20, 22, 4}, 1, 5, {}, false},
-                      sQueueCase{"MultiplayerMenu", {6, 7}, 1, 8, {}, false}),
-    [](const ::testing::TestParamInfo<sQueueCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Queues, GameRequestTest,
+                         ::testing::Values(sQueueCase{"MainMenuOffThenLoad", {6, 10}, 1, 12, {}, false},
+                                           sQueueCase{"QuitLeavesTheRest", {19, 4}, 1, 19, {4}, true},
+                                           sQueueCase{"TerminateWithoutAScene", {16}, 1, 5, {}, false},
+                                           sQueueCase{"InGameStopsTheFrame", {13, 4}, 1, 13, {4}, false},
+                                           sQueueCase{"TheNextFrameTakesTheRest", {13, 4}, 2, 5, {}, false},
+                                           sQueueCase{"OptionsAndBack", {6, 20, 22, 4}, 1, 5, {}, false},
+                                           sQueueCase{"MultiplayerMenu", {6, 7}, 1, 8, {}, false}),
+                         [](const ::testing::TestParamInfo<sQueueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     StartAtFrontEnd();
@@ -379,6 +380,40 @@ TEST_F(GameTest, ASessionWithoutALocalSlotNeverReadsAPlayerRecord) {
     EXPECT_TRUE(g_Game->paused);
 }
 
+TEST_F(GameTest, TheLogoPlayerPlaysItsMoviesInTurnBeforeTheTitle) {
+    folder.Write("Scripts/datatables/Logos.lua", "Logos = { \"movies/first.bik\", \"movies/second.bik\" }");
+    Start("");
+    ASSERT_NE(g_LogoPlayer, nullptr);
+    ASSERT_EQ(g_LogoPlayer->Movies().size(), 2u);
+    // Each movie starts in one frame; the movie screen, which has no decoder, reports its end in
+    // the same frame's screen pass.
+    Frame();
+    EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/first.bik");
+    EXPECT_EQ(g_Game->State(), GGame::kStateLogos);
+    Frame();
+    EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/second.bik");
+    EXPECT_EQ(g_Game->State(), GGame::kStateLogos);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    EXPECT_TRUE(g_LogoPlayer->IsFinished());
+    EXPECT_FALSE(g_Game->moviePlaying);
+}
+
+TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {
+    StartInGame();
+    g_Game->session.SetMode(MMultiPlayer::kModeHost);
+    g_Game->session.SetMode(MMultiPlayer::kModeNone);
+    EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeHost);
+    EXPECT_TRUE(g_Game->session.deferredLeave);
+    g_Game->EndScene(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeNone);
+    EXPECT_FALSE(g_Game->session.deferredLeave);
+    // The player left: the main menu is not told that a mission ended.
+    EXPECT_EQ(g_ReturnToMainMenu, 0);
+}
+
 TEST_F(GameTest, TheCloseButtonQuitsOnTheTitleAndAsksInTheFrontEnd) {
     Start("");
     Frame();
@@ -447,9 +482,21 @@ TEST_F(GameTest, TheSceneIsDrawnOnTheThreadThatOwnsTheDrawingContext) {
     EXPECT_EQ(note.threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
-TEST(GameTimeTest, SinglePlayAndSessionFrameTimes) {
-    GGame game{cString()};
-    GetInputManager();
+namespace {
+
+class GameTimeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        game.reset();
+        DestroySingletons();
+    }
+    std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
+};
+
+} // namespace
+
+TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
+    GGame& game = *this->game;
     float t = 0.2f;
     game.UpdateGameTime(t);
     EXPECT_EQ(t, 0.05f);
@@ -490,5 +537,4 @@ TEST(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     t = 0.2f;
     game.UpdateGameTime(t);
     EXPECT_EQ(game.gameFrameTime, 0.05f);
-    DestroySingletons();
 }
