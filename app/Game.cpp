@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Options.h"
 #include "core/DebugLog.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
@@ -38,6 +39,7 @@ constexpr const char* kStartScript = "Scripts\\global\\luaQK_init.lua";
 constexpr const char* kAtlasFolders[] = {"Particles\\Textures\\", "Effects\\Flares\\Textures\\", "Effects\\Traceline\\",
                                          "Effects\\Numbers\\"};
 constexpr int32_t kInputRequestersAtStart = 3;
+constexpr const char* kLibraryFolder = "universe\\Library\\";
 
 cRefPtr<cFileBlock> OpenBlock(const char* name) {
     cRefPtr<cFileBlock> block;
@@ -55,6 +57,10 @@ void Progress(float fraction) {
 
 } // namespace
 
+cScriptContext* GetGameScriptContext() {
+    return g_Game && g_Game->Context().State() ? &g_Game->Context() : nullptr;
+}
+
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
     lock = CreateRecursiveLock();
@@ -64,6 +70,7 @@ GGame::~GGame() {
     session.Shutdown();
     scenes.clear();
     currentScene = nullptr;
+    ReleasePropertyLibrary();
     cheatMenu.reset();
     pleaseWait.reset();
     helpLine.reset();
@@ -134,6 +141,7 @@ void GGame::OnInitOnce(bool full) {
         scriptHost->SetScriptContext(&scriptContext);
         scriptContext.RunFile(cString(kStartScript), false);
     }
+    g_Options.SetXboxCompatibilityMode(g_Options.XboxCompatibilityMode);
     cInputActionMap* input = GetInputManager();
     for (int32_t requester = 0; requester < kInputRequestersAtStart; ++requester)
         input->EnableRequester(requester);
@@ -212,10 +220,12 @@ void GGame::OnDestroy() {
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();
+    ReleasePropertyLibrary();
 }
 
 void GGame::Deinit() {
     if (session.Mode() != MMultiPlayer::kModeNone) session.SetMode(MMultiPlayer::kModeNone);
+    ReleasePropertyLibrary();
     fpsDisplay.reset();
     cheatMenu.reset();
     pleaseWait.reset();
@@ -226,9 +236,19 @@ void GGame::Deinit() {
     DebugPrintf("After GGame::deinit");
 }
 
-// Minimal: the property-tree library and its enumerations are not built yet, so there is nothing
-// to load from "universe\Library\".
-void GGame::LoadPropertyLibrary() {}
+void GGame::LoadPropertyLibrary() {
+    ReleasePropertyLibrary();
+    enumLibrary = std::make_unique<CEnumLibrary>();
+    // The "LUA_S" enumerations take their values from the game's script tables.
+    enumLibrary->SetScriptContext(&scriptContext);
+    propTreeLibrary = std::make_unique<CPropTreeLibrary>();
+    propTreeLibrary->LoadFiles(cString(kLibraryFolder));
+}
+
+void GGame::ReleasePropertyLibrary() {
+    propTreeLibrary.reset();
+    enumLibrary.reset();
+}
 
 void GGame::SetState(int32_t newState) {
     if (newState != state) DebugPrintf("GGame::state %d", newState);

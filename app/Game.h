@@ -24,6 +24,8 @@
 #include "screens/PleaseWait.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
+#include "script/proptree/EnumLibrary.h"
+#include "script/proptree/PropTreeLibrary.h"
 #include "world/WorldParams.h"
 
 #include <array>
@@ -97,6 +99,8 @@ public:
     void Deinit();
     // The property-tree library and the enumerations of "universe\Library\".
     void LoadPropertyLibrary();
+    // Deletes the property-tree library, then the enumerations its values point to.
+    void ReleasePropertyLibrary();
 
     // --- States (GameStates.cpp) ---
     // Queues a state request; the next frame takes it.
@@ -302,6 +306,8 @@ private:
     static void OnMovieScreenFinished();
 
     MPlayerProfile profile;
+    std::unique_ptr<CEnumLibrary> enumLibrary;
+    std::unique_ptr<CPropTreeLibrary> propTreeLibrary;
     std::unique_ptr<MScriptHost> scriptHost;
     cScriptContext scriptContext;
     cRecursiveLock* lock = nullptr;
@@ -327,3 +333,6 @@ extern bool g_FrontEndReload;
 
 // Queues the start of the selected mission: the main menu closes (6) and the scene loads (10).
 void QueueMissionStart();
+// The game's script context while the game exists and its script state is open, else null: the
+// class registries read their tables through it.
+cScriptContext* GetGameScriptContext();

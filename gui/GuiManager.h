@@ -1,7 +1,8 @@
 #pragma once
-// Minimal: the pausing of movie elements, Init, the per-frame update and drawing and the mouse
-// pointer as flags and counts; it lacks the element tree (so there is nothing to pause, update or
-// draw yet), layouts and input.
+// Minimal: the pausing of movie elements, Init, the hiding of mouse pointers, the request to lay
+// the screens out again, the per-frame update and drawing and the mouse pointer, as flags and
+// counts; it lacks the element tree (so there is nothing to pause, lay out, update or draw yet)
+// and input.
 //
 // The GUI manager, created on first use by GetGuiManager.
 #include "core/Singleton.h"
@@ -38,6 +39,9 @@ public:
     // Passes the flag to every movie element of the tree (pause on true, resume on false).
     void PauseMovies(bool paused);
     bool AreMoviesPaused() const { return moviesPaused; }
+    // Lays the screens out again for a changed video mode.
+    void LayoutScreens() { ++layouts; }
+    int32_t LayoutCount() const { return layouts; }
 
 private:
     bool moviesPaused = false;
@@ -48,6 +52,7 @@ private:
     float lastUpdateTime = 0.0f;
     int32_t updates = 0;
     int32_t renders = 0;
+    int32_t layouts = 0;
 };
 
 cGuiManager* GetGuiManager();

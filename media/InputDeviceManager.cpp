@@ -84,3 +84,11 @@ void cInputDeviceManager::ResetAll() {
         for (auto& device : group)
             if (device) device->Reset();
 }
+
+void cInputDeviceManager::EnableVibration(bool enabled) {
+    vibrationEnabled = enabled;
+    if (enabled) return;
+    for (const std::unique_ptr<cInputDevice>& pad : slots[cInputDevice::kPads]) {
+        if (pad) pad->StopMotors();
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Minimal: the device table with what the window and the game need (finding, removing and
-// re-assigning devices, the update, the text entry, the press poll); it lacks device discovery,
+// re-assigning devices, the update, the text entry, the press poll) and the vibration switch; it
+// lacks device discovery,
 // polling and pads.
 //
 // The input device manager: 3 groups (keyboards, mice, pads) of 8 slots, and per group the list
@@ -41,9 +42,6 @@ public:
     bool PollAnyPress() const;
     // Resets every present device.
     void ResetAll();
-    // Switches controller vibration; off also stops both motors of every controller.
-    void EnableVibration(bool on) { vibrationEnabled = on; }
-    bool IsVibrationEnabled() const { return vibrationEnabled; }
     // The devices' timed step with the game frame time.
     void TimedStep(float time) {}
     // Polls every present device once.
@@ -51,6 +49,9 @@ public:
     int32_t Polls() const { return polls; }
     // Updates every present device by the time step.
     virtual void Update(float timeStep);
+    // Switches controller vibration on or off; off stops both motors of every controller.
+    void EnableVibration(bool enabled);
+    bool IsVibrationEnabled() const { return vibrationEnabled; }
     // Sets the mouse's DirectInput cooperative level on the window.
     void SetMouseCooperativeLevel(uint32_t flags);
 

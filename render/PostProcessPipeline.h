@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the focus hook and a count of the frames it finished; it lacks the render targets, the
-// effect chain and its settings, so it renders no scene.
+// Minimal: the focus hook, the option settings it is given and a count of the frames it finished;
+// it lacks the render targets, the effect chain and the drawing that the settings steer, so it
+// renders no scene.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
@@ -24,6 +25,28 @@ public:
     void EndFrame() { ++framesEnded; }
     int32_t FramesEnded() const { return framesEnded; }
 
+    // Option settings.
+    void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
+    // Rebuilds the targets for a back buffer of this size.
+    void RebuildTargets(int32_t width, int32_t height);
+    void SetFloatTargets(bool enabled) { floatTargets = enabled; }
+    void SetOldFilmEffect(int32_t value) { oldFilmEffect = value; }
+
+    bool IsMotionBlurOn() const { return motionBlur; }
+    int32_t Antialias() const { return antialias; }
+    bool AreFloatTargetsOn() const { return floatTargets; }
+    int32_t OldFilmEffect() const { return oldFilmEffect; }
+    int32_t TargetWidth() const { return targetWidth; }
+    int32_t TargetHeight() const { return targetHeight; }
+    int32_t TargetRebuilds() const { return targetRebuilds; }
+
 private:
+    bool motionBlur = false;
+    int32_t antialias = 0;
+    bool floatTargets = false;
+    int32_t oldFilmEffect = 0;
+    int32_t targetWidth = 0;
+    int32_t targetHeight = 0;
+    int32_t targetRebuilds = 0;
     int32_t framesEnded = 0;
 };

@@ -20,6 +20,8 @@
 #include "screens/views/LogoPlayer.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/TitleView.h"
+#include "script/proptree/EnumLibrary.h"
+#include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
@@ -285,6 +287,25 @@ TEST_F(GameTest, CommandLineTokens) {
     EXPECT_EQ(g_Game->GetGameMode(), 6);
     EXPECT_STREQ(g_Game->subSceneName.CStr(), "north");
     EXPECT_EQ(g_Game->CommandLine().Length(), 0);
+}
+
+TEST_F(GameTest, TheFrontEndLoadsThePropertyLibraryAndDeinitReleasesIt) {
+    folder.Write("universe/library/sides.enums", "enum Side { Ally = 0, Axis = 1 }\n");
+    folder.Write("universe/library/ships.props", "properties Vessel { Side = E Side:Axis; Speed = F 12; }\n");
+    StartAtFrontEnd();
+    ASSERT_NE(GetPropTreeLibrary(), nullptr);
+    EXPECT_NE(GetPropTreeLibrary()->Find("Vessel"), nullptr);
+    ASSERT_NE(GetEnumLibrary(), nullptr);
+    EXPECT_NE(GetEnumLibrary()->Find("side"), nullptr);
+    g_Game->Deinit();
+    EXPECT_EQ(GetPropTreeLibrary(), nullptr);
+    EXPECT_EQ(GetEnumLibrary(), nullptr);
+    EXPECT_FALSE(g_Game->onInitDone);
+    EXPECT_EQ(g_Game->fpsDisplay, nullptr);
+    // OnInit builds them again.
+    g_Game->OnInit();
+    EXPECT_NE(GetPropTreeLibrary()->Find("Vessel"), nullptr);
+    EXPECT_NE(g_Game->fpsDisplay, nullptr);
 }
 
 TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {

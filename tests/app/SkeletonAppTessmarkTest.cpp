@@ -527,10 +527,9 @@ void KeepStatus(cSaveData* saveData) {
 
 TEST_F(SkeletonAppTessmarkTest, TheSaveWaitShowsItsMessagesInTheDialogBoxAndDrawsNotices) {
     app->Init(0, "cachedload");
-    cTempFolder documents;
-    platform::SetDocumentsFolderOverride(documents.Path());
-    cSaveFolderPC* saves = new cSaveFolderPC(); // owned by the registry
-    platform::SetDocumentsFolderOverride("");
+    // Init made the save folder (in the headless run's own documents folder).
+    auto* saves = dynamic_cast<cSaveFolderPC*>(cSaveData::Instance());
+    ASSERT_NE(saves, nullptr);
     ASSERT_EQ(GetSaveDataWaitHost(), app.get());
 
     const uint32_t frames = cRenderer::Instance()->FramesPresented();
