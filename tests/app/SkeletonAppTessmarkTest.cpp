@@ -3,6 +3,7 @@
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
+#include "app/Options.h"
 #include "app/SceneDressingHook.h"
 #include "core/AppClock.h"
 #include "core/Automation.h"
@@ -501,18 +502,29 @@ TEST_F(SkeletonAppTessmarkTest, TheCloseButtonEndsTheLoopAfterItsFrame) {
     EXPECT_FALSE(window->closeRequested);
 }
 
+TEST_F(SkeletonAppTessmarkTest, InitOpensTheWindowFromTheUsersOptionsFile) {
+    cTempFolder documents;
+    platform::SetDocumentsFolderOverride(documents.Path());
+    documents.Write("Vardeck-Orelan/options.txt", "Fullscreen 0\nVsync 0\n");
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    EXPECT_FALSE(cWin32Window::Get()->IsFullScreen()); // the options' default is full screen
+    EXPECT_FALSE(g_Options.vsync);
+    platform::SetDocumentsFolderOverride("");
+}
+
 TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
     cSoundSystem* sound = cSoundSystem::Instance();
     ASSERT_NE(sound, nullptr);
     cWin32Window* window = cWin32Window::Get();
+    const int32_t before = sound->UpdatesFlagged(); // applying the options flags one
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_TRUE(sound->IsPaused());
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(sound->UpdatesFlagged(), 1); // a second pause does nothing
+    EXPECT_EQ(sound->UpdatesFlagged(), before + 1); // a second pause does nothing
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_FALSE(sound->IsPaused());
-    EXPECT_EQ(sound->UpdatesFlagged(), 2);
+    EXPECT_EQ(sound->UpdatesFlagged(), before + 2);
 }
 
 namespace {
