@@ -6,6 +6,7 @@
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
+#include "online/XenonSystemManager.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -40,12 +41,6 @@ constexpr const char* kAtlasFolders[] = {"Particles\\Textures\\", "Effects\\Flar
                                          "Effects\\Numbers\\"};
 constexpr int32_t kInputRequestersAtStart = 3;
 constexpr const char* kLibraryFolder = "universe\\Library\\";
-
-cRefPtr<cFileBlock> OpenBlock(const char* name) {
-    cRefPtr<cFileBlock> block;
-    block.Attach(new cFileBlock(name, true));
-    return block;
-}
 
 bool Contains(const cString& text, const char* word) {
     return std::string_view(text.CStr(), static_cast<size_t>(text.Length())).find(word) != std::string_view::npos;
@@ -135,7 +130,7 @@ void GGame::OnInitOnce(bool full) {
         RunIngamePrecache();
         return;
     }
-    cRefPtr<cFileBlock> block = OpenBlock("GGame::OnInitOnce");
+    cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitOnce");
     if (scriptHost && scriptHost->Start() && scriptHost->State()) {
         scriptContext.SetState(scriptHost->State()->Get());
         scriptHost->SetScriptContext(&scriptContext);
@@ -151,7 +146,7 @@ void GGame::OnInitOnce(bool full) {
 }
 
 void GGame::OnInitTitle() {
-    cRefPtr<cFileBlock> block = OpenBlock("GGame::OnInitTitle");
+    cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitTitle");
     SetState(kStateTitle);
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
         atlases->Load("interface/textures/allbutingame.ats");
@@ -175,7 +170,7 @@ void GGame::OnInit() {
     g_AttractView.reset();
     if (onInitDone) return;
     onInitDone = true;
-    cRefPtr<cFileBlock> block = OpenBlock("GGame::OnInit");
+    cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInit");
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) {
         for (const char* folder : kAtlasFolders)
             atlases->LoadFolder(folder, "ats");
@@ -250,6 +245,11 @@ void GGame::ReleasePropertyLibrary() {
     enumLibrary.reset();
 }
 
+bool GGame::IsOverlayOpen() {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    return online && online->IsOverlayOpen();
+}
+
 void GGame::SetState(int32_t newState) {
     if (newState != state) DebugPrintf("GGame::state %d", newState);
     state = newState;
@@ -263,7 +263,7 @@ void GGame::OnMovieScreenFinished() {
     GGame* game = g_Game;
     if (!game) return;
     const int32_t current = game->state;
-    if (current == kStateLogos || current == kStateTitle || current == kStateLoadFrontEnd) return;
+    if (IsEarlyState(current)) return;
     game->OnMovieFinished();
     if (current == kStateInGame || current == kStateEndScene) game->SetPause(false, false, true);
 }

@@ -210,6 +210,12 @@ public:
     const std::deque<int32_t>& StateRequests() const { return stateRequests; }
     const cAutomationCommands& AutomationCommands() const { return automationCommands; }
     const std::vector<std::unique_ptr<WorldParams>>& Scenes() const { return scenes; }
+    // The logos, the title and the front-end loading: states that only draw their own screens.
+    static bool IsEarlyState(int32_t state) {
+        return state == kStateLogos || state == kStateTitle || state == kStateLoadFrontEnd;
+    }
+    // The online service's overlay covers the game.
+    static bool IsOverlayOpen();
     // Runs a script chunk in the game's state; its error, if any, is dropped.
     void RunScriptChunk(const char* text);
 

@@ -16,7 +16,6 @@
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkStatistics.h"
-#include "online/XenonSystemManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
@@ -99,9 +98,7 @@ void GGame::Render() {
         PlaceSoundListener();
     }
 
-    if (state != kStateLogos && state != kStateTitle && state != kStateLoadFrontEnd &&
-        GetInputManager()->IsNewlyPressed(kCaptureAction))
-        cFrameCapture::Get().Toggle();
+    if (!IsEarlyState(state) && GetInputManager()->IsNewlyPressed(kCaptureAction)) cFrameCapture::Get().Toggle();
 
     GetGuiManager()->Render();
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
@@ -145,9 +142,7 @@ void GGame::UpdateMousePointer() {
     const bool loadingShown = loading && loading->IsShown();
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogShown = dialog && dialog->IsShown();
-    const XenonSystemManager* online = XenonSystemManager::Instance();
-    const bool overlay = online && online->IsOverlayOpen();
-    const bool shown = ((wanted && !loadingShown) || dialogShown) && !overlay;
+    const bool shown = ((wanted && !loadingShown) || dialogShown) && !IsOverlayOpen();
     cGuiManager* gui = GetGuiManager();
     gui->SetMousePointerEnabled(shown);
     // The map views' own pointer is not built: the pointer element follows it only while the

@@ -9,7 +9,6 @@
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "online/MetricsSystem.h"
-#include "online/XenonSystemManager.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "screens/DialogBox.h"
@@ -38,15 +37,6 @@ constexpr int32_t kMapSelectAction = 75;
 constexpr int32_t kHighestActionSet = 4;
 constexpr int32_t kActionSetRequester = 29;
 constexpr int32_t kGameRequesters = 25;
-
-bool IsEarlyState(int32_t state) {
-    return state == GGame::kStateLogos || state == GGame::kStateTitle || state == GGame::kStateLoadFrontEnd;
-}
-
-bool IsOverlayOpen() {
-    const XenonSystemManager* online = XenonSystemManager::Instance();
-    return online && online->IsOverlayOpen();
-}
 
 } // namespace
 

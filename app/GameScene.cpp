@@ -11,7 +11,6 @@
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
-#include "online/XenonSystemManager.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -34,12 +33,6 @@ constexpr int32_t kQuitSlot = 6;
 constexpr int32_t kSecondSideSlot = 4;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
 
-cRefPtr<cFileBlock> OpenBlock(const cString& name) {
-    cRefPtr<cFileBlock> block;
-    block.Attach(new cFileBlock(name, true));
-    return block;
-}
-
 // The scene's name without its folder and extension, as the file blocks of loading name it.
 cString ShortSceneName(const cString& path) {
     const int32_t slash = path.FindLastOf("/\\", path.Length());
@@ -47,11 +40,6 @@ cString ShortSceneName(const cString& path) {
     int32_t end = path.FindLastOf(".", path.Length());
     if (end < start) end = path.Length();
     return path.Mid(start, end - start);
-}
-
-bool IsOverlayOpen() {
-    const XenonSystemManager* online = XenonSystemManager::Instance();
-    return online && online->IsOverlayOpen();
 }
 
 void CopyName(char (&target)[32], const cString& name) {
@@ -87,7 +75,7 @@ void GGame::LoadScene() {
         const char* block = state == kStateLoadScene     ? "loading_screen_scene"
                             : state == kStateReloadScene ? "loading_screen_reload"
                                                          : "this_will_not_work";
-        cRefPtr<cFileBlock> loadingBlock = OpenBlock(block);
+        cRefPtr<cFileBlock> loadingBlock = cFileBlock::Open(block);
         GetLoadingScreen()->ShowMode(block);
     }
     postMission.reset();
@@ -96,7 +84,7 @@ void GGame::LoadScene() {
 
     g_InGameView = std::make_unique<GVInGame>();
     {
-        cRefPtr<cFileBlock> block = OpenBlock("GvSpace_Init");
+        cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");
         g_InGameView->Init();
         g_InGameView->Activate();
     }
@@ -166,7 +154,7 @@ void GGame::EndScene(bool leftByPlayer) {
 // Minimal: there is no world, camera, sound scene or mission script to release; the termination
 // leaves the game paused without an in-game view, its input back at rest.
 void GGame::SceneTerm() {
-    if (state == kStateLogos || state == kStateTitle || state == kStateLoadFrontEnd) return;
+    if (IsEarlyState(state)) return;
     SetPause(true, false, true);
     session.ResetForScene();
     SetActionSet1({});
@@ -260,7 +248,7 @@ void GGame::HandleCloseRequest() {
     if (!window || !window->closeRequested) return;
     window->closeRequested = false;
     if (IsOverlayOpen()) return;
-    if (state == kStateLogos || state == kStateTitle || state == kStateLoadFrontEnd) {
+    if (IsEarlyState(state)) {
         g_QuitRequested = true;
         return;
     }
@@ -282,7 +270,7 @@ void GGame::OnQuitConfirmed(int32_t answer) {
 
 // Minimal: the scene header is not read; the record keeps the path and whether the file exists.
 bool GGame::AddMissionScene(const cString& path, bool check, const cString& subScene) {
-    cRefPtr<cFileBlock> block = OpenBlock(cString("0_").Concat(ShortSceneName(path)));
+    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("0_").Concat(ShortSceneName(path)));
     if (check) {
         for (const auto& scene : scenes)
             if (std::strcmp(scene->path.CStr(), path.CStr()) == 0) return false;

@@ -160,8 +160,7 @@ void GGame::LoadFrontEnd() {
     GILoading* loading = GetLoadingScreen();
     if (!(onInitDone && g_OptionsView && g_MainMenuView)) {
         const char* mode = onInitDone ? "GILoading::SLM_LOAD_FRONTEND_RETURN" : "GILoading::SLM_LOAD_FRONTEND";
-        cRefPtr<cFileBlock> block;
-        block.Attach(new cFileBlock(mode, true));
+        cRefPtr<cFileBlock> block = cFileBlock::Open(mode);
         loading->ShowMode(mode);
     }
     loading->Progress(0.1f);

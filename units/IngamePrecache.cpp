@@ -1,9 +1,7 @@
 #include "units/IngamePrecache.h"
 
-#include "core/RefCounted.h"
 #include "files/FileBlock.h"
 
 void RunIngamePrecache() {
-    cRefPtr<cFileBlock> block;
-    block.Attach(new cFileBlock("IngamePrecache", true));
+    cRefPtr<cFileBlock> block = cFileBlock::Open("IngamePrecache");
 }
