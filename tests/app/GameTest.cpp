@@ -236,6 +236,26 @@ TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     EXPECT_EQ(g_ReturnToMainMenu, 1);
 }
 
+TEST_F(GameTest, APostMissionMoviePlaysBeforeTheFrontEnd) {
+    StartInGame();
+    g_Game->SetPostMissionMovie(cString("movies/end.bik"), false);
+    g_Game->EndScene(false);
+    Frame();
+    // The movie started in the termination and ended in the same frame's screen pass.
+    EXPECT_EQ(g_Game->State(), GGame::kStatePostMission);
+    EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/end.bik");
+    EXPECT_EQ(g_MovieScreen->StartTime(), 1000.0f);
+    EXPECT_FALSE(g_Game->moviePlaying);
+    EXPECT_EQ(g_Game->postMission, nullptr);
+    Frame();
+    EXPECT_FALSE(g_Game->holdRequests);
+    EXPECT_EQ(std::vector<int32_t>(g_Game->StateRequests().begin(), g_Game->StateRequests().end()),
+              std::vector<int32_t>{4});
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(g_ReturnToMainMenu, 1);
+}
+
 TEST_F(GameTest, TwoEndScenesStillEndInAUsableFrontEnd) {
     StartInGame();
     g_Game->EndScene(false);
