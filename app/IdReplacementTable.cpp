@@ -40,3 +40,7 @@ void cIdReplacementTable::ResetSubstitutions() {
     for (int32_t i = 0; i < kClassCount; ++i)
         forward[i] = reverse[i] = i;
 }
+
+cIdReplacementTable* GetIdReplacementTable() {
+    return cIdReplacementTable::GetOrCreate();
+}

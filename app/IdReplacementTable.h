@@ -37,9 +37,6 @@ public:
     cIdReplacementTable();
     ~cIdReplacementTable() override;
 
-    // The one table, created on first use.
-    static cIdReplacementTable* Get() { return GetOrCreate(); }
-
     static bool IsValidClass(int32_t id) { return id >= 0 && id < kClassCount; }
     // Class a is played by class b from now on. False, changing nothing, when either number is
     // not a valid class.
@@ -57,6 +54,8 @@ public:
     // At the end of a scene: empties the class slots and the usage marks; the substitutions stay
     // when the scene is only reloaded, and all return to identity otherwise.
     void Release(bool keepSubstitutions);
+    // Every class maps to itself again.
+    void ResetSubstitutions();
 
     MVehicleClass* GetClassSlot(int32_t i) const { return classSlots.Get(i); }
     cVehicleClassRefArray& ClassSlots() { return classSlots; }
@@ -64,10 +63,11 @@ public:
     std::vector<std::array<uint8_t, 3>>& UsageFlags() { return usageFlags; }
 
 private:
-    void ResetSubstitutions();
-
     cVehicleClassRefArray classSlots;
     std::array<int32_t, kClassCount> forward{};
     std::array<int32_t, kClassCount> reverse{};
     std::vector<std::array<uint8_t, 3>> usageFlags;
 };
+
+// The one table, created on first use.
+cIdReplacementTable* GetIdReplacementTable();

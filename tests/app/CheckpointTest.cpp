@@ -134,7 +134,7 @@ TEST_F(CheckpointTest, ASuccessfulProfileSaveClearsTheRunningMissionsCheckpoint)
 }
 
 TEST_F(CheckpointTest, TheFirstClassSubstitutionGoesIntoTheHeader) {
-    cIdReplacementTable* table = cIdReplacementTable::Get();
+    cIdReplacementTable* table = GetIdReplacementTable();
     ASSERT_TRUE(table->Replace(7, 12));
     ASSERT_TRUE(table->Replace(5, 9));
     table->ClassSlots().Resize(16);
