@@ -239,3 +239,18 @@ TEST_F(CheckpointTest, WritingAnEntryFollowsTheKeyRules) {
     }
     EXPECT_EQ(buffer.Text(), "T = {\n\t[0] = {\n\t\t[\"n\"] = 1,\n\t},\n}\n");
 }
+
+TEST_F(CheckpointTest, ADamagedCheckpointFileLeavesTheProfileWithoutCheckpoints) {
+    const char* const files[] = {"ZKT_Chk_Save = {", "ZKT_Chk_Save = 5", "\x01\x02garbage"};
+    Profile().Save(false, nullptr);
+    for (const char* file : files) {
+        documents.Write(InSlot("Ann", "game"), file);
+        Profile().SetNewPlayerDefaults();
+        Profile().Load("Ann", CountCall);
+        EXPECT_TRUE(Profile().HasStorageName()) << file;
+        EXPECT_EQ(Profile().difficulty, 2) << file;
+        EXPECT_TRUE(Profile().checkpointHeaders.empty()) << file;
+        EXPECT_EQ(script.Keys("ZKT_Chk_Save"), "") << file;
+    }
+    EXPECT_EQ(Callbacks(), 3);
+}
