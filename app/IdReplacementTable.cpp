@@ -1,49 +1,44 @@
 #include "app/IdReplacementTable.h"
 
-namespace {
-
-bool IsClassNumber(int32_t classId) {
-    return classId >= 0 && classId < cIdReplacementTable::kClassCount;
-}
-
-} // namespace
+#include <algorithm>
 
 cIdReplacementTable::cIdReplacementTable() {
-    ResetToIdentity();
-    usageFlags.reserve(kInitialUsageCapacity);
+    ResetSubstitutions();
+    usageFlags.reserve(kReservedUsageFlags);
 }
 
 cIdReplacementTable::~cIdReplacementTable() {
-    classSlots.Destroy();
-    usageFlags.clear();
+    classSlots.Resize(0);
 }
 
 bool cIdReplacementTable::Replace(int32_t a, int32_t b) {
-    if (!IsClassNumber(a) || !IsClassNumber(b)) return false;
+    if (!IsValidClass(a) || !IsValidClass(b)) return false;
     forward[a] = b;
     reverse[b] = a;
     return true;
 }
 
-int32_t cIdReplacementTable::Forward(int32_t classId) const {
-    return IsClassNumber(classId) ? forward[classId] : classId;
-}
-
-int32_t cIdReplacementTable::Reverse(int32_t classId) const {
-    return IsClassNumber(classId) ? reverse[classId] : classId;
-}
-
-void cIdReplacementTable::ResetToIdentity() {
-    for (int32_t i = 0; i < kClassCount; ++i) {
-        forward[i] = i;
-        reverse[i] = i;
+bool cIdReplacementTable::FindFirstReplaced(int32_t& replaced, int32_t& replacing) const {
+    const int32_t count = std::min(classSlots.Count(), kClassCount);
+    for (int32_t i = 0; i < count; ++i) {
+        if (forward[i] != i) {
+            replaced = i;
+            replacing = forward[i];
+            return true;
+        }
     }
+    return false;
 }
 
-void cIdReplacementTable::ReleaseSceneClasses(bool reloading) {
+void cIdReplacementTable::Release(bool keepSubstitutions) {
     classSlots.Resize(0);
     usageFlags.clear();
-    if (!reloading) ResetToIdentity();
+    if (!keepSubstitutions) ResetSubstitutions();
+}
+
+void cIdReplacementTable::ResetSubstitutions() {
+    for (int32_t i = 0; i < kClassCount; ++i)
+        forward[i] = reverse[i] = i;
 }
 
 cIdReplacementTable* GetIdReplacementTable() {

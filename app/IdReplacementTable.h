@@ -1,60 +1,73 @@
 #pragma once
-// The substitutions of vehicle classes: a mission may be played with one class (an index of the
-// script table "VehicleClass") standing in for another, set by the command-line word "replace".
-// Each substitution is kept in both directions, forward (which class replaces a) and reverse
-// (which class b replaces); a class without a substitution maps to itself. The table also holds
-// the per-class slots and usage marks that the vehicle-class code fills. The scene's end drops
-// the slots and marks and, unless the scene is about to be reloaded, every substitution, so
-// substitutions survive a reload from a checkpoint and end with the return to the front end.
+// The substitutions of vehicle classes for a mission (an unlocked unit taking the place of a
+// standard one, set by the command line's "replace"), kept in both directions, and the per-class
+// slots and usage marks that the vehicle-class code fills. Valid class numbers are 0 to 2047; every
+// class maps to itself until it is substituted.
 #include "core/RefCounted.h"
 #include "core/Singleton.h"
 #include "units/VehicleClass.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-using cVehicleClassRefArray = cRefArray<MVehicleClass>;
+// The class slots: counted references to vehicle classes, dropped from the last one down.
+class cVehicleClassRefArray {
+public:
+    // New slots are empty; slots beyond n are released from the last one down.
+    void Resize(int32_t n) { slots.Resize(n); }
+    // Points slot i at the class with a reference of its own; ignored outside the array.
+    void Set(int32_t i, MVehicleClass* vehicleClass) {
+        if (i >= 0 && i < Count()) slots.Set(i, vehicleClass);
+    }
+    // Slot i, or null outside the array.
+    MVehicleClass* Get(int32_t i) const { return i >= 0 && i < Count() ? slots.Get(i) : nullptr; }
+    int32_t Count() const { return slots.Count(); }
 
-// The usage marks of one class, set by the vehicle-class code.
-struct sClassUsage {
-    uint8_t marks[3] = {0, 0, 0};
+private:
+    cRefArray<MVehicleClass> slots;
 };
 
 class cIdReplacementTable : public cSingleton<cIdReplacementTable> {
 public:
-    // Class numbers run from 0 below this.
     static constexpr int32_t kClassCount = 2048;
-    static constexpr int32_t kInitialUsageCapacity = 1024;
+    static constexpr int32_t kReservedUsageFlags = 1024;
 
-    // Every class maps to itself.
+    // Every class maps to itself; room for 1,024 usage marks.
     cIdReplacementTable();
-    // Releases the class slots and the usage marks.
     ~cIdReplacementTable() override;
 
-    // Class a is played by class b: forward[a] = b and reverse[b] = a; other entries stay. False,
-    // with nothing changed, when a or b lies outside 0 to kClassCount - 1.
+    static bool IsValidClass(int32_t id) { return id >= 0 && id < kClassCount; }
+    // Class a is played by class b from now on. False, changing nothing, when either number is
+    // not a valid class.
     bool Replace(int32_t a, int32_t b);
-    // The class that replaces classId; a class outside the table maps to itself.
-    int32_t Forward(int32_t classId) const;
-    // The class that classId replaces; a class outside the table maps to itself.
-    int32_t Reverse(int32_t classId) const;
-    // classId stands in for another class.
-    bool IsClassChanged(int32_t classId) const { return Reverse(classId) != classId; }
-    // Every substitution is undone.
-    void ResetToIdentity();
-    // The scene's end: the class slots (each reference released) and the usage marks are emptied;
-    // the substitutions are undone unless reloading (the next state request reloads the scene).
-    void ReleaseSceneClasses(bool reloading);
+    // The class that plays class a; a itself when it is not substituted or not a valid class.
+    int32_t Forward(int32_t a) const { return IsValidClass(a) ? forward[a] : a; }
+    // The class that class b plays; b itself when it plays no other or is not a valid class.
+    int32_t Reverse(int32_t b) const { return IsValidClass(b) ? reverse[b] : b; }
+    // Whether class i takes the place of another.
+    bool IsClassChanged(int32_t i) const { return Reverse(i) != i; }
+    // The first substitution among the class slots: the lowest index i below their count whose
+    // forward entry differs from i. False when there is none.
+    bool FindFirstReplaced(int32_t& replaced, int32_t& replacing) const;
 
+    // At the end of a scene: empties the class slots and the usage marks; the substitutions stay
+    // when the scene is only reloaded, and all return to identity otherwise.
+    void Release(bool keepSubstitutions);
+    // Every class maps to itself again.
+    void ResetSubstitutions();
+
+    MVehicleClass* GetClassSlot(int32_t i) const { return classSlots.Get(i); }
     cVehicleClassRefArray& ClassSlots() { return classSlots; }
-    std::vector<sClassUsage>& UsageFlags() { return usageFlags; }
+    // The usage marks, three bytes per class.
+    std::vector<std::array<uint8_t, 3>>& UsageFlags() { return usageFlags; }
 
 private:
     cVehicleClassRefArray classSlots;
-    int32_t forward[kClassCount];
-    int32_t reverse[kClassCount];
-    std::vector<sClassUsage> usageFlags;
+    std::array<int32_t, kClassCount> forward{};
+    std::array<int32_t, kClassCount> reverse{};
+    std::vector<std::array<uint8_t, 3>> usageFlags;
 };
 
-// The table, created on first use and destroyed by the singleton registry at the process's end.
+// The one table, created on first use.
 cIdReplacementTable* GetIdReplacementTable();

@@ -237,7 +237,7 @@ void cSkeletonAppTessmark::Frame() {
     clock->Tick();
     lastFrameTime = clock->GetElapsed().ToSeconds();
     if (game) game->OnMove(lastFrameTime);
-    if (g_GameQuit) cWin32Window::Get()->quitRequested = true;
+    if (g_QuitRequested) cWin32Window::Get()->quitRequested = true;
     if (cFileSystem* fs = GetFileSystem()) fs->Tick();
     GetModelLoadQueue()->Update();
     profiler->EndSection(cProfiler::PERF_APP_UPDATE);
@@ -260,7 +260,7 @@ void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
         } else if (w == "fixfps") {
             g_AppSwitches.fixedFrameTime = true;
         } else if (w == "1frame") {
-            g_GameQuit = true;
+            g_QuitRequested = true;
         } else if (w == "filelog") {
             g_AppSwitches.fileLog = true;
         } else if (w == "freecam") {

@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: index, name and the reference count only; lacks the unit values and kinds and GetVehicleClass.
+// Minimal: index, name and the reference count; lacks the unit values and kinds, and GetVehicleClass
+// builds no class: it only finds the classes that the class-id replacement table's slots hold.
 //
 // The class of one kind of unit (ship, plane, ground unit), built from its entry of the script
 // table "VehicleClass".
@@ -20,6 +21,7 @@ public:
     MVehicleModelClass* GetVehicleModelClass();
 
     int32_t TableIndex() const { return tableIndex; }
+    // The class's name: a text key of the text tables.
     const cString& Name() const { return name; }
 
 private:
@@ -30,3 +32,7 @@ private:
 // After the mission's precache hook: drops the "VehicleClass" entries no vehicle class was
 // loaded from.
 void ReleaseUnloadedVehicleClasses();
+
+// The class of a "VehicleClass" index (borrowed: a caller that keeps it adds a reference); null
+// when the index has no class. create asks for a class not built yet to be built (see above).
+MVehicleClass* GetVehicleClass(int32_t index, bool create);

@@ -127,6 +127,14 @@ TEST(VardeckProcessTest, OneFixedFrameOnTheDemoDataExitsZero) {
     EXPECT_NE(run.errors.find("cachedload fixfps 1frame"), std::string::npos) << run.errors;
 }
 
+TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
+    // "frames" counts only in the front end and the other counting states, so the quit behind it
+    // runs (and the program ends by itself) only once the front end was reached.
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 100 quit"}}, kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 TEST(VardeckProcessTest, ASecondCopyReportsTheFirstAndExitsZero) {
     cTempFolder runtime;
     cInstanceLock first;
