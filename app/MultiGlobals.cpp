@@ -125,13 +125,14 @@ void MMultiGlobals::Load() {
             globals.Field("CaptureSettings").Field("FallbackCapturePower").ToFloatOr(kDefaultFallbackCapturePower);
     }
     context.Close();
+    if (g_MainMenuView) AppendLobbyEntries(g_MainMenuView->lobbyEntries);
     g_loaded.store(true, std::memory_order_release);
 }
 
-void MMultiGlobals::AppendLobbyEntries(const std::vector<sLobbyEntry>& entries) {
+void MMultiGlobals::AppendLobbyEntries(const std::vector<GVMainMenu::sLobbyEntry>& entries) {
     int32_t appended = 0;
     std::map<int32_t, sLobbyOption>& options = lobbyOptions[kFrontEndLobbySetting];
-    for (const sLobbyEntry& entry : entries) {
+    for (const GVMainMenu::sLobbyEntry& entry : entries) {
         const int32_t number = entry.name.ToInt();
         if (number == 0) continue;
         sLobbyOption& option = options[number];

@@ -13,6 +13,7 @@
 // are skipped with a line in the diagnostic log.
 #include "core/Singleton.h"
 #include "core/String.h"
+#include "screens/views/MainMenuView.h"
 
 #include <cstdint>
 #include <map>
@@ -33,21 +34,17 @@ public:
         cString label;
         int32_t value = 0;
     };
-    // An entry of the front end's own lobby list: name is the option number as decimal text.
-    struct sLobbyEntry {
-        cString name;
-        cString text;
-    };
 
     MMultiGlobals() = default;
     ~MMultiGlobals() override = default;
 
-    // Runs the file in a private base-library state, reads the globals and marks the tuning
-    // loaded. A missing file or global leaves the defaults.
+    // Runs the file in a private base-library state, reads the globals, appends the main-menu
+    // view's lobby entries (when the view exists) and marks the tuning loaded. A missing file or
+    // global leaves the defaults.
     void Load();
     // Appends the entries whose name reads as a non-zero decimal number to kFrontEndLobbySetting:
     // shown, no label key, the text as label, the running count 1, 2, 3 ... as value.
-    void AppendLobbyEntries(const std::vector<sLobbyEntry>& entries);
+    void AppendLobbyEntries(const std::vector<GVMainMenu::sLobbyEntry>& entries);
 
     // Load has run in this process.
     static bool IsLoaded();

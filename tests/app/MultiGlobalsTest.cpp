@@ -1,11 +1,14 @@
 #include "app/MultiGlobals.h"
 
 #include "net/LatencySimulation.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -122,8 +125,19 @@ TEST_F(MultiGlobalsTest, EntriesOfTheWrongKindAreSkippedWithALogLine) {
 }
 
 TEST_F(MultiGlobalsTest, FrontEndEntriesJoinTheirOwnSettingWithARunningValue) {
-    globals.AppendLobbyEntries({{"3", "Harbour"}, {"0", "Skipped"}, {"abc", "Not a number"}, {"7", "Strait"}});
+    g_MainMenuView = std::make_unique<GVMainMenu>();
+    g_MainMenuView->lobbyEntries = {{"3", "Harbour"}, {"0", "Skipped"}, {"abc", "Not a number"}, {"7", "Strait"}};
+    globals.Load();
+    g_MainMenuView.reset();
     EXPECT_EQ(Label(globals, MMultiGlobals::kFrontEndLobbySetting, 3), "+=Harbour/1");
     EXPECT_EQ(Label(globals, MMultiGlobals::kFrontEndLobbySetting, 7), "+=Strait/2");
     EXPECT_EQ(globals.GetLobbyOptions(MMultiGlobals::kFrontEndLobbySetting)->size(), 2u);
+}
+
+TEST_F(MultiGlobalsTest, TheMultiplayerMenuLoadsTheTuningWhenItBuildsItsScreens) {
+    folder.Write(kPath, "CaptureSettings = {FallbackCapturePower = 12}\n");
+    GVMultiMenu view;
+    view.Init();
+    EXPECT_TRUE(MMultiGlobals::IsLoaded());
+    EXPECT_FLOAT_EQ(GetMultiGlobals()->FallbackCapturePower(), 12.0f);
 }
