@@ -1,5 +1,7 @@
 #include "platform/hardware/SysHardware.h"
 
+#include "platform/sound/SoundDevices.h"
+
 #include <SDL.h>
 #include <sys/utsname.h>
 
@@ -123,6 +125,10 @@ bool cLinuxHardware::GetAdapter(sSysAdapter& adapter) {
     }
     adapter.displayModes = GetWindowSystem()->GetDisplayModes();
     return true;
+}
+
+std::vector<std::string> cLinuxHardware::SoundDevices() {
+    return ListSoundOutputDevices();
 }
 
 std::string cLinuxHardware::OsText() {

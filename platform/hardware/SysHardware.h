@@ -60,14 +60,14 @@ bool ParseCpuMhz(const std::string& cpuinfo, uint32_t& mhz);
 // name and multisample types come from the current OpenGL context (the renderer string and
 // GL_MAX_SAMPLES), and without one the name is kUnknownAdapterDescription; its device id from
 // /sys/class/drm/card0; shader model 2.0, which the OpenGL 3.3 drawing device always exceeds. The
-// sound device list is empty until the sound layer offers one.
+// sound devices are the sound layer's output devices.
 class cLinuxHardware : public cSysHardware {
 public:
     const char* Name() const override { return "linux"; }
     uint64_t TotalPhysicalMemory() override;
     bool ReadProcessor(std::string& name, uint32_t& mhz) override;
     bool GetAdapter(sSysAdapter& adapter) override;
-    std::vector<std::string> SoundDevices() override { return {}; }
+    std::vector<std::string> SoundDevices() override;
     std::string OsText() override;
 };
 
