@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/OptionsFile.h"
 #include "app/SkeletonAppTessmark.h"
+#include "core/text/TextHelpers.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/window/SysWindowSystem.h"
 #include "render/Renderer.h"
@@ -58,16 +59,6 @@ constexpr const char* kHardwareTexts[6][kHardwareTextCount] = {
      "Определить параметры автоматически?", "Ваша видеокарта не соответствует минимальным требованиям."},
 };
 
-// text cut to at most limit bytes without splitting a UTF-8 sequence.
-std::string Cut(std::string text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
-}
-
 // At most kMaxMessageLength bytes of the formatted text.
 std::string Format(const char* format, ...) {
     va_list args;
@@ -76,7 +67,7 @@ std::string Format(const char* format, ...) {
     const int written = std::vsnprintf(text.data(), text.size(), format, args);
     va_end(args);
     if (written < 0) return {};
-    return Cut(std::string(text.data(), std::min(static_cast<size_t>(written), text.size() - 1)), kMaxMessageLength);
+    return CutUtf8({text.data(), std::min(static_cast<size_t>(written), text.size() - 1)}, kMaxMessageLength);
 }
 
 // The formats of the table take two texts or two numbers; the callers pass what each wants.
@@ -182,7 +173,7 @@ bool WriteHardwareText(const char* name, const std::string& text) {
 bool ReadHardwareText(const char* name, std::string& text) {
     platform::sSettingValue found;
     if (!ReadHardwareValue(name, platform::REG_SZ, found)) return false;
-    text = Cut(found.text, kMaxStoredText);
+    text = CutUtf8(found.text, kMaxStoredText);
     return true;
 }
 
@@ -229,8 +220,8 @@ std::string BuildHardwareChangeMessage(const sStoredHardware& stored, const cHar
         memory = FormatNumbers(GetLocalizedHardwareMessage(languageId, kTextMemoryChanged), stored.memSize,
                                detected.GetRamMb());
     if (adapter.empty() && sound.empty() && cpu.empty() && memory.empty()) return {};
-    return Cut(adapter + sound + cpu + memory + "\n" + GetLocalizedHardwareMessage(languageId, kTextQuestion),
-               kMaxMessageLength);
+    return CutUtf8(adapter + sound + cpu + memory + "\n" + GetLocalizedHardwareMessage(languageId, kTextQuestion),
+                   kMaxMessageLength);
 }
 
 void ApplyHardwareDefaults(const cHardwareInfo::sDefaultSettings& defaults, MOptions& options) {

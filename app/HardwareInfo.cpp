@@ -1,6 +1,7 @@
 #include "app/HardwareInfo.h"
 
 #include "core/helpers/StaticValues.h"
+#include "core/text/TextHelpers.h"
 #include "platform/hardware/SysHardware.h"
 
 #include <algorithm>
@@ -38,15 +39,6 @@ constexpr const char* kRatedProcessor = "AMD Athlon(tm) 64";
 
 int32_t g_soundDeviceCount = 0;
 std::string g_soundDeviceName;
-
-// text cut to at most limit bytes without splitting a UTF-8 sequence.
-std::string Cut(const std::string& text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
 
 const char* LanguageWord(uint32_t languageId) {
     switch (languageId) {
@@ -117,7 +109,7 @@ bool cHardwareInfo::ReadCpuDescription() {
     std::string name;
     uint32_t mhz = 0;
     if (!platform::GetSysHardware()->ReadProcessor(name, mhz)) return false;
-    cpuName = Cut(name, kMaxCpuName);
+    cpuName = CutUtf8(name, kMaxCpuName);
     cpuMhz = cpuName.find(kRatedProcessor) != std::string::npos ? static_cast<uint32_t>(mhz * 1.5) : mhz;
     return true;
 }
@@ -137,7 +129,7 @@ void cHardwareInfo::DetectAdapter() {
                   static_cast<int>((adapter.driverVersion >> 16) & 0xFFFF),
                   static_cast<int>(adapter.driverVersion & 0xFFFF));
     driverVersion = version;
-    adapterDescription = Cut(adapter.description, kMaxAdapterDescription);
+    adapterDescription = CutUtf8(adapter.description, kMaxAdapterDescription);
 
     const int32_t deviceId = static_cast<int32_t>(adapter.deviceId);
     adapterRow = -1;
