@@ -40,12 +40,25 @@ void GGame::OnMove(float frameTime) {
         window->closeRequested = false;
         g_GameQuit = true;
     }
-    if (cRenderer* renderer = cRenderer::Instance()) {
-        renderer->BeginFrame();
+    if (BeginRenderFrame()) {
+        Render();
+        EndFrame();
+    }
+}
+
+bool GGame::BeginRenderFrame() {
+    cRenderer* renderer = cRenderer::Instance();
+    return renderer && renderer->BeginFrame();
+}
+
+void GGame::Render() {
+    if (cRenderer* renderer = cRenderer::Instance())
         renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,
                         kClearColour, 1.0f, 0);
-        renderer->EndFrame();
-    }
+}
+
+void GGame::EndFrame() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->EndFrame();
 }
 
 void GGame::OnDestroy() {

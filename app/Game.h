@@ -28,6 +28,12 @@ public:
     // Shuts the game down before it is deleted.
     void OnDestroy();
 
+    // The steps that draw one frame. BeginRenderFrame starts the renderer's frame (a frame already
+    // begun stays begun) and is false when there is no renderer to draw with.
+    bool BeginRenderFrame();
+    void Render();
+    void EndFrame();
+
     MPlayerProfile& Profile() { return profile; }
     // The context over the script host's state.
     cScriptContext& Context() { return context; }

@@ -28,6 +28,7 @@
 #include "files/LoadStatistics.h"
 #include "files/PackageArchive.h"
 #include "files/PakArchive.h"
+#include "files/SaveFolderPC.h"
 #include "files/StreamArchive.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
@@ -54,6 +55,7 @@
 #include "scene/BoneLoader.h"
 #include "scene/ResourceManager.h"
 #include "screens/ModelLoadQueue.h"
+#include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "world/DecalManager.h"
@@ -133,6 +135,11 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     SetupSearchPaths();
     new cTextureSourceRegistry();
     if (!cWin32Window::Get()) new cWin32Window();
+    if (!cSaveData::Instance()) {
+        // Loaded saves run in the save data's own script state.
+        auto* saves = new cSaveFolderPC();
+        saves->SetTextRunner(std::make_unique<cSaveScriptState>());
+    }
 
     windowArgument = window;
     commandLineCopy = commandLine;

@@ -31,6 +31,7 @@
 #include "render/Renderer.h"
 #include "render/ShaderTextureLibrary.h"
 #include "render/ShadowDepthTarget.h"
+#include "screens/DialogBox.h"
 #include "units/ShipGlobals.h"
 #include "world/DecalManager.h"
 
@@ -46,7 +47,12 @@ template <class T> void DeleteSingleton() {
 
 } // namespace
 
+VornApp::VornApp() {
+    SetSaveDataWaitHost(this);
+}
+
 VornApp::~VornApp() {
+    if (GetSaveDataWaitHost() == this) SetSaveDataWaitHost(nullptr);
     delete game;
 }
 
@@ -175,4 +181,26 @@ void VornApp::ReattachMouse() {
     input->TryAssign(cInputDevice::kMice, 0);
     if (cInputActionMap* actions = cInputActionMap::GetOrCreate())
         actions->RebindDevice(input->FirstInGroup(cInputDevice::kMice));
+}
+
+void VornApp::ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer),
+                         const cString& secondText, int32_t timeout) {
+    sDialogRequest request;
+    request.key = key;
+    request.optionSet = optionSet;
+    request.callback = callback;
+    request.secondText = secondText;
+    request.timeout = timeout;
+    GetDialogBoxScreen()->ShowRequest(request);
+}
+
+void VornApp::EnqueueDialogSlot(int32_t slot) {
+    GetDialogBoxScreen()->EnqueueSlot(slot);
+}
+
+void VornApp::DrawFrame() {
+    if (game && game->BeginRenderFrame()) {
+        game->Render();
+        game->EndFrame();
+    }
 }

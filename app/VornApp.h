@@ -8,15 +8,17 @@
 #include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/window/WindowClient.h"
+#include "script/WaitForSaveData.h"
 
 #include <vector>
 
 class GGame;
 class cScriptContext;
 
-class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient {
+class VornApp : public cRegisteredSingleton<VornApp>, public cWindowClient, public cSaveDataWaitHost {
 public:
-    VornApp() = default;
+    // Also becomes what the save wait shows its messages and draws its frames with.
+    VornApp();
     // A game that Deinit never deleted (Init without Deinit) goes with the application.
     ~VornApp() override;
 
@@ -46,6 +48,12 @@ public:
     void SetMouseCooperativeLevel(uint32_t flags) override;
     void UpdateInputDevices(float timeStep) override;
     void ReattachMouse() override;
+
+    // The save wait's dialogs go to the dialog box, its frames are the game object's.
+    void ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer), const cString& secondText,
+                    int32_t timeout) override;
+    void EnqueueDialogSlot(int32_t slot) override;
+    void DrawFrame() override;
 
     GGame* Game() const { return game; }
     const std::vector<cRefCounted*>& HeldObjects() const { return heldObjects; }

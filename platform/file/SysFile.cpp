@@ -91,4 +91,11 @@ int64_t cSysFile::Seek(int64_t offset, int origin) {
     return position < 0 ? -1 : static_cast<int64_t>(position);
 }
 
+int cSysFile::Sync() {
+    if (descriptor < 0) return EBADF;
+    while (::fsync(descriptor) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
 } // namespace platform

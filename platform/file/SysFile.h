@@ -45,6 +45,8 @@ public:
     // Moves to offset from the start (origin 0), the current position (1) or the end (2); the new
     // position, or -1 on failure (which leaves the position unchanged).
     int64_t Seek(int64_t offset, int origin);
+    // Flushes what was written to the disk itself; 0, or the errno of the failure.
+    int Sync();
 
 private:
     int descriptor = -1;

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -52,6 +55,44 @@ int GetPathInfo(const char* path, cSysPathInfo& info) {
 
 int MakeFolder(const char* path) {
     return ::mkdir(path, 0755) == 0 ? 0 : errno;
+}
+
+int RemoveFile(const char* path) {
+    return ::unlink(path) == 0 ? 0 : errno;
+}
+
+int RemoveFolder(const char* path) {
+    return ::rmdir(path) == 0 ? 0 : errno;
+}
+
+int RenamePath(const char* from, const char* to) {
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+int SyncFolder(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        break;
+    }
+    ::close(fd);
+    return error;
+}
+
+int SetModifiedTime(const char* path, const cSysTimeStamp& stamp) {
+    // The access time is left as it is.
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(stamp.seconds), stamp.nanoseconds}};
+    return ::utimensat(AT_FDCWD, path, times, 0) == 0 ? 0 : errno;
+}
+
+int GetFreeSpace(const char* path, uint64_t& bytes) {
+    struct statvfs info {};
+    if (::statvfs(path, &info) != 0) return errno;
+    bytes = static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
+    return 0;
 }
 
 cSysTimeStamp CurrentTime() {

@@ -40,6 +40,18 @@ int ListFolder(const char* path, std::vector<cSysFolderEntry>& entries);
 int GetPathInfo(const char* path, cSysPathInfo& info);
 // Creates one folder; 0 on success, EEXIST when something of that name is already there.
 int MakeFolder(const char* path);
+// Removes a file (not a folder); 0, or the errno (ENOENT when there was none).
+int RemoveFile(const char* path);
+// Removes an empty folder; 0, or the errno.
+int RemoveFolder(const char* path);
+// Moves from over to, replacing a file of that name in one step; 0, or the errno.
+int RenamePath(const char* from, const char* to);
+// Flushes a folder's entries (names created, renamed or removed in it) to the disk; 0, or the errno.
+int SyncFolder(const char* path);
+// Sets the last-change time of a file or folder; 0, or the errno.
+int SetModifiedTime(const char* path, const cSysTimeStamp& stamp);
+// The bytes of the file system holding path that an unprivileged caller may still use; 0, or the errno.
+int GetFreeSpace(const char* path, uint64_t& bytes);
 // The real-time clock now.
 cSysTimeStamp CurrentTime();
 cSysDate ToUtcDate(const cSysTimeStamp& stamp);

@@ -20,6 +20,7 @@
 #include "files/FileStore.h"
 #include "files/FileSystem.h"
 #include "files/LoadStatistics.h"
+#include "files/SaveFolderPC.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
@@ -33,6 +34,7 @@
 #include "online/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
@@ -41,8 +43,10 @@
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "scene/ResourceManager.h"
+#include "screens/DialogBox.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "script/WaitForSaveData.h"
 #include "support/StreamArchiveBytes.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
@@ -503,4 +507,53 @@ TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_FALSE(sound->IsPaused());
     EXPECT_EQ(sound->UpdatesFlagged(), 2);
+}
+
+namespace {
+
+int32_t g_stepStatus = -1;
+
+void KeepStatus(cSaveData* saveData) {
+    g_stepStatus = saveData->GetStatus();
+}
+
+} // namespace
+
+TEST_F(SkeletonAppTessmarkTest, TheSaveWaitShowsItsMessagesInTheDialogBoxAndDrawsNotices) {
+    app->Init(0, "cachedload");
+    // Init made the save folder (in the headless run's own documents folder).
+    auto* saves = dynamic_cast<cSaveFolderPC*>(cSaveData::Instance());
+    ASSERT_NE(saves, nullptr);
+    ASSERT_EQ(GetSaveDataWaitHost(), app.get());
+
+    const uint32_t frames = cRenderer::Instance()->FramesPresented();
+    saves->RequestSaveNewSlot("slot");
+    WaitForSaveData(KeepStatus);
+    EXPECT_EQ(g_stepStatus, cSaveData::kStatusReadyForText);
+    EXPECT_EQ(cRenderer::Instance()->FramesPresented(), frames + 1);
+    GIDialogBox* box = GetDialogBoxScreen();
+    ASSERT_NE(box->Current(), nullptr);
+    EXPECT_STREQ(box->Current()->key.CStr(), "globals.saving_pc");
+    EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kNotice);
+    for (const char* text : {"Save = 1", "PlayerProfile = {}"}) {
+        saves->AppendText(text);
+        WaitForSaveData(KeepStatus);
+    }
+    EXPECT_EQ(g_stepStatus, cSaveData::kStatusIdle);
+    ASSERT_TRUE(saves->IsValidSlot("slot"));
+
+    g_stepStatus = -1;
+    saves->RequestDelete("slot");
+    WaitForSaveData(KeepStatus);
+    EXPECT_EQ(g_stepStatus, -1);
+    ASSERT_EQ(box->ShownCount(), 1);
+    EXPECT_STREQ(box->Current()->key.CStr(), "globals.deleteslot");
+    EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kYesNo);
+    box->Answer(1);
+    EXPECT_EQ(g_stepStatus, cSaveData::kStatusIdle);
+    EXPECT_FALSE(saves->IsValidSlot("slot"));
+    EXPECT_EQ(box->Current(), nullptr);
+
+    app.reset();
+    EXPECT_EQ(GetSaveDataWaitHost(), nullptr);
 }
