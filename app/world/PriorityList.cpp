@@ -6,8 +6,15 @@
 
 namespace {
 
-// Empty from static initialisation on, before any node can be constructed.
-constinit cUpdateList worldLists[cPriorityList::kListCount];
+// Empty from static initialisation on, before any node can be constructed. Separate objects
+// rather than an array: GCC leaves the self-pointing sentinels of array elements unset.
+constinit cUpdateList worldList0;
+constinit cUpdateList worldList1;
+constinit cUpdateList worldList2;
+constinit cUpdateList worldList3;
+constinit cUpdateList worldList4;
+constinit cUpdateList* const worldLists[cPriorityList::kListCount] = {&worldList0, &worldList1, &worldList2,
+                                                                       &worldList3, &worldList4};
 constinit cUpdateList pendingList;
 
 void UnlinkNode(cUpdateLink* node) {
@@ -40,7 +47,7 @@ void cUpdateList::Reset() {
 }
 
 cUpdateList& GetWorldUpdateList(int32_t i) {
-    return worldLists[i];
+    return *worldLists[i];
 }
 
 cUpdateList& GetPendingUpdateList() {
@@ -51,7 +58,7 @@ void AddPendingUpdateNodes() {
     cPriorityList* node = pendingList.First();
     while (node) {
         cPriorityList* following = pendingList.Next(node);
-        worldLists[node->ListNumber()].Append(node);
+        worldLists[node->ListNumber()]->Append(node);
         node = following;
     }
     pendingList.Reset();

@@ -1,7 +1,10 @@
 #pragma once
 // An object that wants one call per world step outside the entity lists (command buildings and
 // paratroopers use it). Registered without keep it is called once; with keep, every step until it
-// unregisters. Tick may register, unregister or delete any ticker, itself included.
+// unregisters. Tick may register, unregister or delete any ticker, itself included; a ticker
+// registered during a step's walk is first ticked in the next step.
+#include <cstdint>
+
 class cStepTicker {
 public:
     cStepTicker() = default;
