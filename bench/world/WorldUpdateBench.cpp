@@ -106,7 +106,7 @@ double SerialSeconds() {
     return seconds;
 }
 
-void SerialLoop(benchmark::State& state) {
+void WorldStepSerialLoop(benchmark::State& state) {
     World();
     for (auto _ : state)
         SerialStep();
@@ -139,16 +139,16 @@ void RunPasses(benchmark::State& state, bool multiThreaded) {
     state.counters["allocsPerStep"] = static_cast<double>(allocated) / static_cast<double>(steps);
 }
 
-void PoolPasses(benchmark::State& state) {
+void WorldStepPool(benchmark::State& state) {
     RunPasses(state, true);
 }
 
-void SingleThreadPasses(benchmark::State& state) {
+void WorldStepSingleThread(benchmark::State& state) {
     RunPasses(state, false);
 }
 
 } // namespace
 
-BENCHMARK(SerialLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PoolPasses)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SingleThreadPasses)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorldStepSerialLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorldStepPool)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorldStepSingleThread)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
