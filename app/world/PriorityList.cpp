@@ -14,7 +14,7 @@ constinit cUpdateList worldList2;
 constinit cUpdateList worldList3;
 constinit cUpdateList worldList4;
 constinit cUpdateList* const worldLists[cPriorityList::kListCount] = {&worldList0, &worldList1, &worldList2,
-                                                                       &worldList3, &worldList4};
+                                                                      &worldList3, &worldList4};
 constinit cUpdateList pendingList;
 
 void UnlinkNode(cUpdateLink* node) {
