@@ -22,7 +22,7 @@ public:
     ~SEntity() override;
 
     // True for 0 and the entity's own type code.
-    virtual bool IsType(int32_t code) const { return code == 0 || code == type; }
+    virtual bool IsType(int32_t code) const { return code == 0 || code == typeCode; }
     // The per-frame operation of the world's frame update.
     virtual void UpdateFrame(float frameTime) {}
     // Called last by MarkRemovedTree.
@@ -75,7 +75,7 @@ public:
     bool inWorld = false;
     // Set by the first activation and never cleared.
     bool initialised = false;
-    int32_t type = 0;
+    int32_t typeCode = 0;
     bool worldValid = false;
     cMatrix4 worldMatrix;
     bool inverseValid = false;
