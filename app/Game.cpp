@@ -13,6 +13,10 @@ constexpr uint32_t kClearColour = 0xFF000000;
 GGame* g_Game = nullptr;
 std::atomic<bool> g_GameQuit{false};
 
+cScriptContext* GetGameScriptContext() {
+    return g_Game && g_Game->Context().State() ? &g_Game->Context() : nullptr;
+}
+
 GGame::GGame(const cString& commandLine) : commandLine(commandLine) {
     g_Game = this;
 }

@@ -58,6 +58,9 @@ private:
 
 // The game object while it exists.
 extern GGame* g_Game;
+// The game's script context while the game exists and its script state is open, else null: the
+// class registries read their tables through it.
+cScriptContext* GetGameScriptContext();
 // The game's quit flag: set by the switch "1frame" and by whatever ends the game; the application
 // frame that sees it ends the message loop.
 extern std::atomic<bool> g_GameQuit;

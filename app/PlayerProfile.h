@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: the player's name and online name; it lacks the profile's records, unlocks and saving.
+// Minimal: the player's name, online name and storage name; it lacks the profile's records, unlocks
+// and saving.
 //
 // The player profile held by the game object.
 #include "core/String.h"
@@ -12,10 +13,17 @@ public:
     void SetOnlineName(const cString& name) { onlineName = name; }
     void SetName(const cString& text) { name = text; }
 
+    // The name under which the save container keeps this profile's files; empty until the profile
+    // is created or loaded.
+    void SetStorageName(const cString& text) { storageName = text; }
+    const cString& StorageName() const { return storageName; }
+    bool HasStorageName() const { return storageName.Length() > 0; }
+
     const cString& OnlineName() const { return onlineName; }
     const cString& Name() const { return name; }
 
 private:
     cString onlineName;
     cString name;
+    cString storageName;
 };

@@ -6,6 +6,11 @@ void cFontManager::Load(const cString& scriptName, const cString& folderName, co
     fontSet = set;
 }
 
+void cFontManager::SetFolder(const cString& folderName, const cString& languageFontPath) {
+    folder = folderName;
+    fontPath = languageFontPath;
+}
+
 cFontManager* GetFontManager() {
     return cFontManager::GetOrCreate();
 }

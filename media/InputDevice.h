@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: a device's group and cooperative level; it lacks polling, keys, axes and names.
+// Minimal: a device's group, cooperative level and motor speeds; it lacks polling, keys, axes and
+// names.
 //
 // One input device (keyboard, mouse or pad) of the input device manager's table.
 #include <cstdint>
@@ -19,9 +20,16 @@ public:
     void SetCooperativeLevel(uint32_t flags);
     uint32_t CooperativeLevel() const { return cooperativeLevel; }
     bool NeedsAcquire() const { return needsAcquire; }
+    // The two vibration motors of a controller (0 stopped, 1 full speed).
+    void SetMotorSpeeds(float low, float high);
+    void StopMotors() { SetMotorSpeeds(0.0f, 0.0f); }
+    float LowMotorSpeed() const { return lowMotor; }
+    float HighMotorSpeed() const { return highMotor; }
 
 private:
     int32_t group;
     uint32_t cooperativeLevel = 0;
     bool needsAcquire = true;
+    float lowMotor = 0.0f;
+    float highMotor = 0.0f;
 };

@@ -71,3 +71,11 @@ void cInputDeviceManager::PollText() {
     while (window->PopTextEvent(code, isKey))
         if (!isKey) text.push_back(static_cast<char>(code));
 }
+
+void cInputDeviceManager::EnableVibration(bool enabled) {
+    vibrationEnabled = enabled;
+    if (enabled) return;
+    for (const std::unique_ptr<cInputDevice>& pad : slots[cInputDevice::kPads]) {
+        if (pad) pad->StopMotors();
+    }
+}

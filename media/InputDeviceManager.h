@@ -1,6 +1,7 @@
 #pragma once
 // Minimal: the device table with what the window needs (finding, removing and re-assigning
-// devices, the update, the text entry); it lacks device discovery, polling and pads.
+// devices, the update, the text entry) and the vibration switch; it lacks device discovery,
+// polling and pads.
 //
 // The input device manager: 3 groups (keyboards, mice, pads) of 8 slots, and per group the list
 // of devices in use. The window's cursor step re-attaches the first mouse through it.
@@ -41,6 +42,9 @@ public:
     int32_t Polls() const { return polls; }
     // Updates every present device by the time step.
     virtual void Update(float timeStep);
+    // Switches controller vibration on or off; off stops both motors of every controller.
+    void EnableVibration(bool enabled);
+    bool IsVibrationEnabled() const { return vibrationEnabled; }
     // Sets the mouse's DirectInput cooperative level on the window.
     void SetMouseCooperativeLevel(uint32_t flags);
 
@@ -57,4 +61,5 @@ private:
     std::array<std::vector<cInputDevice*>, kGroups> inUse;
     std::string text;
     int32_t polls = 0;
+    bool vibrationEnabled = true;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: only the focus notice; it lacks movie decoding and playback.
+// Minimal: the focus notice, the volume and the subtitle flag; it lacks movie decoding and playback.
 //
 // The movie player, created on first use by GetMoviePlayer.
 #include "core/Singleton.h"
@@ -11,6 +11,10 @@ public:
 
     // Told when the window loses (true) or regains (false) focus; playback takes no action on it.
     void OnFocusNotice(bool lost) {}
+
+    // 0..1.
+    float volume = 1.0f;
+    bool subtitles = false;
 };
 
 cMoviePlayer* GetMoviePlayer();

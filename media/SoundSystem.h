@@ -1,9 +1,14 @@
 #pragma once
-// Minimal: only the pause of all sound while the window is inactive; it lacks sound output,
-// categories and sound objects.
+// Minimal: the pause of all sound while the window is inactive, the enable flag, the master
+// volume and named channel groups with their volumes; it lacks sound output, the event project
+// that defines the channel groups, and sound objects.
 //
 // The sound system, created by the application's Init.
 #include "core/RegisteredSingleton.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class cSoundSystem : public cRegisteredSingleton<cSoundSystem> {
 public:
@@ -17,11 +22,34 @@ public:
     void ResumeAll();
     bool IsPaused() const { return paused; }
     bool HasNoOutput() const { return noOutput; }
-    // How often the sound objects were flagged for an update by a pause or resume.
+    // How often the sound objects were flagged for an update (pause, resume, master volume).
     int32_t UpdatesFlagged() const { return updatesFlagged; }
+
+    // Stores the master volume and flags every sound object for an update.
+    void SetCategoryMask(float masterVolume);
+    float MasterVolume() const { return masterVolume; }
+    // Channel groups are numbered in the order they are added; group i answers to bit i of a mask.
+    int32_t AddChannelGroup(const std::string& name);
+    // The id of the named group (name compared without case), or -1.
+    int32_t FindChannelGroup(const std::string& name) const;
+    // Sets the volume of every group whose bit is set in mask (0xffff selects all).
+    void SetGroupVolume(uint32_t mask, float volume);
+    // Unknown ids are ignored.
+    void SetChannelGroupVolume(int32_t id, float volume);
+    // The group's volume; 0 for an unknown id.
+    float ChannelGroupVolume(int32_t id) const;
+
+    // Sound is produced only while enabled.
+    bool enabled = true;
 
 private:
     bool noOutput;
     bool paused = false;
     int32_t updatesFlagged = 0;
+    float masterVolume = 1.0f;
+    struct sChannelGroup {
+        std::string name;
+        float volume = 1.0f;
+    };
+    std::vector<sChannelGroup> groups;
 };

@@ -1,9 +1,12 @@
 #pragma once
-// Minimal: only the focus hook; it lacks the render targets, the effect chain and its settings.
+// Minimal: the focus hook and the option settings it is given; it lacks the render targets, the
+// effect chain and the drawing that the settings steer.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
 #include "core/RegisteredSingleton.h"
+
+#include <cstdint>
 
 // The floating-point render-target flag that post-processing reads; the application's Init copies
 // the options' flag into it.
@@ -17,4 +20,28 @@ public:
     // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
     // version sets none up, so there is nothing to refresh.
     void OnFocusRegained() {}
+
+    // Option settings.
+    void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
+    // Rebuilds the targets for a back buffer of this size.
+    void RebuildTargets(int32_t width, int32_t height);
+    void SetFloatTargets(bool enabled) { floatTargets = enabled; }
+    void SetOldFilmEffect(int32_t value) { oldFilmEffect = value; }
+
+    bool IsMotionBlurOn() const { return motionBlur; }
+    int32_t Antialias() const { return antialias; }
+    bool AreFloatTargetsOn() const { return floatTargets; }
+    int32_t OldFilmEffect() const { return oldFilmEffect; }
+    int32_t TargetWidth() const { return targetWidth; }
+    int32_t TargetHeight() const { return targetHeight; }
+    int32_t TargetRebuilds() const { return targetRebuilds; }
+
+private:
+    bool motionBlur = false;
+    int32_t antialias = 0;
+    bool floatTargets = false;
+    int32_t oldFilmEffect = 0;
+    int32_t targetWidth = 0;
+    int32_t targetHeight = 0;
+    int32_t targetRebuilds = 0;
 };

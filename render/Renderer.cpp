@@ -29,7 +29,13 @@ struct cRenderer::sGlFunctions {
     void (*Viewport)(int, int, int, int) = nullptr;
 };
 
-cRenderer::cRenderer() = default;
+// Until the device is queried: the common desktop sizes, no multisampling, shader model 3.
+cRenderer::cRenderer() {
+    caps.displayModes = {{640, 480},  {800, 600},   {1024, 768},  {1280, 720},  {1280, 800},  {1280, 1024}, {1366, 768},
+                         {1600, 900}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {3840, 2160}};
+    caps.multisampleTypes = {0};
+}
+
 cRenderer::~cRenderer() = default;
 
 void cRenderer::Init(platform::HWND window, bool fullScreen, int32_t width, int32_t height, uint32_t backBufferFormat,
@@ -37,6 +43,8 @@ void cRenderer::Init(platform::HWND window, bool fullScreen, int32_t width, int3
                      uint32_t refreshRate) {
     gl.reset();
     context.reset();
+    backBufferWidth = width;
+    backBufferHeight = height;
     platform::sGlContextSettings settings;
     settings.samples = SamplesOf(multisampleType);
     settings.vsync = (flags & 1) != 0;
@@ -94,4 +102,11 @@ void cRenderer::ReloadChangedResources() {}
 
 cShader* cRenderer::LoadShader(const cString& name) {
     return new cShader(name);
+}
+
+void cRenderer::SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
+                             bool settingsChanged) {
+    videoMode = {width, height, fullScreen, antialias, vsync, settingsChanged};
+    backBufferWidth = width;
+    backBufferHeight = height;
 }

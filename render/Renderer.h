@@ -1,14 +1,17 @@
 #pragma once
-// Minimal: makes an OpenGL context on the window and clears and presents it each frame; it lacks
-// the graphics device layer, resources, drawing, display modes and device loss.
+// Minimal: makes an OpenGL context on the window and clears and presents it each frame, and keeps
+// the settings the options give it; it lacks the graphics device layer, resources, drawing, real
+// mode changes, device queries (the device capabilities are a fixed list until set) and device loss.
 //
 // The renderer: created by the application's Init, given its device by the window's Create.
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "platform/graphics/PixelFormat.h"
 #include "platform/window/SysWindowSystem.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class cRenderer : public cRegisteredSingleton<cRenderer> {
 public:
@@ -16,6 +19,32 @@ public:
     static constexpr uint32_t D3DCLEAR_TARGET = 1;
     static constexpr uint32_t D3DCLEAR_ZBUFFER = 2;
     static constexpr uint32_t D3DCLEAR_STENCIL = 4;
+
+    struct sDisplayMode {
+        int32_t width = 0;
+        int32_t height = 0;
+        bool operator==(const sDisplayMode&) const = default;
+    };
+    // What the device offers, as the options query it.
+    struct sDeviceCaps {
+        std::vector<sDisplayMode> displayModes;
+        // The highest shader model, derived from the pixel shader version.
+        int32_t highestShaderModel = 3;
+        // Major version in bits 8-15, minor version in bits 0-7 (0x300 is 3.0).
+        uint32_t pixelShaderVersion = 0x300;
+        // Direct3D multisample types (0 none, 2 to 16 samples).
+        std::vector<uint32_t> multisampleTypes;
+    };
+    // The video mode the options set last.
+    struct sVideoMode {
+        int32_t width = 640;
+        int32_t height = 480;
+        bool fullScreen = false;
+        int32_t antialias = 0;
+        bool vsync = false;
+        // Settings that need the device reset (shadows, water quality, motion blur) changed.
+        bool settingsChanged = false;
+    };
 
     cRenderer();
     ~cRenderer() override;
@@ -35,6 +64,28 @@ public:
     // "reloadresources" is on; there are none to reload yet.
     void ReloadChangedResources();
 
+    // Device queries of the options.
+    const std::vector<sDisplayMode>& GetDisplayModes() const { return caps.displayModes; }
+    int32_t GetHighestShaderModel() const { return caps.highestShaderModel; }
+    uint32_t GetPixelShaderVersion() const { return caps.pixelShaderVersion; }
+    const std::vector<uint32_t>& GetMultisampleTypes() const { return caps.multisampleTypes; }
+    const sDeviceCaps& GetDeviceCaps() const { return caps; }
+    // Replaces what the device offers (the headless device's configurable capabilities).
+    void SetDeviceCaps(const sDeviceCaps& deviceCaps) { caps = deviceCaps; }
+
+    // The format of the scene's render target: D3DFMT_A16B16G16R16F or D3DFMT_A8R8G8B8.
+    void SetSceneTargetFormat(uint32_t format) { sceneTargetFormat = format; }
+    uint32_t GetSceneTargetFormat() const { return sceneTargetFormat; }
+    // 0 is the best texture quality; the options pass 2 - their texture detail.
+    void SetTextureQuality(int32_t quality) { textureQuality = quality; }
+    int32_t GetTextureQuality() const { return textureQuality; }
+    // Sets the video mode; the back buffer takes its size.
+    void SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
+                      bool settingsChanged);
+    const sVideoMode& GetVideoMode() const { return videoMode; }
+    int32_t GetBackBufferWidth() const { return backBufferWidth; }
+    int32_t GetBackBufferHeight() const { return backBufferHeight; }
+
     // Loads a shader by file name; a new reference for the caller.
     class cShader* LoadShader(const cString& name);
     // Applies the options' gamma value.
@@ -51,6 +102,12 @@ public:
 private:
     struct sGlFunctions;
 
+    sDeviceCaps caps;
+    uint32_t sceneTargetFormat = D3DFMT_A8R8G8B8;
+    int32_t textureQuality = 0;
+    sVideoMode videoMode;
+    int32_t backBufferWidth = 0;
+    int32_t backBufferHeight = 0;
     std::unique_ptr<platform::cSysGlContext> context;
     std::unique_ptr<sGlFunctions> gl;
     bool inFrame = false;

@@ -1,16 +1,19 @@
 #include "script/SaveScriptState.h"
 
 #include "files/SaveData.h"
+#include "script/SavedTextRunner.h"
+#include "script/ScriptCore.h"
 
 bool cSaveScriptState::Run(const uint8_t* text, int32_t size) {
     if (!context.Open(cScriptContext::kMaskBase)) return false;
-    const int32_t top = context.GetTop();
-    if (context.DoBufferProtected(reinterpret_cast<const char*>(text), size)) {
+    // Saved text may only define data: it runs sandboxed and its globals are copied in.
+    cSavedTextRunner runner;
+    if (size < 0 ||
+        !runner.Run(context.State(), reinterpret_cast<const char*>(text), static_cast<size_t>(size), "save data")) {
+        ReportScriptError("save data", runner.ErrorText().CStr());
         context.CloseState();
         return false;
     }
-    // The tables stay in the globals; whatever the chunk returned is dropped.
-    lua_settop(context.State(), top);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The save data's own script state: a loaded save text runs here, and the readers of the profile,
 // the options and the checkpoints take its tables from it. Every run starts from a fresh state with
-// the base library only; a text that fails to load or run leaves no state behind. The application
+// the base library only, and the text runs through the saved-text runner (cSavedTextRunner), so it
+// can define data and nothing else; a text that fails, or is refused, leaves no state behind. The application
 // hands one to the save data when it makes it (cSaveData::SetTextRunner).
 #include "files/SaveTextRunner.h"
 #include "script/ScriptContext.h"

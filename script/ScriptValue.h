@@ -141,6 +141,16 @@ public:
     // Converts this value into the referenced variable by the reference's type.
     void ReadInto(cTypedRef variable) const;
 
+    // Texts of the value (ScriptValueText.cpp). TypeName: ScriptTypeName of GetType. ToText, for
+    // logs: numbers as "%f" of their float. ToDisplayText: a number without fraction as an integer,
+    // a light userdata as "ptr". Both accept every handle, the empty one ("none") included.
+    cString TypeName() const;
+    cString ToText() const;
+    cString ToDisplayText() const;
+    // ToDisplayText of the value at the dotted path (FieldPath), or "invalid" when the path does not
+    // resolve.
+    cString PathToText(const cString& path) const;
+
     cScriptContext* Context() const { return context; }
     int32_t Kind() const { return kind; }
     // Kind 2: the absolute stack index; the globals: their pseudo-index; a frame: 1; empty: -1.

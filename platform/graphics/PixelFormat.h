@@ -12,6 +12,7 @@ constexpr uint32_t D3DFMT_R8G8B8 = 20;
 constexpr uint32_t D3DFMT_A8R8G8B8 = 21;
 constexpr uint32_t D3DFMT_X1R5G5B5 = 24;
 constexpr uint32_t D3DFMT_L8 = 50;
+constexpr uint32_t D3DFMT_A16B16G16R16F = 113;
 
 // Bits per pixel of a format; 0 for a format it does not know.
 constexpr uint32_t GetFormatBitsPerPixel(uint32_t format) {

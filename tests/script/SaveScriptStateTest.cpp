@@ -1,5 +1,8 @@
 #include "script/SaveScriptState.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTextWriter.h"
 #include "support/SaveFolderFixture.h"
+#include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -80,4 +83,56 @@ TEST_F(SaveScriptStateTest, ATextThatFailsLeavesNoState) {
         EXPECT_EQ(Message(), "globals.loadfailed 0 0 1");
         EXPECT_EQ(State(), nullptr) << text;
     }
+}
+
+TEST_F(SaveScriptStateTest, WriterTextRoundTripsThroughTheContainer) {
+    ASSERT_TRUE(saves->CreateSlotFolder("slot"));
+    saves->RequestSave("slot", cSaveData::kKindPlayer);
+    saves->Update();
+    ASSERT_TRUE(saves->IsReadyForText());
+    {
+        // The writers' default output is the save data being written.
+        cScriptTextWriter writer;
+        writer.BeginTable("PlayerProfile");
+        writer.WriteField("Name", cTypedValue::Text("Ann \"The Ace\"\n\\"));
+        writer.BeginTable("Achievements");
+        for (const char* code : {"ACH_\"1\"", "ACH_2"})
+            writer.WriteField(code, cTypedValue::Bool(true));
+        writer.EndTable();
+        writer.EndTable();
+    }
+    saves->Update();
+    ASSERT_EQ(saves->GetStatus(), cSaveData::kStatusIdle);
+
+    saves->LoadNow("slot", cSaveData::kKindPlayer);
+    ASSERT_EQ(saves->GetStatus(), cSaveData::kStatusIdle);
+    cScriptContext* context = GetSaveScriptContext();
+    ASSERT_NE(context, nullptr);
+    cScriptTableReader reader(context->Globals());
+    reader.EnterTable("PlayerProfile");
+    cString name;
+    reader.Read("Name", cTypedRef::String(&name));
+    EXPECT_STREQ(name.CStr(), "Ann \"The Ace\"\n\\");
+    reader.EnterTable("Achievements");
+    cTypedValueList codes;
+    reader.ReadList(codes);
+    ASSERT_EQ(codes.count, 2);
+    for (int32_t i = 0; i < codes.count; ++i) {
+        bool got = false;
+        reader.Read(codes.entries[i].text, cTypedRef::Bool(&got));
+        EXPECT_TRUE(got) << codes.entries[i].text;
+    }
+}
+
+TEST_F(SaveScriptStateTest, HostileSaveTextsAreRefused) {
+    cScriptErrorCapture errors;
+    ASSERT_TRUE(saves->CreateSlotFolder("slot"));
+    for (const char* text : {"PlayerProfile = {} os.execute('true')", "PlayerProfile = {} while true do end",
+                             "PlayerProfile = {} loadstring('x = 1')()", "\x1bLua"}) {
+        ASSERT_EQ(Save("slot", cSaveData::kKindPlayer, text), cSaveData::kStatusIdle);
+        saves->LoadNow("slot", cSaveData::kKindPlayer);
+        EXPECT_EQ(saves->GetStatus(), cSaveData::kStatusFailed) << text;
+        EXPECT_EQ(State(), nullptr) << text;
+    }
+    EXPECT_EQ(errors.Count(), 4);
 }

@@ -1,0 +1,33 @@
+#include "app/ClassTableSteps.h"
+
+#include "app/Game.h"
+#include "script/ClassTableRelease.h"
+#include "units/BulletClass.h"
+#include "units/ClassRegistries.h"
+#include "units/VehicleClass.h"
+#include "world/DeviceClassRegistry.h"
+
+void ReleaseClassTables(bool afterCutScene) {
+    ReleaseUnloadedVehicleClasses();
+    ReleaseUnusedDeviceClasses();
+    ReleaseUnusedBulletClasses();
+    ReleaseScriptTable(GetGameScriptContext(), "StationaryClass");
+    ReleaseScriptTable(GetGameScriptContext(), "WreckClass");
+    ReleaseScriptTable(GetGameScriptContext(), "SoldierClass");
+    ReleaseBuoyClassTable();
+    ReleaseCloudClassTable();
+    if (afterCutScene) ReleaseAnimClassTable();
+    ReleaseScriptTable(GetGameScriptContext(), "PlanePartClass");
+    ReleaseScriptTable(GetGameScriptContext(), "MarkerClasses");
+    ReleaseScriptTable(GetGameScriptContext(), "Effects");
+    RunReleaseText(GetGameScriptContext(), "collectgarbage(\"collect\")");
+}
+
+void ClearClassRegistries() {
+    ClearAmmoModelClasses();
+    ClearDeviceClasses();
+    ClearBuoyClasses();
+    ClearCloudClasses();
+    ClearAnimClasses();
+    ClearVehicleModelClasses();
+}

@@ -1,0 +1,364 @@
+#include "app/Options.h"
+
+#include "app/Game.h"
+#include "app/OptionsFile.h"
+#include "core/Util.h"
+#include "core/properties/PropertyVisitor.h"
+#include "core/window/WindowBase.h"
+#include "files/SaveData.h"
+#include "gui/FontManager.h"
+#include "gui/GuiManager.h"
+#include "gui/LocText.h"
+#include "media/InputDeviceManager.h"
+#include "media/MoviePlayer.h"
+#include "media/MusicManager.h"
+#include "media/SoundSystem.h"
+#include "online/XenonSystemManager.h"
+#include "platform/folders/UserFolders.h"
+#include "render/PostProcessPipeline.h"
+#include "script/SaveScriptState.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptState.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTextWriter.h"
+#include "script/WaitForSaveData.h"
+
+#include <algorithm>
+
+MOptions g_Options;
+
+namespace {
+
+const cString kEmpty;
+
+float ClampVolume(float volume) {
+    // NaN compares false both ways and would pass a plain clamp.
+    if (!(volume >= 0.0f)) return 0.0f;
+    return std::min(volume, 1.0f);
+}
+
+const LanguageEntry* CurrentEntry(int32_t index) {
+    const std::vector<LanguageEntry>& table = GetLanguageTable();
+    if (index < 0 || index >= static_cast<int32_t>(table.size())) return nullptr;
+    return &table[static_cast<size_t>(index)];
+}
+
+// The callback of the profile load or save under way (storage steps take no context).
+MOptions::tCallback g_profileCallback = nullptr;
+
+void RunProfileCallback() {
+    const MOptions::tCallback callback = g_profileCallback;
+    g_profileCallback = nullptr;
+    if (callback) callback();
+}
+
+// The profile's storage name, or null without a game object (and so without a profile).
+const cString* ProfileStorageName() {
+    if (!g_Game || !g_Game->Profile().HasStorageName()) return nullptr;
+    return &g_Game->Profile().StorageName();
+}
+
+void OnOptionsLoaded(cSaveData* saveData) {
+    cScriptContext* context = GetSaveScriptContext();
+    if (saveData->GetStatus() == cSaveData::kStatusIdle && context && context->State()) {
+        {
+            cScriptTableReader reader(context->Globals());
+            g_Options.ReadProfileOptions(reader);
+        }
+        context->CloseState();
+    }
+    RunProfileCallback();
+}
+
+void OnOptionsSaved(cSaveData*) {
+    RunProfileCallback();
+}
+
+void OnOptionsReadyForText(cSaveData* saveData) {
+    if (!saveData->IsReadyForText()) {
+        RunProfileCallback();
+        return;
+    }
+    cScriptTextWriter writer;
+    MOptionsFile::WriteProfileOptions(writer);
+    WaitForSaveData(OnOptionsSaved);
+}
+
+} // namespace
+
+std::vector<LanguageEntry>& GetLanguageTable() {
+    static std::vector<LanguageEntry> table;
+    return table;
+}
+
+cString MOptions::GetFilePath() {
+    std::string folder;
+    if (!platform::GetGameFolder(folder)) return {};
+    return cString((folder + "/options.txt").c_str());
+}
+
+void MOptions::SetLanguage(const char* name) {
+    languageIndex = 0;
+    const std::vector<LanguageEntry>& table = GetLanguageTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].lanfile.EqualsNoCaseStr(cString(name))) {
+            languageIndex = static_cast<int32_t>(i);
+            return;
+        }
+    }
+}
+
+const cString& MOptions::GetLanguageName() const {
+    const LanguageEntry* entry = CurrentEntry(languageIndex);
+    return entry ? entry->lanfile : kEmpty;
+}
+
+const cString& MOptions::GetFontPath() const {
+    const LanguageEntry* entry = CurrentEntry(languageIndex);
+    return entry ? entry->fontpath : kEmpty;
+}
+
+const cString& MOptions::GetLockitId() const {
+    const LanguageEntry* entry = CurrentEntry(languageIndex);
+    return entry ? entry->lockit_id : kEmpty;
+}
+
+const cString& MOptions::GetVoiceDir() const {
+    const LanguageEntry* entry = CurrentEntry(languageIndex);
+    return entry ? entry->voice_dir : kEmpty;
+}
+
+int32_t MOptions::GetLanguageCount() const {
+    return static_cast<int32_t>(GetLanguageTable().size());
+}
+
+void MOptions::ListLanguages(cStringArray& list) {
+    list.Resize(0);
+    for (const LanguageEntry& entry : GetLanguageTable())
+        list.Add(entry.lanfile);
+}
+
+bool MOptions::ReadProfileOptions(cPropertyVisitor& reader) {
+    // A text that defines no Options table is treated as a missing options file.
+    if (!reader.HasField("Options")) return false;
+    reader.EnterTable("Options");
+    reader.ReadOr("imperial", cTypedRef::Bool(&imperial), cTypedValue::Bool(true));
+    reader.ReadOr("subtitle", cTypedRef::Bool(&subtitle), cTypedValue::Bool(false));
+    reader.ReadOr("hints", cTypedRef::Int(&hints), cTypedValue::Int(2));
+    reader.ReadOr("cameraShake", cTypedRef::Bool(&cameraShake), cTypedValue::Bool(true));
+    reader.ReadOr("TargetIndicator", cTypedRef::Bool(&TargetIndicator), cTypedValue::Bool(true));
+    reader.ReadOr("masterVolume", cTypedRef::Float(&masterVolume), cTypedValue::Float(1.0f));
+    reader.ReadOr("musicVol", cTypedRef::Float(&musicVol), cTypedValue::Float(1.0f));
+    reader.ReadOr("sfxVol", cTypedRef::Float(&sfxVol), cTypedValue::Float(1.0f));
+    reader.ReadOr("speechVol", cTypedRef::Float(&speechVol), cTypedValue::Float(1.0f));
+    masterVolume = ClampVolume(masterVolume);
+    musicVol = ClampVolume(musicVol);
+    sfxVol = ClampVolume(sfxVol);
+    speechVol = ClampVolume(speechVol);
+    reader.ReadOr("rumbleOff", cTypedRef::Bool(&rumbleOff), cTypedValue::Bool(false));
+    reader.ReadOr("swapSticks", cTypedRef::Bool(&swapSticks), cTypedValue::Bool(false));
+    reader.ReadOr("invertCameraY", cTypedRef::Bool(&invertCameraY), cTypedValue::Bool(true));
+    reader.ReadOr("invertPlaneY", cTypedRef::Bool(&invertPlaneY), cTypedValue::Bool(true));
+    reader.ReadOr("swapMapSticks", cTypedRef::Bool(&swapMapSticks), cTypedValue::Bool(false));
+    bool compatibility = false;
+    reader.ReadOr("XboxCompatibilityMode", cTypedRef::Bool(&compatibility), cTypedValue::Bool(false));
+    SetXboxCompatibilityMode(compatibility);
+    // The control setup's keyboard table, entered only when present (the minimal control setup
+    // keeps no key bindings to read from it).
+    if (reader.HasField("keyboardSetup")) {
+        reader.EnterTable("keyboardSetup");
+        reader.LeaveTable();
+    }
+    reader.ReadOr("HardwareReported", cTypedRef::Bool(&hardwareReported), cTypedValue::Bool(false));
+    reader.ReadOr("waterDrops", cTypedRef::Bool(&waterDrops), cTypedValue::Bool(true));
+    reader.ReadOr("oldFilmEffect", cTypedRef::Int(&oldFilmEffect), cTypedValue::Int(1));
+    reader.ReadOr("MotionBlur", cTypedRef::Bool(&MotionBlur), cTypedValue::Bool(true));
+    reader.ReadOr("gamma", cTypedRef::Float(&gamma), cTypedValue::Float(0.0f));
+    reader.ReadOr("markerAlpha", cTypedRef::Float(&markerAlpha), cTypedValue::Float(0.0f));
+    reader.ReadOr("ShowSafeArea", cTypedRef::Bool(&ShowSafeArea), cTypedValue::Bool(false));
+    reader.ReadOr("CockpitMode", cTypedRef::Bool(&CockpitMode), cTypedValue::Bool(true));
+    reader.ReadOr("MotionBlur", cTypedRef::Bool(&MotionBlur), cTypedValue::Bool(true));
+    if (reader.HasField("ClanText")) reader.ReadOr("ClanText", cTypedRef::String(&ClanText), cTypedValue::Text(""));
+    DownloadedContent.Resize(0);
+    if (reader.HasField("DownloadedContent")) {
+        reader.EnterTable("DownloadedContent");
+        for (int32_t i = 0; reader.HasField(cPropertyKey::Index(i)); ++i) {
+            cString name;
+            reader.Read(cPropertyKey::Index(i), cTypedRef::String(&name));
+            DownloadedContent.Add(name);
+        }
+        reader.LeaveTable();
+    }
+    reader.LeaveTable();
+
+    const cRenderer* renderer = cRenderer::Instance();
+    if (renderer && renderer->GetPixelShaderVersion() < 0x200) {
+        shadow = false;
+        secondShadow = false;
+        oldFilmEffect = 0;
+    }
+    return true;
+}
+
+void MOptions::LoadFromProfile(tCallback callback) {
+    cSaveData* saveData = cSaveData::Instance();
+    const cString* name = ProfileStorageName();
+    if (!saveData || !saveData->IsStorageReady() || !name ||
+        !saveData->FileExistsInSlot(*name, cSaveData::kKindQuick)) {
+        if (callback) callback();
+        return;
+    }
+    g_profileCallback = callback;
+    saveData->RequestLoad(*name, cSaveData::kKindQuick);
+    WaitForSaveData(OnOptionsLoaded);
+}
+
+void MOptions::SaveToProfile(tCallback callback) {
+    cSaveData* saveData = cSaveData::Instance();
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    const cString* name = ProfileStorageName();
+    if (!saveData || !saveData->IsStorageReady() || !online || !online->IsSignedIn() || !name) {
+        if (callback) callback();
+        return;
+    }
+    g_profileCallback = callback;
+    saveData->RequestSave(*name, cSaveData::kKindQuick);
+    WaitForSaveData(OnOptionsReadyForText);
+}
+
+void MOptions::ApplySound() {
+    if (cSoundSystem* sound = cSoundSystem::Instance()) {
+        sound->enabled = soundEnabled;
+        sound->SetCategoryMask(masterVolume);
+        sound->SetGroupVolume(0xffff, sfxVol);
+        for (const char* name : {"Warnings", "GUITestSpeech"})
+            sound->SetChannelGroupVolume(sound->FindChannelGroup(name), speechVol);
+        sound->SetChannelGroupVolume(sound->FindChannelGroup("GUIMusic"), musicVol);
+    }
+    if (cMusicManager* music = cMusicManager::Instance()) {
+        music->musicVolume = musicVol;
+        music->speechVolume = speechVol;
+    }
+    GetMoviePlayer()->volume = ClampVolume(masterVolume);
+}
+
+// The order matters: the video mode comes after the post-processing settings that it rebuilds
+// targets for, and the screens are laid out after the mode changed. Steps that reach the game's
+// input options and camera, the content packages, the scene and the online service run once those
+// exist; until then they are skipped.
+void MOptions::Apply() {
+    ApplySound();
+
+    cRenderer* renderer = cRenderer::Instance();
+    if (renderer) {
+        renderer->SetTextureQuality(2 - textureDetail);
+        renderer->SetGamma(gamma);
+    }
+
+    GetMoviePlayer()->subtitles = subtitle;
+    GetFontManager()->SetFolder("Fonts\\", GetFontPath());
+    if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
+
+    // Nothing pauses the game yet, so only the option silences the controllers.
+    if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->EnableVibration(!rumbleOff);
+
+    if (!applied) {
+        applied = true;
+        appliedMotionBlur = MotionBlur;
+        appliedWaterQuality = waterQuality;
+        appliedShadow = shadow;
+    }
+    // The shadow pass, the ocean's quality and a changed motion blur mark the video settings as
+    // changed; they belong to a scene, and without one nothing changes.
+    const bool settingsChanged = false;
+
+    cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance();
+    if (postProcess) {
+        postProcess->SetMotionBlurAndAntialias(MotionBlur, antialias);
+        if (renderer &&
+            (renderer->GetBackBufferWidth() != resolutionWidth || renderer->GetBackBufferHeight() != resolutionHeight))
+            postProcess->RebuildTargets(resolutionWidth, resolutionHeight);
+    }
+
+    if (renderer)
+        renderer->SetVideoMode(resolutionWidth, resolutionHeight, fullscreen, antialias, vsync, settingsChanged);
+    if (cWindowBase* window = cWindowBase::Instance()) window->SetMode(fullscreen, resolutionWidth, resolutionHeight);
+
+    if (postProcess) {
+        postProcess->SetFloatTargets(floatRenderTarget);
+        postProcess->SetMotionBlurAndAntialias(MotionBlur, antialias);
+    }
+    GetGuiManager()->LayoutScreens();
+    if (postProcess) postProcess->SetOldFilmEffect(oldFilmEffect);
+    cScriptContext::SetRegion(GetSalesRegion());
+}
+
+void MOptions::SetXboxCompatibilityMode(bool flag) {
+    XboxCompatibilityMode = flag;
+    cScriptContext::SetControllerCompat(flag);
+    if (g_Game && g_Game->ScriptHost().State())
+        g_Game->ScriptHost().State()->DoString(flag ? "X360COMP=true" : "X360COMP=false", nullptr, nullptr, 2);
+}
+
+bool MOptions::NeedsRestart(const MOptions& other) const {
+    return shaderModel != other.shaderModel || floatRenderTarget != other.floatRenderTarget;
+}
+
+const char* MOptions::GetUnitsTextKey() const {
+    return imperial ? "FE.opt_game_imperial" : "FE.opt_game_metric";
+}
+
+void MOptions::ResetGraphics(bool resetResolution, bool keepFullscreen) {
+    if (resetResolution) {
+        resolutionWidth = 640;
+        resolutionHeight = 480;
+        modeIndex = 0;
+    }
+    noLod = false;
+    hiResShadow = false;
+    if (!keepFullscreen) fullscreen = true;
+    viewAngle = kDefaultViewAngle;
+    objectDetail = 2;
+    antialias = 0;
+    antialiasIndex = 0;
+    vsync = true;
+    gamma = 0.0f;
+    textureDetail = 2;
+    reflection = true;
+    waterQuality = 0;
+    clouds = true;
+    waterDrops = true;
+    shadow = true;
+    secondShadow = false;
+    foliage = true;
+    shaderModel = 1;
+    floatRenderTarget = true;
+    MotionBlur = true;
+    oldFilmEffect = 1;
+}
+
+void MOptions::ResetGameplay() {
+    imperial = true;
+    subtitle = false;
+    hints = 2;
+    cameraShake = true;
+    TargetIndicator = true;
+    waterDrops = true;
+    markerAlpha = 0.0f;
+    CockpitMode = true;
+}
+
+void MOptions::ResetVolumes() {
+    masterVolume = 0.5f;
+    musicVol = 0.5f;
+    sfxVol = 0.5f;
+    speechVol = 0.5f;
+}
+
+void MOptions::ResetControls() {
+    rumbleOff = false;
+    swapSticks = true;
+    invertCameraY = false;
+    invertPlaneY = false;
+    swapMapSticks = true;
+}

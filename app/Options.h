@@ -1,0 +1,147 @@
+#pragma once
+// The one options object of the process (g_Options): the machine's graphics settings, kept in
+// "options.txt" (MOptionsFile), the language, and the player's gameplay, sound and control options,
+// kept as the "Options" table of the player profile's options file. Apply pushes the current values
+// into the sound system and music, the renderer, the input devices, the movie player, the fonts and
+// texts, the post-processing chain and the window; the options screens change the members, apply
+// and save them.
+//
+// The language table is built once from the language files (MOptionsFile::LoadLanguages); the
+// options hold the index of the current entry.
+#include "core/String.h"
+#include "core/StringArray.h"
+#include "render/Renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+class cPropertyVisitor;
+
+// One language: its name (written to "options.txt", the language of the text files), its text
+// identifier, its speech folder and its font folder below "Fonts\" (empty for the default fonts).
+struct LanguageEntry {
+    cString lanfile;
+    cString lockit_id;
+    cString voice_dir;
+    cString fontpath;
+};
+
+// The process-wide language table, in the order of the sorted listing of the language files.
+std::vector<LanguageEntry>& GetLanguageTable();
+
+class MOptions {
+public:
+    // 40 degrees in radians.
+    static constexpr float kDefaultViewAngle = 0.6981317f;
+
+    // Told when a load or save of the profile's options has ended, whatever its outcome.
+    using tCallback = void (*)();
+
+    MOptions() = default;
+
+    // The path of "options.txt": the game's folder in the documents folder (created when missing);
+    // empty when no documents folder can be had.
+    static cString GetFilePath();
+
+    // Selects the first entry whose name equals name without regard to case; index 0 when none
+    // does or the table is empty.
+    void SetLanguage(const char* name);
+    // The current entry's fields; empty texts when the table has no such entry.
+    const cString& GetLanguageName() const;
+    const cString& GetFontPath() const;
+    const cString& GetLockitId() const;
+    const cString& GetVoiceDir() const;
+    int32_t GetLanguageCount() const;
+    // Clears list and appends every entry's name in table order.
+    static void ListLanguages(cStringArray& list);
+
+    // Reads the "Options" table from the reader's current table (the globals of a loaded options
+    // text). A text without the table changes nothing and answers false.
+    bool ReadProfileOptions(cPropertyVisitor& reader);
+    // Loads the options file (kind 0) stored under the profile's storage name and reads its table,
+    // then calls callback; when the save container is not ready or there is no such file, only
+    // calls callback.
+    void LoadFromProfile(tCallback callback);
+    // Saves "options.txt" and the options file under the profile's storage name, then calls
+    // callback; when the save container is not ready or nobody is signed in, only calls callback.
+    void SaveToProfile(tCallback callback);
+    // Pushes the values into the subsystems (see Options.cpp for the order).
+    void Apply();
+    // Stores the controller compatibility flag here and where new script states read it.
+    void SetXboxCompatibilityMode(bool flag);
+    // True when other differs in what only a restart applies: shader model or float render targets.
+    bool NeedsRestart(const MOptions& other) const;
+    // "FE.opt_game_imperial" or "FE.opt_game_metric".
+    const char* GetUnitsTextKey() const;
+
+    void ResetGraphics(bool resetResolution, bool keepFullscreen);
+    void ResetGameplay();
+    void ResetVolumes();
+    void ResetControls();
+
+    int32_t languageIndex = 0;
+    bool imperial = true;
+    bool subtitle = false;
+    int32_t hints = 2;
+    bool cameraShake = true;
+    int32_t resolutionWidth = 640;
+    int32_t resolutionHeight = 480;
+    bool noLod = false;
+    bool hiResShadow = false;
+    bool fullscreen = true;
+    float masterVolume = 0.5f;
+    bool soundEnabled = true;
+    float musicVol = 0.5f;
+    float sfxVol = 0.5f;
+    float speechVol = 0.5f;
+    float viewAngle = kDefaultViewAngle;
+    bool rumbleOff = false;
+    bool swapSticks = true;
+    bool invertCameraY = false;
+    bool invertPlaneY = false;
+    bool swapMapSticks = true;
+    bool TargetIndicator = true;
+    int32_t objectDetail = 2;
+    int32_t antialias = 0;
+    int32_t antialiasIndex = 0;
+    bool vsync = true;
+    float gamma = 0.0f;
+    int32_t textureDetail = 2;
+    bool reflection = true;
+    int32_t waterQuality = 0;
+    bool clouds = true;
+    int32_t modeIndex = 0;
+    bool waterDrops = true;
+    float markerAlpha = 0.0f;
+    bool shadow = true;
+    // Set together with shadow by the "Shadow" line.
+    bool secondShadow = false;
+    bool foliage = true;
+    int32_t shaderModel = 1;
+    bool floatRenderTarget = true;
+    bool MotionBlur = true;
+    int32_t oldFilmEffect = 1;
+    bool firewall = false;
+    bool hardwareReported = false;
+    // The display names of the content packages the player switched off.
+    cStringArray DownloadedContent;
+    bool XboxCompatibilityMode = false;
+    bool ShowSafeArea = false;
+    bool CockpitMode = true;
+    cString ClanText;
+
+    // The device's lists as the options file last read them.
+    std::vector<cRenderer::sDisplayMode> displayModes;
+    std::vector<uint32_t> multisampleTypes;
+
+private:
+    void ApplySound();
+
+    // What Apply applied last of the settings that need the device reset.
+    bool applied = false;
+    bool appliedMotionBlur = false;
+    int32_t appliedWaterQuality = 0;
+    bool appliedShadow = false;
+};
+
+extern MOptions g_Options;

@@ -1,0 +1,280 @@
+// The text forms of a tree: the properties text that the reader reads back (children ordered by
+// their names' bytes, so upper case comes first) and the debug dump in table order.
+#include "core/DebugLog.h"
+#include "core/text/TextOutStream.h"
+#include "script/proptree/Enum.h"
+#include "script/proptree/PropText.h"
+#include "script/proptree/PropTree.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NamedValue {
+    const char* name;
+    const CPropValue* value;
+};
+
+bool NameBytesLess(const NamedValue& a, const NamedValue& b) {
+    return std::strcmp(a.name, b.name) < 0;
+}
+
+void Lower(cTextOutStream& stream) {
+    stream.SetLevel(std::max(0, stream.Level() - 1));
+}
+
+void WriteFormatted(cTextOutStream& stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WriteFormatted(cTextOutStream& stream, const char* format, ...) {
+    char buffer[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    stream.Write(buffer);
+}
+
+void AppendFormatted(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormatted(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (size > 0) {
+        const size_t start = out.size();
+        out.resize(start + static_cast<size_t>(size) + 1);
+        std::vsnprintf(&out[start], static_cast<size_t>(size) + 1, format, args);
+        out.resize(start + static_cast<size_t>(size));
+    }
+    va_end(args);
+}
+
+// An enumeration or enumerator name between blanks, or between quotes when it holds a blank.
+void WriteEnclosed(cTextOutStream& stream, const char* name) {
+    const char* mark = std::strchr(name, ' ') ? "\"" : " ";
+    stream.Write(mark);
+    stream.Write(name);
+    stream.Write(mark);
+}
+
+void WriteStringLines(cTextOutStream& stream, const char* text) {
+    // One quoted line per line of the text, each ending after its newline; later lines indented.
+    const char* line = text;
+    bool first = true;
+    for (;;) {
+        const char* newline = std::strchr(line, '\n');
+        const size_t length = newline ? static_cast<size_t>(newline - line) + 1 : std::strlen(line);
+        if (!first) {
+            stream.NewLine();
+            stream.SetLevel(stream.Level() + 1);
+        }
+        stream.Write("\"");
+        stream.Write(EscapeText(line, length).c_str());
+        stream.Write("\"");
+        if (!first) Lower(stream);
+        first = false;
+        if (!newline) break;
+        line = newline + 1;
+    }
+}
+
+// Array elements with perLine on a line, on lines of their own below the count.
+template <class WriteElement>
+void WriteElements(cTextOutStream& stream, uint32_t count, uint32_t perLine, WriteElement&& writeElement) {
+    if (count == 0) return;
+    stream.NewLine();
+    stream.SetLevel(stream.Level() + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i > 0 && i % perLine == 0) stream.NewLine();
+        writeElement(i);
+    }
+    Lower(stream);
+}
+
+} // namespace
+
+void CPropTree::Write(cTextOutStream& stream) const {
+    WriteDiff(stream, nullptr);
+}
+
+void CPropTree::WriteDiff(cTextOutStream& stream, const CPropTree* base) const {
+    stream.Write(" {");
+    stream.NewLine();
+    // Names are unique, so ordering by their bytes alone decides the order of the lines.
+    std::vector<NamedValue> values;
+    children.ForEach([&](const Children::Entry& entry) { values.push_back({entry.name.CStr(), entry.value.get()}); });
+    std::stable_sort(values.begin(), values.end(), NameBytesLess);
+
+    stream.SetLevel(stream.Level() + 1);
+    for (const NamedValue& named : values) {
+        const CPropValue* baseValue = base ? base->Find(named.name) : nullptr;
+        if (named.value->Type() == kPropTree) {
+            stream.Write("\"");
+            stream.Write(named.name);
+            stream.Write("\"");
+            const CPropTree* baseTree = baseValue ? baseValue->GetTree() : nullptr;
+            if (baseTree)
+                named.value->GetTree()->WriteDiff(stream, baseTree);
+            else
+                named.value->GetTree()->Write(stream);
+        } else if (!baseValue || !baseValue->Equals(*named.value)) {
+            WriteValue(named.name, *named.value, stream);
+        }
+    }
+    Lower(stream);
+    stream.Write("}");
+    stream.NewLine();
+}
+
+void CPropTree::WriteValue(const char* name, const CPropValue& value, cTextOutStream& stream) {
+    stream.Write(name);
+    stream.Write(" = ");
+    switch (value.Type()) {
+    case kPropInt:
+        stream.Write("I ");
+        stream.WriteInt(value.GetInt());
+        break;
+    case kPropFloat:
+        stream.Write("F ");
+        stream.WriteFloat(value.GetFloat());
+        break;
+    case kPropString:
+        stream.Write("S ");
+        if (value.GetTextData()) WriteStringLines(stream, value.GetTextData());
+        break;
+    case kPropBool:
+        stream.Write(value.GetBool() ? "B true" : "B false");
+        break;
+    case kPropEnum: {
+        const CEnum* enumeration = value.GetEnum();
+        if (enumeration) stream.Write(enumeration->Kind());
+        WriteEnclosed(stream, enumeration ? enumeration->Name().CStr() : "");
+        stream.Write(":");
+        const char* enumerator = value.GetString();
+        WriteEnclosed(stream, enumerator ? enumerator : "");
+        break;
+    }
+    case kPropRef:
+        stream.Write(RefKindWord(value.RefKind()));
+        stream.Write(" \"");
+        if (!value.GetTarget() && value.GetRefText()) stream.Write(value.GetRefText());
+        stream.Write("\"");
+        break;
+    case kPropVector: {
+        const cVector3 v = value.GetVector();
+        stream.Write("V3 ");
+        stream.WriteFloat(v.x);
+        stream.Write(" ");
+        stream.WriteFloat(v.y);
+        stream.Write(" ");
+        stream.WriteFloat(v.z);
+        break;
+    }
+    case kPropBinary: {
+        stream.Write("BIN ");
+        stream.WriteUInt(value.GetArraySize());
+        const std::byte* bytes = value.GetArrayData();
+        WriteElements(stream, value.GetArraySize(), 16, [&](uint32_t i) {
+            WriteFormatted(stream, "%.2hX ", static_cast<unsigned short>(std::to_integer<uint8_t>(bytes[i])));
+        });
+        break;
+    }
+    case kPropFloatArray: {
+        stream.Write("FA ");
+        stream.WriteUInt(value.GetCount());
+        const float* floats = value.GetFloats();
+        WriteElements(stream, value.GetCount(), 4,
+                      [&](uint32_t i) { WriteFormatted(stream, "%.7f ", static_cast<double>(floats[i])); });
+        break;
+    }
+    case kPropIntArray: {
+        stream.Write("IA ");
+        stream.WriteUInt(value.GetCount());
+        const int32_t* ints = value.GetInts();
+        WriteElements(stream, value.GetCount(), 4, [&](uint32_t i) { WriteFormatted(stream, "%11i ", ints[i]); });
+        break;
+    }
+    case kPropVec3Array: {
+        stream.Write("V3A ");
+        stream.WriteUInt(value.GetCount());
+        const float* floats = value.GetFloats();
+        WriteElements(stream, value.GetCount(), 2, [&](uint32_t i) {
+            WriteFormatted(stream, "(%.7f, %.7f, %.7f) ", static_cast<double>(floats[i * 3]),
+                           static_cast<double>(floats[i * 3 + 1]), static_cast<double>(floats[i * 3 + 2]));
+        });
+        break;
+    }
+    default:
+        break;
+    }
+    stream.Write(" ;");
+    stream.NewLine();
+}
+
+void CPropTree::Dump(int32_t depth) const {
+    std::string out;
+    Dump(depth, out);
+    DebugPrintf("%s", out.c_str());
+}
+
+void CPropTree::Dump(int32_t depth, std::string& out) const {
+    const std::string indent(static_cast<size_t>(std::max(0, 4 * depth + 4)), ' ');
+    out += "PropTree {\n";
+    children.ForEach([&](const Children::Entry& entry) {
+        const CPropValue& value = *entry.value;
+        AppendFormatted(out, "%s%s [%i]= ", indent.c_str(), entry.name.CStr(), value.Order());
+        switch (value.Type()) {
+        case kPropInt:
+            AppendFormatted(out, "%i;\n", value.GetInt());
+            break;
+        case kPropFloat:
+            AppendFormatted(out, "%f;\n", static_cast<double>(value.GetFloat()));
+            break;
+        case kPropString:
+            AppendFormatted(out, "\"%s\";\n", value.GetTextData() ? value.GetTextData() : "");
+            break;
+        case kPropBool:
+            out += value.GetBool() ? "true;\n" : "false;\n";
+            break;
+        case kPropEnum: {
+            const char* enumerator = value.GetString();
+            AppendFormatted(out, "%i, %s:%s;\n", value.GetEnumId(),
+                            value.GetEnum() ? value.GetEnum()->Name().CStr() : "", enumerator ? enumerator : "");
+            break;
+        }
+        case kPropRef:
+            AppendFormatted(out, "ref [%s];\n", value.GetRefText() ? value.GetRefText() : "");
+            break;
+        case kPropTree:
+            value.GetTree()->Dump(depth + 1, out);
+            break;
+        case kPropVector: {
+            const cVector3 v = value.GetVector();
+            AppendFormatted(out, "(%.2f, %.2f, %.2f);\n", static_cast<double>(v.x), static_cast<double>(v.y),
+                            static_cast<double>(v.z));
+            break;
+        }
+        case kPropBinary:
+        case kPropFloatArray:
+        case kPropIntArray:
+        case kPropVec3Array: {
+            static const char* const kFormats[] = {"binary %X (%u bytes)\n", "floatarray %X (count=%u)\n",
+                                                   "intarray %X (count=%u)\n", "vec3array %X (count=%u)\n"};
+            const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value.GetArrayData()));
+            const uint32_t size = value.Type() == kPropBinary ? value.GetArraySize() : value.GetCount();
+            AppendFormatted(out, kFormats[value.Type() - kPropBinary], address, size);
+            break;
+        }
+        default:
+            out += "unknown type\n";
+            break;
+        }
+    });
+    AppendFormatted(out, "%s}\n\n", indent.c_str());
+}

@@ -1,0 +1,370 @@
+#include "app/Options.h"
+
+#include "app/Game.h"
+#include "app/OptionsFile.h"
+#include "core/SingletonRegistry.h"
+#include "files/SaveFolderPC.h"
+#include "gui/FontManager.h"
+#include "gui/GuiManager.h"
+#include "gui/LocText.h"
+#include "media/InputDeviceManager.h"
+#include "media/MoviePlayer.h"
+#include "media/MusicManager.h"
+#include "media/SoundSystem.h"
+#include "online/XenonSystemManager.h"
+#include "platform/folders/UserFolders.h"
+#include "render/PostProcessPipeline.h"
+#include "render/Renderer.h"
+#include "script/SaveScriptState.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTextTarget.h"
+#include "script/ScriptTextWriter.h"
+#include "support/ScriptFolder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Options = MOptions();
+        GetLanguageTable().clear();
+        platform::SetDocumentsFolderOverride(documents.Path() + "Documents");
+        scripts = std::make_unique<cScriptFolder>();
+    }
+    void TearDown() override {
+        scripts.reset();
+        platform::SetDocumentsFolderOverride("");
+        DestroySingletons();
+    }
+
+    // Runs text in a fresh state and reads its "Options" table into options.
+    bool ReadText(const std::string& text, MOptions& options) {
+        cScriptContext context;
+        if (!context.Open(cScriptContext::kMaskBase) || context.DoString(text.c_str()) != 0) return false;
+        cScriptTableReader reader(context.Globals());
+        return options.ReadProfileOptions(reader);
+    }
+
+    // The profile's options as the writer writes them.
+    std::string WrittenText() {
+        cScriptTextBuffer buffer;
+        cScriptTextCapture capture(&buffer);
+        cScriptTextWriter writer;
+        MOptionsFile::WriteProfileOptions(writer);
+        return buffer.Text();
+    }
+
+    cTempFolder documents;
+    std::unique_ptr<cScriptFolder> scripts;
+};
+
+int32_t g_callbacks = 0;
+void CountCallback() {
+    ++g_callbacks;
+}
+
+} // namespace
+
+TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
+    cRenderer* renderer = new cRenderer();
+    cPostProcessPipeline* postProcess = new cPostProcessPipeline();
+    cSoundSystem* sound = new cSoundSystem();
+    const int32_t other = sound->AddChannelGroup("Ambience");
+    const int32_t warnings = sound->AddChannelGroup("warnings");
+    const int32_t guiSpeech = sound->AddChannelGroup("GUITestSpeech");
+    const int32_t guiMusic = sound->AddChannelGroup("GUIMusic");
+    cInputDeviceManager* input = new cInputDeviceManager();
+    input->SetDevice(cInputDevice::kPads, 0, std::make_unique<cInputDevice>(cInputDevice::kPads));
+    input->GetDevice(cInputDevice::kPads, 0)->SetMotorSpeeds(0.5f, 1.0f);
+    cMusicManager* music = new cMusicManager();
+    cLocText* texts = new cLocText();
+    GetLanguageTable().push_back({"english", "en", "english", ""});
+    GetLanguageTable().push_back({"russian", "ru", "russian", "cyrillic"});
+
+    MOptions& o = g_Options;
+    o.soundEnabled = false;
+    o.masterVolume = 1.5f; // out of range: the movie player gets at most 1
+    o.sfxVol = 0.25f;
+    o.speechVol = 0.75f;
+    o.musicVol = 0.125f;
+    o.textureDetail = 0;
+    o.gamma = 0.3f;
+    o.subtitle = true;
+    o.rumbleOff = true;
+    o.resolutionWidth = 1280;
+    o.resolutionHeight = 720;
+    o.fullscreen = false;
+    o.antialias = 4;
+    o.vsync = false;
+    o.MotionBlur = false;
+    o.floatRenderTarget = false;
+    o.oldFilmEffect = 0;
+    o.SetLanguage("russian");
+    o.Apply();
+
+    EXPECT_FALSE(sound->enabled);
+    EXPECT_FLOAT_EQ(sound->MasterVolume(), 1.5f);
+    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(other), 0.25f);
+    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(warnings), 0.75f);
+    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(guiSpeech), 0.75f);
+    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(guiMusic), 0.125f);
+    EXPECT_FLOAT_EQ(music->musicVolume, 0.125f);
+    EXPECT_FLOAT_EQ(music->speechVolume, 0.75f);
+    EXPECT_STREQ(texts->Language().CStr(), "russian");
+    EXPECT_STREQ(GetFontManager()->Folder().CStr(), "Fonts\\");
+    EXPECT_STREQ(GetFontManager()->FontPath().CStr(), "cyrillic");
+    EXPECT_FLOAT_EQ(GetMoviePlayer()->volume, 1.0f);
+    EXPECT_TRUE(GetMoviePlayer()->subtitles);
+    EXPECT_EQ(renderer->GetTextureQuality(), 2);
+    EXPECT_FLOAT_EQ(renderer->Gamma(), 0.3f);
+    EXPECT_FALSE(input->IsVibrationEnabled());
+    EXPECT_EQ(input->GetDevice(cInputDevice::kPads, 0)->HighMotorSpeed(), 0.0f);
+
+    const cRenderer::sVideoMode& mode = renderer->GetVideoMode();
+    EXPECT_EQ(mode.width, 1280);
+    EXPECT_EQ(mode.height, 720);
+    EXPECT_FALSE(mode.fullScreen);
+    EXPECT_EQ(mode.antialias, 4);
+    EXPECT_FALSE(mode.vsync);
+    // The back buffer had another size, so the post-processing targets were rebuilt for the new one.
+    EXPECT_EQ(postProcess->TargetRebuilds(), 1);
+    EXPECT_EQ(postProcess->TargetWidth(), 1280);
+    EXPECT_FALSE(postProcess->IsMotionBlurOn());
+    EXPECT_EQ(postProcess->Antialias(), 4);
+    EXPECT_FALSE(postProcess->AreFloatTargetsOn());
+    EXPECT_EQ(postProcess->OldFilmEffect(), 0);
+    EXPECT_EQ(GetGuiManager()->LayoutCount(), 1);
+
+    // Applying the same size again rebuilds nothing.
+    o.rumbleOff = false;
+    o.Apply();
+    EXPECT_EQ(postProcess->TargetRebuilds(), 1);
+    EXPECT_TRUE(input->IsVibrationEnabled());
+}
+
+TEST_F(OptionsTest, ApplyWithoutSubsystemsSkipsTheirSteps) {
+    g_Options.Apply();
+    EXPECT_FLOAT_EQ(GetMoviePlayer()->volume, 0.5f);
+}
+
+TEST_F(OptionsTest, RestartOnlyForShaderModelOrFloatTargetsAndResetsSetTheirGroups) {
+    MOptions changed = g_Options;
+    changed.resolutionWidth = 1920;
+    changed.gamma = 1.0f;
+    EXPECT_FALSE(g_Options.NeedsRestart(changed));
+    changed.shaderModel = 3;
+    EXPECT_TRUE(g_Options.NeedsRestart(changed));
+    changed = g_Options;
+    changed.floatRenderTarget = false;
+    EXPECT_TRUE(changed.NeedsRestart(g_Options));
+
+    EXPECT_STREQ(g_Options.GetUnitsTextKey(), "FE.opt_game_imperial");
+    changed.imperial = false;
+    EXPECT_STREQ(changed.GetUnitsTextKey(), "FE.opt_game_metric");
+
+    MOptions o;
+    o.resolutionWidth = 1920;
+    o.fullscreen = false;
+    o.textureDetail = 0;
+    o.hints = 0;
+    o.musicVol = 1.0f;
+    o.swapSticks = false;
+    o.ResetGraphics(false, true);
+    EXPECT_EQ(o.resolutionWidth, 1920);
+    EXPECT_FALSE(o.fullscreen);
+    EXPECT_EQ(o.textureDetail, 2);
+    o.ResetGraphics(true, false);
+    EXPECT_EQ(o.resolutionWidth, 640);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.hints, 0);
+    o.ResetGameplay();
+    EXPECT_EQ(o.hints, 2);
+    EXPECT_FLOAT_EQ(o.musicVol, 1.0f);
+    o.ResetVolumes();
+    EXPECT_FLOAT_EQ(o.musicVol, 0.5f);
+    EXPECT_FALSE(o.swapSticks);
+    o.ResetControls();
+    EXPECT_TRUE(o.swapSticks);
+}
+
+TEST_F(OptionsTest, CompatibilityModeAndRegionReachNewScriptStates) {
+    setenv("LC_ALL", "fr_CA.UTF-8", 1);
+    g_Options.SetXboxCompatibilityMode(true);
+    g_Options.Apply();
+    {
+        cScriptContext context;
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+        EXPECT_TRUE(g_Options.XboxCompatibilityMode);
+        EXPECT_TRUE(context.Globals().Field("X360COMP").ToBoolOr(false));
+        EXPECT_STREQ(context.Globals().Field("REGION").ToString(), "USA");
+    }
+    g_Options.SetXboxCompatibilityMode(false);
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    EXPECT_FALSE(context.Globals().Field("X360COMP").ToBoolOr(true));
+
+    // With the game's script state running, the global changes there at once.
+    GGame game("");
+    game.Start();
+    ASSERT_NE(game.ScriptHost().State(), nullptr);
+    g_Options.SetXboxCompatibilityMode(true);
+    EXPECT_TRUE(game.Context().Globals().Field("X360COMP").ToBoolOr(false));
+    game.OnDestroy();
+}
+
+TEST_F(OptionsTest, AnEmptyOptionsTableGivesTheReadDefaults) {
+    MOptions o;
+    o.imperial = false;
+    o.hints = 5;
+    o.masterVolume = 0.2f;
+    o.swapSticks = true;
+    o.swapMapSticks = true;
+    o.invertCameraY = false;
+    o.CockpitMode = false;
+    o.gamma = 0.5f;
+    o.ClanText = "CLAN";
+    o.DownloadedContent.Add("pack");
+    ASSERT_TRUE(ReadText("Options = {}", o));
+    EXPECT_TRUE(o.imperial);
+    EXPECT_EQ(o.hints, 2);
+    for (float volume : {o.masterVolume, o.musicVol, o.sfxVol, o.speechVol})
+        EXPECT_FLOAT_EQ(volume, 1.0f); // not the constructor's 0.5
+    EXPECT_FALSE(o.swapSticks);
+    EXPECT_FALSE(o.swapMapSticks);
+    EXPECT_TRUE(o.invertCameraY);
+    EXPECT_TRUE(o.invertPlaneY);
+    EXPECT_TRUE(o.CockpitMode);
+    EXPECT_TRUE(o.MotionBlur);
+    EXPECT_EQ(o.oldFilmEffect, 1);
+    EXPECT_FLOAT_EQ(o.gamma, 0.0f);
+    EXPECT_STREQ(o.ClanText.CStr(), "CLAN"); // read only when present
+    EXPECT_EQ(o.DownloadedContent.Count(), 0);
+
+    // A text without the table changes nothing.
+    o.hints = 5;
+    EXPECT_FALSE(ReadText("Other = { hints = 1 }", o));
+    EXPECT_EQ(o.hints, 5);
+}
+
+TEST_F(OptionsTest, OddTablesReadSafely) {
+    MOptions o;
+    ASSERT_TRUE(ReadText("Options = { masterVolume = 7, musicVol = -1, sfxVol = 0 / 0, keyboardSetup = 5,"
+                         " DownloadedContent = { [0] = 'a', [1] = 'b', [3] = 'd' }, ClanText = 'xy',"
+                         " hints = 'many' }",
+                         o));
+    EXPECT_FLOAT_EQ(o.masterVolume, 1.0f);
+    EXPECT_FLOAT_EQ(o.musicVol, 0.0f);
+    EXPECT_FLOAT_EQ(o.sfxVol, 0.0f);
+    ASSERT_EQ(o.DownloadedContent.Count(), 2);
+    EXPECT_STREQ(o.DownloadedContent[1].CStr(), "b");
+    EXPECT_STREQ(o.ClanText.CStr(), "xy");
+
+    // Pixel shaders below 2.0 switch shadows and the old-film effect off whatever the table says.
+    cRenderer* renderer = new cRenderer();
+    cRenderer::sDeviceCaps caps;
+    caps.pixelShaderVersion = 0x1FF;
+    renderer->SetDeviceCaps(caps);
+    o.shadow = true;
+    o.secondShadow = true;
+    ASSERT_TRUE(ReadText("Options = { oldFilmEffect = 2, XboxCompatibilityMode = true }", o));
+    EXPECT_FALSE(o.shadow);
+    EXPECT_FALSE(o.secondShadow);
+    EXPECT_EQ(o.oldFilmEffect, 0);
+    EXPECT_TRUE(o.XboxCompatibilityMode);
+}
+
+TEST_F(OptionsTest, WrittenOptionsLeaveOutReadDefaultsAndReadBackTheSame) {
+    std::string text = WrittenText();
+    EXPECT_EQ(text.find("hints"), std::string::npos);
+    EXPECT_NE(text.find("\t[\"keyboardSetup\"] = {\n\t},\n"), std::string::npos);
+    EXPECT_EQ(text.substr(0, 12), "Options = {\n");
+    // "options.txt" is written first.
+    EXPECT_FALSE(documents.Read("Documents/Vardeck-Orelan/options.txt").empty());
+
+    MOptions& o = g_Options;
+    o.imperial = false;
+    o.subtitle = true;
+    o.hints = 3;
+    o.cameraShake = false;
+    o.TargetIndicator = false;
+    o.masterVolume = 0.25f;
+    o.musicVol = 0.5f;
+    o.sfxVol = 0.75f;
+    o.speechVol = 0.125f;
+    o.rumbleOff = true;
+    o.swapSticks = false;
+    o.invertCameraY = false;
+    o.invertPlaneY = true;
+    o.swapMapSticks = true;
+    o.hardwareReported = true;
+    o.waterDrops = false;
+    o.oldFilmEffect = 2;
+    o.MotionBlur = false;
+    o.gamma = 0.375f;
+    o.markerAlpha = 0.5f;
+    o.XboxCompatibilityMode = true;
+    o.ShowSafeArea = true;
+    o.CockpitMode = false;
+    o.ClanText = "say \"hi\" \\ bye";
+    o.DownloadedContent.Add("first");
+    o.DownloadedContent.Add("second");
+    text = WrittenText();
+    EXPECT_NE(text.find("\t[\"hints\"] = 3,\n"), std::string::npos);
+
+    MOptions read;
+    ASSERT_TRUE(ReadText(text, read));
+    const auto same = [](const MOptions& a, const MOptions& b) {
+        return std::tie(a.imperial, a.subtitle, a.hints, a.cameraShake, a.TargetIndicator, a.masterVolume, a.musicVol,
+                        a.sfxVol, a.speechVol, a.rumbleOff, a.swapSticks, a.invertCameraY, a.invertPlaneY,
+                        a.swapMapSticks, a.hardwareReported, a.waterDrops, a.oldFilmEffect, a.MotionBlur, a.gamma,
+                        a.markerAlpha, a.XboxCompatibilityMode, a.ShowSafeArea, a.CockpitMode) ==
+               std::tie(b.imperial, b.subtitle, b.hints, b.cameraShake, b.TargetIndicator, b.masterVolume, b.musicVol,
+                        b.sfxVol, b.speechVol, b.rumbleOff, b.swapSticks, b.invertCameraY, b.invertPlaneY,
+                        b.swapMapSticks, b.hardwareReported, b.waterDrops, b.oldFilmEffect, b.MotionBlur, b.gamma,
+                        b.markerAlpha, b.XboxCompatibilityMode, b.ShowSafeArea, b.CockpitMode);
+    };
+    EXPECT_TRUE(same(read, o));
+    EXPECT_STREQ(read.ClanText.CStr(), o.ClanText.CStr());
+    ASSERT_EQ(read.DownloadedContent.Count(), 2);
+    EXPECT_STREQ(read.DownloadedContent[1].CStr(), "second");
+}
+
+TEST_F(OptionsTest, ProfileOptionsGoThroughTheSaveContainer) {
+    auto* saves = new cSaveFolderPC();
+    saves->SetTextRunner(std::make_unique<cSaveScriptState>());
+    auto* online = new XenonSystemManager();
+    GGame game("");
+    game.Profile().SetStorageName("slot");
+    ASSERT_TRUE(saves->CreateSlotFolder("slot"));
+
+    // Nobody signed in: only the callback runs.
+    g_callbacks = 0;
+    g_Options.SaveToProfile(CountCallback);
+    EXPECT_EQ(g_callbacks, 1);
+    EXPECT_FALSE(saves->FileExistsInSlot("slot", cSaveData::kKindQuick));
+    g_Options.LoadFromProfile(CountCallback); // no options file yet
+    EXPECT_EQ(g_callbacks, 2);
+
+    online->SetSignedInUser("Player");
+    g_Options.hints = 0;
+    g_Options.musicVol = 0.25f;
+    g_Options.SaveToProfile(CountCallback);
+    EXPECT_EQ(g_callbacks, 3);
+    EXPECT_TRUE(saves->FileExistsInSlot("slot", cSaveData::kKindQuick));
+    EXPECT_TRUE(documents.Exists("Documents/Vardeck-Orelan/options.txt"));
+
+    g_Options = MOptions();
+    g_Options.LoadFromProfile(CountCallback);
+    EXPECT_EQ(g_callbacks, 4);
+    EXPECT_EQ(g_Options.hints, 0);
+    EXPECT_FLOAT_EQ(g_Options.musicVol, 0.25f);
+    EXPECT_FLOAT_EQ(g_Options.sfxVol, 0.5f); // written as the constructor's 0.5
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A game object whose script context has a state of its own, for the tests of game code that
+// reads the game's script tables: data scripts run in it, and Lua expressions read back what the
+// code left there. Lists of keys come back sorted and joined by commas.
+#include "app/Game.h"
+#include "script/ScriptContext.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <string>
+
+class cGameScript {
+public:
+    cGameScript() : game("") {
+        EXPECT_TRUE(game.Context().Open(cScriptContext::kMaskBaseTable));
+        Run("function Keys(t)\n"
+            "  if type(t) ~= 'table' then return type(t) end\n"
+            "  local k = {}\n"
+            "  for key in pairs(t) do k[#k + 1] = tostring(key) end\n"
+            "  table.sort(k)\n"
+            "  return table.concat(k, ',')\n"
+            "end\n");
+    }
+
+    // Runs a chunk; false when it failed.
+    bool Run(const std::string& text) {
+        cScriptContext& context = game.Context();
+        const int32_t top = context.GetTop();
+        const bool ran = context.DoString(text.c_str()) == 0;
+        lua_settop(context.State(), top);
+        return ran;
+    }
+
+    // The value of a Lua expression as text ("nil" for nil).
+    std::string Text(const std::string& expression) {
+        cScriptContext& context = game.Context();
+        const int32_t top = context.GetTop();
+        std::string text = "<error>";
+        if (context.DoString(("return tostring(" + expression + ")").c_str()) == 0) {
+            const char* result = lua_tostring(context.State(), -1);
+            text = result ? result : "<none>";
+        }
+        lua_settop(context.State(), top);
+        return text;
+    }
+
+    // The sorted keys of the global table name, or the type of a global that is not a table.
+    std::string Keys(const std::string& name) { return Text("Keys(" + name + ")"); }
+
+    cScriptContext& Context() { return game.Context(); }
+    GGame& Game() { return game; }
+
+private:
+    GGame game;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Minimal: lacks CreateEntity and the ammunition models it makes.
+//
+// The class of the visible ammunition of one projectile class (a bomb under a wing, a torpedo
+// on its launcher), built from the projectile class's entry of the script table "Bullets".
+#include "units/AmbientObjectClass.h"
+
+class MBulletClass;
+
+class MAmmoModelClass : public MAmbientObjectClass {
+public:
+    explicit MAmmoModelClass(MBulletClass* bulletClass) : bulletClass(bulletClass) {}
+
+    MBulletClass* BulletClass() const { return bulletClass; }
+
+private:
+    MBulletClass* bulletClass;
+};

@@ -1,0 +1,8 @@
+#include "units/AnimClass.h"
+
+#include "script/ScriptValue.h"
+
+void MAnimClass::Load(const cScriptValue& entry) {
+    MAmbientObjectClass::Load(entry);
+    radius = entry.Field("Radius").ToFloatOr(0.0f);
+}

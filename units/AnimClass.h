@@ -1,0 +1,16 @@
+#pragma once
+// Minimal: lacks CreateEntity and the animated props it makes.
+//
+// The class of an animated prop, built from its entry of the script table "AnimClass".
+#include "units/AmbientObjectClass.h"
+
+class MAnimClass : public MAmbientObjectClass {
+public:
+    // The base keys, then "Radius" (0 when absent).
+    void Load(const cScriptValue& entry) override;
+
+    float Radius() const { return radius; }
+
+private:
+    float radius = 0.0f;
+};

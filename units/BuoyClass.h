@@ -1,0 +1,7 @@
+#pragma once
+// Minimal: lacks CreateEntity and the buoys it makes.
+//
+// The class of a buoy, built from its entry of the script table "BuoyClass".
+#include "units/AmbientObjectClass.h"
+
+class MBuoyClass : public MAmbientObjectClass {};
