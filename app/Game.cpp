@@ -1,72 +1,275 @@
 #include "app/Game.h"
 
-#include "core/window/Win32Window.h"
-#include "render/Renderer.h"
+#include "app/Options.h"
+#include "core/DebugLog.h"
+#include "environment/TextureAtlasManager.h"
+#include "files/FileAccessLog.h"
+#include "files/FileBlock.h"
+#include "media/InputActionMap.h"
+#include "online/XenonSystemManager.h"
+#include "screens/Backgrounds.h"
+#include "screens/DialogBox.h"
+#include "screens/Fmv.h"
+#include "screens/Loading.h"
+#include "screens/views/AttractView.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/LogoPlayer.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
+#include "screens/views/OptionsView.h"
+#include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
+#include "units/IngamePrecache.h"
+#include "units/ShipGlobals.h"
+
+#include <string_view>
+
+GGame* g_Game = nullptr;
+std::atomic<bool> g_QuitRequested{false};
+bool g_SkipLogos = false;
+bool g_SkipTitle = false;
+bool g_SkipBriefings = false;
+int32_t g_LockitMode = 0;
+int32_t g_ReturnToMainMenu = 0;
+bool g_FrontEndReload = false;
 
 namespace {
 
-constexpr uint32_t kClearColour = 0xFF000000;
+constexpr const char* kStartScript = "Scripts\\global\\luaQK_init.lua";
+// The atlas folders of the front end and the missions, in the order they load.
+constexpr const char* kAtlasFolders[] = {"Particles\\Textures\\", "Effects\\Flares\\Textures\\", "Effects\\Traceline\\",
+                                         "Effects\\Numbers\\"};
+constexpr int32_t kInputRequestersAtStart = 3;
+constexpr const char* kLibraryFolder = "universe\\Library\\";
+
+bool Contains(const cString& text, const char* word) {
+    return std::string_view(text.CStr(), static_cast<size_t>(text.Length())).find(word) != std::string_view::npos;
+}
+
+void Progress(float fraction) {
+    GetLoadingScreen()->Progress(fraction);
+}
 
 } // namespace
-
-GGame* g_Game = nullptr;
-std::atomic<bool> g_GameQuit{false};
 
 cScriptContext* GetGameScriptContext() {
     return g_Game && g_Game->Context().State() ? &g_Game->Context() : nullptr;
 }
 
-GGame::GGame(const cString& commandLine) : commandLine(commandLine) {
+GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    lock = CreateRecursiveLock();
 }
 
 GGame::~GGame() {
+    session.Shutdown();
+    scenes.clear();
+    currentScene = nullptr;
+    ReleasePropertyLibrary();
+    cheatMenu.reset();
+    pleaseWait.reset();
+    helpLine.reset();
+    g_AttractView.reset();
+    fpsDisplay.reset();
+    g_MovieScreen.reset();
+    // Views that the flow leaves behind when the game ends early (at the logos or the title).
+    g_LogoPlayer.reset();
+    g_TitleView.reset();
+    DestroyDialogBoxScreen();
+    DestroyBackgroundsScreen();
     if (g_Game == this) g_Game = nullptr;
+    DestroyRecursiveLock(lock);
 }
 
 void GGame::Start() {
-    // The one-time initialisation: the script host's state with its prelude, then the game's own
-    // start-up script run through the game's context.
-    if (scriptHost.Start() && scriptHost.State()) {
-        context.SetState(scriptHost.State()->Get());
-        scriptHost.SetScriptContext(&context);
-        context.RunFile("Scripts\\global\\luaQK_init.lua", false);
+    g_MovieScreen = std::make_unique<GIFmv>();
+    g_MovieScreen->Create();
+    g_MovieScreen->SetFinishedCallback(&GGame::OnMovieScreenFinished);
+
+    bool commandLineScene = false;
+    if (cFileAccessLog::Instance()) {
+        g_SkipLogos = false;
+    } else {
+        // Each switch counts wherever it occurs; "noskipLogos" contains "skipLogos", so it is
+        // tested after it.
+        if (Contains(commandLine, "skipLogos")) g_SkipLogos = true;
+        if (Contains(commandLine, "noskipLogos")) g_SkipLogos = false;
+        if (Contains(commandLine, "skipTitle")) g_SkipTitle = true;
+        if (Contains(commandLine, "skipBriefings")) g_SkipBriefings = true;
+        if (Contains(commandLine, "lockitMark")) g_LockitMode = 1;
+        if (Contains(commandLine, "lockitRaw")) g_LockitMode = 2;
+        if (Contains(commandLine, ".scn")) {
+            g_SkipTitle = true;
+            g_SkipLogos = true;
+            commandLineScene = true;
+        }
     }
-    started = true;
-}
 
-void GGame::OnMove(float frameTime) {
-    ++frames;
-    lastFrameTime = frameTime;
-    // Before the front end exists the close request quits at once.
-    if (cWin32Window* window = cWin32Window::Get(); window && window->closeRequested) {
-        window->closeRequested = false;
-        g_GameQuit = true;
+    if (g_SkipLogos) {
+        OnInitOnce(true);
+        OnInitTitle();
+        RunIngamePrecache();
+        if (commandLineScene) {
+            // OnInit reads the command line, which queues the scene selection (14) and its
+            // loading (10): the scene loads once, from those requests.
+            OnInit();
+            SetState(kStateLoadScene);
+        } else {
+            SetState(kStateTitle);
+        }
+        return;
     }
-    if (BeginRenderFrame()) {
-        Render();
-        EndFrame();
+    SetState(kStateLogos);
+    g_LogoPlayer = std::make_unique<GVLogoPlayer>();
+    g_LogoPlayer->Init();
+}
+
+void GGame::OnInitOnce(bool full) {
+    if (!full) {
+        OnInitTitle();
+        RunIngamePrecache();
+        return;
     }
+    cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitOnce");
+    if (scriptHost && scriptHost->Start() && scriptHost->State()) {
+        scriptContext.SetState(scriptHost->State()->Get());
+        scriptHost->SetScriptContext(&scriptContext);
+        scriptContext.RunFile(cString(kStartScript), false);
+    }
+    g_Options.SetXboxCompatibilityMode(g_Options.XboxCompatibilityMode);
+    cInputActionMap* input = GetInputManager();
+    for (int32_t requester = 0; requester < kInputRequestersAtStart; ++requester)
+        input->EnableRequester(requester);
+    if (!inputSetup.IsLoaded()) inputSetup.Load();
+    GetDialogBoxScreen();
+    GetBackgroundsScreen();
 }
 
-bool GGame::BeginRenderFrame() {
-    cRenderer* renderer = cRenderer::Instance();
-    return renderer && renderer->BeginFrame();
+void GGame::OnInitTitle() {
+    cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitTitle");
+    SetState(kStateTitle);
+    if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
+        atlases->Load("interface/textures/allbutingame.ats");
+    GetBackgroundsScreen()->LoadSet(0, true);
+    if (!g_AttractView) {
+        g_AttractView = std::make_unique<GVAttract>();
+        g_AttractView->Init();
+    }
+    if (g_FrontEndReload) {
+        if (stateRequests.empty()) RequestState(kStateLoadFrontEnd);
+    } else if (!g_TitleView) {
+        g_TitleView = std::make_unique<GVTitle>();
+        g_TitleView->Init();
+    }
+    g_ReturnToMainMenu = 0;
+    if (g_MovieScreen && g_MovieScreen->shouldBeVisible) g_MovieScreen->Hide();
 }
 
-void GGame::Render() {
-    if (cRenderer* renderer = cRenderer::Instance())
-        renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,
-                        kClearColour, 1.0f, 0);
-}
+void GGame::OnInit() {
+    SetState(kStateInitialised);
+    g_AttractView.reset();
+    if (onInitDone) return;
+    onInitDone = true;
+    cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInit");
+    if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) {
+        for (const char* folder : kAtlasFolders)
+            atlases->LoadFolder(folder, "ats");
+        atlases->Load("interface/textures/common.ats");
+    }
+    LoadPropertyLibrary();
 
-void GGame::EndFrame() {
-    if (cRenderer* renderer = cRenderer::Instance()) renderer->EndFrame();
+    fpsDisplay = std::make_unique<GIFpsDisplay>();
+    fpsDisplay->Create();
+    Progress(0.12f);
+    cheatMenu = std::make_unique<GICheatMenu>();
+    cheatMenu->Create();
+    Progress(0.14f);
+    pleaseWait = std::make_unique<GIPleaseWait>();
+    pleaseWait->Create();
+    Progress(0.15f);
+    Progress(0.16f);
+    helpLine = std::make_unique<GIHelp>();
+    helpLine->Create();
+    Progress(0.17f);
+    Progress(0.18f);
+    Progress(0.22f);
+    Progress(0.24f);
+    Progress(0.26f);
+    Progress(0.28f);
+    if (scriptHost) scriptHost->Autoload();
+    Progress(0.30f);
+    Progress(0.32f);
+    GetShipGlobals();
+
+    ParseCommandLine();
 }
 
 void GGame::OnDestroy() {
-    context.Close();
-    scriptHost.DestroyState();
-    started = false;
+    SetState(kStateTerminate);
+    SceneTerm();
+    SetPauseOverlay(false);
+    g_MainMenuView.reset();
+    g_MultiMenuView.reset();
+    g_OptionsView.reset();
+    g_InGameView.reset();
+    scriptContext.Close();
+    if (scriptHost) scriptHost->DestroyState();
+    scriptHost.reset();
+    ReleasePropertyLibrary();
+}
+
+void GGame::Deinit() {
+    if (session.Mode() != MMultiPlayer::kModeNone) session.SetMode(MMultiPlayer::kModeNone);
+    ReleasePropertyLibrary();
+    fpsDisplay.reset();
+    cheatMenu.reset();
+    pleaseWait.reset();
+    helpLine.reset();
+    postMission.reset();
+    DestroyShipGlobals();
+    onInitDone = false;
+    DebugPrintf("After GGame::deinit");
+}
+
+void GGame::LoadPropertyLibrary() {
+    ReleasePropertyLibrary();
+    enumLibrary = std::make_unique<CEnumLibrary>();
+    // The "LUA_S" enumerations take their values from the game's script tables.
+    enumLibrary->SetScriptContext(&scriptContext);
+    propTreeLibrary = std::make_unique<CPropTreeLibrary>();
+    propTreeLibrary->LoadFiles(cString(kLibraryFolder));
+}
+
+void GGame::ReleasePropertyLibrary() {
+    propTreeLibrary.reset();
+    enumLibrary.reset();
+}
+
+bool GGame::IsOverlayOpen() {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    return online && online->IsOverlayOpen();
+}
+
+void GGame::SetState(int32_t newState) {
+    if (newState != state) DebugPrintf("GGame::state %d", newState);
+    state = newState;
+}
+
+void GGame::RunScriptChunk(const char* text) {
+    if (scriptHost && scriptHost->State()) scriptHost->State()->DoString(text, nullptr, nullptr, 0);
+}
+
+void GGame::OnMovieScreenFinished() {
+    GGame* game = g_Game;
+    if (!game) return;
+    const int32_t current = game->state;
+    if (IsEarlyState(current)) return;
+    game->OnMovieFinished();
+    if (current == kStateInGame || current == kStateEndScene) game->SetPause(false, false, true);
+}
+
+void QueueMissionStart() {
+    if (!g_Game) return;
+    g_Game->RequestState(GGame::kStateLeaveMainMenu);
+    g_Game->RequestState(GGame::kStateLoadScene);
 }

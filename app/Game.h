@@ -1,66 +1,344 @@
 #pragma once
-// Minimal: the quit flag, the memory-limit flag, the profile, the script host started at once with
-// the game's start-up script, and a frame that turns the window's close request into a quit and
-// presents an empty picture; it lacks the state machine, the physics system, the per-player
-// records and everything that runs a game.
-//
 // The one game object: created by the application's Init with the command-line text, started
-// there, moved once per frame and destroyed by the application's Deinit.
+// there, moved once per frame (OnMove) and destroyed by the application's Deinit. It owns the flow
+// of the game as one state number changed by queued requests (logos 1, title 2, front end 5, scene
+// loaded 12, in game 13, termination 16, quit 19 ...), the frame of ordered steps, the game time
+// that drives the world, the automation commands of the command line, and the drawing and
+// presenting of each frame.
+//
+// Its code lies in several files: Game.cpp (construction, start-up and shut-down), GameStates.cpp
+// (the state requests), GameFrame.cpp (the frame and its input helpers), GameCommandLine.cpp,
+// GameTime.cpp, GameDraw.cpp and GameScene.cpp (loading, starting and ending a scene, the pause,
+// the player slots and the scene list).
+#include "app/AutomationCommands.h"
+#include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
+#include "app/PlayerRecord.h"
+#include "core/RecursiveLock.h"
 #include "core/String.h"
+#include "media/InputSetup.h"
+#include "net/MultiPlayer.h"
+#include "screens/CheatMenu.h"
+#include "screens/FpsDisplay.h"
+#include "screens/Help.h"
+#include "screens/PleaseWait.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
+#include "script/proptree/EnumLibrary.h"
+#include "script/proptree/PropTreeLibrary.h"
+#include "world/WorldParams.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
 
 class GGame {
 public:
+    // The states of the game (state and the requests that change it).
+    enum : int32_t {
+        kStateConstructed = 0,
+        kStateLogos = 1,
+        kStateTitle = 2,
+        kStateInitialised = 3,
+        kStateLoadFrontEnd = 4,
+        kStateFrontEnd = 5,
+        kStateLeaveMainMenu = 6,
+        kStateEnterMultiMenu = 7,
+        kStateMultiFrontEnd = 8,
+        kStateLeaveMultiMenu = 9,
+        kStateLoadScene = 10,
+        kStateReloadScene = 11,
+        kStateSceneLoaded = 12,
+        kStateInGame = 13,
+        kStateNextScene = 14,
+        kStateEndScene = 15,
+        kStateTerminate = 16,
+        kStatePostMission = 17,
+        kStatePause = 18,
+        kStateQuit = 19,
+        kStateEnterOptions = 20,
+        kStateOptions = 21,
+        kStateLeaveOptions = 22,
+    };
+    // The player slots of a match.
+    static constexpr int32_t kSlots = 8;
+
+    // A movie to play when the mission has ended.
+    struct sPostMissionMovie {
+        float startTime = -200.0f;
+        float rate = 1.0f;
+        cString name;
+        // Ends the scene when the movie has been played.
+        bool endScene = false;
+    };
+
     explicit GGame(const cString& commandLine);
     ~GGame();
     GGame(const GGame&) = delete;
     GGame& operator=(const GGame&) = delete;
 
-    // Starts the game after the application has built the engine.
+    // --- Start-up and shut-down (Game.cpp) ---
+    // Chooses the first state: the logo movies (1), or with "skipLogos" the one-time start-up and
+    // the title (2), or with a scene file the loading of that scene (10).
     void Start();
+    // The script host, the game's start-up script, input and the first screens; full false only
+    // runs the title set-up and the precache again.
+    void OnInitOnce(bool full);
+    // Brings the game to its title (state 2).
+    void OnInitTitle();
+    // The front end's and the missions' managers, once; sets state 3 and reads the command line.
+    void OnInit();
+    // Shut-down before deletion: ends the scene, deletes the views and the script host.
+    void OnDestroy();
+    // Undoes OnInit so that it can run again after a return to the title.
+    void Deinit();
+    // The property-tree library and the enumerations of "universe\Library\".
+    void LoadPropertyLibrary();
+    // Deletes the property-tree library, then the enumerations its values point to.
+    void ReleasePropertyLibrary();
+
+    // --- States (GameStates.cpp) ---
+    // Queues a state request; the next frame takes it.
+    void RequestState(int32_t request) { stateRequests.push_back(request); }
+    void ClearStateRequests() { stateRequests.clear(); }
+    // Takes the queued requests in order, each becoming the state and running its action.
+    void ProcessStateRequests();
+    void LoadFrontEnd();
+    void EnterTitle();
+    // To the title: through the termination when a scene runs, else at once.
+    void LeaveToTitle();
+    void EnterMultiplayerMenu();
+    void EnterOptions();
+    void SelectNextScene();
+    void ReturnToTitleScreen();
+    // The lobby starts the game: state 10, and the session is told.
+    void StartLobbyGame();
+
+    // --- The frame (GameFrame.cpp) ---
     // One game frame of frameTime seconds.
     void OnMove(float frameTime);
-    // Shuts the game down before it is deleted.
-    void OnDestroy();
-
-    // The steps that draw one frame. BeginRenderFrame starts the renderer's frame (a frame already
-    // begun stays begun) and is false when there is no renderer to draw with.
+    // Begins the renderer's frame unless it is begun; false while rendering is suspended.
     bool BeginRenderFrame();
+    // True on a new press of the action, then after 0.4 s of game time and every 0.1 s while held.
+    bool IsActionTriggered(int32_t action);
+    // True on a new press once per instant of game time.
+    bool IsActionPressedOnce(int32_t action);
+    // Starts the repeat time of the menu actions pressed in this frame.
+    void PrimeActionRepeats();
+    // Replaces action set 1, 2, 3 or 4 (lists of input requester ids).
+    void SetActionSet1(std::vector<int32_t> ids) { SetActionSet(1, std::move(ids)); }
+    void SetActionSet2(std::vector<int32_t> ids) { SetActionSet(2, std::move(ids)); }
+    void SetActionSet3(std::vector<int32_t> ids) { SetActionSet(3, std::move(ids)); }
+    void SetActionSet4(std::vector<int32_t> ids);
+    void SetActionSet(int32_t n, std::vector<int32_t> ids);
+    // For each level from highest down to 1, the requesters at that level drop to 0 and the set's
+    // requesters are raised to it.
+    void ApplyActionSets(int32_t highest);
+    void TogglePause();
+    void SetPauseOverlay(bool on);
+    void SetHintOverlay(bool on);
+    void SetGuiVisible(bool visible);
+    void UpdateGuiInput();
+    void PlayPostMissionMovie();
+
+    // --- Command line and automation (GameCommandLine.cpp) ---
+    void ParseCommandLine();
+    void QueueAutomationCommand(const cString& command) { automationCommands.Queue(command); }
+    void RunAutomationCommand();
+
+    // --- Game time (GameTime.cpp) ---
+    // Turns the frame time into the game frame time; may lower frameTime (the cap).
+    void UpdateGameTime(float& frameTime);
+
+    // --- Drawing (GameDraw.cpp) ---
     void Render();
     void EndFrame();
+    void AddDrawCallback(cDrawCallback* callback) { drawCallbacks.push_back(callback); }
+    void RemoveDrawCallback(cDrawCallback* callback) { drawCallbacks.remove(callback); }
+    // Draws one complete frame outside the game frame.
+    void DrawFrameNow();
+    void UpdateMousePointer();
+    bool StartCaptureFolder();
 
+    // --- Scenes, pause, slots (GameScene.cpp) ---
+    void LoadScene();
+    void SceneInit();
+    void WaitForSceneStart();
+    void EndScene(bool leftByPlayer);
+    void SceneTerm();
+    void SetPause(bool pause, bool keepCamera, bool musicToo);
+    void BeginFullScreenMovie(bool blockInput);
+    void OnMovieFinished();
+    void SetPostMissionMovie(const cString& path, bool endScene);
+    void SetSceneStartScreen(bool on);
+    void HandleCloseRequest();
+    static void OnQuitConfirmed(int32_t answer);
+    bool AddMissionScene(const cString& path, bool check, const cString& subScene);
+    void SetMission(const cString& path, const cString& subScene);
+    void SelectMissionScene(int32_t index);
+    void ClearMissionScenes();
+    void SetMissionName(const cString& key) { missionKey = key; }
+    void SetGameMode(int32_t mode, bool forced);
+    int32_t GetGameMode() const;
+    void ResetPlayerSlots();
+    PlayerRecord* AddSessionPlayer(bool entryFlag, const cString& name);
+    // The active record of the local player's slot, or null while the local slot is not 0 to 7.
+    PlayerRecord* LocalPlayerRecord() const;
+    void UpdateScreens();
+    void UpdateInGame();
+    void HandlePlatformMessages() {}
+    void WriteOnlineStats() {}
+    void UpdatePresence() {}
+    void MultiInterfaceUpdate() {}
+    void SetMenuPresence() { presenceSet = true; }
+    int32_t WorldStepCount() const;
+    float WorldTime() const;
+    // Starts the scene's intro cut-scene and clears engineMovieDue.
+    void StartSceneMovie();
+
+    // --- Access ---
     MPlayerProfile& Profile() { return profile; }
-    // The context over the script host's state.
-    cScriptContext& Context() { return context; }
-    MScriptHost& ScriptHost() { return scriptHost; }
+    cScriptContext& Context() { return scriptContext; }
+    MScriptHost* ScriptHost() { return scriptHost.get(); }
     const cString& CommandLine() const { return commandLine; }
-    bool IsStarted() const { return started; }
-    uint32_t Frames() const { return frames; }
-    float LastFrameTime() const { return lastFrameTime; }
+    int32_t State() const { return state; }
+    const std::deque<int32_t>& StateRequests() const { return stateRequests; }
+    const cAutomationCommands& AutomationCommands() const { return automationCommands; }
+    const std::vector<std::unique_ptr<WorldParams>>& Scenes() const { return scenes; }
+    // The logos, the title and the front-end loading: states that only draw their own screens.
+    static bool IsEarlyState(int32_t state) {
+        return state == kStateLogos || state == kStateTitle || state == kStateLoadFrontEnd;
+    }
+    // The online service's overlay covers the game.
+    static bool IsOverlayOpen();
+    // Runs a script chunk in the game's state; its error, if any, is dropped.
+    void RunScriptChunk(const char* text);
 
+    // --- Data ---
+    // 0 nothing begun; 1 the renderer's frame is begun; 2 drawn. EndFrame sets it back to 0.
+    int32_t frameState = 0;
+    cInputSetup inputSetup;
+    // The action sets 0 to 4: lists of input requester ids.
+    std::array<std::vector<int32_t>, 5> actionLists;
+    // Actions that scripts keep enabled; their state is reset every in-game frame.
+    std::map<int32_t, bool> forcedInputs;
+    struct sPressedInput {
+        float value = 0.0f;
+        float endTime = 0.0f;
+        cString text;
+        bool started = false;
+    };
+    // Simulated presses of scripts.
+    std::map<int32_t, sPressedInput> pressedInputs;
+    std::map<int32_t, float> actionOnceTimes;
+    int32_t state = kStateConstructed;
+    std::deque<int32_t> stateRequests;
+    // While set the frame does not process state requests.
+    bool holdRequests = false;
+    std::vector<std::unique_ptr<WorldParams>> scenes;
+    WorldParams* currentScene = nullptr;
+    cString subSceneName;
+    bool connectionLost = false;
+    int32_t sceneIndex = 0;
+    bool sceneLoadFlag = false;
+    int32_t gameMode = 4;
+    int32_t requestedGameMode = 4;
+    bool gameModeFlag = false;
+    bool damageFlag = false;
+    bool guiVisible = true;
+    bool pauseOverlay = false;
+    bool hintOverlay = false;
+    int32_t sessionEndReason = 0;
+    bool paused = false;
+    // The pause keeps the camera and the game's per-frame updates running.
+    bool stepWhilePaused = false;
+    cAutomationCommands automationCommands;
+    int32_t loadingState = 0;
+    // Frames that reached the state requests.
+    int32_t frameCounter = 0;
+    // Seconds of game time since the game object was made.
+    float gameTime = 0.0f;
+    std::array<PlayerRecord, kSlots> sessionPlayers;
+    std::array<PlayerRecord, kSlots> ownPlayers;
+    int32_t localSessionPlayer = -1;
+    // The active record of each slot.
+    std::array<PlayerRecord*, kSlots> players{};
+    int32_t localPlayer = -1;
+    std::array<int32_t, kSlots> sessionSlots{-1, -1, -1, -1, -1, -1, -1, -1};
+    bool partyListsValid = false;
+    bool spectating = false;
+    std::unique_ptr<GIFpsDisplay> fpsDisplay;
+    std::unique_ptr<GICheatMenu> cheatMenu;
+    std::unique_ptr<GIPleaseWait> pleaseWait;
+    std::unique_ptr<GIHelp> helpLine;
+    bool engineMovieDue = false;
+    bool leftSession = false;
+    bool endSceneDone = false;
+    bool wasMultiplayer = false;
+    bool returnToLobby = false;
+    bool notEnoughPlayersSeen = false;
+    bool sessionWatchStarted = false;
+    MMultiPlayer session;
+    // 1: the timing display.
+    std::array<bool, 4> statsFlags{};
+    bool allowSelection = true;
+    cString missionKey;
+    float frameTime = 0.0f;
+    // What the game advances by in this frame; 0 while paused.
+    float gameFrameTime = 0.0f;
+    bool presenceSet = true;
+    cString commandLine;
+    std::list<cDrawCallback*> drawCallbacks;
+    bool moviePlaying = false;
+    std::unique_ptr<sPostMissionMovie> postMission;
+    bool onInitDone = false;
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
+    bool loadingScreenGone = false;
 
 private:
-    cString commandLine;
+    // Every change of state goes through here and is traced ("GGame::state <n>").
+    void SetState(int32_t newState);
+    // The termination sequence of request 16; true when the processing must end at once.
+    bool TerminateScene();
+    // The pause input of an in-game frame.
+    void HandlePauseInput();
+    // The movie screen's callback.
+    static void OnMovieScreenFinished();
+
     MPlayerProfile profile;
-    MScriptHost scriptHost;
-    cScriptContext context;
-    bool started = false;
-    uint32_t frames = 0;
-    float lastFrameTime = 0.0f;
+    std::unique_ptr<CEnumLibrary> enumLibrary;
+    std::unique_ptr<CPropTreeLibrary> propTreeLibrary;
+    std::unique_ptr<MScriptHost> scriptHost;
+    cScriptContext scriptContext;
+    cRecursiveLock* lock = nullptr;
+    // A non-finite or negative frame time was reported once.
+    bool badFrameTimeReported = false;
+    // The start input was held in the previous frame of state 12.
+    bool sceneStartPressed = false;
 };
 
 // The game object while it exists.
 extern GGame* g_Game;
+// The game's quit flag: set by state 19, the quit confirmation, the close request in the early
+// states and the switch "1frame"; the application frame that sees it ends the message loop.
+extern std::atomic<bool> g_QuitRequested;
+extern bool g_SkipLogos;
+extern bool g_SkipTitle;
+extern bool g_SkipBriefings;
+extern int32_t g_LockitMode;
+// Read by the main menu when it is built again: 1 after a mission, 0 otherwise.
+extern int32_t g_ReturnToMainMenu;
+// A front-end reload was asked for (it replaces the title view when the title is set up).
+extern bool g_FrontEndReload;
+
+// Queues the start of the selected mission: the main menu closes (6) and the scene loads (10).
+void QueueMissionStart();
 // The game's script context while the game exists and its script state is open, else null: the
 // class registries read their tables through it.
 cScriptContext* GetGameScriptContext();
-// The game's quit flag: set by the switch "1frame" and by whatever ends the game; the application
-// frame that sees it ends the message loop.
-extern std::atomic<bool> g_GameQuit;

@@ -296,8 +296,8 @@ void MOptions::Apply() {
 void MOptions::SetXboxCompatibilityMode(bool flag) {
     XboxCompatibilityMode = flag;
     cScriptContext::SetControllerCompat(flag);
-    if (g_Game && g_Game->ScriptHost().State())
-        g_Game->ScriptHost().State()->DoString(flag ? "X360COMP=true" : "X360COMP=false", nullptr, nullptr, 2);
+    MScriptHost* host = g_Game ? g_Game->ScriptHost() : nullptr;
+    if (host && host->State()) host->State()->DoString(flag ? "X360COMP=true" : "X360COMP=false", nullptr, nullptr, 2);
 }
 
 bool MOptions::NeedsRestart(const MOptions& other) const {

@@ -3,6 +3,8 @@
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
+#include "app/Options.h"
+#include "app/OptionsFile.h"
 #include "app/SceneDressingHook.h"
 #include "core/AppClock.h"
 #include "core/Automation.h"
@@ -72,12 +74,6 @@ constexpr const char* kTitle = "Vardeck Orelan";
 constexpr int32_t kFixedStepMs = 50;
 constexpr int32_t kShadowSize = 2048;
 constexpr int32_t kHiResShadowSize = 4096;
-// The options' defaults until the options file is read.
-constexpr bool kDefaultFullScreen = false;
-constexpr bool kDefaultVsync = true;
-constexpr int32_t kDefaultWidth = 640;
-constexpr int32_t kDefaultHeight = 480;
-constexpr uint32_t kDefaultAntialias = 0;
 
 constexpr int32_t kPatchBasePriority = 1000;
 // The data tables Init keeps in the in-memory store; Deinit takes all but the last out again.
@@ -155,19 +151,21 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     block.Attach(new cFileBlock("Skel_Init", true));
     new cRenderer();
     GetControlSetup()->Load();
+    MOptionsFile::Read();
     if (g_AppSwitches.fixedFrameTime) cClock::Instance()->SetFixedStep(kFixedStepMs);
-    new cSoundSystem(false);
+    g_FloatTargets = g_Options.floatRenderTarget;
+    new cSoundSystem(!g_Options.soundEnabled);
     auto* music = new cMusicManager();
     DebugPrintf("After Archives and RenderWindow");
     cResourceManager* resources = GetResourceManager();
     resources->AddLoader(std::make_unique<cAnimationChannelsLoader>());
     resources->AddLoader(std::make_unique<cBoneLoader>());
-    music->musicVolume = 1.0f;
-    music->speechVolume = 1.0f;
+    music->musicVolume = g_Options.musicVol;
+    music->speechVolume = g_Options.speechVol;
 
     cWin32Window* mainWindow = cWin32Window::Get();
-    mainWindow->Create(kTitle, kDefaultFullScreen, kDefaultVsync, 0, 0, kDefaultWidth, kDefaultHeight,
-                       kDefaultAntialias, this);
+    mainWindow->Create(kTitle, g_Options.fullscreen, g_Options.vsync, 0, 0, g_Options.resolutionWidth,
+                       g_Options.resolutionHeight, static_cast<uint32_t>(g_Options.antialias), this);
     // Without a window, or without a drawing device on a real display, nothing could ever be
     // shown: stop here rather than run an invisible loop.
     if (!mainWindow->GetHwnd()) {
@@ -187,9 +185,9 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         g_Game->Profile().SetName(online->GetUserName());
     };
     if (!cNetworkConsoleSend::Instance()) new cNetworkConsoleSend();
-    new cShadowDepthTarget(kShadowSize);
+    new cShadowDepthTarget(g_Options.hiResShadow ? kHiResShadowSize : kShadowSize);
     PreloadShaders();
-    cRenderer::Instance()->SetGamma(1.0f);
+    cRenderer::Instance()->SetGamma(g_Options.gamma);
     if (!cNetworkStatistics::Instance()) new cNetworkStatistics();
 
     cDirectInputSystem::Init();
@@ -198,7 +196,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     input->PollAll();
     (new cTextureAtlasManager())->Load("interface/textures/common.ats");
     new cDecalManager();
-    (new cFoliageManager())->SetEnabled(true);
+    (new cFoliageManager())->SetEnabled(g_Options.foliage);
     new cPostProcessPipeline();
     new cTextureManager();
     auto* terrain = new cTerrainManager();
@@ -208,7 +206,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     new cSkyObjectFactory();
     new cParticleManager();
     auto* texts = new cLocText();
-    texts->SetLanguage("english");
+    texts->SetLanguage(g_Options.GetLanguageName());
     texts->AddFile("globals");
     texts->Load();
     LoadFonts();
@@ -222,6 +220,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
             store->AddFileByName(table, cFileArchive::kModeRead);
     commandLineCopy = cString();
     game->Start();
+    g_Options.Apply();
     new MMetricsSystem();
     block.Reset();
 
@@ -237,7 +236,7 @@ void cSkeletonAppTessmark::Frame() {
     clock->Tick();
     lastFrameTime = clock->GetElapsed().ToSeconds();
     if (game) game->OnMove(lastFrameTime);
-    if (g_GameQuit) cWin32Window::Get()->quitRequested = true;
+    if (g_QuitRequested) cWin32Window::Get()->quitRequested = true;
     if (cFileSystem* fs = GetFileSystem()) fs->Tick();
     GetModelLoadQueue()->Update();
     profiler->EndSection(cProfiler::PERF_APP_UPDATE);
@@ -260,7 +259,7 @@ void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
         } else if (w == "fixfps") {
             g_AppSwitches.fixedFrameTime = true;
         } else if (w == "1frame") {
-            g_GameQuit = true;
+            g_QuitRequested = true;
         } else if (w == "filelog") {
             g_AppSwitches.fileLog = true;
         } else if (w == "freecam") {
@@ -440,6 +439,6 @@ void cSkeletonAppTessmark::PreloadShaders() {
 }
 
 void cSkeletonAppTessmark::LoadFonts() {
-    GetFontManager()->Load("Fonts/Fonts.lua", "Fonts\\", cString());
+    GetFontManager()->Load("Fonts/Fonts.lua", "Fonts\\", g_Options.GetFontPath());
     GetGuiManager()->Init();
 }

@@ -2,6 +2,9 @@
 
 #include "core/ByteBuffer.h"
 #include "core/text/TextLexer.h"
+#include "platform/folders/UserFolders.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,7 +85,17 @@ sAlreadyRunningText GetAlreadyRunningText(const cString& language) {
     return kAlreadyRunning[0].message;
 }
 
-// Without the user's folder and the settings store to read, every source counts as missing.
 cString GetStartupLanguage() {
+    std::string folder;
+    if (platform::GetDocumentsFolder(folder)) {
+        bool opened = false;
+        const cString language = ReadOptionsLanguage(folder + "/" + platform::kGameFolderName + "/options.txt", opened);
+        // A file that opens decides, even when it names no language.
+        if (opened) return language;
+    }
+    uint32_t languageId = 0;
+    const platform::cSettingsStore* settings = platform::GetSettingsStore();
+    if (settings && settings->ReadNumber(platform::kGameSettingsKey, platform::kLanguageValue, languageId))
+        return LanguageOfLanguageId(languageId);
     return kDefaultLanguage;
 }

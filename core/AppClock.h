@@ -27,6 +27,10 @@ public:
     void SetFixedStep(int32_t milliseconds) override;
     void ClearFixedStep() override;
 
+    // The game-time counter, which the game frame advances by its game frame time (seconds).
+    void AdvanceGameTime(float time) { gameTime += time; }
+    float GameTime() const { return gameTime; }
+
     uint64_t FrameCount() const { return frameCount; }
     bool IsPaused() const { return paused; }
     bool IsFixedStep() const { return fixedStep; }
@@ -45,4 +49,5 @@ private:
     bool fixedStep = false;
     int64_t stepTicks = 0;
     int64_t simulatedCounter = 0;
+    float gameTime = 0.0f;
 };

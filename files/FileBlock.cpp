@@ -60,3 +60,9 @@ void cFileBlock::SanitiseName(cString& name) {
     }
     name = cString(text.c_str());
 }
+
+cRefPtr<cFileBlock> cFileBlock::Open(const cString& name) {
+    cRefPtr<cFileBlock> block;
+    block.Attach(new cFileBlock(name, true));
+    return block;
+}

@@ -13,6 +13,9 @@ public:
     cFileBlock(const cString& name, bool traceFlag);
     ~cFileBlock() override;
 
+    // Begins a block held by the returned pointer: it ends when the pointer lets it go.
+    static cRefPtr<cFileBlock> Open(const cString& name);
+
     // Makes a block name usable as a file name: blanks and the marks < > = ? : ; " * + , . / \ |
     // become "_". A name longer than 32 characters made of 3 to 11 parts between "_" is shortened
     // to the first letter of each part (parts that read as a non-zero number stay whole), so

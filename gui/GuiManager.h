@@ -1,7 +1,8 @@
 #pragma once
-// Minimal: the pausing of movie elements, Init, the hiding of mouse pointers and the request to lay
-// the screens out again, as flags and counts; it lacks the element tree (so there is nothing to
-// pause or lay out yet), drawing and input.
+// Minimal: the pausing of movie elements, Init, the hiding of mouse pointers, the request to lay
+// the screens out again, the per-frame update and drawing and the mouse pointer, as flags and
+// counts; it lacks the element tree (so there is nothing to pause, lay out, update or draw yet)
+// and input.
 //
 // The GUI manager, created on first use by GetGuiManager.
 #include "core/Singleton.h"
@@ -20,6 +21,21 @@ public:
     bool IsInitialised() const { return initialised; }
     bool ArePointersHidden() const { return pointersHidden; }
 
+    // The per-frame update of every element; restricted: only the elements that may take input
+    // while a dialog, the please-wait box or the online overlay holds the screen.
+    void Update(float time, bool restricted = false);
+    // Draws the element tree.
+    void Render() { ++renders; }
+    // Enables or disables the mouse pointer; disabling hides the pointer element.
+    void SetMousePointerEnabled(bool enabled);
+    bool IsMousePointerEnabled() const { return pointerEnabled; }
+    // The visibility of the pointer element.
+    bool pointerVisible = false;
+    int32_t Updates() const { return updates; }
+    int32_t Renders() const { return renders; }
+    float LastUpdateTime() const { return lastUpdateTime; }
+    bool WasLastUpdateRestricted() const { return lastUpdateRestricted; }
+
     // Passes the flag to every movie element of the tree (pause on true, resume on false).
     void PauseMovies(bool paused);
     bool AreMoviesPaused() const { return moviesPaused; }
@@ -31,6 +47,11 @@ private:
     bool moviesPaused = false;
     bool initialised = false;
     bool pointersHidden = false;
+    bool pointerEnabled = false;
+    bool lastUpdateRestricted = false;
+    float lastUpdateTime = 0.0f;
+    int32_t updates = 0;
+    int32_t renders = 0;
     int32_t layouts = 0;
 };
 

@@ -72,6 +72,19 @@ void cInputDeviceManager::PollText() {
         if (!isKey) text.push_back(static_cast<char>(code));
 }
 
+bool cInputDeviceManager::PollAnyPress() const {
+    for (const auto& group : inUse)
+        for (const cInputDevice* device : group)
+            if (device->ReportsPress()) return true;
+    return false;
+}
+
+void cInputDeviceManager::ResetAll() {
+    for (auto& group : slots)
+        for (auto& device : group)
+            if (device) device->Reset();
+}
+
 void cInputDeviceManager::EnableVibration(bool enabled) {
     vibrationEnabled = enabled;
     if (enabled) return;

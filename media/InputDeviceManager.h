@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the device table with what the window needs (finding, removing and re-assigning
-// devices, the update, the text entry) and the vibration switch; it lacks device discovery,
+// Minimal: the device table with what the window and the game need (finding, removing and
+// re-assigning devices, the update, the text entry, the press poll) and the vibration switch; it
+// lacks device discovery,
 // polling and pads.
 //
 // The input device manager: 3 groups (keyboards, mice, pads) of 8 slots, and per group the list
@@ -37,6 +38,12 @@ public:
     void TryAssign(int32_t group, int32_t slot);
     // The manager's refresh step, which has nothing to do; lost devices come back in Update.
     virtual void Refresh() {}
+    // Whether any device in use reports a press.
+    bool PollAnyPress() const;
+    // Resets every present device.
+    void ResetAll();
+    // The devices' timed step with the game frame time.
+    void TimedStep(float time) {}
     // Polls every present device once.
     void PollAll() { ++polls; }
     int32_t Polls() const { return polls; }

@@ -14,6 +14,11 @@ void cSoundSystem::ResumeAll() {
     ++updatesFlagged;
 }
 
+void cSoundSystem::SetListener(const cMatrix4& matrix, const cVector3& position) {
+    listenerMatrix = matrix;
+    listenerPosition = position;
+}
+
 void cSoundSystem::SetCategoryMask(float volume) {
     masterVolume = volume;
     ++updatesFlagged;

@@ -1,10 +1,12 @@
 #pragma once
 // Minimal: the pause of all sound while the window is inactive, the enable flag, the master
-// volume and named channel groups with their volumes; it lacks sound output, the event project
-// that defines the channel groups, and sound objects.
+// volume, named channel groups with their volumes and the listener's place; it lacks sound output,
+// the event project that defines the channel groups, and sound objects.
 //
 // The sound system, created by the application's Init.
 #include "core/RegisteredSingleton.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,10 @@ public:
     // Clears the mark so sound resumes; does nothing unless paused.
     void ResumeAll();
     bool IsPaused() const { return paused; }
+    // Places the 3-D listener.
+    void SetListener(const cMatrix4& matrix, const cVector3& position);
+    const cMatrix4& ListenerMatrix() const { return listenerMatrix; }
+    const cVector3& ListenerPosition() const { return listenerPosition; }
     bool HasNoOutput() const { return noOutput; }
     // How often the sound objects were flagged for an update (pause, resume, master volume).
     int32_t UpdatesFlagged() const { return updatesFlagged; }
@@ -46,6 +52,8 @@ private:
     bool noOutput;
     bool paused = false;
     int32_t updatesFlagged = 0;
+    cMatrix4 listenerMatrix;
+    cVector3 listenerPosition;
     float masterVolume = 1.0f;
     struct sChannelGroup {
         std::string name;

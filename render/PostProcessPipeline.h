@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the focus hook and the option settings it is given; it lacks the render targets, the
-// effect chain and the drawing that the settings steer.
+// Minimal: the focus hook, the option settings it is given and a count of the frames it finished;
+// it lacks the render targets, the effect chain and the drawing that the settings steer, so it
+// renders no scene.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
@@ -20,6 +21,9 @@ public:
     // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
     // version sets none up, so there is nothing to refresh.
     void OnFocusRegained() {}
+    // The end-of-frame step of the effect chain.
+    void EndFrame() { ++framesEnded; }
+    int32_t FramesEnded() const { return framesEnded; }
 
     // Option settings.
     void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
@@ -44,4 +48,5 @@ private:
     int32_t targetWidth = 0;
     int32_t targetHeight = 0;
     int32_t targetRebuilds = 0;
+    int32_t framesEnded = 0;
 };

@@ -97,6 +97,13 @@ void cRenderer::EndFrame() {
     ++framesPresented;
 }
 
+void cRenderer::EndFrame(const cString& captureName) {
+    if (!inFrame) return;
+    lastCaptureName = captureName;
+    ++framesCaptured;
+    EndFrame();
+}
+
 // No shader or texture cache exists yet, so there is nothing whose file could have changed.
 void cRenderer::ReloadChangedResources() {}
 

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: makes an OpenGL context on the window and clears and presents it each frame, and keeps
 // the settings the options give it; it lacks the graphics device layer, resources, drawing, real
-// mode changes, device queries (the device capabilities are a fixed list until set) and device loss.
+// mode changes, device queries (the device capabilities are a fixed list until set), device loss and
+// the frame-capture writer.
 //
 // The renderer: created by the application's Init, given its device by the window's Create.
 #include "core/RegisteredSingleton.h"
@@ -60,6 +61,9 @@ public:
     void Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil);
     // Ends the frame and presents it.
     void EndFrame();
+    // Ends and presents the frame and hands it to the frame-capture writer under the file name.
+    // This version has no capture writer: the name is only kept.
+    void EndFrame(const cString& captureName);
     // The focus hook: reloads changed shader and texture files when the developer switch
     // "reloadresources" is on; there are none to reload yet.
     void ReloadChangedResources();
@@ -92,6 +96,12 @@ public:
     void SetGamma(float value) { gamma = value; }
     float Gamma() const { return gamma; }
 
+    // The texture memory limit in bytes.
+    void SetMemoryLimit(uint32_t bytes) { memoryLimit = bytes; }
+    uint32_t MemoryLimit() const { return memoryLimit; }
+    const cString& LastCaptureName() const { return lastCaptureName; }
+    uint32_t FramesCaptured() const { return framesCaptured; }
+
     bool HasDevice() const { return context != nullptr; }
     bool IsInFrame() const { return inFrame; }
     uint32_t FramesPresented() const { return framesPresented; }
@@ -113,4 +123,7 @@ private:
     bool inFrame = false;
     uint32_t framesPresented = 0;
     float gamma = 1.0f;
+    uint32_t memoryLimit = 1073741824u;
+    cString lastCaptureName;
+    uint32_t framesCaptured = 0;
 };

@@ -1,5 +1,8 @@
 #include "screens/DialogBox.h"
 
+#include "core/LockGuard.h"
+#include "core/SingletonRegistry.h"
+
 #include <algorithm>
 
 void GIDialogBox::ShowRequest(const sDialogRequest& request) {
@@ -9,6 +12,7 @@ void GIDialogBox::ShowRequest(const sDialogRequest& request) {
                                [](const sDialogRequest& open) { return open.optionSet == sDialogRequest::kNotice; }),
                 shown.end());
     shown.push_back(request);
+    selectedOption = 0;
 }
 
 void GIDialogBox::PutInSlot(int32_t slot, const sDialogRequest& request) {
@@ -31,4 +35,16 @@ void GIDialogBox::Answer(int32_t answer) {
 
 GIDialogBox* GetDialogBoxScreen() {
     return GIDialogBox::GetOrCreate();
+}
+
+void GIDialogBox::SelectLastOption() {
+    if (const sDialogRequest* current = Current())
+        selectedOption = current->optionSet == sDialogRequest::kYesNo ? 1 : 0;
+}
+
+void DestroyDialogBoxScreen() {
+    if (!GIDialogBox::Instance()) return;
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    // The singleton base takes the box off the registry.
+    delete GIDialogBox::Instance();
 }

@@ -40,15 +40,33 @@ public:
     // Closes the current dialog and calls its callback with the answer (0 or 1).
     void Answer(int32_t answer);
 
+    // Puts the cursor on the last option of the dialog shown now.
+    void SelectLastOption();
+
     // The dialog shown now, or null.
     const sDialogRequest* Current() const { return shown.empty() ? nullptr : &shown.front(); }
     int32_t ShownCount() const { return static_cast<int32_t>(shown.size()); }
     bool IsSlotUsed(int32_t slot) const { return slot >= 0 && slot < kSlotCount && slots[slot].has_value(); }
+    bool IsShown() const { return !shown.empty(); }
+    // A shown dialog takes all input.
+    bool IsModal() const { return IsShown(); }
+    bool IsBusy() const { return false; }
+    int32_t SelectedOption() const { return selectedOption; }
+
+    bool focus = false;
+    // Set while the box holds the game paused for the dialog it shows; the pause to restore when
+    // that dialog closes.
+    bool holdsPause = false;
+    bool pauseToRestore = false;
 
 private:
     std::optional<sDialogRequest> slots[kSlotCount];
     std::deque<sDialogRequest> shown;
+    int32_t selectedOption = 0;
 };
 
 // The dialog-box screen, made on first use.
 GIDialogBox* GetDialogBoxScreen();
+// Deletes the dialog-box screen (the game object's destruction); a later GetDialogBoxScreen makes a
+// new one.
+void DestroyDialogBoxScreen();

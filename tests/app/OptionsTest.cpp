@@ -213,8 +213,8 @@ TEST_F(OptionsTest, CompatibilityModeAndRegionReachNewScriptStates) {
 
     // With the game's script state running, the global changes there at once.
     GGame game("");
-    game.Start();
-    ASSERT_NE(game.ScriptHost().State(), nullptr);
+    game.OnInitOnce(true);
+    ASSERT_NE(game.ScriptHost()->State(), nullptr);
     g_Options.SetXboxCompatibilityMode(true);
     EXPECT_TRUE(game.Context().Globals().Field("X360COMP").ToBoolOr(false));
     game.OnDestroy();

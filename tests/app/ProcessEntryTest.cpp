@@ -2,8 +2,11 @@
 #include "app/CommandLine.h"
 #include "app/StartupLanguage.h"
 #include "core/SingletonRegistry.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/process/AccessCheck.h"
 #include "platform/process/InstanceLock.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +127,14 @@ TEST(VardeckProcessTest, OneFixedFrameOnTheDemoDataExitsZero) {
     EXPECT_NE(run.errors.find("cachedload fixfps 1frame"), std::string::npos) << run.errors;
 }
 
+TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
+    // "frames" counts only in the front end and the other counting states, so the quit behind it
+    // runs (and the program ends by itself) only once the front end was reached.
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 100 quit"}}, kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 TEST(VardeckProcessTest, ASecondCopyReportsTheFirstAndExitsZero) {
     cTempFolder runtime;
     cInstanceLock first;
@@ -200,6 +211,23 @@ TEST(StartupLanguageTest, OptionsFileLanguage) {
         EXPECT_STREQ(ReadOptionsLanguage(folder.Path() + "options.txt", opened).CStr(), language.c_str()) << text;
         EXPECT_TRUE(opened);
     }
+}
+
+TEST(StartupLanguageTest, TheUsersOptionsFileComesFirstThenTheSettingsStore) {
+    cTempFolder documents;
+    platform::SetDocumentsFolderOverride(documents.Path());
+    auto store = std::make_unique<platform::cSettingsStore>();
+    store->WriteNumber(platform::kGameSettingsKey, platform::kLanguageValue, 1036);
+    platform::InstallSettingsStore(std::move(store));
+
+    EXPECT_STREQ(GetStartupLanguage().CStr(), "french"); // no options file: the store's language id
+    documents.Write("Vardeck-Orelan/options.txt", "Fullscreen 1\n");
+    EXPECT_STREQ(GetStartupLanguage().CStr(), "english"); // a file without "Language" decides
+    documents.Write("Vardeck-Orelan/options.txt", "Language italian\n");
+    EXPECT_STREQ(GetStartupLanguage().CStr(), "italian");
+
+    platform::InstallSettingsStore(nullptr);
+    platform::SetDocumentsFolderOverride("");
 }
 
 TEST(StartupLanguageTest, UnreadableAndOversizedFiles) {

@@ -3,6 +3,7 @@
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
+#include "app/Options.h"
 #include "app/SceneDressingHook.h"
 #include "core/AppClock.h"
 #include "core/Automation.h"
@@ -91,7 +92,7 @@ protected:
         ASSERT_EQ(chdir(data.Path().c_str()), 0);
         Install(std::make_unique<cNullWindowSystem>());
         ResetAppSwitches();
-        g_GameQuit = false;
+        g_QuitRequested = false;
         cShaderCache::genShaders = cShaderCache::devShaders = false;
         cRenderer::reloadResources = false;
         g_removed.clear();
@@ -103,7 +104,7 @@ protected:
         ShutdownWindowSystem();
         UseRealPerformanceCounter();
         ResetAppSwitches();
-        g_GameQuit = false;
+        g_QuitRequested = false;
         EXPECT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
@@ -132,7 +133,8 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     cSceneDressingHook* hook = app->Init(0, "cachedload");
     ASSERT_NE(hook, nullptr);
     ASSERT_NE(app->Game(), nullptr);
-    EXPECT_TRUE(app->Game()->IsStarted());
+    // Started: the logo movies come first.
+    EXPECT_EQ(app->Game()->State(), GGame::kStateLogos);
     // Every manager exists, and the registry holds them in the order Init made them.
     const std::vector<const cSingletonBase*> expected = {
         Base(static_cast<VornApp*>(app.get())),
@@ -202,7 +204,10 @@ TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartU
         shaders.push_back(static_cast<cShader*>(held)->Name().CStr());
     EXPECT_EQ(shaders, (std::vector<std::string>{"gui/gui.shfx", "common/solid.shfx", "postprocess/copy.shfx"}));
     EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
-    // The prelude and the game's start-up script ran in the game's state.
+    // The demo data has no logo movies: the first frame ends the logos and runs the one-time
+    // start-up, whose prelude and start-up script run in the game's state.
+    cWin32Window::Get()->Frame();
+    EXPECT_EQ(app->Game()->State(), GGame::kStateTitle);
     cScriptContext* context = app->GetScriptContext();
     ASSERT_NE(context, nullptr);
     EXPECT_TRUE(context->Globals().Field("Clamp").IsFunction());
@@ -438,7 +443,7 @@ TEST_F(SkeletonAppTessmarkTest, SwitchTable) {
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.text);
         ResetAppSwitches();
-        g_GameQuit = false;
+        g_QuitRequested = false;
         delete cAutomation::Instance();
         cSkeletonAppTessmark parser;
         parser.ParseSwitches(c.text);
@@ -450,7 +455,7 @@ TEST_F(SkeletonAppTessmarkTest, SwitchTable) {
         EXPECT_STREQ(g_AppSwitches.address, c.switches.address);
         EXPECT_EQ(g_AppSwitches.localPort, c.switches.localPort);
         EXPECT_EQ(g_AppSwitches.connectPort, c.switches.connectPort);
-        EXPECT_EQ(g_GameQuit.load(), c.quit);
+        EXPECT_EQ(g_QuitRequested.load(), c.quit);
         EXPECT_EQ(parser.memoryLimit, c.memoryLimit);
         if (c.automationMode < 0) {
             EXPECT_TRUE(!cAutomation::Instance() || !cAutomation::Instance()->IsActive());
@@ -459,7 +464,9 @@ TEST_F(SkeletonAppTessmarkTest, SwitchTable) {
             EXPECT_EQ(cAutomation::Instance()->mode, c.automationMode);
             EXPECT_EQ(cAutomation::Instance()->phase, c.phase);
             EXPECT_EQ(cAutomation::Instance()->sceneIndex, c.sceneIndex);
-            if (c.automationMode == 1) EXPECT_EQ(cAutomation::Instance()->countdown, 200);
+            if (c.automationMode == 1) {
+                EXPECT_EQ(cAutomation::Instance()->countdown, 200);
+            }
         }
     }
 }
@@ -470,7 +477,7 @@ TEST_F(SkeletonAppTessmarkTest, FixfpsHandsTheGameExactly50Milliseconds) {
     for (int i = 0; i < 3; ++i) {
         AdvanceFakePerformanceCounter(123456);
         cWin32Window::Get()->Frame();
-        EXPECT_EQ(app->Game()->LastFrameTime(), 0.05f);
+        EXPECT_EQ(app->LastFrameTime(), 0.05f);
     }
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), 3u);
     app->Deinit();
@@ -481,7 +488,7 @@ TEST_F(SkeletonAppTessmarkTest, OneFrameRunsOneFrameAndReturns) {
     ASSERT_NE(app->Init(0, "cachedload 1frame"), nullptr);
     app->Run();
     EXPECT_TRUE(cWin32Window::Get()->HasLoopEnded());
-    EXPECT_EQ(app->Game()->Frames(), 1u);
+    EXPECT_EQ(cRenderer::Instance()->FramesPresented(), 1u);
     app->Deinit();
 }
 
@@ -491,8 +498,18 @@ TEST_F(SkeletonAppTessmarkTest, TheCloseButtonEndsTheLoopAfterItsFrame) {
     system->PostMessage(window->GetHwnd(), WM_CLOSE, 0, 0);
     app->Run();
     EXPECT_TRUE(window->HasLoopEnded());
-    EXPECT_TRUE(g_GameQuit);
+    EXPECT_TRUE(g_QuitRequested);
     EXPECT_FALSE(window->closeRequested);
+}
+
+TEST_F(SkeletonAppTessmarkTest, InitOpensTheWindowFromTheUsersOptionsFile) {
+    cTempFolder documents;
+    platform::SetDocumentsFolderOverride(documents.Path());
+    documents.Write("Vardeck-Orelan/options.txt", "Fullscreen 0\nVsync 0\n");
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    EXPECT_FALSE(cWin32Window::Get()->IsFullScreen()); // the options' default is full screen
+    EXPECT_FALSE(g_Options.vsync);
+    platform::SetDocumentsFolderOverride("");
 }
 
 TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
@@ -500,13 +517,14 @@ TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
     cSoundSystem* sound = cSoundSystem::Instance();
     ASSERT_NE(sound, nullptr);
     cWin32Window* window = cWin32Window::Get();
+    const int32_t before = sound->UpdatesFlagged(); // applying the options flags one
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_TRUE(sound->IsPaused());
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(sound->UpdatesFlagged(), 1); // a second pause does nothing
+    EXPECT_EQ(sound->UpdatesFlagged(), before + 1); // a second pause does nothing
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_FALSE(sound->IsPaused());
-    EXPECT_EQ(sound->UpdatesFlagged(), 2);
+    EXPECT_EQ(sound->UpdatesFlagged(), before + 2);
 }
 
 namespace {

@@ -1,0 +1,99 @@
+#include "app/AutomationCommands.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr const char* kSceneExtension = ".scn";
+constexpr const char* kScenesFolder = "scenes";
+constexpr const char* kDefaultScenesFolder = "universe/scenes/";
+// The current folder is compared only when it fits the buffer it is read into.
+constexpr size_t kMaxCurrentFolder = 255;
+
+bool Is(const cString& text, const char* word) {
+    return std::strcmp(text.CStr(), word) == 0;
+}
+
+} // namespace
+
+bool cAutomationCommands::IsCountingState(int32_t state) {
+    return state == 5 || state == 8 || state == 13 || state == 21;
+}
+
+bool cAutomationCommands::IsSceneName(const cString& text) {
+    const int32_t length = text.Length();
+    return length >= 5 && text.MatchesAt(kSceneExtension, length - 4);
+}
+
+cString cAutomationCommands::MissionPath(const cString& path, const char* currentFolder) {
+    cString result = path;
+    result.ToLower();
+    if (!std::strstr(result.CStr(), kScenesFolder)) result = cString(kDefaultScenesFolder).Concat(result);
+    if (!currentFolder) return result;
+    const size_t folderLength = std::strlen(currentFolder);
+    if (folderLength == 0 || folderLength > kMaxCurrentFolder || folderLength > static_cast<size_t>(result.Length()))
+        return result;
+    const char* text = result.CStr();
+    for (size_t i = 0; i < folderLength; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(currentFolder[i])))
+            return result;
+    int32_t cut = static_cast<int32_t>(folderLength);
+    if (text[cut] == '\\' || text[cut] == '/') ++cut;
+    return result.Mid(cut, result.Length() - cut);
+}
+
+bool cAutomationCommands::ReadCount(const cString& text, int32_t& count) {
+    const char* p = text.CStr();
+    size_t i = (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    if (p[i] == '\0') return false;
+    for (size_t j = i; p[j] != '\0'; ++j)
+        if (!std::isdigit(static_cast<unsigned char>(p[j]))) return false;
+    errno = 0;
+    const long long value = std::strtoll(p, nullptr, 10);
+    if (p[0] == '-' || value <= 0) {
+        count = 0;
+    } else if (errno == ERANGE || value > std::numeric_limits<int32_t>::max()) {
+        count = std::numeric_limits<int32_t>::max();
+    } else {
+        count = static_cast<int32_t>(value);
+    }
+    return true;
+}
+
+cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requestQueued, const char* currentFolder) {
+    sStep step;
+    if (commands.empty() || requestQueued) return step;
+    if (Is(commands.front(), "frames")) {
+        int32_t count = 0;
+        if (commands.size() < 2 || !ReadCount(commands[1], count)) {
+            // A "frames" without a count is dropped alone; what follows runs as a command of its own.
+            commands.pop_front();
+            return step;
+        }
+        if (!IsCountingState(state)) return step;
+        commands.pop_front();
+        commands.pop_front();
+        if (count >= 1) {
+            commands.push_front(cString::FromInt(count - 1));
+            commands.push_front(cString("frames"));
+        }
+        return step;
+    }
+    const cString command = commands.front();
+    commands.pop_front();
+    if (Is(command, "term")) {
+        step.request = 16;
+    } else if (Is(command, "pause")) {
+        step.request = 18;
+    } else if (Is(command, "quit")) {
+        step.request = 19;
+    } else if (IsSceneName(command)) {
+        step.scenePath = MissionPath(command, currentFolder);
+    }
+    return step;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The queue of automation commands that the command line sets up ("frames N", "term", "pause",
+// "quit", scene files) and the rule that runs one of them per frame. The rule only decides; the
+// game object carries out the request or the scene load it returns.
+//
+// "frames N" lets N frames pass in the counting states (front end, multiplayer front end, in game,
+// options) before the next command runs: each frame takes the pair and puts back "frames N-1"
+// until N is 0. Outside those states the pair waits at the front of the queue, so a wait given on
+// the command line starts once the front end is reached.
+#include "core/String.h"
+
+#include <cstdint>
+#include <deque>
+
+class cAutomationCommands {
+public:
+    // What a command asks the game object to do.
+    struct sStep {
+        // A state request to queue (16 term, 18 pause, 19 quit); 0 for none.
+        int32_t request = 0;
+        // A scene file to load as the command-line mission; empty for none.
+        cString scenePath;
+    };
+
+    void Queue(const cString& command) { commands.push_back(command); }
+    bool Empty() const { return commands.empty(); }
+    int32_t Count() const { return static_cast<int32_t>(commands.size()); }
+    const cString& At(int32_t i) const { return commands[static_cast<size_t>(i)]; }
+    void Clear() { commands.clear(); }
+
+    // Takes the next command for a frame in the given state. Nothing happens while a state request
+    // is queued. currentFolder is the process's current folder (null when unknown), which a scene
+    // path may start with.
+    sStep RunNext(int32_t state, bool requestQueued, const char* currentFolder);
+
+    // States in which "frames" counts: 5, 8, 13 and 21.
+    static bool IsCountingState(int32_t state);
+    // A text that ends with ".scn" and has at least 5 characters.
+    static bool IsSceneName(const cString& text);
+    // The scene path of a command-line mission: lower case, "universe/scenes/" in front when it
+    // names no "scenes" folder, and the current folder (with one following separator) taken off
+    // its start.
+    static cString MissionPath(const cString& path, const char* currentFolder);
+    // A count of "frames": a decimal number with an optional sign, clamped to 0..INT32_MAX; false
+    // for any other text, which is no count.
+    static bool ReadCount(const cString& text, int32_t& count);
+
+private:
+    std::deque<cString> commands;
+};

@@ -1,0 +1,158 @@
+// The game object's reading of the command-line text: the tokens the application does not take
+// (game modes, class substitutions, difficulty, a scene file to play) and the automation commands
+// that run one per frame.
+#include "app/Game.h"
+
+#include "app/IdReplacementTable.h"
+#include "core/thread/JobBatch.h"
+#include "platform/process/ProcessPaths.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCommandLineMission = "command_line_mission";
+// The current folder is used only when it fits the buffer it was read into.
+constexpr size_t kMaxCurrentFolder = 255;
+
+std::vector<cString> SplitAtBlanks(const cString& text) {
+    std::vector<cString> tokens;
+    if (text.Length() == 0) return tokens;
+    const std::string_view all(text.CStr(), static_cast<size_t>(text.Length()));
+    size_t start = 0;
+    while (true) {
+        const size_t blank = all.find(' ', start);
+        const std::string_view token = all.substr(start, blank == std::string_view::npos ? all.npos : blank - start);
+        tokens.emplace_back(std::string(token).c_str());
+        if (blank == std::string_view::npos) break;
+        start = blank + 1;
+    }
+    return tokens;
+}
+
+bool Is(const cString& token, const char* word) {
+    return std::strcmp(token.CStr(), word) == 0;
+}
+
+bool StartsWith(const cString& token, const char* prefix) {
+    return std::strncmp(token.CStr(), prefix, std::strlen(prefix)) == 0;
+}
+
+// The token without one leading and one trailing double quote.
+cString Unquoted(const cString& token) {
+    int32_t start = 0;
+    int32_t end = token.Length();
+    if (end > 0 && token.CStr()[0] == '"') start = 1;
+    if (end > start && token.CStr()[end - 1] == '"') --end;
+    return token.Mid(start, end - start);
+}
+
+bool CurrentFolder(std::string& folder) {
+    return platform::GetCurrentFolder(folder) && folder.size() <= kMaxCurrentFolder;
+}
+
+struct sModeWord {
+    const char* word;
+    int32_t mode;
+};
+constexpr sModeWord kModeWords[] = {{"siege", 6}, {"duel", 4}, {"competitive", 7}, {"escort", 5},
+                                    {"ic1", 0},   {"ic2", 1},  {"ic3", 2},         {"ic4", 3}};
+constexpr const char* kDuelWords[] = {"DD_duel", "CL_duel",  "CA_duel",     "BB_duel",
+                                      "PT_duel", "Sub_duel", "fighter_duel"};
+constexpr int32_t kDuelMode = 4;
+
+} // namespace
+
+void GGame::ParseCommandLine() {
+    const std::vector<cString> tokens = SplitAtBlanks(commandLine);
+    cString subScene;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const cString& token = tokens[i];
+        if (StartsWith(token, "*")) continue;
+        if (Is(token, "replace")) {
+            const int32_t a = i + 1 < tokens.size() ? tokens[i + 1].ToInt() : 0;
+            const int32_t b = i + 2 < tokens.size() ? tokens[i + 2].ToInt() : 0;
+            // Class numbers outside the table are refused rather than written past it.
+            GetIdReplacementTable()->Replace(a, b);
+            i += 2;
+            continue;
+        }
+        if (StartsWith(token, "diff:")) {
+            profile.SetDifficulty(token.Mid(5, token.Length() - 5));
+            continue;
+        }
+        if (Is(token, "auto")) {
+            i += 2;
+            continue;
+        }
+        if (Is(token, "frames")) {
+            QueueAutomationCommand(token);
+            if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
+            continue;
+        }
+        if (Is(token, "term") || Is(token, "pause") || Is(token, "quit") || Is(token, "freecamera")) {
+            QueueAutomationCommand(token);
+            continue;
+        }
+        if (StartsWith(token, "SubScene:")) {
+            subScene = token.Mid(9, token.Length() - 9);
+            subSceneName = subScene;
+            continue;
+        }
+        const cString unquoted = Unquoted(token);
+        if (cAutomationCommands::IsSceneName(unquoted)) {
+            std::string folder;
+            const cString path =
+                cAutomationCommands::MissionPath(unquoted, CurrentFolder(folder) ? folder.c_str() : nullptr);
+            SetMissionName(kCommandLineMission);
+            SetMission(path, subScene);
+            subSceneName = subScene;
+            if (!scenes.empty()) RequestState(kStateNextScene);
+            RequestState(kStateLoadScene);
+            // The list holds the scene twice: request 14 selects the second entry before request 10
+            // loads it.
+            AddMissionScene(path, false, subScene);
+            SelectMissionScene(0);
+            subSceneName = subScene;
+            ResetPlayerSlots();
+            continue;
+        }
+        if (Is(token, "singlethread")) {
+            GetJobBatch()->multiThreaded = false;
+            continue;
+        }
+        bool matched = false;
+        for (const sModeWord& mode : kModeWords) {
+            if (Is(token, mode.word)) {
+                SetGameMode(mode.mode, true);
+                matched = true;
+                break;
+            }
+        }
+        if (matched) continue;
+        for (int32_t duelClass = 0; duelClass < static_cast<int32_t>(std::size(kDuelWords)); ++duelClass) {
+            if (Is(token, kDuelWords[duelClass])) {
+                SetGameMode(kDuelMode, true);
+                session.duelClass = duelClass;
+                break;
+            }
+        }
+    }
+    commandLine = cString();
+}
+
+void GGame::RunAutomationCommand() {
+    if (automationCommands.Empty()) return;
+    std::string folder;
+    const char* current = CurrentFolder(folder) ? folder.c_str() : nullptr;
+    const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);
+    if (step.request != 0) RequestState(step.request);
+    if (step.scenePath.Length() == 0) return;
+    SetMissionName(kCommandLineMission);
+    AddMissionScene(step.scenePath, false, cString());
+    SelectMissionScene(static_cast<int32_t>(scenes.size()) - 1);
+    RequestState(kStateLoadScene);
+}

@@ -1,0 +1,155 @@
+// Drawing and presenting the game's frame. The frame state ties the three steps together: a frame
+// is begun (1), drawn (2) and presented (back to 0), each at most once per frame, and nothing is
+// begun or presented while the loading screen's refresh thread owns the device.
+//
+// The 3-D scene is drawn only when an in-game view exists, no full-screen movie plays and nothing
+// covers the scene's layer. Its two jobs, the sound listener and the scene drawing, go to the worker
+// pool's batch; the scene drawing runs on the calling thread, which owns the drawing context.
+#include "app/Game.h"
+
+#include "app/FrameCapture.h"
+#include "app/SceneDressingHook.h"
+#include "core/Singleton.h"
+#include "core/thread/Job.h"
+#include "core/thread/JobBatch.h"
+#include "gui/GuiManager.h"
+#include "media/InputActionMap.h"
+#include "media/SoundSystem.h"
+#include "net/NetworkStatistics.h"
+#include "render/PostProcessPipeline.h"
+#include "render/RenderBatchManager.h"
+#include "render/Renderer.h"
+#include "screens/DialogBox.h"
+#include "screens/Loading.h"
+#include "screens/ScreenTable.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
+#include "screens/views/OptionsView.h"
+
+namespace {
+
+constexpr uint32_t kClearColour = 0xFF000000;
+constexpr int32_t kCaptureAction = 29;
+constexpr int32_t kShipyardInterface = 49;
+constexpr int32_t kAirbaseInterface = 50;
+
+// Hands the in-game view's camera (the origin with no rotation without one) to the sound system as
+// the 3-D listener.
+void PlaceSoundListener() {
+    cMatrix4 matrix;
+    cVector3 position;
+    if (g_InGameView) g_InGameView->GetCamera(matrix, position);
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->SetListener(matrix, position);
+}
+
+bool IsActiveView(const GView* view) {
+    return view && view->IsActive();
+}
+
+} // namespace
+
+// The listener job of the scene drawing.
+class cSceneJobA : public cSingleton<cSceneJobA>, public cJob {
+public:
+    void Run(uintptr_t argument) override { PlaceSoundListener(); }
+};
+
+// The scene-draw job: the scene through the post-processing pipeline, then the draw callbacks.
+class cSceneJobB : public cSingleton<cSceneJobB>, public cJob {
+public:
+    void Run(uintptr_t argument) override {
+        if (GGame* game = reinterpret_cast<GGame*>(argument))
+            for (cDrawCallback* callback : game->drawCallbacks)
+                callback->Draw();
+    }
+};
+
+cJob* GetSceneJobA() {
+    return cSceneJobA::GetOrCreate();
+}
+
+cJob* GetSceneJobB() {
+    return cSceneJobB::GetOrCreate();
+}
+
+void GGame::Render() {
+    if (frameState != 1) return;
+    frameState = 2;
+    cRenderer* renderer = cRenderer::Instance();
+    if (renderer)
+        renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,
+                        kClearColour, 1.0f, 0);
+    if (cSceneDressingHook* hook = cSceneDressingHook::Instance()) {
+        hook->TimeStep(gameFrameTime);
+        hook->AfterTimeStep();
+    }
+
+    const bool sceneHeld = session.Mode() == MMultiPlayer::kModeHost && session.sceneHold && state == kStateInGame;
+    if (sceneHeld || !g_InGameView || moviePlaying) {
+        PlaceSoundListener();
+    } else if (ResolveInterfaceLayers() == 1) {
+        cJobBatch* batch = GetJobBatch();
+        batch->Push(GetSceneJobA(), 0);
+        // The drawing context belongs to this thread: the scene is drawn here, never on a worker.
+        GetSceneJobB()->Run(reinterpret_cast<uintptr_t>(this));
+        batch->Run(batch->multiThreaded);
+    } else {
+        PlaceSoundListener();
+    }
+
+    if (!IsEarlyState(state) && GetInputManager()->IsNewlyPressed(kCaptureAction)) cFrameCapture::Get().Toggle();
+
+    GetGuiManager()->Render();
+    if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    batches->FlushBatches();
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->EndFrame();
+    batches->DrawDebugTexts();
+}
+
+void GGame::EndFrame() {
+    if (frameState != 2) return;
+    if (cRenderBatchManager* batches = cRenderBatchManager::Instance(); batches && batches->IsSuspended()) return;
+    if (cRenderer* renderer = cRenderer::Instance()) {
+        cFrameCapture& capture = cFrameCapture::Get();
+        if (capture.IsOn()) {
+            renderer->EndFrame(capture.NextFileName());
+        } else {
+            renderer->EndFrame();
+        }
+    }
+    frameState = 0;
+}
+
+void GGame::DrawFrameNow() {
+    UpdateInterfaces(0.0f);
+    GetGuiManager()->Update(0.0f);
+    BeginRenderFrame();
+    Render();
+    EndFrame();
+}
+
+void GGame::UpdateMousePointer() {
+    bool wanted = IsActiveView(g_MainMenuView.get()) || IsActiveView(g_MultiMenuView.get()) ||
+                  IsActiveView(g_OptionsView.get()) || state == kStateTitle;
+    if (g_InGameView) {
+        const int32_t requested = g_InGameView->RequestedInterface();
+        if (requested == kShipyardInterface || requested == kAirbaseInterface) wanted = true;
+        if (moviePlaying) wanted = false;
+    }
+    const GILoading* loading = GILoading::Instance();
+    const bool loadingShown = loading && loading->IsShown();
+    const GIDialogBox* dialog = GIDialogBox::Instance();
+    const bool dialogShown = dialog && dialog->IsShown();
+    const bool shown = ((wanted && !loadingShown) || dialogShown) && !IsOverlayOpen();
+    cGuiManager* gui = GetGuiManager();
+    gui->SetMousePointerEnabled(shown);
+    // The map views' own pointer is not built: the pointer element follows it only while the
+    // pointer is off.
+    if (!shown) gui->pointerVisible = false;
+}
+
+bool GGame::StartCaptureFolder() {
+    return cFrameCapture::Get().StartFolder();
+}

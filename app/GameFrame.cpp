@@ -1,0 +1,307 @@
+// The game's frame: one OnMove per application frame runs, in a fixed order, the automation
+// commands, input, the close request, the early states (logos, title, front-end loading) that only
+// update their screens and draw, the state requests, the game time, the in-game update or the
+// screens, and finally the drawing and presenting of the frame.
+#include "app/Game.h"
+
+#include "core/AppClock.h"
+#include "core/window/Win32Window.h"
+#include "gui/GuiManager.h"
+#include "media/InputActionMap.h"
+#include "online/MetricsSystem.h"
+#include "render/RenderBatchManager.h"
+#include "render/Renderer.h"
+#include "screens/DialogBox.h"
+#include "screens/Fmv.h"
+#include "screens/ScreenTable.h"
+#include "screens/views/AttractView.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/LogoPlayer.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
+#include "screens/views/TitleView.h"
+
+#include <utility>
+
+namespace {
+
+// The game time at which each held menu action next repeats.
+std::map<int32_t, float> g_ActionRepeatTimes;
+
+constexpr float kFirstRepeat = 0.4f;
+constexpr float kNextRepeat = 0.1f;
+// The menu actions whose repeat starts with their press, whoever asks for them.
+constexpr int32_t kRepeatedActions[] = {74, 75, 78, 79, 80, 81, 82, 83, 84, 85, 70, 71, 76, 77, 87, 88};
+constexpr int32_t kPauseAction = 1;
+constexpr int32_t kMapSelectAction = 75;
+constexpr int32_t kHighestActionSet = 4;
+constexpr int32_t kActionSetRequester = 29;
+constexpr int32_t kGameRequesters = 25;
+
+} // namespace
+
+void GGame::OnMove(float time) {
+    RunAutomationCommand();
+    cInputActionMap* input = GetInputManager();
+    input->Update(time);
+    HandleCloseRequest();
+    if (paused && state < kStateLoadScene) SetPause(false, false, true);
+
+    if (g_AttractView) {
+        g_AttractView->Update(time);
+        if (g_AttractView->IsActive() && BeginRenderFrame()) {
+            GetGuiManager()->Update(time);
+            Render();
+            EndFrame();
+            return;
+        }
+    }
+
+    HandlePlatformMessages();
+    WriteOnlineStats();
+
+    if (IsEarlyState(state)) {
+        if (!BeginRenderFrame()) {
+            if (stateRequests.empty()) return;
+        } else {
+            if (state == kStateLogos) {
+                if (g_LogoPlayer) g_LogoPlayer->Update(time);
+            } else if (state == kStateTitle) {
+                if (!g_TitleView) ReturnToTitleScreen();
+                if (g_TitleView) g_TitleView->Update(time);
+                cGuiManager* gui = GetGuiManager();
+                if (IsOverlayOpen()) {
+                    gui->SetMousePointerEnabled(false);
+                    gui->pointerVisible = false;
+                } else {
+                    gui->SetMousePointerEnabled(true);
+                }
+            }
+            UpdateInterfaces(time);
+            GetGuiManager()->Update(time);
+            Render();
+            EndFrame();
+            if (stateRequests.empty()) return;
+        }
+    }
+
+    BeginRenderFrame();
+    if (!holdRequests) ProcessStateRequests();
+    if (IsEarlyState(state)) return;
+
+    UpdateGameTime(time);
+    if (cAppClock* clock = dynamic_cast<cAppClock*>(cClock::Instance())) clock->AdvanceGameTime(gameFrameTime);
+
+    if (fpsDisplay) fpsDisplay->Update(time);
+    UpdatePresence();
+
+    if (state == kStateInGame) {
+        sessionWatchStarted = true;
+        if (!paused) {
+            for (const auto& forced : forcedInputs)
+                input->ResetAction(forced.first);
+            if (!pressedInputs.empty()) input->ResetAction(kPauseAction);
+            for (auto it = pressedInputs.begin(); it != pressedInputs.end();) {
+                sPressedInput& press = it->second;
+                input->ApplyActionValue(it->first, press.value, press.started ? cString() : press.text);
+                press.started = true;
+                if (WorldTime() >= press.endTime) {
+                    it = pressedInputs.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+
+    PrimeActionRepeats();
+    ++frameCounter;
+
+    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) session.Update(time);
+    if (state == kStateSceneLoaded) WaitForSceneStart();
+    if (state == kStatePostMission) {
+        holdRequests = moviePlaying;
+        if (!moviePlaying && stateRequests.empty()) {
+            RequestState(kStateLoadFrontEnd);
+            g_ReturnToMainMenu = leftSession ? 0 : 1;
+        }
+    }
+
+    if (!paused || stepWhilePaused) {
+        if (state != kStateInGame || moviePlaying) UpdateScreens();
+        if (state == kStateInGame) {
+            UpdateInGame();
+            if (engineMovieDue) StartSceneMovie();
+            HandlePauseInput();
+            PlayPostMissionMovie();
+        }
+    } else {
+        UpdateScreens();
+    }
+
+    UpdateMousePointer();
+    if (g_MainMenuView) g_MainMenuView->Update(time);
+    MultiInterfaceUpdate();
+
+    if (cScreenTable* table = cScreenTable::Instance()) {
+        bool pumped = table->PumpRequests();
+        table->screenSwitch = false;
+        while (pumped) {
+            session.ProcessPendingChanges();
+            UpdateScreens();
+            pumped = table->PumpRequests();
+            table->screenSwitch = false;
+        }
+    }
+    UpdateGuiInput();
+    Render();
+    EndFrame();
+    if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->Upload(time);
+}
+
+void GGame::HandlePauseInput() {
+    const PlayerRecord* local = LocalPlayerRecord();
+    // A session player without units or lives left has no pause and no screens to update.
+    if (session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
+
+    cInputActionMap* input = GetInputManager();
+    const bool mapSelect =
+        input->IsNewlyPressed(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 && !spectating;
+    const GIDialogBox* dialog = GIDialogBox::Instance();
+    const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
+    if (!mapSelect && input->IsNewlyPressed(kPauseAction) && dialogFree) {
+        TogglePause();
+        return;
+    }
+    UpdateScreens();
+}
+
+bool GGame::BeginRenderFrame() {
+    if (frameState != 0) return true;
+    if (cRenderBatchManager* batches = cRenderBatchManager::Instance(); batches && batches->IsSuspended()) return false;
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer) return false;
+    renderer->BeginFrame();
+    frameState = 1;
+    return true;
+}
+
+bool GGame::IsActionTriggered(int32_t action) {
+    const cInputActionMap* input = GetInputManager();
+    bool triggered = false;
+    if (input->IsNewlyPressed(action)) {
+        g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
+        triggered = true;
+    } else if (input->IsDown(action) && input->Value(action) > 0.0f) {
+        auto found = g_ActionRepeatTimes.find(action);
+        const float repeatAt = found == g_ActionRepeatTimes.end() ? 0.0f : found->second;
+        if (gameTime > repeatAt) {
+            g_ActionRepeatTimes[action] = gameTime + kNextRepeat;
+            triggered = true;
+        }
+    }
+    return triggered;
+}
+
+bool GGame::IsActionPressedOnce(int32_t action) {
+    if (!GetInputManager()->IsNewlyPressed(action)) return false;
+    auto found = actionOnceTimes.find(action);
+    if (found != actionOnceTimes.end() && !(gameTime > found->second)) return false;
+    actionOnceTimes[action] = gameTime;
+    return true;
+}
+
+void GGame::PrimeActionRepeats() {
+    const cInputActionMap* input = GetInputManager();
+    for (int32_t action : kRepeatedActions)
+        if (input->IsNewlyPressed(action)) g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
+}
+
+void GGame::SetActionSet4(std::vector<int32_t> ids) {
+    actionLists[kHighestActionSet] = std::move(ids);
+    ApplyActionSets(kHighestActionSet);
+}
+
+void GGame::SetActionSet(int32_t n, std::vector<int32_t> ids) {
+    if (n < 0 || n > kHighestActionSet) return;
+    actionLists[static_cast<size_t>(n)] = std::move(ids);
+    ApplyActionSets(n);
+    int32_t highest = 1;
+    for (int32_t set = kHighestActionSet; set >= 2; --set) {
+        if (!actionLists[static_cast<size_t>(set)].empty()) {
+            highest = set;
+            break;
+        }
+    }
+    if (n >= kHighestActionSet) return;
+    if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kActionSetRequester, highest);
+}
+
+void GGame::ApplyActionSets(int32_t highest) {
+    // Without an input manager no requester has a level to change.
+    cInputActionMap* input = cInputActionMap::Instance();
+    if (!input) return;
+    for (int32_t level = highest; level >= 1; --level) {
+        for (int32_t requester = 1; requester <= kGameRequesters; ++requester)
+            if (input->LayerLevel(requester) == level) input->SetLayerLevel(requester, 0);
+        for (int32_t requester : actionLists[static_cast<size_t>(level)])
+            if (input->LayerLevel(requester) < level) input->SetLayerLevel(requester, level);
+    }
+}
+
+void GGame::TogglePause() {
+    GetInputManager()->Update(0.0f);
+    if (session.Mode() != MMultiPlayer::kModeNone) {
+        if (session.skirmish) SetPause(!paused, false, true);
+        if (g_MultiMenuView && g_MultiMenuView->IsActive()) {
+            if (g_InGameView) g_InGameView->pauseRequest = false;
+            SetPauseOverlay(false);
+        } else {
+            if (stepWhilePaused && g_InGameView) g_InGameView->pauseRequest = true;
+            SetPauseOverlay(true);
+        }
+        return;
+    }
+    SetPause(!paused, false, true);
+    if (!paused) {
+        if (g_InGameView) g_InGameView->pauseRequest = false;
+        SetPauseOverlay(false);
+    } else {
+        if (stepWhilePaused && g_InGameView) g_InGameView->pauseRequest = true;
+        SetPauseOverlay(true);
+    }
+}
+
+void GGame::SetPauseOverlay(bool on) {
+    if (on == pauseOverlay) return;
+    pauseOverlay = on;
+    if (on && hintOverlay) SetHintOverlay(false);
+}
+
+void GGame::SetHintOverlay(bool on) {
+    if (on == hintOverlay || sessionEndReason != 0) return;
+    hintOverlay = on;
+}
+
+void GGame::SetGuiVisible(bool visible) {
+    guiVisible = visible;
+}
+
+void GGame::UpdateGuiInput() {
+    const GIDialogBox* dialog = GIDialogBox::Instance();
+    const bool dialogShown = dialog && dialog->IsShown();
+    const bool pleaseWaitUp = pleaseWait && pleaseWait->IsShown();
+    GetGuiManager()->Update(frameTime, IsOverlayOpen() || dialogShown || pleaseWaitUp);
+}
+
+void GGame::PlayPostMissionMovie() {
+    if (!stateRequests.empty() || !postMission || !g_MovieScreen) return;
+    g_MovieScreen->Play(postMission->name, postMission->startTime);
+    g_MovieScreen->SetFinishedCallback(&GGame::OnMovieScreenFinished);
+    if (postMission->endScene) {
+        RequestState(kStateEndScene);
+        holdRequests = true;
+    }
+    BeginFullScreenMovie(true);
+    postMission.reset();
+}

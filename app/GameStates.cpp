@@ -1,0 +1,263 @@
+// The game's state machine: requests queued by the screens, the session, scripts and the game
+// itself are taken in order once per frame, each becoming the state and running its action. A few
+// actions end in another state directly (4 in 5, 7 in 8, 10 and 11 in 12, 16 in 5, 8 or 17, 20 in
+// 21); 13 stops the processing for the frame and 19 quits.
+#include "app/Game.h"
+
+#include "core/DebugLog.h"
+#include "files/FileBlock.h"
+#include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
+#include "render/Renderer.h"
+#include "screens/Fmv.h"
+#include "screens/Loading.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
+#include "screens/views/OptionsView.h"
+#include "screens/views/TitleView.h"
+
+namespace {
+
+constexpr uint32_t kFrontEndMemoryLimit = 0x20000000u;
+constexpr int32_t kLobbyInterface = 4;
+constexpr int32_t kMainMenuInterface = 1;
+constexpr int32_t kMultiMainMenuInterface = 16;
+constexpr int32_t kEndSceneAction = 8;
+constexpr float kPostMissionStart = 1000.0f;
+constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
+
+} // namespace
+
+void GGame::ProcessStateRequests() {
+    while (!stateRequests.empty()) {
+        const int32_t request = stateRequests.front();
+        stateRequests.pop_front();
+        SetState(request);
+        switch (request) {
+        case kStateTitle:
+            EnterTitle();
+            break;
+        case kStateLoadFrontEnd:
+            LoadFrontEnd();
+            break;
+        case kStateLeaveMainMenu:
+            if (g_MainMenuView) g_MainMenuView->Deactivate();
+            break;
+        case kStateEnterMultiMenu:
+            EnterMultiplayerMenu();
+            break;
+        case kStateLeaveMultiMenu:
+            if (g_MultiMenuView) g_MultiMenuView->Deactivate();
+            break;
+        case kStateLoadScene:
+        case kStateReloadScene:
+            LoadScene();
+            break;
+        case kStateNextScene:
+            SelectNextScene();
+            break;
+        case kStateEndScene:
+            EndScene(false);
+            break;
+        case kStateTerminate:
+            if (TerminateScene()) return;
+            break;
+        case kStatePause:
+            SetState(kStateInGame);
+            SetPause(true, true, true);
+            if (g_InGameView) g_InGameView->pauseRequest = true;
+            break;
+        case kStateQuit:
+            g_QuitRequested = true;
+            return;
+        case kStateEnterOptions:
+            EnterOptions();
+            break;
+        case kStateLeaveOptions:
+            if (g_OptionsView) g_OptionsView->Deactivate();
+            break;
+        default:
+            break;
+        }
+        // The game plays: what is queued behind waits until something ends the scene.
+        if (request == kStateInGame) break;
+    }
+
+    if (state == kStateInGame && GetInputManager()->IsNewlyPressed(kEndSceneAction)) {
+        EndScene(false);
+    } else if (state == kStateTerminate) {
+        SetState(g_MultiMenuView && g_MultiMenuView->IsActive() ? kStateMultiFrontEnd : kStateFrontEnd);
+    }
+    // A termination with nothing to terminate (a second "end scene", a stray request) can leave the
+    // game in the front-end state without a front end and nothing queued to load it; the front end
+    // is loaded rather than left unusable. (A normal termination has queued 4 for the next frame.)
+    if (state == kStateFrontEnd && stateRequests.empty() && !(g_MainMenuView && g_MainMenuView->IsActive()))
+        LoadFrontEnd();
+    if (cInputDeviceManager* devices = cInputDeviceManager::Instance()) devices->TimedStep(gameFrameTime);
+}
+
+bool GGame::TerminateScene() {
+    session.pendingTermination = false;
+    if (hintOverlay) SetHintOverlay(false);
+    if (pauseOverlay) SetPauseOverlay(false);
+    if (!g_InGameView) return false;
+    SetMenuPresence();
+    if (wasMultiplayer) {
+        if (session.Mode() == MMultiPlayer::kModeHost) {
+            session.EndGame(leftSession);
+        } else if (session.Mode() == MMultiPlayer::kModeClient && g_MultiMenuView) {
+            g_MultiMenuView->PopToAnchor();
+        }
+    }
+    SceneTerm();
+
+    if (wasMultiplayer) {
+        g_ReturnToMainMenu = 0;
+        LoadFrontEnd();
+        if (g_MainMenuView) g_MainMenuView->Deactivate();
+        SetState(kStateMultiFrontEnd);
+        if (g_MultiMenuView) g_MultiMenuView->SceneExit();
+        if (!leftSession && sessionEndReason != 3) {
+            if (returnToLobby) {
+                if (g_MultiMenuView) g_MultiMenuView->PushRequestInterface(kLobbyInterface);
+                sceneLoadFlag = true;
+            } else if (g_MultiMenuView) {
+                g_MultiMenuView->PopToAnchor();
+            }
+        } else {
+            if (session.Mode() == MMultiPlayer::kModeClient && session.clientLinkState >= 7) session.CloseClientLink();
+            if (g_MultiMenuView) g_MultiMenuView->PopToAnchor();
+        }
+        sessionEndReason = 0;
+        // The front end was loaded in this frame; what is queued behind waits for the next one.
+        return true;
+    }
+
+    if (postMission && g_MovieScreen) {
+        g_MovieScreen->Play(postMission->name, kPostMissionStart);
+        g_MovieScreen->startedByGame = true;
+        g_MovieScreen->SetFinishedCallback(&GGame::OnMovieScreenFinished);
+        BeginFullScreenMovie(true);
+        postMission.reset();
+        SetState(kStatePostMission);
+        holdRequests = true;
+    } else if (stateRequests.empty()) {
+        RequestState(kStateLoadFrontEnd);
+        g_ReturnToMainMenu = leftSession ? 0 : 1;
+    }
+    if (leftSession && g_MultiMenuView && !g_MultiMenuView->AreScreensBuilt()) g_MultiMenuView->SceneExit();
+    return false;
+}
+
+void GGame::LoadFrontEnd() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->SetMemoryLimit(kFrontEndMemoryLimit);
+    DebugPrintf("Textures before mainmenu");
+    DebugPrintf("Sounds before mainmenu");
+    DebugPrintf("Effects before mainmenu");
+    g_TitleView.reset();
+
+    GILoading* loading = GetLoadingScreen();
+    if (!(onInitDone && g_OptionsView && g_MainMenuView)) {
+        const char* mode = onInitDone ? "GILoading::SLM_LOAD_FRONTEND_RETURN" : "GILoading::SLM_LOAD_FRONTEND";
+        cRefPtr<cFileBlock> block = cFileBlock::Open(mode);
+        loading->ShowMode(mode);
+    }
+    loading->Progress(0.1f);
+    OnInit();
+    HandlePlatformMessages();
+    if (state != kStateInitialised) {
+        loading->Hide();
+        return;
+    }
+
+    if (!g_OptionsView) {
+        g_OptionsView = std::make_unique<GVOptions>();
+        g_OptionsView->Init();
+    }
+    if (!g_MainMenuView) {
+        g_MainMenuView = std::make_unique<GVMainMenu>();
+        g_MainMenuView->Init();
+    }
+    if (!g_MultiMenuView) {
+        g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->Init();
+    }
+    RunScriptChunk(kCollectGarbage);
+
+    if (g_MainMenuView->ShownInterface() != kLobbyInterface) g_MainMenuView->SelectInterface(kMainMenuInterface);
+    g_MainMenuView->Activate();
+    g_MainMenuView->Refresh();
+    SetState(kStateFrontEnd);
+
+    loading->Hide();
+    if (session.deferredLeave) session.SetMode(MMultiPlayer::kModeNone);
+    session.deferredLeave = false;
+}
+
+void GGame::EnterTitle() {
+    SetMenuPresence();
+    session.skirmish = false;
+    if (state != kStateTitle) {
+        ClearStateRequests();
+        LeaveToTitle();
+    }
+}
+
+void GGame::LeaveToTitle() {
+    if (g_InGameView) {
+        RequestState(kStateTerminate);
+        RequestState(kStateTitle);
+    } else {
+        SetState(kStateTitle);
+    }
+}
+
+void GGame::EnterMultiplayerMenu() {
+    if (!g_MultiMenuView) {
+        g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->Init();
+        RunScriptChunk(kCollectGarbage);
+    }
+    g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
+    g_MultiMenuView->Activate();
+    if (session.skirmish) {
+        g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);
+        if (g_MultiMenuView->RequestedInterface() != g_MultiMenuView->ShownInterface())
+            g_MultiMenuView->SelectInterface(g_MultiMenuView->RequestedInterface());
+    }
+    SetState(kStateMultiFrontEnd);
+}
+
+void GGame::EnterOptions() {
+    if (!g_OptionsView) {
+        g_OptionsView = std::make_unique<GVOptions>();
+        g_OptionsView->Init();
+        RunScriptChunk(kCollectGarbage);
+    }
+    g_OptionsView->Activate();
+    SetState(kStateOptions);
+}
+
+void GGame::SelectNextScene() {
+    if (scenes.empty()) return;
+    sceneIndex = (sceneIndex + 1) % static_cast<int32_t>(scenes.size());
+    SelectMissionScene(sceneIndex);
+}
+
+void GGame::ReturnToTitleScreen() {
+    EndScene(false);
+    SceneTerm();
+    g_MultiMenuView.reset();
+    g_OptionsView.reset();
+    g_MainMenuView.reset();
+    OnInitTitle();
+    Deinit();
+    session.pendingTermination = false;
+    OnInitTitle();
+}
+
+void GGame::StartLobbyGame() {
+    RequestState(kStateLoadScene);
+    session.NotifyGameStart();
+}

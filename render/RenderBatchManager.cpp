@@ -1,0 +1,5 @@
+#include "render/RenderBatchManager.h"
+
+cRenderBatchManager* GetRenderBatchManager() {
+    return cRenderBatchManager::GetOrCreate();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Minimal: the screen's id, its two visibility bytes, registration in the live screen table and
+// the show and hide steps; it lacks the GUI layout and elements, so applying the shown state has
+// nothing to change yet.
+//
+// The base of every screen: a screen is created once (Create registers it in the live screen
+// table under its id), updated once per frame by the screen pass, and shown or hidden by the
+// views and the game object.
+#include <cstdint>
+
+class GInterface {
+public:
+    // Screen ids of the live screen table (0 to 94) that the game object names.
+    static constexpr int32_t GIID_BACKGROUNDS = 12;
+    static constexpr int32_t GIID_OPTIONS = 13;
+    static constexpr int32_t GIID_CONTROLLAYOUT = 14;
+    static constexpr int32_t GIID_KEYBOARDSETUP = 15;
+    static constexpr int32_t GIID_MULTIINGAME = 25;
+    static constexpr int32_t GIID_CURSOR = 40;
+    static constexpr int32_t GIID_HINTSYSTEM = 52;
+    static constexpr int32_t GIID_PAUSE = 60;
+    static constexpr int32_t GIID_PAUSEOLD = 61;
+    static constexpr int32_t GIID_PLEASEWAIT = 83;
+    static constexpr int32_t GIID_DIALOGBOX = 85;
+    static constexpr int32_t GIID_FMV = 86;
+    static constexpr int32_t GIID_FPSDISPLAY = 87;
+    static constexpr int32_t GIID_HELP = 88;
+    static constexpr int32_t GIID_LOADING = 89;
+    static constexpr int32_t GIID_TITLE = 92;
+    static constexpr int32_t GIID_CONSOLE = 93;
+    static constexpr int32_t GIID_POINTSSHEET = 94;
+    static constexpr int32_t kScreenCount = 95;
+    // A screen that has no place in the table.
+    static constexpr int32_t kNoId = -1;
+
+    explicit GInterface(int32_t id) : id(id) {}
+    // Leaves the live screen table when it is registered there.
+    virtual ~GInterface();
+    GInterface(const GInterface&) = delete;
+    GInterface& operator=(const GInterface&) = delete;
+
+    // Registers the screen in the live screen table at its id (a screen without an id stays out).
+    virtual void Create();
+    // The per-frame update with the frame time of the screen pass.
+    virtual void Update(float time) {}
+
+    // Marks the screen shown and visible, applies that and runs OnShow.
+    void Show();
+    // Runs OnHide when the screen was visible, clears both bytes and applies that.
+    void Hide();
+    // Hides at once: OnHide when shown, both bytes cleared, the hidden state applied.
+    void HideNow();
+    // Sets the visibility of the screen's elements to its shown byte.
+    void ApplyShownState() {}
+    bool ShouldBeVisible() const { return shouldBeVisible; }
+    bool IsShown() const { return isShown; }
+    int32_t Id() const { return id; }
+
+    // The visibility request of the layer machinery, and whether the screen is shown.
+    bool shouldBeVisible = false;
+    bool isShown = false;
+
+protected:
+    virtual void OnShow() {}
+    virtual void OnHide() {}
+
+private:
+    int32_t id;
+    bool registered = false;
+};

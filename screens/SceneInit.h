@@ -1,0 +1,11 @@
+#pragma once
+// Minimal: only the screen's place and visibility; it lacks its layout and texts.
+//
+// The scene-start screen, shown while a loaded scene waits for the start.
+#include "screens/Interface.h"
+
+class GISceneInit : public GInterface {
+public:
+    GISceneInit() : GInterface(kNoId) {}
+    ~GISceneInit() override = default;
+};

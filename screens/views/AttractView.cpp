@@ -1,0 +1,3 @@
+#include "screens/views/AttractView.h"
+
+std::unique_ptr<GVAttract> g_AttractView;

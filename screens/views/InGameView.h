@@ -1,0 +1,33 @@
+#pragma once
+// Minimal: the view's flags, its requested interface and its scene-start screen; it lacks the
+// in-game screens, the camera (its camera is the origin with no rotation) and the entity that an
+// interface is about.
+//
+// The in-game view: the screens of a running mission. It exists from mission loading to the
+// scene's termination; everything that asks whether a scene runs tests g_InGameView.
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+#include "screens/SceneInit.h"
+#include "screens/View.h"
+
+#include <memory>
+
+class GVInGame : public GView {
+public:
+    GVInGame() = default;
+    ~GVInGame() override = default;
+
+    // The camera's world matrix and position.
+    void GetCamera(cMatrix4& matrix, cVector3& position) const;
+
+    // Set while a movie camera drives the view.
+    bool movieCamera = false;
+    // Set by the application switch "freecam".
+    bool freeCamera = false;
+    // The pause menu was asked for.
+    bool pauseRequest = false;
+    // The scene-start screen, while a loaded scene waits for the start.
+    std::unique_ptr<GISceneInit> sceneStartScreen;
+};
+
+extern std::unique_ptr<GVInGame> g_InGameView;

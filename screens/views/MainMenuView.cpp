@@ -1,0 +1,3 @@
+#include "screens/views/MainMenuView.h"
+
+std::unique_ptr<GVMainMenu> g_MainMenuView;

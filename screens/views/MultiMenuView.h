@@ -1,0 +1,37 @@
+#pragma once
+// Minimal: the view's active flag and its stack of interface ids; it lacks the multiplayer screens,
+// the lobby and the chat.
+//
+// The multiplayer menu view (state 8), created on first use. Its interfaces form a stack: the
+// multiplayer main menu (15) is its anchor.
+#include "screens/View.h"
+
+#include <memory>
+#include <vector>
+
+class GVMultiMenu : public GView {
+public:
+    static constexpr int32_t kAnchor = 15;
+
+    GVMultiMenu() = default;
+    ~GVMultiMenu() override = default;
+
+    // Builds the multiplayer screens.
+    void Init() override { screensBuilt = true; }
+    void PushRequestInterface(int32_t id);
+    void PopRequestInterface();
+    // Pops the stack down to the given interface (the anchor when it is not on the stack).
+    void PopRequestInterfaceUpTo(int32_t id);
+    // Sends the view back to its anchor.
+    void PopToAnchor() { PopRequestInterfaceUpTo(kAnchor); }
+    // The scene was left: the screens are built again.
+    void SceneExit() { screensBuilt = true; }
+    bool AreScreensBuilt() const { return screensBuilt; }
+    const std::vector<int32_t>& Stack() const { return stack; }
+
+private:
+    std::vector<int32_t> stack;
+    bool screensBuilt = false;
+};
+
+extern std::unique_ptr<GVMultiMenu> g_MultiMenuView;

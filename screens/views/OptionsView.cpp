@@ -1,0 +1,3 @@
+#include "screens/views/OptionsView.h"
+
+std::unique_ptr<GVOptions> g_OptionsView;

@@ -1,0 +1,31 @@
+#include "screens/views/TitleView.h"
+
+#include "app/Game.h"
+#include "media/InputDeviceManager.h"
+
+std::unique_ptr<GVTitle> g_TitleView;
+
+namespace {
+
+bool AnyPress() {
+    const cInputDeviceManager* devices = cInputDeviceManager::Instance();
+    return devices && devices->PollAnyPress();
+}
+
+} // namespace
+
+void GVTitle::Init() {
+    pressedBefore = AnyPress();
+}
+
+void GVTitle::Update(float time) {
+    const bool pressed = AnyPress();
+    // A key still held from before the title counts only once it is pressed again.
+    const bool newPress = pressed && !pressedBefore;
+    pressedBefore = pressed;
+    if (requested || !g_Game) return;
+    if (g_SkipTitle || newPress) {
+        g_Game->RequestState(GGame::kStateLoadFrontEnd);
+        requested = true;
+    }
+}

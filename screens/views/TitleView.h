@@ -1,0 +1,23 @@
+#pragma once
+// The title view of state 2 ("press start"): a new press on any input device, or the switch
+// "skipTitle", queues the loading of the front end (state 4) once.
+#include "screens/View.h"
+
+#include <memory>
+
+class GVTitle : public GView {
+public:
+    GVTitle() = default;
+    ~GVTitle() override = default;
+
+    // Notes whether a key is held already, so that it does not count as a press.
+    void Init() override;
+    void Update(float time) override;
+    bool HasRequestedFrontEnd() const { return requested; }
+
+private:
+    bool pressedBefore = false;
+    bool requested = false;
+};
+
+extern std::unique_ptr<GVTitle> g_TitleView;

@@ -1,0 +1,581 @@
+// The game object end to end: the application starts with the null backends and "fixfps" (every
+// frame 0.05 s), and the tests drive its frames, presses and requests.
+#include "app/Game.h"
+
+#include "app/FrameCapture.h"
+#include "app/IdReplacementTable.h"
+#include "app/SkeletonAppTessmark.h"
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "gui/GuiManager.h"
+#include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
+#include "platform/clock/PerformanceCounter.h"
+#include "platform/window/null/NullWindowSystem.h"
+#include "render/Renderer.h"
+#include "screens/DialogBox.h"
+#include "screens/Fmv.h"
+#include "screens/Loading.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/LogoPlayer.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/TitleView.h"
+#include "script/proptree/EnumLibrary.h"
+#include "script/proptree/PropTreeLibrary.h"
+#include "support/DebugLogCapture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char* cwd = getcwd(nullptr, 0);
+        savedFolder = cwd;
+        free(cwd);
+        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+        platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
+        platform::UseFakePerformanceCounter(1000000, 0);
+        g_QuitRequested = false;
+        cFrameCapture::Get().Reset();
+    }
+    void TearDown() override {
+        app.reset();
+        DestroySingletons();
+        platform::ShutdownWindowSystem();
+        platform::UseRealPerformanceCounter();
+        cFrameCapture::Get().Reset();
+        g_QuitRequested = false;
+        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
+    }
+
+    // Starts the application with "cachedload fixfps" and the given switches.
+    void Start(const std::string& switches) {
+        ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches).c_str())), nullptr);
+        ASSERT_NE(g_Game, nullptr);
+        keyboard = std::make_unique<cInputDevice>(cInputDevice::kKeyboards);
+        cInputDevice* device = keyboard.get();
+        cInputDeviceManager::Instance()->SetDevice(cInputDevice::kKeyboards, 0, std::move(keyboard));
+        key = device;
+    }
+    void Frame() {
+        platform::AdvanceFakePerformanceCounter(12345);
+        cWin32Window::Get()->Frame();
+    }
+    // A key goes down for one frame and up in the next.
+    void PressKey() {
+        key->SetPressed(true);
+        Frame();
+        key->SetPressed(false);
+        Frame();
+    }
+    // To the front end (state 5) without logos and title.
+    void StartAtFrontEnd(const std::string& switches = "") {
+        Start("skipLogos skipTitle " + switches);
+        Frame();
+        ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    }
+    // From the front end to a loaded scene and on into the game with a press.
+    void StartInGame() {
+        StartAtFrontEnd();
+        QueueMissionStart();
+        Frame();
+        ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+        PressKey();
+        ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    }
+    // The states traced since the capture began.
+    static std::vector<int32_t> States() {
+        std::vector<int32_t> states;
+        const std::string prefix = "GGame::state ";
+        for (const std::string& line : cDebugLogCapture::Lines())
+            if (line.rfind(prefix, 0) == 0) states.push_back(std::atoi(line.c_str() + prefix.size()));
+        return states;
+    }
+
+    cTempFolder folder;
+    std::string savedFolder;
+    std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
+    std::unique_ptr<cInputDevice> keyboard;
+    cInputDevice* key = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameTest, LogosThenTitleThenAPressLoadsTheFrontEnd) {
+    cDebugLogCapture log;
+    Start("");
+    EXPECT_EQ(g_Game->State(), GGame::kStateLogos);
+    // No logo movies in this folder: the first frame ends the logos and sets up the title.
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    key->SetPressed(true);
+    Frame();
+    EXPECT_EQ(States(), (std::vector<int32_t>{1, 2, 4, 3, 5}));
+    ASSERT_NE(g_MainMenuView, nullptr);
+    EXPECT_TRUE(g_MainMenuView->IsActive());
+    EXPECT_EQ(g_TitleView, nullptr);
+    EXPECT_FALSE(GetLoadingScreen()->IsShown());
+}
+
+TEST_F(GameTest, TheTitleTakesOnlyANewPress) {
+    Start("");
+    key->SetPressed(true); // held from before the title
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateTitle);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    key->SetPressed(false);
+    Frame();
+    key->SetPressed(true);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+}
+
+TEST_F(GameTest, FramesThreeQuitQuitsOnTheSixthFrameOfTheFrontEnd) {
+    // Frame 1 loads the front end and reads the commands; frames 2 to 5 count 3, 2, 1, 0; frame 6
+    // quits.
+    StartAtFrontEnd("frames 3 quit");
+    for (int frame = 2; frame <= 5; ++frame) {
+        Frame();
+        EXPECT_FALSE(g_QuitRequested) << frame;
+        EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    }
+    Frame();
+    EXPECT_TRUE(g_QuitRequested);
+    EXPECT_TRUE(cWin32Window::Get()->quitRequested);
+    EXPECT_TRUE(g_Game->AutomationCommands().Empty());
+}
+
+namespace {
+
+struct sQueueCase {
+    const char* name;
+    std::vector<int32_t> requests;
+    int32_t frames;
+    int32_t state;
+    std::vector<int32_t> left;
+    bool quit;
+};
+
+void PrintTo(const sQueueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GameRequestTest : public GameTest, public ::testing::WithParamInterface<sQueueCase> {};
+
+} // namespace
+
+TEST_P(GameRequestTest, RequestQueuesLeadToTheirState) {
+    const sQueueCase& c = GetParam();
+    StartAtFrontEnd();
+    for (int32_t request : c.requests)
+        g_Game->RequestState(request);
+    for (int32_t i = 0; i < c.frames; ++i)
+        Frame();
+    EXPECT_EQ(g_Game->State(), c.state);
+    EXPECT_EQ(std::vector<int32_t>(g_Game->StateRequests().begin(), g_Game->StateRequests().end()), c.left);
+    EXPECT_EQ(g_QuitRequested.load(), c.quit);
+    if (c.state == GGame::kStateFrontEnd) {
+        ASSERT_NE(g_MainMenuView, nullptr);
+        EXPECT_TRUE(g_MainMenuView->IsActive());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, GameRequestTest,
+                         ::testing::Values(sQueueCase{"MainMenuOffThenLoad", {6, 10}, 1, 12, {}, false},
+                                           sQueueCase{"QuitLeavesTheRest", {19, 4}, 1, 19, {4}, true},
+                                           sQueueCase{"TerminateWithoutAScene", {16}, 1, 5, {}, false},
+                                           sQueueCase{"InGameStopsTheFrame", {13, 4}, 1, 13, {4}, false},
+                                           sQueueCase{"TheNextFrameTakesTheRest", {13, 4}, 2, 5, {}, false},
+                                           sQueueCase{"OptionsAndBack", {6, 20, 22, 4}, 1, 5, {}, false},
+                                           sQueueCase{"MultiplayerMenu", {6, 7}, 1, 8, {}, false}),
+                         [](const ::testing::TestParamInfo<sQueueCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
+    StartAtFrontEnd();
+    QueueMissionStart();
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    ASSERT_NE(g_InGameView, nullptr);
+    EXPECT_EQ(g_MainMenuView, nullptr);
+    EXPECT_TRUE(g_Game->paused);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    key->SetPressed(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    EXPECT_FALSE(g_Game->paused);
+    ASSERT_NE(g_Game->LocalPlayerRecord(), nullptr);
+    EXPECT_EQ(g_Game->LocalPlayerRecord()->count, 1);
+
+    // The termination queues the front end's loading, which the same frame takes.
+    cDebugLogCapture log;
+    g_Game->EndScene(false);
+    Frame();
+    EXPECT_EQ(States(), (std::vector<int32_t>{16, 4, 3, 5}));
+    EXPECT_EQ(g_InGameView, nullptr);
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    ASSERT_NE(g_MainMenuView, nullptr);
+    EXPECT_TRUE(g_MainMenuView->IsActive());
+    EXPECT_EQ(g_ReturnToMainMenu, 1);
+}
+
+TEST_F(GameTest, APostMissionMoviePlaysBeforeTheFrontEnd) {
+    StartInGame();
+    g_Game->SetPostMissionMovie(cString("movies/end.bik"), false);
+    g_Game->EndScene(false);
+    Frame();
+    // The movie started in the termination and ended in the same frame's screen pass.
+    EXPECT_EQ(g_Game->State(), GGame::kStatePostMission);
+    EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/end.bik");
+    EXPECT_EQ(g_MovieScreen->StartTime(), 1000.0f);
+    EXPECT_FALSE(g_Game->moviePlaying);
+    EXPECT_EQ(g_Game->postMission, nullptr);
+    Frame();
+    EXPECT_FALSE(g_Game->holdRequests);
+    EXPECT_EQ(std::vector<int32_t>(g_Game->StateRequests().begin(), g_Game->StateRequests().end()),
+              std::vector<int32_t>{4});
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(g_ReturnToMainMenu, 1);
+}
+
+TEST_F(GameTest, TwoEndScenesStillEndInAUsableFrontEnd) {
+    StartInGame();
+    g_Game->EndScene(false);
+    g_Game->EndScene(false);
+    EXPECT_EQ(g_Game->StateRequests().size(), 2u);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    ASSERT_NE(g_MainMenuView, nullptr);
+    EXPECT_TRUE(g_MainMenuView->IsActive());
+}
+
+TEST_F(GameTest, TheEndSceneActionEndsTheScene) {
+    StartInGame();
+    GetInputManager()->SetRawInput(8, 1.0f);
+    Frame();
+    EXPECT_EQ(std::vector<int32_t>(g_Game->StateRequests().begin(), g_Game->StateRequests().end()),
+              std::vector<int32_t>{16});
+}
+
+TEST_F(GameTest, ASceneOnTheCommandLineLoadsOnce) {
+    Start("mission.scn");
+    EXPECT_EQ(g_Game->State(), GGame::kStateLoadScene);
+    EXPECT_EQ(std::vector<int32_t>(g_Game->StateRequests().begin(), g_Game->StateRequests().end()),
+              (std::vector<int32_t>{14, 10}));
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_TRUE(g_Game->StateRequests().empty());
+    EXPECT_EQ(GetLoadingScreen()->TimesShown(), 1);
+    // The list holds the scene twice and request 14 selected the second entry.
+    ASSERT_EQ(g_Game->Scenes().size(), 2u);
+    EXPECT_EQ(g_Game->sceneIndex, 1);
+    EXPECT_STREQ(g_Game->currentScene->path.CStr(), "universe/scenes/mission.scn");
+    EXPECT_STREQ(g_Game->missionKey.CStr(), "command_line_mission");
+}
+
+TEST_F(GameTest, CommandLineTokens) {
+    StartAtFrontEnd("replace 5 9 replace 7 4000 replace -1 3 diff:hard siege SubScene:north");
+    cIdReplacementTable* table = GetIdReplacementTable();
+    EXPECT_EQ(table->Forward(5), 9);
+    EXPECT_EQ(table->Reverse(9), 5);
+    EXPECT_TRUE(table->IsClassChanged(9));
+    EXPECT_FALSE(table->IsClassChanged(5));
+    // Class numbers outside the table are refused.
+    EXPECT_EQ(table->Forward(7), 7);
+    EXPECT_EQ(table->Reverse(3), 3);
+    EXPECT_STREQ(g_Game->Profile().Difficulty().CStr(), "hard");
+    EXPECT_EQ(g_Game->gameMode, 6);
+    EXPECT_TRUE(g_Game->gameModeFlag);
+    EXPECT_EQ(g_Game->GetGameMode(), 6);
+    EXPECT_STREQ(g_Game->subSceneName.CStr(), "north");
+    EXPECT_EQ(g_Game->CommandLine().Length(), 0);
+}
+
+TEST_F(GameTest, TheFrontEndLoadsThePropertyLibraryAndDeinitReleasesIt) {
+    folder.Write("universe/library/sides.enums", "enum Side { Ally = 0, Axis = 1 }\n");
+    folder.Write("universe/library/ships.props", "properties Vessel { Side = E Side:Axis; Speed = F 12; }\n");
+    StartAtFrontEnd();
+    ASSERT_NE(GetPropTreeLibrary(), nullptr);
+    EXPECT_NE(GetPropTreeLibrary()->Find("Vessel"), nullptr);
+    ASSERT_NE(GetEnumLibrary(), nullptr);
+    EXPECT_NE(GetEnumLibrary()->Find("side"), nullptr);
+    g_Game->Deinit();
+    EXPECT_EQ(GetPropTreeLibrary(), nullptr);
+    EXPECT_EQ(GetEnumLibrary(), nullptr);
+    EXPECT_FALSE(g_Game->onInitDone);
+    EXPECT_EQ(g_Game->fpsDisplay, nullptr);
+    // OnInit builds them again.
+    g_Game->OnInit();
+    EXPECT_NE(GetPropTreeLibrary()->Find("Vessel"), nullptr);
+    EXPECT_NE(g_Game->fpsDisplay, nullptr);
+}
+
+TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
+    StartAtFrontEnd();
+    const int32_t action = 80;
+    GetInputManager()->SetRawInput(action, 1.0f);
+    std::vector<float> times;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        if (g_Game->IsActionTriggered(action)) times.push_back(g_Game->gameTime);
+    }
+    // Game time grows by 0.05 s a frame: a repeat falls on the first frame past its time.
+    ASSERT_GE(times.size(), 4u);
+    EXPECT_GT(times[1] - times[0], 0.4f);
+    EXPECT_LE(times[1] - times[0], 0.45f + 1e-4f);
+    for (size_t i = 2; i < times.size(); ++i) {
+        EXPECT_GT(times[i] - times[i - 1], 0.1f);
+        EXPECT_LE(times[i] - times[i - 1], 0.15f + 1e-4f);
+    }
+    GetInputManager()->SetRawInput(action, 0.0f);
+    Frame();
+    EXPECT_FALSE(g_Game->IsActionTriggered(action));
+}
+
+TEST_F(GameTest, PauseGivesNoGameTimeButTheStepActionGivesOneStep) {
+    StartInGame();
+    Frame();
+    EXPECT_FLOAT_EQ(g_Game->gameFrameTime, 0.05f);
+    GetInputManager()->SetRawInput(1, 1.0f); // the pause action
+    Frame();
+    GetInputManager()->SetRawInput(1, 0.0f);
+    ASSERT_TRUE(g_Game->paused);
+    EXPECT_TRUE(g_Game->pauseOverlay);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
+        EXPECT_EQ(g_Game->frameTime, 0.05f);
+    }
+    GetInputManager()->SetRawInput(11, 1.0f);
+    Frame();
+    EXPECT_EQ(g_Game->gameFrameTime, 1.0f / 30.0f);
+    Frame(); // held: no further step
+    EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
+}
+
+TEST_F(GameTest, ASecondRenderInOneFrameDoesNothing) {
+    StartAtFrontEnd();
+    cRenderer* renderer = cRenderer::Instance();
+    cGuiManager* gui = GetGuiManager();
+    const int32_t renders = gui->Renders();
+    const uint32_t presented = renderer->FramesPresented();
+    ASSERT_TRUE(g_Game->BeginRenderFrame());
+    g_Game->Render();
+    g_Game->Render();
+    EXPECT_EQ(gui->Renders(), renders + 1);
+    g_Game->EndFrame();
+    g_Game->EndFrame();
+    EXPECT_EQ(renderer->FramesPresented(), presented + 1);
+    EXPECT_EQ(g_Game->frameState, 0);
+    // A frame that was not begun is neither drawn nor presented.
+    g_Game->Render();
+    g_Game->EndFrame();
+    EXPECT_EQ(gui->Renders(), renders + 1);
+    EXPECT_EQ(renderer->FramesPresented(), presented + 1);
+}
+
+TEST_F(GameTest, FrameTimesThatAreNoTimeCountAsZeroAndAreReportedOnce) {
+    StartAtFrontEnd();
+    cDebugLogCapture log;
+    const float before = g_Game->gameTime;
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f}) {
+        g_Game->OnMove(bad);
+        EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
+        EXPECT_EQ(g_Game->frameTime, 0.0f);
+        EXPECT_EQ(g_Game->gameTime, before);
+    }
+    int reports = 0;
+    for (const std::string& line : log.Lines())
+        if (line.find("treated as 0") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+    g_Game->OnMove(0.05f);
+    EXPECT_EQ(g_Game->gameFrameTime, 0.05f);
+}
+
+TEST_F(GameTest, ASessionWithoutALocalSlotNeverReadsAPlayerRecord) {
+    StartInGame();
+    g_Game->session.SetMode(MMultiPlayer::kModeHost);
+    g_Game->session.skirmish = true;
+    g_Game->localPlayer = -1;
+    EXPECT_EQ(g_Game->LocalPlayerRecord(), nullptr);
+    GetInputManager()->SetRawInput(1, 1.0f);
+    Frame();
+    EXPECT_TRUE(g_Game->paused);
+}
+
+TEST_F(GameTest, TheLogoPlayerPlaysItsMoviesInTurnBeforeTheTitle) {
+    folder.Write("Scripts/datatables/Logos.lua", "Logos = { \"movies/first.bik\", \"movies/second.bik\" }");
+    Start("");
+    ASSERT_NE(g_LogoPlayer, nullptr);
+    ASSERT_EQ(g_LogoPlayer->Movies().size(), 2u);
+    // Each movie starts in one frame; the movie screen, which has no decoder, reports its end in
+    // the same frame's screen pass.
+    Frame();
+    EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/first.bik");
+    EXPECT_EQ(g_Game->State(), GGame::kStateLogos);
+    Frame();
+    EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/second.bik");
+    EXPECT_EQ(g_Game->State(), GGame::kStateLogos);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    EXPECT_TRUE(g_LogoPlayer->IsFinished());
+    EXPECT_FALSE(g_Game->moviePlaying);
+}
+
+TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {
+    StartInGame();
+    g_Game->session.SetMode(MMultiPlayer::kModeHost);
+    g_Game->session.SetMode(MMultiPlayer::kModeNone);
+    EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeHost);
+    EXPECT_TRUE(g_Game->session.deferredLeave);
+    g_Game->EndScene(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeNone);
+    EXPECT_FALSE(g_Game->session.deferredLeave);
+    // The player left: the main menu is not told that a mission ended.
+    EXPECT_EQ(g_ReturnToMainMenu, 0);
+}
+
+TEST_F(GameTest, TheCloseButtonQuitsOnTheTitleAndAsksInTheFrontEnd) {
+    Start("");
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateTitle);
+    cWin32Window::Get()->closeRequested = true;
+    Frame();
+    EXPECT_TRUE(g_QuitRequested);
+    g_QuitRequested = false;
+    cWin32Window::Get()->quitRequested = false;
+
+    key->SetPressed(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    cWin32Window::Get()->closeRequested = true;
+    Frame();
+    EXPECT_FALSE(g_QuitRequested);
+    GIDialogBox* dialog = GetDialogBoxScreen();
+    ASSERT_NE(dialog->Current(), nullptr);
+    EXPECT_STREQ(dialog->Current()->key.CStr(), "FE_pc.main_quit_confirm");
+    EXPECT_EQ(dialog->SelectedOption(), 1);
+    dialog->Answer(0);
+    EXPECT_FALSE(g_QuitRequested);
+    cWin32Window::Get()->closeRequested = true;
+    Frame();
+    GetDialogBoxScreen()->Answer(1);
+    EXPECT_TRUE(g_QuitRequested);
+}
+
+TEST_F(GameTest, TheCaptureActionSavesEveryFrameIntoANewFolder) {
+    StartAtFrontEnd();
+    cRenderer* renderer = cRenderer::Instance();
+    GetInputManager()->SetRawInput(29, 1.0f);
+    Frame();
+    GetInputManager()->SetRawInput(29, 0.0f);
+    EXPECT_TRUE(cFrameCapture::Get().IsOn());
+    EXPECT_TRUE(folder.Exists("0000"));
+    Frame();
+    EXPECT_STREQ(renderer->LastCaptureName().CStr(), "0000/scr0001.png");
+    EXPECT_EQ(renderer->FramesCaptured(), 2u);
+    GetInputManager()->SetRawInput(29, 1.0f);
+    Frame();
+    EXPECT_FALSE(cFrameCapture::Get().IsOn());
+    EXPECT_EQ(renderer->FramesCaptured(), 2u);
+}
+
+namespace {
+
+// Notes the threads that drew the scene.
+class cThreadNote : public cDrawCallback {
+public:
+    void Draw() override { threads.insert(std::this_thread::get_id()); }
+    std::set<std::thread::id> threads;
+};
+
+} // namespace
+
+TEST_F(GameTest, TheSceneIsDrawnOnTheThreadThatOwnsTheDrawingContext) {
+    setenv("NUMBER_OF_PROCESSORS", "8", 1);
+    StartInGame();
+    cThreadNote note;
+    g_Game->AddDrawCallback(&note);
+    for (int i = 0; i < 50; ++i)
+        Frame();
+    g_Game->RemoveDrawCallback(&note);
+    unsetenv("NUMBER_OF_PROCESSORS");
+    EXPECT_EQ(note.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+namespace {
+
+class GameTimeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        game.reset();
+        DestroySingletons();
+    }
+    std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
+};
+
+} // namespace
+
+TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
+    GGame& game = *this->game;
+    float t = 0.2f;
+    game.UpdateGameTime(t);
+    EXPECT_EQ(t, 0.05f);
+    EXPECT_EQ(game.gameFrameTime, 0.05f);
+    EXPECT_EQ(game.frameTime, 0.05f);
+
+    GetInputManager()->SetRawInput(9, 1.0f);
+    GetInputManager()->Update(0.0f);
+    t = 0.2f;
+    game.UpdateGameTime(t);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 0.5f);
+    EXPECT_FLOAT_EQ(game.gameTime, 0.1f);
+    GetInputManager()->SetRawInput(9, 0.0f);
+    GetInputManager()->SetRawInput(12, 1.0f);
+    GetInputManager()->Update(0.0f);
+    t = 0.02f;
+    game.UpdateGameTime(t);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 0.006f);
+
+    // A client before the first world step: capped at 0.25 s, then scaled.
+    game.session.SetMode(MMultiPlayer::kModeClient);
+    game.session.timeScale = 2.0f;
+    t = 1.0f;
+    game.UpdateGameTime(t);
+    EXPECT_EQ(game.gameFrameTime, 0.5f);
+    // The session path takes neither the debug actions nor the pause.
+    game.paused = true;
+    t = 0.1f;
+    game.UpdateGameTime(t);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 0.2f);
+
+    // A host whose other slots are computer players is timed like single play.
+    game.session.SetMode(MMultiPlayer::kModeHost);
+    game.ResetPlayerSlots();
+    game.paused = false;
+    GetInputManager()->SetRawInput(12, 0.0f);
+    GetInputManager()->Update(0.0f);
+    t = 0.2f;
+    game.UpdateGameTime(t);
+    EXPECT_EQ(game.gameFrameTime, 0.05f);
+}
