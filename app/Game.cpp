@@ -1,6 +1,10 @@
 #include "app/Game.h"
 
 #include "app/Options.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/env/Environment.h"
+#include "world/BuoyancyManager.h"
+#include "world/WorldOperator.h"
 #include "core/DebugLog.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
@@ -58,10 +62,14 @@ cScriptContext* GetGameScriptContext() {
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
+    physicsScene = physics->CreateScene(Dyn::SceneDesc{});
+    timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
 }
 
 GGame::~GGame() {
+    worldObjects.reset();
     session.Shutdown();
     scenes.clear();
     currentScene = nullptr;

@@ -48,20 +48,39 @@ void RunPass(cJob& job, bool activatedOnly) {
     }
 }
 
-// Whether the world may advance: a game whose local player has started the scene.
+constexpr int32_t kClientInGameStage = 8;
+
+// Whether the world may advance: a game whose local player has started the scene (its session
+// counter is positive) and, on a client, a connection that has reached the game.
 bool MayUpdate() {
-    return g_Game != nullptr;
+    if (!g_Game) return false;
+    const PlayerRecord* local = g_Game->LocalPlayerRecord();
+    if (!local || local->count <= 0) return false;
+    return g_Game->session.Mode() != MMultiPlayer::kModeClient || g_Game->session.clientStage >= kClientInGameStage;
+}
+
+WorldOperator* World() {
+    return g_Game ? g_Game->worldObjects.get() : nullptr;
 }
 
 void RunScriptCalls() {
-    if (g_Game) g_Game->ScriptHost().RunQueuedCalls();
+    if (g_Game && g_Game->ScriptHost()) g_Game->ScriptHost()->RunQueuedCalls();
 }
 
-// The session block: network creations, new update nodes and the initialisation of new entities.
+// The session block, run while the world runs: the session's update, network creations, new
+// update nodes joining their lists, the initialisation of new entities and the session's step.
 void RunSessionBlock(float dt, bool sendStep) {
+    const WorldOperator* world = World();
+    if (!world || !world->running) return;
+    g_Game->session.Update(dt);
     MNetEntity::CreatePendingEntities();
     AddPendingUpdateNodes();
     SEntity::InitAll(false);
+    g_Game->session.Step(dt, sendStep);
+}
+
+void DeleteCountedDown() {
+    if (WorldOperator* world = World()) world->DeleteCountedDown();
 }
 
 void RunStep() {
@@ -73,6 +92,8 @@ void RunStep() {
 
     UpdateReconLevels(kStep);
     RunStepPasses();
+    if (g_Game->physicsScene) g_Game->physicsScene->Simulate(kStep);
+    if (g_Game->timedEntities) g_Game->timedEntities->Step(kStep);
     GetSpatialGrid()->Update();
     RunStepTickers(kStep);
     SEntity::DeliverQueuedHits();
@@ -81,9 +102,24 @@ void RunStep() {
     RunSessionBlock(kStep, true);
     SEntity::DeliverQueuedHits();
     SEntity::ProcessRemovals();
+    DeleteCountedDown();
 }
 
 } // namespace
+
+void GGame::UpdateInGame() {
+    UpdateWorld(gameFrameTime);
+    if (worldObjects) worldObjects->Update(gameFrameTime);
+    if (timedEntities) timedEntities->Update(gameFrameTime);
+}
+
+int32_t GGame::WorldStepCount() const {
+    return GetWorldClock().stepCounter;
+}
+
+float GGame::WorldTime() const {
+    return GetWorldClock().worldTime;
+}
 
 void UpdateWorld(float dt) {
     WorldClock& clock = GetWorldClock();
@@ -114,6 +150,7 @@ void InitNewEntities(bool settleOnly) {
     if (!settleOnly) {
         SEntity::DeliverQueuedHits();
         SEntity::ProcessRemovals();
+        DeleteCountedDown();
     }
 }
 
