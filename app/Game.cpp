@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Achievements.h"
+#include "app/GameScriptFunctions.h"
 #include "app/Options.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
@@ -74,6 +76,7 @@ GGame::~GGame() {
     scenes.clear();
     currentScene = nullptr;
     ReleasePropertyLibrary();
+    ReleaseAchievements();
     cheatMenu.reset();
     pleaseWait.reset();
     helpLine.reset();
@@ -141,6 +144,7 @@ void GGame::OnInitOnce(bool full) {
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitOnce");
     if (scriptHost && scriptHost->Start() && scriptHost->State()) {
         scriptContext.SetState(scriptHost->State()->Get());
+        RegisterGameScriptFunctions(scriptHost->State()->Get());
         scriptHost->SetScriptContext(&scriptContext);
         scriptContext.RunFile(cString(kStartScript), false);
     }
@@ -191,6 +195,7 @@ void GGame::OnInit() {
     Progress(0.12f);
     cheatMenu = std::make_unique<GICheatMenu>();
     cheatMenu->Create();
+    LoadAchievements();
     Progress(0.14f);
     pleaseWait = std::make_unique<GIPleaseWait>();
     pleaseWait->Create();
@@ -201,6 +206,7 @@ void GGame::OnInit() {
     Progress(0.17f);
     Progress(0.18f);
     Progress(0.22f);
+    scoring = std::make_unique<MScoring>();
     Progress(0.24f);
     Progress(0.26f);
     Progress(0.28f);
@@ -223,6 +229,7 @@ void GGame::OnDestroy() {
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();
+    scoring.reset();
     ReleasePropertyLibrary();
 }
 
@@ -230,9 +237,11 @@ void GGame::Deinit() {
     if (session.Mode() != MMultiPlayer::kModeNone) session.SetMode(MMultiPlayer::kModeNone);
     ReleasePropertyLibrary();
     fpsDisplay.reset();
+    ReleaseAchievements();
     cheatMenu.reset();
     pleaseWait.reset();
     helpLine.reset();
+    scoring.reset();
     postMission.reset();
     DestroyShipGlobals();
     onInitDone = false;

@@ -17,6 +17,7 @@
 #include "core/RecursiveLock.h"
 #include "core/String.h"
 #include "media/InputSetup.h"
+#include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "screens/CheatMenu.h"
 #include "screens/FpsDisplay.h"
@@ -314,6 +315,13 @@ public:
     std::unique_ptr<MBuoyancyManager> timedEntities;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
+
+    // The shown player name (the profile keeps it), at most 31 characters.
+    char playerName[MPlayerProfile::kShownNameSize] = {};
+    // The mission's scoring, made by the game's initialisation.
+    std::unique_ptr<MScoring> scoring;
+    // The local player's score record; null without a scoring.
+    MScoreRecord* GetActivePlayerRecord() { return scoring ? &scoring->GetActiveRecord() : nullptr; }
 
 private:
     // Every change of state goes through here and is traced ("GGame::state <n>").

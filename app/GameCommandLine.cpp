@@ -81,7 +81,7 @@ void GGame::ParseCommandLine() {
             continue;
         }
         if (StartsWith(token, "diff:")) {
-            profile.SetDifficulty(token.Mid(5, token.Length() - 5));
+            profile.difficulty = MPlayerProfile::DifficultyFromName(token.Mid(5, token.Length() - 5));
             continue;
         }
         if (Is(token, "auto")) {
