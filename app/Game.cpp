@@ -3,16 +3,14 @@
 #include "app/Achievements.h"
 #include "app/GameScriptFunctions.h"
 #include "app/Options.h"
-#include "physics/PhysicsSystem.h"
-#include "platform/env/Environment.h"
-#include "world/BuoyancyManager.h"
-#include "world/WorldOperator.h"
 #include "core/DebugLog.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "online/XenonSystemManager.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/env/Environment.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -27,6 +25,8 @@
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
 #include "units/ShipGlobals.h"
+#include "world/BuoyancyManager.h"
+#include "world/WorldOperator.h"
 
 #include <string_view>
 
