@@ -1,6 +1,7 @@
 #include "app/world/WorldUpdate.h"
 #include "ai/SpatialGrid.h"
 #include "app/Game.h"
+#include "app/GameScriptFunctions.h"
 #include "app/world/PriorityList.h"
 #include "app/world/PriorityListItem.h"
 #include "app/world/StepTicker.h"
@@ -307,4 +308,14 @@ TEST_F(WorldUpdateTest, NewNodesAreSteppedFromTheStepAfterTheyJoin) {
     InitNewEntities(true);
     UpdateWorld(0.05f);
     EXPECT_EQ(late->node.steps, 1);
+}
+
+TEST(SetSingleThread, TheScriptFunctionSwitchesTheWorldClocksFlag) {
+    lua_State* lua = luaL_newstate();
+    RegisterGameScriptFunctions(lua);
+    luaL_dostring(lua, "SetSingleThread(true)");
+    EXPECT_FALSE(GetWorldClock().multiThreaded);
+    luaL_dostring(lua, "SetSingleThread(false)");
+    EXPECT_TRUE(GetWorldClock().multiThreaded);
+    lua_close(lua);
 }
