@@ -9,6 +9,8 @@
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "online/XenonSystemManager.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/env/Environment.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -23,6 +25,8 @@
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
 #include "units/ShipGlobals.h"
+#include "world/BuoyancyManager.h"
+#include "world/WorldOperator.h"
 
 #include <string_view>
 
@@ -60,10 +64,14 @@ cScriptContext* GetGameScriptContext() {
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
+    physicsScene = physics->CreateScene(Dyn::SceneDesc{});
+    timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
 }
 
 GGame::~GGame() {
+    worldObjects.reset();
     session.Shutdown();
     scenes.clear();
     currentScene = nullptr;

@@ -38,6 +38,13 @@
 #include <memory>
 #include <vector>
 
+class MBuoyancyManager;
+class WorldOperator;
+namespace Dyn {
+class PhysicsSystem;
+class Scene;
+} // namespace Dyn
+
 class GGame {
 public:
     // The states of the game (state and the requests that change it).
@@ -301,6 +308,13 @@ public:
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
     bool loadingScreenGone = false;
+    // The physics system with the game's one scene, stepped by the world update.
+    std::unique_ptr<Dyn::PhysicsSystem> physics;
+    Dyn::Scene* physicsScene = nullptr;
+    // The floating bodies and timed entries, stepped and counted down by the world update.
+    std::unique_ptr<MBuoyancyManager> timedEntities;
+    // The entities of the running scene; made when a scene loads.
+    std::unique_ptr<WorldOperator> worldObjects;
 
     // The shown player name (the profile keeps it), at most 31 characters.
     char playerName[MPlayerProfile::kShownNameSize] = {};

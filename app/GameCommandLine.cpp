@@ -4,7 +4,7 @@
 #include "app/Game.h"
 
 #include "app/IdReplacementTable.h"
-#include "core/thread/JobBatch.h"
+#include "app/world/WorldClock.h"
 #include "platform/process/ProcessPaths.h"
 
 #include <cstring>
@@ -121,7 +121,7 @@ void GGame::ParseCommandLine() {
             continue;
         }
         if (Is(token, "singlethread")) {
-            GetJobBatch()->multiThreaded = false;
+            GetWorldClock().multiThreaded = false;
             continue;
         }
         bool matched = false;

@@ -3,6 +3,7 @@
 #include "app/Checkpoint.h"
 #include "app/Game.h"
 #include "app/PlayerProfile.h"
+#include "app/world/WorldClock.h"
 #include "script/ScriptContext.h"
 
 namespace {
@@ -28,9 +29,13 @@ cString ArgumentText(const cScriptFrame& frame, int32_t n) {
 } // namespace
 
 const cScriptFunctionEntry kGameScriptFunctions[] = {
-    {"SaveCheckpoint", luaQK_SaveCheckpoint},           {"LoadCheckpoint", luaQK_LoadCheckpoint},
-    {"Scoring_GrantUnlock", luaQK_Scoring_GrantUnlock}, {"Scoring_GrantBonus", luaQK_Scoring_GrantBonus},
-    {"Scoring_IsUnlocked", luaQK_Scoring_IsUnlocked},   {nullptr, nullptr},
+    {"SaveCheckpoint", luaQK_SaveCheckpoint},
+    {"LoadCheckpoint", luaQK_LoadCheckpoint},
+    {"Scoring_GrantUnlock", luaQK_Scoring_GrantUnlock},
+    {"Scoring_GrantBonus", luaQK_Scoring_GrantBonus},
+    {"Scoring_IsUnlocked", luaQK_Scoring_IsUnlocked},
+    {"SetSingleThread", luaQK_SetSingleThread},
+    {nullptr, nullptr},
 };
 
 void RegisterGameScriptFunctions(lua_State* state) {
@@ -95,4 +100,9 @@ int luaQK_Scoring_IsUnlocked(lua_State* state) {
         unlocked = g_Game->Profile().IsAnyUnlocked(ArgumentText(frame, 0));
     }
     return ReturnBool(state, unlocked);
+}
+
+int luaQK_SetSingleThread(lua_State* state) {
+    GetWorldClock().multiThreaded = !lua_toboolean(state, 1);
+    return 0;
 }

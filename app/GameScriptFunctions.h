@@ -24,3 +24,5 @@ int luaQK_Scoring_GrantUnlock(lua_State* state);
 int luaQK_Scoring_GrantBonus(lua_State* state);
 // "Scoring_IsUnlocked" (names): whether any of the names is unlocked.
 int luaQK_Scoring_IsUnlocked(lua_State* state);
+// "SetSingleThread" (bool): true runs the world update's batches on the main thread alone.
+int luaQK_SetSingleThread(lua_State* state);
