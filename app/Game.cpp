@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "core/DebugLog.h"
+#include "core/MemoryStatistics.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -228,7 +229,7 @@ void GGame::Deinit() {
     postMission.reset();
     DestroyShipGlobals();
     onInitDone = false;
-    DebugPrintf("After GGame::deinit");
+    PrintMemoryStatistics("After GGame::deinit");
 }
 
 void GGame::LoadPropertyLibrary() {

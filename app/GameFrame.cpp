@@ -5,6 +5,7 @@
 #include "app/Game.h"
 
 #include "core/AppClock.h"
+#include "core/Profiler.h"
 #include "core/window/Win32Window.h"
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
@@ -127,6 +128,8 @@ void GGame::OnMove(float time) {
         }
     }
 
+    cProfiler* profiler = GetProfiler();
+    profiler->BeginSection(cProfiler::PERF_GAME_ONMOVE);
     if (!paused || stepWhilePaused) {
         if (state != kStateInGame || moviePlaying) UpdateScreens();
         if (state == kStateInGame) {
@@ -154,7 +157,10 @@ void GGame::OnMove(float time) {
         }
     }
     UpdateGuiInput();
+    profiler->EndSection(cProfiler::PERF_GAME_ONMOVE);
+    profiler->BeginSection(cProfiler::PERF_GAME_RENDER);
     Render();
+    profiler->EndSection(cProfiler::PERF_GAME_RENDER);
     EndFrame();
     if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->Upload(time);
 }
