@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Achievements.h"
+#include "app/GameScriptFunctions.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
@@ -8,6 +10,8 @@
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "online/XenonSystemManager.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/env/Environment.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -22,6 +26,8 @@
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
 #include "units/ShipGlobals.h"
+#include "world/BuoyancyManager.h"
+#include "world/WorldOperator.h"
 
 #include <string_view>
 
@@ -59,14 +65,19 @@ cScriptContext* GetGameScriptContext() {
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
+    physicsScene = physics->CreateScene(Dyn::SceneDesc{});
+    timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
 }
 
 GGame::~GGame() {
+    worldObjects.reset();
     session.Shutdown();
     scenes.clear();
     currentScene = nullptr;
     ReleasePropertyLibrary();
+    ReleaseAchievements();
     cheatMenu.reset();
     pleaseWait.reset();
     helpLine.reset();
@@ -134,6 +145,7 @@ void GGame::OnInitOnce(bool full) {
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitOnce");
     if (scriptHost && scriptHost->Start() && scriptHost->State()) {
         scriptContext.SetState(scriptHost->State()->Get());
+        RegisterGameScriptFunctions(scriptHost->State()->Get());
         scriptHost->SetScriptContext(&scriptContext);
         scriptContext.RunFile(cString(kStartScript), false);
     }
@@ -184,6 +196,7 @@ void GGame::OnInit() {
     Progress(0.12f);
     cheatMenu = std::make_unique<GICheatMenu>();
     cheatMenu->Create();
+    LoadAchievements();
     Progress(0.14f);
     pleaseWait = std::make_unique<GIPleaseWait>();
     pleaseWait->Create();
@@ -194,6 +207,7 @@ void GGame::OnInit() {
     Progress(0.17f);
     Progress(0.18f);
     Progress(0.22f);
+    scoring = std::make_unique<MScoring>();
     Progress(0.24f);
     Progress(0.26f);
     Progress(0.28f);
@@ -216,6 +230,7 @@ void GGame::OnDestroy() {
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();
+    scoring.reset();
     ReleasePropertyLibrary();
 }
 
@@ -223,9 +238,11 @@ void GGame::Deinit() {
     if (session.Mode() != MMultiPlayer::kModeNone) session.SetMode(MMultiPlayer::kModeNone);
     ReleasePropertyLibrary();
     fpsDisplay.reset();
+    ReleaseAchievements();
     cheatMenu.reset();
     pleaseWait.reset();
     helpLine.reset();
+    scoring.reset();
     postMission.reset();
     DestroyShipGlobals();
     onInitDone = false;

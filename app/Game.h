@@ -17,6 +17,7 @@
 #include "core/RecursiveLock.h"
 #include "core/String.h"
 #include "media/InputSetup.h"
+#include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "screens/CheatMenu.h"
 #include "screens/FpsDisplay.h"
@@ -36,6 +37,13 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+class MBuoyancyManager;
+class WorldOperator;
+namespace Dyn {
+class PhysicsSystem;
+class Scene;
+} // namespace Dyn
 
 class GGame {
 public:
@@ -300,6 +308,20 @@ public:
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
     bool loadingScreenGone = false;
+    // The physics system with the game's one scene, stepped by the world update.
+    std::unique_ptr<Dyn::PhysicsSystem> physics;
+    Dyn::Scene* physicsScene = nullptr;
+    // The floating bodies and timed entries, stepped and counted down by the world update.
+    std::unique_ptr<MBuoyancyManager> timedEntities;
+    // The entities of the running scene; made when a scene loads.
+    std::unique_ptr<WorldOperator> worldObjects;
+
+    // The shown player name (the profile keeps it), at most 31 characters.
+    char playerName[MPlayerProfile::kShownNameSize] = {};
+    // The mission's scoring, made by the game's initialisation.
+    std::unique_ptr<MScoring> scoring;
+    // The local player's score record; null without a scoring.
+    MScoreRecord* GetActivePlayerRecord() { return scoring ? &scoring->GetActiveRecord() : nullptr; }
 
 private:
     // Every change of state goes through here and is traced ("GGame::state <n>").

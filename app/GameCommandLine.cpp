@@ -4,7 +4,7 @@
 #include "app/Game.h"
 
 #include "app/IdReplacementTable.h"
-#include "core/thread/JobBatch.h"
+#include "app/world/WorldClock.h"
 #include "platform/process/ProcessPaths.h"
 
 #include <cstring>
@@ -81,7 +81,7 @@ void GGame::ParseCommandLine() {
             continue;
         }
         if (StartsWith(token, "diff:")) {
-            profile.SetDifficulty(token.Mid(5, token.Length() - 5));
+            profile.difficulty = MPlayerProfile::DifficultyFromName(token.Mid(5, token.Length() - 5));
             continue;
         }
         if (Is(token, "auto")) {
@@ -121,7 +121,7 @@ void GGame::ParseCommandLine() {
             continue;
         }
         if (Is(token, "singlethread")) {
-            GetJobBatch()->multiThreaded = false;
+            GetWorldClock().multiThreaded = false;
             continue;
         }
         bool matched = false;

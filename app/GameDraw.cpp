@@ -9,6 +9,7 @@
 
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
+#include "app/world/WorldClock.h"
 #include "core/Profiler.h"
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
@@ -94,7 +95,7 @@ void GGame::Render() {
         batch->Push(GetSceneJobA(), 0);
         // The drawing context belongs to this thread: the scene is drawn here, never on a worker.
         GetSceneJobB()->Run(reinterpret_cast<uintptr_t>(this));
-        batch->Run(batch->multiThreaded);
+        batch->Run(GetWorldClock().multiThreaded);
     } else {
         PlaceSoundListener();
     }

@@ -4,6 +4,8 @@
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
 
+#include "world/WorldOperator.h"
+
 #include "core/AppClock.h"
 #include "core/Profiler.h"
 #include "core/window/Win32Window.h"
@@ -136,6 +138,7 @@ void GGame::OnMove(float time) {
             UpdateInGame();
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
+            if (worldObjects) worldObjects->MarkDeadForDeletion();
             PlayPostMissionMovie();
         }
     } else {

@@ -4,6 +4,9 @@
 // until the world, the mission scripts and the in-game screens exist.
 #include "app/Game.h"
 
+#include "app/world/WorldClock.h"
+#include "world/WorldOperator.h"
+
 #include "core/window/Win32Window.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileBlock.h"
@@ -81,6 +84,9 @@ void GGame::LoadScene() {
     postMission.reset();
     partyListsValid = false;
     sessionSlots.fill(-1);
+    // The world of the scene, empty until the scene file fills it, and its clock from 0.
+    worldObjects = std::make_unique<WorldOperator>();
+    SetWorldTime(0.0f);
 
     g_InGameView = std::make_unique<GVInGame>();
     {
@@ -176,6 +182,8 @@ void GGame::SceneTerm() {
     cInputDeviceManager* devices = cInputDeviceManager::Instance();
     if (devices) devices->PollAll();
     g_InGameView.reset();
+    worldObjects.reset();
+    SetWorldTime(0.0f);
     for (cDrawCallback* callback : drawCallbacks)
         callback->Release();
     drawCallbacks.clear();
@@ -374,19 +382,6 @@ void GGame::UpdateScreens() {
     const GIDialogBox* dialog = GIDialogBox::Instance();
     if (!(dialog && dialog->holdsPause)) UpdateInterfaces(stepWhilePaused ? frameTime : gameFrameTime);
     loadingScreenGone = false;
-}
-
-// Minimal: the fixed-step world update is not built.
-void GGame::UpdateInGame() {}
-
-// Minimal: the world update is not built, so no world step has run.
-int32_t GGame::WorldStepCount() const {
-    return 0;
-}
-
-// Minimal: the world clock is not built and stands at 0.
-float GGame::WorldTime() const {
-    return 0.0f;
 }
 
 // Minimal: in-engine cut-scenes are not built; the due mark is cleared.

@@ -1,29 +1,44 @@
 #include "app/IdReplacementTable.h"
 
+#include <algorithm>
+
 cIdReplacementTable::cIdReplacementTable() {
     ResetSubstitutions();
+    usageFlags.reserve(kReservedUsageFlags);
+}
+
+cIdReplacementTable::~cIdReplacementTable() {
+    classSlots.Resize(0);
 }
 
 bool cIdReplacementTable::Replace(int32_t a, int32_t b) {
-    if (a < 0 || a >= kClassCount || b < 0 || b >= kClassCount) return false;
-    forward[static_cast<size_t>(a)] = b;
-    reverse[static_cast<size_t>(b)] = a;
+    if (!IsValidClass(a) || !IsValidClass(b)) return false;
+    forward[a] = b;
+    reverse[b] = a;
     return true;
 }
 
-void cIdReplacementTable::ResetSubstitutions() {
-    for (int32_t i = 0; i < kClassCount; ++i) {
-        forward[static_cast<size_t>(i)] = i;
-        reverse[static_cast<size_t>(i)] = i;
+bool cIdReplacementTable::FindFirstReplaced(int32_t& replaced, int32_t& replacing) const {
+    const int32_t count = std::min(classSlots.Count(), kClassCount);
+    for (int32_t i = 0; i < count; ++i) {
+        if (forward[i] != i) {
+            replaced = i;
+            replacing = forward[i];
+            return true;
+        }
     }
+    return false;
 }
 
-int32_t cIdReplacementTable::Forward(int32_t id) const {
-    return id >= 0 && id < kClassCount ? forward[static_cast<size_t>(id)] : id;
+void cIdReplacementTable::Release(bool keepSubstitutions) {
+    classSlots.Resize(0);
+    usageFlags.clear();
+    if (!keepSubstitutions) ResetSubstitutions();
 }
 
-int32_t cIdReplacementTable::Reverse(int32_t id) const {
-    return id >= 0 && id < kClassCount ? reverse[static_cast<size_t>(id)] : id;
+void cIdReplacementTable::ResetSubstitutions() {
+    for (int32_t i = 0; i < kClassCount; ++i)
+        forward[i] = reverse[i] = i;
 }
 
 cIdReplacementTable* GetIdReplacementTable() {

@@ -1,10 +1,11 @@
 #pragma once
-// Minimal: keeps the language and the names of its text files; it lacks the text tables and the
-// look-up of localised texts.
+// Minimal: keeps the language and the names of its text files; it lacks the text tables, so every
+// key looks up as missing and shows as its own name, and the "#" escapes inside texts.
 //
 // The text tables, created by the application's Init and deleted by its Deinit.
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "core/WString.h"
 
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
     void SetLanguage(const cString& name) { language = name; }
     void AddFile(const cString& name) { files.push_back(name); }
     void Load() { loaded = true; }
+
+    // The localised text of a key. Keys joined by "|" give their texts one after another; a part
+    // beginning with "." is the literal text after the dot, and a part beginning with "^" is shown in
+    // capitals. A key without a text shows as the key itself.
+    cWString GetText(const cString& key) const;
 
     const cString& Language() const { return language; }
     const std::vector<cString>& Files() const { return files; }

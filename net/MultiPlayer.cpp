@@ -23,9 +23,13 @@ void MMultiPlayer::SetMode(int32_t newMode) {
     }
 }
 
-void MMultiPlayer::Update(float dt) {}
+void MMultiPlayer::Update(float dt) {
+    updates.Record();
+}
 
-void MMultiPlayer::Step(float dt, bool flag) {}
+void MMultiPlayer::Step(float dt, bool flag) {
+    steps.Record();
+}
 
 void MMultiPlayer::ResetForScene() {
     timeScale = 1.0f;

@@ -6,6 +6,8 @@
 // The multiplayer session, held inside the game object. Its mode is 0 in single play, 1 while
 // hosting, 2 as a client; in single play every per-frame and per-step operation leaves the game
 // untouched, so the game object can call them unconditionally.
+#include "core/helpers/CallCounter.h"
+
 #include <cstdint>
 
 class MMultiPlayer {
@@ -71,6 +73,9 @@ public:
     int32_t clientLinkState = 0;
     int32_t clientStage = 0;
     int32_t hostLinkState = 0;
+    // The calls of Update and Step.
+    cCallCounter updates;
+    cCallCounter steps;
 
 private:
     int32_t mode = kModeNone;

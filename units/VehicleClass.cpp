@@ -1,6 +1,7 @@
 #include "units/VehicleClass.h"
 
 #include "app/Game.h"
+#include "app/IdReplacementTable.h"
 #include "script/ClassTableRelease.h"
 #include "units/ClassRegistries.h"
 
@@ -10,4 +11,9 @@ MVehicleModelClass* MVehicleClass::GetVehicleModelClass() {
 
 void ReleaseUnloadedVehicleClasses() {
     ReleaseUnbuiltEntries(GetGameScriptContext(), "VehicleClass");
+}
+
+MVehicleClass* GetVehicleClass(int32_t index, bool create) {
+    cIdReplacementTable* table = cIdReplacementTable::Instance();
+    return table ? table->GetClassSlot(index) : nullptr;
 }

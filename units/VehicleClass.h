@@ -1,26 +1,27 @@
 #pragma once
-// Minimal: index and name only; lacks the unit values and kinds, the reference count and GetVehicleClass.
+// Minimal: index, name and the reference count; lacks the unit values and kinds, and GetVehicleClass
+// builds no class: it only finds the classes that the class-id replacement table's slots hold.
 //
 // The class of one kind of unit (ship, plane, ground unit), built from its entry of the script
 // table "VehicleClass".
+#include "core/RefCounted.h"
 #include "core/String.h"
 
 #include <cstdint>
 
 class MVehicleModelClass;
 
-class MVehicleClass {
+class MVehicleClass : public cRefCounted {
 public:
     MVehicleClass(int32_t tableIndex, const cString& name) : tableIndex(tableIndex), name(name) {}
-    virtual ~MVehicleClass() = default;
-    MVehicleClass(const MVehicleClass&) = delete;
-    MVehicleClass& operator=(const MVehicleClass&) = delete;
+    ~MVehicleClass() override = default;
 
     // The class of the decorative model of this vehicle, built on the first request from this
     // class's "VehicleClass" entry and the same object afterwards; never null.
     MVehicleModelClass* GetVehicleModelClass();
 
     int32_t TableIndex() const { return tableIndex; }
+    // The class's name: a text key of the text tables.
     const cString& Name() const { return name; }
 
 private:
@@ -31,3 +32,7 @@ private:
 // After the mission's precache hook: drops the "VehicleClass" entries no vehicle class was
 // loaded from.
 void ReleaseUnloadedVehicleClasses();
+
+// The class of a "VehicleClass" index (borrowed: a caller that keeps it adds a reference); null
+// when the index has no class. create asks for a class not built yet to be built (see above).
+MVehicleClass* GetVehicleClass(int32_t index, bool create);

@@ -1,5 +1,7 @@
 #include "world/Entity.h"
 
+#include "world/WorldOperator.h"
+
 #include <algorithm>
 #include <array>
 
@@ -13,7 +15,124 @@ std::array<std::vector<SEntity*>, SEntity::kTypeCodeCount>& TypeLists() {
 } // namespace
 
 SEntity::~SEntity() {
+    // Each child's destructor takes it off this list, so the loop ends when the list is empty,
+    // whatever the child count says.
+    while (SEntity* child = firstChild) {
+        child->UnlinkFromParent();
+        delete child;
+    }
+    if (world) world->Unlink(this);
+    UnlinkFromParent();
     LeaveTypeList();
+}
+
+void SEntity::SetLocalMatrix(const cMatrix4& matrix) {
+    localMatrix = matrix;
+    InvalidateWorldMatrix();
+}
+
+void SEntity::AddToScene(SEntity* newParent, WorldOperator* newWorld, const cMatrix4& local) {
+    if (inWorld) return;
+    world = newWorld;
+    if (world) world->Append(this);
+    LinkAsChild(newParent);
+    SetLocalMatrix(local);
+    inWorld = true;
+}
+
+void SEntity::SetParent(SEntity* newParent) {
+    if (newParent == parent) return;
+    UnlinkFromParent();
+    LinkAsChild(newParent);
+}
+
+void SEntity::Activate() {
+    active = true;
+    initialised = true;
+}
+
+void SEntity::MarkRemovedTree() {
+    detached = true;
+    deadMeat = true;
+    active = false;
+    deletionCountdown = 1;
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        if (child->deletionCountdown == 0) child->MarkRemovedTree();
+    OnMarkedForDeletion();
+}
+
+void SEntity::UpdateWorldMatrix() {
+    if (worldValid) return;
+    if (parent) {
+        parent->UpdateWorldMatrix();
+        localMatrix.Multiply(parent->worldMatrix, worldMatrix);
+    } else {
+        worldMatrix = localMatrix;
+    }
+    worldValid = true;
+    inverseValid = false;
+}
+
+const cMatrix4& SEntity::GetWorldMatrix() {
+    UpdateWorldMatrix();
+    return worldMatrix;
+}
+
+const cMatrix4& SEntity::GetInverseWorldMatrix() {
+    if (!inverseValid) {
+        UpdateWorldMatrix();
+        MatrixInverseRotation(inverseWorldMatrix, worldMatrix);
+        inverseValid = true;
+    }
+    return inverseWorldMatrix;
+}
+
+void SEntity::InvalidateWorldMatrix() {
+    worldValid = false;
+    inverseValid = false;
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        child->InvalidateWorldMatrix();
+}
+
+void SEntity::DeliverQueuedHits() {
+    hitDeliveries.Record();
+}
+
+void SEntity::ProcessRemovals() {
+    removalPasses.Record();
+}
+
+void SEntity::InitAll(bool refreshRecon) {
+    initPasses.Record();
+}
+
+void SEntity::LinkAsChild(SEntity* newParent) {
+    parent = newParent;
+    if (!parent) return;
+    prevSibling = parent->lastChild;
+    nextSibling = nullptr;
+    if (prevSibling)
+        prevSibling->nextSibling = this;
+    else
+        parent->firstChild = this;
+    parent->lastChild = this;
+    ++parent->childCount;
+}
+
+void SEntity::UnlinkFromParent() {
+    if (!parent) return;
+    if (prevSibling)
+        prevSibling->nextSibling = nextSibling;
+    else if (parent->firstChild == this)
+        parent->firstChild = nextSibling;
+    if (nextSibling)
+        nextSibling->prevSibling = prevSibling;
+    else if (parent->lastChild == this)
+        parent->lastChild = prevSibling;
+    --parent->childCount;
+    parent = nullptr;
+    prevSibling = nullptr;
+    nextSibling = nullptr;
 }
 
 void SEntity::JoinTypeList() {

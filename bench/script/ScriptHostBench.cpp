@@ -2,20 +2,15 @@
 // (error handler "debugtrap", the path walked part by part, arguments pushed from script
 // arguments, the game context's slot base raised around the call) against the same call written
 // by hand: two field reads, two pushes and lua_pcall (target: at most 2 times the hand-written
-// call, and no heap allocation per call). Heap allocations are counted by replacing the global
-// operator new of this benchmark program.
+// call, and no heap allocation per call). Heap allocations are counted by the benchmark program's
+// replacement of the global operator new.
+#include "../support/HeapAllocations.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
-std::atomic<int64_t> g_heapAllocations{0};
 
 constexpr int64_t kCalls = 1000000;
 constexpr const char* kScript = "Ships = {Move = function(speed, heading) Last = speed + heading end}";
@@ -31,11 +26,11 @@ void BM_CallNowDottedPath(benchmark::State& state) {
     cScriptValueArray arguments;
     arguments.Add(cScriptArg::FromNumber(12.5f));
     arguments.Add(cScriptArg::FromNumber(90));
-    const int64_t before = g_heapAllocations.load();
+    const int64_t before = HeapAllocations();
     for (auto _ : state)
         host.CallNow(nullptr, path, &arguments, 0, 0, nullptr, false);
     state.counters["heapAllocsPerCall"] =
-        static_cast<double>(g_heapAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CallNowDottedPath)->Iterations(kCalls);
 
@@ -56,20 +51,3 @@ void BM_CallByHand(benchmark::State& state) {
 BENCHMARK(BM_CallByHand)->Iterations(kCalls);
 
 } // namespace
-
-// The replacement pair hands blocks between operator new and malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}

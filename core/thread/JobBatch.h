@@ -8,10 +8,6 @@ class cJobBatch : public cSingleton<cJobBatch>, public cWorkerPool {
 public:
     // Sized from NUMBER_OF_PROCESSORS (the processor count when unset).
     cJobBatch();
-
-    // Cleared by the switch "singlethread" and the script function SetSingleThread: every batch
-    // then runs on the calling thread alone.
-    bool multiThreaded = true;
 };
 
 cJobBatch* GetJobBatch();

@@ -293,7 +293,7 @@ TEST_F(GameTest, ASceneOnTheCommandLineLoadsOnce) {
 }
 
 TEST_F(GameTest, CommandLineTokens) {
-    StartAtFrontEnd("replace 5 9 replace 7 4000 replace -1 3 diff:hard siege SubScene:north");
+    StartAtFrontEnd("replace 5 9 replace 7 4000 replace -1 3 diff:globals.diff_veteran siege SubScene:north");
     cIdReplacementTable* table = GetIdReplacementTable();
     EXPECT_EQ(table->Forward(5), 9);
     EXPECT_EQ(table->Reverse(9), 5);
@@ -302,7 +302,7 @@ TEST_F(GameTest, CommandLineTokens) {
     // Class numbers outside the table are refused.
     EXPECT_EQ(table->Forward(7), 7);
     EXPECT_EQ(table->Reverse(3), 3);
-    EXPECT_STREQ(g_Game->Profile().Difficulty().CStr(), "hard");
+    EXPECT_EQ(g_Game->Profile().difficulty, 2);
     EXPECT_EQ(g_Game->gameMode, 6);
     EXPECT_TRUE(g_Game->gameModeFlag);
     EXPECT_EQ(g_Game->GetGameMode(), 6);

@@ -1,0 +1,26 @@
+#include "app/world/PriorityListItem.h"
+
+#include "app/world/PriorityList.h"
+#include "app/world/WorldLocks.h"
+#include "core/LockGuard.h"
+
+cPriorityListItem::cPriorityListItem(cPriorityList* list) {
+    if (list) list->Insert(this);
+}
+
+cPriorityListItem::~cPriorityListItem() {
+    if (owner) {
+        cLockGuard guard(GetWorldUpdateLock());
+        owner->Unlink(this);
+        owner = nullptr;
+    }
+}
+
+void cPriorityListItem::AttachTo(cPriorityList* list) {
+    list->Insert(this);
+}
+
+void cPriorityListItem::RequestRemove() {
+    removeRequested = true;
+    enabled = false;
+}

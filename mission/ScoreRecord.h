@@ -1,0 +1,40 @@
+#pragma once
+// Minimal: the play time, the mission result and the award counters; it lacks the score maps, the
+// kills and losses, the statistics, the score totals and the rest of the saved form.
+//
+// Everything the game counts about one player in one mission. The scoring holds one per player;
+// the profile's score files keep one accumulated record per mission.
+#include "core/String.h"
+#include "core/StringNoCaseMap.h"
+
+#include <cstdint>
+
+class cPropertySink;
+class cPropertyVisitor;
+
+class MScoreRecord {
+public:
+    // Writes the record's keyed values into the table the writer has open: "play_time" always,
+    // "mission_completed" only when it is not 0.
+    void Write(cPropertySink& writer) const;
+    // Reads the record from the reader's current table; a profile of a version below 2 holds no
+    // records that can be read, and the record is left as it is.
+    void Read(cPropertyVisitor& reader, int32_t profileVersion);
+
+    // Seconds played.
+    float playTime = 0.0f;
+    // Set by the mission script (0: not completed); in an accumulated record the completed plays.
+    int32_t missionCompleted = 0;
+    // Award and badge codes with their counters.
+    cStringNoCaseMap<int32_t> awards;
+};
+
+// A mission's accumulated record and the number of plays added into it.
+struct MScoreSum {
+    MScoreRecord sum;
+    int32_t count = 0;
+};
+
+// True when an award code begins with "BU", "BW", "BM" or "BO": a badge, whose counter accumulates
+// over missions.
+bool IsBadgeCode(const cString& code);

@@ -1,0 +1,5 @@
+#include "net/NetEntity.h"
+
+void MNetEntity::CreatePendingEntities() {
+    pendingCreations.Record();
+}

@@ -1,0 +1,15 @@
+#include "units/ReconLevels.h"
+
+namespace {
+
+cCallCounter updates;
+
+} // namespace
+
+void UpdateReconLevels(float dt) {
+    updates.Record();
+}
+
+cCallCounter& ReconLevelUpdates() {
+    return updates;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Minimal: the world step's recon update only counts its calls; the party recon records and their
+// levels are not there yet.
+//
+// The recon levels of the three parties, refreshed on a 3 s timer of world time.
+#include "core/helpers/CallCounter.h"
+
+// Counts the refresh timer down by dt and refreshes the parties' recon levels when it runs out.
+void UpdateReconLevels(float dt);
+
+// The calls of UpdateReconLevels.
+cCallCounter& ReconLevelUpdates();

@@ -1,0 +1,9 @@
+#include "world/BuoyancyManager.h"
+
+void MBuoyancyManager::Update(float frameTime) {
+    updates.Record();
+}
+
+void MBuoyancyManager::Step(float dt) {
+    steps.Record();
+}

@@ -1,0 +1,5 @@
+#include "world/GameEntity.h"
+
+void SGameEntity::UpdateThinkTimers(float dt) {
+    thinkTimerPasses.Record();
+}
