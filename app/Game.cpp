@@ -4,6 +4,7 @@
 #include "app/GameScriptFunctions.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
+#include "core/MemoryStatistics.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -245,7 +246,7 @@ void GGame::Deinit() {
     postMission.reset();
     DestroyShipGlobals();
     onInitDone = false;
-    DebugPrintf("After GGame::deinit");
+    PrintMemoryStatistics("After GGame::deinit");
 }
 
 void GGame::LoadPropertyLibrary() {
