@@ -17,8 +17,6 @@ class SEntity;
 
 class MMissionSave {
 public:
-    // The keys of the second chain's entities in _entities start here, above every entity id.
-    static constexpr int32_t kSecondChainFirstKey = 8192;
     // A name held by more than one living entity.
     static constexpr int32_t kAmbiguousName = -1;
 
