@@ -2,6 +2,7 @@
 
 #include "app/Achievements.h"
 #include "app/GameScriptFunctions.h"
+#include "app/MissionSave.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
@@ -184,6 +185,8 @@ void GGame::OnInit() {
     if (onInitDone) return;
     onInitDone = true;
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInit");
+    missionSave = std::make_unique<MMissionSave>();
+    missionSave->Init();
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) {
         for (const char* folder : kAtlasFolders)
             atlases->LoadFolder(folder, "ats");

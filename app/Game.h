@@ -38,6 +38,7 @@
 #include <memory>
 #include <vector>
 
+class MMissionSave;
 class MBuoyancyManager;
 class WorldOperator;
 namespace Dyn {
@@ -320,6 +321,8 @@ public:
     char playerName[MPlayerProfile::kShownNameSize] = {};
     // The mission's scoring, made by the game's initialisation.
     std::unique_ptr<MScoring> scoring;
+    // The mission save and its restore steps, made by the game's initialisation.
+    std::unique_ptr<MMissionSave> missionSave;
     // The local player's score record; null without a scoring.
     MScoreRecord* GetActivePlayerRecord() { return scoring ? &scoring->GetActiveRecord() : nullptr; }
 

@@ -4,6 +4,7 @@
 // until the world, the mission scripts and the in-game screens exist.
 #include "app/Game.h"
 
+#include "app/MissionSave.h"
 #include "app/world/WorldClock.h"
 #include "world/WorldOperator.h"
 
@@ -87,6 +88,8 @@ void GGame::LoadScene() {
     // The world of the scene, empty until the scene file fills it, and its clock from 0.
     worldObjects = std::make_unique<WorldOperator>();
     SetWorldTime(0.0f);
+    // The saved script globals of an earlier mission are gone before this one's scripts run.
+    if (missionSave) missionSave->ResetMissionGlobals();
 
     g_InGameView = std::make_unique<GVInGame>();
     {

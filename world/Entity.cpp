@@ -1,5 +1,6 @@
 #include "world/Entity.h"
 
+#include "core/properties/PropertySink.h"
 #include "world/WorldOperator.h"
 
 #include <algorithm>
@@ -152,4 +153,9 @@ const std::vector<SEntity*>& SEntity::TypeList(int32_t code) {
     static const std::vector<SEntity*> none;
     if (code < 0 || code >= kTypeCodeCount) return none;
     return TypeLists()[static_cast<size_t>(code)];
+}
+
+void SEntity::Save(cPropertySink& writer) const {
+    writer.WriteField("parentID", cTypedValue::Int(parent ? parent->Id() : 0));
+    writer.WriteField("localFrame", cTypedValue::Pointer(kTypeMatrix4, &localMatrix));
 }

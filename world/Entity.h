@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: type code, id, name, state flags, the type lists, the deletion countdown, the hierarchy
 // and world-list links and the cached world matrices, with the marking and matrix operations the
-// world update needs; it lacks party and race, the property source, kills, hits, saving and the
-// handle record.
+// world update needs, and a save step that writes only the placement; it lacks party and race, the
+// property source, kills, hits, the rest of the saved state and the handle record.
 //
 // The root class of every object of a loaded scene. An entity sits in its world's list of all
 // entities and in its parent's child list; its world matrix is its local matrix times its parent's
@@ -19,6 +19,7 @@
 #include <vector>
 
 class WorldOperator;
+class cPropertySink;
 
 class SEntity : public cLinkHandle, public cLinkObserver {
 public:
@@ -39,6 +40,9 @@ public:
     virtual void UpdateFrame(float frameTime) {}
     // Called last by MarkRemovedTree.
     virtual void OnMarkedForDeletion() {}
+    // The mission save's step: writes the entity's state into the table the save opened for it, so
+    // far its parent's id ("parentID", 0 for none) and its local matrix ("localFrame").
+    virtual void Save(cPropertySink& writer) const;
     // Copies the local matrix and marks the cached matrices of the entity and its subtree stale.
     virtual void SetLocalMatrix(const cMatrix4& matrix);
 

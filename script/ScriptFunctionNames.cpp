@@ -1,0 +1,5 @@
+#include "script/ScriptFunctionNames.h"
+
+cScriptFunctionNames* GetScriptFunctionNames() {
+    return cScriptFunctionNames::GetOrCreate();
+}

@@ -1,0 +1,162 @@
+#include "app/MissionSave.h"
+
+#include "app/Game.h"
+#include "app/world/WorldClock.h"
+#include "support/ProfileStorage.h"
+#include "world/Entity.h"
+#include "world/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MissionSaveTest : public tProfileStorageTest {
+protected:
+    void SetUp() override {
+        tProfileStorageTest::SetUp();
+        Profile().SetStorageName("Ann");
+        ASSERT_EQ(SaveNewSlot("Ann", "Quick = 1", "Player = 1"), cSaveData::kStatusIdle);
+        GGame& game = script.Game();
+        game.missionKey = "M03";
+        game.SetMission("scenes/harbour.scn", cString());
+        game.worldObjects = std::make_unique<WorldOperator>();
+        a = Add(12, 9, nullptr);
+        b = Add(3, 9, a);
+        Add(40, 71, nullptr); // a path: not saved
+        cMatrix4 frame = cMatrix4::Identity();
+        frame.SetTranslation({5, 6, 7});
+        b->SetLocalMatrix(frame);
+    }
+
+    SEntity* Add(uint16_t id, int32_t typeCode, SEntity* parent) {
+        auto* entity = new SEntity;
+        entity->SetId(id);
+        entity->SetTypeCode(typeCode);
+        entity->AddToScene(parent, script.Game().worldObjects.get(), cMatrix4::Identity());
+        return entity;
+    }
+
+    // Saves the mission into the slot's "game" file as a save request would; the stored text.
+    std::string SaveMission() {
+        saves->RequestSave("Ann", cSaveData::kKindGame);
+        WaitForSaveData(nullptr);
+        EXPECT_TRUE(saves->IsReadyForText());
+        missionSave.Save();
+        EXPECT_EQ(saves->GetStatus(), cSaveData::kStatusIdle);
+        return Stored();
+    }
+    std::string Stored() { return StoredText("Ann", cSaveData::kKindGame); }
+    // Loads the slot's file and runs the restore steps as a mission load does.
+    bool Restore() {
+        missionSave.ResetMissionGlobals();
+        missionSave.LoadAndWait(nullptr);
+        if (!missionSave.BeginRestore()) return false;
+        missionSave.RestoreHierarchy();
+        missionSave.FinishRestore();
+        return true;
+    }
+
+    MMissionSave missionSave;
+    SEntity* a = nullptr;
+    SEntity* b = nullptr;
+};
+
+} // namespace
+
+TEST_F(MissionSaveTest, SaveTextHoldsTheMissionInOrder) {
+    ASSERT_TRUE(script.Run("function Tick() end\n"
+                           "Mission = { step = 4, tick = Tick, me = nil }\nMission.me = Mission\n"
+                           "thisTable = { ['12'] = { Name = 'boat' } }"));
+    const std::string text = SaveMission();
+    const char* order[] = {"_savedata = {\n",
+                           "\t[\"playerSlot\"] = \"Ann\",\n",
+                           "\t[\"missionID\"] = \"M03\",\n",
+                           "\t[\"actSceneFile\"] = \"scenes/harbour.scn\",\n",
+                           "\t[\"gameTime\"] = ",
+                           "\t[\"actUnitID\"] = 0,\n",
+                           "\t[\"scoring\"] = {\n",
+                           "\t[\"_game\"] = {\n",
+                           "\t[\"_entities\"] = {\n\t\t[12] = {\n\t\t\t[\"parentID\"] = 0,\n",
+                           "\t\t[3] = {\n\t\t\t[\"parentID\"] = 12,\n",
+                           "\t[\"entIDcont\"] = {\n\t\t[\"cont0\"] = {\n",
+                           "}\nMission =\n",
+                           "\t[\"me\"] = \"_t_|Mission\",\n",
+                           "\t[\"tick\"] = \"_f_Tick\",\n",
+                           "MissionGlobals = nil\nMessageSender = nil\nthisTable =\n"};
+    size_t at = 0;
+    for (const char* piece : order) {
+        const size_t found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("[40]"), std::string::npos);
+    EXPECT_EQ(script.Text("Mission.me == Mission and Mission.tick == Tick and __ == ''"), "true");
+}
+
+TEST_F(MissionSaveTest, RestoreBringsBackTheMissionTablesAndPlacement) {
+    ASSERT_TRUE(script.Run("function Tick() return 'tick' end\n"
+                           "thisTable = { ['12'] = { Name = 'boat' }, ['3'] = { Name = 'gun' } }\n"
+                           "Mission = { step = 4, tick = Tick, boat = thisTable['12'] }\nMission.me = Mission"));
+    SaveMission();
+    GetWorldClock().worldTime = 30.0f;
+    b->SetParent(nullptr);
+    b->SetLocalMatrix(cMatrix4::Identity());
+    script.Game().missionKey = "other";
+    ASSERT_TRUE(script.Run("Mission = nil thisTable = nil function Tick() return 'new' end"));
+
+    missionSave.ResetMissionGlobals();
+    missionSave.LoadAndWait(nullptr);
+    ASSERT_TRUE(missionSave.BeginRestore());
+    EXPECT_EQ(std::string(script.Game().missionKey.CStr()), "M03");
+    ASSERT_EQ(script.Game().scenes.size(), 1u);
+    EXPECT_EQ(std::string(script.Game().scenes[0]->path.CStr()), "scenes/harbour.scn");
+    EXPECT_EQ(missionSave.NameTable().at(cString("boat")), 12);
+    missionSave.RestoreHierarchy();
+    EXPECT_TRUE(missionSave.NameTable().empty());
+    EXPECT_EQ(b->parent, a);
+    EXPECT_EQ(b->localMatrix.Translation().y, 6.0f);
+    missionSave.FinishRestore();
+    EXPECT_EQ(GetWorldClock().worldTime, 0.0f);
+    EXPECT_EQ(script.Text("_savedata"), "nil");
+    EXPECT_EQ(script.Text("Mission.me == Mission and Mission.tick() == 'new' and Mission.step == 4"), "true");
+    EXPECT_EQ(script.Text("Mission.boat == thisTable['12'] and Mission._R_ == nil"), "true");
+}
+
+TEST_F(MissionSaveTest, NameTableMarksNamesOfSeveralLivingEntities) {
+    ASSERT_TRUE(script.Run("thisTable = { ['1'] = { Name = 'a' }, ['2'] = { Name = 'a' }, ['3'] = { Name = 'b' },\n"
+                           "  ['4'] = { Name = 'b', Dead = true }, ['5'] = { Name = 7 } }"));
+    missionSave.BuildNameTable();
+    EXPECT_EQ(missionSave.NameTable().at(cString("A")), MMissionSave::kAmbiguousName);
+    EXPECT_EQ(missionSave.NameTable().at(cString("b")), 3);
+    EXPECT_EQ(missionSave.NameTable().size(), 2u);
+    EXPECT_EQ(missionSave.FindSavedId(cString("b")), 0);
+}
+
+// A damaged or hostile save is refused with nothing applied.
+TEST_F(MissionSaveTest, DamagedSavesAreRefused) {
+    const char* texts[] = {
+        "_savedata = {",                                                // cut short
+        "Mission = { }",                                                // no _savedata
+        "_savedata = 3",                                                // not a table
+        "os = nil _savedata = { missionID = 'x' } while true do end",   // never ends
+        "_savedata = { missionID = 'x' } Mission = { f = loadstring }", // code where data belongs
+    };
+    for (const char* text : texts) {
+        ASSERT_TRUE(script.Run("Mission = { keep = 1 }"));
+        saves->RequestSave("Ann", cSaveData::kKindGame);
+        WaitForSaveData(nullptr);
+        saves->AppendText(text);
+        WaitForSaveData(nullptr);
+        missionSave.LoadAndWait(nullptr);
+        const bool began = missionSave.BeginRestore();
+        // Only the last text is whole data: its function is dropped and the rest comes over.
+        const bool whole = std::string(text).find("loadstring") != std::string::npos;
+        EXPECT_EQ(began, whole) << text;
+        EXPECT_EQ(std::string(script.Game().missionKey.CStr()), whole ? "x" : "M03") << text;
+        EXPECT_EQ(script.Text("Mission.keep"), whole ? "nil" : "1") << text;
+        EXPECT_EQ(script.Text("Mission.f"), "nil") << text;
+        script.Game().missionKey = "M03";
+    }
+}
