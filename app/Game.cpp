@@ -11,6 +11,7 @@
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
+#include "render/MapSceneHandler.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -24,6 +25,7 @@
 #include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
+#include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "world/BuoyancyManager.h"
 #include "world/WorldOperator.h"
@@ -88,6 +90,7 @@ GGame::~GGame() {
     g_TitleView.reset();
     DestroyDialogBoxScreen();
     DestroyBackgroundsScreen();
+    DestroySceneHandler();
     if (g_Game == this) g_Game = nullptr;
     DestroyRecursiveLock(lock);
 }
@@ -243,6 +246,7 @@ void GGame::Deinit() {
     helpLine.reset();
     scoring.reset();
     postMission.reset();
+    DestroyPlaneGlobals();
     DestroyShipGlobals();
     onInitDone = false;
     DebugPrintf("After GGame::deinit");
