@@ -8,6 +8,7 @@
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
+#include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
@@ -66,6 +67,8 @@ cScriptContext* GetGameScriptContext() {
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    for (size_t i = 0; i < players.size(); ++i)
+        players[i] = &ownPlayers[i];
     physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
     physicsScene = physics->CreateScene(Dyn::SceneDesc{});
     timedEntities = std::make_unique<MBuoyancyManager>();
@@ -192,6 +195,7 @@ void GGame::OnInit() {
         atlases->Load("interface/textures/common.ats");
     }
     LoadPropertyLibrary();
+    if (!CSessionManager::Instance()) CreateSessionManager(this);
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();
     fpsDisplay->Create();
