@@ -247,6 +247,13 @@ public:
     // The active record of the local player's slot, or null while the local slot is not 0 to 7.
     PlayerRecord* LocalPlayerRecord() const;
 
+    // --- Services (GameServices.cpp) ---
+    // The campaign of the selected scene, by its path: 1 IJN, 2 USN, 3 training grounds, 4
+    // multiplayer; 0 for any other path and without a selected scene.
+    int32_t GetCampaign() const;
+    // One of the team modes other than island capture runs and its support-manager screen is busy.
+    bool IsModeScreenBusy() const;
+
     // --- Access ---
     MPlayerProfile& Profile() { return profile; }
     cScriptContext& Context() { return scriptContext; }
