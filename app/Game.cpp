@@ -4,6 +4,7 @@
 #include "app/GameScriptFunctions.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
+#include "core/MemoryStatistics.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -253,7 +254,7 @@ void GGame::Deinit() {
     DestroyPlaneGlobals();
     DestroyShipGlobals();
     onInitDone = false;
-    DebugPrintf("After GGame::deinit");
+    PrintMemoryStatistics("After GGame::deinit");
 }
 
 void GGame::LoadPropertyLibrary() {

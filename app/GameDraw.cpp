@@ -10,6 +10,7 @@
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
 #include "app/world/WorldClock.h"
+#include "core/Profiler.h"
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
@@ -105,11 +106,14 @@ void GGame::Render() {
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->FlushBatches();
+    // The renderer has no two-dimensional rectangle yet: the timing counters go to the debug log.
+    if (statsFlags[1]) GetProfiler()->Draw(nullptr);
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->EndFrame();
     batches->DrawDebugTexts();
 }
 
 void GGame::EndFrame() {
+    cProfilerScope timed(cProfiler::PERF_GAME_ENDRENDER, cProfiler::kEndRenderColour);
     if (frameState != 2) return;
     if (cRenderBatchManager* batches = cRenderBatchManager::Instance(); batches && batches->IsSuspended()) return;
     if (cRenderer* renderer = cRenderer::Instance()) {

@@ -7,6 +7,7 @@
 #include "world/WorldOperator.h"
 
 #include "core/AppClock.h"
+#include "core/Profiler.h"
 #include "core/window/Win32Window.h"
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
@@ -129,6 +130,8 @@ void GGame::OnMove(float time) {
         }
     }
 
+    cProfiler* profiler = GetProfiler();
+    profiler->BeginSection(cProfiler::PERF_GAME_ONMOVE);
     if (!paused || stepWhilePaused) {
         if (state != kStateInGame || moviePlaying) UpdateScreens();
         if (state == kStateInGame) {
@@ -157,7 +160,10 @@ void GGame::OnMove(float time) {
         }
     }
     UpdateGuiInput();
+    profiler->EndSection(cProfiler::PERF_GAME_ONMOVE);
+    profiler->BeginSection(cProfiler::PERF_GAME_RENDER);
     Render();
+    profiler->EndSection(cProfiler::PERF_GAME_RENDER);
     EndFrame();
     if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->Upload(time);
 }

@@ -15,7 +15,7 @@
 class cVehicleClassRefArray {
 public:
     // New slots are empty; slots beyond n are released from the last one down.
-    void Resize(int32_t n) { slots.SetCount(n); }
+    void Resize(int32_t n) { slots.Resize(n); }
     // Points slot i at the class with a reference of its own; ignored outside the array.
     void Set(int32_t i, MVehicleClass* vehicleClass) {
         if (i >= 0 && i < Count()) slots.Set(i, vehicleClass);

@@ -16,6 +16,7 @@
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
+#include "script/ContentManager.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptState.h"
@@ -244,8 +245,8 @@ void MOptions::ApplySound() {
 
 // The order matters: the video mode comes after the post-processing settings that it rebuilds
 // targets for, and the screens are laid out after the mode changed. Steps that reach the game's
-// input options and camera, the content packages, the scene and the online service run once those
-// exist; until then they are skipped.
+// input options and camera, the scene and the online service run once those exist; until then
+// they are skipped.
 void MOptions::Apply() {
     ApplySound();
 
@@ -255,12 +256,29 @@ void MOptions::Apply() {
         renderer->SetGamma(gamma);
     }
 
+    // The content manager comes with the first signed-in user; the singleton registry owns it.
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    if (!MContentManager::Instance() && online && online->IsSignedIn()) new MContentManager();
+
     GetMoviePlayer()->subtitles = subtitle;
     GetFontManager()->SetFolder("Fonts\\", GetFontPath());
     if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
 
     // Nothing pauses the game yet, so only the option silences the controllers.
     if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->EnableVibration(!rumbleOff);
+
+    // DownloadedContent lists the items the player switched off; names of items no longer
+    // installed leave it. The content's texts join the text tables.
+    if (MContentManager* content = MContentManager::Instance(); content && content->IsCreated()) {
+        content->RefreshEntries();
+        content->DropUnknownNames(DownloadedContent);
+        content->EnableAllExcept(DownloadedContent);
+        content->MountAll();
+        if (cLocText* texts = cLocText::Instance()) {
+            texts->AddFile("globals");
+            texts->Load();
+        }
+    }
 
     if (!applied) {
         applied = true;

@@ -39,7 +39,7 @@ struct BonusNotice {
     int32_t number = 0;
 };
 
-using cStringNoCaseSet = std::set<cString, cStringNoCaseLess>;
+using cStringNoCaseSet = std::set<cString, StringLessNoCase>;
 
 class MPlayerProfile {
 public:

@@ -3,12 +3,14 @@
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
+#include "app/GameAutomationHost.h"
 #include "app/Options.h"
 #include "app/OptionsFile.h"
 #include "app/SceneDressingHook.h"
 #include "core/AppClock.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "core/MemoryStatistics.h"
 #include "core/Profiler.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptMemoryPool.h"
@@ -103,6 +105,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     SetProgramFolder();
     // The registry owns every manager made here with new; Deinit or the registry deletes it.
     new cLoadStatistics(2.0f, 0);
+    if (!cMemoryStatistics::Instance()) new cMemoryStatistics();
     if (!cClock::Instance()) new cAppClock();
 
     // Developer switches count wherever they occur, also inside a longer word.
@@ -152,6 +155,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     new cRenderer();
     GetControlSetup()->Load();
     MOptionsFile::Read();
+    ApplyAcceptedHardwareDefaults();
     if (g_AppSwitches.fixedFrameTime) cClock::Instance()->SetFixedStep(kFixedStepMs);
     g_FloatTargets = g_Options.floatRenderTarget;
     new cSoundSystem(!g_Options.soundEnabled);
@@ -230,17 +234,17 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
 }
 
 void cSkeletonAppTessmark::Frame() {
-    cProfiler* profiler = GetProfiler();
-    profiler->BeginSection(cProfiler::PERF_APP_UPDATE);
-    cClock* clock = cClock::Instance();
-    clock->Tick();
-    lastFrameTime = clock->GetElapsed().ToSeconds();
-    if (game) game->OnMove(lastFrameTime);
-    if (g_QuitRequested) cWin32Window::Get()->quitRequested = true;
-    if (cFileSystem* fs = GetFileSystem()) fs->Tick();
-    GetModelLoadQueue()->Update();
-    profiler->EndSection(cProfiler::PERF_APP_UPDATE);
-    profiler->EndFrame();
+    {
+        cProfilerScope timed(cProfiler::PERF_APP_UPDATE, cProfiler::kAppUpdateColour);
+        cClock* clock = cClock::Instance();
+        clock->Tick();
+        lastFrameTime = clock->GetElapsed().ToSeconds();
+        if (game) game->OnMove(lastFrameTime);
+        if (g_QuitRequested) cWin32Window::Get()->quitRequested = true;
+        if (cFileSystem* fs = GetFileSystem()) fs->Tick();
+        GetModelLoadQueue()->Update();
+    }
+    GetProfiler()->EndFrame();
 }
 
 cScriptContext* cSkeletonAppTessmark::GetScriptContext() {
@@ -277,6 +281,7 @@ void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
         } else if (w.starts_with("debug:")) {
             continue;
         } else if (w == "auto") {
+            InstallGameAutomationHost();
             if (++i >= words.size()) return;
             const std::string_view what = ViewOf(words[i]);
             if (what == "mpak") {

@@ -4,10 +4,12 @@
 // network services, shaders, input, the graphics managers, texts and fonts), then creates and
 // starts the game object; Frame is what the window's message loop calls once per frame; the
 // inherited Deinit takes the managers down again.
+#include "app/HardwareInfo.h"
 #include "app/VornApp.h"
 #include "core/String.h"
 
 #include <cstdint>
+#include <optional>
 
 class cSceneDressingHook;
 
@@ -39,8 +41,11 @@ public:
     void MountContentPackages();
     void PreloadShaders();
     void LoadFonts();
-    // Compares the stored description of the machine with the machine and reports a change.
+    // Compares the stored description of the machine with the machine and reports a change;
+    // defaults the player accepts wait for ApplyAcceptedHardwareDefaults.
     void CheckHardwareChange();
+    // Carries accepted hardware defaults into the options just read and writes them back.
+    void ApplyAcceptedHardwareDefaults();
 
     // Why Init stopped, or null.
     const char* FailureText() const { return failureText; }
@@ -56,6 +61,8 @@ private:
     cString commandLineCopy;
     const char* failureText = nullptr;
     float lastFrameTime = 0.0f;
+    // The defaults of the detected machine's tier when the player accepted them.
+    std::optional<cHardwareInfo::sDefaultSettings> acceptedHardwareDefaults;
 };
 
 // The priority at which MountPatches mounts the patch archive of that file name.

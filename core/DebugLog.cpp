@@ -1,11 +1,25 @@
 #include "core/DebugLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
 
 namespace {
+
 std::atomic<DebugLogSink> g_sink{nullptr};
+
+// Formats at most limit characters, then the line end when asked, and hands the text to the sink.
+void PrintLimited(int limit, bool lineEnd, const char* format, va_list args) {
+    const DebugLogSink sink = g_sink.load(std::memory_order_acquire);
+    if (!sink || !format) return;
+    std::string line(static_cast<size_t>(limit) + 1, '\0');
+    const int written = std::vsnprintf(line.data(), line.size(), format, args);
+    line.resize(written < 0 ? 0 : std::min<size_t>(static_cast<size_t>(written), static_cast<size_t>(limit)));
+    if (lineEnd) line += '\n';
+    sink(line.c_str());
+}
+
 } // namespace
 
 void DebugPrintf(const char* format, ...) {
@@ -29,4 +43,25 @@ void SetDebugLogSink(DebugLogSink sink) {
 
 bool HasDebugLogSink() {
     return g_sink.load(std::memory_order_acquire) != nullptr;
+}
+
+void DebugPrintLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    PrintLimited(kDebugLineLimit, true, format, args);
+    va_end(args);
+}
+
+void DebugPrintLong(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    PrintLimited(kDebugLongLimit, true, format, args);
+    va_end(args);
+}
+
+void DebugPrintShort(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    PrintLimited(kDebugLineLimit, false, format, args);
+    va_end(args);
 }

@@ -4,8 +4,8 @@
 // on any thread; the release that reaches zero destroys the object on its own thread.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
-#include <vector>
 
 class cRefCounted {
 public:
@@ -85,28 +85,57 @@ private:
     T* target = nullptr;
 };
 
-// A growable array of owning pointers; dropped slots are released from the end down.
+// A growable array of owning pointers: each non-null slot holds one reference of its own. The
+// capacity grows to exactly what Reserve asks; Add doubles it when the array is full.
 template <class T> class cRefArray {
 public:
     cRefArray() = default;
     cRefArray(const cRefArray&) = delete;
     cRefArray& operator=(const cRefArray&) = delete;
-    ~cRefArray() { SetCount(0); }
+    ~cRefArray() { Destroy(); }
 
-    void SetCount(int32_t n) {
-        if (n < 0) n = 0;
-        while (static_cast<int32_t>(slots.size()) > n) {
-            T* last = slots.back();
-            slots.pop_back();
-            ReleaseRef(last);
-        }
-        slots.resize(static_cast<size_t>(n), nullptr);
+    // Makes room for n pointers (at least 1); never shrinks. The held pointers move over with
+    // their references.
+    void Reserve(int32_t n) {
+        if (n < 1) n = 1;
+        if (n <= capacity) return;
+        auto fresh = std::make_unique<T*[]>(static_cast<size_t>(n));
+        for (int32_t i = 0; i < count; ++i)
+            fresh[static_cast<size_t>(i)] = items[static_cast<size_t>(i)];
+        items = std::move(fresh);
+        capacity = n;
     }
-    int32_t Count() const { return static_cast<int32_t>(slots.size()); }
-    T* Get(int32_t i) const { return slots[static_cast<size_t>(i)]; }
+    // Sets the count to n: new slots are null; slots from the last down to n are released.
+    void Resize(int32_t n) {
+        if (n < 0) n = 0;
+        if (n > capacity) Reserve(n);
+        while (count > n)
+            ReleaseRef(items[static_cast<size_t>(--count)]);
+        while (count < n)
+            items[static_cast<size_t>(count++)] = nullptr;
+    }
+    // Appends object, taking a reference when it is not null.
+    void Add(T* object) {
+        if (count == capacity) Reserve(capacity == 0 ? 1 : 2 * capacity);
+        T*& slot = items[static_cast<size_t>(count++)];
+        slot = nullptr;
+        SetRef(slot, object);
+    }
+    // Releases every slot and frees the storage.
+    void Destroy() {
+        Resize(0);
+        items.reset();
+        capacity = 0;
+    }
+
+    int32_t Count() const { return count; }
+    int32_t Capacity() const { return capacity; }
+    T* Get(int32_t i) const { return items[static_cast<size_t>(i)]; }
     // Stores object in slot i with a reference of its own.
-    void Set(int32_t i, T* object) { SetRef(slots[static_cast<size_t>(i)], object); }
+    void Set(int32_t i, T* object) { SetRef(items[static_cast<size_t>(i)], object); }
 
 private:
-    std::vector<T*> slots;
+    std::unique_ptr<T*[]> items;
+    int32_t count = 0;
+    int32_t capacity = 0;
 };

@@ -29,8 +29,7 @@ cStringArray& cStringArray::operator=(cStringArray&& other) noexcept {
 }
 
 cStringArray::~cStringArray() {
-    Resize(0);
-    std::free(data);
+    Destroy();
 }
 
 bool cStringArray::Reserve(int32_t n) {
@@ -64,6 +63,13 @@ void cStringArray::Resize(int32_t n) {
         data[--count].~cString();
     while (count < n)
         new (&data[count++]) cString();
+}
+
+void cStringArray::Destroy() {
+    Resize(0);
+    std::free(data);
+    data = nullptr;
+    capacity = 0;
 }
 
 void cStringArray::Assign(const cStringArray& other) {

@@ -21,6 +21,8 @@ public:
     void Add(const cString& s);
     // Sets the count to n: new slots hold empty strings, dropped ones are released from the last down.
     void Resize(int32_t n);
+    // Releases every string and frees the slots; the array is empty with no capacity.
+    void Destroy();
     // Makes this array a copy of other.
     void Assign(const cStringArray& other);
     // Removes element i by moving the last element into its place; the order of the others is

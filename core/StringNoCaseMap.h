@@ -7,8 +7,8 @@
 
 #include <map>
 
-struct cStringNoCaseLess {
+struct StringLessNoCase {
     bool operator()(const cString& a, const cString& b) const { return StrCmpNoCaseNull(a.CStr(), b.CStr()) < 0; }
 };
 
-template <class Value> using cStringNoCaseMap = std::map<cString, Value, cStringNoCaseLess>;
+template <class Value> using cStringNoCaseMap = std::map<cString, Value, StringLessNoCase>;

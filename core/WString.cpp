@@ -45,6 +45,16 @@ cWString& cWString::operator=(cWString&& other) noexcept {
     return *this;
 }
 
+cWString cWString::FromText(const char* text) {
+    cWString result;
+    if (!text) return result;
+    const size_t n = std::strlen(text);
+    if (n > static_cast<size_t>(kMaxLength) || !result.Resize(static_cast<int32_t>(n), false)) return result;
+    for (size_t i = 0; i < n; ++i)
+        result.text[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+    return result;
+}
+
 void cWString::Release() {
     if (text) FreeManagedBlock(text, BufferSize(length));
     text = nullptr;

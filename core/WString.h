@@ -13,6 +13,10 @@ public:
     cWString& operator=(cWString&& other) noexcept;
     ~cWString() { Release(); }
 
+    // One character per byte of text, each byte widened without sign (no code-page conversion);
+    // a null text gives the empty string.
+    static cWString FromText(const char* text);
+
     // Gives the buffer back to the memory manager and leaves the string empty.
     void Release();
     // Sets the length to n with a fresh buffer of exactly n + 1 characters, zero-terminated. With

@@ -3,25 +3,7 @@
 #include "script/ScriptState.h"
 #include "script/ScriptValue.h"
 
-#include <cmath>
-#include <cstdint>
-#include <lua.hpp>
 #include <vector>
-
-namespace {
-
-// The entry's key as a 32-bit integer when it is a number without fraction in that range.
-bool WholeNumberKey(const cScriptValue& key, int32_t& out) {
-    if (!key.IsNumber()) return false;
-    // The handle converts through a float, which rounds large keys and fractions near them to
-    // whole numbers: the exact value decides.
-    const double value = lua_tonumber(key.Context()->State(), key.StackIndex());
-    if (value != std::floor(value) || value < INT32_MIN || value > INT32_MAX) return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
-} // namespace
 
 void RunReleaseText(cScriptContext* context, const char* text) {
     if (!context || !context->State()) return;
@@ -46,7 +28,7 @@ void ReleaseUnbuiltEntries(cScriptContext* context, const char* name) {
             const bool built = got.IsBool();
             got.Release();
             int32_t index = 0;
-            if (!built && WholeNumberKey(key, index)) unbuilt.push_back(index);
+            if (!built && key.GetWholeNumber(index)) unbuilt.push_back(index);
         }
     }
     // The table changes only now that the walk is over.

@@ -140,6 +140,14 @@ bool cScriptValue::IsInteger() const {
     return value == std::trunc(value);
 }
 
+bool cScriptValue::GetWholeNumber(int32_t& out) const {
+    if (!IsNumber()) return false;
+    const double value = lua_tonumber(State(), index);
+    if (value != std::floor(value) || value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
 bool cScriptValue::Equals(const char* text) const {
     if (!text || !IsString()) return false;
     size_t length = 0;

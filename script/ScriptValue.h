@@ -59,6 +59,9 @@ public:
     bool IsFunction() const { return GetType() == 6; }
     // A number whose value in single precision has no fraction.
     bool IsInteger() const;
+    // A number without fraction within 32 bits, judged by its exact value (ToInt goes through a
+    // float, which rounds fractions near large numbers to whole ones): true with out set, else false.
+    bool GetWholeNumber(int32_t& out) const;
     // A string byte for byte equal to text.
     bool Equals(const char* text) const;
 

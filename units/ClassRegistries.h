@@ -12,9 +12,9 @@
 #include "units/CloudClass.h"
 #include "units/VehicleModelClass.h"
 
-using MAnimClassRegistry = MClassRegistry<cString, MAnimClass, cStringNoCaseLess>;
-using MBuoyClassRegistry = MClassRegistry<cString, MBuoyClass, cStringNoCaseLess>;
-using MCloudClassRegistry = MClassRegistry<cString, MCloudClass, cStringNoCaseLess>;
+using MAnimClassRegistry = MClassRegistry<cString, MAnimClass, StringLessNoCase>;
+using MBuoyClassRegistry = MClassRegistry<cString, MBuoyClass, StringLessNoCase>;
+using MCloudClassRegistry = MClassRegistry<cString, MCloudClass, StringLessNoCase>;
 using MAmmoModelClassRegistry = MClassRegistry<MBulletClass*, MAmmoModelClass>;
 using MVehicleModelClassRegistry = MClassRegistry<MVehicleClass*, MVehicleModelClass>;
 

@@ -32,6 +32,13 @@ struct sSysWindow {
     void* native = nullptr; // the backend's own window object
 };
 
+// A full-screen mode of the display.
+struct sDisplayMode {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const sDisplayMode&) const = default;
+};
+
 // The display time-outs of a power scheme, in seconds (0: never), for mains and battery.
 struct sPowerPolicy {
     uint32_t videoTimeoutAc = 0;
@@ -88,6 +95,9 @@ public:
     HWND GetForegroundWindow() const { return foreground; }
     // The desktop's size (the client rectangle of the desktop window).
     virtual sRect GetDesktopRect() = 0;
+    // The full-screen modes of the first display in the backend's order, one entry per mode (a
+    // size may repeat with other refresh rates); none where the backend knows no display.
+    virtual std::vector<sDisplayMode> GetDisplayModes() { return {}; }
 
     // Removes the oldest waiting message; false when none waits. WM_QUIT comes once the queue is
     // otherwise empty, as in Windows.

@@ -1,8 +1,15 @@
 #include "screens/views/MultiMenuView.h"
 
+#include "app/MultiGlobals.h"
+
 #include <algorithm>
 
 std::unique_ptr<GVMultiMenu> g_MultiMenuView;
+
+void GVMultiMenu::Init() {
+    screensBuilt = true;
+    GetMultiGlobals()->Load();
+}
 
 void GVMultiMenu::PushRequestInterface(int32_t id) {
     stack.push_back(id);

@@ -16,8 +16,8 @@ public:
     GVMultiMenu() = default;
     ~GVMultiMenu() override = default;
 
-    // Builds the multiplayer screens.
-    void Init() override { screensBuilt = true; }
+    // Builds the multiplayer screens and loads the multiplayer tuning.
+    void Init() override;
     void PushRequestInterface(int32_t id);
     void PopRequestInterface();
     // Pops the stack down to the given interface (the anchor when it is not on the stack).

@@ -5,6 +5,7 @@
 #include "app/FrameCapture.h"
 #include "app/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
+#include "core/Profiler.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "gui/GuiManager.h"
@@ -390,6 +391,27 @@ TEST_F(GameTest, ASecondRenderInOneFrameDoesNothing) {
     g_Game->EndFrame();
     EXPECT_EQ(gui->Renders(), renders + 1);
     EXPECT_EQ(renderer->FramesPresented(), presented + 1);
+}
+
+TEST_F(GameTest, TheFrameIsTimedAndTheTimingDisplayLogsTheCounters) {
+    StartAtFrontEnd();
+    Frame();
+    cProfiler* profiler = GetProfiler();
+    for (int32_t section : {cProfiler::PERF_APP_UPDATE, cProfiler::PERF_GAME_ONMOVE, cProfiler::PERF_GAME_RENDER,
+                            cProfiler::PERF_GAME_ENDRENDER})
+        EXPECT_EQ(profiler->LastFrameCalls(section), 1) << section;
+    EXPECT_EQ(profiler->Colour(cProfiler::PERF_APP_UPDATE), cProfiler::kAppUpdateColour);
+    EXPECT_EQ(profiler->Colour(cProfiler::PERF_GAME_ENDRENDER), cProfiler::kEndRenderColour);
+
+    cDebugLogCapture log;
+    Frame();
+    EXPECT_FALSE(log.Has("PERF_GAME_ONMOVE 0.00 ms count:1"));
+    g_Game->statsFlags[1] = true;
+    Frame();
+    // Drawn in the middle of the frame: the game's update has been counted, its drawing not yet.
+    EXPECT_TRUE(log.Has("PERF_GAME_ONMOVE 0.00 ms count:1"));
+    EXPECT_TRUE(log.Has("PERF_GAME_RENDER 0.00 ms count:1"));
+    EXPECT_TRUE(log.Has("PERF_GAME_ENDRENDER 0.00 ms count:0"));
 }
 
 TEST_F(GameTest, FrameTimesThatAreNoTimeCountAsZeroAndAreReportedOnce) {

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/OptionsFile.h"
 #include "core/SingletonRegistry.h"
+#include "files/PackageArchive.h"
 #include "files/SaveFolderPC.h"
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
@@ -13,13 +14,16 @@
 #include "media/SoundSystem.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
+#include "platform/online/ContentService.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "script/ContentManager.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
+#include "support/PackageFiles.h"
 #include "support/ScriptFolder.h"
 #include "support/TempFolder.h"
 
@@ -153,6 +157,36 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
 TEST_F(OptionsTest, ApplyWithoutSubsystemsSkipsTheirSteps) {
     g_Options.Apply();
     EXPECT_FLOAT_EQ(GetMoviePlayer()->volume, 0.5f);
+}
+
+TEST_F(OptionsTest, ApplyDrivesTheContentManagerOnceAUserIsSignedIn) {
+    if (!HasTool(kPythonTool)) GTEST_SKIP() << "needs " << kPythonTool;
+    cTempFolder content;
+    ASSERT_TRUE(WritePackageFile(content, "root/Alpha/content/alpha01.mpkg", {{"alpha.txt", "alpha"}}));
+    ASSERT_TRUE(WritePackageFile(content, "root/Bravo/content/bravo01.mpkg", {{"bravo.txt", "bravo"}}));
+    platform::InstallContentService(std::make_unique<platform::cContentService>(content.Path() + "root"));
+    scripts->FileSystem()->AddDeviceFactory(cPackageArchiveFactory::GetOrCreate());
+    g_Options.DownloadedContent.Add("Alpha");
+    g_Options.DownloadedContent.Add("Gone");
+
+    g_Options.Apply(); // nobody signed in: no manager
+    EXPECT_EQ(MContentManager::Instance(), nullptr);
+
+    (new XenonSystemManager())->SetSignedInUser("Player");
+    g_Options.Apply();
+    const MContentManager* manager = MContentManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Packages().size(), 2u);
+    EXPECT_FALSE(manager->Packages()[0].mounted); // switched off by the player
+    EXPECT_TRUE(manager->Packages()[1].mounted);
+    ASSERT_EQ(g_Options.DownloadedContent.Count(), 1); // the name of no installed item is gone
+    EXPECT_STREQ(g_Options.DownloadedContent[0].CStr(), "Alpha");
+    EXPECT_TRUE(scripts->FileSystem()->FileExists("bravo.txt"));
+    EXPECT_FALSE(scripts->FileSystem()->FileExists("alpha.txt"));
+
+    delete MContentManager::Instance(); // as the game's end deletes it: its packages go
+    EXPECT_FALSE(scripts->FileSystem()->FileExists("bravo.txt"));
+    platform::InstallContentService(nullptr);
 }
 
 TEST_F(OptionsTest, RestartOnlyForShaderModelOrFloatTargetsAndResetsSetTheirGroups) {

@@ -242,3 +242,22 @@ TEST(TextHelpers, CompareCopyAndUpperCase) {
 }
 
 } // namespace
+
+TEST(TextHelpers, CutUtf8KeepsWholeCharacters) {
+    const struct {
+        const char* text;
+        size_t limit;
+        const char* cut;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abcdef", 3, "abc"},
+        {"a\xC3\xA9z", 2, "a"},
+        {"a\xC3\xA9z", 3, "a\xC3\xA9"},
+        {"\xE2\x80\x99x", 2, ""},
+        {"", 0, ""},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutUtf8(c.text, c.limit), c.cut) << c.text << " " << c.limit;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,14 +60,44 @@ TEST(RefCounted, RefPtrAssignAttachAndCopies) {
 TEST(RefCounted, RefArrayReleasesDroppedSlotsFromTheEndDown) {
     g_log.clear();
     cRefArray<cShared> array;
-    array.SetCount(3);
+    array.Resize(3);
     for (int i = 0; i < 3; ++i) {
         cShared* made = new cShared(static_cast<char>('0' + i));
         array.Set(i, made);
         ReleaseRef(made); // the array holds the only reference now
     }
-    array.SetCount(1);
+    array.Resize(1);
     EXPECT_EQ(g_log, "21");
-    array.SetCount(2);
+    array.Resize(2);
     EXPECT_EQ(array.Get(1), nullptr);
+    array.Destroy();
+    EXPECT_EQ(g_log, "210");
+    EXPECT_EQ(array.Capacity(), 0);
+}
+
+TEST(RefCounted, RefArrayAddTakesAReferenceAndDoublesTheCapacity) {
+    g_log.clear();
+    cShared* shared = new cShared('s');
+    {
+        cRefArray<cShared> array;
+        std::vector<int32_t> capacities;
+        for (int i = 0; i < 5; ++i) {
+            array.Add(i % 2 ? nullptr : shared);
+            capacities.push_back(array.Capacity());
+        }
+        EXPECT_EQ(capacities, (std::vector<int32_t>{1, 2, 4, 4, 8}));
+        EXPECT_EQ(shared->RefCount(), 4);
+        EXPECT_EQ(array.Get(1), nullptr);
+
+        array.Reserve(0); // never shrinks
+        EXPECT_EQ(array.Capacity(), 8);
+        array.Reserve(20); // the pointers move over with their references
+        EXPECT_EQ(array.Capacity(), 20);
+        EXPECT_EQ(array.Count(), 5);
+        EXPECT_EQ(shared->RefCount(), 4);
+        EXPECT_EQ(array.Get(4), shared);
+    }
+    EXPECT_EQ(shared->RefCount(), 1);
+    ReleaseRef(shared);
+    EXPECT_EQ(g_log, "s");
 }

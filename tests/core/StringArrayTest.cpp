@@ -55,6 +55,18 @@ TEST(StringArray, ReserveAndResize) {
     EXPECT_EQ(array.Count(), 0);
 }
 
+TEST(StringArray, DestroyFreesTheSlotsAndTheArrayGrowsAgain) {
+    cStringArray array;
+    array.Add("a");
+    array.Add("b");
+    array.Destroy();
+    EXPECT_EQ(array.Count(), 0);
+    EXPECT_EQ(array.Capacity(), 0);
+    array.Add("c");
+    EXPECT_EQ(array.Capacity(), 1);
+    EXPECT_EQ(Items(array), (std::vector<std::string>{"c"}));
+}
+
 TEST(StringArray, AssignCopiesAndMovesHandOver) {
     cStringArray source;
     source.Add(cString("x"));

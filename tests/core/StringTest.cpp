@@ -1,6 +1,7 @@
 #include "core/String.h"
 
 #include "core/MemoryManager.h"
+#include "core/StringNoCaseMap.h"
 
 #include <gtest/gtest.h>
 
@@ -319,4 +320,16 @@ TEST(String, RemoveNoCaseErasesEveryMatch) {
     ASSERT_EQ(list.size(), 1u);
     RemoveNoCase(list, list.front()); // the key may be one of the entries
     EXPECT_TRUE(list.empty());
+}
+
+TEST(String, MapsKeyedWithoutCaseHoldOneEntryPerName) {
+    cStringNoCaseMap<int> map;
+    map["Bravo"] = 1;
+    map["alpha"] = 2;
+    map["BRAVO"] = 3; // the same key as "Bravo", which keeps its spelling
+    map[""] = 4;
+    std::vector<std::string> order;
+    for (const auto& [key, value] : map)
+        order.push_back(std::string(key.CStr()) + "=" + std::to_string(value));
+    EXPECT_EQ(order, (std::vector<std::string>{"=4", "alpha=2", "Bravo=3"}));
 }

@@ -68,3 +68,12 @@ TEST(WString, CopiesAreIndependent) {
     original = moved;
     EXPECT_EQ(Units(original), u"\u4e2dy");
 }
+
+TEST(WString, FromTextWidensEachByteWithoutSign) {
+    EXPECT_EQ(Units(cWString::FromText("\xE9"
+                                       "A")),
+              std::u16string(u"\u00e9A"));
+    EXPECT_EQ(Units(cWString::FromText("\xFF")), std::u16string(1, char16_t{0xFF}));
+    EXPECT_EQ(cWString::FromText("").Length(), 0);
+    EXPECT_EQ(cWString::FromText(nullptr).Data(), nullptr);
+}

@@ -110,6 +110,26 @@ TEST_F(ScriptValueTest, KindsAndTypeTests) {
     EXPECT_FALSE(Global("nested").Field("a").Field("b").Field("c").Equals("Deep"));
 }
 
+TEST_F(ScriptValueTest, WholeNumbersJudgedByTheirExactValue) {
+    ASSERT_EQ(context.DoString("whole = {7, -3, 2147483647, -2147483648, 16777217, 16777216.5, 2147483648, "
+                               "0/0, 1/0, 2.5, '4'}"),
+              0);
+    const cScriptValue whole = Global("whole");
+    const struct {
+        int32_t index;
+        bool isWhole;
+        int32_t value;
+    } cases[] = {{1, true, 7},        {2, true, -3},  {3, true, INT32_MAX}, {4, true, INT32_MIN},
+                 {5, true, 16777217}, {6, false, 0},  {7, false, 0},        {8, false, 0},
+                 {9, false, 0},       {10, false, 0}, {11, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        int32_t value = 0;
+        EXPECT_EQ(whole.Index(c.index).GetWholeNumber(value), c.isWhole);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST_F(ScriptValueTest, ConversionsAndDefaults) {
     const cScriptValue numbers = Global("numbers");
     EXPECT_EQ(numbers.Index(1).ToInt(), 2);

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,9 @@ public:
 
     sRect GetDesktopRect() override { return desktop; }
     void SetDesktopSize(int32_t width, int32_t height) { desktop = {0, 0, width, height}; }
+    // No modes until a test offers some.
+    std::vector<sDisplayMode> GetDisplayModes() override { return displayModes; }
+    void SetDisplayModes(std::vector<sDisplayMode> modes) { displayModes = std::move(modes); }
 
     void SetScreenSaverActive(bool active) override { screenSaverActive = active; }
     bool IsScreenSaverActive() const override { return screenSaverActive; }
@@ -67,6 +71,7 @@ private:
     uint32_t powerSchemeId = 0;
     sPowerPolicy powerPolicy;
     std::vector<sMessageBoxCall> messageBoxes;
+    std::vector<sDisplayMode> displayModes;
 };
 
 } // namespace platform

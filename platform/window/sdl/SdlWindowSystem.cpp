@@ -60,6 +60,16 @@ sRect cSdlWindowSystem::GetDesktopRect() {
     return {0, 0, mode.w, mode.h};
 }
 
+std::vector<sDisplayMode> cSdlWindowSystem::GetDisplayModes() {
+    std::vector<sDisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h});
+    }
+    return modes;
+}
+
 void cSdlWindowSystem::SetScreenSaverActive(bool active) {
     if (active)
         SDL_EnableScreenSaver();

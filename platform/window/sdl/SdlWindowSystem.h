@@ -23,6 +23,7 @@ public:
     const char* DriverName() const;
 
     sRect GetDesktopRect() override;
+    std::vector<sDisplayMode> GetDisplayModes() override;
 
     void SetScreenSaverActive(bool active) override;
     bool IsScreenSaverActive() const override;

@@ -1,0 +1,31 @@
+#pragma once
+// Minimal: the game has no blocking message, no stored checkpoints and no front-end reload request
+// yet: those answer "none" and their steps do nothing.
+//
+// The game's side of the automation: scripts run in the game's script context, the pause, the
+// scene start and the mission's scene list go to the game object while it exists.
+#include "core/AutomationHost.h"
+
+class cScriptContext;
+
+class cGameAutomationHost : public cAutomationHost {
+public:
+    void RunScriptFile(const char* name) override;
+    void RunScript(const char* text) override;
+    eValue FindValue(const char* path) override;
+    bool IsBlockingMessageShown() override { return false; }
+    void CloseBlockingMessage() override {}
+    void TogglePause() override;
+    void SceneInit() override;
+    void SelectMissionScene(int32_t index) override;
+    void ReadCheckpointHeader() override {}
+    bool HasUsedCheckpoint() override { return false; }
+    void RequestFrontEndReload() override {}
+};
+
+// What the dotted path holds in the context's globals, for the automation's scene walk.
+cAutomationHost::eValue FindAutomationValue(cScriptContext& context, const char* path);
+
+// Hands the automation the game's side and the game's quit flag; the switch parser calls it before
+// it starts an automated run.
+void InstallGameAutomationHost();

@@ -1,0 +1,9 @@
+#include "platform/sound/SoundDevices.h"
+
+namespace platform {
+
+std::vector<std::string> ListSoundOutputDevices() {
+    return {};
+}
+
+} // namespace platform
