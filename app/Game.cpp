@@ -10,9 +10,11 @@
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
+#include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
+#include "render/MapSceneHandler.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -26,6 +28,7 @@
 #include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
+#include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "world/BuoyancyManager.h"
 #include "world/WorldOperator.h"
@@ -66,6 +69,8 @@ cScriptContext* GetGameScriptContext() {
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    for (size_t i = 0; i < players.size(); ++i)
+        players[i] = &ownPlayers[i];
     physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
     physicsScene = physics->CreateScene(Dyn::SceneDesc{});
     timedEntities = std::make_unique<MBuoyancyManager>();
@@ -90,6 +95,7 @@ GGame::~GGame() {
     g_TitleView.reset();
     DestroyDialogBoxScreen();
     DestroyBackgroundsScreen();
+    DestroySceneHandler();
     if (g_Game == this) g_Game = nullptr;
     DestroyRecursiveLock(lock);
 }
@@ -193,6 +199,7 @@ void GGame::OnInit() {
         atlases->Load("interface/textures/common.ats");
     }
     LoadPropertyLibrary();
+    if (!CSessionManager::Instance()) CreateSessionManager(this);
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();
     fpsDisplay->Create();
@@ -247,6 +254,7 @@ void GGame::Deinit() {
     helpLine.reset();
     scoring.reset();
     postMission.reset();
+    DestroyPlaneGlobals();
     DestroyShipGlobals();
     onInitDone = false;
     PrintMemoryStatistics("After GGame::deinit");

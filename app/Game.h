@@ -8,8 +8,8 @@
 //
 // Its code lies in several files: Game.cpp (construction, start-up and shut-down), GameStates.cpp
 // (the state requests), GameFrame.cpp (the frame and its input helpers), GameCommandLine.cpp,
-// GameTime.cpp, GameDraw.cpp and GameScene.cpp (loading, starting and ending a scene, the pause,
-// the player slots and the scene list).
+// GameTime.cpp, GameDraw.cpp, GameScene.cpp (loading, starting and ending a scene, the pause and
+// the scene list) and GameSlots.cpp (the game mode and the player slots).
 #include "app/AutomationCommands.h"
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
@@ -40,6 +40,7 @@
 
 class MMissionSave;
 class MBuoyancyManager;
+class MOnlinePlayer;
 class WorldOperator;
 namespace Dyn {
 class PhysicsSystem;
@@ -192,12 +193,6 @@ public:
     void SelectMissionScene(int32_t index);
     void ClearMissionScenes();
     void SetMissionName(const cString& key) { missionKey = key; }
-    void SetGameMode(int32_t mode, bool forced);
-    int32_t GetGameMode() const;
-    void ResetPlayerSlots();
-    PlayerRecord* AddSessionPlayer(bool entryFlag, const cString& name);
-    // The active record of the local player's slot, or null while the local slot is not 0 to 7.
-    PlayerRecord* LocalPlayerRecord() const;
     void UpdateScreens();
     void UpdateInGame();
     void HandlePlatformMessages() {}
@@ -209,6 +204,56 @@ public:
     float WorldTime() const;
     // Starts the scene's intro cut-scene and clears engineMovieDue.
     void StartSceneMovie();
+
+    // --- Game mode and player slots (GameSlots.cpp) ---
+    // Stores the mode (and its host copy); forced makes it count outside a session. In a session
+    // whose scene is read it assigns the parties of the eight slots. A mode outside 0 to 9 is
+    // ignored.
+    void SetGameMode(int32_t mode, bool forced);
+    // The effective mode: the stored one when forced or in a session; else 9 stays 9 and every
+    // other mode reads as single play (8).
+    int32_t GetGameMode() const;
+    const char* GetGameModeName() const;
+    // Points every slot at its own record, fills the own records from the scene's player entries
+    // (all computer players of party 0 without a scene), empties the session records and forgets
+    // the local slot.
+    void ResetPlayerSlots();
+    // Turns the own records' slot kinds 3 into 1 for island capture (the stored mode), 1 into 3
+    // for the other modes.
+    void UpdateSlotTypesForMode();
+    // Takes the first free session record; null when all eight are used.
+    PlayerRecord* AddSessionPlayer(bool entryFlag, MOnlinePlayer* onlinePlayer, const cString& name,
+                                   const cString& secondName, uint32_t valueA, uint32_t valueB, bool flagA, bool flagB,
+                                   int32_t valueC);
+    // Fills session record index (0 to 7; others are ignored).
+    void SetSessionPlayer(int32_t index, const cString& name, const cString& secondName, uint32_t valueA,
+                          uint32_t valueB, bool flagA, bool flagB, int32_t valueC, const uint32_t (&identity)[4]);
+    // The record becomes the slot's active record and takes the slot's party and race.
+    void BindSessionPlayer(PlayerRecord* record, int32_t slot);
+    // The slot shows its own record again.
+    void UnbindSessionPlayer(int32_t slot);
+    // The active record of the first slot whose name equals text (case matters), or null.
+    PlayerRecord* FindPlayerByName(const char* text) const;
+    // Participants of party 0 and of party 1 among the active records.
+    void CountPlayersByParty(int32_t& party0, int32_t& party1) const;
+    // During a scene: the record's party (0 or 1) has fewer than two participants.
+    bool IsPartyShort(const PlayerRecord* record) const;
+    // Quitting now ends the session for everyone: always on a host, on a client when its party
+    // would be left short.
+    bool WillQuitEndSession() const;
+    bool HasLocalPlayerSlot() const { return localPlayer >= 0 && localPlayer < kSlots; }
+    void SetLocalPlayerSlot(int32_t slot) { localPlayer = slot; }
+    // The active user is signed in online and may play multiplayer.
+    static bool HasMultiplayerPrivilege();
+    // The active record of the local player's slot, or null while the local slot is not 0 to 7.
+    PlayerRecord* LocalPlayerRecord() const;
+
+    // --- Services (GameServices.cpp) ---
+    // The campaign of the selected scene, by its path: 1 IJN, 2 USN, 3 training grounds, 4
+    // multiplayer; 0 for any other path and without a selected scene.
+    int32_t GetCampaign() const;
+    // One of the team modes other than island capture runs and its support-manager screen is busy.
+    bool IsModeScreenBusy() const;
 
     // --- Access ---
     MPlayerProfile& Profile() { return profile; }

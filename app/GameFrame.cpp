@@ -174,8 +174,8 @@ void GGame::HandlePauseInput() {
     if (session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
 
     cInputActionMap* input = GetInputManager();
-    const bool mapSelect =
-        input->IsNewlyPressed(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 && !spectating;
+    const bool mapSelect = input->IsNewlyPressed(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&
+                           !spectating && !IsModeScreenBusy();
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
     if (!mapSelect && input->IsNewlyPressed(kPauseAction) && dialogFree) {

@@ -1,7 +1,7 @@
 // The game object's scene operations in their first form: loading a mission into state 12, starting
-// it on a press, ending and terminating it, the pause, full-screen movies, the close request, the
-// player slots and the scene list. Each operation marked "Minimal:" does only what the states need
-// until the world, the mission scripts and the in-game screens exist.
+// it on a press, ending and terminating it, the pause, full-screen movies, the close request and the
+// scene list. Each operation marked "Minimal:" does only what the states need until the world, the
+// mission scripts and the in-game screens exist.
 #include "app/Game.h"
 
 #include "app/MissionSave.h"
@@ -46,12 +46,6 @@ cString ShortSceneName(const cString& path) {
     return path.Mid(start, end - start);
 }
 
-void CopyName(char (&target)[32], const cString& name) {
-    const size_t n = std::min(static_cast<size_t>(name.Length()), sizeof(target) - 1);
-    std::memcpy(target, name.CStr(), n);
-    target[n] = '\0';
-}
-
 } // namespace
 
 // Minimal: the world, the scene file, the mission script and its stage hooks, the managers and the
@@ -64,7 +58,7 @@ void GGame::LoadScene() {
     session.ResetForScene();
     if (session.Mode() == MMultiPlayer::kModeNone) {
         ResetPlayerSlots();
-        if (PlayerRecord* local = AddSessionPlayer(false, profile.Name())) {
+        if (PlayerRecord* local = AddSessionPlayer(false, nullptr, profile.Name(), cString(), 0, 0, false, false, 0)) {
             local->team = 0;
             local->party = ownPlayers[0].party;
         }
@@ -312,72 +306,6 @@ void GGame::SelectMissionScene(int32_t index) {
 void GGame::ClearMissionScenes() {
     scenes.clear();
     currentScene = nullptr;
-}
-
-// Minimal: the parties of the slots are not assigned in a session.
-void GGame::SetGameMode(int32_t mode, bool forced) {
-    gameMode = mode;
-    requestedGameMode = mode;
-    gameModeFlag = forced;
-}
-
-int32_t GGame::GetGameMode() const {
-    if (gameModeFlag || session.Mode() != MMultiPlayer::kModeNone) return gameMode;
-    return gameMode == 9 ? 9 : 8;
-}
-
-// Minimal: without world parameters every own record is a computer player of party and race 0.
-void GGame::ResetPlayerSlots() {
-    for (int32_t i = 0; i < kSlots; ++i) {
-        PlayerRecord& own = ownPlayers[static_cast<size_t>(i)];
-        players[static_cast<size_t>(i)] = &own;
-        own.used = true;
-        own.computer = true;
-        own.computerOn = true;
-        own.ready = false;
-        own.present = true;
-        own.count = -3;
-        own.done = false;
-        own.slotIndex = i;
-        own.boundSlot = i;
-        own.party = 0;
-        own.race = 0;
-        own.sessionValue = 0;
-        own.name[0] = '\0';
-        own.secondName[0] = '\0';
-
-        PlayerRecord& record = sessionPlayers[static_cast<size_t>(i)];
-        record.used = false;
-        record.computer = false;
-        record.computerOn = false;
-        record.ready = false;
-        record.present = true;
-        record.count = -3;
-        record.done = false;
-        record.slotIndex = i;
-        record.boundSlot = -1;
-        record.slotKind = 3;
-        record.sessionValue = 0;
-    }
-    localSessionPlayer = -1;
-    localPlayer = -1;
-}
-
-PlayerRecord* GGame::AddSessionPlayer(bool entryFlag, const cString& name) {
-    for (PlayerRecord& record : sessionPlayers) {
-        if (record.used) continue;
-        record.entryFlag = entryFlag;
-        record.used = true;
-        record.joined = false;
-        CopyName(record.name, name);
-        return &record;
-    }
-    return nullptr;
-}
-
-PlayerRecord* GGame::LocalPlayerRecord() const {
-    if (localPlayer < 0 || localPlayer >= kSlots) return nullptr;
-    return players[static_cast<size_t>(localPlayer)];
 }
 
 // Minimal: the online overlay's reduced update is not built; every screen is updated.

@@ -8,6 +8,7 @@
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "online/SessionManager.h"
 #include "render/Renderer.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
@@ -219,7 +220,9 @@ void GGame::EnterMultiplayerMenu() {
         g_MultiMenuView->Init();
         RunScriptChunk(kCollectGarbage);
     }
-    g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
+    // A join in progress keeps the screens that lead to it.
+    const CSessionManager* sessionManager = CSessionManager::Instance();
+    if (!(sessionManager && sessionManager->joining)) g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
     g_MultiMenuView->Activate();
     if (session.skirmish) {
         g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);

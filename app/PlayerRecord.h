@@ -1,15 +1,15 @@
 #pragma once
-// Minimal: the fields that the game object's slot operations read and write; the session's and the
-// lobby's own fields (the online player, its identity and its states) come with the session.
-//
 // One player of a match: the game object keeps eight of its own (one per slot, filled from the
 // scene) and eight for the session's players; each slot points at its active record.
 #include <cstdint>
+
+class MOnlinePlayer;
 
 struct PlayerRecord {
     // A used record that is not played by the computer.
     bool IsHuman() const { return used && !computer; }
     bool IsActiveComputer() const { return used && computer && computerOn; }
+    // Takes part in the match: a human, or a computer player that is switched on.
     bool IsParticipant() const { return used && (!computer || computerOn); }
 
     bool used = false;
@@ -32,7 +32,16 @@ struct PlayerRecord {
     // 1 or 3 as the slot types of the game modes go; 3 after a session record's reset.
     int32_t slotKind = 3;
     int32_t sessionValue = 0;
+    // The session's object of the player; null for computer slots.
+    MOnlinePlayer* onlinePlayer = nullptr;
     int32_t valueC = 0;
     char name[32] = {};
     char secondName[8] = {};
+    // The player's online-service id.
+    uint32_t playerIdLow = 0;
+    uint32_t playerIdHigh = 0;
+    bool flagB = false;
+    bool flagA = false;
+    // Copied from the online player's identity data; zeros without it.
+    uint32_t identity[4] = {};
 };

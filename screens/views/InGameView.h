@@ -1,13 +1,14 @@
 #pragma once
-// Minimal: the view's flags, its requested interface and its scene-start screen; it lacks the
-// in-game screens, the camera (its camera is the origin with no rotation) and the entity that an
-// interface is about.
+// Minimal: the view's flags, its requested interface, its scene-start and support-manager screens;
+// it lacks the other in-game screens, the camera (its camera is the origin with no rotation) and
+// the entity that an interface is about.
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "screens/SceneInit.h"
+#include "screens/SupportManager.h"
 #include "screens/View.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     bool pauseRequest = false;
     // The scene-start screen, while a loaded scene waits for the start.
     std::unique_ptr<GISceneInit> sceneStartScreen;
+    // The support-manager screen of the team modes.
+    std::unique_ptr<GISupportManager> supportManager;
 };
 
 extern std::unique_ptr<GVInGame> g_InGameView;

@@ -1,0 +1,5 @@
+#include "ai/AiRegistry.h"
+
+cAiRegistry* GetAiRegistry() {
+    return cAiRegistry::GetOrCreate();
+}

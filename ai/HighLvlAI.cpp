@@ -1,0 +1,5 @@
+#include "ai/HighLvlAI.h"
+
+HighLvlAI* GetHighLvlAI() {
+    return HighLvlAI::GetOrCreate();
+}

@@ -1,0 +1,5 @@
+#include "app/GameHelper.h"
+
+cGameHelper* GetGameHelper() {
+    return cGameHelper::GetOrCreate();
+}

@@ -1,0 +1,5 @@
+#include "environment/EffectLibrary.h"
+
+cEffectLibrary* GetEffectLibrary() {
+    return cEffectLibrary::GetOrCreate();
+}

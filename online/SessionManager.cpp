@@ -1,0 +1,7 @@
+#include "online/SessionManager.h"
+
+CSessionManager* CreateSessionManager(GGame* game) {
+    if (CSessionManager* existing = CSessionManager::Instance()) return existing;
+    // The registry owns the manager from its construction on.
+    return new CSessionManager(game);
+}

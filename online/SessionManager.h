@@ -1,0 +1,31 @@
+#pragma once
+// Minimal: the joining flag and the notice of a changed player list (counted); it lacks the online
+// sessions, searches, match settings and the statistics queue.
+//
+// The online session manager: the one object through which the game and the multiplayer session
+// use the online session layer. The game object's initialisation creates it (CreateSessionManager).
+#include "core/RegisteredSingleton.h"
+
+#include <cstdint>
+
+class GGame;
+
+class CSessionManager : public cRegisteredSingleton<CSessionManager> {
+public:
+    explicit CSessionManager(GGame* game) : game(game) {}
+    ~CSessionManager() override = default;
+
+    // A session player record changed.
+    virtual void OnPlayerListChanged() { ++playerListChanges; }
+    int32_t PlayerListChanges() const { return playerListChanges; }
+
+    // Set while a join is in progress, cleared when the client link has joined.
+    bool joining = false;
+
+private:
+    GGame* game;
+    int32_t playerListChanges = 0;
+};
+
+// Creates the session manager for the game when it does not exist; returns it.
+CSessionManager* CreateSessionManager(GGame* game);
