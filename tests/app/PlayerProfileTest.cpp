@@ -595,7 +595,9 @@ TEST_F(PlayerProfileStorageTest, DamagedProfileFilesFailCleanlyToANewPlayer) {
         profile.Load("Ann", CountCall);
         EXPECT_EQ(profile.HasStorageName(), c.loads) << c.what;
         EXPECT_EQ(host.dialogs.empty(), c.loads) << c.what;
-        if (!c.loads) EXPECT_EQ(host.dialogs, Texts{"globals.loadfailed"}) << c.what;
+        if (!c.loads) {
+            EXPECT_EQ(host.dialogs, Texts{"globals.loadfailed"}) << c.what;
+        }
         EXPECT_EQ(profile.difficulty, std::string(c.what) == "a valid text" ? 2 : c.loads ? 0 : 1) << c.what;
     }
     EXPECT_EQ(Callbacks(), 7);

@@ -148,7 +148,9 @@ TEST_F(WorldPassesTest, ThePassesRunInOrderAndEachListAfterTheOneBefore) {
     std::map<int32_t, uint64_t> stepAt;
     for (const auto& e : trace.events) {
         if (e.pass == 1) stepAt[e.node] = e.sequence;
-        if (e.pass == 4) EXPECT_LT(stepAt.at(e.node), e.sequence);
+        if (e.pass == 4) {
+            EXPECT_LT(stepAt.at(e.node), e.sequence);
+        }
     }
 }
 

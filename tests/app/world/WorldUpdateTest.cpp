@@ -214,7 +214,9 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
                               stamps.deleted};
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_NE(order[i], 0u) << "item " << i << " did not run";
-        if (i > 0) EXPECT_LT(order[i - 1], order[i]) << "item " << i;
+        if (i > 0) {
+            EXPECT_LT(order[i - 1], order[i]) << "item " << i;
+        }
     }
     // Hits are delivered after the tickers and again after the session block.
     EXPECT_EQ(stamps.hitsBeforeTicker, 0);
