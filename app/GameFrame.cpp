@@ -4,6 +4,8 @@
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
 
+#include "app/EffectRegistry.h"
+
 #include "world/WorldOperator.h"
 
 #include "core/AppClock.h"
@@ -138,6 +140,8 @@ void GGame::OnMove(float time) {
             UpdateInGame();
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
+            // The registry exists from the first effect on; there is no scene camera yet.
+            if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, nullptr);
             if (worldObjects) worldObjects->MarkDeadForDeletion();
             PlayPostMissionMovie();
         }

@@ -4,6 +4,8 @@
 // mission scripts and the in-game screens exist.
 #include "app/Game.h"
 
+#include "app/EffectRegistry.h"
+
 #include "app/MissionSave.h"
 #include "app/world/WorldClock.h"
 #include "world/WorldOperator.h"
@@ -180,6 +182,7 @@ void GGame::SceneTerm() {
     if (devices) devices->PollAll();
     g_InGameView.reset();
     worldObjects.reset();
+    if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     SetWorldTime(0.0f);
     for (cDrawCallback* callback : drawCallbacks)
         callback->Release();

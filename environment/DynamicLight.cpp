@@ -1,0 +1,11 @@
+#include "environment/DynamicLight.h"
+
+#include "app/EffectRegistry.h"
+
+cDynamicLight::cDynamicLight() {
+    GetEffectRegistry()->AddLight(this);
+}
+
+cDynamicLight::~cDynamicLight() {
+    if (cEffectRegistry* registry = cEffectRegistry::Instance()) registry->RemoveLight(this);
+}

@@ -1,0 +1,5 @@
+#include "environment/EffectLock.h"
+
+cEffectLock* GetEffectLock() {
+    return cEffectLock::GetOrCreate();
+}

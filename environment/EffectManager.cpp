@@ -1,0 +1,5 @@
+#include "environment/EffectManager.h"
+
+cEffectManager* GetEffectManager() {
+    return cEffectManager::GetOrCreate();
+}
