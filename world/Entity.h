@@ -45,6 +45,8 @@ public:
     virtual void Save(cPropertySink& writer) const;
     // Copies the local matrix and marks the cached matrices of the entity and its subtree stale.
     virtual void SetLocalMatrix(const cMatrix4& matrix);
+    // Settles an entity that was created and given its matrix in code rather than by a scene file.
+    virtual void Place() {}
 
     // Active, and neither dead, detached nor killed: alive in the game.
     bool CheckStateFlags() const { return active && !deadMeat && !detached && !killed; }
