@@ -49,7 +49,9 @@ TEST(ScreenProjection, BehindTheEyeIsNeverVisibleButStillProjected) {
     for (int32_t mode = 0; mode < 5; ++mode) {
         cVector3 out;
         EXPECT_EQ(WorldToScreen(BehindView(), {0.5f, 0.5f, 0.5f}, out, mode, false), 0u) << mode;
-        if (mode == 4) EXPECT_EQ(out, (cVector3{-0.5f, -0.5f, -0.5f}));
+        if (mode == 4) {
+            EXPECT_EQ(out, (cVector3{-0.5f, -0.5f, -0.5f}));
+        }
     }
 }
 
