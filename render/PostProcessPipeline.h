@@ -1,11 +1,12 @@
 #pragma once
-// Minimal: the focus hook, the option settings it is given and a count of the frames it finished;
-// it lacks the render targets, the effect chain and the drawing that the settings steer, so it
-// renders no scene.
+// Minimal: the focus hook, the option settings and depth-of-field values it is given and a count of
+// the frames it finished; it lacks the render targets, the effect chain and the drawing that the
+// settings steer, so it renders no scene.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
 #include "core/RegisteredSingleton.h"
+#include "core/view/FocusControl.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@
 // the options' flag into it.
 extern bool g_FloatTargets;
 
-class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline> {
+class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline>, public cDepthOfFieldSink {
 public:
     cPostProcessPipeline() = default;
     ~cPostProcessPipeline() override = default;
@@ -31,6 +32,11 @@ public:
     void RebuildTargets(int32_t width, int32_t height);
     void SetFloatTargets(bool enabled) { floatTargets = enabled; }
     void SetOldFilmEffect(int32_t value) { oldFilmEffect = value; }
+    // The depth of field; off with all values 0.
+    void SetDepthOfField(bool on, float nearDistance, float focusDistance, float farDistance, float strength,
+                         bool lastFlag) override {
+        depthOfField = {on, nearDistance, focusDistance, farDistance, strength, lastFlag};
+    }
 
     bool IsMotionBlurOn() const { return motionBlur; }
     int32_t Antialias() const { return antialias; }
@@ -39,6 +45,16 @@ public:
     int32_t TargetWidth() const { return targetWidth; }
     int32_t TargetHeight() const { return targetHeight; }
     int32_t TargetRebuilds() const { return targetRebuilds; }
+
+    struct SDepthOfField {
+        bool on = false;
+        float nearDistance = 0.0f;
+        float focusDistance = 0.0f;
+        float farDistance = 0.0f;
+        float strength = 0.0f;
+        bool lastFlag = false;
+    };
+    const SDepthOfField& DepthOfField() const { return depthOfField; }
 
 private:
     bool motionBlur = false;
@@ -49,4 +65,5 @@ private:
     int32_t targetHeight = 0;
     int32_t targetRebuilds = 0;
     int32_t framesEnded = 0;
+    SDepthOfField depthOfField;
 };

@@ -99,6 +99,11 @@ public:
     // The texture memory limit in bytes.
     void SetMemoryLimit(uint32_t bytes) { memoryLimit = bytes; }
     uint32_t MemoryLimit() const { return memoryLimit; }
+
+    // A byte setting that a unit's drawing changes for the length of its draw call
+    // (cRendererSettingScope).
+    uint8_t DrawSetting() const { return drawSetting; }
+    void SetDrawSetting(uint8_t value) { drawSetting = value; }
     const cString& LastCaptureName() const { return lastCaptureName; }
     uint32_t FramesCaptured() const { return framesCaptured; }
 
@@ -126,4 +131,5 @@ private:
     uint32_t memoryLimit = 1073741824u;
     cString lastCaptureName;
     uint32_t framesCaptured = 0;
+    uint8_t drawSetting = 0;
 };
