@@ -2,6 +2,7 @@
 
 #include "script/ScriptEntityCallbacks.h"
 #include "script/ScriptFunctionNames.h"
+#include "script/ScriptValue.h"
 
 extern "C" {
 #include <lua.h>
@@ -51,7 +52,10 @@ struct sKeyLists {
             for (const sKey& key : *list)
                 step(key);
     }
-    static bool IsIntegral(lua_Number n) { return n == std::floor(n) && n >= -2147483648.0 && n <= 2147483647.0; }
+    static bool IsIntegral(lua_Number n) {
+        int32_t whole = 0;
+        return ToWholeNumber(n, whole);
+    }
 };
 
 sKey NameKey(const char* name) {
@@ -72,8 +76,8 @@ void PushKey(lua_State* L, const sKey& key) {
 std::string Segment(const sKey& key) {
     if (key.isString) return "|" + key.text;
     char digits[400];
-    if (sKeyLists::IsIntegral(key.number))
-        std::snprintf(digits, sizeof digits, "|#%d", static_cast<int>(key.number));
+    if (int32_t whole = 0; ToWholeNumber(key.number, whole))
+        std::snprintf(digits, sizeof digits, "|#%d", whole);
     else
         std::snprintf(digits, sizeof digits, "|#%f", static_cast<double>(key.number));
     return digits;

@@ -140,12 +140,14 @@ bool cScriptValue::IsInteger() const {
     return value == std::trunc(value);
 }
 
-bool cScriptValue::GetWholeNumber(int32_t& out) const {
-    if (!IsNumber()) return false;
-    const double value = lua_tonumber(State(), index);
+bool ToWholeNumber(double value, int32_t& out) {
     if (value != std::floor(value) || value < INT32_MIN || value > INT32_MAX) return false;
     out = static_cast<int32_t>(value);
     return true;
+}
+
+bool cScriptValue::GetWholeNumber(int32_t& out) const {
+    return IsNumber() && ToWholeNumber(lua_tonumber(State(), index), out);
 }
 
 bool cScriptValue::Equals(const char* text) const {

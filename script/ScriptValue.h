@@ -25,6 +25,10 @@ struct cScriptName {
     cScriptName(const cString& name) : text(name.CStr()) {}
 };
 
+// The one rule for a number used as a whole-number key: an exact whole value within 32 bits
+// (2.5 or 2^31 are not, and no float narrowing decides it).
+bool ToWholeNumber(double value, int32_t& out);
+
 class cScriptValue {
 public:
     static constexpr int32_t kKindEmpty = 0;
