@@ -7,7 +7,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "core/random/RandomThreads.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 #include "world/SceneLoader.h"
 #include "world/WorldParams.h"
 

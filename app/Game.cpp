@@ -31,7 +31,7 @@
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "world/BuoyancyManager.h"
-#include "world/WorldOperator.h"
+#include "world/entity/WorldOperator.h"
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 
 #include "app/EffectRegistry.h"
 
-#include "world/WorldOperator.h"
+#include "world/entity/WorldOperator.h"
 
 #include "core/AppClock.h"
 #include "core/Profiler.h"

@@ -8,7 +8,7 @@
 
 #include "app/MissionSave.h"
 #include "app/world/WorldClock.h"
-#include "world/WorldOperator.h"
+#include "world/entity/WorldOperator.h"
 
 #include "core/window/Win32Window.h"
 #include "environment/TextureAtlasManager.h"

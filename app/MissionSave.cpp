@@ -13,8 +13,8 @@
 #include "script/ScriptTableText.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
-#include "world/Entity.h"
-#include "world/WorldOperator.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 extern "C" {
 #include <lua.h>

@@ -1,6 +1,6 @@
 #include "world/SceneLoader.h"
 
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 MSceneLoader* GetSceneLoader() {
     return MSceneLoader::GetOrCreate();

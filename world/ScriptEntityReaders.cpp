@@ -4,7 +4,7 @@
 #include "script/ScriptArgReaders.h"
 #include "script/ScriptValue.h"
 #include "units/OrderTarget.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 bool IsScriptEntityOfType(const cScriptValue& value, int32_t typeCode) {
     return IsScriptEntity(value) && GetScriptEntity(value)->IsType(typeCode);

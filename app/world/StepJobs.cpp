@@ -2,7 +2,7 @@
 
 #include "app/world/PriorityList.h"
 #include "app/world/WorldClock.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "physics/PhysicsScene.h"
 #include "units/ReconLevels.h"
 #include "world/BuoyancyManager.h"
-#include "world/Entity.h"
-#include "world/GameEntity.h"
-#include "world/WorldOperator.h"
+#include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include "app/world/WorldClock.h"
 #include "app/world/WorldUpdate.h"
 #include "core/thread/WorkerPool.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 #include <benchmark/benchmark.h>
 

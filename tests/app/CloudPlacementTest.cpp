@@ -1,6 +1,6 @@
 #include "app/CloudPlacement.h"
 
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 #include "world/SceneLoader.h"
 #include "world/WorldParams.h"
 

@@ -3,8 +3,8 @@
 #include "app/Game.h"
 #include "app/world/WorldClock.h"
 #include "support/ProfileStorage.h"
-#include "world/Entity.h"
-#include "world/WorldOperator.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 

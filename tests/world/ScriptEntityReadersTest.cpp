@@ -3,7 +3,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/OrderTarget.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 

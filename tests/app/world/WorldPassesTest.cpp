@@ -4,7 +4,7 @@
 #include "app/world/WorldUpdate.h"
 #include "core/helpers/CallCounter.h"
 #include "core/thread/WorkerPool.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "script/ScriptState.h"
 #include "units/ReconLevels.h"
 #include "world/BuoyancyManager.h"
-#include "world/Entity.h"
-#include "world/GameEntity.h"
-#include "world/WorldOperator.h"
+#include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/GameEntity.h"
+#include "world/entity/GameEntity.h"
 
 void SGameEntity::UpdateThinkTimers(float dt) {
     thinkTimerPasses.Record();

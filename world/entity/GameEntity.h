@@ -3,7 +3,7 @@
 // script table, the think functions, the roles and the script entity list are not there yet.
 //
 // The entity that scripts and the network can address.
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 class SGameEntity : public SEntity {
 public:

@@ -1,7 +1,7 @@
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 #include "core/properties/PropertySink.h"
-#include "world/WorldOperator.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "world/WorldOperator.h"
+#include "world/entity/WorldOperator.h"
 
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "world/WorldOperator.h"
-#include "world/Entity.h"
+#include "world/entity/WorldOperator.h"
+#include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 
