@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
+. tools/ccache-env.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDECK_TESTS=OFF >/dev/null
 cmake --build build/release --target vardeck
 program="$PWD/build/release/vardeck"

@@ -7,6 +7,7 @@
 #include "platform/process/InstanceLock.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
+#include "TestPaths.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,18 @@ struct sRunResult {
     std::string errors;
 };
 
+// The program prints its command line once its quit-signal handlers are in place.
+constexpr const char* kRunningSign = "Command line: ";
+// Generous bounds: a busy machine may take long to start a sanitizer build; only a hang fails.
+constexpr auto kStartBound = std::chrono::seconds(60);
+constexpr auto kEndBound = std::chrono::seconds(60);
+
 // Starts the program in folder (empty: the test's own) with extra environment values (a value of
-// null removes the name) and its standard error in a file. With terminateAfter set, the program
-// must still run after that time and is then sent SIGTERM; otherwise it must end by itself.
-// Either way it must end within ten seconds.
+// null removes the name) and its standard error in a file. With terminateWhenRunning, the program
+// must not end by itself before it shows that it runs, and is then sent SIGTERM; otherwise it must
+// end by itself.
 sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder,
-                      std::chrono::milliseconds terminateAfter = std::chrono::milliseconds(0)) {
+                      bool terminateWhenRunning = false) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -75,16 +82,22 @@ sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& fold
         return result;
     }
     int status = 0;
-    if (terminateAfter.count() > 0) {
-        std::this_thread::sleep_for(terminateAfter);
-        if (waitpid(pid, &status, WNOHANG) != 0) {
-            result.status = -3; // ended before it was asked to
-            result.errors = output.Read("stderr.txt");
-            return result;
+    if (terminateWhenRunning) {
+        const auto started = std::chrono::steady_clock::now();
+        while (output.Read("stderr.txt").find(kRunningSign) == std::string::npos) {
+            if (waitpid(pid, &status, WNOHANG) != 0 || std::chrono::steady_clock::now() - started > kStartBound) {
+                result.status = -3; // ended, or never showed that it runs
+                result.errors = output.Read("stderr.txt");
+                if (result.errors.find(kRunningSign) == std::string::npos) kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         kill(pid, SIGTERM);
     }
-    for (int i = 0; i < 1000; ++i) {
+    const auto waitFrom = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - waitFrom < kEndBound) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             result.errors = output.Read("stderr.txt");
@@ -103,7 +116,7 @@ const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
 } // namespace
 
 TEST(VardeckSmokeTest, HeadlessProgramRunsFramesAndEndsCleanlyOnSigterm) {
-    EXPECT_EQ(RunProgram({{"VARDECK_HEADLESS", "1"}}, "", std::chrono::seconds(1)).status, 0);
+    EXPECT_EQ(RunProgram({{"VARDECK_HEADLESS", "1"}}, "", true).status, 0);
 }
 
 TEST(VardeckSmokeTest, WithoutADisplayItDrawsThroughTheOffscreenDriver) {
@@ -115,7 +128,7 @@ TEST(VardeckSmokeTest, WithoutADisplayItDrawsThroughTheOffscreenDriver) {
                           {"SDL_VIDEODRIVER", nullptr},
                           {"XDG_RUNTIME_DIR", runtime.Path().c_str()},
                           {"ASAN_OPTIONS", "detect_leaks=0"}},
-                         "", std::chrono::seconds(1))
+                         "", true)
                   .status,
               0);
 }

@@ -49,6 +49,7 @@
 #include "script/ScriptValue.h"
 #include "script/WaitForSaveData.h"
 #include "support/StreamArchiveBytes.h"
+#include "TestPaths.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
 #include "world/DecalManager.h"

@@ -3,6 +3,7 @@
 #include "core/AutomationScreen.h"
 #include "core/SingletonRegistry.h"
 #include "support/DebugLogCapture.h"
+#include "TestPaths.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
