@@ -206,8 +206,8 @@ void GGame::LoadFrontEnd() {
 }
 
 void GGame::GrantEarlierGameAward() {
-    // The folder test creates the earlier game's save folder in a documents folder that has its
-    // parent; a profile that holds the award already never gets that far.
+    // The folder test creates the earlier game's save folder when only its parent exists, so a
+    // profile that holds the award already never gets that far.
     if (profile.awards.count(cString(kEarlierGameAward)) != 0 || !MScoring::HasEarlierGameSaveFolder()) return;
     const MAchievements* achievements = GetAchievements();
     const int32_t id = achievements ? achievements->GetOnlineId(cString(kEarlierGameAward)) : 0;
