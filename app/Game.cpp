@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
+#include "core/SizeClassPool.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -78,6 +79,9 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 }
 
 GGame::~GGame() {
+    // From here on small blocks released by the teardown are dropped rather than recycled: the
+    // pools may go before the objects that still hold their blocks.
+    SetMemoryShuttingDown();
     worldObjects.reset();
     session.Shutdown();
     scenes.clear();

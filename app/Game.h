@@ -9,7 +9,8 @@
 // Its code lies in several files: Game.cpp (construction, start-up and shut-down), GameStates.cpp
 // (the state requests), GameFrame.cpp (the frame and its input helpers), GameCommandLine.cpp,
 // GameTime.cpp, GameDraw.cpp, GameScene.cpp (loading, starting and ending a scene, the pause and
-// the scene list) and GameSlots.cpp (the game mode and the player slots).
+// the scene list), GameSlots.cpp (the game mode and the player slots) and GamePlatformWatch.cpp
+// (the online platform's messages).
 #include "app/AutomationCommands.h"
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
@@ -120,6 +121,9 @@ public:
     void ProcessStateRequests();
     void LoadFrontEnd();
     void EnterTitle();
+    // The earlier game's award for players who kept its saves, once per profile: queued for upload
+    // when it has an online id and a user is signed in, and recorded in the profile.
+    void GrantEarlierGameAward();
     // To the title: through the termination when a scene runs, else at once.
     void LeaveToTitle();
     void EnterMultiplayerMenu();
@@ -195,7 +199,8 @@ public:
     void SetMissionName(const cString& key) { missionKey = key; }
     void UpdateScreens();
     void UpdateInGame();
-    void HandlePlatformMessages() {}
+    // Watches the online platform: a changed signed-in profile goes back to the title.
+    void HandlePlatformMessages();
     void WriteOnlineStats() {}
     void UpdatePresence() {}
     void MultiInterfaceUpdate() {}
@@ -346,6 +351,8 @@ public:
     // What the game advances by in this frame; 0 while paused.
     float gameFrameTime = 0.0f;
     bool presenceSet = true;
+    // The online layer's active user when the title was last entered (1: none).
+    int32_t titleUser = 1;
     cString commandLine;
     std::list<cDrawCallback*> drawCallbacks;
     bool moviePlaying = false;

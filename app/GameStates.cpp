@@ -4,11 +4,13 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 
+#include "app/Achievements.h"
 #include "core/DebugLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "online/SessionManager.h"
+#include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
@@ -27,6 +29,10 @@ constexpr int32_t kMultiMainMenuInterface = 16;
 constexpr int32_t kEndSceneAction = 8;
 constexpr float kPostMissionStart = 1000.0f;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
+// The award of players who kept saves of the earlier game, granted when the front end loads.
+constexpr const char* kEarlierGameAward = "GA_HM";
+constexpr int32_t kFirstOnlineAchievement = 1;
+constexpr int32_t kLastOnlineAchievement = 99;
 
 } // namespace
 
@@ -110,6 +116,8 @@ bool GGame::TerminateScene() {
         } else if (session.Mode() == MMultiPlayer::kModeClient && g_MultiMenuView) {
             g_MultiMenuView->PopToAnchor();
         }
+    } else if (!leftSession) {
+        if (CSessionManager* sessionManager = CSessionManager::Instance()) sessionManager->OnSinglePlayerGameEnded();
     }
     SceneTerm();
 
@@ -191,17 +199,36 @@ void GGame::LoadFrontEnd() {
     g_MainMenuView->Refresh();
     SetState(kStateFrontEnd);
 
+    GrantEarlierGameAward();
     loading->Hide();
     if (session.deferredLeave) session.SetMode(MMultiPlayer::kModeNone);
     session.deferredLeave = false;
 }
 
+void GGame::GrantEarlierGameAward() {
+    // The folder test creates the earlier game's save folder when only its parent exists, so a
+    // profile that holds the award already never gets that far.
+    if (profile.awards.count(cString(kEarlierGameAward)) != 0 || !MScoring::HasEarlierGameSaveFolder()) return;
+    const MAchievements* achievements = GetAchievements();
+    const int32_t id = achievements ? achievements->GetOnlineId(cString(kEarlierGameAward)) : 0;
+    XenonSystemManager* online = XenonSystemManager::Instance();
+    if (id >= kFirstOnlineAchievement && id <= kLastOnlineAchievement && online && online->IsActive() &&
+        online->IsSignedIn())
+        online->QueueAchievement(static_cast<uint32_t>(id));
+    profile.RaiseAward(cString(kEarlierGameAward), 1);
+}
+
 void GGame::EnterTitle() {
     SetMenuPresence();
     session.skirmish = false;
+    XenonSystemManager* online = XenonSystemManager::Instance();
+    titleUser = online ? online->GetActiveUserIndex() : XenonSystemManager::kNoUser;
     if (state != kStateTitle) {
         ClearStateRequests();
         LeaveToTitle();
+        // No invitation waits in this version (invitations come with the online sessions), so the
+        // online layer itself hears that the title is shown: its sign-in starts again there.
+        if (online) online->ChangeState();
     }
 }
 
@@ -251,6 +278,9 @@ void GGame::SelectNextScene() {
 void GGame::ReturnToTitleScreen() {
     EndScene(false);
     SceneTerm();
+    // The scene is terminated here and now: the termination that EndScene queued, or anything else
+    // still waiting, would take the game on to the front end instead of the title.
+    ClearStateRequests();
     g_MultiMenuView.reset();
     g_OptionsView.reset();
     g_MainMenuView.reset();

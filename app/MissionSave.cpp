@@ -239,19 +239,22 @@ void MMissionSave::RestoreEntityFrame(SEntity* entity, int32_t key) {
 }
 
 void MMissionSave::FinishRestore() {
+    if (!g_Game) return;
     cScriptContext* game = GetGameScriptContext();
     lua_State* L = game ? game->State() : nullptr;
-    if (!L || !g_Game) return;
-    {
+    MScoreRecord* record = g_Game->GetActivePlayerRecord();
+    // Without a script state there is no saved text to read, but the mission still goes on at the
+    // record's difficulty from world time 0.
+    if (L && record) {
         const cScriptValue globals(game, cScriptValue::kKindGlobals, 0, false);
         cScriptTableVisitor reader(globals.Field(GetSaveDataTableName()));
-        if (MScoreRecord* record = g_Game->GetActivePlayerRecord()) {
-            reader.EnterTable(GetScoringTableName());
-            record->Read(reader, 2);
-            reader.LeaveTable();
-        }
+        reader.EnterTable(GetScoringTableName());
+        record->Read(reader, 2);
+        reader.LeaveTable();
     }
+    if (record) g_Game->Profile().difficulty = record->difficulty;
     SetWorldTime(0.0f);
+    if (!L) return;
     SaveTree::CollectFunctionNames(L);
     SaveTree::Restore(L);
     GetScriptFunctionNames()->Clear();

@@ -43,7 +43,8 @@ public:
     // Places every saved entity under its saved parent at its saved local frame, in key order.
     void RestoreHierarchy();
     void RestoreEntityFrame(SEntity* entity, int32_t key);
-    // Reads the score, restarts the world time, restores the script tables and drops _savedata.
+    // Reads the score and takes its difficulty as the game's, restarts the world time (these also
+    // without a script state), restores the script tables and drops _savedata.
     void FinishRestore();
 
     const cStringNoCaseMap<int32_t>& NameTable() const { return names; }

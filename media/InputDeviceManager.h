@@ -42,7 +42,8 @@ public:
     bool PollAnyPress() const;
     // Resets every present device.
     void ResetAll();
-    // The devices' timed step with the game frame time.
+    // The devices' timed step with the game frame time. Minimal: empty, as nothing here is timed
+    // until the devices are polled.
     void TimedStep(float time) {}
     // Polls every present device once.
     void PollAll() { ++polls; }

@@ -6,12 +6,14 @@
 void MScoreRecord::Write(cPropertySink& writer) const {
     writer.WriteField("play_time", cTypedValue::Float(playTime));
     if (missionCompleted != 0) writer.WriteField("mission_completed", cTypedValue::Int(missionCompleted));
+    writer.WriteField("difficulty", cTypedValue::Int(difficulty));
 }
 
 void MScoreRecord::Read(cPropertyVisitor& reader, int32_t profileVersion) {
     if (profileVersion < 2) return;
     reader.Read("play_time", cTypedRef::Float(&playTime));
     reader.ReadOr("mission_completed", cTypedRef::Int(&missionCompleted), cTypedValue::Int(0));
+    reader.ReadOr("difficulty", cTypedRef::Int(&difficulty), cTypedValue::Int(0));
 }
 
 bool IsBadgeCode(const cString& code) {

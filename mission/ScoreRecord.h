@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: the play time, the mission result and the award counters; it lacks the score maps, the
+// Minimal: the play time, the mission result, the difficulty and the award counters; it lacks the score maps, the
 // kills and losses, the statistics, the score totals and the rest of the saved form.
 //
 // Everything the game counts about one player in one mission. The scoring holds one per player;
@@ -15,7 +15,7 @@ class cPropertyVisitor;
 class MScoreRecord {
 public:
     // Writes the record's keyed values into the table the writer has open: "play_time" always,
-    // "mission_completed" only when it is not 0.
+    // "mission_completed" only when it is not 0, then "difficulty".
     void Write(cPropertySink& writer) const;
     // Reads the record from the reader's current table; a profile of a version below 2 holds no
     // records that can be read, and the record is left as it is.
@@ -25,6 +25,9 @@ public:
     float playTime = 0.0f;
     // Set by the mission script (0: not completed); in an accumulated record the completed plays.
     int32_t missionCompleted = 0;
+    // The difficulty the mission is played at (0 rookie, 1 regular, 2 veteran); a restored mission
+    // is played on at the difficulty it was saved with.
+    int32_t difficulty = 0;
     // Award and badge codes with their counters.
     cStringNoCaseMap<int32_t> awards;
 };

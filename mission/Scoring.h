@@ -23,6 +23,11 @@ public:
     float GetPlayTime() const { return playTime; }
     void SetPlayTime(float seconds) { playTime = seconds; }
 
+    // True when the player kept saves of the earlier game: its save folder in the documents folder
+    // exists already. The test creates that folder when only its parent exists, so it answers
+    // true from the second call on there.
+    static bool HasEarlierGameSaveFolder();
+
 private:
     MScoreRecord records[kPlayerCount];
     int32_t currentRecord = 0;

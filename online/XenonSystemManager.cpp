@@ -1,9 +1,13 @@
 #include "online/XenonSystemManager.h"
 
-// With no online service there are no notifications to handle.
-void XenonSystemManager::Update() {}
+#include <cstring>
+
+void XenonSystemManager::Update() {
+    PumpNotifications();
+}
 
 void XenonSystemManager::SetSignedInUser(const cString& name) {
+    if (IsSignedIn() && std::strcmp(userName.CStr(), name.CStr()) != 0) userChanged = true;
     userName = name;
     if (signInHook) signInHook();
 }

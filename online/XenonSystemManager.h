@@ -1,7 +1,8 @@
 #pragma once
-// Minimal: the overlay flag, an empty per-frame update, the signed-in player's name, the sign-in
-// hook and the multiplayer privilege; it lacks the sign-in interface, presence, notifications and
-// every online service.
+// Minimal: the overlay flag, the per-frame update with an empty notification pump, the signed-in
+// player's name, the sign-in hook, the user change, the achievement queue and the multiplayer
+// privilege; it lacks the sign-in interface, presence, invitations, the storage transfer, the
+// achievement upload and every online service.
 //
 // The online system manager, created by the application's Init. Its overlay (the online
 // service's guide) is never open in this version.
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class XenonSystemManager : public cRegisteredSingleton<XenonSystemManager> {
 public:
@@ -18,6 +20,8 @@ public:
 
     // Handles the online service's notifications and periodic status work.
     void Update();
+    // Drains the online service's notifications; the local service sends none.
+    void PumpNotifications() {}
     bool IsOverlayOpen() const { return overlayOpen; }
     // The signed-in player's name; empty while nobody is signed in.
     const cString& GetUserName() const { return userName; }
@@ -27,8 +31,21 @@ public:
     // The active user's sign-in state: 2 signed in online, 0 signed out.
     int32_t GetSigninState() const { return IsSignedIn() ? kSignedInOnline : 0; }
     static constexpr int32_t kSignedInOnline = 2;
+    // The index of the active local user: 0, or kNoUser while nobody is signed in.
+    int32_t GetActiveUserIndex() const { return IsSignedIn() ? 0 : kNoUser; }
+    static constexpr int32_t kNoUser = 1;
     // Signs the local player in under name (an empty name signs out) and calls the sign-in hook.
+    // Signing out, or in as someone else, is a change of the user that the game must answer.
     void SetSignedInUser(const cString& name);
+    // The signed-in user went away or changed since the last ChangeState.
+    bool IsProfileChanged() const { return userChanged; }
+    // Back to the start of the sign-in: the user change has been answered.
+    void ChangeState() { userChanged = false; }
+
+    // Queues an online achievement id for upload (callers pass ids 1 to 99, only while the layer
+    // is active and a user is signed in).
+    void QueueAchievement(uint32_t id) { achievementQueue.push_back(id); }
+    const std::vector<uint32_t>& AchievementQueue() const { return achievementQueue; }
 
     // Called by the online layer when the signed-in player changes.
     std::function<void()> signInHook;
@@ -37,5 +54,7 @@ public:
 
 private:
     bool overlayOpen = false;
+    bool userChanged = false;
     cString userName;
+    std::vector<uint32_t> achievementQueue;
 };

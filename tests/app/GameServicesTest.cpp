@@ -1,5 +1,6 @@
 // Small services of the game object: the campaign of the selected scene and the busy mode screen.
 #include "app/Game.h"
+#include "core/MemoryManager.h"
 #include "core/SingletonRegistry.h"
 #include "screens/views/InGameView.h"
 
@@ -79,4 +80,17 @@ TEST_F(GameServicesTest, ModeScreenIsBusyOnlyInTheTeamModesWithItsRequestUp) {
     g_InGameView.reset();
     game->SetGameMode(5, true);
     EXPECT_FALSE(game->IsModeScreenBusy());
+}
+
+TEST_F(GameServicesTest, TheGamesTeardownDropsSmallReleases) {
+    cMemoryManager* memory = GetMemoryManager();
+    void* small = memory->Alloc(40);
+    game->Profile().SetStorageName(cString("a name long enough for a block of its own"));
+    const int32_t kept = memory->Pool().FreeBlocksTotal();
+    // The game's destructor begins the teardown before the singleton registry runs: from its first
+    // step on, small blocks released by the game's members or by anyone else are dropped.
+    game.reset();
+    EXPECT_TRUE(IsMemoryShuttingDown());
+    memory->Free(small, 40);
+    EXPECT_EQ(memory->Pool().FreeBlocksTotal(), kept);
 }

@@ -11,7 +11,10 @@
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "online/SessionManager.h"
+#include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/Renderer.h"
 #include "screens/DialogBox.h"
@@ -30,6 +33,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <string>
@@ -235,6 +239,84 @@ TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     ASSERT_NE(g_MainMenuView, nullptr);
     EXPECT_TRUE(g_MainMenuView->IsActive());
     EXPECT_EQ(g_ReturnToMainMenu, 1);
+    // A game without a session tells the online session manager that it ended.
+    EXPECT_EQ(CSessionManager::Instance()->SinglePlayerGamesEnded(), 1);
+}
+
+TEST_F(GameTest, APauseRequestPausesTheRunningGame) {
+    StartInGame();
+    ASSERT_NE(g_InGameView, nullptr);
+    ASSERT_FALSE(g_Game->paused);
+    g_Game->RequestState(GGame::kStatePause);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateInGame);
+    EXPECT_TRUE(g_Game->paused);
+    EXPECT_TRUE(g_InGameView->pauseRequest);
+    EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
+    EXPECT_TRUE(g_Game->StateRequests().empty());
+}
+
+TEST_F(GameTest, TheFrontEndGrantsTheEarlierGamesAwardOnce) {
+    std::string documents;
+    ASSERT_TRUE(platform::GetDocumentsFolder(documents));
+    std::filesystem::create_directories(documents + "/Vardeck-Tessmark/save");
+    folder.Write("Scripts/datatables/Achievements.lua",
+                 "Achievements = { GA_HM = { XLastAchievementID = 12, Unlock = { Index = {} } } }");
+    Start("skipLogos skipTitle");
+    XenonSystemManager::Instance()->SetSignedInUser(cString("Ann"));
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(g_Game->Profile().GetAward(cString("GA_HM")), 1);
+    EXPECT_EQ(XenonSystemManager::Instance()->AchievementQueue(), std::vector<uint32_t>{12});
+    // The profile holds it now: a second loading of the front end grants nothing.
+    g_Game->RequestState(GGame::kStateLoadFrontEnd);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(XenonSystemManager::Instance()->AchievementQueue().size(), 1u);
+}
+
+TEST_F(GameTest, WithoutTheEarlierGamesSavesThereIsNoAward) {
+    // Only the save folder is made, never its parent.
+    std::string documents;
+    ASSERT_TRUE(platform::GetDocumentsFolder(documents));
+    StartAtFrontEnd();
+    EXPECT_EQ(g_Game->Profile().awards.count(cString("GA_HM")), 0u);
+    EXPECT_FALSE(std::filesystem::exists(documents + "/Vardeck-Tessmark"));
+}
+
+TEST_F(GameTest, AChangedProfileGoesBackToTheTitle) {
+    // While the front end loads: its loading stops and the title comes back.
+    Start("");
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateTitle);
+    XenonSystemManager* online = XenonSystemManager::Instance();
+    online->SetSignedInUser(cString("Ann"));
+    online->SetSignedInUser(cString("Bob"));
+    Frame();
+    EXPECT_TRUE(online->IsProfileChanged()); // the title itself asks for a user
+    PressKey();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    EXPECT_EQ(g_MainMenuView, nullptr);
+    EXPECT_FALSE(GetLoadingScreen()->IsShown());
+    EXPECT_FALSE(online->IsProfileChanged());
+    GIDialogBox* dialog = GetDialogBoxScreen();
+    ASSERT_NE(dialog->Current(), nullptr);
+    EXPECT_STREQ(dialog->Current()->key.CStr(), "FE_xbox.xsm_profilechanged");
+    dialog->Answer(0);
+
+    // During a mission: the scene ends and the title comes back.
+    PressKey();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    QueueMissionStart();
+    Frame();
+    PressKey();
+    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    online->SetSignedInUser(cString());
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
+    EXPECT_EQ(g_MainMenuView, nullptr);
+    ASSERT_NE(dialog->Current(), nullptr);
+    EXPECT_STREQ(dialog->Current()->key.CStr(), "FE_xbox.xsm_profilechanged");
 }
 
 TEST_F(GameTest, APostMissionMoviePlaysBeforeTheFrontEnd) {
@@ -473,8 +555,10 @@ TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeNone);
     EXPECT_FALSE(g_Game->session.deferredLeave);
-    // The player left: the main menu is not told that a mission ended.
+    // The player left: the main menu is not told that a mission ended, nor is the online session
+    // manager.
     EXPECT_EQ(g_ReturnToMainMenu, 0);
+    EXPECT_EQ(CSessionManager::Instance()->SinglePlayerGamesEnded(), 0);
 }
 
 TEST_F(GameTest, TheCloseButtonQuitsOnTheTitleAndAsksInTheFrontEnd) {

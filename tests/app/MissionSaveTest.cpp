@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/world/WorldClock.h"
+#include "mission/Scoring.h"
 #include "support/ProfileStorage.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,59 @@ TEST_F(MissionSaveTest, RestoreBringsBackTheMissionTablesAndPlacement) {
     EXPECT_EQ(script.Text("_savedata"), "nil");
     EXPECT_EQ(script.Text("Mission.me == Mission and Mission.tick() == 'new' and Mission.step == 4"), "true");
     EXPECT_EQ(script.Text("Mission.boat == thisTable['12'] and Mission._R_ == nil"), "true");
+}
+
+TEST_F(MissionSaveTest, SavedEntitiesArePlacedInTheOrderOfTheirKeys) {
+    // Three entities under one holder, each at its own frame; the holder's child list shows the
+    // order in which the restore placed them.
+    SEntity* holder = Add(7, 9, nullptr);
+    SEntity* c = Add(8192, 9, nullptr);
+    SEntity* const placed[] = {a, b, c};
+    for (SEntity* entity : placed) {
+        cMatrix4 frame = cMatrix4::Identity();
+        frame.SetTranslation({static_cast<float>(entity->Id()), 1, 2});
+        entity->SetParent(holder);
+        entity->SetLocalMatrix(frame);
+    }
+    const std::string text = SaveMission();
+    ASSERT_LT(text.find("[12] = {"), text.find("[3] = {")) << text;
+    for (SEntity* entity : placed) {
+        entity->SetParent(nullptr);
+        entity->SetLocalMatrix(cMatrix4::Identity());
+    }
+    ASSERT_EQ(holder->childCount, 0);
+
+    ASSERT_TRUE(Restore());
+    std::vector<int32_t> order;
+    for (SEntity* child = holder->firstChild; child; child = child->nextSibling)
+        order.push_back(child->Id());
+    EXPECT_EQ(order, (std::vector<int32_t>{3, 12, 8192}));
+    for (SEntity* entity : placed) {
+        EXPECT_EQ(entity->parent, holder) << entity->Id();
+        EXPECT_EQ(entity->localMatrix.Translation().x, static_cast<float>(entity->Id()));
+    }
+}
+
+TEST_F(MissionSaveTest, TheRestoredMissionPlaysOnAtItsSavedDifficulty) {
+    GGame& game = script.Game();
+    game.scoring = std::make_unique<MScoring>();
+    game.scoring->GetActiveRecord().difficulty = 2;
+    SaveMission();
+    game.scoring->GetActiveRecord().difficulty = 0;
+    game.Profile().difficulty = 1;
+    GetWorldClock().worldTime = 30.0f;
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(game.scoring->GetActiveRecord().difficulty, 2);
+    EXPECT_EQ(game.Profile().difficulty, 2);
+    EXPECT_EQ(GetWorldClock().worldTime, 0.0f);
+
+    // Without a script state nothing is read, and the rest still happens.
+    game.scoring->GetActiveRecord().difficulty = 0;
+    GetWorldClock().worldTime = 30.0f;
+    script.Context().Close();
+    missionSave.FinishRestore();
+    EXPECT_EQ(game.Profile().difficulty, 0);
+    EXPECT_EQ(GetWorldClock().worldTime, 0.0f);
 }
 
 TEST_F(MissionSaveTest, NameTableMarksNamesOfSeveralLivingEntities) {

@@ -53,8 +53,11 @@ TEST(FileBlockNameTest, SanitiseName) {
         // Parts that read as a non-zero number stay whole; runs of "_" separate like one.
         {"12_scene__0_name_with_a_long_tail_x", "12_s_0_n_w_a_l_t_x"},
         {"Class_own_40_with_a_rather_long_name_77", "C_o_40_w_a_r_l_n_77"},
-        // Two parts, or more than eleven, are only cut to 64 characters.
+        // Two parts, or more than eleven, are only cut to 64 characters; eleven parts still fit.
         {"first_" + forty, "first_" + forty},
+        {"alpha_bravo_charlie_delta_echo_fox_golf_hotel_india_juliet_kilo", "a_b_c_d_e_f_g_h_i_j_k"},
+        {"alpha_bravo_charlie_delta_echo_fox_golf_hotel_india_juliet_kilo_lima",
+         "alpha_bravo_charlie_delta_echo_fox_golf_hotel_india_juliet_kilo_"},
         {"a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p_q_r", "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p_q_r"},
         {"", ""},
     };

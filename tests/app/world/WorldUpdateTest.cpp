@@ -134,7 +134,7 @@ TEST_F(WorldUpdateTest, FrameTimesGiveWholeStepsInSinglePrecision) {
     const sFrameCase cases[] = {
         {{0.05f}, {1}, 0.0f},         {{0.03f, 0.03f}, {0, 1}, 0.01f}, {{0.25f}, {5}, 0.0f},
         {{0.5f}, {9}, 0.05f},         {{1.0f}, {19}, 0.05f},           {{1.5f}, {30}, 0.0f},
-        {{0.0f, 0.0f}, {0, 0}, 0.0f}, {{0.05f, 0.0f}, {1, 0}, 0.0f},
+        {{0.0f, 0.0f}, {0, 0}, 0.0f}, {{0.05f, 0.0f}, {1, 0}, 0.0f},   {{0.03f, 0.0f}, {0, 0}, 0.03f},
     };
     cStampUnit* unit = AddUnit();
     for (const sFrameCase& c : cases) {
@@ -143,20 +143,23 @@ TEST_F(WorldUpdateTest, FrameTimesGiveWholeStepsInSinglePrecision) {
         float total = 0.0f;
         for (size_t i = 0; i < c.frames.size(); ++i) {
             const int32_t before = Steps();
+            const size_t interpolationsBefore = unit->node.interpolations.size();
             UpdateWorld(c.frames[i]);
             total += c.frames[i];
             EXPECT_EQ(Steps() - before, c.steps[i]) << "frame " << i << " of " << c.frames[0];
-            EXPECT_LT(GetWorldClock().accumulator, WorldClock::kStep);
+            const float remainder = GetWorldClock().accumulator;
+            EXPECT_LT(remainder, WorldClock::kStep);
+            // The interpolation runs only after a frame with time that leaves a remainder, also
+            // when a remainder is left over from an earlier frame.
+            const bool interpolated = c.frames[i] > 0.0f && remainder > 0.0f;
+            ASSERT_EQ(unit->node.interpolations.size() - interpolationsBefore, interpolated ? 1u : 0u)
+                << "frame " << i << " of " << c.frames[0];
+            if (interpolated) EXPECT_EQ(unit->node.interpolations.back(), remainder);
         }
         const WorldClock& clock = GetWorldClock();
         EXPECT_NEAR(clock.accumulator, c.remainder, 1e-6) << c.frames[0];
         EXPECT_NEAR(clock.worldTime, static_cast<float>(Steps()) * WorldClock::kStep + clock.accumulator, 1e-5);
         EXPECT_FLOAT_EQ(clock.totalTime, total);
-        // The interpolation runs only after a frame with time that leaves a remainder.
-        const bool interpolated = c.frames.back() > 0.0f && clock.accumulator > 0.0f;
-        ASSERT_EQ(!unit->node.interpolations.empty() && unit->node.interpolations.back() == clock.accumulator,
-                  interpolated)
-            << c.frames[0];
     }
 }
 
