@@ -159,10 +159,22 @@ protected:
     // Clears the node's own world state, then its subtree's.
     void InvalidateOwnWorld();
 
+    // The state read for every node of every drawn frame comes first and together (two cache lines),
+    // the rest after it.
+    uint32_t boundFlags = 0x40;
+
+private:
+    uint32_t matrixFlags = 0;
+
+protected:
+    cVector4 worldSphere{0.0f, 0.0f, 0.0f, 1e10f};
+
+private:
+    cMatrix4 worldMatrix;
+
+protected:
     cVector4 localSphere{0.0f, 0.0f, 0.0f, 0.0f};
     cBoundingBox localBox;
-    uint32_t boundFlags = 0x40;
-    cVector4 worldSphere{0.0f, 0.0f, 0.0f, 1e10f};
 
 private:
     friend class cGroup;
@@ -180,13 +192,11 @@ private:
     float lodScale = 1.0f;
     float shadowDistance = 1e10f;
     cString name;
-    uint32_t matrixFlags = 0;
     cMatrix4 invWorldMatrix;
     cGroup* group = nullptr;
     cScene* scene = nullptr;
     float dissolve = 1.0f;
     cMatrix4 localMatrix;
-    cMatrix4 worldMatrix;
     c3dNodeAnimator* animator = nullptr;
     bool animateChildren = true;
     cBoundingBox worldBox{{-1e10f, -1e10f, -1e10f}, {1e10f, 1e10f, 1e10f}};
