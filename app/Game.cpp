@@ -16,6 +16,7 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
 #include "render/MapSceneHandler.h"
+#include "scene/CompressedFileSnapshot.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -100,6 +101,7 @@ GGame::~GGame() {
     DestroyDialogBoxScreen();
     DestroyBackgroundsScreen();
     DestroySceneHandler();
+    CompressedFileSnapshot::Clear();
     if (g_Game == this) g_Game = nullptr;
     DestroyRecursiveLock(lock);
 }
@@ -195,6 +197,7 @@ void GGame::OnInit() {
     if (onInitDone) return;
     onInitDone = true;
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInit");
+    CompressedFileSnapshot::Update({"interface/_Common.lua"});
     missionSave = std::make_unique<MMissionSave>();
     missionSave->Init();
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) {

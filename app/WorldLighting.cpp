@@ -2,8 +2,10 @@
 
 #include "environment/Sky.h"
 #include "render/HdrSetting.h"
-#include "scene/Light.h"
-#include "scene/LightSet.h"
+#include "scene/lights/AmbientLight.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
+#include "scene/Scene.h"
 #include "world/WorldParams.h"
 
 #include <cmath>
@@ -18,10 +20,6 @@ void Set(float (&to)[4], float r, float g, float b, float a) {
     to[1] = g;
     to[2] = b;
     to[3] = a;
-}
-
-void Copy(float (&to)[4], const float (&from)[4]) {
-    Set(to, from[0], from[1], from[2], from[3]);
 }
 
 } // namespace
@@ -42,19 +40,21 @@ cVector3 Vec3FromPitchHeading(float pitch, float heading) {
     return {std::sin(heading) * c, std::sin(pitch), std::cos(heading) * c};
 }
 
-void ApplyWorldLights(cLightSet& lightSet, cLight& sun, const WorldParams* params) {
+void ApplyWorldLights(cLightSet& lightSet, cDirectionalLight& sun, const WorldParams* params) {
+    cAmbientLight& ambient = *lightSet.GetAmbientLight();
     float colour[4];
     if (!params) {
         Set(colour, 0.5f, 0.5f, 0.5f, 1.0f);
-        lightSet.SetAmbient(colour);
-        lightSet.SetUnderwaterAmbient(colour);
+        ambient.SetAmbientColor(colour);
+        ambient.SetUnderwaterAmbientColor(colour);
         for (int32_t face = 0; face < 6; ++face)
-            lightSet.SetAmbientCube(colour, face);
-        Copy(sun.underwaterColor, colour);
+            ambient.SetAmbientCubeColor(face, colour);
+        sun.SetUnderwaterDiffuseColor(colour);
         Set(colour, 1.0f, 1.0f, 1.0f, 1.0f);
         sun.SetColor(colour);
-        sun.direction = cSky::sunDirection;
-        Set(sun.specularColor, 0.0f, 0.0f, 0.0f, 1.0f);
+        sun.SetDirection(cSky::sunDirection);
+        Set(colour, 0.0f, 0.0f, 0.0f, 1.0f);
+        sun.SetSpecularBaseColor(colour);
         return;
     }
 
@@ -64,18 +64,35 @@ void ApplyWorldLights(cLightSet& lightSet, cLight& sun, const WorldParams* param
         Set(colour, a[0] * a[3], a[1] * a[3], a[2] * a[3], 1.0f);
     else
         Set(colour, a[0], a[1], a[2], 1.0f);
-    lightSet.SetAmbient(colour);
-    lightSet.SetUnderwaterAmbient(block.underwaterAmbient);
+    ambient.SetAmbientColor(colour);
+    ambient.SetUnderwaterAmbientColor(block.underwaterAmbient);
     for (int32_t face = 0; face < 6; ++face) {
         const float* c = block.ambientCube[face];
         Set(colour, c[0] * c[3], c[1] * c[3], c[2] * c[3], 1.0f);
-        lightSet.SetAmbientCube(colour, face);
+        ambient.SetAmbientCubeColor(face, colour);
     }
 
     sun.SetColor(block.sun);
-    Copy(sun.underwaterColor, block.underwaterSun);
-    sun.direction = Vec3FromPitchHeading(block.verticalAngle, block.horizontalAngle);
-    Copy(sun.specularColor, block.specular);
-    sun.SetIntensity(block.sunLuminance);
+    sun.SetUnderwaterDiffuseColor(block.underwaterSun);
+    sun.SetDirection(Vec3FromPitchHeading(block.verticalAngle, block.horizontalAngle));
+    sun.SetSpecularBaseColor(block.specular);
+    sun.SetDiffuseIntensity(block.sunLuminance);
     sun.SetSpecularIntensity(block.specularLuminance);
+}
+
+cDirectionalLight* SetUpWorldLights(cScene& scene, const WorldParams* params) {
+    cLightSet* lightSet = scene.GetLightSet();
+    if (!lightSet) {
+        lightSet = new cLightSet("AllLights");
+        scene.SetLightSet(lightSet);
+        lightSet->Release();
+    }
+    cAmbientLight* ambient = new cAmbientLight();
+    lightSet->SetAmbientLight(ambient);
+    ambient->Release();
+    cDirectionalLight* sun = new cDirectionalLight("TestDirectionalLight");
+    ApplyWorldLights(*lightSet, *sun, params);
+    sun->SetLocalMatrix(cMatrix4::Identity());
+    sun->AddToLightSet(lightSet, true);
+    return sun;
 }

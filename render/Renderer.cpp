@@ -1,6 +1,10 @@
 #include "render/Renderer.h"
 
 #include "render/Shader.h"
+#include "render/Surface.h"
+#include "render/Viewport.h"
+#include "scene/Camera.h"
+#include "scene/FogSettings.h"
 
 namespace {
 
@@ -43,8 +47,7 @@ void cRenderer::Init(platform::HWND window, bool fullScreen, int32_t width, int3
                      uint32_t refreshRate) {
     gl.reset();
     context.reset();
-    backBufferWidth = width;
-    backBufferHeight = height;
+    SetBackBufferSize(width, height);
     platform::sGlContextSettings settings;
     settings.samples = SamplesOf(multisampleType);
     settings.vsync = (flags & 1) != 0;
@@ -114,6 +117,60 @@ cShader* cRenderer::LoadShader(const cString& name) {
 void cRenderer::SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
                              bool settingsChanged) {
     videoMode = {width, height, fullScreen, antialias, vsync, settingsChanged};
+    SetBackBufferSize(width, height);
+}
+
+void cRenderer::SetBackBufferSize(int32_t width, int32_t height) {
     backBufferWidth = width;
     backBufferHeight = height;
+    displaySettings.width = width;
+    displaySettings.height = height;
+    displaySettings.wideScreen = height > 0 && static_cast<float>(width) / static_cast<float>(height) > 1.3333334f;
+}
+
+void cRenderer::Clear(uint32_t rectCount, const sClearRect* rects, uint32_t flags, const uint32_t* colour, float z,
+                      uint32_t stencil) {
+    if (flags == 0) return;
+    ++clearCount;
+    Clear(flags, colour ? *colour : 0u, z, stencil);
+}
+
+void cRenderer::ApplyCameraClipPlanes(cCamera* camera) {
+    clipPlaneEnable = 0;
+    clipPlaneCount = 0;
+    if (!camera) return;
+    cameraClipPlanes = camera->GetFrustum();
+    // Planes move to clip space by the inverse transpose of the view-projection (row vectors).
+    cMatrix4 inverse, toClip;
+    MatrixInverse(inverse, camera->GetViewProjMatrix());
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            toClip.m[r][c] = inverse.m[c][r];
+    for (int32_t i = 0; i < cameraClipPlanes.GetCount() && clipPlaneCount < kMaxUserClipPlanes; ++i) {
+        const cPlane& plane = cameraClipPlanes.GetPlane(i);
+        if (!(plane.flags & 2) || (plane.flags & 4)) continue;
+        const cVector4 row{plane.normal.x, plane.normal.y, plane.normal.z, -plane.distance};
+        row.Transform(toClip, clipPlanes[clipPlaneCount++]);
+    }
+    clipPlaneEnable = (1u << clipPlaneCount) - 1u;
+    if (const cFogSettings* fog = camera->GetFogSettings()) {
+        const float(&c)[4] = fog->GetFogColor();
+        const auto channel = [](float v) {
+            const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+            return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
+        };
+        fogColor = channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
+    }
+}
+
+void cRenderer::SetViewport(cViewport* viewport) {
+    currentViewport.Assign(viewport);
+}
+
+bool cRenderer::GetBackBuffer(cSurface* surface) {
+    return true;
+}
+
+cSurface* cRenderer::CreateOffscreenSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t resourceFlags) {
+    return nullptr;
 }

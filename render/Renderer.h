@@ -1,12 +1,16 @@
 #pragma once
 // Minimal: makes an OpenGL context on the window and clears and presents it each frame, and keeps
 // the settings the options give it; it lacks the graphics device layer, resources, drawing, real
-// mode changes, device queries (the device capabilities are a fixed list until set), device loss and
-// the frame-capture writer.
+// mode changes, device queries (the device capabilities are a fixed list until set), device loss,
+// surfaces (CreateOffscreenSurface answers none, GetBackBuffer hands over nothing) and the
+// frame-capture writer; camera clip planes and viewports are recorded, not sent to a device.
 //
 // The renderer: created by the application's Init, given its device by the window's Create.
+#include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "core/math/PlaneSet.h"
+#include "core/math/Vector4.h"
 #include "platform/graphics/PixelFormat.h"
 #include "platform/window/SysWindowSystem.h"
 
@@ -14,12 +18,35 @@
 #include <memory>
 #include <vector>
 
+class cCamera;
+class cSurface;
+class cViewport;
+
 class cRenderer : public cRegisteredSingleton<cRenderer> {
 public:
     // Clear flags, as Direct3D numbers them.
     static constexpr uint32_t D3DCLEAR_TARGET = 1;
     static constexpr uint32_t D3DCLEAR_ZBUFFER = 2;
     static constexpr uint32_t D3DCLEAR_STENCIL = 4;
+
+    // D3DFMT_X8R8G8B8, the format of off-screen captures.
+    static constexpr uint32_t kFormatX8R8G8B8 = 22;
+    // D3DRS_CLIPPLANEENABLE: one bit per loaded user clip plane.
+    static constexpr int32_t kMaxUserClipPlanes = 6;
+
+    // The display settings record that viewports and cameras read the back-buffer size from.
+    struct sDisplaySettings {
+        // Width / height exceeds 4:3.
+        bool wideScreen = false;
+        int32_t value3 = 3;
+        int32_t value0 = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    // A rectangle of Clear, as Direct3D lays it out.
+    struct sClearRect {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
 
     struct sDisplayMode {
         int32_t width = 0;
@@ -59,6 +86,28 @@ public:
     bool BeginFrame();
     // Clears the parts the flags name to an ARGB colour, a depth and a stencil value.
     void Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil);
+    // The same for a list of rectangles (none: the whole target); flags 0 sends and counts nothing.
+    // This version clears the whole target whatever the rectangles.
+    virtual void Clear(uint32_t rectCount, const sClearRect* rects, uint32_t flags, const uint32_t* colour, float z,
+                       uint32_t stencil);
+    uint32_t ClearCount() const { return clearCount; }
+
+    const sDisplaySettings* GetDisplaySettings() const { return &displaySettings; }
+    // Makes the camera current: its frustum, its planes tagged for hardware clipping (tag bit 2 and
+    // not bit 4) in clip space, and the colour of its fog.
+    virtual void ApplyCameraClipPlanes(cCamera* camera);
+    const cPlaneSet& GetCameraClipPlanes() const { return cameraClipPlanes; }
+    int32_t GetClipPlaneCount() const { return clipPlaneCount; }
+    const cVector4& GetClipPlane(int32_t index) const { return clipPlanes[index]; }
+    uint32_t GetClipPlaneEnable() const { return clipPlaneEnable; }
+    uint32_t GetFogColor() const { return fogColor; }
+    // Applies the viewport (counted, so GetViewport answers the one applied last).
+    virtual void SetViewport(cViewport* viewport);
+    cViewport* GetViewport() const { return currentViewport.Get(); }
+    // Hands back buffer 0 to the surface object; true whatever the device answers.
+    virtual bool GetBackBuffer(cSurface* surface);
+    // A system-memory surface for the caller, or none.
+    virtual cSurface* CreateOffscreenSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t resourceFlags);
     // Ends the frame and presents it.
     void EndFrame();
     // Ends and presents the frame and hands it to the frame-capture writer under the file name.
@@ -117,6 +166,8 @@ public:
 private:
     struct sGlFunctions;
 
+    void SetBackBufferSize(int32_t width, int32_t height);
+
     sDeviceCaps caps;
     uint32_t sceneTargetFormat = D3DFMT_A8R8G8B8;
     int32_t textureQuality = 0;
@@ -132,4 +183,12 @@ private:
     cString lastCaptureName;
     uint32_t framesCaptured = 0;
     uint8_t drawSetting = 0;
+    sDisplaySettings displaySettings;
+    uint32_t clearCount = 0;
+    cPlaneSet cameraClipPlanes;
+    cVector4 clipPlanes[kMaxUserClipPlanes];
+    int32_t clipPlaneCount = 0;
+    uint32_t clipPlaneEnable = 0;
+    uint32_t fogColor = 0;
+    cRefPtr<cViewport> currentViewport;
 };

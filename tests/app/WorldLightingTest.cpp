@@ -2,8 +2,10 @@
 
 #include "environment/Sky.h"
 #include "render/HdrSetting.h"
-#include "scene/Light.h"
-#include "scene/LightSet.h"
+#include "scene/Scene.h"
+#include "scene/lights/AmbientLight.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 #include "world/WorldParams.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +23,14 @@ void ExpectColour(const float (&actual)[4], float r, float g, float b, float a) 
 
 class WorldLightingTest : public ::testing::Test {
 protected:
-    void TearDown() override { g_HdrEnabled = false; }
-    cLightSet lightSet;
-    cLight sun{"TestDirectionalLight"};
+    void TearDown() override {
+        g_HdrEnabled = false;
+        sun.Release();
+        lightSet.Release();
+    }
+    cLightSet& lightSet = *new cLightSet("AllLights");
+    cDirectionalLight& sun = *new cDirectionalLight("TestDirectionalLight");
+    const cAmbientLight& ambientLight = *lightSet.GetAmbientLight();
     WorldParams params;
 };
 
@@ -31,14 +38,14 @@ protected:
 
 TEST_F(WorldLightingTest, SceneWithoutLightsUsesTheBlockDefaults) {
     ApplyWorldLights(lightSet, sun, &params);
-    ExpectColour(lightSet.ambient, 0.5f, 0.5f, 0.5f, 1.0f);
-    ExpectColour(lightSet.underwaterAmbient, 0.5f, 0.5f, 0.5f, 1.0f);
-    ExpectColour(sun.Color(), 1.0f, 1.0f, 1.0f, 1.0f);
-    EXPECT_FLOAT_EQ(sun.Intensity(), 1.0f);
+    ExpectColour(ambientLight.GetAmbientColor(), 0.5f, 0.5f, 0.5f, 1.0f);
+    ExpectColour(ambientLight.GetUnderwaterAmbientColor(), 0.5f, 0.5f, 0.5f, 1.0f);
+    ExpectColour(sun.GetDiffuseBaseColor(), 1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(sun.GetDiffuseIntensity(), 1.0f);
     const float angle = 35.0f * 3.14159265f / 180.0f;
-    EXPECT_NEAR(sun.direction.x, std::sin(angle) * std::cos(angle), 1e-6f);
-    EXPECT_NEAR(sun.direction.y, std::sin(angle), 1e-6f);
-    EXPECT_NEAR(sun.direction.z, std::cos(angle) * std::cos(angle), 1e-6f);
+    EXPECT_NEAR(sun.GetDirection().x, std::sin(angle) * std::cos(angle), 1e-6f);
+    EXPECT_NEAR(sun.GetDirection().y, std::sin(angle), 1e-6f);
+    EXPECT_NEAR(sun.GetDirection().z, std::cos(angle) * std::cos(angle), 1e-6f);
 }
 
 TEST_F(WorldLightingTest, AmbientCarriesLuminanceOnlyWithHdr) {
@@ -55,9 +62,9 @@ TEST_F(WorldLightingTest, AmbientCarriesLuminanceOnlyWithHdr) {
     for (const sCase& c : cases) {
         g_HdrEnabled = c.hdr;
         ApplyWorldLights(lightSet, sun, &params);
-        ExpectColour(lightSet.ambient, c.r, c.g, c.b, 1.0f);
+        ExpectColour(ambientLight.GetAmbientColor(), c.r, c.g, c.b, 1.0f);
         // The cube always carries its luminance.
-        ExpectColour(lightSet.ambientCube[3], 0.4f, 0.8f, 1.2f, 1.0f);
+        ExpectColour(ambientLight.GetAmbientCubeColor(3), 0.4f, 0.8f, 1.2f, 1.0f);
     }
 }
 
@@ -74,23 +81,45 @@ TEST_F(WorldLightingTest, SunTakesColoursIntensitiesAndAngles) {
     block.verticalAngle = 3.14159265f / 2.0f;
     block.horizontalAngle = 0.0f;
     ApplyWorldLights(lightSet, sun, &params);
-    ExpectColour(sun.Color(), 0.9f, 0.8f, 0.7f, 1.0f);
-    ExpectColour(sun.ScaledColor(), 1.8f, 1.6f, 1.4f, 2.0f);
-    ExpectColour(sun.underwaterColor, 0.1f, 0.2f, 0.3f, 0.4f);
-    ExpectColour(sun.ScaledSpecular(), 1.5f, 1.5f, 1.5f, 1.5f);
-    EXPECT_NEAR(sun.direction.y, 1.0f, 1e-6f);
-    EXPECT_NEAR(sun.direction.x, 0.0f, 1e-6f);
+    ExpectColour(sun.GetDiffuseBaseColor(), 0.9f, 0.8f, 0.7f, 1.0f);
+    ExpectColour(sun.GetDiffuseColor(), 1.8f, 1.6f, 1.4f, 2.0f);
+    ExpectColour(sun.GetUnderwaterDiffuseColor(), 0.1f, 0.2f, 0.3f, 0.4f);
+    ExpectColour(sun.GetSpecularColor(), 1.5f, 1.5f, 1.5f, 1.5f);
+    EXPECT_NEAR(sun.GetDirection().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(sun.GetDirection().x, 0.0f, 1e-6f);
 }
 
 TEST_F(WorldLightingTest, WithoutWorldParamsFollowsTheSkyAndKeepsIntensities) {
-    sun.SetIntensity(4.0f);
+    sun.SetDiffuseIntensity(4.0f);
     cSky::sunDirection = cVector3{0.6f, 0.8f, 0.0f};
     ApplyWorldLights(lightSet, sun, nullptr);
-    ExpectColour(lightSet.ambient, 0.5f, 0.5f, 0.5f, 1.0f);
-    ExpectColour(lightSet.ambientCube[5], 0.5f, 0.5f, 0.5f, 1.0f);
-    ExpectColour(sun.underwaterColor, 0.5f, 0.5f, 0.5f, 1.0f);
-    ExpectColour(sun.specularColor, 0.0f, 0.0f, 0.0f, 1.0f);
-    ExpectColour(sun.ScaledColor(), 4.0f, 4.0f, 4.0f, 4.0f);
-    EXPECT_EQ(sun.direction.x, 0.6f);
-    EXPECT_EQ(sun.direction.y, 0.8f);
+    ExpectColour(ambientLight.GetAmbientColor(), 0.5f, 0.5f, 0.5f, 1.0f);
+    ExpectColour(ambientLight.GetAmbientCubeColor(5), 0.5f, 0.5f, 0.5f, 1.0f);
+    ExpectColour(sun.GetUnderwaterDiffuseColor(), 0.5f, 0.5f, 0.5f, 1.0f);
+    ExpectColour(sun.GetSpecularBaseColor(), 0.0f, 0.0f, 0.0f, 1.0f);
+    ExpectColour(sun.GetDiffuseColor(), 4.0f, 4.0f, 4.0f, 4.0f);
+    EXPECT_EQ(sun.GetDirection().x, 0.6f);
+    EXPECT_EQ(sun.GetDirection().y, 0.8f);
+}
+
+TEST_F(WorldLightingTest, SetsUpTheSceneLightSetAndItsSun) {
+    cScene* scene = new cScene("world");
+    params.lights.sunLuminance = 2.0f;
+    cDirectionalLight* light = SetUpWorldLights(*scene, &params);
+    cLightSet* allLights = scene->GetLightSet();
+    ASSERT_NE(allLights, nullptr);
+    EXPECT_STREQ(allLights->GetName().CStr(), "AllLights");
+    EXPECT_EQ(allLights->FirstLight(), light);
+    EXPECT_STREQ(light->GetName().CStr(), "TestDirectionalLight");
+    EXPECT_EQ(light->GetLocalMatrix(), cMatrix4::Identity());
+    EXPECT_FLOAT_EQ(light->GetDiffuseColor()[0], 2.0f);
+    ExpectColour(allLights->GetAmbientLight()->GetAmbientColor(), 0.5f, 0.5f, 0.5f, 1.0f);
+    // A scene that has a set keeps it.
+    cDirectionalLight* second = SetUpWorldLights(*scene, nullptr);
+    EXPECT_EQ(scene->GetLightSet(), allLights);
+    EXPECT_EQ(allLights->Lights().size(), 2u);
+    EXPECT_EQ(allLights->FirstLight(), light);
+    light->Release();
+    second->Release();
+    scene->Release();
 }

@@ -1,0 +1,5 @@
+#include "scene/DebugFlags.h"
+
+cDebugFlags* GetDebugFlags() {
+    return cDebugFlags::GetOrCreate();
+}

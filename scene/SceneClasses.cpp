@@ -1,0 +1,50 @@
+// The class records and pools of the scene classes, filled and built by static initialisers in the
+// subsystem's start-up order. Keeping them in one file fixes that order (initialisers of one file
+// run top to bottom); ids still depend on what other subsystems filled before, so nothing may rely
+// on their values.
+#include "scene/SceneClasses.h"
+
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/Group.h"
+#include "scene/anim/3dNodeAnimator.h"
+#include "scene/lights/AmbientLight.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/Light.h"
+#include "scene/lights/PointLight.h"
+
+#define BUILD_POOL(Class, N)                                                                                           \
+    [[maybe_unused]] static const bool CLASS_INFO_JOIN(g_poolBuilt, __LINE__) = (cPooledObject<Class, N>::Pool(), true);
+
+DEFINE_CLASS_INFO(c3dNode, cRoot, "c3dNode")
+BUILD_POOL(c3dNode, 32)
+DEFINE_CLASS_INFO(cCamera, c3dNode, "cCamera")
+BUILD_POOL(cCamera, 32)
+DEFINE_CLASS_INFO(SceneClass::cMesh, cRoot, "cMesh")
+DEFINE_CLASS_INFO(SceneClass::c3dObject, c3dNode, "c3dObject")
+DEFINE_CLASS_INFO(SceneClass::cDummy, c3dNode, "cDummy")
+DEFINE_CLASS_INFO(SceneClass::cAnimTrack, SceneClass::cSceneResource, "cAnimTrack")
+DEFINE_CLASS_INFO(c3dNodeAnimator, cRoot, "c3dNodeAnimator")
+DEFINE_CLASS_INFO(SceneClass::cCameraAnimator, c3dNodeAnimator, "cCameraAnimator")
+DEFINE_CLASS_INFO(SceneClass::cOptimized3dNodeAnimator, c3dNodeAnimator, "cOptimized3dNodeAnimator")
+DEFINE_CLASS_INFO(cAmbientLight, cRoot, "cAmbientLight")
+BUILD_POOL(cDirectionalLight, 32)
+BUILD_POOL(cPointLight, 32)
+DEFINE_CLASS_INFO(cLight, c3dNode, "cLight")
+DEFINE_CLASS_INFO(cDirectionalLight, cLight, "cDirectionalLight")
+DEFINE_CLASS_INFO(cPointLight, cLight, "cPointLight")
+DEFINE_CLASS_INFO(SceneClass::cSceneResource, cRoot, "cSceneResource")
+DEFINE_CLASS_INFO(SceneClass::cNullSceneResource, SceneClass::cSceneResource, "cNullSceneResource")
+DEFINE_CLASS_INFO(SceneClass::cAnimationResource, SceneClass::cSceneResource, "cAnimationResource")
+DEFINE_CLASS_INFO(SceneClass::cBoneResource, SceneClass::cSceneResource, "cBoneResource")
+DEFINE_CLASS_INFO(SceneClass::cCameraResource, SceneClass::cSceneResource, "cCameraResource")
+BUILD_POOL(cGroup, 32)
+DEFINE_CLASS_INFO(SceneClass::cGroupParamsResource, SceneClass::cSceneResource, "cGroupParamsResource")
+DEFINE_CLASS_INFO(cGroup, c3dNode, "cGroup")
+DEFINE_CLASS_INFO(SceneClass::cSkined3dObject, SceneClass::c3dObject, "cSkined3dObject")
+DEFINE_CLASS_INFO(SceneClass::cMatrixIndexed3dObject, SceneClass::c3dObject, "cMatrixIndexed3dObject")
+DEFINE_CLASS_INFO(SceneClass::cQuadTreeNode, c3dNode, "cQuadTreeNode")
+DEFINE_CLASS_INFO(SceneClass::cOptimizedMatrixAnimation, SceneClass::cSceneResource, "cOptimizedMatrixAnimation")
+DEFINE_CLASS_INFO(SceneClass::cRenderMeshResource, SceneClass::cSceneResource, "cRenderMeshResource")
+DEFINE_CLASS_INFO(SceneClass::cSkinedMeshResource, SceneClass::cRenderMeshResource, "cSkinedMeshResource")
+DEFINE_CLASS_INFO(SceneClass::cMatrixIndexedMeshResource, SceneClass::cRenderMeshResource, "cMatrixIndexedMeshResource")
