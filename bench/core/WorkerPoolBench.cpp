@@ -1,5 +1,6 @@
-// The worker pool against a serial loop on the calling thread: the round trip of an empty batch,
-// and batches of 10,000 jobs of about 0, 0.2, 2 and 20 microseconds each on all processors.
+// The worker pool against a serial loop on the calling thread: the round trip of an empty batch
+// (with the workers busy waiting from the batch before, and with them asleep after a second
+// idle), and batches of 10,000 jobs of about 0, 0.2, 2 and 20 microseconds each on all processors.
 // Counters: "speedup" is serial time / pool time; "overheadNs" is the processor time the pool adds
 // per job, (pool time x participants - serial time) / jobs.
 #include "core/thread/WorkerPool.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,19 @@ void EmptyBatchRoundTrip(benchmark::State& state) {
     state.counters["workers"] = pool.WorkerCount();
 }
 
+// The workers have gone to sleep: the batch pays for waking them, not for their wake-up latency.
+void EmptyBatchAfterIdle(benchmark::State& state) {
+    cWorkerPool& pool = Pool();
+    pool.Run(true);
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const auto start = std::chrono::steady_clock::now();
+        pool.Run(true);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["workers"] = pool.WorkerCount();
+}
+
 void SerialLoop(benchmark::State& state) {
     cSpinJob job(RoundsFor(static_cast<double>(state.range(0)) / 10.0));
     for (auto _ : state)
@@ -95,6 +110,7 @@ void PoolBatch(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(EmptyBatchRoundTrip)->UseRealTime();
+BENCHMARK(EmptyBatchAfterIdle)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 // The argument is the job length in tenths of a microsecond.
 BENCHMARK(SerialLoop)->Arg(0)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PoolBatch)->Arg(0)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
