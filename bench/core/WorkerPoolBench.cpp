@@ -67,13 +67,17 @@ void EmptyBatchRoundTrip(benchmark::State& state) {
     state.counters["workers"] = pool.WorkerCount();
 }
 
-// The workers have gone to sleep: the batch pays for waking them, not for their wake-up latency.
-void EmptyBatchAfterIdle(benchmark::State& state) {
+// The workers have gone to sleep before each batch: an empty batch needs none of them, a batch of
+// one empty job per participant pays for waking them (though not for their wake-up latency).
+void BatchAfterIdle(benchmark::State& state) {
     cWorkerPool& pool = Pool();
-    pool.Run(true);
+    cSpinJob job(0);
+    const auto jobs = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < jobs; ++i)
+            pool.Push(&job, static_cast<uintptr_t>(i));
         pool.Run(true);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -110,7 +114,13 @@ void PoolBatch(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(EmptyBatchRoundTrip)->UseRealTime();
-BENCHMARK(EmptyBatchAfterIdle)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+// The argument is the number of jobs: 0, or one per participant on this machine.
+BENCHMARK(BatchAfterIdle)
+    ->Arg(0)
+    ->Arg(platform::GetProcessorCount())
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 // The argument is the job length in tenths of a microsecond.
 BENCHMARK(SerialLoop)->Arg(0)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PoolBatch)->Arg(0)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond)->UseRealTime();

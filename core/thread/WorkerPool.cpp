@@ -1,6 +1,7 @@
 #include "core/thread/WorkerPool.h"
 
 #include "core/random/RandomThreads.h"
+#include "platform/sync/Futex.h"
 #include "platform/thread/CpuRelax.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ cWorkerPool::~cWorkerPool() {
     // next batch number: raise it with quit set and every worker ends.
     quit.store(1, std::memory_order_release);
     batchNumber.fetch_add(1, std::memory_order_seq_cst);
-    batchNumber.notify_all();
+    platform::FutexWake(batchNumber, workerCount);
     for (auto& thread : threads)
         thread->Resume();
     for (auto& thread : threads)
@@ -88,16 +89,19 @@ void cWorkerPool::Run(bool multiThreaded) {
     lastMultiThreaded = multiThreaded;
     batchRunning.store(1, std::memory_order_release);
     const int32_t pushed = jobCount.load(std::memory_order_relaxed);
-    if (multiThreaded && workerCount > 0) {
+    if (multiThreaded && !resumed) {
+        for (auto& thread : threads)
+            thread->Resume();
+        resumed = true;
+    }
+    // A batch without jobs has nothing to share: waking workers for it would only cost time.
+    if (multiThreaded && workerCount > 0 && pushed > 0) {
         // The last batch ended with nobody inside, and the gate admits nobody while closed.
         gate.store(kGateOpen, std::memory_order_release);
         batchNumber.fetch_add(1, std::memory_order_seq_cst);
-        if (sleepingWorkers.load(std::memory_order_seq_cst) > 0) batchNumber.notify_all();
-        if (!resumed) {
-            for (auto& thread : threads)
-                thread->Resume();
-            resumed = true;
-        }
+        // Waking a thread costs the waker a system call and often an interrupt of another
+        // processor; the caller wakes one sleeper, and each woken worker wakes two more.
+        if (sleepingWorkers.load(std::memory_order_seq_cst) > 0) platform::FutexWake(batchNumber, 1);
         TakeJobs();
         CloseBatch();
     } else {
@@ -118,7 +122,7 @@ void cWorkerPool::CloseBatch() {
         // publish (sleeping, leaving) before they look at the other's word, so one always sees it.
         callerSleeping.store(1, std::memory_order_seq_cst);
         inside = gate.load(std::memory_order_seq_cst);
-        if (inside != 0) gate.wait(inside, std::memory_order_acquire);
+        if (inside != 0) platform::FutexWait(gate, inside);
         callerSleeping.store(0, std::memory_order_relaxed);
         inside = gate.load(std::memory_order_acquire);
     }
@@ -131,8 +135,8 @@ uint32_t cWorkerPool::AwaitBatch(uint32_t seen) {
     // looks at the number again: a new batch is never missed.
     sleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
     while ((now = batchNumber.load(std::memory_order_seq_cst)) == seen)
-        batchNumber.wait(seen, std::memory_order_acquire);
-    sleepingWorkers.fetch_sub(1, std::memory_order_relaxed);
+        platform::FutexWait(batchNumber, seen);
+    if (sleepingWorkers.fetch_sub(1, std::memory_order_seq_cst) > 1) platform::FutexWake(batchNumber, 2);
     return now;
 }
 
@@ -146,7 +150,7 @@ bool cWorkerPool::EnterBatch() {
 
 void cWorkerPool::LeaveBatch() {
     if (gate.fetch_sub(1, std::memory_order_seq_cst) == 1 && callerSleeping.load(std::memory_order_seq_cst))
-        gate.notify_one();
+        platform::FutexWake(gate, 1);
 }
 
 void cWorkerPool::ThreadMain() {

@@ -10,14 +10,16 @@
 // jobs do not all meet on the one counter while the last jobs still spread evenly; a participant
 // that takes past the bottom gives the excess back, leaving the count at 0 after the batch.
 //
-// A batch is handed to the workers by raising one counter, the batch number, and waking every
-// worker asleep on it with one broadcast. A worker that sees a new number tries to enter the batch
-// through its gate, a word that counts the workers inside and says whether it is still open. Once
-// the caller has run out of jobs it closes the gate and waits only for the workers inside: a worker
-// that was still waking up finds the gate closed and goes back to waiting, so a batch never waits
-// for a wake-up it does not need. Both sides watch their counter for a few tens of microseconds
-// before they sleep, so back-to-back batches start and end without a system call. The workers are
-// created suspended and first run with the first multi-threaded batch.
+// A batch is handed to the workers by raising one counter, the batch number. Workers that have
+// gone to sleep on it are woken in a cascade: the caller wakes one and each woken worker wakes two
+// more, since a wake-up costs the waker a system call (and often an interrupt of another
+// processor) that the caller should pay only once. A worker that sees a new number tries to enter
+// the batch through its gate, a word that counts the workers inside and says whether it is still
+// open. Once the caller has run out of jobs it closes the gate and waits only for the workers
+// inside: a worker that was still waking up finds the gate closed and goes back to waiting, so a
+// batch never waits for a wake-up it does not need. Both sides watch their word for a few tens of
+// microseconds before they sleep, so back-to-back batches start and end without a system call.
+// The workers are created suspended and first run with the first multi-threaded batch.
 #include "core/thread/Job.h"
 #include "platform/thread/SysThread.h"
 
