@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstring>
 
-cBitReader::cBitReader(const void* data, int32_t size)
-    : data(static_cast<const uint8_t*>(data)),
-      size(size < 0 || !data ? 0 : (size > INT32_MAX / 8 ? INT32_MAX / 8 : size)) {}
+uint64_t cBitReader::LoadTail(const uint8_t* data, int32_t first, int32_t size) {
+    // Bytes at or beyond the end are never touched.
+    uint64_t word = 0;
+    for (int32_t i = first; i < size; ++i)
+        word |= uint64_t{data[i]} << (8 * (i - first));
+    return word;
+}
 
 void cBitReader::ReadBits(void* destination, int32_t n) {
     auto* bytes = static_cast<uint8_t*>(destination);
@@ -105,4 +109,6 @@ void cBitReader::ReadIdList(cIdList& list) {
 void cBitReader::Rewind(int32_t n) {
     if (n <= 0) return;
     position = n > position ? 0 : position - n;
+    window = 0;
+    windowBits = 0;
 }

@@ -61,6 +61,12 @@ public:
 private:
     // The next n bits (0 to 32, clamped), advancing the position.
     uint32_t Take(int32_t n);
+    // Take's path when the window holds fewer than n bits: refills it, and reads past the end.
+    uint32_t TakeRefilled(int32_t n);
+    // The fewer than eight bytes from first to the end, as the low bytes of a word. A function of
+    // its arguments alone, so that calling it leaves the compiler free to keep the reader's members
+    // in registers.
+    static uint64_t LoadTail(const uint8_t* data, int32_t first, int32_t size);
     int32_t TakeSigned(int32_t n, int32_t width);
     void ReadTextBytes(char (&text)[256], int32_t& length);
 
@@ -68,32 +74,57 @@ private:
     int32_t size;
     // In bits. It may pass the end of the data, but stops short of overflowing.
     int32_t position = 0;
+    // The stream bits from the position on, least significant first: windowBits of them, never
+    // beyond the end of the data. Loaded eight bytes at a time.
+    uint64_t window = 0;
+    int32_t windowBits = 0;
     bool readPastEnd = false;
 };
 
 // The field readers are inline: a packet is read field by field, many times per frame.
 
-inline uint32_t cBitReader::Take(int32_t n) {
-    n = ClampFieldBits(n);
-    if (n == 0) return 0;
+inline cBitReader::cBitReader(const void* data, int32_t size)
+    : data(static_cast<const uint8_t*>(data)),
+      size(size < 0 || !data ? 0 : (size > INT32_MAX / 8 ? INT32_MAX / 8 : size)) {}
+
+inline uint32_t cBitReader::TakeRefilled(int32_t n) {
+    const int64_t left = int64_t{size} * 8 - position;
     const int32_t first = position >> 3;
     const int32_t offset = position & 7;
-    uint64_t bits = 0;
     if (first + 8 <= size) {
-        std::memcpy(&bits, data + first, 8);
-        if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+        std::memcpy(&window, data + first, 8);
+        if constexpr (std::endian::native == std::endian::big) window = __builtin_bswap64(window);
+        window >>= offset;
+        windowBits = 64 - offset < left ? 64 - offset : static_cast<int32_t>(left);
     } else {
-        if (int64_t{position} + n > int64_t{size} * 8) readPastEnd = true;
-        // At most five bytes hold the field; those at or beyond the end read as 0.
-        const int32_t last = (position + n - 1) >> 3;
-        for (int32_t i = first; i <= last && i < size; ++i)
-            bits |= uint64_t{data[i]} << (8 * (i - first));
+        window = left > 0 ? LoadTail(data, first, size) >> offset : 0;
+        windowBits = left > 0 ? static_cast<int32_t>(left) : 0;
     }
-    // Reads past the end advance the position only so far that it can never overflow.
+    const auto value = static_cast<uint32_t>(window & ((uint64_t{1} << n) - 1));
+    if (n <= windowBits) {
+        window >>= n;
+        windowBits -= n;
+        position += n;
+        return value;
+    }
+    // The field runs past the end: its missing bits read as 0, and the position advances only so
+    // far that it can never overflow.
+    readPastEnd = true;
+    window = 0;
+    windowBits = 0;
     constexpr int32_t kMaxPosition = INT32_MAX - 64;
     position = position < kMaxPosition - n ? position + n : kMaxPosition;
-    bits >>= offset;
-    return n == 32 ? static_cast<uint32_t>(bits) : static_cast<uint32_t>(bits) & ((1u << n) - 1);
+    return value;
+}
+
+inline uint32_t cBitReader::Take(int32_t n) {
+    n = ClampFieldBits(n);
+    if (n > windowBits) return TakeRefilled(n);
+    const auto value = static_cast<uint32_t>(window & ((uint64_t{1} << n) - 1));
+    window >>= n;
+    windowBits -= n;
+    position += n;
+    return value;
 }
 
 inline int32_t cBitReader::TakeSigned(int32_t n, int32_t width) {

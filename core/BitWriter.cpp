@@ -8,15 +8,14 @@
 #include <cmath>
 #include <cstring>
 
-cBitWriter::cBitWriter(uint8_t* data, int32_t capacity)
-    : data(data), capacity(capacity < 0 || !data ? 0 : (capacity > INT32_MAX / 8 ? INT32_MAX / 8 : capacity)) {
-    Reset();
-}
-
-void cBitWriter::Reset() {
-    position = 0;
-    overflowed = false;
-    if (capacity > 0) data[0] = 0;
+void cBitWriter::LoadPendingWord() {
+    // The cursor byte is taken whole, bits above the offset included: a write after a rewind ORs
+    // into what the byte still holds, as it always has.
+    const int32_t word = (position >> 6) << 3;
+    const int32_t cursor = position >> 3;
+    pending = 0;
+    for (int32_t i = word; i <= cursor && i < capacity; ++i)
+        pending |= uint64_t{data[i]} << (8 * (i - word));
 }
 
 void cBitWriter::WriteBits(const void* source, int32_t n) {
@@ -106,6 +105,7 @@ void cBitWriter::WriteIdList(const cIdList& list) {
 void cBitWriter::Rewind(int32_t n) {
     if (n <= 0) return;
     position = n > position ? 0 : position - n;
+    LoadPendingWord();
 }
 
 void cBitWriter::CopyBits(uint8_t* destination, int32_t first, int32_t count) const {
@@ -121,6 +121,13 @@ void cBitWriter::CopyBits(uint8_t* destination, int32_t first, int32_t count) co
 
 void cBitWriter::WriteCopiedBits(const uint8_t* source, int32_t count) {
     if (count <= 0 || !Reserve(count)) return;
-    for (int32_t i = 0; i < count; ++i)
-        PutReserved((source[i >> 3] >> (7 - (i & 7))) & 1, 1);
+    // Each source byte's bits, most significant first, are its bit-reversed value's bits least
+    // significant first.
+    const auto reversed = [](uint8_t b) {
+        b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+        b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+        return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+    };
+    for (int32_t i = 0; count > 0; ++i, count -= 8)
+        PutReserved(reversed(source[i]), count < 8 ? count : 8);
 }

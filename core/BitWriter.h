@@ -11,6 +11,7 @@
 #include "core/IdList.h"
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -68,49 +69,80 @@ public:
 
 private:
     // Whether n more bits fit; if not, the overflow flag is set.
-    bool Reserve(int64_t n);
+    bool Reserve(int32_t n);
     // Appends the low n bits (0 to 32) of value after a successful Reserve.
     void PutReserved(uint32_t value, int32_t n);
     void Put(uint32_t value, int32_t n);
+    // Stores the 64-bit word that starts at byte index, or its bytes inside the buffer near the end.
+    void StoreWord(int32_t index, uint64_t word);
+    // Rebuilds the pending word from the buffer after the position moved back.
+    void LoadPendingWord();
 
     uint8_t* data;
     int32_t capacity;
     // In bits; never beyond capacity * 8.
     int32_t position = 0;
+    // The highest position a write may reach: capacity * 8, or -1 once a write was refused.
+    int32_t limit = 0;
+    // The stream bits of the 64-bit word that holds the position (bytes (position / 64) * 8 on), as
+    // they stand in the buffer; the bytes above the cursor byte are 0.
+    uint64_t pending = 0;
     bool overflowed = false;
 };
 
 // The field writers are inline: a packet is written field by field, many times per frame.
 
-inline bool cBitWriter::Reserve(int64_t n) {
-    if (overflowed) return false;
-    if (n > int64_t{capacity} * 8 - position) {
+inline cBitWriter::cBitWriter(uint8_t* data, int32_t capacity)
+    : data(data), capacity(capacity < 0 || !data ? 0 : (capacity > INT32_MAX / 8 ? INT32_MAX / 8 : capacity)) {
+    Reset();
+}
+
+inline void cBitWriter::Reset() {
+    position = 0;
+    limit = capacity * 8;
+    pending = 0;
+    overflowed = false;
+    if (capacity > 0) data[0] = 0;
+}
+
+inline bool cBitWriter::Reserve(int32_t n) {
+    if (n > limit - position) {
         overflowed = true;
+        limit = -1;
         return false;
     }
     return true;
 }
 
-// The value, shifted up by the bit offset, is ORed into the cursor byte and assigned to the bytes
-// after it up to the new cursor byte (which may receive no bits), so the bits at and above the
-// offset in the cursor byte stay 0. Away from the end of the buffer this is one 64-bit store,
-// which also zeroes the bytes after the new cursor byte: they are not part of the stream.
+inline void cBitWriter::StoreWord(int32_t index, uint64_t word) {
+    if (index + 8 <= capacity) {
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        std::memcpy(data + index, &word, 8);
+        return;
+    }
+    for (int32_t i = index; i < capacity; ++i, word >>= 8)
+        data[i] = static_cast<uint8_t>(word);
+}
+
+// Fields gather in the pending word, which goes to the buffer whole after every field, so the
+// buffer always holds the stream (a store needs no load of what it overwrites). A field that
+// crosses the word's end leaves its high bits as the start of the next word, which is stored too:
+// that assigns the new cursor byte, keeping its bits above the offset 0. The bytes after the
+// cursor byte inside the stored words are not part of the stream.
 inline void cBitWriter::PutReserved(uint32_t value, int32_t n) {
     if (n <= 0) return;
     if (n < 32) value &= (1u << n) - 1;
-    const int32_t first = position >> 3;
-    const uint64_t bits = uint64_t{value} << (position & 7);
-    position += n;
-    if (first + 8 <= capacity) {
-        uint64_t word = data[first] | bits;
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        std::memcpy(data + first, &word, 8);
-        return;
+    const int32_t at = position;
+    const int32_t used = at & 63;
+    const int32_t word = (at >> 6) << 3;
+    uint64_t bits = pending | uint64_t{value} << used;
+    StoreWord(word, bits);
+    if (used + n >= 64) {
+        bits = used + n > 64 ? uint64_t{value} >> (64 - used) : 0;
+        StoreWord(word + 8, bits);
     }
-    data[first] |= static_cast<uint8_t>(bits);
-    const int32_t last = position >> 3;
-    for (int32_t i = first + 1; i <= last && i < capacity; ++i)
-        data[i] = static_cast<uint8_t>(bits >> (8 * (i - first)));
+    pending = bits;
+    position = at + n;
 }
 
 inline void cBitWriter::Put(uint32_t value, int32_t n) {

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide allocator of small buffers whose size the owner still knows at release (the
 // engine strings' text, small byte buffers). Blocks of 0..149 bytes are recycled by size from a
-// 7,000,000-byte arena; larger ones come from the C heap. One lock guards it.
+// 7,000,000-byte arena; larger ones come from the C heap. Threads cache free blocks.
 #include "core/Singleton.h"
 #include "core/SizeClassPool.h"
 

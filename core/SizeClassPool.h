@@ -9,6 +9,15 @@
 // block is carried to its new last slot), cascading through touching neighbours; so allocation
 // never searches and a release moves at most one block per other class.
 //
+// The shared lists sit behind one lock. So that threads do not meet on it for every block, each
+// thread keeps a small stack of free blocks per class in front of them: a release pushes on it and
+// an allocation pops from it, and only an empty or full stack goes to the shared lists, for a
+// batch of blocks at a time. Blocks move between the stacks and the lists oldest first, so one
+// thread alone still gets its blocks back last in, first out. A thread's stacks go back to the
+// lists when the thread ends and when the calling thread asks for the counts; the pool's
+// destructor takes back what every thread still holds. Any thread may release a block that
+// another thread allocated.
+//
 // Bounds the arena alone does not give: a fresh block that no longer fits comes from the C heap,
 // and a release that finds every slot of the ring taken neither overwrites another block nor lands
 // in a foreign class: a C heap block goes back to the heap, an arena block stays unrecycled.
@@ -29,9 +38,13 @@ public:
     static constexpr int32_t kRingMask = kRingSlots - 1;
     // Fresh blocks are rounded up to this, so every block suits pointers and doubles on 64-bit.
     static constexpr int32_t kArenaAlignment = 8;
+    // Free blocks a thread keeps per class, and how many move to or from the shared lists at once.
+    static constexpr int32_t kCachedBlocks = 32;
+    static constexpr int32_t kBatchBlocks = kCachedBlocks / 2;
 
     explicit cSizeClassPool(const cLayout& layout);
-    // Gives C heap blocks still kept in the lists back to the heap; arena blocks go with the arena.
+    // Gives C heap blocks still kept in the lists and in the threads' stacks back to the heap;
+    // arena blocks go with the arena. No thread may use the pool meanwhile.
     ~cSizeClassPool();
     cSizeClassPool(const cSizeClassPool&) = delete;
     cSizeClassPool& operator=(const cSizeClassPool&) = delete;
@@ -45,15 +58,39 @@ public:
     bool IsPooledSize(int32_t size) const { return size >= 0 && size < layout.classCount; }
     int32_t ArenaUsed() const { return arenaUsed; }
     const std::byte* Arena() const { return arena.get(); }
-    int32_t FreeBlocks(int32_t size) const;
-    int32_t FreeBlocksTotal() const { return freeTotal; }
+    // The free blocks in the shared lists, after the calling thread has handed its own back
+    // (blocks other threads keep are not counted).
+    int32_t FreeBlocks(int32_t size);
+    int32_t FreeBlocksTotal();
+    // Hands the calling thread's free blocks back to the shared lists.
+    void FlushThreadCache();
     cRecursiveLock& Lock() { return lock; }
 
+    struct cThreadCache;
+
 private:
+    friend struct cSizeClassThreadCaches;
+
+    // The calling thread's stacks for this pool, made on first use; null once the thread's stacks
+    // are gone (releases from its last destructors go straight to the shared lists).
+    cThreadCache* ThreadCache();
+    cThreadCache* FindThreadCache();
+    // Allocation and release through the shared lists; the caller holds the lock.
+    void* AllocLocked(int32_t size);
+    void* FreshLocked(int32_t size);
+    void FreeLocked(void* block, int32_t size);
+    // An empty stack takes up to a batch from the shared lists; returns the block to hand out.
+    void* Refill(cThreadCache& cache, int32_t size);
+    // The oldest count blocks of a stack go to the shared lists.
+    void Drain(cThreadCache& cache, int32_t size, int32_t count);
+    void DrainAll(cThreadCache& cache);
+    int32_t RingBlocks(int32_t size) const { return (top[size] + 1 - head[size]) & kRingMask; }
     void Push(void* block, int32_t size);
     bool InArena(const void* block) const;
 
     cLayout layout;
+    // Tells this pool's stacks from those of a pool that lived at the same address before.
+    uint64_t id;
     std::unique_ptr<std::byte[]> arena;
     int32_t arenaUsed = 0;
     std::unique_ptr<void*[]> ring;
@@ -61,6 +98,8 @@ private:
     std::unique_ptr<int32_t[]> top;
     int32_t freeTotal = 0;
     cRecursiveLock lock;
+    // Every thread's stacks for this pool, linked under one process-wide lock.
+    cThreadCache* caches = nullptr;
 };
 
 // One flag for the whole process: once teardown has begun, small releases are dropped (their

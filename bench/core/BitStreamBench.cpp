@@ -2,6 +2,8 @@
 // mixed integer fields written and read back: the bit streams against a plain packer that
 // gathers bits in a 64-bit word and stores whole words, with the same field widths. A second pair
 // writes and reads quantised floats (a signed 16-bit field over a range), the other common field.
+// The packet goes twice: with the widths taken from a table at run time, and with each width
+// written at its call as message code does.
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 
@@ -149,6 +151,87 @@ void ReadWordUnpacker(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kPacketBytes);
 }
 
+// The same packet as message code writes and reads it: each field with its width spelled out at
+// the call, so that the compiler sees the widths.
+template <class Put> void PutRound(const uint32_t* v, Put put) {
+    put(v[0], 8);
+    put(v[1], 16);
+    put(v[2], 1);
+    put(v[3], 13);
+    put(v[4], 32);
+    put(v[5], 10);
+    put(v[6], 5);
+    put(v[7], 3);
+}
+
+template <class Take> uint32_t TakeRound(Take take) {
+    uint32_t sum = take(8);
+    sum += take(16);
+    sum += take(1);
+    sum += take(13);
+    sum += take(32);
+    sum += take(10);
+    sum += take(5);
+    sum += take(3);
+    return sum;
+}
+
+void WriteBitWriterFixedWidths(benchmark::State& state) {
+    const std::vector<uint32_t> values = FieldValues();
+    std::vector<uint8_t> buffer(kCapacity);
+    cBitWriter writer(buffer.data(), kCapacity);
+    for (auto _ : state) {
+        writer.Reset();
+        for (int32_t r = 0; r < kRounds; ++r)
+            PutRound(&values[r * 8], [&](uint32_t v, int32_t n) { writer.WriteUInt32(v, n); });
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPacketBytes);
+}
+
+void WriteWordPackerFixedWidths(benchmark::State& state) {
+    const std::vector<uint32_t> values = FieldValues();
+    std::vector<uint8_t> buffer(kCapacity + 8);
+    for (auto _ : state) {
+        cWordPacker packer{buffer.data()};
+        for (int32_t r = 0; r < kRounds; ++r)
+            PutRound(&values[r * 8], [&](uint32_t v, int32_t n) { packer.Put(v, n); });
+        packer.Flush();
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPacketBytes);
+}
+
+void ReadBitReaderFixedWidths(benchmark::State& state) {
+    const std::vector<uint8_t> buffer = WrittenPacket();
+    for (auto _ : state) {
+        cBitReader reader(buffer.data(), kPacketBytes);
+        uint32_t sum = 0;
+        for (int32_t r = 0; r < kRounds; ++r)
+            sum += TakeRound([&](int32_t n) {
+                uint32_t v;
+                reader.ReadUInt32(v, n);
+                return v;
+            });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kPacketBytes);
+}
+
+void ReadWordUnpackerFixedWidths(benchmark::State& state) {
+    const std::vector<uint8_t> buffer = WrittenPacket();
+    for (auto _ : state) {
+        cWordUnpacker unpacker{buffer.data()};
+        uint32_t sum = 0;
+        for (int32_t r = 0; r < kRounds; ++r)
+            sum += TakeRound([&](int32_t n) { return unpacker.Take(n); });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kPacketBytes);
+}
+
 void QuantisedFloatsRoundTrip(benchmark::State& state) {
     std::vector<float> values(kFloats);
     for (int32_t i = 0; i < kFloats; ++i)
@@ -173,4 +256,8 @@ BENCHMARK(WriteBitWriter)->Name("PacketWrite/cBitWriter");
 BENCHMARK(WriteWordPacker)->Name("PacketWrite/WordPacker");
 BENCHMARK(ReadBitReader)->Name("PacketRead/cBitReader");
 BENCHMARK(ReadWordUnpacker)->Name("PacketRead/WordUnpacker");
+BENCHMARK(WriteBitWriterFixedWidths)->Name("PacketWriteFixedWidths/cBitWriter");
+BENCHMARK(WriteWordPackerFixedWidths)->Name("PacketWriteFixedWidths/WordPacker");
+BENCHMARK(ReadBitReaderFixedWidths)->Name("PacketReadFixedWidths/cBitReader");
+BENCHMARK(ReadWordUnpackerFixedWidths)->Name("PacketReadFixedWidths/WordUnpacker");
 BENCHMARK(QuantisedFloatsRoundTrip)->Name("PacketFloats16/cBitWriterAndReader");

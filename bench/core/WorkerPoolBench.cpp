@@ -1,5 +1,6 @@
-// The worker pool against a serial loop on the calling thread: the round trip of an empty batch,
-// and batches of 10,000 jobs of about 0, 0.2, 2 and 20 microseconds each on all processors.
+// The worker pool against a serial loop on the calling thread: the round trip of an empty batch
+// (with the workers busy waiting from the batch before, and with them asleep after a second
+// idle), and batches of 10,000 jobs of about 0, 0.2, 2 and 20 microseconds each on all processors.
 // Counters: "speedup" is serial time / pool time; "overheadNs" is the processor time the pool adds
 // per job, (pool time x participants - serial time) / jobs.
 #include "core/thread/WorkerPool.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,23 @@ void EmptyBatchRoundTrip(benchmark::State& state) {
     state.counters["workers"] = pool.WorkerCount();
 }
 
+// The workers have gone to sleep before each batch: an empty batch needs none of them, a batch of
+// one empty job per participant pays for waking them (though not for their wake-up latency).
+void BatchAfterIdle(benchmark::State& state) {
+    cWorkerPool& pool = Pool();
+    cSpinJob job(0);
+    const auto jobs = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < jobs; ++i)
+            pool.Push(&job, static_cast<uintptr_t>(i));
+        pool.Run(true);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["workers"] = pool.WorkerCount();
+}
+
 void SerialLoop(benchmark::State& state) {
     cSpinJob job(RoundsFor(static_cast<double>(state.range(0)) / 10.0));
     for (auto _ : state)
@@ -95,6 +114,13 @@ void PoolBatch(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(EmptyBatchRoundTrip)->UseRealTime();
+// The argument is the number of jobs: 0, or one per participant on this machine.
+BENCHMARK(BatchAfterIdle)
+    ->Arg(0)
+    ->Arg(platform::GetProcessorCount())
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 // The argument is the job length in tenths of a microsecond.
 BENCHMARK(SerialLoop)->Arg(0)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PoolBatch)->Arg(0)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "core/thread/WorkerPool.h"
 
 #include "core/random/RandomThreads.h"
+#include "platform/sync/Futex.h"
 #include "platform/thread/CpuRelax.h"
 
 #include <algorithm>
@@ -11,16 +12,16 @@ namespace {
 
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
 
-// Watches the event for a short while, then sleeps on it.
-void SpinThenWait(cEvent& event) {
+// Watches for the condition for a short while; whether it came true.
+template <class Condition> bool SpinUntil(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + kSpinBeforeSleep;
     do {
         for (int i = 0; i < 64; ++i) {
-            if (event.TryWait()) return;
+            if (condition()) return true;
             platform::CpuRelax();
         }
     } while (std::chrono::steady_clock::now() < deadline);
-    event.Wait();
+    return condition();
 }
 
 } // namespace
@@ -28,9 +29,6 @@ void SpinThenWait(cEvent& event) {
 cWorkerPool::cWorkerPool(int32_t processorCount) : workerCount(std::max(processorCount - 1, 0)) {
     for (int32_t i = 0; i < workerCount; ++i) {
         auto thread = std::make_unique<platform::cSysThread>();
-        auto start = std::make_unique<cEvent>(true);
-        auto done = std::make_unique<cEvent>(true);
-        done->Signal();
         if (!thread->Create([this] { ThreadMain(); }, true)) {
             // Fewer workers than processors still run every batch correctly.
             workerCount = i;
@@ -40,17 +38,18 @@ cWorkerPool::cWorkerPool(int32_t processorCount) : workerCount(std::max(processo
         // normal priority.
         thread->SetPriority(platform::THREAD_PRIORITY_HIGHEST);
         threadIds.push_back(thread->Id());
-        startEvents.push_back(std::move(start));
-        doneEvents.push_back(std::move(done));
         threads.push_back(std::move(thread));
     }
 }
 
 cWorkerPool::~cWorkerPool() {
-    for (auto& done : doneEvents)
-        done->Wait();
+    // No batch runs now (Run waits for every worker inside it), so each worker is waiting for the
+    // next batch number: raise it with quit set and every worker ends.
     quit.store(1, std::memory_order_release);
-    Run(true);
+    batchNumber.fetch_add(1, std::memory_order_seq_cst);
+    platform::FutexWake(batchNumber, workerCount);
+    for (auto& thread : threads)
+        thread->Resume();
     for (auto& thread : threads)
         thread->Join();
 }
@@ -90,24 +89,68 @@ void cWorkerPool::Run(bool multiThreaded) {
     lastMultiThreaded = multiThreaded;
     batchRunning.store(1, std::memory_order_release);
     const int32_t pushed = jobCount.load(std::memory_order_relaxed);
-    if (multiThreaded) {
-        for (int32_t i = 0; i < workerCount; ++i) {
-            doneEvents[i]->Reset();
-            startEvents[i]->Signal();
-        }
+    if (multiThreaded && !resumed) {
         for (auto& thread : threads)
             thread->Resume();
-    } else {
-        for (auto& done : doneEvents)
-            done->Signal();
+        resumed = true;
     }
-    TakeJobs();
-    for (auto& done : doneEvents)
-        SpinThenWait(*done);
+    // A batch without jobs has nothing to share: waking workers for it would only cost time.
+    if (multiThreaded && workerCount > 0 && pushed > 0) {
+        // The last batch ended with nobody inside, and the gate admits nobody while closed.
+        gate.store(kGateOpen, std::memory_order_release);
+        batchNumber.fetch_add(1, std::memory_order_seq_cst);
+        // Waking a thread costs the waker a system call and often an interrupt of another
+        // processor; the caller wakes one sleeper, and each woken worker wakes two more.
+        if (sleepingWorkers.load(std::memory_order_seq_cst) > 0) platform::FutexWake(batchNumber, 1);
+        TakeJobs();
+        CloseBatch();
+    } else {
+        TakeJobs();
+    }
     // Entries are cleared here rather than by whoever ran them, so that participants never write
     // into each other's cache lines while the batch runs.
     std::fill(table, table + pushed, cEntry{nullptr, 0});
     batchRunning.store(0, std::memory_order_release);
+}
+
+void cWorkerPool::CloseBatch() {
+    if ((gate.fetch_and(~kGateOpen, std::memory_order_acq_rel) & ~kGateOpen) == 0) return;
+    if (SpinUntil([this] { return gate.load(std::memory_order_acquire) == 0; })) return;
+    uint32_t inside = gate.load(std::memory_order_acquire);
+    while (inside != 0) {
+        // A worker that leaves last wakes the caller only when it sees it asleep; the two sides
+        // publish (sleeping, leaving) before they look at the other's word, so one always sees it.
+        callerSleeping.store(1, std::memory_order_seq_cst);
+        inside = gate.load(std::memory_order_seq_cst);
+        if (inside != 0) platform::FutexWait(gate, inside);
+        callerSleeping.store(0, std::memory_order_relaxed);
+        inside = gate.load(std::memory_order_acquire);
+    }
+}
+
+uint32_t cWorkerPool::AwaitBatch(uint32_t seen) {
+    uint32_t now = seen;
+    if (SpinUntil([&] { return (now = batchNumber.load(std::memory_order_acquire)) != seen; })) return now;
+    // The caller raises the number before it counts sleepers, a worker counts itself before it
+    // looks at the number again: a new batch is never missed.
+    sleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
+    while ((now = batchNumber.load(std::memory_order_seq_cst)) == seen)
+        platform::FutexWait(batchNumber, seen);
+    if (sleepingWorkers.fetch_sub(1, std::memory_order_seq_cst) > 1) platform::FutexWake(batchNumber, 2);
+    return now;
+}
+
+bool cWorkerPool::EnterBatch() {
+    uint32_t state = gate.load(std::memory_order_relaxed);
+    while (state & kGateOpen)
+        if (gate.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed))
+            return true;
+    return false;
+}
+
+void cWorkerPool::LeaveBatch() {
+    if (gate.fetch_sub(1, std::memory_order_seq_cst) == 1 && callerSleeping.load(std::memory_order_seq_cst))
+        platform::FutexWake(gate, 1);
 }
 
 void cWorkerPool::ThreadMain() {
@@ -118,14 +161,15 @@ void cWorkerPool::ThreadMain() {
     char name[16];
     std::snprintf(name, sizeof(name), "Worker %zu", index);
     platform::SetCurrentThreadName(name);
+    uint32_t seen = 0;
     while (true) {
-        SpinThenWait(*startEvents[index]);
-        startEvents[index]->Reset();
-        if (quit.load(std::memory_order_acquire)) {
-            doneEvents[index]->Signal();
-            return;
+        seen = AwaitBatch(seen);
+        if (quit.load(std::memory_order_acquire)) return;
+        // A worker that comes too late for its batch may enter a later one: either way it takes
+        // only jobs that are in the table while the gate is open.
+        if (EnterBatch()) {
+            TakeJobs();
+            LeaveBatch();
         }
-        TakeJobs();
-        doneEvents[index]->Signal();
     }
 }

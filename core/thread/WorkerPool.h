@@ -10,11 +10,16 @@
 // jobs do not all meet on the one counter while the last jobs still spread evenly; a participant
 // that takes past the bottom gives the excess back, leaving the count at 0 after the batch.
 //
-// Each worker sleeps on a start event and reports on a done event; the caller signals the start
-// events, works, then waits for every done event. Before either side sleeps on an event it watches
-// it for a few tens of microseconds, so back-to-back batches start and end without a wake-up. The
-// workers are created suspended and first run with the first multi-threaded batch.
-#include "core/Event.h"
+// A batch is handed to the workers by raising one counter, the batch number. Workers that have
+// gone to sleep on it are woken in a cascade: the caller wakes one and each woken worker wakes two
+// more, since a wake-up costs the waker a system call (and often an interrupt of another
+// processor) that the caller should pay only once. A worker that sees a new number tries to enter
+// the batch through its gate, a word that counts the workers inside and says whether it is still
+// open. Once the caller has run out of jobs it closes the gate and waits only for the workers
+// inside: a worker that was still waking up finds the gate closed and goes back to waiting, so a
+// batch never waits for a wake-up it does not need. Both sides watch their word for a few tens of
+// microseconds before they sleep, so back-to-back batches start and end without a system call.
+// The workers are created suspended and first run with the first multi-threaded batch.
 #include "core/thread/Job.h"
 #include "platform/thread/SysThread.h"
 
@@ -58,15 +63,28 @@ private:
     void ThreadMain();
     void TakeJobs();
     int32_t Participants() const { return workerCount + 1; }
+    // Worker side: returns the batch number once it differs from seen.
+    uint32_t AwaitBatch(uint32_t seen);
+    bool EnterBatch();
+    void LeaveBatch();
+    // Caller side: closes the gate and waits until the workers inside have left.
+    void CloseBatch();
+
+    // The gate: this bit while the batch takes workers, below it the count of workers inside.
+    static constexpr uint32_t kGateOpen = 0x80000000u;
 
     int32_t workerCount;
     std::atomic<int32_t> batchRunning{0};
     std::atomic<int32_t> quit{0};
-    std::atomic<int32_t> jobCount{0};
-    bool lastMultiThreaded = true;
+    alignas(64) std::atomic<int32_t> jobCount{0};
+    // Each one on a cache line of its own: the workers poll them while others count jobs.
+    alignas(64) std::atomic<uint32_t> batchNumber{0};
+    std::atomic<int32_t> sleepingWorkers{0};
+    alignas(64) std::atomic<uint32_t> gate{0};
+    std::atomic<int32_t> callerSleeping{0};
+    alignas(64) bool lastMultiThreaded = true;
+    bool resumed = false;
     std::vector<std::unique_ptr<platform::cSysThread>> threads;
     std::vector<uint32_t> threadIds;
-    std::vector<std::unique_ptr<cEvent>> startEvents;
-    std::vector<std::unique_ptr<cEvent>> doneEvents;
     cEntry table[kMaxJobs] = {};
 };

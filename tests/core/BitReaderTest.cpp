@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 TEST(BitReader, SignExtension) {
@@ -149,4 +150,40 @@ TEST(BitReader, StringsKeepTextBeforeAnEmbeddedZero) {
     uint16_t read[3];
     back.ReadUInt16Array(read, 3, 11);
     EXPECT_EQ(std::memcmp(read, values, sizeof values), 0);
+}
+
+// Random widths over buffers of every small size, with rewinds and reads past the end: the reader's
+// window gives the same values, positions and flag as reading one bit at a time.
+TEST(BitReader, WindowedReadsMatchBitByBitReads) {
+    std::mt19937 random(99);
+    for (int32_t size = 0; size <= 24; ++size)
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<uint8_t> data(static_cast<size_t>(size));
+            for (uint8_t& b : data)
+                b = static_cast<uint8_t>(random());
+            cBitReader reader(data.data(), size);
+            int32_t position = 0;
+            bool pastEnd = false;
+            for (int step = 0; step < 40; ++step) {
+                if (random() % 7 == 0) {
+                    const int32_t back = static_cast<int32_t>(random() % 40);
+                    reader.Rewind(back);
+                    position = back > position ? 0 : position - back;
+                    continue;
+                }
+                const int32_t n = static_cast<int32_t>(random() % 33);
+                uint32_t expected = 0;
+                for (int32_t i = 0; i < n; ++i) {
+                    const int32_t k = position + i;
+                    if (k < size * 8 && (data[k / 8] >> (k % 8)) & 1) expected |= 1u << i;
+                }
+                pastEnd = pastEnd || position + n > size * 8;
+                position += n;
+                uint32_t got;
+                reader.ReadUInt32(got, n);
+                ASSERT_EQ(got, expected) << "size " << size << " step " << step;
+                ASSERT_EQ(reader.GetPosition(), position);
+                ASSERT_EQ(reader.HasReadPastEnd(), pastEnd);
+            }
+        }
 }

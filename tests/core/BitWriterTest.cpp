@@ -401,3 +401,71 @@ TEST(BitWriter, CopiedBitsReappendEqual) {
     }
     EXPECT_EQ(writer.GetPosition(), 40 * 29); // copying moves nothing
 }
+
+namespace {
+
+// The byte-at-a-time writer the word writer replaced: each field ORs into the cursor byte, and each
+// byte the cursor moves to is assigned. The buffer has room for one byte past the stream.
+struct cByteWriter {
+    std::vector<uint8_t> data;
+    int32_t position = 0;
+
+    void Put(uint32_t value, int32_t n) {
+        const uint8_t source[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                   static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+        int32_t cursor = position >> 3;
+        const int32_t offset = position & 7;
+        for (int32_t w = 0; w < n / 8; ++w) {
+            data[cursor] |= static_cast<uint8_t>(source[w] << offset);
+            data[++cursor] = offset ? static_cast<uint8_t>(source[w] >> (8 - offset)) : 0;
+        }
+        if (const int32_t r = n % 8) {
+            const auto d = static_cast<uint8_t>(source[n / 8] & (0xFF >> (8 - r)));
+            data[cursor] |= static_cast<uint8_t>(d << offset);
+            if (offset + r > 7) data[cursor + 1] = static_cast<uint8_t>(d >> (8 - offset));
+        }
+        position += n;
+    }
+    void Rewind(int32_t n) { position = n > position ? 0 : position - n; }
+};
+
+} // namespace
+
+// Random field widths, values with stray high bits, rewinds and stale buffer bytes: the word writer
+// lays down the same stream bytes as the byte writer, up to the last bit of a full buffer.
+TEST(BitWriter, WordWriterMatchesTheByteWriter) {
+    struct Case {
+        uint32_t seed;
+        int32_t capacity;
+        uint8_t stale;
+        int32_t rewindOneIn; // 0: never
+    };
+    const Case cases[] = {{1, 1124, 0x00, 0}, {2, 1124, 0xFF, 0}, {3, 1124, 0xA5, 17}, {4, 13, 0xFF, 5},
+                          {5, 8, 0x5A, 0},    {6, 1, 0xFF, 3},    {7, 64, 0xC3, 9}};
+    for (const Case& c : cases) {
+        std::mt19937 random(c.seed);
+        std::vector<uint8_t> buffer(c.capacity + 8, c.stale);
+        cBitWriter writer(buffer.data(), c.capacity);
+        cByteWriter reference{std::vector<uint8_t>(c.capacity + 1, c.stale)};
+        reference.data[0] = 0;
+        for (int step = 0; step < 5000; ++step) {
+            if (c.rewindOneIn && random() % c.rewindOneIn == 0) {
+                const int32_t back = static_cast<int32_t>(random() % 40);
+                writer.Rewind(back);
+                reference.Rewind(back);
+                continue;
+            }
+            const int32_t n = static_cast<int32_t>(random() % 33);
+            const uint32_t value = static_cast<uint32_t>(random());
+            if (writer.GetPosition() + n > c.capacity * 8) break;
+            writer.WriteUInt32(value, n);
+            reference.Put(value & (n == 32 ? ~0u : (1u << n) - 1), n);
+            ASSERT_EQ(writer.GetPosition(), reference.position);
+        }
+        ASSERT_FALSE(writer.HasOverflowed()) << c.seed;
+        const std::vector<uint8_t> expected(reference.data.begin(), reference.data.begin() + writer.GetBytesUsed());
+        EXPECT_EQ(Written(writer), expected) << "seed " << c.seed;
+        EXPECT_TRUE(std::all_of(buffer.begin() + c.capacity, buffer.end(), [&](uint8_t b) { return b == c.stale; }))
+            << "wrote past the buffer, seed " << c.seed;
+    }
+}

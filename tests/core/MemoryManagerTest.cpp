@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <semaphore>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,4 +164,77 @@ TEST(MemoryManagerTeardown, BlocksReleasedAfterTheManagerIsGoneCreateNoNewManage
     FreeManagedBlock(small, 12);
     FreeManagedBlock(large, 1000); // leak-checked: back to the C heap
     EXPECT_EQ(cMemoryManager::Instance(), nullptr);
+}
+
+// Each round every thread stamps fresh blocks of many sizes and hands them to its neighbour, which
+// checks the stamps and frees them: a block handed out twice or lost between the threads' stacks
+// and the shared lists shows as a broken stamp or a wrong count.
+TEST_F(MemoryManagerTest, EightThreadsFreeEachOthersBlocks) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 150;
+    constexpr int kBlocks = 300;
+    cMemoryManager* mm = GetMemoryManager();
+    struct cBlock {
+        unsigned char* p;
+        int32_t size;
+        unsigned char stamp;
+    };
+    std::vector<std::vector<cBlock>> handed(kThreads, std::vector<cBlock>(kBlocks));
+    std::vector<std::set<void*>> seen(kThreads);
+    std::atomic<int> brokenStamps{0};
+    std::barrier meeting(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < kRounds; ++r) {
+                for (int i = 0; i < kBlocks; ++i) {
+                    const int32_t size = 1 + (i * 7 + t + r) % 149;
+                    const auto stamp = static_cast<unsigned char>(t * 31 + r * 7 + i);
+                    auto* p = static_cast<unsigned char*>(mm->Alloc(size));
+                    std::memset(p, stamp, static_cast<size_t>(size));
+                    handed[t][i] = {p, size, stamp};
+                    seen[t].insert(p);
+                }
+                meeting.arrive_and_wait();
+                for (const cBlock& b : handed[(t + 1) % kThreads]) {
+                    if (std::any_of(b.p, b.p + b.size, [&](unsigned char c) { return c != b.stamp; })) ++brokenStamps;
+                    mm->Free(b.p, b.size);
+                }
+                meeting.arrive_and_wait();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join(); // each thread's stacks go back to the shared lists as it ends
+
+    EXPECT_EQ(brokenStamps.load(), 0);
+    std::set<void*> distinct;
+    for (const auto& s : seen)
+        distinct.insert(s.begin(), s.end());
+    EXPECT_EQ(mm->Pool().FreeBlocksTotal(), static_cast<int32_t>(distinct.size()));
+    for (void* p : distinct)
+        EXPECT_TRUE(InArena(mm->Pool(), p));
+}
+
+// Blocks a thread keeps for itself return to the shared lists when it ends; when the pool goes
+// first, its destructor takes them back and the thread ends without touching it.
+TEST(SizeClassPool, ThreadStacksGoBackWhenTheThreadEndsOrThePoolGoes) {
+    auto pool = std::make_unique<cSizeClassPool>(cSizeClassPool::cLayout{150, 3495, 16});
+    void* a = pool->Alloc(8);
+    void* b = pool->Alloc(8);
+    void* heap = pool->Alloc(8); // the arena is used up: a C heap block
+    std::thread([&] { pool->Free(a, 8); }).join();
+    EXPECT_EQ(pool->FreeBlocks(8), 1);
+    EXPECT_EQ(pool->Alloc(8), a);
+
+    std::binary_semaphore freed(0), poolGone(0);
+    std::thread keeper([&] {
+        pool->Free(heap, 8);
+        pool->Free(b, 8);
+        freed.release();
+        poolGone.acquire();
+    });
+    freed.acquire();
+    pool.reset(); // leak-checked: the heap block in the keeper's stack goes back to the heap
+    poolGone.release();
+    keeper.join(); // ASan: the ending thread must not touch the destroyed pool
 }
