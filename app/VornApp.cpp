@@ -29,7 +29,7 @@
 #include "online/XenonSystemManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
-#include "render/ShaderTextureLibrary.h"
+#include "render/ShaderDataSourceLibrary.h"
 #include "render/ShadowDepthTarget.h"
 #include "screens/DialogBox.h"
 #include "units/ShipGlobals.h"
@@ -99,7 +99,7 @@ void VornApp::Deinit() {
     DeleteSingleton<cFontManager>();
     DeleteSingleton<cDebugOutput>();
     DeleteSingleton<cTextureSourceRegistry>();
-    DeleteSingleton<cShaderTextureLibrary>();
+    DeleteSingleton<cShaderDataSourceLibrary>();
     DeleteSingleton<cOceanWaveField>();
     DeleteSingleton<cInputActionMap>();
 

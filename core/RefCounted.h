@@ -18,9 +18,12 @@ public:
     virtual ~cRefCounted() = default;
 
     void AddRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
-    // Drops one reference and destroys the object at zero. Prefer ReleaseRef on a handle.
-    void Release() {
-        if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
+    // Drops one reference and destroys the object at zero; returns the references left. Prefer
+    // ReleaseRef on a handle.
+    int32_t Release() {
+        const int32_t left = refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0) Destroy();
+        return left;
     }
     int32_t RefCount() const { return refCount.load(std::memory_order_relaxed); }
 
@@ -32,6 +35,11 @@ private:
 template <class T> void ReleaseRef(T*& handle) {
     if (handle) handle->Release();
     handle = nullptr;
+}
+
+// The same release for the holders of entity, sound and texture references.
+template <class T> void DropEntityRef(T*& handle) {
+    ReleaseRef(handle);
 }
 
 // Points the handle at object, taking a reference to it and dropping the one to the old target.

@@ -274,6 +274,17 @@ int32_t cString::FindLastOf(const char* set, int32_t pos) const {
     return -1;
 }
 
+int32_t cString::FindLast(const char* sub, int32_t limit) const {
+    if (!text || !sub || sub[0] == '\0') return -1;
+    const std::string_view find(sub);
+    const int64_t end = std::min<int64_t>(limit, length);
+    if (end < static_cast<int64_t>(find.size())) return -1;
+    for (int64_t pos = end - static_cast<int64_t>(find.size()); pos >= 0; --pos) {
+        if (View().substr(static_cast<size_t>(pos), find.size()) == find) return static_cast<int32_t>(pos);
+    }
+    return -1;
+}
+
 int32_t cString::Replace(const char* from, const char* to, int32_t n) {
     if (!text || !from || from[0] == '\0') return -1;
     // Each replacement frees the old buffer, so texts that point into it are copied first.

@@ -67,6 +67,9 @@ public:
     bool MatchesAt(const char* text, int32_t pos) const;
     // The index of the last character at or before pos that occurs in set, or -1.
     int32_t FindLastOf(const char* set, int32_t pos) const;
+    // The position of the last occurrence of sub that ends at or before min(limit, length), the
+    // very start included; -1 when there is none or either text is empty.
+    int32_t FindLast(const char* sub, int32_t limit) const;
     // Replaces occurrences of from by to, left to right; the inserted text is never searched
     // again. n = 1 replaces the first occurrence only; n <= 0 replaces all. Returns the position
     // of the next occurrence that was not replaced, or -1.

@@ -1,5 +1,24 @@
 #include "net/NetEntity.h"
 
+#include "app/world/WorldClock.h"
+
 void MNetEntity::CreatePendingEntities() {
     pendingCreations.Record();
+}
+
+void MNetEntity::StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag) {
+    hasRemoteState = true;
+    remoteStep = step;
+    remoteA = a;
+    remoteB = b;
+    remoteValue = value;
+    remoteFlag = flag;
+}
+
+bool MNetEntity::IsRemoteStateRecent() const {
+    // Before any state arrived the unit has nothing recent, whatever the step counter says.
+    if (!hasRemoteState) return false;
+    // The step comes from a peer: widen so that any value subtracts without overflow.
+    const int64_t age = static_cast<int64_t>(GetWorldClock().stepCounter) - remoteStep;
+    return age < kRecentSteps;
 }

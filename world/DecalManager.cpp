@@ -1,8 +1,35 @@
 #include "world/DecalManager.h"
 
+#include "script/ScriptContext.h"
+
 #include <algorithm>
 
+cDecalManager::cDecalManager() {
+    LoadClasses();
+}
+
 cDecalManager::~cDecalManager() = default;
+
+void cDecalManager::LoadClasses() {
+    // The table needs no file or system access: the libraries of plain data only.
+    constexpr int32_t kMask = kScriptLibBase | kScriptLibTable | kScriptLibString | kScriptLibMath;
+    cScriptContext context;
+    if (!context.Open(kMask)) return;
+    context.RunFile(cString(kFileName), false);
+    const cScriptValue table = context.Globals().Field("Decals");
+    cScriptValue key;
+    cScriptValue value;
+    for (bool more = table.First(key, value); more; more = table.Next(key, value)) {
+        if (!key.IsString()) continue;
+        classes.push_back(std::make_unique<cDecalClass>(cString(key.ToString()), value));
+    }
+}
+
+int32_t cDecalManager::FindClass(const cString& name) const {
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i]->name.EqualsNoCaseStr(name)) return static_cast<int32_t>(i);
+    return -1;
+}
 
 cDecalList* cDecalManager::CreateList() {
     auto* list = new cDecalList;

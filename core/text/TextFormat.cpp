@@ -29,6 +29,14 @@ const char* FormatText(const char* format, ...) {
     return buffer;
 }
 
+const char* FormatString32(char (&buffer)[32], const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
 const char* MonthKey(int32_t month) {
     return month >= 1 && month <= 12 ? kMonthKeys[month - 1] : "";
 }

@@ -11,6 +11,10 @@ constexpr int32_t kFormatTextSize = 1024;
 // calling thread and stays valid until that thread's next call.
 const char* FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// printf into a caller's buffer of 32 bytes, for short names such as "PlaneStock %d"; longer
+// results are cut at 31 characters. Returns the buffer.
+const char* FormatString32(char (&buffer)[32], const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The text-table key of a month, 1 to 12 ("globals.date_jan" ...); empty for any other month.
 const char* MonthKey(int32_t month);
 

@@ -101,3 +101,23 @@ TEST(RefCounted, RefArrayAddTakesAReferenceAndDoublesTheCapacity) {
     ReleaseRef(shared);
     EXPECT_EQ(g_log, "s");
 }
+
+TEST(RefCounted, DropEntityRefEmptiesTheHandleAndReleaseTellsWhatIsLeft) {
+    g_log.clear();
+    cShared* empty = nullptr;
+    DropEntityRef(empty);
+    EXPECT_EQ(empty, nullptr);
+
+    cShared* object = new cShared('e');
+    object->AddRef();
+    cShared* handle = object;
+    DropEntityRef(handle);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(object->RefCount(), 1);
+    EXPECT_EQ(g_log, "");
+
+    object->AddRef();
+    EXPECT_EQ(object->Release(), 1);
+    EXPECT_EQ(object->Release(), 0);
+    EXPECT_EQ(g_log, "e");
+}

@@ -273,6 +273,35 @@ TEST(String, MatchesAtAndFindLastOf) {
     EXPECT_EQ(cString().FindLastOf("/", 0), -1);
 }
 
+TEST(String, FindLastEndsAtTheLimit) {
+    struct cCase {
+        const char* text;
+        const char* sub;
+        int32_t limit;
+        int32_t expected;
+    };
+    const cCase cases[] = {
+        {"ship_W_2", "_W_", INT32_MAX, 4},
+        {"a_W_b_W_c", "_W_", INT32_MAX, 5},
+        {"a_W_b_W_c", "_W_", 7, 1}, // the later occurrence ends past the limit
+        {"a_W_b_W_c", "_W_", 8, 5},
+        {"_W_ship", "_W_", 100, 0}, // an occurrence at the very start counts
+        {"_W_ship", "_W_", 2, -1},
+        {"scene.a.b", ".", INT32_MAX, 7},
+        {"abc", "abcd", INT32_MAX, -1},
+        {"abc", "x", INT32_MAX, -1},
+        {"abc", "", INT32_MAX, -1},
+        {"", "a", INT32_MAX, -1},
+        {"abc", "a", -1, -1},
+        {"abc", "a", INT32_MIN, -1},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.sub + " / " + std::to_string(c.limit));
+        EXPECT_EQ(cString(c.text).FindLast(c.sub, c.limit), c.expected);
+    }
+    EXPECT_EQ(cString("abc").FindLast(nullptr, 3), -1);
+}
+
 TEST(String, ReplaceNeverSearchesTheInsertedText) {
     struct cCase {
         const char* text;

@@ -60,6 +60,14 @@ TEST(TextFormat, FormatTextBufferPerThread) {
         EXPECT_EQ(f, 0);
 }
 
+TEST(TextFormat, FormatString32CutsAtTheBuffer) {
+    char buffer[32];
+    EXPECT_EQ(FormatString32(buffer, "PlaneStock %d", 12), buffer);
+    EXPECT_STREQ(buffer, "PlaneStock 12");
+    FormatString32(buffer, "%s", std::string(40, 'x').c_str());
+    EXPECT_EQ(std::string(buffer), std::string(31, 'x'));
+}
+
 TEST(TextFormat, StringBuilders) {
     EXPECT_STREQ(FloatToText(1.5f).CStr(), "1.500000");
     EXPECT_STREQ(FloatToText(-3.4e38f).CStr(), "-339999995214436424907732413799364296704.000000");

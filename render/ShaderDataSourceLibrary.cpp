@@ -1,0 +1,27 @@
+#include "render/ShaderDataSourceLibrary.h"
+
+#include "render/ShaderDataSourceRegistry.h"
+
+cShaderDataSourceLibrary* GetShaderTextureLibrary() {
+    return cShaderDataSourceLibrary::GetOrCreate();
+}
+
+cRefCounted* cShaderDataSourceLibrary::Create(const cString& canonicalName, const cString& argument) {
+    return cShaderDataSourceRegistry::GetOrCreate()->Create(canonicalName);
+}
+
+cShaderDataSource* cShaderDataSourceLibrary::Get(const cString& name, const cString& context) {
+    // Every item of this library was made by Create above, so each is a data source.
+    return static_cast<cShaderDataSource*>(cNamedLibrary::Get(name, context));
+}
+
+void cShaderDataSourceLibrary::SetTime(float value) {
+    time = value;
+    for (int32_t i = 0; i < Count(); ++i)
+        Source(i)->SetTime(value);
+}
+
+void cShaderDataSourceLibrary::ResetAll() {
+    for (int32_t i = 0; i < Count(); ++i)
+        Source(i)->Reset();
+}

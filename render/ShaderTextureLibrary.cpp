@@ -1,5 +1,0 @@
-#include "render/ShaderTextureLibrary.h"
-
-cShaderTextureLibrary* GetShaderTextureLibrary() {
-    return cShaderTextureLibrary::GetOrCreate();
-}

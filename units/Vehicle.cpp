@@ -1,0 +1,23 @@
+#include "units/Vehicle.h"
+
+#include "units/naval/EntityModel.h"
+
+namespace {
+
+constexpr int32_t kTypeShip = 6;
+constexpr int32_t kTypeLandFort = 27;
+
+} // namespace
+
+MVehicle::MVehicle() = default;
+MVehicle::~MVehicle() = default;
+
+void MVehicle::SetEntityModel(std::unique_ptr<MEntityModel> model) {
+    entityModel = std::move(model);
+}
+
+void MVehicle::SetHullNumber(int32_t number) {
+    if (number == hullNumber) return;
+    hullNumber = number;
+    if (entityModel && (IsType(kTypeShip) || IsType(kTypeLandFort))) entityModel->SetNumber(number);
+}
