@@ -110,6 +110,9 @@ void SEntity::SetParent(SEntity* newParent) {
     UnlinkFromParentOrRoots();
     LinkUnder(newParent);
     if (counted) AddSubtreeCounts(a, b);
+    // The cached matrices stay, unless the new parent's are out of date: then the subtree's must
+    // be too, or a later change of the parent would not reach them.
+    if (newParent && !newParent->worldValid) InvalidateSubtree();
 }
 
 void SEntity::GetWorldPositionCopy(cVector3& out) {
@@ -127,21 +130,15 @@ void SEntity::SetInvincible(float value) {
         child->SetInvincible(invincible);
 }
 
-void SEntity::UpdateWorldMatrix() {
-    if (worldValid) return;
+void SEntity::RecomputeWorldMatrix() {
     if (parent) {
-        parent->UpdateWorldMatrix();
+        if (!parent->worldValid) parent->RecomputeWorldMatrix();
         localMatrix.Multiply(parent->worldMatrix, worldMatrix);
     } else {
         worldMatrix = localMatrix;
     }
     worldValid = true;
     inverseValid = false;
-}
-
-const cMatrix4& SEntity::GetWorldMatrix() {
-    UpdateWorldMatrix();
-    return worldMatrix;
 }
 
 cVector3 SEntity::GetWorldPosition() {
@@ -158,6 +155,13 @@ const cMatrix4& SEntity::GetInverseWorldMatrix() {
 }
 
 void SEntity::InvalidateWorldMatrix() {
+    // A valid world matrix is only ever computed after its parent's, and every invalidation
+    // reaches the whole subtree, so below an out-of-date entity everything is out of date already
+    // (SetParent keeps this true). Moving a root twice a step walks its tree once.
+    if (!worldValid) {
+        inverseValid = false;
+        return;
+    }
     worldValid = false;
     inverseValid = false;
     for (SEntity* child = firstChild; child; child = child->nextSibling)
@@ -170,6 +174,13 @@ void SEntity::SetWorldMatrix(const cMatrix4& m) {
     else
         localMatrix = m;
     InvalidateWorldMatrix();
+}
+
+void SEntity::InvalidateSubtree() {
+    worldValid = false;
+    inverseValid = false;
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        child->InvalidateSubtree();
 }
 
 SEntity* SEntity::GetAncestor(int32_t n) const {

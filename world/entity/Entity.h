@@ -222,8 +222,13 @@ public:
     virtual float GetHealth() { return 1.0f; }
 
     // --- Hierarchy and matrices (main thread) ---
-    void UpdateWorldMatrix();
-    const cMatrix4& GetWorldMatrix();
+    void UpdateWorldMatrix() {
+        if (!worldValid) RecomputeWorldMatrix();
+    }
+    const cMatrix4& GetWorldMatrix() {
+        if (!worldValid) RecomputeWorldMatrix();
+        return worldMatrix;
+    }
     cVector3 GetWorldPosition();
     const cMatrix4& GetInverseWorldMatrix();
     // Marks the cached matrices of the entity and of all its descendants stale.
@@ -324,6 +329,8 @@ public:
     static inline cCallCounter initPasses;
 
     // --- Fields ---
+    // The hierarchy links, the matrix cache flags and the local and world matrices come first and
+    // together: the world-matrix walks touch little else.
     WorldOperator* world = nullptr;
     SEntity* prevInWorld = nullptr;
     SEntity* nextInWorld = nullptr;
@@ -332,6 +339,11 @@ public:
     SEntity* nextSibling = nullptr;
     SEntity* firstChild = nullptr;
     SEntity* lastChild = nullptr;
+    bool worldValid = false;
+    bool inverseValid = false;
+    cMatrix4 localMatrix;
+    cMatrix4 worldMatrix;
+    cMatrix4 inverseWorldMatrix;
     int32_t childCount = 0;
     int32_t party = Party::kNeutral;
     // -1: unset.
@@ -350,16 +362,11 @@ public:
     // 0 while alive; 1 once marked for deletion, then counted up by the world's deletion pass.
     int32_t deletionCountdown = 0;
     int32_t killReason = KillReason::kNone;
-    cMatrix4 localMatrix;
     int32_t subtreeCountB = 0;
     int32_t subtreeCountA = 0;
     bool inWorld = false;
     // Set by the second initialisation phase.
     bool initialised = false;
-    bool worldValid = false;
-    cMatrix4 worldMatrix;
-    bool inverseValid = false;
-    cMatrix4 inverseWorldMatrix;
     float invincible = 0.0f;
     float healthFraction = 0.0f;
     // Used only by derived classes.
@@ -371,6 +378,10 @@ protected:
     cString guiName;
 
 private:
+    // Brings the parent's world matrix up to date first, then multiplies.
+    void RecomputeWorldMatrix();
+    // Clears the cached matrices of the whole subtree, valid or not.
+    void InvalidateSubtree();
     void LinkUnder(SEntity* newParent);
     void UnlinkFromParentOrRoots();
     void LeaveQueues();
