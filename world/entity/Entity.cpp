@@ -79,6 +79,8 @@ void SEntity::AddToScene(SEntity* newParent, WorldOperator* newWorld, const cMat
     if (inWorld) return;
     // An entity placed under itself or one of its descendants would make the hierarchy a cycle.
     if (newParent && IsSelfOrAncestorOf(newParent)) newParent = nullptr;
+    // An entity linked under a parent before it joined a world leaves that child list first.
+    if (parent) UnlinkFromParentOrRoots();
     world = newWorld;
     if (world) world->Append(this);
     LinkUnder(newParent);
@@ -235,6 +237,12 @@ void SEntity::AddSubtreeCounts(int32_t a, int32_t b) {
         e->world->LeaveCountedRoots(e);
     else if (before == 0 && a != 0)
         e->world->JoinCountedRoots(e);
+}
+
+void SEntity::ResolveInherited() {
+    if (race >= 0 || !parent) return;
+    parent->ResolveInherited();
+    race = parent->race;
 }
 
 void SEntity::Insert(SEntity* newParent, WorldOperator* newWorld, const cMatrix4& local) {

@@ -246,6 +246,8 @@ public:
     // Adds a and b to the counters of the entity and of every ancestor; at the root the world's
     // counted-roots list follows counter A becoming or ceasing to be 0.
     void AddSubtreeCounts(int32_t a, int32_t b);
+    // A negative race is taken from the parent, resolved first; without a parent it stays.
+    void ResolveInherited();
     // AddToScene then Activate.
     void Insert(SEntity* newParent, WorldOperator* newWorld, const cMatrix4& local);
 

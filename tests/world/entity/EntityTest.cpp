@@ -264,6 +264,13 @@ TEST(Entity, PartyAndRaceSkipTheGivenFamily) {
     const int32_t none = 0;
     carrier->SetPartyAndRace(Party::kAllied, 1, &none);
     EXPECT_EQ(gun->race, 4);
+
+    auto* mount = new cTypedEntity(30);
+    mount->AddToScene(gun, &world, cMatrix4::Identity());
+    gun->race = -1;
+    mount->ResolveInherited();
+    EXPECT_EQ(mount->race, 1);
+    EXPECT_EQ(gun->race, 1);
 }
 
 TEST(EntityTypes, NamesAndCodes) {
