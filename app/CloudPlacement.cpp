@@ -7,9 +7,9 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "core/random/RandomThreads.h"
-#include "world/entity/Entity.h"
 #include "world/SceneLoader.h"
 #include "world/WorldParams.h"
+#include "world/entity/Entity.h"
 
 #include <cmath>
 #include <vector>
@@ -64,7 +64,7 @@ void WorldParams::PlaceClouds() {
             cMatrix4 local;
             local.SetTranslation(candidate);
             cloud->SetLocalMatrix(local);
-            cloud->Place();
+            cloud->SyncVisual();
         }
     }
 }

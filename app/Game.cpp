@@ -33,6 +33,7 @@
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "world/BuoyancyManager.h"
+#include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
 #include <string_view>
@@ -71,6 +72,7 @@ cScriptContext* GetGameScriptContext() {
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    InstallEntityScriptCallbacks();
     for (size_t i = 0; i < players.size(); ++i)
         players[i] = &ownPlayers[i];
     physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());

@@ -8,6 +8,7 @@
 
 #include "app/MissionSave.h"
 #include "app/world/WorldClock.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include "core/window/Win32Window.h"
@@ -83,7 +84,10 @@ void GGame::LoadScene() {
     sessionSlots.fill(-1);
     // The world of the scene, empty until the scene file fills it, and its clock from 0.
     worldObjects = std::make_unique<WorldOperator>();
+    worldObjects->Init(0);
     SetWorldTime(0.0f);
+    // Game entities with a think function think at the first step of the new world.
+    SGameEntity::SetThinkTimer(0.0f);
     // The saved script globals of an earlier mission are gone before this one's scripts run.
     if (missionSave) missionSave->ResetMissionGlobals();
 

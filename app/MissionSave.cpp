@@ -14,6 +14,7 @@
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
 extern "C" {
@@ -38,10 +39,8 @@ lua_State* GameState() {
 
 // The entity of the running scene with that id, or null.
 SEntity* FindEntityById(int32_t id) {
-    if (id <= 0 || !g_Game || !g_Game->worldObjects) return nullptr;
-    for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
-        if (entity->Id() == id) return entity;
-    return nullptr;
+    if (!g_Game || !g_Game->worldObjects) return nullptr;
+    return EntityFromGameId(id);
 }
 
 bool IsSaved(const SEntity* entity) {
@@ -234,8 +233,7 @@ void MMissionSave::RestoreEntityFrame(SEntity* entity, int32_t key) {
     // An entity never goes under itself or one of its own descendants.
     for (SEntity* above = parent; above; above = above->parent)
         if (above == entity) parent = nullptr;
-    entity->SetParent(parent);
-    entity->SetLocalMatrix(frame);
+    entity->AddToScene(parent, g_Game->worldObjects.get(), frame);
 }
 
 void MMissionSave::FinishRestore() {

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the score records of the players with the active one, and the mission's play time; it
-// lacks the scoring rules, the awards, the per-frame advance and the score screens' data.
+// Minimal: the score records of the players with the active one, the mission's play time and the
+// players' unit time totals; it lacks the scoring rules, the awards, the per-frame advance and the score screens' data.
 //
 // The per-player scoring of a mission, held by the game object.
 #include "mission/ScoreRecord.h"
@@ -28,8 +28,15 @@ public:
     // true from the second call on there.
     static bool HasEarlierGameSaveFolder();
 
+    // Credits seconds of holding a unit to the player of the slot (slots outside 0..7 are ignored).
+    void AddUnitTime(int32_t slot, const void* entity, float seconds) {
+        if (slot >= 0 && slot < kPlayerCount) unitTime[slot] += seconds;
+    }
+    float GetUnitTime(int32_t slot) const { return slot >= 0 && slot < kPlayerCount ? unitTime[slot] : 0.0f; }
+
 private:
     MScoreRecord records[kPlayerCount];
     int32_t currentRecord = 0;
     float playTime = 0.0f;
+    float unitTime[kPlayerCount] = {};
 };

@@ -22,3 +22,15 @@ bool MNetEntity::IsRemoteStateRecent() const {
     const int64_t age = static_cast<int64_t>(GetWorldClock().stepCounter) - remoteStep;
     return age < kRecentSteps;
 }
+
+void MNetEntity::AddPresentPlayers(SEntity*) {
+    presentPlayerAdds.Record();
+}
+
+void MNetEntity::ApplyHit(SEntity*, HitRecord&) {
+    appliedHits.Record();
+}
+
+void MNetEntity::PostMessage(SEntity*, const MNetEntMsg&, int32_t) {
+    postedMessages.Record();
+}

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: the creation of the entities announced by the network, which counts its calls, and the
-// last remote state received for a unit; the rest of the network part of the units is not there
-// yet.
+// Minimal: the creation of the entities announced by the network, the last remote state received
+// for a unit, and the entity services the scene entities call (replication lists, hit handling,
+// messages), which only count their calls; the network part of the units is not there yet.
 //
 // The network part of every unit.
 #include "core/helpers/CallCounter.h"
@@ -9,14 +9,42 @@
 
 #include <cstdint>
 
+class SEntity;
+class HitRecord;
+
+// Message types delivered to entities.
+constexpr int32_t MT_ROLEOWNER = 75;
+constexpr int32_t MT_ROLEAVAILABLE = 76;
+
+// An entity message: its type and two words (MT_ROLEOWNER: the role's bit and the owner losing it).
+struct MNetEntMsg {
+    int32_t type = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+};
+
 class MNetEntity {
 public:
+    // Delivery flags of PostMessage.
+    static constexpr int32_t kDeliverLocal = 1;
+    static constexpr int32_t kDeliverToServer = 2;
+    static constexpr int32_t kDeliverToObservers = 4;
     // How many world steps a remote state counts as recent (1.5 s of simulated time).
     static constexpr int32_t kRecentSteps = 30;
 
     // Creates the entities announced by received messages and empties that queue.
     static void CreatePendingEntities();
     static inline cCallCounter pendingCreations;
+
+    // Adds the present players to the entity's replication lists (network role 1).
+    static void AddPresentPlayers(SEntity* entity);
+    static inline cCallCounter presentPlayerAdds;
+    // The network entity's damage handling of a dispatched hit.
+    static void ApplyHit(SEntity* entity, HitRecord& hit);
+    static inline cCallCounter appliedHits;
+    // The one entry for unit messages.
+    static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
+    static inline cCallCounter postedMessages;
 
     // Keeps the last state a peer sent for the unit, as its message carries it.
     void StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag);

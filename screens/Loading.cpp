@@ -16,3 +16,14 @@ void GILoading::Progress(float value) {
 GILoading* GetLoadingScreen() {
     return GILoading::GetOrCreate();
 }
+
+int32_t GILoading::ProgressStep(int32_t count, float value) {
+    stepCount = count;
+    stepFraction = value;
+    return count;
+}
+
+int32_t LoadingProgressStep(int32_t count, float fraction) {
+    GILoading* loading = GILoading::Instance();
+    return loading ? loading->ProgressStep(count, fraction) : count;
+}

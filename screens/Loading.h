@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: the loading screen's mode, progress and shown state; it draws nothing and lacks the
+// Minimal: the loading screen's mode, progress, last progress step and shown state; it draws nothing and lacks the
 // refresh thread that draws it while a mission loads.
 //
 // The loading screen (screen 89), shown in a named mode while the front end or a mission loads.
@@ -18,6 +18,11 @@ public:
     // The bar keeps the largest fraction it was given.
     void Progress(float fraction);
     float Fraction() const { return fraction; }
+    // A step of a longer loading job: the step count and the fraction (0 to 1) within the step;
+    // answers the count.
+    int32_t ProgressStep(int32_t count, float stepFraction);
+    int32_t StepCount() const { return stepCount; }
+    float StepFraction() const { return stepFraction; }
     const cString& Mode() const { return mode; }
     int32_t TimesShown() const { return timesShown; }
 
@@ -25,6 +30,11 @@ private:
     cString mode;
     float fraction = 0.0f;
     int32_t timesShown = 0;
+    int32_t stepCount = 0;
+    float stepFraction = 0.0f;
 };
 
 GILoading* GetLoadingScreen();
+// Hands a loading step to the loading screen when it exists and returns its answer; without the
+// screen the count comes back unchanged.
+int32_t LoadingProgressStep(int32_t count, float fraction);

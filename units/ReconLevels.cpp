@@ -13,3 +13,13 @@ void UpdateReconLevels(float dt) {
 cCallCounter& ReconLevelUpdates() {
     return updates;
 }
+
+void RefreshReconLevelsNow() {
+    static cCallCounter& refreshes = ReconLevelRefreshes();
+    refreshes.Record();
+}
+
+cCallCounter& ReconLevelRefreshes() {
+    static cCallCounter refreshes;
+    return refreshes;
+}

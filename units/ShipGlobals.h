@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: exists only; it lacks the ship tuning values it reads.
+// Minimal: holds the submarines' periscope level alone, not yet read from the tuning table; it lacks
+// the other ship tuning values.
 //
 // The ship tuning singleton, made and loaded on first use (GetShipGlobals); DestroyShipGlobals
 // deletes it so that it is read again.
@@ -9,6 +10,9 @@ class cShipGlobals : public cSingleton<cShipGlobals> {
 public:
     cShipGlobals() = default;
     ~cShipGlobals() override = default;
+
+    // "SubmarinePeriscopeLevel": the depth of a submarine at periscope level.
+    float submarinePeriscopeLevel = 0.0f;
 };
 
 cShipGlobals* GetShipGlobals();

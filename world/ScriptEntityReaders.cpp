@@ -1,10 +1,12 @@
 #include "world/ScriptEntityReaders.h"
 
+#include "app/Game.h"
 #include "core/text/TextHelpers.h"
 #include "script/ScriptArgReaders.h"
 #include "script/ScriptValue.h"
 #include "units/OrderTarget.h"
 #include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 bool IsScriptEntityOfType(const cScriptValue& value, int32_t typeCode) {
     return IsScriptEntity(value) && GetScriptEntity(value)->IsType(typeCode);
@@ -33,8 +35,10 @@ void GetScriptTarget(OrderTarget& target, const cScriptValue& value) {
 
 SEntity* FindEntityByName(const cString& name) {
     static const int32_t kSearchedTypes[] = {0, 9, 18, 19, 20, 21, 22, 59, 62, 63, 64, 65, 68, 71};
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return nullptr;
     for (int32_t code : kSearchedTypes) {
-        for (SEntity* entity : SEntity::TypeList(code)) {
+        for (SEntity* entity : world->TypeList(code)) {
             if (!entity->CheckStateFlags()) continue;
             const char* own = entity->GetName();
             if (name.Length() == 0 ? (!own || own[0] == 0) : StrCmpNoCaseNull(own, name.CStr()) == 0) return entity;

@@ -96,12 +96,12 @@ void RunStep() {
     if (g_Game->timedEntities) g_Game->timedEntities->Step(kStep);
     GetSpatialGrid()->Update();
     RunStepTickers(kStep);
-    SEntity::DeliverQueuedHits();
+    SEntity::ProcessHits();
     RunScriptCalls();
-    SGameEntity::UpdateThinkTimers(kStep);
+    SGameEntity::UpdateThinkers(kStep);
     RunSessionBlock(kStep, true);
-    SEntity::DeliverQueuedHits();
-    SEntity::ProcessRemovals();
+    SEntity::ProcessHits();
+    SEntity::ProcessKillsAndRemovals();
     DeleteCountedDown();
 }
 
@@ -145,11 +145,11 @@ void UpdateWorld(float dt) {
 void InitNewEntities(bool settleOnly) {
     const float dt = settleOnly ? 0.0f : kStep;
     RunScriptCalls();
-    if (!settleOnly) SGameEntity::UpdateThinkTimers(kStep);
+    if (!settleOnly) SGameEntity::UpdateThinkers(kStep);
     RunSessionBlock(dt, !settleOnly);
     if (!settleOnly) {
-        SEntity::DeliverQueuedHits();
-        SEntity::ProcessRemovals();
+        SEntity::ProcessHits();
+        SEntity::ProcessKillsAndRemovals();
         DeleteCountedDown();
     }
 }

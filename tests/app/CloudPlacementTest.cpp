@@ -1,8 +1,8 @@
 #include "app/CloudPlacement.h"
 
-#include "world/entity/Entity.h"
 #include "world/SceneLoader.h"
 #include "world/WorldParams.h"
+#include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ public:
         SEntity::SetLocalMatrix(matrix);
         local = matrix;
     }
-    void Place() override { placed = true; }
+    void SyncVisual() override { placed = true; }
 
     std::string source;
     cMatrix4 local;

@@ -5,6 +5,7 @@
 #include "mission/Scoring.h"
 #include "support/ProfileStorage.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ protected:
     }
 
     SEntity* Add(uint16_t id, int32_t typeCode, SEntity* parent) {
-        auto* entity = new SEntity;
-        entity->SetId(id);
+        auto* entity = new SGameEntity(true, id);
         entity->SetTypeCode(typeCode);
         entity->AddToScene(parent, script.Game().worldObjects.get(), cMatrix4::Identity());
         return entity;
@@ -80,8 +80,10 @@ TEST_F(MissionSaveTest, SaveTextHoldsTheMissionInOrder) {
                            "\t[\"actUnitID\"] = 0,\n",
                            "\t[\"scoring\"] = {\n",
                            "\t[\"_game\"] = {\n",
-                           "\t[\"_entities\"] = {\n\t\t[12] = {\n\t\t\t[\"parentID\"] = 0,\n",
-                           "\t\t[3] = {\n\t\t\t[\"parentID\"] = 12,\n",
+                           "\t[\"_entities\"] = {\n\t\t[12] = {\n\t\t\t[\"type\"] = 9,\n",
+                           "\t\t\t[\"parentID\"] = 0,\n",
+                           "\t\t[3] = {\n\t\t\t[\"type\"] = 9,\n",
+                           "\t\t\t[\"parentID\"] = 12,\n",
                            "\t[\"entIDcont\"] = {\n\t\t[\"cont0\"] = {\n",
                            "}\nMission =\n",
                            "\t[\"me\"] = \"_t_|Mission\",\n",
@@ -103,8 +105,9 @@ TEST_F(MissionSaveTest, RestoreBringsBackTheMissionTablesAndPlacement) {
                            "Mission = { step = 4, tick = Tick, boat = thisTable['12'] }\nMission.me = Mission"));
     SaveMission();
     GetWorldClock().worldTime = 30.0f;
-    b->SetParent(nullptr);
-    b->SetLocalMatrix(cMatrix4::Identity());
+    // The loaded game builds the entity anew, outside the world until the restore places it.
+    delete b;
+    b = new SGameEntity(true, 3);
     script.Game().missionKey = "other";
     ASSERT_TRUE(script.Run("Mission = nil thisTable = nil function Tick() return 'new' end"));
 
@@ -118,6 +121,7 @@ TEST_F(MissionSaveTest, RestoreBringsBackTheMissionTablesAndPlacement) {
     missionSave.RestoreHierarchy();
     EXPECT_TRUE(missionSave.NameTable().empty());
     EXPECT_EQ(b->parent, a);
+    EXPECT_EQ(b->world, script.Game().worldObjects.get());
     EXPECT_EQ(b->localMatrix.Translation().y, 6.0f);
     missionSave.FinishRestore();
     EXPECT_EQ(GetWorldClock().worldTime, 0.0f);

@@ -1,9 +1,12 @@
 #include "world/ScriptEntityReaders.h"
 
+#include "app/Game.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/OrderTarget.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +21,38 @@ public:
     bool IsType(int32_t code) const override { return code == 1 || SEntity::IsType(code); }
 };
 
-std::unique_ptr<SEntity> MakeEntity(int32_t typeCode, const char* name, bool alive = true) {
+std::unique_ptr<SEntity> MakeEntity(WorldOperator& world, int32_t typeCode, const char* name, bool alive = true) {
     auto entity = std::make_unique<cGameEntity>();
     entity->SetTypeCode(typeCode);
     entity->SetName(name);
-    entity->SetStateFlags(alive, false, false, false);
-    entity->JoinTypeList();
+    entity->active = alive;
+    world.JoinTypeList(typeCode, entity.get());
     return entity;
 }
 
 TEST(ScriptEntityReaders, FindEntityByNameWalksTheListsInOrder) {
+    GGame game("");
+    game.worldObjects = std::make_unique<WorldOperator>();
+    WorldOperator& world = *game.worldObjects;
     std::vector<std::unique_ptr<SEntity>> entities;
-    entities.push_back(MakeEntity(71, "Route"));
-    entities.push_back(MakeEntity(9, "Carrier"));
-    entities.push_back(MakeEntity(0, "carrier", false));
-    entities.push_back(MakeEntity(6, "Destroyer"));
-    entities.push_back(MakeEntity(19, ""));
-    entities.push_back(MakeEntity(0, ""));
+    entities.push_back(MakeEntity(world, 71, "Route"));
+    entities.push_back(MakeEntity(world, 9, "Carrier"));
+    entities.push_back(MakeEntity(world, 0, "carrier", false));
+    entities.push_back(MakeEntity(world, 6, "Destroyer"));
+    entities.push_back(MakeEntity(world, 19, ""));
+    entities.push_back(MakeEntity(world, 0, ""));
 
     EXPECT_EQ(FindEntityByName("CARRIER"), entities[1].get());
     EXPECT_EQ(FindEntityByName("route"), entities[0].get());
     // Ships are not among the searched lists; dead entities are skipped.
     EXPECT_EQ(FindEntityByName("Destroyer"), nullptr);
     EXPECT_EQ(FindEntityByName(""), entities[5].get());
+    world.LeaveTypeList(0, entities[5].get());
     entities[5].reset();
     EXPECT_EQ(FindEntityByName(""), entities[4].get());
-    entities[1]->SetStateFlags(true, true, false, false);
+    entities[1]->deadMeat = true;
     EXPECT_EQ(FindEntityByName("Carrier"), nullptr);
+    game.worldObjects.reset();
 }
 
 TEST(ScriptEntityReaders, TargetsFromTables) {
@@ -53,11 +61,10 @@ TEST(ScriptEntityReaders, TargetsFromTables) {
     ASSERT_EQ(context.DoString("point = {x = 1, y = 2, z = 3}; upper = {X = 1, Y = 2, Z = 3}\n"
                                "unit = {ID = 12}; dead = {ID = 13}"),
               0);
-    cGameEntity unit;
+    SGameEntity unit(true, 12);
     unit.SetTypeCode(6);
-    unit.SetId(12);
     const cScriptValue globals = context.Globals();
-    globals.Field("unit").SetFieldPointer("Ptr", &unit);
+    globals.Field("unit").SetFieldPointer("Ptr", static_cast<SEntity*>(&unit));
     globals.Field("dead").SetFieldPointer("Ptr", nullptr);
 
     OrderTarget target;
@@ -71,7 +78,7 @@ TEST(ScriptEntityReaders, TargetsFromTables) {
     GetScriptTarget(target, globals.Field("unit"));
     EXPECT_TRUE(target.hasEntity);
     EXPECT_FALSE(target.hasPoint);
-    EXPECT_EQ(target.entity, &unit);
+    EXPECT_EQ(target.entity, static_cast<SEntity*>(&unit));
     EXPECT_EQ(target.entityId, 12);
     EXPECT_EQ(target.point, (cVector3{0, 0, 0}));
 

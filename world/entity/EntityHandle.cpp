@@ -48,7 +48,7 @@ void SEntityHandleRecord::Release() {
 }
 
 SEntityHandle::SEntityHandle() {
-    cLockGuard guard(GetEntityHandleLock());
+    // Nobody can hold the new record yet, and the pool guards itself: taking it needs no handle lock.
     record = new SEntityHandleRecord(this);
 }
 

@@ -1,6 +1,9 @@
 #include "world/entity/WorldOperator.h"
 
 #include "world/entity/Entity.h"
+#include "world/scene/Landscape.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,11 +18,26 @@ bool HasAncestorDue(const SEntity* entity) {
 } // namespace
 
 WorldOperator::~WorldOperator() {
+    // The type lists are the entity classes' own business; nobody may walk them during teardown.
+    for (std::list<SEntity*>& list : typeLists)
+        list.clear();
+    countedRoots.clear();
     while (SEntity* entity = first) {
         while (entity->parent)
             entity = entity->parent;
         DeleteEntityTree(entity);
     }
+}
+
+void WorldOperator::Init(int32_t value) {
+    initValue = value;
+    initPointer = nullptr;
+    first = nullptr;
+    last = nullptr;
+    count = 0;
+    firstRoot = nullptr;
+    lastRoot = nullptr;
+    rootCount = 0;
 }
 
 void WorldOperator::Append(SEntity* entity) {
@@ -50,6 +68,69 @@ void WorldOperator::Unlink(SEntity* entity) {
     --count;
 }
 
+void WorldOperator::AppendRoot(SEntity* entity) {
+    entity->prevSibling = lastRoot;
+    entity->nextSibling = nullptr;
+    if (lastRoot)
+        lastRoot->nextSibling = entity;
+    else
+        firstRoot = entity;
+    lastRoot = entity;
+    ++rootCount;
+}
+
+void WorldOperator::UnlinkRoot(SEntity* entity) {
+    if (entity->prevSibling)
+        entity->prevSibling->nextSibling = entity->nextSibling;
+    else if (firstRoot == entity)
+        firstRoot = entity->nextSibling;
+    else
+        return;
+    if (entity->nextSibling)
+        entity->nextSibling->prevSibling = entity->prevSibling;
+    else
+        lastRoot = entity->prevSibling;
+    entity->prevSibling = nullptr;
+    entity->nextSibling = nullptr;
+    --rootCount;
+}
+
+void WorldOperator::JoinCountedRoots(SEntity* entity) {
+    countedRoots.push_back(entity);
+}
+
+void WorldOperator::LeaveCountedRoots(SEntity* entity) {
+    auto found = std::find(countedRoots.begin(), countedRoots.end(), entity);
+    if (found != countedRoots.end()) countedRoots.erase(found);
+}
+
+void WorldOperator::JoinTypeList(int32_t code, SEntity* entity) {
+    if (code < 0 || code >= kTypeListCount) return;
+    typeLists[static_cast<size_t>(code)].push_back(entity);
+}
+
+void WorldOperator::LeaveTypeList(int32_t code, SEntity* entity) {
+    if (code < 0 || code >= kTypeListCount) return;
+    std::list<SEntity*>& list = typeLists[static_cast<size_t>(code)];
+    auto found = std::find(list.begin(), list.end(), entity);
+    if (found != list.end()) list.erase(found);
+}
+
+const std::list<SEntity*>& WorldOperator::TypeList(int32_t code) const {
+    static const std::list<SEntity*> none;
+    if (code < 0 || code >= kTypeListCount) return none;
+    return typeLists[static_cast<size_t>(code)];
+}
+
+bool WorldOperator::GetHeightAt(const float point[3], float& height) const {
+    height = kNoGround;
+    for (SEntity* entity : TypeList(EntityType::kLandscape)) {
+        const float answer = static_cast<const MLandscape*>(entity)->GetHeightAt(point[0], point[2]);
+        if (answer > height) height = answer;
+    }
+    return height != kNoGround;
+}
+
 void WorldOperator::Update(float frameTime) {
     for (SEntity* entity = first; entity; entity = entity->nextInWorld)
         if (entity->active) entity->UpdateFrame(frameTime);
@@ -59,7 +140,7 @@ void WorldOperator::MarkDeadForDeletion() {
     // A finished entity under a finished parent is left to the parent's marking.
     for (SEntity* entity = first; entity; entity = entity->nextInWorld)
         if (entity->detached && entity->deletionCountdown == 0 && (!entity->parent || !entity->parent->detached))
-            entity->MarkRemovedTree();
+            entity->MarkForDeletion();
 }
 
 void WorldOperator::DeleteCountedDown() {

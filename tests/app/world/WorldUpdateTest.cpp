@@ -82,13 +82,13 @@ class cStampTicker : public cStepTicker {
 public:
     void Tick(float dt) override {
         stamps.ticker = cCallCounter::NextSequence();
-        stamps.hitsBeforeTicker = SEntity::hitDeliveries.Count();
+        stamps.hitsBeforeTicker = SEntity::hitPasses.Count();
     }
 };
 
 int StampFromScript(lua_State*) {
     stamps.script = cCallCounter::NextSequence();
-    stamps.hitsBeforeScript = SEntity::hitDeliveries.Count();
+    stamps.hitsBeforeScript = SEntity::hitPasses.Count();
     return 0;
 }
 
@@ -97,7 +97,7 @@ class WorldUpdateTest : public testing::Test {
 protected:
     void SetUp() override {
         stamps = {};
-        SEntity::hitDeliveries.Reset();
+        SEntity::hitPasses.Reset();
         game->ResetPlayerSlots();
         game->localPlayer = 0;
         game->players[0]->count = 1;
@@ -207,13 +207,13 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
                               GetSpatialGrid()->Updates().Last(),
                               stamps.ticker,
                               stamps.script,
-                              SGameEntity::thinkTimerPasses.Last(),
+                              SGameEntity::thinkPasses.Last(),
                               sessionUpdates.Last(),
                               MNetEntity::pendingCreations.Last(),
                               SEntity::initPasses.Last(),
                               sessionSteps.Last(),
-                              SEntity::hitDeliveries.Last(),
-                              SEntity::removalPasses.Last(),
+                              SEntity::hitPasses.Last(),
+                              SEntity::killRemovalPasses.Last(),
                               stamps.deleted};
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_NE(order[i], 0u) << "item " << i << " did not run";
@@ -224,7 +224,7 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
     // Hits are delivered after the tickers and again after the session block.
     EXPECT_EQ(stamps.hitsBeforeTicker, 0);
     EXPECT_EQ(stamps.hitsBeforeScript, 1);
-    EXPECT_EQ(SEntity::hitDeliveries.Count(), 2);
+    EXPECT_EQ(SEntity::hitPasses.Count(), 2);
     const WorldClock& clock = GetWorldClock();
     EXPECT_EQ(clock.stateBufferIndex, 0);
     EXPECT_EQ(clock.previousStateBufferIndex, 1);

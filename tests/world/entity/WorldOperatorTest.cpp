@@ -94,7 +94,7 @@ TEST_F(WorldOperatorTest, MarkingATreeDoesNotRevisitASubtreeMarkedBefore) {
     SEntity* a = Add("a");
     SEntity* b = Add("b", a);
     Add("c", b);
-    b->MarkRemovedTree();
+    b->MarkForDeletion();
     log.clear();
     a->detached = true;
     world.MarkDeadForDeletion();

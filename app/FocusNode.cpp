@@ -1,0 +1,17 @@
+#include "app/FocusNode.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<c3dNode*> focusNode{nullptr};
+
+} // namespace
+
+void SetFocusNode(c3dNode* node) {
+    focusNode.store(node, std::memory_order_release);
+}
+
+c3dNode* GetFocusNode() {
+    return focusNode.load(std::memory_order_acquire);
+}

@@ -1,0 +1,5 @@
+#include "core/MemoryPolicy.h"
+
+cMemoryPolicy* GetMemoryPolicy() {
+    return cMemoryPolicy::GetOrCreate();
+}
