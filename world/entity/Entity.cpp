@@ -2,6 +2,7 @@
 
 #include "core/link/LinkRegistry.h"
 #include "core/text/TextHelpers.h"
+#include "world/DecalList.h"
 #include "world/DecalManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/GameEntity.h"
@@ -36,8 +37,9 @@ void SEntity::SetGuiName(const cString& text, int32_t) {
 }
 
 void SEntity::AddDecal(int32_t decalClass, const cVector3& position, const cVector3& direction) {
-    // Decals are handed out but never drawn: the list keeps nothing yet.
     if (!decalList || !GetVisual()) return;
+    // The visual's model part joins once entities carry models; the list keeps nothing so far.
+    decalList->AddDecal(nullptr, position, direction, decalClass);
 }
 
 void SEntity::SetPartyAndRace(int32_t newParty, int32_t newRace, const int32_t* skipCode) {
