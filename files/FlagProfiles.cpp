@@ -13,9 +13,13 @@ namespace {
 // The mode of Save: write access, creating the file or truncating it.
 constexpr uint32_t kSaveMode = 53;
 
-// Names that the lexer would split or take for a comment are written quoted.
+// Names that the lexer would split, take for a comment or for a quoted name are written quoted. A
+// quoted name ends at its next quote, so a name holding one is written bare whenever it can be: the
+// lexer reads a quote inside a bare word as part of the word.
 bool NeedsQuotes(const cString& name) {
-    return name.Length() == 0 || std::strpbrk(name.CStr(), " \t\r\n,;/") != nullptr;
+    const char* text = name.CStr();
+    if (name.Length() == 0 || std::strpbrk(text, " \t\r\n,;") != nullptr || text[0] == '"') return true;
+    return text[0] == '/' && std::strchr(text, '"') == nullptr;
 }
 
 bool WriteAll(cFile* file, const cString& text) {

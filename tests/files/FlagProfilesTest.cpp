@@ -82,6 +82,21 @@ TEST_F(FlagProfilesTest, SavedProfilesLoadBack) {
     EXPECT_FALSE(profiles->GetFlag(1));
 }
 
+TEST_F(FlagProfilesTest, NamesHoldingQuotesAndSlashesLoadBack) {
+    // A quoted name would end at its inner quote: such names are written as the bare words they were.
+    folder.Write("in.txt", "Profile We\"i/rd Flag a/b 1 Flag x\"y 1 Flag \"/*c\" 1 End");
+    profiles->Load("in.txt");
+    ASSERT_EQ(profiles->GetFlagCount(), 3);
+    ASSERT_TRUE(profiles->Save("out.txt"));
+    profiles->Load("out.txt");
+    ASSERT_EQ(profiles->GetProfileCount(), 2);
+    profiles->SelectProfile(1);
+    EXPECT_STREQ(profiles->GetSelectedProfileName().CStr(), "We\"i/rd");
+    EXPECT_EQ(profiles->GetFlagCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(profiles->GetFlag(i)) << profiles->GetFlagName(i).CStr();
+}
+
 TEST_F(FlagProfilesTest, NoMoreFlagsThanAProfileHolds) {
     std::string text = "Profile Many\n";
     for (int32_t i = 0; i < FlagProfiles::kMaxFlags + 10; ++i)
