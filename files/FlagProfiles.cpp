@@ -22,6 +22,13 @@ bool NeedsQuotes(const cString& name) {
     return text[0] == '/' && std::strchr(text, '"') == nullptr;
 }
 
+// Whether Save can write the name so that Load reads it back. Empty names and names that begin with
+// a quote cannot be; Load meets the latter only in damaged text (zero bytes before a quote let it
+// into a bare word), and such a name ends the load as a missing one does.
+bool IsWritableName(const cString& name) {
+    return name.Length() > 0 && name.CStr()[0] != '"';
+}
+
 bool WriteAll(cFile* file, const cString& text) {
     uint32_t count = 0;
     file->Write(text.CStr(), static_cast<uint32_t>(text.Length()), &count);
@@ -162,12 +169,12 @@ void FlagProfiles::Load(const cString& path) {
         while (lexer.NextToken()[0] != 0 && !lexer.AtEndBeforeToken()) {
             lexer.Expect("Profile");
             cString name(lexer.ReadNonEmpty(ok));
-            if (!ok) break;
+            if (!ok || !IsWritableName(name)) break;
             profiles.emplace_back();
             profiles.back().name = name;
             while (lexer.TryExpect("Flag")) {
                 cString flagName(lexer.ReadNonEmpty(ok));
-                if (!ok) break;
+                if (!ok || !IsWritableName(flagName)) break;
                 // Numbers 0 and 1 as the format has them, and the words that Save writes.
                 bool value = false;
                 if (lexer.TryExpect("true")) {

@@ -97,6 +97,24 @@ TEST_F(FlagProfilesTest, NamesHoldingQuotesAndSlashesLoadBack) {
         EXPECT_TRUE(profiles->GetFlag(i)) << profiles->GetFlagName(i).CStr();
 }
 
+TEST_F(FlagProfilesTest, NamesThatCouldNotBeSavedEndTheLoad) {
+    // Zero bytes in front of a quote let the quote begin a bare name, which no saved file can hold.
+    const char flag[] = "Profile A Flag x 1 Flag \0\"y 1 End";
+    folder.Write("flag.txt", std::string(flag, sizeof(flag) - 1));
+    profiles->Load("flag.txt");
+    EXPECT_EQ(profiles->GetFlagCount(), 1);
+    const int32_t held = profiles->GetProfileCount();
+    const char profile[] = "Profile \0\"b End Profile C End";
+    folder.Write("profile.txt", std::string(profile, sizeof(profile) - 1));
+    profiles->Load("profile.txt");
+    EXPECT_EQ(profiles->GetProfileCount(), held);
+    for (int32_t i = 0; i < held; ++i) {
+        profiles->SelectProfile(i);
+        const cString name = profiles->GetSelectedProfileName();
+        EXPECT_TRUE(name.Length() > 0 && name.CStr()[0] != '"') << name.CStr();
+    }
+}
+
 TEST_F(FlagProfilesTest, NoMoreFlagsThanAProfileHolds) {
     std::string text = "Profile Many\n";
     for (int32_t i = 0; i < FlagProfiles::kMaxFlags + 10; ++i)
