@@ -13,9 +13,20 @@ namespace {
 // The mode of Save: write access, creating the file or truncating it.
 constexpr uint32_t kSaveMode = 53;
 
-// Names that the lexer would split or take for a comment are written quoted.
+// Names that the lexer would split, take for a comment or for a quoted name are written quoted. A
+// quoted name ends at its next quote, so a name holding one is written bare whenever it can be: the
+// lexer reads a quote inside a bare word as part of the word.
 bool NeedsQuotes(const cString& name) {
-    return name.Length() == 0 || std::strpbrk(name.CStr(), " \t\r\n,;/") != nullptr;
+    const char* text = name.CStr();
+    if (name.Length() == 0 || std::strpbrk(text, " \t\r\n,;") != nullptr || text[0] == '"') return true;
+    return text[0] == '/' && std::strchr(text, '"') == nullptr;
+}
+
+// Whether Save can write the name so that Load reads it back. Empty names and names that begin with
+// a quote cannot be; Load meets the latter only in damaged text (zero bytes before a quote let it
+// into a bare word), and such a name ends the load as a missing one does.
+bool IsWritableName(const cString& name) {
+    return name.Length() > 0 && name.CStr()[0] != '"';
 }
 
 bool WriteAll(cFile* file, const cString& text) {
@@ -158,12 +169,12 @@ void FlagProfiles::Load(const cString& path) {
         while (lexer.NextToken()[0] != 0 && !lexer.AtEndBeforeToken()) {
             lexer.Expect("Profile");
             cString name(lexer.ReadNonEmpty(ok));
-            if (!ok) break;
+            if (!ok || !IsWritableName(name)) break;
             profiles.emplace_back();
             profiles.back().name = name;
             while (lexer.TryExpect("Flag")) {
                 cString flagName(lexer.ReadNonEmpty(ok));
-                if (!ok) break;
+                if (!ok || !IsWritableName(flagName)) break;
                 // Numbers 0 and 1 as the format has them, and the words that Save writes.
                 bool value = false;
                 if (lexer.TryExpect("true")) {

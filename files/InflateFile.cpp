@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 DEFINE_CLASS_INFO(cInflateFile, cFile, "cInflateFile")
 
@@ -140,10 +141,44 @@ bool cInflateFile::Seek(int64_t offset, int32_t origin) {
     return position == target;
 }
 
+namespace {
+
+// Inflated content up to this size is read straight into a buffer of the declared size: the
+// allocation is small whatever the stream holds.
+constexpr uint32_t kDirectInflateSize = 1u << 20;
+
+// The whole content of inflater, whose declared size may be a lie: read in pieces that each hold
+// only what has arrived, then joined into one buffer once every declared byte is there.
+cMemoryFile* InflateInPieces(cInflateFile& inflater, uint32_t size) {
+    std::vector<std::unique_ptr<uint8_t[]>> pieces;
+    uint32_t done = 0;
+    while (done < size) {
+        const uint32_t wanted = std::min(size - done, kDirectInflateSize);
+        std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[wanted]);
+        if (!piece || inflater.Read(piece.get(), wanted, nullptr) != wanted) return nullptr;
+        pieces.push_back(std::move(piece));
+        done += wanted;
+    }
+    cRefPtr<cByteBuffer> buffer;
+    buffer.Attach(cByteBuffer::Create(static_cast<int32_t>(size)));
+    if (!buffer) return nullptr;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const size_t at = i * kDirectInflateSize;
+        std::memcpy(buffer->Data() + at, pieces[i].get(), std::min<size_t>(kDirectInflateSize, size - at));
+        pieces[i].reset();
+    }
+    return cMemoryFile::FromBuffer(buffer.Get());
+}
+
+} // namespace
+
 cMemoryFile* LoadEntryToMemory(cFile* file, int64_t offset, uint32_t packedSize, uint32_t size, bool packed) {
     if (size > static_cast<uint32_t>(INT32_MAX)) return nullptr;
     if (!packed) return cFile::ReadRangeToMemory(file, offset, static_cast<int32_t>(size));
+    if (size > cInflateFile::kMaxInflatedSize || !cInflateFile::IsPlausibleSize(packedSize, size)) return nullptr;
     cRefPtr<cInflateFile> inflater;
     inflater.Attach(cInflateFile::Create(file, offset, packedSize, size));
-    return inflater ? LoadToMemoryFile(inflater.Get()) : nullptr;
+    if (!inflater) return nullptr;
+    if (size > kDirectInflateSize) return InflateInPieces(*inflater, size);
+    return LoadToMemoryFile(inflater.Get());
 }

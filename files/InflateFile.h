@@ -25,6 +25,10 @@ public:
     // The most that one byte of a deflate stream can inflate to: a declared size above
     // packedSize times this is a lie that must not be allocated.
     static constexpr uint64_t kMaxInflateRatio = 1032;
+    // The most that one packed entry of an archive may declare, with ample room above the game's
+    // largest assets. A declared size passes the ratio test up to a thousand times the packed
+    // bytes; this cap keeps a small hostile file from claiming hundreds of megabytes.
+    static constexpr uint32_t kMaxInflatedSize = 64u << 20;
 
     // The file of the size bytes that the packedSize bytes at start of source inflate to; source
     // gains a reference. Null when the inflater cannot start or memory runs out.
@@ -83,5 +87,7 @@ private:
 
 // A memory file of an archive entry's content: the size bytes at offset of file, or, when packed,
 // the size bytes that the packedSize bytes there inflate to. Null when they cannot be read or
-// inflated in full: no entry is handed out with a tail that was never written.
+// inflated in full (no entry is handed out with a tail that was never written) and for a packed
+// size above kMaxInflatedSize. Memory for packed content grows with what the stream delivers:
+// a declared size that the stream does not reach never gets its allocation.
 cMemoryFile* LoadEntryToMemory(cFile* file, int64_t offset, uint32_t packedSize, uint32_t size, bool packed);

@@ -182,11 +182,14 @@ bool cPackageReader::LocateData(sPackageEntry& entry) {
 cFile* cPackageReader::OpenEntry(int32_t entryIndex) {
     if (entryIndex < 0 || entryIndex >= static_cast<int32_t>(entries.size())) return nullptr;
     sPackageEntry& entry = entries[static_cast<size_t>(entryIndex)];
+    static_assert(cInflateFile::kMaxInflatedSize == 64u << 20, "the refusal below names the cap");
     const char* refusal = nullptr;
     if (entry.flags & kFlagEncrypted)
         refusal = "is encrypted";
     else if (entry.method != kMethodStored && entry.method != kMethodDeflated)
         refusal = "uses a compression method that is not read";
+    else if (entry.method == kMethodDeflated && entry.uncompressedSize > cInflateFile::kMaxInflatedSize)
+        refusal = "is larger than the 64 MiB a packed entry may hold";
     else if (entry.uncompressedSize > static_cast<uint32_t>(INT32_MAX) ||
              (entry.method == kMethodStored && entry.compressedSize != entry.uncompressedSize) ||
              (entry.method == kMethodDeflated &&

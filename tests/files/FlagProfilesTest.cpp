@@ -82,6 +82,39 @@ TEST_F(FlagProfilesTest, SavedProfilesLoadBack) {
     EXPECT_FALSE(profiles->GetFlag(1));
 }
 
+TEST_F(FlagProfilesTest, NamesHoldingQuotesAndSlashesLoadBack) {
+    // A quoted name would end at its inner quote: such names are written as the bare words they were.
+    folder.Write("in.txt", "Profile We\"i/rd Flag a/b 1 Flag x\"y 1 Flag \"/*c\" 1 End");
+    profiles->Load("in.txt");
+    ASSERT_EQ(profiles->GetFlagCount(), 3);
+    ASSERT_TRUE(profiles->Save("out.txt"));
+    profiles->Load("out.txt");
+    ASSERT_EQ(profiles->GetProfileCount(), 2);
+    profiles->SelectProfile(1);
+    EXPECT_STREQ(profiles->GetSelectedProfileName().CStr(), "We\"i/rd");
+    EXPECT_EQ(profiles->GetFlagCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(profiles->GetFlag(i)) << profiles->GetFlagName(i).CStr();
+}
+
+TEST_F(FlagProfilesTest, NamesThatCouldNotBeSavedEndTheLoad) {
+    // Zero bytes in front of a quote let the quote begin a bare name, which no saved file can hold.
+    const char flag[] = "Profile A Flag x 1 Flag \0\"y 1 End";
+    folder.Write("flag.txt", std::string(flag, sizeof(flag) - 1));
+    profiles->Load("flag.txt");
+    EXPECT_EQ(profiles->GetFlagCount(), 1);
+    const int32_t held = profiles->GetProfileCount();
+    const char profile[] = "Profile \0\"b End Profile C End";
+    folder.Write("profile.txt", std::string(profile, sizeof(profile) - 1));
+    profiles->Load("profile.txt");
+    EXPECT_EQ(profiles->GetProfileCount(), held);
+    for (int32_t i = 0; i < held; ++i) {
+        profiles->SelectProfile(i);
+        const cString name = profiles->GetSelectedProfileName();
+        EXPECT_TRUE(name.Length() > 0 && name.CStr()[0] != '"') << name.CStr();
+    }
+}
+
 TEST_F(FlagProfilesTest, NoMoreFlagsThanAProfileHolds) {
     std::string text = "Profile Many\n";
     for (int32_t i = 0; i < FlagProfiles::kMaxFlags + 10; ++i)

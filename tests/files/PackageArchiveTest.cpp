@@ -1,6 +1,7 @@
 #include "files/PackageArchive.h"
 #include "files/FileSystemX86.h"
 #include "files/MemoryFile.h"
+#include "support/DebugLogCapture.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 #include "support/Tools.h"
@@ -36,6 +37,40 @@ for name, size in [('bomb-huge.zip', 0x7FFFFFF0), ('bomb-small.zip', 1000)]:
     patched = bytearray(data)
     patched[central + 24:central + 28] = size.to_bytes(4, 'little')
     open(name, 'wb').write(patched)
+)py";
+
+// Writes sizes.zip, whose entries sit on either side of the stored size served through a window and
+// of the cap on packed entries, and the true content of each into expect/.
+const char* const kSizesScript = R"py(
+import os, random, zipfile
+rng = random.Random(23)
+noise = rng.randbytes(3 << 20)
+over = bytearray((64 << 20) + 1)
+for i in range(0, len(over), 997):
+    over[i] = i % 251
+entries = [('stored-small.bin', noise[:1000], zipfile.ZIP_STORED),
+           ('stored-edge.bin', noise[:262144], zipfile.ZIP_STORED),
+           ('stored-over.bin', noise[:262145], zipfile.ZIP_STORED),
+           ('stored-large.bin', noise[:700000], zipfile.ZIP_STORED),
+           ('deflated-small.bin', b'words ' * 1000, zipfile.ZIP_DEFLATED),
+           ('deflated-large.bin', bytes(3 << 20) + noise[:5000], zipfile.ZIP_DEFLATED),
+           ('deflated-long.bin', noise[:(3 << 19)], zipfile.ZIP_DEFLATED),
+           ('deflated-short.bin', noise[:5000], zipfile.ZIP_DEFLATED),
+           ('over-cap.bin', bytes(over), zipfile.ZIP_DEFLATED),
+           ('last.txt', b'nothing else is affected', zipfile.ZIP_STORED)]
+os.makedirs('expect', exist_ok=True)
+with zipfile.ZipFile('sizes.zip', 'w') as z:
+    for name, data, method in entries:
+        z.writestr(name, data, method)
+        open('expect/' + name, 'wb').write(data)
+# Two entries whose directory lies about the inflated size: one declares twice what its stream
+# holds, one a fifth of it.
+data = bytearray(open('sizes.zip', 'rb').read())
+for name, factor in [(b'deflated-long.bin', 2.0), (b'deflated-short.bin', 0.2)]:
+    central = data.rindex(name) - 46
+    size = int.from_bytes(data[central + 24:central + 28], 'little')
+    data[central + 24:central + 28] = int(size * factor).to_bytes(4, 'little')
+open('sizes.zip', 'wb').write(data)
 )py";
 
 // A folder mounted at the root of a file system that knows packages.
@@ -115,7 +150,7 @@ TEST_F(PackageArchiveTest, ServesWhatPythonsZipfileWrites) {
     EXPECT_FALSE(ClassCast<cMemoryFile>(big.Get()));
     EXPECT_EQ(big->GetSize64(), 262145);
     EXPECT_EQ(ContentOf(edge.Get()), Big(262144));
-    EXPECT_EQ(ContentOf(big.Get()).substr(0, 262145), Big(262145));
+    EXPECT_EQ(ContentOf(big.Get()), Big(262145));
 
     // Methods other than stored and deflated are listed but refused.
     EXPECT_TRUE(fileSystem.FileExists("pkg/bz.txt"));
@@ -152,6 +187,51 @@ TEST_F(PackageArchiveTest, ZipBombsInflateOnlyWhatTheyTrulyHold) {
     // of the stream's gives data whose check value does not match.
     EXPECT_FALSE(Adopt(fileSystem.OpenFile("huge/zeros.bin", cFileArchive::kModeRead)));
     EXPECT_FALSE(Adopt(fileSystem.OpenFile("small/zeros.bin", cFileArchive::kModeRead)));
+}
+
+TEST_F(PackageArchiveTest, EntriesEndAtTheirSizeAndLyingOrHugeOnesAreRefused) {
+    if (!HasTool(kPythonTool)) GTEST_SKIP() << "Python is missing";
+    folder.Write("sizes.py", kSizesScript);
+    ASSERT_TRUE(RunIn(folder.Path(), std::string(kPythonTool) + " sizes.py"));
+    Package("sizes.zip", "sizes.mpkg");
+    ASSERT_TRUE(MountPackage("sizes.mpkg"));
+    struct Case {
+        const char* name;
+        bool opens;
+        // A line of the log that tells why the entry is refused.
+        const char* refusal;
+    } cases[] = {
+        {"stored-small.bin", true, nullptr},
+        {"stored-edge.bin", true, nullptr},
+        {"stored-over.bin", true, nullptr}, // read through a window over the package
+        {"stored-large.bin", true, nullptr},
+        {"deflated-small.bin", true, nullptr},
+        {"deflated-large.bin", true, nullptr},
+        {"deflated-long.bin", false, "deflated-long.bin is damaged"},
+        {"deflated-short.bin", false, "deflated-short.bin is damaged"},
+        {"over-cap.bin", false, "over-cap.bin is larger than the 64 MiB a packed entry may hold"},
+        {"last.txt", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cDebugLogCapture log;
+        cRefPtr<cFile> file =
+            Adopt(fileSystem.OpenFile((std::string("pkg/") + c.name).c_str(), cFileArchive::kModeRead));
+        ASSERT_EQ(static_cast<bool>(file), c.opens);
+        if (!file) {
+            const std::string expected = std::string("ERROR: Package sizes.mpkg: ") + c.refusal;
+            EXPECT_TRUE(log.Has(expected)) << expected;
+            continue;
+        }
+        // Read until a read gives nothing, as a reader of unknown length does.
+        const std::string expected = folder.Read(std::string("expect/") + c.name);
+        EXPECT_EQ(file->GetSize64(), static_cast<int64_t>(expected.size()));
+        EXPECT_TRUE(ContentOf(file.Get()) == expected);
+        char past[16];
+        EXPECT_EQ(file->Read(past, sizeof(past), nullptr), 0u);
+        file->Seek(100, cFile::kSeekEnd);
+        EXPECT_EQ(file->Read(past, sizeof(past), nullptr), 0u);
+    }
 }
 
 TEST_F(PackageArchiveTest, InfoZipArchivesWithACommentOrAStubInFront) {

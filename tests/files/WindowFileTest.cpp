@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -35,14 +36,36 @@ TEST(WindowFile, PositionsAndSizeAreRelativeToTheWindow) {
     EXPECT_EQ(window->ReadInt16(), int16_t(145 | 146 << 8));
 }
 
-TEST(WindowFile, ReadsAreNotCutAtTheWindowsEnd) {
+TEST(WindowFile, ReadsAndSeeksStayInsideTheWindow) {
     cRefPtr<cWindowFile> window = MakeWindow();
     window->Seek(40, cFile::kSeekStart);
     unsigned char out[80] = {};
     uint32_t count = 0;
-    EXPECT_EQ(window->Read(out, 80, &count), 60u); // up to the target's end
-    EXPECT_EQ(count, 60u);
+    // The target holds 60 more bytes, of which only 10 belong to the window.
+    EXPECT_EQ(window->Read(out, 80, &count), 10u);
+    EXPECT_EQ(count, 10u);
     EXPECT_EQ(out[0], 140);
-    EXPECT_EQ(window->Tell(), 100);
+    EXPECT_EQ(out[9], 149);
+    EXPECT_EQ(window->Tell(), 50);
+    EXPECT_EQ(window->Read(out, 80, &count), 0u);
+    EXPECT_EQ(count, 0u);
+
+    struct Case {
+        int64_t offset;
+        int32_t origin;
+        bool inside;
+        int64_t position;
+    } cases[] = {{-5, cFile::kSeekEnd, true, 45},     {0, cFile::kSeekEnd, true, 50},
+                 {1, cFile::kSeekEnd, false, 50},     {INT64_MAX, cFile::kSeekCurrent, false, 50},
+                 {-1, cFile::kSeekStart, false, 0},   {INT64_MIN, cFile::kSeekEnd, false, 0},
+                 {-60, cFile::kSeekCurrent, false, 0}};
+    for (const Case& c : cases) {
+        window->Seek(20, cFile::kSeekStart);
+        EXPECT_EQ(window->Seek(c.offset, c.origin), c.inside) << c.offset << " from " << c.origin;
+        EXPECT_EQ(window->Tell(), c.position) << c.offset << " from " << c.origin;
+    }
+    // Held at the start, a read gives the window's first bytes, never those in front of it.
+    EXPECT_EQ(window->Read(out, 1, nullptr), 1u);
+    EXPECT_EQ(out[0], 100);
     EXPECT_EQ(cWindowFile::Create(nullptr, 0, 1), nullptr);
 }

@@ -1,0 +1,1 @@
+os.execute("true") while true do end

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into corpus/<target>/ beside this script.
+
+The seeds are small, sound files of each format, made with everyday tools (zipfile, zlib) the way
+the game's writers lay them out, plus a few that are damaged on purpose. Run it again after changing
+a format; inputs kept from fuzzing (crashes found, then fixed) live in the same folders under names
+that start with "crash-" and are left alone.
+"""
+import io
+import os
+import struct
+import zipfile
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
+
+
+def put(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode('utf-8')
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+def raw_deflate(data):
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return packer.compress(data) + packer.flush()
+
+
+def zip_bytes(entries):
+    """A ZIP of (name, bytes, method) as Python's zipfile writes it."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, 'w') as z:
+        for name, data, method in entries:
+            z.writestr(name, data, method)
+    return out.getvalue()
+
+
+def patch_central_size(data, size):
+    """The first entry's uncompressed size in the central directory, told falsely."""
+    central = data.index(b'PK\x01\x02')
+    patched = bytearray(data)
+    patched[central + 24:central + 28] = struct.pack('<I', size)
+    return bytes(patched)
+
+
+def packages():
+    small = zip_bytes([('scripts/a.lua', b"print('a')", zipfile.ZIP_STORED),
+                       ('Scripts/Sub/B.lua', b'print("b")' * 50, zipfile.ZIP_DEFLATED),
+                       ('data/empty.bin', b'', zipfile.ZIP_DEFLATED), ('folder/', b'', zipfile.ZIP_STORED),
+                       ('../evil.lua', b'evil', zipfile.ZIP_STORED)])
+    zeros = zip_bytes([('zeros.bin', bytes(2 << 20), zipfile.ZIP_DEFLATED)])
+    # Declares more than its stream holds, within what deflate could reach.
+    content = bytes(i * i % 253 for i in range(2000)) + bytes(1100000)
+    lying = zip_bytes([('short.bin', content, zipfile.ZIP_DEFLATED)])
+    packed = len(raw_deflate(content))
+    lying = patch_central_size(lying, min(len(content) * 3 // 2, packed * 1000))
+    # A stored entry just over the size served through a window over the package.
+    window = zip_bytes([('data/big.bin', bytes(i * 7 % 251 for i in range(262145)), zipfile.ZIP_STORED),
+                        ('after.txt', b'the directory follows', zipfile.ZIP_STORED)])
+    for target in ('FuzzScrambledPackage', 'FuzzPackage'):
+        put(target, 'small.zip', small)
+        put(target, 'zeros.zip', zeros)
+        put(target, 'lying.zip', lying)
+        put(target, 'stub-comment.zip', b'S' * 100 + small[:-2] + struct.pack('<H', 9) + b'a comment')
+    put('FuzzScrambledPackage', 'window.zip', window)
+
+
+def stream_archive(files):
+    table = b'TOC\0' + struct.pack('<H', len(files))
+    data = b''
+    for name, content, packed in files:
+        stored = raw_deflate(content) if packed else content
+        table += struct.pack('<HIIIB', 0, len(data), len(stored), len(content), 1 if packed else 0)
+        table += bytes([len(name) + 1]) + name + b'\0'
+        data += stored
+    body = struct.pack('<II', len(table), len(data)) + table + data
+    check = zlib.crc32(body, ~0x4D534152 & 0xFFFFFFFF)
+    return b'MSAR' + struct.pack('<I', check) + body
+
+
+def pak_archive(files):
+    entries = b''
+    data = b''
+    for name, content, packed in files:
+        stored = raw_deflate(content) if packed else content
+        entries += struct.pack('<HIIBB', 0, len(stored), len(content), 1 if packed else 0, len(name) + 1)
+        entries += name + b'\0' + struct.pack('<HI', 1, 4 + len(data))
+        data += stored
+    groups = bytes([5]) + b'real\0' + struct.pack('<H', 1) + bytes([6]) + b'alias\0'
+    table = b'TOC\0' + entries + b'STOC' + groups
+    header = b'MPAK' + struct.pack('<IIHH', len(table), 0, len(files), 1)
+    return header + table + b'RAWD' + data
+
+
+def archives():
+    files = [(b'scripts/a.lua', b"print('a')", False), (b'data/b.txt', b'bbbb' * 300, True), (b'empty', b'', True)]
+    put('FuzzStreamArchive', 'three.msar', stream_archive(files))
+    put('FuzzStreamArchive', 'none.msar', stream_archive([]))
+    put('PakArchiveFuzz', 'three.mpak', pak_archive(files))
+
+
+def texts():
+    profile = ('Profile = { name = "Ace", score = 120, medals = { true, false, 3 },\n'
+               '  nested = { a = { b = 1.5, ["key with blank"] = "x\\ny" } } }\n')
+    put('FuzzSavedText', 'profile.lua', profile)
+    put('FuzzSavedText', 'options.lua', 'Options = { imperial = false, masterVolume = 0.8, ClanText = "[ab]",'
+        ' DownloadedContent = { "one", "two" } }\n')
+    put('FuzzSavedText', 'refused.lua', 'os.execute("true") while true do end')
+    # A control preset: a header ending in byte 1, then the text without blanks, each byte scrambled
+    # as the preset writer does it.
+    preset = 'Preset={keys={fire=32,up=87},invert=true}'.encode()
+    scrambled = bytes((((b ^ 0x6C) << 3 | (b ^ 0x6C) >> 5) & 0xFF) ^ 0x63 for b in preset)
+    put('FuzzSavedText', 'preset.bin', b'preset 1.0\x01' + scrambled)
+
+    put('FuzzOptionsFile', 'options.txt', 'Language english\nFullscreen 1\nResolution 1024 768\nVsync 1\n'
+        'ShaderModel 3\nAntialias 4\nClouds 1\nFoliage 0\nShadow 1\nReflection 1\nTextureDetail 2\n'
+        'ObjectDetail 7\nSoundEnabled 1\nFirewall 0\nHardwareReported 1\nHiResShadow 1\nNoLOD 0\n')
+    put('FuzzOptionsFile', 'odd.txt', 'Language\nFullscreen\nResolution -1 x\nUnknown 5\nTextureDetail -9\n')
+
+    put('FuzzLanguageFile', 'english.lng', 'lanfile english lockit_id en voice_dir english\n')
+    put('FuzzLanguageFile', 'spanish.lng', '// comment\nlanfile spanish extra words lockit_id es, fontpath fonts_es\n')
+    put('FuzzLanguageFile', 'quoted.lng', 'lanfile german lockit_id de voice_dir german fontpath ""\n')
+    put('FuzzLanguageFile', 'climbing.lng', 'voice_dir ../../etc\n')
+
+    put('FuzzSettingsStore', 'settings.txt', '[SOFTWARE\\Quorvel\\Vardeck Orelan]\nlanguage=dword:1031\n'
+        'InstallPath=sz:C:\\\\Games\\nsecond\\rline\nSeed=qword:18446744073709551615\n[Empty]\n')
+    put('FuzzSettingsStore', 'broken.txt', '[unclosed\nname\n=sz:\nx=dword:99999999999\ny=qword:-1\n[a]\nz=bad:1\n')
+
+    put('FuzzFlagProfiles', 'flags.txt', '// developer flags\nProfile Normal\n  Flag NoDamage 0, Flag Radar 0\nEnd\n'
+        'profile Cheat /* all on */\n  flag NODAMAGE 1\n  Flag radar true\n  Flag Fog 2\nEND\n')
+    put('FuzzFlagProfiles', 'quoted.txt', 'Profile "Two words" Flag "flag one" 1 End Profile')
+
+    put('PropTextFuzz', 'vessels.props', 'properties Vessel {\n  Name = S "vessel";\n  Side = E Side : Ally;\n'
+        '  Speed = F 12.5;\n  Crew = I 100;\n  Armed = B true;\n  Offset = V3 1, 2, 3;\n'
+        '  Hull { Depth = F 4.0; Plates = IA 3 1 2 3; }\n  Blob = BIN 3 0A ff 7;\n  Curve = FA 2 0.5 1.5;\n'
+        '  Points = V3A 2 (1 2 3) (4 5 6);\n}\nproperties Destroyer (Vessel) { Speed = 30; Hull { Depth = 3.5; } }\n')
+
+
+def save_container(pieces):
+    """A save container: per piece of text a block of a u32 length and a zlib stream, the first six
+    bytes of each block masked as the save data's writer masks them."""
+    mask = bytes([0x5B, 0xC4, 0x2E, 0x97, 0xA1, 0x6D])
+    out = b''
+    for piece in pieces:
+        block = bytearray(struct.pack('<I', len(zlib.compress(piece))) + zlib.compress(piece))
+        for i in range(6):
+            block[i] ^= mask[i]
+        out += bytes(block)
+    return out
+
+
+def binaries():
+    put('FuzzSaveContainer', 'two-pieces.sav', save_container([b'Profile = { name = "Ace", ', b'score = 120 }\n']))
+    put('FuzzSaveContainer', 'plain.txt', 'Options = { imperial = false, masterVolume = 0.8 }\n')
+
+    # A 2 x 3 grey TGA and a 2 x 2 true-colour one.
+    put('FuzzTga', 'grey.tga', struct.pack('<BBB5sHHHHBB', 0, 0, 3, bytes(5), 0, 0, 2, 3, 8, 0) + bytes(range(6)))
+    put('FuzzTga', 'colour.tga', struct.pack('<BBB5sHHHHBB', 0, 0, 2, bytes(5), 0, 0, 2, 2, 32, 8) + bytes(16))
+
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+
+    value = struct.pack('<I', 7) + struct.pack('<I', 4) + b'text'
+    put('FuzzChunkTree', 'tree.bin', chunk(b'root', value + chunk(b'child', value + chunk(b'leaf', value)) +
+                                          chunk(b'', b'')))
+
+
+if __name__ == '__main__':
+    packages()
+    archives()
+    texts()
+    binaries()
