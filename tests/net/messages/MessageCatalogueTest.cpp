@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -166,4 +169,50 @@ TEST(MessageCatalogue, ClasslessTypesAreRefused) {
         EXPECT_EQ(ReadMessage(bytes), nullptr) << type;
     }
     EXPECT_EQ(ReadMessage({}), nullptr);
+}
+
+// Random bits behind every type: each message is read or refused, never read out of bounds, and
+// what is read writes itself again.
+TEST(MessageCatalogue, RandomBodiesAreReadOrRefused) {
+    std::mt19937 random(2027);
+    for (int32_t type = 0; type < 256; ++type) {
+        for (int32_t round = 0; round < 24; ++round) {
+            std::vector<uint8_t> bytes(1 + random() % 200);
+            for (uint8_t& byte : bytes)
+                byte = static_cast<uint8_t>(random());
+            bytes[0] = static_cast<uint8_t>(type);
+            cBitReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
+            while (reader.GetPosition() + 8 <= static_cast<int32_t>(bytes.size()) * 8) {
+                std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
+                if (!message) break;
+                EXPECT_FALSE(reader.HasReadPastEnd());
+                WriteMessage(*message, 8192);
+            }
+        }
+    }
+}
+
+// Writes the seed corpus of the fuzz target FuzzMultiMsg: one filled message of every type with a
+// class, and one packet body of several. Run by hand with --gtest_also_run_disabled_tests.
+TEST(MessageCatalogue, DISABLED_WriteFuzzSeeds) {
+    const std::filesystem::path folder = std::filesystem::path(VARDECK_SOURCE_DIR) / "tests/fuzz/corpus/FuzzMultiMsg";
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> packet(1124, 0);
+    cBitWriter packetWriter(packet.data(), static_cast<int32_t>(packet.size()));
+    for (int32_t type = 0; type < kMessageTypeCount; ++type) {
+        if (!HasClass(type)) continue;
+        for (uint32_t seed = 0; seed < 24; ++seed) {
+            std::unique_ptr<MMultiMsg> message = FilledMessage(type, seed);
+            const WrittenBits bits = WriteMessage(*message);
+            if (!bits.written || bits.bytes.size() > 256) continue;
+            std::ofstream(folder / GetMessageTypeName(type), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bits.bytes.data()),
+                       static_cast<std::streamsize>(bits.bytes.size()));
+            if (type == MT_SHIP_SYNC || type == MT_PLANE_SYNC || type == MT_GUN_FIRE || type == MT_SHIP_CREATE)
+                message->Write(packetWriter);
+            break;
+        }
+    }
+    std::ofstream(folder / "packet_mix", std::ios::binary)
+        .write(reinterpret_cast<const char*>(packet.data()), packetWriter.GetBytesUsed());
 }
