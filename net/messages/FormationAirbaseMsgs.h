@@ -11,6 +11,16 @@
 #include <numbers>
 #include <vector>
 
+// An id behind a presence bit (set when the id is not 0); an absent id reads as 0.
+template <class S> void TransferOptionalId(S& s, uint16_t& id) {
+    bool present = id != 0;
+    s.Bool(present);
+    if (present)
+        s.UInt(id, 12);
+    else if constexpr (S::kReading)
+        id = 0;
+}
+
 class MFormationJoinMsg : public MNetCmdMsg {
 public:
     MFormationJoinMsg() : MNetCmdMsg(MT_FORMATION_JOIN) {}
@@ -76,12 +86,7 @@ public:
         s.QFloat(secondAngle, 18, 2.0f * std::numbers::pi_v<float>, true);
         s.Bool(fireHeld);
         s.Bool(firePressed);
-        bool hasTarget = targetId != 0;
-        s.Bool(hasTarget);
-        if (hasTarget)
-            s.UInt(targetId, 12);
-        else if constexpr (S::kReading)
-            targetId = 0;
+        TransferOptionalId(s, targetId);
     }
     uint32_t weaponGroup = 0;
     cVector3 aimPoint;
@@ -174,12 +179,7 @@ public:
         MNetCmdMsg::Transfer(s);
         s.UInt(slotIndex, 6);
         s.UInt(status, 3);
-        bool hasSquadron = squadronId != 0;
-        s.Bool(hasSquadron);
-        if (hasSquadron)
-            s.UInt(squadronId, 12);
-        else if constexpr (S::kReading)
-            squadronId = 0;
+        TransferOptionalId(s, squadronId);
         s.UInt(value, 4);
     }
     uint32_t slotIndex = 0;
@@ -217,12 +217,7 @@ public:
         s.UInt(classId, 10);
         s.UInt(planeCount, 6);
         s.UInt(word, 4);
-        bool hasSquadron = squadronId != 0;
-        s.Bool(hasSquadron);
-        if (hasSquadron)
-            s.UInt(squadronId, 12);
-        else if constexpr (S::kReading)
-            squadronId = 0;
+        TransferOptionalId(s, squadronId);
     }
     uint32_t slotIndex = 0;
     uint32_t status = 0;
@@ -265,12 +260,7 @@ public:
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
         s.Bool(flag);
-        bool hasPlane = planeId != 0;
-        s.Bool(hasPlane);
-        if (hasPlane)
-            s.UInt(planeId, 12);
-        else if constexpr (S::kReading)
-            planeId = 0;
+        TransferOptionalId(s, planeId);
     }
     bool flag = false;
     uint16_t planeId = 0;

@@ -135,10 +135,9 @@ public:
 };
 
 // The path edits: set, append, insert before an index, delete at an index.
-class MPathSetMsg : public MNetCmdMsg {
+class MPathPointMsg : public MNetCmdMsg {
 public:
-    MPathSetMsg() : MNetCmdMsg(MT_PATH_SET) {}
-    MULTIMSG_KINDS(MNetCmdMsg, MT_PATH_SET)
+    explicit MPathPointMsg(uint8_t type) : MNetCmdMsg(type) {}
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
         s.UInt(pointIndex, 32);
@@ -148,6 +147,12 @@ public:
     }
     uint32_t pointIndex = 0;
     cVector3 point;
+};
+
+class MPathSetMsg : public MPathPointMsg {
+public:
+    MPathSetMsg() : MPathPointMsg(MT_PATH_SET) {}
+    MULTIMSG_KINDS(MNetCmdMsg, MT_PATH_SET)
 };
 
 class MPathAddMsg : public MNetCmdMsg {
@@ -163,19 +168,10 @@ public:
     cVector3 point;
 };
 
-class MPathInsertMsg : public MNetCmdMsg {
+class MPathInsertMsg : public MPathPointMsg {
 public:
-    MPathInsertMsg() : MNetCmdMsg(MT_PATH_INSERT) {}
+    MPathInsertMsg() : MPathPointMsg(MT_PATH_INSERT) {}
     MULTIMSG_KINDS(MNetCmdMsg, MT_PATH_INSERT)
-    MULTIMSG_IO {
-        MNetCmdMsg::Transfer(s);
-        s.UInt(pointIndex, 32);
-        s.Float(point.x);
-        s.Float(point.y);
-        s.Float(point.z);
-    }
-    uint32_t pointIndex = 0;
-    cVector3 point;
 };
 
 class MPathDeleteMsg : public MNetCmdMsg {

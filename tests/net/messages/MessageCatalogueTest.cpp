@@ -27,8 +27,6 @@ bool InRanges(const Ranges& ranges, int32_t type) {
 // The types that no class carries: the bounds, the kinds, 189, 203 and 222.
 const Ranges kClassless = {{0, 0},     {54, 54},   {70, 74},   {89, 89},  {98, 98},
                            {189, 189}, {203, 203}, {222, 222}, {234, 255}};
-// The objective messages come from the objectives' factory.
-const Ranges kObjectiveTypes = {{55, 62}};
 
 // The kinds each type answers besides its own number.
 std::set<int32_t> ExpectedKinds(int32_t type) {
@@ -69,7 +67,7 @@ std::set<int32_t> ExpectedKinds(int32_t type) {
 }
 
 bool HasClass(int32_t type) {
-    return !InRanges(kClassless, type) && !InRanges(kObjectiveTypes, type);
+    return !InRanges(kClassless, type);
 }
 
 void ExpectSameFields(const std::vector<RecordedField>& sent, const std::vector<RecordedField>& received,

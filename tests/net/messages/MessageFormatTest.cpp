@@ -10,6 +10,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MissionMsgs.h"
+#include "net/messages/ObjectiveMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
@@ -109,6 +110,9 @@ TEST(MessageFormat, BitLengthsOfTheEdgeCases) {
     EXPECT_EQ(BitLength(marker), 8 + 4 + 1 + 12);
     marker.hasEntity = false;
     EXPECT_EQ(BitLength(marker), 8 + 4 + 1 + 96);
+
+    MObjCreateMsg objectives;
+    EXPECT_EQ(BitLength(objectives), 16);
 
     MPowerupBindingMsg binding;
     EXPECT_EQ(BitLength(binding), 16);
@@ -426,6 +430,32 @@ TEST(MessageFormat, ScriptConstructors) {
     EXPECT_EQ(MManageMessagesMsg(cString("map"), 3, 1).mode, 1);
     EXPECT_TRUE(MPlayerSpawnPointSetActiveMsg(4).active);
     EXPECT_FALSE(MHighLvlAISpawnBannMsg(false).banned);
+}
+
+TEST(MessageFormat, ObjectiveTypeTravelsInThreeBits) {
+    MObjAddMsg add;
+    add.id = "obj1";
+    add.objectiveType = 6;
+    std::unique_ptr<MObjAddMsg> received = RoundTrip(add);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->objectiveType, 6u);
+    EXPECT_TRUE(received->IsKindOf(MT_OBJECTIVE));
+    // The objective lists do not exist here: nothing is ready to apply.
+    EXPECT_FALSE(received->CanProcess());
+
+    MObjCreateMsg create;
+    create.objectives.resize(1);
+    create.objectives[0].objectiveType = 5;
+    create.objectives[0].targets.resize(2);
+    create.objectives[0].targets[0].hasEntity = true;
+    create.objectives[0].targets[0].entityId = 33;
+    create.objectives[0].targets[1].position = {1.0f, 2.0f, 3.0f};
+    std::unique_ptr<MObjCreateMsg> list = RoundTrip(create);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->objectives[0].targets.size(), 2u);
+    EXPECT_EQ(list->objectives[0].objectiveType, 5u);
+    EXPECT_EQ(list->objectives[0].targets[0].entityId, 33);
+    EXPECT_EQ(list->objectives[0].targets[1].position.z, 3.0f);
 }
 
 TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
