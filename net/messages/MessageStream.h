@@ -16,6 +16,7 @@
 #include "core/IdList.h"
 #include "core/String.h"
 
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cstdint>
@@ -38,7 +39,8 @@ public:
     template <class T> void Int(const T& value, int32_t n) { bits.WriteInt32(static_cast<int32_t>(value), n); }
     void Bool(const bool& value) { bits.WriteBool(value); }
     void UInt64(const uint64_t& value) { bits.WriteUInt64(value); }
-    void Float(const float& value) { bits.WriteFloat(value, false, true, kNoRange, 32); }
+    // A raw float is its own 32 bits, as WriteFloat sends it without range.
+    void Float(const float& value) { bits.WriteUInt32(std::bit_cast<uint32_t>(value), 32); }
     void QFloat(const float& value, int32_t n, float range, bool isSigned, bool zeroFlag = false) {
         bits.WriteFloat(value, zeroFlag, isSigned, range, n);
     }
@@ -85,7 +87,11 @@ public:
     }
     void Bool(bool& value) { bits.ReadBool(value); }
     void UInt64(uint64_t& value) { bits.ReadUInt64(value); }
-    void Float(float& value) { bits.ReadFloat(value, false, true, kNoRange, 32); }
+    void Float(float& value) {
+        uint32_t raw;
+        bits.ReadUInt32(raw, 32);
+        value = std::bit_cast<float>(raw);
+    }
     void QFloat(float& value, int32_t n, float range, bool isSigned, bool zeroFlag = false) {
         bits.ReadFloat(value, zeroFlag, isSigned, range, n);
     }
