@@ -1,6 +1,7 @@
 #pragma once
 // Minimal: index, name and the reference count; lacks the unit values and kinds, and GetVehicleClass
-// builds no class: it only finds the classes that the class-id replacement table's slots hold.
+// builds no class: it only finds the classes that the class-id replacement table's slots hold. Its
+// instances are plain game entities: the unit kinds are not there yet.
 //
 // The class of one kind of unit (ship, plane, ground unit), built from its entry of the script
 // table "VehicleClass".
@@ -8,8 +9,10 @@
 #include "core/String.h"
 
 #include <cstdint>
+#include <memory>
 
 class MVehicleModelClass;
+class SEntity;
 
 class MVehicleClass : public cRefCounted {
 public:
@@ -19,6 +22,9 @@ public:
     // The class of the decorative model of this vehicle, built on the first request from this
     // class's "VehicleClass" entry and the same object afterwards; never null.
     MVehicleModelClass* GetVehicleModelClass();
+
+    // A new unit of this class with the given network id (a received creation message's unit id).
+    virtual std::unique_ptr<SEntity> CreateInstance(uint16_t netId);
 
     int32_t TableIndex() const { return tableIndex; }
     // The class's name: a text key of the text tables.

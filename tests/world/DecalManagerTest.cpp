@@ -3,6 +3,8 @@
 #include "files/FileSystemX86.h"
 #include "support/ScriptFolder.h"
 
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,0 +1,34 @@
+#include "net/messages/CreateMsgs.h"
+
+#include "core/math/Matrix4.h"
+#include "world/Entity.h"
+
+MULTIMSG_DEFINE_IO(MShipCreateMsg)
+MULTIMSG_DEFINE_IO(MMothershipCreateMsg)
+MULTIMSG_DEFINE_IO(MAirfieldCreateMsg)
+MULTIMSG_DEFINE_IO(MLandingShipCreateMsg)
+MULTIMSG_DEFINE_IO(MGunCreateMsg)
+MULTIMSG_DEFINE_IO(MBombCreateMsg)
+MULTIMSG_DEFINE_IO(MDepthChargeCreateMsg)
+MULTIMSG_DEFINE_IO(MTorpedoCreateMsg)
+MULTIMSG_DEFINE_IO(MParatrooperCreateMsg)
+MULTIMSG_DEFINE_IO(MPlaneSquadronCreateMsg)
+MULTIMSG_DEFINE_IO(MPlaneCreateMsg)
+MULTIMSG_DEFINE_IO(MLandConvoyCreateMsg)
+MULTIMSG_DEFINE_IO(MLandFortCreateMsg)
+MULTIMSG_DEFINE_IO(MPathCreateMsg)
+
+std::unique_ptr<SEntity> MBombCreateMsg::CreateEntity() {
+    std::unique_ptr<SEntity> projectile = CreateStandardEntity();
+    if (projectile) ApplyToProjectile(*projectile);
+    return projectile;
+}
+
+std::unique_ptr<SEntity> MPlaneCreateMsg::CreateEntity() {
+    std::unique_ptr<SEntity> plane = CreateStandardEntity();
+    if (!plane) return nullptr;
+    cMatrix4 transform;
+    MatrixFromAngles(transform, position, rotation, cVector3{1.0f, 1.0f, 1.0f});
+    plane->SetLocalMatrix(transform);
+    return plane;
+}

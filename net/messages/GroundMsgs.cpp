@@ -1,0 +1,13 @@
+#include "net/messages/GroundMsgs.h"
+
+MULTIMSG_DEFINE_IO(MPlayerSpawnPointSetActiveMsg)
+MULTIMSG_DEFINE_IO(MLandFortEffectMsg)
+MULTIMSG_DEFINE_IO(MFragileSetHPMsg)
+MULTIMSG_DEFINE_IO(MCommandBuildingSetOwnerMsg)
+MULTIMSG_DEFINE_IO(MCommandBuildingSetLevelMsg)
+MULTIMSG_DEFINE_IO(MCommandBuildingUpdateCaptureMsg)
+MULTIMSG_DEFINE_IO(MCommandBuildingInferiorListMsg)
+MULTIMSG_DEFINE_IO(MHighLvlAISpawnBannMsg)
+MULTIMSG_DEFINE_IO(MPathPointMsg)
+MULTIMSG_DEFINE_IO(MPathAddMsg)
+MULTIMSG_DEFINE_IO(MPathDeleteMsg)

@@ -1,0 +1,17 @@
+#include "net/messages/MissionMsgs.h"
+
+MULTIMSG_DEFINE_IO(MMovCamHandModeTargetedMsg)
+MULTIMSG_DEFINE_IO(MMovCamRefPosModePolarMsg)
+MULTIMSG_DEFINE_IO(MMovCamRefPosModeRadiusMsg)
+MULTIMSG_DEFINE_IO(MMovCamPathWalkPathPointPropertyMsg)
+MULTIMSG_DEFINE_IO(MMovCamAddInterpolatorMsg)
+MULTIMSG_DEFINE_IO(MMovCamSetDeviationFactorMsg)
+MULTIMSG_DEFINE_IO(MMovCamNewAddPositionMsg)
+MULTIMSG_DEFINE_IO(MMovCamBlackBarMsg)
+MULTIMSG_DEFINE_IO(MMissionInfoMsg)
+MULTIMSG_DEFINE_IO(MPlayerObjMarkerMsg)
+MULTIMSG_DEFINE_IO(MStationarySetDeadMeatMsg)
+MULTIMSG_DEFINE_IO(MSpawnFromResMsg)
+MULTIMSG_DEFINE_IO(MPowerupMsg)
+MULTIMSG_DEFINE_IO(MPowerupEffectMsg)
+MULTIMSG_DEFINE_IO(MPowerupBindingMsg)

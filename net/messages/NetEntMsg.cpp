@@ -1,0 +1,5 @@
+#include "net/messages/NetEntMsg.h"
+
+MULTIMSG_DEFINE_IO(MNetEntMsg)
+MULTIMSG_DEFINE_IO(MNetCmdMsg)
+MULTIMSG_DEFINE_IO(MFailureMsg)

@@ -1,0 +1,13 @@
+#include "net/messages/WeaponMsgs.h"
+
+MULTIMSG_DEFINE_IO(MParatrooperLandingPosMsg)
+MULTIMSG_DEFINE_IO(MGunSetFireModeMsg)
+MULTIMSG_DEFINE_IO(MGunFireMsg)
+MULTIMSG_DEFINE_IO(MTGunTurnSyncMsg)
+MULTIMSG_DEFINE_IO(MRTGunSetContFiringMsg)
+MULTIMSG_DEFINE_IO(MSTGunFireMsg)
+MULTIMSG_DEFINE_IO(MBombPlatformFireMsg)
+MULTIMSG_DEFINE_IO(MBombPlatformReloadMsg)
+MULTIMSG_DEFINE_IO(MMultiBombPlatformGenerateMsg)
+MULTIMSG_DEFINE_IO(MCatapultFireMsg)
+MULTIMSG_DEFINE_IO(MKillBulletMsg)
