@@ -71,14 +71,18 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     g_Game = this;
     for (size_t i = 0; i < players.size(); ++i)
         players[i] = &ownPlayers[i];
-    physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
-    physicsScene = physics->CreateScene(Dyn::SceneDesc{});
+    // One task thread per processor; the description's defaults are the game's scene values.
+    physics = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
+    physicsScene = physics ? physics->AddScene(Dyn::SceneDesc{}) : nullptr;
     timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
 }
 
 GGame::~GGame() {
     worldObjects.reset();
+    Dyn::PhysicsSystem::Shutdown();
+    physics = nullptr;
+    physicsScene = nullptr;
     session.Shutdown();
     scenes.clear();
     currentScene = nullptr;
