@@ -92,7 +92,9 @@ TEST_F(PhysicsSceneTest, WithoutASolverBodiesStillFallAndNoContactsAreReported) 
         for (int i = 0; i < 4; ++i)
             scene.Simulate(0.05f);
         EXPECT_EQ(listener.calls, mode == 2 ? 0 : 4) << mode;
-        EXPECT_LT(body->GetPosition().y, -0.4f) << mode;
+        float v = 0.0f, y = 0.0f;
+        FallFormula({0.05f, 0.05f, 0.05f, 0.05f}, v, y);
+        EXPECT_EQ(body->GetPosition().y, y) << mode;
     }
 }
 

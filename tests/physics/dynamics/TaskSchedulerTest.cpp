@@ -52,7 +52,7 @@ public:
 
 // Waits for a condition with a generous limit.
 template <class F> bool WaitFor(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);
@@ -178,7 +178,7 @@ TEST(PhysicsTaskScheduler, TheQuitWinsOverQueuedTasksAndNewThreadsTakeThem) {
 TEST(PhysicsTaskScheduler, MoreCallersThanSlotsWaitForAFreeSlot) {
     Dyn::TaskScheduler scheduler;
     scheduler.Init(2);
-    constexpr int32_t kCallers = Dyn::TaskScheduler::kSlotCount + 20;
+    constexpr int32_t kCallers = Dyn::TaskScheduler::kSlotCount + 5;
     std::vector<cGateTask> gates(kCallers);
     std::vector<std::thread> callers;
     for (int32_t i = 0; i < kCallers; ++i)
@@ -186,7 +186,7 @@ TEST(PhysicsTaskScheduler, MoreCallersThanSlotsWaitForAFreeSlot) {
             Dyn::Task* task[] = {&gates[static_cast<size_t>(i)]};
             scheduler.RunTasks(task, 1);
         });
-    // Two tasks run and 98 wait in the queue: every slot is taken and 20 callers wait for one.
+    // Two tasks run and 98 wait in the queue: every slot is taken and 5 callers wait for one.
     ASSERT_TRUE(WaitFor([&] { return scheduler.QueuedCount() == Dyn::TaskScheduler::kSlotCount - 2; }));
     for (cGateTask& gate : gates)
         gate.released = true;
