@@ -97,33 +97,30 @@ void Scene::Step(float h) {
 
 void Scene::Solve(float h) {
     ProfileScope section(24, "Solve");
+    const bool fourLane = settings.solverMode == 1;
     const int32_t count =
         SplitWork(static_cast<int32_t>(groups.Count()), static_cast<int32_t>(solverTasks.Count()), ranges.Data());
-    if (settings.solverMode == 0) {
-        for (int32_t i = 0; i < count; ++i) {
-            LCPSolverTask& task = solverTasks[static_cast<uint32_t>(i)];
-            task.first = ranges[static_cast<uint32_t>(i)].first;
-            task.last = ranges[static_cast<uint32_t>(i)].last;
-            task.step = h;
-        }
-        scheduler.RunTasks(solverTaskPointers.Data(), count);
-        return;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        LCPSolver2Task& task = solver2Tasks[static_cast<uint32_t>(i)];
-        task.first = ranges[static_cast<uint32_t>(i)].first;
-        task.last = ranges[static_cast<uint32_t>(i)].last;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
+        GroupRangeTask& task = fourLane ? static_cast<GroupRangeTask&>(solver2Tasks[i]) : solverTasks[i];
+        task.first = ranges[i].first;
+        task.last = ranges[i].last;
         task.step = h;
-        task.preStepTicks = task.solveTicks = 0;
-        task.preStepCalls = task.solveCalls = 0;
+        if (fourLane) {
+            solver2Tasks[i].preStepTicks = solver2Tasks[i].solveTicks = 0;
+            solver2Tasks[i].preStepCalls = solver2Tasks[i].solveCalls = 0;
+        }
     }
-    scheduler.RunTasks(solver2TaskPointers.Data(), count);
+    scheduler.RunTasks((fourLane ? solver2TaskPointers : solverTaskPointers).Data(), count);
+    if (fourLane) AddSolverSections(count);
+}
+
+void Scene::AddSolverSections(int32_t taskCount) {
     Profiler* profiler = Profiler::Active();
     if (!profiler) return;
     ProfileSection* preStep = profiler->GetSection(25, "SolverPreStep");
     ProfileSection* solve = profiler->GetSection(26, "SolveConstraints");
-    for (int32_t i = 0; i < count; ++i) {
-        const LCPSolver2Task& task = solver2Tasks[static_cast<uint32_t>(i)];
+    for (uint32_t i = 0; i < static_cast<uint32_t>(taskCount); ++i) {
+        const LCPSolver2Task& task = solver2Tasks[i];
         if (task.preStepCalls == 0) continue;
         preStep->AddTime(task.preStepTicks);
         solve->AddTime(task.solveTicks);

@@ -45,27 +45,29 @@ protected:
 
 class Scene {
 public:
-    // Solves the groups first..last with the per-group solver.
-    class LCPSolverTask : public Task {
+    // A solver task's share of the step: the groups first..last (inclusive).
+    class GroupRangeTask : public Task {
     public:
-        void Run() override;
-
         Scene* scene = nullptr;
         int32_t first = 0;
         int32_t last = -1;
         float step = 0.0f;
+
+    protected:
+        ~GroupRangeTask() = default;
+    };
+    // Solves the groups first..last with the per-group solver.
+    class LCPSolverTask : public GroupRangeTask {
+    public:
+        void Run() override;
     };
     // Solves the groups first..last with the four-lane solver. Its sections are timed into the
     // task's own records, which the stepping thread adds to the profiler after the batch: the
     // profiler is not shared between threads.
-    class LCPSolver2Task : public Task {
+    class LCPSolver2Task : public GroupRangeTask {
     public:
         void Run() override;
 
-        Scene* scene = nullptr;
-        int32_t first = 0;
-        int32_t last = -1;
-        float step = 0.0f;
         uint64_t preStepTicks = 0;
         int32_t preStepCalls = 0;
         uint64_t solveTicks = 0;
@@ -128,6 +130,8 @@ public:
 private:
     void Step(float h);
     void Solve(float h);
+    // Adds the four-lane tasks' own section records to the profiler, on the stepping thread.
+    void AddSolverSections(int32_t taskCount);
     void Destroy(Body* body);
 
     SceneDesc settings;

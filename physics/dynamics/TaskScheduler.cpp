@@ -118,68 +118,43 @@ void TaskScheduler::WaitForSlot(int32_t slot) {
     freeSlots->Release(1);
 }
 
-void TaskScheduler::RunInline(Task* const* tasks, int32_t n) {
-    for (int32_t j = n - 1; j >= 0; --j)
-        tasks[j]->Run();
+void TaskScheduler::RunBatch(Task* const* tasks, Task* repeated, int32_t n, bool exactGrowth) {
+    if (GetThreadCount() == 0) {
+        // Newest first, as a worker would take them.
+        for (int32_t j = n - 1; j >= 0; --j)
+            (repeated ? repeated : tasks[j])->Run();
+        return;
+    }
+    freeSlots->Wait(platform::INFINITE);
+    lock->Enter();
+    const uint32_t old = queue.Count();
+    if (exactGrowth)
+        queue.Resize(old + static_cast<uint32_t>(n));
+    else
+        queue.PushBack(nullptr);
+    const int32_t slot = TakeSlot();
+    for (int32_t j = 0; j < n; ++j) {
+        Task* task = repeated ? repeated : tasks[j];
+        task->slot = slot;
+        queue[old + static_cast<uint32_t>(j)] = task;
+    }
+    // Both under the lock: no worker takes a task of the batch before the counter holds n.
+    slotCounters[slot].store(n, std::memory_order_release);
+    semaphore->Release(n);
+    lock->Leave();
+    WaitForSlot(slot);
 }
 
 void TaskScheduler::RunTasks(Task* const* tasks, int32_t n) {
-    if (n <= 0) return;
-    if (GetThreadCount() == 0) {
-        RunInline(tasks, n);
-        return;
-    }
-    freeSlots->Wait(platform::INFINITE);
-    lock->Enter();
-    const uint32_t old = queue.Count();
-    queue.Resize(old + static_cast<uint32_t>(n));
-    const int32_t slot = TakeSlot();
-    for (int32_t j = 0; j < n; ++j) {
-        tasks[j]->slot = slot;
-        queue[old + static_cast<uint32_t>(j)] = tasks[j];
-    }
-    // Both under the lock: no worker takes a task of the batch before the counter holds n.
-    semaphore->Release(n);
-    slotCounters[slot].store(n, std::memory_order_release);
-    lock->Leave();
-    WaitForSlot(slot);
+    if (n > 0) RunBatch(tasks, nullptr, n, true);
 }
 
 void TaskScheduler::RunTasks2(Task* task, int32_t n) {
-    if (n <= 0) return;
-    if (GetThreadCount() == 0) {
-        for (int32_t j = 0; j < n; ++j)
-            task->Run();
-        return;
-    }
-    freeSlots->Wait(platform::INFINITE);
-    lock->Enter();
-    const uint32_t old = queue.Count();
-    queue.Resize(old + static_cast<uint32_t>(n));
-    const int32_t slot = TakeSlot();
-    task->slot = slot;
-    for (int32_t j = 0; j < n; ++j)
-        queue[old + static_cast<uint32_t>(j)] = task;
-    slotCounters[slot].store(n, std::memory_order_release);
-    semaphore->Release(n);
-    lock->Leave();
-    WaitForSlot(slot);
+    if (n > 0) RunBatch(nullptr, task, n, true);
 }
 
 void TaskScheduler::RunTasks3(Task* task) {
-    if (GetThreadCount() == 0) {
-        task->Run();
-        return;
-    }
-    freeSlots->Wait(platform::INFINITE);
-    lock->Enter();
-    queue.PushBack(task);
-    const int32_t slot = TakeSlot();
-    slotCounters[slot].store(1, std::memory_order_release);
-    task->slot = slot;
-    semaphore->Release(1);
-    lock->Leave();
-    WaitForSlot(slot);
+    RunBatch(nullptr, task, 1, false);
 }
 
 uint32_t TaskScheduler::QueuedCount() {

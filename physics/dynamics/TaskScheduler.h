@@ -10,6 +10,7 @@
 //
 // With no thread running, a batch runs on the caller, newest task first; a caller that finds all
 // 100 slots taken waits for one to free.
+#include "core/helpers/StaticValues.h"
 #include "physics/Array.h"
 #include "physics/dynamics/Task.h"
 #include "platform/sync/SysCriticalSection.h"
@@ -27,7 +28,7 @@ class TaskScheduler {
 public:
     static constexpr int32_t kSlotCount = 100;
     static constexpr int32_t kMaxQueuedTasks = 1000;
-    static constexpr uint32_t kLockSpinCount = 10000;
+    static constexpr uint32_t kLockSpinCount = kPhysicsTaskQueueSpinCount;
 
     TaskScheduler() = default;
     // Stops the threads; tasks still queued are not run.
@@ -64,7 +65,9 @@ private:
     void WaitForSlot(int32_t slot);
     // Spins a short while for a queued task or the quit; true when a task's count was taken.
     bool SpinForTask();
-    void RunInline(Task* const* tasks, int32_t n);
+    // Queues n tasks (or one task n times) under one slot and waits for them. The queue grows to
+    // exactly what the batch needs, or, for a single task, to 2 x capacity + 2.
+    void RunBatch(Task* const* tasks, Task* repeated, int32_t n, bool exactGrowth);
 
     std::unique_ptr<std::unique_ptr<platform::cSysThread>[]> threads;
     std::atomic<uint32_t> threadCount{0};
