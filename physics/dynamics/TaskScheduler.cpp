@@ -105,12 +105,8 @@ int32_t TaskScheduler::TakeSlot() {
 }
 
 void TaskScheduler::WaitForSlot(int32_t slot) {
-    const auto deadline = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-    while (slotCounters[slot].load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < deadline)
-        for (int i = 0; i < 64 && slotCounters[slot].load(std::memory_order_acquire) != 0; ++i)
-            platform::CpuRelax();
-    // Set by the worker that finished last, now or in a moment: waiting consumes the signal, so the
-    // slot's next caller does not wake early.
+    // The caller sleeps at once rather than spin: a spinning caller would take a processor from
+    // the workers that run its batch.
     slotEvents[slot]->Wait(platform::INFINITE);
     lock->Enter();
     slotTaken[slot] = false;

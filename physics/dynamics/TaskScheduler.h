@@ -5,8 +5,8 @@
 // tasks (the quit wins), take the newest task from the queue under the lock, run it, and count
 // their slot down; the worker that brings it to 0 sets the slot's event and wakes the caller.
 //
-// Workers and callers spin for a short while before they sleep, so that the batches of one physics
-// step, which follow each other closely, start and end without waking threads from the kernel.
+// Workers spin for a short while before they sleep, so that the batches of one physics step, which
+// follow each other closely, start without waking threads from the kernel. Callers sleep at once.
 //
 // With no thread running, a batch runs on the caller, newest task first; a caller that finds all
 // 100 slots taken waits for one to free.
