@@ -75,8 +75,9 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     InstallEntityScriptCallbacks();
     for (size_t i = 0; i < players.size(); ++i)
         players[i] = &ownPlayers[i];
-    physics = std::make_unique<Dyn::PhysicsSystem>(platform::GetProcessorCount());
-    physicsScene = physics->CreateScene(Dyn::SceneDesc{});
+    // One task thread per processor; the description's defaults are the game's scene values.
+    physics = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
+    physicsScene = physics ? physics->AddScene(Dyn::SceneDesc{}) : nullptr;
     timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
 }
@@ -86,6 +87,9 @@ GGame::~GGame() {
     // pools may go before the objects that still hold their blocks.
     SetMemoryShuttingDown();
     worldObjects.reset();
+    Dyn::PhysicsSystem::Shutdown();
+    physics = nullptr;
+    physicsScene = nullptr;
     session.Shutdown();
     scenes.clear();
     currentScene = nullptr;

@@ -362,7 +362,7 @@ public:
     bool memoryLimit = false;
     bool loadingScreenGone = false;
     // The physics system with the game's one scene, stepped by the world update.
-    std::unique_ptr<Dyn::PhysicsSystem> physics;
+    Dyn::PhysicsSystem* physics = nullptr;
     Dyn::Scene* physicsScene = nullptr;
     // The floating bodies and timed entries, stepped and counted down by the world update.
     std::unique_ptr<MBuoyancyManager> timedEntities;

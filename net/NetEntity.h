@@ -12,16 +12,7 @@
 class SEntity;
 class HitRecord;
 
-// Message types delivered to entities.
-constexpr int32_t MT_ROLEOWNER = 75;
-constexpr int32_t MT_ROLEAVAILABLE = 76;
-
-// An entity message: its type and two words (MT_ROLEOWNER: the role's bit and the owner losing it).
-struct MNetEntMsg {
-    int32_t type = 0;
-    int32_t a = 0;
-    int32_t b = 0;
-};
+class MNetEntMsg;
 
 class MNetEntity {
 public:

@@ -1,32 +1,156 @@
 #pragma once
-// Minimal: the scene keeps its time step and gravity and counts its steps; it lacks bodies,
-// collision, the solver and the contact receiver's calls.
+// One physics scene: its rigid bodies, their motion records and the fixed pipeline that advances
+// them. The world update calls Simulate once per world step; Simulate runs whole steps of the
+// scene's step length (at most maxStepsPerCall of them, a shorter last one included) and drops the
+// time it could not run. A step integrates velocities, collides, forms contact groups, solves them
+// on the task threads, reports contacts to the listener, moves the bodies and counts their quiet
+// steps, then puts resting groups to sleep.
 //
-// One physics scene, advanced by the world update in fixed steps.
-#include "core/helpers/CallCounter.h"
-#include "core/math/Vector3.h"
+// Everything here runs on the thread that calls Simulate; bodies are made, moved and removed on it
+// between calls. Removals wait in a queue until the next Simulate.
+#include "physics/Array.h"
+#include "physics/ObjectPool.h"
+#include "physics/SceneDesc.h"
+#include "physics/dynamics/Body.h"
+#include "physics/dynamics/Group.h"
+#include "physics/dynamics/Task.h"
+
+#include <cstdint>
 
 namespace Dyn {
 
-// The scene description's values that the minimal scene keeps.
-struct SceneDesc {
-    float timeStep = 0.05f;
-    cVector3 gravity{0.0f, -10.0f, 0.0f};
+class TaskScheduler;
+
+// One contact point as the scene reports it.
+struct ContactReport {
+    Vec3 pointA;
+    Vec3 pointB;
+    // Unit, world, from A towards B.
+    Vec3 normal;
+    // The point's normal impulse of the last solve times the normal, then the same negated.
+    Vec3 impulse;
+    Vec3 negatedImpulse;
+    Vec3 zero0;
+    Vec3 zero1;
+};
+
+// Receives every step's contact points (also when there are none) on the stepping thread.
+class ContactListener {
+public:
+    virtual void OnContacts(const ContactReport* reports, int32_t count) = 0;
+
+protected:
+    ~ContactListener() = default;
 };
 
 class Scene {
 public:
-    explicit Scene(const SceneDesc& desc) : desc(desc) {}
+    // A solver task's share of the step: the groups first..last (inclusive).
+    class GroupRangeTask : public Task {
+    public:
+        Scene* scene = nullptr;
+        int32_t first = 0;
+        int32_t last = -1;
+        float step = 0.0f;
 
-    // Advances the scene by one step of dt seconds.
+    protected:
+        ~GroupRangeTask() = default;
+    };
+    // Solves the groups first..last with the per-group solver.
+    class LCPSolverTask : public GroupRangeTask {
+    public:
+        void Run() override;
+    };
+    // Solves the groups first..last with the four-lane solver. Its sections are timed into the
+    // task's own records, which the stepping thread adds to the profiler after the batch: the
+    // profiler is not shared between threads.
+    class LCPSolver2Task : public GroupRangeTask {
+    public:
+        void Run() override;
+
+        uint64_t preStepTicks = 0;
+        int32_t preStepCalls = 0;
+        uint64_t solveTicks = 0;
+        int32_t solveCalls = 0;
+    };
+
+    // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
+    Scene(const SceneDesc& desc, TaskScheduler& scheduler);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     void Simulate(float dt);
 
-    const SceneDesc& Desc() const { return desc; }
-    const cCallCounter& Steps() const { return steps; }
+    Body* CreateBody(const BodyDesc& desc);
+    // Queues the body for removal at the next Simulate; a second request for it is ignored.
+    void RemoveBody(Body* body);
+    void FlushRemovedBodies();
+    // Removes every body at once and empties the removal queue.
+    void RemoveAllBodies();
+
+    // The two passes of a step over the awake dynamic bodies.
+    void IntegrateVelocities(float h);
+    void UpdatePositions(float h);
+
+    void SetContactListener(ContactListener* listener) { contactListener = listener; }
+
+    void SetStep(float step) { settings.step = step; }
+    float GetStep() const { return settings.step; }
+    void SetGravity(const Vec3& gravity) { settings.gravity = gravity; }
+    Vec3 GetGravity() const { return settings.gravity; }
+    void SetSolverMode(int32_t mode) { settings.solverMode = mode; }
+    int32_t GetSolverMode() const { return settings.solverMode; }
+    // Solver settings 1 to 5; other numbers are ignored (and read as 0).
+    void SetSolverSetting(int32_t number, float value);
+    float GetSolverSetting(int32_t number) const;
+    void SetMaxStepsPerCall(int32_t steps) { settings.maxStepsPerCall = steps; }
+    int32_t GetMaxStepsPerCall() const { return settings.maxStepsPerCall; }
+    void SetSolverCount(int32_t count) { settings.solverCount = count; }
+    int32_t GetSolverCount() const { return settings.solverCount; }
+    void SetLinearSleepThreshold(float speed) { settings.linearSleepThreshold = speed; }
+    float GetLinearSleepThreshold() const { return settings.linearSleepThreshold; }
+    void SetAngularSleepThreshold(float speed) { settings.angularSleepThreshold = speed; }
+    float GetAngularSleepThreshold() const { return settings.angularSleepThreshold; }
+    void SetSleepDelay(int32_t steps) { settings.sleepDelay = steps; }
+    int32_t GetSleepDelay() const { return settings.sleepDelay; }
+
+    // Simulate calls so far; solver workspaces stamp the bodies they register with it.
+    int32_t GetSimulateCount() const { return simulateCount; }
+    uint32_t DynamicBodyCount() const { return dynamicBodies.Count(); }
+    uint32_t StaticBodyCount() const { return staticBodies.Count(); }
+    // Bodies in use, each list in order of creation: walk through Next until End.
+    Body* FirstDynamicBody() const { return dynamicBodies.First(); }
+    const Body* DynamicEnd() const { return dynamicBodies.End(); }
+    Body* FirstStaticBody() const { return staticBodies.First(); }
+    const Body* StaticEnd() const { return staticBodies.End(); }
+    static Body* Next(const Body* body) { return body->next; }
+    uint32_t SolverTaskCount() const { return solverTasks.Count(); }
 
 private:
-    SceneDesc desc;
-    cCallCounter steps;
+    void Step(float h);
+    void Solve(float h);
+    // Adds the four-lane tasks' own section records to the profiler, on the stepping thread.
+    void AddSolverSections(int32_t taskCount);
+    void Destroy(Body* body);
+
+    SceneDesc settings;
+    int32_t simulateCount = 0;
+    float accumulator = 0.0f;
+    ContactListener* contactListener = nullptr;
+    TaskScheduler& scheduler;
+    ObjectPool<Body> staticBodies;
+    ObjectPool<Body> dynamicBodies;
+    ObjectPool<BodyMotion> motions;
+    // Shared by every static body: zero, and never read by the solver.
+    BodyMotion* staticMotion;
+    PtrArray<Body> removals;
+    Array<Group> groups;
+    Array<LCPSolverTask> solverTasks;
+    Array<LCPSolver2Task> solver2Tasks;
+    PtrArray<Task> solverTaskPointers;
+    PtrArray<Task> solver2TaskPointers;
+    Array<WorkRange> ranges;
 };
 
 } // namespace Dyn

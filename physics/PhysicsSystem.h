@@ -1,28 +1,49 @@
 #pragma once
-// Minimal: the system owns its scenes; it lacks the task threads that run a scene's step.
-//
-// The physics library's entry: the game object creates one system and one scene from it.
+// The physics library's one process-wide object: it owns the scenes, the profiler and the task
+// scheduler whose threads run the parallel parts of every scene's step. Get creates it on the
+// first call (the game object's constructor, with one thread per processor); Shutdown deletes the
+// scenes, stops the threads and deletes it (the game object's destructor).
+#include "physics/Array.h"
 #include "physics/PhysicsScene.h"
+#include "physics/Profiler.h"
+#include "physics/dynamics/TaskScheduler.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace Dyn {
 
 class PhysicsSystem {
 public:
-    // workerCount task threads, one per processor, once the system has them.
-    explicit PhysicsSystem(int32_t workerCount) : workerCount(workerCount) {}
+    // The system, made with threadCount task threads on the first call (the count of later calls
+    // is not looked at); null when it cannot be allocated.
+    static PhysicsSystem* Get(uint32_t threadCount);
+    // The system when it exists, without creating it.
+    static PhysicsSystem* Instance();
+    // Deletes every scene and the system; nothing when there is none.
+    static void Shutdown();
 
-    // A new scene owned by the system.
-    Scene* CreateScene(const SceneDesc& desc);
+    Scene* AddScene(const SceneDesc& desc);
+    // Deletes a scene that AddScene returned; the last scene takes its place in the list.
+    void RemoveScene(Scene* scene);
+    uint32_t SceneCount() const { return scenes.Count(); }
 
-    int32_t WorkerCount() const { return workerCount; }
+    uint32_t GetThreadCount() const { return scheduler.GetThreadCount(); }
+    // Stops the task threads and starts n new ones; the task lists of existing scenes keep their
+    // length.
+    void SetThreadCount(uint32_t n) { scheduler.StartThreads(n); }
+
+    Profiler& GetProfiler() { return profiler; }
+    TaskScheduler& GetTaskScheduler() { return scheduler; }
 
 private:
-    int32_t workerCount;
-    std::vector<std::unique_ptr<Scene>> scenes;
+    explicit PhysicsSystem(uint32_t threadCount);
+    ~PhysicsSystem();
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    PtrArray<Scene> scenes;
+    Profiler profiler;
+    TaskScheduler scheduler;
 };
 
 } // namespace Dyn

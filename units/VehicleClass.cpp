@@ -4,16 +4,15 @@
 #include "app/IdReplacementTable.h"
 #include "script/ClassTableRelease.h"
 #include "units/ClassRegistries.h"
-#include "world/GameEntity.h"
+#include "world/entity/GameEntity.h"
 
 MVehicleModelClass* MVehicleClass::GetVehicleModelClass() {
     return GetVehicleModelClassRegistry()->GetByDescriptor(this, "VehicleClass", tableIndex, name);
 }
 
 std::unique_ptr<SEntity> MVehicleClass::CreateInstance(uint16_t netId) {
-    auto entity = std::make_unique<SGameEntity>();
-    entity->SetId(netId);
-    return entity;
+    // Network ids are the low range of the entity ids.
+    return std::make_unique<SGameEntity>(true, static_cast<int32_t>(netId));
 }
 
 void ReleaseUnloadedVehicleClasses() {

@@ -1,14 +1,10 @@
 #pragma once
-// Minimal: one table of object pointers by id that the object code fills and clears itself; the
-// pools' free lists, reclaiming and the split into a first and a second pool are not there yet.
-//
 // Objects by their 16-bit object id: network ids of entities are object ids, so a received
-// message finds its entity here.
+// message finds its entity here. The entity id allocators own the table; this is the look-up the
+// message code uses.
 #include <cstdint>
 
 class SEntity;
 
-// The object registered under the id, or null.
+// The entity that holds the id, or null.
 SEntity* GetObjectById(uint16_t id);
-// Registers the object under its id (null frees the id).
-void SetObjectById(uint16_t id, SEntity* object);

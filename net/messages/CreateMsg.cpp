@@ -2,7 +2,7 @@
 
 #include "core/math/Matrix4.h"
 #include "units/VehicleClass.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 MCreateMsg::MCreateMsg(uint8_t type) : MNetEntMsg(type) {
     channel = 1;

@@ -7,7 +7,7 @@
 #include "core/String.h"
 #include "core/math/Vector3.h"
 #include "net/messages/NetEntMsg.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 #include <algorithm>
 #include <array>

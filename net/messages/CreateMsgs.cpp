@@ -1,7 +1,7 @@
 #include "net/messages/CreateMsgs.h"
 
 #include "core/math/Matrix4.h"
-#include "world/Entity.h"
+#include "world/entity/Entity.h"
 
 MULTIMSG_DEFINE_IO(MShipCreateMsg)
 MULTIMSG_DEFINE_IO(MMothershipCreateMsg)

@@ -1,5 +1,6 @@
 #include "platform/sync/SysEvent.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -11,6 +12,8 @@ void cSysEvent::Set() {
     {
         std::lock_guard<std::mutex> guard(mutex);
         signalled = true;
+        for (cSysWaitLink* link : links)
+            link->Wake();
     }
     if (manualReset)
         signalledChanged.notify_all();
@@ -35,6 +38,16 @@ uint32_t cSysEvent::Wait(uint32_t timeoutMs) {
         return WAIT_TIMEOUT;
     if (!manualReset) signalled = false;
     return WAIT_OBJECT_0;
+}
+
+void cSysEvent::AddLink(cSysWaitLink* link) {
+    std::lock_guard<std::mutex> guard(mutex);
+    links.push_back(link);
+}
+
+void cSysEvent::RemoveLink(cSysWaitLink* link) {
+    std::lock_guard<std::mutex> guard(mutex);
+    links.erase(std::remove(links.begin(), links.end(), link), links.end());
 }
 
 } // namespace platform

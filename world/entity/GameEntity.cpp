@@ -9,6 +9,7 @@
 #include "core/text/TextHelpers.h"
 #include "mission/Scoring.h"
 #include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLock.h"
@@ -163,15 +164,23 @@ void SGameEntity::SetOwner(int32_t value) {
     SetRoleAvailability(kAllRoles, value);
 }
 
+// Tells the unit's peers that the owner lost the role of the bit.
+void SGameEntity::PostRoleLost(int32_t roleBit, int32_t owner) {
+    MRoleOwnerMsg message;
+    message.entityId = Id();
+    message.roleMask = static_cast<uint32_t>(roleBit);
+    message.playerIndex = static_cast<uint32_t>(owner);
+    MNetEntity::PostMessage(this, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
 void SGameEntity::SetRoleAvailability(int32_t mask, int32_t value) {
     for (int32_t i = 0; i < kRoleCount; ++i) {
         const int32_t bit = 1 << i;
         if (!(mask & bit)) continue;
         roleAvailable[i] = value;
         if (IsType(EntityType::kNetEntity) && roleOwner[i] != kNoOwner && value == kRoleClosed)
-            MNetEntity::PostMessage(this, MNetEntMsg{MT_ROLEOWNER, bit, roleOwner[i]},
-                                    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer |
-                                        MNetEntity::kDeliverToObservers);
+            PostRoleLost(bit, roleOwner[i]);
     }
     // Only a player slot takes that player's party; any other value leaves the party alone.
     if (IsPlayerSlot(value) && g_Game && g_Game->players[static_cast<size_t>(value)]) {
@@ -187,9 +196,7 @@ void SGameEntity::ReplaceRoleAvailability(int32_t mask, int32_t oldValue, int32_
         if (!(mask & bit) || roleAvailable[i] != oldValue) continue;
         roleAvailable[i] = newValue;
         if (IsType(EntityType::kNetEntity) && roleOwner[i] != kNoOwner && newValue == kRoleClosed)
-            MNetEntity::PostMessage(this, MNetEntMsg{MT_ROLEOWNER, bit, roleOwner[i]},
-                                    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer |
-                                        MNetEntity::kDeliverToObservers);
+            PostRoleLost(bit, roleOwner[i]);
     }
     NotifyLinkedObservers(this, 5, 0);
 }

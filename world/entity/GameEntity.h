@@ -129,6 +129,7 @@ public:
     cScriptValue Entry() const;
 
 private:
+    void PostRoleLost(int32_t roleBit, int32_t owner);
     void LeaveThinkLists();
 
     cString key;

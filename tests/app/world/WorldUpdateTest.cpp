@@ -43,6 +43,13 @@ struct cStamps {
 
 cStamps stamps;
 
+// Hears from every physics step: stamps when the physics scene stepped.
+class cPhysicsStepStamp : public Dyn::ContactListener {
+public:
+    void OnContacts(const Dyn::ContactReport*, int32_t) override { steps.Record(); }
+    cCallCounter steps;
+};
+
 class cStampCallback : public cPriorityListItem {
 public:
     using cPriorityListItem::cPriorityListItem;
@@ -194,15 +201,18 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
     ticker.Register(false);
     cCallCounter& sessionUpdates = game->session.updates;
     cCallCounter& sessionSteps = game->session.steps;
+    cPhysicsStepStamp physicsSteps;
+    game->physicsScene->SetContactListener(&physicsSteps);
 
     UpdateWorld(0.05f);
+    game->physicsScene->SetContactListener(nullptr);
 
     const uint64_t order[] = {ReconLevelUpdates().Last(),
                               stamps.step,
                               stamps.afterStep,
                               stamps.callback,
                               stamps.lateStep,
-                              game->physicsScene->Steps().Last(),
+                              physicsSteps.steps.Last(),
                               game->timedEntities->Steps().Last(),
                               GetSpatialGrid()->Updates().Last(),
                               stamps.ticker,

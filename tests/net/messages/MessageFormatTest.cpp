@@ -18,7 +18,7 @@
 #include "net/messages/WeaponMsgs.h"
 #include "support/MessageFields.h"
 #include "units/VehicleClass.h"
-#include "world/GameEntity.h"
+#include "world/entity/GameEntity.h"
 #include "world/ObjectIds.h"
 
 #include <gtest/gtest.h>
@@ -470,12 +470,14 @@ TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
     EXPECT_FALSE(readyPlane.CanProcess());
     EXPECT_FALSE(spawn.CanProcess());
 
-    SGameEntity squadron;
-    SetObjectById(77, &squadron);
-    EXPECT_TRUE(slotStatus.CanProcess());
-    EXPECT_TRUE(readyPlane.CanProcess());
-    EXPECT_TRUE(spawn.CanProcess());
-    SetObjectById(77, nullptr);
+    {
+        SGameEntity squadron(true, 77);
+        ASSERT_EQ(squadron.Id(), 77);
+        EXPECT_TRUE(slotStatus.CanProcess());
+        EXPECT_TRUE(readyPlane.CanProcess());
+        EXPECT_TRUE(spawn.CanProcess());
+    }
+    EXPECT_FALSE(spawn.CanProcess());
 }
 
 TEST(MessageFormat, CreationBuildsTheUnitOfTheClass) {

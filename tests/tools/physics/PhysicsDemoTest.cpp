@@ -1,0 +1,35 @@
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The tool's output lines and its exit status.
+std::vector<std::string> RunDemo(const std::string& arguments, int& status) {
+    std::vector<std::string> lines;
+    FILE* pipe = ::popen((std::string(VARDECK_PHYSICS_DEMO) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return lines;
+    char line[256];
+    while (std::fgets(line, sizeof(line), pipe))
+        lines.emplace_back(line);
+    status = ::pclose(pipe);
+    return lines;
+}
+
+} // namespace
+
+TEST(PhysicsDemo, FallPrintsTheDroppedBodysPositionEveryStep) {
+    int status = -1;
+    const std::vector<std::string> lines = RunDemo("fall 3", status);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> expected = {
+        "step 0 body 0: 0.0000 20.0000 0.0000\n", "step 1 body 0: 0.0000 19.9750 0.0000\n",
+        "step 2 body 0: 0.0000 19.9250 0.0000\n", "step 3 body 0: 0.0000 19.8500 0.0000\n"};
+    EXPECT_EQ(lines, expected);
+    RunDemo("rise", status);
+    EXPECT_NE(status, 0);
+}
