@@ -34,7 +34,7 @@ protected:
     }
 
     SEntity* Add(uint16_t id, int32_t typeCode, SEntity* parent) {
-        auto* entity = new SGameEntity(true, id);
+        auto* entity = new SGameEntity(id < SGameEntity::kHighIdBase, id);
         entity->SetTypeCode(typeCode);
         entity->AddToScene(parent, script.Game().worldObjects.get(), cMatrix4::Identity());
         return entity;
@@ -134,8 +134,8 @@ TEST_F(MissionSaveTest, SavedEntitiesArePlacedInTheOrderOfTheirKeys) {
     // Three entities under one holder, each at its own frame; the holder's child list shows the
     // order in which the restore placed them.
     SEntity* holder = Add(7, 9, nullptr);
-    SEntity* c = Add(8192, 9, nullptr);
-    SEntity* const placed[] = {a, b, c};
+    SEntity* c = Add(4100, 9, nullptr);
+    SEntity* placed[] = {a, b, c};
     for (SEntity* entity : placed) {
         cMatrix4 frame = cMatrix4::Identity();
         frame.SetTranslation({static_cast<float>(entity->Id()), 1, 2});
@@ -144,17 +144,22 @@ TEST_F(MissionSaveTest, SavedEntitiesArePlacedInTheOrderOfTheirKeys) {
     }
     const std::string text = SaveMission();
     ASSERT_LT(text.find("[12] = {"), text.find("[3] = {")) << text;
-    for (SEntity* entity : placed) {
-        entity->SetParent(nullptr);
-        entity->SetLocalMatrix(cMatrix4::Identity());
+    // The loaded game builds the entities anew, outside the world until the restore places them.
+    for (SEntity*& entity : placed) {
+        const uint16_t id = entity->Id();
+        delete entity;
+        entity = new SGameEntity(id < SGameEntity::kHighIdBase, id);
+        entity->SetTypeCode(9);
     }
+    a = placed[0];
+    b = placed[1];
     ASSERT_EQ(holder->childCount, 0);
 
     ASSERT_TRUE(Restore());
     std::vector<int32_t> order;
     for (SEntity* child = holder->firstChild; child; child = child->nextSibling)
         order.push_back(child->Id());
-    EXPECT_EQ(order, (std::vector<int32_t>{3, 12, 8192}));
+    EXPECT_EQ(order, (std::vector<int32_t>{3, 12, 4100}));
     for (SEntity* entity : placed) {
         EXPECT_EQ(entity->parent, holder) << entity->Id();
         EXPECT_EQ(entity->localMatrix.Translation().x, static_cast<float>(entity->Id()));
