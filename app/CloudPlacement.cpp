@@ -7,9 +7,9 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "core/random/RandomThreads.h"
-#include "world/SceneLoader.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
+#include "world/scene/SceneLoader.h"
 
 #include <cmath>
 #include <vector>
@@ -18,6 +18,8 @@ namespace {
 
 constexpr int32_t kRandomStream = 1;
 constexpr int32_t kMaxAttempts = 1000;
+// A heading of a full turn or more keeps the hidden entity's own rotation.
+constexpr float kKeepHeading = 6.2831855f;
 
 int32_t ChooseSizeClass(const float (&weights)[3]) {
     float r = RandomFloat(kRandomStream, 0.0f, weights[0] + weights[1] + weights[2]);
@@ -58,13 +60,10 @@ void WorldParams::PlaceClouds() {
             positions.push_back(candidate);
             radii.push_back(size.radius);
 
-            // A scene without the template gets no cloud here.
-            SEntity* cloud = GetSceneLoader()->CreateFromTemplate(size.templateName, "Cloud");
-            if (!cloud) continue;
-            cMatrix4 local;
-            local.SetTranslation(candidate);
-            cloud->SetLocalMatrix(local);
-            cloud->SyncVisual();
+            // A copy of the scene's hidden cloud of that size, keeping its rotation; a scene without
+            // one gets no cloud here.
+            SEntity* cloud = GetSceneLoader()->SpawnHiddenEntityAt(size.templateName, "Cloud", candidate, kKeepHeading);
+            if (cloud) cloud->SyncVisual();
         }
     }
 }

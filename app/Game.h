@@ -181,6 +181,8 @@ public:
 
     // --- Scenes, pause, slots (GameScene.cpp) ---
     void LoadScene();
+    // Reads the current scene's file into its record and the world (the three passes of loading).
+    void LoadSceneFile();
     void SceneInit();
     void WaitForSceneStart();
     void EndScene(bool leftByPlayer);
@@ -308,6 +310,21 @@ public:
     int32_t gameMode = 4;
     int32_t requestedGameMode = 4;
     bool gameModeFlag = false;
+    // The play areas of the multiplayer modes, in the order island capture 1v1 to 4v4, siege,
+    // competitive, duel, escort: a point lies inside when corner1.x < x < corner2.x and
+    // corner2.z < z < corner1.z.
+    struct sPlayArea {
+        cVector3 corner1;
+        cVector3 corner2;
+    };
+    std::array<sPlayArea, 8> playAreas{};
+    // Minimal: copies the scene's map corners into the play areas; the map bounds of the current
+    // mode are not derived yet.
+    void UpdateMapBounds();
+    // Three flags per list, set by a scene's map sizes.
+    std::array<std::array<int32_t, 3>, 4> modeFlags{};
+    // Spectators may join the scene.
+    bool spectatorEnabled = true;
     bool damageFlag = false;
     bool guiVisible = true;
     bool pauseOverlay = false;

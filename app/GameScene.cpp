@@ -10,6 +10,7 @@
 #include "app/world/WorldClock.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/SceneLoader.h"
 
 #include "core/window/Win32Window.h"
 #include "environment/TextureAtlasManager.h"
@@ -88,6 +89,7 @@ void GGame::LoadScene() {
     SetWorldTime(0.0f);
     // Game entities with a think function think at the first step of the new world.
     SGameEntity::SetThinkTimer(0.0f);
+    LoadSceneFile();
     // The saved script globals of an earlier mission are gone before this one's scripts run.
     if (missionSave) missionSave->ResetMissionGlobals();
 
@@ -111,6 +113,35 @@ void GGame::LoadScene() {
     SetSceneStartScreen(true);
     input->Update(0.0f);
     SetPause(true, false, true);
+}
+
+// The current scene's file: its header in block "1_", then the precache pass and the full pass,
+// which creates the entities, in block "2_". The world and the script tables exist before.
+void GGame::LoadSceneFile() {
+    if (!currentScene) return;
+    MSceneLoader* loader = GetSceneLoader();
+    loader->SetWorld(worldObjects.get());
+    WorldParams::RegisterEntityTypes();
+    const cString name = ShortSceneName(currentScene->path);
+    {
+        cRefPtr<cFileBlock> block = cFileBlock::Open(cString("1_").Concat(name));
+        loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, false);
+    }
+    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(name));
+    loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, true);
+    loader->ClearSceneEntityRecords();
+    loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
+}
+
+// Play areas are kept in the order 1v1 to 4v4, siege, competitive, duel, escort; the corner table
+// runs 1v1 to 4v4, duel, escort, siege, competitive.
+void GGame::UpdateMapBounds() {
+    static constexpr int32_t kCornerPairOfArea[8] = {0, 1, 2, 3, 6, 7, 4, 5};
+    for (size_t area = 0; area < playAreas.size(); ++area) {
+        const size_t pair = static_cast<size_t>(kCornerPairOfArea[area]);
+        playAreas[area].corner1 = WorldParams::mapCorners[pair * 2];
+        playAreas[area].corner2 = WorldParams::mapCorners[pair * 2 + 1];
+    }
 }
 
 void GGame::SceneInit() {
@@ -185,6 +216,10 @@ void GGame::SceneTerm() {
     cInputDeviceManager* devices = cInputDeviceManager::Instance();
     if (devices) devices->PollAll();
     g_InGameView.reset();
+    if (MSceneLoader* loader = MSceneLoader::Instance()) {
+        loader->Reset();
+        loader->SetWorld(nullptr);
+    }
     worldObjects.reset();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     SetWorldTime(0.0f);

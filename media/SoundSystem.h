@@ -48,6 +48,13 @@ public:
     // Sound is produced only while enabled.
     bool enabled = true;
 
+    // The looping ambient sound of a slot (0 ocean, 1 air, 2 underwater), by file name; other
+    // slots are ignored.
+    void SetAmbientSound(int32_t slot, const std::string& path) {
+        if (slot >= 0 && slot < 3) ambientSounds[slot] = path;
+    }
+    const std::string& AmbientSound(int32_t slot) const { return ambientSounds[slot < 0 || slot > 2 ? 0 : slot]; }
+
 private:
     bool noOutput;
     bool paused = false;
@@ -60,4 +67,5 @@ private:
         float volume = 1.0f;
     };
     std::vector<sChannelGroup> groups;
+    std::string ambientSounds[3];
 };

@@ -34,3 +34,7 @@ void MNetEntity::ApplyHit(SEntity*, HitRecord&) {
 void MNetEntity::PostMessage(SEntity*, const MNetEntMsg&, int32_t) {
     postedMessages.Record();
 }
+
+void MNetEntity::PostCommand(SEntity*, UnitOrderType*, const OrderTarget&, int32_t) {
+    postedCommands.Record();
+}

@@ -13,6 +13,8 @@ class SEntity;
 class HitRecord;
 
 class MNetEntMsg;
+class UnitOrderType;
+struct OrderTarget;
 
 class MNetEntity {
 public:
@@ -36,6 +38,9 @@ public:
     // The one entry for unit messages.
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
     static inline cCallCounter postedMessages;
+    // Gives the unit an order (a scene's initial command).
+    static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
+    static inline cCallCounter postedCommands;
 
     // Keeps the last state a peer sent for the unit, as its message carries it.
     void StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag);

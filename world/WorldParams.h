@@ -1,13 +1,17 @@
 #pragma once
-// Minimal: the scene file path, whether the file exists, the multiplayer player entries and the
-// player settings, the cloud areas and the lighting block; it lacks the rest of what is read from the scene file (stage
-// scripts, environment, generators).
-//
-// The record of one scene of a mission's scene list: the scene file and the parameters read from it.
+// The record of one scene of a mission's scene list: the scene file and the world parameters read
+// from its header's root properties (completed from the library class "SceneRootProps"), and the
+// scene's entity templates with their create and prepare operations.
 #include "core/String.h"
+#include "core/StringArray.h"
+#include "core/math/Matrix4.h"
+#include "world/scene/EnvironmentSettings.h"
 
 #include <array>
 #include <cstdint>
+
+class CPropTree;
+class SEntity;
 
 class WorldParams {
 public:
@@ -25,6 +29,20 @@ public:
     struct sPlayerEntry {
         int32_t party = 0;
         int32_t race = 0;
+        // "Unit0" to "Unit4": a unit the slot may choose; icon -1 when not given.
+        struct sUnit {
+            cString name;
+            int32_t icon = -1;
+            int32_t classId = 0;
+            cString className;
+            // "Pool0" to "Pool3"; icon -1 when not given.
+            struct sPool {
+                int32_t icon = -1;
+                int32_t num = 0;
+            };
+            std::array<sPool, 4> pools{};
+        };
+        std::array<sUnit, 5> units{};
     };
     std::array<sPlayerEntry, 8> players{};
     // "MaxPlayerNum": how many of the entries are used.
@@ -64,6 +82,94 @@ public:
         void Reset();
     };
     sWorldLights lights = MakeDefaultLights();
+
+    using LightingSettings = sWorldLights;
+
+    // --- The header and the root properties ---
+    int32_t uniqueId = 0;
+    // The header asked for a precache block.
+    bool precache = false;
+    bool groundCollision = false;
+    int32_t dummyAiEnabled = 3;
+    cString fileSystemLua;
+    cString title;
+    // By game mode: 0-3 island capture 1v1 to 4v4, 4 duel, 5 escort, 6 siege, 7 competitive, 8
+    // single play.
+    std::array<cString, 9> stageScripts{};
+    cString locKitPaths;
+    cStringArray afterEffects;
+    // "Sound"."Ambient": 0 ocean, 1 air, 2 underwater.
+    struct sAmbientSound {
+        // Set once the sound has been started.
+        bool started = false;
+        cString path;
+        float distance = 0.0f;
+        float distance2 = 0.0f;
+    };
+    std::array<sAmbientSound, 3> ambientSounds{};
+    // "Sound"."Music": party 0 and 1, moods "Default" ... "Custom3".
+    struct sMusic {
+        cString path;
+        cString channel;
+        cString soundEffect;
+    };
+    static constexpr int32_t kMoodCount = 9;
+    static const char* const kMoodNames[kMoodCount];
+    std::array<std::array<sMusic, kMoodCount>, 2> music{};
+    float lightAnglesCopy[2] = {0.0f, 0.0f};
+
+    // --- The environment ---
+    EnvironmentSettings environment;
+    bool simpleOcean = false;
+    WaterParticleSettings waterParticles;
+    BeamSettings beams;
+    cColour4 waterTracerColor{};
+    float particleMultiplier = 0.0f;
+    cString skybox;
+    float skyboxRotate = 0.0f;
+    float skyboxLuminance = 0.0f;
+    cString colorizeTexture, colorizeTextureUw, oldFilmTexture, oldFilmTextureUw;
+    cColour4 cloudAmbient{}, cloudSun{}, cloudBottom{};
+    cString sun, thunderStorm;
+    // The post-processing look of the scene ("g_PostProcess").
+    HDRSettings hdr;
+    MotionBlurSettings motionBlur;
+    UnderWaterWaveSettings underWaterWave;
+
+    // --- Values that belong to no scene: they stay until a scene's "Map" sets them again ---
+    static inline float borderSizeX = 20000.0f;
+    static inline float borderSizeY = 20000.0f;
+    // North-west and south-east corners of 1v1, 2v2, 3v3, 4v4, duel, escort, siege, competitive.
+    static inline std::array<cVector3, 16> mapCorners{};
+
+    // --- Readers of the root properties ---
+    // Reads the completed root tree; the sound tables only with readSound (the full pass).
+    static void ReadSceneRootProps(const CPropTree& root, WorldParams& scene, bool readSound);
+    static void ReadPlayerSlot(int32_t index, const CPropTree& multiPlay, WorldParams& scene);
+    static void ReadMapSizes(const CPropTree& map);
+    static void ReadAreas(const CPropTree& table, WorldParams& scene);
+    static void ReadSound(const CPropTree& sound, WorldParams& scene);
+    static void ReadAfterEffects(const char* text, WorldParams& scene);
+    static void ReadOceanOptics(const CPropTree& ocean, WorldParams& scene);
+    static void ReadWaterParticles(const CPropTree& table, WaterParticleSettings& out, const char* countKey,
+                                   bool halveTex4);
+    static void ReadWeather(const CPropTree& weather, WorldParams& scene);
+    static void ReadLightsAndSkybox(const CPropTree& environment, WorldParams& scene);
+    static void ReadLights(const CPropTree& lights, WorldParams& scene);
+    static void ReadTerrainMaterials(const CPropTree& terrain, WorldParams& scene);
+    static void ReadHDR(const CPropTree& postProcess, WorldParams& scene);
+    // Hands the texture names, ambient sounds and file renames to their services (full pass).
+    static void ApplySceneResources(WorldParams& scene);
+
+    // --- Entity templates ---
+    // Registers the 26 templates of scene files with the scene loader.
+    static void RegisterEntityTypes();
+    // Puts the entity into the loader's world under the parent at the frame, or, inside a
+    // worker-pool batch, records the placement in its properties for the first init phase.
+    static void PlaceEntity(SEntity* entity, CPropTree& properties, SEntity* parent, const cMatrix4& frame);
+    static void ApplyHierarchy(CPropTree& properties, SEntity* parent, const cMatrix4& frame);
+    // Queues the "Command" block's order for the entity.
+    static void ApplyInitialCommand(SEntity* entity, const CPropTree& properties);
 
 private:
     static sWorldLights MakeDefaultLights() {

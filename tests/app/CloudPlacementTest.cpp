@@ -1,42 +1,65 @@
 #include "app/CloudPlacement.h"
 
-#include "world/SceneLoader.h"
+#include "core/text/TextLexer.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Remembers its template, its matrix and whether it was placed.
+// Remembers the hidden cloud it was copied from and whether it was placed.
 class cCloudEntity : public SEntity {
 public:
     explicit cCloudEntity(std::string source) : source(std::move(source)) {}
-    void SetLocalMatrix(const cMatrix4& matrix) override {
-        SEntity::SetLocalMatrix(matrix);
-        local = matrix;
-    }
     void SyncVisual() override { placed = true; }
 
     std::string source;
-    cMatrix4 local;
     bool placed = false;
 };
+
+SEntity* CreateCloud(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                     int32_t) {
+    cString source;
+    if (const CPropValue* value = properties.Find("Source")) value->GetText(source);
+    auto* cloud = new cCloudEntity(source.CStr());
+    cloud->AddToScene(parent, GetSceneLoader()->World(), frame);
+    cloud->SetName(name);
+    return cloud;
+}
 
 class CloudPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loader->Clear();
+        world.Init(0);
+        loader->Reset();
+        loader->SetWorld(&world);
+        loader->RegisterEntityType("TestCloud", 61, CreateCloud, nullptr);
+        HideClouds();
+    }
+    void TearDown() override {
+        loader->Reset();
+        loader->SetWorld(nullptr);
+    }
+
+    // The scene's hidden clouds of the three sizes, each a template the placement copies.
+    void HideClouds() {
         for (const sCloudSizeClass& size : CloudSizeClasses) {
-            std::string name = size.templateName;
-            loader->AddTemplate(cString(name.c_str()), [name] { return std::make_unique<cCloudEntity>(name); });
+            const std::string text = std::string(size.templateName) +
+                                     " ( TestCloud ) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ; "
+                                     "properties { Hidden = B true ; Source = S \"" +
+                                     size.templateName + "\" ; } }";
+            cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), ";{}=:(,)");
+            loader->ReadEntity(lexer, nullptr, 0, cString(), cMatrix4(), true, false);
         }
     }
-    void TearDown() override { loader->Clear(); }
 
     static WorldParams::sCloudArea Area(int32_t count, float small, float medium, float big, float size = 100000.0f) {
         WorldParams::sCloudArea area;
@@ -50,8 +73,14 @@ protected:
         }
         return area;
     }
-    cCloudEntity* Cloud(int32_t i) const { return static_cast<cCloudEntity*>(loader->CreatedAt(i)); }
+    std::vector<cCloudEntity*> Clouds() const {
+        std::vector<cCloudEntity*> clouds;
+        for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
+            clouds.push_back(static_cast<cCloudEntity*>(e));
+        return clouds;
+    }
 
+    WorldOperator world;
     MSceneLoader* loader = GetSceneLoader();
     WorldParams params;
 };
@@ -70,17 +99,19 @@ TEST_F(CloudPlacementTest, WeightsChooseTheSizeClass) {
         {2, 0, 0, "CloudSmall"},
     };
     for (const sCase& c : cases) {
-        loader->Clear();
-        SetUp();
+        world.Init(0);
         params.cloudAreaCount = 1;
         params.cloudAreas[0] = Area(6, c.small, c.medium, c.big);
         params.PlaceClouds();
-        ASSERT_EQ(loader->CreatedCount(), 6);
-        for (int32_t i = 0; i < 6; ++i) {
-            EXPECT_EQ(Cloud(i)->source, c.only);
-            EXPECT_STREQ(Cloud(i)->GetName(), "Cloud");
-            EXPECT_TRUE(Cloud(i)->placed);
+        const std::vector<cCloudEntity*> clouds = Clouds();
+        ASSERT_EQ(clouds.size(), 6u);
+        for (cCloudEntity* cloud : clouds) {
+            EXPECT_EQ(cloud->source, c.only);
+            EXPECT_STREQ(cloud->GetName(), "Cloud");
+            EXPECT_TRUE(cloud->placed);
         }
+        for (cCloudEntity* cloud : clouds)
+            delete cloud;
     }
 }
 
@@ -88,22 +119,24 @@ TEST_F(CloudPlacementTest, CloudsOfAnAreaKeepTheirRadiiApartInsideTheBox) {
     params.cloudAreaCount = 1;
     params.cloudAreas[0] = Area(20, 1, 1, 1, 20000.0f);
     params.PlaceClouds();
-    ASSERT_EQ(loader->CreatedCount(), 20);
+    const std::vector<cCloudEntity*> clouds = Clouds();
+    ASSERT_EQ(clouds.size(), 20u);
+    const auto Cloud = [&](int32_t i) { return clouds[static_cast<size_t>(i)]; };
     auto radius = [](const cCloudEntity* cloud) {
         for (const sCloudSizeClass& size : CloudSizeClasses)
             if (cloud->source == size.templateName) return size.radius;
         return -1.0f;
     };
     for (int32_t i = 0; i < 20; ++i) {
-        cVector3 p = Cloud(i)->local.Translation();
+        cVector3 p = Cloud(i)->localMatrix.Translation();
         for (float v : {p.x, p.y, p.z}) {
             EXPECT_GE(v, -20000.0f);
             EXPECT_LE(v, 20000.0f);
         }
-        EXPECT_EQ(Cloud(i)->local.m[0][0], 1.0f);
-        EXPECT_EQ(Cloud(i)->local.m[3][3], 1.0f);
+        EXPECT_EQ(Cloud(i)->localMatrix.m[0][0], 1.0f);
+        EXPECT_EQ(Cloud(i)->localMatrix.m[3][3], 1.0f);
         for (int32_t k = 0; k < i; ++k)
-            EXPECT_GE((p - Cloud(k)->local.Translation()).Length(), radius(Cloud(i)) + radius(Cloud(k)));
+            EXPECT_GE((p - Cloud(k)->localMatrix.Translation()).Length(), radius(Cloud(i)) + radius(Cloud(k)));
     }
 }
 
@@ -112,9 +145,10 @@ TEST_F(CloudPlacementTest, BoxTooSmallStillCreatesEveryCloud) {
     params.cloudAreas[0] = Area(3, 1, 0, 0, 0.0f);
     params.cloudAreas[0].boxMin[1] = params.cloudAreas[0].boxMax[1] = 700.0f;
     params.PlaceClouds();
-    ASSERT_EQ(loader->CreatedCount(), 3);
-    for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(Cloud(i)->local.Translation().y, 700.0f);
+    const std::vector<cCloudEntity*> clouds = Clouds();
+    ASSERT_EQ(clouds.size(), 3u);
+    for (cCloudEntity* cloud : clouds)
+        EXPECT_EQ(cloud->localMatrix.Translation().y, 700.0f);
 }
 
 TEST_F(CloudPlacementTest, EmptyAreasAndMissingTemplatesCreateNothing) {
@@ -122,11 +156,11 @@ TEST_F(CloudPlacementTest, EmptyAreasAndMissingTemplatesCreateNothing) {
     params.cloudAreas[0] = Area(0, 1, 1, 1);
     params.cloudAreas[1] = Area(-3, 1, 1, 1);
     params.PlaceClouds();
-    EXPECT_EQ(loader->CreatedCount(), 0);
+    EXPECT_TRUE(Clouds().empty());
 
-    loader->Clear();
+    loader->ClearHiddenEntities();
     params.cloudAreaCount = 1;
     params.cloudAreas[0] = Area(4, 1, 0, 0);
     params.PlaceClouds();
-    EXPECT_EQ(loader->CreatedCount(), 0);
+    EXPECT_TRUE(Clouds().empty());
 }

@@ -1,0 +1,128 @@
+#include "world/scene/SceneMarkers.h"
+
+#include "app/Game.h"
+#include "app/GameModes.h"
+#include "script/proptree/PropTree.h"
+#include "units/VehicleClass.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/PropRead.h"
+
+#include <cstdio>
+
+SSceneMarker::SSceneMarker(int32_t typeCode, bool networked) : SGameEntity(false, 0), networked(networked) {
+    type = typeCode;
+}
+
+SSceneMarker::~SSceneMarker() {
+    if (listed && world) LeaveWorldList();
+}
+
+void SSceneMarker::JoinWorldList() {
+    SGameEntity::JoinWorldList();
+    if (!world || listed) return;
+    if (networked) world->JoinTypeList(EntityType::kNetEntity, this);
+    world->JoinTypeList(type, this);
+    listed = true;
+}
+
+void SSceneMarker::LeaveWorldList() {
+    SGameEntity::LeaveWorldList();
+    if (!world || !listed) return;
+    if (networked) world->LeaveTypeList(EntityType::kNetEntity, this);
+    world->LeaveTypeList(type, this);
+    listed = false;
+}
+
+const CPropTree* SSceneMarker::SceneProperties() const {
+    const SEntityPropertySource* source = PropertySource();
+    return source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+}
+
+void NavPoint::Activate() {
+    SGameEntity::Activate();
+    race = 0;
+}
+
+void LandingPoint::Load() {
+    SGameEntity::Load();
+    const CPropTree* properties = SceneProperties();
+    if (!properties) return;
+    const auto named = [&](const CPropTree& set, const char* key) -> SEntity* {
+        if (!PropRead::Has(set, key)) return nullptr;
+        return SEntity::FindByName(world, PropRead::Text(set, key).CStr());
+    };
+    for (int32_t n = 1; n <= 3; ++n) {
+        char key[8];
+        std::snprintf(key, sizeof key, "Paths%d", n);
+        const CPropTree* set = PropRead::Table(*properties, key);
+        if (!set || !PropRead::Has(*set, "Path")) continue;
+        SEntity* path = named(*set, "Path");
+        if (!path || path->TypeCode() != 71) continue;
+        landingPaths.push_back({path, named(*set, "PathEndZ"), named(*set, "PathEnemy"), named(*set, "PathEnemyEndZ")});
+    }
+}
+
+SimpleEffect::SimpleEffect() : SGameEntity(false, 0) {
+    type = 91;
+}
+
+void SimpleEffect::UpdateFrame(float) {
+    // No effect runs: the entity has done its work.
+    if (!effectClass) Remove(KillReason::kSoft);
+}
+
+PeriodicEffect::PeriodicEffect() : SGameEntity(false, 0) {
+    type = 92;
+}
+
+void PeriodicEffect::Activate() {
+    SEntity::Activate();
+    const SEntityPropertySource* source = PropertySource();
+    if (!source || source->Kind() != SEntityPropertySource::kKindTree || !source->Tree()) return;
+    const CPropTree& properties = *source->Tree();
+    period = PropRead::Has(properties, "Period") ? PropRead::Float(properties, "Period") : 1.0f;
+    const float delay = PropRead::Has(properties, "Delay") ? PropRead::Float(properties, "Delay") : 0.0f;
+    countdown = delay;
+}
+
+void PeriodicEffect::Tick(float dt) {
+    countdown -= dt;
+    if (countdown > 0.0f) return;
+    countdown = period;
+    ++periods;
+}
+
+void SpawnPoint::Activate() {
+    SGameEntity::Activate();
+    const CPropTree* properties = SceneProperties();
+    if (properties) {
+        const auto intOr = [&](const char* key, int32_t missing) {
+            return PropRead::Has(*properties, key) ? PropRead::Int(*properties, key) : missing;
+        };
+        maxPlanes = intOr("maxPlanes", 4);
+        maxShips = intOr("maxShips", 2);
+        spActive = intOr("SPActive", 1);
+        angle = intOr("Angle", 230);
+        const bool duel = g_Game && g_Game->GetGameMode() == kGameModeDuel;
+        int32_t n = 1;
+        for (int32_t list = 0; list < 2; ++list) {
+            const CPropTree* stocks = PropRead::Table(*properties, list == 0 ? "JapanList" : "AlliedList");
+            if (!stocks) continue;
+            for (;; ++n) {
+                char key[16];
+                std::snprintf(key, sizeof key, "Stock %d", n);
+                const CPropTree* stock = PropRead::Table(*stocks, key);
+                if (!stock) break;
+                if (PropRead::Int(*stock, "Count") == 0) continue;
+                sStock record;
+                record.type = PropRead::Int(*stock, "Type");
+                record.count = PropRead::Int(*stock, "Count");
+                record.squadSize = PropRead::Has(*stock, "SquadSize") ? PropRead::Int(*stock, "SquadSize") : 3;
+                (list == 0 ? japanStocks : alliedStocks).push_back(record);
+                if (!duel) GetVehicleClass(record.type, true);
+            }
+        }
+    }
+    busy = false;
+}

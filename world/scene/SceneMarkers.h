@@ -1,0 +1,144 @@
+#pragma once
+// The entities a scene file places to mark places and routes for scripts, cameras and AI, and
+// those that only run effects: navigation points, movie-camera positions and look-at points, game
+// and camera paths, landing points, spawn points, land convoys, simple and periodic effects.
+// Each game-entity marker joins the world's list of its own type code beside list 1.
+#include "world/entity/GameEntity.h"
+
+#include <cstdint>
+#include <vector>
+
+class CPropTree;
+
+// A game entity that also keeps itself in the world's list of its type code (and, as a network
+// entity, in list 2).
+class SSceneMarker : public SGameEntity {
+public:
+    SSceneMarker(int32_t typeCode, bool networked);
+    ~SSceneMarker() override;
+
+    bool IsType(int32_t code) const override {
+        return code == type || (networked && code == EntityType::kNetEntity) || SGameEntity::IsType(code);
+    }
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
+
+protected:
+    // The scene properties of the entity (kind-1 property source), or null.
+    const CPropTree* SceneProperties() const;
+
+private:
+    bool networked;
+    bool listed = false;
+};
+
+// A named point for scripts (65); its race is 0 once active.
+class NavPoint : public SSceneMarker {
+public:
+    NavPoint() : NavPoint(65) {}
+    const char* GetClassName() const override { return "NavPoint"; }
+    void Activate() override;
+
+protected:
+    explicit NavPoint(int32_t code) : SSceneMarker(code, false) {}
+};
+
+class MovieCamPos : public NavPoint {
+public:
+    MovieCamPos() : NavPoint(66) {}
+    const char* GetClassName() const override { return "MovieCamPos"; }
+};
+
+class MovieCamLookat : public NavPoint {
+public:
+    MovieCamLookat() : NavPoint(67) {}
+    const char* GetClassName() const override { return "MovieCamLookat"; }
+};
+
+// A camera path (74). Its points come with the path classes.
+class CameraPath : public SSceneMarker {
+public:
+    CameraPath() : SSceneMarker(74, false) {}
+    const char* GetClassName() const override { return "CameraPath"; }
+    int32_t GetCategory() const override { return 18; }
+};
+
+// A game path (71): the route of units and traffic. Its points come with the path classes.
+class GamePath : public SSceneMarker {
+public:
+    GamePath() : SSceneMarker(71, false) {}
+    const char* GetClassName() const override { return "Path"; }
+};
+
+// Where landing ships land (29): up to three landing path sets ("Paths1" to "Paths3").
+class LandingPoint : public SSceneMarker {
+public:
+    struct sLandingPath {
+        SEntity* path = nullptr;
+        SEntity* endZone = nullptr;
+        SEntity* enemy = nullptr;
+        SEntity* enemyEndZone = nullptr;
+    };
+
+    LandingPoint() : SSceneMarker(29, false) {}
+    const char* GetClassName() const override { return "LandingPoint"; }
+    void Load() override;
+
+    std::vector<sLandingPath> landingPaths;
+    int32_t state = -99;
+    float range = 1000.0f;
+};
+
+// An effect that runs for as long as the entity lives (91); without an effect it removes itself
+// at its first frame.
+class SimpleEffect : public SGameEntity {
+public:
+    SimpleEffect();
+    void UpdateFrame(float frameTime) override;
+    // The effect class of "Effect", or null while there is none.
+    const void* effectClass = nullptr;
+};
+
+// An effect started at every period (92), the first after "Delay" seconds.
+class PeriodicEffect : public SGameEntity {
+public:
+    PeriodicEffect();
+    void Activate() override;
+    // Counts the time down; at 0 starts the effect and begins the next period.
+    void Tick(float dt);
+
+    float period = 0.0f;
+    float countdown = 0.0f;
+    const void* effectClass = nullptr;
+    // Periods that have run out.
+    int32_t periods = 0;
+};
+
+// A place where players' units enter a multiplayer game (77), with its stocks.
+class SpawnPoint : public SSceneMarker {
+public:
+    struct sStock {
+        int32_t type = 0;
+        int32_t count = 0;
+        int32_t squadSize = 3;
+    };
+
+    SpawnPoint() : SSceneMarker(77, true) {}
+    const char* GetClassName() const override { return "SpawnPoint"; }
+    void Activate() override;
+
+    std::vector<sStock> japanStocks;
+    std::vector<sStock> alliedStocks;
+    int32_t maxPlanes = 4;
+    int32_t maxShips = 2;
+    int32_t angle = 230;
+    int32_t spActive = 1;
+    bool busy = true;
+};
+
+// A convoy of land vehicles along a path (26); its driving comes with the convoys.
+class LandConvoy : public SSceneMarker {
+public:
+    LandConvoy() : SSceneMarker(26, true) {}
+    const char* GetClassName() const override { return "LandConvoy"; }
+};
