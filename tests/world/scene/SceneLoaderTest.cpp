@@ -1,0 +1,386 @@
+#include "world/scene/SceneLoader.h"
+
+#include "app/Game.h"
+#include "app/GameModes.h"
+#include "core/text/TextLexer.h"
+#include "files/FileSystemX86.h"
+#include "net/NetEntity.h"
+#include "script/proptree/PropTreeLibrary.h"
+#include "support/DebugLogCapture.h"
+#include "support/TempFolder.h"
+#include "units/UnitOrderType.h"
+#include "world/WorldParams.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a create operation of the test templates was given.
+struct sCreated {
+    std::string name;
+    int32_t code = 0;
+    std::string parent;
+    cMatrix4 frame;
+    std::shared_ptr<CPropTree> properties;
+};
+std::vector<sCreated>& Created() {
+    static std::vector<sCreated> created;
+    return created;
+}
+// The "Type" of each prepared entity.
+std::vector<int32_t>& Prepared() {
+    static std::vector<int32_t> prepared;
+    return prepared;
+}
+
+SEntity* CreateRecorded(int32_t code, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                        int32_t) {
+    Created().push_back(
+        {name, code, parent ? parent->GetName() : "", frame, std::shared_ptr<CPropTree>(properties.Clone())});
+    auto* entity = new SEntity();
+    entity->SetTypeCode(code);
+    entity->AddToScene(parent, GetSceneLoader()->World(), frame);
+    entity->SetName(name);
+    return entity;
+}
+
+void PrepareRecorded(CPropTree& properties) {
+    const CPropValue* type = properties.Find("Type");
+    Prepared().push_back(type ? type->GetInt() : -1);
+}
+
+std::string TextOf(const CPropTree& tree, const char* key) {
+    const CPropValue* value = tree.Find(key);
+    cString text;
+    if (!value || !value->GetText(text)) return "<none>";
+    return text.CStr();
+}
+
+const sCreated* FindCreated(const std::string& name) {
+    for (const sCreated& c : Created())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::vector<std::string> CreatedNames() {
+    std::vector<std::string> names;
+    for (const sCreated& c : Created())
+        names.push_back(c.name);
+    return names;
+}
+
+class cPatrol : public UnitOrderType {
+public:
+    const char* GetName() const override { return "Patrol"; }
+};
+
+constexpr const char* kIdentity = "localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1;";
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1);
+        Created().clear();
+        Prepared().clear();
+        world.Init(0);
+        loader->Reset();
+        loader->SetWorld(&world);
+        loader->RegisterEntityType("Marker", 65, CreateRecorded, PrepareRecorded);
+        loader->RegisterEntityType("Landscape", 68, CreateRecorded, PrepareRecorded);
+        loader->RegisterEntityType("Path", 71, CreateRecorded, PrepareRecorded);
+        loader->RegisterEntityType("Generator", 7, CreateRecorded, PrepareRecorded);
+        loader->RegisterEntityType("SpawnPoint", 77, CreateRecorded, PrepareRecorded);
+        cTextLexer lexer(kLibrary, static_cast<int32_t>(std::strlen(kLibrary)), "{}=:()");
+        library.Read(lexer);
+    }
+    void TearDown() override {
+        loader->Reset();
+        loader->SetWorld(nullptr);
+        // The recorded trees go before the property pools do at exit.
+        Created().clear();
+    }
+
+    void ClearWorld() {
+        while (SEntity* root = world.FirstRoot())
+            DeleteEntityTree(root);
+    }
+
+    // Loads the text as maps/bay.scn; the full pass unless told otherwise.
+    bool LoadText(const std::string& text, bool full = true, bool precache = false, const char* subScene = "") {
+        folder.Write("maps/bay.scn", text);
+        return loader->Load(cString("maps/bay.scn"), 0, full, scene, cString(subScene), precache);
+    }
+
+    static constexpr const char* kLibrary = R"(
+        properties SceneRootProps { Title = S "untitled"; MaxPlayerNum = I 6; }
+        properties ClassA { Speed = F 1.0; Armour = I 3; }
+        properties ClassB { Speed = F 2.0; Crew = I 7; }
+    )";
+
+    cTempFolder folder;
+    cFileSystemX86 fileSystem;
+    CPropTreeLibrary library;
+    WorldOperator world;
+    WorldParams scene;
+    MSceneLoader* loader = GetSceneLoader();
+};
+
+TEST_F(SceneLoaderTest, EntityBlocksAsWrittenByHandAndByTheEditor) {
+    struct sCase {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const sCase cases[] = {
+        // Keywords in any case, commas as blanks, children under their parent.
+        {"ENTITY a (Marker) { localframe 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,6,7,1; properties { } "
+         "Entity b (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } }",
+         {"a", "b"}},
+        // A stray word between blocks is skipped; an unknown template is read and not created.
+        {"entity a (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } stray "
+         "entity u (NoSuchTemplate) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } "
+         "entity uc (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } } "
+         "entity c (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }",
+         {"a", "c"}},
+        // Weather variants: only the entity of the chosen sub-scene exists (none chosen here).
+        {"entity flag_W_Storm (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+         "entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }",
+         {"plain"}},
+        // Held back by "Hidden": neither it nor its child is created.
+        {"entity h (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Hidden = B true; } "
+         "entity hc (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } }",
+         {}},
+    };
+    for (const sCase& c : cases) {
+        Created().clear();
+        ClearWorld();
+        ASSERT_TRUE(LoadText(c.text)) << c.text;
+        EXPECT_EQ(CreatedNames(), c.names) << c.text;
+    }
+    ASSERT_TRUE(LoadText("entity a (Marker) { localframe 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,6,7,1; properties { } "
+                         "entity b (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } }"));
+    ASSERT_NE(FindCreated("b"), nullptr);
+    EXPECT_EQ(FindCreated("b")->parent, "a");
+    EXPECT_EQ(FindCreated("a")->frame.Translation().z, 7.0f);
+
+    Created().clear();
+    ASSERT_TRUE(LoadText("entity flag_W_Storm (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+                         "entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }",
+                         true, false, "storm"));
+    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"flag_W_Storm", "plain"}));
+    EXPECT_TRUE(loader->HasHiddenEntity("H"));
+}
+
+TEST_F(SceneLoaderTest, FramesKeepOneUniformScaleFromTheirFirstRow) {
+    ASSERT_TRUE(LoadText("entity s (Marker) { localframe 2 0 0 0 0 5 0 0 0 0 1 0 1 2 3 1; properties { } } "
+                         "entity z (Marker) { localframe 0 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+                         "entity n (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 nan inf x 1; properties { } }"));
+    const cMatrix4& s = FindCreated("s")->frame;
+    for (int r = 0; r < 3; ++r)
+        EXPECT_NEAR(std::sqrt(s.m[r][0] * s.m[r][0] + s.m[r][1] * s.m[r][1] + s.m[r][2] * s.m[r][2]), 2.0f, 1e-5f);
+    EXPECT_EQ(s.Translation().y, 2.0f);
+    const cMatrix4& z = FindCreated("z")->frame;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(z.m[r][c], 0.0f);
+    const cVector3 n = FindCreated("n")->frame.Translation();
+    EXPECT_EQ(n.x, 0.0f);
+    EXPECT_EQ(n.y, 0.0f);
+    EXPECT_EQ(n.z, 0.0f);
+}
+
+TEST_F(SceneLoaderTest, ClassListsUidsAndLayerFiles) {
+    ASSERT_TRUE(
+        LoadText("entity c (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; template t; uid 4; "
+                 "properties (ClassA ClassB Missing) { Armour = I 9; } } "
+                 "entity land (Landscape) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; uid 3; properties { } } "
+                 "entity zero (Landscape) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }"));
+    const CPropTree& c = *FindCreated("c")->properties;
+    EXPECT_EQ(c.Find("Speed")->GetFloat(), 1.0f);
+    EXPECT_EQ(c.Find("Crew")->GetInt(), 7);
+    EXPECT_EQ(c.Find("Armour")->GetInt(), 9);
+    EXPECT_EQ(TextOf(c, "__EXTDATAPATH"), "");
+    EXPECT_EQ(TextOf(*FindCreated("land")->properties, "__EXTDATAPATH"), "maps/bay_LS_3.trn");
+    EXPECT_EQ(FindCreated("zero")->properties->Find("__EXTDATAPATH"), nullptr);
+    EXPECT_STREQ(loader->SceneBasePath().CStr(), "maps/bay");
+}
+
+TEST_F(SceneLoaderTest, PrecachePassPreparesUpToTheFirstTrafficSection) {
+    const std::string text =
+        "entity g (Generator) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 12; } "
+        "entity gc (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 13; } } } "
+        "entity p (Path) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 14; } "
+        "entity pc (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 15; } } } "
+        "traffic { item car { path = p } } "
+        "entity late (Generator) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Type = I 16; } }";
+    ASSERT_TRUE(LoadText(text, false, true));
+    EXPECT_TRUE(Created().empty());
+    // The generator and its child are prepared; the path and its child are not; nothing after
+    // the traffic section is read.
+    EXPECT_EQ(Prepared(), (std::vector<int32_t>{12, 13}));
+    EXPECT_EQ(loader->PrecacheQueue(), (std::vector<int32_t>{12, 13}));
+}
+
+TEST_F(SceneLoaderTest, DamagedFilesAreReportedAndNeverFollowedTooDeep) {
+    cDebugLogCapture log;
+    EXPECT_FALSE(loader->Load(cString("maps/none.scn"), 0, true, scene, cString(), false));
+    EXPECT_TRUE(log.Has("MSceneLoader::Load maps/none.scn: cannot open the scene file"));
+
+    std::string deep;
+    for (int i = 0; i < 65; ++i)
+        deep += "entity d" + std::to_string(i) + " (Marker) { " + kIdentity + " properties { } ";
+    ASSERT_TRUE(LoadText(deep));
+    EXPECT_EQ(Created().size(), 64u);
+    bool reported = false;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        reported |= line.find("entity blocks nested too deep") != std::string::npos;
+    EXPECT_TRUE(reported);
+
+    log.Clear();
+    ASSERT_TRUE(LoadText("entity a (Nope) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+                         "entity b (Nope) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }"));
+    int32_t reports = 0;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        reports += line.find("unregistered template \"Nope\"") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(SceneLoaderTest, HeaderRootPropertiesAreCompletedFromTheLibrary) {
+    ASSERT_TRUE(LoadText("header { uniqueID 42; NextUID 9; properties { Title = S \"Bay\"; } }", false));
+    EXPECT_EQ(scene.uniqueId, 42);
+    EXPECT_STREQ(scene.title.CStr(), "Bay");
+    EXPECT_EQ(scene.maxPlayerNum, 6);
+}
+
+// A game in a mode, with the play areas of the scene's map.
+class SceneLoaderModeTest : public SceneLoaderTest {
+protected:
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        game = std::make_unique<GGame>(cString());
+        // The duel area (stored sixth) runs from x -100 to 100 and z 100 down to -100; the 1v1
+        // area from x 0 to 1000, z 1000 down to 0.
+        game->playAreas[6] = {{-100, 0, 100}, {100, 0, -100}};
+        game->playAreas[0] = {{0, 0, 1000}, {1000, 0, 0}};
+    }
+    void TearDown() override {
+        SceneLoaderTest::TearDown();
+        game.reset();
+    }
+    std::unique_ptr<GGame> game;
+};
+
+TEST_F(SceneLoaderModeTest, ModeBlocksDecideWhatExists) {
+    const std::string text =
+        "entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+        "entity duelEdge (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 100 0 0 1; properties { "
+        "MultiType { MultiDuel = B true; } GenerateInGame = B true; } } "
+        "entity duelIn (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 50 0 10 1; properties { "
+        "MultiType { MultiDuel = B true; MultiIslandCapture1v1 = B true; } } } "
+        "entity duelOff (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 50 0 50 1; properties { "
+        "MultiType { MultiDuel = B false; MultiIslandCapture1v1 = B true; } } } "
+        "entity path (Path) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 5000 0 0 1; properties { MultiType { } } } "
+        "entity movie (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
+        "MultiType { } GenerateInGame = B true; GenerateInEngineMovie = B false; } } "
+        "entity both (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
+        "MultiType { } GenerateInGame = B true; GenerateInEngineMovie = B true; } }";
+    struct sCase {
+        int32_t mode;
+        std::vector<std::string> names;
+    };
+    const sCase cases[] = {
+        {kGameModeDuel, {"plain", "duelIn", "path"}},
+        {kGameModeIslandCapture1v1, {"plain", "duelIn", "duelOff", "path"}},
+        {kGameModeSingle, {"plain", "duelEdge", "path", "movie", "both"}},
+        {kGameModeEngineMovie, {"plain", "path", "both"}},
+    };
+    for (const sCase& c : cases) {
+        Created().clear();
+        ClearWorld();
+        loader->Reset();
+        game->SetGameMode(c.mode, true);
+        ASSERT_TRUE(LoadText(text));
+        EXPECT_EQ(CreatedNames(), c.names) << c.mode;
+    }
+    // The movie keeps a record of the entity it left out for play.
+    bool kept = false;
+    for (const auto& record : loader->SceneEntityRecords())
+        kept |= std::string(record->name.CStr()) == "movie";
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(SceneLoaderTest, HiddenEntitiesSpawnAtAPositionKeepingOrTurningTheirRotation) {
+    ASSERT_TRUE(LoadText("entity root (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } "
+                         "entity h (Marker) { localframe 0 0 1 0 0 1 0 0 -1 0 0 0 1 2 3 1; properties { "
+                         "Hidden = B true; Party = I 1; } } }"));
+    const HiddenEntityRecord* record = loader->FindHiddenEntity("H");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->party, 1);
+    EXPECT_STREQ(record->parentName.CStr(), "root");
+
+    ASSERT_NE(loader->SpawnHiddenEntityAt("h", "kept", cVector3{10, 20, 30}, 7.0f), nullptr);
+    const sCreated* kept = FindCreated("kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->parent, "root");
+    EXPECT_EQ(kept->frame.Translation().x, 10.0f);
+    EXPECT_NEAR(kept->frame.m[0][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(kept->frame.m[2][0], -1.0f, 1e-6f);
+
+    ASSERT_NE(loader->SpawnHiddenEntityAt("h", "turned", cVector3{0, 0, 0}, 0.0f), nullptr);
+    EXPECT_NEAR(FindCreated("turned")->frame.m[0][0], 1.0f, 1e-6f);
+    EXPECT_EQ(loader->SpawnHiddenEntity("none", "x", nullptr), nullptr);
+}
+
+TEST_F(SceneLoaderTest, PendingCommandsWithoutOrderOrTargetAreDropped) {
+    cPatrol patrol;
+    ASSERT_TRUE(LoadText("entity a (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }"));
+    SEntity* a = SEntity::FindByName(&world, "a");
+    ASSERT_NE(a, nullptr);
+    const int32_t before = MNetEntity::postedCommands.Count();
+    loader->AddPendingCommand(a, cString("NoSuchOrder"), cString());
+    loader->AddPendingCommand(a, cString("patrol"), cString("nobody"));
+    loader->AddPendingCommand(a, cString("Patrol"), cString("A"));
+    loader->AddPendingCommand(a, cString("Patrol"), cString());
+    loader->ProcessPendingCommands();
+    EXPECT_EQ(MNetEntity::postedCommands.Count() - before, 2);
+    EXPECT_EQ(loader->PendingCommandCount(), 0);
+}
+
+TEST_F(SceneLoaderTest, ClassListsSkipTheIgnoredClassAndCapTheSlots) {
+    loader->AddUsedClass(684);
+    loader->AddUsedClass(77);
+    loader->AddUsedClass(5);
+    EXPECT_EQ(loader->UsedClasses(), (std::vector<int32_t>{5}));
+
+    CPropTree spawn;
+    const std::string text =
+        "{ JapanList { \"Stock 1\" { Type = I 1; Count = I 1; } \"Stock 2\" { Type = I 2; Count = I 0; } } "
+        "AlliedList { \"Stock 1\" { Type = I 9; Count = I 1; } \"Stock 3\" { Type = I 3; Count = I 2; } } }";
+    cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), "{}=:()");
+    ASSERT_TRUE(spawn.Parse(lexer, false, nullptr));
+    loader->ReadSpawnLists(spawn, "SpawnPoint");
+    EXPECT_EQ(loader->PrecacheQueue(), (std::vector<int32_t>{1, 3}));
+
+    CPropTree field;
+    field.SetInt("NumSlots", 2000000000);
+    field.SetBool("Hidden", true);
+    auto slot = std::make_unique<CPropTree>();
+    slot->SetInt("Type", 6);
+    slot->SetInt("Count", 1);
+    field.SetTree("Slot 1000", std::move(slot));
+    auto stock = std::make_unique<CPropTree>();
+    stock->SetInt("Type", 5000);
+    stock->SetInt("Count", 1);
+    field.SetTree("PlaneStock 2", std::move(stock));
+    loader->ReadSpawnLists(field, "AirField");
+    EXPECT_EQ(loader->UsedClasses(), (std::vector<int32_t>{5, 6}));
+}
+
+} // namespace
