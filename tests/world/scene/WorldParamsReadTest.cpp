@@ -1,0 +1,214 @@
+#include "world/WorldParams.h"
+
+#include "core/text/TextLexer.h"
+#include "script/proptree/PropTree.h"
+#include "world/scene/EnvironmentSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CPropTree> Tree(const std::string& text) {
+    auto tree = std::make_unique<CPropTree>();
+    cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), "{}=:()");
+    EXPECT_TRUE(tree->Parse(lexer, false, nullptr)) << text;
+    return tree;
+}
+
+class WorldParamsReadTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetHdrSwitch(false); }
+    void Read(const std::string& text, bool sound = false) {
+        WorldParams::ReadSceneRootProps(*Tree(text), scene, sound);
+    }
+    WorldParams scene;
+};
+
+TEST_F(WorldParamsReadTest, StageScriptsAndDefaultsOfTheRootTable) {
+    Read("{ StageScript = S \"old\"; StageScriptIslandCapture = S \"isle\"; StageScriptDuel = S \"duel\"; }");
+    EXPECT_STREQ(scene.stageScripts[8].CStr(), "old");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(scene.stageScripts[static_cast<size_t>(i)].CStr(), "isle");
+    EXPECT_STREQ(scene.stageScripts[4].CStr(), "duel");
+    EXPECT_EQ(scene.dummyAiEnabled, 3);
+    EXPECT_EQ(scene.maxPlayerNum, 8);
+    EXPECT_EQ(scene.competitiveModeParty, 0);
+
+    Read("{ StageScript = S \"old\"; GameStageScript = S \"new\"; DummyAIEnabled = I 1; MaxPlayerNum = I 4; "
+         "MultiPlay { Player2 { Party = I 1; Race = I 2; Unit1 { Name = S \"Tug\"; Icon = I 7; ClassId = I 12; "
+         "Pool2 { Icon = I 3; Num = I 5; } } } } }");
+    EXPECT_STREQ(scene.stageScripts[8].CStr(), "new");
+    EXPECT_EQ(scene.dummyAiEnabled, 1);
+    EXPECT_EQ(scene.maxPlayerNum, 4);
+    const auto& slot = scene.players[1];
+    EXPECT_EQ(slot.party, 1);
+    EXPECT_EQ(slot.race, 2);
+    EXPECT_EQ(slot.units[0].icon, -1);
+    EXPECT_STREQ(slot.units[1].name.CStr(), "Tug");
+    EXPECT_EQ(slot.units[1].classId, 12);
+    EXPECT_EQ(slot.units[1].pools[2].num, 5);
+    EXPECT_EQ(slot.units[1].pools[0].icon, -1);
+}
+
+TEST_F(WorldParamsReadTest, CloudAreasSkipEmptyOnesAndCapTheirCount) {
+    Read("{ Cloud { Area01 { Num = I 4; BoxMinX = I -10; BoxMaxX = F 10.5; SmallWeight = F 1; } "
+         "Area02 { Num = I 0; } Area03 { Num = I 100000; } Area05 { Num = I 3; } } }");
+    ASSERT_EQ(scene.cloudAreaCount, 2);
+    EXPECT_EQ(scene.cloudAreas[0].count, 4);
+    EXPECT_EQ(scene.cloudAreas[0].boxMin[0], -10.0f);
+    EXPECT_EQ(scene.cloudAreas[0].boxMax[0], 10.5f);
+    EXPECT_EQ(scene.cloudAreas[1].count, 256);
+}
+
+TEST_F(WorldParamsReadTest, AfterEffectsSplitAtCommasOutsideQuotes) {
+    struct sCase {
+        const char* text;
+        std::vector<std::string> pieces;
+    };
+    const sCase cases[] = {
+        {"\"Bloom\",\"Grain\"", {"Bloom", "Grain"}},
+        {"\"a,b\",,c,", {"a,b", "c"}},
+        {",,", {}},
+        {"\"\"x\"\"", {"x"}},
+    };
+    for (const sCase& c : cases) {
+        WorldParams fresh;
+        WorldParams::ReadAfterEffects(c.text, fresh);
+        std::vector<std::string> pieces;
+        for (int32_t i = 0; i < fresh.afterEffects.Count(); ++i)
+            pieces.emplace_back(fresh.afterEffects[i].CStr());
+        EXPECT_EQ(pieces, c.pieces) << c.text;
+    }
+}
+
+TEST_F(WorldParamsReadTest, LightsAnglesSkyAndCubeMaps) {
+    const std::string text = "{ g_Environment { Skybox = S \"sky\"; ReflCubemap = S \"bay.dds\"; Lights { "
+                             "Ambient { R = F 1; G = F 0.5; B = F 0; L = F 2; } AmbientLumScale = F 0.5; "
+                             "AmbientLumOffset = F 1; Diffuse { R = F 0.5; G = F 0.5; B = F 0.5; } "
+                             "Angles { HorizontalAngle = I 90; VerticalAngle = I 45; } } } }";
+    Read(text);
+    EXPECT_FLOAT_EQ(scene.lights.horizontalAngle, 1.5707964f);
+    EXPECT_FLOAT_EQ(scene.lights.verticalAngle, 0.7853982f);
+    EXPECT_FLOAT_EQ(scene.lightAnglesCopy[0], 1.5707964f);
+    EXPECT_EQ(scene.lights.ambient[3], 2.0f);
+    EXPECT_EQ(scene.lights.sun[0], 0.5f);
+    // Without "Specular": grey, luminance 1.
+    EXPECT_EQ(scene.lights.specular[0], 0.6f);
+    EXPECT_EQ(scene.lights.specular[3], 1.0f);
+    EXPECT_EQ(scene.lights.specularLuminance, 1.0f);
+    EXPECT_STREQ(scene.skybox.CStr(), "sky");
+    EXPECT_STREQ(scene.environment.reflectionCubeMap.CStr(), "bay.dds");
+    EXPECT_STREQ(scene.environment.oceanReflectionCubeMap.CStr(), "bay_ocean.dds");
+
+    SetHdrSwitch(true);
+    WorldParams hdr;
+    WorldParams::ReadSceneRootProps(*Tree(text), hdr, false);
+    EXPECT_STREQ(hdr.skybox.CStr(), "HDR_sky");
+    EXPECT_STREQ(hdr.environment.reflectionCubeMap.CStr(), "HDR_bay.dds");
+    EXPECT_STREQ(hdr.environment.oceanReflectionCubeMap.CStr(), "HDR_bay_ocean.dds");
+    EXPECT_FLOAT_EQ(hdr.lights.sun[0], std::pow(0.5f, 2.2f));
+    EXPECT_FLOAT_EQ(hdr.lights.ambient[1], std::pow(0.5f, 2.2f));
+
+    // A name under four characters has no extension to cut.
+    WorldParams shortName;
+    SetHdrSwitch(false);
+    WorldParams::ReadSceneRootProps(*Tree("{ g_Environment { ReflCubemap = S \"ab\"; } }"), shortName, false);
+    EXPECT_STREQ(shortName.environment.oceanReflectionCubeMap.CStr(), "ab_ocean.dds");
+}
+
+TEST_F(WorldParamsReadTest, OceanColoursParticlesAndConversion) {
+    const std::string text =
+        "{ g_Ocean { Optics { 1SprayTintColor { R = F 0.5; G = F 0; B = F -0.5; } "
+        "1ReflectionTint { R = F 0.5; G = F 0.5; B = F 0.5; } } "
+        "Fog { UWFogColor { R = F 1; G = F 1; B = F 1; L = F 0.5; MaxDarken = F 0.3; } "
+        "UWExpDistMinvalue = I 50; } "
+        "WaterParticle { NumParticles = I 9; Tex04 = I 2; } Beam { NumBeams = I 3; Tex04 = I 2; } } "
+        "g_Weather { Fog { DirFogColor { Back { R = F 0.5; G = F 0.5; B = F 0.5; L = F 2; } } } } }";
+    Read(text);
+    const EnvironmentSettings& env = scene.environment;
+    // The spray tint is converted even with the switch off; the sign is dropped.
+    EXPECT_FLOAT_EQ(env.sprayTintColor[0], std::pow(0.5f, 2.2f));
+    EXPECT_EQ(env.sprayTintColor[1], 0.0f);
+    EXPECT_FLOAT_EQ(env.sprayTintColor[2], std::pow(0.5f, 2.2f));
+    EXPECT_EQ(env.reflectionTint[0], 0.5f);
+    EXPECT_EQ(env.uwFogColor, (cColour4{0.5f, 0.5f, 0.5f, 0.3f}));
+    EXPECT_FLOAT_EQ(env.uwExpDistMinvalue, 0.5f);
+    EXPECT_EQ(scene.waterParticles.count, 9);
+    EXPECT_EQ(scene.waterParticles.tex[4], 1.0f);
+    EXPECT_EQ(scene.beams.count, 3);
+    EXPECT_EQ(scene.beams.tex[4], 2.0f);
+    EXPECT_EQ(env.dirFogColors[3], (cColour4{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(env.dirFogColors[0], (cColour4{0.4f, 0.4f, 0.4f, 0.0f}));
+
+    SetHdrSwitch(true);
+    WorldParams hdr;
+    WorldParams::ReadSceneRootProps(*Tree(text), hdr, false);
+    EXPECT_FLOAT_EQ(hdr.environment.reflectionTint[0], std::pow(0.5f, 2.2f));
+    EXPECT_FLOAT_EQ(hdr.environment.uwFogColor[0], std::pow(0.5f, 2.2f));
+    EXPECT_EQ(hdr.environment.uwFogColor[3], 0.3f);
+    // The directional fog colours are never converted.
+    EXPECT_EQ(hdr.environment.dirFogColors[3], (cColour4{1.0f, 1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(WorldParamsReadTest, WithoutWeatherOnlyTheWeatherValuesReset) {
+    Read("{ g_Ocean { Waves { WindSpeed = I 12; } } g_Weather { Rain { IsRain = B true; RainDropNum = I 5; } } }");
+    EXPECT_TRUE(scene.environment.isRain);
+    Read("{ g_Ocean { Waves { WindSpeed = I 30; } } }");
+    EXPECT_FALSE(scene.environment.isRain);
+    EXPECT_EQ(scene.environment.rainDropNum, 1400);
+    EXPECT_EQ(scene.environment.windSpeed, 30.0f);
+}
+
+TEST_F(WorldParamsReadTest, TerrainConstantsAndTheLookUpTableName) {
+    struct sCase {
+        const char* path;
+        const char* table;
+    };
+    const sCase cases[] = {
+        {"maps/abcdefghijklmnopqrstuvwx.scn", "LUT_abcdefghijklmnopqrst.tga"},
+        {"maps\\bay.scn", "LUT_bay.tga"},
+        {"bay.scn", "LUT_bay.scn.tga"},
+    };
+    for (const sCase& c : cases) {
+        WorldParams fresh;
+        fresh.path = cString(c.path);
+        WorldParams::ReadSceneRootProps(*Tree("{ g_Terrain { } }"), fresh, false);
+        EXPECT_STREQ(GetTerrainShaderConstants().lookUpTable.CStr(), c.table) << c.path;
+    }
+    Read("{ g_Terrain { d_Shore_Height = I 7; h_UW_Color1 { R = F 0.5; G = F 0.25; B = F 1; } "
+         "i_GROUND_subtypes { dirt_subtypes { d0_width = I 50; d1d2_delta = F 12.5; } } "
+         "g_DiffAtlas = S \"atlas.dds\"; } }");
+    TerrainShaderConstants& constants = GetTerrainShaderConstants();
+    EXPECT_EQ(*constants.Single("d_Shore_Height"), 7.0f);
+    EXPECT_EQ(*constants.Single("d_Dirt_Height"), 30.0f);
+    EXPECT_EQ(constants.underwaterColours[1], (cColour4{0.5f, 0.25f, 1.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(constants.subtypes[4][0], 0.5f);
+    EXPECT_FLOAT_EQ(constants.subtypes[4][3], 0.125f);
+    EXPECT_FLOAT_EQ(constants.subtypes[0][0], 0.2f);
+    EXPECT_STREQ(scene.environment.diffAtlas.CStr(), "atlas.dds");
+    EXPECT_STREQ(scene.environment.normAtlas.CStr(), "white.tga");
+
+    // A new environment block puts the constants back.
+    EnvironmentSettings reset;
+    EXPECT_EQ(*constants.Single("d_Shore_Height"), 3.5f);
+}
+
+TEST_F(WorldParamsReadTest, PostProcessingRecordsScaleTheirPercentages) {
+    Read("{ g_PostProcess { HDR { AdaptationPercent = I 25; NewHDRParam0 = I 4; AntiBandingON = B true; } "
+         "UnderWaterWave { HorizAmplitude = I 20; VertAmplitude = I 5; } "
+         "Colorize { TextureName = S \"warm.tga\"; } } }");
+    EXPECT_FLOAT_EQ(scene.hdr.adaptationFactor, 0.75f);
+    EXPECT_EQ(scene.hdr.newHdrParam0, 4.0f);
+    EXPECT_TRUE(scene.hdr.antiBanding);
+    EXPECT_FLOAT_EQ(scene.underWaterWave.horizAmplitude, 0.02f);
+    EXPECT_FLOAT_EQ(scene.underWaterWave.vertAmplitude, 0.005f);
+    EXPECT_STREQ(scene.colorizeTexture.CStr(), "warm.tga");
+    EXPECT_EQ(scene.motionBlur.maxVelocity, 1.0f);
+}
+
+} // namespace
