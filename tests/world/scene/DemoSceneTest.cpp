@@ -1,0 +1,143 @@
+// The demo scene of the game's data, read the three ways the game reads a scene file.
+#include "camera/FreeCamera.h"
+#include "files/FileSystemX86.h"
+#include "media/SoundSystem.h"
+#include "script/proptree/EnumLibrary.h"
+#include "script/proptree/PropTreeLibrary.h"
+#include "support/DebugLogCapture.h"
+#include "world/WorldParams.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneLoader.h"
+#include "world/scene/SceneMarkers.h"
+
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDemo = "universe/scenes/demo01.scn";
+
+class DemoSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+        ASSERT_TRUE(library.LoadFiles(cString("universe\\Library\\")));
+        loader->Reset();
+        loader->SetWorld(&world);
+        WorldParams::RegisterEntityTypes();
+    }
+    void TearDown() override {
+        loader->Reset();
+        loader->SetWorld(nullptr);
+    }
+
+    // The three reads of a mission load.
+    void LoadThreeWays(const char* subScene) {
+        ASSERT_TRUE(loader->Load(cString(kDemo), 0, false, scene, cString(subScene), false));
+        EXPECT_EQ(world.EntityCount(), 0);
+        ASSERT_TRUE(loader->Load(cString(kDemo), 0, false, scene, cString(subScene), true));
+        EXPECT_EQ(world.EntityCount(), 0);
+        loader->ClearSceneEntityRecords();
+        ASSERT_TRUE(loader->Load(cString(kDemo), 0, true, scene, cString(subScene), false));
+    }
+
+    template <class T> T* Find(const char* name) { return dynamic_cast<T*>(SEntity::FindByName(&world, name)); }
+
+    cFileSystemX86 fileSystem;
+    CEnumLibrary enums;
+    CPropTreeLibrary library;
+    WorldOperator world;
+    WorldParams scene;
+    MSceneLoader* loader = GetSceneLoader();
+};
+
+TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
+    cSoundSystem sound(true);
+    scene.path = cString(kDemo);
+    cDebugLogCapture log;
+    LoadThreeWays("");
+
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 13 entities Landscape 1 NavPoint 4 "
+                        "MovieCamPos 1 MovieCamLookat 1 Path 1 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
+                        "SimpleEffect 1 PeriodicEffect 1"));
+    EXPECT_EQ(world.EntityCount(), 13);
+    EXPECT_EQ(world.TypeList(65).size(), 4u);
+    EXPECT_EQ(SEntity::FindByName(&world, "beacon_W_Storm"), nullptr);
+    EXPECT_EQ(loader->HiddenEntityCount(), 3);
+    EXPECT_TRUE(loader->HasHiddenEntity("cloudmedium"));
+
+    NavPoint* pier = Find<NavPoint>("nav_pier");
+    ASSERT_NE(pier, nullptr);
+    EXPECT_STREQ(pier->parent->GetName(), "nav_harbour");
+    EXPECT_EQ(pier->GetWorldPosition().x, 420.0f);
+    EXPECT_EQ(pier->race, 0);
+    for (int32_t code : {0, 1, 65})
+        EXPECT_TRUE(pier->IsType(code)) << code;
+    EXPECT_FALSE(pier->IsType(2));
+
+    SpawnPoint* spawn = Find<SpawnPoint>("spawn_west");
+    ASSERT_NE(spawn, nullptr);
+    for (int32_t code : {0, 1, 2, 77})
+        EXPECT_TRUE(spawn->IsType(code)) << code;
+    EXPECT_EQ(spawn->maxPlanes, 6);
+    EXPECT_EQ(spawn->maxShips, 2);
+    ASSERT_EQ(spawn->japanStocks.size(), 2u);
+    EXPECT_EQ(spawn->japanStocks[1].squadSize, 2);
+    ASSERT_EQ(spawn->alliedStocks.size(), 1u);
+    EXPECT_EQ(spawn->alliedStocks[0].type, 30);
+    EXPECT_FALSE(spawn->busy);
+
+    LandingPoint* landing = Find<LandingPoint>("landing");
+    ASSERT_NE(landing, nullptr);
+    ASSERT_EQ(landing->landingPaths.size(), 1u);
+    EXPECT_EQ(landing->landingPaths[0].path, SEntity::FindByName(&world, "harbour_path"));
+    EXPECT_EQ(landing->landingPaths[0].endZone, nullptr);
+
+    PeriodicEffect* lighthouse = Find<PeriodicEffect>("lighthouse");
+    ASSERT_NE(lighthouse, nullptr);
+    lighthouse->Tick(1.5f);
+    EXPECT_EQ(lighthouse->periods, 0);
+    lighthouse->Tick(0.5f);
+    EXPECT_EQ(lighthouse->periods, 1);
+    lighthouse->Tick(5.0f);
+    EXPECT_EQ(lighthouse->periods, 2);
+
+    // Without an effect to run, the simple effect ends at its first frame.
+    SimpleEffect* smoke = Find<SimpleEffect>("smoke");
+    ASSERT_NE(smoke, nullptr);
+    smoke->UpdateFrame(0.05f);
+    EXPECT_TRUE(smoke->removalPending || smoke->killed);
+
+    EXPECT_EQ(FreeCamera::StartFrame().Translation().z, -1200.0f);
+
+    EXPECT_STREQ(scene.title.CStr(), "Demo island");
+    EXPECT_STREQ(scene.stageScripts[8].CStr(), "demo01");
+    EXPECT_EQ(scene.uniqueId, 1001);
+    EXPECT_EQ(scene.players[1].party, 1);
+    EXPECT_EQ(scene.environment.windSpeed, 48.0f);
+    EXPECT_EQ(scene.environment.linFogDistEnd, 9000.0f);
+    EXPECT_FALSE(scene.environment.isRain);
+    EXPECT_EQ(WorldParams::borderSizeX, 12000.0f);
+    EXPECT_EQ(WorldParams::mapCorners[9].x, 2000.0f);
+    EXPECT_STREQ(scene.environment.diffAtlas.CStr(), "terrain/demo01_diff.dds");
+    EXPECT_STREQ(GetTerrainShaderConstants().lookUpTable.CStr(), "LUT_demo01.tga");
+    EXPECT_EQ(sound.AmbientSound(0), "sound/environment/ocean_waves.wav");
+}
+
+TEST_F(DemoSceneTest, TheStormVariantOverridesTheWeatherAndAddsItsEntities) {
+    LoadThreeWays("storm");
+    EXPECT_NE(SEntity::FindByName(&world, "beacon_W_Storm"), nullptr);
+    EXPECT_TRUE(scene.environment.isRain);
+    EXPECT_EQ(scene.environment.rainDropNum, 3000);
+    EXPECT_EQ(scene.environment.linFogDistEnd, 2500.0f);
+    // The variant entry's own override of the descriptor.
+    EXPECT_EQ(GetTerrainShaderConstants().shadowShotSize, 1500.0f);
+}
+
+} // namespace
