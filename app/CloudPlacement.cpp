@@ -47,6 +47,8 @@ void WorldParams::PlaceClouds() {
         radii.reserve(area.count);
         for (int32_t i = 0; i < area.count; ++i) {
             const sCloudSizeClass& size = CloudSizeClasses[ChooseSizeClass(area.weights)];
+            // A scene without a hidden cloud of that size gets no cloud here: no place to look for.
+            if (!GetSceneLoader()->HasHiddenEntity(size.templateName)) continue;
             cVector3 candidate;
             for (int32_t attempt = 0; attempt < kMaxAttempts; ++attempt) {
                 candidate.x = RandomFloat(kRandomStream, area.boxMin[0], area.boxMax[0]);
@@ -60,8 +62,7 @@ void WorldParams::PlaceClouds() {
             positions.push_back(candidate);
             radii.push_back(size.radius);
 
-            // A copy of the scene's hidden cloud of that size, keeping its rotation; a scene without
-            // one gets no cloud here.
+            // A copy of the scene's hidden cloud of that size, keeping its rotation.
             SEntity* cloud = GetSceneLoader()->SpawnHiddenEntityAt(size.templateName, "Cloud", candidate, kKeepHeading);
             if (cloud) cloud->SyncVisual();
         }

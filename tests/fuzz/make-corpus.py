@@ -133,6 +133,16 @@ def texts():
         'profile Cheat /* all on */\n  flag NODAMAGE 1\n  Flag radar true\n  Flag Fog 2\nEND\n')
     put('FuzzFlagProfiles', 'quoted.txt', 'Profile "Two words" Flag "flag one" 1 End Profile')
 
+    frame = 'localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1;'
+    put('FuzzSceneFile', 'small.scn', 'header { uniqueID 3; properties { Title = S "t"; Cloud { Area00 { Num = I 2; } } } }\n'
+        'entity a (NavPoint) { ' + frame + ' uid 2; properties (Ship) { } entity b (Path) { ' + frame + ' properties { } } }\n'
+        'entity h (DestroyerGen) { ' + frame + ' properties { Hidden = B true; Type = I 3; Command { Command = S "x"; } } }\n'
+        'entity s_W_storm (SpawnPoint) { ' + frame + ' properties { JapanList { "Stock 1" { Type = I 1; Count = I 1; } } } }\n'
+        'traffic { item t { path = b } } groups { group { GroupName = "g" Index = 0 } }\n')
+    put('FuzzSceneFile', 'broken.scn', 'entity (Landscape { localframe 1 2; properties ( Missing { x = ; entity')
+    put('FuzzSceneFile', 'modes.scn', 'entity m (NavPoint) { ' + frame + ' properties { MultiType { MultiDuel = B true; } '
+        'GenerateInGame = B true; } }\nentity w (SimpleEffect) { localframe 2 0 0 0 nan inf 1e39 0 0 0 1 0 5 5 5 1; properties { } }\n')
+
     put('PropTextFuzz', 'vessels.props', 'properties Vessel {\n  Name = S "vessel";\n  Side = E Side : Ally;\n'
         '  Speed = F 12.5;\n  Crew = I 100;\n  Armed = B true;\n  Offset = V3 1, 2, 3;\n'
         '  Hull { Depth = F 4.0; Plates = IA 3 1 2 3; }\n  Blob = BIN 3 0A ff 7;\n  Curve = FA 2 0.5 1.5;\n'
