@@ -469,7 +469,8 @@ bool MSceneLoader::ReadEntity(cLexerBase& lexer, SEntity* parent, int32_t flags,
             } else if (type->create) {
                 created = type->create(typeCode, name.c_str(), parent, frame, *tree, flags);
                 if (created) {
-                    created->SetPropertySource(std::make_unique<SEntityPropertySource>(*tree));
+                    // The loader is done with the tree: the entity's property source takes it over.
+                    created->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
                     CountCreated(typeName.c_str());
                 }
             }
