@@ -316,6 +316,28 @@ TEST_F(SceneLoaderModeTest, ModeBlocksDecideWhatExists) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(SceneLoaderModeTest, TheMovieHandsOverToPlayWithTheEntitiesItLeftOut) {
+    game->SetGameMode(kGameModeEngineMovie, true);
+    ASSERT_TRUE(
+        LoadText("entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+                 "entity path (Path) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { MultiType { } } } "
+                 "entity movie (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
+                 "MultiType { } GenerateInGame = B true; } } "
+                 "entity never (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
+                 "MultiType { } } }"));
+    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "path"}));
+    SEntity* moviePlain = SEntity::FindByName(&world, "plain");
+    SEntity* path = SEntity::FindByName(&world, "path");
+    Created().clear();
+    loader->RebuildForGame();
+    EXPECT_EQ(game->GetGameMode(), kGameModeSingle);
+    // The movie's own entities go; the kept path stays; play gets every entity of its records.
+    EXPECT_TRUE(moviePlain->removalPending || moviePlain->killed);
+    EXPECT_FALSE(path->removalPending || path->killed);
+    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "movie"}));
+    EXPECT_TRUE(loader->SceneEntityRecords().empty());
+}
+
 TEST_F(SceneLoaderTest, HiddenEntitiesSpawnAtAPositionKeepingOrTurningTheirRotation) {
     ASSERT_TRUE(LoadText("entity root (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } "
                          "entity h (Marker) { localframe 0 0 1 0 0 1 0 0 -1 0 0 0 1 2 3 1; properties { "

@@ -1,7 +1,9 @@
 #include "world/WorldParams.h"
 
 #include "core/text/TextLexer.h"
+#include "files/FileSystemX86.h"
 #include "script/proptree/PropTree.h"
+#include "support/TempFolder.h"
 #include "world/scene/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,26 @@ TEST_F(WorldParamsReadTest, PostProcessingRecordsScaleTheirPercentages) {
     EXPECT_FLOAT_EQ(scene.underWaterWave.vertAmplitude, 0.005f);
     EXPECT_STREQ(scene.colorizeTexture.CStr(), "warm.tga");
     EXPECT_EQ(scene.motionBlur.maxVelocity, 1.0f);
+}
+
+TEST(WorldParamsResourcesTest, TheScenesRenameScriptRedirectsFilesUntilTheNextScene) {
+    cTempFolder folder;
+    folder.Write("maps/renames.lua", "Files = { { name = \"a.txt\", newname = \"b.txt\" }, "
+                                     "{ name = \"c.txt\", newname = \"d.txt\" } }\n");
+    cFileSystemX86 fileSystem;
+    fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1);
+    WorldParams scene;
+    scene.fileSystemLua = cString("maps/renames.lua");
+    WorldParams::ApplySceneResources(scene);
+    cString name("C.TXT");
+    fileSystem.ApplyRedirect(name);
+    EXPECT_STREQ(name.CStr(), "d.txt");
+
+    WorldParams next;
+    WorldParams::ApplySceneResources(next);
+    cString again("a.txt");
+    fileSystem.ApplyRedirect(again);
+    EXPECT_STREQ(again.CStr(), "a.txt");
 }
 
 } // namespace
