@@ -255,22 +255,21 @@ void MSceneLoader::ChooseWeatherVariant(const cString& subScene, CPropTree& vari
                 continue;
             }
             variant.Parse(lexer, false, nullptr);
+            // The entry's own overrides of the descriptor, where the descriptor has the value.
+            const CPropValue* terrainValue = variant.Find("g_Terrain");
+            CPropTree* terrain = terrainValue && terrainValue->Type() == kPropTree ? terrainValue->GetTree() : nullptr;
+            if (!terrain) continue;
             const cScriptValue shadow = sub.Field("g_StaticShadowTexture");
-            if (!shadow.IsNil() && !shadow.IsInvalid())
-                if (variant.Find("g_Terrain.g_StaticShadowTexture")) {
-                    cString text;
-                    shadow.ToStringOr(text, "");
-                    if (CPropTree* terrain =
-                            SubtreeOf(variant, "g_Terrain") ? variant.Find("g_Terrain")->GetTree() : nullptr)
-                        terrain->SetString("g_StaticShadowTexture", text.CStr());
-                }
+            if (!shadow.IsNil() && !shadow.IsInvalid() && terrain->Find("g_StaticShadowTexture")) {
+                cString text;
+                shadow.ToStringOr(text, "");
+                terrain->SetString("g_StaticShadowTexture", text.CStr());
+            }
             for (const char* key :
                  {"ga_StaticShadowShotOffsetX", "ga_StaticShadowShotOffsetZ", "ga_StaticShadowShotSize"}) {
                 const cScriptValue number = sub.Field(key);
-                if (number.IsNil() || number.IsInvalid()) continue;
-                const std::string path = std::string("g_Terrain.") + key;
-                if (!variant.Find(path.c_str())) continue;
-                variant.Find("g_Terrain")->GetTree()->SetFloat(key, number.ToFloat());
+                if (!number.IsNil() && !number.IsInvalid() && terrain->Find(key))
+                    terrain->SetFloat(key, number.ToFloat());
             }
         }
     }
@@ -299,8 +298,11 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
     if (full || precache) {
         createdTotal = 0;
         createdByType.clear();
-        precacheQueue.clear();
-        if (full) usedClasses.clear();
+        // A mission's classes are collected from its precache pass on; the full pass loads them.
+        if (precache) {
+            precacheQueue.clear();
+            usedClasses.clear();
+        }
         GetTrafficItemList()->Clear();
         bool initialised = false;
         const auto initOnce = [&] {

@@ -20,7 +20,6 @@ const char* const WorldParams::kMoodNames[kMoodCount] = {"Default", "Tension", "
 namespace {
 
 constexpr int32_t kMaxCloudsPerArea = 256;
-constexpr size_t kAfterEffectPiece = 259;
 
 void TextIfPresent(const CPropTree& root, const char* key, cString& out) {
     if (Has(root, key)) out = Text(root, key);
@@ -235,7 +234,7 @@ void WorldParams::ReadAfterEffects(const char* text, WorldParams& scene) {
     bool inside = false;
     const auto flush = [&] {
         if (piece.empty()) return;
-        // A piece longer than the working buffer stays whole.
+        // Pieces are kept whole at any length.
         std::string cut = piece;
         while (!cut.empty() && cut.back() == '"')
             cut.pop_back();
@@ -254,7 +253,6 @@ void WorldParams::ReadAfterEffects(const char* text, WorldParams& scene) {
         piece += *p;
     }
     flush();
-    (void)kAfterEffectPiece;
 }
 
 void WorldParams::ApplySceneResources(WorldParams& scene) {
