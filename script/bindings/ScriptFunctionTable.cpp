@@ -1,4 +1,4 @@
-// The rows in the order that scripts see them registered.
+// Generated order: every row of the table in the order scripts rely on.
 #include "script/bindings/ScriptFunctionTable.h"
 
 int luaQK_Log(lua_State* state);
