@@ -12,9 +12,13 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kDegreesToRadians = kPi / 180.0f;
 
-// An angle in radians folded into [0, 2 pi) the way scripts have always seen it, then in degrees.
+// An angle in radians folded into [0, 2 pi), in degrees. The fold is a remainder plus one turn for
+// negative angles: shifting by 42 pi first, as 32-bit constants, would leave a residue of a few
+// millionths of a radian, so that the identity would not read as exactly 0.
 float FoldedDegrees(float radians) {
-    const float folded = std::fmod(radians + 131.9469f, 6.2831855f);
+    float folded = std::fmod(radians, 6.2831855f);
+    if (folded < 0.0f) folded += 6.2831855f;
+    if (folded >= 6.2831855f) folded = 0.0f;
     return folded / kPi * 180.0f;
 }
 

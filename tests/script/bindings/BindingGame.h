@@ -58,7 +58,10 @@ public:
     // A game entity with the name and type code at the position, initialised (so it has its
     // "thisTable" entry), listed under its type code, and stored in the script global of its name.
     SGameEntity* Add(const char* name, int32_t typeCode = EntityType::kGameEntity, cVector3 position = {}) {
-        auto* entity = new SGameEntity(true, 0);
+        return Adopt(new SGameEntity(true, 0), name, typeCode, position);
+    }
+    // Add for an entity made by the caller.
+    template <class Entity> Entity* Adopt(Entity* entity, const char* name, int32_t typeCode, cVector3 position) {
         entity->SetName(name);
         entity->SetTypeCode(typeCode);
         cMatrix4 local;
