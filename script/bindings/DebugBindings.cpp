@@ -12,6 +12,7 @@
 #include "environment/Effect.h"
 #include "files/FileSystem.h"
 #include "platform/clock/PerformanceCounter.h"
+#include "render/PostProcessPipeline.h"
 #include "script/bindings/BindingFrame.h"
 
 #include <cstdio>
@@ -165,5 +166,20 @@ SCRIPT_BINDING(StopMeasure) {
         frequency > 0 ? static_cast<double>(platform::QueryPerformanceCounter() - g_measure.counter) / frequency : 0.0;
     // The debugger output of this build writes nothing: the line is only formed.
     FormatMeasure(frames, seconds);
+    return 0;
+}
+
+SCRIPT_BINDING(SetMotionBlurParams) {
+    const float start = f.Number(0);
+    const float end = f.Number(1);
+    const float scale = f.Number(2);
+    cPostProcessPipeline::SMotionBlurRecord record;
+    record.on = 1;
+    record.words[0] = 0.5f;
+    record.words[1] = start;
+    // A scale of 0 or less (or none) would make the slope infinite or meaningless: it is 1 then.
+    record.words[2] = scale > 0.0f ? (end - start) / scale : 1.0f;
+    record.words[3] = scale;
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetMotionBlur(record);
     return 0;
 }

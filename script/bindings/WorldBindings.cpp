@@ -1,7 +1,6 @@
 // Script functions of the world's settings: day time, weather, difficulty, light, and the removal
 // of decoration by kind.
 #include "app/Game.h"
-#include "app/GameModes.h"
 #include "core/text/TextHelpers.h"
 #include "script/bindings/BindingFrame.h"
 #include "world/WorldParams.h"
@@ -58,7 +57,7 @@ SCRIPT_BINDING(SetWeather) {
 
 SCRIPT_BINDING(GetDifficulty) {
     int32_t difficulty = 0;
-    if (g_Game) difficulty = IsMultiplayerMode(g_Game->gameMode) ? 2 : g_Game->Profile().difficulty;
+    if (g_Game) difficulty = g_Game->session.Mode() != MMultiPlayer::kModeNone ? 2 : g_Game->Profile().difficulty;
     f.PushInt(difficulty);
     return f.Results();
 }
@@ -91,5 +90,16 @@ SCRIPT_BINDING(WipeEntityType) {
         if (e->IsType(kFakeCloudType)) clouds.push_back(e);
     for (SEntity* cloud : clouds)
         cloud->Remove(KillReason::kSoft);
+    return 0;
+}
+
+SCRIPT_BINDING(AddMatrixInterpolator) {
+    SEntity* entity = f.Entity(0);
+    const cVector3 translation = f.Vector(1);
+    const cVector3 rotation = f.Vector(2);
+    const float time = f.Number(3);
+    WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!entity || f.Failed() || !world) return 0;
+    world->AddMatrixInterpolator(entity, translation, rotation, time);
     return 0;
 }
