@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/Vehicle.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -101,5 +102,19 @@ SCRIPT_BINDING(AddMatrixInterpolator) {
     WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
     if (!entity || f.Failed() || !world) return 0;
     world->AddMatrixInterpolator(entity, translation, rotation, time);
+    return 0;
+}
+
+SCRIPT_BINDING(StartVehicleAnim) {
+    SEntity* entity = f.Entity(0);
+    const int32_t count = f.Count();
+    const cString name = count >= 2 && f.At(1).IsString() ? f.String(1) : cString();
+    const float offset = count >= 3 ? f.Number(2) : 0.0f;
+    if (auto* vehicle = dynamic_cast<MVehicle*>(entity)) vehicle->StartScriptAnim(name, offset);
+    return 0;
+}
+
+SCRIPT_BINDING(StopVehicleAnim) {
+    if (auto* vehicle = dynamic_cast<MVehicle*>(f.Entity(0))) vehicle->StopScriptAnim();
     return 0;
 }
