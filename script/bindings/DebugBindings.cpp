@@ -2,14 +2,12 @@
 // distance unit, the depth-of-field settings and the game-flow functions of the debug menu.
 #include "script/bindings/DebugBindings.h"
 
-#include "app/EffectRegistry.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/world/WorldClock.h"
 #include "core/Util.h"
 #include "core/random/RandomThreads.h"
 #include "core/view/FocusControl.h"
-#include "environment/Effect.h"
 #include "files/FileSystem.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "render/PostProcessPipeline.h"
@@ -111,23 +109,6 @@ SCRIPT_BINDING(GetMeasure) {
 
 SCRIPT_BINDING(SETDOF) {
     GetFocusState().SetParameters(f.Number(0), f.Number(1));
-    return 0;
-}
-
-SCRIPT_BINDING(StopEffect) {
-    // Only an effect that is still registered is touched: a script may hand in any light userdata,
-    // or the pointer of an effect that has long been released.
-    const cScriptValue handle = f.At(0);
-    if (!handle.IsLightUserdata()) return 0;
-    cEffectRegistry* registry = GetEffectRegistry();
-    const void* pointer = handle.ToUserdata();
-    for (int32_t i = 0; registry && i < registry->EffectCount(); ++i) {
-        cEffect* effect = registry->EffectAt(i);
-        if (effect == pointer) {
-            effect->Stop();
-            break;
-        }
-    }
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "script/bindings/DebugBindings.h"
+#include "script/bindings/EffectBindings.h"
 
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,4 +173,32 @@ TEST_F(WorldBindingsTest, PresentationSettingsReachTheirObjects) {
     ASSERT_TRUE(script.Run("StopEffect(Stranger) StopEffect(nil) StopEffect(Running)"));
     EXPECT_TRUE(effect->stopped);
     effect->Release();
+}
+
+namespace {
+
+class cCountingEffect : public cEffect {
+public:
+    void UpdateFirst(float time, cCamera* camera) override { steps.push_back(time); }
+    std::vector<float> steps;
+};
+
+} // namespace
+
+TEST(EffectBindings, PreRunStepsAreShortAndEnd) {
+    struct sCase {
+        float t;
+        size_t steps;
+    } cases[] = {{0.5f, 3}, {0.0f, 0}, {-1.0f, 0}, {INFINITY, 0}, {NAN, 0}, {1e30f, 18000}};
+    for (const sCase& c : cases) {
+        cCountingEffect effect;
+        PreRunEffect(effect, c.t);
+        EXPECT_NEAR(static_cast<double>(effect.steps.size()), static_cast<double>(c.steps), 5.0) << c.t;
+        for (float step : effect.steps)
+            EXPECT_LE(step, 0.2f) << c.t;
+    }
+    cCountingEffect effect;
+    PreRunEffect(effect, 0.5f);
+    ASSERT_EQ(effect.steps.size(), 3u);
+    EXPECT_FLOAT_EQ(effect.steps[2], 0.1f);
 }
