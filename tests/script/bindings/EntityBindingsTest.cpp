@@ -124,3 +124,19 @@ TEST_F(EntityBindingsTest, RotationsInDegreesAndTimesToArrive) {
     EXPECT_EQ(script.Text("GetETA(Buoy, Buoy)"), "nil");
     (void)ship;
 }
+
+TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
+    script.game.SetMissionName("USN01");
+    script.Add("Kongo", EntityType::kShip);
+    ASSERT_TRUE(script.Run("local kongo = FindEntity('Kongo')\n"
+                           "PutTo(kongo, {x = 100, y = 0, z = 200}, 90)\n"
+                           "SetDayTime(18, 45)\n"
+                           "SetThink(kongo, 'Think')\n"
+                           "Saved = SaveCheckpoint({stage = 2})\n"))
+        << script.lastError;
+    EXPECT_EQ(script.Text("GetPosition(Kongo).x .. ',' .. GetPosition(Kongo).z"), "100,200");
+    EXPECT_EQ(script.Text("math.floor(GetRotation(Kongo).y + 0.5)"), "90");
+    EXPECT_EQ(script.Text("GetDayTime().hours * 100 + GetDayTime().minutes"), "1845");
+    EXPECT_EQ(script.Text("Saved and ZKT_Chk_Save.USN01.stage"), "2");
+    EXPECT_EQ(Steps(62), 1);
+}
