@@ -8,7 +8,6 @@
         return 0;                                                                                                      \
     }
 
-STAND_IN(luaQK_GetProperty)
 STAND_IN(luaQK_AddWatch)
 STAND_IN(luaQK_ShowHint)
 STAND_IN(luaQK_ShowHintForced)
@@ -244,9 +243,6 @@ STAND_IN(luaQK_GetRoleAvailable)
 STAND_IN(luaQK_GetPlayerIndexBySlot)
 STAND_IN(luaQK_GetValidPlayerInSlot)
 STAND_IN(luaQK_GetRoleOwner)
-STAND_IN(luaQK_IsUnitUntouchable)
-STAND_IN(luaQK_AddUntouchableUnit)
-STAND_IN(luaQK_RemoveUntouchableUnit)
 STAND_IN(luaQK_SetCloudVisibility)
 STAND_IN(luaQK_GetAirbaseOrders)
 STAND_IN(luaQK_SetAirbaseOrders)

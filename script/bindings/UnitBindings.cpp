@@ -4,6 +4,7 @@
 #include "script/bindings/BindingFrame.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <vector>
@@ -85,4 +86,35 @@ SCRIPT_BINDING(KillBullets) {
 
 SCRIPT_BINDING(Save) {
     return 0;
+}
+
+SCRIPT_BINDING(GetProperty) {
+    SEntity* entity = f.Entity(0);
+    SGameEntity* game = entity ? entity->AsGameEntity() : nullptr;
+    if (!game) return 0;
+    cString text;
+    game->GetPropertyText(text, f.String(1));
+    // A property the entity does not answer pushes nothing.
+    if (text.Length() != 0) f.PushString(text);
+    return f.Results();
+}
+
+SCRIPT_BINDING(AddUntouchableUnit) {
+    SEntity* entity = f.Entity(0);
+    if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = true;
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveUntouchableUnit) {
+    SEntity* entity = f.Entity(0);
+    if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = false;
+    return 0;
+}
+
+SCRIPT_BINDING(IsUnitUntouchable) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    const SGameEntity* unit = entity->AsGameEntity();
+    f.PushBool(unit && unit->untouchable);
+    return f.Results();
 }

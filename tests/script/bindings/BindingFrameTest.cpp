@@ -82,6 +82,9 @@ TEST_F(BindingFrameTest, ResultCountsAndEntityResults) {
         {"FindEntityByID(tonumber(Ship.ID)) == Ship", "true"},
         {"FindEntityByID(tonumber(Ship.ID) + 65536) == Ship", "true"},
         {"FindEntityByID(tonumber(Gone.ID))", "nil"},
+        {"select('#', GetProperty(Ship, 'unitcommand'))", "0"},
+        {"(function() AddUntouchableUnit(Ship) return IsUnitUntouchable(Ship) end)()", "true"},
+        {"(function() RemoveUntouchableUnit(Ship) return IsUnitUntouchable(Ship) end)()", "false"},
     };
     Expect(cases, std::size(cases));
 }
