@@ -1,12 +1,48 @@
 #include "script/bindings/BindingFrame.h"
 
 #include "script/bindings/BindingGame.h"
+#include "units/OrderTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Reads argument 1 as a target and answers "entity", "point x,y,z" or "empty".
+int32_t TargetBody(cBindingFrame& f) {
+    OrderTarget target;
+    f.Target(0, target);
+    if (f.Failed()) return 0;
+    if (target.hasEntity)
+        f.PushText(target.entity && target.entityId == target.entity->Id() ? "entity" : "bad entity");
+    else if (target.hasPoint)
+        f.PushString(cString("point ").Concat(std::to_string(static_cast<int>(target.point.x)).c_str()));
+    else
+        f.PushText("empty");
+    return f.Results();
+}
+
+int TargetProbe(lua_State* state) {
+    return RunBinding(state, "TargetProbe", TargetBody);
+}
+
+// Reads argument 1 as an entity list and answers how many entries were live and how many null.
+int32_t ListBody(cBindingFrame& f) {
+    std::vector<SEntity*> entities;
+    f.EntityList(0, entities);
+    int32_t live = 0;
+    for (SEntity* entity : entities)
+        live += entity != nullptr;
+    f.PushInt(live);
+    f.PushInt(static_cast<int32_t>(entities.size()) - live);
+    return f.Results();
+}
+
+int ListProbe(lua_State* state) {
+    return RunBinding(state, "ListProbe", ListBody);
+}
 
 struct sCase {
     const char* expression;
@@ -17,6 +53,8 @@ class BindingFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ship = script.Add("Ship", EntityType::kGameEntity, {1, 2, 3});
+        lua_register(script.State(), "TargetProbe", TargetProbe);
+        lua_register(script.State(), "ListProbe", ListProbe);
         SGameEntity* doomed = script.Add("Gone");
         delete doomed;
     }
@@ -67,6 +105,15 @@ TEST_F(BindingFrameTest, EntityTablesMustNameALiveEntity) {
         {"select(2, pcall(GetPosition, 5))", "GetPosition failed: argument 1"},
         {"select(2, pcall(PutTo, Ship, 'north'))", "PutTo failed: argument 2"},
         {"select(2, pcall(GetETA, Ship, nil))", "GetETA failed: argument 2"},
+        // Targets: an entity table is an entity, a table without "ID" a point, a dead one nothing.
+        {"TargetProbe(Ship)", "entity"},
+        {"TargetProbe({x = 7, y = 1, z = 2})", "point 7"},
+        {"TargetProbe({7, 8, 9})", "point 0"},
+        {"TargetProbe(Gone)", "empty"},
+        {"select(2, pcall(TargetProbe, 'Ship'))", "TargetProbe failed: argument 1"},
+        // Lists keep their dead and foreign entries as nulls.
+        {"(function() local a, b = ListProbe({Ship, Gone, {}, 4}) return a .. b end)()", "13"},
+        {"select(2, pcall(ListProbe, nil))", "ListProbe failed: argument 1"},
         // A table with the live entity's "ID" and "Ptr" is that entity, whoever built it.
         {"GetPosition({ID = Ship.ID, Ptr = Ship.Ptr}).y", "2"},
     };
