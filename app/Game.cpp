@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "app/Achievements.h"
-#include "app/GameScriptFunctions.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
@@ -29,6 +28,7 @@
 #include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
+#include "script/bindings/ScriptFunctionTable.h"
 #include "units/IngamePrecache.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
@@ -162,9 +162,9 @@ void GGame::OnInitOnce(bool full) {
         return;
     }
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitOnce");
+    if (scriptHost) scriptHost->SetFunctionTable(ScriptFunctionTable);
     if (scriptHost && scriptHost->Start() && scriptHost->State()) {
         scriptContext.SetState(scriptHost->State()->Get());
-        RegisterGameScriptFunctions(scriptHost->State()->Get());
         scriptHost->SetScriptContext(&scriptContext);
         scriptContext.RunFile(cString(kStartScript), false);
     }

@@ -17,6 +17,7 @@
 #include "app/PlayerRecord.h"
 #include "core/RecursiveLock.h"
 #include "core/String.h"
+#include "environment/Environment.h"
 #include "media/InputSetup.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
@@ -385,6 +386,8 @@ public:
     std::unique_ptr<MBuoyancyManager> timedEntities;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
+    // The day time and weather that scripts set.
+    MEnvironment environment;
 
     // The shown player name (the profile keeps it), at most 31 characters.
     char playerName[MPlayerProfile::kShownNameSize] = {};

@@ -28,22 +28,6 @@ cString ArgumentText(const cScriptFrame& frame, int32_t n) {
 
 } // namespace
 
-const cScriptFunctionEntry kGameScriptFunctions[] = {
-    {"SaveCheckpoint", luaQK_SaveCheckpoint},
-    {"LoadCheckpoint", luaQK_LoadCheckpoint},
-    {"Scoring_GrantUnlock", luaQK_Scoring_GrantUnlock},
-    {"Scoring_GrantBonus", luaQK_Scoring_GrantBonus},
-    {"Scoring_IsUnlocked", luaQK_Scoring_IsUnlocked},
-    {"SetSingleThread", luaQK_SetSingleThread},
-    {nullptr, nullptr},
-};
-
-void RegisterGameScriptFunctions(lua_State* state) {
-    if (!state) return;
-    for (const cScriptFunctionEntry* entry = kGameScriptFunctions; entry->function; ++entry)
-        lua_register(state, entry->name, entry->function);
-}
-
 int luaQK_SaveCheckpoint(lua_State* state) {
     cScriptContext* context = GameContextOf(state);
     if (!context) return ReturnBool(state, false);

@@ -1,16 +1,7 @@
 #pragma once
-// Minimal: the script functions of the checkpoints and of the profile's unlocks and bonuses; the
-// rest of the game's functions join this table later.
-//
-// The game's own functions that mission and data scripts call by their bare names. The script
-// layer knows no game code, so the game registers this table in its script state itself, after
-// the script host's own functions.
-#include "script/ScriptFunctions.h"
-
-extern const cScriptFunctionEntry kGameScriptFunctions[];
-
-// Registers every function of kGameScriptFunctions as a global of the state.
-void RegisterGameScriptFunctions(lua_State* state);
+// The script functions of the checkpoints, of the profile's unlocks and bonuses and of the world
+// update's threading; rows of ScriptFunctionTable (script/bindings/).
+#include <lua.hpp>
 
 // "SaveCheckpoint" (table): keeps the table as the running mission's checkpoint; true when it was
 // a table and the game's script state exists.

@@ -55,6 +55,14 @@ public:
         bool lastFlag = false;
     };
     const SDepthOfField& DepthOfField() const { return depthOfField; }
+    // The motion blur's settings as scripts set them: on, 0.5, the start speed, the slope of the
+    // blur over the speed, the scale, and three zero words.
+    struct SMotionBlurRecord {
+        int32_t on = 0;
+        float words[7] = {};
+    };
+    void SetMotionBlur(const SMotionBlurRecord& record) { motionBlurRecord = record; }
+    const SMotionBlurRecord& MotionBlur() const { return motionBlurRecord; }
 
 private:
     bool motionBlur = false;
@@ -66,4 +74,5 @@ private:
     int32_t targetRebuilds = 0;
     int32_t framesEnded = 0;
     SDepthOfField depthOfField;
+    SMotionBlurRecord motionBlurRecord;
 };

@@ -158,9 +158,19 @@ void cScriptContext::RunFileAll(const cString& name, bool descramble) {
 }
 
 void cScriptContext::BindDoFile() {
-    if (!state || !lua_checkstack(state, 2)) return;
-    // A raw store: a metatable on the globals must not be able to raise here.
+    if (!state || !lua_checkstack(state, 3)) return;
+    // Raw reads and stores: a metatable on the globals must not be able to raise here. Every
+    // script function attaches a context, so a runner already in place is kept rather than
+    // replaced by a new closure on each call.
     lua_pushstring(state, "DoFile");
+    lua_pushvalue(state, -1);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    const bool bound = lua_tocfunction(state, -1) == ScriptDoFile;
+    lua_pop(state, 1);
+    if (bound) {
+        lua_pop(state, 1);
+        return;
+    }
     lua_pushcfunction(state, ScriptDoFile);
     lua_rawset(state, LUA_GLOBALSINDEX);
 }

@@ -4,10 +4,19 @@
 #include "script/ScriptCore.h"
 #include "script/ScriptHost.h"
 
-const cScriptFunctionEntry kScriptFunctions[] = {
+const ScriptFunctionEntry kScriptFunctions[] = {
     {"debugtrap", luaQK_debugtrap},
-    {nullptr, nullptr},
+    {"", nullptr},
 };
+
+void RegisterScriptFunctions(lua_State* state, const ScriptFunctionEntry* table) {
+    if (!state || !table) return;
+    for (const ScriptFunctionEntry* entry = table; entry->function; ++entry) {
+        if (!lua_checkstack(state, 2)) return;
+        lua_pushcclosure(state, entry->function, 0);
+        lua_setfield(state, LUA_GLOBALSINDEX, entry->name);
+    }
+}
 
 int luaQK_debugtrap(lua_State* state) {
     cString text = ScriptValueText(state, 1);

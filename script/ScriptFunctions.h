@@ -1,15 +1,22 @@
 #pragma once
-// Minimal: of the table of script functions only "debugtrap" so far; the game functions join it later.
 // The C functions that scripts call by their bare names, registered as globals by the script host
-// in table order. The table ends with an entry whose function is null; every name is distinct.
+// in table order. A table ends with the row {"", null}; every name is distinct.
+//
+// The script host knows no game code: the game hands it the full table (ScriptFunctionTable, in
+// script/bindings/) before it starts. A host that was handed none registers kScriptFunctions,
+// the host's own error handler alone, so the script layer runs and is tested without the game.
 #include <lua.hpp>
 
-struct cScriptFunctionEntry {
+struct ScriptFunctionEntry {
     const char* name;
     lua_CFunction function;
 };
 
-extern const cScriptFunctionEntry kScriptFunctions[];
+extern const ScriptFunctionEntry kScriptFunctions[];
+
+// Stores every row's function under its name in the state's globals, in order, up to the first
+// row without a function.
+void RegisterScriptFunctions(lua_State* state, const ScriptFunctionEntry* table);
 
 // "debugtrap", the error handler of every script call: builds the traceback text by calling
 // "debug.traceback" through the script host and reports the error with it (ReportScriptError, so

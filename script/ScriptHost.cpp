@@ -50,7 +50,7 @@ bool MScriptHost::Start() {
     lua_pushstring(lua, kErrorHandler);
     handlerName = luaL_ref(lua, LUA_REGISTRYINDEX);
     state->DoString("PC=true", nullptr, nullptr, 2);
-    for (const cScriptFunctionEntry* entry = kScriptFunctions; entry->function; ++entry)
+    for (const ScriptFunctionEntry* entry = functions ? functions : kScriptFunctions; entry->function; ++entry)
         state->RegisterFunction(entry->name, entry->function);
     const cScriptPrelude* prelude = GetScriptPrelude();
     cString error;

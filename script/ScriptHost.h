@@ -17,6 +17,7 @@
 
 class cScriptArgList;
 class cScriptContext;
+struct ScriptFunctionEntry;
 
 // A call waiting for the main thread; it holds copies, so the caller's objects may go first.
 struct cQueuedScriptCall {
@@ -44,6 +45,9 @@ public:
     // Creates the state, runs "PC=true", registers the script functions under their bare names and
     // runs the prelude. False when no state could be made.
     bool Start();
+    // The table of script functions that Start registers (null: the host's own, kScriptFunctions).
+    // The game hands its full table in before Start, so the prelude already sees every function.
+    void SetFunctionTable(const ScriptFunctionEntry* table) { functions = table; }
     void DestroyState();
 
     // Runs one script file (its error, if any, is reported and dropped). True when the file was
@@ -101,6 +105,7 @@ private:
     // The registry reference of the string "debugtrap".
     int32_t handlerName = LUA_NOREF;
     cScriptContext* gameContext = nullptr;
+    const ScriptFunctionEntry* functions = nullptr;
     // Read by worker jobs that call while the main thread may switch the session mode.
     std::atomic<bool> multiplayerClient{false};
     MScriptHost* previous = nullptr;

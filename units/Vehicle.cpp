@@ -1,5 +1,7 @@
 #include "units/Vehicle.h"
 
+#include "app/world/WorldClock.h"
+
 #include "units/naval/EntityModel.h"
 
 namespace {
@@ -20,4 +22,10 @@ void MVehicle::SetHullNumber(int32_t number) {
     if (number == hullNumber) return;
     hullNumber = number;
     if (entityModel && (IsType(kTypeShip) || IsType(kTypeLandFort))) entityModel->SetNumber(number);
+}
+
+void MVehicle::StartScriptAnim(const cString& animation, float offset) {
+    scriptAnimActive = true;
+    if (&animation != &scriptAnimName) scriptAnimName = animation;
+    scriptAnimStart = GetWorldClock().worldTime - offset;
 }

@@ -22,7 +22,18 @@ public:
     MEntityModel* EntityModel() const { return entityModel.get(); }
     void SetEntityModel(std::unique_ptr<MEntityModel> model);
 
+    // Starts the script's looping animation of the name, as if it had started offset seconds ago.
+    void StartScriptAnim(const cString& animation, float offset);
+    void StopScriptAnim() { scriptAnimActive = false; }
+    bool ScriptAnimActive() const { return scriptAnimActive; }
+    const cString& ScriptAnimName() const { return scriptAnimName; }
+    // The world time at which the animation counts as started.
+    float ScriptAnimStart() const { return scriptAnimStart; }
+
 private:
+    bool scriptAnimActive = false;
+    cString scriptAnimName;
+    float scriptAnimStart = 0.0f;
     std::unique_ptr<MEntityModel> entityModel;
     int32_t hullNumber = 0;
 };

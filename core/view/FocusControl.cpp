@@ -81,3 +81,12 @@ void cFocusControl::Update(float dt, float zoom, const SFocusSight& sight, cDept
     float focus = Focus();
     sink.SetDepthOfField(true, focus, focus, focus, Strength(zoom), true);
 }
+
+cFocusControl& GetFocusState() {
+    static cFocusControl state = [] {
+        cFocusControl control;
+        control.SetParameters(5.0f, 0.5f);
+        return control;
+    }();
+    return state;
+}

@@ -51,6 +51,8 @@ public:
     void Update(float dt, float zoom, const SFocusSight& sight, cDepthOfFieldSink& sink);
 
     bool IsEnabled() const { return enabled; }
+    float Rate() const { return rate; }
+    float Exponent() const { return exponent; }
     // The focus distance the stages stand at now.
     float Focus() const;
     float Strength(float zoom) const;
@@ -63,3 +65,7 @@ private:
     float zoomRange = 0.1f;
     float exponent = 1.0f;
 };
+
+// The game's focus of the optical views, with the rate 5 and the exponent 0.5 until a script sets
+// others (SetDOF).
+cFocusControl& GetFocusState();

@@ -1,10 +1,10 @@
 #include "app/Checkpoint.h"
 
-#include "app/GameScriptFunctions.h"
 #include "app/IdReplacementTable.h"
 #include "app/PlayerProfile.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
+#include "script/bindings/ScriptFunctionTable.h"
 #include "support/ProfileStorage.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ class CheckpointTest : public tProfileStorageTest {
 protected:
     void SetUp() override {
         tProfileStorageTest::SetUp();
-        RegisterGameScriptFunctions(script.Context().State());
+        RegisterScriptFunctions(script.Context().State(), ScriptFunctionTable);
         script.Game().SetMissionName("USN01");
         script.Game().scoring = std::make_unique<MScoring>();
         script.Game().scoring->SetPlayTime(12.5f);

@@ -1,4 +1,4 @@
-#include "app/GameScriptFunctions.h"
+#include "script/bindings/ScriptFunctionTable.h"
 
 #include "support/GameScript.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 class GameScriptFunctionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterGameScriptFunctions(script.Context().State()); }
+    void SetUp() override { RegisterScriptFunctions(script.Context().State(), ScriptFunctionTable); }
 
     MPlayerProfile& Profile() { return script.Game().Profile(); }
 
@@ -37,7 +37,7 @@ TEST_F(GameScriptFunctionsTest, ScoringFunctionsReachTheProfile) {
 TEST_F(GameScriptFunctionsTest, OtherStatesReachNothing) {
     cScriptContext other;
     ASSERT_TRUE(other.Open(cScriptContext::kMaskBase));
-    RegisterGameScriptFunctions(other.State());
+    RegisterScriptFunctions(other.State(), ScriptFunctionTable);
     ASSERT_EQ(other.DoString("a = SaveCheckpoint({}) b = LoadCheckpoint() Scoring_GrantUnlock('x')"), 0);
     EXPECT_TRUE(Profile().pendingUnlocks.empty());
     EXPECT_EQ(script.Text("ZKT_Chk_Save"), "nil");

@@ -122,6 +122,8 @@ public:
     int32_t roleOwner[kRoleCount] = {};
     float ownerSince = 0.0f;
     bool derivedFlag = false;
+    // Set by scripts: the AI leaves the unit out of its choice of targets.
+    bool untouchable = false;
     bool hasTiming = false;
     float timing = 0.0f;
 

@@ -1,5 +1,7 @@
 #include "world/entity/WorldOperator.h"
 
+#include "app/world/WorldClock.h"
+
 #include "world/entity/Entity.h"
 #include "world/scene/Landscape.h"
 
@@ -134,6 +136,25 @@ bool WorldOperator::GetHeightAt(const float point[3], float& height) const {
 void WorldOperator::Update(float frameTime) {
     for (SEntity* entity = first; entity; entity = entity->nextInWorld)
         if (entity->active) entity->UpdateFrame(frameTime);
+    UpdateInterpolators(GetWorldClock().worldTime);
+}
+
+void WorldOperator::AddMatrixInterpolator(SEntity* entity, const cVector3& translation, const cVector3& rotation,
+                                          float time) {
+    MatrixInterpolator interpolator;
+    interpolator.entity = entity;
+    interpolator.entityId = entity ? entity->Id() : 0;
+    interpolator.translation = translation;
+    interpolator.rotation = rotation;
+    interpolator.time = time;
+    if (entity) interpolator.initialMatrix = entity->localMatrix;
+    interpolator.initialTime = GetWorldClock().worldTime;
+    interpolators.push_back(interpolator);
+}
+
+void WorldOperator::UpdateInterpolators(float now) {
+    for (auto it = interpolators.begin(); it != interpolators.end();)
+        it = it->Update(now) ? std::next(it) : interpolators.erase(it);
 }
 
 void WorldOperator::MarkDeadForDeletion() {

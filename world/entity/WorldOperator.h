@@ -11,6 +11,8 @@
 // whose parent is absent or not detached, with its subtree (countdown 1), and at the end of every
 // world step DeleteCountedDown counts the marks up and deletes an entity when its countdown
 // reaches 3, that is at the end of the second step after the marking.
+#include "world/entity/MatrixInterpolator.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
@@ -60,8 +62,13 @@ public:
     // answers above -1000.
     bool GetHeightAt(const float point[3], float& height) const;
 
-    // The per-frame operation of every active entity, in list order.
+    // The per-frame operation of every active entity, in list order; then the matrix interpolators.
     void Update(float frameTime);
+    // Appends an interpolator that starts from the entity's local matrix at the world time now.
+    void AddMatrixInterpolator(SEntity* entity, const cVector3& translation, const cVector3& rotation, float time);
+    // Runs every interpolator at the world time now, dropping those that end.
+    void UpdateInterpolators(float now);
+    int32_t InterpolatorCount() const { return static_cast<int32_t>(interpolators.size()); }
     // Marks each detached, unmarked entity whose parent is absent or not detached, with its subtree.
     void MarkDeadForDeletion();
     // Counts every marked entity's countdown up and deletes the entities whose countdown reaches 3.
@@ -84,6 +91,7 @@ private:
     // The entities a deletion pass deletes; kept between passes so that a pass allocates nothing
     // once it has seen its largest batch.
     std::vector<SEntity*> dueForDeletion;
+    std::list<MatrixInterpolator> interpolators;
 };
 
 // Deletes the entity's descendants, depth first, and then the entity.

@@ -1,7 +1,6 @@
 #include "app/world/WorldUpdate.h"
 #include "ai/SpatialGrid.h"
 #include "app/Game.h"
-#include "app/GameScriptFunctions.h"
 #include "app/world/PriorityList.h"
 #include "app/world/PriorityListItem.h"
 #include "app/world/StepTicker.h"
@@ -13,6 +12,7 @@
 #include "physics/PhysicsScene.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "script/ScriptState.h"
+#include "script/bindings/ScriptFunctionTable.h"
 #include "units/ReconLevels.h"
 #include "world/BuoyancyManager.h"
 #include "world/entity/Entity.h"
@@ -327,7 +327,7 @@ TEST_F(WorldUpdateTest, NewNodesAreSteppedFromTheStepAfterTheyJoin) {
 
 TEST(SetSingleThread, TheScriptFunctionSwitchesTheWorldClocksFlag) {
     lua_State* lua = luaL_newstate();
-    RegisterGameScriptFunctions(lua);
+    RegisterScriptFunctions(lua, ScriptFunctionTable);
     luaL_dostring(lua, "SetSingleThread(true)");
     EXPECT_FALSE(GetWorldClock().multiThreaded);
     luaL_dostring(lua, "SetSingleThread(false)");

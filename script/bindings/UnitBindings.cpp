@@ -1,0 +1,120 @@
+// Script functions that change who an entity belongs to and what it is called, and that take
+// units and projectiles out of play.
+#include "app/Game.h"
+#include "script/bindings/BindingFrame.h"
+#include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStationaryType = 54;
+constexpr int32_t kTorpedoType = 43;
+
+// Removes every entity of the world that answers one of the codes; the walk only queues them.
+template <size_t N> void RemoveEveryOf(const int32_t (&codes)[N]) {
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return;
+    std::vector<SEntity*> matches;
+    for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
+        for (int32_t code : codes)
+            if (e->IsType(code)) {
+                matches.push_back(e);
+                break;
+            }
+    for (SEntity* e : matches)
+        e->Remove(KillReason::kNone);
+}
+
+} // namespace
+
+SCRIPT_BINDING(SetRace) {
+    SEntity* entity = f.Entity(0);
+    if (entity) entity->SetPartyAndRace(entity->party, f.Integer(1), nullptr);
+    return 0;
+}
+
+SCRIPT_BINDING(SetParty) {
+    SEntity* entity = f.Entity(0);
+    const int32_t party = f.Integer(1);
+    if (!entity) return 0;
+    entity->SetPartyAndRace(party, entity->race, nullptr);
+    f.PushInt(party);
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetPartyID) {
+    const int32_t party = f.Integer(1);
+    if (SEntity* entity = EntityFromGameId(f.Integer(0) & 0xFFFF))
+        entity->SetPartyAndRace(party, entity->race, nullptr);
+    f.PushInt(party);
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetGuiName) {
+    SEntity* entity = f.Entity(0);
+    if (entity) entity->SetGuiName(f.String(1), f.Count() > 2 && f.Bool(2) ? 1 : 0);
+    return 0;
+}
+
+SCRIPT_BINDING(Kill) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    const int32_t reason = f.Count() >= 2 && f.Bool(1) ? KillReason::kSoft : KillReason::kHarm;
+    entity->Remove(reason);
+    return 0;
+}
+
+SCRIPT_BINDING(SetDeadMeat) {
+    SEntity* entity = f.Entity(0);
+    if (entity) entity->deadMeat = true;
+    return 0;
+}
+
+SCRIPT_BINDING(KillStationaries) {
+    RemoveEveryOf({kStationaryType});
+    return 0;
+}
+
+SCRIPT_BINDING(KillBullets) {
+    RemoveEveryOf({EntityType::kBullet, EntityType::kBomb, kTorpedoType});
+    return 0;
+}
+
+SCRIPT_BINDING(Save) {
+    return 0;
+}
+
+SCRIPT_BINDING(GetProperty) {
+    SEntity* entity = f.Entity(0);
+    SGameEntity* game = entity ? entity->AsGameEntity() : nullptr;
+    if (!game) return 0;
+    cString text;
+    game->GetPropertyText(text, f.String(1));
+    // A property the entity does not answer pushes nothing.
+    if (text.Length() != 0) f.PushString(text);
+    return f.Results();
+}
+
+SCRIPT_BINDING(AddUntouchableUnit) {
+    SEntity* entity = f.Entity(0);
+    if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = true;
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveUntouchableUnit) {
+    SEntity* entity = f.Entity(0);
+    if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = false;
+    return 0;
+}
+
+SCRIPT_BINDING(IsUnitUntouchable) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    const SGameEntity* unit = entity->AsGameEntity();
+    f.PushBool(unit && unit->untouchable);
+    return f.Results();
+}

@@ -1,0 +1,120 @@
+// Script functions of the world's settings: day time, weather, difficulty, light, and the removal
+// of decoration by kind.
+#include "app/Game.h"
+#include "core/text/TextHelpers.h"
+#include "script/bindings/BindingFrame.h"
+#include "units/Vehicle.h"
+#include "world/WorldParams.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kFakeCloudType = 61;
+constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+
+// An integer argument for a computation that must not be fooled by huge or non-finite numbers:
+// the number truncated toward zero, kept as a double (so no 32-bit conversion can overflow).
+double WholeNumber(cBindingFrame& f, int32_t n) {
+    return std::trunc(static_cast<double>(f.Number(n)));
+}
+
+// A colour list {r, g, b} of 0 to 255 as 0 to 1, alpha 1.
+void ReadColour(const cScriptValue& list, float out[4]) {
+    for (int32_t i = 0; i < 3; ++i)
+        out[i] = list.Index(i + 1).ToFloat() / 255.0f;
+    out[3] = 1.0f;
+}
+
+} // namespace
+
+SCRIPT_BINDING(SetDayTime) {
+    if (!g_Game) return 0;
+    const int32_t count = f.Count();
+    const double hours = WholeNumber(f, 0);
+    const double minutes = count >= 2 ? WholeNumber(f, 1) : 0.0;
+    const double seconds = count >= 3 ? WholeNumber(f, 2) : 0.0;
+    g_Game->environment.SetDayTime(hours, minutes, seconds, 0.0);
+    return 0;
+}
+
+SCRIPT_BINDING(GetDayTime) {
+    int32_t hours = 0, minutes = 0, seconds = 0;
+    if (g_Game) g_Game->environment.GetDayTime(hours, minutes, seconds);
+    const cScriptValue table = f.NewTable();
+    table.SetFieldInt("hours", hours);
+    table.SetFieldInt("minutes", minutes);
+    table.SetFieldInt("seconds", seconds);
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetWeather) {
+    if (g_Game) g_Game->environment.SetWeather(f.String(0));
+    return 0;
+}
+
+SCRIPT_BINDING(GetDifficulty) {
+    int32_t difficulty = 0;
+    if (g_Game) difficulty = g_Game->session.Mode() != MMultiPlayer::kModeNone ? 2 : g_Game->Profile().difficulty;
+    f.PushInt(difficulty);
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetLight) {
+    const cScriptValue table = f.At(0);
+    if (!table.IsTable()) return f.Fail(0);
+    WorldParams* scene = g_Game ? g_Game->currentScene : nullptr;
+    if (!scene) return 0;
+    WorldParams::sWorldLights& lights = scene->lights;
+    const cScriptValue ambient = table.Field("Ambient");
+    if (ambient.IsTable()) ReadColour(ambient, lights.ambient);
+    const cScriptValue diffuse = table.Field("Diffuse");
+    if (diffuse.IsTable()) ReadColour(diffuse, lights.sun);
+    const cScriptValue horizontal = table.Field("HorizontalAngle");
+    lights.horizontalAngle = (horizontal.IsNumber() ? horizontal.ToFloat() : 0.0f) * kDegreesToRadians;
+    const cScriptValue vertical = table.Field("VerticalAngle");
+    lights.verticalAngle = (vertical.IsNumber() ? vertical.ToFloat() : 0.0f) * kDegreesToRadians;
+    return 0;
+}
+
+SCRIPT_BINDING(WipeEntityType) {
+    // Only clouds can be wiped; any other name removes nothing (it would otherwise select every
+    // entity of the null type, which every entity answers).
+    if (StrCmpNoCaseNull(f.Text(0), "cloud") != 0) return 0;
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return 0;
+    std::vector<SEntity*> clouds;
+    for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
+        if (e->IsType(kFakeCloudType)) clouds.push_back(e);
+    for (SEntity* cloud : clouds)
+        cloud->Remove(KillReason::kSoft);
+    return 0;
+}
+
+SCRIPT_BINDING(AddMatrixInterpolator) {
+    SEntity* entity = f.Entity(0);
+    const cVector3 translation = f.Vector(1);
+    const cVector3 rotation = f.Vector(2);
+    const float time = f.Number(3);
+    WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!entity || f.Failed() || !world) return 0;
+    world->AddMatrixInterpolator(entity, translation, rotation, time);
+    return 0;
+}
+
+SCRIPT_BINDING(StartVehicleAnim) {
+    SEntity* entity = f.Entity(0);
+    const int32_t count = f.Count();
+    const cString name = count >= 2 && f.At(1).IsString() ? f.String(1) : cString();
+    const float offset = count >= 3 ? f.Number(2) : 0.0f;
+    if (auto* vehicle = dynamic_cast<MVehicle*>(entity)) vehicle->StartScriptAnim(name, offset);
+    return 0;
+}
+
+SCRIPT_BINDING(StopVehicleAnim) {
+    if (auto* vehicle = dynamic_cast<MVehicle*>(f.Entity(0))) vehicle->StopScriptAnim();
+    return 0;
+}

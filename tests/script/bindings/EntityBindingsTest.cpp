@@ -1,0 +1,142 @@
+#include "script/bindings/BindingGame.h"
+#include "world/entity/ScriptEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A game entity that moves along its forward axis at a fixed speed.
+class SMovingEntity : public SGameEntity {
+public:
+    explicit SMovingEntity(float speed) : SGameEntity(true, 0), speed(speed) {}
+    float GetSpeed() override { return speed; }
+    void GetVelocity(cVector3& out) override { out = GetWorldMatrix().Axis(2) * speed; }
+
+private:
+    float speed;
+};
+
+class EntityBindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(script.Run("Calls = {}\n"
+                               "function Think(self, a, b) Calls[#Calls + 1] = {self = self, a = a, b = b} end"));
+    }
+    // Runs world steps of the think pass alone; the number of think calls so far.
+    int32_t Steps(int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            SGameEntity::UpdateThinkers(WorldClock::kStep);
+        return std::stoi(script.Text("#Calls"));
+    }
+    // The steps run until the next think call (at most limit).
+    int32_t StepsToNextCall(int32_t limit) {
+        const int32_t calls = std::stoi(script.Text("#Calls"));
+        for (int32_t step = 1; step <= limit; ++step)
+            if (Steps(1) != calls) return step;
+        return limit + 1;
+    }
+
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(EntityBindingsTest, FindEntityWalksTheUnitListsIgnoringCaseAndTheDead) {
+    script.Add("Kongo", EntityType::kShip);
+    SGameEntity* sunk = script.Add("Hiei", EntityType::kShip);
+    script.Add("Hiei", EntityType::kPlane);
+    script.Add("Marker");
+    sunk->deadMeat = true;
+    EXPECT_EQ(script.Text("FindEntity('KONGO') == Kongo"), "true");
+    // The dead ship is skipped; the plane of the same name is found in a later list.
+    EXPECT_EQ(script.Text("FindEntity('hiei') == Hiei and FindEntity('hiei').Type"), "PLANE");
+    // Entities of no unit list are not found.
+    EXPECT_EQ(script.Text("FindEntity('Marker')"), "nil");
+    EXPECT_EQ(script.Text("FindEntity('Nobody')"), "nil");
+}
+
+TEST_F(EntityBindingsTest, WaitsRunOnTheirOwnTimeAndTheRestOnTheThreeSecondTick) {
+    script.Add("Boat");
+    script.Add("Tug");
+    ASSERT_TRUE(script.Run("SetThink(Boat, 'Think') SetThink(Tug, 'Think') SetWait(Tug, 0.1)"));
+    // The first pass joins the two and starts the 3-second tick. The tug's wait of 0.1 counts as
+    // 0.5 seconds: it thinks after about 10 steps of 0.05 seconds; the boat on the tick, 60 steps.
+    EXPECT_EQ(Steps(1), 0);
+    const int32_t tugSteps = StepsToNextCall(100);
+    EXPECT_GE(tugSteps, 9);
+    EXPECT_LE(tugSteps, 11);
+    EXPECT_EQ(script.Text("Calls[1].self == Tug"), "true");
+    const int32_t boatSteps = tugSteps + StepsToNextCall(100);
+    EXPECT_GE(boatSteps, 59);
+    EXPECT_LE(boatSteps, 61);
+    EXPECT_EQ(script.Text("Calls[2].self == Boat and Calls[3].self == Tug"), "true");
+    // Without its function the boat thinks no more; the tug, its wait spent, keeps the tick.
+    ASSERT_TRUE(script.Run("ClearThink(Boat) Calls = {}"));
+    Steps(61);
+    EXPECT_EQ(script.Text("#Calls == 1 and Calls[1].self == Tug"), "true");
+}
+
+TEST_F(EntityBindingsTest, AThinkingEntityDeletedBetweenStepsLeavesTheThinkingList) {
+    SGameEntity* boat = script.Add("Boat");
+    ASSERT_TRUE(script.Run("SetThink(Boat, 'Think')"));
+    Steps(1);
+    EXPECT_EQ(SGameEntity::ThinkListSize(), 1);
+    delete boat;
+    EXPECT_EQ(SGameEntity::ThinkListSize(), 0);
+    Steps(100);
+}
+
+TEST_F(EntityBindingsTest, CreateScriptCallsItsFunctionWithTheNewTableAndTheFurtherValues) {
+    ASSERT_TRUE(script.Run("Made = CreateScript('Think') Other = CreateScript('Think', 4, 'five')"));
+    ASSERT_EQ(script.Text("#Calls"), "2");
+    EXPECT_EQ(script.Text("Calls[1].self == Made and Calls[1].a == nil"), "true");
+    EXPECT_EQ(script.Text("Calls[2].self == Other and Calls[2].a == 4 and Calls[2].b == 'five'"), "true");
+    EXPECT_EQ(script.Text("FindEntityByID(tonumber(Made.ID)) == Made and Made.Type"), "SCRIPTENTITY");
+    // A message goes to the think function with the further values.
+    ASSERT_TRUE(script.Run("SetThink(Made, 'Think') Message(Made, 'hello') Message(Other, 'ignored')"));
+    EXPECT_EQ(script.Text("#Calls .. Calls[3].a"), "3hello");
+    ASSERT_TRUE(script.Run("DeleteScript(Made)"));
+    EXPECT_EQ(script.Text("FindEntityByID(tonumber(Made.ID)) == Made"), "true");
+}
+
+TEST(ScriptEntity, AnswersTheGameEntityTypesAndItsOwn) {
+    SScriptEntity entity;
+    for (int32_t code : {0, 1, 3})
+        EXPECT_TRUE(entity.IsType(code)) << code;
+    EXPECT_FALSE(entity.IsType(2));
+    EXPECT_EQ(entity.TypeCode(), 3);
+}
+
+TEST_F(EntityBindingsTest, RotationsInDegreesAndTimesToArrive) {
+    SGameEntity* plain = script.Add("Plain");
+    auto* ship = script.Adopt(new SMovingEntity(10.0f), "Ship", EntityType::kGameEntity, {0, 0, 0});
+    script.Adopt(new SMovingEntity(0.0f), "Buoy", EntityType::kGameEntity, {0, 0, 1000});
+    EXPECT_EQ(script.Text("GetRotation(Plain).x + GetRotation(Plain).y + GetRotation(Plain).z"), "0");
+    cMatrix4 turned;
+    MatrixRotationY(turned, -3.1415927f / 2.0f);
+    plain->SetLocalMatrix(turned);
+    EXPECT_EQ(script.Text("math.floor(GetRotation(Plain).y + 0.5)"), "270");
+    EXPECT_EQ(script.Text("GetETA(Ship, Buoy)"), "100");
+    EXPECT_EQ(script.Text("GetRelativeSpeed(Ship, Buoy)"), "10");
+    EXPECT_EQ(script.Text("GetETA(Buoy, Buoy)"), "nil");
+    (void)ship;
+}
+
+TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
+    script.game.SetMissionName("USN01");
+    script.Add("Kongo", EntityType::kShip);
+    ASSERT_TRUE(script.Run("local kongo = FindEntity('Kongo')\n"
+                           "PutTo(kongo, {x = 100, y = 0, z = 200}, 90)\n"
+                           "SetDayTime(18, 45)\n"
+                           "SetThink(kongo, 'Think')\n"
+                           "Saved = SaveCheckpoint({stage = 2})\n"))
+        << script.lastError;
+    EXPECT_EQ(script.Text("GetPosition(Kongo).x .. ',' .. GetPosition(Kongo).z"), "100,200");
+    EXPECT_EQ(script.Text("math.floor(GetRotation(Kongo).y + 0.5)"), "90");
+    EXPECT_EQ(script.Text("GetDayTime().hours * 100 + GetDayTime().minutes"), "1845");
+    EXPECT_EQ(script.Text("Saved and ZKT_Chk_Save.USN01.stage"), "2");
+    EXPECT_EQ(Steps(62), 1);
+}

@@ -1,0 +1,204 @@
+#include "script/bindings/DebugBindings.h"
+#include "script/bindings/EffectBindings.h"
+
+#include "app/EffectRegistry.h"
+#include "core/view/FocusControl.h"
+#include "environment/Effect.h"
+#include "render/PostProcessPipeline.h"
+#include "script/bindings/BindingGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WorldBindingsTest : public ::testing::Test {
+protected:
+    std::string DayTime() {
+        return script.Text("(function() local t = GetDayTime() "
+                           "return t.hours .. ':' .. t.minutes .. ':' .. t.seconds end)()");
+    }
+
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
+    struct sCase {
+        const char* call;
+        const char* expected;
+    } cases[] = {
+        {"SetDayTime(25)", "1:0:0"},
+        {"SetDayTime(-1)", "23:0:0"},
+        {"SetDayTime(24)", "24:0:0"},
+        {"SetDayTime(48)", "24:0:0"},
+        {"SetDayTime(-24)", "0:0:0"},
+        {"SetDayTime(12, 90)", "13:30:0"},
+        {"SetDayTime(6, 30, 15)", "6:30:14"},
+        {"SetDayTime(2.9, 0.5)", "2:0:0"},
+        // Not a time: the day time stays as the previous case left it.
+        {"SetDayTime(math.huge)", "2:0:0"},
+        {"SetDayTime(-math.huge)", "2:0:0"},
+        {"SetDayTime(0/0)", "2:0:0"},
+        {"SetDayTime(1e30)", "<folded>"},
+    };
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        if (std::string(c.expected) == "<folded>") {
+            const float time = script.game.environment.DayTime();
+            EXPECT_TRUE(time >= 0.0f && time <= 24.0f) << time;
+        } else {
+            EXPECT_EQ(DayTime(), c.expected) << c.call;
+        }
+    }
+}
+
+TEST_F(WorldBindingsTest, WeatherDifficultyAndLight) {
+    script.game.environment.SetWeatherReconModifier(cString("storm"), 0.5f);
+    ASSERT_TRUE(script.Run("SetWeather('storm')"));
+    EXPECT_EQ(script.game.environment.WeatherReconModifier(), 0.5f);
+    ASSERT_TRUE(script.Run("SetWeather('haze')"));
+    EXPECT_EQ(script.game.environment.WeatherReconModifier(), 0.0f);
+    EXPECT_TRUE(script.game.environment.HasWeatherReconModifier(cString("haze")));
+
+    script.game.Profile().difficulty = 1;
+    EXPECT_EQ(script.Text("GetDifficulty()"), "1");
+    script.game.session.SetMode(MMultiPlayer::kModeClient);
+    EXPECT_EQ(script.Text("GetDifficulty()"), "2");
+
+    WorldParams scene;
+    script.game.currentScene = &scene;
+    ASSERT_TRUE(script.Run("SetLight({Ambient = {255, 128, 0}, Diffuse = {255, 255, 255}, "
+                           "HorizontalAngle = 90, VerticalAngle = 45})"));
+    script.game.currentScene = nullptr;
+    EXPECT_FLOAT_EQ(scene.lights.ambient[0], 1.0f);
+    EXPECT_NEAR(scene.lights.ambient[1], 0.502f, 0.001f);
+    EXPECT_EQ(scene.lights.ambient[2], 0.0f);
+    EXPECT_EQ(scene.lights.ambient[3], 1.0f);
+    EXPECT_FLOAT_EQ(scene.lights.sun[1], 1.0f);
+    EXPECT_FLOAT_EQ(scene.lights.horizontalAngle, 3.1415927f / 2.0f);
+    EXPECT_FLOAT_EQ(scene.lights.verticalAngle, 3.1415927f / 4.0f);
+}
+
+TEST_F(WorldBindingsTest, OnlyCloudsCanBeWiped) {
+    SGameEntity* cloud = script.Add("Cloud", 61);
+    SGameEntity* ship = script.Add("Ship", EntityType::kShip);
+    for (const char* name : {"ship", "", "nothing"}) {
+        ASSERT_TRUE(script.Run(std::string("WipeEntityType('") + name + "')"));
+        EXPECT_FALSE(cloud->removalPending || ship->removalPending) << name;
+    }
+    ASSERT_TRUE(script.Run("WipeEntityType('CLOUD')"));
+    EXPECT_TRUE(cloud->removalPending);
+    EXPECT_EQ(cloud->killReason, KillReason::kSoft);
+    EXPECT_FALSE(ship->removalPending);
+}
+
+TEST_F(WorldBindingsTest, InterpolatorsMoveTheirEntityOverTheTimeAndEndWithIt) {
+    SGameEntity* crane = script.Add("Crane");
+    SGameEntity* buoy = script.Add("Buoy");
+    WorldOperator& world = *script.game.worldObjects;
+    SetWorldTime(10.0f);
+    ASSERT_TRUE(script.Run("AddMatrixInterpolator(Crane, {x = 10}, {y = math.pi}, 2)"
+                           "AddMatrixInterpolator(Buoy, {z = 4}, {}, 0)"));
+    ASSERT_EQ(world.InterpolatorCount(), 2);
+    SetWorldTime(11.0f);
+    world.UpdateInterpolators(11.0f);
+    EXPECT_NEAR(crane->localMatrix.Translation().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(crane->localMatrix.m[2][2], 0.0f, 1e-5f);
+    // Time 0: the whole way at once (the share is not 0/0), and the interpolator ends.
+    EXPECT_EQ(buoy->localMatrix.Translation().z, 4.0f);
+    EXPECT_EQ(world.InterpolatorCount(), 1);
+    world.UpdateInterpolators(12.5f);
+    EXPECT_NEAR(crane->localMatrix.Translation().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(crane->localMatrix.m[2][2], -1.0f, 1e-5f);
+    EXPECT_EQ(world.InterpolatorCount(), 0);
+
+    ASSERT_TRUE(script.Run("AddMatrixInterpolator(Crane, {x = 1}, {}, 5)"));
+    delete crane;
+    world.UpdateInterpolators(13.0f);
+    EXPECT_EQ(world.InterpolatorCount(), 0);
+}
+
+TEST(DebugBindings, RandomStaysInItsRange) {
+    for (int32_t i = 0; i < 2000; ++i) {
+        const int32_t any = ScriptRandom(0, 0, 0);
+        EXPECT_TRUE(any >= 0 && any <= 32766) << any;
+        EXPECT_EQ(ScriptRandom(1, 0, 0), 0);
+        EXPECT_EQ(ScriptRandom(2, 3, 3), 3);
+        const int32_t below = ScriptRandom(2, -5, -1);
+        EXPECT_TRUE(below >= -4 && below <= 0) << below;
+    }
+}
+
+TEST(DebugBindings, MeasureLine) {
+    EXPECT_STREQ(FormatMeasure(100, 2.0).CStr(), "tickcount:100 realtime:2000.000000 ms fps:50.000000\n");
+}
+
+TEST_F(WorldBindingsTest, PresentationSettingsReachTheirObjects) {
+    EXPECT_EQ(GetFocusState().Rate(), 5.0f);
+    EXPECT_EQ(GetFocusState().Exponent(), 0.5f);
+    ASSERT_TRUE(script.Run("SetDOF(3, 0.25)"));
+    EXPECT_EQ(GetFocusState().Rate(), 3.0f);
+    EXPECT_EQ(GetFocusState().Exponent(), 0.25f);
+
+    cPostProcessPipeline pipeline;
+    struct sCase {
+        const char* call;
+        float slope;
+    } cases[] = {{"SetMotionBlurParams(10, 30, 4)", 5.0f},
+                 {"SetMBP(10, 30, 4)", 5.0f},
+                 {"SetMBP(10, 30, 0)", 1.0f},
+                 {"SetMBP(10, 30, -2)", 1.0f},
+                 {"SetMBP(10, 30, 0/0)", 1.0f}};
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call));
+        const auto& record = pipeline.MotionBlur();
+        EXPECT_EQ(record.on, 1) << c.call;
+        EXPECT_EQ(record.words[0], 0.5f) << c.call;
+        EXPECT_EQ(record.words[1], 10.0f) << c.call;
+        EXPECT_EQ(record.words[2], c.slope) << c.call;
+    }
+
+    // Only a registered effect is stopped; any other pointer is left alone.
+    cEffect* effect = new cEffect();
+    GetEffectRegistry()->Add(effect);
+    lua_pushlightuserdata(script.State(), effect);
+    lua_setglobal(script.State(), "Running");
+    lua_pushlightuserdata(script.State(), &pipeline);
+    lua_setglobal(script.State(), "Stranger");
+    ASSERT_TRUE(script.Run("StopEffect(Stranger) StopEffect(nil) StopEffect(Running)"));
+    EXPECT_TRUE(effect->stopped);
+    effect->Release();
+}
+
+namespace {
+
+class cCountingEffect : public cEffect {
+public:
+    void UpdateFirst(float time, cCamera* camera) override { steps.push_back(time); }
+    std::vector<float> steps;
+};
+
+} // namespace
+
+TEST(EffectBindings, PreRunStepsAreShortAndEnd) {
+    struct sCase {
+        float t;
+        size_t steps;
+    } cases[] = {{0.5f, 3}, {0.0f, 0}, {-1.0f, 0}, {INFINITY, 0}, {NAN, 0}, {1e30f, 18000}};
+    for (const sCase& c : cases) {
+        cCountingEffect effect;
+        PreRunEffect(effect, c.t);
+        EXPECT_NEAR(static_cast<double>(effect.steps.size()), static_cast<double>(c.steps), 5.0) << c.t;
+        for (float step : effect.steps)
+            EXPECT_LE(step, 0.2f) << c.t;
+    }
+    cCountingEffect effect;
+    PreRunEffect(effect, 0.5f);
+    ASSERT_EQ(effect.steps.size(), 3u);
+    EXPECT_FLOAT_EQ(effect.steps[2], 0.1f);
+}

@@ -1,0 +1,5 @@
+#include "world/entity/ScriptEntity.h"
+
+SScriptEntity::SScriptEntity(int32_t wantedId) : SGameEntity(false, wantedId) {
+    SetTypeCode(EntityType::kScriptEntity);
+}
