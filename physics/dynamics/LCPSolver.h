@@ -1,0 +1,166 @@
+#pragma once
+// The contact solver's workspaces. A group's contacts become one non-penetration row and one
+// friction row per manifold point, solved by projected Gauss-Seidel sweeps that start from the
+// impulses the points kept from the last step. Penetration is removed by separate bias velocities
+// that move the bodies in this step only.
+//
+// LCPSolver keeps its rows in one array per value; LCPSolver2 keeps them four lanes wide, one lane
+// per point of a manifold. Both run the same arithmetic in the same order and give the same
+// results.
+#include "physics/Array.h"
+#include "physics/Matrix.h"
+
+#include <cstdint>
+
+namespace Dyn {
+
+class Body;
+class Manifold;
+class Scene;
+struct Group;
+
+// The changes a group's solve makes to one body's velocities.
+struct VelocityDelta {
+    Vec3 linear;
+    Vec3 angular;
+    Vec3 biasLinear;
+    Vec3 biasAngular;
+};
+
+struct SolverSettings {
+    float step = 0.05f;
+    int32_t iterations = 10;
+    float correctionFactor = 0.1f;
+    float warmStartFactor = 1.0f;
+    float largestCorrectedDepth = 0.5f;
+};
+
+// A row as the sweeps see it: the Jacobian and its mass-weighted form, twelve values each `stride`
+// floats apart, and the row's scalars.
+struct RowRef {
+    float* jacobian;
+    float* weighted;
+    int32_t stride;
+    int32_t* slotA;
+    int32_t* slotB;
+    float* target;
+    float* mass;
+    float* impulse;
+};
+
+class SolverWorkspace {
+public:
+    // Sets up, sweeps, applies the velocity changes and stores the impulses of one group.
+    void SolveGroup(Group& group, const SolverSettings& settings);
+    void Release();
+
+    int32_t SlotCount() const { return slotCount; }
+    Body* SlotBody(int32_t slot) const { return bodies[static_cast<uint32_t>(slot)]; }
+    const VelocityDelta& Delta(int32_t slot) const { return deltas[static_cast<uint32_t>(slot)]; }
+
+protected:
+    explicit SolverWorkspace(Scene* scene) : scene(scene) {}
+    ~SolverWorkspace() = default;
+
+    virtual void AllocateRows(int32_t manifoldCount) = 0;
+    // Normal and friction row of point j of manifold m, the r-th point of the group.
+    virtual RowRef NormalRow(int32_t m, int32_t j, int32_t r) = 0;
+    virtual RowRef FrictionRow(int32_t m, int32_t j, int32_t r) = 0;
+    virtual float& BiasTarget(int32_t m, int32_t j, int32_t r) = 0;
+    virtual float& BiasImpulse(int32_t m, int32_t j, int32_t r) = 0;
+    virtual float& FrictionCoefficient(int32_t m, int32_t j, int32_t r) = 0;
+
+public:
+    void Prepare(Group& group, const SolverSettings& settings);
+    void Iterate(int32_t count);
+    void ApplyVelocityDeltas();
+    void StoreImpulses();
+
+private:
+    int32_t Register(Body* body);
+    float JacobianTimesDeltas(const RowRef& row, bool bias) const;
+    void ApplyImpulse(const RowRef& row, float impulse, bool bias);
+
+    Scene* scene;
+    int32_t slotCount = 1;
+    PtrArray<Body> bodies;
+    Group* group = nullptr;
+    Array<VelocityDelta> deltas;
+};
+
+class LCPSolver : public SolverWorkspace {
+public:
+    // A row: Jacobian and weighted Jacobian (12 floats each), two body slots and six floats.
+    static constexpr uint32_t kRowBytes = 128;
+    static constexpr int32_t kRowsPerManifold = 8;
+
+    explicit LCPSolver(Scene* scene) : SolverWorkspace(scene) {}
+    ~LCPSolver() { Release(); }
+
+    uint32_t RowCapacity() const { return rowCapacity; }
+
+protected:
+    void AllocateRows(int32_t manifoldCount) override;
+    RowRef NormalRow(int32_t m, int32_t j, int32_t r) override { return Row(r); }
+    RowRef FrictionRow(int32_t m, int32_t j, int32_t r) override { return Row(frictionStart + r); }
+    float& BiasTarget(int32_t, int32_t, int32_t r) override { return biasTarget[r]; }
+    float& BiasImpulse(int32_t, int32_t, int32_t r) override { return biasImpulse[r]; }
+    float& FrictionCoefficient(int32_t, int32_t, int32_t r) override { return friction[r]; }
+
+private:
+    RowRef Row(int32_t i);
+
+    Array<uint8_t> buffer;
+    uint32_t rowCapacity = 0;
+    int32_t frictionStart = 0;
+    float* jacobian = nullptr;
+    float* weighted = nullptr;
+    int32_t* slots = nullptr;
+    float* target = nullptr;
+    float* biasTarget = nullptr;
+    float* impulse = nullptr;
+    float* biasImpulse = nullptr;
+    float* friction = nullptr;
+    float* mass = nullptr;
+};
+
+class LCPSolver2 : public SolverWorkspace {
+public:
+    static constexpr uint32_t kManifoldBytes = 916;
+
+    explicit LCPSolver2(Scene* scene) : SolverWorkspace(scene) {}
+    ~LCPSolver2() { Release(); }
+
+    // The buffer's size in bytes: 916 per manifold, the count rounded up to a multiple of 4.
+    uint32_t BufferBytes() const { return buffer.Count(); }
+    // Lane 4m + j of the accumulated impulses.
+    float LaneImpulse(int32_t lane) const { return impulse[lane]; }
+
+protected:
+    void AllocateRows(int32_t manifoldCount) override;
+    RowRef NormalRow(int32_t m, int32_t j, int32_t r) override;
+    RowRef FrictionRow(int32_t m, int32_t j, int32_t r) override;
+    float& BiasTarget(int32_t m, int32_t j, int32_t) override { return lanes4[1][4 * m + j]; }
+    float& BiasImpulse(int32_t m, int32_t j, int32_t) override { return biasImpulse[4 * m + j]; }
+    float& FrictionCoefficient(int32_t m, int32_t, int32_t) override { return singles[2][m]; }
+
+private:
+    int32_t* SlotA(int32_t m) { return reinterpret_cast<int32_t*>(singles[0] + m); }
+    int32_t* SlotB(int32_t m) { return reinterpret_cast<int32_t*>(singles[1] + m); }
+
+    Array<uint8_t> buffer;
+    // Four blocks of twelve four-lane vectors per manifold: normal Jacobian, its weighted form,
+    // friction Jacobian, its weighted form.
+    float* blocks[4] = {};
+    // Five four-lane vectors per manifold: normal target, bias target, normal mass, friction
+    // target, friction mass.
+    float* lanes4[5] = {};
+    // Five single values per manifold: the two body slots, the friction coefficient and two
+    // unused.
+    float* singles[5] = {};
+    float* impulse = nullptr;
+    float* biasImpulse = nullptr;
+    float* frictionImpulse = nullptr;
+};
+
+} // namespace Dyn
