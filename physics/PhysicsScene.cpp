@@ -2,9 +2,9 @@
 
 #include "physics/Profiler.h"
 #include "physics/dynamics/TaskScheduler.h"
-#include "platform/cpu/TimeStampCounter.h"
 #include "physics/shapes/ConvexHull.h"
 #include "physics/shapes/TerrainShape.h"
+#include "platform/cpu/TimeStampCounter.h"
 
 namespace Dyn {
 
@@ -219,12 +219,23 @@ Shape* Scene::CreateShape(const ShapeDesc& desc, Body* body) {
     const bool hadShape = body->shapes != nullptr;
     Shape* shape = nullptr;
     switch (desc.kind) {
-    case kShapeSphere: shape = new SphereShape(body, desc); break;
-    case kShapeBox: shape = new BoxShape(body, desc); break;
-    case kShapeCylinder: shape = new CylinderShape(body, desc); break;
-    case kShapeConvexMesh: shape = new ConvexMeshShape(body, desc); break;
-    case kShapeTerrain: shape = new TerrainShape(body, desc); break;
-    default: break;
+    case kShapeSphere:
+        shape = new SphereShape(body, desc);
+        break;
+    case kShapeBox:
+        shape = new BoxShape(body, desc);
+        break;
+    case kShapeCylinder:
+        shape = new CylinderShape(body, desc);
+        break;
+    case kShapeConvexMesh:
+        shape = new ConvexMeshShape(body, desc);
+        break;
+    case kShapeTerrain:
+        shape = new TerrainShape(body, desc);
+        break;
+    default:
+        break;
     }
     if (shape) {
         body->LinkShape(shape);

@@ -37,8 +37,8 @@ void FaceContact(ContactResult& out, const BoxFrame& A, const BoxFrame& B, const
     const BoxFrame& inc = referenceIsA ? B : A;
     const int32_t r = referenceIsA ? best : best - 3;
     const float s = referenceIsA ? -1.0f : 1.0f;
-    const int32_t k = LargestOf(Abs(Dot(normal, inc.axis[0])), Abs(Dot(normal, inc.axis[1])),
-                                Abs(Dot(normal, inc.axis[2])));
+    const int32_t k =
+        LargestOf(Abs(Dot(normal, inc.axis[0])), Abs(Dot(normal, inc.axis[1])), Abs(Dot(normal, inc.axis[2])));
     const Vec3 faceCenter = inc.center + inc.axis[k] * (s * Sign(Dot(normal, inc.axis[k])) * inc.h[k]);
     const int32_t u = k == 0 ? 1 : 0;
     const int32_t w = k == 2 ? 1 : 2;
@@ -116,8 +116,7 @@ bool BoxBoxIntersect::Intersect(ContactResult& out, const Shape& a, const Matrix
     Vec3 normal;
     for (int32_t i = 0; i < 3; ++i) {
         const float dA = Dot(d, A.axis[i]);
-        const float separation =
-            Abs(dA) - (A.h[i] + absC[i][0] * B.h.x + absC[i][1] * B.h.y + absC[i][2] * B.h.z);
+        const float separation = Abs(dA) - (A.h[i] + absC[i][0] * B.h.x + absC[i][1] * B.h.y + absC[i][2] * B.h.z);
         if (separation > 0.0f) return false;
         if (separation > bestSeparation) {
             bestSeparation = separation, best = i;
@@ -126,8 +125,7 @@ bool BoxBoxIntersect::Intersect(ContactResult& out, const Shape& a, const Matrix
     }
     for (int32_t j = 0; j < 3; ++j) {
         const float dB = Dot(d, B.axis[j]);
-        const float separation =
-            Abs(dB) - (B.h[j] + absC[0][j] * A.h.x + absC[1][j] * A.h.y + absC[2][j] * A.h.z);
+        const float separation = Abs(dB) - (B.h[j] + absC[0][j] * A.h.x + absC[1][j] * A.h.y + absC[2][j] * A.h.z);
         if (separation > 0.0f) return false;
         if (separation > bestSeparation) {
             bestSeparation = separation, best = 3 + j;

@@ -4,8 +4,7 @@ namespace Dyn {
 
 namespace {
 
-template <class Inside>
-int32_t Clip(Vec3* out, const Vec3* in, int32_t count, float x, int32_t k, Inside inside) {
+template <class Inside> int32_t Clip(Vec3* out, const Vec3* in, int32_t count, float x, int32_t k, Inside inside) {
     int32_t written = 0;
     if (count <= 0) return 0;
     Vec3 previous = in[count - 1];

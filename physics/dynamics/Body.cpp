@@ -29,7 +29,6 @@ void Body::StorePreviousTransforms(Body* first, const Body* end) {
         body->motion->previousTransform = body->transform;
 }
 
-
 void Body::UpdateBounds() {
     Bounds bounds;
     for (const Shape* shape = shapes; shape; shape = shape->Next())

@@ -56,7 +56,8 @@ float FillRow(const RowRef& row, const Vec3& d, const Vec3& rA, const Vec3& rB, 
     SetComponent(row.weighted, row.stride, 3, wAngularA);
     SetComponent(row.weighted, row.stride, 6, wLinearB);
     SetComponent(row.weighted, row.stride, 9, wAngularB);
-    const float denominator = Dot(-d, wLinearA) + Dot(angularA, wAngularA) + Dot(d, wLinearB) + Dot(angularB, wAngularB);
+    const float denominator =
+        Dot(-d, wLinearA) + Dot(angularA, wAngularA) + Dot(d, wLinearB) + Dot(angularB, wAngularB);
     // An immovable body against a static one has nothing to push: the row does nothing.
     *row.mass = denominator != 0.0f ? 1.0f / denominator : 0.0f;
     return Dot(-d, a.linear) + Dot(angularA, a.angular) + Dot(d, b.linear) + Dot(angularB, b.angular);
@@ -135,12 +136,18 @@ void SolverWorkspace::Prepare(Group& g, const SolverSettings& settings) {
             const Vec3 u = Cross(t, n);
             const Vec3 sliding = t * Dot(t, vr) + u * Dot(u, vr);
             const float slidingSquared = sliding.LengthSquared();
-            const Vec3 f = slidingSquared > kSlidingSquared ? sliding / Sqrt(slidingSquared) : t;
-            const RowRef frictionRow = FrictionRow(m, j, r);
-            *frictionRow.slotA = slotA;
-            *frictionRow.slotB = slotB;
-            *frictionRow.target = -FillRow(frictionRow, f, rA, rB, a, b);
-            *frictionRow.impulse = 0.0f;
+            // Two rows across the normal: along the sliding direction (the fixed direction when
+            // the contact barely slides) and across it. A single row would leave slow sliding
+            // across it unresisted, and resting stacks would creep apart.
+            const Vec3 f0 = slidingSquared > kSlidingSquared ? sliding / Sqrt(slidingSquared) : t;
+            const Vec3 f1 = Cross(n, f0);
+            for (int32_t d = 0; d < 2; ++d) {
+                const RowRef frictionRow = FrictionRow(m, j, r, d);
+                *frictionRow.slotA = slotA;
+                *frictionRow.slotB = slotB;
+                *frictionRow.target = -FillRow(frictionRow, d == 0 ? f0 : f1, rA, rB, a, b);
+                *frictionRow.impulse = 0.0f;
+            }
         }
     }
     deltas.Resize(static_cast<uint32_t>(slotCount));
@@ -200,12 +207,14 @@ void SolverWorkspace::Iterate(int32_t count) {
         for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
             for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
-                const RowRef row = FrictionRow(m, j, r);
                 const float bound = FrictionCoefficient(m, j, r) * *NormalRow(m, j, r).impulse;
-                const float x = Clamp(*row.impulse + *row.mass * (*row.target - JacobianTimesDeltas(row, false)),
-                                      -bound, bound);
-                ApplyImpulse(row, x - *row.impulse, false);
-                *row.impulse = x;
+                for (int32_t d = 0; d < 2; ++d) {
+                    const RowRef row = FrictionRow(m, j, r, d);
+                    const float x = Clamp(*row.impulse + *row.mass * (*row.target - JacobianTimesDeltas(row, false)),
+                                          -bound, bound);
+                    ApplyImpulse(row, x - *row.impulse, false);
+                    *row.impulse = x;
+                }
             }
         }
     }
@@ -243,7 +252,7 @@ void SolverWorkspace::Release() {
 
 void LCPSolver::AllocateRows(int32_t manifoldCount) {
     const uint32_t rows = static_cast<uint32_t>(kRowsPerManifold * manifoldCount);
-    frictionStart = 4 * manifoldCount;
+    frictionStart = Manifold::kMaxPoints * manifoldCount;
     if (rows > rowCapacity) {
         buffer.Release();
         buffer.Resize(rows * kRowBytes);
@@ -264,7 +273,8 @@ void LCPSolver::AllocateRows(int32_t manifoldCount) {
 }
 
 RowRef LCPSolver::Row(int32_t i) {
-    return {jacobian + 12 * i, weighted + 12 * i, 1, slots + 2 * i, slots + 2 * i + 1, target + i, mass + i, impulse + i};
+    return {jacobian + 12 * i, weighted + 12 * i, 1,        slots + 2 * i,
+            slots + 2 * i + 1, target + i,        mass + i, impulse + i};
 }
 
 void LCPSolver2::AllocateRows(int32_t manifoldCount) {
@@ -289,19 +299,21 @@ void LCPSolver2::AllocateRows(int32_t manifoldCount) {
     }
     impulse = p;
     biasImpulse = impulse + 4 * m;
-    frictionImpulse = biasImpulse + 4 * m;
+    frictionImpulse[0] = biasImpulse + 4 * m;
+    frictionImpulse[1] = frictionImpulse[0] + 4 * m;
 }
 
 RowRef LCPSolver2::NormalRow(int32_t m, int32_t j, int32_t) {
     const int32_t lane = 4 * m + j;
-    return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[0][lane], &lanes4[2][lane],
-            &impulse[lane]};
+    return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[0][lane],
+            &lanes4[2][lane],       &impulse[lane]};
 }
 
-RowRef LCPSolver2::FrictionRow(int32_t m, int32_t j, int32_t) {
+RowRef LCPSolver2::FrictionRow(int32_t m, int32_t j, int32_t, int32_t d) {
     const int32_t lane = 4 * m + j;
-    return {blocks[2] + 48 * m + j, blocks[3] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[3][lane], &lanes4[4][lane],
-            &frictionImpulse[lane]};
+    return {
+        blocks[2 + 2 * d] + 48 * m + j, blocks[3 + 2 * d] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[3 + 2 * d][lane],
+        &lanes4[4 + 2 * d][lane],       &frictionImpulse[d][lane]};
 }
 
 } // namespace Dyn

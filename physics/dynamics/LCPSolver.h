@@ -63,9 +63,9 @@ protected:
     ~SolverWorkspace() = default;
 
     virtual void AllocateRows(int32_t manifoldCount) = 0;
-    // Normal and friction row of point j of manifold m, the r-th point of the group.
+    // Normal row and friction rows d = 0, 1 of point j of manifold m, the r-th point of the group.
     virtual RowRef NormalRow(int32_t m, int32_t j, int32_t r) = 0;
-    virtual RowRef FrictionRow(int32_t m, int32_t j, int32_t r) = 0;
+    virtual RowRef FrictionRow(int32_t m, int32_t j, int32_t r, int32_t d) = 0;
     virtual float& BiasTarget(int32_t m, int32_t j, int32_t r) = 0;
     virtual float& BiasImpulse(int32_t m, int32_t j, int32_t r) = 0;
     virtual float& FrictionCoefficient(int32_t m, int32_t j, int32_t r) = 0;
@@ -92,7 +92,8 @@ class LCPSolver : public SolverWorkspace {
 public:
     // A row: Jacobian and weighted Jacobian (12 floats each), two body slots and six floats.
     static constexpr uint32_t kRowBytes = 128;
-    static constexpr int32_t kRowsPerManifold = 8;
+    // Four normal rows, then two friction rows for each of them.
+    static constexpr int32_t kRowsPerManifold = 12;
 
     explicit LCPSolver(Scene* scene) : SolverWorkspace(scene) {}
     ~LCPSolver() { Release(); }
@@ -101,8 +102,8 @@ public:
 
 protected:
     void AllocateRows(int32_t manifoldCount) override;
-    RowRef NormalRow(int32_t m, int32_t j, int32_t r) override { return Row(r); }
-    RowRef FrictionRow(int32_t m, int32_t j, int32_t r) override { return Row(frictionStart + r); }
+    RowRef NormalRow(int32_t, int32_t, int32_t r) override { return Row(r); }
+    RowRef FrictionRow(int32_t, int32_t, int32_t r, int32_t d) override { return Row(frictionStart + 2 * r + d); }
     float& BiasTarget(int32_t, int32_t, int32_t r) override { return biasTarget[r]; }
     float& BiasImpulse(int32_t, int32_t, int32_t r) override { return biasImpulse[r]; }
     float& FrictionCoefficient(int32_t, int32_t, int32_t r) override { return friction[r]; }
@@ -126,12 +127,15 @@ private:
 
 class LCPSolver2 : public SolverWorkspace {
 public:
-    static constexpr uint32_t kManifoldBytes = 916;
+    // Six blocks of twelve four-lane vectors, seven four-lane vectors, five single values and four
+    // four-lane impulse vectors.
+    static constexpr uint32_t kManifoldBytes = 6 * 192 + 7 * 16 + 5 * 4 + 4 * 16;
 
     explicit LCPSolver2(Scene* scene) : SolverWorkspace(scene) {}
     ~LCPSolver2() { Release(); }
 
-    // The buffer's size in bytes: 916 per manifold, the count rounded up to a multiple of 4.
+    // The buffer's size in bytes: kManifoldBytes per manifold, the count rounded up to a multiple
+    // of 4.
     uint32_t BufferBytes() const { return buffer.Count(); }
     // Lane 4m + j of the accumulated impulses.
     float LaneImpulse(int32_t lane) const { return impulse[lane]; }
@@ -139,7 +143,7 @@ public:
 protected:
     void AllocateRows(int32_t manifoldCount) override;
     RowRef NormalRow(int32_t m, int32_t j, int32_t r) override;
-    RowRef FrictionRow(int32_t m, int32_t j, int32_t r) override;
+    RowRef FrictionRow(int32_t m, int32_t j, int32_t r, int32_t d) override;
     float& BiasTarget(int32_t m, int32_t j, int32_t) override { return lanes4[1][4 * m + j]; }
     float& BiasImpulse(int32_t m, int32_t j, int32_t) override { return biasImpulse[4 * m + j]; }
     float& FrictionCoefficient(int32_t m, int32_t, int32_t) override { return singles[2][m]; }
@@ -149,18 +153,18 @@ private:
     int32_t* SlotB(int32_t m) { return reinterpret_cast<int32_t*>(singles[1] + m); }
 
     Array<uint8_t> buffer;
-    // Four blocks of twelve four-lane vectors per manifold: normal Jacobian, its weighted form,
-    // friction Jacobian, its weighted form.
-    float* blocks[4] = {};
-    // Five four-lane vectors per manifold: normal target, bias target, normal mass, friction
-    // target, friction mass.
-    float* lanes4[5] = {};
+    // Six blocks of twelve four-lane vectors per manifold: the normal Jacobian and its weighted
+    // form, then the same for each friction direction.
+    float* blocks[6] = {};
+    // Seven four-lane vectors per manifold: normal target, bias target, normal mass, then target
+    // and mass of each friction direction.
+    float* lanes4[7] = {};
     // Five single values per manifold: the two body slots, the friction coefficient and two
     // unused.
     float* singles[5] = {};
     float* impulse = nullptr;
     float* biasImpulse = nullptr;
-    float* frictionImpulse = nullptr;
+    float* frictionImpulse[2] = {};
 };
 
 } // namespace Dyn

@@ -139,8 +139,8 @@ void BoxShape::UpdateBounds() {
 
 void BoxShape::GetSupport(Vec3& out, const Vec3& d, const Matrix34& frame) const {
     const Matrix33& r = frame.rotation;
-    out = frame.translation + r.r0 * (Sign(Dot(d, r.r0)) * halfExtents.x) + r.r1 * (Sign(Dot(d, r.r1)) * halfExtents.y) +
-          r.r2 * (Sign(Dot(d, r.r2)) * halfExtents.z);
+    out = frame.translation + r.r0 * (Sign(Dot(d, r.r0)) * halfExtents.x) +
+          r.r1 * (Sign(Dot(d, r.r1)) * halfExtents.y) + r.r2 * (Sign(Dot(d, r.r2)) * halfExtents.z);
 }
 
 void BoxShape::GetSupportDouble(Vec3d& out, const Vec3d& d, const Matrix34& frame) const {

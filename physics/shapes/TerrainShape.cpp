@@ -30,9 +30,8 @@ void TerrainShape::UpdateBounds() {
         lowest = Min(lowest, h);
         highest = Max(highest, h);
     }
-    StoreBounds(Bounds::FromCorners({0.0f, lowest, 0.0f},
-                                    {static_cast<float>(columns - 1) * cellX, highest,
-                                     static_cast<float>(rows - 1) * cellZ}));
+    StoreBounds(Bounds::FromCorners({0.0f, lowest, 0.0f}, {static_cast<float>(columns - 1) * cellX, highest,
+                                                           static_cast<float>(rows - 1) * cellZ}));
 }
 
 Vec3 TerrainShape::GridPoint(int32_t x, int32_t z) const {
