@@ -203,7 +203,7 @@ public:
 
 private:
     friend class Scene;
-    friend class SolverWorkspace;
+    template <class> friend class SolverWorkspace;
     template <class T> friend class ObjectPool;
 
     static float InverseOf(float value) { return value > 0.0f ? 1.0f / value : 0.0f; }

@@ -65,7 +65,7 @@ float FillRow(const RowRef& row, const Vec3& d, const Vec3& rA, const Vec3& rB, 
 
 } // namespace
 
-int32_t SolverWorkspace::Register(Body* body) {
+template <class Layout> int32_t SolverWorkspace<Layout>::Register(Body* body) {
     if (body->IsStatic()) {
         body->solverSlot = 0;
         bodies[0] = body;
@@ -79,19 +79,19 @@ int32_t SolverWorkspace::Register(Body* body) {
     return static_cast<int32_t>(body->solverSlot);
 }
 
-void SolverWorkspace::SolveGroup(Group& g, const SolverSettings& settings) {
+template <class Layout> void SolverWorkspace<Layout>::SolveGroup(Group& g, const SolverSettings& settings) {
     Prepare(g, settings);
     Iterate(settings.iterations);
     ApplyVelocityDeltas();
     StoreImpulses();
 }
 
-void SolverWorkspace::Prepare(Group& g, const SolverSettings& settings) {
+template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const SolverSettings& settings) {
     group = &g;
     slotCount = 1;
     bodies.Clear();
     bodies.PushBack(nullptr);
-    AllocateRows(static_cast<int32_t>(g.manifolds.Count()));
+    Self().AllocateRows(static_cast<int32_t>(g.manifolds.Count()));
     int32_t r = 0;
     for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
         const Manifold& manifold = *g.manifolds[mi];
@@ -108,18 +108,18 @@ void SolverWorkspace::Prepare(Group& g, const SolverSettings& settings) {
             const Vec3& n = point.normal;
             const Vec3 vr = (b.linear + Cross(b.angular, rB)) - (a.linear + Cross(a.angular, rA));
 
-            const RowRef normal = NormalRow(m, j, r);
+            const RowRef normal = Self().NormalRow(m, j, r);
             *normal.slotA = slotA;
             *normal.slotB = slotB;
             const float velocity = FillRow(normal, n, rA, rB, a, b);
             float bounce = manifold.restitution * Dot(n, vr) + kBounceThreshold;
             if (bounce >= 0.0f) bounce = 0.0f;
             *normal.target = -bounce - velocity;
-            BiasTarget(m, j, r) =
+            Self().BiasTarget(m, j, r) =
                 settings.correctionFactor * Clamp(point.depth, 0.0f, settings.largestCorrectedDepth) / settings.step;
             *normal.impulse = settings.warmStartFactor * point.impulse;
-            BiasImpulse(m, j, r) = point.biasImpulse;
-            FrictionCoefficient(m, j, r) = manifold.friction;
+            Self().BiasImpulse(m, j, r) = point.biasImpulse;
+            Self().FrictionCoefficient(m, j, r) = manifold.friction;
 
             // A fixed direction across the normal: the largest component swapped with the next
             // one and negated, the third zeroed.
@@ -142,7 +142,7 @@ void SolverWorkspace::Prepare(Group& g, const SolverSettings& settings) {
             const Vec3 f0 = slidingSquared > kSlidingSquared ? sliding / Sqrt(slidingSquared) : t;
             const Vec3 f1 = Cross(n, f0);
             for (int32_t d = 0; d < 2; ++d) {
-                const RowRef frictionRow = FrictionRow(m, j, r, d);
+                const RowRef frictionRow = Self().FrictionRow(m, j, r, d);
                 *frictionRow.slotA = slotA;
                 *frictionRow.slotB = slotB;
                 *frictionRow.target = -FillRow(frictionRow, d == 0 ? f0 : f1, rA, rB, a, b);
@@ -157,14 +157,14 @@ void SolverWorkspace::Prepare(Group& g, const SolverSettings& settings) {
     for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
         const int32_t m = static_cast<int32_t>(mi);
         for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
-            const RowRef row = NormalRow(m, j, r);
+            const RowRef row = Self().NormalRow(m, j, r);
             ApplyImpulse(row, *row.impulse, false);
-            ApplyImpulse(row, BiasImpulse(m, j, r), true);
+            ApplyImpulse(row, Self().BiasImpulse(m, j, r), true);
         }
     }
 }
 
-float SolverWorkspace::JacobianTimesDeltas(const RowRef& row, bool bias) const {
+template <class Layout> float SolverWorkspace<Layout>::JacobianTimesDeltas(const RowRef& row, bool bias) const {
     const VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
     const VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
     const float* J = row.jacobian;
@@ -175,7 +175,7 @@ float SolverWorkspace::JacobianTimesDeltas(const RowRef& row, bool bias) const {
            Dot(Component(J, s, 9), bias ? b.biasAngular : b.angular);
 }
 
-void SolverWorkspace::ApplyImpulse(const RowRef& row, float impulse, bool bias) {
+template <class Layout> void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impulse, bool bias) {
     VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
     VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
     const float* W = row.weighted;
@@ -186,19 +186,19 @@ void SolverWorkspace::ApplyImpulse(const RowRef& row, float impulse, bool bias) 
     (bias ? b.biasAngular : b.angular) += Component(W, s, 9) * impulse;
 }
 
-void SolverWorkspace::Iterate(int32_t count) {
+template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
     const Group& g = *group;
     for (int32_t iteration = 0; iteration < count; ++iteration) {
         int32_t r = 0;
         for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
             for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
-                const RowRef row = NormalRow(m, j, r);
+                const RowRef row = Self().NormalRow(m, j, r);
                 float x = Max(0.0f, *row.impulse + *row.mass * (*row.target - JacobianTimesDeltas(row, false)));
                 ApplyImpulse(row, x - *row.impulse, false);
                 *row.impulse = x;
-                float& biasImpulse = BiasImpulse(m, j, r);
-                x = Max(0.0f, biasImpulse + *row.mass * (BiasTarget(m, j, r) - JacobianTimesDeltas(row, true)));
+                float& biasImpulse = Self().BiasImpulse(m, j, r);
+                x = Max(0.0f, biasImpulse + *row.mass * (Self().BiasTarget(m, j, r) - JacobianTimesDeltas(row, true)));
                 ApplyImpulse(row, x - biasImpulse, true);
                 biasImpulse = x;
             }
@@ -207,9 +207,9 @@ void SolverWorkspace::Iterate(int32_t count) {
         for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
             for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
-                const float bound = FrictionCoefficient(m, j, r) * *NormalRow(m, j, r).impulse;
+                const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
                 for (int32_t d = 0; d < 2; ++d) {
-                    const RowRef row = FrictionRow(m, j, r, d);
+                    const RowRef row = Self().FrictionRow(m, j, r, d);
                     const float x = Clamp(*row.impulse + *row.mass * (*row.target - JacobianTimesDeltas(row, false)),
                                           -bound, bound);
                     ApplyImpulse(row, x - *row.impulse, false);
@@ -220,7 +220,7 @@ void SolverWorkspace::Iterate(int32_t count) {
     }
 }
 
-void SolverWorkspace::ApplyVelocityDeltas() {
+template <class Layout> void SolverWorkspace<Layout>::ApplyVelocityDeltas() {
     for (int32_t slot = 1; slot < slotCount; ++slot) {
         Body* body = bodies[static_cast<uint32_t>(slot)];
         BodyMotion& m = *body->GetMotion();
@@ -233,19 +233,19 @@ void SolverWorkspace::ApplyVelocityDeltas() {
     }
 }
 
-void SolverWorkspace::StoreImpulses() {
+template <class Layout> void SolverWorkspace<Layout>::StoreImpulses() {
     int32_t r = 0;
     for (uint32_t mi = 0; mi < group->manifolds.Count(); ++mi) {
         Manifold& manifold = *group->manifolds[mi];
         const int32_t m = static_cast<int32_t>(mi);
         for (int32_t j = 0; j < manifold.count; ++j, ++r) {
-            manifold.points[j].impulse = *NormalRow(m, j, r).impulse;
-            manifold.points[j].biasImpulse = BiasImpulse(m, j, r);
+            manifold.points[j].impulse = *Self().NormalRow(m, j, r).impulse;
+            manifold.points[j].biasImpulse = Self().BiasImpulse(m, j, r);
         }
     }
 }
 
-void SolverWorkspace::Release() {
+template <class Layout> void SolverWorkspace<Layout>::Release() {
     deltas.Release();
     bodies.Release();
 }
@@ -270,11 +270,6 @@ void LCPSolver::AllocateRows(int32_t manifoldCount) {
     friction = biasImpulse + capacity;
     mass = friction + capacity;
     slots = reinterpret_cast<int32_t*>(mass + capacity);
-}
-
-RowRef LCPSolver::Row(int32_t i) {
-    return {jacobian + 12 * i, weighted + 12 * i, 1,        slots + 2 * i,
-            slots + 2 * i + 1, target + i,        mass + i, impulse + i};
 }
 
 void LCPSolver2::AllocateRows(int32_t manifoldCount) {
@@ -303,17 +298,7 @@ void LCPSolver2::AllocateRows(int32_t manifoldCount) {
     frictionImpulse[1] = frictionImpulse[0] + 4 * m;
 }
 
-RowRef LCPSolver2::NormalRow(int32_t m, int32_t j, int32_t) {
-    const int32_t lane = 4 * m + j;
-    return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[0][lane],
-            &lanes4[2][lane],       &impulse[lane]};
-}
-
-RowRef LCPSolver2::FrictionRow(int32_t m, int32_t j, int32_t, int32_t d) {
-    const int32_t lane = 4 * m + j;
-    return {
-        blocks[2 + 2 * d] + 48 * m + j, blocks[3 + 2 * d] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[3 + 2 * d][lane],
-        &lanes4[4 + 2 * d][lane],       &frictionImpulse[d][lane]};
-}
+template class SolverWorkspace<LCPSolver>;
+template class SolverWorkspace<LCPSolver2>;
 
 } // namespace Dyn

@@ -48,7 +48,9 @@ struct RowRef {
     float* impulse;
 };
 
-class SolverWorkspace {
+// The sweeps, written once over the row layout of Layout (the derived workspace), which gives each
+// row's place: the layout's accessors are inlined into the sweeps.
+template <class Layout> class SolverWorkspace {
 public:
     // Sets up, sweeps, applies the velocity changes and stores the impulses of one group.
     void SolveGroup(Group& group, const SolverSettings& settings);
@@ -62,13 +64,10 @@ protected:
     explicit SolverWorkspace(Scene* scene) : scene(scene) {}
     ~SolverWorkspace() = default;
 
-    virtual void AllocateRows(int32_t manifoldCount) = 0;
-    // Normal row and friction rows d = 0, 1 of point j of manifold m, the r-th point of the group.
-    virtual RowRef NormalRow(int32_t m, int32_t j, int32_t r) = 0;
-    virtual RowRef FrictionRow(int32_t m, int32_t j, int32_t r, int32_t d) = 0;
-    virtual float& BiasTarget(int32_t m, int32_t j, int32_t r) = 0;
-    virtual float& BiasImpulse(int32_t m, int32_t j, int32_t r) = 0;
-    virtual float& FrictionCoefficient(int32_t m, int32_t j, int32_t r) = 0;
+    // A layout gives, for point j of manifold m, the r-th point of the group: its normal row, its
+    // friction rows d = 0, 1, its bias target and impulse and its friction coefficient; and sizes
+    // its rows for a group (AllocateRows).
+    Layout& Self() { return static_cast<Layout&>(*this); }
 
 public:
     void Prepare(Group& group, const SolverSettings& settings);
@@ -88,28 +87,30 @@ private:
     Array<VelocityDelta> deltas;
 };
 
-class LCPSolver : public SolverWorkspace {
+class LCPSolver : public SolverWorkspace<LCPSolver> {
 public:
     // A row: Jacobian and weighted Jacobian (12 floats each), two body slots and six floats.
     static constexpr uint32_t kRowBytes = 128;
     // Four normal rows, then two friction rows for each of them.
     static constexpr int32_t kRowsPerManifold = 12;
 
-    explicit LCPSolver(Scene* scene) : SolverWorkspace(scene) {}
+    explicit LCPSolver(Scene* scene) : SolverWorkspace<LCPSolver>(scene) {}
     ~LCPSolver() { Release(); }
 
     uint32_t RowCapacity() const { return rowCapacity; }
 
-protected:
-    void AllocateRows(int32_t manifoldCount) override;
-    RowRef NormalRow(int32_t, int32_t, int32_t r) override { return Row(r); }
-    RowRef FrictionRow(int32_t, int32_t, int32_t r, int32_t d) override { return Row(frictionStart + 2 * r + d); }
-    float& BiasTarget(int32_t, int32_t, int32_t r) override { return biasTarget[r]; }
-    float& BiasImpulse(int32_t, int32_t, int32_t r) override { return biasImpulse[r]; }
-    float& FrictionCoefficient(int32_t, int32_t, int32_t r) override { return friction[r]; }
-
 private:
-    RowRef Row(int32_t i);
+    friend class SolverWorkspace<LCPSolver>;
+    void AllocateRows(int32_t manifoldCount);
+    RowRef NormalRow(int32_t, int32_t, int32_t r) { return Row(r); }
+    RowRef FrictionRow(int32_t, int32_t, int32_t r, int32_t d) { return Row(frictionStart + 2 * r + d); }
+    float& BiasTarget(int32_t, int32_t, int32_t r) { return biasTarget[r]; }
+    float& BiasImpulse(int32_t, int32_t, int32_t r) { return biasImpulse[r]; }
+    float& FrictionCoefficient(int32_t, int32_t, int32_t r) { return friction[r]; }
+    RowRef Row(int32_t i) {
+        return {jacobian + 12 * i, weighted + 12 * i, 1,        slots + 2 * i,
+                slots + 2 * i + 1, target + i,        mass + i, impulse + i};
+    }
 
     Array<uint8_t> buffer;
     uint32_t rowCapacity = 0;
@@ -125,13 +126,13 @@ private:
     float* mass = nullptr;
 };
 
-class LCPSolver2 : public SolverWorkspace {
+class LCPSolver2 : public SolverWorkspace<LCPSolver2> {
 public:
     // Six blocks of twelve four-lane vectors, seven four-lane vectors, five single values and four
     // four-lane impulse vectors.
     static constexpr uint32_t kManifoldBytes = 6 * 192 + 7 * 16 + 5 * 4 + 4 * 16;
 
-    explicit LCPSolver2(Scene* scene) : SolverWorkspace(scene) {}
+    explicit LCPSolver2(Scene* scene) : SolverWorkspace<LCPSolver2>(scene) {}
     ~LCPSolver2() { Release(); }
 
     // The buffer's size in bytes: kManifoldBytes per manifold, the count rounded up to a multiple
@@ -140,15 +141,29 @@ public:
     // Lane 4m + j of the accumulated impulses.
     float LaneImpulse(int32_t lane) const { return impulse[lane]; }
 
-protected:
-    void AllocateRows(int32_t manifoldCount) override;
-    RowRef NormalRow(int32_t m, int32_t j, int32_t r) override;
-    RowRef FrictionRow(int32_t m, int32_t j, int32_t r, int32_t d) override;
-    float& BiasTarget(int32_t m, int32_t j, int32_t) override { return lanes4[1][4 * m + j]; }
-    float& BiasImpulse(int32_t m, int32_t j, int32_t) override { return biasImpulse[4 * m + j]; }
-    float& FrictionCoefficient(int32_t m, int32_t, int32_t) override { return singles[2][m]; }
-
 private:
+    friend class SolverWorkspace<LCPSolver2>;
+    void AllocateRows(int32_t manifoldCount);
+    RowRef NormalRow(int32_t m, int32_t j, int32_t) {
+        const int32_t lane = 4 * m + j;
+        return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[0][lane],
+                &lanes4[2][lane],       &impulse[lane]};
+    }
+    RowRef FrictionRow(int32_t m, int32_t j, int32_t, int32_t d) {
+        const int32_t lane = 4 * m + j;
+        return {blocks[2 + 2 * d] + 48 * m + j,
+                blocks[3 + 2 * d] + 48 * m + j,
+                4,
+                SlotA(m),
+                SlotB(m),
+                &lanes4[3 + 2 * d][lane],
+                &lanes4[4 + 2 * d][lane],
+                &frictionImpulse[d][lane]};
+    }
+    float& BiasTarget(int32_t m, int32_t j, int32_t) { return lanes4[1][4 * m + j]; }
+    float& BiasImpulse(int32_t m, int32_t j, int32_t) { return biasImpulse[4 * m + j]; }
+    float& FrictionCoefficient(int32_t m, int32_t, int32_t) { return singles[2][m]; }
+
     int32_t* SlotA(int32_t m) { return reinterpret_cast<int32_t*>(singles[0] + m); }
     int32_t* SlotB(int32_t m) { return reinterpret_cast<int32_t*>(singles[1] + m); }
 
