@@ -17,14 +17,16 @@ constexpr int32_t kInitialSleepCounter = 20;
 } // namespace
 
 void Scene::LCPSolverTask::Run() {
-    LCPSolver solver(scene);
+    if (!workspace) workspace = std::make_unique<LCPSolver>(scene);
+    LCPSolver& solver = *workspace;
     const SolverSettings settings = scene->GetSolverSettings(step);
     for (int32_t g = first; g <= last; ++g)
         solver.SolveGroup(scene->groups[static_cast<uint32_t>(g)], settings);
 }
 
 void Scene::LCPSolver2Task::Run() {
-    LCPSolver2 solver(scene);
+    if (!workspace) workspace = std::make_unique<LCPSolver2>(scene);
+    LCPSolver2& solver = *workspace;
     const SolverSettings settings = scene->GetSolverSettings(step);
     for (int32_t g = first; g <= last; ++g) {
         Group& group = scene->groups[static_cast<uint32_t>(g)];
@@ -163,7 +165,13 @@ void Scene::Solve(float h) {
             solver2Tasks[i].preStepCalls = solver2Tasks[i].solveCalls = 0;
         }
     }
-    scheduler.RunTasks((fourLane ? solver2TaskPointers : solverTaskPointers).Data(), count);
+    // One task (one group, or one thread) runs here: handing it to a worker would only add the
+    // round trip.
+    Task* const* tasks = (fourLane ? solver2TaskPointers : solverTaskPointers).Data();
+    if (count == 1)
+        tasks[0]->Run();
+    else
+        scheduler.RunTasks(tasks, count);
     if (fourLane) AddSolverSections(count);
 }
 

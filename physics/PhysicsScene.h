@@ -60,9 +60,14 @@ public:
         ~GroupRangeTask() = default;
     };
     // Solves the groups first..last with the per-group solver.
+    // The tasks keep their workspaces from step to step, so that a step allocates nothing once
+    // the groups stop growing.
     class LCPSolverTask : public GroupRangeTask {
     public:
         void Run() override;
+
+    private:
+        std::unique_ptr<LCPSolver> workspace;
     };
     // Solves the groups first..last with the four-lane solver. Its sections are timed into the
     // task's own records, which the stepping thread adds to the profiler after the batch: the
@@ -75,6 +80,9 @@ public:
         int32_t preStepCalls = 0;
         uint64_t solveTicks = 0;
         int32_t solveCalls = 0;
+
+    private:
+        std::unique_ptr<LCPSolver2> workspace;
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).

@@ -71,7 +71,11 @@ void CollisionSystem::Collide() {
                 tasks[static_cast<uint32_t>(i)].first = ranges[static_cast<uint32_t>(i)].first;
                 tasks[static_cast<uint32_t>(i)].last = ranges[static_cast<uint32_t>(i)].last;
             }
-            scheduler.RunTasks(taskPointers.Data(), count);
+            // One task runs here: handing it to a worker would only add the round trip.
+            if (count == 1)
+                tasks[0].Run();
+            else
+                scheduler.RunTasks(taskPointers.Data(), count);
             MergeHits(count);
         }
     }

@@ -92,6 +92,9 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
     bodies.Clear();
     bodies.PushBack(nullptr);
     Self().AllocateRows(static_cast<int32_t>(g.manifolds.Count()));
+    pointCounts.Resize(g.manifolds.Count());
+    for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi)
+        pointCounts[mi] = g.manifolds[mi]->count;
     int32_t r = 0;
     for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
         const Manifold& manifold = *g.manifolds[mi];
@@ -158,24 +161,15 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
         const int32_t m = static_cast<int32_t>(mi);
         for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
             const RowRef row = Self().NormalRow(m, j, r);
-            ApplyImpulse(row, *row.impulse, false);
-            ApplyImpulse(row, Self().BiasImpulse(m, j, r), true);
+            ApplyImpulse<false>(row, *row.impulse);
+            ApplyImpulse<true>(row, Self().BiasImpulse(m, j, r));
         }
     }
 }
 
-template <class Layout> float SolverWorkspace<Layout>::JacobianTimesDeltas(const RowRef& row, bool bias) const {
-    const VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
-    const VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
-    const float* J = row.jacobian;
-    const int32_t s = row.stride;
-    return Dot(Component(J, s, 0), bias ? a.biasLinear : a.linear) +
-           Dot(Component(J, s, 3), bias ? a.biasAngular : a.angular) +
-           Dot(Component(J, s, 6), bias ? b.biasLinear : b.linear) +
-           Dot(Component(J, s, 9), bias ? b.biasAngular : b.angular);
-}
-
-template <class Layout> void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impulse, bool bias) {
+template <class Layout>
+template <bool bias>
+inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impulse) {
     VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
     VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
     const float* W = row.weighted;
@@ -186,34 +180,59 @@ template <class Layout> void SolverWorkspace<Layout>::ApplyImpulse(const RowRef&
     (bias ? b.biasAngular : b.angular) += Component(W, s, 9) * impulse;
 }
 
+template <class Layout>
+template <bool bias>
+inline void SolverWorkspace<Layout>::SolveRow(const RowRef& row, float& accumulated, float target, float low,
+                                              float high) {
+    // The two bodies' changes are worked on in locals: the row's own values cannot alias them then.
+    VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
+    VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
+    Vec3 linearA = bias ? a.biasLinear : a.linear;
+    Vec3 angularA = bias ? a.biasAngular : a.angular;
+    Vec3 linearB = bias ? b.biasLinear : b.linear;
+    Vec3 angularB = bias ? b.biasAngular : b.angular;
+    const float* J = row.jacobian;
+    const int32_t s = row.stride;
+    const float velocity = Dot(Component(J, s, 0), linearA) + Dot(Component(J, s, 3), angularA) +
+                           Dot(Component(J, s, 6), linearB) + Dot(Component(J, s, 9), angularB);
+    const float old = accumulated;
+    const float x = Clamp(old + *row.mass * (target - velocity), low, high);
+    accumulated = x;
+    const float delta = x - old;
+    const float* W = row.weighted;
+    linearA += Component(W, s, 0) * delta;
+    angularA += Component(W, s, 3) * delta;
+    linearB += Component(W, s, 6) * delta;
+    angularB += Component(W, s, 9) * delta;
+    (bias ? a.biasLinear : a.linear) = linearA;
+    (bias ? a.biasAngular : a.angular) = angularA;
+    (bias ? b.biasLinear : b.linear) = linearB;
+    (bias ? b.biasAngular : b.angular) = angularB;
+}
+
 template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
     const Group& g = *group;
+    const uint32_t manifoldCount = g.manifolds.Count();
     for (int32_t iteration = 0; iteration < count; ++iteration) {
         int32_t r = 0;
-        for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
+        for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
-            for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
+            const int32_t points = pointCounts[mi];
+            for (int32_t j = 0; j < points; ++j, ++r) {
                 const RowRef row = Self().NormalRow(m, j, r);
-                float x = Max(0.0f, *row.impulse + *row.mass * (*row.target - JacobianTimesDeltas(row, false)));
-                ApplyImpulse(row, x - *row.impulse, false);
-                *row.impulse = x;
-                float& biasImpulse = Self().BiasImpulse(m, j, r);
-                x = Max(0.0f, biasImpulse + *row.mass * (Self().BiasTarget(m, j, r) - JacobianTimesDeltas(row, true)));
-                ApplyImpulse(row, x - biasImpulse, true);
-                biasImpulse = x;
+                SolveRow<false>(row, *row.impulse, *row.target, 0.0f, kMaxFloat);
+                SolveRow<true>(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r), 0.0f, kMaxFloat);
             }
         }
         r = 0;
-        for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
+        for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
-            for (int32_t j = 0; j < g.manifolds[mi]->count; ++j, ++r) {
+            const int32_t points = pointCounts[mi];
+            for (int32_t j = 0; j < points; ++j, ++r) {
                 const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
                 for (int32_t d = 0; d < 2; ++d) {
                     const RowRef row = Self().FrictionRow(m, j, r, d);
-                    const float x = Clamp(*row.impulse + *row.mass * (*row.target - JacobianTimesDeltas(row, false)),
-                                          -bound, bound);
-                    ApplyImpulse(row, x - *row.impulse, false);
-                    *row.impulse = x;
+                    SolveRow<false>(row, *row.impulse, *row.target, -bound, bound);
                 }
             }
         }
@@ -254,13 +273,12 @@ void LCPSolver::AllocateRows(int32_t manifoldCount) {
     const uint32_t rows = static_cast<uint32_t>(kRowsPerManifold * manifoldCount);
     frictionStart = Manifold::kMaxPoints * manifoldCount;
     if (rows > rowCapacity) {
-        buffer.Release();
-        buffer.Resize(rows * kRowBytes);
+        buffer.reset(new float[rows * kRowBytes / sizeof(float)]);
         rowCapacity = rows;
     }
-    uint8_t* p = buffer.Data();
+    float* p = buffer.get();
     const uint32_t capacity = rowCapacity;
-    jacobian = reinterpret_cast<float*>(p);
+    jacobian = p;
     weighted = jacobian + 12 * capacity;
     float* scalars = weighted + 12 * capacity;
     target = scalars;
@@ -275,11 +293,11 @@ void LCPSolver::AllocateRows(int32_t manifoldCount) {
 void LCPSolver2::AllocateRows(int32_t manifoldCount) {
     const uint32_t m = (static_cast<uint32_t>(manifoldCount) + 3u) & ~3u;
     const uint32_t bytes = kManifoldBytes * m;
-    if (bytes > buffer.Count()) {
-        buffer.Release();
-        buffer.Resize(bytes);
+    if (bytes > bufferBytes) {
+        buffer.reset(new float[bytes / sizeof(float)]);
+        bufferBytes = bytes;
     }
-    float* p = reinterpret_cast<float*>(buffer.Data());
+    float* p = buffer.get();
     for (float*& block : blocks) {
         block = p;
         p += 48 * m;

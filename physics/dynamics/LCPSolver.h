@@ -11,6 +11,7 @@
 #include "physics/Matrix.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Dyn {
 
@@ -77,14 +78,16 @@ public:
 
 private:
     int32_t Register(Body* body);
-    float JacobianTimesDeltas(const RowRef& row, bool bias) const;
-    void ApplyImpulse(const RowRef& row, float impulse, bool bias);
+    // One projected Gauss-Seidel update of a row: the impulse moves towards the target, clamped.
+    template <bool bias> void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);
+    template <bool bias> void ApplyImpulse(const RowRef& row, float impulse);
 
     Scene* scene;
     int32_t slotCount = 1;
     PtrArray<Body> bodies;
     Group* group = nullptr;
     Array<VelocityDelta> deltas;
+    Array<int32_t> pointCounts;
 };
 
 class LCPSolver : public SolverWorkspace<LCPSolver> {
@@ -112,7 +115,8 @@ private:
                 slots + 2 * i + 1, target + i,        mass + i, impulse + i};
     }
 
-    Array<uint8_t> buffer;
+    // Rows are written before they are read: the storage is not cleared when it grows.
+    std::unique_ptr<float[]> buffer;
     uint32_t rowCapacity = 0;
     int32_t frictionStart = 0;
     float* jacobian = nullptr;
@@ -137,7 +141,7 @@ public:
 
     // The buffer's size in bytes: kManifoldBytes per manifold, the count rounded up to a multiple
     // of 4.
-    uint32_t BufferBytes() const { return buffer.Count(); }
+    uint32_t BufferBytes() const { return bufferBytes; }
     // Lane 4m + j of the accumulated impulses.
     float LaneImpulse(int32_t lane) const { return impulse[lane]; }
 
@@ -167,7 +171,8 @@ private:
     int32_t* SlotA(int32_t m) { return reinterpret_cast<int32_t*>(singles[0] + m); }
     int32_t* SlotB(int32_t m) { return reinterpret_cast<int32_t*>(singles[1] + m); }
 
-    Array<uint8_t> buffer;
+    std::unique_ptr<float[]> buffer;
+    uint32_t bufferBytes = 0;
     // Six blocks of twelve four-lane vectors per manifold: the normal Jacobian and its weighted
     // form, then the same for each friction direction.
     float* blocks[6] = {};

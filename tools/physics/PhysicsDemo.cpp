@@ -3,6 +3,7 @@
 // a pyramid and balls onto a ground and prints where every body came to rest, with the fastest
 // speed and the deepest contact left at the end.
 #include "physics/PhysicsSystem.h"
+#include "physics/shapes/Shape.h"
 #include "platform/env/Environment.h"
 #include "tools/physics/DemoScenes.h"
 
@@ -27,16 +28,18 @@ void PrintBodies(const Dyn::Scene& scene, int32_t step) {
 }
 
 void PrintSettled(Dyn::Scene& scene) {
+    // Balls roll on: only the crates are expected to stand still.
     float fastest = 0.0f;
     for (const Dyn::Body* body = scene.FirstDynamicBody(); body != scene.DynamicEnd(); body = Dyn::Scene::Next(body))
-        fastest = Dyn::Max(fastest, body->GetLinearVelocity().Length());
+        if (body->GetShape() && body->GetShape()->GetKind() == Dyn::kShapeBox)
+            fastest = Dyn::Max(fastest, body->GetLinearVelocity().Length());
     float deepest = 0.0f;
     const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
     for (const Dyn::Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
         for (int32_t i = 0; i < m->count; ++i)
             deepest = Dyn::Max(deepest, m->points[i].depth);
-    std::printf("bodies %u manifolds %u fastest %.4f m/s deepest %.4f m\n", scene.DynamicBodyCount(), manifolds.Count(),
-                fastest, deepest);
+    std::printf("bodies %u manifolds %u fastest crate %.4f m/s deepest contact %.4f m\n", scene.DynamicBodyCount(),
+                manifolds.Count(), fastest, deepest);
 }
 
 } // namespace
