@@ -74,6 +74,8 @@ public:
     // The first record in use; walk on through next until End().
     T* First() const { return head.next; }
     const T* End() const { return &tail; }
+    // The sentinel before the first record: lists kept in an order of their own walk down to it.
+    const T* Head() const { return &head; }
     uint32_t BlockCount() const { return blocks.Count(); }
 
     // Moves a record in use to stand just before another; nothing changes when it stands there.

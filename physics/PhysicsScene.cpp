@@ -2,6 +2,9 @@
 
 #include "physics/Profiler.h"
 #include "physics/dynamics/TaskScheduler.h"
+#include "physics/shapes/ConvexHull.h"
+#include "physics/shapes/TerrainShape.h"
+#include "platform/cpu/TimeStampCounter.h"
 
 namespace Dyn {
 
@@ -14,11 +17,40 @@ constexpr int32_t kInitialSleepCounter = 20;
 } // namespace
 
 void Scene::LCPSolverTask::Run() {
-    // The per-group solver comes with the contact groups; until then no group is ever formed.
+    if (!workspace) workspace = std::make_unique<LCPSolver>(scene);
+    LCPSolver& solver = *workspace;
+    const SolverSettings settings = scene->GetSolverSettings(step);
+    for (int32_t g = first; g <= last; ++g)
+        solver.SolveGroup(scene->groups[static_cast<uint32_t>(g)], settings);
 }
 
 void Scene::LCPSolver2Task::Run() {
-    // As LCPSolverTask::Run.
+    if (!workspace) workspace = std::make_unique<LCPSolver2>(scene);
+    LCPSolver2& solver = *workspace;
+    const SolverSettings settings = scene->GetSolverSettings(step);
+    for (int32_t g = first; g <= last; ++g) {
+        Group& group = scene->groups[static_cast<uint32_t>(g)];
+        const uint64_t start = platform::ReadTimeStampCounter();
+        solver.Prepare(group, settings);
+        const uint64_t prepared = platform::ReadTimeStampCounter();
+        solver.Iterate(settings.iterations);
+        solver.ApplyVelocityDeltas();
+        solver.StoreImpulses();
+        preStepTicks += prepared - start;
+        solveTicks += platform::ReadTimeStampCounter() - prepared;
+        ++preStepCalls;
+        ++solveCalls;
+    }
+}
+
+SolverSettings Scene::GetSolverSettings(float h) const {
+    SolverSettings s;
+    s.step = h;
+    s.iterations = settings.solverCount;
+    s.correctionFactor = settings.solverSetting2;
+    s.warmStartFactor = settings.solverSetting4;
+    s.largestCorrectedDepth = settings.solverSetting5;
+    return s;
 }
 
 Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler) : settings(desc), scheduler(scheduler) {
@@ -34,6 +66,7 @@ Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler) : settings(desc), 
         solver2TaskPointers.PushBack(&solver2Tasks[i]);
     }
     staticMotion = motions.Alloc();
+    collision = std::make_unique<CollisionSystem>(this, scheduler);
 }
 
 Scene::~Scene() {
@@ -78,12 +111,14 @@ void Scene::Simulate(float dt) {
 
 void Scene::Step(float h) {
     IntegrateVelocities(h);
-    { ProfileScope section(22, "CreateGroups"); }
+    collision->Collide();
+    {
+        ProfileScope section(22, "CreateGroups");
+        CreateGroups();
+    }
     if (settings.solverMode == 0 || settings.solverMode == 1) {
         if (groups.Count() > 0) Solve(h);
-        // Contact points come with the collision system's manifolds; until then there are none,
-        // and the listener still hears from every step.
-        if (contactListener) contactListener->OnContacts(nullptr, 0);
+        if (contactListener) ReportToListener();
     }
     {
         ProfileScope section(27, "UpdatePosition");
@@ -91,8 +126,28 @@ void Scene::Step(float h) {
     }
     {
         ProfileScope section(28, "SleepGroups");
-        groups.Clear();
+        SleepGroups();
     }
+}
+
+void Scene::ReportToListener() {
+    ManifoldCache& cache = collision->GetManifolds();
+    contactReports.Clear();
+    for (const Manifold* m = cache.First(); m != cache.End(); m = m->next) {
+        for (int32_t i = 0; i < m->count; ++i) {
+            const ManifoldPoint& p = m->points[i];
+            ContactReport report;
+            report.pointA = m->bodyA->GetTransform().TransformPoint(p.pointA);
+            report.pointB = m->bodyB->GetTransform().TransformPoint(p.pointB);
+            report.normal = p.normal;
+            report.impulse = p.normal * p.impulse;
+            report.negatedImpulse = -report.impulse;
+            contactReports.PushBack(report);
+        }
+    }
+    // The listener hears from every step, also when nothing touches.
+    contactListener->OnContacts(contactReports.IsEmpty() ? nullptr : contactReports.Data(),
+                                static_cast<int32_t>(contactReports.Count()));
 }
 
 void Scene::Solve(float h) {
@@ -110,7 +165,13 @@ void Scene::Solve(float h) {
             solver2Tasks[i].preStepCalls = solver2Tasks[i].solveCalls = 0;
         }
     }
-    scheduler.RunTasks((fourLane ? solver2TaskPointers : solverTaskPointers).Data(), count);
+    // One task (one group, or one thread) runs here: handing it to a worker would only add the
+    // round trip.
+    Task* const* tasks = (fourLane ? solver2TaskPointers : solverTaskPointers).Data();
+    if (count == 1)
+        tasks[0]->Run();
+    else
+        scheduler.RunTasks(tasks, count);
     if (fourLane) AddSolverSections(count);
 }
 
@@ -157,7 +218,39 @@ Body* Scene::CreateBody(const BodyDesc& desc) {
     body->contactListener = desc.contactListener;
     body->userData = desc.userData;
     body->scene = this;
+    for (int32_t i = 0; i < desc.shapeCount; ++i)
+        CreateShape(*desc.shapes[i], body);
     return body;
+}
+
+Shape* Scene::CreateShape(const ShapeDesc& desc, Body* body) {
+    const bool hadShape = body->shapes != nullptr;
+    Shape* shape = nullptr;
+    switch (desc.kind) {
+    case kShapeSphere:
+        shape = new SphereShape(body, desc);
+        break;
+    case kShapeBox:
+        shape = new BoxShape(body, desc);
+        break;
+    case kShapeCylinder:
+        shape = new CylinderShape(body, desc);
+        break;
+    case kShapeConvexMesh:
+        shape = new ConvexMeshShape(body, desc);
+        break;
+    case kShapeTerrain:
+        shape = new TerrainShape(body, desc);
+        break;
+    default:
+        break;
+    }
+    if (shape) {
+        body->LinkShape(shape);
+        body->UpdateBounds();
+    }
+    if (!hadShape && !body->IsInBroadPhase()) body->AddToBroadPhase();
+    return shape;
 }
 
 void Scene::RemoveBody(Body* body) {
@@ -168,10 +261,22 @@ void Scene::RemoveBody(Body* body) {
 
 void Scene::FlushRemovedBodies() {
     for (Body* body : removals) {
-        Destroy(body);
+        Dismantle(body);
         (body->IsStatic() ? staticBodies : dynamicBodies).Free(body);
     }
     removals.Clear();
+}
+
+void Scene::Dismantle(Body* body) {
+    if (body->IsInBroadPhase()) {
+        collision->GetBroadPhase().RemoveObject(body->proxy);
+        body->ClearInBroadPhase();
+        body->proxy = nullptr;
+    }
+    body->DeleteShapes();
+    // Wakes the bodies resting on this one: without it under them they must fall.
+    body->DropManifolds();
+    Destroy(body);
 }
 
 void Scene::Destroy(Body* body) {
@@ -182,7 +287,9 @@ void Scene::Destroy(Body* body) {
 
 void Scene::RemoveAllBodies() {
     for (Body* body = dynamicBodies.First(); body != dynamicBodies.End(); body = body->next)
-        Destroy(body);
+        Dismantle(body);
+    for (Body* body = staticBodies.First(); body != staticBodies.End(); body = body->next)
+        Dismantle(body);
     dynamicBodies.Clear();
     staticBodies.Clear();
     removals.Clear();

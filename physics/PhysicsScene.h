@@ -11,17 +11,20 @@
 #include "physics/Array.h"
 #include "physics/ObjectPool.h"
 #include "physics/SceneDesc.h"
+#include "physics/collision/CollisionSystem.h"
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/Group.h"
+#include "physics/dynamics/LCPSolver.h"
 #include "physics/dynamics/Task.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Dyn {
 
 class TaskScheduler;
 
-// One contact point as the scene reports it.
+// One contact point as the scene reports it: seven triples, 21 floats.
 struct ContactReport {
     Vec3 pointA;
     Vec3 pointB;
@@ -57,9 +60,14 @@ public:
         ~GroupRangeTask() = default;
     };
     // Solves the groups first..last with the per-group solver.
+    // The tasks keep their workspaces from step to step, so that a step allocates nothing once
+    // the groups stop growing.
     class LCPSolverTask : public GroupRangeTask {
     public:
         void Run() override;
+
+    private:
+        std::unique_ptr<LCPSolver> workspace;
     };
     // Solves the groups first..last with the four-lane solver. Its sections are timed into the
     // task's own records, which the stepping thread adds to the profiler after the batch: the
@@ -72,6 +80,9 @@ public:
         int32_t preStepCalls = 0;
         uint64_t solveTicks = 0;
         int32_t solveCalls = 0;
+
+    private:
+        std::unique_ptr<LCPSolver2> workspace;
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
@@ -82,7 +93,11 @@ public:
 
     void Simulate(float dt);
 
+    // Makes the body and its shapes; the first shape made (or tried) puts it in the broad phase.
     Body* CreateBody(const BodyDesc& desc);
+    // Makes a shape of the description on the body; null for a kind without a shape class. A body
+    // that had no shape enters the broad phase, also when none was made.
+    Shape* CreateShape(const ShapeDesc& desc, Body* body);
     // Queues the body for removal at the next Simulate; a second request for it is ignored.
     void RemoveBody(Body* body);
     void FlushRemovedBodies();
@@ -94,6 +109,18 @@ public:
     void UpdatePositions(float h);
 
     void SetContactListener(ContactListener* listener) { contactListener = listener; }
+
+    // Partitions the manifolds that touch a moving body into groups, waking the sleeping bodies
+    // reached on the way.
+    void CreateGroups();
+    // Puts the groups whose bodies all rest to sleep and empties the group list.
+    void SleepGroups();
+    uint32_t GroupCount() const { return groups.Count(); }
+    const Group& GetGroup(uint32_t i) const { return groups[i]; }
+
+    CollisionSystem& GetCollisionSystem() { return *collision; }
+    const CollisionSystem& GetCollisionSystem() const { return *collision; }
+    SolverSettings GetSolverSettings(float h) const;
 
     void SetStep(float step) { settings.step = step; }
     float GetStep() const { return settings.step; }
@@ -133,6 +160,9 @@ private:
     // Adds the four-lane tasks' own section records to the profiler, on the stepping thread.
     void AddSolverSections(int32_t taskCount);
     void Destroy(Body* body);
+    // Out of the broad phase, shapes deleted, manifolds released, motion record returned.
+    void Dismantle(Body* body);
+    void ReportToListener();
 
     SceneDesc settings;
     int32_t simulateCount = 0;
@@ -151,6 +181,8 @@ private:
     PtrArray<Task> solverTaskPointers;
     PtrArray<Task> solver2TaskPointers;
     Array<WorkRange> ranges;
+    Array<ContactReport> contactReports;
+    std::unique_ptr<CollisionSystem> collision;
 };
 
 } // namespace Dyn

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     liblua5.1-0-dev zlib1g-dev
     libsdl2-dev libgl1-mesa-dri libegl-mesa0
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
     python3 zip imagemagick
 )
 

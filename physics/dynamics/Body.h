@@ -15,7 +15,8 @@ namespace Dyn {
 class Scene;
 class Shape;
 class Manifold;
-class BroadPhaseProxy;
+struct BroadPhaseProxy;
+struct ShapeDesc;
 class ContactCallback;
 
 // Flag bits of Body::flags.
@@ -72,6 +73,9 @@ struct BodyDesc {
     float maxAngularSpeed = kMaxFloat;
     ContactCallback* contactListener = nullptr;
     void* userData = nullptr;
+    // The shapes to make with the body, in order (the body keeps them newest first).
+    const ShapeDesc* const* shapes = nullptr;
+    int32_t shapeCount = 0;
 
     void SetUserData(void* user, ContactCallback* listener) {
         userData = user;
@@ -102,6 +106,25 @@ public:
 
     void GetBounds(Vec3& min, Vec3& max) const { min = localMin, max = localMax; }
     void SetLocalBounds(const Vec3& min, const Vec3& max) { localMin = min, localMax = max; }
+    // The box around the shapes, in the body's frame, and carried into the world.
+    Bounds GetLocalBounds() const { return Bounds::FromCorners(localMin, localMax); }
+    Bounds WorldBox() const { return GetLocalBounds().Transformed(transform); }
+    // Recomputes the local bounds from the shapes; a body in the broad phase moves its proxy.
+    void UpdateBounds();
+    // Enters the broad phase with its current world box.
+    void AddToBroadPhase();
+    BroadPhaseProxy* GetProxy() const { return proxy; }
+
+    // The first manifold naming this body whose second body is `other`, or null.
+    Manifold* FindManifold(const Body* other) const;
+    void AddManifold(Manifold* manifold) { manifolds.PushBack(manifold); }
+    // The last manifold takes the removed one's place.
+    void RemoveManifold(Manifold* manifold);
+    // Releases every manifold of the body to the scene's manifold cache. Bodies asleep on this
+    // one are woken: without their contacts they would hang in the air.
+    void DropManifolds();
+    // Wakes the other body of every manifold of this one.
+    void WakeTouchingBodies();
 
     Vec3 GetLinearVelocity() const { return motion->linearVelocity; }
     Vec3 GetAngularVelocity() const { return motion->angularVelocity; }
@@ -180,6 +203,7 @@ public:
 
 private:
     friend class Scene;
+    template <class> friend class SolverWorkspace;
     template <class T> friend class ObjectPool;
 
     static float InverseOf(float value) { return value > 0.0f ? 1.0f / value : 0.0f; }
@@ -203,6 +227,9 @@ private:
     void* userData = nullptr;
     Shape* shapes = nullptr;
     PtrArray<Manifold> manifolds;
+    // Links a new shape in as the first of the list.
+    void LinkShape(Shape* shape);
+    void DeleteShapes();
     // A removal was requested: a second request is ignored instead of freeing the body twice.
     bool removalQueued = false;
     Body* prev = nullptr;

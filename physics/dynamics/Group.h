@@ -1,8 +1,6 @@
 #pragma once
-// Minimal: a contact group holds its manifolds; forming the groups and solving them come with the
-// collision system.
-//
-// One group of touching bodies, solved by one solver task.
+// One group of touching bodies, solved by one solver task: the manifolds that join its moving
+// bodies, directly or through other moving bodies. Static bodies carry no group across.
 #include "physics/Array.h"
 
 #include <cstdint>
@@ -13,8 +11,6 @@ class Manifold;
 
 struct Group {
     PtrArray<Manifold> manifolds;
-    int32_t manifoldCount = 0;
-    int32_t reserved = 0;
 };
 
 } // namespace Dyn

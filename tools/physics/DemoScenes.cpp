@@ -1,6 +1,19 @@
 #include "tools/physics/DemoScenes.h"
 
+#include "physics/shapes/Shape.h"
+
 namespace physicsdemo {
+
+namespace {
+
+Dyn::Body* AddShapedBody(Dyn::Scene& scene, Dyn::BodyDesc desc, const Dyn::ShapeDesc& shape) {
+    const Dyn::ShapeDesc* shapes[] = {&shape};
+    desc.shapes = shapes;
+    desc.shapeCount = 1;
+    return scene.CreateBody(desc);
+}
+
+} // namespace
 
 Dyn::BodyDesc DroppedBody(float height) {
     Dyn::BodyDesc desc;
@@ -26,6 +39,56 @@ void AddFreeBodies(Dyn::Scene& scene, int32_t count) {
         desc.yawOnly = i % 5 == 0;
         scene.CreateBody(desc);
     }
+}
+
+Dyn::Body* AddGround(Dyn::Scene& scene, float halfSize) {
+    Dyn::BodyDesc desc;
+    desc.flags = Dyn::kBodyStatic;
+    desc.transform.translation = {0.0f, -0.5f, 0.0f};
+    return AddShapedBody(scene, desc, Dyn::ShapeDesc::Box({halfSize, 0.5f, halfSize}));
+}
+
+Dyn::Body* AddBox(Dyn::Scene& scene, const Dyn::Vec3& position, const Dyn::Vec3& h, float mass) {
+    Dyn::BodyDesc desc;
+    desc.mass = mass;
+    desc.inertia = {mass * (h.y * h.y + h.z * h.z) / 3.0f, mass * (h.x * h.x + h.z * h.z) / 3.0f,
+                    mass * (h.x * h.x + h.y * h.y) / 3.0f};
+    desc.transform.translation = position;
+    return AddShapedBody(scene, desc, Dyn::ShapeDesc::Box(h));
+}
+
+Dyn::Body* AddBall(Dyn::Scene& scene, const Dyn::Vec3& position, float radius) {
+    Dyn::BodyDesc desc;
+    const float inertia = 0.4f * radius * radius;
+    desc.inertia = {inertia, inertia, inertia};
+    desc.transform.translation = position;
+    return AddShapedBody(scene, desc, Dyn::ShapeDesc::Sphere(radius));
+}
+
+void AddCrateStack(Dyn::Scene& scene, float x, float z, int32_t height) {
+    for (int32_t i = 0; i < height; ++i)
+        AddBox(scene, {x, 0.5f + static_cast<float>(i), z}, {0.5f, 0.5f, 0.5f});
+}
+
+void AddPyramid(Dyn::Scene& scene, int32_t rows, float z) {
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t count = rows - row;
+        const float start = -0.55f * static_cast<float>(count - 1);
+        for (int32_t i = 0; i < count; ++i)
+            AddBox(scene, {start + 1.1f * static_cast<float>(i), 0.5f + static_cast<float>(row), z},
+                   {0.5f, 0.5f, 0.5f});
+    }
+}
+
+void AddCrates(Dyn::Scene& scene) {
+    AddGround(scene, 50.0f);
+    const float places[4][2] = {{-6.0f, -6.0f}, {6.0f, -6.0f}, {-6.0f, 6.0f}, {6.0f, 6.0f}};
+    for (const auto& p : places)
+        AddCrateStack(scene, p[0], p[1], 4);
+    AddPyramid(scene, 6);
+    AddBall(scene, {0.2f, 9.0f, 0.1f}, 0.5f);
+    AddBall(scene, {-6.0f, 7.0f, -6.2f}, 0.4f);
+    AddBall(scene, {6.3f, 8.0f, 6.0f}, 0.6f);
 }
 
 } // namespace physicsdemo

@@ -14,4 +14,18 @@ Dyn::BodyDesc DroppedBody(float height);
 // damping and speed limits: free bodies for the motion passes to work on.
 void AddFreeBodies(Dyn::Scene& scene, int32_t count);
 
+// A static slab whose top face lies at y = 0, half size across x and z.
+Dyn::Body* AddGround(Dyn::Scene& scene, float halfSize);
+// A dynamic box of the given half extents and mass (its inertia that of a solid box) at a place.
+Dyn::Body* AddBox(Dyn::Scene& scene, const Dyn::Vec3& position, const Dyn::Vec3& halfExtents, float mass = 1.0f);
+// A dynamic ball of mass 1 (inertia of a solid ball) at a place.
+Dyn::Body* AddBall(Dyn::Scene& scene, const Dyn::Vec3& position, float radius);
+// height unit crates stacked on the ground at (x, z), each resting on the one below.
+void AddCrateStack(Dyn::Scene& scene, float x, float z, int32_t height);
+// A pyramid of unit crates, rows of rows, rows - 1, ... 1 along x, on the ground around (0, z).
+void AddPyramid(Dyn::Scene& scene, int32_t rows, float z = 0.0f);
+// The "crates" scene: a ground, four stacks of four, a six-row pyramid and three balls dropped
+// onto the pile.
+void AddCrates(Dyn::Scene& scene);
+
 } // namespace physicsdemo

@@ -1,6 +1,9 @@
-// physics-demo fall [steps]: steps the game's physics scene headless and prints the position of
-// every body after each step; "fall" drops one body from 20 m (no ground yet: it keeps falling).
+// physics-demo fall|crates [steps]: steps the game's physics scene headless. "fall" drops one body
+// from 20 m with nothing under it and prints its position after each step; "crates" drops stacks,
+// a pyramid and balls onto a ground and prints where every body came to rest, with the fastest
+// speed and the deepest contact left at the end.
 #include "physics/PhysicsSystem.h"
+#include "physics/shapes/Shape.h"
 #include "platform/env/Environment.h"
 #include "tools/physics/DemoScenes.h"
 
@@ -11,7 +14,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: physics-demo fall [steps]\n");
+    std::fprintf(stderr, "usage: physics-demo fall|crates [steps]\n");
     return 2;
 }
 
@@ -24,11 +27,28 @@ void PrintBodies(const Dyn::Scene& scene, int32_t step) {
     }
 }
 
+void PrintSettled(Dyn::Scene& scene) {
+    // Balls roll on: only the crates are expected to stand still.
+    float fastest = 0.0f;
+    for (const Dyn::Body* body = scene.FirstDynamicBody(); body != scene.DynamicEnd(); body = Dyn::Scene::Next(body))
+        if (body->GetShape() && body->GetShape()->GetKind() == Dyn::kShapeBox)
+            fastest = Dyn::Max(fastest, body->GetLinearVelocity().Length());
+    float deepest = 0.0f;
+    const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
+    for (const Dyn::Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
+        for (int32_t i = 0; i < m->count; ++i)
+            deepest = Dyn::Max(deepest, m->points[i].depth);
+    std::printf("bodies %u manifolds %u fastest crate %.4f m/s deepest contact %.4f m\n", scene.DynamicBodyCount(),
+                manifolds.Count(), fastest, deepest);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || std::strcmp(argv[1], "fall") != 0) return Usage();
-    int32_t steps = 20;
+    if (argc < 2 || argc > 3) return Usage();
+    const bool crates = std::strcmp(argv[1], "crates") == 0;
+    if (!crates && std::strcmp(argv[1], "fall") != 0) return Usage();
+    int32_t steps = crates ? 200 : 20;
     if (argc == 3) {
         char* end = nullptr;
         const long parsed = std::strtol(argv[2], &end, 10);
@@ -38,11 +58,18 @@ int main(int argc, char** argv) {
     Dyn::PhysicsSystem* system = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
     if (!system) return 1;
     Dyn::Scene* scene = system->AddScene(Dyn::SceneDesc{});
-    scene->CreateBody(physicsdemo::DroppedBody(20.0f));
-    PrintBodies(*scene, 0);
+    if (crates)
+        physicsdemo::AddCrates(*scene);
+    else
+        scene->CreateBody(physicsdemo::DroppedBody(20.0f));
+    if (!crates) PrintBodies(*scene, 0);
     for (int32_t step = 1; step <= steps; ++step) {
         scene->Simulate(scene->GetStep());
-        PrintBodies(*scene, step);
+        if (!crates) PrintBodies(*scene, step);
+    }
+    if (crates) {
+        PrintBodies(*scene, steps);
+        PrintSettled(*scene);
     }
     Dyn::PhysicsSystem::Shutdown();
     return 0;

@@ -1,0 +1,68 @@
+// Contact groups: the islands of manifolds that the solver tasks solve one by one. A group grows
+// from a manifold that touches a moving body through every moving body it reaches; static bodies
+// carry nothing across, so two stacks on one floor are two groups. Groups whose bodies have all
+// come to rest are put to sleep after the step.
+#include "physics/PhysicsScene.h"
+
+namespace Dyn {
+
+namespace {
+
+constexpr int32_t kUnvisited = -1;
+constexpr int32_t kVisited = 0;
+
+bool Moving(const Body* body) {
+    return !body->IsStaticOrResting();
+}
+
+} // namespace
+
+void Scene::CreateGroups() {
+    groups.Clear();
+    for (Body* body = dynamicBodies.First(); body != dynamicBodies.End(); body = body->next)
+        body->groupMark = kUnvisited;
+    ManifoldCache& cache = collision->GetManifolds();
+    for (Manifold* m = cache.First(); m != cache.End(); m = m->next)
+        m->groupMark = kUnvisited;
+    PtrArray<Manifold> stack;
+    stack.Reserve(cache.Count());
+    for (Manifold* seed = cache.First(); seed != cache.End(); seed = seed->next) {
+        if (seed->count == 0 || seed->groupMark != kUnvisited) continue;
+        if (!Moving(seed->bodyA) && !Moving(seed->bodyB)) continue;
+        Group& group = *groups.PushBack(Group());
+        seed->groupMark = kVisited;
+        stack.PushBack(seed);
+        while (!stack.IsEmpty()) {
+            Manifold* s = stack.Back();
+            stack.PopBack();
+            group.manifolds.PushBack(s);
+            for (Body* body : {s->bodyA, s->bodyB}) {
+                if (body->IsStatic() || body->groupMark != kUnvisited) continue;
+                body->groupMark = kVisited;
+                for (Manifold* m : body->manifolds) {
+                    if (m->count == 0 || m->groupMark != kUnvisited) continue;
+                    m->groupMark = kVisited;
+                    stack.PushBack(m);
+                    m->bodyA->Wake();
+                    m->bodyB->Wake();
+                }
+            }
+        }
+    }
+}
+
+void Scene::SleepGroups() {
+    for (const Group& group : groups) {
+        bool resting = true;
+        for (const Manifold* m : group.manifolds)
+            resting = resting && m->bodyA->IsStaticOrResting() && m->bodyB->IsStaticOrResting();
+        if (!resting) continue;
+        for (Manifold* m : group.manifolds) {
+            m->bodyA->SetAsleep();
+            m->bodyB->SetAsleep();
+        }
+    }
+    groups.Clear();
+}
+
+} // namespace Dyn

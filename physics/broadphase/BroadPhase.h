@@ -1,0 +1,64 @@
+#pragma once
+// The broad phase keeps one proxy per body that takes part in collision detection and the set of
+// proxy pairs whose world boxes overlap. The collision system writes each moving body's box into
+// its proxy before every Update and then walks the pairs for the narrow phase.
+#include "physics/Array.h"
+#include "physics/Bounds.h"
+
+#include <cstdint>
+
+namespace Dyn {
+
+class Body;
+struct SAPEndpoint;
+struct BroadPhasePair;
+
+struct BroadPhaseProxy {
+    Body* body = nullptr;
+    Bounds box;
+    bool isStatic = false;
+    // 0 while pending, 1 once the endpoints are in the axis lists.
+    bool inserted = false;
+    // Counts proxies as they are made: a pair names the older proxy first, so that pairs and
+    // everything built from them come out the same in every run.
+    uint64_t serial = 0;
+    SAPEndpoint* minEndpoint[3] = {};
+    SAPEndpoint* maxEndpoint[3] = {};
+    PtrArray<BroadPhasePair> pairs;
+    BroadPhaseProxy* prev = nullptr;
+    BroadPhaseProxy* next = nullptr;
+};
+
+struct BroadPhasePair {
+    BroadPhaseProxy* first = nullptr;
+    BroadPhaseProxy* second = nullptr;
+    BroadPhasePair* prev = nullptr;
+    BroadPhasePair* next = nullptr;
+};
+
+// One end of a proxy's interval on one axis. The owner word is the proxy's address with bit 0 set
+// for a minimum.
+struct SAPEndpoint {
+    float value = 0.0f;
+    uintptr_t owner = 0;
+    SAPEndpoint* prev = nullptr;
+    SAPEndpoint* next = nullptr;
+
+    BroadPhaseProxy* Proxy() const { return reinterpret_cast<BroadPhaseProxy*>(owner & ~uintptr_t{1}); }
+    bool IsMin() const { return owner & 1u; }
+};
+
+class BroadPhaseManager {
+public:
+    virtual BroadPhaseProxy* AddObject(Body* body, const Bounds& box, bool isStatic) = 0;
+    virtual void RemoveObject(BroadPhaseProxy* proxy) = 0;
+    // The caller has written a new box into the proxy.
+    virtual void UpdateObject(BroadPhaseProxy*) {}
+    virtual void Update() = 0;
+    virtual int32_t GetPairCount() const = 0;
+    virtual BroadPhasePair* GetFirstPair() const = 0;
+    virtual BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const = 0;
+    virtual ~BroadPhaseManager() = default;
+};
+
+} // namespace Dyn

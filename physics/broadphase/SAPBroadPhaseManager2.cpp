@@ -1,0 +1,281 @@
+#include "physics/broadphase/SAPBroadPhaseManager2.h"
+
+namespace Dyn {
+
+namespace {
+
+constexpr uint32_t kInitialPairCapacity = 10;
+constexpr uint32_t kPendingCapacity = 500;
+
+float BoxMin(const BroadPhaseProxy* p, int32_t axis) {
+    return p->box.min[axis];
+}
+float BoxMax(const BroadPhaseProxy* p, int32_t axis) {
+    return p->box.max[axis];
+}
+
+} // namespace
+
+SAPBroadPhaseManager2::SAPBroadPhaseManager2() {
+    pending.Reserve(kPendingCapacity);
+}
+
+void SAPBroadPhaseManager2::Unlink(SAPEndpoint* node) {
+    node->prev->next = node->next;
+    node->next->prev = node->prev;
+}
+
+void SAPBroadPhaseManager2::LinkAfter(SAPEndpoint* node, SAPEndpoint* after) {
+    node->prev = after;
+    node->next = after->next;
+    after->next->prev = node;
+    after->next = node;
+}
+
+BroadPhaseProxy* SAPBroadPhaseManager2::AddObject(Body* body, const Bounds& box, bool isStatic) {
+    BroadPhaseProxy* proxy = (isStatic ? staticProxies : dynamicProxies).Alloc();
+    proxy->body = body;
+    proxy->box = box;
+    proxy->isStatic = isStatic;
+    proxy->inserted = false;
+    proxy->serial = nextSerial++;
+    proxy->pairs.Reserve(kInitialPairCapacity);
+    pending.PushBack(proxy);
+    return proxy;
+}
+
+void SAPBroadPhaseManager2::RemoveObject(BroadPhaseProxy* proxy) {
+    if (proxy->inserted) {
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            // The pool links a freed record out of the list wherever it stands.
+            axes[axis].Free(proxy->minEndpoint[axis]);
+            axes[axis].Free(proxy->maxEndpoint[axis]);
+        }
+        for (BroadPhasePair* pair : proxy->pairs) {
+            BroadPhaseProxy* other = pair->first == proxy ? pair->second : pair->first;
+            RemovePairRef(other, pair);
+            pairs.Free(pair);
+        }
+    } else {
+        const uint32_t at = pending.Find(0, pending.Count(), proxy);
+        if (at < pending.Count()) {
+            for (uint32_t i = at; i + 1 < pending.Count(); ++i)
+                pending[i] = pending[i + 1];
+            pending.PopBack();
+        }
+    }
+    (proxy->isStatic ? staticProxies : dynamicProxies).Free(proxy);
+}
+
+void SAPBroadPhaseManager2::UpdateObject(BroadPhaseProxy* proxy) {
+    if (!proxy->inserted) return;
+    for (int32_t axis = 0; axis < 3; ++axis)
+        UpdateAxis(proxy, axis);
+}
+
+void SAPBroadPhaseManager2::Update() {
+    if (pending.Count() > kBulkInsertAbove) {
+        BulkInsert();
+        return;
+    }
+    InsertPending();
+    for (BroadPhaseProxy* p = dynamicProxies.First(); p != dynamicProxies.End(); p = p->next)
+        for (int32_t axis = 0; axis < 3; ++axis)
+            UpdateAxis(p, axis);
+}
+
+bool SAPBroadPhaseManager2::OverlapOnAxis(const BroadPhaseProxy* p, const BroadPhaseProxy* q, int32_t axis) {
+    return p->minEndpoint[axis]->value <= q->maxEndpoint[axis]->value &&
+           q->minEndpoint[axis]->value <= p->maxEndpoint[axis]->value;
+}
+
+void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
+    SAPEndpoint* minNode = p->minEndpoint[axis];
+    SAPEndpoint* maxNode = p->maxEndpoint[axis];
+    minNode->value = BoxMin(p, axis);
+    maxNode->value = BoxMax(p, axis);
+    const int32_t b = (axis + 1) % 3;
+    const int32_t c = (axis + 2) % 3;
+    auto overlapsElsewhere = [&](const BroadPhaseProxy* q) {
+        return !(p->isStatic && q->isStatic) && OverlapOnAxis(p, q, b) && OverlapOnAxis(p, q, c);
+    };
+    // The interval grows first (minimum down, maximum up: pairs only added), then shrinks (minimum
+    // up, maximum down: pairs only removed). A box that jumps farther than its own size thus still
+    // passes every endpoint between its old and new place, and the list stays sorted.
+    SAPEndpoint* n = minNode->prev;
+    if (!IsSentinel(n, axis) && minNode->value < n->value) {
+        while (!IsSentinel(n, axis) && minNode->value < n->value) {
+            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) AddPair(p, n->Proxy());
+            n = n->prev;
+        }
+        Unlink(minNode);
+        LinkAfter(minNode, n);
+    }
+    n = maxNode->next;
+    if (!IsSentinel(n, axis) && maxNode->value > n->value) {
+        while (!IsSentinel(n, axis) && maxNode->value > n->value) {
+            if (n->IsMin() && overlapsElsewhere(n->Proxy())) AddPair(p, n->Proxy());
+            n = n->next;
+        }
+        Unlink(maxNode);
+        LinkAfter(maxNode, n->prev);
+    }
+    n = minNode->next;
+    if (!IsSentinel(n, axis) && minNode->value > n->value) {
+        while (!IsSentinel(n, axis) && minNode->value > n->value) {
+            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) RemovePair(p, n->Proxy());
+            n = n->next;
+        }
+        Unlink(minNode);
+        LinkAfter(minNode, n->prev);
+    }
+    n = maxNode->prev;
+    if (!IsSentinel(n, axis) && maxNode->value < n->value) {
+        while (!IsSentinel(n, axis) && maxNode->value < n->value) {
+            if (n->IsMin() && overlapsElsewhere(n->Proxy())) RemovePair(p, n->Proxy());
+            n = n->prev;
+        }
+        Unlink(maxNode);
+        LinkAfter(maxNode, n);
+    }
+}
+
+void SAPBroadPhaseManager2::SlideDown(SAPEndpoint* node, int32_t axis) {
+    SAPEndpoint* n = node->prev;
+    if (IsSentinel(n, axis) || !(n->value > node->value)) return;
+    while (!IsSentinel(n, axis) && n->value > node->value)
+        n = n->prev;
+    Unlink(node);
+    LinkAfter(node, n);
+}
+
+void SAPBroadPhaseManager2::InsertPending() {
+    for (BroadPhaseProxy* p : pending) {
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            SAPEndpoint* minNode = axes[axis].Alloc();
+            SAPEndpoint* maxNode = axes[axis].Alloc();
+            minNode->owner = reinterpret_cast<uintptr_t>(p) | 1u;
+            maxNode->owner = reinterpret_cast<uintptr_t>(p);
+            p->minEndpoint[axis] = minNode;
+            p->maxEndpoint[axis] = maxNode;
+            // Both start at the top; the walks below bring them down to their places.
+            minNode->value = kMaxFloat;
+            maxNode->value = kMaxFloat;
+        }
+        for (int32_t axis = 0; axis < 2; ++axis) {
+            p->minEndpoint[axis]->value = BoxMin(p, axis);
+            p->maxEndpoint[axis]->value = BoxMax(p, axis);
+            SlideDown(p->minEndpoint[axis], axis);
+            SlideDown(p->maxEndpoint[axis], axis);
+        }
+        UpdateAxis(p, 2);
+        p->inserted = true;
+    }
+    pending.Clear();
+}
+
+void SAPBroadPhaseManager2::SortAxis(int32_t axis) {
+    // Insertion sort: the list was sorted by last step's values and moves little.
+    SAPEndpoint* node = axes[axis].First();
+    while (node != axes[axis].End()) {
+        SAPEndpoint* next = node->next;
+        SlideDown(node, axis);
+        node = next;
+    }
+}
+
+void SAPBroadPhaseManager2::BulkInsert() {
+    for (BroadPhaseProxy* p = dynamicProxies.First(); p != dynamicProxies.End(); p = p->next)
+        p->pairs.Clear();
+    for (BroadPhaseProxy* p = staticProxies.First(); p != staticProxies.End(); p = p->next)
+        p->pairs.Clear();
+    const uint32_t count = pending.Count();
+    sortRecords.Resize(2 * count);
+    sortScratch.Resize(2 * count);
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        // The proxies already in the list are moved to their current boxes first: merging the new
+        // endpoints into an order of last step's values would make the sweep miss pairs.
+        for (BroadPhaseProxy* p = dynamicProxies.First(); p != dynamicProxies.End(); p = p->next) {
+            if (!p->inserted) continue;
+            p->minEndpoint[axis]->value = BoxMin(p, axis);
+            p->maxEndpoint[axis]->value = BoxMax(p, axis);
+        }
+        SortAxis(axis);
+        for (uint32_t i = 0; i < count; ++i) {
+            sortRecords[2 * i] = {FloatToSortableKey(BoxMin(pending[i], axis)), 2 * i};
+            sortRecords[2 * i + 1] = {FloatToSortableKey(BoxMax(pending[i], axis)), 2 * i + 1};
+        }
+        RadixSort(sortRecords.Data(), sortScratch.Data(), 2 * count);
+        // From the largest down, each new endpoint walks down from the one placed before it.
+        SAPEndpoint* from = axes[axis].End()->prev;
+        for (uint32_t k = 2 * count; k-- > 0;) {
+            const uint32_t index = sortRecords[k].value;
+            BroadPhaseProxy* p = pending[index / 2];
+            const bool isMin = (index & 1u) == 0;
+            SAPEndpoint* node = axes[axis].Alloc();
+            node->value = isMin ? BoxMin(p, axis) : BoxMax(p, axis);
+            node->owner = reinterpret_cast<uintptr_t>(p) | (isMin ? 1u : 0u);
+            (isMin ? p->minEndpoint : p->maxEndpoint)[axis] = node;
+            Unlink(node);
+            SAPEndpoint* at = from;
+            while (!IsSentinel(at, axis) && at->value > node->value)
+                at = at->prev;
+            LinkAfter(node, at);
+            from = node;
+        }
+    }
+    for (BroadPhaseProxy* p : pending)
+        p->inserted = true;
+    pending.Clear();
+    while (pairs.Count() > 0)
+        pairs.Free(pairs.First());
+    for (SAPEndpoint* n = axes[0].First(); n != axes[0].End(); n = n->next) {
+        if (!n->IsMin()) continue;
+        BroadPhaseProxy* p = n->Proxy();
+        for (SAPEndpoint* m = n->next; m != axes[0].End(); m = m->next) {
+            if (!m->IsMin()) continue;
+            BroadPhaseProxy* q = m->Proxy();
+            if (q->box.min.x > p->box.max.x) break;
+            if (p->isStatic && q->isStatic) continue;
+            bool overlap = true;
+            for (int32_t axis = 0; axis < 3; ++axis)
+                overlap = overlap && p->box.min[axis] <= q->box.max[axis] && q->box.min[axis] <= p->box.max[axis];
+            if (overlap) AddPair(p, q);
+        }
+    }
+}
+
+BroadPhasePair* SAPBroadPhaseManager2::FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const {
+    const BroadPhaseProxy* shorter = q->pairs.Count() < p->pairs.Count() ? q : p;
+    const BroadPhaseProxy* other = shorter == p ? q : p;
+    for (BroadPhasePair* pair : shorter->pairs)
+        if (pair->first == other || pair->second == other) return pair;
+    return nullptr;
+}
+
+void SAPBroadPhaseManager2::AddPair(BroadPhaseProxy* p, BroadPhaseProxy* q) {
+    if (p == q || FindPair(p, q)) return;
+    BroadPhasePair* pair = pairs.Alloc();
+    const bool pFirst = p->serial < q->serial;
+    pair->first = pFirst ? p : q;
+    pair->second = pFirst ? q : p;
+    p->pairs.PushBack(pair);
+    q->pairs.PushBack(pair);
+}
+
+void SAPBroadPhaseManager2::RemovePairRef(BroadPhaseProxy* proxy, const BroadPhasePair* pair) {
+    const uint32_t at = proxy->pairs.Find(0, proxy->pairs.Count(), const_cast<BroadPhasePair*>(pair));
+    if (at == proxy->pairs.Count()) return;
+    proxy->pairs[at] = proxy->pairs.Back();
+    proxy->pairs.PopBack();
+}
+
+void SAPBroadPhaseManager2::RemovePair(BroadPhaseProxy* p, BroadPhaseProxy* q) {
+    BroadPhasePair* pair = FindPair(p, q);
+    if (!pair) return;
+    RemovePairRef(p, pair);
+    RemovePairRef(q, pair);
+    pairs.Free(pair);
+}
+
+} // namespace Dyn

@@ -1,0 +1,66 @@
+#pragma once
+// Sweep and prune over three linked lists of endpoints, one per axis, kept in ascending order. A
+// proxy's endpoints move through their lists as its box changes and pairs are added or removed as
+// they pass the endpoints of other proxies, after a test of the other two axes; endpoints of equal
+// value never pass, so a move that only brings two boxes to touch pairs nothing. Proxies added
+// since the last Update wait in a pending array; more than 50 of them are inserted in bulk
+// (radix-sorted and merged) and every pair is then rebuilt by one sweep along x.
+//
+// Two static proxies never form a pair. Update moves the dynamic proxies only; a static one moves
+// through UpdateObject.
+#include "physics/ObjectPool.h"
+#include "physics/RadixSort.h"
+#include "physics/broadphase/BroadPhase.h"
+
+namespace Dyn {
+
+class SAPBroadPhaseManager2 : public BroadPhaseManager {
+public:
+    static constexpr uint32_t kBulkInsertAbove = 50;
+
+    SAPBroadPhaseManager2();
+    ~SAPBroadPhaseManager2() override = default;
+
+    BroadPhaseProxy* AddObject(Body* body, const Bounds& box, bool isStatic) override;
+    void RemoveObject(BroadPhaseProxy* proxy) override;
+    void UpdateObject(BroadPhaseProxy* proxy) override;
+    void Update() override;
+    int32_t GetPairCount() const override { return static_cast<int32_t>(pairs.Count()); }
+    BroadPhasePair* GetFirstPair() const override { return pairs.Count() == 0 ? nullptr : pairs.First(); }
+    BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const override {
+        return pair->next == pairs.End() ? nullptr : pair->next;
+    }
+
+    uint32_t PendingCount() const { return pending.Count(); }
+    BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const;
+
+private:
+    void InsertPending();
+    void BulkInsert();
+    // Moves the proxy's endpoints on one axis to its box, adding and removing pairs on the way.
+    void UpdateAxis(BroadPhaseProxy* p, int32_t axis);
+    // Moves one endpoint down from where it stands, with no pair changes.
+    void SlideDown(SAPEndpoint* node, int32_t axis);
+    // Re-sorts one axis list after its values changed, with no pair changes.
+    void SortAxis(int32_t axis);
+    void AddPair(BroadPhaseProxy* p, BroadPhaseProxy* q);
+    void RemovePair(BroadPhaseProxy* p, BroadPhaseProxy* q);
+    static bool OverlapOnAxis(const BroadPhaseProxy* p, const BroadPhaseProxy* q, int32_t axis);
+    static void RemovePairRef(BroadPhaseProxy* proxy, const BroadPhasePair* pair);
+    static void Unlink(SAPEndpoint* node);
+    static void LinkAfter(SAPEndpoint* node, SAPEndpoint* after);
+    bool IsSentinel(const SAPEndpoint* node, int32_t axis) const {
+        return node == axes[axis].End() || node == axes[axis].Head();
+    }
+
+    ObjectPool<SAPEndpoint> axes[3];
+    ObjectPool<BroadPhasePair> pairs;
+    ObjectPool<BroadPhaseProxy> dynamicProxies;
+    ObjectPool<BroadPhaseProxy> staticProxies;
+    PtrArray<BroadPhaseProxy> pending;
+    Array<RadixRecord> sortRecords;
+    Array<RadixRecord> sortScratch;
+    uint64_t nextSerial = 0;
+};
+
+} // namespace Dyn

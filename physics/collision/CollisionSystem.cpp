@@ -1,0 +1,158 @@
+#include "physics/collision/CollisionSystem.h"
+
+#include "physics/PhysicsScene.h"
+#include "physics/Profiler.h"
+#include "physics/dynamics/TaskScheduler.h"
+
+namespace Dyn {
+
+namespace {
+
+constexpr uint32_t kReportCapacity = 1000;
+
+} // namespace
+
+void CollisionSystem::IntersectTask2::Run() {
+    hits.Clear();
+    system->IntersectPairs(first, last, hits);
+}
+
+CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler)
+    : scene(scene), scheduler(scheduler), manifolds(scene) {
+    const ShapeIntersect* sphereSphere = &SphereSphereIntersect::instance;
+    const ShapeIntersect* boxSphere = &BoxSphereIntersect::instance;
+    pairTable[kShapeSphere * 6 + kShapeSphere] = sphereSphere;
+    pairTable[kShapeSphere * 6 + kShapeBox] = boxSphere;
+    pairTable[kShapeBox * 6 + kShapeSphere] = boxSphere;
+    pairTable[kShapeBox * 6 + kShapeBox] = &BoxBoxIntersect::instance;
+    // The general convex test and the convex-mesh-against-terrain test come with the convex
+    // distance search; until then those entries stay empty.
+    rayTable[kShapeSphere] = &SphereRayIntersection::instance;
+    rayTable[kShapeBox] = &BoxRayIntersection::instance;
+    const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
+    tasks.Resize(taskCount);
+    ranges.Resize(taskCount);
+    for (uint32_t i = 0; i < taskCount; ++i) {
+        tasks[i].system = this;
+        taskPointers.PushBack(&tasks[i]);
+    }
+    reports.Reserve(kReportCapacity);
+}
+
+void CollisionSystem::Collide() {
+    ProfileScope collide(2, "Collide");
+    {
+        ProfileScope section(3, "BroadPhase");
+        for (Body* body = scene->FirstDynamicBody(); body != scene->DynamicEnd(); body = Scene::Next(body))
+            if (body->IsInBroadPhase() && !body->IsAsleep()) body->GetProxy()->box = body->WorldBox();
+    }
+    {
+        ProfileScope section(4, "BroadPhaseUpdate");
+        broadPhase.Update();
+    }
+    {
+        ProfileScope section(14, "ManifoldUpdate");
+        UpdateManifolds();
+    }
+    const int32_t n = broadPhase.GetPairCount();
+    reports.Clear();
+    if (n > 0) {
+        ProfileScope loop(15, "IntersectLoop");
+        {
+            ProfileScope section(16, "GetManifold");
+            candidates.Clear();
+            for (BroadPhasePair* pair = broadPhase.GetFirstPair(); pair; pair = broadPhase.GetNextPair(pair))
+                if (!(pair->first->body->IsAsleep() && pair->second->body->IsAsleep())) candidates.PushBack(pair);
+        }
+        if (!candidates.IsEmpty()) {
+            const int32_t count =
+                SplitWork(static_cast<int32_t>(candidates.Count()), static_cast<int32_t>(tasks.Count()), ranges.Data());
+            for (int32_t i = 0; i < count; ++i) {
+                tasks[static_cast<uint32_t>(i)].first = ranges[static_cast<uint32_t>(i)].first;
+                tasks[static_cast<uint32_t>(i)].last = ranges[static_cast<uint32_t>(i)].last;
+            }
+            // One task runs here: handing it to a worker would only add the round trip.
+            if (count == 1)
+                tasks[0].Run();
+            else
+                scheduler.RunTasks(taskPointers.Data(), count);
+            MergeHits(count);
+        }
+    }
+    ReportContacts();
+}
+
+void CollisionSystem::UpdateManifolds() {
+    for (Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
+        if (!(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
+    Manifold* m = manifolds.First();
+    while (m != manifolds.End()) {
+        Manifold* next = m->next;
+        if (m->count == 0) manifolds.ReleaseManifold(m);
+        m = next;
+    }
+}
+
+void CollisionSystem::IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const {
+    PairHit hit;
+    for (int32_t i = first; i <= last; ++i) {
+        const BroadPhasePair* pair = candidates[static_cast<uint32_t>(i)];
+        const Body* bodyA = pair->first->body;
+        const Body* bodyB = pair->second->body;
+        for (const Shape* a = bodyA->GetShape(); a; a = a->Next()) {
+            for (const Shape* b = bodyB->GetShape(); b; b = b->Next()) {
+                if (!FiltersMatch(a->GetGroupBits(), a->GetMaskBits(), b->GetGroupBits(), b->GetMaskBits())) continue;
+                const ShapeIntersect* test = PairTest(a->GetKind(), b->GetKind());
+                if (!test) continue;
+                hit.result.count = 0;
+                if (!test->Intersect(hit.result, *a, bodyA->GetTransform(), *b, bodyB->GetTransform())) continue;
+                hit.a = a;
+                hit.b = b;
+                hits.PushBack(hit);
+            }
+        }
+    }
+}
+
+void CollisionSystem::MergeHits(int32_t taskCount) {
+    for (int32_t t = 0; t < taskCount; ++t) {
+        for (const PairHit& hit : tasks[static_cast<uint32_t>(t)].hits) {
+            Body* bodyA = hit.a->GetBody();
+            Body* bodyB = hit.b->GetBody();
+            Manifold* manifold = manifolds.GetManifold(bodyA, bodyB);
+            manifold->friction = CombinedFriction(hit.a->GetFriction(), hit.b->GetFriction());
+            manifold->restitution = CombinedRestitution(hit.a->GetRestitution(), hit.b->GetRestitution());
+            for (int32_t i = 0; i < hit.result.count; ++i)
+                manifold->AddPoint(hit.result.points[i]);
+            const ContactCallback* callbackA = bodyA->GetContactListener();
+            const ContactCallback* callbackB = bodyB->GetContactListener();
+            if ((callbackA && (callbackA->interestMask & hit.b->GetGroupBits())) ||
+                (callbackB && (callbackB->interestMask & hit.a->GetGroupBits())))
+                reports.PushBack({manifold, hit.a, hit.b});
+        }
+    }
+}
+
+void CollisionSystem::ReportContacts() {
+    for (const ReportEntry& entry : reports) {
+        const Manifold& m = *entry.manifold;
+        ShapeContactReport report;
+        report.count = m.count;
+        for (int32_t i = 0; i < m.count; ++i)
+            report.points[i] = m.bodyA->GetTransform().TransformPoint(m.points[i].pointA);
+        // One normal for the manifold: its first point's.
+        if (m.count > 0) report.normal = m.points[0].normal;
+        if (ContactCallback* callback = m.bodyA->GetContactListener()) {
+            report.ownShape = entry.a;
+            report.otherShape = entry.b;
+            callback->OnContact(report);
+        }
+        if (ContactCallback* callback = m.bodyB->GetContactListener()) {
+            report.ownShape = entry.b;
+            report.otherShape = entry.a;
+            callback->OnContact(report);
+        }
+    }
+}
+
+} // namespace Dyn

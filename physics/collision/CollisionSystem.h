@@ -1,0 +1,82 @@
+#pragma once
+// The collision stage of a scene: the broad phase finds the body pairs whose boxes overlap, the
+// manifolds of earlier steps are refreshed, and the narrow-phase tasks run the shape-pair tests of
+// the pair table over ranges of the pairs on the task threads. The tasks only compute: each keeps
+// its pairs' results, and the stepping thread then merges them into the manifolds and records the
+// callback reports in pair order, so that nothing depends on how many threads ran or which
+// finished first.
+#include "physics/Array.h"
+#include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "physics/collision/ContactCallback.h"
+#include "physics/collision/Manifold.h"
+#include "physics/collision/ShapeIntersect.h"
+#include "physics/dynamics/Task.h"
+
+namespace Dyn {
+
+class Scene;
+class TaskScheduler;
+
+class CollisionSystem {
+public:
+    // One shape pair's result, kept by the task that tested it.
+    struct PairHit {
+        const Shape* a;
+        const Shape* b;
+        ContactResult result;
+    };
+
+    class IntersectTask2 : public Task {
+    public:
+        void Run() override;
+
+        CollisionSystem* system = nullptr;
+        int32_t first = 0;
+        int32_t last = -1;
+        Array<PairHit> hits;
+    };
+
+    struct ReportEntry {
+        Manifold* manifold;
+        const Shape* a;
+        const Shape* b;
+    };
+
+    CollisionSystem(Scene* scene, TaskScheduler& scheduler);
+    CollisionSystem(const CollisionSystem&) = delete;
+    CollisionSystem& operator=(const CollisionSystem&) = delete;
+
+    void Collide();
+    void UpdateManifolds();
+    // Tests the candidate pairs first..last into hits.
+    void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;
+    void ReportContacts();
+
+    // The test of a shape pair by kinds, or null when the two never collide.
+    const ShapeIntersect* PairTest(int32_t kindA, int32_t kindB) const { return pairTable[kindA * 6 + kindB]; }
+    const RayIntersection* RayTest(int32_t kind) const { return rayTable[kind]; }
+
+    BroadPhaseManager& GetBroadPhase() { return broadPhase; }
+    ManifoldCache& GetManifolds() { return manifolds; }
+    uint32_t GetManifoldCount() const { return manifolds.Count(); }
+    uint32_t ReportCount() const { return reports.Count(); }
+    uint32_t TaskCount() const { return tasks.Count(); }
+
+private:
+    // Merges the tasks' results into the manifolds, in pair order.
+    void MergeHits(int32_t taskCount);
+
+    const ShapeIntersect* pairTable[36] = {};
+    const RayIntersection* rayTable[6] = {};
+    Scene* scene;
+    TaskScheduler& scheduler;
+    SAPBroadPhaseManager2 broadPhase;
+    ManifoldCache manifolds;
+    PtrArray<BroadPhasePair> candidates;
+    Array<IntersectTask2> tasks;
+    PtrArray<Task> taskPointers;
+    Array<WorkRange> ranges;
+    Array<ReportEntry> reports;
+};
+
+} // namespace Dyn

@@ -1,0 +1,190 @@
+#pragma once
+// The contact solver's workspaces. A group's contacts become one non-penetration row and one
+// friction row per manifold point, solved by projected Gauss-Seidel sweeps that start from the
+// impulses the points kept from the last step. Penetration is removed by separate bias velocities
+// that move the bodies in this step only.
+//
+// LCPSolver keeps its rows in one array per value; LCPSolver2 keeps them four lanes wide, one lane
+// per point of a manifold. Both run the same arithmetic in the same order and give the same
+// results.
+#include "physics/Array.h"
+#include "physics/Matrix.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Dyn {
+
+class Body;
+class Manifold;
+class Scene;
+struct Group;
+
+// The changes a group's solve makes to one body's velocities.
+struct VelocityDelta {
+    Vec3 linear;
+    Vec3 angular;
+    Vec3 biasLinear;
+    Vec3 biasAngular;
+};
+
+struct SolverSettings {
+    float step = 0.05f;
+    int32_t iterations = 10;
+    float correctionFactor = 0.1f;
+    float warmStartFactor = 1.0f;
+    float largestCorrectedDepth = 0.5f;
+};
+
+// A row as the sweeps see it: the Jacobian and its mass-weighted form, twelve values each `stride`
+// floats apart, and the row's scalars.
+struct RowRef {
+    float* jacobian;
+    float* weighted;
+    int32_t stride;
+    int32_t* slotA;
+    int32_t* slotB;
+    float* target;
+    float* mass;
+    float* impulse;
+};
+
+// The sweeps, written once over the row layout of Layout (the derived workspace), which gives each
+// row's place: the layout's accessors are inlined into the sweeps.
+template <class Layout> class SolverWorkspace {
+public:
+    // Sets up, sweeps, applies the velocity changes and stores the impulses of one group.
+    void SolveGroup(Group& group, const SolverSettings& settings);
+    void Release();
+
+    int32_t SlotCount() const { return slotCount; }
+    Body* SlotBody(int32_t slot) const { return bodies[static_cast<uint32_t>(slot)]; }
+    const VelocityDelta& Delta(int32_t slot) const { return deltas[static_cast<uint32_t>(slot)]; }
+
+protected:
+    explicit SolverWorkspace(Scene* scene) : scene(scene) {}
+    ~SolverWorkspace() = default;
+
+    // A layout gives, for point j of manifold m, the r-th point of the group: its normal row, its
+    // friction rows d = 0, 1, its bias target and impulse and its friction coefficient; and sizes
+    // its rows for a group (AllocateRows).
+    Layout& Self() { return static_cast<Layout&>(*this); }
+
+public:
+    void Prepare(Group& group, const SolverSettings& settings);
+    void Iterate(int32_t count);
+    void ApplyVelocityDeltas();
+    void StoreImpulses();
+
+private:
+    int32_t Register(Body* body);
+    // One projected Gauss-Seidel update of a row: the impulse moves towards the target, clamped.
+    template <bool bias> void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);
+    template <bool bias> void ApplyImpulse(const RowRef& row, float impulse);
+
+    Scene* scene;
+    int32_t slotCount = 1;
+    PtrArray<Body> bodies;
+    Group* group = nullptr;
+    Array<VelocityDelta> deltas;
+    Array<int32_t> pointCounts;
+};
+
+class LCPSolver : public SolverWorkspace<LCPSolver> {
+public:
+    // A row: Jacobian and weighted Jacobian (12 floats each), two body slots and six floats.
+    static constexpr uint32_t kRowBytes = 128;
+    // Four normal rows, then two friction rows for each of them.
+    static constexpr int32_t kRowsPerManifold = 12;
+
+    explicit LCPSolver(Scene* scene) : SolverWorkspace<LCPSolver>(scene) {}
+    ~LCPSolver() { Release(); }
+
+    uint32_t RowCapacity() const { return rowCapacity; }
+
+private:
+    friend class SolverWorkspace<LCPSolver>;
+    void AllocateRows(int32_t manifoldCount);
+    RowRef NormalRow(int32_t, int32_t, int32_t r) { return Row(r); }
+    RowRef FrictionRow(int32_t, int32_t, int32_t r, int32_t d) { return Row(frictionStart + 2 * r + d); }
+    float& BiasTarget(int32_t, int32_t, int32_t r) { return biasTarget[r]; }
+    float& BiasImpulse(int32_t, int32_t, int32_t r) { return biasImpulse[r]; }
+    float& FrictionCoefficient(int32_t, int32_t, int32_t r) { return friction[r]; }
+    RowRef Row(int32_t i) {
+        return {jacobian + 12 * i, weighted + 12 * i, 1,        slots + 2 * i,
+                slots + 2 * i + 1, target + i,        mass + i, impulse + i};
+    }
+
+    // Rows are written before they are read: the storage is not cleared when it grows.
+    std::unique_ptr<float[]> buffer;
+    uint32_t rowCapacity = 0;
+    int32_t frictionStart = 0;
+    float* jacobian = nullptr;
+    float* weighted = nullptr;
+    int32_t* slots = nullptr;
+    float* target = nullptr;
+    float* biasTarget = nullptr;
+    float* impulse = nullptr;
+    float* biasImpulse = nullptr;
+    float* friction = nullptr;
+    float* mass = nullptr;
+};
+
+class LCPSolver2 : public SolverWorkspace<LCPSolver2> {
+public:
+    // Six blocks of twelve four-lane vectors, seven four-lane vectors, five single values and four
+    // four-lane impulse vectors.
+    static constexpr uint32_t kManifoldBytes = 6 * 192 + 7 * 16 + 5 * 4 + 4 * 16;
+
+    explicit LCPSolver2(Scene* scene) : SolverWorkspace<LCPSolver2>(scene) {}
+    ~LCPSolver2() { Release(); }
+
+    // The buffer's size in bytes: kManifoldBytes per manifold, the count rounded up to a multiple
+    // of 4.
+    uint32_t BufferBytes() const { return bufferBytes; }
+    // Lane 4m + j of the accumulated impulses.
+    float LaneImpulse(int32_t lane) const { return impulse[lane]; }
+
+private:
+    friend class SolverWorkspace<LCPSolver2>;
+    void AllocateRows(int32_t manifoldCount);
+    RowRef NormalRow(int32_t m, int32_t j, int32_t) {
+        const int32_t lane = 4 * m + j;
+        return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[0][lane],
+                &lanes4[2][lane],       &impulse[lane]};
+    }
+    RowRef FrictionRow(int32_t m, int32_t j, int32_t, int32_t d) {
+        const int32_t lane = 4 * m + j;
+        return {blocks[2 + 2 * d] + 48 * m + j,
+                blocks[3 + 2 * d] + 48 * m + j,
+                4,
+                SlotA(m),
+                SlotB(m),
+                &lanes4[3 + 2 * d][lane],
+                &lanes4[4 + 2 * d][lane],
+                &frictionImpulse[d][lane]};
+    }
+    float& BiasTarget(int32_t m, int32_t j, int32_t) { return lanes4[1][4 * m + j]; }
+    float& BiasImpulse(int32_t m, int32_t j, int32_t) { return biasImpulse[4 * m + j]; }
+    float& FrictionCoefficient(int32_t m, int32_t, int32_t) { return singles[2][m]; }
+
+    int32_t* SlotA(int32_t m) { return reinterpret_cast<int32_t*>(singles[0] + m); }
+    int32_t* SlotB(int32_t m) { return reinterpret_cast<int32_t*>(singles[1] + m); }
+
+    std::unique_ptr<float[]> buffer;
+    uint32_t bufferBytes = 0;
+    // Six blocks of twelve four-lane vectors per manifold: the normal Jacobian and its weighted
+    // form, then the same for each friction direction.
+    float* blocks[6] = {};
+    // Seven four-lane vectors per manifold: normal target, bias target, normal mass, then target
+    // and mass of each friction direction.
+    float* lanes4[7] = {};
+    // Five single values per manifold: the two body slots, the friction coefficient and two
+    // unused.
+    float* singles[5] = {};
+    float* impulse = nullptr;
+    float* biasImpulse = nullptr;
+    float* frictionImpulse[2] = {};
+};
+
+} // namespace Dyn

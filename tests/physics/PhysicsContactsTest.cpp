@@ -1,0 +1,118 @@
+// Whole scenes: crates and balls stack and settle, and the results do not depend on how many task
+// threads run the narrow phase and the solver.
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "tools/physics/DemoScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct cSceneState {
+    float fastest = 0.0f;
+    float deepest = 0.0f;
+    float lowest = 1e9f;
+    bool finite = true;
+};
+
+cSceneState Measure(Dyn::Scene& scene) {
+    cSceneState s;
+    for (const Dyn::Body* b = scene.FirstDynamicBody(); b != scene.DynamicEnd(); b = Dyn::Scene::Next(b)) {
+        const Dyn::Vec3 p = b->GetPosition();
+        const Dyn::Vec3 v = b->GetLinearVelocity();
+        s.finite = s.finite && std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z);
+        s.fastest = std::fmax(s.fastest, v.Length());
+        s.lowest = std::fmin(s.lowest, p.y);
+    }
+    const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
+    for (const Dyn::Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
+        for (int32_t i = 0; i < m->count; ++i)
+            s.deepest = std::fmax(s.deepest, m->points[i].depth);
+    return s;
+}
+
+// FNV-1a over the bytes of everything a step leaves behind.
+class cHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    void Add(const Dyn::Vec3& v) { Add(&v, sizeof(v)); }
+    uint64_t value = 1469598103934665603ull;
+};
+
+class cReportHash : public Dyn::ContactListener {
+public:
+    void OnContacts(const Dyn::ContactReport* reports, int32_t count) override {
+        hash.Add(&count, sizeof(count));
+        if (count > 0) hash.Add(reports, sizeof(Dyn::ContactReport) * static_cast<size_t>(count));
+    }
+    cHash hash;
+};
+
+uint64_t RunScene(uint32_t threads, int32_t steps) {
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(threads);
+    Dyn::Scene scene(Dyn::SceneDesc{}, scheduler);
+    cReportHash reports;
+    scene.SetContactListener(&reports);
+    physicsdemo::AddGround(scene, 30.0f);
+    physicsdemo::AddPyramid(scene, 4);
+    physicsdemo::AddCrateStack(scene, -5.0f, 3.0f, 3);
+    physicsdemo::AddCrateStack(scene, 5.0f, -3.0f, 3);
+    physicsdemo::AddBall(scene, {0.3f, 6.0f, 0.1f}, 0.5f);
+    physicsdemo::AddBall(scene, {-5.2f, 5.0f, 3.1f}, 0.4f);
+    for (int32_t i = 0; i < steps; ++i)
+        scene.Simulate(0.05f);
+    cHash hash;
+    for (const Dyn::Body* b = scene.FirstDynamicBody(); b != scene.DynamicEnd(); b = Dyn::Scene::Next(b)) {
+        hash.Add(&b->GetTransform(), sizeof(Dyn::Matrix34));
+        hash.Add(b->GetLinearVelocity());
+        hash.Add(b->GetAngularVelocity());
+    }
+    const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
+    for (const Dyn::Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next) {
+        hash.Add(&m->count, sizeof(m->count));
+        for (int32_t i = 0; i < m->count; ++i)
+            hash.Add(&m->points[i], sizeof(Dyn::ManifoldPoint));
+    }
+    hash.Add(&reports.hash.value, sizeof(uint64_t));
+    return hash.value;
+}
+
+} // namespace
+
+TEST(PhysicsContacts, CratesAndPyramidsComeToRest) {
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(2);
+    Dyn::Scene scene(Dyn::SceneDesc{}, scheduler);
+    physicsdemo::AddGround(scene, 40.0f);
+    physicsdemo::AddPyramid(scene, 6);
+    for (float x : {-8.0f, 8.0f})
+        physicsdemo::AddCrateStack(scene, x, 4.0f, 3);
+    for (int i = 0; i < 200; ++i)
+        scene.Simulate(0.05f);
+    const cSceneState s = Measure(scene);
+    EXPECT_TRUE(s.finite);
+    EXPECT_LT(s.fastest, 0.05f);
+    EXPECT_LT(s.deepest, 0.03f);
+    EXPECT_GT(s.lowest, 0.45f);
+    // The top of the pyramid is still on top: six crates high.
+    float highest = 0.0f;
+    for (const Dyn::Body* b = scene.FirstDynamicBody(); b != scene.DynamicEnd(); b = Dyn::Scene::Next(b))
+        highest = std::fmax(highest, b->GetPosition().y);
+    EXPECT_GT(highest, 5.3f);
+}
+
+TEST(PhysicsContacts, TheSameSceneGivesTheSameStepsWhateverTheWorkerCount) {
+    constexpr int32_t kSteps = 300;
+    const uint64_t reference = RunScene(1, kSteps);
+    EXPECT_EQ(RunScene(1, kSteps), reference);
+    for (uint32_t threads : {2u, 4u, 8u})
+        EXPECT_EQ(RunScene(threads, kSteps), reference) << threads;
+}

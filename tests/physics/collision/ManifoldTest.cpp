@@ -1,0 +1,187 @@
+#include "physics/PhysicsScene.h"
+#include "physics/collision/Clipping.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "physics/shapes/HullHelpers.h"
+#include "tools/physics/DemoScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class ManifoldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scheduler.Init(0);
+        a = physicsdemo::AddBox(scene, {0, 0, 0}, {1, 1, 1});
+        b = physicsdemo::AddBox(scene, {0, 2, 0}, {1, 1, 1});
+    }
+    Dyn::Manifold* Fresh() { return scene.GetCollisionSystem().GetManifolds().GetManifold(a, b); }
+    static Dyn::ContactPoint Point(const Dyn::Vec3& onA, const Dyn::Vec3& onB) { return {onA, onB, {0, 1, 0}}; }
+
+    Dyn::TaskScheduler scheduler;
+    Dyn::Scene scene{Dyn::SceneDesc{}, scheduler};
+    Dyn::Body* a = nullptr;
+    Dyn::Body* b = nullptr;
+};
+
+} // namespace
+
+TEST_F(ManifoldTest, FindPointMatchesWithinFiveCentimetresOnEitherBody) {
+    Dyn::Manifold* m = Fresh();
+    m->AddPoint(Point({0, 1, 0}, {0, -1, 0}));
+    m->points[0].impulse = 3.0f;
+    struct cCase {
+        Dyn::Vec3 onA, onB;
+        int32_t index;
+    };
+    const cCase cases[] = {
+        {{0.049f, 1, 0}, {5, 5, 5}, 0},
+        {{5, 5, 5}, {0, -1, 0.049f}, 0},
+        {{0.05f, 1, 0}, {0, -1, 0.05f}, 1},
+    };
+    for (const cCase& c : cases)
+        EXPECT_EQ(m->FindPoint(Point(c.onA, c.onB)), c.index);
+    // A match takes the new geometry and keeps its impulse.
+    m->AddPoint(Point({0.04f, 1, 0}, {0.04f, -1, 0}));
+    ASSERT_EQ(m->count, 1);
+    EXPECT_EQ(m->points[0].pointA.x, 0.04f);
+    EXPECT_EQ(m->points[0].impulse, 3.0f);
+    // A normal of length 0.9 is dropped.
+    m->AddPoint({{0.5f, 1, 0}, {0.5f, -1, 0}, {0, 0.9f, 0}});
+    EXPECT_EQ(m->count, 1);
+}
+
+TEST_F(ManifoldTest, AFifthPointReplacesTheOneWhoseLossLeavesTheLargestArea) {
+    Dyn::Manifold* m = Fresh();
+    const Dyn::Vec3 corners[] = {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        m->AddPoint(Point(corners[i], corners[i] - Dyn::Vec3{0, 2, 0}));
+        m->points[i].impulse = static_cast<float>(i + 1);
+    }
+    // Near corner 2: dropping corner 2 keeps the largest quad.
+    m->AddPoint(Point({0.9f, 1, 0.8f}, {0.9f, -1, 0.8f}));
+    ASSERT_EQ(m->count, 4);
+    EXPECT_EQ(m->points[2].pointA.x, 0.9f);
+    EXPECT_EQ(m->points[2].impulse, 3.0f);
+    EXPECT_EQ(m->points[0].pointA.x, -1.0f);
+}
+
+TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
+    struct cCase {
+        Dyn::Vec3 moveB;
+        int32_t kept;
+    };
+    const cCase cases[] = {{{0, 0.03f, 0}, 0}, {{0, 0.01f, 0}, 1}, {{0.06f, 0, 0}, 0}, {{0.04f, 0, 0}, 1}};
+    for (const cCase& c : cases) {
+        b->SetTransform(Dyn::Matrix34::Translation({0, 2, 0}));
+        Dyn::Manifold* m = Fresh();
+        m->count = 0;
+        m->AddPoint(Point({0, 1, 0}, {0, -1, 0}));
+        b->SetTransform(Dyn::Matrix34::Translation(Dyn::Vec3{0, 2, 0} + c.moveB));
+        EXPECT_EQ(m->Refresh(), c.kept) << c.moveB.x << " " << c.moveB.y;
+        if (c.kept) EXPECT_NEAR(m->points[0].depth, -c.moveB.y, 1e-6f);
+    }
+    // Removing point 1 of three moves point 2 into its place.
+    b->SetTransform(Dyn::Matrix34::Translation({0, 2, 0}));
+    Dyn::Manifold* m = Fresh();
+    m->count = 0;
+    m->AddPoint(Point({-0.5f, 1, 0}, {-0.5f, -1, 0}));
+    m->AddPoint(Point({0, 1, 0}, {0, -0.9f, 0}));
+    m->AddPoint(Point({0.5f, 1, 0}, {0.5f, -1, 0}));
+    EXPECT_EQ(m->Refresh(), 2);
+    EXPECT_EQ(m->points[1].pointA.x, 0.5f);
+}
+
+TEST_F(ManifoldTest, TheCacheKeysOrderedPairsAndRecyclesTheLastReleasedFirst) {
+    Dyn::ManifoldCache& cache = scene.GetCollisionSystem().GetManifolds();
+    Dyn::Manifold* ab = cache.GetManifold(a, b);
+    EXPECT_EQ(cache.GetManifold(a, b), ab);
+    Dyn::Manifold* ba = cache.GetManifold(b, a);
+    EXPECT_NE(ba, ab);
+    EXPECT_EQ(a->GetManifolds().Count(), 2u);
+    cache.ReleaseManifold(ab);
+    EXPECT_EQ(a->GetManifolds().Count(), 1u);
+    EXPECT_EQ(a->GetManifolds()[0], ba);
+    EXPECT_EQ(cache.GetManifold(a, b), ab);
+
+    std::vector<Dyn::Body*> bodies;
+    for (int i = 0; i < 1001; ++i)
+        bodies.push_back(physicsdemo::AddBox(scene, {0, 10.0f * static_cast<float>(i), 0}, {1, 1, 1}));
+    EXPECT_EQ(cache.BlockCount(), 1u);
+    for (Dyn::Body* other : bodies)
+        cache.GetManifold(a, other);
+    EXPECT_EQ(cache.BlockCount(), 2u);
+    // Dropping a body's manifolds empties both sides' lists.
+    a->DropManifolds();
+    EXPECT_EQ(cache.Count(), 0u);
+    EXPECT_EQ(b->GetManifolds().Count(), 0u);
+}
+
+TEST(Clipping, PolygonsAgainstOneLineAndFacesAgainstARectangle) {
+    const Dyn::Vec3 triangle[] = {{2, 0, 0}, {3, 0, 0}, {2, 1, 0}};
+    Dyn::Vec3 out[8];
+    EXPECT_EQ(Dyn::ClipPolygonAtMost(out, triangle, 3, 1.0f, 0), 0);
+    EXPECT_EQ(Dyn::ClipPolygonAtLeast(out, triangle, 3, 1.0f, 0), 3);
+    EXPECT_EQ(out[0].x, 2.0f);
+
+    // A line through two corners keeps each of them once.
+    const Dyn::Vec3 square[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    ASSERT_EQ(Dyn::ClipPolygonAtMost(out, square, 4, 1.0f, 0), 4);
+    ASSERT_EQ(Dyn::ClipPolygonAtMost(out, square, 4, 0.5f, 0), 4);
+    EXPECT_EQ(out[1].x, 0.5f);
+    EXPECT_EQ(out[1].z, 0.0f);
+
+    EXPECT_EQ(Dyn::ClipFaceToRectangle(square, out, 0, 2.0f, 2, 2.0f), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(out[i], square[i]);
+    const Dyn::Vec3 beyond[] = {{-5, 0, 0}, {-4, 0, 0}, {-4, 0, 1}, {-5, 0, 1}};
+    EXPECT_EQ(Dyn::ClipFaceToRectangle(beyond, out, 0, 2.0f, 2, 2.0f), 0);
+    // A square turned 45 degrees over a smaller rectangle: an octagon.
+    const Dyn::Vec3 diamond[] = {{0, 0, -2}, {2, 0, 0}, {0, 0, 2}, {-2, 0, 0}};
+    EXPECT_EQ(Dyn::ClipFaceToRectangle(diamond, out, 0, 1.5f, 2, 1.5f), 8);
+}
+
+TEST(HullHelpers, ExtremeVerticesFacesAndCompaction) {
+    // A cube's corners, a point on a face and one on an edge.
+    std::vector<Dyn::Vec3> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+    points.push_back({0.0f, 0.0f, 1.0f});
+    points.push_back({1.0f, 0.0f, 1.0f});
+    std::vector<int32_t> states(points.size(), 1);
+    // The first of equals wins in the plain search: the face point 8 is as far along z as the
+    // corners only after them.
+    EXPECT_EQ(Dyn::FindExtremeVertex(points.data(), {0, 0, 1}, 10, states.data()), 4);
+    states[4] = states[5] = states[6] = states[7] = 0;
+    EXPECT_EQ(Dyn::FindExtremeVertex(points.data(), {0, 0, 1}, 10, states.data()), 8);
+    // The robust search passes over points inside faces and on edges.
+    states.assign(points.size(), 1);
+    const int32_t corner = Dyn::FindRobustExtremeVertex({0.1f, 0.05f, 1.0f}, points.data(), 10, states.data());
+    EXPECT_EQ(corner, 7);
+    EXPECT_EQ(states[7], Dyn::kVertexAccepted);
+    std::vector<int32_t> none(points.size(), 0);
+    EXPECT_EQ(Dyn::FindExtremeVertex(points.data(), {0, 0, 1}, 10, none.data()), -1);
+    EXPECT_EQ(Dyn::FindRobustExtremeVertex({0, 0, 1}, points.data(), 10, none.data()), -1);
+
+    Dyn::HullFace f0{0, 3, 0.5f}, f1{1, 4, 0.5f};
+    Dyn::PtrArray<Dyn::HullFace> faces;
+    faces.PushBack(nullptr);
+    faces.PushBack(&f0);
+    faces.PushBack(&f1);
+    EXPECT_EQ(Dyn::SelectFarthestFace(faces, 0.4f), &f0);
+    EXPECT_EQ(Dyn::SelectFarthestFace(faces, 0.5f), nullptr);
+
+    const Dyn::Vec3 source[6] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
+    Dyn::Vec3 dest[6];
+    int32_t indices[] = {4, 2, 4};
+    int32_t count = 0;
+    Dyn::CompactVertices(6, count, source, dest, indices, 3);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(dest[0].x, 4.0f);
+    EXPECT_EQ(dest[1].x, 2.0f);
+    EXPECT_EQ(indices[0], 0);
+    EXPECT_EQ(indices[1], 1);
+    EXPECT_EQ(indices[2], 0);
+}

@@ -1,0 +1,153 @@
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "physics/shapes/Shape.h"
+#include "tools/physics/DemoScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ContactGroupsTest : public ::testing::Test {
+protected:
+    void SetUp() override { scheduler.Init(2); }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            scene.Simulate(0.05f);
+    }
+    Dyn::TaskScheduler scheduler;
+    Dyn::Scene scene{Dyn::SceneDesc{}, scheduler};
+};
+
+class cReportCounter : public Dyn::ContactListener {
+public:
+    void OnContacts(const Dyn::ContactReport* reports, int32_t count) override {
+        ++calls;
+        points = count;
+        if (count > 0) first = reports[0];
+    }
+    int32_t calls = 0;
+    int32_t points = 0;
+    Dyn::ContactReport first;
+};
+
+class cShapeCallback : public Dyn::ContactCallback {
+public:
+    using Dyn::ContactCallback::ContactCallback;
+    void OnContact(const Dyn::ShapeContactReport& report) override {
+        ++calls;
+        last = report;
+    }
+    int32_t calls = 0;
+    Dyn::ShapeContactReport last;
+};
+
+} // namespace
+
+TEST_F(ContactGroupsTest, StacksOnOneFloorAreSeparateGroups) {
+    physicsdemo::AddGround(scene, 20.0f);
+    physicsdemo::AddCrateStack(scene, -3.0f, 0.0f, 3);
+    scene.Simulate(0.05f);
+    scene.CreateGroups();
+    ASSERT_EQ(scene.GroupCount(), 1u);
+    EXPECT_EQ(scene.GetGroup(0).manifolds.Count(), 3u);
+    physicsdemo::AddCrateStack(scene, 3.0f, 0.0f, 3);
+    scene.Simulate(0.05f);
+    scene.CreateGroups();
+    ASSERT_EQ(scene.GroupCount(), 2u);
+    EXPECT_EQ(scene.GetGroup(1).manifolds.Count(), 3u);
+    scene.SleepGroups();
+    EXPECT_EQ(scene.GroupCount(), 0u);
+}
+
+TEST_F(ContactGroupsTest, QuietGroupsSleepAndOneMovingBodyKeepsItsGroupAwake) {
+    scene.SetLinearSleepThreshold(0.1f);
+    scene.SetAngularSleepThreshold(0.1f);
+    scene.SetSleepDelay(2);
+    physicsdemo::AddGround(scene, 20.0f);
+    physicsdemo::AddCrateStack(scene, -3.0f, 0.0f, 2);
+    physicsdemo::AddCrateStack(scene, 3.0f, 0.0f, 2);
+    Dyn::Body* pushed = physicsdemo::AddBox(scene, {3.0f, 2.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < 40; ++i) {
+        // Twisted harder than friction holds it: it keeps turning on its stack.
+        pushed->AddTorque({0.0f, 3.0f, 0.0f});
+        scene.Simulate(0.05f);
+    }
+    const Dyn::Body* first = scene.FirstDynamicBody();
+    EXPECT_TRUE(first->IsAsleep());
+    EXPECT_TRUE(Dyn::Scene::Next(first)->IsAsleep());
+    EXPECT_FALSE(pushed->IsAsleep());
+    // A sleeping pair is not tested: its manifold keeps its points.
+    const int32_t points = first->GetManifolds()[0]->count;
+    scene.Simulate(0.05f);
+    EXPECT_EQ(first->GetManifolds()[0]->count, points);
+}
+
+// A crate asleep on another must fall when the one under it is removed, and one asleep on a static
+// body must follow when that body is moved away.
+TEST_F(ContactGroupsTest, RemovingOrMovingWhatASleepingCrateRestsOnWakesIt) {
+    scene.SetLinearSleepThreshold(0.2f);
+    scene.SetAngularSleepThreshold(0.2f);
+    scene.SetSleepDelay(2);
+    Dyn::Body* ground = physicsdemo::AddGround(scene, 20.0f);
+    physicsdemo::AddCrateStack(scene, 0.0f, 0.0f, 2);
+    Dyn::Body* bottom = scene.FirstDynamicBody();
+    Dyn::Body* top = Dyn::Scene::Next(bottom);
+    Steps(30);
+    ASSERT_TRUE(top->IsAsleep());
+    const float restingHeight = top->GetPosition().y;
+    scene.RemoveBody(bottom);
+    Steps(10);
+    EXPECT_LT(top->GetPosition().y, restingHeight - 0.5f);
+    Steps(30);
+    ASSERT_TRUE(top->IsAsleep());
+    ground->SetTransform(Dyn::Matrix34::Translation({0.0f, -3.0f, 0.0f}));
+    Steps(10);
+    EXPECT_LT(top->GetPosition().y, 0.0f);
+}
+
+TEST_F(ContactGroupsTest, ListenerAndCallbacksHearOfTheContacts) {
+    cReportCounter listener;
+    scene.SetContactListener(&listener);
+    Dyn::Body* ground = physicsdemo::AddGround(scene, 20.0f);
+    cShapeCallback interested(1), uninterested(4);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    crate->SetContactListener(&interested);
+    Dyn::Body* far = physicsdemo::AddBox(scene, {5.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    far->SetContactListener(&uninterested);
+    scene.Simulate(0.05f);
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.points, 8);
+    EXPECT_NEAR(listener.first.normal.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(listener.first.impulse.y, listener.first.negatedImpulse.y * -1.0f, 1e-6f);
+    EXPECT_GT(listener.first.impulse.y, 0.0f);
+    EXPECT_EQ(listener.first.zero0, Dyn::Vec3());
+    // Only the second body listens: it hears as its own shape, with the points on the first body.
+    ASSERT_EQ(interested.calls, 1);
+    EXPECT_EQ(interested.last.ownShape, crate->GetShape());
+    EXPECT_EQ(interested.last.otherShape, ground->GetShape());
+    EXPECT_EQ(interested.last.count, 4);
+    EXPECT_NEAR(interested.last.points[0].y, 0.0f, 1e-3f);
+    EXPECT_EQ(uninterested.calls, 0);
+    EXPECT_EQ(scene.GetCollisionSystem().ReportCount(), 1u);
+}
+
+TEST_F(ContactGroupsTest, ASphereBouncesOnABoxAndRestsOnIt) {
+    physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* ball = physicsdemo::AddBall(scene, {0.0f, 3.0f, 0.0f}, 0.5f);
+    ball->GetShape()->SetRestitution(1.0f);
+    scene.FirstStaticBody()->GetShape()->SetRestitution(1.0f);
+    float highest = 0.0f;
+    bool falling = false, bounced = false;
+    for (int i = 0; i < 60; ++i) {
+        scene.Simulate(0.05f);
+        const float vy = ball->GetLinearVelocity().y;
+        if (vy < -1.0f) falling = true;
+        if (falling && vy > 1.0f) bounced = true;
+        if (bounced) highest = std::fmax(highest, ball->GetPosition().y);
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(highest, 2.0f);
+    EXPECT_GT(ball->GetPosition().y, 0.4f);
+}

@@ -1,0 +1,270 @@
+#include "physics/shapes/Shape.h"
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "physics/shapes/ConvexHull.h"
+#include "physics/shapes/TerrainShape.h"
+#include "tools/physics/DemoScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+void ExpectNear(const Dyn::Vec3& a, const Dyn::Vec3& b, float tolerance = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class ShapeTest : public ::testing::Test {
+protected:
+    void SetUp() override { scheduler.Init(0); }
+    Dyn::Body* BodyWith(const Dyn::ShapeDesc& desc, uint32_t flags = 0) {
+        Dyn::BodyDesc body;
+        body.flags = flags;
+        const Dyn::ShapeDesc* shapes[] = {&desc};
+        body.shapes = shapes;
+        body.shapeCount = 1;
+        return scene.CreateBody(body);
+    }
+    Dyn::TaskScheduler scheduler;
+    Dyn::Scene scene{Dyn::SceneDesc{}, scheduler};
+};
+
+// A square pyramid: apex 0 at (0, 2, 0) over the base corners 1-4 at y 0.
+struct cPyramidHull {
+    cPyramidHull() {
+        const Dyn::Vec3 points[] = {{0, 2, 0}, {1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {-1, 0, 1}};
+        const uint16_t lists[][4] = {{1, 2, 3, 4}, {0, 2, 4, 0}, {0, 1, 3, 0}, {0, 2, 4, 0}, {0, 1, 3, 0}};
+        const uint16_t counts[] = {4, 3, 3, 3, 3};
+        for (int v = 0; v < 5; ++v) {
+            hull.vertices.PushBack(
+                {points[v].x, points[v].y, points[v].z, static_cast<uint16_t>(hull.neighbours.Count()), 0});
+            hull.neighbours.PushBack(counts[v]);
+            for (int i = 0; i < counts[v]; ++i)
+                hull.neighbours.PushBack(lists[v][i]);
+        }
+        hull.bounds = Dyn::Bounds::FromCorners({-1, 0, -1}, {1, 2, 1});
+        for (int16_t& s : hull.startVertex)
+            s = 3;
+    }
+    Dyn::ConvexHullData hull;
+};
+
+} // namespace
+
+TEST_F(ShapeTest, SupportMappingsInBothPrecisions) {
+    Dyn::Body* box = BodyWith(Dyn::ShapeDesc::Box({1, 2, 3}));
+    Dyn::ShapeDesc cylinderDesc;
+    cylinderDesc.kind = Dyn::kShapeCylinder;
+    cylinderDesc.radius = 1.0f;
+    cylinderDesc.halfHeight = 2.0f;
+    Dyn::Body* cylinder = BodyWith(cylinderDesc);
+    Dyn::Body* sphere = BodyWith(Dyn::ShapeDesc::Sphere(1.5f));
+    const Dyn::Matrix34 frame = Dyn::Matrix34::Translation({10, 0, 0});
+    struct cCase {
+        Dyn::Body* body;
+        Dyn::Vec3 direction;
+        Dyn::Vec3 expected;
+    };
+    const cCase cases[] = {
+        // Zero components of the direction take the negative side.
+        {box, {0, 1, 0}, {9, 2, -3}},
+        {box, {0.6f, -0.8f, 0}, {11, -2, -3}},
+        // Along the axis: the centre of a cap; across it: the rim, on the negative cap.
+        {cylinder, {0, 1, 0}, {10, 2, 0}},
+        {cylinder, {1, 0, 0}, {11, -2, 0}},
+        // Callers pass unit directions: a longer one reaches farther.
+        {sphere, {0, 2, 0}, {10, 3, 0}},
+    };
+    for (const cCase& c : cases) {
+        const auto* shape = static_cast<const Dyn::ConvexShape*>(c.body->GetShape());
+        Dyn::Vec3 single;
+        shape->GetSupport(single, c.direction, frame);
+        ExpectNear(single, c.expected);
+        Dyn::Vec3d precise;
+        shape->GetSupportDouble(precise, Dyn::Vec3d(c.direction), frame);
+        ExpectNear({static_cast<float>(precise.x), static_cast<float>(precise.y), static_cast<float>(precise.z)},
+                   c.expected);
+    }
+}
+
+TEST_F(ShapeTest, CylinderAlongZTakesXAsItsFirstRow) {
+    Dyn::ShapeDesc desc;
+    desc.kind = Dyn::kShapeCylinder;
+    desc.axis = {0, 0, 3};
+    const Dyn::Body* body = BodyWith(desc);
+    const Dyn::Matrix33& r = body->GetShape()->GetLocalPose().rotation;
+    ExpectNear(r.r1, {0, 0, 1});
+    ExpectNear(r.r0, {1, 0, 0});
+    ExpectNear(r.r2, Dyn::Cross(r.r0, r.r1));
+}
+
+TEST_F(ShapeTest, LocalBoundsOfEachKindAndTheBodyBox) {
+    const Dyn::Body* sphere = BodyWith(Dyn::ShapeDesc::Sphere(1.0f, {0, 2, 0}));
+    ExpectNear(sphere->GetLocalBounds().min, {-1.02f, 0.98f, -1.02f});
+    ExpectNear(sphere->GetLocalBounds().max, {1.02f, 3.02f, 1.02f});
+
+    Dyn::Matrix34 turned;
+    turned.rotation.RotateAboutAxis({0, 1, 0}, Dyn::kPi / 4.0f);
+    const Dyn::Body* box = BodyWith(Dyn::ShapeDesc::Box({1, 1, 1}, turned));
+    ExpectNear(box->GetLocalBounds().max, {1.02f * std::sqrt(2.0f), 1.02f, 1.02f * std::sqrt(2.0f)}, 1e-4f);
+
+    const uint16_t samples[12] = {10, 20, 30, 40, 50, 60, 70, 0xFFFF, 90, 100, 110, 120};
+    Dyn::ShapeDesc terrain;
+    terrain.kind = Dyn::kShapeTerrain;
+    terrain.columns = 3;
+    terrain.rows = 4;
+    terrain.cellX = 2.0f;
+    terrain.cellZ = 5.0f;
+    terrain.heightDivisor = 10.0f;
+    terrain.heightOffset = 1.0f;
+    terrain.samples = samples;
+    terrain.sampleFormat = 1;
+    // The grid's box ignores the pose.
+    terrain.localPose = Dyn::Matrix34::Translation({100, 100, 100});
+    const Dyn::Body* ground = BodyWith(terrain, Dyn::kBodyStatic);
+    ExpectNear(ground->GetLocalBounds().min, {0, -1000, 0});
+    ExpectNear(ground->GetLocalBounds().max, {4, 13, 15});
+    const auto* shape = static_cast<const Dyn::TerrainShape*>(ground->GetShape());
+    EXPECT_EQ(shape->GetHeight(1, 2), -1000.0f);
+    EXPECT_FLOAT_EQ(shape->GetHeight(2, 0), 4.0f);
+    Dyn::Vec3 corners[3];
+    shape->GetCellTriangle(0, 0, 1, corners);
+    ExpectNear(corners[1], {2, 6, 5});
+    ExpectNear(corners[2], {0, 5, 5});
+
+    // A static body in the broad phase: its proxy holds the world box.
+    ASSERT_TRUE(ground->IsInBroadPhase());
+    EXPECT_EQ(ground->GetProxy()->box.max.z, 15.0f);
+    EXPECT_EQ(ground->GetMass(), 0.0f);
+}
+
+TEST_F(ShapeTest, KindsWithoutAShapeClassMakeNothingButTheBodyStillEntersTheBroadPhase) {
+    Dyn::ShapeDesc desc;
+    desc.kind = Dyn::kShapeTriangle;
+    const Dyn::Body* body = BodyWith(desc);
+    EXPECT_EQ(body->GetShape(), nullptr);
+    EXPECT_TRUE(body->IsInBroadPhase());
+    Dyn::BodyDesc bare;
+    EXPECT_FALSE(scene.CreateBody(bare)->IsInBroadPhase());
+}
+
+TEST_F(ShapeTest, TerrainSampleFormats) {
+    const float heights[4] = {1.5f, -2.0f, 3.0f, 0.0f};
+    Dyn::ShapeDesc desc;
+    desc.kind = Dyn::kShapeTerrain;
+    desc.columns = desc.rows = 2;
+    desc.samples = heights;
+    for (int32_t format : {0, 2}) {
+        desc.sampleFormat = format;
+        const auto* shape = static_cast<const Dyn::TerrainShape*>(BodyWith(desc, Dyn::kBodyStatic)->GetShape());
+        EXPECT_EQ(shape->GetHeightAt(1), format == 0 ? -2.0f : 0.0f);
+    }
+}
+
+TEST(ConvexHull, SupportSearchWalksUphillAndKeepsTiesAndOddDirectionsSafe) {
+    cPyramidHull pyramid;
+    const Dyn::ConvexHullData& hull = pyramid.hull;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct cCase {
+        Dyn::Vec3 direction;
+        Dyn::Vec3 expected;
+    };
+    const cCase cases[] = {
+        {{0, 1, 0}, {0, 2, 0}},
+        {{0.8f, 0, 0.6f}, {1, 0, 1}},
+        // Longer than unit and NaN: clamped cells, no read outside the table.
+        {{5, 0, 0.1f}, {1, 0, 1}},
+        {{nan, 1, 0}, {-1, 0, -1}},
+        // Corners 3 and 4 are equally high along -x: the walk stays on the start vertex 3.
+        {{-1, 0, 0}, {-1, 0, -1}},
+    };
+    for (const cCase& c : cases)
+        ExpectNear(hull.FindSupportVertex(c.direction), c.expected);
+
+    Dyn::ConvexHullHolder holder;
+    holder.hull = new Dyn::ConvexHullData(hull);
+    Dyn::ConvexHullHolder copy(holder);
+    ASSERT_NE(copy.hull, holder.hull);
+    EXPECT_EQ(copy.hull->VertexCount(), 5u);
+    Dyn::Array<uint16_t> neighbours;
+    copy.hull->CopyNeighbours(neighbours);
+    EXPECT_EQ(neighbours.Count(), hull.neighbours.Count());
+    holder.DeleteHull();
+    copy.DeleteHull();
+}
+
+TEST_F(ShapeTest, ConvexMeshShapeUsesItsHullInItsPose) {
+    cPyramidHull pyramid;
+    Dyn::ConvexHullHolder holder;
+    holder.hull = &pyramid.hull;
+    Dyn::ShapeDesc desc;
+    desc.kind = Dyn::kShapeConvexMesh;
+    desc.hull = &holder;
+    desc.localPose = Dyn::Matrix34::Translation({0, 1, 0});
+    const Dyn::Body* body = BodyWith(desc);
+    ExpectNear(body->GetLocalBounds().min, {-1.02f, 0.98f, -1.02f});
+    ExpectNear(body->GetLocalBounds().max, {1.02f, 3.02f, 1.02f});
+    Dyn::Vec3 out;
+    static_cast<const Dyn::ConvexShape*>(body->GetShape())
+        ->GetSupport(out, {0, 1, 0}, Dyn::Matrix34::Translation({0, 5, 0}));
+    ExpectNear(out, {0, 7, 0});
+}
+
+TEST(TriangleShape, SupportKeepsTheFirstOfEqualVerticesAndNormalsOfDegenerateTriangles) {
+    Dyn::ShapeDesc desc;
+    Dyn::TriangleShape triangle(nullptr, desc);
+    triangle.SetVertices({0, 1, 0}, {3, 1, 0}, {0, 0, 3});
+    ExpectNear(triangle.GetLocalBounds().min, {1, 2.0f / 3.0f, 1});
+    Dyn::Vec3 out;
+    triangle.GetSupport(out, {0, 1, 0}, Dyn::Matrix34::Identity());
+    ExpectNear(out, {0, 1, 0});
+    ExpectNear(Dyn::TriangleNormal({0, 0, 0}, {1, 1, 1}, {2, 2, 2}), {1, 0, 0});
+    ExpectNear(Dyn::TriangleNormal({0, 0, 0}, {1, 0, 0}, {0, 0, 1}), {0, 1, 0});
+    ExpectNear(Dyn::NormalizeOrZero({}), {});
+}
+
+TEST(ShapePairValues, FrictionAndRestitutionOfAPair) {
+    struct cCase {
+        float a, b, friction;
+    };
+    const cCase cases[] = {{-0.3f, 0.5f, 0.3f}, {0.4f, 0.5f, 0.2f}, {0.4f, -0.5f, 0.5f}};
+    for (const cCase& c : cases)
+        EXPECT_FLOAT_EQ(Dyn::CombinedFriction(c.a, c.b), c.friction);
+    EXPECT_FLOAT_EQ(Dyn::CombinedRestitution(0.2f, 0.6f), 0.4f);
+    EXPECT_TRUE(Dyn::FiltersMatch(1, 0, 2, 1));
+    EXPECT_FALSE(Dyn::FiltersMatch(1, 4, 2, 8));
+}
+
+TEST_F(ShapeTest, FilterSettersDropTheBodysManifoldsAndNewContactsFollowTheFilter) {
+    physicsdemo::AddGround(scene, 10.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Simulate(0.05f);
+    ASSERT_EQ(crate->GetManifolds().Count(), 1u);
+    crate->GetShape()->AssignMask(0);
+    EXPECT_EQ(crate->GetManifolds().Count(), 0u);
+    EXPECT_EQ(scene.GetCollisionSystem().GetManifoldCount(), 0u);
+    // The ground's mask still names the crate's group.
+    crate->GetShape()->AssignGroup(2);
+    Dyn::Body* ground = scene.FirstStaticBody();
+    ground->GetShape()->ClearMaskBits(2);
+    scene.Simulate(0.05f);
+    EXPECT_EQ(crate->GetManifolds().Count(), 0u);
+    ground->GetShape()->SetMaskBits(2);
+    scene.Simulate(0.05f);
+    EXPECT_EQ(crate->GetManifolds().Count(), 1u);
+}
+
+TEST(ShapeSimplexCache, KeepsTheNewestFourEntries) {
+    Dyn::ShapeDesc desc;
+    Dyn::TriangleShape shape(nullptr, desc);
+    Dyn::TriangleShape others[5]{{nullptr, desc}, {nullptr, desc}, {nullptr, desc}, {nullptr, desc}, {nullptr, desc}};
+    for (const Dyn::TriangleShape& other : others)
+        shape.PushCacheEntry(&other)->vertexCount = 2;
+    EXPECT_EQ(shape.CacheEntryCount(), 4);
+    EXPECT_EQ(shape.CacheEntry(0).other, &others[1]);
+    EXPECT_EQ(shape.CacheEntry(3).other, &others[4]);
+}
