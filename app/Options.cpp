@@ -9,10 +9,10 @@
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
-#include "media/InputDeviceManager.h"
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "media/Vibration.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
@@ -265,7 +265,8 @@ void MOptions::Apply() {
     if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
 
     // Nothing pauses the game yet, so only the option silences the controllers.
-    if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->EnableVibration(!rumbleOff);
+    SetVibrationEnabled(!rumbleOff);
+    if (g_Game) g_Game->SetStickOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
 
     // DownloadedContent lists the items the player switched off; names of items no longer
     // installed leave it. The content's texts join the text tables.
