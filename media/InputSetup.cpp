@@ -1,5 +1,6 @@
 #include "media/InputSetup.h"
 
+#include "app/Game.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
 #include "media/ControlSetup.h"
@@ -176,4 +177,28 @@ void cInputSetup::SetOptions(bool swap, bool invertCameraPitch, bool invertPlane
         Reset();
         Load();
     }
+}
+
+namespace {
+
+bool Triggered(int32_t action) {
+    return g_Game ? g_Game->IsActionTriggered(action) : InputIsActionDown(action);
+}
+
+} // namespace
+
+bool MenuConfirmPressed() {
+    return InputIsActionDown(85);
+}
+
+bool MenuConfirmTriggered() {
+    return Triggered(85);
+}
+
+void MenuListNavigation(int32_t variant, bool& up, bool& down, bool& accept) {
+    static constexpr int32_t kLists[4][2] = {{70, 71}, {76, 77}, {241, 242}, {243, 244}};
+    const int32_t* list = kLists[variant >= 0 && variant < 4 ? variant : 0];
+    up = Triggered(list[0]);
+    down = Triggered(list[1]);
+    accept = Triggered(74);
 }

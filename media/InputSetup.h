@@ -58,3 +58,12 @@ private:
     bool swapMapSticks = false;
     bool loaded = false;
 };
+
+// The menu input hooks through which the GUI engine and the list boxes read the menu actions.
+// Pressed: newly active in this update; triggered: pressed, then repeating while held (the game's
+// repeat timers; pressed alone while there is no game object).
+bool MenuConfirmPressed();
+bool MenuConfirmTriggered();
+// List navigation, all triggered: variant 0 (the default) up 70 and down 71, variant 1 76 and 77,
+// variant 2 241 and 242, variant 3 243 and 244; accept is 74 in each.
+void MenuListNavigation(int32_t variant, bool& up, bool& down, bool& accept);

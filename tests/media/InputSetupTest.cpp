@@ -170,3 +170,25 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
     EXPECT_TRUE(GetControlSetup()->AreSettingsRead());
     EXPECT_EQ(Binding(147, 0).key, 17);
 }
+
+TEST_F(InputSetupTest, MenuHooksReadTheMenuActions) {
+    cInputActionMap* map = GetInputManager();
+    for (int32_t action : {74, 76, 77, 85}) {
+        map->DefineAction(action, {-1}, false);
+        map->AddBinding(action, {0, 0, nullptr, action, false}, {}, {}, 1.0f);
+    }
+    map->ResolveBindings();
+    keyboard->values = {{85, 1.0f}, {77, 1.0f}, {74, 1.0f}};
+    map->Update(0.016f);
+    EXPECT_TRUE(MenuConfirmPressed());
+    EXPECT_TRUE(MenuConfirmTriggered());
+    bool up = true, down = false, accept = false;
+    MenuListNavigation(1, up, down, accept);
+    EXPECT_FALSE(up);
+    EXPECT_TRUE(down);
+    EXPECT_TRUE(accept);
+    MenuListNavigation(0, up, down, accept); // 70 and 71 are not defined
+    EXPECT_FALSE(down);
+    map->Update(0.016f);
+    EXPECT_FALSE(MenuConfirmPressed());
+}
