@@ -171,7 +171,7 @@ void GGame::OnInitOnce(bool full) {
     g_Options.SetXboxCompatibilityMode(g_Options.XboxCompatibilityMode);
     cInputActionMap* input = GetInputManager();
     for (int32_t requester = 0; requester < kInputRequestersAtStart; ++requester)
-        input->EnableRequester(requester);
+        input->SetLayerLevel(requester, 1);
     if (!inputSetup.IsLoaded()) inputSetup.Load();
     GetDialogBoxScreen();
     GetBackgroundsScreen();

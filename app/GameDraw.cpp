@@ -100,7 +100,7 @@ void GGame::Render() {
         PlaceSoundListener();
     }
 
-    if (!IsEarlyState(state) && GetInputManager()->IsNewlyPressed(kCaptureAction)) cFrameCapture::Get().Toggle();
+    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();
 
     GetGuiManager()->Render();
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();

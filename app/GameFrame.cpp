@@ -108,7 +108,11 @@ void GGame::OnMove(float time) {
             if (!pressedInputs.empty()) input->ResetAction(kPauseAction);
             for (auto it = pressedInputs.begin(); it != pressedInputs.end();) {
                 sPressedInput& press = it->second;
-                input->ApplyActionValue(it->first, press.value, press.started ? cString() : press.text);
+                // The first frame presses the action, later frames hold it.
+                if (press.started)
+                    input->ForceActionValue(it->first, press.value);
+                else
+                    input->InjectActionPress(it->first, press.value, press.text);
                 press.started = true;
                 if (WorldTime() >= press.endTime) {
                     it = pressedInputs.erase(it);
@@ -178,11 +182,11 @@ void GGame::HandlePauseInput() {
     if (session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
 
     cInputActionMap* input = GetInputManager();
-    const bool mapSelect = input->IsNewlyPressed(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&
+    const bool mapSelect = input->IsActionDown(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&
                            !spectating && !IsModeScreenBusy();
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
-    if (!mapSelect && input->IsNewlyPressed(kPauseAction) && dialogFree) {
+    if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
         TogglePause();
         return;
     }
@@ -202,10 +206,10 @@ bool GGame::BeginRenderFrame() {
 bool GGame::IsActionTriggered(int32_t action) {
     const cInputActionMap* input = GetInputManager();
     bool triggered = false;
-    if (input->IsNewlyPressed(action)) {
+    if (input->IsActionDown(action)) {
         g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
         triggered = true;
-    } else if (input->IsDown(action) && input->Value(action) > 0.0f) {
+    } else if (input->IsActionActive(action)) {
         auto found = g_ActionRepeatTimes.find(action);
         const float repeatAt = found == g_ActionRepeatTimes.end() ? 0.0f : found->second;
         if (gameTime > repeatAt) {
@@ -217,7 +221,7 @@ bool GGame::IsActionTriggered(int32_t action) {
 }
 
 bool GGame::IsActionPressedOnce(int32_t action) {
-    if (!GetInputManager()->IsNewlyPressed(action)) return false;
+    if (!GetInputManager()->IsActionDown(action)) return false;
     auto found = actionOnceTimes.find(action);
     if (found != actionOnceTimes.end() && !(gameTime > found->second)) return false;
     actionOnceTimes[action] = gameTime;
@@ -227,7 +231,7 @@ bool GGame::IsActionPressedOnce(int32_t action) {
 void GGame::PrimeActionRepeats() {
     const cInputActionMap* input = GetInputManager();
     for (int32_t action : kRepeatedActions)
-        if (input->IsNewlyPressed(action)) g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
+        if (input->IsActionDown(action)) g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
 }
 
 void GGame::SetActionSet4(std::vector<int32_t> ids) {
@@ -256,9 +260,9 @@ void GGame::ApplyActionSets(int32_t highest) {
     if (!input) return;
     for (int32_t level = highest; level >= 1; --level) {
         for (int32_t requester = 1; requester <= kGameRequesters; ++requester)
-            if (input->LayerLevel(requester) == level) input->SetLayerLevel(requester, 0);
+            if (input->GetLayerLevel(requester) == level) input->SetLayerLevel(requester, 0);
         for (int32_t requester : actionLists[static_cast<size_t>(level)])
-            if (input->LayerLevel(requester) < level) input->SetLayerLevel(requester, level);
+            if (input->GetLayerLevel(requester) < level) input->SetLayerLevel(requester, level);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "gui/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "media/Vibration.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -165,7 +166,7 @@ void GGame::WaitForSceneStart() {
     const int32_t mode = session.Mode();
     if (mode == MMultiPlayer::kModeNone || session.skirmish) {
         const cInputDeviceManager* devices = cInputDeviceManager::Instance();
-        const bool pressed = devices && devices->PollAnyPress();
+        const bool pressed = devices && devices->AnyAssignedButtonDown();
         const bool newPress = pressed && !sceneStartPressed;
         sceneStartPressed = pressed;
         const GIDialogBox* dialog = GIDialogBox::Instance();
@@ -208,13 +209,14 @@ void GGame::SceneTerm() {
     // The termination also runs at shut-down, where nothing may be created any more.
     if (cInputActionMap* input = cInputActionMap::Instance()) {
         for (int32_t layer = 1; layer <= kInputLayers; ++layer)
-            if (input->LayerLevel(layer) > 1) input->SetLayerLevel(layer, 0);
+            if (input->GetLayerLevel(layer) > 1) input->SetLayerLevel(layer, 0);
         input->SetLayerLevel(kSceneStartRequester, 0);
     }
     forcedInputs.clear();
     pressedInputs.clear();
     cInputDeviceManager* devices = cInputDeviceManager::Instance();
-    if (devices) devices->PollAll();
+    if (devices) devices->ResetAll();
+    ClearVibration();
     g_InGameView.reset();
     if (MSceneLoader* loader = MSceneLoader::Instance()) {
         loader->Reset();

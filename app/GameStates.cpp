@@ -9,6 +9,7 @@
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "media/Vibration.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
@@ -91,7 +92,7 @@ void GGame::ProcessStateRequests() {
         if (request == kStateInGame) break;
     }
 
-    if (state == kStateInGame && GetInputManager()->IsNewlyPressed(kEndSceneAction)) {
+    if (state == kStateInGame && GetInputManager()->IsActionDown(kEndSceneAction)) {
         EndScene(false);
     } else if (state == kStateTerminate) {
         SetState(g_MultiMenuView && g_MultiMenuView->IsActive() ? kStateMultiFrontEnd : kStateFrontEnd);
@@ -101,7 +102,7 @@ void GGame::ProcessStateRequests() {
     // is loaded rather than left unusable. (A normal termination has queued 4 for the next frame.)
     if (state == kStateFrontEnd && stateRequests.empty() && !(g_MainMenuView && g_MainMenuView->IsActive()))
         LoadFrontEnd();
-    if (cInputDeviceManager* devices = cInputDeviceManager::Instance()) devices->TimedStep(gameFrameTime);
+    UpdateVibration(gameFrameTime);
 }
 
 bool GGame::TerminateScene() {

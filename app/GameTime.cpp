@@ -63,15 +63,15 @@ void GGame::UpdateGameTime(float& t) {
     gameTime += t;
 
     const cInputActionMap* input = GetInputManager();
-    if (input->IsActive(kFastAction)) {
+    if (input->IsActionActive(kFastAction)) {
         gameFrameTime *= 10.0f;
-    } else if (input->IsActive(kFasterAction)) {
+    } else if (input->IsActionActive(kFasterAction)) {
         gameFrameTime *= 30.0f;
-    } else if (input->IsActive(kSlowAction)) {
+    } else if (input->IsActionActive(kSlowAction)) {
         gameFrameTime = t * 0.3f;
     }
     if (paused) {
         gameFrameTime = 0.0f;
-        if (input->IsNewlyPressed(kStepAction)) gameFrameTime = kPausedStep;
+        if (input->IsActionDown(kStepAction)) gameFrameTime = kPausedStep;
     }
 }

@@ -9,10 +9,11 @@
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
-#include "media/InputDeviceManager.h"
+#include "media/ControlSetup.h"
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "media/Vibration.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
@@ -164,10 +165,13 @@ bool MOptions::ReadProfileOptions(cPropertyVisitor& reader) {
     bool compatibility = false;
     reader.ReadOr("XboxCompatibilityMode", cTypedRef::Bool(&compatibility), cTypedValue::Bool(false));
     SetXboxCompatibilityMode(compatibility);
-    // The control setup's keyboard table, entered only when present (the minimal control setup
-    // keeps no key bindings to read from it).
+    // The player's control settings. An empty table holds none: the defaults of the input setup
+    // stay in every slot until the player assigns something.
     if (reader.HasField("keyboardSetup")) {
         reader.EnterTable("keyboardSetup");
+        cTypedValueList stored;
+        reader.ReadList(stored);
+        if (stored.count > 0) GetControlSetup()->ReadSettings(reader);
         reader.LeaveTable();
     }
     reader.ReadOr("HardwareReported", cTypedRef::Bool(&hardwareReported), cTypedValue::Bool(false));
@@ -265,7 +269,8 @@ void MOptions::Apply() {
     if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
 
     // Nothing pauses the game yet, so only the option silences the controllers.
-    if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->EnableVibration(!rumbleOff);
+    SetVibrationEnabled(!rumbleOff);
+    if (g_Game) g_Game->SetStickOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
 
     // DownloadedContent lists the items the player switched off; names of items no longer
     // installed leave it. The content's texts join the text tables.

@@ -9,6 +9,7 @@
 #include "core/text/TextLexer.h"
 #include "files/FileSystem.h"
 #include "files/PathName.h"
+#include "media/ControlSetup.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -317,8 +318,10 @@ void MOptionsFile::WriteProfileOptions(cPropertySink& sink) {
     flag("invertCameraY", o.invertCameraY, true);
     flag("invertPlaneY", o.invertPlaneY, true);
     flag("swapMapSticks", o.swapMapSticks, false);
-    // The control setup's keyboard table (empty: the minimal control setup keeps no key bindings).
+    // The player's control settings, once there are any.
     sink.BeginTable("keyboardSetup");
+    if (const cControlSetup* controls = cControlSetup::Instance(); controls && controls->AreSettingsRead())
+        controls->WriteSettings(sink);
     sink.EndTable();
     flag("HardwareReported", o.hardwareReported, false);
     flag("waterDrops", o.waterDrops, true);

@@ -196,8 +196,11 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
 
     cDirectInputSystem::Init();
     cInputDeviceManager* input = cInputDeviceManager::Instance();
-    input->deviceChanged = [](int32_t, int32_t) {};
-    input->PollAll();
+    input->onAssign = [](int32_t, int32_t) {};
+    input->ResetAll();
+    // The player takes one keyboard, one mouse and one controller.
+    for (int32_t type = 0; type < cInputDeviceManager::kTypes; ++type)
+        input->SetRequest(type, 1);
     (new cTextureAtlasManager())->Load("interface/textures/common.ats");
     new cDecalManager();
     (new cFoliageManager())->SetEnabled(g_Options.foliage);

@@ -20,6 +20,7 @@
 #include "gui/LocText.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "media/InputMouse.h"
 #include "media/MoviePlayer.h"
 #include "media/MoviePlayerFactory.h"
 #include "media/SoundSystem.h"
@@ -161,11 +162,13 @@ bool VornApp::HasInputDeviceManager() const {
 
 bool VornApp::HasMouseDevice() const {
     cInputDeviceManager* input = cInputDeviceManager::Instance();
-    return input && input->GetDevice(cInputDevice::kMice, 0);
+    return input && input->GetDevice(cInputDevice::kMouse, 0);
 }
 
 void VornApp::SetMouseCooperativeLevel(uint32_t flags) {
-    if (cInputDeviceManager* input = cInputDeviceManager::Instance()) input->SetMouseCooperativeLevel(flags);
+    cInputDeviceManager* input = cInputDeviceManager::Instance();
+    if (auto* mouse = input ? dynamic_cast<cDirectInputMouse*>(input->GetDevice(cInputDevice::kMouse, 0)) : nullptr)
+        mouse->SetCooperativeLevel(flags);
 }
 
 void VornApp::UpdateInputDevices(float timeStep) {
@@ -175,12 +178,12 @@ void VornApp::UpdateInputDevices(float timeStep) {
 void VornApp::ReattachMouse() {
     cInputDeviceManager* input = cInputDeviceManager::Instance();
     if (!input) return;
-    input->RemoveDevice(input->FirstInGroup(cInputDevice::kMice));
-    input->DeleteGroup(cInputDevice::kMice);
-    input->Refresh();
-    input->TryAssign(cInputDevice::kMice, 0);
+    input->Unassign(input->GetAssignedDevice(cInputDevice::kMouse, 0));
+    input->DestroyDevices(cInputDevice::kMouse);
+    input->Rescan();
+    input->TryAssign(cInputDevice::kMouse, 0);
     if (cInputActionMap* actions = cInputActionMap::GetOrCreate())
-        actions->RebindDevice(input->FirstInGroup(cInputDevice::kMice));
+        actions->SetMouseDevice(input->GetAssignedDevice(cInputDevice::kMouse, 0));
 }
 
 void VornApp::ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer),

@@ -1,89 +1,172 @@
 #pragma once
-// Minimal: numbered actions with their current and previous state, the requester levels and the
-// device the mouse bindings use; it lacks the bindings that the input configuration fills, so an
-// action's input is what SetRawInput last gave it (tests and the automation feed it there).
+// The input action map turns the state of the keyboard, mouse and game controllers into numbered
+// input actions that the game, its screens, its scripts and the cameras query every frame.
 //
-// The input manager's map from raw inputs to numbered actions. Each Update moves every action's
-// state to its previous state and reads the new one, so "newly pressed" holds for one update:
-// updating again with time 0 consumes a press. Requesters (the screens and the game's action
-// sets) ask for input levels; the highest level asked for wins.
+// Each action has bindings: a device input (a cInputRef naming the n-th device assigned to a type
+// and a key on it), inputs that must and must not be held with it, and a multiplier. An action
+// belongs to groups; a group has a level, and an action listens only while one of its groups has
+// the active level (the largest group level, at least 1) or it is in group -1. Once per frame
+// Update polls the devices through the device manager and recomputes every enabled action: each
+// resolved binding gives a value (controller sticks squared into a circle's full range and curved),
+// the strongest binding wins per direction and opposite directions cancel. An action with a press
+// state also turns its on/off history into taps, double presses, holds and auto-repeat.
+//
+// Action and group numbers come from data files and scripts: an action outside the table reads as
+// idle and cannot be changed, and the table grows only to 4096 actions and 256 groups.
+#include "core/RefCounted.h"
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "media/InputDevice.h"
 
-#include <array>
 #include <cstdint>
+#include <vector>
+
+// One input of one device. deviceIdx is the position among the devices assigned to the type.
+struct cInputRef {
+    int32_t deviceType = -1;
+    int32_t deviceIdx = 0;
+    cInputDevice* device = nullptr; // resolved by the action map; not owned
+    int32_t key = -1;
+    bool slider = false;
+
+    bool IsEmpty() const { return deviceType == -1; }
+    // An axis: mouse motion and wheel, or a controller axis.
+    bool IsAxis() const { return (deviceType == 1 && key > 7) || (deviceType == 2 && key >= 60); }
+};
+
+struct cInputBinding {
+    bool resolved = false;
+    bool curved = false;
+    cInputRef press{-1, 0, nullptr, 0, false};
+    std::vector<cInputRef> andInputs;
+    std::vector<cInputRef> notInputs;
+    float mul = 1.0f;
+};
+
+// Fast presses, taps, holds and auto-repeat of one action; game code reads the flags directly.
+class cInputPressState : public cRefCounted {
+public:
+    static constexpr float kFastTime = 0.25f;
+    static constexpr float kRepeatDelay = 0.5f;
+    static constexpr float kRepeatStep = 0.1f;
+
+    void Update(float time, bool wasActive, bool isActive);
+    // Back to all false and zero.
+    void Clear();
+
+    bool fastPress = false;
+    bool fastPressOnce = false;
+    bool fastPressRepeat = false;
+    bool fastRelease = false;
+    bool fastReleaseOnce = false;
+    bool fastReleaseRepeat = false;
+    bool autoRepeat = false;
+    bool held = false;
+    bool holdPress = false;
+    bool fastPressSeries = false;
+    bool fastReleaseSeries = false;
+    bool holdArmed = false;
+    float sinceRelease = 0.0f;
+    float sincePress = 0.0f;
+    float heldTime = 0.0f;
+    float repeatTime = 0.0f;
+};
+
+struct cInputAction {
+    bool defined = false;
+    bool enabled = false;
+    std::vector<int32_t> groups;
+    std::vector<cInputBinding> bindings;
+    float previousValue = 0.0f;
+    bool previousDown = false;
+    float value = 0.0f;
+    bool down = false;
+    cRefPtr<cInputPressState> pressState;
+
+    bool IsActive() const { return down && value > 0.0f; }
+    bool WasActive() const { return previousDown && previousValue > 0.0f; }
+};
 
 class cInputActionMap : public cSingleton<cInputActionMap> {
 public:
-    static constexpr int32_t kActionCount = 256;
-    static constexpr int32_t kRequesterCount = 32;
-
-    struct sAction {
-        bool enabled = true;
-        float previousValue = 0.0f;
-        bool previousDown = false;
-        float value = 0.0f;
-        bool down = false;
-        // The input the bindings report: held until it changes.
-        float rawValue = 0.0f;
-    };
+    static constexpr int32_t kMaxActions = 4096;
+    static constexpr int32_t kMaxGroup = 255;
 
     cInputActionMap() = default;
     ~cInputActionMap() override = default;
 
-    // Polls the inputs and updates every action (time in seconds; 0 only moves the state on).
+    // Queries; an action outside the table reads false or 0.
+    bool IsActionDown(int32_t action) const;
+    bool IsActionActive(int32_t action) const;
+    float GetActionValue(int32_t action) const;
+    bool IsActionDefined(int32_t action) const;
+    // The action, or null outside the table.
+    const cInputAction* GetAction(int32_t action) const;
+    cInputPressState* GetPressState(int32_t action) const;
+    bool HasSliderBinding(int32_t action) const;
+    bool HasMarkedBinding(int32_t action) const;
+    bool ActionsShareInput(int32_t first, int32_t second) const;
+    // The slot's press input and multiplier; the empty reference and 0 for a slot past the count.
+    void GetBinding(int32_t action, int32_t slot, cInputRef& input, float& mul) const;
+    int32_t GetBindingCount(int32_t action) const;
+    int32_t GetLayerLevel(int32_t group) const;
+    int32_t GetActiveLevel() const { return activeLevel; }
+    int32_t ActionCount() const { return static_cast<int32_t>(actions.size()); }
+
+    // Building. DefineAction refuses (with a log line) an action outside 0..4095 and drops groups
+    // outside -1..255; both answer whether the action is defined.
+    bool DefineAction(int32_t action, const std::vector<int32_t>& groups, bool helper);
+    void AddBinding(int32_t action, const cInputRef& press, const std::vector<cInputRef>& andInputs,
+                    const std::vector<cInputRef>& notInputs, float mul);
+    void SetBinding(int32_t action, int32_t slot, int32_t deviceType, int32_t deviceIdx, cInputDevice* device,
+                    int32_t key, bool slider, float mul);
+    void SetBinding(int32_t action, int32_t slot, const cInputRef& input, float mul) {
+        SetBinding(action, slot, input.deviceType, input.deviceIdx, input.device, input.key, input.slider, mul);
+    }
+    void ClearAction(int32_t action);
+    void ResolveBindings();
+    void SetMouseDevice(cInputDevice* device);
+
+    // Levels.
+    void SetLayerLevel(int32_t group, int32_t level);
+    void SetActiveLevel(int32_t level) { activeLevel = level; }
+    void ApplyLayerLevels();
+
+    // The frame: polls the devices and recomputes every enabled action (time 0 refreshes without
+    // time passing).
     void Update(float time);
-
-    // Down with a value above 0.
-    bool IsActive(int32_t action) const;
-    // Active in the previous update.
-    bool WasActive(int32_t action) const;
-    // Active now and not in the previous update.
-    bool IsNewlyPressed(int32_t action) const { return IsActive(action) && !WasActive(action); }
-    bool IsDown(int32_t action) const;
-    float Value(int32_t action) const;
-
-    // Clears the action's current state.
     void ResetAction(int32_t action);
-    // Applies a value (with the text that comes with it) to the action's current state.
-    void ApplyActionValue(int32_t action, float value, const cString& text);
-    // Hands a value to the action; false when the action does not take it (out of range or off).
-    bool FeedActionValue(int32_t action, float value);
-    // The input the action's bindings report from now on (0 releases it).
-    void SetRawInput(int32_t action, float value);
+    // Reads as held with the value, without a new press.
+    void ForceActionValue(int32_t action, float value);
+    // Reads as newly pressed with the value; "fastRelease" or "holdPress" also sets that flag of
+    // the press state until the next update.
+    void InjectActionPress(int32_t action, float value, const cString& eventName);
 
-    // The level one requester asks for; the map's level is the highest of them.
-    void SetLayerLevel(int32_t requester, int32_t level);
-    int32_t LayerLevel(int32_t requester) const;
-    int32_t ActiveLevel() const { return activeLevel; }
-    // Lets a requester take part in the level choice.
-    void EnableRequester(int32_t requester);
-    bool IsRequesterEnabled(int32_t requester) const;
-    // Forgets which controller belongs to which player.
-    void ResetControllerAssignment() { ++controllerResets; }
-    int32_t ControllerResets() const { return controllerResets; }
+    // Called at the end of every update.
+    using UpdateHook = void (*)();
+    static void SetInputUpdateHook(UpdateHook hook) { updateHook = hook; }
 
-    // Points every binding of device kind 1 (the mouse) at the device, or at none.
-    void RebindDevice(cInputDevice* device) { mouseDevice = device; }
-    cInputDevice* MouseDevice() const { return mouseDevice; }
-
-    // Set to make the next update refresh every action even while input is held back.
+    // Kept for the game: set to make the next update refresh every action, and while the map view
+    // reads input.
     bool forcedUpdate = false;
-    // Set while the map view reads input.
     bool mapViewInput = false;
 
 private:
-    const sAction* Find(int32_t action) const;
-    sAction* Find(int32_t action);
+    cInputAction* Find(int32_t action);
+    const cInputAction* Find(int32_t action) const;
+    void Evaluate(cInputAction& action);
+    void ApplyLevels(cInputAction& action);
+    void Resolve(cInputAction& action);
 
-    std::array<sAction, kActionCount> actions{};
-    std::array<int32_t, kRequesterCount> levels{};
-    std::array<bool, kRequesterCount> requestersEnabled{};
-    int32_t activeLevel = 0;
-    int32_t controllerResets = 0;
-    cInputDevice* mouseDevice = nullptr;
+    std::vector<cInputAction> actions;
+    std::vector<int32_t> groupLevels;
+    int32_t activeLevel = 1;
+    static inline UpdateHook updateHook = nullptr;
 };
 
-// The input manager, made on first use.
+// The input action map, made on first use.
 cInputActionMap* GetInputManager();
+// The queries as the game and scripts call them.
+bool InputIsActionDown(int32_t action);
+bool InputIsActionActive(int32_t action);
+float InputGetActionValue(int32_t action);

@@ -1,94 +1,174 @@
 #include "media/InputDeviceManager.h"
 
-#include "core/window/Win32Window.h"
-
 #include <algorithm>
+#include <cmath>
 
 namespace {
-bool InRange(int32_t group, int32_t slot) {
-    return group >= 0 && group < cInputDeviceManager::kGroups && slot >= 0 && slot < cInputDeviceManager::kSlots;
-}
+const std::vector<cInputDevice*> kNoDevices;
 } // namespace
 
-cInputDevice* cInputDeviceManager::GetDevice(int32_t group, int32_t slot) const {
-    if (!InRange(group, slot)) return nullptr;
-    return slots[group][slot].get();
+cInputDeviceManager::~cInputDeviceManager() {
+    for (sRequest& request : requests)
+        ClearAssigned(request);
+    for (auto& type : slots) {
+        for (cInputDevice*& device : type) {
+            if (!device) continue;
+            device->Reset();
+            ReleaseRef(device);
+        }
+    }
 }
 
-cInputDevice* cInputDeviceManager::FirstInGroup(int32_t group) const {
-    if (!InRange(group, 0) || inUse[group].empty()) return nullptr;
-    return inUse[group].front();
+void cInputDeviceManager::ClearAssigned(sRequest& request) {
+    for (cInputDevice* device : request.assigned)
+        if (device) device->Release();
+    request.assigned.clear();
 }
 
-void cInputDeviceManager::SetDevice(int32_t group, int32_t slot, std::unique_ptr<cInputDevice> device) {
-    if (!InRange(group, slot)) return;
-    if (cInputDevice* old = slots[group][slot].get()) std::erase(inUse[group], old);
-    slots[group][slot] = std::move(device);
-    if (slots[group][slot]) inUse[group].push_back(slots[group][slot].get());
-    listsChanged = true;
+void cInputDeviceManager::Update(float time) {
+    PlatformPoll();
+    for (int32_t type = 0; type < kTypes; ++type) {
+        for (int32_t slot = 0; slot < kSlots; ++slot) {
+            cInputDevice* device = slots[type][slot];
+            if (!device) continue;
+            device->Poll(time);
+            if (!IsKindSatisfied(type) && (assignAll || type != cInputDevice::kController || device->AnyDown()))
+                TryAssign(type, slot);
+        }
+    }
 }
 
-void cInputDeviceManager::DeleteGroup(int32_t group) {
-    if (!InRange(group, 0)) return;
-    inUse[group].clear();
-    for (auto& slot : slots[group])
-        slot.reset();
-    listsChanged = true;
+void cInputDeviceManager::SetRequest(int32_t type, int32_t wanted, const std::vector<int32_t>* tags) {
+    if (!IsType(type)) return;
+    sRequest& request = requests[type];
+    request.wanted = wanted;
+    ClearAssigned(request);
+    request.filter.clear();
+    if (tags)
+        request.filter = *tags;
+    else
+        request.filter.assign(static_cast<size_t>(std::max(wanted, 0)), -1);
 }
 
-void cInputDeviceManager::RemoveDevice(cInputDevice* device) {
-    if (!device || !InRange(device->Group(), 0)) return;
-    std::erase(inUse[device->Group()], device);
-    listsChanged = true;
-    if (deviceChanged) deviceChanged(device->Group(), -1);
+void cInputDeviceManager::TryAssign(int32_t type, int32_t slot) {
+    if (!IsType(type) || slot < 0 || slot >= kSlots) return;
+    sRequest& request = requests[type];
+    cInputDevice* candidate = slots[type][slot];
+    const bool passes = std::any_of(request.filter.begin(), request.filter.end(), [&](int32_t tag) {
+        return tag == -1 || (candidate && tag == candidate->GetUserIndex());
+    });
+    if (!passes) return;
+    if (std::find(request.assigned.begin(), request.assigned.end(), candidate) != request.assigned.end()) return;
+    assignmentsChanged = true;
+    if (candidate) candidate->AddRef();
+    request.assigned.push_back(candidate);
+    if (onAssign) onAssign(type, static_cast<int32_t>(request.assigned.size()) - 1);
 }
 
-void cInputDeviceManager::TryAssign(int32_t group, int32_t slot) {
-    cInputDevice* device = GetDevice(group, slot);
-    if (!device) return;
-    auto& list = inUse[group];
-    if (std::find(list.begin(), list.end(), device) == list.end()) list.push_back(device);
+void cInputDeviceManager::Unassign(cInputDevice* device) {
+    if (!device || !IsType(device->GetKind())) return;
+    const int32_t type = device->GetKind();
+    auto& assigned = requests[type].assigned;
+    auto found = std::find(assigned.begin(), assigned.end(), device);
+    if (found == assigned.end()) return;
+    assignmentsChanged = true;
+    assigned.erase(found);
+    device->Release();
+    if (onAssign) onAssign(type, -1);
 }
 
-void cInputDeviceManager::Update(float timeStep) {
-    PollText();
+bool cInputDeviceManager::IsKindSatisfied(int32_t type) const {
+    return IsType(type) && static_cast<int32_t>(requests[type].assigned.size()) == requests[type].wanted;
 }
 
-void cInputDeviceManager::SetMouseCooperativeLevel(uint32_t flags) {
-    if (cInputDevice* mouse = GetDevice(cInputDevice::kMice, 0)) mouse->SetCooperativeLevel(flags);
+cInputDevice* cInputDeviceManager::GetAssignedDevice(int32_t type, int32_t index) const {
+    if (!IsType(type) || index < 0 || index >= static_cast<int32_t>(requests[type].assigned.size())) return nullptr;
+    return requests[type].assigned[static_cast<size_t>(index)];
 }
 
-void cInputDeviceManager::SetTextEntry(bool enabled) {
-    if (cWin32Window* window = cWin32Window::Get()) window->textInputEnabled = enabled;
-    if (!enabled) text.clear();
+const std::vector<cInputDevice*>& cInputDeviceManager::Assigned(int32_t type) const {
+    return IsType(type) ? requests[type].assigned : kNoDevices;
 }
 
-void cInputDeviceManager::PollText() {
-    cWin32Window* window = cWin32Window::Get();
-    if (!window) return;
-    uint8_t code = 0;
-    bool isKey = false;
-    while (window->PopTextEvent(code, isKey))
-        if (!isKey) text.push_back(static_cast<char>(code));
+bool cInputDeviceManager::AddDevice(int32_t slot, cInputDevice* device) {
+    if (!device) return false;
+    const int32_t type = device->GetKind();
+    if (IsType(type) && slot == -1) {
+        for (int32_t s = 0; s < kSlots; ++s) {
+            if (!slots[type][s]) {
+                slot = s;
+                break;
+            }
+        }
+    }
+    if (!IsType(type) || slot < 0 || slot >= kSlots || slots[type][slot]) {
+        device->Release();
+        return false;
+    }
+    device->slot = slot;
+    slots[type][slot] = device;
+    return true;
 }
 
-bool cInputDeviceManager::PollAnyPress() const {
-    for (const auto& group : inUse)
-        for (const cInputDevice* device : group)
-            if (device->ReportsPress()) return true;
-    return false;
+cInputDevice* cInputDeviceManager::GetDevice(int32_t type, int32_t slot) const {
+    if (!IsType(type) || slot < 0 || slot >= kSlots) return nullptr;
+    return slots[type][slot];
+}
+
+void cInputDeviceManager::DestroyDevices(int32_t type) {
+    if (!IsType(type)) return;
+    for (cInputDevice*& device : slots[type])
+        ReleaseRef(device);
 }
 
 void cInputDeviceManager::ResetAll() {
-    for (auto& group : slots)
-        for (auto& device : group)
+    for (auto& type : slots)
+        for (cInputDevice* device : type)
             if (device) device->Reset();
 }
 
-void cInputDeviceManager::EnableVibration(bool enabled) {
-    vibrationEnabled = enabled;
-    if (enabled) return;
-    for (const std::unique_ptr<cInputDevice>& pad : slots[cInputDevice::kPads]) {
-        if (pad) pad->StopMotors();
+bool cInputDeviceManager::AnyAssignedInputDown() const {
+    for (const sRequest& request : requests)
+        for (const cInputDevice* device : request.assigned)
+            if (device && device->AnyDown()) return true;
+    return false;
+}
+
+bool cInputDeviceManager::AnyAssignedButtonDown() const {
+    for (const sRequest& request : requests)
+        for (const cInputDevice* device : request.assigned)
+            if (device && device->AnyButtonDown()) return true;
+    return false;
+}
+
+bool cInputDeviceManager::AnyControllerButtonDown() const {
+    for (const cInputDevice* device : slots[cInputDevice::kController])
+        if (device && device->AnyButtonDown()) return true;
+    return false;
+}
+
+bool cInputDeviceManager::FindMostActiveInput(int32_t& type, int32_t& index, int32_t& key, float& value) const {
+    type = -1;
+    index = 0;
+    key = -1;
+    value = 0.0f;
+    for (int32_t t = 0; t < kTypes; ++t) {
+        const auto& assigned = requests[t].assigned;
+        if (assigned.empty() || !assigned.front()) continue;
+        const int32_t found = assigned.front()->GetMostActiveKey();
+        if (found == -1) continue;
+        const float v = assigned.front()->GetValue(found);
+        if (std::fabs(v) > std::fabs(value)) {
+            type = t;
+            key = found;
+            value = v;
+        }
     }
+    return key != -1;
+}
+
+bool cInputDeviceManager::TakeAssignmentsChanged() {
+    const bool changed = assignmentsChanged;
+    assignmentsChanged = false;
+    return changed;
 }

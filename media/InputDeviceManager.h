@@ -1,73 +1,79 @@
 #pragma once
-// Minimal: the device table with what the window and the game need (finding, removing and
-// re-assigning devices, the update, the text entry, the press poll) and the vibration switch; it
-// lacks device discovery,
-// polling and pads.
+// The input device manager owns every input device of the process, polls them once per frame and
+// decides which belong to the player: for each device type (0 keyboard, 1 mouse, 2 game
+// controller) a request (how many devices are wanted, with a filter of user-index tags, -1 any) and
+// the ordered list of devices assigned so far. Bindings of the action map name "the n-th device
+// assigned to a type". Keyboards and mice are assigned on the update after they appear; a game
+// controller when it reports input (or at once while assignAll is set), so the first controller
+// the player touches becomes the player's.
 //
-// The input device manager: 3 groups (keyboards, mice, pads) of 8 slots, and per group the list
-// of devices in use. The window's cursor step re-attaches the first mouse through it.
+// This class keeps the slots, requests and assignments; cDirectInputSystem finds the devices.
 #include "core/RegisteredSingleton.h"
 #include "media/InputDevice.h"
 
 #include <array>
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 class cInputDeviceManager : public cRegisteredSingleton<cInputDeviceManager> {
 public:
-    static constexpr int32_t kGroups = 3;
+    static constexpr int32_t kTypes = 3;
     static constexpr int32_t kSlots = 8;
 
     cInputDeviceManager() = default;
-    ~cInputDeviceManager() override = default;
+    // Resets and releases every device.
+    ~cInputDeviceManager() override;
 
-    // The device of a slot, or null when the slot is empty or out of range.
-    cInputDevice* GetDevice(int32_t group, int32_t slot) const;
-    // The first device in use in a group, or null.
-    cInputDevice* FirstInGroup(int32_t group) const;
-    // Puts a device into a slot (replacing what was there) and into its group's list.
-    void SetDevice(int32_t group, int32_t slot, std::unique_ptr<cInputDevice> device);
-    // Deletes and empties every slot of a group.
-    void DeleteGroup(int32_t group);
-    // Takes a device out of its group's list, marks the lists changed and tells the callback
-    // (group, -1).
-    void RemoveDevice(cInputDevice* device);
-    // Re-attaches a slot's device to its group's list when it is not in it.
-    void TryAssign(int32_t group, int32_t slot);
-    // The manager's refresh step, which has nothing to do; lost devices come back in Update.
-    virtual void Refresh() {}
-    // Whether any device in use reports a press.
-    bool PollAnyPress() const;
-    // Resets every present device.
+    // Polls every device and assigns those the requests still lack.
+    virtual void Update(float time);
+    virtual bool IsXbox360PadPresent() const { return false; }
+    // Looks for devices attached since the last look.
+    virtual void Rescan() {}
+    // The platform's step before the devices are polled.
+    virtual void PlatformPoll() {}
+
+    // Sets how many devices of a type are wanted and empties its assignments; without tags the
+    // filter takes wanted entries of -1.
+    void SetRequest(int32_t type, int32_t wanted, const std::vector<int32_t>* tags = nullptr);
+    void TryAssign(int32_t type, int32_t slot);
+    void Unassign(cInputDevice* device);
+    bool IsKindSatisfied(int32_t type) const;
+    // The index-th device assigned to the type, or null.
+    cInputDevice* GetAssignedDevice(int32_t type, int32_t index) const;
+    // The assigned list of a type (entries may be null); empty for a type out of range.
+    const std::vector<cInputDevice*>& Assigned(int32_t type) const;
+    // Stores the device (taking over its creator's reference) at the slot, or at the first empty
+    // slot of its type for -1; a device with no place is released. Whether it was stored.
+    bool AddDevice(int32_t slot, cInputDevice* device);
+    // The device of a slot, or null.
+    cInputDevice* GetDevice(int32_t type, int32_t slot) const;
+    void DestroyDevices(int32_t type);
     void ResetAll();
-    // The devices' timed step with the game frame time. Minimal: empty, as nothing here is timed
-    // until the devices are polled.
-    void TimedStep(float time) {}
-    // Polls every present device once.
-    void PollAll() { ++polls; }
-    int32_t Polls() const { return polls; }
-    // Updates every present device by the time step.
-    virtual void Update(float timeStep);
-    // Switches controller vibration on or off; off stops both motors of every controller.
-    void EnableVibration(bool enabled);
-    bool IsVibrationEnabled() const { return vibrationEnabled; }
-    // Sets the mouse's DirectInput cooperative level on the window.
-    void SetMouseCooperativeLevel(uint32_t flags);
+    bool AnyAssignedInputDown() const;
+    bool AnyAssignedButtonDown() const;
+    bool AnyControllerButtonDown() const;
+    // The strongest input of the first assigned device of each type, earlier types winning ties.
+    bool FindMostActiveInput(int32_t& type, int32_t& index, int32_t& key, float& value) const;
+    // Reads and clears assignmentsChanged.
+    bool TakeAssignmentsChanged();
 
-    // Text entry: switches the window's text input and drains its text events into text.
-    void SetTextEntry(bool enabled);
-    void PollText();
-    const std::string& Text() const { return text; }
-
-    std::function<void(int32_t group, int32_t slot)> deviceChanged;
-    bool listsChanged = false;
+    bool assignAll = false;
+    bool assignmentsChanged = false;
+    // Called with (type, index in the assigned list) after an assignment, (type, -1) after an
+    // unassignment.
+    std::function<void(int32_t type, int32_t index)> onAssign;
+    // Kept by the game: whether an assigned button was down at its last any-key check.
+    bool anyKeyLatch = false;
 
 private:
-    std::array<std::array<std::unique_ptr<cInputDevice>, kSlots>, kGroups> slots;
-    std::array<std::vector<cInputDevice*>, kGroups> inUse;
-    std::string text;
-    int32_t polls = 0;
-    bool vibrationEnabled = true;
+    struct sRequest {
+        int32_t wanted = 0;
+        std::vector<cInputDevice*> assigned; // each holds a reference
+        std::vector<int32_t> filter;
+    };
+    static bool IsType(int32_t type) { return type >= 0 && type < kTypes; }
+    void ClearAssigned(sRequest& request);
+
+    std::array<std::array<cInputDevice*, kSlots>, kTypes> slots{};
+    std::array<sRequest, kTypes> requests;
 };

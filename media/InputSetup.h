@@ -1,8 +1,15 @@
 #pragma once
-// Minimal: the loaded flag, the four option flags and the lists and script context the bindings
-// are read into; it lacks the reading of "Scripts\datatables\Inputs.lua" and the action bindings.
+// The input setup turns the data table "Scripts\datatables\Inputs.lua" into the actions and default
+// bindings of the input action map, applying the player's stick options (swapped sticks, inverted
+// camera and plane pitch) while it builds them, and then lets the control setup lay the player's
+// own assignments over the defaults. The table runs in a Lua state of the setup's own, kept open
+// between loads.
 //
-// The game object's input set-up: the bindings from devices to the input manager's actions.
+// The table: InputModifiers {SwapStickPairs = {{A, B}, ...}, SwapStickGeneral, SwapStickMap,
+// InvertCameraY, InvertPlaneY = lists of actions} and Inputs, keyed by action number, each
+// {groups = {...}, helper = bool, inputs = {{press = {deviceType, key, deviceIdx}, ["and"] = {...},
+// ["not"] = {...}, mul = number}, ...}}. A required table that is missing is skipped with a log line.
+#include "media/InputActionMap.h"
 #include "script/ScriptContext.h"
 
 #include <array>
@@ -11,29 +18,52 @@
 
 class cInputSetup {
 public:
+    // The action the loader defines after the table, in group 30, to mark a loaded setup.
+    static constexpr int32_t kLoadedMarkAction = 296;
+    static constexpr int32_t kLoadedMarkGroup = 30;
+    static constexpr int32_t kActionCount = 297;
+
     cInputSetup() = default;
-    // Frees the lists read from "SwapStickMap", "SwapStickGeneral", "InvertPlaneY" and
-    // "InvertCameraY", then the pairs of "SwapStickPairs", and last closes the script context the
-    // table was read in: the members are declared in the reverse of that order.
     virtual ~cInputSetup() = default;
     cInputSetup(const cInputSetup&) = delete;
     cInputSetup& operator=(const cInputSetup&) = delete;
 
-    void Load() { loaded = true; }
+    // Removes every defined action 0 to 296 and forgets the modifier lists.
+    void Reset();
+    // Rebuilds every action from the table (XboxCompatibilityMode from the options).
+    void Load();
     bool IsLoaded() const { return loaded; }
-    // Stores the four option flags of the controls.
-    void SetOptions(bool a, bool b, bool c, bool d) { options[0] = a, options[1] = b, options[2] = c, options[3] = d; }
+    // Stores the four stick options; when one changed and the setup is loaded, loads again.
+    void SetOptions(bool swapSticks, bool invertCameraY, bool invertPlaneY, bool swapMapSticks);
+    // The input of a description {deviceType, key, deviceIdx} on the stack top.
+    cInputRef ReadPressInput(lua_State* state, int index, bool swap) const;
+
+    // The options' XboxCompatibilityMode, read at the start of every Load.
+    bool xboxCompatibility = false;
 
 private:
-    // The state "Inputs.lua" runs in, kept open for the object's life once loaded.
+    void ReadModifiers(lua_State* state);
+    void ReadAction(lua_State* state, int32_t action);
+
     cScriptContext context;
-    // Key pairs {A, B} whose sticks swap.
+    bool stateOpen = false;
     std::vector<std::array<int32_t, 2>> swapStickPairs;
-    // Action numbers.
     std::vector<int32_t> invertCameraY;
     std::vector<int32_t> invertPlaneY;
     std::vector<int32_t> swapStickGeneral;
     std::vector<int32_t> swapStickMap;
-    bool options[4] = {};
+    bool swapSticks = false;
+    bool invertCamera = false;
+    bool invertPlane = false;
+    bool swapMapSticks = false;
     bool loaded = false;
 };
+
+// The menu input hooks through which the GUI engine and the list boxes read the menu actions.
+// Pressed: newly active in this update; triggered: pressed, then repeating while held (the game's
+// repeat timers; pressed alone while there is no game object).
+bool MenuConfirmPressed();
+bool MenuConfirmTriggered();
+// List navigation, all triggered: variant 0 (the default) up 70 and down 71, variant 1 76 and 77,
+// variant 2 241 and 242, variant 3 243 and 244; accept is 74 in each.
+void MenuListNavigation(int32_t variant, bool& up, bool& down, bool& accept);

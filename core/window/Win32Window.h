@@ -62,7 +62,12 @@ public:
     int32_t PowerSchemeId() const { return powerSchemeId; }
     bool IsCursorShown() const { return cursorShown; }
 
-    // Set and cleared by the input devices' text entry.
+    // Switches text input and empties the queue of text events.
+    void SetTextInputMode(bool on) {
+        textInputEnabled = on;
+        textEvents.clear();
+    }
+    // Set and cleared by the text entry (SetTextInputMode).
     bool textInputEnabled = false;
     // Ctrl+V typed while text input is on; the text entry reads and clears it.
     bool pasteRequested = false;

@@ -9,7 +9,7 @@ namespace {
 
 bool AnyPress() {
     const cInputDeviceManager* devices = cInputDeviceManager::Instance();
-    return devices && devices->PollAnyPress();
+    return devices && devices->AnyAssignedButtonDown();
 }
 
 } // namespace

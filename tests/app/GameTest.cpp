@@ -27,6 +27,7 @@
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
+#include "support/InputDriver.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -69,20 +70,16 @@ protected:
     void Start(const std::string& switches) {
         ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches).c_str())), nullptr);
         ASSERT_NE(g_Game, nullptr);
-        keyboard = std::make_unique<cInputDevice>(cInputDevice::kKeyboards);
-        cInputDevice* device = keyboard.get();
-        cInputDeviceManager::Instance()->SetDevice(cInputDevice::kKeyboards, 0, std::move(keyboard));
-        key = device;
     }
     void Frame() {
         platform::AdvanceFakePerformanceCounter(12345);
         cWin32Window::Get()->Frame();
     }
-    // A key goes down for one frame and up in the next.
+    // The space bar goes down for one frame and up in the next.
     void PressKey() {
-        key->SetPressed(true);
+        input.HoldKey(kSpace, true);
         Frame();
-        key->SetPressed(false);
+        input.HoldKey(kSpace, false);
         Frame();
     }
     // To the front end (state 5) without logos and title.
@@ -111,9 +108,10 @@ protected:
 
     cTempFolder folder;
     std::string savedFolder;
+    static constexpr int32_t kSpace = 57;
+    // Declared before the application, so that its devices go first.
+    cInputDriver input;
     std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
-    std::unique_ptr<cInputDevice> keyboard;
-    cInputDevice* key = nullptr;
 };
 
 } // namespace
@@ -128,7 +126,7 @@ TEST_F(GameTest, LogosThenTitleThenAPressLoadsTheFrontEnd) {
     for (int i = 0; i < 5; ++i)
         Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
-    key->SetPressed(true);
+    input.HoldKey(kSpace, true);
     Frame();
     EXPECT_EQ(States(), (std::vector<int32_t>{1, 2, 4, 3, 5}));
     ASSERT_NE(g_MainMenuView, nullptr);
@@ -139,14 +137,14 @@ TEST_F(GameTest, LogosThenTitleThenAPressLoadsTheFrontEnd) {
 
 TEST_F(GameTest, TheTitleTakesOnlyANewPress) {
     Start("");
-    key->SetPressed(true); // held from before the title
+    input.HoldKey(kSpace, true); // held from before the title
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateTitle);
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
-    key->SetPressed(false);
+    input.HoldKey(kSpace, false);
     Frame();
-    key->SetPressed(true);
+    input.HoldKey(kSpace, true);
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
 }
@@ -222,7 +220,7 @@ TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    key->SetPressed(true);
+    input.HoldKey(kSpace, true);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
     EXPECT_FALSE(g_Game->paused);
@@ -352,7 +350,7 @@ TEST_F(GameTest, TwoEndScenesStillEndInAUsableFrontEnd) {
 
 TEST_F(GameTest, TheEndSceneActionEndsTheScene) {
     StartInGame();
-    GetInputManager()->SetRawInput(8, 1.0f);
+    input.HoldAction(8, true);
     Frame();
     EXPECT_EQ(std::vector<int32_t>(g_Game->StateRequests().begin(), g_Game->StateRequests().end()),
               std::vector<int32_t>{16});
@@ -414,7 +412,7 @@ TEST_F(GameTest, TheFrontEndLoadsThePropertyLibraryAndDeinitReleasesIt) {
 TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
     StartAtFrontEnd();
     const int32_t action = 80;
-    GetInputManager()->SetRawInput(action, 1.0f);
+    input.HoldAction(action, true);
     std::vector<float> times;
     for (int i = 0; i < 30; ++i) {
         Frame();
@@ -428,7 +426,7 @@ TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
         EXPECT_GT(times[i] - times[i - 1], 0.1f);
         EXPECT_LE(times[i] - times[i - 1], 0.15f + 1e-4f);
     }
-    GetInputManager()->SetRawInput(action, 0.0f);
+    input.HoldAction(action, false);
     Frame();
     EXPECT_FALSE(g_Game->IsActionTriggered(action));
 }
@@ -437,9 +435,9 @@ TEST_F(GameTest, PauseGivesNoGameTimeButTheStepActionGivesOneStep) {
     StartInGame();
     Frame();
     EXPECT_FLOAT_EQ(g_Game->gameFrameTime, 0.05f);
-    GetInputManager()->SetRawInput(1, 1.0f); // the pause action
+    input.HoldAction(1, true); // the pause action
     Frame();
-    GetInputManager()->SetRawInput(1, 0.0f);
+    input.HoldAction(1, false);
     ASSERT_TRUE(g_Game->paused);
     EXPECT_TRUE(g_Game->pauseOverlay);
     for (int i = 0; i < 3; ++i) {
@@ -447,7 +445,7 @@ TEST_F(GameTest, PauseGivesNoGameTimeButTheStepActionGivesOneStep) {
         EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
         EXPECT_EQ(g_Game->frameTime, 0.05f);
     }
-    GetInputManager()->SetRawInput(11, 1.0f);
+    input.HoldAction(11, true);
     Frame();
     EXPECT_EQ(g_Game->gameFrameTime, 1.0f / 30.0f);
     Frame(); // held: no further step
@@ -520,7 +518,7 @@ TEST_F(GameTest, ASessionWithoutALocalSlotNeverReadsAPlayerRecord) {
     g_Game->session.skirmish = true;
     g_Game->localPlayer = -1;
     EXPECT_EQ(g_Game->LocalPlayerRecord(), nullptr);
-    GetInputManager()->SetRawInput(1, 1.0f);
+    input.HoldAction(1, true);
     Frame();
     EXPECT_TRUE(g_Game->paused);
 }
@@ -571,7 +569,7 @@ TEST_F(GameTest, TheCloseButtonQuitsOnTheTitleAndAsksInTheFrontEnd) {
     g_QuitRequested = false;
     cWin32Window::Get()->quitRequested = false;
 
-    key->SetPressed(true);
+    input.HoldKey(kSpace, true);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     cWin32Window::Get()->closeRequested = true;
@@ -592,15 +590,15 @@ TEST_F(GameTest, TheCloseButtonQuitsOnTheTitleAndAsksInTheFrontEnd) {
 TEST_F(GameTest, TheCaptureActionSavesEveryFrameIntoANewFolder) {
     StartAtFrontEnd();
     cRenderer* renderer = cRenderer::Instance();
-    GetInputManager()->SetRawInput(29, 1.0f);
+    input.HoldAction(29, true);
     Frame();
-    GetInputManager()->SetRawInput(29, 0.0f);
+    input.HoldAction(29, false);
     EXPECT_TRUE(cFrameCapture::Get().IsOn());
     EXPECT_TRUE(folder.Exists("0000"));
     Frame();
     EXPECT_STREQ(renderer->LastCaptureName().CStr(), "0000/scr0001.png");
     EXPECT_EQ(renderer->FramesCaptured(), 2u);
-    GetInputManager()->SetRawInput(29, 1.0f);
+    input.HoldAction(29, true);
     Frame();
     EXPECT_FALSE(cFrameCapture::Get().IsOn());
     EXPECT_EQ(renderer->FramesCaptured(), 2u);
@@ -637,6 +635,7 @@ protected:
         game.reset();
         DestroySingletons();
     }
+    cInputDriver input;
     std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
 };
 
@@ -650,14 +649,14 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     EXPECT_EQ(game.gameFrameTime, 0.05f);
     EXPECT_EQ(game.frameTime, 0.05f);
 
-    GetInputManager()->SetRawInput(9, 1.0f);
+    input.HoldAction(9, true);
     GetInputManager()->Update(0.0f);
     t = 0.2f;
     game.UpdateGameTime(t);
     EXPECT_FLOAT_EQ(game.gameFrameTime, 0.5f);
     EXPECT_FLOAT_EQ(game.gameTime, 0.1f);
-    GetInputManager()->SetRawInput(9, 0.0f);
-    GetInputManager()->SetRawInput(12, 1.0f);
+    input.HoldAction(9, false);
+    input.HoldAction(12, true);
     GetInputManager()->Update(0.0f);
     t = 0.02f;
     game.UpdateGameTime(t);
@@ -679,7 +678,7 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     game.session.SetMode(MMultiPlayer::kModeHost);
     game.ResetPlayerSlots();
     game.paused = false;
-    GetInputManager()->SetRawInput(12, 0.0f);
+    input.HoldAction(12, false);
     GetInputManager()->Update(0.0f);
     t = 0.2f;
     game.UpdateGameTime(t);

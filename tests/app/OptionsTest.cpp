@@ -8,10 +8,11 @@
 #include "gui/FontManager.h"
 #include "gui/GuiManager.h"
 #include "gui/LocText.h"
-#include "media/InputDeviceManager.h"
+#include "media/DirectInputSystem.h"
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "media/Vibration.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "platform/online/ContentService.h"
@@ -23,6 +24,7 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
+#include "support/InputDriver.h"
 #include "support/PackageFiles.h"
 #include "support/ScriptFolder.h"
 #include "support/TempFolder.h"
@@ -85,9 +87,16 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     const int32_t warnings = sound->AddChannelGroup("warnings");
     const int32_t guiSpeech = sound->AddChannelGroup("GUITestSpeech");
     const int32_t guiMusic = sound->AddChannelGroup("GUIMusic");
-    cInputDeviceManager* input = new cInputDeviceManager();
-    input->SetDevice(cInputDevice::kPads, 0, std::make_unique<cInputDevice>(cInputDevice::kPads));
-    input->GetDevice(cInputDevice::kPads, 0)->SetMotorSpeeds(0.5f, 1.0f);
+    // A pad of the player's, vibrating.
+    cInputDriver driver;
+    platform::cScriptedInput::SetPadKey(driver.State().pads[0], 0, 0.0f);
+    cInputDeviceManager* input = new cDirectInputSystem();
+    input->assignAll = true;
+    input->SetRequest(cInputDevice::kController, 1);
+    input->Update(0.0f);
+    ASSERT_NE(AddVibrationEffect(0, std::make_unique<cConstantVibration>(0, 0.5f, cConstantVibration::kEndless)), 0);
+    input->Update(0.0f);
+    ASSERT_GT(driver.State().pads[0].vibration.rightMotorSpeed, 0);
     cMusicManager* music = new cMusicManager();
     cLocText* texts = new cLocText();
     GetLanguageTable().push_back({"english", "en", "english", ""});
@@ -129,8 +138,9 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_TRUE(GetMoviePlayer()->subtitles);
     EXPECT_EQ(renderer->GetTextureQuality(), 2);
     EXPECT_FLOAT_EQ(renderer->Gamma(), 0.3f);
-    EXPECT_FALSE(input->IsVibrationEnabled());
-    EXPECT_EQ(input->GetDevice(cInputDevice::kPads, 0)->HighMotorSpeed(), 0.0f);
+    EXPECT_FALSE(IsVibrationEnabled());
+    input->Update(0.0f);
+    EXPECT_EQ(driver.State().pads[0].vibration.rightMotorSpeed, 0);
 
     const cRenderer::sVideoMode& mode = renderer->GetVideoMode();
     EXPECT_EQ(mode.width, 1280);
@@ -151,7 +161,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.rumbleOff = false;
     o.Apply();
     EXPECT_EQ(postProcess->TargetRebuilds(), 1);
-    EXPECT_TRUE(input->IsVibrationEnabled());
+    EXPECT_TRUE(IsVibrationEnabled());
 }
 
 TEST_F(OptionsTest, ApplyWithoutSubsystemsSkipsTheirSteps) {

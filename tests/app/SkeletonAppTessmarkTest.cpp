@@ -1,5 +1,6 @@
 #include "app/SkeletonAppTessmark.h"
 
+#include "TestPaths.h"
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
@@ -49,7 +50,6 @@
 #include "script/ScriptValue.h"
 #include "script/WaitForSaveData.h"
 #include "support/StreamArchiveBytes.h"
-#include "TestPaths.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
 #include "world/DecalManager.h"
@@ -179,7 +179,7 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     EXPECT_EQ(cShadowDepthTarget::Instance()->Size(), 2048);
     EXPECT_EQ(cLoadStatistics::Instance()->Factor(), 2.0f);
     EXPECT_TRUE(cTerrainManager::Instance()->IsInitialised());
-    EXPECT_EQ(cInputDeviceManager::Instance()->Polls(), 1);
+    EXPECT_TRUE(static_cast<bool>(cInputDeviceManager::Instance()->onAssign));
     ASSERT_EQ(cTextureAtlasManager::Instance()->Loaded().size(), 1u);
     EXPECT_STREQ(cTextureAtlasManager::Instance()->Loaded()[0].CStr(), "interface/textures/common.ats");
     ASSERT_EQ(cResourceManager::Instance()->Loaders().size(), 2u);

@@ -149,6 +149,14 @@ def texts():
         '  Points = V3A 2 (1 2 3) (4 5 6);\n}\nproperties Destroyer (Vessel) { Speed = 30; Hull { Depth = 3.5; } }\n')
 
 
+def input_scripts():
+    put('FuzzInputScript', 'keys.txt', '# F11 down at frame 2, up at 3\n2 keyboard 87 1\n3 keyboard 87 0\n'
+        '1 mouse 10 120\n1 mouse 8 -250\n4 mouse 0 1\n')
+    put('FuzzInputScript', 'pads.txt', '0 pad0 0 1\n0 pad1 60 -1\n5 pad3 12 0.5\n6 pad0 61 2\n')
+    put('FuzzInputScript', 'odd.txt', '-1 keyboard 1 1\n3 pad9 0 1\n2 keyboard 9999 1\n1 mouse 10 nan\n'
+        'x y z\n4 mouse 9 1e30\n2147483647 keyboard 1 1\n')
+
+
 def save_container(pieces):
     """A save container: per piece of text a block of a u32 length and a zlib stream, the first six
     bytes of each block masked as the save data's writer masks them."""
@@ -183,3 +191,4 @@ if __name__ == '__main__':
     archives()
     texts()
     binaries()
+    input_scripts()

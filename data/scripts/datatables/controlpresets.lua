@@ -1,5 +1,60 @@
--- Control presets the player can choose between.
+-- The built-in control presets, in the stored form of the player's control settings: per category
+-- the two slots of each action ({deviceType, deviceIdx, key, slider, reverse}) and the value of each
+-- sensitivity.
+
+DefaultPreset = "Keyboard and mouse"
+
+ControlPresetsOrder = { "Keyboard and mouse", "Controller" }
 
 ControlPresets = {
-	{ Name = "Default", File = "Presets/default.txt" },
+	["Keyboard and mouse"] = {
+		["FE_pc.cs_cat_general"] = {
+			inputSettings = {
+				["FE_pc.cs_pause"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 1 } },
+				["FE_pc.cs_accept"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 28 } },
+				["FE_pc.cs_back"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 1 } },
+				["FE_pc.cs_menu_up"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 200 } },
+				["FE_pc.cs_menu_down"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 208 } },
+			},
+			sensitivitySettings = {},
+		},
+		["FE_pc.cs_cat_ship"] = {
+			inputSettings = {
+				["FE_pc.cs_throttle_up"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 17 } },
+				["FE_pc.cs_throttle_down"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 31 } },
+				["FE_pc.cs_rudder_right"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 32 } },
+				["FE_pc.cs_rudder_left"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 30 } },
+				["FE_pc.cs_fire"] = { [0] = { deviceType = 1, deviceIdx = 0, key = 0 } },
+				["FE_pc.cs_next_target"] = { [0] = { deviceType = 1, deviceIdx = 0, key = 1 } },
+				["FE_pc.cs_repair"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 19 } },
+				["FE_pc.cs_orders"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 24 } },
+			},
+			sensitivitySettings = { ["FE_pc.cs_sens_mouse"] = 1.0, ["FE_pc.cs_sens_pad"] = 1.0 },
+		},
+	},
+	["Controller"] = {
+		["FE_pc.cs_cat_general"] = {
+			inputSettings = {
+				["FE_pc.cs_pause"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 14 } },
+				["FE_pc.cs_accept"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 0 } },
+				["FE_pc.cs_back"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 1 } },
+				["FE_pc.cs_menu_up"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 6 } },
+				["FE_pc.cs_menu_down"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 7 } },
+			},
+			sensitivitySettings = {},
+		},
+		["FE_pc.cs_cat_ship"] = {
+			inputSettings = {
+				["FE_pc.cs_throttle_up"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 13 } },
+				["FE_pc.cs_throttle_down"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 12 } },
+				["FE_pc.cs_rudder_right"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 60 } },
+				["FE_pc.cs_rudder_left"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 60, reverse = true } },
+				["FE_pc.cs_fire"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 11 } },
+				["FE_pc.cs_next_target"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 10 } },
+				["FE_pc.cs_repair"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 3 } },
+				["FE_pc.cs_orders"] = { [0] = { deviceType = 2, deviceIdx = 0, key = 2 } },
+			},
+			sensitivitySettings = { ["FE_pc.cs_sens_mouse"] = 1.0, ["FE_pc.cs_sens_pad"] = 1.0 },
+		},
+	},
 }

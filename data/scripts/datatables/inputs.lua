@@ -1,10 +1,100 @@
--- Input actions by number: the name of each action and the input that triggers it by default.
+-- Input actions by number (0 to 295; the loader adds 296 itself).
+--
+-- Each action: groups (the input groups it listens in; -1 always), helper (keeps a press-state
+-- tracker for taps, holds and repeats) and inputs, its default bindings. An input is
+-- {device type, key, device index}: device 0 the keyboard (DirectInput key codes), 1 the mouse
+-- (0 to 7 buttons, 8 and 9 motion, 10 the wheel), 2 the controller (0 to 15 buttons and triggers,
+-- 60 to 63 the sticks). "and" lists inputs that must be held as well, "not" inputs that must not,
+-- mul scales the value (negative: the other direction).
+
+local KEY, MOUSE, PAD = 0, 1, 2
+
+-- Keyboard codes used below.
+local ESCAPE, BACK, TAB, RETURN, SPACE = 1, 14, 15, 28, 57
+local W, A, S, D, R, O, P, E, Q, M = 17, 30, 31, 32, 19, 24, 25, 18, 16, 50
+local F1, F11 = 59, 87
+local UP, DOWN, LEFT, RIGHT, PAUSE = 200, 208, 203, 205, 197
+local LSHIFT, LCONTROL = 42, 29
+
+-- Controller keys.
+local PAD_A, PAD_B, PAD_X, PAD_Y = 0, 1, 2, 3
+local PAD_LEFT, PAD_RIGHT, PAD_UP, PAD_DOWN = 4, 5, 6, 7
+local PAD_LB, PAD_RB, PAD_LT, PAD_RT, PAD_START, PAD_BACK = 10, 11, 12, 13, 14, 15
+local LSTICK_X, LSTICK_Y, RSTICK_X, RSTICK_Y = 60, 61, 62, 63
+
+-- Groups: 0 menus, 1 play, 16 full-screen movies, 27 the pause menu, 30 the session pause.
+local MENU = { 0, 27, 30 }
+local PLAY = { 1 }
+
+InputModifiers = {
+	SwapStickPairs = { { LSTICK_X, RSTICK_X }, { LSTICK_Y, RSTICK_Y } },
+	SwapStickGeneral = { 148, 149, 150, 151 },
+	SwapStickMap = { 152, 153 },
+	InvertCameraY = { 151 },
+	InvertPlaneY = { 149 },
+}
 
 Inputs = {
-	[3] = { Name = "Menu", Key = "ESCAPE" },
-	[9] = { Name = "Select", Key = "RETURN" },
-	[10] = { Name = "Back", Key = "BACK" },
-	[11] = { Name = "Pause", Key = "P" },
-	[12] = { Name = "Start", Key = "SPACE" },
-	[29] = { Name = "Capture", Key = "F11" },
+	-- Pause.
+	[1] = { groups = { 1, 27 }, inputs = {
+		{ press = { KEY, ESCAPE } }, { press = { KEY, PAUSE } }, { press = { PAD, PAD_START } } } },
+	-- Skips the cut-scene.
+	[3] = { groups = { 1, 16 }, inputs = {
+		{ press = { KEY, ESCAPE } }, { press = { PAD, PAD_START } }, { press = { PAD, PAD_A } } } },
+	-- Ends the scene (debug).
+	[8] = { groups = PLAY, inputs = { { press = { KEY, E }, ["and"] = { { KEY, LCONTROL } } } } },
+	-- Game time x 10, x 30, one step while paused, x 0.3 (debug).
+	[9] = { groups = PLAY, inputs = { { press = { KEY, RETURN } } } },
+	[10] = { groups = PLAY, inputs = { { press = { KEY, BACK } } } },
+	[11] = { groups = { 1, 27 }, inputs = { { press = { KEY, P } } } },
+	[12] = { groups = PLAY, inputs = { { press = { KEY, SPACE } } } },
+	-- Continuous frame capture on and off.
+	[29] = { groups = { -1 }, inputs = { { press = { KEY, F11 } } } },
+	-- Menus: up, down, accept, back, the second up and down, confirm.
+	[70] = { groups = MENU, helper = true, inputs = {
+		{ press = { KEY, UP } }, { press = { PAD, PAD_UP } }, { press = { PAD, LSTICK_Y }, mul = -1 } } },
+	[71] = { groups = MENU, helper = true, inputs = {
+		{ press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } }, { press = { PAD, LSTICK_Y } } } },
+	[74] = { groups = MENU, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
+	[75] = { groups = { 0, 1, 27, 30 }, inputs = {
+		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
+	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
+	[77] = { groups = MENU, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
+	[80] = { groups = { 0, 1 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
+	[85] = { groups = MENU, inputs = {
+		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },
+	-- Throttle and rudder.
+	[147] = { groups = PLAY, inputs = {
+		{ press = { KEY, W } }, { press = { KEY, S }, mul = -1 },
+		{ press = { PAD, PAD_RT } }, { press = { PAD, PAD_LT }, mul = -1 } } },
+	[148] = { groups = PLAY, inputs = {
+		{ press = { KEY, D } }, { press = { KEY, A }, mul = -1 }, { press = { PAD, LSTICK_X } } } },
+	-- Plane pitch and roll, camera heading and pitch.
+	[149] = { groups = PLAY, inputs = {
+		{ press = { KEY, UP } }, { press = { KEY, DOWN }, mul = -1 }, { press = { PAD, LSTICK_Y } } } },
+	[150] = { groups = PLAY, inputs = {
+		{ press = { KEY, RIGHT } }, { press = { KEY, LEFT }, mul = -1 }, { press = { PAD, LSTICK_X } } } },
+	[151] = { groups = PLAY, inputs = { { press = { MOUSE, 9 } }, { press = { PAD, RSTICK_Y } } } },
+	[152] = { groups = PLAY, inputs = { { press = { MOUSE, 8 } }, { press = { PAD, RSTICK_X } } } },
+	[153] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } }, { press = { PAD, RSTICK_Y } } } },
+	-- Fire, next target, map.
+	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
+	[194] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
+	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
+	-- Orders and formation menus, repair.
+	[236] = { groups = PLAY, inputs = { { press = { KEY, O } }, { press = { PAD, PAD_X } } } },
+	[239] = { groups = PLAY, helper = true, inputs = { { press = { KEY, R } }, { press = { PAD, PAD_Y } } } },
+	-- Lists of the order overlay: up and down.
+	[282] = { groups = MENU, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
+	[283] = { groups = MENU, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
+	-- Help.
+	[288] = { groups = MENU, inputs = { { press = { KEY, F1 } } } },
 }
+
+-- Every other action of the table exists in the play group without default inputs: the control
+-- setup or later data give them theirs.
+for n = 0, 295 do
+	if not Inputs[n] then
+		Inputs[n] = { groups = PLAY, inputs = {} }
+	end
+end

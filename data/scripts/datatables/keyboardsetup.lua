@@ -1,8 +1,80 @@
--- The keyboard layout shown by the control screens.
+-- The control setup: the categories and actions the keyboard setup screen lists, each action
+-- driving input actions of Inputs.lua; sensitivities ({name, kind, actions}: kind 0 keyboard, 1 and
+-- 3 mouse, 2 and 4 controller); base sensitivities per action and device type; pairs of actions that
+-- are the two directions of one axis; names of inputs; and the rules of which assignments conflict.
 
 KeyboardSetup = {
-	{ Action = 3, Key = "ESCAPE" },
-	{ Action = 9, Key = "RETURN" },
-	{ Action = 11, Key = "P" },
-	{ Action = 12, Key = "SPACE" },
+	{
+		Name = "FE_pc.cs_cat_general",
+		Inputs = {
+			"FE_pc.cs_head_menus",
+			{ "FE_pc.cs_pause", { 1 } },
+			{ "FE_pc.cs_accept", { 74 } },
+			{ "FE_pc.cs_back", { 75 } },
+			{ "FE_pc.cs_menu_up", { 70 } },
+			{ "FE_pc.cs_menu_down", { 71 } },
+		},
+		Sensitivities = {},
+		BaseSensitivities = {},
+		AxisPairs = { { "FE_pc.cs_menu_up", "FE_pc.cs_menu_down" } },
+	},
+	{
+		Name = "FE_pc.cs_cat_ship",
+		Inputs = {
+			"FE_pc.cs_head_helm",
+			{ "FE_pc.cs_throttle_up", { 147 } },
+			{ "FE_pc.cs_throttle_down", { 147 } },
+			{ "FE_pc.cs_rudder_right", { 148 } },
+			{ "FE_pc.cs_rudder_left", { 148 } },
+			"FE_pc.cs_head_combat",
+			{ "FE_pc.cs_fire", { 193 } },
+			{ "FE_pc.cs_next_target", { 194 } },
+			{ "FE_pc.cs_repair", { 239 } },
+			{ "FE_pc.cs_orders", { 236 } },
+		},
+		Sensitivities = {
+			{ "FE_pc.cs_sens_mouse", 1, { 151, 152 } },
+			{ "FE_pc.cs_sens_pad", 2, { 148, 151, 152 } },
+		},
+		BaseSensitivities = {
+			[151] = { [1] = 0.5, [2] = 1.0 },
+			[152] = { [1] = 0.5, [2] = 1.0 },
+		},
+		AxisPairs = {
+			{ "FE_pc.cs_throttle_up", "FE_pc.cs_throttle_down" },
+			{ "FE_pc.cs_rudder_right", "FE_pc.cs_rudder_left" },
+		},
+		Min1SensHacks = { 148 },
+	},
 }
+
+InputNames = {
+	["FE_pc.cs_mouse_left"] = { 1, 0 },
+	["FE_pc.cs_mouse_right"] = { 1, 1 },
+	["FE_pc.cs_mouse_middle"] = { 1, 2 },
+	["FE_pc.cs_mouse_x"] = { 1, 8 },
+	["FE_pc.cs_mouse_y"] = { 1, 9 },
+	["FE_pc.cs_mouse_wheel"] = { 1, 10 },
+}
+
+Conflicts = {
+	Groups = {
+		{
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_pause" },
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_back" },
+		},
+		{
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_throttle_up" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_throttle_down" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_rudder_right" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_rudder_left" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_fire" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_next_target" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_repair" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_orders" },
+		},
+	},
+	Pairs = { { 1, 2 } },
+}
+
+DEVINPUTS = false

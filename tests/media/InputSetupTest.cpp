@@ -1,0 +1,194 @@
+// The input setup over small Inputs.lua tables, and over the shipped one.
+#include "media/InputSetup.h"
+
+#include "TestPaths.h"
+#include "app/Options.h"
+#include "core/SingletonRegistry.h"
+#include "media/ControlSetup.h"
+#include "media/InputDeviceManager.h"
+#include "support/DebugLogCapture.h"
+#include "support/FakeInputDevice.h"
+#include "support/ScriptFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kInputs = "scripts/datatables/inputs.lua";
+
+class InputSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Options.XboxCompatibilityMode = false;
+        manager = new cInputDeviceManager();
+        keyboard = new cFakeInputDevice(cInputDevice::kKeyboard);
+        manager->AddDevice(0, keyboard);
+        manager->SetRequest(0, 1);
+    }
+    void TearDown() override {
+        g_Options.XboxCompatibilityMode = false;
+        owned.reset();
+        files.reset();
+        DestroySingletons();
+    }
+    cInputRef Binding(int32_t action, int32_t slot, float* mul = nullptr) {
+        cInputRef input;
+        float m = 0.0f;
+        GetInputManager()->GetBinding(action, slot, input, m);
+        if (mul) *mul = m;
+        return input;
+    }
+
+    // Before the singletons go: its file system is one of them.
+    std::unique_ptr<cScriptFolder> files = std::make_unique<cScriptFolder>();
+    cScriptFolder& folder = *files;
+    cInputDeviceManager* manager = nullptr;
+    cFakeInputDevice* keyboard = nullptr;
+    std::unique_ptr<cInputSetup> owned = std::make_unique<cInputSetup>();
+    cInputSetup& setup = *owned;
+};
+
+const char* kModifiers = R"(
+InputModifiers = {
+    SwapStickPairs = { { 60, 62 }, { 61, 63 } },
+    SwapStickGeneral = { 20 }, SwapStickMap = { 21 },
+    InvertCameraY = { 22 }, InvertPlaneY = { 22, 23 },
+}
+)";
+
+} // namespace
+
+TEST_F(InputSetupTest, BuildsActionsAndBindingsFromTheTable) {
+    folder.Write(kInputs, std::string(kModifiers) + R"(
+Inputs = {
+    [5] = { groups = { 0, 2 }, helper = true, inputs = {
+        { press = { 0, 30 } },
+        { press = { 0, 31, 1 }, ["and"] = { { 0, 29 } }, ["not"] = { { 0, 42 } }, mul = -0.5 },
+    } },
+    [22] = { groups = { 1 }, inputs = { { press = { 2, 61 }, mul = 2 } } },
+    [23] = { groups = { 1 }, inputs = { { press = { 2, 63 } } } },
+}
+)");
+    setup.SetOptions(false, true, true, false);
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    ASSERT_TRUE(map->IsActionDefined(5));
+    EXPECT_EQ(map->GetAction(5)->groups, (std::vector<int32_t>{0, 2}));
+    EXPECT_NE(map->GetPressState(5), nullptr);
+    EXPECT_EQ(Binding(5, 0).key, 30);
+    EXPECT_EQ(Binding(5, 0).deviceIdx, 0); // no third element: the first device
+    float mul = 0.0f;
+    EXPECT_EQ(Binding(5, 1, &mul).deviceIdx, 1);
+    EXPECT_EQ(mul, -0.5f);
+    EXPECT_EQ(map->GetAction(5)->bindings[1].andInputs.size(), 1u);
+    // In both invert lists with both options set, the sign stays; in one list it flips.
+    Binding(22, 0, &mul);
+    EXPECT_EQ(mul, 2.0f);
+    Binding(23, 0, &mul);
+    EXPECT_EQ(mul, -1.0f);
+    EXPECT_TRUE(map->IsActionDefined(cInputSetup::kLoadedMarkAction));
+    EXPECT_EQ(map->GetAction(296)->groups, std::vector<int32_t>{30});
+
+    // Loading again gives the same; the keyboard drives its binding.
+    setup.Load();
+    EXPECT_EQ(map->GetBindingCount(5), 2);
+    map->SetLayerLevel(0, 1);
+    keyboard->values = {{30, 1.0f}};
+    map->Update(0.016f);
+    EXPECT_TRUE(map->IsActionDown(5));
+}
+
+TEST_F(InputSetupTest, SticksSwapOnlyInCompatibilityModeAndStickOptionsReloadOnceLoaded) {
+    folder.Write(kInputs, std::string(kModifiers) + R"(
+Inputs = { [20] = { groups = { 1 }, inputs = { { press = { 2, 60 } } } } }
+)");
+    setup.SetOptions(true, false, false, false);
+    EXPECT_FALSE(setup.IsLoaded()); // stored, not loaded
+    setup.Load();
+    EXPECT_EQ(Binding(20, 0).key, 60);
+    g_Options.XboxCompatibilityMode = true;
+    setup.Load();
+    EXPECT_EQ(Binding(20, 0).key, 62);
+    g_Options.XboxCompatibilityMode = false;
+    setup.SetOptions(false, false, false, false); // a change reloads at once
+    EXPECT_EQ(Binding(20, 0).key, 60);
+}
+
+TEST_F(InputSetupTest, HostileTablesAreRefusedPieceByPiece) {
+    cDebugLogCapture log;
+    folder.Write(kInputs, R"(
+Inputs = {
+    [4096] = { groups = { 1 }, inputs = {} },
+    [-3] = { groups = { 1 }, inputs = {} },
+    [1e300] = { groups = { 1 }, inputs = {} },
+    [7] = { groups = { 1, 99999, -2 }, inputs = { { press = { 0, 70000 } }, { nopress = true } } },
+    [8] = { inputs = {} },
+    [9] = { groups = { -1 } },
+}
+)");
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    EXPECT_LT(map->ActionCount(), 4096);
+    EXPECT_FALSE(map->IsActionDefined(-3));
+    ASSERT_TRUE(map->IsActionDefined(7));
+    EXPECT_EQ(map->GetAction(7)->groups, std::vector<int32_t>{1});
+    EXPECT_EQ(map->GetBindingCount(7), 1);
+    map->Update(0.016f); // the key beyond the keyboard reads nothing
+    EXPECT_EQ(map->GetActionValue(7), 0.0f);
+    EXPECT_TRUE(map->IsActionDefined(8));
+    EXPECT_TRUE(map->IsActionDefined(9));
+    bool loggedModifiers = false;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        loggedModifiers = loggedModifiers || line.find("InputModifiers") != std::string::npos;
+    EXPECT_TRUE(loggedModifiers);
+}
+
+TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
+    for (const char* name : {"inputs.lua", "keyboardsetup.lua", "controlpresets.lua", "controllerinputnames.lua"}) {
+        std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << name;
+        folder.Write(std::string("scripts/datatables/") + name, text.str());
+    }
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    for (int32_t action = 0; action <= 296; ++action)
+        EXPECT_TRUE(map->IsActionDefined(action)) << action;
+    map->SetLayerLevel(1, 1);
+    keyboard->values = {{87, 1.0f}};
+    map->Update(0.016f);
+    EXPECT_TRUE(map->IsActionDown(29));
+    // The menu actions' defaults moved to slot 4 and up.
+    EXPECT_EQ(Binding(75, 0).deviceType, -1);
+    EXPECT_EQ(Binding(75, 4).key, 1);
+    // The default preset applies cleanly.
+    GetControlSetup()->ApplyDefaultPreset();
+    EXPECT_TRUE(GetControlSetup()->AreSettingsRead());
+    EXPECT_EQ(Binding(147, 0).key, 17);
+}
+
+TEST_F(InputSetupTest, MenuHooksReadTheMenuActions) {
+    cInputActionMap* map = GetInputManager();
+    for (int32_t action : {74, 76, 77, 85}) {
+        map->DefineAction(action, {-1}, false);
+        map->AddBinding(action, {0, 0, nullptr, action, false}, {}, {}, 1.0f);
+    }
+    map->ResolveBindings();
+    keyboard->values = {{85, 1.0f}, {77, 1.0f}, {74, 1.0f}};
+    map->Update(0.016f);
+    EXPECT_TRUE(MenuConfirmPressed());
+    EXPECT_TRUE(MenuConfirmTriggered());
+    bool up = true, down = false, accept = false;
+    MenuListNavigation(1, up, down, accept);
+    EXPECT_FALSE(up);
+    EXPECT_TRUE(down);
+    EXPECT_TRUE(accept);
+    MenuListNavigation(0, up, down, accept); // 70 and 71 are not defined
+    EXPECT_FALSE(down);
+    map->Update(0.016f);
+    EXPECT_FALSE(MenuConfirmPressed());
+}

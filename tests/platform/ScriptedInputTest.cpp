@@ -1,0 +1,36 @@
+// The scripted input backend replaying a file of device states frame by frame.
+#include "platform/input/scripted/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(ScriptedInputTest, ReplaysLinesInTheirFramesAndSkipsWhatDoesNotRead) {
+    cScriptedInput input;
+    input.LoadScript("# F11 in frame 2\n"
+                     "3 keyboard 87 0\n"
+                     "2 keyboard 87 1\n"
+                     "1 mouse 10 120\n"
+                     "1 pad2 61 1\n"
+                     "1 pad2 12 0.5\n"
+                     "-1 keyboard 1 1\n"
+                     "2 pad7 0 1\n"
+                     "2 keyboard 300 1\n"
+                     "nonsense\n");
+    EXPECT_EQ(ParseInputScript("2 keyboard 300 1\n-1 keyboard 1 1\n2 pad7 0 1\n1 mouse 1 nan\n").size(), 1u);
+    sScriptedInputState& state = input.State();
+    input.BeginFrame(); // frame 0
+    EXPECT_EQ(state.mouse.z, 0);
+    input.BeginFrame(); // frame 1
+    EXPECT_EQ(state.mouse.z, 120);
+    sXInputState pad;
+    ASSERT_EQ(input.GetPadState(2, pad), ERROR_SUCCESS);
+    EXPECT_EQ(pad.gamepad.thumbLY, 32767);
+    EXPECT_EQ(pad.gamepad.leftTrigger, 128);
+    EXPECT_EQ(input.GetPadState(0, pad), ERROR_DEVICE_NOT_CONNECTED);
+    input.BeginFrame(); // frame 2
+    EXPECT_TRUE(state.keys[87]);
+    input.BeginFrame(); // frame 3
+    EXPECT_FALSE(state.keys[87]);
+    EXPECT_FALSE(state.keys[1]);
+}
