@@ -1,5 +1,6 @@
 #include "app/SkeletonAppTessmark.h"
 
+#include "TestPaths.h"
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
@@ -49,7 +50,6 @@
 #include "script/ScriptValue.h"
 #include "script/WaitForSaveData.h"
 #include "support/StreamArchiveBytes.h"
-#include "TestPaths.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
 #include "world/DecalManager.h"
@@ -194,7 +194,8 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     EXPECT_TRUE(system->IsWindow(window->GetHwnd()));
     EXPECT_STREQ(window->Title().CStr(), "Vardeck Orelan");
     EXPECT_FALSE(static_cast<cAppClock*>(cClock::Instance())->IsFixedStep());
-    EXPECT_FALSE(cRenderer::Instance()->HasDevice()); // headless: no drawing context
+    // Headless: the renderer draws on the null graphics device.
+    EXPECT_STREQ(cRenderer::Instance()->GetAdapter()->Name(), "null");
 }
 
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
