@@ -114,6 +114,7 @@ uniform vec4 clipPlanes[6];
 uniform int mode;
 out vec4 vertexColour;
 out vec2 vertexTexCoord;
+out float gl_ClipDistance[6];
 void main() {
     vec4 clip;
     if (mode == 1) {
