@@ -311,7 +311,7 @@ void cRenderer::SetBackBufferSize(int32_t width, int32_t height) {
 
 // --- States
 
-void cRenderer::SetRenderState(uint32_t state, uint32_t value) {
+void cRenderer::SendRenderState(uint32_t state, uint32_t value) {
     if (state >= kRenderStateCount) {
         DebugPrintf("ERROR: Render state %u is outside the table", state);
         return;

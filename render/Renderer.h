@@ -155,7 +155,14 @@ public:
     bool IsWindowActiveAndFocused() const;
 
     // --- States (through the cache)
-    void SetRenderState(uint32_t state, uint32_t value);
+    // The per-draw path: a repeated value outside threaded mode is filtered here, inline; the
+    // rest (and everything in threaded mode, under the device lock) goes to SendRenderState.
+    void SetRenderState(uint32_t state, uint32_t value) {
+        if (state < kRenderStateCount && cache.renderStateValid[state] && cache.renderStateValues[state] == value &&
+            !IsThreadedMode())
+            return;
+        SendRenderState(state, value);
+    }
     void SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value);
     void SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
     virtual void SetTexture(uint32_t sampler, cTexture* texture);
@@ -347,6 +354,7 @@ private:
     void DrawDebugBoxLines(const cMatrix4& matrix, cCamera* camera, uint32_t colour);
     void SetDebugOverlayState();
     void ReapplyGamma();
+    void SendRenderState(uint32_t state, uint32_t value);
 
     cDeviceStateCache cache;
     cRenderStatistics statistics;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -33,6 +34,13 @@ namespace {
     X(CullFace, CULLFACE)                                                                                              \
     X(FrontFace, FRONTFACE)                                                                                            \
     X(BlendFunc, BLENDFUNC)                                                                                            \
+    X(BlendFuncSeparate, BLENDFUNCSEPARATE)                                                                            \
+    X(BlendEquationSeparate, BLENDEQUATIONSEPARATE)                                                                    \
+    X(StencilFuncSeparate, STENCILFUNCSEPARATE)                                                                        \
+    X(StencilOpSeparate, STENCILOPSEPARATE)                                                                            \
+    X(StencilMaskSeparate, STENCILMASKSEPARATE)                                                                        \
+    X(PolygonOffset, POLYGONOFFSET)                                                                                    \
+    X(ColorMaski, COLORMASKI)                                                                                          \
     X(PolygonMode, POLYGONMODE)                                                                                        \
     X(GenFramebuffers, GENFRAMEBUFFERS)                                                                                \
     X(DeleteFramebuffers, DELETEFRAMEBUFFERS)                                                                          \
@@ -196,6 +204,18 @@ GLenum BlendFactor(uint32_t blend) {
     }
 }
 
+GLenum StencilOperation(uint32_t operation) {
+    static constexpr GLenum kOperations[] = {GL_KEEP, GL_KEEP,   GL_ZERO,      GL_REPLACE,  GL_INCR,
+                                             GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return operation < std::size(kOperations) ? kOperations[operation] : GL_KEEP;
+}
+
+GLenum BlendEquation(uint32_t operation) {
+    static constexpr GLenum kEquations[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT,
+                                            GL_MIN,      GL_MAX};
+    return operation < std::size(kEquations) ? kEquations[operation] : GL_FUNC_ADD;
+}
+
 GLenum PrimitiveMode(uint32_t type, uint32_t primitiveCount, uint32_t& vertexCount) {
     switch (type) {
     case D3DPT_POINTLIST:
@@ -247,7 +267,14 @@ public:
         gl.GenBuffers(1, &indexBuffer);
         gl.GenTextures(1, &stageTexture);
         ApplyViewport();
+        ApplyAllRenderStates();
         return true;
+    }
+
+    // Brings GL in line with the device's render-state table (after creation and every reset).
+    void ApplyAllRenderStates() {
+        for (uint32_t state = 0; state < kRenderStateCount; ++state)
+            ApplyRenderState(state, renderStates[state]);
     }
 
     void AttachThread() override { context->MakeCurrent(); }
@@ -259,6 +286,7 @@ public:
             DeleteTargets();
             MakeTargets();
             ApplyViewport();
+            ApplyAllRenderStates();
         }
         return result;
     }
@@ -521,7 +549,44 @@ private:
             break;
         case D3DRS_SRCBLEND:
         case D3DRS_DESTBLEND:
-            gl.BlendFunc(BlendFactor(renderStates[D3DRS_SRCBLEND]), BlendFactor(renderStates[D3DRS_DESTBLEND]));
+        case D3DRS_BLENDOP:
+        case D3DRS_SEPARATEALPHABLENDENABLE:
+        case D3DRS_SRCBLENDALPHA:
+        case D3DRS_DESTBLENDALPHA:
+        case D3DRS_BLENDOPALPHA:
+            ApplyBlend();
+            break;
+        case D3DRS_STENCILFAIL:
+        case D3DRS_STENCILZFAIL:
+        case D3DRS_STENCILPASS:
+        case D3DRS_STENCILFUNC:
+        case D3DRS_STENCILREF:
+        case D3DRS_STENCILMASK:
+        case D3DRS_STENCILWRITEMASK:
+        case D3DRS_TWOSIDEDSTENCILMODE:
+        case D3DRS_CCW_STENCILFAIL:
+        case D3DRS_CCW_STENCILZFAIL:
+        case D3DRS_CCW_STENCILPASS:
+        case D3DRS_CCW_STENCILFUNC:
+            ApplyStencil();
+            break;
+        case D3DRS_DEPTHBIAS:
+        case D3DRS_SLOPESCALEDEPTHBIAS: {
+            float bias, slope;
+            std::memcpy(&bias, &renderStates[D3DRS_DEPTHBIAS], sizeof bias);
+            std::memcpy(&slope, &renderStates[D3DRS_SLOPESCALEDEPTHBIAS], sizeof slope);
+            // Direct3D's bias is in depth units; GL's in steps of the 24-bit depth buffer.
+            toggle(GL_POLYGON_OFFSET_FILL, bias != 0.0f || slope != 0.0f);
+            toggle(GL_POLYGON_OFFSET_LINE, bias != 0.0f || slope != 0.0f);
+            gl.PolygonOffset(slope, bias * 16777216.0f);
+            break;
+        }
+        case D3DRS_COLORWRITEENABLE1:
+        case D3DRS_COLORWRITEENABLE2:
+        case D3DRS_COLORWRITEENABLE3:
+            gl.ColorMaski(state - D3DRS_COLORWRITEENABLE1 + 1, value & 4 ? GL_TRUE : GL_FALSE,
+                          value & 2 ? GL_TRUE : GL_FALSE, value & 1 ? GL_TRUE : GL_FALSE,
+                          value & 8 ? GL_TRUE : GL_FALSE);
             break;
         case D3DRS_SCISSORTESTENABLE:
             toggle(GL_SCISSOR_TEST, value != 0);
@@ -549,6 +614,35 @@ private:
         default:
             break;
         }
+    }
+
+    // Blend factors and equations; without separate alpha blending alpha follows colour.
+    void ApplyBlend() {
+        const uint32_t* rs = renderStates;
+        const bool separate = rs[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
+        gl.BlendFuncSeparate(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]),
+                             BlendFactor(separate ? rs[D3DRS_SRCBLENDALPHA] : rs[D3DRS_SRCBLEND]),
+                             BlendFactor(separate ? rs[D3DRS_DESTBLENDALPHA] : rs[D3DRS_DESTBLEND]));
+        gl.BlendEquationSeparate(BlendEquation(rs[D3DRS_BLENDOP]),
+                                 BlendEquation(separate ? rs[D3DRS_BLENDOPALPHA] : rs[D3DRS_BLENDOP]));
+    }
+
+    // Direct3D's stencil states are those of clockwise (front) faces; in two-sided mode the CCW
+    // states serve the back faces, otherwise both sides share the first.
+    void ApplyStencil() {
+        const uint32_t* rs = renderStates;
+        const bool twoSided = rs[D3DRS_TWOSIDEDSTENCILMODE] != 0;
+        const GLint reference = static_cast<GLint>(rs[D3DRS_STENCILREF]);
+        const GLuint mask = rs[D3DRS_STENCILMASK];
+        gl.StencilFuncSeparate(GL_FRONT, CompareFunction(rs[D3DRS_STENCILFUNC]), reference, mask);
+        gl.StencilOpSeparate(GL_FRONT, StencilOperation(rs[D3DRS_STENCILFAIL]),
+                             StencilOperation(rs[D3DRS_STENCILZFAIL]), StencilOperation(rs[D3DRS_STENCILPASS]));
+        const uint32_t back = twoSided ? D3DRS_CCW_STENCILFAIL : D3DRS_STENCILFAIL;
+        gl.StencilFuncSeparate(GL_BACK, CompareFunction(rs[twoSided ? D3DRS_CCW_STENCILFUNC : D3DRS_STENCILFUNC]),
+                               reference, mask);
+        gl.StencilOpSeparate(GL_BACK, StencilOperation(rs[back]), StencilOperation(rs[back + 1]),
+                             StencilOperation(rs[back + 2]));
+        gl.StencilMaskSeparate(GL_FRONT_AND_BACK, rs[D3DRS_STENCILWRITEMASK]);
     }
 
     // Loads the fixed-function vertices and the program's inputs; false for a format the built-in

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -75,6 +76,42 @@ cNullGraphicsDevice::cNullGraphicsDevice(const D3DPRESENT_PARAMETERS& parameters
                                          std::shared_ptr<sGraphicsScript> script)
     : parameters(parameters), script(std::move(script)) {
     MakeDefaultSurfaces();
+    SetDefaultRenderStates();
+}
+
+// The values a new or reset Direct3D device starts with, where they are not 0.
+void cNullGraphicsDevice::SetDefaultRenderStates() {
+    std::fill(std::begin(renderStates), std::end(renderStates), 0u);
+    for (const auto& [state, value] : {std::pair{D3DRS_ZENABLE, parameters.EnableAutoDepthStencil ? 1u : 0u},
+                                       {D3DRS_FILLMODE, D3DFILL_SOLID},
+                                       {D3DRS_ZWRITEENABLE, 1u},
+                                       {D3DRS_SRCBLEND, D3DBLEND_ONE},
+                                       {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+                                       {D3DRS_CULLMODE, D3DCULL_CCW},
+                                       {D3DRS_ZFUNC, 4u},
+                                       {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
+                                       {D3DRS_DITHERENABLE, 0u},
+                                       {D3DRS_STENCILFAIL, 1u},
+                                       {D3DRS_STENCILZFAIL, 1u},
+                                       {D3DRS_STENCILPASS, 1u},
+                                       {D3DRS_STENCILFUNC, D3DCMP_ALWAYS},
+                                       {D3DRS_STENCILMASK, 0xFFFFFFFFu},
+                                       {D3DRS_STENCILWRITEMASK, 0xFFFFFFFFu},
+                                       {D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu},
+                                       {D3DRS_MULTISAMPLEANTIALIAS, 1u},
+                                       {D3DRS_COLORWRITEENABLE, 0xFu},
+                                       {D3DRS_BLENDOP, 1u},
+                                       {D3DRS_CCW_STENCILFAIL, 1u},
+                                       {D3DRS_CCW_STENCILZFAIL, 1u},
+                                       {D3DRS_CCW_STENCILPASS, 1u},
+                                       {D3DRS_CCW_STENCILFUNC, D3DCMP_ALWAYS},
+                                       {D3DRS_COLORWRITEENABLE1, 0xFu},
+                                       {D3DRS_COLORWRITEENABLE2, 0xFu},
+                                       {D3DRS_COLORWRITEENABLE3, 0xFu},
+                                       {D3DRS_SRCBLENDALPHA, D3DBLEND_ONE},
+                                       {D3DRS_DESTBLENDALPHA, D3DBLEND_ZERO},
+                                       {D3DRS_BLENDOPALPHA, 1u}})
+        renderStates[state] = value;
 }
 
 cNullGraphicsDevice::~cNullGraphicsDevice() {
@@ -137,6 +174,7 @@ HRESULT cNullGraphicsDevice::Reset(D3DPRESENT_PARAMETERS& newParameters) {
     parameters = newParameters;
     lost = false;
     MakeDefaultSurfaces();
+    SetDefaultRenderStates();
     return result;
 }
 

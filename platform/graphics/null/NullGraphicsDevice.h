@@ -132,6 +132,7 @@ protected:
     static int64_t Id(const void* object) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(object)); }
     // Makes the back buffer and the automatic depth-stencil surface of the parameters' size.
     void MakeDefaultSurfaces();
+    void SetDefaultRenderStates();
     static void Hold(cGraphicsSurface*& slot, cGraphicsSurface* surface);
 
     D3DPRESENT_PARAMETERS parameters;
