@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "render/DebugBoxCorners.h"
 #include "render/DeviceVertexBuffer.h"
+#include "render/DynamicBuffer.h"
 #include "render/IndexBuffer.h"
 #include "render/RenderRefreshThread.h"
 #include "render/RenderTargetSet.h"
@@ -47,6 +48,8 @@ cRenderer::cRenderer(std::unique_ptr<cGraphicsAdapter> madeAdapter) : adapter(st
 void cRenderer::Construct() {
     cache.Reset();
     captureQueue = std::make_unique<cFrameCaptureQueue>();
+    dynamicVertices.Attach(new cDynamicVertexBuffer());
+    dynamicIndices.Attach(new cDynamicIndexBuffer());
     resetRequested = false;
     deviceLostDetected = false;
     EnumerateDisplayModes();
@@ -67,6 +70,7 @@ cRenderer::~cRenderer() {
         ReleaseRef(surface);
     ReleaseRef(defaultDepthStencil);
     captureQueue.reset();
+    ReleaseDynamicBuffers();
     device.reset();
 }
 
@@ -107,6 +111,7 @@ void cRenderer::Init(HWND hwnd, bool fullScreen, int32_t width, int32_t height, 
     // The device is always made windowed; the first reset applies the window mode.
     p.Windowed = fullScreen ? 0 : 1;
     AfterDeviceCreated();
+    CreateDynamicBuffers();
     SetGamma(0.0f);
     resetRequested = true;
     HandleDeviceLoss();
@@ -203,6 +208,8 @@ void cRenderer::EndFrameWithCapture(const cString& imageName) {
     for (uint32_t s = 0; s < cDeviceStateCache::kStreamCount; ++s)
         SetStreamSource(s, nullptr);
     SetIndices(nullptr, 0);
+    dynamicVertices->EndFrame();
+    dynamicIndices->EndFrame();
     if (!(imageName.Length() == 0)) {
         lastCaptureName = imageName;
         ++framesCaptured;
@@ -267,6 +274,7 @@ void cRenderer::HandleDeviceLoss() {
             deviceLost = false;
             framesToSkip = 2;
             RestoreDefaultPoolResources();
+            if (!dynamicBuffersHeld) CreateDynamicBuffers();
             SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, display.presentParameters.MultiSampleType != 0);
             cache.Reset();
             SetDefaultStates();
@@ -297,6 +305,11 @@ void cRenderer::RecreateDevice() {
     if (IsThreadedMode() && deviceLock.RecursionCount() > 0) device->AttachThread();
     AfterDeviceCreated();
     ReapplyGamma();
+    if (!dynamicBuffersHeld && !deviceLost) CreateDynamicBuffers();
+}
+
+void cRenderer::CreateDynamicBuffers() {
+    dynamicBuffersHeld = device && dynamicVertices->Create(*device) && dynamicIndices->Create(*device);
 }
 
 void cRenderer::SetBackBufferSize(int32_t width, int32_t height) {
@@ -1068,8 +1081,11 @@ void cRenderer::RestoreDefaultPoolResources() {
     AcquireDefaultSurfaces();
 }
 
-// No dynamic buffers exist yet.
-void cRenderer::ReleaseDynamicBuffers() {}
+void cRenderer::ReleaseDynamicBuffers() {
+    dynamicVertices->ReleaseDeviceObject();
+    dynamicIndices->ReleaseDeviceObject();
+    dynamicBuffersHeld = false;
+}
 
 // --- Options and resources
 

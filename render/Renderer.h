@@ -35,6 +35,8 @@
 
 class cCamera;
 class cDeviceVertexBuffer;
+class cDynamicIndexBuffer;
+class cDynamicVertexBuffer;
 class cFrameCaptureQueue;
 class cIndexBuffer;
 class cRenderRefreshThread;
@@ -272,6 +274,9 @@ public:
     int32_t GetMaxShaderLevel() const { return capabilities.pixelShaderVersion < 0x200 ? 1 : 2; }
     bool IsNvidia() const { return nvidia; }
 
+    cDynamicVertexBuffer* GetDynamicVertexBuffer() const { return dynamicVertices.Get(); }
+    cDynamicIndexBuffer* GetDynamicIndexBuffer() const { return dynamicIndices.Get(); }
+
     // --- Device loss walk over the device objects that exist
     void ReleaseDefaultPoolResources();
     void RestoreDefaultPoolResources();
@@ -354,6 +359,7 @@ private:
     void DrawDebugBoxLines(const cMatrix4& matrix, cCamera* camera, uint32_t colour);
     void SetDebugOverlayState();
     void ReapplyGamma();
+    void CreateDynamicBuffers();
     void SendRenderState(uint32_t state, uint32_t value);
 
     cDeviceStateCache cache;
@@ -362,6 +368,9 @@ private:
     std::unique_ptr<platform::cGraphicsDevice> device;
     std::unique_ptr<cRenderRefreshThread> refreshThread;
     std::unique_ptr<cFrameCaptureQueue> captureQueue;
+    cRefPtr<cDynamicVertexBuffer> dynamicVertices;
+    cRefPtr<cDynamicIndexBuffer> dynamicIndices;
+    bool dynamicBuffersHeld = false;
     cSurface* surfaces[4] = {};
     cSurface* defaultDepthStencil = nullptr;
     mutable cRecursiveLock deviceLock;
