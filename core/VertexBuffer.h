@@ -97,6 +97,8 @@ public:
     int32_t ColorChannelOffset(int32_t channel) const { return colorChannelOffsets[channel]; }
     int32_t Serial() const { return serial; }
     uint32_t Word() const { return word; }
+    // The renderer's kind of a derived buffer (0x40000001: an indexed draw must stay within its count).
+    void SetWord(uint32_t value) { word = value; }
 
 private:
     uint8_t* data = nullptr;

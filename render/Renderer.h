@@ -1,67 +1,112 @@
 #pragma once
-// Minimal: makes an OpenGL context on the window and clears and presents it each frame, and keeps
-// the settings the options give it; it lacks the graphics device layer, resources, drawing, real
-// mode changes, device queries (the device capabilities are a fixed list until set), device loss,
-// surfaces (CreateOffscreenSurface answers none, GetBackBuffer hands over nothing) and the
-// frame-capture writer; camera clip planes and viewports are recorded, not sent to a device.
+// The renderer: the one object through which the engine reaches the graphics device. Created by
+// the application's Init (which makes it the renderer singleton), given its device by the
+// window's Create, destroyed by the singleton registry at process end.
 //
-// The renderer: created by the application's Init, given its device by the window's Create.
+// Every state change goes through the device state cache, so only differences reach the device.
+// Frames begin and end here; a lost device is noticed at Present and handled at the next
+// BeginFrame on the device's thread (reset, or re-creation after ten lost checks or a failed
+// reset; the two frames after a reset are not drawn). While threaded mode is on (the refresh
+// thread draws loading frames) every operation that touches the device holds the device lock;
+// outside it no lock is taken. When re-creating the device fails no device exists: every
+// operation that would reach it does nothing, and BeginFrame tries again.
+//
+// The slots for named resources, resource creation, debug queues and state blocks belong to the
+// resource issues and are not here yet.
+#include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "core/math/Matrix4.h"
 #include "core/math/PlaneSet.h"
 #include "core/math/Vector4.h"
+#include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/PixelFormat.h"
 #include "platform/window/SysWindowSystem.h"
+#include "render/DeviceStateCache.h"
+#include "render/RenderStatistics.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class cCamera;
+class cDeviceVertexBuffer;
+class cDynamicIndexBuffer;
+class cDynamicVertexBuffer;
+class cFrameCaptureQueue;
+class cIndexBuffer;
+class cRenderRefreshThread;
+class cRenderTargetSet;
+class cShaderObject;
 class cSurface;
+class cTexture;
+class cVertexDeclaration;
 class cViewport;
+class cRenderer;
 
-class cRenderer : public cRegisteredSingleton<cRenderer> {
+// The renderer's registration as the process's renderer.
+using cRendererSingleton = cRegisteredSingleton<cRenderer>;
+
+class cRenderer : public cRendererSingleton {
 public:
-    // Clear flags, as Direct3D numbers them.
-    static constexpr uint32_t D3DCLEAR_TARGET = 1;
-    static constexpr uint32_t D3DCLEAR_ZBUFFER = 2;
-    static constexpr uint32_t D3DCLEAR_STENCIL = 4;
-
-    // D3DFMT_X8R8G8B8, the format of off-screen captures.
-    static constexpr uint32_t kFormatX8R8G8B8 = 22;
-    // D3DRS_CLIPPLANEENABLE: one bit per loaded user clip plane.
+    static constexpr uint32_t D3DCLEAR_TARGET = ::D3DCLEAR_TARGET;
+    static constexpr uint32_t D3DCLEAR_ZBUFFER = ::D3DCLEAR_ZBUFFER;
+    static constexpr uint32_t D3DCLEAR_STENCIL = ::D3DCLEAR_STENCIL;
+    // The format of off-screen captures.
+    static constexpr uint32_t kFormatX8R8G8B8 = D3DFMT_X8R8G8B8;
     static constexpr int32_t kMaxUserClipPlanes = 6;
+    // Lost checks in a row after which a focused window re-creates the device.
+    static constexpr uint32_t kLostChecksBeforeRecreate = 10;
 
     // The display settings record that viewports and cameras read the back-buffer size from.
     struct sDisplaySettings {
-        // Width / height exceeds 4:3.
-        bool wideScreen = false;
+        bool wideScreen = false; // width / height exceeds 4:3
         int32_t value3 = 3;
         int32_t value0 = 0;
         int32_t width = 0;
         int32_t height = 0;
+        D3DPRESENT_PARAMETERS presentParameters;
     };
-    // A rectangle of Clear, as Direct3D lays it out.
-    struct sClearRect {
-        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    };
+    using sClearRect = D3DRECT;
 
     struct sDisplayMode {
         int32_t width = 0;
         int32_t height = 0;
         bool operator==(const sDisplayMode&) const = default;
     };
-    // What the device offers, as the options query it.
+    // What the device offers, as the options read it.
     struct sDeviceCaps {
         std::vector<sDisplayMode> displayModes;
-        // The highest shader model, derived from the pixel shader version.
         int32_t highestShaderModel = 3;
-        // Major version in bits 8-15, minor version in bits 0-7 (0x300 is 3.0).
-        uint32_t pixelShaderVersion = 0x300;
-        // Direct3D multisample types (0 none, 2 to 16 samples).
+        uint32_t pixelShaderVersion = 0x300; // major in bits 8-15, minor in bits 0-7
         std::vector<uint32_t> multisampleTypes;
+    };
+    // One texture format the adapter accepts, with what it can serve as.
+    struct sTextureFormat {
+        uint32_t format = 0;
+        bool renderTarget = false;
+        bool depthStencil = false;
+        bool dynamic = false;
+        bool blendable = false;
+    };
+    // The capability record the adapter detection fills.
+    struct sCapabilities {
+        uint32_t maxTextureWidth = 0, maxTextureHeight = 0, maxVolumeExtent = 0, maxAnisotropy = 0;
+        uint32_t maxSimultaneousTextures = 0;
+        uint32_t samplerCount = 0;
+        bool shaderModel2 = false;
+        uint32_t pixelShaderVersion = 0, vertexShaderVersion = 0; // low 16 bits of the caps
+        uint32_t shaderClass = 0;
+        uint32_t maxVertexShaderConstants = 0;
+        bool hardwareInstancing = false, userClipPlanes = false, streamOffsets = false;
+        bool fullScreenGamma = false, gammaCalibration = false, alphaToCoverage = false;
+        std::vector<uint32_t> declTypes;
+        std::vector<sTextureFormat> textureFormats;
+        bool softwareVertexProcessing = false;
     };
     // The video mode the options set last.
     struct sVideoMode {
@@ -70,125 +115,312 @@ public:
         bool fullScreen = false;
         int32_t antialias = 0;
         bool vsync = false;
-        // Settings that need the device reset (shadows, water quality, motion blur) changed.
         bool settingsChanged = false;
     };
 
+    // On the adapter the environment names (platform::CreateGraphicsAdapter).
     cRenderer();
+    // On a given adapter (tests: the scripted one).
+    explicit cRenderer(std::unique_ptr<platform::cGraphicsAdapter> adapter);
     ~cRenderer() override;
 
-    // Creates the device on the window; flags bit 0 is vertical sync. Without a drawing context
-    // (a headless window) the renderer runs with no device and draws nothing.
-    void Init(platform::HWND window, bool fullScreen, int32_t width, int32_t height, uint32_t backBufferFormat,
-              uint32_t backBufferCount, uint32_t multisampleType, uint32_t depthStencilFormat, uint32_t flags,
-              uint32_t refreshRate);
-    // Starts a frame (true; a frame already begun stays begun).
-    bool BeginFrame();
-    // Clears the parts the flags name to an ARGB colour, a depth and a stencil value.
-    void Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil);
-    // The same for a list of rectangles (none: the whole target); flags 0 sends and counts nothing.
-    // This version clears the whole target whatever the rectangles.
+    // --- Device and frames
+    // Creates the device on the window; flags bit 0 is vertical sync. Without a device (no
+    // drawing context) the renderer draws nothing.
+    virtual void Init(platform::HWND window, bool fullScreen, int32_t width, int32_t height, uint32_t backBufferFormat,
+                      uint32_t backBufferCount, uint32_t multisampleType, uint32_t depthStencilFormat, uint32_t flags,
+                      uint32_t refreshRate);
+    // Applies a display mode; a change of size only is applied at the next BeginFrame, a change
+    // of window mode at once. Zero width or height keeps the current one.
+    bool SetDisplayMode(int32_t width, int32_t height, bool fullScreen, uint32_t multisampleType, bool vsync,
+                        bool force);
+    virtual bool BeginFrame();
+    virtual void EndFrame();
+    // Captures the back buffer into the named image, then ends the frame.
+    virtual void EndFrameWithCapture(const cString& imageName);
+    void EndFrame(const cString& imageName) { EndFrameWithCapture(imageName); }
+    bool IsDrawingAllowed() const { return framesToSkip == 0 && !deviceLost; }
+    virtual bool IsInFrame() const { return inFrame; }
+    bool HasDevice() const { return device != nullptr; }
+    platform::cGraphicsDevice* GetDevice() const { return device.get(); }
+    platform::cGraphicsAdapter* GetAdapter() const { return adapter.get(); }
+    bool IsDeviceLost() const { return deviceLost; }
+    uint32_t FramesToSkip() const { return framesToSkip; }
+    uint32_t FramesPresented() const { return frameCounter; }
+    // Present answered D3DERR_DEVICELOST; the next BeginFrame looks into it.
+    static inline std::atomic<bool> deviceLostDetected{false};
+    // A reset is due at the next BeginFrame.
+    static inline std::atomic<bool> resetRequested{false};
+    // The pauses around a reset that let a driver settle, in milliseconds (tests set 0).
+    static inline uint32_t resetPauseMs = 100;
+    // Whether the window may reset the device now: it holds the keyboard focus.
+    bool IsWindowActiveAndFocused() const;
+
+    // --- States (through the cache)
+    // The per-draw path: a repeated value outside threaded mode is filtered here, inline; the
+    // rest (and everything in threaded mode, under the device lock) goes to SendRenderState.
+    void SetRenderState(uint32_t state, uint32_t value) {
+        if (state < kRenderStateCount && cache.renderStateValid[state] && cache.renderStateValues[state] == value &&
+            !IsThreadedMode())
+            return;
+        SendRenderState(state, value);
+    }
+    void SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value);
+    void SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
+    virtual void SetTexture(uint32_t sampler, cTexture* texture);
+    void SetPixelShader(cShaderObject* shader);
+    void SetVertexShader(cShaderObject* shader);
+    void SetVertexShaderConstants(uint32_t first, const float* data, uint32_t count);
+    void SetPixelShaderConstants(uint32_t first, const float* data, uint32_t count);
+    virtual void SetVertexDeclaration(cVertexDeclaration* declaration);
+    void SetDefaultStates();
+    cDeviceStateCache& GetStateCache() { return cache; }
+    cRenderStatistics& GetStatistics() { return statistics; }
+
+    // --- Geometry and draws
+    virtual void SetStreamSource(uint32_t stream, cDeviceVertexBuffer* buffer);
+    void SetStreamSourceFreq(uint32_t stream, uint32_t divider);
+    virtual void SetIndices(cIndexBuffer* buffer, int32_t baseVertexIndex);
+    virtual void DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
+                                      uint32_t primitiveCount);
+    virtual void DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);
+    // Clears the rectangles (none: the whole viewport) of the current targets; flags 0 sends and
+    // counts nothing. Sent even while drawing is not allowed.
     virtual void Clear(uint32_t rectCount, const sClearRect* rects, uint32_t flags, const uint32_t* colour, float z,
                        uint32_t stencil);
+    void Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
+        Clear(0, nullptr, flags, &colour, z, stencil);
+    }
     uint32_t ClearCount() const { return clearCount; }
+    void UnbindAll();
+    void ResetBindings();
+    // Six plane normals 400 units long, in red.
+    virtual void DrawDebugPlaneNormals(const float planes[6][4], cCamera* camera);
+    // The edges of the normalised-device box placed by matrix, in 0xFFF00FFF.
+    virtual void DrawDebugFrustum(const cMatrix4& matrix, cCamera* camera);
+    // The same box in white (the texture factor the overlay state leaves).
+    void DrawDebugBox(const cMatrix4& matrix, cCamera* camera);
 
-    const sDisplaySettings* GetDisplaySettings() const { return &displaySettings; }
-    // Makes the camera current: its frustum, its planes tagged for hardware clipping (tag bit 2 and
-    // not bit 4) in clip space, and the colour of its fog.
+    // --- Targets, viewports and clip planes
+    void SetRenderTarget(uint32_t index, cSurface* surface);
+    void SetDepthStencil(cSurface* surface);
+    virtual void SetRenderTargetSet(cRenderTargetSet* set);
+    virtual cRenderTargetSet* GetRenderTargetSet() const { return cache.renderTargetSet.Get(); }
+    virtual void SetViewport(cViewport* viewport);
+    virtual cViewport* GetViewport() const { return cache.viewport.Get(); }
+    void SetClipPlane(uint32_t index, const float plane[4]);
+    // Loads the next free user clip plane and enables it; refused (logged) past the sixth.
+    bool PushClipPlane(const float plane[4]);
+    // Back to the planes the camera loaded.
+    void RestoreClipPlanes();
+    // Makes the camera current: its frustum, its planes tagged for hardware clipping (tag bit 2
+    // and not bit 4) in clip space, and the colour of its fog.
     virtual void ApplyCameraClipPlanes(cCamera* camera);
-    const cPlaneSet& GetCameraClipPlanes() const { return cameraClipPlanes; }
-    int32_t GetClipPlaneCount() const { return clipPlaneCount; }
-    const cVector4& GetClipPlane(int32_t index) const { return clipPlanes[index]; }
+    const cPlaneSet& GetCameraClipPlanes() const { return cache.cameraFrustum; }
+    int32_t GetClipPlaneCount() const { return cameraPlaneCount; }
+    int32_t GetNextClipPlane() const { return nextClipPlane; }
+    cVector4 GetClipPlane(int32_t index) const;
     uint32_t GetClipPlaneEnable() const { return clipPlaneEnable; }
     uint32_t GetFogColor() const { return fogColor; }
-    // Applies the viewport (counted, so GetViewport answers the one applied last).
-    virtual void SetViewport(cViewport* viewport);
-    cViewport* GetViewport() const { return currentViewport.Get(); }
+    void AcquireDefaultSurfaces();
+    virtual cSurface* GetBackBufferSurface() const { return surfaces[0]; }
+    virtual cSurface* GetDepthStencilSurface() const { return defaultDepthStencil; }
     // Hands back buffer 0 to the surface object; true whatever the device answers.
     virtual bool GetBackBuffer(cSurface* surface);
-    // A system-memory surface for the caller, or none.
+    // A new system-memory surface for the caller, or null.
     virtual cSurface* CreateOffscreenSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t resourceFlags);
-    // Ends the frame and presents it.
-    void EndFrame();
-    // Ends and presents the frame and hands it to the frame-capture writer under the file name.
-    // This version has no capture writer: the name is only kept.
-    void EndFrame(const cString& captureName);
-    // The focus hook: reloads changed shader and texture files when the developer switch
-    // "reloadresources" is on; there are none to reload yet.
-    void ReloadChangedResources();
+    HRESULT GetRenderTargetData(cSurface* source, cSurface* destination);
+    virtual void ColorFill(cSurface* surface, const uint32_t* colour);
+    // Copies the back buffer (opaque) into the frame-capture queue under name; nothing for an
+    // empty name, and the frame is skipped when no capture surface can be had.
+    virtual void CaptureFrame(const cString& name);
+    cFrameCaptureQueue& GetFrameCaptureQueue() { return *captureQueue; }
+    const cString& LastCaptureName() const { return lastCaptureName; }
+    uint32_t FramesCaptured() const { return framesCaptured; }
 
-    // Device queries of the options.
+    // --- Formats, gamma and cursor
+    virtual bool CheckTextureFormat(uint32_t adapterFormat, uint32_t resourceFlags, uint32_t resourceType,
+                                    uint32_t format);
+    bool IsRenderTargetFormatBlendable(uint32_t format);
+    bool IsVertexTextureFormat(uint32_t format);
+    // The gamma ramp for a brightness (0 identity, 10 brighter, -10 black); a value that is not
+    // finite counts as 0.
+    virtual void SetGamma(float brightness);
+    virtual float GetGamma() const { return cache.gamma; }
+    float Gamma() const { return GetGamma(); }
+    virtual void ShowCursor(uint8_t show);
+
+    // --- Device lock and refresh thread
+    // True when the lock was taken (threaded mode on); the nesting count moves in every case.
+    bool LockDevice();
+    void UnlockDevice();
+    // Switches threaded mode; while a device lock is outstanding the switch waits until the
+    // nesting count is back at 0.
+    void SetThreadedMode(bool on);
+    static bool IsThreadedMode() { return threadedMode.load(std::memory_order_acquire); }
+    static int32_t LockNesting() { return lockNesting.load(std::memory_order_acquire); }
+    virtual void StartRefreshThread(void (*callback)(uint32_t), uint32_t userValue, uint32_t rate);
+    virtual void StopRefreshThread();
+    cRenderRefreshThread* GetRefreshThread() const { return refreshThread.get(); }
+    bool IsDeviceBusy() const { return busyLock.RecursionCount() > 0; }
+
+    // --- Adapter capabilities
+    void EnumerateDisplayModes();
+    void DetectGpu();
+    void EnumerateMultisampleTypes(uint32_t backBufferFormat);
+    virtual const sCapabilities* GetSettings() const { return &capabilities; }
+    const std::vector<sDisplayMode>* GetDisplayModeList() const { return &caps.displayModes; }
+    const std::vector<uint32_t>* GetMultisampleList() const { return &caps.multisampleTypes; }
+    int32_t GetMaxShaderLevel() const { return capabilities.pixelShaderVersion < 0x200 ? 1 : 2; }
+    bool IsNvidia() const { return nvidia; }
+
+    cDynamicVertexBuffer* GetDynamicVertexBuffer() const { return dynamicVertices.Get(); }
+    cDynamicIndexBuffer* GetDynamicIndexBuffer() const { return dynamicIndices.Get(); }
+
+    // --- Device loss walk over the device objects that exist
+    void ReleaseDefaultPoolResources();
+    void RestoreDefaultPoolResources();
+    void ReleaseDynamicBuffers();
+
+    // --- Small operations
+    virtual void EmptyHookA() {}
+    virtual void EmptyHookB() {}
+    virtual void EmptyHookC(uint32_t) {}
+    virtual void EmptyHookD(uint32_t) {}
+    virtual void EmptyHookE() {}
+    virtual void EmptyHookF() {}
+    virtual void EmptyHookG(uint32_t) {}
+    virtual void EmptyHookH(uint32_t) {}
+    virtual void EmptyHookI(uint32_t) {}
+    virtual void EmptyHookJ(uint32_t, uint32_t) {}
+    virtual void* GetNoObject(uint32_t) { return nullptr; }
+    virtual uint32_t* GetZeroColor(uint32_t* colour) {
+        *colour = 0;
+        return colour;
+    }
+    virtual void OnBatchClear(uint32_t) {}
+    virtual bool IsBufferTrackingOn() const { return false; }
+    virtual std::pair<uint32_t, uint32_t> GetBackBufferSize() const {
+        return {display.presentParameters.BackBufferWidth, display.presentParameters.BackBufferHeight};
+    }
+    virtual uint32_t GetDisplayModeWord() const { return 0; }
+    virtual float GetUnitScale() const { return 1.0f; }
+    virtual const sDisplaySettings* GetDisplaySettings() const { return &display; }
+    void SetShaderLevel(int32_t) {}
+    void SetTextureDetailShift(uint32_t shift) { textureDetailShift = shift; }
+    uint32_t GetTextureDetailShift() const { return textureDetailShift; }
+
+    // --- What the options read and set
     const std::vector<sDisplayMode>& GetDisplayModes() const { return caps.displayModes; }
     int32_t GetHighestShaderModel() const { return caps.highestShaderModel; }
     uint32_t GetPixelShaderVersion() const { return caps.pixelShaderVersion; }
     const std::vector<uint32_t>& GetMultisampleTypes() const { return caps.multisampleTypes; }
     const sDeviceCaps& GetDeviceCaps() const { return caps; }
-    // Replaces what the device offers (the headless device's configurable capabilities).
+    // Replaces what the options see of the device (tests).
     void SetDeviceCaps(const sDeviceCaps& deviceCaps) { caps = deviceCaps; }
-
     // The format of the scene's render target: D3DFMT_A16B16G16R16F or D3DFMT_A8R8G8B8.
     void SetSceneTargetFormat(uint32_t format) { sceneTargetFormat = format; }
     uint32_t GetSceneTargetFormat() const { return sceneTargetFormat; }
     // 0 is the best texture quality; the options pass 2 - their texture detail.
-    void SetTextureQuality(int32_t quality) { textureQuality = quality; }
-    int32_t GetTextureQuality() const { return textureQuality; }
-    // Sets the video mode; the back buffer takes its size.
+    void SetTextureQuality(int32_t quality) { SetTextureDetailShift(static_cast<uint32_t>(quality)); }
+    int32_t GetTextureQuality() const { return static_cast<int32_t>(textureDetailShift); }
+    // The options' video mode: applied as a display mode (antialias is the multisample type).
     void SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
                       bool settingsChanged);
     const sVideoMode& GetVideoMode() const { return videoMode; }
-    int32_t GetBackBufferWidth() const { return backBufferWidth; }
-    int32_t GetBackBufferHeight() const { return backBufferHeight; }
-
+    int32_t GetBackBufferWidth() const { return display.width; }
+    int32_t GetBackBufferHeight() const { return display.height; }
     // Loads a shader by file name; a new reference for the caller.
     class cShader* LoadShader(const cString& name);
-    // Applies the options' gamma value.
-    void SetGamma(float value) { gamma = value; }
-    float Gamma() const { return gamma; }
-
     // The texture memory limit in bytes.
     void SetMemoryLimit(uint32_t bytes) { memoryLimit = bytes; }
     uint32_t MemoryLimit() const { return memoryLimit; }
-
-    // A byte setting that a unit's drawing changes for the length of its draw call
-    // (cRendererSettingScope).
+    // A byte setting that a unit's drawing changes for the length of its draw call.
     uint8_t DrawSetting() const { return drawSetting; }
     void SetDrawSetting(uint8_t value) { drawSetting = value; }
-    const cString& LastCaptureName() const { return lastCaptureName; }
-    uint32_t FramesCaptured() const { return framesCaptured; }
-
-    bool HasDevice() const { return context != nullptr; }
-    bool IsInFrame() const { return inFrame; }
-    uint32_t FramesPresented() const { return framesPresented; }
-
+    // The focus hook: reloads changed shader and texture files when the developer switch
+    // "reloadresources" is on; there are none to reload yet.
+    void ReloadChangedResources();
     // Developer switch "reloadresources", set before the renderer exists.
     static inline bool reloadResources = false;
+    // The application uses sRGB writes: render-target sets then switch them (set at start-up).
+    static inline bool srgbWrites = false;
 
 private:
-    struct sGlFunctions;
+    friend class cDeviceLockGuard;
 
+    void Construct();
+    HRESULT CreateDeviceNow();
+    void AfterDeviceCreated();
+    void HandleDeviceLoss();
+    void RecreateDevice();
     void SetBackBufferSize(int32_t width, int32_t height);
+    void ApplyThreadedMode(bool on);
+    void DrawDebugBoxLines(const cMatrix4& matrix, cCamera* camera, uint32_t colour);
+    void SetDebugOverlayState();
+    void ReapplyGamma();
+    void CreateDynamicBuffers();
+    void SendRenderState(uint32_t state, uint32_t value);
 
+    cDeviceStateCache cache;
+    cRenderStatistics statistics;
+    std::unique_ptr<platform::cGraphicsAdapter> adapter;
+    std::unique_ptr<platform::cGraphicsDevice> device;
+    std::unique_ptr<cRenderRefreshThread> refreshThread;
+    std::unique_ptr<cFrameCaptureQueue> captureQueue;
+    cRefPtr<cDynamicVertexBuffer> dynamicVertices;
+    cRefPtr<cDynamicIndexBuffer> dynamicIndices;
+    bool dynamicBuffersHeld = false;
+    cSurface* surfaces[4] = {};
+    cSurface* defaultDepthStencil = nullptr;
+    mutable cRecursiveLock deviceLock;
+    mutable cRecursiveLock busyLock;
+    sDisplaySettings display;
     sDeviceCaps caps;
-    uint32_t sceneTargetFormat = D3DFMT_A8R8G8B8;
-    int32_t textureQuality = 0;
+    sCapabilities capabilities;
     sVideoMode videoMode;
-    int32_t backBufferWidth = 0;
-    int32_t backBufferHeight = 0;
-    std::unique_ptr<platform::cSysGlContext> context;
-    std::unique_ptr<sGlFunctions> gl;
+    platform::HWND window = nullptr;
+    uint32_t behaviourFlags = 0;
     bool inFrame = false;
-    uint32_t framesPresented = 0;
-    float gamma = 1.0f;
-    uint32_t memoryLimit = 1073741824u;
-    cString lastCaptureName;
-    uint32_t framesCaptured = 0;
-    uint8_t drawSetting = 0;
-    sDisplaySettings displaySettings;
-    uint32_t clearCount = 0;
-    cPlaneSet cameraClipPlanes;
-    cVector4 clipPlanes[kMaxUserClipPlanes];
-    int32_t clipPlaneCount = 0;
+    bool firstEndFrame = true;
+    bool deviceLost = false;
+    bool defaultSurfacesAcquired = false;
+    bool nvidia = false;
+    uint32_t framesToSkip = 0;
+    uint32_t lostChecks = 0;
+    uint32_t frameCounter = 0;
+    std::thread::id deviceThread;
+    int32_t nextClipPlane = 0;
+    int32_t cameraPlaneCount = 0;
     uint32_t clipPlaneEnable = 0;
     uint32_t fogColor = 0;
-    cRefPtr<cViewport> currentViewport;
+    uint32_t clearCount = 0;
+    uint32_t textureDetailShift = 0;
+    uint32_t sceneTargetFormat = D3DFMT_A8R8G8B8;
+    uint32_t memoryLimit = 1073741824u;
+    uint8_t drawSetting = 0;
+    cString lastCaptureName;
+    uint32_t framesCaptured = 0;
+    bool pendingThreadedMode = false;
+    bool threadedModeSwitchPending = false;
+
+    static inline std::atomic<bool> threadedMode{false};
+    static inline std::atomic<int32_t> lockNesting{0};
+};
+
+// Holds the device lock for one operation when threaded mode is on at its start.
+class cDeviceLockGuard {
+public:
+    explicit cDeviceLockGuard(cRenderer& renderer) : renderer(renderer), entered(cRenderer::IsThreadedMode()) {
+        if (entered) renderer.LockDevice();
+    }
+    ~cDeviceLockGuard() {
+        if (entered) renderer.UnlockDevice();
+    }
+    cDeviceLockGuard(const cDeviceLockGuard&) = delete;
+    cDeviceLockGuard& operator=(const cDeviceLockGuard&) = delete;
+
+private:
+    cRenderer& renderer;
+    bool entered;
 };

@@ -56,6 +56,8 @@ class cSysGlContext {
 public:
     virtual ~cSysGlContext() = default;
     virtual bool MakeCurrent() = 0;
+    // Leaves the context current on no thread, so that another thread may take it.
+    virtual void ReleaseCurrent() {}
     virtual void SwapBuffers() = 0;
     virtual void* GetProcAddress(const char* name) = 0;
     // The size of the drawable in pixels.

@@ -194,7 +194,8 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     EXPECT_TRUE(system->IsWindow(window->GetHwnd()));
     EXPECT_STREQ(window->Title().CStr(), "Vardeck Orelan");
     EXPECT_FALSE(static_cast<cAppClock*>(cClock::Instance())->IsFixedStep());
-    EXPECT_FALSE(cRenderer::Instance()->HasDevice()); // headless: no drawing context
+    // Headless: the renderer draws on the null graphics device.
+    EXPECT_STREQ(cRenderer::Instance()->GetAdapter()->Name(), "null");
 }
 
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {

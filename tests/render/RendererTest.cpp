@@ -1,75 +1,361 @@
 #include "render/Renderer.h"
-#include "core/SingletonRegistry.h"
-#include "platform/window/null/NullWindowSystem.h"
-#include "platform/window/sdl/SdlWindowSystem.h"
-#include "support/LeakCheckPause.h"
+
+#include "render/DebugDrawLock.h"
+#include "render/DeviceVertexBuffer.h"
+#include "render/IndexBuffer.h"
+#include "render/RenderTargetSet.h"
+#include "render/ShaderObject.h"
+#include "render/Surface.h"
+#include "render/Texture.h"
+#include "render/VertexDeclaration.h"
+#include "render/Viewport.h"
+#include "scene/Camera.h"
+#include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
+#include <thread>
 
 using namespace platform;
 
 namespace {
 
-constexpr uint32_t GL_RGBA = 0x1908;
-constexpr uint32_t GL_UNSIGNED_BYTE = 0x1401;
+int64_t Id(const void* object) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
+}
 
-class RendererTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        DestroySingletons();
-        ShutdownWindowSystem();
-    }
-};
+// A device vertex buffer of count vertices of 12 bytes.
+cRefPtr<cDeviceVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0) {
+    const cVertexElement position{0, kDeclTypeFloat3, kDeclUsagePosition, 0};
+    cRefPtr<cDeviceVertexBuffer> made;
+    made.Attach(new cDeviceVertexBuffer(buffer, {&position, 1}, 12, count, offset));
+    return made;
+}
 
 } // namespace
 
-TEST_F(RendererTest, ClearsAndPresentsARealContextUnderTheOffscreenDriver) {
-    cLeakCheckPause pause;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::unique_ptr<cSdlWindowSystem> sdl = cSdlWindowSystem::Create();
-    if (!sdl) GTEST_SKIP() << "no offscreen video driver";
-    cSdlWindowSystem* system = sdl.get();
-    InstallWindowSystem(std::move(sdl));
-    HWND hwnd = system->CreateWindow("t", WS_CAPTION, 0, 0, 0, 64, 48, nullptr, nullptr);
-    ASSERT_NE(hwnd, nullptr);
-
-    auto* renderer = new cRenderer(); // owned by the registry
-    renderer->Init(hwnd, false, 64, 48, 21, 1, 4, 75, 1, 0);
-    if (!renderer->HasDevice()) GTEST_SKIP() << "no OpenGL under the offscreen driver";
-    ASSERT_TRUE(renderer->BeginFrame());
-    EXPECT_TRUE(renderer->IsInFrame());
-    renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER, 0xFF3366CC, 1.0f, 0);
-
-    using ReadPixels = void (*)(int, int, int, int, uint32_t, uint32_t, void*);
-    auto readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
-    ASSERT_NE(readPixels, nullptr);
-    uint8_t pixel[4] = {};
-    readPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ(pixel[0], 0x33);
-    EXPECT_EQ(pixel[1], 0x66);
-    EXPECT_EQ(pixel[2], 0xCC);
-
-    renderer->EndFrame();
-    EXPECT_FALSE(renderer->IsInFrame());
-    EXPECT_EQ(renderer->FramesPresented(), 1u);
-    DestroySingletons(); // the context goes before its window
-    system->DestroyWindow(hwnd);
-    ShutdownWindowSystem();
+TEST(RendererStates, RepeatedStatesReachTheDeviceOnceUntilTheCacheIsReset) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    r.GetStateCache().Reset();
+    s.script->Clear();
+    r.SetRenderState(D3DRS_ZENABLE, 1);
+    r.SetRenderState(D3DRS_ZENABLE, 1);
+    r.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    r.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    EXPECT_EQ(s.Count("SetRenderState"), 1u);
+    EXPECT_EQ(s.Count("SetTextureStageState"), 1u);
+    EXPECT_EQ(r.GetStatistics().current.renderStates, 1u);
+    r.GetStateCache().Reset();
+    r.SetRenderState(D3DRS_ZENABLE, 1);
+    EXPECT_EQ(s.Count("SetRenderState"), 2u);
 }
 
-TEST_F(RendererTest, WithoutAContextFramesStillBeginAndEnd) {
-    auto made = std::make_unique<cNullWindowSystem>();
-    HWND hwnd = made->CreateWindow("t", 0, 0, 0, 0, 64, 48, nullptr, nullptr);
-    InstallWindowSystem(std::move(made));
-    cRenderer renderer;
-    renderer.Init(hwnd, false, 64, 48, 21, 1, 0, 75, 0, 0);
-    EXPECT_FALSE(renderer.HasDevice());
-    EXPECT_TRUE(renderer.BeginFrame());
-    EXPECT_TRUE(renderer.BeginFrame()); // a frame already begun stays begun
-    renderer.Clear(cRenderer::D3DCLEAR_TARGET, 0, 1.0f, 0);
-    renderer.EndFrame();
-    renderer.EndFrame(); // no frame in progress: nothing
-    EXPECT_EQ(renderer.FramesPresented(), 1u);
+// Engine samplers 16-19 are the vertex-texture samplers 257-260; numbers outside the tables are
+// refused without touching the cache or the device.
+TEST(RendererStates, SamplersMapToDeviceSamplersAndNumbersOutsideTheTablesAreIgnored) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    struct {
+        uint32_t sampler, device;
+    } const cases[] = {{0, 0}, {15, 15}, {16, 257}, {17, 258}, {19, 260}};
+    for (const auto& c : cases) {
+        s.script->Clear();
+        r.SetSamplerState(c.sampler, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        const auto calls = s.script->Calls("SetSamplerState");
+        ASSERT_EQ(calls.size(), 1u) << c.sampler;
+        EXPECT_EQ(calls[0].args[0], c.device) << c.sampler;
+    }
+    cGraphicsTexture* deviceTexture = new cGraphicsTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    cRefPtr<cTexture> texture;
+    texture.Attach(new cTexture(deviceTexture));
+    deviceTexture->Release();
+    s.script->Clear();
+    r.SetTexture(17, texture.Get());
+    ASSERT_EQ(s.Count("SetTexture"), 1u);
+    EXPECT_EQ(s.script->Calls("SetTexture")[0].args, (std::vector<int64_t>{258, Id(deviceTexture)}));
+
+    // The vertex samplers' textures survive a cache reset.
+    r.GetStateCache().Reset();
+    r.SetTexture(17, texture.Get());
+    EXPECT_EQ(s.Count("SetTexture"), 1u);
+
+    s.script->Clear();
+    r.SetRenderState(kRenderStateCount, 1);
+    r.SetTextureStageState(20, D3DTSS_COLOROP, 1);
+    r.SetTextureStageState(0, kTextureStageStateCount, 1);
+    r.SetSamplerState(20, D3DSAMP_MINFILTER, 1);
+    r.SetSamplerState(0, kSamplerStateCount, 1);
+    r.SetTexture(20, texture.Get());
+    EXPECT_TRUE(s.script->calls.empty());
+    r.SetTexture(17, nullptr);
+}
+
+TEST(RendererStates, ShadersCompareByTheirDeviceShaderAndDeclarationsCountWithoutADevice) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cGraphicsShader* shared = new cGraphicsShader(true, nullptr, 0);
+    cRefPtr<cShaderObject> a, b;
+    a.Attach(new cShaderObject(shared));
+    b.Attach(new cShaderObject(shared));
+    shared->Release();
+    r.SetPixelShader(a.Get());
+    r.SetPixelShader(b.Get());
+    EXPECT_EQ(s.Count("SetPixelShader"), 1u);
+    EXPECT_EQ(r.GetStateCache().pixelShader, a.Get());
+    r.SetPixelShader(nullptr);
+    r.SetPixelShader(nullptr);
+    EXPECT_EQ(s.Count("SetPixelShader"), 2u);
+    EXPECT_EQ(s.script->Calls("SetPixelShader")[1].args[0], 0);
+
+    const uint32_t before = r.GetStatistics().current.vertexDeclarations;
+    cRefPtr<cVertexDeclaration> declaration;
+    declaration.Attach(new cVertexDeclaration(nullptr));
+    r.SetVertexDeclaration(declaration.Get());
+    r.SetVertexDeclaration(nullptr);
+    EXPECT_EQ(s.Count("SetVertexDeclaration"), 1u);
+    EXPECT_EQ(r.GetStatistics().current.vertexDeclarations, before + 2);
+
+    const float constants[12] = {};
+    r.SetVertexShaderConstants(4, constants, 3);
+    r.SetVertexShaderConstants(4, constants, 0);
+    EXPECT_EQ(r.GetStatistics().current.vertexConstantBytes, 48u);
+    EXPECT_EQ(r.GetStatistics().current.vertexConstantUploads, 1u);
+    EXPECT_EQ(s.Count("SetVertexShaderConstantF"), 1u);
+}
+
+TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cGraphicsBuffer* shared = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, 4096, 0, 0, D3DPOOL_DEFAULT);
+    cRefPtr<cDeviceVertexBuffer> first = MakeVertexBuffer(shared, 100);
+    cRefPtr<cDeviceVertexBuffer> second = MakeVertexBuffer(shared, 100);
+    shared->Release();
+    r.SetStreamSource(0, first.Get());
+    r.SetStreamSource(0, first.Get());
+    r.SetStreamSource(0, second.Get()); // same device buffer, stride and offset
+    EXPECT_EQ(s.Count("SetStreamSource"), 1u);
+    EXPECT_EQ(r.GetStateCache().streams[0].buffer.Get(), second.Get());
+
+    cGraphicsBuffer* indices = new cGraphicsBuffer(D3DRTYPE_INDEXBUFFER, 600, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT);
+    cRefPtr<cIndexBuffer> index;
+    index.Attach(new cIndexBuffer(indices));
+    indices->Release();
+    r.SetIndices(index.Get(), 0);
+    r.SetIndices(index.Get(), 100);
+    EXPECT_EQ(s.Count("SetIndices"), 1u);
+
+    r.BeginFrame();
+    second->SetWord(cDeviceVertexBuffer::kKindCheckedCount);
+    struct {
+        uint32_t vertices, primitives;
+        bool sent;
+    } const cases[] = {{0, 10, false}, {100, 0, false}, {120, 10, false}, {100, 10, true}};
+    for (const auto& c : cases) {
+        s.script->Clear();
+        r.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, c.vertices, 0, c.primitives);
+        ASSERT_EQ(s.Count("DrawIndexedPrimitive"), c.sent ? 1u : 0u) << c.vertices << " " << c.primitives;
+        if (c.sent) EXPECT_EQ(s.script->Calls("DrawIndexedPrimitive")[0].args[1], 100); // the base vertex index
+    }
+    r.EndFrame();
+}
+
+TEST(RendererDraws, ALostDeviceDropsDrawsButNotClears) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    s.script->Inject("Present", D3DERR_DEVICELOST);
+    s.Frames(1);
+    s.Unfocus(); // no reset while the window is away
+    s.script->Inject("TestCooperativeLevel", D3DERR_DEVICELOST);
+    r.BeginFrame();
+    ASSERT_TRUE(r.IsDeviceLost());
+    s.script->Clear();
+    r.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
+    const uint32_t red = 0xFFFF0000;
+    r.Clear(0, nullptr, 0, &red, 1.0f, 0);
+    r.Clear(0, nullptr, D3DCLEAR_TARGET, &red, 1.0f, 0);
+    EXPECT_EQ(s.Count("DrawPrimitive"), 0u);
+    EXPECT_EQ(s.Count("Clear"), 1u);
+    r.EndFrame();
+}
+
+TEST(RendererTargets, NullTargetsTargetSetsAndViewportScissors) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cGraphicsSurface* backBuffer = r.GetBackBufferSurface()->GetDeviceSurface();
+    r.SetRenderTarget(0, nullptr);
+    r.SetRenderTarget(2, nullptr);
+    auto calls = s.script->Calls("SetRenderTarget");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args, (std::vector<int64_t>{0, Id(backBuffer)}));
+    EXPECT_EQ(calls[1].args, (std::vector<int64_t>{2, 0}));
+
+    cRefPtr<cRenderTargetSet> set;
+    set.Attach(new cRenderTargetSet());
+    cRefPtr<cSurface> colour;
+    colour.Attach(r.CreateOffscreenSurface(64, 48, D3DFMT_A8R8G8B8, 0x10));
+    set->SetRenderTarget(0, colour.Get());
+    s.script->Clear();
+    r.SetRenderTargetSet(set.Get());
+    const size_t bound = s.script->calls.size();
+    EXPECT_GT(bound, 0u);
+    EXPECT_EQ(s.Device()->RenderTarget(0), colour->GetDeviceSurface());
+    EXPECT_EQ(s.Device()->RenderTarget(1), nullptr);
+    r.SetRenderTargetSet(set.Get());
+    EXPECT_EQ(s.script->calls.size(), bound);
+
+    cRefPtr<cViewport> viewport;
+    viewport.Attach(new cViewport());
+    viewport->SetPosition({8, 4});
+    viewport->SetSize({32, 16});
+    s.script->Clear();
+    r.SetViewport(viewport.Get());
+    EXPECT_EQ(s.Count("SetScissorRect"), 0u);
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_SCISSORTESTENABLE), 0u);
+    EXPECT_EQ(s.Device()->Viewport().X, 8u);
+    EXPECT_EQ(s.Device()->Viewport().Height, 16u);
+    viewport->SetScissorEnable(1);
+    viewport->SetScissorRect(10, 5, 20, 15);
+    r.SetViewport(viewport.Get());
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_SCISSORTESTENABLE), 1u);
+    EXPECT_EQ(s.Device()->ScissorRect().right, 20);
+    EXPECT_EQ(r.GetViewport(), viewport.Get());
+}
+
+// The camera loads one hardware plane; pushes go on from there, and restoring drops them.
+TEST(RendererTargets, PushedClipPlanesStackOnTheCameraPlanesAndStopAtSix) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cCamera* camera = new cCamera("cam");
+    camera->SetClipPlane({{0.0f, 1.0f, 0.0f}, 100.0f, 0});
+    r.ApplyCameraClipPlanes(camera);
+    camera->Release();
+    ASSERT_EQ(r.GetClipPlaneCount(), 1);
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 1u);
+    const float plane[4] = {1.0f, 0.0f, 0.0f, 5.0f};
+    EXPECT_TRUE(r.PushClipPlane(plane));
+    EXPECT_TRUE(r.PushClipPlane(plane));
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 7u);
+    r.RestoreClipPlanes();
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 1u);
+    s.script->Clear();
+    EXPECT_TRUE(r.PushClipPlane(plane));
+    EXPECT_EQ(s.script->Calls("SetClipPlane")[0].args[0], 1); // plane 1 again
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(r.PushClipPlane(plane));
+    EXPECT_FALSE(r.PushClipPlane(plane)); // a seventh plane has no room
+    EXPECT_EQ(r.GetNextClipPlane(), 6);
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 63u);
+}
+
+TEST(RendererGamma, RampsFromBrightness) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    // Init cached 0 without sending; a new value sends a ramp, the same value nothing. The
+    // exponent is 1 / (2 b) with b = (brightness + 10) / 20.
+    struct {
+        float brightness, exponent;
+        bool sent;
+    } const cases[] = {
+        {5.0f, 1.0f / 1.5f, true}, {0.0f, 1.0f, true},
+        {0.0f, 1.0f, false},       {NAN, 1.0f, false}, // not finite: as 0, which is cached
+        {-10.0f, INFINITY, true},  {10.0f, 0.5f, true},
+    };
+    size_t ramps = 0;
+    for (const auto& c : cases) {
+        r.SetGamma(c.brightness);
+        ramps += c.sent ? 1 : 0;
+        ASSERT_EQ(s.Count("SetGammaRamp"), ramps) << c.brightness;
+        const D3DGAMMARAMP& ramp = s.Device()->GammaRamp();
+        for (int i : {0, 1, 128, 254, 255}) {
+            const float expected = std::pow(static_cast<float>(i) / 255.0f, c.exponent) * 65535.0f;
+            EXPECT_EQ(ramp.red[i], static_cast<uint16_t>(expected)) << c.brightness << " at " << i;
+        }
+    }
+    r.SetGamma(0.0f);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(s.Device()->GammaRamp().green[i], i * 257);
+}
+
+TEST(RendererGamma, ADeviceWithoutFullScreenGammaIgnoresBrightness) {
+    sNullAdapterConfig config;
+    config.caps.Caps2 = 0;
+    cScriptedRenderer s(config);
+    s.renderer->SetGamma(5.0f);
+    EXPECT_EQ(s.Count("SetGammaRamp"), 0u);
+    EXPECT_EQ(s.renderer->GetGamma(), 0.0f);
+}
+
+TEST(RendererAdapter, ModesAreUniqueAndSortedAndCapsFollowTheShaderVersion) {
+    sNullAdapterConfig config;
+    config.modes = {{1024, 768, 60, 0}, {800, 600, 60, 0}, {1024, 600, 60, 0},
+                    {640, 480, 60, 0},  {640, 480, 75, 0}, {640, 400, 60, 0}};
+    struct {
+        uint32_t pixelShader, devCaps, vertexShader;
+        uint32_t samplers, shaderClass, recordedVertexShader;
+        bool software;
+    } const cases[] = {
+        {D3DPS_VERSION(1, 1), D3DDEVCAPS_HWTRANSFORMANDLIGHT, D3DVS_VERSION(1, 1), 4, 1, 0x101, false},
+        {D3DPS_VERSION(3, 0), D3DDEVCAPS_HWTRANSFORMANDLIGHT, D3DVS_VERSION(3, 0), 8, 2, 0x300, false},
+        {D3DPS_VERSION(2, 0), 0, D3DVS_VERSION(3, 0), 8, 2, 0x101, true},
+        {D3DPS_VERSION(2, 1), D3DDEVCAPS_HWTRANSFORMANDLIGHT, D3DVS_VERSION(1, 0), 0, 2, 0x101, true},
+    };
+    for (const auto& c : cases) {
+        config.caps.PixelShaderVersion = c.pixelShader;
+        config.caps.VertexShaderVersion = c.vertexShader;
+        config.caps.DevCaps = c.devCaps;
+        cRenderer renderer(std::make_unique<cNullGraphicsAdapter>(config));
+        const cRenderer::sCapabilities* caps = renderer.GetSettings();
+        EXPECT_EQ(caps->samplerCount, c.samplers);
+        EXPECT_EQ(caps->shaderClass, c.shaderClass);
+        EXPECT_EQ(caps->vertexShaderVersion, c.recordedVertexShader);
+        EXPECT_EQ(caps->softwareVertexProcessing, c.software);
+        EXPECT_EQ(renderer.GetDisplayModes(),
+                  (std::vector<cRenderer::sDisplayMode>{{640, 480}, {800, 600}, {1024, 600}, {1024, 768}}));
+        EXPECT_EQ(renderer.GetMultisampleTypes(), (std::vector<uint32_t>{0, 2, 3, 4}));
+        EXPECT_FALSE(renderer.IsBufferTrackingOn());
+        EXPECT_EQ(renderer.GetDisplayModeWord(), 0u);
+    }
+}
+
+TEST(RendererAdapter, FormatQueriesDecodeTheFlags) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    EXPECT_TRUE(r.CheckTextureFormat(D3DFMT_X8R8G8B8, 0x10, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8));
+    EXPECT_FALSE(r.CheckTextureFormat(D3DFMT_X8R8G8B8, 0x10, D3DRTYPE_TEXTURE, D3DFMT_DXT1));
+    EXPECT_TRUE(r.CheckTextureFormat(D3DFMT_X8R8G8B8, 0x100, D3DRTYPE_TEXTURE, D3DFMT_D24S8));
+    EXPECT_TRUE(r.IsRenderTargetFormatBlendable(D3DFMT_A16B16G16R16F));
+    EXPECT_FALSE(r.IsRenderTargetFormatBlendable(D3DFMT_R32F));
+    EXPECT_TRUE(r.IsVertexTextureFormat(D3DFMT_R32F));
+    EXPECT_FALSE(r.IsVertexTextureFormat(D3DFMT_A8R8G8B8));
+}
+
+TEST(RendererLock, OutsideThreadedModeNoLockIsTakenAndSwitchesWaitForTheNesting) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    EXPECT_FALSE(r.LockDevice());
+    EXPECT_EQ(cRenderer::LockNesting(), 1);
+    r.SetThreadedMode(true); // deferred: a lock is outstanding
+    EXPECT_FALSE(cRenderer::IsThreadedMode());
+    r.UnlockDevice(); // releases nothing, then switches
+    EXPECT_EQ(cRenderer::LockNesting(), 0);
+    EXPECT_TRUE(cRenderer::IsThreadedMode());
+    EXPECT_TRUE(r.LockDevice());
+    r.SetThreadedMode(false);
+    EXPECT_TRUE(cRenderer::IsThreadedMode());
+    r.UnlockDevice(); // releases the lock it took, then switches
+    EXPECT_FALSE(cRenderer::IsThreadedMode());
+    EXPECT_FALSE(r.LockDevice());
+    r.UnlockDevice();
+}
+
+TEST(RendererLock, TwoThreadsGetOneDebugDrawLock) {
+    cDebugDrawLock* seen[2] = {};
+    std::thread other([&] { seen[0] = cDebugDrawLock::Get(); });
+    seen[1] = cDebugDrawLock::Get();
+    other.join();
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
+    DestroySingletons();
 }

@@ -32,8 +32,8 @@ TEST(ViewportTest, TakesTheBackBufferSizeOfItsConstruction) {
 
 TEST(ViewportTest, TargetSetHoldsOneReferencePerSlot) {
     cRenderTargetSet* set = new cRenderTargetSet();
-    cSurface* colour = new cSurface(64, 64, 21, 0x10);
-    cSurface* depth = new cSurface(64, 64, 75, 0x100);
+    cSurface* colour = new cSurface(nullptr, 0x10, 0);
+    cSurface* depth = new cSurface(nullptr, 0x100, 0);
     set->SetRenderTarget(0, colour);
     set->SetRenderTarget(0, colour);
     set->SetRenderTarget(4, colour);

@@ -20,7 +20,7 @@ public:
         ++surfaces;
         lastWidth = width;
         lastHeight = height;
-        return makeSurfaces ? new cSurface(width, height, format, flags) : nullptr;
+        return makeSurfaces ? new cSurface(nullptr, flags, 0) : nullptr;
     }
     bool makeSurfaces = true;
     int32_t surfaces = 0;

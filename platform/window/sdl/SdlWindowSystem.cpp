@@ -13,6 +13,7 @@ public:
     ~cSdlGlContext() override { SDL_GL_DeleteContext(context); }
 
     bool MakeCurrent() override { return SDL_GL_MakeCurrent(window, context) == 0; }
+    void ReleaseCurrent() override { SDL_GL_MakeCurrent(window, nullptr); }
     void SwapBuffers() override { SDL_GL_SwapWindow(window); }
     void* GetProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
     void GetDrawableSize(int32_t& width, int32_t& height) override { SDL_GL_GetDrawableSize(window, &width, &height); }

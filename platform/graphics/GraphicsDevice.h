@@ -1,0 +1,226 @@
+#pragma once
+// The graphics device layer in place of Direct3D 9: an adapter (what the display offers, and the
+// maker of devices) and a device that keeps Direct3D's model of states, streams, targets, scenes,
+// presentation and device loss, with its result codes. Device objects (surfaces, buffers,
+// textures, shaders, declarations) are reference counted the way the renderer expects: a maker
+// or getter hands out one reference, Release drops it.
+//
+// Backends: null (headless, real memory behind every lock, configurable capabilities, forced
+// device loss), scripted (the null device with results injected and calls read back, for the
+// failure paths) and gl (OpenGL 3.3 core on the window layer's context). CreateGraphicsAdapter
+// chooses one from VARDECK_GRAPHICS ("gl", "null"); unset, headless processes (VARDECK_HEADLESS)
+// get null and others gl.
+#include "platform/graphics/GraphicsTypes.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class cGraphicsObject {
+public:
+    cGraphicsObject() = default;
+    cGraphicsObject(const cGraphicsObject&) = delete;
+    cGraphicsObject& operator=(const cGraphicsObject&) = delete;
+    virtual ~cGraphicsObject() = default;
+
+    void AddRef() { refs.fetch_add(1, std::memory_order_relaxed); }
+    // Returns the references left; the object is gone at 0.
+    int32_t Release() {
+        const int32_t left = refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0) delete this;
+        return left;
+    }
+    int32_t RefCount() const { return refs.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<int32_t> refs{1};
+};
+
+// A surface with memory of its own: rows of width × bits / 8 bytes (block formats by 4 × 4
+// blocks). A backend may keep the pixels elsewhere (the gl back buffer) and fill the memory only
+// when they are read.
+class cGraphicsSurface : public cGraphicsObject {
+public:
+    explicit cGraphicsSurface(const D3DSURFACE_DESC& desc);
+
+    const D3DSURFACE_DESC& GetDesc() const { return desc; }
+    HRESULT LockRect(D3DLOCKED_RECT& locked);
+    void UnlockRect() {}
+    uint8_t* Bits() { return memory.data(); }
+    int32_t Pitch() const { return pitch; }
+    // A backend's own name for the surface (gl: 1 for the back buffer).
+    uint32_t backendTag = 0;
+
+private:
+    D3DSURFACE_DESC desc;
+    int32_t pitch = 0;
+    std::vector<uint8_t> memory;
+};
+
+// A vertex or index buffer (type D3DRTYPE_VERTEXBUFFER or D3DRTYPE_INDEXBUFFER).
+class cGraphicsBuffer : public cGraphicsObject {
+public:
+    cGraphicsBuffer(uint32_t type, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool);
+
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data);
+    void Unlock() {}
+    uint32_t GetType() const { return type; }
+    uint32_t GetLength() const { return static_cast<uint32_t>(memory.size()); }
+    uint32_t GetUsage() const { return usage; }
+    // The fixed-function format of a vertex buffer, the index format of an index buffer.
+    uint32_t GetFormat() const { return format; }
+    uint32_t GetPool() const { return pool; }
+    const uint8_t* Data() const { return memory.data(); }
+
+private:
+    uint32_t type, usage, format, pool;
+    std::vector<uint8_t> memory;
+};
+
+// A 2D texture: its levels are surfaces of halving size.
+class cGraphicsTexture : public cGraphicsObject {
+public:
+    cGraphicsTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool);
+    ~cGraphicsTexture() override;
+
+    uint32_t GetLevelCount() const { return static_cast<uint32_t>(levels.size()); }
+    // A new reference to level's surface, or null past the last level.
+    cGraphicsSurface* GetSurfaceLevel(uint32_t level);
+
+private:
+    std::vector<cGraphicsSurface*> levels;
+};
+
+class cGraphicsShader : public cGraphicsObject {
+public:
+    cGraphicsShader(bool pixel, const void* code, uint32_t size);
+    bool IsPixelShader() const { return pixel; }
+    const std::vector<uint8_t>& Code() const { return code; }
+
+private:
+    bool pixel;
+    std::vector<uint8_t> code;
+};
+
+// One element of a vertex declaration, as Direct3D 9 lays it out.
+struct D3DVERTEXELEMENT9 {
+    uint16_t Stream = 0;
+    uint16_t Offset = 0;
+    uint8_t Type = 0;
+    uint8_t Method = 0;
+    uint8_t Usage = 0;
+    uint8_t UsageIndex = 0;
+};
+
+class cGraphicsDeclaration : public cGraphicsObject {
+public:
+    cGraphicsDeclaration(const D3DVERTEXELEMENT9* elements, uint32_t count) : elements(elements, elements + count) {}
+    const std::vector<D3DVERTEXELEMENT9>& Elements() const { return elements; }
+
+private:
+    std::vector<D3DVERTEXELEMENT9> elements;
+};
+
+class cGraphicsDevice {
+public:
+    virtual ~cGraphicsDevice() = default;
+
+    // Makes the device usable on the calling thread (the gl context follows the device lock) and
+    // gives it up again.
+    virtual void AttachThread() {}
+    virtual void DetachThread() {}
+
+    virtual HRESULT TestCooperativeLevel() = 0;
+    virtual HRESULT Reset(D3DPRESENT_PARAMETERS& parameters) = 0;
+    virtual HRESULT BeginScene() = 0;
+    virtual HRESULT EndScene() = 0;
+    virtual HRESULT Present() = 0;
+
+    virtual HRESULT SetRenderState(uint32_t state, uint32_t value) = 0;
+    virtual HRESULT SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;
+    virtual HRESULT SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) = 0;
+    virtual HRESULT SetTexture(uint32_t sampler, cGraphicsTexture* texture) = 0;
+    virtual HRESULT SetTransform(uint32_t state, const float matrix[16]) = 0;
+
+    virtual HRESULT SetStreamSource(uint32_t stream, cGraphicsBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
+    virtual HRESULT SetStreamSourceFreq(uint32_t stream, uint32_t divider) = 0;
+    virtual HRESULT SetIndices(cGraphicsBuffer* buffer) = 0;
+    virtual HRESULT SetVertexDeclaration(cGraphicsDeclaration* declaration) = 0;
+    virtual HRESULT SetFVF(uint32_t fvf) = 0;
+    virtual HRESULT SetVertexShader(cGraphicsShader* shader) = 0;
+    virtual HRESULT SetPixelShader(cGraphicsShader* shader) = 0;
+    virtual HRESULT SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count) = 0;
+    virtual HRESULT SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count) = 0;
+
+    virtual HRESULT DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) = 0;
+    virtual HRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                         uint32_t startIndex, uint32_t primitiveCount) = 0;
+    virtual HRESULT DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride) = 0;
+    virtual HRESULT DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t vertexCount,
+                                           uint32_t primitiveCount, const void* indices, uint32_t indexFormat,
+                                           const void* vertices, uint32_t stride) = 0;
+    // Clears the rectangles (none: the whole viewport) of the current targets.
+    virtual HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
+                          uint32_t stencil) = 0;
+
+    // Getters hand out a new reference.
+    virtual HRESULT SetRenderTarget(uint32_t index, cGraphicsSurface* surface) = 0;
+    virtual HRESULT GetRenderTarget(uint32_t index, cGraphicsSurface** surface) = 0;
+    virtual HRESULT SetDepthStencilSurface(cGraphicsSurface* surface) = 0;
+    virtual HRESULT GetDepthStencilSurface(cGraphicsSurface** surface) = 0;
+    virtual HRESULT GetBackBuffer(uint32_t swapChain, uint32_t index, cGraphicsSurface** surface) = 0;
+    virtual HRESULT SetViewport(const D3DVIEWPORT9& viewport) = 0;
+    virtual HRESULT SetScissorRect(const RECT& rect) = 0;
+    virtual HRESULT SetClipPlane(uint32_t index, const float plane[4]) = 0;
+
+    virtual HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
+                                                cGraphicsSurface** surface) = 0;
+    virtual HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                                  uint32_t pool, cGraphicsTexture** texture) = 0;
+    virtual HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                                       cGraphicsBuffer** buffer) = 0;
+    virtual HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                                      cGraphicsBuffer** buffer) = 0;
+    virtual HRESULT CreateVertexShader(const void* code, uint32_t size, cGraphicsShader** shader) = 0;
+    virtual HRESULT CreatePixelShader(const void* code, uint32_t size, cGraphicsShader** shader) = 0;
+    virtual HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, uint32_t count,
+                                            cGraphicsDeclaration** declaration) = 0;
+    // Copies a render target into a system-memory surface of its size and format.
+    virtual HRESULT GetRenderTargetData(cGraphicsSurface* source, cGraphicsSurface* destination) = 0;
+    // Fills the rectangle (null: all) of a surface with an ARGB colour.
+    virtual HRESULT ColorFill(cGraphicsSurface* surface, const RECT* rect, uint32_t colour) = 0;
+    // Copies all of source into all of destination without filtering (sizes must match) and
+    // converts between the 32-bit formats: the one surface copy the renderer asks of the helper
+    // library.
+    virtual HRESULT LoadSurfaceFromSurface(cGraphicsSurface* destination, cGraphicsSurface* source) = 0;
+
+    virtual void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) = 0;
+    // Returns the visibility before the call.
+    virtual bool ShowCursor(bool show) = 0;
+};
+
+// Adapter 0 of the display: what it offers, and the maker of its devices.
+class cGraphicsAdapter {
+public:
+    virtual ~cGraphicsAdapter() = default;
+
+    virtual const char* Name() const = 0;
+    virtual uint32_t GetAdapterModeCount(uint32_t format) = 0;
+    virtual HRESULT EnumAdapterModes(uint32_t format, uint32_t index, D3DDISPLAYMODE& mode) = 0;
+    virtual HRESULT GetDeviceCaps(D3DCAPS9& caps) = 0;
+    virtual HRESULT CheckDeviceFormat(uint32_t adapterFormat, uint32_t usage, uint32_t resourceType,
+                                      uint32_t format) = 0;
+    virtual HRESULT CheckDeviceMultiSampleType(uint32_t format, bool windowed, uint32_t multisampleType) = 0;
+    // The adapter's description (gl: GL_RENDERER once a device exists).
+    virtual std::string GetDescription() = 0;
+    virtual HRESULT CreateDevice(void* window, uint32_t behaviourFlags, D3DPRESENT_PARAMETERS& parameters,
+                                 std::unique_ptr<cGraphicsDevice>& device) = 0;
+};
+
+// The backend the environment names (see the top of this file).
+std::unique_ptr<cGraphicsAdapter> CreateGraphicsAdapter();
+
+} // namespace platform

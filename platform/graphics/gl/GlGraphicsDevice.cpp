@@ -1,0 +1,798 @@
+#include "platform/graphics/gl/GlGraphicsDevice.h"
+
+#include "platform/window/sdl/SdlWindowSystem.h"
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The entry points the backend uses, loaded from the context.
+#define VARDECK_GL_FUNCTIONS(X)                                                                                        \
+    X(GetString, GETSTRING)                                                                                            \
+    X(GetIntegerv, GETINTEGERV)                                                                                        \
+    X(Enable, ENABLE)                                                                                                  \
+    X(Disable, DISABLE)                                                                                                \
+    X(ClipControl, CLIPCONTROL)                                                                                        \
+    X(Viewport, VIEWPORT)                                                                                              \
+    X(Scissor, SCISSOR)                                                                                                \
+    X(ClearColor, CLEARCOLOR)                                                                                          \
+    X(ClearDepth, CLEARDEPTH)                                                                                          \
+    X(ClearStencil, CLEARSTENCIL)                                                                                      \
+    X(Clear, CLEAR)                                                                                                    \
+    X(ColorMask, COLORMASK)                                                                                            \
+    X(DepthMask, DEPTHMASK)                                                                                            \
+    X(DepthFunc, DEPTHFUNC)                                                                                            \
+    X(CullFace, CULLFACE)                                                                                              \
+    X(FrontFace, FRONTFACE)                                                                                            \
+    X(BlendFunc, BLENDFUNC)                                                                                            \
+    X(BlendFuncSeparate, BLENDFUNCSEPARATE)                                                                            \
+    X(BlendEquationSeparate, BLENDEQUATIONSEPARATE)                                                                    \
+    X(StencilFuncSeparate, STENCILFUNCSEPARATE)                                                                        \
+    X(StencilOpSeparate, STENCILOPSEPARATE)                                                                            \
+    X(StencilMaskSeparate, STENCILMASKSEPARATE)                                                                        \
+    X(PolygonOffset, POLYGONOFFSET)                                                                                    \
+    X(ColorMaski, COLORMASKI)                                                                                          \
+    X(PolygonMode, POLYGONMODE)                                                                                        \
+    X(GenFramebuffers, GENFRAMEBUFFERS)                                                                                \
+    X(DeleteFramebuffers, DELETEFRAMEBUFFERS)                                                                          \
+    X(BindFramebuffer, BINDFRAMEBUFFER)                                                                                \
+    X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)                                                                      \
+    X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER)                                                                \
+    X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)                                                                  \
+    X(GenRenderbuffers, GENRENDERBUFFERS)                                                                              \
+    X(DeleteRenderbuffers, DELETERENDERBUFFERS)                                                                        \
+    X(BindRenderbuffer, BINDRENDERBUFFER)                                                                              \
+    X(RenderbufferStorage, RENDERBUFFERSTORAGE)                                                                        \
+    X(GenTextures, GENTEXTURES)                                                                                        \
+    X(DeleteTextures, DELETETEXTURES)                                                                                  \
+    X(BindTexture, BINDTEXTURE)                                                                                        \
+    X(ActiveTexture, ACTIVETEXTURE)                                                                                    \
+    X(TexImage2D, TEXIMAGE2D)                                                                                          \
+    X(TexParameteri, TEXPARAMETERI)                                                                                    \
+    X(BlitFramebuffer, BLITFRAMEBUFFER)                                                                                \
+    X(ReadPixels, READPIXELS)                                                                                          \
+    X(PixelStorei, PIXELSTOREI)                                                                                        \
+    X(CreateShader, CREATESHADER)                                                                                      \
+    X(ShaderSource, SHADERSOURCE)                                                                                      \
+    X(CompileShader, COMPILESHADER)                                                                                    \
+    X(GetShaderiv, GETSHADERIV)                                                                                        \
+    X(GetShaderInfoLog, GETSHADERINFOLOG)                                                                              \
+    X(DeleteShader, DELETESHADER)                                                                                      \
+    X(CreateProgram, CREATEPROGRAM)                                                                                    \
+    X(AttachShader, ATTACHSHADER)                                                                                      \
+    X(BindAttribLocation, BINDATTRIBLOCATION)                                                                          \
+    X(LinkProgram, LINKPROGRAM)                                                                                        \
+    X(GetProgramiv, GETPROGRAMIV)                                                                                      \
+    X(DeleteProgram, DELETEPROGRAM)                                                                                    \
+    X(UseProgram, USEPROGRAM)                                                                                          \
+    X(GetUniformLocation, GETUNIFORMLOCATION)                                                                          \
+    X(UniformMatrix4fv, UNIFORMMATRIX4FV)                                                                              \
+    X(Uniform4fv, UNIFORM4FV)                                                                                          \
+    X(Uniform1i, UNIFORM1I)                                                                                            \
+    X(GenVertexArrays, GENVERTEXARRAYS)                                                                                \
+    X(DeleteVertexArrays, DELETEVERTEXARRAYS)                                                                          \
+    X(BindVertexArray, BINDVERTEXARRAY)                                                                                \
+    X(GenBuffers, GENBUFFERS)                                                                                          \
+    X(DeleteBuffers, DELETEBUFFERS)                                                                                    \
+    X(BindBuffer, BINDBUFFER)                                                                                          \
+    X(BufferData, BUFFERDATA)                                                                                          \
+    X(VertexAttribPointer, VERTEXATTRIBPOINTER)                                                                        \
+    X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)                                                                \
+    X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)                                                              \
+    X(VertexAttrib4f, VERTEXATTRIB4F)                                                                                  \
+    X(DrawArrays, DRAWARRAYS)                                                                                          \
+    X(DrawElements, DRAWELEMENTS)
+
+struct sGl {
+#define VARDECK_GL_FIELD(name, upper) PFNGL##upper##PROC name = nullptr;
+    VARDECK_GL_FUNCTIONS(VARDECK_GL_FIELD)
+#undef VARDECK_GL_FIELD
+
+    bool Load(cSysGlContext& context) {
+        bool all = true;
+#define VARDECK_GL_LOAD(name, upper)                                                                                   \
+    name = reinterpret_cast<PFNGL##upper##PROC>(context.GetProcAddress("gl" #name));                                   \
+    all = all && name != nullptr;
+        VARDECK_GL_FUNCTIONS(VARDECK_GL_LOAD)
+#undef VARDECK_GL_LOAD
+        return all;
+    }
+};
+
+// Positions arrive at location 0, colours at 1, texture coordinates at 2. Mode 0 transforms by
+// the world-view-projection matrix; mode 1 takes pre-transformed screen positions (x, y in pixels
+// of the viewport, z, 1/w). Colour source 0 is the texture factor, 1 the diffuse colour, 2 the
+// texture of stage 0.
+const char* const kVertexSource = R"(#version 330 core
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec4 colour;
+layout(location = 2) in vec2 texCoord;
+uniform mat4 worldViewProj;
+uniform vec4 viewport;   // x, y, width, height
+uniform vec4 clipPlanes[6];
+uniform int mode;
+out vec4 vertexColour;
+out vec2 vertexTexCoord;
+out float gl_ClipDistance[6];
+void main() {
+    vec4 clip;
+    if (mode == 1) {
+        float w = position.w != 0.0 ? 1.0 / position.w : 1.0;
+        vec2 ndc = vec2((position.x - viewport.x) / viewport.z * 2.0 - 1.0,
+                        1.0 - (position.y - viewport.y) / viewport.w * 2.0);
+        clip = vec4(ndc * w, position.z * w, w);
+    } else {
+        clip = worldViewProj * position;
+    }
+    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(clip, clipPlanes[i]);
+    // Pixel centres on integer coordinates: half a pixel right and down.
+    clip.xy += vec2(1.0 / viewport.z, -1.0 / viewport.w) * clip.w;
+    gl_Position = clip;
+    vertexColour = colour;
+    vertexTexCoord = texCoord;
+}
+)";
+
+const char* const kFragmentSource = R"(#version 330 core
+in vec4 vertexColour;
+in vec2 vertexTexCoord;
+uniform int colourSource;
+uniform vec4 textureFactor;
+uniform sampler2D stageTexture;
+out vec4 fragColour;
+void main() {
+    if (colourSource == 0) fragColour = textureFactor;
+    else if (colourSource == 1) fragColour = vertexColour;
+    else fragColour = texture(stageTexture, vertexTexCoord);
+}
+)";
+
+void Multiply(const float a[16], const float b[16], float out[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+void ArgbToFloats(uint32_t colour, float out[4]) {
+    out[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(colour & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(colour >> 24) / 255.0f;
+}
+
+GLenum CompareFunction(uint32_t d3dCompare) {
+    return d3dCompare >= 1 && d3dCompare <= 8 ? GL_NEVER + (d3dCompare - 1) : GL_LESS;
+}
+
+GLenum BlendFactor(uint32_t blend) {
+    switch (blend) {
+    case 1:
+        return GL_ZERO;
+    case 2:
+        return GL_ONE;
+    case 3:
+        return GL_SRC_COLOR;
+    case 4:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+        return GL_SRC_ALPHA;
+    case 6:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+        return GL_DST_ALPHA;
+    case 8:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+        return GL_DST_COLOR;
+    case 10:
+        return GL_ONE_MINUS_DST_COLOR;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum StencilOperation(uint32_t operation) {
+    static constexpr GLenum kOperations[] = {GL_KEEP, GL_KEEP,   GL_ZERO,      GL_REPLACE,  GL_INCR,
+                                             GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return operation < std::size(kOperations) ? kOperations[operation] : GL_KEEP;
+}
+
+GLenum BlendEquation(uint32_t operation) {
+    static constexpr GLenum kEquations[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT,
+                                            GL_MIN,      GL_MAX};
+    return operation < std::size(kEquations) ? kEquations[operation] : GL_FUNC_ADD;
+}
+
+GLenum PrimitiveMode(uint32_t type, uint32_t primitiveCount, uint32_t& vertexCount) {
+    switch (type) {
+    case D3DPT_POINTLIST:
+        vertexCount = primitiveCount;
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        vertexCount = primitiveCount * 2;
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        vertexCount = primitiveCount + 1;
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLELIST:
+        vertexCount = primitiveCount * 3;
+        return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP:
+        vertexCount = primitiveCount + 2;
+        return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+        vertexCount = primitiveCount + 2;
+        return GL_TRIANGLE_FAN;
+    default:
+        vertexCount = 0;
+        return GL_POINTS;
+    }
+}
+
+class cGlGraphicsDevice : public cNullGraphicsDevice {
+public:
+    cGlGraphicsDevice(const D3DPRESENT_PARAMETERS& parameters, std::unique_ptr<cSysGlContext> context, sGl gl,
+                      void* window)
+        : cNullGraphicsDevice(parameters, nullptr), context(std::move(context)), gl(gl), window(window) {}
+
+    ~cGlGraphicsDevice() override {
+        context->MakeCurrent();
+        DeleteTargets();
+        if (program) gl.DeleteProgram(program);
+        if (vertexArray) gl.DeleteVertexArrays(1, &vertexArray);
+        if (vertexBuffer) gl.DeleteBuffers(1, &vertexBuffer);
+        if (indexBuffer) gl.DeleteBuffers(1, &indexBuffer);
+        if (stageTexture) gl.DeleteTextures(1, &stageTexture);
+    }
+
+    // Builds the program and the back buffer; false when the context lacks something.
+    bool Start() {
+        gl.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        if (!BuildProgram() || !MakeTargets()) return false;
+        gl.GenVertexArrays(1, &vertexArray);
+        gl.GenBuffers(1, &vertexBuffer);
+        gl.GenBuffers(1, &indexBuffer);
+        gl.GenTextures(1, &stageTexture);
+        ApplyViewport();
+        ApplyAllRenderStates();
+        return true;
+    }
+
+    // Brings GL in line with the device's render-state table (after creation and every reset).
+    void ApplyAllRenderStates() {
+        for (uint32_t state = 0; state < kRenderStateCount; ++state)
+            ApplyRenderState(state, renderStates[state]);
+    }
+
+    void AttachThread() override { context->MakeCurrent(); }
+    void DetachThread() override { context->ReleaseCurrent(); }
+
+    HRESULT Reset(D3DPRESENT_PARAMETERS& newParameters) override {
+        const HRESULT result = cNullGraphicsDevice::Reset(newParameters);
+        if (Succeeded(result)) {
+            DeleteTargets();
+            MakeTargets();
+            ApplyViewport();
+            ApplyAllRenderStates();
+        }
+        return result;
+    }
+
+    HRESULT Present() override {
+        const HRESULT result = cNullGraphicsDevice::Present();
+        if (!Succeeded(result)) return result;
+        int32_t width = 0, height = 0;
+        context->GetDrawableSize(width, height);
+        const GLint w = static_cast<GLint>(backBuffer->GetDesc().Width);
+        const GLint h = static_cast<GLint>(backBuffer->GetDesc().Height);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
+        gl.BlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                           width == w && height == h ? GL_NEAREST : GL_LINEAR);
+        context->SwapBuffers();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (renderStates[D3DRS_SCISSORTESTENABLE]) gl.Enable(GL_SCISSOR_TEST);
+        return result;
+    }
+
+    HRESULT SetRenderState(uint32_t state, uint32_t value) override {
+        const HRESULT result = cNullGraphicsDevice::SetRenderState(state, value);
+        if (Succeeded(result)) ApplyRenderState(state, value);
+        return result;
+    }
+
+    HRESULT SetRenderTarget(uint32_t index, cGraphicsSurface* surface) override {
+        const HRESULT result = cNullGraphicsDevice::SetRenderTarget(index, surface);
+        if (Succeeded(result) && index == 0) ApplyViewport();
+        return result;
+    }
+
+    HRESULT SetViewport(const D3DVIEWPORT9& newViewport) override {
+        cNullGraphicsDevice::SetViewport(newViewport);
+        ApplyViewport();
+        return D3D_OK;
+    }
+
+    HRESULT SetScissorRect(const RECT& rect) override {
+        cNullGraphicsDevice::SetScissorRect(rect);
+        gl.Scissor(rect.left, rect.top, std::max(rect.right - rect.left, 0), std::max(rect.bottom - rect.top, 0));
+        return D3D_OK;
+    }
+
+    HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
+                  uint32_t stencil) override {
+        if (!DrawsToBackBuffer()) return D3D_OK;
+        GLbitfield mask = 0;
+        if (flags & D3DCLEAR_TARGET) {
+            float c[4];
+            ArgbToFloats(colour, c);
+            gl.ClearColor(c[0], c[1], c[2], c[3]);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (flags & D3DCLEAR_ZBUFFER) {
+            gl.ClearDepth(z);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (flags & D3DCLEAR_STENCIL) {
+            gl.ClearStencil(static_cast<GLint>(stencil));
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
+        if (!mask) return D3D_OK;
+        // A clear touches the viewport (and the scissor rectangle while scissoring), whatever the
+        // write masks say.
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.DepthMask(GL_TRUE);
+        gl.Enable(GL_SCISSOR_TEST);
+        RECT area{static_cast<int32_t>(viewport.X), static_cast<int32_t>(viewport.Y),
+                  static_cast<int32_t>(viewport.X + viewport.Width),
+                  static_cast<int32_t>(viewport.Y + viewport.Height)};
+        if (renderStates[D3DRS_SCISSORTESTENABLE]) area = Intersect(area, scissor);
+        const D3DRECT whole{area.left, area.top, area.right, area.bottom};
+        if (count == 0 || !rects) {
+            count = 1;
+            rects = &whole;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const RECT part = Intersect(area, {rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
+            if (part.right <= part.left || part.bottom <= part.top) continue;
+            gl.Scissor(part.left, part.top, part.right - part.left, part.bottom - part.top);
+            gl.Clear(mask);
+        }
+        gl.Scissor(scissor.left, scissor.top, std::max(scissor.right - scissor.left, 0),
+                   std::max(scissor.bottom - scissor.top, 0));
+        if (!renderStates[D3DRS_SCISSORTESTENABLE]) gl.Disable(GL_SCISSOR_TEST);
+        ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+        ApplyRenderState(D3DRS_ZWRITEENABLE, renderStates[D3DRS_ZWRITEENABLE]);
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride) override {
+        const HRESULT result = cNullGraphicsDevice::DrawPrimitiveUP(type, primitiveCount, vertices, stride);
+        if (!Succeeded(result)) return result;
+        uint32_t vertexCount = 0;
+        const GLenum mode = PrimitiveMode(type, primitiveCount, vertexCount);
+        if (!vertexCount || !Prepare(vertices, vertexCount, stride)) return D3D_OK;
+        gl.DrawArrays(mode, 0, static_cast<GLsizei>(vertexCount));
+        return D3D_OK;
+    }
+
+    HRESULT DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                                   const void* indices, uint32_t indexFormat, const void* vertices,
+                                   uint32_t stride) override {
+        const HRESULT result = cNullGraphicsDevice::DrawIndexedPrimitiveUP(type, minIndex, vertexCount, primitiveCount,
+                                                                           indices, indexFormat, vertices, stride);
+        if (!Succeeded(result)) return result;
+        uint32_t indexCount = 0;
+        const GLenum mode = PrimitiveMode(type, primitiveCount, indexCount);
+        if (!indexCount || !Prepare(vertices, minIndex + vertexCount, stride)) return D3D_OK;
+        const uint32_t indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount) * indexSize, indices,
+                      GL_STREAM_DRAW);
+        gl.DrawElements(mode, static_cast<GLsizei>(indexCount), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                        nullptr);
+        return D3D_OK;
+    }
+
+    HRESULT SetTexture(uint32_t sampler, cGraphicsTexture* texture) override {
+        cNullGraphicsDevice::SetTexture(sampler, texture);
+        if (sampler == 0) {
+            if (texture) texture->AddRef();
+            if (stage0) stage0->Release();
+            stage0 = texture;
+        }
+        return D3D_OK;
+    }
+
+    HRESULT GetRenderTargetData(cGraphicsSurface* source, cGraphicsSurface* destination) override {
+        if (!source || source != backBuffer) return cNullGraphicsDevice::GetRenderTargetData(source, destination);
+        Note("GetRenderTargetData", {Id(source), Id(destination)});
+        return ReadBackBuffer(destination);
+    }
+
+    HRESULT LoadSurfaceFromSurface(cGraphicsSurface* destination, cGraphicsSurface* source) override {
+        if (!source || source != backBuffer) return cNullGraphicsDevice::LoadSurfaceFromSurface(destination, source);
+        return ReadBackBuffer(destination);
+    }
+
+    void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) override {
+        cNullGraphicsDevice::SetGammaRamp(swapChain, flags, ramp);
+        // Displays without gamma control (the offscreen driver) refuse; the ramp is kept all the same.
+        auto* sdl = dynamic_cast<cSdlWindowSystem*>(GetWindowSystem());
+        if (SDL_Window* native = sdl ? sdl->GetSdlWindow(static_cast<HWND>(window)) : nullptr)
+            SDL_SetWindowGammaRamp(native, ramp.red, ramp.green, ramp.blue);
+    }
+
+    bool ShowCursor(bool show) override {
+        const bool before = cNullGraphicsDevice::ShowCursor(show);
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        return before;
+    }
+
+private:
+    static RECT Intersect(const RECT& a, const RECT& b) {
+        return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    }
+
+    // Only the back buffer is drawn into; other targets are the render-target issue's.
+    bool DrawsToBackBuffer() const { return targets[0] == backBuffer; }
+
+    bool BuildProgram() {
+        const auto compile = [this](GLenum kind, const char* source) {
+            const GLuint shader = gl.CreateShader(kind);
+            gl.ShaderSource(shader, 1, &source, nullptr);
+            gl.CompileShader(shader);
+            GLint ok = 0;
+            gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+            if (!ok) {
+                char log[1024] = {};
+                gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+                std::fprintf(stderr, "gl: built-in shader: %s\n", log);
+                gl.DeleteShader(shader);
+                return GLuint{0};
+            }
+            return shader;
+        };
+        const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
+        const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
+        if (!vertex || !fragment) return false;
+        program = gl.CreateProgram();
+        gl.AttachShader(program, vertex);
+        gl.AttachShader(program, fragment);
+        gl.LinkProgram(program);
+        gl.DeleteShader(vertex);
+        gl.DeleteShader(fragment);
+        GLint linked = 0;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) return false;
+        gl.UseProgram(program);
+        for (const auto& [location, name] : {std::pair{&worldViewProjLocation, "worldViewProj"},
+                                             {&viewportLocation, "viewport"},
+                                             {&clipPlanesLocation, "clipPlanes"},
+                                             {&modeLocation, "mode"},
+                                             {&colourSourceLocation, "colourSource"},
+                                             {&textureFactorLocation, "textureFactor"}})
+            *location = gl.GetUniformLocation(program, name);
+        gl.Uniform1i(gl.GetUniformLocation(program, "stageTexture"), 0);
+        return true;
+    }
+
+    bool MakeTargets() {
+        const GLsizei w = static_cast<GLsizei>(backBuffer->GetDesc().Width);
+        const GLsizei h = static_cast<GLsizei>(backBuffer->GetDesc().Height);
+        backBuffer->backendTag = 1;
+        gl.GenTextures(1, &colourTexture);
+        gl.BindTexture(GL_TEXTURE_2D, colourTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.GenRenderbuffers(1, &depthBuffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        gl.GenFramebuffers(1, &framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    void DeleteTargets() {
+        if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
+        if (colourTexture) gl.DeleteTextures(1, &colourTexture);
+        if (depthBuffer) gl.DeleteRenderbuffers(1, &depthBuffer);
+        framebuffer = colourTexture = depthBuffer = 0;
+        if (stage0) stage0->Release();
+        stage0 = nullptr;
+    }
+
+    void ApplyViewport() {
+        gl.Viewport(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y),
+                    static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
+    }
+
+    void ApplyRenderState(uint32_t state, uint32_t value) {
+        const auto toggle = [this](GLenum capability, bool on) { on ? gl.Enable(capability) : gl.Disable(capability); };
+        switch (state) {
+        case D3DRS_ZENABLE:
+            toggle(GL_DEPTH_TEST, value != 0);
+            break;
+        case D3DRS_ZWRITEENABLE:
+            gl.DepthMask(value ? GL_TRUE : GL_FALSE);
+            break;
+        case D3DRS_ZFUNC:
+            gl.DepthFunc(CompareFunction(value));
+            break;
+        case D3DRS_CULLMODE:
+            // Direct3D's front faces wind clockwise; D3DCULL_CCW culls the counter-clockwise ones.
+            toggle(GL_CULL_FACE, value == D3DCULL_CW || value == D3DCULL_CCW);
+            gl.FrontFace(value == D3DCULL_CW ? GL_CCW : GL_CW);
+            gl.CullFace(GL_BACK);
+            break;
+        case D3DRS_ALPHABLENDENABLE:
+            toggle(GL_BLEND, value != 0);
+            break;
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND:
+        case D3DRS_BLENDOP:
+        case D3DRS_SEPARATEALPHABLENDENABLE:
+        case D3DRS_SRCBLENDALPHA:
+        case D3DRS_DESTBLENDALPHA:
+        case D3DRS_BLENDOPALPHA:
+            ApplyBlend();
+            break;
+        case D3DRS_STENCILFAIL:
+        case D3DRS_STENCILZFAIL:
+        case D3DRS_STENCILPASS:
+        case D3DRS_STENCILFUNC:
+        case D3DRS_STENCILREF:
+        case D3DRS_STENCILMASK:
+        case D3DRS_STENCILWRITEMASK:
+        case D3DRS_TWOSIDEDSTENCILMODE:
+        case D3DRS_CCW_STENCILFAIL:
+        case D3DRS_CCW_STENCILZFAIL:
+        case D3DRS_CCW_STENCILPASS:
+        case D3DRS_CCW_STENCILFUNC:
+            ApplyStencil();
+            break;
+        case D3DRS_DEPTHBIAS:
+        case D3DRS_SLOPESCALEDEPTHBIAS: {
+            float bias, slope;
+            std::memcpy(&bias, &renderStates[D3DRS_DEPTHBIAS], sizeof bias);
+            std::memcpy(&slope, &renderStates[D3DRS_SLOPESCALEDEPTHBIAS], sizeof slope);
+            // Direct3D's bias is in depth units; GL's in steps of the 24-bit depth buffer.
+            toggle(GL_POLYGON_OFFSET_FILL, bias != 0.0f || slope != 0.0f);
+            toggle(GL_POLYGON_OFFSET_LINE, bias != 0.0f || slope != 0.0f);
+            gl.PolygonOffset(slope, bias * 16777216.0f);
+            break;
+        }
+        case D3DRS_COLORWRITEENABLE1:
+        case D3DRS_COLORWRITEENABLE2:
+        case D3DRS_COLORWRITEENABLE3:
+            gl.ColorMaski(state - D3DRS_COLORWRITEENABLE1 + 1, value & 4 ? GL_TRUE : GL_FALSE,
+                          value & 2 ? GL_TRUE : GL_FALSE, value & 1 ? GL_TRUE : GL_FALSE,
+                          value & 8 ? GL_TRUE : GL_FALSE);
+            break;
+        case D3DRS_SCISSORTESTENABLE:
+            toggle(GL_SCISSOR_TEST, value != 0);
+            break;
+        case D3DRS_STENCILENABLE:
+            toggle(GL_STENCIL_TEST, value != 0);
+            break;
+        case D3DRS_COLORWRITEENABLE:
+            gl.ColorMask(value & 4 ? GL_TRUE : GL_FALSE, value & 2 ? GL_TRUE : GL_FALSE, value & 1 ? GL_TRUE : GL_FALSE,
+                         value & 8 ? GL_TRUE : GL_FALSE);
+            break;
+        case D3DRS_FILLMODE:
+            gl.PolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_WIREFRAME ? GL_LINE : value == 1 ? GL_POINT : GL_FILL);
+            break;
+        case D3DRS_CLIPPLANEENABLE:
+            for (uint32_t i = 0; i < 6; ++i)
+                toggle(GL_CLIP_DISTANCE0 + i, (value >> i) & 1);
+            break;
+        case D3DRS_MULTISAMPLEANTIALIAS:
+            toggle(GL_MULTISAMPLE, value != 0);
+            break;
+        case D3DRS_SRGBWRITEENABLE:
+            toggle(GL_FRAMEBUFFER_SRGB, value != 0);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Blend factors and equations; without separate alpha blending alpha follows colour.
+    void ApplyBlend() {
+        const uint32_t* rs = renderStates;
+        const bool separate = rs[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
+        gl.BlendFuncSeparate(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]),
+                             BlendFactor(separate ? rs[D3DRS_SRCBLENDALPHA] : rs[D3DRS_SRCBLEND]),
+                             BlendFactor(separate ? rs[D3DRS_DESTBLENDALPHA] : rs[D3DRS_DESTBLEND]));
+        gl.BlendEquationSeparate(BlendEquation(rs[D3DRS_BLENDOP]),
+                                 BlendEquation(separate ? rs[D3DRS_BLENDOPALPHA] : rs[D3DRS_BLENDOP]));
+    }
+
+    // Direct3D's stencil states are those of clockwise (front) faces; in two-sided mode the CCW
+    // states serve the back faces, otherwise both sides share the first.
+    void ApplyStencil() {
+        const uint32_t* rs = renderStates;
+        const bool twoSided = rs[D3DRS_TWOSIDEDSTENCILMODE] != 0;
+        const GLint reference = static_cast<GLint>(rs[D3DRS_STENCILREF]);
+        const GLuint mask = rs[D3DRS_STENCILMASK];
+        gl.StencilFuncSeparate(GL_FRONT, CompareFunction(rs[D3DRS_STENCILFUNC]), reference, mask);
+        gl.StencilOpSeparate(GL_FRONT, StencilOperation(rs[D3DRS_STENCILFAIL]),
+                             StencilOperation(rs[D3DRS_STENCILZFAIL]), StencilOperation(rs[D3DRS_STENCILPASS]));
+        const uint32_t back = twoSided ? D3DRS_CCW_STENCILFAIL : D3DRS_STENCILFAIL;
+        gl.StencilFuncSeparate(GL_BACK, CompareFunction(rs[twoSided ? D3DRS_CCW_STENCILFUNC : D3DRS_STENCILFUNC]),
+                               reference, mask);
+        gl.StencilOpSeparate(GL_BACK, StencilOperation(rs[back]), StencilOperation(rs[back + 1]),
+                             StencilOperation(rs[back + 2]));
+        gl.StencilMaskSeparate(GL_FRONT_AND_BACK, rs[D3DRS_STENCILWRITEMASK]);
+    }
+
+    // Loads the fixed-function vertices and the program's inputs; false for a format the built-in
+    // program does not draw.
+    bool Prepare(const void* vertices, uint32_t vertexCount, uint32_t stride) {
+        if (!DrawsToBackBuffer()) return false;
+        const bool pretransformed = (fvf & 0x400E) == D3DFVF_XYZRHW;
+        const bool xyzw = (fvf & 0x400E) == D3DFVF_XYZW;
+        if (!pretransformed && !xyzw && (fvf & 0x400E) != D3DFVF_XYZ) return false;
+        const uint32_t positionSize = pretransformed || xyzw ? 16 : 12;
+        const bool diffuse = (fvf & D3DFVF_DIFFUSE) != 0;
+        const bool textured = (fvf & 0xF00) >= D3DFVF_TEX1;
+        gl.UseProgram(program);
+        gl.BindVertexArray(vertexArray);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * stride, vertices, GL_STREAM_DRAW);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, positionSize / 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), nullptr);
+        if (positionSize == 12) gl.VertexAttrib4f(0, 0.0f, 0.0f, 0.0f, 1.0f);
+        const auto offset = [](uint32_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); };
+        if (diffuse) {
+            gl.EnableVertexAttribArray(1);
+            gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride),
+                                   offset(positionSize));
+        } else {
+            gl.DisableVertexAttribArray(1);
+            gl.VertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        if (textured) {
+            gl.EnableVertexAttribArray(2);
+            gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                                   offset(positionSize + (diffuse ? 4 : 0)));
+        } else {
+            gl.DisableVertexAttribArray(2);
+        }
+        float worldView[16], worldViewProj[16];
+        Multiply(transforms[0], transforms[1], worldView);
+        Multiply(worldView, transforms[2], worldViewProj);
+        gl.UniformMatrix4fv(worldViewProjLocation, 1, GL_FALSE, worldViewProj);
+        const float area[4] = {static_cast<float>(viewport.X), static_cast<float>(viewport.Y),
+                               static_cast<float>(std::max(viewport.Width, 1u)),
+                               static_cast<float>(std::max(viewport.Height, 1u))};
+        gl.Uniform4fv(viewportLocation, 1, area);
+        gl.Uniform4fv(clipPlanesLocation, 6, &clipPlanes[0][0]);
+        gl.Uniform1i(modeLocation, pretransformed ? 1 : 0);
+        float factor[4];
+        ArgbToFloats(renderStates[D3DRS_TEXTUREFACTOR], factor);
+        gl.Uniform4fv(textureFactorLocation, 1, factor);
+        gl.Uniform1i(colourSourceLocation, textured && UploadStageTexture() ? 2 : diffuse ? 1 : 0);
+        return true;
+    }
+
+    // Copies level 0 of stage 0's texture (32-bit formats) into the program's texture.
+    bool UploadStageTexture() {
+        if (!stage0) return false;
+        cGraphicsSurface* level = stage0->GetSurfaceLevel(0);
+        if (!level) return false;
+        const D3DSURFACE_DESC& desc = level->GetDesc();
+        const bool usable = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
+        if (usable) {
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.BindTexture(GL_TEXTURE_2D, stageTexture);
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(desc.Width),
+                          static_cast<GLsizei>(desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, level->Bits());
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        level->Release();
+        return usable;
+    }
+
+    HRESULT ReadBackBuffer(cGraphicsSurface* destination) {
+        const D3DSURFACE_DESC& from = backBuffer->GetDesc();
+        const D3DSURFACE_DESC& to = destination ? destination->GetDesc() : from;
+        if (!destination || to.Width != from.Width || to.Height != from.Height ||
+            GetFormatBitsPerPixel(to.Format) != 32)
+            return D3DERR_INVALIDCALL;
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.ReadPixels(0, 0, static_cast<GLsizei>(to.Width), static_cast<GLsizei>(to.Height), GL_BGRA, GL_UNSIGNED_BYTE,
+                      destination->Bits());
+        return D3D_OK;
+    }
+
+    std::unique_ptr<cSysGlContext> context;
+    sGl gl;
+    void* window;
+    GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, stageTexture = 0;
+    GLuint framebuffer = 0, colourTexture = 0, depthBuffer = 0;
+    GLint worldViewProjLocation = -1, viewportLocation = -1, clipPlanesLocation = -1, modeLocation = -1;
+    GLint colourSourceLocation = -1, textureFactorLocation = -1;
+    cGraphicsTexture* stage0 = nullptr;
+};
+
+} // namespace
+
+// Before a device exists the adapter answers as a shader model 3 device with 256 vertex
+// constants and 6 clip planes; its modes are the window layer's.
+cGlGraphicsAdapter::cGlGraphicsAdapter() {
+    formats.Config().caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA;
+}
+
+uint32_t cGlGraphicsAdapter::GetAdapterModeCount(uint32_t format) {
+    cSysWindowSystem* system = GetWindowSystem();
+    return format == D3DFMT_X8R8G8B8 && system ? static_cast<uint32_t>(system->GetDisplayModes().size()) : 0;
+}
+
+HRESULT cGlGraphicsAdapter::EnumAdapterModes(uint32_t format, uint32_t index, D3DDISPLAYMODE& mode) {
+    cSysWindowSystem* system = GetWindowSystem();
+    if (format != D3DFMT_X8R8G8B8 || !system) return D3DERR_INVALIDCALL;
+    const std::vector<sDisplayMode> modes = system->GetDisplayModes();
+    if (index >= modes.size()) return D3DERR_INVALIDCALL;
+    mode = {static_cast<uint32_t>(modes[index].width), static_cast<uint32_t>(modes[index].height), 60, format};
+    return D3D_OK;
+}
+
+HRESULT cGlGraphicsAdapter::GetDeviceCaps(D3DCAPS9& caps) {
+    return formats.GetDeviceCaps(caps);
+}
+
+HRESULT cGlGraphicsAdapter::CheckDeviceFormat(uint32_t adapterFormat, uint32_t usage, uint32_t resourceType,
+                                              uint32_t format) {
+    return formats.CheckDeviceFormat(adapterFormat, usage, resourceType, format);
+}
+
+HRESULT cGlGraphicsAdapter::CheckDeviceMultiSampleType(uint32_t, bool, uint32_t multisampleType) {
+    return multisampleType == 0 || (multisampleType >= 2 && multisampleType <= std::min(maxSamples, 16u))
+               ? D3D_OK
+               : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT cGlGraphicsAdapter::CreateDevice(void* window, uint32_t, D3DPRESENT_PARAMETERS& parameters,
+                                         std::unique_ptr<cGraphicsDevice>& device) {
+    cSysWindowSystem* system = GetWindowSystem();
+    if (!system) return D3DERR_NOTAVAILABLE;
+    sGlContextSettings settings;
+    settings.vsync = parameters.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+    std::unique_ptr<cSysGlContext> context = system->CreateGlContext(static_cast<HWND>(window), settings);
+    if (!context || !context->MakeCurrent()) return D3DERR_NOTAVAILABLE;
+    sGl gl;
+    if (!gl.Load(*context)) return D3DERR_NOTAVAILABLE;
+    if (const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER))) description = renderer;
+    GLint samples = 0;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &samples);
+    maxSamples = static_cast<uint32_t>(std::max(samples, 0));
+    auto made = std::make_unique<cGlGraphicsDevice>(parameters, std::move(context), gl, window);
+    if (!made->Start()) return D3DERR_NOTAVAILABLE;
+    device = std::move(made);
+    return D3D_OK;
+}
+
+} // namespace platform
