@@ -10,6 +10,9 @@ public:
     cMusicManager() = default;
     ~cMusicManager() override = default;
 
+    // The per-frame step, run by the sound system's update.
+    virtual void Update(float) {}
+
     // The music and speech volumes, 0..1.
     float musicVolume = 1.0f;
     float speechVolume = 1.0f;

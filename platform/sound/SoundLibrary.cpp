@@ -93,11 +93,18 @@ SoundResult cLayerSound::GetSubSound(int32_t index, cLayerSound** out) const {
 SoundResult cLayerSound::GetLength(uint32_t* length, uint32_t unit) const {
     if (!length) return kSoundErrBadArgument;
     switch (unit) {
-    case FMOD_TIMEUNIT_PCM: *length = frames; break;
-    case FMOD_TIMEUNIT_MS: *length = rate ? static_cast<uint32_t>(uint64_t{frames} * 1000 / rate) : 0; break;
+    case FMOD_TIMEUNIT_PCM:
+        *length = frames;
+        break;
+    case FMOD_TIMEUNIT_MS:
+        *length = rate ? static_cast<uint32_t>(uint64_t{frames} * 1000 / rate) : 0;
+        break;
     case FMOD_TIMEUNIT_PCMBYTES:
-    case FMOD_TIMEUNIT_RAWBYTES: *length = rawBytes; break;
-    default: return kSoundErrBadArgument;
+    case FMOD_TIMEUNIT_RAWBYTES:
+        *length = rawBytes;
+        break;
+    default:
+        return kSoundErrBadArgument;
     }
     return FMOD_OK;
 }
@@ -332,14 +339,21 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
     }
     if (loopback) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return FMOD_ERR_MEMORY;
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         device->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!open || !device->render) return FMOD_ERR_MEMORY;
         device->device = open(nullptr);
         if (!device->device) return FMOD_ERR_MEMORY;
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                     ALC_FLOAT_SOFT,           ALC_FREQUENCY,   outputRate,
-                                     ALC_HRTF_SOFT,            ALC_FALSE,       0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     outputRate,
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     0};
         device->context = alcCreateContext(device->device, attributes);
     }
     if (!device->context || !alcMakeContextCurrent(device->context)) return FMOD_ERR_MEMORY;
@@ -580,8 +594,10 @@ SoundResult cSoundLibrary::CreateDSPByType(int32_t type, cLayerDsp** out) {
     case FMOD_DSP_TYPE_DISTORTION:
     case FMOD_DSP_TYPE_COMPRESSOR:
     case FMOD_DSP_TYPE_SFXREVERB:
-    case FMOD_DSP_TYPE_LOWPASS_SIMPLE: break;
-    default: return kSoundErrBadArgument;
+    case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
+        break;
+    default:
+        return kSoundErrBadArgument;
     }
     auto dsp = std::make_unique<cLayerDsp>();
     dsp->library = this;
@@ -606,8 +622,7 @@ void cSoundLibrary::RemoveDsp(cLayerDsp* dsp) {
 
 void cSoundLibrary::ReleaseDsp(cLayerDsp* dsp) {
     RemoveDsp(dsp);
-    dsps.erase(std::remove_if(dsps.begin(), dsps.end(), [dsp](const auto& d) { return d.get() == dsp; }),
-               dsps.end());
+    dsps.erase(std::remove_if(dsps.begin(), dsps.end(), [dsp](const auto& d) { return d.get() == dsp; }), dsps.end());
 }
 
 cSoundLibrary::sChannel* cSoundLibrary::Find(ChannelId id) {
@@ -644,9 +659,11 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
         }
     }
     if (!chosen) {
+        // A virtual channel has no end of its own: only a real one whose source has stopped is taken.
         for (sChannel& channel : channels) {
-            ALint state = AL_STOPPED;
-            if (channel.source) alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+            if (!channel.source) continue;
+            ALint state = AL_PLAYING;
+            alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
             if (state == AL_STOPPED) {
                 FreeChannel(channel);
                 chosen = &channel;

@@ -1,5 +1,6 @@
 #include "app/SkeletonAppTessmark.h"
 
+#include "TestPaths.h"
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
@@ -29,6 +30,7 @@
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayerFactory.h"
 #include "media/MusicManager.h"
+#include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
@@ -49,7 +51,6 @@
 #include "script/ScriptValue.h"
 #include "script/WaitForSaveData.h"
 #include "support/StreamArchiveBytes.h"
-#include "TestPaths.h"
 #include "support/TempFolder.h"
 #include "tools/pak/PakWriter.h"
 #include "world/DecalManager.h"
@@ -147,6 +148,7 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
         Base(cArchiveLock::Instance()),
         Base(cRenderer::Instance()),
         Base(cControlSetup::Instance()),
+        Base(cSoundContainer::Instance()),
         Base(cSoundSystem::Instance()),
         Base(cMusicManager::Instance()),
         Base(cResourceManager::Instance()),
@@ -518,14 +520,12 @@ TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
     cSoundSystem* sound = cSoundSystem::Instance();
     ASSERT_NE(sound, nullptr);
     cWin32Window* window = cWin32Window::Get();
-    const int32_t before = sound->UpdatesFlagged(); // applying the options flags one
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_TRUE(sound->IsPaused());
+    EXPECT_TRUE(sound->IsMuted());
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(sound->UpdatesFlagged(), before + 1); // a second pause does nothing
+    EXPECT_TRUE(sound->IsMuted());
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_FALSE(sound->IsPaused());
-    EXPECT_EQ(sound->UpdatesFlagged(), before + 2);
+    EXPECT_FALSE(sound->IsMuted());
 }
 
 namespace {

@@ -45,7 +45,8 @@ inline sTestSubSound SineSubSound(double frequency, double amplitude, double sec
     sub.rate = rate;
     const auto n = static_cast<size_t>(seconds * rate);
     for (size_t i = 0; i < n; ++i)
-        sub.samples.push_back(static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * frequency * i / rate))));
+        sub.samples.push_back(
+            static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * frequency * i / rate))));
     return sub;
 }
 

@@ -78,8 +78,10 @@ TEST_F(SoundLibraryTest, LogarithmicRolloffHalvesTheLevelAtTwiceTheDistanceAndLi
         uint32_t rolloff;
         float distance;
         double ratio;
-    } cases[] = {{FMOD_3D_LOGROLLOFF, 20.0f, 0.5}, {FMOD_3D_LOGROLLOFF, 40.0f, 0.25},
-                 {FMOD_3D_LINEARROLLOFF, 60.0f, 0.5}, {FMOD_3D_LINEARROLLOFF, 120.0f, 0.0}};
+    } cases[] = {{FMOD_3D_LOGROLLOFF, 20.0f, 0.5},
+                 {FMOD_3D_LOGROLLOFF, 40.0f, 0.25},
+                 {FMOD_3D_LINEARROLLOFF, 60.0f, 0.5},
+                 {FMOD_3D_LINEARROLLOFF, 120.0f, 0.0}};
     cLayerSound* tone = Load(FMOD_3D);
     ASSERT_NE(tone, nullptr);
     for (const auto& c : cases) {
