@@ -3,10 +3,48 @@
 #include "core/Clock.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "files/File.h"
+#include "files/FileSystem.h"
 #include "media/SoundBankCache.h"
 #include "media/SoundContainer.h"
 
 using namespace platform;
+
+namespace {
+
+// The file access of streams: names resolve across the mounted devices and open through the file
+// system; the handle is the open file.
+SoundResult OpenCallback(const char* name, uint32_t* fileSize, void** handle) {
+    cFileSystem* files = GetFileSystem();
+    if (!files) return FMOD_ERR_FILE_NOTFOUND;
+    cString found(name);
+    files->FindFile(found);
+    cFile* file = files->OpenFile(found, cFileArchive::kModeRead);
+    if (!file) return FMOD_ERR_FILE_NOTFOUND;
+    const int64_t size = file->GetSize64();
+    *fileSize = size > 0 && size < 0xFFFFFFFFll ? static_cast<uint32_t>(size) : 0u;
+    *handle = file;
+    return FMOD_OK;
+}
+
+SoundResult CloseCallback(void* handle) {
+    static_cast<cFile*>(handle)->Release();
+    return FMOD_OK;
+}
+
+SoundResult ReadCallback(void* handle, void* buffer, uint32_t size, uint32_t* bytesRead) {
+    uint32_t count = 0;
+    static_cast<cFile*>(handle)->Read(buffer, size, &count);
+    if (bytesRead) *bytesRead = count;
+    return count < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+
+SoundResult SeekCallback(void* handle, uint32_t position) {
+    static_cast<cFile*>(handle)->Seek(position, 0);
+    return FMOD_OK;
+}
+
+} // namespace
 
 cSoundSystemFmod::cSoundSystemFmod(bool noSound) {
     soundEnabled = !noSound;
@@ -32,6 +70,7 @@ cSoundSystemFmod::cSoundSystemFmod(bool noSound) {
     }
     const SoundResult result = library->Init(512, FMOD_INIT_SOFTWARE_HRTF);
     if (result == FMOD_ERR_MEMORY) GetMemoryStats("Out of sounjd memory:");
+    library->SetFileSystem({OpenCallback, CloseCallback, ReadCallback, SeekCallback});
     library->Set3DSettings(0.3f, 1.0f, 1.0f);
     int32_t mode = 0;
     library->GetSpeakerMode(&mode);

@@ -26,6 +26,33 @@ bool WantsLoopback() {
     return headless && std::strcmp(headless, "1") == 0;
 }
 
+SoundResult DiskOpen(const char* name, uint32_t* size, void** handle) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) return FMOD_ERR_FILE_NOTFOUND;
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    *size = length > 0 ? static_cast<uint32_t>(length) : 0u;
+    *handle = file;
+    return FMOD_OK;
+}
+
+SoundResult DiskClose(void* handle) {
+    std::fclose(static_cast<std::FILE*>(handle));
+    return FMOD_OK;
+}
+
+SoundResult DiskRead(void* handle, void* buffer, uint32_t size, uint32_t* bytesRead) {
+    const size_t got = std::fread(buffer, 1, size, static_cast<std::FILE*>(handle));
+    if (bytesRead) *bytesRead = static_cast<uint32_t>(got);
+    return got < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+
+SoundResult DiskSeek(void* handle, uint32_t position) {
+    std::fseek(static_cast<std::FILE*>(handle), static_cast<long>(position), SEEK_SET);
+    return FMOD_OK;
+}
+
 float Finite(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
@@ -272,7 +299,9 @@ SoundResult cLayerChannelGroup::Release() {
 
 // ---- cSoundLibrary ----
 
-cSoundLibrary::cSoundLibrary() = default;
+cSoundLibrary::cSoundLibrary() {
+    fileCallbacks = {DiskOpen, DiskClose, DiskRead, DiskSeek};
+}
 
 cSoundLibrary::~cSoundLibrary() {
     if (device && device->context) alcMakeContextCurrent(device->context);
@@ -280,6 +309,7 @@ cSoundLibrary::~cSoundLibrary() {
         if (channel.used) FreeChannel(channel);
         if (channel.source) alDeleteSources(1, &channel.source);
     }
+    streams.clear();
     sounds.clear();
     device.reset();
 }
@@ -451,6 +481,7 @@ SoundResult cSoundLibrary::Update(double seconds) {
         if (!channel.used) continue;
         ApplyChannel(channel);
     }
+    FeedStreams(std::max(0.25, seconds + 0.1));
     if (!loopback || !(seconds > 0.0)) return FMOD_OK;
     pendingFrames += std::min(seconds, 60.0) * outputRate;
     const auto frames = static_cast<int32_t>(pendingFrames);
@@ -468,6 +499,7 @@ SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out)
     scratch.resize(kBlock * 2);
     while (frames > 0) {
         const int32_t n = std::min(frames, kBlock);
+        FeedStreams(0.1);
         device->render(device->device, scratch.data(), n);
         for (int32_t i = 0; i < n * 2; ++i) {
             const double v = scratch[static_cast<size_t>(i)];
@@ -908,6 +940,44 @@ SoundResult cSoundLibrary::GetChannelsPlaying(int32_t* count) const {
         if (channel.used) ++n;
     if (count) *count = n;
     return FMOD_OK;
+}
+
+} // namespace platform
+
+namespace platform {
+
+SoundResult cSoundLibrary::SetFileSystem(const sSoundFileCallbacks& callbacks) {
+    if (!callbacks.open || !callbacks.close || !callbacks.read || !callbacks.seek) return kSoundErrBadArgument;
+    fileCallbacks = callbacks;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::CreateStream(const char* name, uint32_t mode, cLayerStream** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    auto stream = std::make_unique<cLayerStream>();
+    stream->library = this;
+    stream->mode = mode;
+    cLayerStream* made = stream.get();
+    made->decoder = std::thread(&cLayerStream::Decode, made, fileCallbacks, std::string(name ? name : ""));
+    if (!(mode & FMOD_NONBLOCKING)) {
+        made->decoder.join();
+        if (made->openState != kOpenStateReady) return FMOD_ERR_FILE_NOTFOUND;
+    }
+    streams.push_back(std::move(stream));
+    *out = made;
+    return FMOD_OK;
+}
+
+void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
+    streams.erase(std::remove_if(streams.begin(), streams.end(), [stream](const auto& s) { return s.get() == stream; }),
+                  streams.end());
+}
+
+void cSoundLibrary::FeedStreams(double seconds) {
+    for (auto& stream : streams)
+        stream->Feed(seconds);
 }
 
 } // namespace platform

@@ -23,6 +23,7 @@
 // Channels are addressed by ids that carry a generation: a call on a channel that has stopped and
 // been reused answers FMOD_ERR_INVALID_HANDLE, as the sound objects expect.
 #include "platform/sound/SoundCodes.h"
+#include "platform/sound/SoundStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -171,6 +172,11 @@ public:
     SoundResult AddDSP(cLayerDsp* dsp);
     const std::vector<cLayerDsp*>& SystemDsps() const { return systemDsps; }
 
+    // Replaces the file access of streams (the default reads files on disk by name).
+    SoundResult SetFileSystem(const sSoundFileCallbacks& callbacks);
+    // Opens a stream without blocking (FMOD_NONBLOCKING); poll its open state.
+    SoundResult CreateStream(const char* name, uint32_t mode, cLayerStream** out);
+
     // Starts sound on a free channel; paused leaves it waiting for SetPaused(false).
     SoundResult PlaySound(cLayerSound* sound, bool paused, ChannelId* out);
     SoundResult ChannelStop(ChannelId channel);
@@ -204,6 +210,9 @@ private:
     friend class cLayerSound;
     friend class cLayerDsp;
     friend class cLayerChannelGroup;
+    friend class cLayerStream;
+    void ReleaseStream(cLayerStream* stream);
+    void FeedStreams(double seconds);
     struct sChannel;
     struct sDevice;
 
@@ -221,6 +230,8 @@ private:
     std::unique_ptr<sDevice> device;
     std::vector<sChannel> channels;
     std::vector<std::unique_ptr<cLayerSound>> sounds;
+    std::vector<std::unique_ptr<cLayerStream>> streams;
+    sSoundFileCallbacks fileCallbacks;
     std::vector<std::unique_ptr<cLayerChannelGroup>> groups;
     std::vector<std::unique_ptr<cLayerDsp>> dsps;
     std::vector<cLayerDsp*> systemDsps;
