@@ -15,6 +15,7 @@ cSoundBank::cSoundBank(const cString& name, const sSoundParameters& params, cRes
     const char* ending = n >= 4 ? name.CStr() + n - 4 : "";
     // Event projects (".fev") are not read yet: they give no bank.
     if (strcasecmp(ending, ".fsb") == 0) LoadSampleBank(params);
+    if (strcasecmp(ending, ".fev") == 0) LoadEventProject();
 }
 
 cSoundBank::~cSoundBank() {
@@ -76,4 +77,22 @@ void cSoundBank::LoadSampleBank(const sSoundParameters& params) {
     }
     sampleMode &= ~kSampleKindMask;
     sample->SetMode(sampleMode | (params.decompress ? FMOD_CREATESAMPLE : FMOD_CREATECOMPRESSEDSAMPLE));
+}
+
+void cSoundBank::LoadEventProject() {
+    cFileSystem* files = GetFileSystem();
+    if (!files) return;
+    uint32_t size = 0;
+    uint8_t* data = files->ReadWholeFile(fileName, &size);
+    if (!data) return;
+    auto project = std::make_unique<sEventGroupInfo>();
+    std::string error;
+    if (ReadEventProjectFile(reinterpret_cast<const char*>(data), size, *project, error)) {
+        eventProject = std::move(project);
+        memory = static_cast<int32_t>(size);
+        DebugPrintLine("+SOUND EVENT <%s> mem %d", fileName.CStr(), memory);
+    } else {
+        DebugPrintLine("Bad event project %s: %s", fileName.CStr(), error.c_str());
+    }
+    files->FreeFileData(data);
 }

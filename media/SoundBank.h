@@ -1,13 +1,15 @@
 #pragma once
 // One loaded sound file, shared by every definition that names it: a sample bank (".fsb") whose
-// sub-sound 0 is the sample the definitions play. An event project (".fev") loads nothing yet, so
-// a definition of an event has no bank. The bank's destructor takes its entry out of the cache.
+// sub-sound 0 is the sample the definitions play, or an event project (".fev") whose events the
+// definitions name. The bank's destructor takes its entry out of the cache.
 #include "core/RefCounted.h"
 #include "core/String.h"
 #include "media/SoundParameters.h"
+#include "platform/sound/EventProjectFile.h"
 #include "platform/sound/SoundLibrary.h"
 
 #include <cstdint>
+#include <memory>
 
 class cResourceCache;
 
@@ -22,6 +24,7 @@ public:
     virtual int32_t GetMemorySize() const { return memory; }
 
     bool HasSample() const { return sample != nullptr; }
+    bool HasEventProject() const { return eventProject != nullptr; }
     // The cache, and with it the sound library, is going away: the bank no longer reports to it
     // and leaves its sound to the library.
     void DetachCache() {
@@ -29,6 +32,7 @@ public:
         sound = sample = nullptr;
     }
 
+    std::unique_ptr<platform::sEventGroupInfo> eventProject;
     platform::cLayerSound* sound = nullptr;
     platform::cLayerSound* sample = nullptr;
     cString fileName;
@@ -39,6 +43,7 @@ public:
 
 private:
     void LoadSampleBank(const sSoundParameters& params);
+    void LoadEventProject();
 
     cResourceCache* cache = nullptr;
 };

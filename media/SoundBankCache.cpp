@@ -26,7 +26,7 @@ cSoundBank* cSoundBankCache::CreateBank(const cString& name, const sSoundParamet
         return nullptr;
     }
     auto* bank = new cSoundBank(name, params, this);
-    if (bank->HasSample()) return bank;
+    if (bank->HasSample() || bank->HasEventProject()) return bank;
     bank->Release();
     return nullptr;
 }

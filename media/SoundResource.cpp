@@ -9,6 +9,8 @@
 #include "media/SoundSystem.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -32,8 +34,8 @@ cSoundResource::cSoundResource(const cString& requested) : name(requested) {
         if (files) files->FindFile(bankFile);
         eventPath = requested.Mid(at + 1, requested.Length());
         params.mode = 1;
-        // Event projects load nothing yet: such a definition has no bank and plays nothing.
         if (cache) bank = cache->GetOrLoad(bankFile, params, false, true);
+        LoadEventGroup();
         return;
     }
     cString found = requested;
@@ -50,6 +52,35 @@ cSoundResource::cSoundResource(const cString& requested) : name(requested) {
     if (bank) {
         params.length = bank->length;
         params.duration = bank->duration;
+    }
+}
+
+void cSoundResource::LoadEventGroup() {
+    // Parts of the path: the project, the groups and the event; fewer than three name no group,
+    // and such a definition plays nothing.
+    if (!bank || !bank->HasEventProject()) return;
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = eventPath.CStr();; ++c) {
+        if (*c == '/' || *c == 0) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+            if (*c == 0) break;
+        } else {
+            part += *c;
+        }
+    }
+    if (parts.size() < 3) return;
+    const platform::sEventGroupInfo* group = bank->eventProject->FindGroup(parts[1]);
+    for (size_t i = 2; group && i + 1 < parts.size(); ++i)
+        group = group->FindGroup(parts[i]);
+    if (!group) return;
+    eventInfo = group->FindEvent(parts.back());
+    if (!eventInfo) return;
+    DebugPrintLine("+ SOUND <%s> mem %d ", defPath.CStr(), 0);
+    for (size_t i = 0; i < eventInfo->parameters.size(); ++i) {
+        const platform::sEventParameterInfo& info = eventInfo->parameters[i];
+        params.eventParameters.push_back({static_cast<int32_t>(i), info.minimum, info.maximum, info.name.c_str()});
     }
 }
 

@@ -8,6 +8,9 @@
 #include "media/SoundParameters.h"
 
 class cSoundBank;
+namespace platform {
+struct sEventInfo;
+}
 
 class cSoundResource : public cRefCounted {
 public:
@@ -24,5 +27,10 @@ public:
     cString defPath;
     cString name;
     cString eventPath;
+    // The event the event path names in the bank's project; null when it names none.
+    const platform::sEventInfo* eventInfo = nullptr;
     cSoundBank* bank = nullptr;
+
+private:
+    void LoadEventGroup();
 };

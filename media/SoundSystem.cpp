@@ -6,6 +6,7 @@
 #include "media/SoundAmbient.h"
 #include "media/SoundBank.h"
 #include "media/SoundBankCache.h"
+#include "media/SoundEvent.h"
 #include "media/SoundSample3D.h"
 
 #include <cmath>
@@ -136,9 +137,10 @@ cSoundObject* cSoundSystem::CreateSampleObject(cSoundResource* definition, int32
 cSoundObject* cSoundSystem::CreateSpatialObject(cSoundResource* definition, int32_t category, int32_t type,
                                                 bool persistent) {
     ++objectsCreated;
-    // Event objects are not there yet: a 3-D definition without a sample plays nothing.
-    if (!definition->HasSample()) return nullptr;
-    return new cSoundSample3D(definition, GetCategorySlot(category), type, persistent);
+    if (definition->HasSample()) return new cSoundSample3D(definition, GetCategorySlot(category), type, persistent);
+    // A definition that names no event (a missing project or group) plays nothing.
+    if (!definition->eventInfo) return nullptr;
+    return new cSoundEvent3D(definition, GetCategorySlot(category), type, persistent);
 }
 
 void cSoundSystem::Adopt(cSoundObject* object) {

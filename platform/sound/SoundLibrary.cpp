@@ -1,5 +1,6 @@
 #include "platform/sound/SoundLibrary.h"
 
+#include "platform/sound/LayerEvent.h"
 #include "platform/sound/SoundBankFile.h"
 
 #include <AL/al.h>
@@ -305,10 +306,12 @@ cSoundLibrary::cSoundLibrary() {
 
 cSoundLibrary::~cSoundLibrary() {
     if (device && device->context) alcMakeContextCurrent(device->context);
+    events.clear();
     for (sChannel& channel : channels) {
         if (channel.used) FreeChannel(channel);
         if (channel.source) alDeleteSources(1, &channel.source);
     }
+    events.clear();
     streams.clear();
     sounds.clear();
     device.reset();
@@ -978,6 +981,44 @@ void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
 void cSoundLibrary::FeedStreams(double seconds) {
     for (auto& stream : streams)
         stream->Feed(seconds);
+}
+
+} // namespace platform
+
+namespace platform {
+
+SoundResult cSoundLibrary::LoadSoundFile(const char* name, uint32_t mode, cLayerSound** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    void* handle = nullptr;
+    uint32_t size = 0;
+    if (fileCallbacks.open(name, &size, &handle) != FMOD_OK) return FMOD_ERR_FILE_NOTFOUND;
+    std::vector<uint8_t> bytes(size);
+    uint32_t got = 0;
+    if (size) fileCallbacks.read(handle, bytes.data(), size, &got);
+    fileCallbacks.close(handle);
+    if (got != size) return FMOD_ERR_FILE_EOF;
+    return CreateSound(bytes.data(), bytes.size(), mode, out);
+}
+
+} // namespace platform
+
+namespace platform {
+
+SoundResult cSoundLibrary::CreateEvent(const sEventInfo& info, cLayerEvent** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    events.push_back(std::make_unique<cLayerEvent>(this, info));
+    *out = events.back().get();
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ReleaseEvent(cLayerEvent* event) {
+    const auto before = events.size();
+    events.erase(std::remove_if(events.begin(), events.end(), [event](const auto& e) { return e.get() == event; }),
+                 events.end());
+    return events.size() < before ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
 }
 
 } // namespace platform

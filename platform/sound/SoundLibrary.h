@@ -34,6 +34,8 @@
 namespace platform {
 
 class cSoundLibrary;
+class cLayerEvent;
+struct sEventInfo;
 
 struct sSoundVector {
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -174,6 +176,11 @@ public:
 
     // Replaces the file access of streams (the default reads files on disk by name).
     SoundResult SetFileSystem(const sSoundFileCallbacks& callbacks);
+    // An instance of an event; the library owns it until ReleaseEvent.
+    SoundResult CreateEvent(const sEventInfo& info, cLayerEvent** out);
+    SoundResult ReleaseEvent(cLayerEvent* event);
+    // A bank read whole through the file callbacks (the layers of events).
+    SoundResult LoadSoundFile(const char* name, uint32_t mode, cLayerSound** out);
     // Opens a stream without blocking (FMOD_NONBLOCKING); poll its open state.
     SoundResult CreateStream(const char* name, uint32_t mode, cLayerStream** out);
 
@@ -231,6 +238,7 @@ private:
     std::vector<sChannel> channels;
     std::vector<std::unique_ptr<cLayerSound>> sounds;
     std::vector<std::unique_ptr<cLayerStream>> streams;
+    std::vector<std::unique_ptr<cLayerEvent>> events;
     sSoundFileCallbacks fileCallbacks;
     std::vector<std::unique_ptr<cLayerChannelGroup>> groups;
     std::vector<std::unique_ptr<cLayerDsp>> dsps;
