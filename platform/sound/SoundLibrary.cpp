@@ -64,6 +64,8 @@ struct cSoundLibrary::sDevice {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;
+    LPALDEFERUPDATESSOFT deferUpdates = nullptr;
+    LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     bool hasLoopPoints = false;
     bool hasSourceDistanceModel = false;
 
@@ -96,7 +98,9 @@ struct cSoundLibrary::sChannel {
     // What OpenAL last received, so that Update sends only changes.
     float sentGain = -1.0f;
     float sentPitch = -1.0f;
+    // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
     bool dirty3D = true;
+    bool dirtyPlace = true;
 };
 
 // ---- cLayerSound ----
@@ -391,6 +395,10 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
     }
     if (!device->context || !alcMakeContextCurrent(device->context)) return FMOD_ERR_MEMORY;
     device->hasLoopPoints = alIsExtensionPresent("AL_SOFT_loop_points");
+    if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+        device->deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+        device->processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+    }
     device->hasSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
     if (device->hasSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -446,12 +454,24 @@ void cSoundLibrary::ApplyChannel(sChannel& channel) {
         alSourcef(channel.source, AL_PITCH, pitch);
         channel.sentPitch = pitch;
     }
-    if (channel.dirty3D) ApplyChannel3D(channel);
+    if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel);
 }
 
 void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
-    channel.dirty3D = false;
     const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
+    if (!channel.dirty3D) {
+        // Only the place changed: the common case of a moving sound.
+        channel.dirtyPlace = false;
+        if (!spatial) return;
+        const float place[2][3] = {
+            {Finite(channel.position.x, 0), Finite(channel.position.y, 0), -Finite(channel.position.z, 0)},
+            {Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0), -Finite(channel.velocity.z, 0)}};
+        alSourcefv(channel.source, AL_POSITION, place[0]);
+        alSourcefv(channel.source, AL_VELOCITY, place[1]);
+        return;
+    }
+    channel.dirty3D = false;
+    channel.dirtyPlace = false;
     if (!spatial) {
         // 2-D sounds, and 3-D ones whose pan level pulls them to the head, sit on the listener.
         alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -480,10 +500,14 @@ void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
 
 SoundResult cSoundLibrary::Update(double seconds) {
     if (!device) return FMOD_ERR_INVALID_HANDLE;
+    // The changes of a frame reach the mixer together.
+    const bool batch = device->deferUpdates && device->processUpdates;
+    if (batch) device->deferUpdates();
     for (sChannel& channel : channels) {
         if (!channel.used) continue;
         ApplyChannel(channel);
     }
+    if (batch) device->processUpdates();
     FeedStreams(std::max(0.25, seconds + 0.1));
     if (!loopback || !(seconds > 0.0)) return FMOD_OK;
     pendingFrames += std::min(seconds, 60.0) * outputRate;
@@ -905,7 +929,7 @@ SoundResult cSoundLibrary::ChannelSet3DAttributes(ChannelId id, const sSoundVect
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     channel->position = position;
     channel->velocity = velocity;
-    channel->dirty3D = true;
+    channel->dirtyPlace = true;
     return FMOD_OK;
 }
 

@@ -29,6 +29,30 @@ struct sIoState {
     uint32_t position = 0;
 };
 
+template <int N> void MixRun(const float* in, float* out, int32_t frames, const float* left, const float* right) {
+    for (int32_t f = 0; f < frames; ++f, in += N, out += 2) {
+        float l = 0.0f, r = 0.0f;
+        for (int c = 0; c < N; ++c) {
+            l += in[c] * left[c];
+            r += in[c] * right[c];
+        }
+        out[0] = l;
+        out[1] = r;
+    }
+}
+
+void MixRunAny(const float* in, float* out, int32_t frames, int32_t channels, const float* left, const float* right) {
+    for (int32_t f = 0; f < frames; ++f, in += channels, out += 2) {
+        float l = 0.0f, r = 0.0f;
+        for (int32_t c = 0; c < channels; ++c) {
+            l += in[c] * left[c];
+            r += in[c] * right[c];
+        }
+        out[0] = l;
+        out[1] = r;
+    }
+}
+
 int ReadPacket(void* opaque, uint8_t* buffer, int size) {
     auto* io = static_cast<sIoState*>(opaque);
     uint32_t got = 0;
@@ -252,22 +276,41 @@ SoundResult cLayerStream::SetSpeakerLevels(int32_t speaker, const float* given, 
 
 int32_t cLayerStream::MixFrames(float* out, int32_t frames) {
     const bool loops = (mode & FMOD_LOOP_NORMAL) != 0;
+    // The centre speaker is heard on both sides of the stereo output.
+    float left[kMaxStreamChannels], right[kMaxStreamChannels];
+    for (int32_t c = 0; c < channels; ++c) {
+        left[c] = levels[0][c] + levels[2][c];
+        right[c] = levels[1][c] + levels[2][c];
+    }
     int32_t done = 0;
     while (done < frames) {
         if (cursor >= totalFrames) {
             if (!loops || totalFrames == 0) break;
             cursor = 0;
         }
+        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, totalFrames - cursor));
         const float* in = samples.data() + cursor * channels;
-        float left = 0.0f, right = 0.0f;
-        for (int32_t c = 0; c < channels; ++c) {
-            left += in[c] * (levels[0][c] + levels[2][c]);
-            right += in[c] * (levels[1][c] + levels[2][c]);
+        float* o = out + done * 2;
+        // The usual layouts get a loop with the channel count fixed, which the compiler unrolls.
+        switch (channels) {
+        case 1:
+            MixRun<1>(in, o, run, left, right);
+            break;
+        case 2:
+            MixRun<2>(in, o, run, left, right);
+            break;
+        case 4:
+            MixRun<4>(in, o, run, left, right);
+            break;
+        case 6:
+            MixRun<6>(in, o, run, left, right);
+            break;
+        default:
+            MixRunAny(in, o, run, channels, left, right);
+            break;
         }
-        out[done * 2] = left;
-        out[done * 2 + 1] = right;
-        ++cursor;
-        ++done;
+        cursor += run;
+        done += run;
     }
     return done;
 }
