@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Builds the demo's sample banks (".fsb" in the project's own layout) and their ".def" files.
+"""Builds the demo's sounds: sample banks (".fsb" in the project's own layout) with their ".def"
+files, an event project (".fev") with one 3-D event, and a music stream (WAV) of two stereo channel
+sets with its channel-set ".def".
 
 Every sound is synthesised here: a tone, filtered noise for the sea and the wind, a chirp for the
-error sound and a short 3-D effect. The bank layout is documented in platform/sound/SoundBankFile.h:
+error sound and a short 3-D effect, and two chord loops for the music. The bank layout is documented in platform/sound/SoundBankFile.h:
 "VSB1", a sub-sound count, a 24-byte entry per sub-sound (rate, channels, frames, loop start, loop
 end, flags) and then 16-bit little-endian samples.
 
@@ -13,6 +15,7 @@ import os
 import random
 import struct
 import sys
+import wave
 
 RATE = 22050
 
@@ -74,6 +77,25 @@ def write(folder, name, data, definition):
         f.write(definition)
 
 
+def music(path, seconds, rate=22050):
+    """Four channels: a calm stereo set (low chord) and a tense one (higher, pulsing)."""
+    n = int(rate * seconds)
+    frames = bytearray()
+    for i in range(n):
+        t = i / rate
+        calm = 0.2 * (math.sin(2 * math.pi * 110 * t) + math.sin(2 * math.pi * 165 * t))
+        pulse = 0.5 + 0.5 * math.sin(2 * math.pi * 2 * t)
+        tense = 0.2 * pulse * (math.sin(2 * math.pi * 220 * t) + math.sin(2 * math.pi * 311 * t))
+        values = (calm, calm * 0.9, tense, tense * 0.9)
+        frames += struct.pack('<4h', *(int(v * 32767) for v in values))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(4)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'data'), 'sound')
@@ -85,6 +107,17 @@ def main():
     write(folder, 'environment/wind.fsb', bank([(RATE, 1, wind, 0, 0, True)]), 'Ambient\nVol 0.6\n')
     write(folder, 'effects/chirp.fsb', bank([(RATE, 1, chirp(300, 2400, 0.5, 0.7), 0, 0, False)]),
           '3D\nVol 1.0\nMinDistance 10\nMaxDistance 2000\n')
+    engine = noise(1.0, 0.5, 0.3, 3)
+    write(folder, 'events/engine.fsb', bank([(RATE, 1, engine, 0, 0, True)]), '3D\nLoop\n')
+    with open(os.path.join(folder, 'events/vehicles.fev'), 'w') as f:
+        f.write('fev 1\n# the demo\'s event project\ngroup engines\n'
+                '    event boat 3d\n        layer sound/events/engine.fsb\n'
+                '        parameter rpm 0 3000\n        parameter Loop 0 1\n    end\nend\n')
+    music(os.path.join(folder, 'music/patrol.wav'), 8.0)
+    with open(os.path.join(folder, 'music/patrol.def'), 'w') as f:
+        f.write('Channels\n    calm stereo\n    tense stereo\nend\nVolume 0.8\nLoop\n')
+    with open(os.path.join(folder, 'streamed_dialogs.def'), 'w') as f:
+        f.write('Channels\n    voice mono\nend\nVolume 1.0\n')
 
 
 if __name__ == '__main__':
