@@ -42,7 +42,10 @@ void PlaceSoundListener() {
     cMatrix4 matrix;
     cVector3 position;
     if (g_InGameView) g_InGameView->GetCamera(matrix, position);
-    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->SetListener(matrix, position);
+    matrix.m[3][0] = position.x;
+    matrix.m[3][1] = position.y;
+    matrix.m[3][2] = position.z;
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(matrix, cVector3{});
 }
 
 bool IsActiveView(const GView* view) {

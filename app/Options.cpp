@@ -233,12 +233,12 @@ void MOptions::SaveToProfile(tCallback callback) {
 
 void MOptions::ApplySound() {
     if (cSoundSystem* sound = cSoundSystem::Instance()) {
-        sound->enabled = soundEnabled;
-        sound->SetCategoryMask(masterVolume);
-        sound->SetGroupVolume(0xffff, sfxVol);
+        sound->soundEnabled = soundEnabled;
+        sound->SetMasterVolume(masterVolume);
+        sound->SetCategoriesVolume(0xFFFF, sfxVol);
         for (const char* name : {"Warnings", "GUITestSpeech"})
-            sound->SetChannelGroupVolume(sound->FindChannelGroup(name), speechVol);
-        sound->SetChannelGroupVolume(sound->FindChannelGroup("GUIMusic"), musicVol);
+            sound->SetCategoryVolume(sound->FindCategory(name), speechVol);
+        sound->SetCategoryVolume(sound->FindCategory("GUIMusic"), musicVol);
     }
     if (cMusicManager* music = cMusicManager::Instance()) {
         music->musicVolume = musicVol;

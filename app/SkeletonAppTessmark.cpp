@@ -42,7 +42,7 @@
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayerFactory.h"
 #include "media/MusicManager.h"
-#include "media/SoundSystem.h"
+#include "media/SoundSystemFmod.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
 #include "online/MetricsSystem.h"
@@ -158,7 +158,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     ApplyAcceptedHardwareDefaults();
     if (g_AppSwitches.fixedFrameTime) cClock::Instance()->SetFixedStep(kFixedStepMs);
     g_FloatTargets = g_Options.floatRenderTarget;
-    new cSoundSystem(!g_Options.soundEnabled);
+    new cSoundSystemFmod(!g_Options.soundEnabled);
     auto* music = new cMusicManager();
     DebugPrintf("After Archives and RenderWindow");
     cResourceManager* resources = GetResourceManager();

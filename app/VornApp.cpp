@@ -128,11 +128,11 @@ void VornApp::PostProcessFocusHook() {
 }
 
 void VornApp::PauseAllSound() {
-    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->PauseAll();
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Mute();
 }
 
 void VornApp::ResumeAllSound() {
-    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ResumeAll();
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Unmute();
 }
 
 void VornApp::MovieFocusNotice(bool lost) {

@@ -1,71 +1,139 @@
 #pragma once
-// Minimal: the pause of all sound while the window is inactive, the enable flag, the master
-// volume, named channel groups with their volumes and the listener's place; it lacks sound output,
-// the event project that defines the channel groups, and sound objects.
+// The one object through which the game makes sound. It owns the sound library (platform/sound),
+// the mixing model read from "sound/soundsetup.lua" (categories, channel groups with their DSP
+// units, listeners and sound types), the live sound objects, the environment sounds and the bank
+// cache. Once per frame the game hands it the camera's transform and velocity: it updates every
+// live object, places the listener, advances the library and drops the finished objects.
 //
-// The sound system, created by the application's Init.
+// Volume of every object: category duck x category volume x (muted ? 0 : scene fade x master
+// volume) x the object's fade, gate and base volumes. Category masks: bit n is category n; the
+// operations on every category use 0xFFFF. A category index outside 0..31 (FindCategory's -1 for
+// a name the setup lacks) plays in a neutral category: volume 1, never paused, in no mask.
+#include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
+#include "core/TimeValue.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
+#include "media/EnvironmentSound.h"
+#include "media/SoundCategory.h"
+#include "media/SoundChannelGroup.h"
+#include "media/SoundListeners.h"
+#include "media/SoundType.h"
+#include "platform/sound/SoundLibrary.h"
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <vector>
+
+class cSoundBankCache;
+class cSoundObject;
+class cSoundResource;
+struct lua_State;
 
 class cSoundSystem : public cRegisteredSingleton<cSoundSystem> {
 public:
-    // noOutput: the system runs without sound output (the options' sound switch is off).
-    explicit cSoundSystem(bool noOutput = false) : noOutput(noOutput) {}
-    ~cSoundSystem() override = default;
+    ~cSoundSystem() override;
 
-    // Marks the system paused so every sound stops; a second call does nothing.
-    void PauseAll();
-    // Clears the mark so sound resumes; does nothing unless paused.
-    void ResumeAll();
-    bool IsPaused() const { return paused; }
-    // Places the 3-D listener.
-    void SetListener(const cMatrix4& matrix, const cVector3& position);
-    const cMatrix4& ListenerMatrix() const { return listenerMatrix; }
-    const cVector3& ListenerPosition() const { return listenerPosition; }
-    bool HasNoOutput() const { return noOutput; }
-    // How often the sound objects were flagged for an update (pause, resume, master volume).
-    int32_t UpdatesFlagged() const { return updatesFlagged; }
+    // The per-frame step with the camera's transform (row 1 up, row 2 forward, row 3 position)
+    // and velocity.
+    virtual void Update(const cMatrix4& transform, const cVector3& velocity);
+    // The step of Update with the frame time given (Update measures it on the application clock).
+    void Step(float dt, const cMatrix4& transform, const cVector3& velocity);
+    // 1 mono, 2 stereo, 3 quad, 4 surround, 5 five-point-one, 6 seven-point-one.
+    virtual int32_t GetSpeakerLayout() const = 0;
+    virtual cSoundObject* CreateSampleObject(cSoundResource* definition, int32_t category, int32_t type,
+                                             bool persistent);
+    virtual cSoundObject* CreateSpatialObject(cSoundResource* definition, int32_t category, int32_t type,
+                                              bool persistent);
 
-    // Stores the master volume and flags every sound object for an update.
-    void SetCategoryMask(float masterVolume);
+    // Makes the object for a definition and keeps it live; empty when nothing was made.
+    cRefPtr<cSoundObject> Play(cSoundResource* definition, int32_t category, int32_t type, bool persistent);
+    // Appends an object made elsewhere to the live list and updates it once.
+    void Adopt(cSoundObject* object);
+    void SetEnvironmentSound(const sEnvironmentSound& entry, int32_t slot);
+    void ReleaseEnvironmentSounds();
+    void DumpObjects() const;
+
+    void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume; }
-    // Channel groups are numbered in the order they are added; group i answers to bit i of a mask.
-    int32_t AddChannelGroup(const std::string& name);
-    // The id of the named group (name compared without case), or -1.
-    int32_t FindChannelGroup(const std::string& name) const;
-    // Sets the volume of every group whose bit is set in mask (0xffff selects all).
-    void SetGroupVolume(uint32_t mask, float volume);
-    // Unknown ids are ignored.
-    void SetChannelGroupVolume(int32_t id, float volume);
-    // The group's volume; 0 for an unknown id.
-    float ChannelGroupVolume(int32_t id) const;
+    void Mute();
+    void Unmute();
+    bool IsMuted() const { return muted; }
+    void GetMemoryStats(const char* label) const;
+    cSoundBankCache* GetContainer() const { return bankCache.get(); }
+    platform::cSoundLibrary* Library() const { return library.get(); }
 
-    // Sound is produced only while enabled.
-    bool enabled = true;
+    // Setup and lookups.
+    void Setup();
+    int32_t FindCategory(const cString& name) const;
+    int32_t FindSoundType(const cString& name) const;
+    platform::cLayerChannelGroup* FindChannelGroup(const cString& name) const;
+    cSoundCategory* GetCategorySlot(int32_t index);
+    cSoundCategory* GetCategorySlot(const cString& name) { return GetCategorySlot(FindCategory(name)); }
+    void AddCategory(cSoundCategory* category);
+    platform::cLayerDsp* BuildDspChain(lua_State* lua, int32_t index);
 
-    // The looping ambient sound of a slot (0 ocean, 1 air, 2 underwater), by file name; other
-    // slots are ignored.
-    void SetAmbientSound(int32_t slot, const std::string& path) {
-        if (slot >= 0 && slot < 3) ambientSounds[slot] = path;
-    }
-    const std::string& AmbientSound(int32_t slot) const { return ambientSounds[slot < 0 || slot > 2 ? 0 : slot]; }
+    // Categories.
+    float GetCategoryVolume(const cSoundCategory* category) const;
+    void SetCategoryVolume(int32_t index, float volume);
+    void SetCategoryDuck(int32_t index, float duck);
+    void SetCategoriesVolume(uint32_t mask, float volume);
+    void SetCategoriesDuck(uint32_t mask, float duck);
+    void SetCategoryPaused(int32_t index, bool paused);
+    void SetCategoriesPaused(uint32_t mask, bool paused);
+    void MarkCategories(uint32_t mask);
+    void DuckForeground(bool on);
+    static uint32_t CategoryBit(int32_t index);
 
-private:
-    bool noOutput;
-    bool paused = false;
-    int32_t updatesFlagged = 0;
-    cMatrix4 listenerMatrix;
-    cVector3 listenerPosition;
+    // Listeners and routing.
+    void SetListener(const cString& name);
+    void AddListener(const cSoundListener& listener);
+    platform::cLayerChannelGroup* GetChannelGroupForType(int32_t type);
+    int32_t GetDistanceBand(float distance) const;
+    int32_t GetSoundTypeForBand(int32_t type, int32_t band) const;
+
+    // Setup values.
+    float playerSoundBoost = 1.0f;
+    float hrtfMinAngle = 180.0f;
+    float hrtfMaxAngle = 360.0f;
+    float hrtfFrequency = 4000.0f;
+    float dopplerConstant = 2000.0f;
+    float dopplerMin = 0.5f;
+    float dopplerMax = 2.0f;
+    float soundDistance[4] = {800.0f, 1200.0f, 1800.0f, 2200.0f};
+    float passDistance = 200.0f;
+    float passTime = 3.0f;
+
+    std::vector<cSoundType> soundTypes;
+    float sceneFade = 1.0f;
+    bool soundEnabled = true;
+    cRefPtr<cSoundObject> environmentObjects[3];
+    cRefPtr<cSoundResource> environmentResources[3];
+    cRefArray<cSoundObject> liveObjects;
+    cRefArray<cSoundCategory> categories;
+    cSoundListeners listeners;
+    int32_t currentListener = -1;
+    std::vector<cSoundChannelGroup> channelGroups;
+    std::vector<platform::cLayerDsp*> systemDsps;
+    platform::cLayerChannelGroup* masterGroup = nullptr;
+    int32_t objectsCreated = 0;
+    int32_t objectsRemoved = 0;
+    int32_t audibilityChanges = 0;
+    int32_t duckRequests = 0;
+    // The output level of the last second, as logged.
+    platform::sOutputLevels lastLevels;
+
+protected:
+    cSoundSystem();
+    // The shut-down the concrete class runs before the library closes.
+    void ShutDown();
+
+    std::unique_ptr<platform::cSoundLibrary> library;
+    std::unique_ptr<cSoundBankCache> bankCache;
+    cTimeValue lastUpdateTime;
     float masterVolume = 1.0f;
-    struct sChannelGroup {
-        std::string name;
-        float volume = 1.0f;
-    };
-    std::vector<sChannelGroup> groups;
-    std::string ambientSounds[3];
+    bool muted = false;
+    double levelClock = 0.0;
+    // A category for indices outside the table: volume 1, never paused, in no mask.
+    cRefPtr<cSoundCategory> neutralCategory;
 };

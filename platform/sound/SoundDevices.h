@@ -1,13 +1,12 @@
 #pragma once
-// Minimal: lists no devices; the output device list of the sound layer (OpenAL's) is not there yet.
-//
-// The sound output devices in place of the DirectSound device enumeration.
+// The sound output devices in place of the DirectSound device enumeration: OpenAL's list.
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// The descriptions of the sound output devices, the default one first; empty when there are none.
+// The names of the sound output devices, the default one first; empty when there are none (and in
+// headless runs, which play on the loopback).
 std::vector<std::string> ListSoundOutputDevices();
 
 } // namespace platform

@@ -11,7 +11,7 @@
 #include "media/DirectInputSystem.h"
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
-#include "media/SoundSystem.h"
+#include "media/SoundSystemFmod.h"
 #include "media/Vibration.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
@@ -82,11 +82,13 @@ void CountCallback() {
 TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     cRenderer* renderer = new cRenderer();
     cPostProcessPipeline* postProcess = new cPostProcessPipeline();
-    cSoundSystem* sound = new cSoundSystem();
-    const int32_t other = sound->AddChannelGroup("Ambience");
-    const int32_t warnings = sound->AddChannelGroup("warnings");
-    const int32_t guiSpeech = sound->AddChannelGroup("GUITestSpeech");
-    const int32_t guiMusic = sound->AddChannelGroup("GUIMusic");
+    cSoundSystem* sound = new cSoundSystemFmod(false);
+    for (const char* name : {"Ambience", "warnings", "GUITestSpeech", "GUIMusic"}) {
+        cRefPtr<cSoundCategory> category;
+        category.Attach(new cSoundCategory());
+        category->name = name;
+        sound->AddCategory(category.Get());
+    }
     // A pad of the player's, vibrating.
     cInputDriver driver;
     platform::cScriptedInput::SetPadKey(driver.State().pads[0], 0, 0.0f);
@@ -123,12 +125,11 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.SetLanguage("russian");
     o.Apply();
 
-    EXPECT_FALSE(sound->enabled);
+    EXPECT_FALSE(sound->soundEnabled);
     EXPECT_FLOAT_EQ(sound->MasterVolume(), 1.5f);
-    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(other), 0.25f);
-    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(warnings), 0.75f);
-    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(guiSpeech), 0.75f);
-    EXPECT_FLOAT_EQ(sound->ChannelGroupVolume(guiMusic), 0.125f);
+    const float expected[] = {0.25f, 0.75f, 0.75f, 0.125f};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(sound->categories.Get(i)->volume, expected[i]) << i;
     EXPECT_FLOAT_EQ(music->musicVolume, 0.125f);
     EXPECT_FLOAT_EQ(music->speechVolume, 0.75f);
     EXPECT_STREQ(texts->Language().CStr(), "russian");

@@ -30,6 +30,7 @@
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayerFactory.h"
 #include "media/MusicManager.h"
+#include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
@@ -147,6 +148,7 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
         Base(cArchiveLock::Instance()),
         Base(cRenderer::Instance()),
         Base(cControlSetup::Instance()),
+        Base(cSoundContainer::Instance()),
         Base(cSoundSystem::Instance()),
         Base(cMusicManager::Instance()),
         Base(cResourceManager::Instance()),
@@ -519,14 +521,12 @@ TEST_F(SkeletonAppTessmarkTest, FocusLossPausesTheSoundSystem) {
     cSoundSystem* sound = cSoundSystem::Instance();
     ASSERT_NE(sound, nullptr);
     cWin32Window* window = cWin32Window::Get();
-    const int32_t before = sound->UpdatesFlagged(); // applying the options flags one
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_TRUE(sound->IsPaused());
+    EXPECT_TRUE(sound->IsMuted());
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(sound->UpdatesFlagged(), before + 1); // a second pause does nothing
+    EXPECT_TRUE(sound->IsMuted());
     system->SendMessage(window->GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_FALSE(sound->IsPaused());
-    EXPECT_EQ(sound->UpdatesFlagged(), before + 2);
+    EXPECT_FALSE(sound->IsMuted());
 }
 
 namespace {

@@ -186,7 +186,30 @@ def binaries():
                                           chunk(b'', b'')))
 
 
+def sound_bank(entries, tail=b''):
+    """A sample bank: "VSB1", a count, a 24-byte entry per sub-sound and then the samples."""
+    out = b'VSB1' + struct.pack('<I', len(entries))
+    for rate, channels, frames, start, end, flags in entries:
+        out += struct.pack('<6I', rate, channels, frames, start, end, flags)
+    for rate, channels, frames, start, end, flags in entries:
+        out += bytes(frames * channels * 2)
+    return out + tail
+
+
+def sounds():
+    put('FuzzSoundBank', 'mono.fsb', sound_bank([(22050, 1, 64, 0, 0, 1)]))
+    put('FuzzSoundBank', 'two.fsb', sound_bank([(44100, 2, 16, 4, 12, 0), (8000, 1, 8, 0, 0, 0)]))
+    put('FuzzSoundBank', 'short.fsb', sound_bank([(22050, 1, 64, 0, 0, 1)])[:-10])
+    put('FuzzSoundBank', 'huge-count.fsb', b'VSB1' + struct.pack('<I', 0xFFFFFFFF))
+    put('FuzzEventProject', 'weapons.fev', 'fev 1\ngroup weapons\n group guns\n  event burst 3d\n'
+        '   layer sound/events/shot.fsb\n   parameter Loop 0 1\n  end\n end\nend\n')
+    put('FuzzEventProject', 'unclosed.fev', 'fev 1 group a # comment\n event e parameter p 0 1')
+    put('FuzzSoundDef', 'ambient.def', '3D\nAmbient\nVol 0.8 Pitch 1.2 // comment\nLoopPointsMillisec 10.5, 900.9\n')
+    put('FuzzSoundDef', 'odd.def', 'Pitch 0 Volume x /* open comment\n"quoted word" ; mActiveLimit')
+
+
 if __name__ == '__main__':
+    sounds()
     packages()
     archives()
     texts()

@@ -10,6 +10,7 @@ struct cHeadlessEnvironment {
     cHeadlessEnvironment() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("VARDECK_HEADLESS", "1", 0);
     }
 };

@@ -7,6 +7,8 @@
 inline constexpr const char* kConvertTool = "/usr/bin/convert";
 inline constexpr const char* kPythonTool = "/usr/bin/python3";
 inline constexpr const char* kZipTool = "/usr/bin/zip";
+inline constexpr const char* kSoxTool = "/usr/bin/sox";
+inline constexpr const char* kFfmpegTool = "/usr/bin/ffmpeg";
 
 inline bool HasTool(const char* path) {
     return ::access(path, X_OK) == 0;

@@ -3,6 +3,8 @@
 #include "app/Game.h"
 #include "core/DebugLog.h"
 #include "files/FileSystem.h"
+#include "media/EnvironmentSound.h"
+#include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -258,11 +260,20 @@ void WorldParams::ReadAfterEffects(const char* text, WorldParams& scene) {
 void WorldParams::ApplySceneResources(WorldParams& scene) {
     // The shader library, the renderer flush and the foliage textures wait for their services; the
     // names stay in the record for them.
-    if (cSoundSystem* sound = cSoundSystem::Instance())
+    // Each environment sound with a file goes to the sound system with its definition from the
+    // sound library.
+    cSoundSystem* sound = cSoundSystem::Instance();
+    cSoundContainer* library = cSoundContainer::Instance();
+    if (sound && library)
         for (size_t i = 0; i < scene.ambientSounds.size(); ++i) {
             sAmbientSound& slot = scene.ambientSounds[i];
             if (slot.started || slot.path.Length() == 0) continue;
-            sound->SetAmbientSound(static_cast<int32_t>(i), slot.path.CStr());
+            sEnvironmentSound entry;
+            entry.definition = library->Find(slot.path);
+            entry.fileName = slot.path;
+            entry.distance = slot.distance;
+            entry.distance2 = slot.distance2;
+            sound->SetEnvironmentSound(entry, static_cast<int32_t>(i));
             slot.started = true;
         }
     cFileSystem* fs = GetFileSystem();

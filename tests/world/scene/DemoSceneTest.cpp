@@ -1,7 +1,7 @@
 // The demo scene of the game's data, read the three ways the game reads a scene file.
 #include "camera/FreeCamera.h"
 #include "files/FileSystemX86.h"
-#include "media/SoundSystem.h"
+#include "media/SoundSystemFmod.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
-    cSoundSystem sound(true);
+    cSoundSystemFmod sound(false);
     scene.path = cString(kDemo);
     cDebugLogCapture log;
     LoadThreeWays("");
@@ -127,7 +127,10 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_EQ(WorldParams::mapCorners[9].x, 2000.0f);
     EXPECT_STREQ(scene.environment.diffAtlas.CStr(), "terrain/demo01_diff.dds");
     EXPECT_STREQ(GetTerrainShaderConstants().lookUpTable.CStr(), "LUT_demo01.tga");
-    EXPECT_EQ(sound.AmbientSound(0), "sound/environment/ocean_waves.wav");
+    // The ocean's sound reached the sound system with its definition from the sound library.
+    ASSERT_TRUE(sound.environmentResources[0]);
+    EXPECT_STREQ(sound.environmentResources[0]->name.CStr(), "sound/environment/sea.fsb");
+    EXPECT_EQ(scene.ambientSounds[0].distance2, 400.0f);
 }
 
 TEST_F(DemoSceneTest, TheStormVariantOverridesTheWeatherAndAddsItsEntities) {

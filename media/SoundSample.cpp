@@ -1,0 +1,126 @@
+#include "media/SoundSample.h"
+
+#include "media/SoundBank.h"
+#include "media/SoundSystem.h"
+
+using namespace platform;
+
+cSoundLibrary* cSoundSample::Library() {
+    cSoundSystem* system = cSoundSystem::Instance();
+    return system ? system->Library() : nullptr;
+}
+
+cSoundSample::~cSoundSample() {
+    if (channel == kNoChannel) return;
+    if (cSoundLibrary* library = Library()) library->ChannelStop(channel);
+}
+
+void cSoundSample::Start() {
+    cSoundLibrary* library = Library();
+    if (!library || !resource->HasSample()) return;
+    ChannelId made = kNoChannel;
+    const SoundResult result = library->PlaySound(resource->bank->sample, true, &made);
+    if (result == FMOD_ERR_MEMORY) cSoundSystem::Instance()->GetMemoryStats("Out of sounjd memory:");
+    if (made == kNoChannel) return;
+    channel = made;
+    if (!Params().loop) library->ChannelSetLoopCount(channel, 0);
+    const float all[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    library->ChannelSetSpeakerMix(channel, all);
+}
+
+void cSoundSample::SendRefresh(float boost) {
+    cSoundLibrary* library = Library();
+    const float volume = GetEffectiveVolume();
+    library->ChannelSetFrequency(channel, resource->bank->frequency * pitch);
+    library->ChannelSetVolume(channel, volume);
+    if (Params().mode == 1) {
+        library->ChannelSet3DPanLevel(channel, panLevel);
+        if (panLevel != 1.0f) {
+            const float w = volume * boost;
+            const float mix[8] = {w, w, w, w, 0, 0, 0, 0};
+            library->ChannelSetSpeakerMix(channel, mix);
+        }
+    }
+    refresh = false;
+}
+
+void cSoundSample::SendPauseAndVirtual() {
+    if (channel != kNoChannel) Library()->ChannelSetPaused(channel, IsPaused() || timedPause);
+    wasVirtual = isVirtual;
+    isVirtual = !IsReal();
+}
+
+void cSoundSample::Update(float dt, const cSoundListeners&) {
+    if (stopped) return;
+    StepFadeAndPause(dt);
+    if (channel == kNoChannel) Start();
+    ++ticks;
+    if (refresh && channel != kNoChannel) SendRefresh(1.0f);
+    SendPauseAndVirtual();
+}
+
+void cSoundSample::Stop(bool immediate) {
+    stopRequested = true;
+    cSoundLibrary* library = Library();
+    if (channel != kNoChannel && library) {
+        if (IsReal() && !immediate) {
+            if (Params().stopAtLoopEnd) {
+                // The current pass plays out.
+                library->ChannelSetLoopCount(channel, 0);
+                return;
+            }
+            if (Params().stopAtSampleEnd) {
+                library->ChannelSetLoopCount(channel, 0);
+                const uint32_t last = resource->bank->length > 0 ? resource->bank->length - 1 : 0;
+                library->ChannelSetLoopPoints(channel, 0, FMOD_TIMEUNIT_PCM, last, FMOD_TIMEUNIT_PCM);
+                return;
+            }
+        }
+        library->ChannelStop(channel);
+    }
+    stopped = true;
+}
+
+bool cSoundSample::RefreshState() {
+    if (stopped) {
+        ended = true;
+        return true;
+    }
+    if (channel == kNoChannel) {
+        ended = false;
+        return false;
+    }
+    bool playing = false;
+    cSoundLibrary* library = Library();
+    const SoundResult result = library ? library->ChannelIsPlaying(channel, &playing) : FMOD_ERR_INVALID_HANDLE;
+    ended = (result == FMOD_ERR_INVALID_HANDLE || result == FMOD_ERR_CHANNEL_STOLEN) ? true : !playing;
+    return ended;
+}
+
+bool cSoundSample::IsFinished() {
+    if (stopRequested) RefreshState();
+    if (channel != kNoChannel) return stopped || ended;
+    return stopRequested;
+}
+
+bool cSoundSample::IsReal() {
+    cSoundLibrary* library = Library();
+    if (channel == kNoChannel || !library) return false;
+    bool isVirtualChannel = true;
+    if (library->ChannelIsVirtual(channel, &isVirtualChannel) != FMOD_OK) return false;
+    return !isVirtualChannel;
+}
+
+float cSoundSample::GetAudibility() {
+    float audibility = 0.0f;
+    if (cSoundLibrary* library = Library()) library->ChannelGetAudibility(channel, &audibility);
+    return audibility;
+}
+
+float cSoundSample::GetPlayFraction() {
+    cSoundLibrary* library = Library();
+    if (channel == kNoChannel || !library || !resource->bank || resource->bank->length == 0) return 0.0f;
+    uint32_t position = 0;
+    library->ChannelGetPosition(channel, &position, FMOD_TIMEUNIT_PCM);
+    return static_cast<float>(position) / static_cast<float>(resource->bank->length);
+}

@@ -1,0 +1,64 @@
+#include "media/SoundSample3D.h"
+
+#include "media/SoundBank.h"
+#include "media/SoundSystem.h"
+
+#include <cmath>
+
+using namespace platform;
+
+void cSoundSample3D::Update(float dt, const cSoundListeners& listeners) {
+    if (stopped) return;
+    cSoundSystem* system = cSoundSystem::Instance();
+    StepFadeAndPause(dt);
+    if (channel == kNoChannel) {
+        Start();
+        currentGroup = system->masterGroup;
+    }
+    ++ticks;
+    const cVector3 listener = listeners.Position();
+    const float dx = listener.x - position.x, dy = listener.y - position.y, dz = listener.z - position.z;
+    const int32_t band = system->GetDistanceBand(std::sqrt(dx * dx + dy * dy + dz * dz));
+    if (band != distanceBand) {
+        distanceBand = band;
+        soundType = system->GetSoundTypeForBand(soundType, band);
+    }
+    cLayerChannelGroup* group = system->GetChannelGroupForType(soundType);
+    if (group != currentGroup) {
+        const float before = gateVolume;
+        if (group) {
+            if (channel != kNoChannel) Library()->ChannelSetChannelGroup(channel, group);
+            gateVolume = 1.0f;
+        } else {
+            // Silenced; the channel stays in its old group.
+            gateVolume = 0.0f;
+        }
+        if (gateVolume != before) refresh = true;
+        currentGroup = group;
+    }
+    if (refresh && channel != kNoChannel) SendRefresh(system->playerSoundBoost);
+    if (attributesChanged && channel != kNoChannel) {
+        Library()->ChannelSet3DAttributes(channel, {position.x, position.y, position.z},
+                                          {velocity.x, velocity.y, velocity.z});
+        attributesChanged = false;
+    }
+    SendPauseAndVirtual();
+}
+
+void cSoundSample3D::Set3DAttributes(float px, float py, float pz, float vx, float vy, float vz) {
+    position = {px, py, pz};
+    velocity = {vx, vy, vz};
+    attributesChanged = true;
+}
+
+void cSoundSample3D::Apply3DSettings() {
+    cSoundLibrary* library = Library();
+    if (channel == kNoChannel || !library) return;
+    library->ChannelSet3DMinMaxDistance(channel, Params().minDistance, Params().maxDistance);
+    uint32_t mode = 0;
+    library->ChannelGetMode(channel, &mode);
+    mode &= ~(kRolloffMask | kSampleKindMask);
+    mode |= Params().linear ? FMOD_3D_LINEARROLLOFF : FMOD_3D_LOGROLLOFF;
+    mode |= Params().decompress ? FMOD_CREATESAMPLE : FMOD_CREATECOMPRESSEDSAMPLE;
+    library->ChannelSetMode(channel, mode);
+}

@@ -1,0 +1,1048 @@
+#include "platform/sound/SoundLibrary.h"
+
+#include "platform/sound/LayerEvent.h"
+#include "platform/sound/SoundBankFile.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kSlotBits = 12;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+bool WantsLoopback() {
+    const char* choice = std::getenv("VARDECK_SOUND");
+    if (choice && std::strcmp(choice, "null") == 0) return true;
+    if (choice && std::strcmp(choice, "device") == 0) return false;
+    const char* headless = std::getenv("VARDECK_HEADLESS");
+    return headless && std::strcmp(headless, "1") == 0;
+}
+
+SoundResult DiskOpen(const char* name, uint32_t* size, void** handle) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) return FMOD_ERR_FILE_NOTFOUND;
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    *size = length > 0 ? static_cast<uint32_t>(length) : 0u;
+    *handle = file;
+    return FMOD_OK;
+}
+
+SoundResult DiskClose(void* handle) {
+    std::fclose(static_cast<std::FILE*>(handle));
+    return FMOD_OK;
+}
+
+SoundResult DiskRead(void* handle, void* buffer, uint32_t size, uint32_t* bytesRead) {
+    const size_t got = std::fread(buffer, 1, size, static_cast<std::FILE*>(handle));
+    if (bytesRead) *bytesRead = static_cast<uint32_t>(got);
+    return got < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+
+SoundResult DiskSeek(void* handle, uint32_t position) {
+    std::fseek(static_cast<std::FILE*>(handle), static_cast<long>(position), SEEK_SET);
+    return FMOD_OK;
+}
+
+float Finite(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+} // namespace
+
+struct cSoundLibrary::sDevice {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;
+    LPALDEFERUPDATESSOFT deferUpdates = nullptr;
+    LPALPROCESSUPDATESSOFT processUpdates = nullptr;
+    bool hasLoopPoints = false;
+    bool hasSourceDistanceModel = false;
+
+    ~sDevice() {
+        if (context) {
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device) alcCloseDevice(device);
+    }
+};
+
+struct cSoundLibrary::sChannel {
+    uint32_t generation = 1;
+    bool used = false;
+    ALuint source = 0;
+    cLayerSound* sound = nullptr;
+    cLayerChannelGroup* group = nullptr;
+    uint32_t mode = 0;
+    float volume = 1.0f;
+    float frequency = 0.0f;
+    float panLevel = 1.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    float mix = 1.0f;
+    bool paused = false;
+    bool looping = false;
+    sSoundVector position;
+    sSoundVector velocity;
+    // What OpenAL last received, so that Update sends only changes.
+    float sentGain = -1.0f;
+    float sentPitch = -1.0f;
+    // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
+    bool dirty3D = true;
+    bool dirtyPlace = true;
+};
+
+// ---- cLayerSound ----
+
+cLayerSound::~cLayerSound() {
+    if (buffer) alDeleteBuffers(1, &buffer);
+}
+
+SoundResult cLayerSound::GetNumSubSounds(int32_t* count) const {
+    if (count) *count = static_cast<int32_t>(subSounds.size());
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::GetSubSound(int32_t index, cLayerSound** out) const {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (index < 0 || index >= static_cast<int32_t>(subSounds.size())) return kSoundErrBadArgument;
+    *out = subSounds[static_cast<size_t>(index)].get();
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::GetLength(uint32_t* length, uint32_t unit) const {
+    if (!length) return kSoundErrBadArgument;
+    switch (unit) {
+    case FMOD_TIMEUNIT_PCM:
+        *length = frames;
+        break;
+    case FMOD_TIMEUNIT_MS:
+        *length = rate ? static_cast<uint32_t>(uint64_t{frames} * 1000 / rate) : 0;
+        break;
+    case FMOD_TIMEUNIT_PCMBYTES:
+    case FMOD_TIMEUNIT_RAWBYTES:
+        *length = rawBytes;
+        break;
+    default:
+        return kSoundErrBadArgument;
+    }
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::GetDefaults(float* frequency) const {
+    if (frequency) *frequency = static_cast<float>(rate);
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::GetMode(uint32_t* out) const {
+    if (out) *out = mode;
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::SetMode(uint32_t value) {
+    mode = value;
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::Set3DMinMaxDistance(float minimum, float maximum) {
+    minDistance = minimum;
+    maxDistance = maximum;
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::Get3DMinMaxDistance(float* minimum, float* maximum) const {
+    if (minimum) *minimum = minDistance;
+    if (maximum) *maximum = maxDistance;
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::SetVariations(float frequency, float volume, float) {
+    frequencyVariation = frequency;
+    volumeVariation = volume;
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::SetLoopPoints(uint32_t start, uint32_t startUnit, uint32_t end, uint32_t endUnit) {
+    auto toFrames = [this](uint32_t value, uint32_t unit) -> uint32_t {
+        if (unit == FMOD_TIMEUNIT_MS) return static_cast<uint32_t>(uint64_t{value} * rate / 1000);
+        return value;
+    };
+    uint32_t first = std::min(toFrames(start, startUnit), frames);
+    uint32_t last = std::min(toFrames(end, endUnit), frames);
+    if (first >= last) return kSoundErrBadArgument;
+    loopStart = first;
+    loopEnd = last;
+    if (buffer && library && library->device && library->device->hasLoopPoints) {
+        const ALint points[2] = {static_cast<ALint>(first), static_cast<ALint>(last)};
+        alGetError();
+        alBufferiv(buffer, AL_LOOP_POINTS_SOFT, points);
+        // OpenAL refuses new loop points on a buffer that a source holds; the points stay
+        // recorded and reach the buffer the next time it is free.
+        alGetError();
+    }
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::GetLoopPoints(uint32_t* start, uint32_t* end) const {
+    if (start) *start = loopStart;
+    if (end) *end = loopEnd;
+    return FMOD_OK;
+}
+
+SoundResult cLayerSound::Release() {
+    if (!library) return FMOD_ERR_INVALID_HANDLE;
+    library->ReleaseSound(parent ? parent : this);
+    return FMOD_OK;
+}
+
+// ---- cLayerDsp ----
+
+SoundResult cLayerDsp::SetParameter(int32_t index, float value) {
+    if (index < 0 || index >= 16) return kSoundErrBadArgument;
+    parameters[index] = value;
+    return FMOD_OK;
+}
+
+SoundResult cLayerDsp::GetParameter(int32_t index, float* value) const {
+    if (index < 0 || index >= 16 || !value) return kSoundErrBadArgument;
+    *value = parameters[index];
+    return FMOD_OK;
+}
+
+SoundResult cLayerDsp::Remove() {
+    library->RemoveDsp(this);
+    return FMOD_OK;
+}
+
+SoundResult cLayerDsp::Release() {
+    library->ReleaseDsp(this);
+    return FMOD_OK;
+}
+
+// ---- cLayerChannelGroup ----
+
+SoundResult cLayerChannelGroup::SetVolume(float value) {
+    volume = Finite(value, 1.0f);
+    library->MarkAllChannels();
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::GetVolume(float* out) const {
+    if (out) *out = volume;
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::SetPitch(float value) {
+    pitch = Finite(value, 1.0f);
+    library->MarkAllChannels();
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::AddDSP(cLayerDsp* dsp) {
+    if (!dsp) return kSoundErrBadArgument;
+    library->RemoveDsp(dsp);
+    dsps.push_back(dsp);
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::AddGroup(cLayerChannelGroup* group) {
+    if (!group || group == this) return kSoundErrBadArgument;
+    for (const cLayerChannelGroup* up = this; up; up = up->parent)
+        if (up == group) return kSoundErrBadArgument;
+    if (group->parent) {
+        auto& siblings = group->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+    }
+    group->parent = this;
+    children.push_back(group);
+    library->MarkAllChannels();
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::GetNumGroups(int32_t* count) const {
+    if (count) *count = static_cast<int32_t>(children.size());
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::GetGroup(int32_t index, cLayerChannelGroup** out) const {
+    if (!out || index < 0 || index >= static_cast<int32_t>(children.size())) return kSoundErrBadArgument;
+    *out = children[static_cast<size_t>(index)];
+    return FMOD_OK;
+}
+
+float cLayerChannelGroup::EffectiveVolume() const {
+    float v = 1.0f;
+    for (const cLayerChannelGroup* g = this; g; g = g->parent)
+        v *= g->volume;
+    return v;
+}
+
+float cLayerChannelGroup::EffectivePitch() const {
+    float p = 1.0f;
+    for (const cLayerChannelGroup* g = this; g; g = g->parent)
+        p *= g->pitch;
+    return p;
+}
+
+SoundResult cLayerChannelGroup::Release() {
+    if (library->master == this) return kSoundErrBadArgument;
+    library->ReleaseGroup(this);
+    return FMOD_OK;
+}
+
+// ---- cSoundLibrary ----
+
+cSoundLibrary::cSoundLibrary() {
+    fileCallbacks = {DiskOpen, DiskClose, DiskRead, DiskSeek};
+}
+
+cSoundLibrary::~cSoundLibrary() {
+    if (device && device->context) alcMakeContextCurrent(device->context);
+    events.clear();
+    for (sChannel& channel : channels) {
+        if (channel.used) FreeChannel(channel);
+        if (channel.source) alDeleteSources(1, &channel.source);
+    }
+    events.clear();
+    streams.clear();
+    sounds.clear();
+    device.reset();
+}
+
+SoundResult cSoundLibrary::SetOutput(int32_t type) {
+    if (device) return kSoundErrBadArgument;
+    outputType = type;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::GetNumDrivers(int32_t* count) {
+    if (!count) return kSoundErrBadArgument;
+    *count = 0;
+    if (WantsLoopback() || !alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT")) return FMOD_OK;
+    for (const ALCchar* name = alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER); name && *name;
+         name += std::strlen(name) + 1)
+        ++*count;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::GetDriverCaps(int32_t driver, int32_t* mode) {
+    int32_t count = 0;
+    GetNumDrivers(&count);
+    if (driver < 0 || driver >= count) return kSoundErrBadArgument;
+    // OpenAL mixes to whatever the device has; the layer reports the stereo layout it renders.
+    if (mode) *mode = FMOD_SPEAKERMODE_STEREO;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::SetSpeakerMode(int32_t mode) {
+    if (mode < FMOD_SPEAKERMODE_MONO || mode > FMOD_SPEAKERMODE_SRS5_1_MATRIX) return kSoundErrBadArgument;
+    speakerMode = mode;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::GetSpeakerMode(int32_t* mode) const {
+    if (mode) *mode = speakerMode;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
+    if (device) return kSoundErrBadArgument;
+    if (maxChannels < 1 || maxChannels > static_cast<int32_t>(kSlotMask)) return kSoundErrBadArgument;
+    device = std::make_unique<sDevice>();
+    loopback = IsNoSound() || WantsLoopback();
+    if (!loopback) {
+        device->device = alcOpenDevice(nullptr);
+        if (device->device) {
+            device->context = alcCreateContext(device->device, nullptr);
+            ALCint rate = 0;
+            alcGetIntegerv(device->device, ALC_FREQUENCY, 1, &rate);
+            if (rate > 0) outputRate = rate;
+        } else {
+            // No device: run on the loopback, as headless runs do.
+            loopback = true;
+        }
+    }
+    if (loopback) {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return FMOD_ERR_MEMORY;
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        device->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!open || !device->render) return FMOD_ERR_MEMORY;
+        device->device = open(nullptr);
+        if (!device->device) return FMOD_ERR_MEMORY;
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     outputRate,
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     0};
+        device->context = alcCreateContext(device->device, attributes);
+    }
+    if (!device->context || !alcMakeContextCurrent(device->context)) return FMOD_ERR_MEMORY;
+    device->hasLoopPoints = alIsExtensionPresent("AL_SOFT_loop_points");
+    if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+        device->deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+        device->processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+    }
+    device->hasSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+    if (device->hasSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    channels.resize(static_cast<size_t>(maxChannels));
+    auto group = std::make_unique<cLayerChannelGroup>();
+    group->library = this;
+    group->name = "master";
+    master = group.get();
+    groups.push_back(std::move(group));
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::Set3DSettings(float dopplerScale, float, float rolloff) {
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    alDopplerFactor(std::max(0.0f, Finite(dopplerScale, 1.0f)));
+    rolloffScale = std::max(0.0f, Finite(rolloff, 1.0f));
+    for (sChannel& channel : channels)
+        channel.dirty3D = true;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::Set3DListenerAttributes(const sSoundVector& position, const sSoundVector& velocity,
+                                                   const sSoundVector& forward, const sSoundVector& up) {
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    alListener3f(AL_POSITION, Finite(position.x, 0), Finite(position.y, 0), -Finite(position.z, 0));
+    alListener3f(AL_VELOCITY, Finite(velocity.x, 0), Finite(velocity.y, 0), -Finite(velocity.z, 0));
+    const float orientation[6] = {Finite(forward.x, 0), Finite(forward.y, 0), -Finite(forward.z, 1),
+                                  Finite(up.x, 0),      Finite(up.y, 1),      -Finite(up.z, 0)};
+    alListenerfv(AL_ORIENTATION, orientation);
+    return FMOD_OK;
+}
+
+void cSoundLibrary::MarkAllChannels() {
+    for (sChannel& channel : channels)
+        channel.sentGain = channel.sentPitch = -1.0f;
+}
+
+void cSoundLibrary::ApplyChannel(sChannel& channel) {
+    if (!channel.source) return;
+    const cLayerChannelGroup* group = channel.group ? channel.group : master;
+    float gain = channel.volume * channel.mix * group->EffectiveVolume();
+    gain = std::max(0.0f, Finite(gain, 0.0f));
+    if (gain != channel.sentGain) {
+        alSourcef(channel.source, AL_GAIN, gain);
+        channel.sentGain = gain;
+    }
+    float pitch = 1.0f;
+    if (channel.sound && channel.sound->rate) pitch = channel.frequency / static_cast<float>(channel.sound->rate);
+    pitch *= group->EffectivePitch();
+    // OpenAL takes no pitch of 0 or below: a frequency of 0 comes out as the slowest pitch it plays.
+    pitch = std::clamp(Finite(pitch, 1.0f), 1.0f / 256.0f, 255.0f);
+    if (pitch != channel.sentPitch) {
+        alSourcef(channel.source, AL_PITCH, pitch);
+        channel.sentPitch = pitch;
+    }
+    if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel);
+}
+
+void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
+    const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
+    if (!channel.dirty3D) {
+        // Only the place changed: the common case of a moving sound.
+        channel.dirtyPlace = false;
+        if (!spatial) return;
+        const float place[2][3] = {
+            {Finite(channel.position.x, 0), Finite(channel.position.y, 0), -Finite(channel.position.z, 0)},
+            {Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0), -Finite(channel.velocity.z, 0)}};
+        alSourcefv(channel.source, AL_POSITION, place[0]);
+        alSourcefv(channel.source, AL_VELOCITY, place[1]);
+        return;
+    }
+    channel.dirty3D = false;
+    channel.dirtyPlace = false;
+    if (!spatial) {
+        // 2-D sounds, and 3-D ones whose pan level pulls them to the head, sit on the listener.
+        alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(channel.source, AL_POSITION, 0, 0, 0);
+        alSource3f(channel.source, AL_VELOCITY, 0, 0, 0);
+        alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
+        return;
+    }
+    alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSource3f(channel.source, AL_POSITION, Finite(channel.position.x, 0), Finite(channel.position.y, 0),
+               -Finite(channel.position.z, 0));
+    alSource3f(channel.source, AL_VELOCITY, Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0),
+               -Finite(channel.velocity.z, 0));
+    const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
+    const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
+    alSourcef(channel.source, AL_REFERENCE_DISTANCE, minimum);
+    alSourcef(channel.source, AL_MAX_DISTANCE, std::min(maximum, 3.0e38f));
+    if ((channel.mode & FMOD_3D_LINEARROLLOFF) && device->hasSourceDistanceModel) {
+        alSourcei(channel.source, AL_DISTANCE_MODEL, AL_LINEAR_DISTANCE_CLAMPED);
+        alSourcef(channel.source, AL_ROLLOFF_FACTOR, 1.0f);
+    } else {
+        if (device->hasSourceDistanceModel) alSourcei(channel.source, AL_DISTANCE_MODEL, AL_INVERSE_DISTANCE_CLAMPED);
+        alSourcef(channel.source, AL_ROLLOFF_FACTOR, rolloffScale);
+    }
+}
+
+SoundResult cSoundLibrary::Update(double seconds) {
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    // The changes of a frame reach the mixer together.
+    const bool batch = device->deferUpdates && device->processUpdates;
+    if (batch) device->deferUpdates();
+    for (sChannel& channel : channels) {
+        if (!channel.used) continue;
+        ApplyChannel(channel);
+    }
+    if (batch) device->processUpdates();
+    FeedStreams(std::max(0.25, seconds + 0.1));
+    if (!loopback || !(seconds > 0.0)) return FMOD_OK;
+    pendingFrames += std::min(seconds, 60.0) * outputRate;
+    const auto frames = static_cast<int32_t>(pendingFrames);
+    pendingFrames -= frames;
+    return RenderFrames(frames, nullptr);
+}
+
+SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out) {
+    if (!device || !device->render) return FMOD_ERR_INVALID_HANDLE;
+    if (frames <= 0) return FMOD_OK;
+    for (sChannel& channel : channels)
+        if (channel.used) ApplyChannel(channel);
+    if (out) out->clear();
+    constexpr int32_t kBlock = 1024;
+    scratch.resize(kBlock * 2);
+    while (frames > 0) {
+        const int32_t n = std::min(frames, kBlock);
+        FeedStreams(0.1);
+        device->render(device->device, scratch.data(), n);
+        for (int32_t i = 0; i < n * 2; ++i) {
+            const double v = scratch[static_cast<size_t>(i)];
+            levelPeak = std::max(levelPeak, std::fabs(v));
+            levelSquares += v * v;
+        }
+        levelFrames += n;
+        if (out) out->insert(out->end(), scratch.begin(), scratch.begin() + n * 2);
+        frames -= n;
+    }
+    return FMOD_OK;
+}
+
+sOutputLevels cSoundLibrary::TakeOutputLevels() {
+    sOutputLevels levels;
+    levels.frames = levelFrames;
+    levels.peak = static_cast<float>(levelPeak);
+    levels.rms = levelFrames ? static_cast<float>(std::sqrt(levelSquares / (2.0 * levelFrames))) : 0.0f;
+    levelPeak = levelSquares = 0.0;
+    levelFrames = 0;
+    return levels;
+}
+
+void cSoundLibrary::Account(int64_t bytes) {
+    memoryCurrent += bytes;
+    memoryPeak = std::max(memoryPeak, memoryCurrent);
+}
+
+void cSoundLibrary::GetMemoryStats(int32_t* current, int32_t* peak) const {
+    if (current) *current = static_cast<int32_t>(std::min<int64_t>(memoryCurrent, INT32_MAX));
+    if (peak) *peak = static_cast<int32_t>(std::min<int64_t>(memoryPeak, INT32_MAX));
+}
+
+SoundResult cSoundLibrary::CreateSound(const uint8_t* data, size_t size, uint32_t mode, cLayerSound** out,
+                                       std::string* errorText) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    std::vector<sSubSound> read;
+    std::string error;
+    if (!ReadSoundBankFile(data, size, read, error)) {
+        if (errorText) *errorText = error;
+        return kSoundErrBadData;
+    }
+    auto bank = std::make_unique<cLayerSound>();
+    bank->library = this;
+    bank->mode = mode;
+    bank->rawBytes = static_cast<uint32_t>(size);
+    for (sSubSound& sub : read) {
+        auto sound = std::make_unique<cLayerSound>();
+        sound->library = this;
+        sound->parent = bank.get();
+        sound->mode = mode;
+        sound->channels = static_cast<int32_t>(sub.channels);
+        sound->rate = sub.rate;
+        sound->frames = sub.frames;
+        sound->rawBytes = static_cast<uint32_t>(sub.samples.size() * 2);
+        alGetError();
+        alGenBuffers(1, &sound->buffer);
+        alBufferData(sound->buffer, sub.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sub.samples.data(),
+                     static_cast<ALsizei>(sub.samples.size() * 2), static_cast<ALsizei>(sub.rate));
+        if (alGetError() != AL_NO_ERROR) return FMOD_ERR_MEMORY;
+        if (sub.loopEnd > sub.loopStart)
+            sound->SetLoopPoints(sub.loopStart, FMOD_TIMEUNIT_PCM, sub.loopEnd, FMOD_TIMEUNIT_PCM);
+        Account(sound->rawBytes);
+        bank->subSounds.push_back(std::move(sound));
+    }
+    *out = bank.get();
+    sounds.push_back(std::move(bank));
+    return FMOD_OK;
+}
+
+void cSoundLibrary::ReleaseSound(cLayerSound* bank) {
+    for (sChannel& channel : channels) {
+        if (!channel.used || !channel.sound) continue;
+        if (channel.sound == bank || channel.sound->parent == bank) FreeChannel(channel);
+    }
+    for (auto& sub : bank->subSounds)
+        Account(-static_cast<int64_t>(sub->rawBytes));
+    sounds.erase(std::remove_if(sounds.begin(), sounds.end(), [bank](const auto& s) { return s.get() == bank; }),
+                 sounds.end());
+}
+
+SoundResult cSoundLibrary::GetMasterChannelGroup(cLayerChannelGroup** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = master;
+    return master ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
+}
+
+SoundResult cSoundLibrary::CreateChannelGroup(const char* name, cLayerChannelGroup** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (!master) return FMOD_ERR_INVALID_HANDLE;
+    auto group = std::make_unique<cLayerChannelGroup>();
+    group->library = this;
+    group->name = name ? name : "";
+    group->parent = master;
+    master->children.push_back(group.get());
+    *out = group.get();
+    groups.push_back(std::move(group));
+    return FMOD_OK;
+}
+
+void cSoundLibrary::ReleaseGroup(cLayerChannelGroup* group) {
+    cLayerChannelGroup* parent = group->parent ? group->parent : master;
+    for (cLayerChannelGroup* child : group->children) {
+        child->parent = parent;
+        parent->children.push_back(child);
+    }
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+    for (sChannel& channel : channels)
+        if (channel.group == group) channel.group = parent;
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [group](const auto& g) { return g.get() == group; }),
+                 groups.end());
+    MarkAllChannels();
+}
+
+SoundResult cSoundLibrary::CreateDSPByType(int32_t type, cLayerDsp** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    switch (type) {
+    case FMOD_DSP_TYPE_LOWPASS:
+    case FMOD_DSP_TYPE_DISTORTION:
+    case FMOD_DSP_TYPE_COMPRESSOR:
+    case FMOD_DSP_TYPE_SFXREVERB:
+    case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
+        break;
+    default:
+        return kSoundErrBadArgument;
+    }
+    auto dsp = std::make_unique<cLayerDsp>();
+    dsp->library = this;
+    dsp->type = type;
+    *out = dsp.get();
+    dsps.push_back(std::move(dsp));
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::AddDSP(cLayerDsp* dsp) {
+    if (!dsp) return kSoundErrBadArgument;
+    RemoveDsp(dsp);
+    systemDsps.push_back(dsp);
+    return FMOD_OK;
+}
+
+void cSoundLibrary::RemoveDsp(cLayerDsp* dsp) {
+    systemDsps.erase(std::remove(systemDsps.begin(), systemDsps.end(), dsp), systemDsps.end());
+    for (auto& group : groups)
+        group->dsps.erase(std::remove(group->dsps.begin(), group->dsps.end(), dsp), group->dsps.end());
+}
+
+void cSoundLibrary::ReleaseDsp(cLayerDsp* dsp) {
+    RemoveDsp(dsp);
+    dsps.erase(std::remove_if(dsps.begin(), dsps.end(), [dsp](const auto& d) { return d.get() == dsp; }), dsps.end());
+}
+
+cSoundLibrary::sChannel* cSoundLibrary::Find(ChannelId id) {
+    const uint32_t slot = (id & kSlotMask);
+    if (slot == 0 || slot > channels.size()) return nullptr;
+    sChannel& channel = channels[slot - 1];
+    if (!channel.used || channel.generation != (id >> kSlotBits)) return nullptr;
+    return &channel;
+}
+
+void cSoundLibrary::FreeChannel(sChannel& channel) {
+    if (channel.source) {
+        alSourceStop(channel.source);
+        alSourcei(channel.source, AL_BUFFER, 0);
+    }
+    channel.used = false;
+    channel.sound = nullptr;
+    channel.group = nullptr;
+    ++channel.generation;
+    if (channel.generation > (0xffffffffu >> kSlotBits)) channel.generation = 1;
+}
+
+SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId* out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = kNoChannel;
+    if (!device || !sound || sound->library != this) return FMOD_ERR_INVALID_HANDLE;
+    if (!sound->buffer && !sound->subSounds.empty()) sound = sound->subSounds[0].get();
+    // A free slot, else the first one whose sound has ended.
+    sChannel* chosen = nullptr;
+    for (sChannel& channel : channels) {
+        if (!channel.used) {
+            chosen = &channel;
+            break;
+        }
+    }
+    if (!chosen) {
+        // A virtual channel has no end of its own: only a real one whose source has stopped is taken.
+        for (sChannel& channel : channels) {
+            if (!channel.source) continue;
+            ALint state = AL_PLAYING;
+            alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED) {
+                FreeChannel(channel);
+                chosen = &channel;
+                break;
+            }
+        }
+    }
+    if (!chosen) return FMOD_ERR_CHANNEL_STOLEN;
+    sChannel& channel = *chosen;
+    const uint32_t generation = channel.generation;
+    ALuint source = channel.source;
+    channel = sChannel{};
+    channel.generation = generation;
+    channel.source = source;
+    channel.used = true;
+    channel.sound = sound;
+    channel.group = master;
+    channel.mode = sound->mode;
+    channel.frequency = static_cast<float>(sound->rate);
+    channel.minDistance = sound->minDistance;
+    channel.maxDistance = sound->maxDistance;
+    channel.paused = paused;
+    channel.looping = (sound->mode & FMOD_LOOP_NORMAL) != 0;
+    const size_t slot = static_cast<size_t>(&channel - channels.data());
+    // Sources are made on first use and kept with their slot; a slot whose source OpenAL refuses
+    // plays virtually.
+    if (!source) {
+        alGetError();
+        alGenSources(1, &source);
+        if (alGetError() != AL_NO_ERROR) source = 0;
+        channel.source = source;
+    }
+    if (source) {
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->buffer));
+        alSourcei(source, AL_LOOPING, channel.looping ? AL_TRUE : AL_FALSE);
+        ApplyChannel(channel);
+        if (!paused) alSourcePlay(source);
+    }
+    *out = static_cast<ChannelId>(slot + 1) | (channel.generation << kSlotBits);
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelStop(ChannelId id) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    FreeChannel(*channel);
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetPaused(ChannelId id, bool paused) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->paused = paused;
+    if (!channel->source) return FMOD_OK;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING) alSourcePause(channel->source);
+    if (!paused && (state == AL_PAUSED || state == AL_INITIAL)) {
+        ApplyChannel(*channel);
+        alSourcePlay(channel->source);
+    }
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetPaused(ChannelId id, bool* paused) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (paused) *paused = channel->paused;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetVolume(ChannelId id, float volume) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->volume = std::max(0.0f, Finite(volume, 0.0f));
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetVolume(ChannelId id, float* volume) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (volume) *volume = channel->volume;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetFrequency(ChannelId id, float frequency) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->frequency = frequency;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetFrequency(ChannelId id, float* frequency) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (frequency) *frequency = channel->frequency;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetLoopCount(ChannelId id, int32_t count) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    // OpenAL loops for ever or not at all: a count of 0 lets the current pass play to its end.
+    channel->looping = count != 0;
+    if (channel->source) alSourcei(channel->source, AL_LOOPING, channel->looping ? AL_TRUE : AL_FALSE);
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetLoopPoints(ChannelId id, uint32_t start, uint32_t startUnit, uint32_t end,
+                                                uint32_t endUnit) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    // The loop points live on the sound's buffer; from the first to the last sample is the whole
+    // sound, which is what a channel without points plays.
+    if (!channel->sound) return FMOD_OK;
+    if (start == 0 && end + 1 >= channel->sound->frames) return FMOD_OK;
+    return channel->sound->SetLoopPoints(start, startUnit, end, endUnit);
+}
+
+SoundResult cSoundLibrary::ChannelSetSpeakerMix(ChannelId id, const float levels[8]) {
+    sChannel* channel = Find(id);
+    if (!channel || !levels) return FMOD_ERR_INVALID_HANDLE;
+    // The output is stereo: the loudest of the front pair is the channel's level.
+    channel->mix = std::max(0.0f, Finite(std::max(levels[0], levels[1]), 0.0f));
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSet3DPanLevel(ChannelId id, float level) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (channel->panLevel != level) channel->dirty3D = true;
+    channel->panLevel = level;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelIsPlaying(ChannelId id, bool* playing) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    bool answer = true;
+    if (channel->source) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
+        answer = state != AL_STOPPED;
+    }
+    if (playing) *playing = answer;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelIsVirtual(ChannelId id, bool* isVirtual) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (isVirtual) *isVirtual = channel->source == 0;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetAudibility(ChannelId id, float* audibility) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (audibility) *audibility = channel->source ? std::max(0.0f, channel->sentGain) : 0.0f;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetPosition(ChannelId id, uint32_t* position, uint32_t unit) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    ALint offset = 0;
+    if (channel->source) alGetSourcei(channel->source, AL_SAMPLE_OFFSET, &offset);
+    uint32_t frames = static_cast<uint32_t>(std::max(0, offset));
+    if (unit == FMOD_TIMEUNIT_MS && channel->sound && channel->sound->rate)
+        frames = static_cast<uint32_t>(uint64_t{frames} * 1000 / channel->sound->rate);
+    if (position) *position = frames;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetPosition(ChannelId id, uint32_t position, uint32_t unit) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (!channel->source || !channel->sound) return FMOD_OK;
+    uint64_t frames = position;
+    if (unit == FMOD_TIMEUNIT_MS) frames = frames * channel->sound->rate / 1000;
+    if (frames >= channel->sound->frames) return kSoundErrBadArgument;
+    alSourcei(channel->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frames));
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetChannelGroup(ChannelId id, cLayerChannelGroup* group) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->group = group ? group : master;
+    channel->sentGain = channel->sentPitch = -1.0f;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetChannelGroup(ChannelId id, cLayerChannelGroup** group) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (group) *group = channel->group;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSet3DAttributes(ChannelId id, const sSoundVector& position,
+                                                  const sSoundVector& velocity) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->position = position;
+    channel->velocity = velocity;
+    channel->dirtyPlace = true;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSet3DMinMaxDistance(ChannelId id, float minDistance, float maxDistance) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->minDistance = minDistance;
+    channel->maxDistance = maxDistance;
+    channel->dirty3D = true;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelGetMode(ChannelId id, uint32_t* mode) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (mode) *mode = channel->mode;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetMode(ChannelId id, uint32_t mode) {
+    sChannel* channel = Find(id);
+    if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    channel->mode = mode;
+    channel->dirty3D = true;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ChannelSetPriority(ChannelId id, int32_t) {
+    return Find(id) ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
+}
+
+SoundResult cSoundLibrary::GetChannelsPlaying(int32_t* count) const {
+    int32_t n = 0;
+    for (const sChannel& channel : channels)
+        if (channel.used) ++n;
+    if (count) *count = n;
+    return FMOD_OK;
+}
+
+} // namespace platform
+
+namespace platform {
+
+SoundResult cSoundLibrary::SetFileSystem(const sSoundFileCallbacks& callbacks) {
+    if (!callbacks.open || !callbacks.close || !callbacks.read || !callbacks.seek) return kSoundErrBadArgument;
+    fileCallbacks = callbacks;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::CreateStream(const char* name, uint32_t mode, cLayerStream** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    auto stream = std::make_unique<cLayerStream>();
+    stream->library = this;
+    stream->mode = mode;
+    cLayerStream* made = stream.get();
+    made->decoder = std::thread(&cLayerStream::Decode, made, fileCallbacks, std::string(name ? name : ""));
+    if (!(mode & FMOD_NONBLOCKING)) {
+        made->decoder.join();
+        if (made->openState != kOpenStateReady) return FMOD_ERR_FILE_NOTFOUND;
+    }
+    streams.push_back(std::move(stream));
+    *out = made;
+    return FMOD_OK;
+}
+
+void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
+    streams.erase(std::remove_if(streams.begin(), streams.end(), [stream](const auto& s) { return s.get() == stream; }),
+                  streams.end());
+}
+
+void cSoundLibrary::FeedStreams(double seconds) {
+    for (auto& stream : streams)
+        stream->Feed(seconds);
+}
+
+} // namespace platform
+
+namespace platform {
+
+SoundResult cSoundLibrary::LoadSoundFile(const char* name, uint32_t mode, cLayerSound** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    void* handle = nullptr;
+    uint32_t size = 0;
+    if (fileCallbacks.open(name, &size, &handle) != FMOD_OK) return FMOD_ERR_FILE_NOTFOUND;
+    std::vector<uint8_t> bytes(size);
+    uint32_t got = 0;
+    if (size) fileCallbacks.read(handle, bytes.data(), size, &got);
+    fileCallbacks.close(handle);
+    if (got != size) return FMOD_ERR_FILE_EOF;
+    return CreateSound(bytes.data(), bytes.size(), mode, out);
+}
+
+} // namespace platform
+
+namespace platform {
+
+SoundResult cSoundLibrary::CreateEvent(const sEventInfo& info, cLayerEvent** out) {
+    if (!out) return kSoundErrBadArgument;
+    *out = nullptr;
+    if (!device) return FMOD_ERR_INVALID_HANDLE;
+    events.push_back(std::make_unique<cLayerEvent>(this, info));
+    *out = events.back().get();
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::ReleaseEvent(cLayerEvent* event) {
+    const auto before = events.size();
+    events.erase(std::remove_if(events.begin(), events.end(), [event](const auto& e) { return e.get() == event; }),
+                 events.end());
+    return events.size() < before ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
+}
+
+} // namespace platform

@@ -1,0 +1,261 @@
+#pragma once
+// The low-level sound library the sound system drives: sounds loaded from sample banks, channels
+// that play them, a tree of channel groups and DSP units, the 3-D listener and the output. It
+// keeps the object model and result codes the sound code was designed against (SoundCodes.h) and
+// runs on OpenAL Soft.
+//
+// Every real channel is one OpenAL source; a channel that gets no source is virtual (it exists,
+// answers its calls and plays nothing). Volumes and pitches of the channel-group tree are our own:
+// a channel's source gain is its own volume times the volume of every group above it, and the
+// library sends gains and pitches to OpenAL in Update, only those that changed. 3-D channels use
+// OpenAL's per-source distance model: logarithmic roll-off is the inverse-distance model (min
+// distance / distance), linear roll-off the clamped linear one. Positions are given in the game's
+// left-handed frame and turned into OpenAL's right-handed frame by negating z.
+//
+// Two outputs: the device (OpenAL's default output) and the loopback device, which renders the mix
+// into memory in Update on the application's clock; it is chosen with VARDECK_SOUND ("device" or
+// "null"), and headless runs (VARDECK_HEADLESS=1) default to the loopback. The loopback keeps the
+// peak and RMS of what it rendered, so headless runs and tests can measure the output.
+//
+// DSP units are kept as records with their type and parameters on the groups they were added to;
+// they do not yet change the mix.
+//
+// Channels are addressed by ids that carry a generation: a call on a channel that has stopped and
+// been reused answers FMOD_ERR_INVALID_HANDLE, as the sound objects expect.
+#include "platform/sound/SoundCodes.h"
+#include "platform/sound/SoundStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class cSoundLibrary;
+class cLayerEvent;
+struct sEventInfo;
+
+struct sSoundVector {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// A loaded sound: a bank with its sub-sounds, or one sub-sound of a bank.
+class cLayerSound {
+public:
+    ~cLayerSound();
+    SoundResult GetNumSubSounds(int32_t* count) const;
+    // The sub-sound, owned by this sound; null outside the range.
+    SoundResult GetSubSound(int32_t index, cLayerSound** out) const;
+    // Length in FMOD_TIMEUNIT_PCM, FMOD_TIMEUNIT_MS or FMOD_TIMEUNIT_RAWBYTES (a bank: all its data).
+    SoundResult GetLength(uint32_t* length, uint32_t unit) const;
+    SoundResult GetDefaults(float* frequency) const;
+    SoundResult GetMode(uint32_t* mode) const;
+    SoundResult SetMode(uint32_t mode);
+    SoundResult Set3DMinMaxDistance(float minDistance, float maxDistance);
+    SoundResult Get3DMinMaxDistance(float* minDistance, float* maxDistance) const;
+    SoundResult SetVariations(float frequencyVariation, float volumeVariation, float panVariation);
+    SoundResult SetLoopPoints(uint32_t start, uint32_t startUnit, uint32_t end, uint32_t endUnit);
+    SoundResult GetLoopPoints(uint32_t* start, uint32_t* end) const;
+    int32_t Channels() const { return channels; }
+    // Releases a bank (and its sub-sounds); stops the channels that play them.
+    SoundResult Release();
+
+private:
+    friend class cSoundLibrary;
+    cSoundLibrary* library = nullptr;
+    cLayerSound* parent = nullptr;
+    std::vector<std::unique_ptr<cLayerSound>> subSounds;
+    uint32_t buffer = 0;
+    uint32_t mode = 0;
+    int32_t channels = 0;
+    uint32_t rate = 0;
+    uint32_t frames = 0;
+    uint32_t rawBytes = 0;
+    uint32_t loopStart = 0;
+    uint32_t loopEnd = 0;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    float frequencyVariation = 0.0f;
+    float volumeVariation = 0.0f;
+};
+
+class cLayerDsp {
+public:
+    int32_t Type() const { return type; }
+    SoundResult SetParameter(int32_t index, float value);
+    SoundResult GetParameter(int32_t index, float* value) const;
+    // Takes the unit out of the group or mix it was added to.
+    SoundResult Remove();
+    SoundResult Release();
+
+private:
+    friend class cSoundLibrary;
+    cSoundLibrary* library = nullptr;
+    int32_t type = 0;
+    float parameters[16] = {};
+};
+
+class cLayerChannelGroup {
+public:
+    SoundResult SetVolume(float volume);
+    SoundResult GetVolume(float* volume) const;
+    SoundResult SetPitch(float pitch);
+    SoundResult AddDSP(cLayerDsp* dsp);
+    // Moves group under this one.
+    SoundResult AddGroup(cLayerChannelGroup* group);
+    SoundResult GetNumGroups(int32_t* count) const;
+    SoundResult GetGroup(int32_t index, cLayerChannelGroup** out) const;
+    const std::string& Name() const { return name; }
+    const std::vector<cLayerDsp*>& Dsps() const { return dsps; }
+    // The volume reaching the output: this group's times every parent's.
+    float EffectiveVolume() const;
+    float EffectivePitch() const;
+    SoundResult Release();
+
+private:
+    friend class cSoundLibrary;
+    cSoundLibrary* library = nullptr;
+    std::string name;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    cLayerChannelGroup* parent = nullptr;
+    std::vector<cLayerChannelGroup*> children;
+    std::vector<cLayerDsp*> dsps;
+};
+
+using ChannelId = uint32_t;
+constexpr ChannelId kNoChannel = 0;
+
+struct sOutputLevels {
+    float peak = 0.0f;
+    float rms = 0.0f;
+    int64_t frames = 0;
+};
+
+class cSoundLibrary {
+public:
+    cSoundLibrary();
+    ~cSoundLibrary();
+    cSoundLibrary(const cSoundLibrary&) = delete;
+    cSoundLibrary& operator=(const cSoundLibrary&) = delete;
+
+    // Before Init.
+    SoundResult SetOutput(int32_t outputType);
+    SoundResult GetNumDrivers(int32_t* count);
+    SoundResult GetDriverCaps(int32_t driver, int32_t* speakerMode);
+    SoundResult SetSpeakerMode(int32_t speakerMode);
+    // Opens the output (device or loopback) with room for maxChannels channels.
+    SoundResult Init(int32_t maxChannels, uint32_t flags);
+    SoundResult GetSpeakerMode(int32_t* speakerMode) const;
+    SoundResult Set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
+    SoundResult Set3DListenerAttributes(const sSoundVector& position, const sSoundVector& velocity,
+                                        const sSoundVector& forward, const sSoundVector& up);
+    // Sends the changed gains and pitches and, on the loopback, renders seconds of output.
+    SoundResult Update(double seconds);
+    // Loopback only: renders frames of interleaved stereo floats (into out when given).
+    SoundResult RenderFrames(int32_t frames, std::vector<float>* out);
+    bool IsLoopback() const { return loopback; }
+    bool IsNoSound() const { return outputType == FMOD_OUTPUTTYPE_NOSOUND; }
+    int32_t OutputRate() const { return outputRate; }
+    // The peak and RMS (both channels) of the loopback output since the previous call.
+    sOutputLevels TakeOutputLevels();
+    // Bytes of sound data held, now and at most.
+    void GetMemoryStats(int32_t* current, int32_t* peak) const;
+
+    // A bank from memory (FMOD_OPENMEMORY) with the mode bits of its sub-sounds.
+    SoundResult CreateSound(const uint8_t* data, size_t size, uint32_t mode, cLayerSound** out,
+                            std::string* errorText = nullptr);
+    SoundResult GetMasterChannelGroup(cLayerChannelGroup** out);
+    SoundResult CreateChannelGroup(const char* name, cLayerChannelGroup** out);
+    SoundResult CreateDSPByType(int32_t type, cLayerDsp** out);
+    // Adds a unit to the whole mix.
+    SoundResult AddDSP(cLayerDsp* dsp);
+    const std::vector<cLayerDsp*>& SystemDsps() const { return systemDsps; }
+
+    // Replaces the file access of streams (the default reads files on disk by name).
+    SoundResult SetFileSystem(const sSoundFileCallbacks& callbacks);
+    // An instance of an event; the library owns it until ReleaseEvent.
+    SoundResult CreateEvent(const sEventInfo& info, cLayerEvent** out);
+    SoundResult ReleaseEvent(cLayerEvent* event);
+    // A bank read whole through the file callbacks (the layers of events).
+    SoundResult LoadSoundFile(const char* name, uint32_t mode, cLayerSound** out);
+    // Opens a stream without blocking (FMOD_NONBLOCKING); poll its open state.
+    SoundResult CreateStream(const char* name, uint32_t mode, cLayerStream** out);
+
+    // Starts sound on a free channel; paused leaves it waiting for SetPaused(false).
+    SoundResult PlaySound(cLayerSound* sound, bool paused, ChannelId* out);
+    SoundResult ChannelStop(ChannelId channel);
+    SoundResult ChannelSetPaused(ChannelId channel, bool paused);
+    SoundResult ChannelGetPaused(ChannelId channel, bool* paused);
+    SoundResult ChannelSetVolume(ChannelId channel, float volume);
+    SoundResult ChannelGetVolume(ChannelId channel, float* volume);
+    SoundResult ChannelSetFrequency(ChannelId channel, float frequency);
+    SoundResult ChannelGetFrequency(ChannelId channel, float* frequency);
+    // -1 loops for ever, 0 plays the current pass to its end.
+    SoundResult ChannelSetLoopCount(ChannelId channel, int32_t count);
+    SoundResult ChannelSetLoopPoints(ChannelId channel, uint32_t start, uint32_t startUnit, uint32_t end,
+                                     uint32_t endUnit);
+    SoundResult ChannelSetSpeakerMix(ChannelId channel, const float levels[8]);
+    SoundResult ChannelSet3DPanLevel(ChannelId channel, float level);
+    SoundResult ChannelIsPlaying(ChannelId channel, bool* playing);
+    SoundResult ChannelIsVirtual(ChannelId channel, bool* isVirtual);
+    SoundResult ChannelGetAudibility(ChannelId channel, float* audibility);
+    SoundResult ChannelGetPosition(ChannelId channel, uint32_t* position, uint32_t unit);
+    SoundResult ChannelSetPosition(ChannelId channel, uint32_t position, uint32_t unit);
+    SoundResult ChannelSetChannelGroup(ChannelId channel, cLayerChannelGroup* group);
+    SoundResult ChannelGetChannelGroup(ChannelId channel, cLayerChannelGroup** group);
+    SoundResult ChannelSet3DAttributes(ChannelId channel, const sSoundVector& position, const sSoundVector& velocity);
+    SoundResult ChannelSet3DMinMaxDistance(ChannelId channel, float minDistance, float maxDistance);
+    SoundResult ChannelGetMode(ChannelId channel, uint32_t* mode);
+    SoundResult ChannelSetMode(ChannelId channel, uint32_t mode);
+    SoundResult ChannelSetPriority(ChannelId channel, int32_t priority);
+    SoundResult GetChannelsPlaying(int32_t* count) const;
+
+private:
+    friend class cLayerSound;
+    friend class cLayerDsp;
+    friend class cLayerChannelGroup;
+    friend class cLayerStream;
+    void ReleaseStream(cLayerStream* stream);
+    void FeedStreams(double seconds);
+    struct sChannel;
+    struct sDevice;
+
+    sChannel* Find(ChannelId id);
+    void FreeChannel(sChannel& channel);
+    void ApplyChannel(sChannel& channel);
+    void ApplyChannel3D(sChannel& channel);
+    void MarkAllChannels();
+    void ReleaseSound(cLayerSound* sound);
+    void ReleaseGroup(cLayerChannelGroup* group);
+    void ReleaseDsp(cLayerDsp* dsp);
+    void RemoveDsp(cLayerDsp* dsp);
+    void Account(int64_t bytes);
+
+    std::unique_ptr<sDevice> device;
+    std::vector<sChannel> channels;
+    std::vector<std::unique_ptr<cLayerSound>> sounds;
+    std::vector<std::unique_ptr<cLayerStream>> streams;
+    std::vector<std::unique_ptr<cLayerEvent>> events;
+    sSoundFileCallbacks fileCallbacks;
+    std::vector<std::unique_ptr<cLayerChannelGroup>> groups;
+    std::vector<std::unique_ptr<cLayerDsp>> dsps;
+    std::vector<cLayerDsp*> systemDsps;
+    cLayerChannelGroup* master = nullptr;
+    int32_t outputType = 0;
+    int32_t speakerMode = FMOD_SPEAKERMODE_STEREO;
+    bool loopback = false;
+    int32_t outputRate = 48000;
+    double pendingFrames = 0.0;
+    float rolloffScale = 1.0f;
+    double levelPeak = 0.0;
+    double levelSquares = 0.0;
+    int64_t levelFrames = 0;
+    int64_t memoryCurrent = 0;
+    int64_t memoryPeak = 0;
+    std::vector<float> scratch;
+};
+
+} // namespace platform

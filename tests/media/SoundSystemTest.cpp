@@ -1,0 +1,225 @@
+#include "media/SoundSystem.h"
+
+#include "media/SoundBank.h"
+#include "media/SoundSample.h"
+#include "support/DebugLogCapture.h"
+#include "support/SoundFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+TEST(SoundSystem, TheSetupFileBuildsTheMixingModel) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    EXPECT_FLOAT_EQ(s->playerSoundBoost, 2.0f);
+    EXPECT_FLOAT_EQ(s->dopplerMin, 0.5f); // not in the file: the default
+    EXPECT_EQ(s->FindCategory("warnings"), 3);
+    EXPECT_EQ(s->FindCategory("Missing"), -1);
+    EXPECT_FLOAT_EQ(s->categories.Get(2)->volume, 0.5f);
+    EXPECT_EQ(s->FindSoundType("Missing"), 0);
+    ASSERT_NE(s->FindChannelGroup("near"), nullptr);
+    EXPECT_EQ(s->FindChannelGroup("System"), nullptr); // the whole mix, not a group
+    // The last listed listener is current.
+    EXPECT_EQ(s->listeners.currentIndex, 2);
+    EXPECT_EQ(s->currentListener, 2);
+
+    // DSP units: "lowpass" in any case with its defaults; an unknown type adds none.
+    const cSoundChannelGroup* nearGroup = nullptr;
+    for (const cSoundChannelGroup& g : s->channelGroups)
+        if (g.name.EqualsNoCase("Near")) nearGroup = &g;
+    ASSERT_NE(nearGroup, nullptr);
+    ASSERT_EQ(nearGroup->dsps.size(), 1u);
+    float cutoff = 0, resonance = 0;
+    nearGroup->dsps[0]->GetParameter(0, &cutoff);
+    nearGroup->dsps[0]->GetParameter(1, &resonance);
+    EXPECT_EQ(nearGroup->dsps[0]->Type(), FMOD_DSP_TYPE_LOWPASS);
+    EXPECT_FLOAT_EQ(cutoff, 5000.0f);
+    EXPECT_FLOAT_EQ(resonance, 1.0f);
+    ASSERT_EQ(s->systemDsps.size(), 1u);
+    float room = 0, reflections = 0;
+    s->systemDsps[0]->GetParameter(1, &room);
+    s->systemDsps[0]->GetParameter(6, &reflections);
+    EXPECT_EQ(s->systemDsps[0]->Type(), FMOD_DSP_TYPE_SFXREVERB);
+    EXPECT_FLOAT_EQ(room, -500.0f);
+    EXPECT_FLOAT_EQ(reflections, 10000.0f);
+
+    // A listener name that is not in the table writes listener 0's entry.
+    const int32_t dist3 = s->FindSoundType("engine_dist3");
+    ASSERT_GT(s->soundTypes.size(), static_cast<size_t>(dist3));
+    EXPECT_EQ(s->soundTypes[static_cast<size_t>(dist3)].groups[0], s->FindChannelGroup("Near"));
+}
+
+TEST(SoundSystem, DistanceVariantsAndRoutingFollowTheBandAndTheListener) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    const int32_t engine = s->FindSoundType("engine");
+    const int32_t dist2 = s->FindSoundType("engine_dist2");
+    const struct {
+        const char* from;
+        int32_t band;
+        const char* to;
+    } cases[] = {{"engine_dist2", 0, "engine"},
+                 {"engine_dist2", 3, "engine_dist3"},
+                 {"engine", 2, "engine_dist2"},
+                 {"ENGINE_DIST1", 1, "engine_dist1"},
+                 {"engine", 4, "engine"}}; // no _dist4: type 0
+    for (const auto& c : cases) {
+        const int32_t expected = c.band == 4 ? 0 : s->FindSoundType(c.to);
+        EXPECT_EQ(s->GetSoundTypeForBand(s->FindSoundType(c.from), c.band), expected) << c.from << " " << c.band;
+    }
+    const struct {
+        float distance;
+        int32_t band;
+    } bands[] = {{0, 0}, {99.9f, 0}, {100, 1}, {250, 2}, {399, 3}, {400, 4}};
+    for (const auto& b : bands)
+        EXPECT_EQ(s->GetDistanceBand(b.distance), b.band) << b.distance;
+
+    EXPECT_EQ(s->GetChannelGroupForType(dist2), s->FindChannelGroup("Far"));
+    s->SetListener("Cockpit");
+    EXPECT_EQ(s->GetChannelGroupForType(engine), s->FindChannelGroup("Near"));
+    EXPECT_EQ(s->GetChannelGroupForType(dist2), nullptr); // the row grows; not heard here
+    // An unknown name makes the current listener 0 while routing stays on the previous one.
+    s->SetListener("Underwater");
+    s->SetListener("Nowhere");
+    EXPECT_EQ(s->currentListener, 0);
+    EXPECT_EQ(s->listeners.currentIndex, 1);
+}
+
+TEST(SoundSystem, CategoriesDuckAndMarkOnlyOnChange) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    f.Write("sound/a.fsb", SineBank(440, 0.5, 0.5, true));
+    cRefPtr<cSoundObject> object = s->Play(f.Find("sound/a.fsb").Get(), s->FindCategory("InGameGUI"), 0, true);
+    ASSERT_TRUE(object);
+    f.Step(0.0f);
+    EXPECT_FALSE(object->refresh);
+    s->SetCategoriesVolume(0xFFFF, 1.0f); // every category is already at 1 but "3DEffect"
+    EXPECT_FALSE(object->refresh);
+    s->SetCategoryVolume(s->FindCategory("InGameGUI"), 0.5f);
+    EXPECT_TRUE(object->refresh);
+    EXPECT_FLOAT_EQ(object->GetEffectiveVolume(), 0.5f);
+
+    // A release without a request drives the counter below zero; the next request only brings it
+    // back and ducks nothing.
+    s->DuckForeground(false);
+    s->DuckForeground(true);
+    EXPECT_FLOAT_EQ(s->categories.Get(0)->duck, 1.0f);
+    s->DuckForeground(true);
+    EXPECT_FLOAT_EQ(s->categories.Get(0)->duck, 0.5f);
+    EXPECT_FLOAT_EQ(s->categories.Get(s->FindCategory("Warnings"))->duck, 1.0f);
+    s->DuckForeground(false);
+    EXPECT_FLOAT_EQ(s->categories.Get(0)->duck, 1.0f);
+
+    s->sceneFade = 0.5f;
+    s->SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(object->GetEffectiveVolume(), 0.125f);
+    s->Mute();
+    s->Mute();
+    EXPECT_FLOAT_EQ(object->GetEffectiveVolume(), 0.0f);
+    s->Unmute();
+    EXPECT_FLOAT_EQ(object->GetEffectiveVolume(), 0.125f);
+}
+
+TEST(SoundSystem, ANameTheSetupLacksPlaysInTheNeutralCategory) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    f.Write("sound/a.fsb", SineBank(440, 0.5, 0.5, true));
+    const int32_t count = s->categories.Count();
+    for (int32_t index : {-1, 32, 1000}) {
+        cRefPtr<cSoundObject> object = s->Play(f.Find("sound/a.fsb").Get(), index, 0, false);
+        ASSERT_TRUE(object) << index;
+        EXPECT_FLOAT_EQ(object->GetEffectiveVolume(), 1.0f) << index;
+        s->SetCategoriesPaused(0xFFFFFFFF, true);
+        EXPECT_FALSE(object->IsPaused()) << index;
+        s->SetCategoriesPaused(0xFFFFFFFF, false);
+    }
+    EXPECT_EQ(s->categories.Count(), count);
+    // An index past the table but within a mask grows it.
+    s->Play(f.Find("sound/a.fsb").Get(), 9, 0, false);
+    EXPECT_EQ(s->categories.Count(), 10);
+}
+
+TEST(SoundSystem, TheListenerVelocityFilterDropsJumps) {
+    const struct {
+        float dt;
+        cVector3 before, after;
+        bool kept;
+    } cases[] = {
+        {0.0f, {}, {500, 0, 0}, true},          // dt 0: no jump threshold
+        {0.0f, {}, {300, 300, 0}, false},       // a sum of 600 never passes
+        {0.1f, {10, 0, 0}, {400, 0, 0}, true},  // 390 < 50 / 0.1 = 500
+        {0.1f, {10, 0, 0}, {0, 0, 520}, false}, // a camera cut: 510 >= 500
+    };
+    for (const auto& c : cases) {
+        cSoundFixture f;
+        f.Step(0.0f, 10.0f, c.before);
+        f.Step(c.dt, 10.0f, c.after);
+        const cVector3 v = f.system->listeners.velocity;
+        EXPECT_EQ(v.x == c.after.x && v.y == c.after.y && v.z == c.after.z, c.kept) << c.after.x << " " << c.dt;
+    }
+}
+
+TEST(SoundSystem, AnObjectThatStaysVirtualLeavesAfterItsSixthUpdateUnlessPersistent) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    f.Write("sound/a.fsb", SineBank(440, 0.5, 0.5, true));
+    cRefPtr<cSoundResource> definition = f.Find("sound/a.fsb");
+    // Channels of the whole library in use: the objects get none and stay virtual.
+    std::vector<ChannelId> taken(512);
+    for (ChannelId& id : taken)
+        s->Library()->PlaySound(definition->bank->sample, true, &id);
+    cRefPtr<cSoundObject> dropped = s->Play(definition.Get(), 0, 0, false);
+    cRefPtr<cSoundObject> kept = s->Play(definition.Get(), 0, 0, true);
+    for (int32_t frame = 1; frame <= 5; ++frame)
+        f.Step(0.01f);
+    EXPECT_EQ(s->liveObjects.Count(), 2);
+    f.Step(0.01f);
+    ASSERT_EQ(s->liveObjects.Count(), 1);
+    EXPECT_EQ(s->liveObjects.Get(0), kept.Get());
+    EXPECT_EQ(s->objectsRemoved, 1);
+    EXPECT_EQ(dropped->ticks, 6); // the caller's handle keeps it
+}
+
+TEST(SoundSystem, WithoutSoundEveryCallWorksAndNothingIsLogged) {
+    cDebugLogCapture log;
+    cSoundFixture f(kTestSoundSetup, true);
+    cSoundSystem* s = f.system;
+    EXPECT_FALSE(s->soundEnabled);
+    EXPECT_TRUE(s->Library()->IsNoSound());
+    f.Write("sound/a.fsb", SineBank(440, 0.5, 0.5, true));
+    cRefPtr<cSoundObject> object = s->Play(f.Find("sound/a.fsb").Get(), 0, 0, true);
+    ASSERT_TRUE(object);
+    for (int32_t frame = 0; frame < 3; ++frame)
+        f.Step(0.1f);
+    EXPECT_TRUE(object->IsReal());
+    EXPECT_FALSE(object->IsFinished());
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("output peak"), std::string::npos) << line;
+    sEnvironmentSound sea;
+    sea.definition = f.Find("sound/a.fsb");
+    s->SetEnvironmentSound(sea, 0);
+    EXPECT_FALSE(s->environmentObjects[0]); // environment sounds only while sound is on
+}
+
+TEST(SoundSystem, TheHeadlessOutputLogsItsLevelOncePerSecond) {
+    cDebugLogCapture log;
+    cSoundFixture f;
+    f.Write("sound/a.fsb", SineBank(440, 0.5, 2.0, true));
+    cRefPtr<cSoundObject> object = f.system->Play(f.Find("sound/a.fsb").Get(), 0, 0, true);
+    for (int32_t frame = 0; frame < 25; ++frame)
+        f.Step(0.1f);
+    int32_t lines = 0;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("cSoundSystem: output peak ", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 2);
+    // A 0.5 sine at the -4.5 dB centre: peak about 0.3, RMS about 0.21.
+    EXPECT_NEAR(f.system->lastLevels.peak, 0.5 * std::pow(10.0, -4.5 / 20.0), 0.02);
+    EXPECT_NEAR(f.system->lastLevels.rms, 0.5 / std::sqrt(2.0) * std::pow(10.0, -4.5 / 20.0), 0.01);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "platform/sound/SoundLibrary.h"
+
+#include "support/SoundBankBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+constexpr double kAmplitude = 0.5;
+
+class SoundLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(library.Init(32, FMOD_INIT_SOFTWARE_HRTF), FMOD_OK);
+        ASSERT_TRUE(library.IsLoopback());
+        library.Set3DSettings(0.3f, 1.0f, 1.0f);
+    }
+
+    cLayerSound* Load(uint32_t mode, bool loops = true) {
+        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, loops);
+        cLayerSound* bank = nullptr;
+        EXPECT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                      mode | (loops ? FMOD_LOOP_NORMAL : 0u), &bank),
+                  FMOD_OK);
+        cLayerSound* sample = nullptr;
+        if (bank) bank->GetSubSound(0, &sample);
+        return sample;
+    }
+
+    // The RMS of both output channels over a quarter second, after a short settling.
+    double RenderRms() {
+        std::vector<float> out;
+        library.RenderFrames(2048, nullptr);
+        library.RenderFrames(library.OutputRate() / 4, &out);
+        double sum = 0.0;
+        for (float v : out)
+            sum += static_cast<double>(v) * v;
+        return std::sqrt(sum / static_cast<double>(out.size()));
+    }
+
+    cSoundLibrary library;
+};
+
+TEST_F(SoundLibraryTest, ATwoDimensionalToneRendersAtItsLevelAndTheGroupTreeScalesIt) {
+    cLayerSound* tone = Load(FMOD_2D);
+    ASSERT_NE(tone, nullptr);
+    ChannelId channel = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+    // A sine's RMS is its amplitude over sqrt(2); OpenAL Soft's stereo mixer puts a centred mono
+    // source on each speaker with the -4.5 dB pan law.
+    const double full = RenderRms();
+    EXPECT_NEAR(full, kAmplitude / std::sqrt(2.0) * std::pow(10.0, -4.5 / 20.0), 0.005);
+
+    cLayerChannelGroup* group = nullptr;
+    ASSERT_EQ(library.CreateChannelGroup("effects", &group), FMOD_OK);
+    cLayerChannelGroup* master = nullptr;
+    library.GetMasterChannelGroup(&master);
+    library.ChannelSetChannelGroup(channel, group);
+    struct {
+        float group, master;
+        double ratio;
+    } cases[] = {{0.5f, 1.0f, 0.5}, {0.5f, 0.5f, 0.25}, {0.0f, 1.0f, 0.0}, {1.0f, 1.0f, 1.0}};
+    for (const auto& c : cases) {
+        group->SetVolume(c.group);
+        master->SetVolume(c.master);
+        library.Update(0.0);
+        EXPECT_NEAR(RenderRms(), full * c.ratio, 0.01) << c.group << " " << c.master;
+    }
+}
+
+TEST_F(SoundLibraryTest, LogarithmicRolloffHalvesTheLevelAtTwiceTheDistanceAndLinearFadesToTheMaximum) {
+    library.Set3DListenerAttributes({}, {}, {0, 0, 1}, {0, 1, 0});
+    struct {
+        uint32_t rolloff;
+        float distance;
+        double ratio;
+    } cases[] = {{FMOD_3D_LOGROLLOFF, 20.0f, 0.5},
+                 {FMOD_3D_LOGROLLOFF, 40.0f, 0.25},
+                 {FMOD_3D_LINEARROLLOFF, 60.0f, 0.5},
+                 {FMOD_3D_LINEARROLLOFF, 120.0f, 0.0}};
+    cLayerSound* tone = Load(FMOD_3D);
+    ASSERT_NE(tone, nullptr);
+    for (const auto& c : cases) {
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        library.ChannelSetMode(channel, FMOD_3D | c.rolloff);
+        library.ChannelSet3DMinMaxDistance(channel, 10.0f, c.rolloff == FMOD_3D_LINEARROLLOFF ? 110.0f : 1e9f);
+        // Straight ahead, so that both speakers get the same share.
+        library.ChannelSet3DAttributes(channel, {0, 0, 10}, {});
+        library.Update(0.0);
+        const double near = RenderRms();
+        library.ChannelSet3DAttributes(channel, {0, 0, c.distance}, {});
+        library.Update(0.0);
+        EXPECT_NEAR(RenderRms(), near * c.ratio, near * 0.03 + 1e-4) << c.rolloff << " at " << c.distance;
+        library.ChannelStop(channel);
+    }
+}
+
+TEST_F(SoundLibraryTest, AStoppedOrEndedChannelAnswersAsGone) {
+    cLayerSound* tone = Load(FMOD_2D, false);
+    ChannelId channel = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, true, &channel), FMOD_OK);
+    bool playing = false;
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_OK);
+    EXPECT_TRUE(playing); // paused still counts as playing
+    library.ChannelSetPaused(channel, false);
+    library.Update(1.2); // the one-second tone ends
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_OK);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(library.ChannelStop(channel), FMOD_OK);
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_ERR_INVALID_HANDLE);
+    // The slot's next channel does not answer to the old id.
+    ChannelId next = kNoChannel;
+    library.PlaySound(tone, false, &next);
+    EXPECT_NE(next, channel);
+    EXPECT_EQ(library.ChannelSetVolume(channel, 1.0f), FMOD_ERR_INVALID_HANDLE);
+}
+
+TEST_F(SoundLibraryTest, ABadBankIsRefusedWithAReason) {
+    const std::string bytes = "VSB1\x01\x00\x00\x00";
+    cLayerSound* bank = reinterpret_cast<cLayerSound*>(1);
+    std::string error;
+    EXPECT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), FMOD_2D, &bank, &error),
+              kSoundErrBadData);
+    EXPECT_EQ(bank, nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Builds the demo's sounds: sample banks (".fsb" in the project's own layout) with their ".def"
+files, an event project (".fev") with one 3-D event, and a music stream (WAV) of two stereo channel
+sets with its channel-set ".def".
+
+Every sound is synthesised here: a tone, filtered noise for the sea and the wind, a chirp for the
+error sound and a short 3-D effect, and two chord loops for the music. The bank layout is documented in platform/sound/SoundBankFile.h:
+"VSB1", a sub-sound count, a 24-byte entry per sub-sound (rate, channels, frames, loop start, loop
+end, flags) and then 16-bit little-endian samples.
+
+Usage: make-sound-banks.py [data folder]   (default: the repository's data/)
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+
+
+def bank(sub_sounds):
+    """sub_sounds: list of (rate, channels, samples, loop_start, loop_end, loops)."""
+    out = bytearray(b'VSB1' + struct.pack('<I', len(sub_sounds)))
+    for rate, channels, samples, start, end, loops in sub_sounds:
+        frames = len(samples) // channels
+        out += struct.pack('<6I', rate, channels, frames, start, end, 1 if loops else 0)
+    for _, _, samples, _, _, _ in sub_sounds:
+        out += struct.pack('<%dh' % len(samples), *samples)
+    return bytes(out)
+
+
+def to_pcm(values, amplitude):
+    return [max(-32768, min(32767, int(round(v * amplitude * 32767)))) for v in values]
+
+
+def tone(frequency, seconds, amplitude):
+    n = int(RATE * seconds)
+    return to_pcm((math.sin(2 * math.pi * frequency * i / RATE) for i in range(n)), amplitude)
+
+
+def noise(seconds, amplitude, smoothing, seed):
+    """Noise through a one-pole low-pass; the loop joins without a click by fading the ends together."""
+    rng = random.Random(seed)
+    n = int(RATE * seconds)
+    values, state = [], 0.0
+    for _ in range(n):
+        state += smoothing * (rng.uniform(-1.0, 1.0) - state)
+        values.append(state)
+    peak = max(abs(v) for v in values) or 1.0
+    fade = RATE // 10
+    for i in range(fade):
+        w = i / fade
+        values[i] = values[i] * w + values[n - fade + i] * (1 - w)
+    values = values[:n - fade]
+    return to_pcm((v / peak for v in values), amplitude)
+
+
+def chirp(f0, f1, seconds, amplitude):
+    n = int(RATE * seconds)
+    out, phase = [], 0.0
+    for i in range(n):
+        f = f0 + (f1 - f0) * i / n
+        phase += 2 * math.pi * f / RATE
+        envelope = min(1.0, i / 200.0, (n - i) / 200.0)
+        out.append(math.sin(phase) * envelope)
+    return to_pcm(out, amplitude)
+
+
+def write(folder, name, data, definition):
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
+    with open(path[:-4] + '.def', 'w') as f:
+        f.write(definition)
+
+
+def music(path, seconds, rate=22050):
+    """Four channels: a calm stereo set (low chord) and a tense one (higher, pulsing)."""
+    n = int(rate * seconds)
+    frames = bytearray()
+    for i in range(n):
+        t = i / rate
+        calm = 0.2 * (math.sin(2 * math.pi * 110 * t) + math.sin(2 * math.pi * 165 * t))
+        pulse = 0.5 + 0.5 * math.sin(2 * math.pi * 2 * t)
+        tense = 0.2 * pulse * (math.sin(2 * math.pi * 220 * t) + math.sin(2 * math.pi * 311 * t))
+        values = (calm, calm * 0.9, tense, tense * 0.9)
+        frames += struct.pack('<4h', *(int(v * 32767) for v in values))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(4)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'data'), 'sound')
+    write(folder, 'gui/error.fsb', bank([(RATE, 1, chirp(1200, 400, 0.25, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
+    write(folder, 'test/tone440.fsb', bank([(RATE, 1, tone(440, 1.0, 0.5), 0, 0, True)]), '2D\nVol 1.0\nLoop\n')
+    sea = noise(2.0, 0.6, 0.05, 1)
+    write(folder, 'environment/sea.fsb', bank([(RATE, 1, sea, 0, 0, True)]), 'Ambient\nVol 0.8\n')
+    wind = noise(2.0, 0.5, 0.2, 2)
+    write(folder, 'environment/wind.fsb', bank([(RATE, 1, wind, 0, 0, True)]), 'Ambient\nVol 0.6\n')
+    write(folder, 'effects/chirp.fsb', bank([(RATE, 1, chirp(300, 2400, 0.5, 0.7), 0, 0, False)]),
+          '3D\nVol 1.0\nMinDistance 10\nMaxDistance 2000\n')
+    engine = noise(1.0, 0.5, 0.3, 3)
+    write(folder, 'events/engine.fsb', bank([(RATE, 1, engine, 0, 0, True)]), '3D\nLoop\n')
+    with open(os.path.join(folder, 'events/vehicles.fev'), 'w') as f:
+        f.write('fev 1\n# the demo\'s event project\ngroup engines\n'
+                '    event boat 3d\n        layer sound/events/engine.fsb\n'
+                '        parameter rpm 0 3000\n        parameter Loop 0 1\n    end\nend\n')
+    music(os.path.join(folder, 'music/patrol.wav'), 8.0)
+    with open(os.path.join(folder, 'music/patrol.def'), 'w') as f:
+        f.write('Channels\n    calm stereo\n    tense stereo\nend\nVolume 0.8\nLoop\n')
+    with open(os.path.join(folder, 'streamed_dialogs.def'), 'w') as f:
+        f.write('Channels\n    voice mono\nend\nVolume 1.0\n')
+
+
+if __name__ == '__main__':
+    main()
