@@ -8,14 +8,21 @@
 #include <cmath>
 #include <cstring>
 
+void cBitWriter::StoreBytes(uint8_t* at, int32_t count, uint64_t word) {
+    for (int32_t i = 0; i < count; ++i, word >>= 8)
+        at[i] = static_cast<uint8_t>(word);
+}
+
 void cBitWriter::LoadPendingWord() {
     // The cursor byte is taken whole, bits above the offset included: a write after a rewind ORs
     // into what the byte still holds, as it always has.
-    const int32_t word = (position >> 6) << 3;
-    const int32_t cursor = position >> 3;
+    const int32_t word = wordBits >> 3;
+    const int32_t cursor = (wordBits + used) >> 3;
     pending = 0;
     for (int32_t i = word; i <= cursor && i < capacity; ++i)
         pending |= uint64_t{data[i]} << (8 * (i - word));
+    // The buffer holds all of it.
+    stored = wordBits + used;
 }
 
 void cBitWriter::WriteBits(const void* source, int32_t n) {
@@ -26,19 +33,23 @@ void cBitWriter::WriteBits(const void* source, int32_t n) {
         uint32_t value = 0;
         for (int32_t i = 0; i * 8 < take; ++i)
             value |= uint32_t{bytes[i]} << (8 * i);
-        PutReserved(value, take);
+        // The last byte may hold bits beyond the n to copy.
+        PutReserved(value & ((uint64_t{1} << take) - 1), take);
     }
+    StoreTail();
 }
 
 void cBitWriter::WriteUInt64(uint64_t value) {
     if (!Reserve(64)) return;
     PutReserved(static_cast<uint32_t>(value), 32);
     PutReserved(static_cast<uint32_t>(value >> 32), 32);
+    StoreTail();
 }
 
 void cBitWriter::WriteUInt16Array(const uint16_t* values, int32_t count, int32_t n) {
     for (int32_t i = 0; i < count; ++i)
         WriteUInt16(values[i], n);
+    StoreTail();
 }
 
 void cBitWriter::WriteFloat(float value, bool useZeroFlag, bool isSigned, float range, int32_t n) {
@@ -59,6 +70,7 @@ void cBitWriter::WriteFloat(float value, bool useZeroFlag, bool isSigned, float 
         uint32_t raw;
         std::memcpy(&raw, &f, sizeof raw);
         Put(raw, 32);
+        StoreTail();
         return;
     }
     // Out of the field's range the code would not fit (or, for NaN and infinities, not exist).
@@ -70,6 +82,7 @@ void cBitWriter::WriteFloat(float value, bool useZeroFlag, bool isSigned, float 
     // Half away from zero.
     const int64_t q = x > 0.0 ? static_cast<int64_t>(x + 0.5) : static_cast<int64_t>(x - 0.5);
     Put(static_cast<uint32_t>(q), n);
+    StoreTail();
 }
 
 void cBitWriter::WriteFloatArray(const float* values, int32_t count, bool useZeroFlag, bool isSigned, float range,
@@ -100,15 +113,24 @@ void cBitWriter::WriteIdList(const cIdList& list) {
         WriteUInt32(record.part1, 32);
         WriteUInt16(record.part2, 16);
     }
+    StoreTail();
 }
 
 void cBitWriter::Rewind(int32_t n) {
     if (n <= 0) return;
-    position = n > position ? 0 : position - n;
+    StoreTail();
+    const int32_t position = wordBits + used;
+    const int32_t target = n > position ? 0 : position - n;
+    wordBits = target & ~63;
+    used = target & 63;
+    // After an overflow every write stays refused.
+    if (left >= 0) left = capacity * 8 - wordBits;
+    SetRoom();
     LoadPendingWord();
 }
 
 void cBitWriter::CopyBits(uint8_t* destination, int32_t first, int32_t count) const {
+    StoreTail();
     const int64_t end = int64_t{capacity} * 8;
     for (int32_t i = 0; i < count; ++i) {
         const int64_t p = int64_t{first} + i;
@@ -129,5 +151,6 @@ void cBitWriter::WriteCopiedBits(const uint8_t* source, int32_t count) {
         return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
     };
     for (int32_t i = 0; count > 0; ++i, count -= 8)
-        PutReserved(reversed(source[i]), count < 8 ? count : 8);
+        PutReserved(reversed(source[i]) & (0xFFu >> (count < 8 ? 8 - count : 0)), count < 8 ? count : 8);
+    StoreTail();
 }
