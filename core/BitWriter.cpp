@@ -16,13 +16,13 @@ void cBitWriter::StoreBytes(uint8_t* at, int32_t count, uint64_t word) {
 void cBitWriter::LoadPendingWord() {
     // The cursor byte is taken whole, bits above the offset included: a write after a rewind ORs
     // into what the byte still holds, as it always has.
-    const int32_t word = wordBits >> 3;
-    const int32_t cursor = (wordBits + used) >> 3;
+    const int32_t word = WordBits() >> 3;
+    const int32_t cursor = (WordBits() + used) >> 3;
     pending = 0;
     for (int32_t i = word; i <= cursor && i < capacity; ++i)
         pending |= uint64_t{data[i]} << (8 * (i - word));
     // The buffer holds all of it.
-    stored = wordBits + used;
+    stored = WordBits() + used;
 }
 
 void cBitWriter::WriteBits(const void* source, int32_t n) {
@@ -119,13 +119,15 @@ void cBitWriter::WriteIdList(const cIdList& list) {
 void cBitWriter::Rewind(int32_t n) {
     if (n <= 0) return;
     StoreTail();
-    const int32_t position = wordBits + used;
+    const int32_t position = WordBits() + used;
     const int32_t target = n > position ? 0 : position - n;
-    wordBits = target & ~63;
+    wordAt = data + (target >> 6 << 3);
     used = target & 63;
     // After an overflow every write stays refused.
-    if (left >= 0) left = capacity * 8 - wordBits;
-    SetRoom();
+    if (left >= 0) {
+        left = capacity * 8 - (target & ~63);
+        room = left < 64 ? left : 64;
+    }
     LoadPendingWord();
 }
 

@@ -69,7 +69,7 @@ public:
     // inspect the buffer after any of them.
     int32_t GetPosition() const {
         StoreTail();
-        return wordBits + used;
+        return WordBits() + used;
     }
     // Bytes that hold written bits: the last one may be partly filled.
     int32_t GetBytesUsed() const { return (GetPosition() + 7) / 8; }
@@ -92,9 +92,6 @@ private:
     void Put(uint32_t value, int32_t n);
     // Appends a field of n bits (0 to 32, nothing above them set) after a successful Reserve.
     void PutReserved(uint64_t bits, int32_t n);
-    // Stores the full pending word with the field's bits ORed in (word) and moves to the next
-    // word, whose start it returns: the field's bits that did not fit.
-    uint64_t NextWord(uint64_t word, uint64_t bits);
     // Stores the bits of the pending word that the buffer does not hold yet.
     void StoreTail() const;
     // Stores a 64-bit word, least significant byte first.
@@ -105,21 +102,22 @@ private:
     static void StoreBytes(uint8_t* at, int32_t count, uint64_t word);
     // Rebuilds the pending word from the buffer after the position moved back.
     void LoadPendingWord();
-    void SetRoom() { room = left < 64 ? left : 64; }
+    // The stream position of the pending word's first bit.
+    int32_t WordBits() const { return static_cast<int32_t>(wordAt - data) * 8; }
 
     uint8_t* data;
     int32_t capacity;
-    // The stream position of the pending word's first bit: a multiple of 64, the word starting at
-    // byte wordBits / 8. The position is wordBits + used, never beyond capacity * 8.
-    int32_t wordBits = 0;
+    // Where the pending word goes: a multiple of 8 bytes into the buffer. The position is
+    // WordBits() + used, never beyond capacity * 8.
+    uint8_t* wordAt = nullptr;
     int32_t used = 0;
-    // The bits from wordBits to the end of the buffer, or -1 once a write was refused (the overflow
+    // The bits from wordAt to the end of the buffer, or -1 once a write was refused (the overflow
     // flag).
     int32_t left = 0;
     // min(64, left): a field that leaves used below it fits and fills no word, so the common write
     // tests one number. At the end of the buffer and after an overflow it is smaller.
     int32_t room = 0;
-    // The stream bits from wordBits on, least significant first; the bits above used are 0, except
+    // The stream bits from wordAt on, least significant first; the bits above used are 0, except
     // the high bits of the cursor byte after a rewind, which later fields OR into as before.
     uint64_t pending = 0;
     // The position up to which the buffer holds the stream: fields gather in the pending word and
@@ -132,19 +130,20 @@ private:
 // stored, so the members can stay in registers while a message writes its fields.
 
 inline cBitWriter::cBitWriter(uint8_t* data, int32_t capacity)
-    : data(data), capacity(capacity < 0 || !data ? 0 : (capacity > INT32_MAX / 8 ? INT32_MAX / 8 : capacity)) {
+    : data(data), capacity(capacity < 0 || !data ? 0 : (capacity > INT32_MAX / 8 ? INT32_MAX / 8 : capacity)),
+      wordAt(data) {
     Reset();
 }
 
 inline void cBitWriter::Reset() {
     // The previous stream stays in the buffer as it was written.
     StoreTail();
-    wordBits = 0;
+    wordAt = data;
     used = 0;
     left = capacity * 8;
+    room = left < 64 ? left : 64;
     stored = 0;
     pending = 0;
-    SetRoom();
     if (capacity > 0) data[0] = 0;
 }
 
@@ -162,22 +161,16 @@ inline void cBitWriter::StoreWord(uint8_t* at, uint64_t word) {
     std::memcpy(at, &word, 8);
 }
 
-// The field that ends at end fits and fills the word, so the whole word lies inside the buffer. Its
-// high bits start the next word, so the byte the cursor moves to is assigned, its bits above the
-// offset 0. With n <= 32, used is at least 32 here: the shift stays below 64.
-inline uint64_t cBitWriter::NextWord(uint64_t word, uint64_t bits) {
-    StoreWord(data + (wordBits >> 3), word);
-    wordBits += 64;
-    left -= 64;
-    SetRoom();
-    return bits >> (64 - used);
-}
-
 inline void cBitWriter::PutReserved(uint64_t bits, int32_t n) {
     uint64_t word = pending | bits << used;
     int32_t end = used + n;
     if (end >= 64) {
-        word = NextWord(word, bits);
+        // As in Put.
+        StoreWord(wordAt, word);
+        wordAt += 8;
+        left -= 64;
+        room = left < 64 ? left : 64;
+        word = bits >> (64 - used);
         end -= 64;
     }
     pending = word;
@@ -190,30 +183,45 @@ inline void cBitWriter::Put(uint32_t value, int32_t n) {
     const uint64_t bits = value & ((uint64_t{1} << n) - 1);
     uint64_t word = pending | bits << used;
     int32_t end = used + n;
+    uint8_t* at = wordAt;
+    int32_t bitsLeft = left;
+    int32_t nextRoom = room;
     // At the end of the word or of the buffer, or after an overflow.
     if (end >= room) [[unlikely]] {
-        if (Reserve(n)) {
-            if (end >= 64) {
-                word = NextWord(word, bits);
-                end -= 64;
-            }
-        } else {
+        if (end > bitsLeft) {
+            // Refused, and so is every later write.
+            bitsLeft = -1;
+            nextRoom = -1;
             word = pending;
             end = used;
+        } else if (end >= 64) {
+            // The field fits and fills the word, so the whole word lies inside the buffer. Its
+            // high bits start the next word, so the byte the cursor moves to is assigned, its bits
+            // above the offset 0. With n <= 32, used is at least 32 here: the shift stays below 64.
+            StoreWord(at, word);
+            at += 8;
+            bitsLeft -= 64;
+            nextRoom = bitsLeft < 64 ? bitsLeft : 64;
+            word = bits >> (64 - used);
+            end -= 64;
         }
     }
-    // Both stored on every path, so that a loop of writes keeps them in registers.
+    // All of them stored on every path, so that a run of writes keeps them in registers.
     pending = word;
     used = end;
+    wordAt = at;
+    left = bitsLeft;
+    room = nextRoom;
 }
 
 inline void cBitWriter::StoreTail() const {
     // Nothing written since the last store: the position only grows between two of them.
-    if (wordBits + used == stored) return;
-    stored = wordBits + used;
-    const int32_t index = wordBits >> 3;
+    const int32_t position = WordBits() + used;
+    if (position == stored) return;
+    stored = position;
+    const int32_t index = position >> 6 << 3;
     if (index + 8 <= capacity)
-        StoreWord(data + index, pending);
+        StoreWord(wordAt, pending);
     else
-        StoreBytes(data + index, capacity - index, pending);
+        StoreBytes(wordAt, capacity - index, pending);
 }
