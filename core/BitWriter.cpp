@@ -26,7 +26,7 @@ void cBitWriter::LoadPendingWord() {
 }
 
 void cBitWriter::WriteBits(const void* source, int32_t n) {
-    if (n <= 0 || !Reserve(n)) return;
+    if (n > 0 && !Reserve(n)) n = 0;
     const auto* bytes = static_cast<const uint8_t*>(source);
     for (; n > 0; n -= 32, bytes += 4) {
         const int32_t take = n < 32 ? n : 32;
@@ -40,9 +40,10 @@ void cBitWriter::WriteBits(const void* source, int32_t n) {
 }
 
 void cBitWriter::WriteUInt64(uint64_t value) {
-    if (!Reserve(64)) return;
-    PutReserved(static_cast<uint32_t>(value), 32);
-    PutReserved(static_cast<uint32_t>(value >> 32), 32);
+    if (Reserve(64)) {
+        PutReserved(static_cast<uint32_t>(value), 32);
+        PutReserved(static_cast<uint32_t>(value >> 32), 32);
+    }
     StoreTail();
 }
 
@@ -53,6 +54,11 @@ void cBitWriter::WriteUInt16Array(const uint16_t* values, int32_t count, int32_t
 }
 
 void cBitWriter::WriteFloat(float value, bool useZeroFlag, bool isSigned, float range, int32_t n) {
+    PutFloat(value, useZeroFlag, isSigned, range, n);
+    StoreTail();
+}
+
+void cBitWriter::PutFloat(float value, bool useZeroFlag, bool isSigned, float range, int32_t n) {
     if (useZeroFlag) {
         const bool zero = value == 0.0f;
         WriteBool(zero);
@@ -70,7 +76,6 @@ void cBitWriter::WriteFloat(float value, bool useZeroFlag, bool isSigned, float 
         uint32_t raw;
         std::memcpy(&raw, &f, sizeof raw);
         Put(raw, 32);
-        StoreTail();
         return;
     }
     // Out of the field's range the code would not fit (or, for NaN and infinities, not exist).
@@ -82,13 +87,13 @@ void cBitWriter::WriteFloat(float value, bool useZeroFlag, bool isSigned, float 
     // Half away from zero.
     const int64_t q = x > 0.0 ? static_cast<int64_t>(x + 0.5) : static_cast<int64_t>(x - 0.5);
     Put(static_cast<uint32_t>(q), n);
-    StoreTail();
 }
 
 void cBitWriter::WriteFloatArray(const float* values, int32_t count, bool useZeroFlag, bool isSigned, float range,
                                  int32_t n) {
     for (int32_t i = 0; i < count; ++i)
-        WriteFloat(values[i], useZeroFlag, isSigned, range, n);
+        PutFloat(values[i], useZeroFlag, isSigned, range, n);
+    StoreTail();
 }
 
 void cBitWriter::WriteText(const char* text) {
@@ -117,8 +122,8 @@ void cBitWriter::WriteIdList(const cIdList& list) {
 }
 
 void cBitWriter::Rewind(int32_t n) {
-    if (n <= 0) return;
     StoreTail();
+    if (n <= 0) return;
     const int32_t position = WordBits() + used;
     const int32_t target = n > position ? 0 : position - n;
     wordAt = data + (target >> 6 << 3);
@@ -144,7 +149,7 @@ void cBitWriter::CopyBits(uint8_t* destination, int32_t first, int32_t count) co
 }
 
 void cBitWriter::WriteCopiedBits(const uint8_t* source, int32_t count) {
-    if (count <= 0 || !Reserve(count)) return;
+    if (count > 0 && !Reserve(count)) count = 0;
     // Each source byte's bits, most significant first, are its bit-reversed value's bits least
     // significant first.
     const auto reversed = [](uint8_t b) {

@@ -90,6 +90,8 @@ private:
     // Whether n more bits fit; if not, the overflow flag is set and every later write is refused.
     bool Reserve(int32_t n);
     void Put(uint32_t value, int32_t n);
+    // WriteFloat without bringing the buffer up to date.
+    void PutFloat(float value, bool useZeroFlag, bool isSigned, float range, int32_t n);
     // Appends a field of n bits (0 to 32, nothing above them set) after a successful Reserve.
     void PutReserved(uint64_t bits, int32_t n);
     // Stores the bits of the pending word that the buffer does not hold yet.
