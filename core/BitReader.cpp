@@ -18,9 +18,8 @@ cBitReader::cWindow cBitReader::LoadNearEnd(const uint8_t* data, int32_t size, i
     if (n <= left) return {bits, static_cast<int32_t>(left), size * 8};
     // The field runs past the end: its missing bits read as 0, and the position advances only so
     // far that it can never overflow.
-    constexpr int32_t kMaxPosition = INT32_MAX - 64;
     const int32_t after = position < kMaxPosition - n ? position + n : kMaxPosition;
-    return {bits, 0, after - n};
+    return {bits, -1, after - n - 1};
 }
 
 void cBitReader::ReadBits(void* destination, int32_t n) {
@@ -115,6 +114,7 @@ void cBitReader::ReadIdList(cIdList& list) {
 
 void cBitReader::Rewind(int32_t n) {
     if (n <= 0) return;
+    readPastEnd = HasReadPastEnd();
     const int32_t position = GetPosition();
     windowEnd = n > position ? 0 : position - n;
     window = 0;

@@ -56,7 +56,8 @@ public:
     int32_t GetPosition() const { return windowEnd - windowBits; }
     int32_t GetBytesUsed() const { return (GetPosition() + 7) / 8; }
     int32_t GetSize() const { return size; }
-    bool HasReadPastEnd() const { return readPastEnd; }
+    // A read past the end leaves the window below 0 bits until a rewind, which keeps the flag.
+    bool HasReadPastEnd() const { return readPastEnd || windowBits < 0; }
 
 private:
     // A refilled window: the stream bits from a position on, how many of them are valid, and the
@@ -69,13 +70,18 @@ private:
 
     // The next n bits (0 to 32, clamped), advancing the position.
     uint32_t Take(int32_t n);
-    // Take's path when the window holds fewer than n bits.
-    uint32_t TakeRefilled(int32_t n);
+    // Take's path when the window holds fewer than n bits: loads the window from the position.
+    void Refill(int32_t n);
     // The window at a position less than eight bytes before the end, or past it, for a read of n
-    // bits. A read past the end gets a window of -n bits that ends n bits before where the read
-    // leaves the position. A function of its arguments alone, so that calling it leaves the
-    // compiler free to keep the reader's members in registers.
+    // bits. A read past the end gets a window of -1 - n bits that ends 1 + n bits before where the
+    // read leaves the position: below 0 bits after the read, which marks it. A function of its arguments alone, so that
+    // calling it leaves the compiler free to keep the reader's members in registers.
     static cWindow LoadNearEnd(const uint8_t* data, int32_t size, int32_t position, int32_t n);
+
+    // The position stops short of overflowing at kMaxPosition, which stays beyond the end of the
+    // largest data, so that a position past the end is always seen as one.
+    static constexpr int32_t kMaxPosition = INT32_MAX - 64;
+    static constexpr int32_t kMaxSize = (kMaxPosition - 64) / 8;
     int32_t TakeSigned(int32_t n);
     void ReadTextBytes(char (&text)[256], int32_t& length);
 
@@ -95,10 +101,9 @@ private:
 // The field readers are inline: a packet is read field by field, many times per frame.
 
 inline cBitReader::cBitReader(const void* data, int32_t size)
-    : data(static_cast<const uint8_t*>(data)),
-      size(size < 0 || !data ? 0 : (size > INT32_MAX / 8 ? INT32_MAX / 8 : size)) {}
+    : data(static_cast<const uint8_t*>(data)), size(size < 0 || !data ? 0 : (size > kMaxSize ? kMaxSize : size)) {}
 
-inline uint32_t cBitReader::TakeRefilled(int32_t n) {
+inline void cBitReader::Refill(int32_t n) {
     const int32_t position = windowEnd - windowBits;
     const int32_t first = position >> 3;
     cWindow loaded;
@@ -111,18 +116,15 @@ inline uint32_t cBitReader::TakeRefilled(int32_t n) {
     } else {
         loaded = LoadNearEnd(data, size, position, n);
     }
-    const auto value = static_cast<uint32_t>(loaded.bits & ((uint64_t{1} << n) - 1));
-    window = loaded.bits >> n;
-    windowBits = loaded.count - n;
+    window = loaded.bits;
+    windowBits = loaded.count;
     windowEnd = loaded.end;
-    readPastEnd |= windowBits < 0;
-    return value;
 }
 
 inline uint32_t cBitReader::Take(int32_t n) {
     n = ClampFieldBits(n);
     if (n > windowBits) [[unlikely]]
-        return TakeRefilled(n);
+        Refill(n);
     const auto value = static_cast<uint32_t>(window & ((uint64_t{1} << n) - 1));
     window >>= n;
     windowBits -= n;
