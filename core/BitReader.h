@@ -74,16 +74,17 @@ private:
     void Refill(int32_t n);
     // The window at a position less than eight bytes before the end, or past it, for a read of n
     // bits. A read past the end gets a window of -1 - n bits that ends 1 + n bits before where the
-    // read leaves the position: below 0 bits after the read, which marks it. A function of its arguments alone, so that
-    // calling it leaves the compiler free to keep the reader's members in registers.
+    // read leaves the position: below 0 bits after the read, which marks it. A function of its
+    // arguments alone, so that calling it leaves the compiler free to keep the reader's members in
+    // registers.
     static cWindow LoadNearEnd(const uint8_t* data, int32_t size, int32_t position, int32_t n);
+    int32_t TakeSigned(int32_t n);
+    void ReadTextBytes(char (&text)[256], int32_t& length);
 
     // The position stops short of overflowing at kMaxPosition, which stays beyond the end of the
     // largest data, so that a position past the end is always seen as one.
     static constexpr int32_t kMaxPosition = INT32_MAX - 64;
     static constexpr int32_t kMaxSize = (kMaxPosition - 64) / 8;
-    int32_t TakeSigned(int32_t n);
-    void ReadTextBytes(char (&text)[256], int32_t& length);
 
     const uint8_t* data;
     int32_t size;
