@@ -8,12 +8,18 @@
 #include <cmath>
 #include <cstring>
 
-uint64_t cBitReader::LoadTail(const uint8_t* data, int32_t first, int32_t size) {
+cBitReader::cWindow cBitReader::LoadNearEnd(const uint8_t* data, int32_t size, int32_t position, int32_t n) {
+    const int64_t left = int64_t{size} * 8 - position;
     // Bytes at or beyond the end are never touched.
-    uint64_t word = 0;
-    for (int32_t i = first; i < size; ++i)
-        word |= uint64_t{data[i]} << (8 * (i - first));
-    return word;
+    uint64_t bits = 0;
+    for (int32_t i = position >> 3; i < size; ++i)
+        bits |= uint64_t{data[i]} << (8 * (i - (position >> 3)));
+    bits >>= position & 7;
+    if (n <= left) return {bits, static_cast<int32_t>(left), size * 8};
+    // The field runs past the end: its missing bits read as 0, and the position advances only so
+    // far that it can never overflow.
+    const int32_t after = position < kMaxPosition - n ? position + n : kMaxPosition;
+    return {bits, -1, after - n - 1};
 }
 
 void cBitReader::ReadBits(void* destination, int32_t n) {
@@ -47,7 +53,7 @@ void cBitReader::ReadFloat(float& value, bool useZeroFlag, bool isSigned, float 
         const uint32_t raw = Take(32);
         std::memcpy(&result, &raw, sizeof result);
     } else {
-        const double q = isSigned ? static_cast<double>(TakeSigned(n, 32)) : static_cast<double>(Take(n));
+        const double q = isSigned ? static_cast<double>(TakeSigned(n)) : static_cast<double>(Take(n));
         const double steps = QuantisationSteps(isSigned, n);
         // A one-bit signed field has no steps: it only ever carries 0.
         result = steps > 0.0 ? static_cast<float>(q / steps) : 0.0f;
@@ -108,7 +114,9 @@ void cBitReader::ReadIdList(cIdList& list) {
 
 void cBitReader::Rewind(int32_t n) {
     if (n <= 0) return;
-    position = n > position ? 0 : position - n;
+    readPastEnd = HasReadPastEnd();
+    const int32_t position = GetPosition();
+    windowEnd = n > position ? 0 : position - n;
     window = 0;
     windowBits = 0;
 }

@@ -26,11 +26,11 @@ public:
     // bit n - 1 when n is below the destination's width. A width beyond the destination's keeps
     // its low bits (the stream still advances by n).
     void ReadUInt8(uint8_t& value, int32_t n) { value = static_cast<uint8_t>(Take(n)); }
-    void ReadInt8(int8_t& value, int32_t n) { value = static_cast<int8_t>(TakeSigned(n, 8)); }
+    void ReadInt8(int8_t& value, int32_t n) { value = static_cast<int8_t>(TakeSigned(n)); }
     void ReadUInt16(uint16_t& value, int32_t n) { value = static_cast<uint16_t>(Take(n)); }
-    void ReadInt16(int16_t& value, int32_t n) { value = static_cast<int16_t>(TakeSigned(n, 16)); }
+    void ReadInt16(int16_t& value, int32_t n) { value = static_cast<int16_t>(TakeSigned(n)); }
     void ReadUInt32(uint32_t& value, int32_t n) { value = Take(n); }
-    void ReadInt32(int32_t& value, int32_t n) { value = TakeSigned(n, 32); }
+    void ReadInt32(int32_t& value, int32_t n) { value = TakeSigned(n); }
     void ReadBool(bool& value) { value = Take(1) != 0; }
     // 64 bits, low 32-bit word first.
     void ReadUInt64(uint64_t& value);
@@ -53,84 +53,90 @@ public:
     // Moves the position back by n bits, not below the start.
     void Rewind(int32_t n);
 
-    int32_t GetPosition() const { return position; }
-    int32_t GetBytesUsed() const { return (position + 7) / 8; }
+    int32_t GetPosition() const { return windowEnd - windowBits; }
+    int32_t GetBytesUsed() const { return (GetPosition() + 7) / 8; }
     int32_t GetSize() const { return size; }
-    bool HasReadPastEnd() const { return readPastEnd; }
+    // A read past the end leaves the window below 0 bits until a rewind, which keeps the flag.
+    bool HasReadPastEnd() const { return readPastEnd || windowBits < 0; }
 
 private:
+    // A refilled window: the stream bits from a position on, how many of them are valid, and the
+    // position just past them.
+    struct cWindow {
+        uint64_t bits;
+        int32_t count;
+        int32_t end;
+    };
+
     // The next n bits (0 to 32, clamped), advancing the position.
     uint32_t Take(int32_t n);
-    // Take's path when the window holds fewer than n bits: refills it, and reads past the end.
-    uint32_t TakeRefilled(int32_t n);
-    // The fewer than eight bytes from first to the end, as the low bytes of a word. A function of
-    // its arguments alone, so that calling it leaves the compiler free to keep the reader's members
-    // in registers.
-    static uint64_t LoadTail(const uint8_t* data, int32_t first, int32_t size);
-    int32_t TakeSigned(int32_t n, int32_t width);
+    // Take's path when the window holds fewer than n bits: loads the window from the position.
+    void Refill(int32_t n);
+    // The window at a position less than eight bytes before the end, or past it, for a read of n
+    // bits. A read past the end gets a window of -1 - n bits that ends 1 + n bits before where the
+    // read leaves the position: below 0 bits after the read, which marks it. A function of its
+    // arguments alone, so that calling it leaves the compiler free to keep the reader's members in
+    // registers.
+    static cWindow LoadNearEnd(const uint8_t* data, int32_t size, int32_t position, int32_t n);
+    int32_t TakeSigned(int32_t n);
     void ReadTextBytes(char (&text)[256], int32_t& length);
+
+    // The position stops short of overflowing at kMaxPosition, which stays beyond the end of the
+    // largest data, so that a position past the end is always seen as one.
+    static constexpr int32_t kMaxPosition = INT32_MAX - 64;
+    static constexpr int32_t kMaxSize = (kMaxPosition - 64) / 8;
 
     const uint8_t* data;
     int32_t size;
-    // In bits. It may pass the end of the data, but stops short of overflowing.
-    int32_t position = 0;
     // The stream bits from the position on, least significant first: windowBits of them, never
-    // beyond the end of the data. Loaded eight bytes at a time.
+    // beyond the end of the data. Loaded eight bytes at a time. The position (in bits) is
+    // windowEnd - windowBits, so a field read from the window moves two numbers, as a plain word
+    // unpacker does. It may pass the end of the data, but stops short of overflowing; there the
+    // window is empty and windowBits may be negative.
     uint64_t window = 0;
     int32_t windowBits = 0;
+    int32_t windowEnd = 0;
     bool readPastEnd = false;
 };
 
 // The field readers are inline: a packet is read field by field, many times per frame.
 
 inline cBitReader::cBitReader(const void* data, int32_t size)
-    : data(static_cast<const uint8_t*>(data)),
-      size(size < 0 || !data ? 0 : (size > INT32_MAX / 8 ? INT32_MAX / 8 : size)) {}
+    : data(static_cast<const uint8_t*>(data)), size(size < 0 || !data ? 0 : (size > kMaxSize ? kMaxSize : size)) {}
 
-inline uint32_t cBitReader::TakeRefilled(int32_t n) {
-    const int64_t left = int64_t{size} * 8 - position;
+inline void cBitReader::Refill(int32_t n) {
+    const int32_t position = windowEnd - windowBits;
     const int32_t first = position >> 3;
-    const int32_t offset = position & 7;
-    if (first + 8 <= size) {
-        std::memcpy(&window, data + first, 8);
-        if constexpr (std::endian::native == std::endian::big) window = __builtin_bswap64(window);
-        window >>= offset;
-        windowBits = 64 - offset < left ? 64 - offset : static_cast<int32_t>(left);
+    cWindow loaded;
+    if (first + 8 <= size) [[likely]] {
+        std::memcpy(&loaded.bits, data + first, 8);
+        if constexpr (std::endian::native == std::endian::big) loaded.bits = __builtin_bswap64(loaded.bits);
+        loaded.bits >>= position & 7;
+        loaded.count = 64 - (position & 7);
+        loaded.end = position + loaded.count;
     } else {
-        window = left > 0 ? LoadTail(data, first, size) >> offset : 0;
-        windowBits = left > 0 ? static_cast<int32_t>(left) : 0;
+        loaded = LoadNearEnd(data, size, position, n);
     }
-    const auto value = static_cast<uint32_t>(window & ((uint64_t{1} << n) - 1));
-    if (n <= windowBits) {
-        window >>= n;
-        windowBits -= n;
-        position += n;
-        return value;
-    }
-    // The field runs past the end: its missing bits read as 0, and the position advances only so
-    // far that it can never overflow.
-    readPastEnd = true;
-    window = 0;
-    windowBits = 0;
-    constexpr int32_t kMaxPosition = INT32_MAX - 64;
-    position = position < kMaxPosition - n ? position + n : kMaxPosition;
-    return value;
+    window = loaded.bits;
+    windowBits = loaded.count;
+    windowEnd = loaded.end;
 }
 
 inline uint32_t cBitReader::Take(int32_t n) {
     n = ClampFieldBits(n);
-    if (n > windowBits) return TakeRefilled(n);
+    if (n > windowBits) [[unlikely]]
+        Refill(n);
     const auto value = static_cast<uint32_t>(window & ((uint64_t{1} << n) - 1));
     window >>= n;
     windowBits -= n;
-    position += n;
     return value;
 }
 
-inline int32_t cBitReader::TakeSigned(int32_t n, int32_t width) {
+inline int32_t cBitReader::TakeSigned(int32_t n) {
     n = ClampFieldBits(n);
-    uint32_t value = Take(n);
-    // Extend bit n - 1 over the rest of a destination wider than the field.
-    if (n > 0 && n < width && (value >> (n - 1)) & 1) value |= ~0u << (n - 1);
-    return static_cast<int32_t>(value);
+    const uint32_t value = Take(n);
+    // Extend bit n - 1 over the rest of the 32 bits. A destination narrower than the field keeps
+    // only bits below n, which the extension leaves alone; the full 32 bits need none.
+    const int32_t shift = (32 - n) & 31;
+    return static_cast<int32_t>(value << shift) >> shift;
 }

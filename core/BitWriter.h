@@ -7,6 +7,11 @@
 // The writer never writes outside its buffer: a write that does not fit is refused whole and sets
 // the overflow flag, and every later write is refused too until Reset, so the stream never holds a
 // field after a gap. The caller checks HasOverflowed after writing.
+//
+// The integer fields gather in a 64-bit word that goes to the buffer when it is full; the rest of
+// the stream reaches the buffer when anything asks the writer about it (position, size, data,
+// overflow, copies), at the end of every writer that is not inline, at Rewind and Reset, and when
+// the writer is destroyed. A caller that reads the buffer while writing asks one of them first.
 #include "core/BitField.h"
 #include "core/IdList.h"
 
@@ -60,92 +65,165 @@ public:
     // Appends count bits taken as CopyBits packed them, so the appended run equals the copied one.
     void WriteCopiedBits(const uint8_t* source, int32_t count);
 
-    int32_t GetPosition() const { return position; }
+    // The queries bring the buffer up to date first (see StoreTail), so that the caller can send or
+    // inspect the buffer after any of them.
+    int32_t GetPosition() const {
+        StoreTail();
+        return WordBits() + used;
+    }
     // Bytes that hold written bits: the last one may be partly filled.
-    int32_t GetBytesUsed() const { return (position + 7) / 8; }
+    int32_t GetBytesUsed() const { return (GetPosition() + 7) / 8; }
     int32_t GetCapacity() const { return capacity; }
-    const uint8_t* GetData() const { return data; }
-    bool HasOverflowed() const { return overflowed; }
+    const uint8_t* GetData() const {
+        StoreTail();
+        return data;
+    }
+    bool HasOverflowed() const {
+        StoreTail();
+        return left < 0;
+    }
+
+    // Leaves the stream whole in the buffer.
+    ~cBitWriter() { StoreTail(); }
 
 private:
-    // Whether n more bits fit; if not, the overflow flag is set.
+    // Whether n more bits fit; if not, the overflow flag is set and every later write is refused.
     bool Reserve(int32_t n);
-    // Appends the low n bits (0 to 32) of value after a successful Reserve.
-    void PutReserved(uint32_t value, int32_t n);
     void Put(uint32_t value, int32_t n);
-    // Stores the 64-bit word that starts at byte index, or its bytes inside the buffer near the end.
-    void StoreWord(int32_t index, uint64_t word);
+    // WriteFloat without bringing the buffer up to date.
+    void PutFloat(float value, bool useZeroFlag, bool isSigned, float range, int32_t n);
+    // Appends a field of n bits (0 to 32, nothing above them set) after a successful Reserve.
+    void PutReserved(uint64_t bits, int32_t n);
+    // Stores the bits of the pending word that the buffer does not hold yet.
+    void StoreTail() const;
+    // Stores a 64-bit word, least significant byte first.
+    static void StoreWord(uint8_t* at, uint64_t word);
+    // Stores the low count (fewer than 8) bytes of a word near the end of the buffer. A function of
+    // its arguments alone, so that calling it leaves the compiler free to keep the writer's members
+    // in registers.
+    static void StoreBytes(uint8_t* at, int32_t count, uint64_t word);
     // Rebuilds the pending word from the buffer after the position moved back.
     void LoadPendingWord();
+    // The stream position of the pending word's first bit.
+    int32_t WordBits() const { return static_cast<int32_t>(wordAt - data) * 8; }
 
     uint8_t* data;
     int32_t capacity;
-    // In bits; never beyond capacity * 8.
-    int32_t position = 0;
-    // The highest position a write may reach: capacity * 8, or -1 once a write was refused.
-    int32_t limit = 0;
-    // The stream bits of the 64-bit word that holds the position (bytes (position / 64) * 8 on), as
-    // they stand in the buffer; the bytes above the cursor byte are 0.
+    // Where the pending word goes: a multiple of 8 bytes into the buffer. The position is
+    // WordBits() + used, never beyond capacity * 8.
+    uint8_t* wordAt = nullptr;
+    int32_t used = 0;
+    // The bits from wordAt to the end of the buffer, or -1 once a write was refused (the overflow
+    // flag).
+    int32_t left = 0;
+    // min(64, left): a field that leaves used below it fits and fills no word, so the common write
+    // tests one number. At the end of the buffer and after an overflow it is smaller.
+    int32_t room = 0;
+    // The stream bits from wordAt on, least significant first; the bits above used are 0, except
+    // the high bits of the cursor byte after a rewind, which later fields OR into as before.
     uint64_t pending = 0;
-    bool overflowed = false;
+    // The position up to which the buffer holds the stream: fields gather in the pending word and
+    // reach the buffer when the word is full or when anything looks at the stream.
+    mutable int32_t stored = 0;
 };
 
-// The field writers are inline: a packet is written field by field, many times per frame.
+// The field writers are inline: a packet is written field by field, many times per frame. A field
+// that stays inside the pending word costs a compare, a shift and an OR; only a full word is
+// stored, so the members can stay in registers while a message writes its fields.
 
 inline cBitWriter::cBitWriter(uint8_t* data, int32_t capacity)
-    : data(data), capacity(capacity < 0 || !data ? 0 : (capacity > INT32_MAX / 8 ? INT32_MAX / 8 : capacity)) {
+    : data(data), capacity(capacity < 0 || !data ? 0 : (capacity > INT32_MAX / 8 ? INT32_MAX / 8 : capacity)),
+      wordAt(data) {
     Reset();
 }
 
 inline void cBitWriter::Reset() {
-    position = 0;
-    limit = capacity * 8;
+    // The previous stream stays in the buffer as it was written.
+    StoreTail();
+    wordAt = data;
+    used = 0;
+    left = capacity * 8;
+    room = left < 64 ? left : 64;
+    stored = 0;
     pending = 0;
-    overflowed = false;
     if (capacity > 0) data[0] = 0;
 }
 
 inline bool cBitWriter::Reserve(int32_t n) {
-    if (n > limit - position) {
-        overflowed = true;
-        limit = -1;
+    if (n > left - used) {
+        left = -1;
+        room = -1;
         return false;
     }
     return true;
 }
 
-inline void cBitWriter::StoreWord(int32_t index, uint64_t word) {
-    if (index + 8 <= capacity) {
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        std::memcpy(data + index, &word, 8);
-        return;
-    }
-    for (int32_t i = index; i < capacity; ++i, word >>= 8)
-        data[i] = static_cast<uint8_t>(word);
+inline void cBitWriter::StoreWord(uint8_t* at, uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    std::memcpy(at, &word, 8);
 }
 
-// Fields gather in the pending word, which goes to the buffer whole after every field, so the
-// buffer always holds the stream (a store needs no load of what it overwrites). A field that
-// crosses the word's end leaves its high bits as the start of the next word, which is stored too:
-// that assigns the new cursor byte, keeping its bits above the offset 0. The bytes after the
-// cursor byte inside the stored words are not part of the stream.
-inline void cBitWriter::PutReserved(uint32_t value, int32_t n) {
-    if (n <= 0) return;
-    if (n < 32) value &= (1u << n) - 1;
-    const int32_t at = position;
-    const int32_t used = at & 63;
-    const int32_t word = (at >> 6) << 3;
-    uint64_t bits = pending | uint64_t{value} << used;
-    StoreWord(word, bits);
-    if (used + n >= 64) {
-        bits = used + n > 64 ? uint64_t{value} >> (64 - used) : 0;
-        StoreWord(word + 8, bits);
+inline void cBitWriter::PutReserved(uint64_t bits, int32_t n) {
+    uint64_t word = pending | bits << used;
+    int32_t end = used + n;
+    if (end >= 64) {
+        // As in Put.
+        StoreWord(wordAt, word);
+        wordAt += 8;
+        left -= 64;
+        room = left < 64 ? left : 64;
+        word = bits >> (64 - used);
+        end -= 64;
     }
-    pending = bits;
-    position = at + n;
+    pending = word;
+    used = end;
 }
 
 inline void cBitWriter::Put(uint32_t value, int32_t n) {
     n = ClampFieldBits(n);
-    if (Reserve(n)) PutReserved(value, n);
+    // A 64-bit mask is defined for every width from 0 to 32.
+    const uint64_t bits = value & ((uint64_t{1} << n) - 1);
+    uint64_t word = pending | bits << used;
+    int32_t end = used + n;
+    uint8_t* at = wordAt;
+    int32_t bitsLeft = left;
+    int32_t nextRoom = room;
+    // At the end of the word or of the buffer, or after an overflow.
+    if (end >= room) [[unlikely]] {
+        if (end > bitsLeft) {
+            // Refused, and so is every later write.
+            bitsLeft = -1;
+            nextRoom = -1;
+            word = pending;
+            end = used;
+        } else if (end >= 64) {
+            // The field fits and fills the word, so the whole word lies inside the buffer. Its
+            // high bits start the next word, so the byte the cursor moves to is assigned, its bits
+            // above the offset 0. With n <= 32, used is at least 32 here: the shift stays below 64.
+            StoreWord(at, word);
+            at += 8;
+            bitsLeft -= 64;
+            nextRoom = bitsLeft < 64 ? bitsLeft : 64;
+            word = bits >> (64 - used);
+            end -= 64;
+        }
+    }
+    // All of them stored on every path, so that a run of writes keeps them in registers.
+    pending = word;
+    used = end;
+    wordAt = at;
+    left = bitsLeft;
+    room = nextRoom;
+}
+
+inline void cBitWriter::StoreTail() const {
+    // Nothing written since the last store: the position only grows between two of them.
+    const int32_t position = WordBits() + used;
+    if (position == stored) return;
+    stored = position;
+    const int32_t index = position >> 6 << 3;
+    if (index + 8 <= capacity)
+        StoreWord(wordAt, pending);
+    else
+        StoreBytes(wordAt, capacity - index, pending);
 }

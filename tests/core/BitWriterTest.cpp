@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -467,5 +468,54 @@ TEST(BitWriter, WordWriterMatchesTheByteWriter) {
         EXPECT_EQ(Written(writer), expected) << "seed " << c.seed;
         EXPECT_TRUE(std::all_of(buffer.begin() + c.capacity, buffer.end(), [&](uint8_t b) { return b == c.stale; }))
             << "wrote past the buffer, seed " << c.seed;
+    }
+}
+
+// Fields gather in the writer before they reach the buffer: whatever looks at the stream first
+// finds all of it there, the last, partly filled word included, at the end of a buffer too.
+TEST(BitWriter, TheBufferHoldsTheStreamOnceLookedAt) {
+    enum Look { kBytesUsed, kPosition, kOverflowFlag, kData, kCopy, kRewind, kReset, kDestroyed, kLooks };
+    for (const int32_t capacity : {64, 13}) {
+        for (int look = 0; look < kLooks; ++look) {
+            std::vector<uint8_t> buffer(capacity + 8, 0xEE);
+            std::optional<cBitWriter> writer(std::in_place, buffer.data(), capacity);
+            cBitModel model;
+            for (uint32_t i = 0; i < 9; ++i) { // 99 bits: a full word and part of the next
+                writer->WriteUInt16(static_cast<uint16_t>(0x5A5 + i * 0x111), 11);
+                model.Put((0x5A5 + i * 0x111) & 0x7FF, 11);
+            }
+            std::vector<uint8_t> expected = model.Bytes();
+            uint8_t copy[1];
+            switch (look) {
+            case kBytesUsed:
+                EXPECT_EQ(writer->GetBytesUsed(), 13);
+                break;
+            case kPosition:
+                EXPECT_EQ(writer->GetPosition(), 99);
+                break;
+            case kOverflowFlag:
+                EXPECT_FALSE(writer->HasOverflowed());
+                break;
+            case kData:
+                EXPECT_EQ(writer->GetData(), buffer.data());
+                break;
+            case kCopy:
+                writer->CopyBits(copy, 0, 8);
+                break;
+            case kRewind:
+                writer->Rewind(1);
+                break;
+            case kReset:
+                writer->Reset(); // the old stream stays, bar the first byte
+                expected[0] = 0;
+                break;
+            default:
+                writer.reset();
+                break;
+            }
+            EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 13), expected)
+                << "look " << look << ", capacity " << capacity;
+            EXPECT_TRUE(std::all_of(buffer.begin() + capacity, buffer.end(), [](uint8_t b) { return b == 0xEE; }));
+        }
     }
 }
