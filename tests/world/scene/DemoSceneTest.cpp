@@ -1,6 +1,7 @@
 // The demo scene of the game's data, read the three ways the game reads a scene file.
 #include "camera/FreeCamera.h"
 #include "files/FileSystemX86.h"
+#include "media/SoundResource.h"
 #include "media/SoundSystemFmod.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
