@@ -319,6 +319,8 @@ public:
     bool stepWhilePaused = false;
     cAutomationCommands automationCommands;
     int32_t loadingState = 0;
+    // Above 0 while a scene is being loaded: the script's end of loading waits for it.
+    int32_t loadingDepth = 0;
     // Frames that reached the state requests.
     int32_t frameCounter = 0;
     // Seconds of game time since the game object was made.

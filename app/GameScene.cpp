@@ -55,6 +55,7 @@ cString ShortSceneName(const cString& path) {
 // warning banks are not built; loading shows the loading screen, sets up the local player and the
 // in-game view, and leaves the game paused in state 12.
 void GGame::LoadScene() {
+    ++loadingDepth;
     sessionWatchStarted = false;
     SetPause(true, false, true);
     sceneLoadFlag = false;
@@ -111,6 +112,7 @@ void GGame::LoadScene() {
     SetSceneStartScreen(true);
     input->Update(0.0f);
     SetPause(true, false, true);
+    --loadingDepth;
 }
 
 void GGame::SceneInit() {

@@ -17,6 +17,7 @@ void MSceneLoader::AddTemplate(const cString& name, cTemplate make) {
 void MSceneLoader::Clear() {
     created.clear();
     templates.clear();
+    hiddenEntities.clear();
 }
 
 SEntity* MSceneLoader::CreateFromTemplate(const char* templateName, const char* entityName, void*, SEntity* parent) {

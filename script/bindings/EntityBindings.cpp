@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
 #include "script/bindings/BindingFrame.h"
+#include "world/SceneLoader.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/ScriptEntity.h"
@@ -165,4 +166,9 @@ SCRIPT_BINDING(FillPathPoints) {
 
 SCRIPT_BINDING(FreeCameraGetPos) {
     return 0;
+}
+
+SCRIPT_BINDING(FindHiddenEntity) {
+    f.PushBool(GetSceneLoader()->FindHiddenEntity(f.Text(0)));
+    return f.Results();
 }

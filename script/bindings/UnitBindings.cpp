@@ -1,7 +1,9 @@
 // Script functions that change who an entity belongs to and what it is called, and that take
 // units and projectiles out of play.
 #include "app/Game.h"
+#include "net/NetEntity.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
@@ -117,4 +119,31 @@ SCRIPT_BINDING(IsUnitUntouchable) {
     const SGameEntity* unit = entity->AsGameEntity();
     f.PushBool(unit && unit->untouchable);
     return f.Results();
+}
+
+// Squadrons pass these on to their planes once planes join squadrons; every other unit is a
+// vehicle, and entities that are neither are left alone.
+SCRIPT_BINDING(SetAiControl) {
+    if (auto* unit = dynamic_cast<MVehicle*>(f.Entity(0))) unit->playerCommand = false;
+    return 0;
+}
+
+SCRIPT_BINDING(IsPlayerControlled) {
+    const auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    f.PushBool(unit && MNetEntity::IsPlayerControlled(unit->ownerSlot));
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetCheatTurbo) {
+    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    const float factor = f.Number(1);
+    if (unit) unit->turboFactor = factor;
+    return 0;
+}
+
+SCRIPT_BINDING(SetVisibility) {
+    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    const bool visible = f.Bool(1);
+    if (unit) unit->SetVisible(visible);
+    return 0;
 }

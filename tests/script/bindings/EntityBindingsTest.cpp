@@ -1,4 +1,7 @@
+#include "ai/AIDebugSwitches.h"
 #include "script/bindings/BindingGame.h"
+#include "units/Vehicle.h"
+#include "world/SceneLoader.h"
 #include "world/entity/ScriptEntity.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +142,55 @@ TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
     EXPECT_EQ(script.Text("GetDayTime().hours * 100 + GetDayTime().minutes"), "1845");
     EXPECT_EQ(script.Text("Saved and ZKT_Chk_Save.USN01.stage"), "2");
     EXPECT_EQ(Steps(62), 1);
+}
+
+TEST_F(EntityBindingsTest, PlayerControlTurboAndVisibilityOfUnits) {
+    MVehicle* boat = script.Adopt(new MVehicle(), "Boat", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    boat->playerCommand = true;
+    ASSERT_TRUE(script.Run("SetAiControl(Boat) SetCheatTurbo(Boat, 2.5) SetVisibility(Boat, false)"
+                           "SetAiControl(Buoy) SetCheatTurbo(Buoy, 3) SetVisibility(Buoy, false)"));
+    EXPECT_FALSE(boat->playerCommand);
+    EXPECT_EQ(boat->turboFactor, 2.5f);
+    EXPECT_FALSE(boat->IsVisible());
+    EXPECT_FALSE(buoy->removalPending);
+
+    GGame& game = script.game;
+    game.ResetPlayerSlots();
+    game.SetLocalPlayerSlot(0);
+    struct sCase {
+        int32_t mode;
+        int32_t ownerSlot;
+        bool localComputer;
+        bool slotComputer;
+        const char* expected;
+    } cases[] = {
+        {MMultiPlayer::kModeNone, 8, false, false, "false"}, {MMultiPlayer::kModeNone, 3, false, true, "true"},
+        {MMultiPlayer::kModeNone, 3, true, false, "false"},  {MMultiPlayer::kModeHost, 3, true, false, "true"},
+        {MMultiPlayer::kModeHost, 3, false, true, "false"},  {MMultiPlayer::kModeClient, 9, false, false, "false"},
+    };
+    for (const sCase& c : cases) {
+        game.session.SetMode(c.mode);
+        boat->ownerSlot = c.ownerSlot;
+        game.ownPlayers[0].computer = c.localComputer;
+        game.ownPlayers[3].computer = c.slotComputer;
+        EXPECT_EQ(script.Text("IsPlayerControlled(Boat)"), c.expected) << c.mode << " " << c.ownerSlot;
+    }
+    EXPECT_EQ(script.Text("IsPlayerControlled(Buoy)"), "false");
+    game.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
+    GetSceneLoader()->AddHiddenEntity(cString("Sub1"));
+    EXPECT_EQ(script.Text("FindHiddenEntity('Sub1')"), "true");
+    EXPECT_EQ(script.Text("FindHiddenEntity('sub1')"), "false");
+    EXPECT_EQ(script.Text("FindHiddenEntity(nil)"), "false");
+    GetSceneLoader()->Clear();
+    EXPECT_EQ(script.Text("FindHiddenEntity('Sub1')"), "false");
+
+    EXPECT_EQ(AIDebugSwitches::shipFilter, -1);
+    EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, -1);
+    ASSERT_TRUE(script.Run("SetShipDebugFilter(3) AvoidZoneDebugLayer(2)"));
+    EXPECT_EQ(AIDebugSwitches::shipFilter, 3);
+    EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, 2);
 }

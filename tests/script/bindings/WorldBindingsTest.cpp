@@ -1,10 +1,14 @@
 #include "script/bindings/DebugBindings.h"
 #include "script/bindings/EffectBindings.h"
 
+#include "ai/HighLvlAI.h"
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
 #include "environment/Effect.h"
+#include "environment/Rain.h"
 #include "render/PostProcessPipeline.h"
+#include "screens/PleaseWait.h"
+#include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +205,70 @@ TEST(EffectBindings, PreRunStepsAreShortAndEnd) {
     PreRunEffect(effect, 0.5f);
     ASSERT_EQ(effect.steps.size(), 3u);
     EXPECT_FLOAT_EQ(effect.steps[2], 0.1f);
+}
+
+TEST_F(WorldBindingsTest, SupportManagerSwitches) {
+    SGameEntity* base = script.Add("Base");
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5) SupportManagerEnable(Base, false)"));
+
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->supportManager = std::make_unique<GISupportManager>();
+    GISupportManager& screen = *g_InGameView->supportManager;
+    EXPECT_EQ(screen.launchSize, 3);
+    screen.shouldBeVisible = true;
+    EXPECT_EQ(script.Text("IsSMVisible()"), "true");
+    ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5)"));
+    EXPECT_EQ(screen.launchSize, 5);
+    // Each exclusion appends; one permission removes them all.
+    ASSERT_TRUE(script.Run("SupportManagerEnable(Base, false) SupportManagerEnable(Base, false)"));
+    EXPECT_EQ(screen.excludedBases, (std::vector<uint16_t>{base->Id(), base->Id()}));
+    ASSERT_TRUE(script.Run("SupportManagerEnable(Base, true)"));
+    EXPECT_TRUE(screen.excludedBases.empty());
+    g_InGameView.reset();
+
+    ASSERT_TRUE(script.Run("BannSupportmanager()"));
+    EXPECT_TRUE(GetHighLvlAI()->IsSpawnBanned());
+    ASSERT_TRUE(script.Run("PermitSupportmanager()"));
+    EXPECT_FALSE(GetHighLvlAI()->IsSpawnBanned());
+}
+
+TEST_F(WorldBindingsTest, LoadingFinishesOnlyOnceTheSceneIsLoaded) {
+    GGame& game = script.game;
+    game.pleaseWait = std::make_unique<GIPleaseWait>();
+    game.pleaseWait->Show();
+    game.SetPause(true, false, true);
+    game.loadingDepth = 1;
+    ASSERT_TRUE(script.Run("Loading_Finish()"));
+    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pleaseWait->IsShown());
+    game.loadingDepth = 0;
+    ASSERT_TRUE(script.Run("Loading_Finish()"));
+    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pleaseWait->IsShown());
+}
+
+TEST_F(WorldBindingsTest, RainAndForcedVisibility) {
+    ASSERT_TRUE(script.Run("SetRainDropNumPercent(50)"));
+    EXPECT_EQ(GetRainDropFactor(), 0.5f);
+
+    SGameEntity* ship = script.Add("Ship");
+    struct sCase {
+        const char* call;
+        bool all;
+        bool ship;
+    } cases[] = {
+        {"Force3dVisibility(true)", true, false},
+        {"Force3dVisibility(Ship, true)", true, true},
+        // One false argument clears only the global flag.
+        {"Force3dVisibility(false)", false, true},
+        {"Force3dVisibility(nil, true)", true, true},
+        {"Force3dVisibility({}, false)", false, true},
+        {"Force3dVisibility(Ship, false)", false, false},
+    };
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        EXPECT_EQ(SGameEntity::forced3dVisibilityAll, c.all) << c.call;
+        EXPECT_EQ(ship->forced3dVisibility, c.ship) << c.call;
+    }
 }
