@@ -2,6 +2,7 @@
 // units and projectiles out of play.
 #include "app/Game.h"
 #include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "script/bindings/BindingFrame.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
@@ -145,5 +146,39 @@ SCRIPT_BINDING(SetVisibility) {
     auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
     const bool visible = f.Bool(1);
     if (unit) unit->SetVisible(visible);
+    return 0;
+}
+
+namespace {
+
+// Posts the role-owner message {role, slot, 1, last} for the unit on every route.
+void PostRoleOwner(SEntity* unit, int32_t role, int32_t slot, bool last) {
+    MRoleOwnerMsg message;
+    message.entityId = unit->Id();
+    message.entityWide = false;
+    message.roleMask = static_cast<uint32_t>(role);
+    message.playerIndex = static_cast<uint32_t>(slot);
+    message.take = 1;
+    message.last = last;
+    MNetEntity::PostMessage(unit, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+} // namespace
+
+// Squadrons also mark their first plane as the player's once planes join squadrons.
+SCRIPT_BINDING(SetPlayerControl) {
+    SEntity* unit = f.Entity(0);
+    // Before the scene runs there is no one to hand the unit to.
+    if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
+    PostRoleOwner(unit, 2, g_Game->localPlayer, false);
+    return 0;
+}
+
+SCRIPT_BINDING(EnterPlayerToRole) {
+    SEntity* unit = f.Entity(0);
+    const int32_t role = f.Integer(1);
+    const int32_t slot = f.Integer(2);
+    if (unit) PostRoleOwner(unit, role, slot, true);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "ai/AIDebugSwitches.h"
+#include "net/NetEntity.h"
 #include "script/bindings/BindingGame.h"
 #include "units/Vehicle.h"
 #include "world/SceneLoader.h"
@@ -193,4 +194,18 @@ TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
     ASSERT_TRUE(script.Run("SetShipDebugFilter(3) AvoidZoneDebugLayer(2)"));
     EXPECT_EQ(AIDebugSwitches::shipFilter, 3);
     EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, 2);
+}
+
+TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
+    script.Add("Boat");
+    GGame& game = script.game;
+    const int32_t state = game.state;
+    const int32_t before = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("SetPlayerControl(Boat)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before);
+    game.state = GGame::kStateInGame;
+    ASSERT_TRUE(script.Run("SetPlayerControl(Boat) EnterPlayerToRole(Boat, 4, 1)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
+    EXPECT_FALSE(script.Run("EnterPlayerToRole(nil, 4, 1)"));
+    game.state = state;
 }
