@@ -4,6 +4,7 @@
 #include "core/text/TextHelpers.h"
 #include "environment/Rain.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/AirBase.h"
 #include "units/Vehicle.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
@@ -137,5 +138,23 @@ SCRIPT_BINDING(Force3dVisibility) {
         SGameEntity::forced3dVisibilityAll = forced;
     else if (auto* unit = dynamic_cast<SGameEntity*>(entity))
         unit->forced3dVisibility = forced;
+    return 0;
+}
+
+SCRIPT_BINDING(GetAirbaseOrders) {
+    const MAirBase* base = MAirBase::FromEntity(f.Entity(0));
+    if (!base) return 0;
+    f.PushBool(base->FirstOrder());
+    f.PushBool(base->SecondOrder());
+    f.PushInt(base->OrderValue());
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetAirbaseOrders) {
+    MAirBase* base = MAirBase::FromEntity(f.Entity(0));
+    const bool first = f.Bool(1);
+    const bool second = f.Bool(2);
+    const int32_t value = f.Integer(3);
+    if (base) base->SetOrders(first, second, value);
     return 0;
 }

@@ -6,10 +6,12 @@
 #include "core/view/FocusControl.h"
 #include "environment/Effect.h"
 #include "environment/Rain.h"
+#include "net/NetEntity.h"
 #include "render/PostProcessPipeline.h"
 #include "screens/PleaseWait.h"
 #include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
+#include "units/AirBase.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +273,31 @@ TEST_F(WorldBindingsTest, RainAndForcedVisibility) {
         EXPECT_EQ(SGameEntity::forced3dVisibilityAll, c.all) << c.call;
         EXPECT_EQ(ship->forced3dVisibility, c.ship) << c.call;
     }
+}
+
+TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
+    MAirBase* base = script.Adopt(new MAirBase(), "Field", EntityType::kAirfield, {});
+    script.Add("Buoy");
+    EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Field))"), "3");
+    EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Buoy))"), "0");
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    struct sCase {
+        const char* call;
+        int32_t posts;
+    } cases[] = {
+        {"SetAirbaseOrders(Field, true, false, 2)", 1},
+        {"SetAirbaseOrders(Field, true, false, 2)", 0},
+        {"SetAirbaseOrders(Field, true, false, 3)", 1},
+        {"SetAirbaseOrders(Buoy, false, true, 1)", 0},
+    };
+    int32_t expected = posted;
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        expected += c.posts;
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), expected) << c.call;
+    }
+    EXPECT_EQ(script.Text("(function() local a, b, v = GetAirbaseOrders(Field) "
+                          "return tostring(a) .. tostring(b) .. v end)()"),
+              "truefalse3");
+    EXPECT_TRUE(base->FirstOrder());
 }
