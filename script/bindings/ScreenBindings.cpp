@@ -1,7 +1,11 @@
-// Script functions of the in-game screens: the support manager and the end of loading.
+// Script functions of the in-game screens: the support manager, the hint panel, the end of loading
+// and the skipping of movies.
 #include "ai/HighLvlAI.h"
 #include "app/Game.h"
+#include "mission/WarningManager.h"
+#include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
+#include "screens/ScreenTable.h"
 #include "screens/SupportManager.h"
 #include "screens/views/InGameView.h"
 #include "script/bindings/BindingFrame.h"
@@ -52,5 +56,19 @@ SCRIPT_BINDING(Loading_Finish) {
     if (!g_Game || g_Game->loadingDepth > 0) return 0;
     if (g_Game->pleaseWait) g_Game->pleaseWait->Hide();
     g_Game->SetPause(false, false, true);
+    return 0;
+}
+
+SCRIPT_BINDING(HideHint) {
+    cScreenTable* screens = cScreenTable::Instance();
+    if (auto* hints = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr)
+        hints->HideHint();
+    return 0;
+}
+
+SCRIPT_BINDING(SetSkipMovie) {
+    // No argument, or one that is no text, clears the name.
+    const char* name = f.Text(0);
+    GetWarningManager()->skipMovieFunction = cString(name ? name : "");
     return 0;
 }

@@ -6,8 +6,10 @@
 #include "core/view/FocusControl.h"
 #include "environment/Effect.h"
 #include "environment/Rain.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "render/PostProcessPipeline.h"
+#include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
@@ -300,4 +302,28 @@ TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
                           "return tostring(a) .. tostring(b) .. v end)()"),
               "truefalse3");
     EXPECT_TRUE(base->FirstOrder());
+}
+
+TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
+    ASSERT_TRUE(script.Run("HideHint()"));
+    GIHintSystem hints;
+    hints.Create();
+    hints.mainOpen = hints.secondOpen = true;
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.mainOpen);
+    EXPECT_TRUE(hints.secondOpen);
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.secondOpen);
+
+    struct sCase {
+        const char* call;
+        const char* name;
+    } cases[] = {{"SetSkipMovie('OnSkip')", "OnSkip"},
+                 {"SetSkipMovie()", ""},
+                 {"SetSkipMovie(7)", "7"},
+                 {"SetSkipMovie({})", ""}};
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        EXPECT_STREQ(GetWarningManager()->skipMovieFunction.CStr(), c.name) << c.call;
+    }
 }
