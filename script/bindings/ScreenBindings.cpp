@@ -25,6 +25,11 @@ SCRIPT_BINDING(IsSMVisible) {
     return f.Results();
 }
 
+SCRIPT_BINDING(ShowHideSupportManager) {
+    if (g_InGameView) g_InGameView->ToggleSupportManager(nullptr);
+    return 0;
+}
+
 SCRIPT_BINDING(SetQzCsodaSquadMereteHack) {
     const int32_t size = f.Integer(0);
     if (GISupportManager* screen = SupportManager()) screen->launchSize = size;

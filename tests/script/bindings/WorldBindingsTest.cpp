@@ -220,8 +220,11 @@ TEST_F(WorldBindingsTest, SupportManagerSwitches) {
     g_InGameView->supportManager = std::make_unique<GISupportManager>();
     GISupportManager& screen = *g_InGameView->supportManager;
     EXPECT_EQ(screen.launchSize, 3);
-    screen.shouldBeVisible = true;
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
     EXPECT_EQ(script.Text("IsSMVisible()"), "true");
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
     ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5)"));
     EXPECT_EQ(screen.launchSize, 5);
     // Each exclusion appends; one permission removes them all.
