@@ -1,6 +1,7 @@
 // Script functions that find entities, build vectors, create and delete script entities, give
 // entities think functions and messages, and read formations, paths and cameras.
 #include "app/Game.h"
+#include "camera/BomberViewCamera.h"
 #include "core/text/TextHelpers.h"
 #include "script/bindings/BindingFrame.h"
 #include "world/SceneLoader.h"
@@ -171,4 +172,9 @@ SCRIPT_BINDING(FreeCameraGetPos) {
 SCRIPT_BINDING(FindHiddenEntity) {
     f.PushBool(GetSceneLoader()->FindHiddenEntity(f.Text(0)));
     return f.Results();
+}
+
+SCRIPT_BINDING(PlayerSetBomberView) {
+    cBomberViewCamera::SetPendingAngles(f.Number(0), f.Number(1));
+    return 0;
 }

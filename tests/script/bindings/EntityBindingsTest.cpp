@@ -1,4 +1,5 @@
 #include "ai/AIDebugSwitches.h"
+#include "camera/BomberViewCamera.h"
 #include "net/NetEntity.h"
 #include "script/bindings/BindingGame.h"
 #include "units/Vehicle.h"
@@ -208,4 +209,17 @@ TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
     EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
     EXPECT_FALSE(script.Run("EnterPlayerToRole(nil, 4, 1)"));
     game.state = state;
+}
+
+TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
+    ASSERT_TRUE(script.Run("PlayerSetBomberView(0.5, -0.25)"));
+    cBomberViewCamera camera;
+    EXPECT_TRUE(cBomberViewCamera::HasPendingAngles());
+    camera.Update();
+    EXPECT_EQ(camera.yawOffset, 0.5f);
+    EXPECT_EQ(camera.pitchOffset, -0.25f);
+    EXPECT_FALSE(cBomberViewCamera::HasPendingAngles());
+    camera.yawOffset = 0.0f;
+    camera.Update();
+    EXPECT_EQ(camera.yawOffset, 0.0f);
 }
