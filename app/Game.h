@@ -27,6 +27,7 @@
 #include "screens/PleaseWait.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptWatchList.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "world/WorldParams.h"
@@ -373,6 +374,8 @@ public:
     std::unique_ptr<WorldOperator> worldObjects;
     // The day time and weather that scripts set.
     MEnvironment environment;
+    // The script names that the developer menu watches.
+    ScriptWatchList scriptWatches;
 
     // The shown player name (the profile keeps it), at most 31 characters.
     char playerName[MPlayerProfile::kShownNameSize] = {};

@@ -175,3 +175,13 @@ SCRIPT_BINDING(AvoidZoneDebugLayer) {
     AIDebugSwitches::avoidZoneLayer = f.Integer(0);
     return 0;
 }
+
+SCRIPT_BINDING(AddWatch) {
+    if (g_Game) g_Game->scriptWatches.Add(f.Text(0));
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveWatch) {
+    if (g_Game) g_Game->scriptWatches.Remove(f.Text(0));
+    return 0;
+}

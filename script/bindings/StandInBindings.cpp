@@ -8,7 +8,6 @@
         return 0;                                                                                                      \
     }
 
-STAND_IN(luaQK_AddWatch)
 STAND_IN(luaQK_ShowHint)
 STAND_IN(luaQK_ShowHintForced)
 STAND_IN(luaQK_AddStoredHint)
@@ -17,7 +16,6 @@ STAND_IN(luaQK_IsHintActive)
 STAND_IN(luaQK_IsHintStored)
 STAND_IN(luaQK_IsHintCritical)
 STAND_IN(luaQK_NetworkLog)
-STAND_IN(luaQK_RemoveWatch)
 STAND_IN(luaQK_AddDamage)
 STAND_IN(luaQK_SetWaterDamage)
 STAND_IN(luaQK_SetFireDamage)

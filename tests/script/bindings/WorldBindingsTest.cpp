@@ -330,3 +330,14 @@ TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
         EXPECT_STREQ(GetWarningManager()->skipMovieFunction.CStr(), c.name) << c.call;
     }
 }
+
+TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
+    ASSERT_TRUE(script.Run("AddWatch('Alpha') AddWatch('beta') AddWatch('ALPHA') AddWatch(nil) RemoveWatch('gamma')"));
+    const ScriptWatchList& watches = script.game.scriptWatches;
+    ASSERT_EQ(watches.Count(), 2);
+    EXPECT_STREQ(watches.At(0).CStr(), "beta");
+    EXPECT_STREQ(watches.At(1).CStr(), "ALPHA");
+    ASSERT_TRUE(script.Run("RemoveWatch('Beta')"));
+    ASSERT_EQ(watches.Count(), 1);
+    EXPECT_STREQ(watches.At(0).CStr(), "ALPHA");
+}
