@@ -15,6 +15,7 @@
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
+#include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
 #include "core/String.h"
 #include "environment/Environment.h"
@@ -374,6 +375,8 @@ public:
     std::unique_ptr<WorldOperator> worldObjects;
     // The day time and weather that scripts set.
     MEnvironment environment;
+    // The camera of the running scene; made when a scene loads.
+    std::unique_ptr<MGameCamera> gameCamera;
     // The script names that the developer menu watches.
     ScriptWatchList scriptWatches;
 

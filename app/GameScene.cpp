@@ -93,6 +93,7 @@ void GGame::LoadScene() {
     if (missionSave) missionSave->ResetMissionGlobals();
 
     g_InGameView = std::make_unique<GVInGame>();
+    gameCamera = std::make_unique<MGameCamera>();
     {
         cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");
         g_InGameView->Init();

@@ -223,3 +223,33 @@ TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
     camera.Update();
     EXPECT_EQ(camera.yawOffset, 0.0f);
 }
+
+TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
+    SGameEntity* boat = script.Add("Boat");
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
+    script.game.gameCamera = std::make_unique<MGameCamera>();
+    const MGameCamera::sLookAt& look = script.game.gameCamera->LookAt();
+    EXPECT_FALSE(look.requested);
+
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
+    EXPECT_TRUE(look.requested && look.atEntity);
+    EXPECT_EQ(look.entityId, boat->Id());
+    EXPECT_EQ(look.a, 2.0f);
+    EXPECT_EQ(look.b, 99999.0f);
+    EXPECT_EQ(look.d, 0.0f);
+
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget({x = 1, y = 2, z = 3}, 5, 6)"));
+    EXPECT_FALSE(look.atEntity);
+    EXPECT_EQ(look.point.z, 3.0f);
+    EXPECT_EQ(look.a, 5.0f);
+    EXPECT_EQ(look.b, 6.0f);
+    EXPECT_EQ(look.c, 0.0f);
+
+    // Neither an entity nor a point: the camera keeps its request.
+    for (const char* call :
+         {"GameCameraLookAtTarget({x = 9, name = 'a'})", "GameCameraLookAtTarget(7)", "GameCameraLookAtTarget()"}) {
+        ASSERT_TRUE(script.Run(call)) << call;
+        EXPECT_EQ(look.point.x, 1.0f) << call;
+    }
+    script.game.gameCamera.reset();
+}
