@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: exists only; it lacks the strategic planning of the computer's parties.
+// Minimal: only the spawn ban; it lacks the strategic planning of the computer's parties.
 //
 // The strategic AI of the computer-controlled parties, made on first use (GetHighLvlAI).
 #include "core/Singleton.h"
@@ -8,6 +8,13 @@ class HighLvlAI : public cSingleton<HighLvlAI> {
 public:
     HighLvlAI() = default;
     ~HighLvlAI() override = default;
+
+    // While banned, no reinforcements are called through the support manager.
+    void HandleSpawnBan(bool banned) { spawnBanned = banned; }
+    bool IsSpawnBanned() const { return spawnBanned; }
+
+private:
+    bool spawnBanned = false;
 };
 
 HighLvlAI* GetHighLvlAI();

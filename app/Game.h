@@ -15,6 +15,7 @@
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
+#include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
 #include "core/String.h"
 #include "environment/Environment.h"
@@ -27,6 +28,7 @@
 #include "screens/PleaseWait.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptWatchList.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "world/WorldParams.h"
@@ -340,6 +342,8 @@ public:
     bool stepWhilePaused = false;
     cAutomationCommands automationCommands;
     int32_t loadingState = 0;
+    // Above 0 while a scene is being loaded: the script's end of loading waits for it.
+    int32_t loadingDepth = 0;
     // Frames that reached the state requests.
     int32_t frameCounter = 0;
     // Seconds of game time since the game object was made.
@@ -392,6 +396,10 @@ public:
     std::unique_ptr<WorldOperator> worldObjects;
     // The day time and weather that scripts set.
     MEnvironment environment;
+    // The camera of the running scene; made when a scene loads.
+    std::unique_ptr<MGameCamera> gameCamera;
+    // The script names that the developer menu watches.
+    ScriptWatchList scriptWatches;
 
     // The shown player name (the profile keeps it), at most 31 characters.
     char playerName[MPlayerProfile::kShownNameSize] = {};

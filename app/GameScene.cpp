@@ -57,6 +57,7 @@ cString ShortSceneName(const cString& path) {
 // warning banks are not built; loading shows the loading screen, sets up the local player and the
 // in-game view, and leaves the game paused in state 12.
 void GGame::LoadScene() {
+    ++loadingDepth;
     sessionWatchStarted = false;
     SetPause(true, false, true);
     sceneLoadFlag = false;
@@ -95,6 +96,7 @@ void GGame::LoadScene() {
     if (missionSave) missionSave->ResetMissionGlobals();
 
     g_InGameView = std::make_unique<GVInGame>();
+    gameCamera = std::make_unique<MGameCamera>();
     {
         cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");
         g_InGameView->Init();
@@ -114,6 +116,7 @@ void GGame::LoadScene() {
     SetSceneStartScreen(true);
     input->Update(0.0f);
     SetPause(true, false, true);
+    --loadingDepth;
 }
 
 // The current scene's file: its header in block "1_", then the precache pass and the full pass,

@@ -1,5 +1,6 @@
 #include "net/NetEntity.h"
 
+#include "app/Game.h"
 #include "app/world/WorldClock.h"
 
 void MNetEntity::CreatePendingEntities() {
@@ -37,4 +38,15 @@ void MNetEntity::PostMessage(SEntity*, const MNetEntMsg&, int32_t) {
 
 void MNetEntity::PostCommand(SEntity*, UnitOrderType*, const OrderTarget&, int32_t) {
     postedCommands.Record();
+}
+
+bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
+    if (ownerSlot >= GGame::kSlots) return false;
+    if (!g_Game) return true;
+    if (g_Game->session.Mode() != MMultiPlayer::kModeNone) {
+        const PlayerRecord* record = ownerSlot >= 0 ? g_Game->players[ownerSlot] : nullptr;
+        return !record || !record->computer;
+    }
+    const PlayerRecord* local = g_Game->LocalPlayerRecord();
+    return !local || !local->computer;
 }

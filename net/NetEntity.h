@@ -42,6 +42,10 @@ public:
     static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
     static inline cCallCounter postedCommands;
 
+    // Whether a unit of the owner slot is played by a human: never for slots 8 and above; else
+    // unless the slot's player (in single play the local player) is played by the computer.
+    static bool IsPlayerControlled(int32_t ownerSlot);
+
     // Keeps the last state a peer sent for the unit, as its message carries it.
     void StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag);
     // True while the stored state is less than kRecentSteps world steps old; false until a state

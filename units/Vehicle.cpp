@@ -11,7 +11,7 @@ constexpr int32_t kTypeLandFort = 27;
 
 } // namespace
 
-MVehicle::MVehicle() = default;
+MVehicle::MVehicle(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, wantedId) {}
 MVehicle::~MVehicle() = default;
 
 void MVehicle::SetEntityModel(std::unique_ptr<MEntityModel> model) {

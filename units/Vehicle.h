@@ -1,18 +1,24 @@
 #pragma once
-// Minimal: the entity model and the hull number; the rest of the unit entity is not there yet.
+// Minimal: the entity model, the hull number, the scripted animation, the player-control state, the
+// turbo factor and the visibility flag (its model does not leave the scene yet); the rest of the unit
+// entity is not there yet.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit.
-#include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 
 #include <cstdint>
 #include <memory>
 
 class MEntityModel;
 
-class MVehicle : public SEntity {
+class MVehicle : public SGameEntity {
 public:
-    MVehicle();
+    // Takes a game id as every game entity does (the low range holds the network's ids).
+    explicit MVehicle(bool lowRange = true, int32_t wantedId = 0);
     ~MVehicle() override;
+
+    // Every unit answers the vehicle type besides its own.
+    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
 
     // Stores a changed number and, on a ship or land fort with a model, shows it on the model's
     // hull-number decals; the number already stored changes nothing.
@@ -30,7 +36,19 @@ public:
     // The world time at which the animation counts as started.
     float ScriptAnimStart() const { return scriptAnimStart; }
 
+    // Shows or hides the unit.
+    void SetVisible(bool on) { visible = on; }
+    bool IsVisible() const { return visible; }
+
+    // Set once a player has commanded the unit: the AI leaves it alone.
+    bool playerCommand = false;
+    // The slot of the player that owns the unit; 8 or more for none.
+    int32_t ownerSlot = 8;
+    // The cheat speed factor.
+    float turboFactor = 1.0f;
+
 private:
+    bool visible = true;
     bool scriptAnimActive = false;
     cString scriptAnimName;
     float scriptAnimStart = 0.0f;

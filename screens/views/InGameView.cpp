@@ -6,3 +6,8 @@ void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
     matrix.SetIdentity();
     position = {};
 }
+
+void GVInGame::ToggleSupportManager(SEntity*) {
+    if (!supportManager) return;
+    supportManager->shouldBeVisible = !supportManager->shouldBeVisible;
+}

@@ -13,10 +13,16 @@
 
 #include <memory>
 
+class SEntity;
+
 class GVInGame : public GView {
 public:
     GVInGame() = default;
     ~GVInGame() override = default;
+
+    // Hides the support-manager screen when it is to be visible, else shows it (for the unit, or
+    // for none); nothing without the screen. No other screen of the view blocks it yet.
+    void ToggleSupportManager(SEntity* unit);
 
     // The camera's world matrix and position.
     void GetCamera(cMatrix4& matrix, cVector3& position) const;

@@ -2,6 +2,7 @@
 // distance unit, the depth-of-field settings and the game-flow functions of the debug menu.
 #include "script/bindings/DebugBindings.h"
 
+#include "ai/AIDebugSwitches.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/world/WorldClock.h"
@@ -162,5 +163,25 @@ SCRIPT_BINDING(SetMotionBlurParams) {
     record.words[2] = scale > 0.0f ? (end - start) / scale : 1.0f;
     record.words[3] = scale;
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetMotionBlur(record);
+    return 0;
+}
+
+SCRIPT_BINDING(SetShipDebugFilter) {
+    AIDebugSwitches::shipFilter = f.Integer(0);
+    return 0;
+}
+
+SCRIPT_BINDING(AvoidZoneDebugLayer) {
+    AIDebugSwitches::avoidZoneLayer = f.Integer(0);
+    return 0;
+}
+
+SCRIPT_BINDING(AddWatch) {
+    if (g_Game) g_Game->scriptWatches.Add(f.Text(0));
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveWatch) {
+    if (g_Game) g_Game->scriptWatches.Remove(f.Text(0));
     return 0;
 }

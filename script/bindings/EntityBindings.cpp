@@ -1,8 +1,11 @@
 // Script functions that find entities, build vectors, create and delete script entities, give
 // entities think functions and messages, and read formations, paths and cameras.
 #include "app/Game.h"
+#include "camera/BomberViewCamera.h"
 #include "core/text/TextHelpers.h"
+#include "script/ScriptArgReaders.h"
 #include "script/bindings/BindingFrame.h"
+#include "world/scene/SceneLoader.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/ScriptEntity.h"
@@ -164,5 +167,47 @@ SCRIPT_BINDING(FillPathPoints) {
 }
 
 SCRIPT_BINDING(FreeCameraGetPos) {
+    return 0;
+}
+
+SCRIPT_BINDING(FindHiddenEntity) {
+    const char* name = f.Text(0);
+    f.PushBool(name && GetSceneLoader()->HasHiddenEntity(name));
+    return f.Results();
+}
+
+SCRIPT_BINDING(PlayerSetBomberView) {
+    cBomberViewCamera::SetPendingAngles(f.Number(0), f.Number(1));
+    return 0;
+}
+
+namespace {
+
+// A table whose keys are all strings and whose values are all numbers.
+bool IsPointTable(const cScriptValue& value) {
+    if (!value.IsTable()) return false;
+    cScriptValue key, element;
+    for (bool more = value.First(key, element); more; more = value.Next(key, element))
+        if (!key.IsString() || !element.IsNumber()) return false;
+    return true;
+}
+
+} // namespace
+
+SCRIPT_BINDING(GameCameraLookAtTarget) {
+    const int32_t count = f.Count();
+    const float a = count > 1 ? f.Number(1) : 2.0f;
+    const float b = count > 2 ? f.Number(2) : 99999.0f;
+    const float c = count > 3 ? f.Number(3) : 0.0f;
+    const float d = count > 4 ? f.Number(4) : 0.0f;
+    MGameCamera* camera = g_Game ? g_Game->gameCamera.get() : nullptr;
+    if (!camera) return 0;
+    SEntity* entity = f.OptionalEntity(0);
+    if (entity && entity->IsType(EntityType::kGameEntity)) {
+        camera->LookAtEntity(entity, a, b, c, d);
+    } else if (!entity && IsPointTable(f.At(0))) {
+        const cVector3 point = GetScriptVector(f.At(0));
+        camera->LookAtPoint(point.x, point.y, point.z, a, b, c, d);
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
 // Script functions that change who an entity belongs to and what it is called, and that take
 // units and projectiles out of play.
 #include "app/Game.h"
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
@@ -117,4 +120,65 @@ SCRIPT_BINDING(IsUnitUntouchable) {
     const SGameEntity* unit = entity->AsGameEntity();
     f.PushBool(unit && unit->untouchable);
     return f.Results();
+}
+
+// Squadrons pass these on to their planes once planes join squadrons; every other unit is a
+// vehicle, and entities that are neither are left alone.
+SCRIPT_BINDING(SetAiControl) {
+    if (auto* unit = dynamic_cast<MVehicle*>(f.Entity(0))) unit->playerCommand = false;
+    return 0;
+}
+
+SCRIPT_BINDING(IsPlayerControlled) {
+    const auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    f.PushBool(unit && MNetEntity::IsPlayerControlled(unit->ownerSlot));
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetCheatTurbo) {
+    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    const float factor = f.Number(1);
+    if (unit) unit->turboFactor = factor;
+    return 0;
+}
+
+SCRIPT_BINDING(SetVisibility) {
+    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    const bool visible = f.Bool(1);
+    if (unit) unit->SetVisible(visible);
+    return 0;
+}
+
+namespace {
+
+// Posts the role-owner message {role, slot, 1, last} for the unit on every route.
+void PostRoleOwner(SEntity* unit, int32_t role, int32_t slot, bool last) {
+    MRoleOwnerMsg message;
+    message.entityId = unit->Id();
+    message.entityWide = false;
+    message.roleMask = static_cast<uint32_t>(role);
+    message.playerIndex = static_cast<uint32_t>(slot);
+    message.take = 1;
+    message.last = last;
+    MNetEntity::PostMessage(unit, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+} // namespace
+
+// Squadrons also mark their first plane as the player's once planes join squadrons.
+SCRIPT_BINDING(SetPlayerControl) {
+    SEntity* unit = f.Entity(0);
+    // Before the scene runs there is no one to hand the unit to.
+    if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
+    PostRoleOwner(unit, 2, g_Game->localPlayer, false);
+    return 0;
+}
+
+SCRIPT_BINDING(EnterPlayerToRole) {
+    SEntity* unit = f.Entity(0);
+    const int32_t role = f.Integer(1);
+    const int32_t slot = f.Integer(2);
+    if (unit) PostRoleOwner(unit, role, slot, true);
+    return 0;
 }

@@ -2,10 +2,13 @@
 // of decoration by kind.
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
+#include "environment/Rain.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/AirBase.h"
 #include "units/Vehicle.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <cmath>
@@ -116,5 +119,42 @@ SCRIPT_BINDING(StartVehicleAnim) {
 
 SCRIPT_BINDING(StopVehicleAnim) {
     if (auto* vehicle = dynamic_cast<MVehicle*>(f.Entity(0))) vehicle->StopScriptAnim();
+    return 0;
+}
+
+SCRIPT_BINDING(SetRainDropNumPercent) {
+    SetRainDropFactor(f.Number(0) / 100.0f);
+    return 0;
+}
+
+SCRIPT_BINDING(Force3dVisibility) {
+    if (f.Count() == 1) {
+        SGameEntity::forced3dVisibilityAll = f.Bool(0);
+        return 0;
+    }
+    const bool forced = f.Bool(1);
+    SEntity* entity = f.OptionalEntity(0);
+    if (!entity)
+        SGameEntity::forced3dVisibilityAll = forced;
+    else if (auto* unit = dynamic_cast<SGameEntity*>(entity))
+        unit->forced3dVisibility = forced;
+    return 0;
+}
+
+SCRIPT_BINDING(GetAirbaseOrders) {
+    const MAirBase* base = MAirBase::FromEntity(f.Entity(0));
+    if (!base) return 0;
+    f.PushBool(base->FirstOrder());
+    f.PushBool(base->SecondOrder());
+    f.PushInt(base->OrderValue());
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetAirbaseOrders) {
+    MAirBase* base = MAirBase::FromEntity(f.Entity(0));
+    const bool first = f.Bool(1);
+    const bool second = f.Bool(2);
+    const int32_t value = f.Integer(3);
+    if (base) base->SetOrders(first, second, value);
     return 0;
 }

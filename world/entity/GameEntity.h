@@ -124,6 +124,10 @@ public:
     bool derivedFlag = false;
     // Set by scripts: the AI leaves the unit out of its choice of targets.
     bool untouchable = false;
+    // Set by scripts: the unit is drawn fully visible whatever its recon says; the global flag
+    // does so for every unit.
+    bool forced3dVisibility = false;
+    static inline bool forced3dVisibilityAll = false;
     bool hasTiming = false;
     float timing = 0.0f;
 

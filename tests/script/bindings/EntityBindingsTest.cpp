@@ -1,4 +1,9 @@
+#include "ai/AIDebugSwitches.h"
+#include "camera/BomberViewCamera.h"
+#include "net/NetEntity.h"
 #include "script/bindings/BindingGame.h"
+#include "units/Vehicle.h"
+#include "world/scene/SceneLoader.h"
 #include "world/entity/ScriptEntity.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +144,110 @@ TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
     EXPECT_EQ(script.Text("GetDayTime().hours * 100 + GetDayTime().minutes"), "1845");
     EXPECT_EQ(script.Text("Saved and ZKT_Chk_Save.USN01.stage"), "2");
     EXPECT_EQ(Steps(62), 1);
+}
+
+TEST_F(EntityBindingsTest, PlayerControlTurboAndVisibilityOfUnits) {
+    MVehicle* boat = script.Adopt(new MVehicle(), "Boat", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    boat->playerCommand = true;
+    ASSERT_TRUE(script.Run("SetAiControl(Boat) SetCheatTurbo(Boat, 2.5) SetVisibility(Boat, false)"
+                           "SetAiControl(Buoy) SetCheatTurbo(Buoy, 3) SetVisibility(Buoy, false)"));
+    EXPECT_FALSE(boat->playerCommand);
+    EXPECT_EQ(boat->turboFactor, 2.5f);
+    EXPECT_FALSE(boat->IsVisible());
+    EXPECT_FALSE(buoy->removalPending);
+
+    GGame& game = script.game;
+    game.ResetPlayerSlots();
+    game.SetLocalPlayerSlot(0);
+    struct sCase {
+        int32_t mode;
+        int32_t ownerSlot;
+        bool localComputer;
+        bool slotComputer;
+        const char* expected;
+    } cases[] = {
+        {MMultiPlayer::kModeNone, 8, false, false, "false"}, {MMultiPlayer::kModeNone, 3, false, true, "true"},
+        {MMultiPlayer::kModeNone, 3, true, false, "false"},  {MMultiPlayer::kModeHost, 3, true, false, "true"},
+        {MMultiPlayer::kModeHost, 3, false, true, "false"},  {MMultiPlayer::kModeClient, 9, false, false, "false"},
+    };
+    for (const sCase& c : cases) {
+        game.session.SetMode(c.mode);
+        boat->ownerSlot = c.ownerSlot;
+        game.ownPlayers[0].computer = c.localComputer;
+        game.ownPlayers[3].computer = c.slotComputer;
+        EXPECT_EQ(script.Text("IsPlayerControlled(Boat)"), c.expected) << c.mode << " " << c.ownerSlot;
+    }
+    EXPECT_EQ(script.Text("IsPlayerControlled(Buoy)"), "false");
+    game.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
+    // The loader keeps the scene's hidden records (its own tests load them); without a scene no
+    // name is hidden.
+    EXPECT_EQ(script.Text("FindHiddenEntity('Sub1')"), "false");
+    EXPECT_EQ(script.Text("FindHiddenEntity(nil)"), "false");
+
+    EXPECT_EQ(AIDebugSwitches::shipFilter, -1);
+    EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, -1);
+    ASSERT_TRUE(script.Run("SetShipDebugFilter(3) AvoidZoneDebugLayer(2)"));
+    EXPECT_EQ(AIDebugSwitches::shipFilter, 3);
+    EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, 2);
+}
+
+TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
+    script.Add("Boat");
+    GGame& game = script.game;
+    const int32_t state = game.state;
+    const int32_t before = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("SetPlayerControl(Boat)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before);
+    game.state = GGame::kStateInGame;
+    ASSERT_TRUE(script.Run("SetPlayerControl(Boat) EnterPlayerToRole(Boat, 4, 1)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
+    EXPECT_FALSE(script.Run("EnterPlayerToRole(nil, 4, 1)"));
+    game.state = state;
+}
+
+TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
+    ASSERT_TRUE(script.Run("PlayerSetBomberView(0.5, -0.25)"));
+    cBomberViewCamera camera;
+    EXPECT_TRUE(cBomberViewCamera::HasPendingAngles());
+    camera.Update();
+    EXPECT_EQ(camera.yawOffset, 0.5f);
+    EXPECT_EQ(camera.pitchOffset, -0.25f);
+    EXPECT_FALSE(cBomberViewCamera::HasPendingAngles());
+    camera.yawOffset = 0.0f;
+    camera.Update();
+    EXPECT_EQ(camera.yawOffset, 0.0f);
+}
+
+TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
+    SGameEntity* boat = script.Add("Boat");
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
+    script.game.gameCamera = std::make_unique<MGameCamera>();
+    const MGameCamera::sLookAt& look = script.game.gameCamera->LookAt();
+    EXPECT_FALSE(look.requested);
+
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
+    EXPECT_TRUE(look.requested && look.atEntity);
+    EXPECT_EQ(look.entityId, boat->Id());
+    EXPECT_EQ(look.a, 2.0f);
+    EXPECT_EQ(look.b, 99999.0f);
+    EXPECT_EQ(look.d, 0.0f);
+
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget({x = 1, y = 2, z = 3}, 5, 6)"));
+    EXPECT_FALSE(look.atEntity);
+    EXPECT_EQ(look.point.z, 3.0f);
+    EXPECT_EQ(look.a, 5.0f);
+    EXPECT_EQ(look.b, 6.0f);
+    EXPECT_EQ(look.c, 0.0f);
+
+    // Neither an entity nor a point: the camera keeps its request.
+    for (const char* call :
+         {"GameCameraLookAtTarget({x = 9, name = 'a'})", "GameCameraLookAtTarget(7)", "GameCameraLookAtTarget()"}) {
+        ASSERT_TRUE(script.Run(call)) << call;
+        EXPECT_EQ(look.point.x, 1.0f) << call;
+    }
+    script.game.gameCamera.reset();
 }

@@ -1,11 +1,19 @@
 #include "script/bindings/DebugBindings.h"
 #include "script/bindings/EffectBindings.h"
 
+#include "ai/HighLvlAI.h"
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
 #include "environment/Effect.h"
+#include "environment/Rain.h"
+#include "mission/WarningManager.h"
+#include "net/NetEntity.h"
 #include "render/PostProcessPipeline.h"
+#include "screens/HintSystem.h"
+#include "screens/PleaseWait.h"
+#include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
+#include "units/AirBase.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +209,135 @@ TEST(EffectBindings, PreRunStepsAreShortAndEnd) {
     PreRunEffect(effect, 0.5f);
     ASSERT_EQ(effect.steps.size(), 3u);
     EXPECT_FLOAT_EQ(effect.steps[2], 0.1f);
+}
+
+TEST_F(WorldBindingsTest, SupportManagerSwitches) {
+    SGameEntity* base = script.Add("Base");
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5) SupportManagerEnable(Base, false)"));
+
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->supportManager = std::make_unique<GISupportManager>();
+    GISupportManager& screen = *g_InGameView->supportManager;
+    EXPECT_EQ(screen.launchSize, 3);
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    EXPECT_EQ(script.Text("IsSMVisible()"), "true");
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5)"));
+    EXPECT_EQ(screen.launchSize, 5);
+    // Each exclusion appends; one permission removes them all.
+    ASSERT_TRUE(script.Run("SupportManagerEnable(Base, false) SupportManagerEnable(Base, false)"));
+    EXPECT_EQ(screen.excludedBases, (std::vector<uint16_t>{base->Id(), base->Id()}));
+    ASSERT_TRUE(script.Run("SupportManagerEnable(Base, true)"));
+    EXPECT_TRUE(screen.excludedBases.empty());
+    g_InGameView.reset();
+
+    ASSERT_TRUE(script.Run("BannSupportmanager()"));
+    EXPECT_TRUE(GetHighLvlAI()->IsSpawnBanned());
+    ASSERT_TRUE(script.Run("PermitSupportmanager()"));
+    EXPECT_FALSE(GetHighLvlAI()->IsSpawnBanned());
+}
+
+TEST_F(WorldBindingsTest, LoadingFinishesOnlyOnceTheSceneIsLoaded) {
+    GGame& game = script.game;
+    game.pleaseWait = std::make_unique<GIPleaseWait>();
+    game.pleaseWait->Show();
+    game.SetPause(true, false, true);
+    game.loadingDepth = 1;
+    ASSERT_TRUE(script.Run("Loading_Finish()"));
+    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pleaseWait->IsShown());
+    game.loadingDepth = 0;
+    ASSERT_TRUE(script.Run("Loading_Finish()"));
+    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pleaseWait->IsShown());
+}
+
+TEST_F(WorldBindingsTest, RainAndForcedVisibility) {
+    ASSERT_TRUE(script.Run("SetRainDropNumPercent(50)"));
+    EXPECT_EQ(GetRainDropFactor(), 0.5f);
+
+    SGameEntity* ship = script.Add("Ship");
+    struct sCase {
+        const char* call;
+        bool all;
+        bool ship;
+    } cases[] = {
+        {"Force3dVisibility(true)", true, false},
+        {"Force3dVisibility(Ship, true)", true, true},
+        // One false argument clears only the global flag.
+        {"Force3dVisibility(false)", false, true},
+        {"Force3dVisibility(nil, true)", true, true},
+        {"Force3dVisibility({}, false)", false, true},
+        {"Force3dVisibility(Ship, false)", false, false},
+    };
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        EXPECT_EQ(SGameEntity::forced3dVisibilityAll, c.all) << c.call;
+        EXPECT_EQ(ship->forced3dVisibility, c.ship) << c.call;
+    }
+}
+
+TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
+    MAirBase* base = script.Adopt(new MAirBase(), "Field", EntityType::kAirfield, {});
+    script.Add("Buoy");
+    EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Field))"), "3");
+    EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Buoy))"), "0");
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    struct sCase {
+        const char* call;
+        int32_t posts;
+    } cases[] = {
+        {"SetAirbaseOrders(Field, true, false, 2)", 1},
+        {"SetAirbaseOrders(Field, true, false, 2)", 0},
+        {"SetAirbaseOrders(Field, true, false, 3)", 1},
+        {"SetAirbaseOrders(Buoy, false, true, 1)", 0},
+    };
+    int32_t expected = posted;
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        expected += c.posts;
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), expected) << c.call;
+    }
+    EXPECT_EQ(script.Text("(function() local a, b, v = GetAirbaseOrders(Field) "
+                          "return tostring(a) .. tostring(b) .. v end)()"),
+              "truefalse3");
+    EXPECT_TRUE(base->FirstOrder());
+}
+
+TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
+    ASSERT_TRUE(script.Run("HideHint()"));
+    GIHintSystem hints;
+    hints.Create();
+    hints.mainOpen = hints.secondOpen = true;
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.mainOpen);
+    EXPECT_TRUE(hints.secondOpen);
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.secondOpen);
+
+    struct sCase {
+        const char* call;
+        const char* name;
+    } cases[] = {{"SetSkipMovie('OnSkip')", "OnSkip"},
+                 {"SetSkipMovie()", ""},
+                 {"SetSkipMovie(7)", "7"},
+                 {"SetSkipMovie({})", ""}};
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        EXPECT_STREQ(GetWarningManager()->skipMovieFunction.CStr(), c.name) << c.call;
+    }
+}
+
+TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
+    ASSERT_TRUE(script.Run("AddWatch('Alpha') AddWatch('beta') AddWatch('ALPHA') AddWatch(nil) RemoveWatch('gamma')"));
+    const ScriptWatchList& watches = script.game.scriptWatches;
+    ASSERT_EQ(watches.Count(), 2);
+    EXPECT_STREQ(watches.At(0).CStr(), "beta");
+    EXPECT_STREQ(watches.At(1).CStr(), "ALPHA");
+    ASSERT_TRUE(script.Run("RemoveWatch('Beta')"));
+    ASSERT_EQ(watches.Count(), 1);
+    EXPECT_STREQ(watches.At(0).CStr(), "ALPHA");
 }

@@ -1,0 +1,5 @@
+#include "mission/WarningManager.h"
+
+WarningManager* GetWarningManager() {
+    return WarningManager::GetOrCreate();
+}

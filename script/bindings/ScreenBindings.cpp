@@ -1,0 +1,79 @@
+// Script functions of the in-game screens: the support manager, the hint panel, the end of loading
+// and the skipping of movies.
+#include "ai/HighLvlAI.h"
+#include "app/Game.h"
+#include "mission/WarningManager.h"
+#include "screens/HintSystem.h"
+#include "screens/PleaseWait.h"
+#include "screens/ScreenTable.h"
+#include "screens/SupportManager.h"
+#include "screens/views/InGameView.h"
+#include "script/bindings/BindingFrame.h"
+#include "world/entity/Entity.h"
+
+namespace {
+
+GISupportManager* SupportManager() {
+    return g_InGameView ? g_InGameView->supportManager.get() : nullptr;
+}
+
+} // namespace
+
+SCRIPT_BINDING(IsSMVisible) {
+    const GISupportManager* screen = SupportManager();
+    f.PushBool(screen && screen->ShouldBeVisible());
+    return f.Results();
+}
+
+SCRIPT_BINDING(ShowHideSupportManager) {
+    if (g_InGameView) g_InGameView->ToggleSupportManager(nullptr);
+    return 0;
+}
+
+SCRIPT_BINDING(SetQzCsodaSquadMereteHack) {
+    const int32_t size = f.Integer(0);
+    if (GISupportManager* screen = SupportManager()) screen->launchSize = size;
+    return 0;
+}
+
+SCRIPT_BINDING(SupportManagerEnable) {
+    SEntity* base = f.Entity(0);
+    const bool enabled = f.Bool(1);
+    GISupportManager* screen = SupportManager();
+    if (base && screen) screen->SetBaseEnabled(base->Id(), enabled);
+    return 0;
+}
+
+// The peers of a host learn of the ban once the session can send to all of them; until then only
+// this machine's strategic AI is told.
+SCRIPT_BINDING(BannSupportmanager) {
+    GetHighLvlAI()->HandleSpawnBan(true);
+    return 0;
+}
+
+SCRIPT_BINDING(PermitSupportmanager) {
+    GetHighLvlAI()->HandleSpawnBan(false);
+    return 0;
+}
+
+SCRIPT_BINDING(Loading_Finish) {
+    // A script run while the scene still loads must not end the loading box early.
+    if (!g_Game || g_Game->loadingDepth > 0) return 0;
+    if (g_Game->pleaseWait) g_Game->pleaseWait->Hide();
+    g_Game->SetPause(false, false, true);
+    return 0;
+}
+
+SCRIPT_BINDING(HideHint) {
+    cScreenTable* screens = cScreenTable::Instance();
+    if (auto* hints = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr)
+        hints->HideHint();
+    return 0;
+}
+
+SCRIPT_BINDING(SetSkipMovie) {
+    // No argument, or one that is no text, clears the name.
+    const char* name = f.Text(0);
+    GetWarningManager()->skipMovieFunction = cString(name ? name : "");
+    return 0;
+}
