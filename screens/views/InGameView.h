@@ -18,6 +18,9 @@ public:
     GVInGame() = default;
     ~GVInGame() override = default;
 
+    // The scene-start screen's update while it is up, else the view's report to the automation.
+    void Update(float time) override;
+
     // The camera's world matrix and position.
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
 
