@@ -45,7 +45,9 @@
 #include <vector>
 
 class MMissionSave;
+class MCameraEntity;
 class SEntity;
+struct cBoundingBox;
 class cCamera;
 class cDirectionalLight;
 class cScene;
@@ -219,6 +221,19 @@ public:
     // fills the own player records from its player entries.
     void SelectMissionScene(int32_t index);
     void ClearMissionScenes();
+
+    // --- Camera mover (GameCamera.cpp) ---
+    // Makes the entity (or none) the camera mover: it takes the view over from the previous one,
+    // which is removed from the scene, and gets the game camera.
+    void SetCameraMover(MCameraEntity* entity);
+    MCameraEntity* CameraMover() const { return cameraShake; }
+    // Against the mover's view; false without a mover.
+    bool IsPointInCameraMoverView(const cVector3& point) const;
+    // Against the mover's camera frustum; a box that straddles a plane counts as in view.
+    bool IsBoxInCameraMoverView(const cBoundingBox& box) const;
+    // Forwarded to the game camera; nothing without one.
+    void SetCameraFov(float fov);
+    void SetCameraNearPlane(float distance);
 
     // --- Scenes, pause, slots (GameScene.cpp) ---
     // Takes down what loading built: the world, its scene and lights, the border zones and the
@@ -442,6 +457,8 @@ public:
     cRefPtr<cCamera> camera;
     cRefPtr<cViewport> viewport;
     cRefPtr<cDirectionalLight> sunLight;
+    // The camera entity that moves the view (not counted: replacing it removes it from the scene).
+    MCameraEntity* cameraShake = nullptr;
     // The living units of the local party, by list; valid until the world changes.
     std::array<std::vector<SEntity*>, 8> partyLists;
     bool disableBoatFormations = false;

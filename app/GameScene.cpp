@@ -7,6 +7,7 @@
 #include "app/MissionSave.h"
 #include "app/Race.h"
 #include "app/world/WorldClock.h"
+#include "camera/CameraEntity.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -142,6 +143,11 @@ void GGame::DeleteSceneObjects() {
     if (MSceneLoader* loader = MSceneLoader::Instance()) loader->Reset();
     if (!worldObjects) return;
     ClearPartyLists();
+    if (cameraShake) {
+        cameraShake->Remove(2);
+        cameraShake = nullptr;
+        if (g_InGameView) g_InGameView->movieCamera = false;
+    }
     worldObjects.reset();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (sunLight) {
