@@ -27,6 +27,7 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
+#include "script/ScriptWatchList.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -50,6 +51,19 @@ constexpr const char* kModeSuffixes[10] = {"IC1", "IC2", "IC3", "IC4", "Du", "Es
 bool EndsWithNoCase(const std::string& text, const char* tail) {
     const size_t n = std::strlen(tail);
     return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
+}
+
+// Script watches read a script's light user pointer only when it is a live entity of the world.
+bool LookUpWorldObject(const void* pointer, uint16_t& id, cString& name) {
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return false;
+    for (SEntity* entity = world->FirstEntity(); entity; entity = entity->nextInWorld) {
+        if (entity != pointer) continue;
+        id = entity->Id();
+        name = cString(entity->GetName());
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -196,6 +210,7 @@ void GGame::LoadDataTables() {
 void GGame::InitWorld() {
     worldObjects = std::make_unique<WorldOperator>();
     worldObjects->Init(0);
+    cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
     scene.Attach(new cScene("World"));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     camera.Assign(new cCamera("Operator"));
