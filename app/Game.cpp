@@ -15,7 +15,11 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
 #include "render/MapSceneHandler.h"
+#include "render/Viewport.h"
+#include "scene/Camera.h"
 #include "scene/CompressedFileSnapshot.h"
+#include "scene/Scene.h"
+#include "scene/lights/DirectionalLight.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -33,6 +37,7 @@
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "world/BuoyancyManager.h"
+#include "world/Globals.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
@@ -80,6 +85,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     physicsScene = physics ? physics->AddScene(Dyn::SceneDesc{}) : nullptr;
     timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
+    GetGlobals()->Load();
 }
 
 GGame::~GGame() {
@@ -87,6 +93,10 @@ GGame::~GGame() {
     // pools may go before the objects that still hold their blocks.
     SetMemoryShuttingDown();
     worldObjects.reset();
+    camera.Reset();
+    sunLight.Reset();
+    scene.Reset();
+    viewport.Reset();
     Dyn::PhysicsSystem::Shutdown();
     physics = nullptr;
     physicsScene = nullptr;

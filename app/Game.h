@@ -16,7 +16,9 @@
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
 #include "camera/GameCamera.h"
+#include "app/Playfield.h"
 #include "core/RecursiveLock.h"
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "environment/Environment.h"
 #include "media/InputSetup.h"
@@ -40,9 +42,18 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class MMissionSave;
+class MCameraEntity;
+class SEntity;
+struct cBoundingBox;
+class cCamera;
+class cDirectionalLight;
+class cScene;
+class cViewport;
 class MBuoyancyManager;
 class MOnlinePlayer;
 class WorldOperator;
@@ -186,10 +197,59 @@ public:
     void UpdateMousePointer();
     bool StartCaptureFolder();
 
-    // --- Scenes, pause, slots (GameScene.cpp) ---
+    // --- Mission loading and the scene list (GameLoading.cpp) ---
+    // The action of states 10 and 11: the data tables, the world, the scene file, the in-game view
+    // and the mission script with its stage hooks; leaves the game paused in state 12.
     void LoadScene();
-    // Reads the current scene's file into its record and the world (the three passes of loading).
+    // Block "Game_Global": the autoload scripts and the races.
+    void LoadDataTables();
+    // The world object list, the scene "World" with its lights and the camera "Operator".
+    void InitWorld();
+    // The scene file's precache pass and full pass, in block "2_" + scene name + mode suffix.
     void LoadSceneFile();
+    // The scene's light set "AllLights" and its sun, from the current scene's lighting block.
+    void SetLight();
+    // The file name without folder and ".scn", cut before a second "_" (07_Harbor_Attack.scn gives
+    // 07_Harbor); with the suffix, the effective mode's ("SOLO" in single play).
+    cString SceneNameFromPath(const cString& path, bool withSuffix) const;
+    // The names of the global script functions before the mission script runs; at termination
+    // every global function not among them is removed again.
+    void SnapshotGlobalFunctions();
+    void ReleaseMissionFunctions();
+    // Calls a global function of the mission when it is defined: CallMissionFunction not on a
+    // multiplayer client, CallMissionFunctionOnAll everywhere.
+    void CallMissionFunction(const char* name);
+    void CallMissionFunctionOnAll(const char* name);
+    bool IsMissionFunction(const char* name);
+    bool AddMissionScene(const cString& path, bool check, const cString& subScene);
+    void SetMission(const cString& path, const cString& subScene);
+    // Selects a scene of the list (0 for an index outside it; the count selects the last) and
+    // fills the own player records from its player entries.
+    void SelectMissionScene(int32_t index);
+    void ClearMissionScenes();
+
+    // --- Camera mover (GameCamera.cpp) ---
+    // Makes the entity (or none) the camera mover: it takes the view over from the previous one,
+    // which is removed from the scene, and gets the game camera.
+    void SetCameraMover(MCameraEntity* entity);
+    MCameraEntity* CameraMover() const { return cameraShake; }
+    // Against the mover's view; false without a mover.
+    bool IsPointInCameraMoverView(const cVector3& point) const;
+    // Against the mover's camera frustum; a box that straddles a plane counts as in view.
+    bool IsBoxInCameraMoverView(const cBoundingBox& box) const;
+    // Forwarded to the game camera; nothing without one.
+    void SetCameraFov(float fov);
+    void SetCameraNearPlane(float distance);
+
+    // --- Scenes, pause, slots (GameScene.cpp) ---
+    // Takes down what loading built: the world, its scene and lights, the border zones and the
+    // class tables.
+    void DeleteSceneObjects();
+    void ReleaseClassTables();
+    // Minimal: the party records' unit lists are not built, so the lists stay empty; they are
+    // marked valid until loading or the world invalidates them.
+    void BuildPartyLists();
+    void ClearPartyLists();
     void SceneInit();
     void WaitForSceneStart();
     void EndScene(bool leftByPlayer);
@@ -201,10 +261,6 @@ public:
     void SetSceneStartScreen(bool on);
     void HandleCloseRequest();
     static void OnQuitConfirmed(int32_t answer);
-    bool AddMissionScene(const cString& path, bool check, const cString& subScene);
-    void SetMission(const cString& path, const cString& subScene);
-    void SelectMissionScene(int32_t index);
-    void ClearMissionScenes();
     void SetMissionName(const cString& key) { missionKey = key; }
     void UpdateScreens();
     void UpdateInGame();
@@ -325,11 +381,18 @@ public:
         cVector3 corner2;
     };
     std::array<sPlayArea, 8> playAreas{};
-    // Minimal: copies the scene's map corners into the play areas; the map bounds of the current
-    // mode are not derived yet.
-    void UpdateMapBounds();
-    // Three flags per list, set by a scene's map sizes.
-    std::array<std::array<int32_t, 3>, 4> modeFlags{};
+    // The playfield of the effective mode with fresh border zones (party 2); also fills the play
+    // areas that the scene loader's mode filter reads.
+    void SetupPlayfield();
+    // The party of zone n of side i of the border (the scene's map sizes set them).
+    void SetModeFlag(int32_t side, int32_t zone, int32_t party) { playfield.SetZoneParty(side, zone, party); }
+    bool IsInBorderZone(const cVector3& point) const { return playfield.IsInBorderZone(point); }
+    BorderZone* GetBorderZoneAt(const cVector3& point) const { return playfield.FindBorderZone(point); }
+    bool ClipToPlayfield(const cVector3& start, cVector3& target, cVector3& exit) const {
+        return playfield.ClipToPlayfield(start, target, exit);
+    }
+    void FreeBorderZones() { playfield.FreeBorderZones(); }
+    cPlayfield playfield;
     // Spectators may join the scene.
     bool spectatorEnabled = true;
     bool damageFlag = false;
@@ -399,7 +462,24 @@ public:
     // The camera of the running scene; made when a scene loads.
     std::unique_ptr<MGameCamera> gameCamera;
     // The script names that the developer menu watches.
-    ScriptWatchList scriptWatches;
+    cScriptWatchList scriptWatches;
+    // The world's scene graph: the scene "World", its camera "Operator" with its viewport and the
+    // sun of its light set; made by InitWorld, released with the scene's objects.
+    cRefPtr<cScene> scene;
+    cRefPtr<cCamera> camera;
+    cRefPtr<cViewport> viewport;
+    cRefPtr<cDirectionalLight> sunLight;
+    // The camera entity that moves the view (not counted: replacing it removes it from the scene).
+    MCameraEntity* cameraShake = nullptr;
+    // The living units of the local party, by list; valid until the world changes.
+    std::array<std::vector<SEntity*>, 8> partyLists;
+    bool disableBoatFormations = false;
+    bool forceColumnFormations = false;
+    // Names of the global script functions before the mission script ran, compared without case.
+    struct sNoCaseLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    std::set<std::string, sNoCaseLess> globalFunctionSnapshot;
 
     // The shown player name (the profile keeps it), at most 31 characters.
     char playerName[MPlayerProfile::kShownNameSize] = {};

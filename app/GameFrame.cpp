@@ -152,6 +152,7 @@ void GGame::OnMove(float time) {
     } else {
         UpdateScreens();
     }
+    if (g_InGameView) g_InGameView->Update(time);
 
     UpdateMousePointer();
     if (g_MainMenuView) g_MainMenuView->Update(time);

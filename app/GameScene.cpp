@@ -1,13 +1,18 @@
-// The game object's scene operations in their first form: loading a mission into state 12, starting
-// it on a press, ending and terminating it, the pause, full-screen movies, the close request and the
-// scene list. Each operation marked "Minimal:" does only what the states need until the world, the
-// mission scripts and the in-game screens exist.
+// The game object's scene operations: starting a loaded scene on a press, ending and terminating it
+// (taking down what loading built), the pause, full-screen movies and the close request. Each
+// operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
 
 #include "app/EffectRegistry.h"
-
 #include "app/MissionSave.h"
+#include "app/Race.h"
 #include "app/world/WorldClock.h"
+#include "camera/CameraEntity.h"
+#include "render/Viewport.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -39,114 +44,10 @@ constexpr int32_t kMovieRequester = 16;
 constexpr int32_t kSceneStartRequester = 30;
 constexpr int32_t kBlockedLevel = 5;
 constexpr int32_t kQuitSlot = 6;
-constexpr int32_t kSecondSideSlot = 4;
+constexpr int32_t kSceneObjectsRequester = 29;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
 
-// The scene's name without its folder and extension, as the file blocks of loading name it.
-cString ShortSceneName(const cString& path) {
-    const int32_t slash = path.FindLastOf("/\\", path.Length());
-    const int32_t start = slash + 1;
-    int32_t end = path.FindLastOf(".", path.Length());
-    if (end < start) end = path.Length();
-    return path.Mid(start, end - start);
-}
-
 } // namespace
-
-// Minimal: the world, the scene file, the mission script and its stage hooks, the managers and the
-// warning banks are not built; loading shows the loading screen, sets up the local player and the
-// in-game view, and leaves the game paused in state 12.
-void GGame::LoadScene() {
-    ++loadingDepth;
-    sessionWatchStarted = false;
-    SetPause(true, false, true);
-    sceneLoadFlag = false;
-    session.ResetForScene();
-    if (session.Mode() == MMultiPlayer::kModeNone) {
-        ResetPlayerSlots();
-        if (PlayerRecord* local = AddSessionPlayer(false, nullptr, profile.Name(), cString(), 0, 0, false, false, 0)) {
-            local->team = 0;
-            local->party = ownPlayers[0].party;
-        }
-        localPlayer = 0;
-        ownPlayers[kSecondSideSlot].party = ownPlayers[0].party == 0 ? 1 : 0;
-    }
-    g_MainMenuView.reset();
-    if (session.Mode() == MMultiPlayer::kModeNone) {
-        g_MultiMenuView.reset();
-    }
-    {
-        const char* block = state == kStateLoadScene     ? "loading_screen_scene"
-                            : state == kStateReloadScene ? "loading_screen_reload"
-                                                         : "this_will_not_work";
-        cRefPtr<cFileBlock> loadingBlock = cFileBlock::Open(block);
-        GetLoadingScreen()->ShowMode(block);
-    }
-    postMission.reset();
-    partyListsValid = false;
-    sessionSlots.fill(-1);
-    // The world of the scene, empty until the scene file fills it, and its clock from 0.
-    worldObjects = std::make_unique<WorldOperator>();
-    worldObjects->Init(0);
-    SetWorldTime(0.0f);
-    // Game entities with a think function think at the first step of the new world.
-    SGameEntity::SetThinkTimer(0.0f);
-    LoadSceneFile();
-    // The saved script globals of an earlier mission are gone before this one's scripts run.
-    if (missionSave) missionSave->ResetMissionGlobals();
-
-    g_InGameView = std::make_unique<GVInGame>();
-    gameCamera = std::make_unique<MGameCamera>();
-    {
-        cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");
-        g_InGameView->Init();
-        g_InGameView->Activate();
-    }
-    frameCounter = 0;
-    gameTime = 0.0f;
-    actionOnceTimes.clear();
-    cInputActionMap* input = GetInputManager();
-    input->Update(0.0f);
-    input->mapViewInput = true;
-    input->Update(0.0f);
-    input->mapViewInput = false;
-    SetState(kStateSceneLoaded);
-
-    GetLoadingScreen()->Hide();
-    SetSceneStartScreen(true);
-    input->Update(0.0f);
-    SetPause(true, false, true);
-    --loadingDepth;
-}
-
-// The current scene's file: its header in block "1_", then the precache pass and the full pass,
-// which creates the entities, in block "2_". The world and the script tables exist before.
-void GGame::LoadSceneFile() {
-    if (!currentScene) return;
-    MSceneLoader* loader = GetSceneLoader();
-    loader->SetWorld(worldObjects.get());
-    WorldParams::RegisterEntityTypes();
-    const cString name = ShortSceneName(currentScene->path);
-    {
-        cRefPtr<cFileBlock> block = cFileBlock::Open(cString("1_").Concat(name));
-        loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, false);
-    }
-    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(name));
-    loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, true);
-    loader->ClearSceneEntityRecords();
-    loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
-}
-
-// Play areas are kept in the order 1v1 to 4v4, siege, competitive, duel, escort; the corner table
-// runs 1v1 to 4v4, duel, escort, siege, competitive.
-void GGame::UpdateMapBounds() {
-    static constexpr int32_t kCornerPairOfArea[8] = {0, 1, 2, 3, 6, 7, 4, 5};
-    for (size_t area = 0; area < playAreas.size(); ++area) {
-        const size_t pair = static_cast<size_t>(kCornerPairOfArea[area]);
-        playAreas[area].corner1 = WorldParams::mapCorners[pair * 2];
-        playAreas[area].corner2 = WorldParams::mapCorners[pair * 2 + 1];
-    }
-}
 
 void GGame::SceneInit() {
     gameFrameTime = 0.0f;
@@ -195,8 +96,8 @@ void GGame::EndScene(bool leftByPlayer) {
     RequestState(kStateTerminate);
 }
 
-// Minimal: there is no world, camera, sound scene or mission script to release; the termination
-// leaves the game paused without an in-game view, its input back at rest.
+// Minimal: the sound system, the engine movie, the AI map and the session's links are not there to
+// reset; everything loading built is taken down in its order.
 void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
     SetPause(true, false, true);
@@ -220,21 +121,63 @@ void GGame::SceneTerm() {
     cInputDeviceManager* devices = cInputDeviceManager::Instance();
     if (devices) devices->ResetAll();
     ClearVibration();
-    g_InGameView.reset();
-    if (MSceneLoader* loader = MSceneLoader::Instance()) {
-        loader->Reset();
-        loader->SetWorld(nullptr);
+    if (camera) {
+        camera->Detach();
+        camera.Reset();
     }
-    worldObjects.reset();
-    if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
-    SetWorldTime(0.0f);
+    g_InGameView.reset();
+    DeleteSceneObjects();
+    ClearPartyLists();
+    gameCamera.reset();
+    if (MSceneLoader* loader = MSceneLoader::Instance()) loader->SetWorld(nullptr);
     for (cDrawCallback* callback : drawCallbacks)
         callback->Release();
     drawCallbacks.clear();
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
+    SetWorldTime(0.0f);
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
+    ReleaseMissionFunctions();
+}
+
+void GGame::DeleteSceneObjects() {
+    if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kSceneObjectsRequester, 0);
+    if (MSceneLoader* loader = MSceneLoader::Instance()) loader->Reset();
+    if (!worldObjects) return;
+    ClearPartyLists();
+    if (cameraShake) {
+        cameraShake->Remove(2);
+        cameraShake = nullptr;
+        if (g_InGameView) g_InGameView->movieCamera = false;
+    }
+    worldObjects.reset();
+    if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
+    if (sunLight) {
+        if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
+        sunLight.Reset();
+    }
+    if (scene) scene->SetLightSet(nullptr);
+    scene.Reset();
+    viewport.Reset();
+    FreeBorderZones();
+    ReleaseClassTables();
+}
+
+void GGame::BuildPartyLists() {
+    if (partyListsValid || !HasLocalPlayerSlot()) return;
+    partyListsValid = true;
+    ClearPartyLists();
+}
+
+void GGame::ClearPartyLists() {
+    for (auto& list : partyLists)
+        list.clear();
+}
+
+// Minimal: the races are the only class table a mission fills yet.
+void GGame::ReleaseClassTables() {
+    DestroyRaces();
 }
 
 // Minimal: the sound groups, the music and controller vibration are not paused with the game.
@@ -318,41 +261,6 @@ void GGame::HandleCloseRequest() {
 void GGame::OnQuitConfirmed(int32_t answer) {
     if (cWin32Window* window = cWin32Window::Get()) window->closeRequested = false;
     if (answer == 1) g_QuitRequested = true;
-}
-
-// Minimal: the scene header is not read; the record keeps the path and whether the file exists.
-bool GGame::AddMissionScene(const cString& path, bool check, const cString& subScene) {
-    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("0_").Concat(ShortSceneName(path)));
-    if (check) {
-        for (const auto& scene : scenes)
-            if (std::strcmp(scene->path.CStr(), path.CStr()) == 0) return false;
-    }
-    auto record = std::make_unique<WorldParams>();
-    record->path = path;
-    if (check)
-        if (cFileSystem* fs = GetFileSystem()) record->exists = fs->FileExists(path);
-    record->index = static_cast<int32_t>(scenes.size());
-    scenes.push_back(std::move(record));
-    return true;
-}
-
-void GGame::SetMission(const cString& path, const cString& subScene) {
-    ClearMissionScenes();
-    subSceneName = cString();
-    AddMissionScene(path, false, subScene);
-    SelectMissionScene(0);
-}
-
-// Minimal: the scene becomes the current one; nothing is read from it yet.
-void GGame::SelectMissionScene(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(scenes.size())) return;
-    sceneIndex = index;
-    currentScene = scenes[static_cast<size_t>(index)].get();
-}
-
-void GGame::ClearMissionScenes() {
-    scenes.clear();
-    currentScene = nullptr;
 }
 
 // Minimal: the online overlay's reduced update is not built; every screen is updated.

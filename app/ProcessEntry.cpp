@@ -3,8 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/SkeletonAppTessmark.h"
 #include "app/StartupLanguage.h"
+#include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
+#include "platform/env/Environment.h"
 #include "platform/process/AccessCheck.h"
 #include "platform/process/InstanceLock.h"
 #include "platform/process/ProcessPaths.h"
@@ -13,7 +15,23 @@
 #include "world/SceneGeometryFactory.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+void WriteLogLine(const char* line) {
+    std::fputs(line, stderr);
+    const size_t length = std::strlen(line);
+    if (length == 0 || line[length - 1] != '\n') std::fputc('\n', stderr);
+}
+
+} // namespace
+
+void InstallStderrLogSink() {
+    std::string value;
+    if (platform::GetEnvironmentValue("VARDECK_LOG", value) && value == "1") SetDebugLogSink(&WriteLogLine);
+}
 
 int RunProcess() {
     std::string programPath;
@@ -33,6 +51,7 @@ int RunProcess() {
     }
 
     platform::InstallQuitSignalHandlers();
+    InstallStderrLogSink();
     g_DefaultGeometryFactory = GetSceneGeometryFactory();
 
     const std::string commandLine = BuildCommandLineText();
@@ -49,6 +68,7 @@ int RunProcess() {
         app.Deinit();
     }
     DestroySingletons();
+    SetDebugLogSink(nullptr);
     platform::ShutdownWindowSystem();
     lock.Release();
     if (registered) UnregisterRandomThread();

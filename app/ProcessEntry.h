@@ -14,3 +14,5 @@ constexpr const char* kInstanceLockName = "TessmarkThreadMutex";
 // The process's exit code: 0 for a normal end (and for the two early ends above), 1 when start-up
 // could not make the window or its drawing device.
 int RunProcess();
+// With the environment value VARDECK_LOG=1 the diagnostic log goes to stderr, one line per entry.
+void InstallStderrLogSink();

@@ -8,4 +8,7 @@ class GISceneInit : public GInterface {
 public:
     GISceneInit() : GInterface(kNoId) {}
     ~GISceneInit() override = default;
+
+    // Reports to the automation, which starts the scene in an unattended run.
+    void Update(float time) override;
 };

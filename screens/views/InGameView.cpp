@@ -1,5 +1,7 @@
 #include "screens/views/InGameView.h"
 
+#include "core/Automation.h"
+
 std::unique_ptr<GVInGame> g_InGameView;
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -10,4 +12,14 @@ void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
 void GVInGame::ToggleSupportManager(SEntity*) {
     if (!supportManager) return;
     supportManager->shouldBeVisible = !supportManager->shouldBeVisible;
+}
+
+void GVInGame::Update(float time) {
+    GView::Update(time);
+    if (sceneStartScreen) {
+        sceneStartScreen->Update(time);
+        return;
+    }
+    if (cAutomation* automation = cAutomation::Instance(); automation && active)
+        automation->OnScreenEvent(cAutomation::kEventInGame);
 }

@@ -23,6 +23,8 @@ public:
     // Hides the support-manager screen when it is to be visible, else shows it (for the unit, or
     // for none); nothing without the screen. No other screen of the view blocks it yet.
     void ToggleSupportManager(SEntity* unit);
+    // The scene-start screen's update while it is up, else the view's report to the automation.
+    void Update(float time) override;
 
     // The camera's world matrix and position.
     void GetCamera(cMatrix4& matrix, cVector3& position) const;

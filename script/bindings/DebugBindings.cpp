@@ -177,11 +177,13 @@ SCRIPT_BINDING(AvoidZoneDebugLayer) {
 }
 
 SCRIPT_BINDING(AddWatch) {
-    if (g_Game) g_Game->scriptWatches.Add(f.Text(0));
+    const char* name = f.Text(0);
+    if (g_Game && name) g_Game->scriptWatches.Add(cString(name));
     return 0;
 }
 
 SCRIPT_BINDING(RemoveWatch) {
-    if (g_Game) g_Game->scriptWatches.Remove(f.Text(0));
+    const char* name = f.Text(0);
+    if (g_Game && name) g_Game->scriptWatches.Remove(cString(name));
     return 0;
 }

@@ -80,6 +80,7 @@ SCRIPT_BINDING(SetLight) {
     lights.horizontalAngle = (horizontal.IsNumber() ? horizontal.ToFloat() : 0.0f) * kDegreesToRadians;
     const cScriptValue vertical = table.Field("VerticalAngle");
     lights.verticalAngle = (vertical.IsNumber() ? vertical.ToFloat() : 0.0f) * kDegreesToRadians;
+    g_Game->SetLight();
     return 0;
 }
 

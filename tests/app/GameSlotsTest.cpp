@@ -153,7 +153,9 @@ TEST_F(GameSlotsTest, ModeWithoutSceneOrSessionLeavesThePartiesAlone) {
     // With a scene but no session.
     game->session.SetMode(MMultiPlayer::kModeNone);
     game->AddMissionScene(cString("a.scn"), false, cString());
+    // The selection fills the own records from the scene's player entries.
     game->SelectMissionScene(0);
+    game->ownPlayers[5].party = 7;
     game->SetGameMode(5, false);
     EXPECT_EQ(game->ownPlayers[5].party, 7);
 }

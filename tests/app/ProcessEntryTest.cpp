@@ -1,4 +1,5 @@
 #include "app/ProcessEntry.h"
+#include "TestPaths.h"
 #include "app/CommandLine.h"
 #include "app/StartupLanguage.h"
 #include "core/SingletonRegistry.h"
@@ -7,7 +8,6 @@
 #include "platform/process/InstanceLock.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
-#include "TestPaths.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,8 +48,7 @@ constexpr auto kEndBound = std::chrono::seconds(60);
 // null removes the name) and its standard error in a file. With terminateWhenRunning, the program
 // must not end by itself before it shows that it runs, and is then sent SIGTERM; otherwise it must
 // end by itself.
-sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder,
-                      bool terminateWhenRunning = false) {
+sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder, bool terminateWhenRunning = false) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -146,6 +146,29 @@ TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 100 quit"}}, kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) {
+    // The scene-start screen and the in-game view report to the automation, which starts the
+    // loaded scene; "frames" then counts in the game, "term" ends it and the front end quits.
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 100 term frames 10 quit"}},
+        kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    size_t at = 0;
+    for (const char* line : {"GGame::state 12\n", "GGame::state 13\n", "GGame::state 16\n", "GGame::state 5\n"}) {
+        at = run.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << run.errors;
+        if (at == std::string::npos) break;
+    }
+    // The loader's line with the entities the scene file made.
+    const std::string loaded = "MSceneLoader::Load universe/scenes/demo01.scn: ";
+    const size_t counts = run.errors.find(loaded);
+    ASSERT_NE(counts, std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(" entities ", counts), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 
 TEST(VardeckProcessTest, ASecondCopyReportsTheFirstAndExitsZero) {

@@ -91,7 +91,7 @@ void WorldParams::ReadSceneRootProps(const CPropTree& root, WorldParams& scene, 
     if (const CPropTree* map = Table(root, "Map"))
         ReadMapSizes(*map);
     else if (g_Game)
-        g_Game->UpdateMapBounds();
+        g_Game->SetupPlayfield();
     if (const CPropTree* environment = Table(root, "g_Environment")) ReadLightsAndSkybox(*environment, scene);
     if (const CPropTree* terrain = Table(root, "g_Terrain")) ReadTerrainMaterials(*terrain, scene);
     if (const CPropTree* postProcess = Table(root, "g_PostProcess")) ReadHDR(*postProcess, scene);
@@ -162,11 +162,11 @@ void WorldParams::ReadMapSizes(const CPropTree& map) {
     borderSizeX = borderX;
     borderSizeY = borderY;
     if (g_Game) {
-        g_Game->UpdateMapBounds();
+        g_Game->SetupPlayfield();
         static constexpr int32_t kFlags[4][3] = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}, {1, 0, 1}};
         for (int32_t list = 0; list < 4; ++list)
             for (int32_t k = 0; k < 3; ++k)
-                g_Game->modeFlags[static_cast<size_t>(list)][static_cast<size_t>(k)] = kFlags[list][k];
+                g_Game->SetModeFlag(list, k, kFlags[list][k]);
     }
 }
 

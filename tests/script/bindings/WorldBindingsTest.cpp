@@ -333,11 +333,13 @@ TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
 
 TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
     ASSERT_TRUE(script.Run("AddWatch('Alpha') AddWatch('beta') AddWatch('ALPHA') AddWatch(nil) RemoveWatch('gamma')"));
-    const ScriptWatchList& watches = script.game.scriptWatches;
-    ASSERT_EQ(watches.Count(), 2);
-    EXPECT_STREQ(watches.At(0).CStr(), "beta");
-    EXPECT_STREQ(watches.At(1).CStr(), "ALPHA");
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const cString& name : script.game.scriptWatches.Watches())
+            out.emplace_back(name.CStr());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "ALPHA"}));
     ASSERT_TRUE(script.Run("RemoveWatch('Beta')"));
-    ASSERT_EQ(watches.Count(), 1);
-    EXPECT_STREQ(watches.At(0).CStr(), "ALPHA");
+    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA"}));
 }

@@ -1,0 +1,43 @@
+// The game object's camera mover: the one camera entity that moves the game camera, and the view
+// queries against it.
+#include "app/Game.h"
+
+#include "camera/CameraEntity.h"
+#include "core/math/BoundingBox.h"
+#include "scene/Camera.h"
+#include "screens/views/InGameView.h"
+
+// Minimal: the environment does not tune the new mover's shake yet.
+void GGame::SetCameraMover(MCameraEntity* entity) {
+    if (entity == cameraShake) return;
+    if (entity) entity->TakeOverView(cameraShake);
+    if (cameraShake) {
+        cameraShake->Remove(2);
+        cameraShake = nullptr;
+    }
+    cameraShake = entity;
+    if (entity) {
+        entity->ActivateTree(false);
+        entity->SetNode(camera.Get());
+    } else if (g_InGameView) {
+        g_InGameView->movieCamera = false;
+    }
+}
+
+bool GGame::IsPointInCameraMoverView(const cVector3& point) const {
+    return cameraShake && cameraShake->IsPointInView(point);
+}
+
+bool GGame::IsBoxInCameraMoverView(const cBoundingBox& box) const {
+    cCamera* node = cameraShake ? cameraShake->Node() : nullptr;
+    if (!node) return false;
+    return node->GetFrustum().TestBox(box) != cPlaneSet::kOutside;
+}
+
+void GGame::SetCameraFov(float fov) {
+    if (camera) camera->SetFov(fov);
+}
+
+void GGame::SetCameraNearPlane(float distance) {
+    if (camera) camera->SetNearPlane(distance);
+}

@@ -1,0 +1,380 @@
+// The game object's mission loading: from the chosen scene to a loaded scene that waits, paused, in
+// state 12. Loading runs inside one frame (the action of states 10 and 11). Every file it reads
+// belongs to a named file block, so a cached load can mount the archive of each stage: the loading
+// screen, the data tables ("Game_Global"), the header and world ("1_" + scene), the scene file
+// ("2_" + scene + mode), the in-game view ("GvSpace_Init"), the mission script ("3_"), its stage
+// hooks ("4_"), the renderer's set-up ("6_") and the warning voice banks.
+//
+// The scene list operations live here too: a mission is a list of scene files of which one is
+// selected, and the selection fills the player slots from the scene's header.
+#include "app/Game.h"
+
+#include "app/MissionSave.h"
+#include "app/Race.h"
+#include "app/WorldLighting.h"
+#include "app/world/WorldClock.h"
+#include "core/Automation.h"
+#include "core/DebugLog.h"
+#include "files/FileBlock.h"
+#include "files/FileSystem.h"
+#include "media/InputActionMap.h"
+#include "render/Viewport.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
+#include "screens/Loading.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
+#include "script/ScriptWatchList.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneLoader.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSecondSideSlot = 4;
+constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
+constexpr float kOperatorNearPlane = 1.5f;
+// By effective game mode, the suffix of the scene's "2_" block.
+constexpr const char* kModeSuffixes[10] = {"IC1", "IC2", "IC3", "IC4", "Du", "Esc", "SiE", "Com", "SOLO", "SOLO"};
+
+bool EndsWithNoCase(const std::string& text, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
+}
+
+// Script watches read a script's light user pointer only when it is a live entity of the world.
+bool LookUpWorldObject(const void* pointer, uint16_t& id, cString& name) {
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return false;
+    for (SEntity* entity = world->FirstEntity(); entity; entity = entity->nextInWorld) {
+        if (entity != pointer) continue;
+        id = entity->Id();
+        name = cString(entity->GetName());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool GGame::sNoCaseLess::operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
+
+cString GGame::SceneNameFromPath(const cString& path, bool withSuffix) const {
+    std::string name(path.CStr());
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t first = name.find('_');
+    if (first != std::string::npos) {
+        const size_t second = name.find('_', first + 1);
+        if (second != std::string::npos) name.erase(second);
+    }
+    if (EndsWithNoCase(name, ".scn")) name.erase(name.size() - 4);
+    if (withSuffix) {
+        const int32_t mode = GetGameMode();
+        if (mode >= 0 && mode < 10) name += kModeSuffixes[mode];
+    }
+    return cString(name.c_str());
+}
+
+bool GGame::AddMissionScene(const cString& path, bool check, const cString& subScene) {
+    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("0_").Concat(SceneNameFromPath(path, false)));
+    if (check) {
+        for (const auto& scene : scenes)
+            if (std::strcmp(scene->path.CStr(), path.CStr()) == 0) return false;
+    }
+    auto record = std::make_unique<WorldParams>();
+    record->path = path;
+    bool readHeader = true;
+    if (check) {
+        cFileSystem* fs = GetFileSystem();
+        record->exists = fs && fs->FileExists(path);
+        readHeader = record->exists;
+    }
+    // The header gives the scene's title, player entries and per-mode scripts before it is chosen.
+    if (readHeader) GetSceneLoader()->Load(path, 0, false, *record, subScene, false);
+    record->index = static_cast<int32_t>(scenes.size());
+    scenes.push_back(std::move(record));
+    return true;
+}
+
+void GGame::SetMission(const cString& path, const cString& subScene) {
+    ClearMissionScenes();
+    AddMissionScene(path, false, subScene);
+    SelectMissionScene(0);
+}
+
+void GGame::SelectMissionScene(int32_t index) {
+    const int32_t count = static_cast<int32_t>(scenes.size());
+    if (count == 0 || index < 0 || index > count) index = 0;
+    sceneIndex = index;
+    // An index equal to the count selects the last scene while sceneIndex keeps the count.
+    currentScene = count == 0 ? nullptr : scenes[static_cast<size_t>(std::min(index, count - 1))].get();
+    subSceneName = cString();
+    if (!currentScene) return;
+    session.gameModeValue = GetGameMode();
+    const int32_t entries = std::clamp(currentScene->maxPlayerNum, 0, kSlots);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        PlayerRecord& record = ownPlayers[static_cast<size_t>(i)];
+        record.used = i < entries;
+        if (!record.used) continue;
+        record.party = currentScene->players[static_cast<size_t>(i)].party;
+        record.race = currentScene->players[static_cast<size_t>(i)].race;
+        record.name[0] = '\0';
+        record.secondName[0] = '\0';
+    }
+    if (session.Mode() != MMultiPlayer::kModeNone) SetGameMode(gameMode, false);
+}
+
+void GGame::ClearMissionScenes() {
+    scenes.clear();
+    currentScene = nullptr;
+    subSceneName = cString();
+}
+
+void GGame::SnapshotGlobalFunctions() {
+    globalFunctionSnapshot.clear();
+    lua_State* lua = scriptContext.State();
+    if (!lua) return;
+    lua_pushnil(lua);
+    while (lua_next(lua, LUA_GLOBALSINDEX) != 0) {
+        if (lua_type(lua, -2) == LUA_TSTRING && lua_isfunction(lua, -1))
+            globalFunctionSnapshot.insert(lua_tostring(lua, -2));
+        lua_pop(lua, 1);
+    }
+}
+
+void GGame::ReleaseMissionFunctions() {
+    if (globalFunctionSnapshot.empty()) return;
+    lua_State* lua = scriptContext.State();
+    if (lua) {
+        std::vector<std::string> added;
+        lua_pushnil(lua);
+        while (lua_next(lua, LUA_GLOBALSINDEX) != 0) {
+            if (lua_type(lua, -2) == LUA_TSTRING && lua_isfunction(lua, -1)) {
+                const char* name = lua_tostring(lua, -2);
+                if (!globalFunctionSnapshot.count(name)) added.emplace_back(name);
+            }
+            lua_pop(lua, 1);
+        }
+        // Cleared by key, not by running "name = nil": a key need not be a Lua name.
+        for (auto it = added.rbegin(); it != added.rend(); ++it) {
+            lua_pushlstring(lua, it->data(), it->size());
+            lua_pushnil(lua);
+            lua_rawset(lua, LUA_GLOBALSINDEX);
+        }
+    }
+    globalFunctionSnapshot.clear();
+}
+
+bool GGame::IsMissionFunction(const char* name) {
+    lua_State* lua = scriptContext.State();
+    if (!lua) return false;
+    lua_getglobal(lua, name);
+    const bool function = lua_isfunction(lua, -1);
+    lua_pop(lua, 1);
+    return function;
+}
+
+void GGame::CallMissionFunction(const char* name) {
+    if (!scriptHost || session.Mode() == MMultiPlayer::kModeClient || !IsMissionFunction(name)) return;
+    scriptHost->Call(nullptr, cString(name));
+}
+
+void GGame::CallMissionFunctionOnAll(const char* name) {
+    if (!scriptHost || !IsMissionFunction(name)) return;
+    scriptHost->CallForced(nullptr, cString(name));
+}
+
+void GGame::LoadDataTables() {
+    cRefPtr<cFileBlock> block = cFileBlock::Open("Game_Global");
+    if (scriptHost) scriptHost->Autoload();
+    LoadRaces();
+    RunScriptChunk(kCollectGarbage);
+}
+
+void GGame::InitWorld() {
+    worldObjects = std::make_unique<WorldOperator>();
+    worldObjects->Init(0);
+    cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
+    scene.Attach(new cScene("World"));
+    // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
+    camera.Assign(new cCamera("Operator"));
+    camera->SetNearPlane(kOperatorNearPlane);
+    viewport.Attach(new cViewport());
+    camera->SetViewport(viewport.Get());
+    SetLight();
+    camera->SetScene(scene.Get());
+    // The per-scene managers come with their subsystems; the mission save data (slot 13) stays.
+}
+
+void GGame::SetLight() {
+    if (!scene) return;
+    if (!sunLight || !scene->GetLightSet()) {
+        sunLight.Attach(SetUpWorldLights(*scene, currentScene));
+        return;
+    }
+    sunLight->SetLocalMatrix(cMatrix4::Identity());
+    ApplyWorldLights(*scene->GetLightSet(), *sunLight, currentScene);
+    sunLight->AddToLightSet(scene->GetLightSet(), true);
+}
+
+void GGame::LoadScene() {
+    // Scripts may not finish the loading screen while the load runs (Loading_Finish).
+    ++loadingDepth;
+    // 1-2: what the last scene left.
+    sessionWatchStarted = false;
+    SetPause(true, false, true);
+    sceneLoadFlag = false;
+    session.ResetForScene();
+    // 3: the players.
+    if (session.Mode() == MMultiPlayer::kModeNone) {
+        ResetPlayerSlots();
+        if (PlayerRecord* local = AddSessionPlayer(false, nullptr, profile.Name(), cString(), 0, 0, false, false, 0)) {
+            local->team = 0;
+            local->party = ownPlayers[0].party;
+        }
+        localPlayer = 0;
+        ownPlayers[kSecondSideSlot].party = ownPlayers[0].party == 0 ? 1 : 0;
+    }
+    // 4-5: the menus go, the loading screen comes with its first frame.
+    g_MainMenuView.reset();
+    if (session.Mode() == MMultiPlayer::kModeNone) g_MultiMenuView.reset();
+    {
+        const char* name = state == kStateLoadScene     ? "loading_screen_scene"
+                           : state == kStateReloadScene ? "loading_screen_reload"
+                                                        : "this_will_not_work";
+        cRefPtr<cFileBlock> block = cFileBlock::Open(name);
+        GetLoadingScreen()->ShowMode(name);
+    }
+    // 6-7
+    postMission.reset();
+    LoadDataTables();
+    // 8-13: the header and the world, in the scene's "1_" block.
+    const cString shortName = currentScene ? SceneNameFromPath(currentScene->path, false) : cString();
+    {
+        cRefPtr<cFileBlock> block = cFileBlock::Open(cString("1_").Concat(shortName));
+        SetWorldTime(0.0f);
+        // Game entities with a think function think at the first step of the new world.
+        SGameEntity::SetThinkTimer(0.0f);
+        if (missionSave) missionSave->ResetMissionGlobals();
+        InitWorld();
+        MSceneLoader* loader = GetSceneLoader();
+        loader->SetWorld(worldObjects.get());
+        if (currentScene) loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, false);
+        RunScriptChunk("if thisTable == nil then thisTable = {} end recon = nil");
+        partyListsValid = false;
+    }
+    // 14-15
+    sessionSlots.fill(-1);
+    LoadSceneFile();
+    // 18: the in-game view.
+    g_InGameView = std::make_unique<GVInGame>();
+    gameCamera = std::make_unique<MGameCamera>();
+    {
+        cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");
+        g_InGameView->Init();
+        g_InGameView->Activate();
+    }
+    // 19
+    if (HasLocalPlayerSlot()) {
+        if (PlayerRecord* local = LocalPlayerRecord()) local->eliminated = false;
+        partyListsValid = false;
+        BuildPartyLists();
+    }
+    // 21-23
+    frameCounter = 0;
+    gameTime = 0.0f;
+    actionOnceTimes.clear();
+    cInputActionMap* input = GetInputManager();
+    input->Update(0.0f);
+    input->mapViewInput = true;
+    input->Update(0.0f);
+    input->mapViewInput = false;
+    // 25
+    SetState(kStateSceneLoaded);
+    // 26-30: the mission script and its stage hooks.
+    const int32_t mode = GetGameMode();
+    cString script;
+    if (currentScene) script = currentScene->stageScripts[static_cast<size_t>(mode == 9 ? 8 : mode)];
+    SnapshotGlobalFunctions();
+    if (script.Length() > 0) {
+        {
+            cRefPtr<cFileBlock> block = cFileBlock::Open(cString("3_").Concat(shortName));
+            if (scriptHost) scriptHost->LoadMission(script.CStr());
+        }
+        if (mode == 9) {
+            if (IsMissionFunction("luaEngineMovieInit")) {
+                cRefPtr<cFileBlock> block = cFileBlock::Open(cString("5_").Concat(shortName));
+                CallMissionFunction("luaEngineMovieInit");
+            }
+        } else {
+            ++loadingState;
+            CallMissionFunctionOnAll("luaPrecacheUnits");
+            RunScriptChunk(kCollectGarbage);
+            {
+                cRefPtr<cFileBlock> block = cFileBlock::Open(cString("4_").Concat(shortName));
+                CallMissionFunctionOnAll("luaStageInitMulti");
+                CallMissionFunction("luaStageInit");
+            }
+            --loadingState;
+        }
+    }
+    // 31-32
+    { cRefPtr<cFileBlock> block = cFileBlock::Open(cString("6_").Concat(shortName)); }
+    if (session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
+    // 33: the warning voice bank of the local side.
+    {
+        const PlayerRecord* local = LocalPlayerRecord();
+        const char* side = !local || local->party == 0 ? "_Ally" : "_Jp";
+        cRefPtr<cFileBlock> block = cFileBlock::Open(cString("Warnings_englishauthentic").Concat(side));
+    }
+    // 36
+    GetLoadingScreen()->Hide();
+    SetSceneStartScreen(true);
+    input->Update(0.0f);
+    SetWorldTime(0.0f);
+    SetPause(true, false, true);
+    --loadingDepth;
+}
+
+void GGame::LoadSceneFile() {
+    if (!currentScene) return;
+    disableBoatFormations = false;
+    forceColumnFormations = false;
+    RunScriptChunk(kCollectGarbage);
+    MSceneLoader* loader = GetSceneLoader();
+    loader->SetWorld(worldObjects.get());
+    WorldParams::RegisterEntityTypes();
+    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(currentScene->path, true)));
+    loader->ClearSceneEntityRecords();
+    loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, true);
+    loader->ClearSceneEntityRecords();
+    loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
+}
+
+void GGame::SetupPlayfield() {
+    // Play areas are kept in the order 1v1 to 4v4, siege, competitive, duel, escort; the corner
+    // table runs by game mode: 1v1 to 4v4, duel, escort, siege, competitive.
+    static constexpr int32_t kCornerPairOfArea[8] = {0, 1, 2, 3, 6, 7, 4, 5};
+    for (size_t area = 0; area < playAreas.size(); ++area) {
+        const size_t pair = static_cast<size_t>(kCornerPairOfArea[area]);
+        playAreas[area].corner1 = WorldParams::mapCorners[pair * 2];
+        playAreas[area].corner2 = WorldParams::mapCorners[pair * 2 + 1];
+    }
+    playfield.Setup(GetGameMode(), WorldParams::mapCorners, WorldParams::borderSizeX, WorldParams::borderSizeY);
+}

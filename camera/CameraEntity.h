@@ -1,0 +1,89 @@
+#pragma once
+// Minimal: it lacks the world-update callback of priority 4, keeping the camera clear of the water
+// and of obstacles around the followed entity, and the attached scene object.
+//
+// The scene entity that moves a view (type code 76): every game camera derives from it. Each
+// frame the derived camera computes its transform; the base class decays the camera shake, hands
+// the world matrix to its scene-graph camera node and measures the camera's velocity for the node.
+// The game keeps one camera entity as its camera mover (GGame::SetCameraMover).
+#include "core/math/Matrix4.h"
+#include "core/math/PlaneSet.h"
+#include "core/math/Vector3.h"
+#include "world/entity/Entity.h"
+
+#include <array>
+#include <cstdint>
+
+class cCamera;
+
+class MCameraEntity : public SEntity {
+public:
+    static constexpr int32_t kTypeCode = 76;
+    // Measured speeds are capped at this (world units per second).
+    static constexpr float kMaxSpeed = 2500.0f;
+
+    MCameraEntity();
+    ~MCameraEntity() override = default;
+
+    bool IsType(int32_t code) const override { return code == 0 || code == kTypeCode || code == type; }
+    void GetVelocity(cVector3& out) override { out = velocity; }
+    void OnMarkedForDeletion() override;
+    void UpdateFrame(float dt) override { UpdateCamera(dt); }
+
+    // --- The camera's own operations ---
+    virtual void GetCameraMatrix(cMatrix4& out) const { out = cameraMatrix; }
+    virtual void SetLookAtPoint(float x, float y, float z, float a, float b, float c, float d) {}
+    virtual void SetLookAtTarget(SEntity* target, float a, float b, float c, float d) {}
+    // The node's world matrix, or the identity without a node.
+    virtual void GetViewMatrix(cMatrix4& out);
+    // Receives the camera mover this camera replaces (may be null).
+    virtual void TakeOverView(MCameraEntity* previous) {}
+    virtual int32_t GetClearanceMode() const { return 2; }
+    // The name the environment tunes the shake by.
+    virtual const char* GetViewModeName() const { return "Default"; }
+    virtual SEntity* GetFollowedEntity() { return nullptr; }
+
+    void SetNode(cCamera* camera) { node = camera; }
+    cCamera* Node() const { return node; }
+
+    // --- Shake ---
+    void ClearShake() { strength = 0.0f; }
+    void SetShakeMax(float value);
+    void SetShakeBase(float value);
+    void SetShakeDecay(float value) { decay = value; }
+    void AddShake(float value);
+    void RaiseShake(float value);
+    void SetShakeWave(float ax, float ay, float az, float fx, float fy, float fz);
+    float ShakeStrength() const { return strength; }
+
+    // Outside the six view planes of the node (a point on a plane is in view); false without a
+    // node.
+    bool IsPointInView(const cVector3& point);
+
+    // Decays the shake (unless the game is paused or the player turned shake off), hands the world
+    // matrix to the node and measures the velocity.
+    void UpdateCamera(float dt);
+
+    bool cameraActive = true;
+
+protected:
+    cMatrix4 cameraMatrix = cMatrix4::Identity();
+    cMatrix4 secondMatrix = cMatrix4::Identity();
+
+private:
+    void RebuildViewPlanes();
+
+    cVector3 previousPosition;
+    cVector3 velocity;
+    cCamera* node = nullptr;
+    float strength = 0.0f;
+    float maximum = 0.0f;
+    float base = 0.0f;
+    float decay = 0.0f;
+    std::array<float, 3> amplitudes{};
+    std::array<float, 3> frequencies{1.0f, 1.0f, 1.0f};
+    std::array<float, 3> phases{};
+    bool viewPlanesValid = false;
+    std::array<cPlane, 6> viewPlanes{};
+    std::array<cPlane, 6> cameraPlanes{};
+};

@@ -1,0 +1,225 @@
+// Mission loading end to end on the bundled demo data: the application starts with the null
+// backends and "fixfps" in the data folder, loads demo01 from the command line, and the tests
+// follow its file blocks, the mission's stage hooks, the start on a press and the termination.
+#include "app/Game.h"
+
+#include "app/SkeletonAppTessmark.h"
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "files/FileBlockListener.h"
+#include "files/FileSystem.h"
+#include "media/InputDeviceManager.h"
+#include "platform/clock/PerformanceCounter.h"
+#include "platform/window/null/NullWindowSystem.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "screens/views/InGameView.h"
+#include "script/ScriptValue.h"
+#include "support/DebugLogCapture.h"
+#include "world/entity/WorldOperator.h"
+
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class cBlockNames : public cFileBlockListener {
+public:
+    void OnBlockBegin(const cString& name) override { begun.emplace_back(name.CStr()); }
+    void OnBlockEnd(const cString&) override {}
+    std::vector<std::string> begun;
+};
+
+class MissionLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char* cwd = getcwd(nullptr, 0);
+        savedFolder = cwd;
+        free(cwd);
+        ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+        platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
+        platform::UseFakePerformanceCounter(1000000, 0);
+        g_QuitRequested = false;
+    }
+    void TearDown() override {
+        if (cFileSystem* fs = GetFileSystem()) {
+            if (fs->FileBlockListener() == &blocks) fs->SetFileBlockListener(previousListener);
+            fs->EnableFileBlockListener(previousEnabled);
+        }
+        app->Deinit();
+        app.reset();
+        DestroySingletons();
+        platform::ShutdownWindowSystem();
+        platform::UseRealPerformanceCounter();
+        g_QuitRequested = false;
+        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
+    }
+
+    // Starts with demo01 on the command line (state 10 is queued) and listens to the file blocks.
+    void Start(const std::string& switches = "") {
+        ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + " demo01.scn").c_str())), nullptr);
+        ASSERT_NE(g_Game, nullptr);
+        auto keyboard = std::make_unique<cInputDevice>(cInputDevice::kKeyboards);
+        key = keyboard.get();
+        cInputDeviceManager::Instance()->SetDevice(cInputDevice::kKeyboards, 0, std::move(keyboard));
+        cFileSystem* fs = GetFileSystem();
+        previousListener = fs->FileBlockListener();
+        previousEnabled = fs->IsFileBlockListenerEnabled();
+        fs->SetFileBlockListener(&blocks);
+        fs->EnableFileBlockListener(true);
+    }
+    void Frame() {
+        platform::AdvanceFakePerformanceCounter(12345);
+        cWin32Window::Get()->Frame();
+    }
+    void Press() {
+        key->SetPressed(true);
+        Frame();
+        key->SetPressed(false);
+        Frame();
+    }
+    std::string Global(const char* name) {
+        const cScriptValue value = g_Game->Context().Globals().Field(name);
+        if (value.IsFunction()) return "function";
+        const char* text = value.IsString() ? value.ToString() : nullptr;
+        return text ? text : "nil";
+    }
+
+    std::string savedFolder;
+    std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
+    cInputDevice* key = nullptr;
+    cBlockNames blocks;
+    cFileBlockListener* previousListener = nullptr;
+    bool previousEnabled = false;
+};
+
+} // namespace
+
+TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEndsInTheFrontEnd) {
+    cDebugLogCapture log;
+    Start();
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_EQ(blocks.begun, (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO",
+                                                      "GvSpace_Init", "3_demo01", "4_demo01", "6_demo01",
+                                                      "Warnings_englishauthentic_Ally"}));
+    EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+    EXPECT_EQ(Global("luaStageInit"), "function");
+    // The world: its scene and camera, the scene file's entities.
+    ASSERT_NE(g_Game->scene.Get(), nullptr);
+    EXPECT_STREQ(g_Game->scene->GetName().CStr(), "World");
+    ASSERT_NE(g_Game->camera.Get(), nullptr);
+    ASSERT_NE(g_Game->worldObjects, nullptr);
+    EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
+    EXPECT_TRUE(g_Game->paused);
+
+    Press();
+    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    EXPECT_FALSE(g_Game->paused);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+
+    g_Game->EndScene(true);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(g_InGameView, nullptr);
+    EXPECT_EQ(g_Game->worldObjects, nullptr);
+    EXPECT_EQ(g_Game->scene.Get(), nullptr);
+    EXPECT_EQ(g_Game->camera.Get(), nullptr);
+    // The mission's functions are gone; its other globals stay.
+    EXPECT_EQ(Global("luaStageInit"), "nil");
+    EXPECT_EQ(Global("luaPrecacheUnits"), "nil");
+    EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+    EXPECT_EQ(Global("SetLight"), "function");
+}
+
+TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
+    Start();
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    Press();
+    g_Game->EndScene(false);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+
+    blocks.begun.clear();
+    g_Game->RequestState(GGame::kStateLoadScene);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
+    EXPECT_EQ(Global("demo01Stages"), "precache;init;precache;init;");
+    ASSERT_FALSE(blocks.begun.empty());
+    EXPECT_EQ(blocks.begun.front(), "loading_screen_scene");
+}
+
+TEST_F(MissionLoadingTest, ReleaseRemovesOnlyFunctionsAddedAfterTheSnapshotWhateverTheirKey) {
+    Start();
+    g_Game->RunScriptChunk("keptFunction = function() end");
+    g_Game->SnapshotGlobalFunctions();
+    // Keys that are no Lua names: cleared by key, never run as text.
+    g_Game->RunScriptChunk("_G['a b'] = function() end  _G['x=1 marker'] = function() end  "
+                           "added = function() end  kept = 'text'");
+    g_Game->ReleaseMissionFunctions();
+    EXPECT_EQ(Global("keptFunction"), "function");
+    EXPECT_EQ(Global("added"), "nil");
+    EXPECT_EQ(Global("a b"), "nil");
+    EXPECT_EQ(Global("x=1 marker"), "nil");
+    EXPECT_EQ(Global("x"), "nil");
+    EXPECT_EQ(Global("kept"), "text");
+    // Without a snapshot nothing is released.
+    g_Game->RunScriptChunk("later = function() end");
+    g_Game->ReleaseMissionFunctions();
+    EXPECT_EQ(Global("later"), "function");
+}
+
+TEST_F(MissionLoadingTest, SceneNameFromPath) {
+    Start();
+    struct sCase {
+        const char* path;
+        bool suffix;
+        const char* name;
+    };
+    const sCase cases[] = {
+        {"universe/scenes/demo01.scn", false, "demo01"},
+        {"universe\\scenes\\demo01.SCN", true, "demo01SOLO"},
+        {"universe/scenes/IJN/07_Harbor_Attack.scn", false, "07_Harbor"},
+        {"07_Harbor.scn", false, "07_Harbor"},
+        {"a/b_c_d/plain", false, "plain"},
+        {"", true, "SOLO"},
+    };
+    for (const sCase& c : cases)
+        EXPECT_STREQ(g_Game->SceneNameFromPath(cString(c.path), c.suffix).CStr(), c.name) << c.path;
+}
+
+TEST_F(MissionLoadingTest, SelectMissionSceneClampsAndFillsThePlayers) {
+    Start();
+    g_Game->ClearMissionScenes();
+    g_Game->AddMissionScene(cString("universe/scenes/demo01.scn"), false, cString());
+    g_Game->AddMissionScene(cString("universe/scenes/other.scn"), false, cString());
+    ASSERT_EQ(g_Game->Scenes().size(), 2u);
+    // The header was read: the player entries of demo01.
+    EXPECT_EQ(g_Game->Scenes()[0]->players[1].party, 1);
+    EXPECT_FALSE(g_Game->AddMissionScene(cString("universe/scenes/demo01.scn"), true, cString()));
+    EXPECT_EQ(g_Game->Scenes().size(), 2u);
+
+    struct sCase {
+        int32_t index;
+        int32_t sceneIndex;
+        int32_t record;
+    };
+    for (const sCase& c : {sCase{1, 1, 1}, sCase{2, 2, 1}, sCase{3, 0, 0}, sCase{-1, 0, 0}}) {
+        g_Game->subSceneName = cString("Storm");
+        g_Game->SelectMissionScene(c.index);
+        EXPECT_EQ(g_Game->sceneIndex, c.sceneIndex) << c.index;
+        EXPECT_EQ(g_Game->currentScene, g_Game->Scenes()[static_cast<size_t>(c.record)].get()) << c.index;
+        EXPECT_EQ(g_Game->subSceneName.Length(), 0);
+    }
+    g_Game->SelectMissionScene(0);
+    EXPECT_EQ(g_Game->ownPlayers[1].party, 1);
+    EXPECT_TRUE(g_Game->ownPlayers[0].used);
+}

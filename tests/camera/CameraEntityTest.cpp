@@ -1,0 +1,155 @@
+// The camera entity's shake bookkeeping, its measured speed, its view test, and the game's camera
+// mover that hands the game camera from one camera entity to the next.
+#include "camera/CameraEntity.h"
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "core/SingletonRegistry.h"
+#include "scene/Camera.h"
+#include "screens/views/InGameView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+cMatrix4 At(float x, float y, float z) {
+    cMatrix4 m;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+// A camera that notes which mover it took the view over from.
+class cNotingCamera : public MCameraEntity {
+public:
+    void TakeOverView(MCameraEntity* previous) override {
+        tookOver = true;
+        from = previous;
+    }
+    bool tookOver = false;
+    MCameraEntity* from = nullptr;
+};
+
+class CameraEntityTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        g_Options.cameraShake = true;
+        DestroySingletons();
+    }
+    cRefPtr<cCamera> node{};
+    void MakeNode() { node.Attach(new cCamera("view")); }
+};
+
+} // namespace
+
+TEST_F(CameraEntityTest, ShakeLimits) {
+    MCameraEntity camera;
+    camera.SetShakeMax(2.0f);
+    camera.AddShake(5.0f);
+    EXPECT_EQ(camera.ShakeStrength(), 2.0f);
+    camera.SetShakeMax(1.0f);
+    EXPECT_EQ(camera.ShakeStrength(), 1.0f);
+    camera.SetShakeBase(1.5f);
+    EXPECT_EQ(camera.ShakeStrength(), 1.5f);
+    camera.AddShake(-1.0f);
+    EXPECT_EQ(camera.ShakeStrength(), 1.5f);
+    camera.RaiseShake(3.0f);
+    EXPECT_EQ(camera.ShakeStrength(), 3.0f);
+    camera.RaiseShake(0.5f);
+    EXPECT_EQ(camera.ShakeStrength(), 1.0f);
+    camera.ClearShake();
+    EXPECT_EQ(camera.ShakeStrength(), 0.0f);
+}
+
+TEST_F(CameraEntityTest, ShakeDecaysOnlyWithTheOptionOn) {
+    MakeNode();
+    MCameraEntity camera;
+    camera.SetNode(node.Get());
+    camera.SetShakeMax(10.0f);
+    camera.SetShakeDecay(1.0f);
+    camera.AddShake(1.0f);
+    g_Options.cameraShake = false;
+    camera.UpdateCamera(0.05f);
+    EXPECT_EQ(camera.ShakeStrength(), 1.0f);
+    g_Options.cameraShake = true;
+    // A frame counts at most 0.03 s: 1 - 0.03 * 1 * 8.
+    camera.UpdateCamera(0.05f);
+    EXPECT_NEAR(camera.ShakeStrength(), 0.76f, 1e-6f);
+}
+
+TEST_F(CameraEntityTest, MeasuredSpeedIsCappedAt2500) {
+    MCameraEntity camera;
+    camera.UpdateCamera(0.0f);
+    camera.SetLocalMatrix(At(100.0f, 0.0f, 0.0f));
+    camera.UpdateCamera(0.01f);
+    cVector3 velocity;
+    camera.GetVelocity(velocity);
+    EXPECT_NEAR(velocity.x, 2500.0f, 0.01f);
+    EXPECT_EQ(velocity.y, 0.0f);
+    EXPECT_EQ(velocity.z, 0.0f);
+}
+
+TEST_F(CameraEntityTest, PointsInView) {
+    MCameraEntity camera;
+    EXPECT_FALSE(camera.IsPointInView({0.0f, 0.0f, 10.0f}));
+    MakeNode();
+    camera.SetNode(node.Get());
+    camera.UpdateCamera(0.0f);
+    // Without a game camera the far plane is 300 / the node's own field of view.
+    const float far = 300.0f / node->GetFov();
+    EXPECT_TRUE(camera.IsPointInView({0.0f, 0.0f, far - 1.0f}));
+    EXPECT_FALSE(camera.IsPointInView({0.0f, 0.0f, far + 1.0f}));
+    EXPECT_FALSE(camera.IsPointInView({0.0f, 0.0f, -10.0f}));
+    EXPECT_FALSE(camera.IsPointInView({0.0f, 500.0f, 10.0f}));
+    // The planes follow the camera.
+    camera.SetLocalMatrix(At(0.0f, 0.0f, -100.0f));
+    camera.UpdateCamera(0.0f);
+    EXPECT_TRUE(camera.IsPointInView({0.0f, 0.0f, far - 101.0f}));
+    EXPECT_FALSE(camera.IsPointInView({0.0f, 0.0f, far - 99.0f}));
+}
+
+TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
+    auto game = std::make_unique<GGame>(cString());
+    game->camera.Attach(new cCamera("Operator"));
+    EXPECT_FALSE(game->IsPointInCameraMoverView({0.0f, 0.0f, 1.0f}));
+    cBoundingBox box;
+    box.AddPoint({-1.0f, -1.0f, 5.0f});
+    box.AddPoint({1.0f, 1.0f, 6.0f});
+    EXPECT_FALSE(game->IsBoxInCameraMoverView(box));
+
+    cNotingCamera a;
+    cNotingCamera b;
+    game->SetCameraMover(&a);
+    EXPECT_TRUE(a.tookOver);
+    EXPECT_EQ(a.from, nullptr);
+    EXPECT_EQ(a.Node(), game->camera.Get());
+    EXPECT_TRUE(a.active);
+    a.tookOver = false;
+    game->SetCameraMover(&a);
+    EXPECT_FALSE(a.tookOver);
+    EXPECT_FALSE(a.removalPending);
+
+    game->SetCameraMover(&b);
+    EXPECT_EQ(b.from, &a);
+    EXPECT_TRUE(a.removalPending);
+    EXPECT_EQ(game->CameraMover(), &b);
+    EXPECT_EQ(b.Node(), game->camera.Get());
+    b.UpdateCamera(0.0f);
+    EXPECT_TRUE(game->IsPointInCameraMoverView({0.0f, 0.0f, 10.0f}));
+    EXPECT_TRUE(game->IsBoxInCameraMoverView(box));
+
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->movieCamera = true;
+    game->SetCameraMover(nullptr);
+    EXPECT_TRUE(b.removalPending);
+    EXPECT_FALSE(g_InGameView->movieCamera);
+    EXPECT_EQ(game->CameraMover(), nullptr);
+    g_InGameView.reset();
+    // Out of the removal queue before they go out of scope.
+    a.Revive();
+    b.Revive();
+    game.reset();
+}
