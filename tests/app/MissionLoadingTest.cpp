@@ -8,7 +8,6 @@
 #include "core/window/Win32Window.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
-#include "media/InputDeviceManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "scene/Camera.h"
@@ -16,6 +15,7 @@
 #include "screens/views/InGameView.h"
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
+#include "support/InputDriver.h"
 #include "world/entity/WorldOperator.h"
 
 #include "TestPaths.h"
@@ -64,9 +64,6 @@ protected:
     void Start(const std::string& switches = "") {
         ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + " demo01.scn").c_str())), nullptr);
         ASSERT_NE(g_Game, nullptr);
-        auto keyboard = std::make_unique<cInputDevice>(cInputDevice::kKeyboards);
-        key = keyboard.get();
-        cInputDeviceManager::Instance()->SetDevice(cInputDevice::kKeyboards, 0, std::move(keyboard));
         cFileSystem* fs = GetFileSystem();
         previousListener = fs->FileBlockListener();
         previousEnabled = fs->IsFileBlockListenerEnabled();
@@ -78,9 +75,9 @@ protected:
         cWin32Window::Get()->Frame();
     }
     void Press() {
-        key->SetPressed(true);
+        input.HoldKey(kSpace, true);
         Frame();
-        key->SetPressed(false);
+        input.HoldKey(kSpace, false);
         Frame();
     }
     std::string Global(const char* name) {
@@ -91,8 +88,10 @@ protected:
     }
 
     std::string savedFolder;
+    static constexpr int32_t kSpace = 57;
+    // Declared before the application, so that its devices go first.
+    cInputDriver input;
     std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
-    cInputDevice* key = nullptr;
     cBlockNames blocks;
     cFileBlockListener* previousListener = nullptr;
     bool previousEnabled = false;
