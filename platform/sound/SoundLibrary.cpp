@@ -6,9 +6,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,8 +70,53 @@ struct cSoundLibrary::sDevice {
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     bool hasLoopPoints = false;
     bool hasSourceDistanceModel = false;
+    // The effects extension; sends is 0 without it.
+    int32_t sends = 0;
+    ALuint filter = 0;
+    LPALGENFILTERS genFilters = nullptr;
+    LPALDELETEFILTERS deleteFilters = nullptr;
+    LPALFILTERI filteri = nullptr;
+    LPALFILTERF filterf = nullptr;
+    LPALGENEFFECTS genEffects = nullptr;
+    LPALDELETEEFFECTS deleteEffects = nullptr;
+    LPALEFFECTI effecti = nullptr;
+    LPALEFFECTF effectf = nullptr;
+    LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+    LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+    LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
+
+    void LoadEfx() {
+        if (!alcIsExtensionPresent(device, "ALC_EXT_EFX")) return;
+        genFilters = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+        deleteFilters = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+        filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+        filterf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
+        genEffects = reinterpret_cast<LPALGENEFFECTS>(alGetProcAddress("alGenEffects"));
+        deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
+        effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
+        effectf = reinterpret_cast<LPALEFFECTF>(alGetProcAddress("alEffectf"));
+        genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
+        deleteSlots =
+            reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+        sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
+        if (!genFilters || !deleteFilters || !filteri || !filterf || !genEffects || !deleteEffects || !effecti ||
+            !effectf || !genSlots || !deleteSlots || !sloti)
+            return;
+        // One filter object serves every source: a source copies the filter's values when given it.
+        alGetError();
+        genFilters(1, &filter);
+        if (alGetError() != AL_NO_ERROR) return;
+        filteri(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+        ALCint count = 0;
+        alcGetIntegerv(device, ALC_MAX_AUXILIARY_SENDS, 1, &count);
+        sends = std::max(1, std::min(count, 4));
+    }
 
     ~sDevice() {
+        if (filter && context) {
+            alcMakeContextCurrent(context);
+            deleteFilters(1, &filter);
+        }
         if (context) {
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -101,6 +148,8 @@ struct cSoundLibrary::sChannel {
     // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
     bool dirty3D = true;
     bool dirtyPlace = true;
+    // The unit version the filter and sends were last sent for.
+    uint32_t sentDspVersion = 0;
 };
 
 // ---- cLayerSound ----
@@ -212,6 +261,8 @@ SoundResult cLayerSound::Release() {
 SoundResult cLayerDsp::SetParameter(int32_t index, float value) {
     if (index < 0 || index >= 16) return kSoundErrBadArgument;
     parameters[index] = value;
+    ++version;
+    library->DspsChanged();
     return FMOD_OK;
 }
 
@@ -254,6 +305,7 @@ SoundResult cLayerChannelGroup::AddDSP(cLayerDsp* dsp) {
     if (!dsp) return kSoundErrBadArgument;
     library->RemoveDsp(dsp);
     dsps.push_back(dsp);
+    library->DspsChanged();
     return FMOD_OK;
 }
 
@@ -268,6 +320,7 @@ SoundResult cLayerChannelGroup::AddGroup(cLayerChannelGroup* group) {
     group->parent = this;
     children.push_back(group);
     library->MarkAllChannels();
+    library->DspsChanged();
     return FMOD_OK;
 }
 
@@ -311,6 +364,8 @@ cSoundLibrary::cSoundLibrary() {
 cSoundLibrary::~cSoundLibrary() {
     if (device && device->context) alcMakeContextCurrent(device->context);
     events.clear();
+    for (auto& dsp : dsps)
+        DropDspSlot(dsp.get());
     for (sChannel& channel : channels) {
         if (channel.used) FreeChannel(channel);
         if (channel.source) alDeleteSources(1, &channel.source);
@@ -365,7 +420,8 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
     if (!loopback) {
         device->device = alcOpenDevice(nullptr);
         if (device->device) {
-            device->context = alcCreateContext(device->device, nullptr);
+            const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 4, 0};
+            device->context = alcCreateContext(device->device, attributes);
             ALCint rate = 0;
             alcGetIntegerv(device->device, ALC_FREQUENCY, 1, &rate);
             if (rate > 0) outputRate = rate;
@@ -390,6 +446,8 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
                                      outputRate,
                                      ALC_HRTF_SOFT,
                                      ALC_FALSE,
+                                     ALC_MAX_AUXILIARY_SENDS,
+                                     4,
                                      0};
         device->context = alcCreateContext(device->device, attributes);
     }
@@ -400,6 +458,8 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
         device->processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
     }
     device->hasSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+    device->LoadEfx();
+    if (device->sends == 0) std::fprintf(stderr, "cSoundLibrary: no OpenAL effects extension, DSP units stay inert\n");
     if (device->hasSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     channels.resize(static_cast<size_t>(maxChannels));
@@ -455,6 +515,7 @@ void cSoundLibrary::ApplyChannel(sChannel& channel) {
         channel.sentPitch = pitch;
     }
     if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel);
+    if (channel.sentDspVersion != dspVersion) ApplyChannelDsps(channel);
 }
 
 void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
@@ -496,6 +557,140 @@ void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
         if (device->hasSourceDistanceModel) alSourcei(channel.source, AL_DISTANCE_MODEL, AL_INVERSE_DISTANCE_CLAMPED);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, rolloffScale);
     }
+}
+
+namespace {
+
+// Levels in millibels (hundredths of a decibel) as linear gains.
+float MillibelGain(float millibels) {
+    return std::pow(10.0f, Finite(millibels, 0.0f) / 2000.0f);
+}
+
+// EFX's lowpass is a high shelf about 5 kHz whose level above it is its "gain HF". A unit's cutoff
+// becomes the level its slope would leave at 5 kHz: a simple one-pole lowpass falls 6 dB per octave
+// (cutoff / 5000), the resonant lowpass 12 dB (its square); resonance has no EFX counterpart.
+constexpr float kLowpassReference = 5000.0f;
+
+float LowpassHighGain(float cutoff, bool steep) {
+    const float ratio = std::clamp(Finite(cutoff, kLowpassReference) / kLowpassReference, 0.0f, 1.0f);
+    return steep ? ratio * ratio : ratio;
+}
+
+} // namespace
+
+void cSoundLibrary::ApplyChannelDsps(sChannel& channel) {
+    channel.sentDspVersion = dspVersion;
+    if (!channel.source || device->sends == 0) return;
+    // The units of the channel's group and of every group above it act on the channel: lowpasses
+    // and a reverb's dry level shape the direct path (and the lowpasses the sends), reverb and
+    // distortion take one send each, innermost group first, as far as the device has sends.
+    float dry = 1.0f;
+    float highs = 1.0f;
+    ALuint slots[4] = {};
+    int32_t used = 0;
+    for (const cLayerChannelGroup* group = channel.group ? channel.group : master; group; group = group->parent) {
+        for (cLayerDsp* dsp : group->dsps) {
+            switch (dsp->type) {
+            case FMOD_DSP_TYPE_LOWPASS:
+                highs *= LowpassHighGain(dsp->parameters[0], true);
+                break;
+            case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
+                highs *= LowpassHighGain(dsp->parameters[0], false);
+                break;
+            case FMOD_DSP_TYPE_SFXREVERB:
+                dry *= std::min(1.0f, MillibelGain(dsp->parameters[0]));
+                [[fallthrough]];
+            case FMOD_DSP_TYPE_DISTORTION:
+                if (used < device->sends)
+                    if (const ALuint slot = PrepareDspSlot(dsp)) slots[used++] = slot;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    const ALuint filter = device->filter;
+    const bool shaped = dry < 1.0f || highs < 1.0f;
+    if (shaped) {
+        device->filterf(filter, AL_LOWPASS_GAIN, dry);
+        device->filterf(filter, AL_LOWPASS_GAINHF, highs);
+    }
+    alSourcei(channel.source, AL_DIRECT_FILTER, shaped ? static_cast<ALint>(filter) : AL_FILTER_NULL);
+    if (highs < 1.0f) {
+        device->filterf(filter, AL_LOWPASS_GAIN, 1.0f);
+        device->filterf(filter, AL_LOWPASS_GAINHF, highs);
+    }
+    for (int32_t i = 0; i < device->sends; ++i)
+        alSource3i(channel.source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slots[i]), i,
+                   highs < 1.0f && slots[i] ? static_cast<ALint>(filter) : AL_FILTER_NULL);
+}
+
+uint32_t cSoundLibrary::PrepareDspSlot(cLayerDsp* dsp) {
+    if (!device || device->sends == 0) return 0;
+    const bool reverb = dsp->type == FMOD_DSP_TYPE_SFXREVERB;
+    if (!dsp->slot) {
+        alGetError();
+        device->genEffects(1, &dsp->effect);
+        if (alGetError() != AL_NO_ERROR) dsp->effect = 0;
+        if (dsp->effect) {
+            device->effecti(dsp->effect, AL_EFFECT_TYPE, reverb ? AL_EFFECT_EAXREVERB : AL_EFFECT_DISTORTION);
+            if (alGetError() == AL_NO_ERROR) device->genSlots(1, &dsp->slot);
+            if (alGetError() != AL_NO_ERROR) dsp->slot = 0;
+        }
+        if (!dsp->slot) {
+            if (dsp->effect) device->deleteEffects(1, &dsp->effect);
+            dsp->effect = 0;
+            return 0;
+        }
+        dsp->uploaded = 0;
+    }
+    if (dsp->uploaded == dsp->version) return dsp->slot;
+    dsp->uploaded = dsp->version;
+    const float* p = dsp->parameters;
+    const ALuint effect = dsp->effect;
+    auto set = [&](ALenum key, float value, float low, float high) {
+        device->effectf(effect, key, std::clamp(Finite(value, low), low, high));
+    };
+    if (reverb) {
+        // The reverb's levels are millibels and become gains; its times are seconds as EFX takes
+        // them; diffusion and density are percentages. The dry level acts on the direct path
+        // (ApplyChannelDsps). Each value is held to EFX's range.
+        set(AL_EAXREVERB_GAIN, MillibelGain(p[1]), 0.0f, 1.0f);
+        set(AL_EAXREVERB_GAINHF, MillibelGain(p[2]), 0.0f, 1.0f);
+        set(AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, p[3], 0.0f, 10.0f);
+        set(AL_EAXREVERB_DECAY_TIME, p[4], 0.1f, 20.0f);
+        set(AL_EAXREVERB_DECAY_HFRATIO, p[5], 0.1f, 2.0f);
+        set(AL_EAXREVERB_REFLECTIONS_GAIN, MillibelGain(p[6]), 0.0f, 3.16f);
+        set(AL_EAXREVERB_REFLECTIONS_DELAY, p[7], 0.0f, 0.3f);
+        set(AL_EAXREVERB_LATE_REVERB_GAIN, MillibelGain(p[8]), 0.0f, 10.0f);
+        set(AL_EAXREVERB_LATE_REVERB_DELAY, p[9], 0.0f, 0.1f);
+        set(AL_EAXREVERB_DIFFUSION, p[10] / 100.0f, 0.0f, 1.0f);
+        set(AL_EAXREVERB_DENSITY, p[11] / 100.0f, 0.0f, 1.0f);
+        set(AL_EAXREVERB_HFREFERENCE, p[12], 1000.0f, 20000.0f);
+        set(AL_EAXREVERB_GAINLF, MillibelGain(p[13]), 0.0f, 1.0f);
+        set(AL_EAXREVERB_LFREFERENCE, p[14], 20.0f, 1000.0f);
+    } else {
+        // Distortion runs beside the dry sound on a send: its level (0 to 1) is both the edge of
+        // the clipping and the level of the distorted copy.
+        set(AL_DISTORTION_EDGE, p[0], 0.0f, 1.0f);
+        set(AL_DISTORTION_GAIN, p[0], 0.01f, 1.0f);
+    }
+    // A slot takes a copy of the effect's values when the effect is attached.
+    device->sloti(dsp->slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect));
+    return dsp->slot;
+}
+
+void cSoundLibrary::DropDspSlot(cLayerDsp* dsp) {
+    if (!dsp->slot && !dsp->effect) return;
+    // OpenAL refuses to delete a slot a source still sends to.
+    for (sChannel& channel : channels)
+        if (channel.source)
+            for (int32_t i = 0; i < device->sends; ++i)
+                alSource3i(channel.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, i, AL_FILTER_NULL);
+    if (dsp->slot) device->deleteSlots(1, &dsp->slot);
+    if (dsp->effect) device->deleteEffects(1, &dsp->effect);
+    dsp->slot = dsp->effect = 0;
+    DspsChanged();
 }
 
 SoundResult cSoundLibrary::Update(double seconds) {
@@ -643,6 +838,7 @@ void cSoundLibrary::ReleaseGroup(cLayerChannelGroup* group) {
     groups.erase(std::remove_if(groups.begin(), groups.end(), [group](const auto& g) { return g.get() == group; }),
                  groups.end());
     MarkAllChannels();
+    DspsChanged();
 }
 
 SoundResult cSoundLibrary::CreateDSPByType(int32_t type, cLayerDsp** out) {
@@ -677,10 +873,12 @@ void cSoundLibrary::RemoveDsp(cLayerDsp* dsp) {
     systemDsps.erase(std::remove(systemDsps.begin(), systemDsps.end(), dsp), systemDsps.end());
     for (auto& group : groups)
         group->dsps.erase(std::remove(group->dsps.begin(), group->dsps.end(), dsp), group->dsps.end());
+    DspsChanged();
 }
 
 void cSoundLibrary::ReleaseDsp(cLayerDsp* dsp) {
     RemoveDsp(dsp);
+    DropDspSlot(dsp);
     dsps.erase(std::remove_if(dsps.begin(), dsps.end(), [dsp](const auto& d) { return d.get() == dsp; }), dsps.end());
 }
 
@@ -740,6 +938,7 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
     channel.used = true;
     channel.sound = sound;
     channel.group = master;
+    channel.sentDspVersion = 0;
     channel.mode = sound->mode;
     channel.frequency = static_cast<float>(sound->rate);
     channel.minDistance = sound->minDistance;
@@ -913,6 +1112,7 @@ SoundResult cSoundLibrary::ChannelSetChannelGroup(ChannelId id, cLayerChannelGro
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     channel->group = group ? group : master;
     channel->sentGain = channel->sentPitch = -1.0f;
+    channel->sentDspVersion = 0;
     return FMOD_OK;
 }
 

@@ -17,8 +17,12 @@
 // "null"), and headless runs (VARDECK_HEADLESS=1) default to the loopback. The loopback keeps the
 // peak and RMS of what it rendered, so headless runs and tests can measure the output.
 //
-// DSP units are kept as records with their type and parameters on the groups they were added to;
-// they do not yet change the mix.
+// DSP units of channel groups reach the mix through OpenAL's effects extension (EFX): the lowpass
+// units become the direct filter of each source playing in the group (or below it), reverb and
+// distortion become auxiliary effect slots the source sends to. The compressor has no EFX form
+// that works in line and, like units added to the whole mix, stays a record. Without EFX every
+// unit stays a record and the library says so once. How each unit's parameters map is written
+// beside the code that maps them (SoundLibrary.cpp).
 //
 // Channels are addressed by ids that carry a generation: a call on a channel that has stopped and
 // been reused answers FMOD_ERR_INVALID_HANDLE, as the sound objects expect.
@@ -95,6 +99,12 @@ private:
     cSoundLibrary* library = nullptr;
     int32_t type = 0;
     float parameters[16] = {};
+    // The EFX effect and slot (made when a channel first sends to the unit) and the parameter
+    // version they were last given.
+    uint32_t version = 1;
+    uint32_t uploaded = 0;
+    uint32_t effect = 0;
+    uint32_t slot = 0;
 };
 
 class cLayerChannelGroup {
@@ -227,6 +237,12 @@ private:
     void FreeChannel(sChannel& channel);
     void ApplyChannel(sChannel& channel);
     void ApplyChannel3D(sChannel& channel);
+    void ApplyChannelDsps(sChannel& channel);
+    // The unit's slot with its current parameters; 0 when the unit has no slot or EFX is missing.
+    uint32_t PrepareDspSlot(cLayerDsp* dsp);
+    // Detaches every source from the unit's slot and deletes its EFX objects.
+    void DropDspSlot(cLayerDsp* dsp);
+    void DspsChanged() { ++dspVersion; }
     void MarkAllChannels();
     void ReleaseSound(cLayerSound* sound);
     void ReleaseGroup(cLayerChannelGroup* group);
@@ -248,6 +264,9 @@ private:
     int32_t speakerMode = FMOD_SPEAKERMODE_STEREO;
     bool loopback = false;
     int32_t outputRate = 48000;
+    // Bumped when a unit, its parameters or the group tree changes; channels re-send their
+    // filter and sends when theirs differs.
+    uint32_t dspVersion = 1;
     double pendingFrames = 0.0;
     float rolloffScale = 1.0f;
     double levelPeak = 0.0;

@@ -20,8 +20,8 @@ protected:
         library.Set3DSettings(0.3f, 1.0f, 1.0f);
     }
 
-    cLayerSound* Load(uint32_t mode, bool loops = true) {
-        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, loops);
+    cLayerSound* Load(uint32_t mode, bool loops = true, double frequency = 440.0, double seconds = 1.0) {
+        const std::string bytes = SineBank(frequency, kAmplitude, seconds, loops);
         cLayerSound* bank = nullptr;
         EXPECT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                       mode | (loops ? FMOD_LOOP_NORMAL : 0u), &bank),
@@ -33,9 +33,13 @@ protected:
 
     // The RMS of both output channels over a quarter second, after a short settling.
     double RenderRms() {
-        std::vector<float> out;
         library.RenderFrames(2048, nullptr);
-        library.RenderFrames(library.OutputRate() / 4, &out);
+        return RenderRmsOver(0.25);
+    }
+
+    double RenderRmsOver(double seconds) {
+        std::vector<float> out;
+        library.RenderFrames(static_cast<int32_t>(library.OutputRate() * seconds), &out);
         double sum = 0.0;
         for (float v : out)
             sum += static_cast<double>(v) * v;
@@ -118,6 +122,86 @@ TEST_F(SoundLibraryTest, AStoppedOrEndedChannelAnswersAsGone) {
     library.PlaySound(tone, false, &next);
     EXPECT_NE(next, channel);
     EXPECT_EQ(library.ChannelSetVolume(channel, 1.0f), FMOD_ERR_INVALID_HANDLE);
+}
+
+TEST_F(SoundLibraryTest, LowpassUnitsOfAGroupOrItsParentTakeTheHighsAndLeaveTheLows) {
+    struct sCase {
+        int32_t type;
+        float cutoff;
+        double frequency;
+        bool onParent;
+        double low, high; // bounds of the level through the unit over the level without it
+    };
+    const sCase cases[] = {
+        {FMOD_DSP_TYPE_LOWPASS, 800.0f, 8000.0, false, 0.0, 0.1},
+        {FMOD_DSP_TYPE_LOWPASS, 800.0f, 8000.0, true, 0.0, 0.1},
+        {FMOD_DSP_TYPE_LOWPASS, 800.0f, 440.0, false, 0.8, 1.05},
+        {FMOD_DSP_TYPE_LOWPASS_SIMPLE, 2500.0f, 8000.0, false, 0.2, 0.6},
+        {FMOD_DSP_TYPE_LOWPASS_SIMPLE, 5000.0f, 8000.0, false, 0.95, 1.05},
+    };
+    for (const sCase& c : cases) {
+        cLayerSound* tone = Load(FMOD_2D, true, c.frequency);
+        ASSERT_NE(tone, nullptr);
+        cLayerChannelGroup* parent = nullptr;
+        cLayerChannelGroup* group = nullptr;
+        library.CreateChannelGroup("parent", &parent);
+        library.CreateChannelGroup("group", &group);
+        parent->AddGroup(group);
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        library.ChannelSetChannelGroup(channel, group);
+        const double plain = RenderRms();
+        cLayerDsp* dsp = nullptr;
+        ASSERT_EQ(library.CreateDSPByType(c.type, &dsp), FMOD_OK);
+        dsp->SetParameter(0, c.cutoff);
+        (c.onParent ? parent : group)->AddDSP(dsp);
+        const double filtered = RenderRms();
+        EXPECT_GE(filtered, plain * c.low) << c.type << " " << c.cutoff << " at " << c.frequency;
+        EXPECT_LE(filtered, plain * c.high) << c.type << " " << c.cutoff << " at " << c.frequency;
+        // Taken out, the unit no longer shapes the sound.
+        dsp->Release();
+        EXPECT_NEAR(RenderRms(), plain, plain * 0.05);
+        library.ChannelStop(channel);
+        group->Release();
+        parent->Release();
+    }
+}
+
+TEST_F(SoundLibraryTest, AReverbUnitLeavesATailAfterTheSoundEnds) {
+    cLayerSound* tone = Load(FMOD_2D, false, 440.0, 0.2);
+    ASSERT_NE(tone, nullptr);
+    cLayerChannelGroup* group = nullptr;
+    library.CreateChannelGroup("room", &group);
+    double tails[2] = {};
+    for (bool withReverb : {false, true}) {
+        cLayerDsp* reverb = nullptr;
+        if (withReverb) {
+            ASSERT_EQ(library.CreateDSPByType(FMOD_DSP_TYPE_SFXREVERB, &reverb), FMOD_OK);
+            // The defaults of the setup file's presets: full room, one and a half seconds of decay.
+            const float parameters[15] = {0, 0, 0, 10, 1.5f, 0.5f, 10000, 0.02f, 0, 0.04f, 100, 100, 5000, 0, 250};
+            for (int32_t i = 0; i < 15; ++i)
+                reverb->SetParameter(i, parameters[i]);
+            group->AddDSP(reverb);
+        }
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        library.ChannelSetChannelGroup(channel, group);
+        const double during = RenderRmsOver(0.15);
+        EXPECT_GT(during, 0.1);
+        RenderRmsOver(0.15); // the tone ends
+        bool playing = true;
+        library.ChannelIsPlaying(channel, &playing);
+        EXPECT_FALSE(playing);
+        tails[withReverb ? 1 : 0] = RenderRmsOver(0.25);
+        library.ChannelStop(channel);
+        // Releasing a unit that sources sent to leaves the mix working.
+        if (reverb) {
+            EXPECT_EQ(reverb->Release(), FMOD_OK);
+        }
+        RenderRmsOver(0.1);
+    }
+    EXPECT_LT(tails[0], 1e-4);
+    EXPECT_GT(tails[1], 0.005);
 }
 
 TEST_F(SoundLibraryTest, ABadBankIsRefusedWithAReason) {
