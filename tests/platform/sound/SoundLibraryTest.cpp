@@ -124,10 +124,10 @@ TEST_F(SoundLibraryTest, AStoppedOrEndedChannelAnswersAsGone) {
     EXPECT_EQ(library.ChannelSetVolume(channel, 1.0f), FMOD_ERR_INVALID_HANDLE);
 }
 
-TEST_F(SoundLibraryTest, LowpassUnitsOfAGroupOrItsParentTakeTheHighsAndLeaveTheLows) {
+TEST_F(SoundLibraryTest, LowpassAndDistortionUnitsOfAGroupOrItsParentShapeItsSound) {
     struct sCase {
         int32_t type;
-        float cutoff;
+        float value; // the cutoff, or the distortion's level
         double frequency;
         bool onParent;
         double low, high; // bounds of the level through the unit over the level without it
@@ -138,6 +138,9 @@ TEST_F(SoundLibraryTest, LowpassUnitsOfAGroupOrItsParentTakeTheHighsAndLeaveTheL
         {FMOD_DSP_TYPE_LOWPASS, 800.0f, 440.0, false, 0.8, 1.05},
         {FMOD_DSP_TYPE_LOWPASS_SIMPLE, 2500.0f, 8000.0, false, 0.2, 0.6},
         {FMOD_DSP_TYPE_LOWPASS_SIMPLE, 5000.0f, 8000.0, false, 0.95, 1.05},
+        // Distortion adds its clipped copy beside the dry sound.
+        {FMOD_DSP_TYPE_DISTORTION, 1.0f, 440.0, true, 1.1, 3.0},
+        {FMOD_DSP_TYPE_DISTORTION, 0.0f, 440.0, false, 0.95, 1.05},
     };
     for (const sCase& c : cases) {
         cLayerSound* tone = Load(FMOD_2D, true, c.frequency);
@@ -153,11 +156,11 @@ TEST_F(SoundLibraryTest, LowpassUnitsOfAGroupOrItsParentTakeTheHighsAndLeaveTheL
         const double plain = RenderRms();
         cLayerDsp* dsp = nullptr;
         ASSERT_EQ(library.CreateDSPByType(c.type, &dsp), FMOD_OK);
-        dsp->SetParameter(0, c.cutoff);
+        dsp->SetParameter(0, c.value);
         (c.onParent ? parent : group)->AddDSP(dsp);
         const double filtered = RenderRms();
-        EXPECT_GE(filtered, plain * c.low) << c.type << " " << c.cutoff << " at " << c.frequency;
-        EXPECT_LE(filtered, plain * c.high) << c.type << " " << c.cutoff << " at " << c.frequency;
+        EXPECT_GE(filtered, plain * c.low) << c.type << " " << c.value << " at " << c.frequency;
+        EXPECT_LE(filtered, plain * c.high) << c.type << " " << c.value << " at " << c.frequency;
         // Taken out, the unit no longer shapes the sound.
         dsp->Release();
         EXPECT_NEAR(RenderRms(), plain, plain * 0.05);
