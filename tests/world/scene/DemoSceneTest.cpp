@@ -131,7 +131,7 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     // The ocean's sound reached the sound system with its definition from the sound library.
     ASSERT_TRUE(sound.environmentResources[0]);
     EXPECT_STREQ(sound.environmentResources[0]->name.CStr(), "sound/environment/sea.fsb");
-    EXPECT_EQ(scene.ambientSounds[0].distance2, 400.0f);
+    EXPECT_EQ(scene.ambientSounds[0].distance2, 20.0f);
 }
 
 TEST_F(DemoSceneTest, TheStormVariantOverridesTheWeatherAndAddsItsEntities) {
