@@ -181,6 +181,8 @@ private:
     PtrArray<Task> solverTaskPointers;
     PtrArray<Task> solver2TaskPointers;
     Array<WorkRange> ranges;
+    // The manifold count of each group, weighing the solver's split.
+    Array<int32_t> groupWeights;
     Array<ContactReport> contactReports;
     std::unique_ptr<CollisionSystem> collision;
 };
