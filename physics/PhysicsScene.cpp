@@ -13,8 +13,6 @@ namespace {
 // A remainder at most this long is not simulated.
 constexpr float kSmallestStep = 0.00005f;
 constexpr int32_t kInitialSleepCounter = 20;
-// Fewer manifolds than this per solver task cost more in waking workers than they gain.
-constexpr int32_t kManifoldsPerTask = 128;
 
 } // namespace
 
@@ -161,7 +159,7 @@ void Scene::Solve(float h) {
     for (const Group& group : groups)
         groupWeights.PushBack(static_cast<int32_t>(group.manifolds.Count()));
     const int32_t count = SplitWeighted(groupWeights.Data(), static_cast<int32_t>(groups.Count()),
-                                        static_cast<int32_t>(solverTasks.Count()), kManifoldsPerTask, ranges.Data());
+                                        static_cast<int32_t>(solverTasks.Count()), manifoldsPerTask, ranges.Data());
     for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
         GroupRangeTask& task = fourLane ? static_cast<GroupRangeTask&>(solver2Tasks[i]) : solverTasks[i];
         task.first = ranges[i].first;

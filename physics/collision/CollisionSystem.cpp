@@ -9,8 +9,6 @@ namespace Dyn {
 namespace {
 
 constexpr uint32_t kReportCapacity = 1000;
-// Fewer pairs than this per task cost more in waking workers than they gain by running apart.
-constexpr int32_t kPairsPerTask = 1024;
 
 } // namespace
 
@@ -68,7 +66,7 @@ void CollisionSystem::Collide() {
         }
         if (!candidates.IsEmpty()) {
             const int32_t pairs = static_cast<int32_t>(candidates.Count());
-            const int32_t shares = pairs / kPairsPerTask > 1 ? pairs / kPairsPerTask : 1;
+            const int32_t shares = pairs / pairsPerTask > 1 ? pairs / pairsPerTask : 1;
             const int32_t wanted =
                 shares < static_cast<int32_t>(tasks.Count()) ? shares : static_cast<int32_t>(tasks.Count());
             const int32_t count = SplitWork(pairs, wanted, ranges.Data());
