@@ -153,8 +153,13 @@ void Scene::ReportToListener() {
 void Scene::Solve(float h) {
     ProfileScope section(24, "Solve");
     const bool fourLane = settings.solverMode == 1;
-    const int32_t count =
-        SplitWork(static_cast<int32_t>(groups.Count()), static_cast<int32_t>(solverTasks.Count()), ranges.Data());
+    // Groups are solved whole and apart, so the split changes no result; it evens out the
+    // manifolds, which the solve's time follows.
+    groupWeights.Clear();
+    for (const Group& group : groups)
+        groupWeights.PushBack(static_cast<int32_t>(group.manifolds.Count()));
+    const int32_t count = SplitWeighted(groupWeights.Data(), static_cast<int32_t>(groups.Count()),
+                                        static_cast<int32_t>(solverTasks.Count()), manifoldsPerTask, ranges.Data());
     for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
         GroupRangeTask& task = fourLane ? static_cast<GroupRangeTask&>(solver2Tasks[i]) : solverTasks[i];
         task.first = ranges[i].first;

@@ -48,6 +48,8 @@ protected:
 
 class Scene {
 public:
+    static constexpr int32_t kDefaultManifoldsPerTask = 256;
+
     // A solver task's share of the step: the groups first..last (inclusive).
     class GroupRangeTask : public Task {
     public:
@@ -131,6 +133,13 @@ public:
     // Solver settings 1 to 5; other numbers are ignored (and read as 0).
     void SetSolverSetting(int32_t number, float value);
     float GetSolverSetting(int32_t number) const;
+    // The least work worth a task of its own, in candidate pairs for the collide stage and in
+    // manifolds for the solver; smaller batches run on fewer tasks, a light one on the stepping
+    // thread. The results are the same for any value.
+    void SetTaskGrain(int32_t pairsPerTask, int32_t manifolds) {
+        collision->SetPairsPerTask(pairsPerTask);
+        manifoldsPerTask = manifolds > 1 ? manifolds : 1;
+    }
     void SetMaxStepsPerCall(int32_t steps) { settings.maxStepsPerCall = steps; }
     int32_t GetMaxStepsPerCall() const { return settings.maxStepsPerCall; }
     void SetSolverCount(int32_t count) { settings.solverCount = count; }
@@ -181,6 +190,10 @@ private:
     PtrArray<Task> solverTaskPointers;
     PtrArray<Task> solver2TaskPointers;
     Array<WorkRange> ranges;
+    // The manifold count of each group, weighing the solver's split.
+    Array<int32_t> groupWeights;
+    // Waking a worker costs more than solving a couple of hundred manifolds.
+    int32_t manifoldsPerTask = kDefaultManifoldsPerTask;
     Array<ContactReport> contactReports;
     std::unique_ptr<CollisionSystem> collision;
 };

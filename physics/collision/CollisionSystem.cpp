@@ -65,8 +65,11 @@ void CollisionSystem::Collide() {
                 if (!(pair->first->body->IsAsleep() && pair->second->body->IsAsleep())) candidates.PushBack(pair);
         }
         if (!candidates.IsEmpty()) {
-            const int32_t count =
-                SplitWork(static_cast<int32_t>(candidates.Count()), static_cast<int32_t>(tasks.Count()), ranges.Data());
+            const int32_t pairs = static_cast<int32_t>(candidates.Count());
+            const int32_t shares = pairs / pairsPerTask > 1 ? pairs / pairsPerTask : 1;
+            const int32_t wanted =
+                shares < static_cast<int32_t>(tasks.Count()) ? shares : static_cast<int32_t>(tasks.Count());
+            const int32_t count = SplitWork(pairs, wanted, ranges.Data());
             for (int32_t i = 0; i < count; ++i) {
                 tasks[static_cast<uint32_t>(i)].first = ranges[static_cast<uint32_t>(i)].first;
                 tasks[static_cast<uint32_t>(i)].last = ranges[static_cast<uint32_t>(i)].last;

@@ -42,11 +42,15 @@ public:
         const Shape* b;
     };
 
+    static constexpr int32_t kDefaultPairsPerTask = 2048;
+
     CollisionSystem(Scene* scene, TaskScheduler& scheduler);
     CollisionSystem(const CollisionSystem&) = delete;
     CollisionSystem& operator=(const CollisionSystem&) = delete;
 
     void Collide();
+    // The fewest candidate pairs worth a task of their own; fewer run on fewer tasks.
+    void SetPairsPerTask(int32_t pairs) { pairsPerTask = pairs > 1 ? pairs : 1; }
     void UpdateManifolds();
     // Tests the candidate pairs first..last into hits.
     void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;
@@ -76,6 +80,8 @@ private:
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
     Array<WorkRange> ranges;
+    // Waking a worker costs more than testing a couple of thousand pairs.
+    int32_t pairsPerTask = kDefaultPairsPerTask;
     Array<ReportEntry> reports;
 };
 

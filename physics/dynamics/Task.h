@@ -28,4 +28,10 @@ struct WorkRange {
 // when there are no items or no tasks).
 int32_t SplitWork(int32_t items, int32_t tasks, WorkRange* ranges);
 
+// Splits weighted items into k consecutive ranges of about equal weight: k = min(tasks, items,
+// total weight / minWeight), at least 1. Waking a worker costs more than a little work, so a batch
+// too light to share runs as one range. Fills ranges[0..k) and returns k (0 when there are no
+// items or no tasks).
+int32_t SplitWeighted(const int32_t* weights, int32_t items, int32_t tasks, int32_t minWeight, WorkRange* ranges);
+
 } // namespace Dyn

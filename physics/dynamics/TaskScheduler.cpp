@@ -21,6 +21,30 @@ int32_t SplitWork(int32_t items, int32_t tasks, WorkRange* ranges) {
     return k;
 }
 
+int32_t SplitWeighted(const int32_t* weights, int32_t items, int32_t tasks, int32_t minWeight, WorkRange* ranges) {
+    if (items <= 0 || tasks <= 0) return 0;
+    int64_t total = 0;
+    for (int32_t i = 0; i < items; ++i)
+        total += weights[i];
+    const int64_t shares = minWeight > 0 ? total / minWeight : total;
+    int32_t k = tasks < items ? tasks : items;
+    if (shares < k) k = shares < 1 ? 1 : static_cast<int32_t>(shares);
+    int32_t r = 0;
+    int32_t first = 0;
+    int64_t sum = 0;
+    for (int32_t i = 0; i < items && r < k - 1; ++i) {
+        sum += weights[i];
+        // Close a range once it reaches its share, or when every later range needs one item.
+        const int32_t itemsLeft = items - 1 - i;
+        if (sum * k >= total * (r + 1) || itemsLeft == k - 1 - r) {
+            ranges[r++] = {first, i};
+            first = i + 1;
+        }
+    }
+    ranges[r++] = {first, items - 1};
+    return r;
+}
+
 TaskScheduler::~TaskScheduler() {
     if (lock) StartThreads(0);
 }

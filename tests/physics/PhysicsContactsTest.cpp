@@ -59,6 +59,8 @@ uint64_t RunScene(uint32_t threads, int32_t steps) {
     Dyn::TaskScheduler scheduler;
     scheduler.Init(threads);
     Dyn::Scene scene(Dyn::SceneDesc{}, scheduler);
+    // A scene this small would run on the stepping thread alone: split it as finely as it goes.
+    scene.SetTaskGrain(1, 1);
     cReportHash reports;
     scene.SetContactListener(&reports);
     physicsdemo::AddGround(scene, 30.0f);

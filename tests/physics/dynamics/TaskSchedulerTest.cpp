@@ -217,3 +217,28 @@ TEST(PhysicsTaskScheduler, WorkIsSplitIntoAtMostOneRangePerTask) {
         }
     }
 }
+
+TEST(PhysicsTaskScheduler, WeightedWorkIsSplitByWeightAndLightBatchesStayWhole) {
+    struct cCase {
+        std::vector<int32_t> weights;
+        int32_t tasks, minWeight;
+        std::vector<std::pair<int32_t, int32_t>> ranges;
+    };
+    const cCase cases[] = {{{1, 1, 1, 1}, 4, 1, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+                           {{10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 2, 1, {{0, 0}, {1, 10}}},
+                           {{5, 5, 5}, 8, 100, {{0, 2}}},
+                           {{100, 100, 100}, 8, 128, {{0, 1}, {2, 2}}},
+                           {{0, 0, 0, 9}, 3, 1, {{0, 1}, {2, 2}, {3, 3}}},
+                           {{}, 4, 1, {}},
+                           {{3, 3}, 0, 1, {}}};
+    for (const cCase& c : cases) {
+        Dyn::WorkRange ranges[8];
+        const int32_t count =
+            Dyn::SplitWeighted(c.weights.data(), static_cast<int32_t>(c.weights.size()), c.tasks, c.minWeight, ranges);
+        ASSERT_EQ(count, static_cast<int32_t>(c.ranges.size())) << c.weights.size() << " over " << c.tasks;
+        for (int32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(ranges[i].first, c.ranges[static_cast<size_t>(i)].first);
+            EXPECT_EQ(ranges[i].last, c.ranges[static_cast<size_t>(i)].second);
+        }
+    }
+}
