@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -60,5 +61,15 @@ void cSoundObject::StepFadeAndPause(float dt) {
     if (timedPauseLeft > 0.0f) {
         timedPauseLeft -= dt;
         if (timedPauseLeft <= 0.0f) timedPause = false;
+    }
+}
+
+void cSoundObject::StepDistanceBand(const cVector3& position, const cVector3& listener, int32_t& distanceBand) {
+    cSoundSystem* system = cSoundSystem::Instance();
+    const float dx = listener.x - position.x, dy = listener.y - position.y, dz = listener.z - position.z;
+    const int32_t band = system->GetDistanceBand(std::sqrt(dx * dx + dy * dy + dz * dz));
+    if (band != distanceBand) {
+        distanceBand = band;
+        soundType = system->GetSoundTypeForBand(soundType, band);
     }
 }

@@ -67,4 +67,7 @@ public:
 protected:
     // The fade and timed-pause steps every kind of object runs first.
     void StepFadeAndPause(float dt);
+    // A 3-D object's distance band from the listener at the given position: when the band changes,
+    // the sound type moves to the type of the new band.
+    void StepDistanceBand(const cVector3& position, const cVector3& listener, int32_t& distanceBand);
 };

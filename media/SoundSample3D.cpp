@@ -16,13 +16,7 @@ void cSoundSample3D::Update(float dt, const cSoundListeners& listeners) {
         currentGroup = system->masterGroup;
     }
     ++ticks;
-    const cVector3 listener = listeners.Position();
-    const float dx = listener.x - position.x, dy = listener.y - position.y, dz = listener.z - position.z;
-    const int32_t band = system->GetDistanceBand(std::sqrt(dx * dx + dy * dy + dz * dz));
-    if (band != distanceBand) {
-        distanceBand = band;
-        soundType = system->GetSoundTypeForBand(soundType, band);
-    }
+    StepDistanceBand(position, listeners.Position(), distanceBand);
     cLayerChannelGroup* group = system->GetChannelGroupForType(soundType);
     if (group != currentGroup) {
         const float before = gateVolume;
