@@ -324,15 +324,26 @@ void cRenderer::SetBackBufferSize(int32_t width, int32_t height) {
 
 // --- States
 
+namespace {
+
+// Caches the value of an entry of a state table; false when the entry already held it, so that
+// the device is not told again.
+bool CacheStateChange(uint8_t* valid, uint32_t* values, uint32_t index, uint32_t value) {
+    if (valid[index] && values[index] == value) return false;
+    valid[index] = 1;
+    values[index] = value;
+    return true;
+}
+
+} // namespace
+
 void cRenderer::SendRenderState(uint32_t state, uint32_t value) {
     if (state >= kRenderStateCount) {
         DebugPrintf("ERROR: Render state %u is outside the table", state);
         return;
     }
     cDeviceLockGuard guard(*this);
-    if (cache.renderStateValid[state] && cache.renderStateValues[state] == value) return;
-    cache.renderStateValid[state] = 1;
-    cache.renderStateValues[state] = value;
+    if (!CacheStateChange(cache.renderStateValid, cache.renderStateValues, state, value)) return;
     if (device) device->SetRenderState(state, value);
     ++statistics.current.renderStates;
 }
@@ -344,9 +355,7 @@ void cRenderer::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t val
     }
     cDeviceLockGuard guard(*this);
     cDeviceStateCache::sTextureUnit& unit = cache.units[stage];
-    if (unit.valid[type] && unit.values[type] == value) return;
-    unit.valid[type] = 1;
-    unit.values[type] = value;
+    if (!CacheStateChange(unit.valid, unit.values, type, value)) return;
     if (device) device->SetTextureStageState(stage, type, value);
     ++statistics.current.textureStageStates;
 }
@@ -358,9 +367,7 @@ void cRenderer::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
     }
     cDeviceLockGuard guard(*this);
     cDeviceStateCache::sSamplerRecord& record = cache.samplers[sampler];
-    if (record.valid[type] && record.values[type] == value) return;
-    record.valid[type] = 1;
-    record.values[type] = value;
+    if (!CacheStateChange(record.valid, record.values, type, value)) return;
     if (device) device->SetSamplerState(cDeviceStateCache::DeviceSampler(sampler), type, value);
     ++statistics.current.samplerStates;
 }
