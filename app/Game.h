@@ -15,8 +15,8 @@
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
-#include "camera/GameCamera.h"
 #include "app/Playfield.h"
+#include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -160,7 +160,7 @@ public:
     void PrimeActionRepeats();
     // Replaces action set 1, 2, 3 or 4 (lists of input requester ids).
     // The profile's four stick options; a change reloads the input setup once it is loaded.
-    void SetStickOptions(bool swapSticks, bool invertCameraY, bool invertPlaneY, bool swapMapSticks) {
+    void SetInputOptions(bool swapSticks, bool invertCameraY, bool invertPlaneY, bool swapMapSticks) {
         inputSetup.SetOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
     }
     void SetActionSet1(std::vector<int32_t> ids) { SetActionSet(1, std::move(ids)); }
@@ -318,6 +318,18 @@ public:
     // The active record of the local player's slot, or null while the local slot is not 0 to 7.
     PlayerRecord* LocalPlayerRecord() const;
 
+    // --- Small operations (GameOperations.cpp) ---
+    // Makes the scene's environment and loads it from the globals file.
+    void LoadEnvironment();
+    // Ends one loading section of the scripts ("Loading_Start" begins one).
+    void EndLoadingSection() { --loadingState; }
+    // The post-processing and the renderer are told that the scene ends, and the scene's cached
+    // references are dropped.
+    void ReleaseSceneEffects();
+    static constexpr int32_t kSceneCacheSlots = 174;
+    // References the scene's resources keep here for the scene's length.
+    std::array<cRefPtr<cRefCounted>, kSceneCacheSlots> sceneCache;
+
     // --- Services (GameServices.cpp) ---
     // The campaign of the selected scene, by its path: 1 IJN, 2 USN, 3 training grounds, 4
     // multiplayer; 0 for any other path and without a selected scene.
@@ -457,8 +469,10 @@ public:
     std::unique_ptr<MBuoyancyManager> timedEntities;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
-    // The day time and weather that scripts set.
-    MEnvironment environment;
+    // The scene's environment (day time, weather, camera-shake tuning): the per-scene manager of
+    // slot 8, made and loaded with the data tables, deleted with the scene's objects.
+    std::unique_ptr<MEnvironment> environment;
+    MEnvironment* GetEnvironment() const { return environment.get(); }
     // The camera of the running scene; made when a scene loads.
     std::unique_ptr<MGameCamera> gameCamera;
     // The script names that the developer menu watches.

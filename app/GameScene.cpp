@@ -135,6 +135,7 @@ void GGame::SceneTerm() {
     drawCallbacks.clear();
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
+    ReleaseSceneEffects();
     SetWorldTime(0.0f);
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
@@ -152,6 +153,7 @@ void GGame::DeleteSceneObjects() {
         if (g_InGameView) g_InGameView->movieCamera = false;
     }
     worldObjects.reset();
+    environment.reset();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (sunLight) {
         if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
