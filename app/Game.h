@@ -246,10 +246,22 @@ public:
     // class tables.
     void DeleteSceneObjects();
     void ReleaseClassTables();
-    // Minimal: the party records' unit lists are not built, so the lists stay empty; they are
-    // marked valid until loading or the world invalidates them.
+    // --- Party lists (PartyLists.cpp) ---
+    // The living units of the local party's record, by list and kind; built once until loading,
+    // the scene-start screen, scene deletion or the entity code invalidate them.
     void BuildPartyLists();
     void ClearPartyLists();
+    enum : int32_t {
+        kPartyFirstShips = 0,
+        kPartyFirstUnits = 1,
+        kPartyShips = 2,
+        kPartySquadrons = 3,
+        kPartyAirfields = 4,
+        kPartyShipyards = 5,
+        kPartyLandForts = 6,
+        // Dummy targets and the units the objectives name, then the five kind lists.
+        kPartyCombined = 7,
+    };
     void SceneInit();
     void WaitForSceneStart();
     void EndScene(bool leftByPlayer);

@@ -33,6 +33,7 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
+#include "units/PartyRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,6 +155,7 @@ void GGame::DeleteSceneObjects() {
     }
     worldObjects.reset();
     environment.reset();
+    ClearPartyRecords();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (sunLight) {
         if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
@@ -164,17 +166,6 @@ void GGame::DeleteSceneObjects() {
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();
-}
-
-void GGame::BuildPartyLists() {
-    if (partyListsValid || !HasLocalPlayerSlot()) return;
-    partyListsValid = true;
-    ClearPartyLists();
-}
-
-void GGame::ClearPartyLists() {
-    for (auto& list : partyLists)
-        list.clear();
 }
 
 // Minimal: the races are the only class table a mission fills yet.
