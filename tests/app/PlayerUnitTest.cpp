@@ -32,6 +32,15 @@ public:
     c3dNode* node;
 };
 
+// Runs the world's removal passes until removed entities are deleted.
+void ProcessRemovals(WorldOperator& world) {
+    for (int i = 0; i < 4; ++i) {
+        SEntity::ProcessKillsAndRemovals();
+        world.MarkDeadForDeletion();
+        world.DeleteCountedDown();
+    }
+}
+
 class PlayerUnitTest : public ::testing::Test {
 protected:
     void SetUp() override { pipeline = new cPostProcessPipeline(); }
@@ -117,11 +126,7 @@ TEST_F(PlayerUnitTest, ADeletedUnitLetsGoOfTheFocusAndTheControl) {
     ASSERT_EQ(GetFocusNode(), planeNode.Get());
 
     plane->Remove(KillReason::kSoft);
-    for (int i = 0; i < 4; ++i) {
-        SEntity::ProcessKillsAndRemovals();
-        world.MarkDeadForDeletion();
-        world.DeleteCountedDown();
-    }
+    ProcessRemovals(world);
     EXPECT_EQ(GetFocusNode(), nullptr);
     EXPECT_EQ(squadron->FirstMember(), nullptr);
     EXPECT_EQ(GetPlayerUnit(), nullptr);
@@ -130,10 +135,6 @@ TEST_F(PlayerUnitTest, ADeletedUnitLetsGoOfTheFocusAndTheControl) {
     EXPECT_EQ(GetFocusNode(), nullptr);
 
     squadron->Remove(KillReason::kSoft);
-    for (int i = 0; i < 4; ++i) {
-        SEntity::ProcessKillsAndRemovals();
-        world.MarkDeadForDeletion();
-        world.DeleteCountedDown();
-    }
+    ProcessRemovals(world);
     EXPECT_EQ(GetControlledEntity(), nullptr);
 }
