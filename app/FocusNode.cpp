@@ -1,5 +1,7 @@
 #include "app/FocusNode.h"
 
+#include "render/PostProcessPipeline.h"
+
 #include <atomic>
 
 namespace {
@@ -10,6 +12,7 @@ std::atomic<c3dNode*> focusNode{nullptr};
 
 void SetFocusNode(c3dNode* node) {
     focusNode.store(node, std::memory_order_release);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetFocusNode(node);
 }
 
 c3dNode* GetFocusNode() {

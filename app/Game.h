@@ -15,8 +15,8 @@
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
-#include "camera/GameCamera.h"
 #include "app/Playfield.h"
+#include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -160,7 +160,7 @@ public:
     void PrimeActionRepeats();
     // Replaces action set 1, 2, 3 or 4 (lists of input requester ids).
     // The profile's four stick options; a change reloads the input setup once it is loaded.
-    void SetStickOptions(bool swapSticks, bool invertCameraY, bool invertPlaneY, bool swapMapSticks) {
+    void SetInputOptions(bool swapSticks, bool invertCameraY, bool invertPlaneY, bool swapMapSticks) {
         inputSetup.SetOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
     }
     void SetActionSet1(std::vector<int32_t> ids) { SetActionSet(1, std::move(ids)); }
@@ -246,10 +246,22 @@ public:
     // class tables.
     void DeleteSceneObjects();
     void ReleaseClassTables();
-    // Minimal: the party records' unit lists are not built, so the lists stay empty; they are
-    // marked valid until loading or the world invalidates them.
+    // --- Party lists (PartyLists.cpp) ---
+    // The living units of the local party's record, by list and kind; built once until loading,
+    // the scene-start screen, scene deletion or the entity code invalidate them.
     void BuildPartyLists();
     void ClearPartyLists();
+    enum : int32_t {
+        kPartyFirstShips = 0,
+        kPartyFirstUnits = 1,
+        kPartyShips = 2,
+        kPartySquadrons = 3,
+        kPartyAirfields = 4,
+        kPartyShipyards = 5,
+        kPartyLandForts = 6,
+        // Dummy targets and the units the objectives name, then the five kind lists.
+        kPartyCombined = 7,
+    };
     void SceneInit();
     void WaitForSceneStart();
     void EndScene(bool leftByPlayer);
@@ -317,6 +329,18 @@ public:
     static bool HasMultiplayerPrivilege();
     // The active record of the local player's slot, or null while the local slot is not 0 to 7.
     PlayerRecord* LocalPlayerRecord() const;
+
+    // --- Small operations (GameOperations.cpp) ---
+    // Makes the scene's environment and loads it from the globals file.
+    void LoadEnvironment();
+    // Ends one loading section of the scripts ("Loading_Start" begins one).
+    void EndLoadingSection() { --loadingState; }
+    // The post-processing and the renderer are told that the scene ends, and the scene's cached
+    // references are dropped.
+    void ReleaseSceneEffects();
+    static constexpr int32_t kSceneCacheSlots = 174;
+    // References the scene's resources keep here for the scene's length.
+    std::array<cRefPtr<cRefCounted>, kSceneCacheSlots> sceneCache;
 
     // --- Services (GameServices.cpp) ---
     // The campaign of the selected scene, by its path: 1 IJN, 2 USN, 3 training grounds, 4
@@ -457,8 +481,10 @@ public:
     std::unique_ptr<MBuoyancyManager> timedEntities;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
-    // The day time and weather that scripts set.
-    MEnvironment environment;
+    // The scene's environment (day time, weather, camera-shake tuning): the per-scene manager of
+    // slot 8, made and loaded with the data tables, deleted with the scene's objects.
+    std::unique_ptr<MEnvironment> environment;
+    MEnvironment* GetEnvironment() const { return environment.get(); }
     // The camera of the running scene; made when a scene loads.
     std::unique_ptr<MGameCamera> gameCamera;
     // The script names that the developer menu watches.

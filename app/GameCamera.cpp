@@ -7,7 +7,6 @@
 #include "scene/Camera.h"
 #include "screens/views/InGameView.h"
 
-// Minimal: the environment does not tune the new mover's shake yet.
 void GGame::SetCameraMover(MCameraEntity* entity) {
     if (entity == cameraShake) return;
     if (entity) entity->TakeOverView(cameraShake);
@@ -19,6 +18,7 @@ void GGame::SetCameraMover(MCameraEntity* entity) {
     if (entity) {
         entity->ActivateTree(false);
         entity->SetNode(camera.Get());
+        if (environment) environment->SetViewer(entity);
     } else if (g_InGameView) {
         g_InGameView->movieCamera = false;
     }

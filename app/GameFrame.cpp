@@ -5,6 +5,7 @@
 #include "app/Game.h"
 
 #include "app/EffectRegistry.h"
+#include "app/PlayerUnit.h"
 
 #include "world/entity/WorldOperator.h"
 
@@ -50,6 +51,7 @@ void GGame::OnMove(float time) {
     cInputActionMap* input = GetInputManager();
     input->Update(time);
     HandleCloseRequest();
+    RefreshFocusNode();
     if (paused && state < kStateLoadScene) SetPause(false, false, true);
 
     if (g_AttractView) {

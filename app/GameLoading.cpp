@@ -203,6 +203,7 @@ void GGame::CallMissionFunctionOnAll(const char* name) {
 void GGame::LoadDataTables() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("Game_Global");
     if (scriptHost) scriptHost->Autoload();
+    LoadEnvironment();
     LoadRaces();
     RunScriptChunk(kCollectGarbage);
 }

@@ -33,6 +33,7 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
+#include "units/PartyRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,6 +136,7 @@ void GGame::SceneTerm() {
     drawCallbacks.clear();
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
+    ReleaseSceneEffects();
     SetWorldTime(0.0f);
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
@@ -152,6 +154,8 @@ void GGame::DeleteSceneObjects() {
         if (g_InGameView) g_InGameView->movieCamera = false;
     }
     worldObjects.reset();
+    environment.reset();
+    ClearPartyRecords();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (sunLight) {
         if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
@@ -162,17 +166,6 @@ void GGame::DeleteSceneObjects() {
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();
-}
-
-void GGame::BuildPartyLists() {
-    if (partyListsValid || !HasLocalPlayerSlot()) return;
-    partyListsValid = true;
-    ClearPartyLists();
-}
-
-void GGame::ClearPartyLists() {
-    for (auto& list : partyLists)
-        list.clear();
 }
 
 // Minimal: the races are the only class table a mission fills yet.

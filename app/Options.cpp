@@ -270,7 +270,7 @@ void MOptions::Apply() {
 
     // Nothing pauses the game yet, so only the option silences the controllers.
     SetVibrationEnabled(!rumbleOff);
-    if (g_Game) g_Game->SetStickOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
+    if (g_Game) g_Game->SetInputOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
 
     // DownloadedContent lists the items the player switched off; names of items no longer
     // installed leave it. The content's texts join the text tables.

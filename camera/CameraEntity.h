@@ -55,6 +55,8 @@ public:
     void RaiseShake(float value);
     void SetShakeWave(float ax, float ay, float az, float fx, float fy, float fz);
     float ShakeStrength() const { return strength; }
+    const std::array<float, 3>& ShakeAmplitudes() const { return amplitudes; }
+    const std::array<float, 3>& ShakeFrequencies() const { return frequencies; }
 
     // Outside the six view planes of the node (a point on a plane is in view); false without a
     // node.

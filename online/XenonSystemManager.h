@@ -31,6 +31,8 @@ public:
     // The active user's sign-in state: 2 signed in online, 0 signed out.
     int32_t GetSigninState() const { return IsSignedIn() ? kSignedInOnline : 0; }
     static constexpr int32_t kSignedInOnline = 2;
+    // The layer runs and its active user is signed in online.
+    bool IsSignedInOnline() const { return IsActive() && GetSigninState() == kSignedInOnline; }
     // The index of the active local user: 0, or kNoUser while nobody is signed in.
     int32_t GetActiveUserIndex() const { return IsSignedIn() ? 0 : kNoUser; }
     static constexpr int32_t kNoUser = 1;

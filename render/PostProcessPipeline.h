@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the focus hook, the option settings and depth-of-field values it is given and a count of
-// the frames it finished; it lacks the render targets, the effect chain and the drawing that the
+// Minimal: the focus hook, the option settings, depth-of-field values and focus node it is given and
+// counts of the frames and scenes it finished; it lacks the render targets, the effect chain and the drawing that the
 // settings steer, so it renders no scene.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
@@ -14,6 +14,8 @@
 // the options' flag into it.
 extern bool g_FloatTargets;
 
+class c3dNode;
+
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline>, public cDepthOfFieldSink {
 public:
     cPostProcessPipeline() = default;
@@ -25,6 +27,15 @@ public:
     // The end-of-frame step of the effect chain.
     void EndFrame() { ++framesEnded; }
     int32_t FramesEnded() const { return framesEnded; }
+    // The node depth of field and the effects follow; none clears it.
+    void SetFocusNode(c3dNode* node) { focusNode = node; }
+    c3dNode* FocusNode() const { return focusNode; }
+    // The scene ends: what the pipeline kept of it goes.
+    void OnSceneEnd() {
+        focusNode = nullptr;
+        ++scenesEnded;
+    }
+    int32_t ScenesEnded() const { return scenesEnded; }
 
     // Option settings.
     void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
@@ -73,6 +84,8 @@ private:
     int32_t targetHeight = 0;
     int32_t targetRebuilds = 0;
     int32_t framesEnded = 0;
+    int32_t scenesEnded = 0;
+    c3dNode* focusNode = nullptr;
     SDepthOfField depthOfField;
     SMotionBlurRecord motionBlurRecord;
 };

@@ -109,6 +109,7 @@ void RunStep() {
 
 void GGame::UpdateInGame() {
     UpdateWorld(gameFrameTime);
+    BuildPartyLists();
     if (worldObjects) worldObjects->Update(gameFrameTime);
     if (timedEntities) timedEntities->Update(gameFrameTime);
 }

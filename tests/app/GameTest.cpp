@@ -23,6 +23,7 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/LogoPlayer.h"
 #include "screens/views/MainMenuView.h"
+#include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
@@ -585,6 +586,22 @@ TEST_F(GameTest, TheCloseButtonQuitsOnTheTitleAndAsksInTheFrontEnd) {
     Frame();
     GetDialogBoxScreen()->Answer(1);
     EXPECT_TRUE(g_QuitRequested);
+}
+
+TEST_F(GameTest, EnteringTheOptionsTwiceKeepsOneViewAndActivatesItEachTime) {
+    StartAtFrontEnd();
+    const GVOptions* view = g_OptionsView.get();
+    for (int i = 0; i < 2; ++i) {
+        g_Game->RequestState(GGame::kStateEnterOptions);
+        Frame();
+        EXPECT_EQ(g_Game->State(), GGame::kStateOptions) << i;
+        EXPECT_EQ(g_OptionsView.get(), view) << i;
+        ASSERT_NE(g_OptionsView, nullptr);
+        EXPECT_TRUE(g_OptionsView->IsActive()) << i;
+        g_Game->RequestState(GGame::kStateLeaveOptions);
+        Frame();
+        EXPECT_FALSE(g_OptionsView->IsActive()) << i;
+    }
 }
 
 TEST_F(GameTest, TheCaptureActionSavesEveryFrameIntoANewFolder) {

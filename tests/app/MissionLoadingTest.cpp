@@ -222,3 +222,20 @@ TEST_F(MissionLoadingTest, SelectMissionSceneClampsAndFillsThePlayers) {
     EXPECT_EQ(g_Game->ownPlayers[1].party, 1);
     EXPECT_TRUE(g_Game->ownPlayers[0].used);
 }
+
+TEST_F(MissionLoadingTest, TheSceneHasItsEnvironmentFromTheGlobalsUntilItEnds) {
+    Start();
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    const MEnvironment* environment = g_Game->GetEnvironment();
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment->DayTime(), 12.0f);
+    EXPECT_STREQ(environment->GetWeatherName().CStr(), "default");
+    EXPECT_EQ(environment->GetDaylight(), 1.0f);
+    g_Game->RunScriptChunk("SetDayTime(6)");
+    EXPECT_EQ(environment->DayTime(), 6.0f);
+    Press();
+    g_Game->EndScene(false);
+    Frame();
+    EXPECT_EQ(g_Game->GetEnvironment(), nullptr);
+}

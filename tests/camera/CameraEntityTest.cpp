@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -120,6 +121,13 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     box.AddPoint({1.0f, 1.0f, 6.0f});
     EXPECT_FALSE(game->IsBoxInCameraMoverView(box));
 
+    // The scene's environment tunes each new mover's shake (its "Default" view mode at weight 2).
+    game->environment = std::make_unique<MEnvironment>();
+    game->environment->baseAmplitudes = {1.0f, 2.0f, 3.0f};
+    game->environment->shakeFrequencies = {4.0f, 5.0f, 6.0f};
+    game->environment->viewModeAmpMultipliers[cString("default")] = 2.0f;
+    game->environment->weatherAmpMultipliers[cString("")] = 1.0f;
+
     cNotingCamera a;
     cNotingCamera b;
     game->SetCameraMover(&a);
@@ -133,6 +141,8 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     EXPECT_FALSE(a.removalPending);
 
     game->SetCameraMover(&b);
+    EXPECT_EQ(b.ShakeAmplitudes(), (std::array<float, 3>{2.0f, 4.0f, 6.0f}));
+    EXPECT_EQ(b.ShakeFrequencies(), (std::array<float, 3>{4.0f, 5.0f, 6.0f}));
     EXPECT_EQ(b.from, &a);
     EXPECT_TRUE(a.removalPending);
     EXPECT_EQ(game->CameraMover(), &b);

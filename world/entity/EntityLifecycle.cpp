@@ -1,5 +1,6 @@
 // The entity queues and their passes: initialisation, kills and removals, hits.
 #include "app/FocusNode.h"
+#include "app/Game.h"
 #include "core/LockGuard.h"
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
@@ -265,6 +266,8 @@ void SEntity::ProcessKillsAndRemovals() {
             c3dNode* node = e->GetSceneNode();
             if (node && node == GetFocusNode()) SetFocusNode(nullptr);
             if (e->detached) continue;
+            // The party lists hold units by pointer: they are built again without this one.
+            if (g_Game) g_Game->partyListsValid = false;
             e->deadMeat = true;
             e->detached = true;
             e->removalPending = true;

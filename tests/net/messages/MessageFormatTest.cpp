@@ -689,3 +689,35 @@ TEST(MessageFormat, HostileCountsAndTextsAreRefused) {
     EXPECT_STREQ(addPlayer->code, "ABCDEFG");
     EXPECT_TRUE(addPlayer->voiceState);
 }
+
+// The game object's three messages: the scene-loaded notice is its type alone, the quit notice one
+// bit more, and the unit handover an entity command with the 5-bit position that receives the unit.
+TEST(MessageFormat, SceneLoadedQuitAndGiveUnit) {
+    MSceneLoadedMsg loaded;
+    int32_t bits = 0;
+    ASSERT_NE(RoundTrip(loaded, &bits), nullptr);
+    EXPECT_EQ(bits, 8);
+
+    MQuitMsg quit;
+    quit.flag = true;
+    std::unique_ptr<MQuitMsg> quitBack = RoundTrip(quit, &bits);
+    EXPECT_EQ(bits, 9);
+    ASSERT_NE(quitBack, nullptr);
+    EXPECT_TRUE(quitBack->flag);
+
+    MGiveUnitMsg give;
+    give.entityId = 4095;
+    give.playerCommand = true;
+    give.position = 31;
+    std::unique_ptr<MGiveUnitMsg> giveBack = RoundTrip(give, &bits);
+    EXPECT_EQ(bits, 8 + 12 + 1 + 1 + 5);
+    ASSERT_NE(giveBack, nullptr);
+    EXPECT_EQ(giveBack->entityId, 4095);
+    EXPECT_TRUE(giveBack->playerCommand);
+    EXPECT_EQ(giveBack->position, 31u);
+    for (const MMultiMsg* message : {static_cast<const MMultiMsg*>(&loaded), static_cast<const MMultiMsg*>(&quit),
+                                     static_cast<const MMultiMsg*>(&give)})
+        EXPECT_TRUE(message->CanProcess());
+    EXPECT_TRUE(give.IsKindOf(MT_NETENT) && give.IsKindOf(MT_CMD) && give.IsKindOf(MT_GIVEUNIT));
+    EXPECT_FALSE(quit.IsKindOf(MT_CMD) || loaded.IsKindOf(MT_QUIT));
+}

@@ -22,6 +22,7 @@ public:
         game.Context().SetState(game.ScriptHost()->State()->Get());
         game.ScriptHost()->SetScriptContext(&game.Context());
         game.worldObjects = std::make_unique<WorldOperator>();
+        game.environment = std::make_unique<MEnvironment>();
         Run("thisTable = thisTable or {}");
         SetWorldTime(0.0f);
         SGameEntity::SetThinkTimer(0.0f);

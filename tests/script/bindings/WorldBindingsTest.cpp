@@ -57,7 +57,7 @@ TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
     for (const sCase& c : cases) {
         ASSERT_TRUE(script.Run(c.call)) << c.call;
         if (std::string(c.expected) == "<folded>") {
-            const float time = script.game.environment.DayTime();
+            const float time = script.game.GetEnvironment()->DayTime();
             EXPECT_TRUE(time >= 0.0f && time <= 24.0f) << time;
         } else {
             EXPECT_EQ(DayTime(), c.expected) << c.call;
@@ -66,12 +66,12 @@ TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
 }
 
 TEST_F(WorldBindingsTest, WeatherDifficultyAndLight) {
-    script.game.environment.SetWeatherReconModifier(cString("storm"), 0.5f);
+    script.game.GetEnvironment()->ReconModifierFor(cString("storm")) = 0.5f;
     ASSERT_TRUE(script.Run("SetWeather('storm')"));
-    EXPECT_EQ(script.game.environment.WeatherReconModifier(), 0.5f);
+    EXPECT_EQ(script.game.GetEnvironment()->WeatherReconModifier(), 0.5f);
     ASSERT_TRUE(script.Run("SetWeather('haze')"));
-    EXPECT_EQ(script.game.environment.WeatherReconModifier(), 0.0f);
-    EXPECT_TRUE(script.game.environment.HasWeatherReconModifier(cString("haze")));
+    EXPECT_EQ(script.game.GetEnvironment()->WeatherReconModifier(), 0.0f);
+    EXPECT_TRUE(script.game.GetEnvironment()->HasWeatherReconModifier(cString("haze")));
 
     script.game.Profile().difficulty = 1;
     EXPECT_EQ(script.Text("GetDifficulty()"), "1");

@@ -1,0 +1,50 @@
+#include "app/PlayerUnit.h"
+
+#include "app/FocusNode.h"
+#include "units/air/PlaneSquadron.h"
+#include "world/entity/ClearingEntityLink.h"
+#include "world/entity/Entity.h"
+
+#include <memory>
+
+namespace {
+
+// Set and read on the main thread only.
+std::unique_ptr<cClearingEntityLink> controlled;
+
+} // namespace
+
+SEntity* GetControlledEntity() {
+    return controlled ? controlled->Target() : nullptr;
+}
+
+SEntity* GetPlayerUnit() {
+    SEntity* entity = GetControlledEntity();
+    if (!entity) return nullptr;
+    if (entity->IsType(EntityType::kVehicle)) return entity;
+    if (entity->IsType(EntityType::kPlaneSquadron)) {
+        // Only a real squadron has members; anything else that answers the type has none.
+        const MPlaneSquadron* squadron = dynamic_cast<const MPlaneSquadron*>(entity);
+        return squadron ? squadron->FirstMember() : nullptr;
+    }
+    return nullptr;
+}
+
+c3dNode* GetPlayerUnitFocusNode() {
+    SEntity* unit = GetPlayerUnit();
+    if (!unit) return nullptr;
+    if (!unit->IsType(EntityType::kPlane) && !unit->IsType(EntityType::kPlaneSquadron)) return nullptr;
+    return unit->GetSceneNode();
+}
+
+void SetPlayerUnit(SEntity* entity) {
+    if (entity != GetControlledEntity()) controlled = entity ? std::make_unique<cClearingEntityLink>(entity) : nullptr;
+    SetFocusNode(GetPlayerUnitFocusNode());
+}
+
+void RefreshFocusNode() {
+    if (GetFocusNode() || !GetControlledEntity()) return;
+    SEntity* unit = GetPlayerUnit();
+    if (unit && unit->deadMeat) return;
+    SetFocusNode(GetPlayerUnitFocusNode());
+}
