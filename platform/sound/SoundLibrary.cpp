@@ -60,6 +60,29 @@ float Finite(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
 
+// A game-frame vector in OpenAL's right-handed frame, non-finite parts as 0.
+sSoundVector OpenAlVector(const sSoundVector& v) {
+    return {Finite(v.x, 0), Finite(v.y, 0), -Finite(v.z, 0)};
+}
+
+bool SameVector(const sSoundVector& a, const sSoundVector& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Makes context current for the process and, where OpenAL offers thread contexts, for this
+// thread too: every call then finds its context without taking the library's global lock, which
+// halves the locking of the per-frame source updates.
+bool MakeCurrent(ALCcontext* context) {
+    using SetThreadContext = ALCboolean(ALC_APIENTRY*)(ALCcontext*);
+    static const auto setThread =
+        alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")
+            ? reinterpret_cast<SetThreadContext>(alcGetProcAddress(nullptr, "alcSetThreadContext"))
+            : nullptr;
+    const bool made = alcMakeContextCurrent(context) == ALC_TRUE;
+    if (setThread) setThread(context);
+    return made;
+}
+
 } // namespace
 
 struct cSoundLibrary::sDevice {
@@ -70,6 +93,7 @@ struct cSoundLibrary::sDevice {
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     bool hasLoopPoints = false;
     bool hasSourceDistanceModel = false;
+    bool hasDisconnect = false;
     // The effects extension; sends is 0 without it.
     int32_t sends = 0;
     ALuint filter = 0;
@@ -114,11 +138,11 @@ struct cSoundLibrary::sDevice {
 
     ~sDevice() {
         if (filter && context) {
-            alcMakeContextCurrent(context);
+            MakeCurrent(context);
             deleteFilters(1, &filter);
         }
         if (context) {
-            alcMakeContextCurrent(nullptr);
+            MakeCurrent(nullptr);
             alcDestroyContext(context);
         }
         if (device) alcCloseDevice(device);
@@ -138,13 +162,20 @@ struct cSoundLibrary::sChannel {
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
     float mix = 1.0f;
+    // OpenAL's play state follows paused: the source plays (or has played to its end) when it is
+    // false and waits (initial or paused) when it is true, so an unchanged pause needs no call.
     bool paused = false;
     bool looping = false;
+    // Set once the channel has stopped looping at any time since it started: only then can the
+    // source reach its end by itself and the play state is worth asking OpenAL for.
+    bool mayEnd = false;
     sSoundVector position;
     sSoundVector velocity;
     // What OpenAL last received, so that Update sends only changes.
     float sentGain = -1.0f;
     float sentPitch = -1.0f;
+    sSoundVector sentPosition;
+    sSoundVector sentVelocity;
     // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
     bool dirty3D = true;
     bool dirtyPlace = true;
@@ -362,7 +393,7 @@ cSoundLibrary::cSoundLibrary() {
 }
 
 cSoundLibrary::~cSoundLibrary() {
-    if (device && device->context) alcMakeContextCurrent(device->context);
+    if (device && device->context) MakeCurrent(device->context);
     events.clear();
     for (auto& dsp : dsps)
         DropDspSlot(dsp.get());
@@ -451,13 +482,14 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
                                      0};
         device->context = alcCreateContext(device->device, attributes);
     }
-    if (!device->context || !alcMakeContextCurrent(device->context)) return FMOD_ERR_MEMORY;
+    if (!device->context || !MakeCurrent(device->context)) return FMOD_ERR_MEMORY;
     device->hasLoopPoints = alIsExtensionPresent("AL_SOFT_loop_points");
     if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
         device->deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
         device->processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
     }
     device->hasSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+    device->hasDisconnect = alcIsExtensionPresent(device->device, "ALC_EXT_disconnect");
     device->LoadEfx();
     if (device->sends == 0) std::fprintf(stderr, "cSoundLibrary: no OpenAL effects extension, DSP units stay inert\n");
     if (device->hasSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
@@ -521,14 +553,20 @@ void cSoundLibrary::ApplyChannel(sChannel& channel) {
 void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
     const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
     if (!channel.dirty3D) {
-        // Only the place changed: the common case of a moving sound.
+        // Only the place changed: the common case of a moving sound. A position or velocity equal
+        // to what OpenAL holds is not sent again.
         channel.dirtyPlace = false;
         if (!spatial) return;
-        const float place[2][3] = {
-            {Finite(channel.position.x, 0), Finite(channel.position.y, 0), -Finite(channel.position.z, 0)},
-            {Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0), -Finite(channel.velocity.z, 0)}};
-        alSourcefv(channel.source, AL_POSITION, place[0]);
-        alSourcefv(channel.source, AL_VELOCITY, place[1]);
+        const sSoundVector position = OpenAlVector(channel.position);
+        const sSoundVector velocity = OpenAlVector(channel.velocity);
+        if (!SameVector(position, channel.sentPosition)) {
+            alSourcefv(channel.source, AL_POSITION, &position.x);
+            channel.sentPosition = position;
+        }
+        if (!SameVector(velocity, channel.sentVelocity)) {
+            alSourcefv(channel.source, AL_VELOCITY, &velocity.x);
+            channel.sentVelocity = velocity;
+        }
         return;
     }
     channel.dirty3D = false;
@@ -539,13 +577,14 @@ void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
         alSource3f(channel.source, AL_POSITION, 0, 0, 0);
         alSource3f(channel.source, AL_VELOCITY, 0, 0, 0);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
+        channel.sentPosition = channel.sentVelocity = sSoundVector{};
         return;
     }
     alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSource3f(channel.source, AL_POSITION, Finite(channel.position.x, 0), Finite(channel.position.y, 0),
-               -Finite(channel.position.z, 0));
-    alSource3f(channel.source, AL_VELOCITY, Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0),
-               -Finite(channel.velocity.z, 0));
+    channel.sentPosition = OpenAlVector(channel.position);
+    channel.sentVelocity = OpenAlVector(channel.velocity);
+    alSourcefv(channel.source, AL_POSITION, &channel.sentPosition.x);
+    alSourcefv(channel.source, AL_VELOCITY, &channel.sentVelocity.x);
     const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
     const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
     alSourcef(channel.source, AL_REFERENCE_DISTANCE, minimum);
@@ -695,6 +734,14 @@ void cSoundLibrary::DropDspSlot(cLayerDsp* dsp) {
 
 SoundResult cSoundLibrary::Update(double seconds) {
     if (!device) return FMOD_ERR_INVALID_HANDLE;
+    if (device->hasDisconnect) {
+        // A lost output stops every source, looping ones too.
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device->device, ALC_CONNECTED, 1, &connected);
+        if (!connected)
+            for (sChannel& channel : channels)
+                channel.mayEnd = true;
+    }
     // The changes of a frame reach the mixer together.
     const bool batch = device->deferUpdates && device->processUpdates;
     if (batch) device->deferUpdates();
@@ -945,6 +992,7 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
     channel.maxDistance = sound->maxDistance;
     channel.paused = paused;
     channel.looping = (sound->mode & FMOD_LOOP_NORMAL) != 0;
+    channel.mayEnd = !channel.looping;
     const size_t slot = static_cast<size_t>(&channel - channels.data());
     // Sources are made on first use and kept with their slot; a slot whose source OpenAL refuses
     // plays virtually.
@@ -955,6 +1003,9 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
         channel.source = source;
     }
     if (source) {
+        // A reused source keeps the stopped state of its last sound; rewinding makes it initial, so
+        // that a channel made paused starts when it is un-paused.
+        alSourceRewind(source);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->buffer));
         alSourcei(source, AL_LOOPING, channel.looping ? AL_TRUE : AL_FALSE);
         ApplyChannel(channel);
@@ -974,6 +1025,7 @@ SoundResult cSoundLibrary::ChannelStop(ChannelId id) {
 SoundResult cSoundLibrary::ChannelSetPaused(ChannelId id, bool paused) {
     sChannel* channel = Find(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (channel->paused == paused) return FMOD_OK;
     channel->paused = paused;
     if (!channel->source) return FMOD_OK;
     ALint state = AL_STOPPED;
@@ -1026,6 +1078,7 @@ SoundResult cSoundLibrary::ChannelSetLoopCount(ChannelId id, int32_t count) {
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     // OpenAL loops for ever or not at all: a count of 0 lets the current pass play to its end.
     channel->looping = count != 0;
+    if (!channel->looping) channel->mayEnd = true;
     if (channel->source) alSourcei(channel->source, AL_LOOPING, channel->looping ? AL_TRUE : AL_FALSE);
     return FMOD_OK;
 }
@@ -1061,7 +1114,7 @@ SoundResult cSoundLibrary::ChannelIsPlaying(ChannelId id, bool* playing) {
     sChannel* channel = Find(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     bool answer = true;
-    if (channel->source) {
+    if (channel->source && channel->mayEnd) {
         ALint state = AL_STOPPED;
         alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
         answer = state != AL_STOPPED;

@@ -122,6 +122,26 @@ TEST_F(SoundLibraryTest, AStoppedOrEndedChannelAnswersAsGone) {
     library.PlaySound(tone, false, &next);
     EXPECT_NE(next, channel);
     EXPECT_EQ(library.ChannelSetVolume(channel, 1.0f), FMOD_ERR_INVALID_HANDLE);
+    // A channel made paused on a slot whose source played before starts when it is un-paused.
+    library.ChannelStop(next);
+    ChannelId again = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, true, &again), FMOD_OK);
+    library.ChannelSetPaused(again, false);
+    EXPECT_GT(RenderRms(), 0.1);
+}
+
+TEST_F(SoundLibraryTest, ALoopingChannelPlaysOnUntilItsLoopIsReleased) {
+    cLayerSound* tone = Load(FMOD_2D, true);
+    ChannelId channel = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+    bool playing = false;
+    library.Update(2.5);
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_OK);
+    EXPECT_TRUE(playing);
+    library.ChannelSetLoopCount(channel, 0); // the current pass plays to its end
+    library.Update(1.2);
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_OK);
+    EXPECT_FALSE(playing);
 }
 
 TEST_F(SoundLibraryTest, LowpassAndDistortionUnitsOfAGroupOrItsParentShapeItsSound) {
