@@ -619,49 +619,88 @@ float LowpassHighGain(float cutoff, bool steep) {
 
 void cSoundLibrary::ApplyChannelDsps(sChannel& channel) {
     channel.sentDspVersion = dspVersion;
-    if (!channel.source || device->sends == 0) return;
-    // The units of the channel's group and of every group above it act on the channel: lowpasses
-    // and a reverb's dry level shape the direct path (and the lowpasses the sends), reverb and
-    // distortion take one send each, innermost group first, as far as the device has sends.
+    if (channel.source) ApplySourceDsps(channel.source, channel.group);
+}
+
+void cSoundLibrary::ApplySourceDsps(uint32_t source, const cLayerChannelGroup* group) {
+    if (!device || device->sends == 0) return;
+    // The units of the source's group, of every group above it and of the whole mix act on the
+    // source: lowpasses and a reverb's dry level shape the direct path (and the lowpasses the
+    // sends), reverb and distortion take one send each, innermost group first, as far as the
+    // device has sends. Compressors act on the rendered mix (ApplyMixUnits) or not at all.
     float dry = 1.0f;
     float highs = 1.0f;
     ALuint slots[4] = {};
     int32_t used = 0;
-    for (const cLayerChannelGroup* group = channel.group ? channel.group : master; group; group = group->parent) {
-        for (cLayerDsp* dsp : group->dsps) {
-            switch (dsp->type) {
-            case FMOD_DSP_TYPE_LOWPASS:
-                highs *= LowpassHighGain(dsp->parameters[0], true);
-                break;
-            case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
-                highs *= LowpassHighGain(dsp->parameters[0], false);
-                break;
-            case FMOD_DSP_TYPE_SFXREVERB:
-                dry *= std::min(1.0f, MillibelGain(dsp->parameters[0]));
-                [[fallthrough]];
-            case FMOD_DSP_TYPE_DISTORTION:
-                if (used < device->sends)
-                    if (const ALuint slot = PrepareDspSlot(dsp)) slots[used++] = slot;
-                break;
-            default:
-                break;
-            }
+    auto take = [&](cLayerDsp* dsp) {
+        switch (dsp->type) {
+        case FMOD_DSP_TYPE_LOWPASS:
+            highs *= LowpassHighGain(dsp->parameters[0], true);
+            break;
+        case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
+            highs *= LowpassHighGain(dsp->parameters[0], false);
+            break;
+        case FMOD_DSP_TYPE_SFXREVERB:
+            dry *= std::min(1.0f, MillibelGain(dsp->parameters[0]));
+            [[fallthrough]];
+        case FMOD_DSP_TYPE_DISTORTION:
+            if (used < device->sends)
+                if (const ALuint slot = PrepareDspSlot(dsp)) slots[used++] = slot;
+            break;
+        default:
+            break;
         }
-    }
+    };
+    for (const cLayerChannelGroup* g = group ? group : master; g; g = g->parent)
+        for (cLayerDsp* dsp : g->dsps)
+            take(dsp);
+    for (cLayerDsp* dsp : systemDsps)
+        take(dsp);
     const ALuint filter = device->filter;
     const bool shaped = dry < 1.0f || highs < 1.0f;
     if (shaped) {
         device->filterf(filter, AL_LOWPASS_GAIN, dry);
         device->filterf(filter, AL_LOWPASS_GAINHF, highs);
     }
-    alSourcei(channel.source, AL_DIRECT_FILTER, shaped ? static_cast<ALint>(filter) : AL_FILTER_NULL);
+    alSourcei(source, AL_DIRECT_FILTER, shaped ? static_cast<ALint>(filter) : AL_FILTER_NULL);
     if (highs < 1.0f) {
         device->filterf(filter, AL_LOWPASS_GAIN, 1.0f);
         device->filterf(filter, AL_LOWPASS_GAINHF, highs);
     }
     for (int32_t i = 0; i < device->sends; ++i)
-        alSource3i(channel.source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slots[i]), i,
+        alSource3i(source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slots[i]), i,
                    highs < 1.0f && slots[i] ? static_cast<ALint>(filter) : AL_FILTER_NULL);
+}
+
+void cSoundLibrary::ApplyMixUnits(float* frames, int32_t count) {
+    // A compressor on the whole mix, in our own form: the level is the peak of both speakers, held
+    // and falling with the release time; above the threshold the wanted gain brings that peak
+    // down to the threshold (the unit has no ratio: it limits). The applied gain moves towards
+    // the wanted one with the attack time when it falls and the release time when it rises (each
+    // the time to come within 1/e of a step); the make-up gain applies throughout.
+    for (cLayerDsp* dsp : systemDsps) {
+        if (dsp->type != FMOD_DSP_TYPE_COMPRESSOR) continue;
+        const float* p = dsp->parameters;
+        const double threshold = std::pow(10.0, std::clamp(Finite(p[0], 0.0f), -60.0f, 0.0f) / 20.0);
+        const double attack = std::clamp(Finite(p[1], 50.0f), 0.1f, 1000.0f) / 1000.0;
+        const double release = std::clamp(Finite(p[2], 50.0f), 0.1f, 5000.0f) / 1000.0;
+        const double makeUp = std::pow(10.0, std::clamp(Finite(p[3], 0.0f), 0.0f, 30.0f) / 20.0);
+        const double hold = std::exp(-1.0 / (release * outputRate));
+        const double down = 1.0 - std::exp(-1.0 / (attack * outputRate));
+        const double up = 1.0 - hold;
+        double level = dsp->envelope;
+        double gain = dsp->gain;
+        for (int32_t i = 0; i < count; ++i) {
+            float* frame = frames + static_cast<ptrdiff_t>(i) * 2;
+            level = std::max<double>(std::max(std::fabs(frame[0]), std::fabs(frame[1])), level * hold);
+            const double wanted = level > threshold ? threshold / level : 1.0;
+            gain += (wanted - gain) * (wanted < gain ? down : up);
+            frame[0] = static_cast<float>(frame[0] * gain * makeUp);
+            frame[1] = static_cast<float>(frame[1] * gain * makeUp);
+        }
+        dsp->envelope = level;
+        dsp->gain = gain;
+    }
 }
 
 uint32_t cSoundLibrary::PrepareDspSlot(cLayerDsp* dsp) {
@@ -722,10 +761,14 @@ uint32_t cSoundLibrary::PrepareDspSlot(cLayerDsp* dsp) {
 void cSoundLibrary::DropDspSlot(cLayerDsp* dsp) {
     if (!dsp->slot && !dsp->effect) return;
     // OpenAL refuses to delete a slot a source still sends to.
+    auto detach = [this](ALuint source) {
+        for (int32_t i = 0; i < device->sends; ++i)
+            alSource3i(source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, i, AL_FILTER_NULL);
+    };
     for (sChannel& channel : channels)
-        if (channel.source)
-            for (int32_t i = 0; i < device->sends; ++i)
-                alSource3i(channel.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, i, AL_FILTER_NULL);
+        if (channel.source) detach(channel.source);
+    for (auto& stream : streams)
+        if (stream->source) detach(stream->source);
     if (dsp->slot) device->deleteSlots(1, &dsp->slot);
     if (dsp->effect) device->deleteEffects(1, &dsp->effect);
     dsp->slot = dsp->effect = 0;
@@ -770,6 +813,7 @@ SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out)
         const int32_t n = std::min(frames, kBlock);
         FeedStreams(0.1);
         device->render(device->device, scratch.data(), n);
+        ApplyMixUnits(scratch.data(), n);
         for (int32_t i = 0; i < n * 2; ++i) {
             const double v = scratch[static_cast<size_t>(i)];
             levelPeak = std::max(levelPeak, std::fabs(v));
@@ -1256,8 +1300,29 @@ void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
 }
 
 void cSoundLibrary::FeedStreams(double seconds) {
-    for (auto& stream : streams)
+    for (auto& stream : streams) {
         stream->Feed(seconds);
+        if (stream->source) ApplyStream(*stream);
+    }
+}
+
+void cSoundLibrary::ApplyStream(cLayerStream& stream) {
+    // A stream plays in the master group: its volume, pitch and units reach the stream's source
+    // as they reach every channel; the stream's own levels are mixed into its samples.
+    const float gain = std::max(0.0f, Finite(master->EffectiveVolume(), 0.0f));
+    if (gain != stream.sentGain) {
+        alSourcef(stream.source, AL_GAIN, gain);
+        stream.sentGain = gain;
+    }
+    const float pitch = std::clamp(Finite(master->EffectivePitch(), 1.0f), 1.0f / 256.0f, 255.0f);
+    if (pitch != stream.sentPitch) {
+        alSourcef(stream.source, AL_PITCH, pitch);
+        stream.sentPitch = pitch;
+    }
+    if (stream.sentDspVersion != dspVersion) {
+        stream.sentDspVersion = dspVersion;
+        ApplySourceDsps(stream.source, master);
+    }
 }
 
 } // namespace platform

@@ -104,6 +104,39 @@ TEST(StreamAudio, OpensWithoutBlockingAndMixesTheChosenSet) {
     EXPECT_FLOAT_EQ(stream->faders[1].current, 0.0f);
 }
 
+// The RMS of a quarter second of the loopback output after a short settling.
+double OutputRms(platform::cSoundLibrary* library) {
+    std::vector<float> out;
+    library->RenderFrames(4096, nullptr);
+    library->RenderFrames(library->OutputRate() / 4, &out);
+    double sum = 0.0;
+    for (float v : out)
+        sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(out.size()));
+}
+
+TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
+    cSoundFixture f;
+    MakeTwoSetStream(f);
+    cRefPtr<cStreamAudio> stream;
+    stream.Attach(new cStreamAudio("two.wav", nullptr));
+    stream->Open("day");
+    ASSERT_TRUE(WaitForOpen(f, stream.Get()));
+    ASSERT_EQ(stream->State(), cStreamAudio::kPlay);
+    stream->Update(0.0f);
+    platform::cSoundLibrary* library = f.system->Library();
+    const double full = OutputRms(library);
+    ASSERT_GT(full, 0.05);
+    platform::cLayerChannelGroup* master = nullptr;
+    library->GetMasterChannelGroup(&master);
+    master->SetVolume(0.5f);
+    f.Step(0.0f);
+    EXPECT_NEAR(OutputRms(library), full * 0.5, full * 0.03);
+    master->SetVolume(0.0f);
+    f.Step(0.0f);
+    EXPECT_LT(OutputRms(library), 1e-4);
+}
+
 TEST(StreamAudio, AStreamStoppedLaterThanASecondResumesASecondEarlierWithAFadeIn) {
     const struct {
         float stopAt;

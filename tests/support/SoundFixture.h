@@ -22,7 +22,8 @@ PlayerSoundBoost = 2
 Channelgroups = {
     Near = { Volume = 1.0, DSP = { { Type = "lowpass" }, { Type = "Unknown" } } },
     Far = { Volume = 0.5 },
-    System = { DSP = { { Type = "SFXREVERB", Room = -500 } } },
+    Hall = { DSP = { { Type = "SFXREVERB", Room = -500 } } },
+    System = { DSP = { { Type = "compressor", Attack = 20 } } },
 }
 Listeners = { "Cockpit", "Underwater", "Air" }
 Categories = {
