@@ -1295,12 +1295,18 @@ SoundResult cSoundLibrary::CreateStream(const char* name, uint32_t mode, cLayerS
 }
 
 void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
+    Account(-stream->accountedBytes);
     streams.erase(std::remove_if(streams.begin(), streams.end(), [stream](const auto& s) { return s.get() == stream; }),
                   streams.end());
 }
 
 void cSoundLibrary::FeedStreams(double seconds) {
     for (auto& stream : streams) {
+        // A stream's samples count once its decoder is done with them.
+        if (stream->accountedBytes == 0 && stream->openState.load(std::memory_order_acquire) == kOpenStateReady) {
+            stream->accountedBytes = static_cast<int64_t>(stream->samples.size() * sizeof(float));
+            Account(stream->accountedBytes);
+        }
         stream->Feed(seconds);
         if (stream->source) ApplyStream(*stream);
     }

@@ -84,6 +84,8 @@ private:
     int64_t queuedFrames = 0; // frames handed to OpenAL and not yet played
     uint32_t source = 0;
     // What the library last gave the source from the master group (SoundLibrary.cpp).
+    // The decoded bytes the library counts in its memory statistics.
+    int64_t accountedBytes = 0;
     float sentGain = -1.0f;
     float sentPitch = -1.0f;
     uint32_t sentDspVersion = 0;

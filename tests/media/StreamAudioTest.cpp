@@ -118,13 +118,18 @@ double OutputRms(platform::cSoundLibrary* library) {
 TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
     cSoundFixture f;
     MakeTwoSetStream(f);
+    platform::cSoundLibrary* library = f.system->Library();
+    int32_t before = 0, during = 0, after = 0, peak = 0;
+    library->GetMemoryStats(&before, &peak);
     cRefPtr<cStreamAudio> stream;
     stream.Attach(new cStreamAudio("two.wav", nullptr));
     stream->Open("day");
     ASSERT_TRUE(WaitForOpen(f, stream.Get()));
     ASSERT_EQ(stream->State(), cStreamAudio::kPlay);
     stream->Update(0.0f);
-    platform::cSoundLibrary* library = f.system->Library();
+    // The decoded samples count in the memory statistics: ten seconds of four channels of floats.
+    library->GetMemoryStats(&during, &peak);
+    EXPECT_EQ(during - before, 10 * 22050 * 4 * 4);
     const double full = OutputRms(library);
     ASSERT_GT(full, 0.05);
     platform::cLayerChannelGroup* master = nullptr;
@@ -135,6 +140,10 @@ TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
     master->SetVolume(0.0f);
     f.Step(0.0f);
     EXPECT_LT(OutputRms(library), 1e-4);
+    stream.Reset();
+    library->GetMemoryStats(&after, &peak);
+    EXPECT_EQ(after, before);
+    EXPECT_GE(peak, during);
 }
 
 TEST(StreamAudio, AStreamStoppedLaterThanASecondResumesASecondEarlierWithAFadeIn) {
