@@ -104,17 +104,6 @@ TEST(StreamAudio, OpensWithoutBlockingAndMixesTheChosenSet) {
     EXPECT_FLOAT_EQ(stream->faders[1].current, 0.0f);
 }
 
-// The RMS of a quarter second of the loopback output after a short settling.
-double OutputRms(platform::cSoundLibrary* library) {
-    std::vector<float> out;
-    library->RenderFrames(4096, nullptr);
-    library->RenderFrames(library->OutputRate() / 4, &out);
-    double sum = 0.0;
-    for (float v : out)
-        sum += static_cast<double>(v) * v;
-    return std::sqrt(sum / static_cast<double>(out.size()));
-}
-
 TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
     cSoundFixture f;
     MakeTwoSetStream(f);
@@ -130,16 +119,16 @@ TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
     // The decoded samples count in the memory statistics: ten seconds of four channels of floats.
     library->GetMemoryStats(&during, &peak);
     EXPECT_EQ(during - before, 10 * 22050 * 4 * 4);
-    const double full = OutputRms(library);
+    const double full = f.OutputRms();
     ASSERT_GT(full, 0.05);
     platform::cLayerChannelGroup* master = nullptr;
     library->GetMasterChannelGroup(&master);
     master->SetVolume(0.5f);
     f.Step(0.0f);
-    EXPECT_NEAR(OutputRms(library), full * 0.5, full * 0.03);
+    EXPECT_NEAR(f.OutputRms(), full * 0.5, full * 0.03);
     master->SetVolume(0.0f);
     f.Step(0.0f);
-    EXPECT_LT(OutputRms(library), 1e-4);
+    EXPECT_LT(f.OutputRms(), 1e-4);
     stream.Reset();
     library->GetMemoryStats(&after, &peak);
     EXPECT_EQ(after, before);

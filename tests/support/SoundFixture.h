@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A setup with the categories the game looks up, three listeners and routed sound types.
 inline const char* kTestSoundSetup = R"(
@@ -62,6 +64,18 @@ public:
         cMatrix4 transform;
         transform.m[3][1] = y;
         system->Step(dt, transform, velocity);
+    }
+
+    // The RMS of a quarter second of the loopback output, after the mixer's gain ramps have settled.
+    double OutputRms() const {
+        platform::cSoundLibrary* library = system->Library();
+        std::vector<float> out;
+        library->RenderFrames(4096, nullptr);
+        library->RenderFrames(library->OutputRate() / 4, &out);
+        double sum = 0.0;
+        for (float v : out)
+            sum += static_cast<double>(v) * v;
+        return std::sqrt(sum / static_cast<double>(out.size()));
     }
 
     cTempFolder folder;
