@@ -10,6 +10,7 @@
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
 #include "app/world/WorldClock.h"
+#include "camera/CameraEntity.h"
 #include "core/Profiler.h"
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
@@ -36,16 +37,23 @@ constexpr int32_t kCaptureAction = 29;
 constexpr int32_t kShipyardInterface = 49;
 constexpr int32_t kAirbaseInterface = 50;
 
-// Hands the in-game view's camera (the origin with no rotation without one) to the sound system as
-// the 3-D listener.
+// Hands the camera to the sound system as the 3-D listener: the camera entity that moves the game
+// camera, with its velocity, when there is one; else the in-game view's camera (the origin with no
+// rotation without one).
 void PlaceSoundListener() {
     cMatrix4 matrix;
     cVector3 position;
-    if (g_InGameView) g_InGameView->GetCamera(matrix, position);
-    matrix.m[3][0] = position.x;
-    matrix.m[3][1] = position.y;
-    matrix.m[3][2] = position.z;
-    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(matrix, cVector3{});
+    cVector3 velocity;
+    if (MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr) {
+        matrix = mover->GetWorldMatrix();
+        mover->GetVelocity(velocity);
+    } else {
+        if (g_InGameView) g_InGameView->GetCamera(matrix, position);
+        matrix.m[3][0] = position.x;
+        matrix.m[3][1] = position.y;
+        matrix.m[3][2] = position.z;
+    }
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(matrix, velocity);
 }
 
 bool IsActiveView(const GView* view) {

@@ -1,6 +1,7 @@
 #include "media/ResourceCache.h"
 
 #include "core/DebugLog.h"
+#include "core/window/Win32Window.h"
 #include "files/FileSystem.h"
 #include "media/SoundBank.h"
 
@@ -33,6 +34,8 @@ void cResourceCache::Release(cSoundBank* resource) {
 
 cSoundBank* cResourceCache::GetOrLoad(const cString& requested, const sSoundParameters& params, bool addReference,
                                       bool create) {
+    // A load can take long: the window handles its waiting messages first, so it stays alive.
+    if (cWin32Window* window = cWin32Window::Get()) window->PumpMessages();
     const cString name = Normalized(requested);
     for (const sEntry& entry : entries) {
         for (const cString& alias : entry.aliases) {

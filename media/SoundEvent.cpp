@@ -1,6 +1,8 @@
 #include "media/SoundEvent.h"
 
+#include "core/LockGuard.h"
 #include "media/SoundListeners.h"
+#include "media/SoundLock.h"
 #include "media/SoundSystem.h"
 
 #include <algorithm>
@@ -51,6 +53,7 @@ bool cSoundEvent::IsFinished() {
 float cSoundEvent::GetAudibility() {
     cSoundSystem* system = cSoundSystem::Instance();
     if (!event || !system || !system->Library()) return 0.0f;
+    cLockGuard guard(cSoundLock::Get());
     float best = 0.0f;
     for (ChannelId channel : event->Channels()) {
         float audibility = 0.0f;

@@ -60,6 +60,29 @@ float Finite(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
 
+// A game-frame vector in OpenAL's right-handed frame, non-finite parts as 0.
+sSoundVector OpenAlVector(const sSoundVector& v) {
+    return {Finite(v.x, 0), Finite(v.y, 0), -Finite(v.z, 0)};
+}
+
+bool SameVector(const sSoundVector& a, const sSoundVector& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Makes context current for the process and, where OpenAL offers thread contexts, for this
+// thread too: every call then finds its context without taking the library's global lock, which
+// halves the locking of the per-frame source updates.
+bool MakeCurrent(ALCcontext* context) {
+    using SetThreadContext = ALCboolean(ALC_APIENTRY*)(ALCcontext*);
+    static const auto setThread =
+        alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")
+            ? reinterpret_cast<SetThreadContext>(alcGetProcAddress(nullptr, "alcSetThreadContext"))
+            : nullptr;
+    const bool made = alcMakeContextCurrent(context) == ALC_TRUE;
+    if (setThread) setThread(context);
+    return made;
+}
+
 } // namespace
 
 struct cSoundLibrary::sDevice {
@@ -70,6 +93,7 @@ struct cSoundLibrary::sDevice {
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     bool hasLoopPoints = false;
     bool hasSourceDistanceModel = false;
+    bool hasDisconnect = false;
     // The effects extension; sends is 0 without it.
     int32_t sends = 0;
     ALuint filter = 0;
@@ -114,11 +138,11 @@ struct cSoundLibrary::sDevice {
 
     ~sDevice() {
         if (filter && context) {
-            alcMakeContextCurrent(context);
+            MakeCurrent(context);
             deleteFilters(1, &filter);
         }
         if (context) {
-            alcMakeContextCurrent(nullptr);
+            MakeCurrent(nullptr);
             alcDestroyContext(context);
         }
         if (device) alcCloseDevice(device);
@@ -138,13 +162,20 @@ struct cSoundLibrary::sChannel {
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
     float mix = 1.0f;
+    // OpenAL's play state follows paused: the source plays (or has played to its end) when it is
+    // false and waits (initial or paused) when it is true, so an unchanged pause needs no call.
     bool paused = false;
     bool looping = false;
+    // Set once the channel has stopped looping at any time since it started: only then can the
+    // source reach its end by itself and the play state is worth asking OpenAL for.
+    bool mayEnd = false;
     sSoundVector position;
     sSoundVector velocity;
     // What OpenAL last received, so that Update sends only changes.
     float sentGain = -1.0f;
     float sentPitch = -1.0f;
+    sSoundVector sentPosition;
+    sSoundVector sentVelocity;
     // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
     bool dirty3D = true;
     bool dirtyPlace = true;
@@ -362,7 +393,7 @@ cSoundLibrary::cSoundLibrary() {
 }
 
 cSoundLibrary::~cSoundLibrary() {
-    if (device && device->context) alcMakeContextCurrent(device->context);
+    if (device && device->context) MakeCurrent(device->context);
     events.clear();
     for (auto& dsp : dsps)
         DropDspSlot(dsp.get());
@@ -451,13 +482,14 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
                                      0};
         device->context = alcCreateContext(device->device, attributes);
     }
-    if (!device->context || !alcMakeContextCurrent(device->context)) return FMOD_ERR_MEMORY;
+    if (!device->context || !MakeCurrent(device->context)) return FMOD_ERR_MEMORY;
     device->hasLoopPoints = alIsExtensionPresent("AL_SOFT_loop_points");
     if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
         device->deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
         device->processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
     }
     device->hasSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+    device->hasDisconnect = alcIsExtensionPresent(device->device, "ALC_EXT_disconnect");
     device->LoadEfx();
     if (device->sends == 0) std::fprintf(stderr, "cSoundLibrary: no OpenAL effects extension, DSP units stay inert\n");
     if (device->hasSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
@@ -521,14 +553,20 @@ void cSoundLibrary::ApplyChannel(sChannel& channel) {
 void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
     const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
     if (!channel.dirty3D) {
-        // Only the place changed: the common case of a moving sound.
+        // Only the place changed: the common case of a moving sound. A position or velocity equal
+        // to what OpenAL holds is not sent again.
         channel.dirtyPlace = false;
         if (!spatial) return;
-        const float place[2][3] = {
-            {Finite(channel.position.x, 0), Finite(channel.position.y, 0), -Finite(channel.position.z, 0)},
-            {Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0), -Finite(channel.velocity.z, 0)}};
-        alSourcefv(channel.source, AL_POSITION, place[0]);
-        alSourcefv(channel.source, AL_VELOCITY, place[1]);
+        const sSoundVector position = OpenAlVector(channel.position);
+        const sSoundVector velocity = OpenAlVector(channel.velocity);
+        if (!SameVector(position, channel.sentPosition)) {
+            alSourcefv(channel.source, AL_POSITION, &position.x);
+            channel.sentPosition = position;
+        }
+        if (!SameVector(velocity, channel.sentVelocity)) {
+            alSourcefv(channel.source, AL_VELOCITY, &velocity.x);
+            channel.sentVelocity = velocity;
+        }
         return;
     }
     channel.dirty3D = false;
@@ -539,13 +577,14 @@ void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
         alSource3f(channel.source, AL_POSITION, 0, 0, 0);
         alSource3f(channel.source, AL_VELOCITY, 0, 0, 0);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
+        channel.sentPosition = channel.sentVelocity = sSoundVector{};
         return;
     }
     alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSource3f(channel.source, AL_POSITION, Finite(channel.position.x, 0), Finite(channel.position.y, 0),
-               -Finite(channel.position.z, 0));
-    alSource3f(channel.source, AL_VELOCITY, Finite(channel.velocity.x, 0), Finite(channel.velocity.y, 0),
-               -Finite(channel.velocity.z, 0));
+    channel.sentPosition = OpenAlVector(channel.position);
+    channel.sentVelocity = OpenAlVector(channel.velocity);
+    alSourcefv(channel.source, AL_POSITION, &channel.sentPosition.x);
+    alSourcefv(channel.source, AL_VELOCITY, &channel.sentVelocity.x);
     const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
     const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
     alSourcef(channel.source, AL_REFERENCE_DISTANCE, minimum);
@@ -580,49 +619,88 @@ float LowpassHighGain(float cutoff, bool steep) {
 
 void cSoundLibrary::ApplyChannelDsps(sChannel& channel) {
     channel.sentDspVersion = dspVersion;
-    if (!channel.source || device->sends == 0) return;
-    // The units of the channel's group and of every group above it act on the channel: lowpasses
-    // and a reverb's dry level shape the direct path (and the lowpasses the sends), reverb and
-    // distortion take one send each, innermost group first, as far as the device has sends.
+    if (channel.source) ApplySourceDsps(channel.source, channel.group);
+}
+
+void cSoundLibrary::ApplySourceDsps(uint32_t source, const cLayerChannelGroup* group) {
+    if (!device || device->sends == 0) return;
+    // The units of the source's group, of every group above it and of the whole mix act on the
+    // source: lowpasses and a reverb's dry level shape the direct path (and the lowpasses the
+    // sends), reverb and distortion take one send each, innermost group first, as far as the
+    // device has sends. Compressors act on the rendered mix (ApplyMixUnits) or not at all.
     float dry = 1.0f;
     float highs = 1.0f;
     ALuint slots[4] = {};
     int32_t used = 0;
-    for (const cLayerChannelGroup* group = channel.group ? channel.group : master; group; group = group->parent) {
-        for (cLayerDsp* dsp : group->dsps) {
-            switch (dsp->type) {
-            case FMOD_DSP_TYPE_LOWPASS:
-                highs *= LowpassHighGain(dsp->parameters[0], true);
-                break;
-            case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
-                highs *= LowpassHighGain(dsp->parameters[0], false);
-                break;
-            case FMOD_DSP_TYPE_SFXREVERB:
-                dry *= std::min(1.0f, MillibelGain(dsp->parameters[0]));
-                [[fallthrough]];
-            case FMOD_DSP_TYPE_DISTORTION:
-                if (used < device->sends)
-                    if (const ALuint slot = PrepareDspSlot(dsp)) slots[used++] = slot;
-                break;
-            default:
-                break;
-            }
+    auto take = [&](cLayerDsp* dsp) {
+        switch (dsp->type) {
+        case FMOD_DSP_TYPE_LOWPASS:
+            highs *= LowpassHighGain(dsp->parameters[0], true);
+            break;
+        case FMOD_DSP_TYPE_LOWPASS_SIMPLE:
+            highs *= LowpassHighGain(dsp->parameters[0], false);
+            break;
+        case FMOD_DSP_TYPE_SFXREVERB:
+            dry *= std::min(1.0f, MillibelGain(dsp->parameters[0]));
+            [[fallthrough]];
+        case FMOD_DSP_TYPE_DISTORTION:
+            if (used < device->sends)
+                if (const ALuint slot = PrepareDspSlot(dsp)) slots[used++] = slot;
+            break;
+        default:
+            break;
         }
-    }
+    };
+    for (const cLayerChannelGroup* g = group ? group : master; g; g = g->parent)
+        for (cLayerDsp* dsp : g->dsps)
+            take(dsp);
+    for (cLayerDsp* dsp : systemDsps)
+        take(dsp);
     const ALuint filter = device->filter;
     const bool shaped = dry < 1.0f || highs < 1.0f;
     if (shaped) {
         device->filterf(filter, AL_LOWPASS_GAIN, dry);
         device->filterf(filter, AL_LOWPASS_GAINHF, highs);
     }
-    alSourcei(channel.source, AL_DIRECT_FILTER, shaped ? static_cast<ALint>(filter) : AL_FILTER_NULL);
+    alSourcei(source, AL_DIRECT_FILTER, shaped ? static_cast<ALint>(filter) : AL_FILTER_NULL);
     if (highs < 1.0f) {
         device->filterf(filter, AL_LOWPASS_GAIN, 1.0f);
         device->filterf(filter, AL_LOWPASS_GAINHF, highs);
     }
     for (int32_t i = 0; i < device->sends; ++i)
-        alSource3i(channel.source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slots[i]), i,
+        alSource3i(source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slots[i]), i,
                    highs < 1.0f && slots[i] ? static_cast<ALint>(filter) : AL_FILTER_NULL);
+}
+
+void cSoundLibrary::ApplyMixUnits(float* frames, int32_t count) {
+    // A compressor on the whole mix, in our own form: the level is the peak of both speakers, held
+    // and falling with the release time; above the threshold the wanted gain brings that peak
+    // down to the threshold (the unit has no ratio: it limits). The applied gain moves towards
+    // the wanted one with the attack time when it falls and the release time when it rises (each
+    // the time to come within 1/e of a step); the make-up gain applies throughout.
+    for (cLayerDsp* dsp : systemDsps) {
+        if (dsp->type != FMOD_DSP_TYPE_COMPRESSOR) continue;
+        const float* p = dsp->parameters;
+        const double threshold = std::pow(10.0, std::clamp(Finite(p[0], 0.0f), -60.0f, 0.0f) / 20.0);
+        const double attack = std::clamp(Finite(p[1], 50.0f), 0.1f, 1000.0f) / 1000.0;
+        const double release = std::clamp(Finite(p[2], 50.0f), 0.1f, 5000.0f) / 1000.0;
+        const double makeUp = std::pow(10.0, std::clamp(Finite(p[3], 0.0f), 0.0f, 30.0f) / 20.0);
+        const double hold = std::exp(-1.0 / (release * outputRate));
+        const double down = 1.0 - std::exp(-1.0 / (attack * outputRate));
+        const double up = 1.0 - hold;
+        double level = dsp->envelope;
+        double gain = dsp->gain;
+        for (int32_t i = 0; i < count; ++i) {
+            float* frame = frames + static_cast<ptrdiff_t>(i) * 2;
+            level = std::max<double>(std::max(std::fabs(frame[0]), std::fabs(frame[1])), level * hold);
+            const double wanted = level > threshold ? threshold / level : 1.0;
+            gain += (wanted - gain) * (wanted < gain ? down : up);
+            frame[0] = static_cast<float>(frame[0] * gain * makeUp);
+            frame[1] = static_cast<float>(frame[1] * gain * makeUp);
+        }
+        dsp->envelope = level;
+        dsp->gain = gain;
+    }
 }
 
 uint32_t cSoundLibrary::PrepareDspSlot(cLayerDsp* dsp) {
@@ -683,10 +761,14 @@ uint32_t cSoundLibrary::PrepareDspSlot(cLayerDsp* dsp) {
 void cSoundLibrary::DropDspSlot(cLayerDsp* dsp) {
     if (!dsp->slot && !dsp->effect) return;
     // OpenAL refuses to delete a slot a source still sends to.
+    auto detach = [this](ALuint source) {
+        for (int32_t i = 0; i < device->sends; ++i)
+            alSource3i(source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, i, AL_FILTER_NULL);
+    };
     for (sChannel& channel : channels)
-        if (channel.source)
-            for (int32_t i = 0; i < device->sends; ++i)
-                alSource3i(channel.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, i, AL_FILTER_NULL);
+        if (channel.source) detach(channel.source);
+    for (auto& stream : streams)
+        if (stream->source) detach(stream->source);
     if (dsp->slot) device->deleteSlots(1, &dsp->slot);
     if (dsp->effect) device->deleteEffects(1, &dsp->effect);
     dsp->slot = dsp->effect = 0;
@@ -695,6 +777,14 @@ void cSoundLibrary::DropDspSlot(cLayerDsp* dsp) {
 
 SoundResult cSoundLibrary::Update(double seconds) {
     if (!device) return FMOD_ERR_INVALID_HANDLE;
+    if (device->hasDisconnect) {
+        // A lost output stops every source, looping ones too.
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device->device, ALC_CONNECTED, 1, &connected);
+        if (!connected)
+            for (sChannel& channel : channels)
+                channel.mayEnd = true;
+    }
     // The changes of a frame reach the mixer together.
     const bool batch = device->deferUpdates && device->processUpdates;
     if (batch) device->deferUpdates();
@@ -723,6 +813,7 @@ SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out)
         const int32_t n = std::min(frames, kBlock);
         FeedStreams(0.1);
         device->render(device->device, scratch.data(), n);
+        ApplyMixUnits(scratch.data(), n);
         for (int32_t i = 0; i < n * 2; ++i) {
             const double v = scratch[static_cast<size_t>(i)];
             levelPeak = std::max(levelPeak, std::fabs(v));
@@ -945,6 +1036,7 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
     channel.maxDistance = sound->maxDistance;
     channel.paused = paused;
     channel.looping = (sound->mode & FMOD_LOOP_NORMAL) != 0;
+    channel.mayEnd = !channel.looping;
     const size_t slot = static_cast<size_t>(&channel - channels.data());
     // Sources are made on first use and kept with their slot; a slot whose source OpenAL refuses
     // plays virtually.
@@ -955,6 +1047,9 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
         channel.source = source;
     }
     if (source) {
+        // A reused source keeps the stopped state of its last sound; rewinding makes it initial, so
+        // that a channel made paused starts when it is un-paused.
+        alSourceRewind(source);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->buffer));
         alSourcei(source, AL_LOOPING, channel.looping ? AL_TRUE : AL_FALSE);
         ApplyChannel(channel);
@@ -974,6 +1069,7 @@ SoundResult cSoundLibrary::ChannelStop(ChannelId id) {
 SoundResult cSoundLibrary::ChannelSetPaused(ChannelId id, bool paused) {
     sChannel* channel = Find(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
+    if (channel->paused == paused) return FMOD_OK;
     channel->paused = paused;
     if (!channel->source) return FMOD_OK;
     ALint state = AL_STOPPED;
@@ -1026,6 +1122,7 @@ SoundResult cSoundLibrary::ChannelSetLoopCount(ChannelId id, int32_t count) {
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     // OpenAL loops for ever or not at all: a count of 0 lets the current pass play to its end.
     channel->looping = count != 0;
+    if (!channel->looping) channel->mayEnd = true;
     if (channel->source) alSourcei(channel->source, AL_LOOPING, channel->looping ? AL_TRUE : AL_FALSE);
     return FMOD_OK;
 }
@@ -1061,7 +1158,7 @@ SoundResult cSoundLibrary::ChannelIsPlaying(ChannelId id, bool* playing) {
     sChannel* channel = Find(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     bool answer = true;
-    if (channel->source) {
+    if (channel->source && channel->mayEnd) {
         ALint state = AL_STOPPED;
         alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
         answer = state != AL_STOPPED;
@@ -1198,13 +1295,40 @@ SoundResult cSoundLibrary::CreateStream(const char* name, uint32_t mode, cLayerS
 }
 
 void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
+    Account(-stream->accountedBytes);
     streams.erase(std::remove_if(streams.begin(), streams.end(), [stream](const auto& s) { return s.get() == stream; }),
                   streams.end());
 }
 
 void cSoundLibrary::FeedStreams(double seconds) {
-    for (auto& stream : streams)
+    for (auto& stream : streams) {
+        // A stream's samples count once its decoder is done with them.
+        if (stream->accountedBytes == 0 && stream->openState.load(std::memory_order_acquire) == kOpenStateReady) {
+            stream->accountedBytes = static_cast<int64_t>(stream->samples.size() * sizeof(float));
+            Account(stream->accountedBytes);
+        }
         stream->Feed(seconds);
+        if (stream->source) ApplyStream(*stream);
+    }
+}
+
+void cSoundLibrary::ApplyStream(cLayerStream& stream) {
+    // A stream plays in the master group: its volume, pitch and units reach the stream's source
+    // as they reach every channel; the stream's own levels are mixed into its samples.
+    const float gain = std::max(0.0f, Finite(master->EffectiveVolume(), 0.0f));
+    if (gain != stream.sentGain) {
+        alSourcef(stream.source, AL_GAIN, gain);
+        stream.sentGain = gain;
+    }
+    const float pitch = std::clamp(Finite(master->EffectivePitch(), 1.0f), 1.0f / 256.0f, 255.0f);
+    if (pitch != stream.sentPitch) {
+        alSourcef(stream.source, AL_PITCH, pitch);
+        stream.sentPitch = pitch;
+    }
+    if (stream.sentDspVersion != dspVersion) {
+        stream.sentDspVersion = dspVersion;
+        ApplySourceDsps(stream.source, master);
+    }
 }
 
 } // namespace platform

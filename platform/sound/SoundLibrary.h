@@ -17,12 +17,15 @@
 // "null"), and headless runs (VARDECK_HEADLESS=1) default to the loopback. The loopback keeps the
 // peak and RMS of what it rendered, so headless runs and tests can measure the output.
 //
-// DSP units of channel groups reach the mix through OpenAL's effects extension (EFX): the lowpass
-// units become the direct filter of each source playing in the group (or below it), reverb and
-// distortion become auxiliary effect slots the source sends to. The compressor has no EFX form
-// that works in line and, like units added to the whole mix, stays a record. Without EFX every
-// unit stays a record and the library says so once. How each unit's parameters map is written
-// beside the code that maps them (SoundLibrary.cpp).
+// DSP units of channel groups and of the whole mix reach the sound through OpenAL's effects
+// extension (EFX): the lowpass units become the direct filter of each source playing in the group
+// (or below it; units of the whole mix act on every source), reverb and distortion become
+// auxiliary effect slots the source sends to. The compressor has no EFX form that works in line:
+// on the whole mix the library applies it itself to what the loopback output renders; on a
+// channel group, and on the device output (which OpenAL renders out of our reach), it stays a
+// record. Without EFX the other units stay records and the library says so once. Streams play in
+// the master group. How each unit's parameters map is written beside the code that maps them
+// (SoundLibrary.cpp).
 //
 // Channels are addressed by ids that carry a generation: a call on a channel that has stopped and
 // been reused answers FMOD_ERR_INVALID_HANDLE, as the sound objects expect.
@@ -105,6 +108,9 @@ private:
     uint32_t uploaded = 0;
     uint32_t effect = 0;
     uint32_t slot = 0;
+    // A compressor's held peak and applied gain.
+    double envelope = 0.0;
+    double gain = 1.0;
 };
 
 class cLayerChannelGroup {
@@ -238,6 +244,11 @@ private:
     void ApplyChannel(sChannel& channel);
     void ApplyChannel3D(sChannel& channel);
     void ApplyChannelDsps(sChannel& channel);
+    // The filter and sends of a source playing in group (the master group when null).
+    void ApplySourceDsps(uint32_t source, const cLayerChannelGroup* group);
+    void ApplyStream(cLayerStream& stream);
+    // The units of the whole mix that act on rendered output (loopback only): compressors.
+    void ApplyMixUnits(float* frames, int32_t count);
     // The unit's slot with its current parameters; 0 when the unit has no slot or EFX is missing.
     uint32_t PrepareDspSlot(cLayerDsp* dsp);
     // Detaches every source from the unit's slot and deletes its EFX objects.

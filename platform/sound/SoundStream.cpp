@@ -198,6 +198,7 @@ SoundResult cLayerStream::Play(bool startPaused) {
         if (source) {
             alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
             alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+            library->ApplyStream(*this);
         }
     }
     playing = true;

@@ -83,6 +83,12 @@ private:
     int64_t cursor = 0;       // next frame to mix
     int64_t queuedFrames = 0; // frames handed to OpenAL and not yet played
     uint32_t source = 0;
+    // What the library last gave the source from the master group (SoundLibrary.cpp).
+    // The decoded bytes the library counts in its memory statistics.
+    int64_t accountedBytes = 0;
+    float sentGain = -1.0f;
+    float sentPitch = -1.0f;
+    uint32_t sentDspVersion = 0;
     std::vector<uint32_t> freeBuffers;
     std::vector<std::pair<uint32_t, int32_t>> queued; // buffer, frames
     float levels[3][kMaxStreamChannels] = {};

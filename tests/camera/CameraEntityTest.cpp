@@ -5,13 +5,18 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "core/SingletonRegistry.h"
+#include "core/thread/Job.h"
 #include "scene/Camera.h"
 #include "screens/views/InGameView.h"
+#include "support/SoundFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+
+// The scene drawing's listener job (app/GameDraw.cpp).
+cJob* GetSceneJobA();
 
 namespace {
 
@@ -161,5 +166,24 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     // Out of the removal queue before they go out of scope.
     a.Revive();
     b.Revive();
+    game.reset();
+}
+
+TEST_F(CameraEntityTest, TheSoundListenerFollowsTheCameraMover) {
+    cSoundFixture sound;
+    auto game = std::make_unique<GGame>(cString());
+    game->camera.Attach(new cCamera("Operator"));
+    MCameraEntity mover;
+    game->SetCameraMover(&mover);
+    mover.SetWorldMatrix(At(5.0f, 40.0f, -7.0f));
+    GetSceneJobA()->Run(0);
+    const cMatrix4& placed = sound.system->listeners.transform;
+    EXPECT_EQ(placed.m[3][0], 5.0f);
+    EXPECT_EQ(placed.m[3][1], 40.0f);
+    EXPECT_EQ(placed.m[3][2], -7.0f);
+    game->SetCameraMover(nullptr);
+    GetSceneJobA()->Run(0); // without a mover: the in-game view's camera, the origin without one
+    EXPECT_EQ(sound.system->listeners.transform.m[3][1], 0.0f);
+    mover.Revive();
     game.reset();
 }

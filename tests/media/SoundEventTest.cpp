@@ -1,10 +1,13 @@
 #include "media/SoundEvent.h"
 
+#include "media/SoundLock.h"
 #include "support/SoundFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 
 using namespace platform;
 
@@ -134,6 +137,22 @@ TEST_F(SoundEventTest, APauseOfTheOwnerLastsUntilTheNextUpdateAndAnUnroutedTypeS
     burst->soundType = f.system->FindSoundType("engine_dist2"); // not heard in the cockpit
     f.Step(0.05f);
     EXPECT_FLOAT_EQ(burst->gateVolume, 0.0f);
+}
+
+TEST_F(SoundEventTest, TheAudibilityIsReadUnderTheSoundLock) {
+    cRefPtr<cSoundObject> burst = Play("sound/events/weapons.fev:weapons/guns/burst");
+    ASSERT_TRUE(burst);
+    f.Step(0.1f);
+    cRecursiveLock* lock = cSoundLock::Get();
+    ASSERT_NE(lock, nullptr);
+    lock->Enter();
+    // The lock is recursive: the holder reads the audibility itself.
+    EXPECT_GT(burst->GetAudibility(), 0.0f);
+    // Another thread's read waits for the lock.
+    std::future<float> other = std::async(std::launch::async, [&burst] { return burst->GetAudibility(); });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    lock->Leave();
+    EXPECT_GT(other.get(), 0.0f);
 }
 
 TEST_F(SoundEventTest, DamagedProjectsAreRefusedWithAReason) {

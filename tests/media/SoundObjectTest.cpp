@@ -12,17 +12,6 @@ using namespace platform;
 
 namespace {
 
-// The RMS of a quarter second of the loopback output, after the mixer's gain ramps have settled.
-double OutputRms(cSoundLibrary* library) {
-    std::vector<float> out;
-    library->RenderFrames(4096, nullptr);
-    library->RenderFrames(library->OutputRate() / 4, &out);
-    double sum = 0.0;
-    for (float v : out)
-        sum += static_cast<double>(v) * v;
-    return std::sqrt(sum / static_cast<double>(out.size()));
-}
-
 TEST(SoundObject, DuckAndMuteReachTheOutput) {
     cSoundFixture f;
     f.Write("sound/tone.fsb", SineBank(440, 0.5, 1.0, true));
@@ -30,18 +19,18 @@ TEST(SoundObject, DuckAndMuteReachTheOutput) {
     cRefPtr<cSoundObject> tone = f.system->Play(f.Find("sound/tone.fsb").Get(), 0, 0, true);
     ASSERT_TRUE(tone);
     f.Step(0.1f);
-    const double full = OutputRms(f.system->Library());
+    const double full = f.OutputRms();
     ASSERT_GT(full, 0.1);
     f.system->DuckForeground(true);
     f.Step(0.0f);
-    EXPECT_NEAR(OutputRms(f.system->Library()), full * 0.5, full * 0.02);
+    EXPECT_NEAR(f.OutputRms(), full * 0.5, full * 0.02);
     f.system->DuckForeground(false);
     f.system->Mute();
     f.Step(0.0f);
-    EXPECT_LT(OutputRms(f.system->Library()), 1e-4);
+    EXPECT_LT(f.OutputRms(), 1e-4);
     f.system->Unmute();
     f.Step(0.0f);
-    EXPECT_NEAR(OutputRms(f.system->Library()), full, full * 0.02);
+    EXPECT_NEAR(f.OutputRms(), full, full * 0.02);
 }
 
 TEST(SoundObject, AFadeAtHalfASecondRateTakesTwoSecondsThenStopsRefreshing) {

@@ -1,8 +1,10 @@
 #include "media/SoundResource.h"
 
+#include "core/window/Win32Window.h"
 #include "media/SoundBank.h"
 #include "media/SoundBankCache.h"
 #include "media/SoundObject.h"
+#include "platform/window/null/NullWindowSystem.h"
 #include "support/DebugLogCapture.h"
 #include "support/SoundFixture.h"
 
@@ -139,6 +141,30 @@ TEST(SoundResource, EventNamesAndBadBanksPlayNothingAndDefinitionsMayOutliveTheS
     EXPECT_FALSE(kept->HasSample());
     playing.Reset();
     kept.Reset();
+}
+
+TEST(SoundResource, ABankLoadLetsTheWindowHandleItsWaitingMessages) {
+    struct cIdleClient : cWindowClient {
+        void Frame() override { ++frames; }
+        int frames = 0;
+    } client;
+    auto made = std::make_unique<platform::cNullWindowSystem>();
+    platform::cNullWindowSystem* windows = made.get();
+    platform::InstallWindowSystem(std::move(made));
+    {
+        cWin32Window window;
+        window.Create("Test", false, true, 0, 0, 320, 240, 0, &client);
+        cSoundFixture f;
+        f.Write("sound/a.fsb", SineBank(440, 0.5, 0.1, false));
+        windows->PostMessage(window.GetHwnd(), platform::WM_ACTIVATE, platform::WA_ACTIVE, 0);
+        ASSERT_FALSE(window.IsFocused());
+        cRefPtr<cSoundResource> a = f.Find("sound/a.fsb");
+        EXPECT_TRUE(a->HasSample());
+        EXPECT_EQ(windows->QueuedMessageCount(), 0u);
+        EXPECT_TRUE(window.IsFocused());
+        EXPECT_EQ(client.frames, 0); // handling messages runs no frame
+    }
+    platform::ShutdownWindowSystem();
 }
 
 } // namespace

@@ -30,9 +30,13 @@ TEST(SoundSystem, TheSetupFileBuildsTheMixingModel) {
 
     // DSP units: "lowpass" in any case with its defaults; an unknown type adds none.
     const cSoundChannelGroup* nearGroup = nullptr;
-    for (const cSoundChannelGroup& g : s->channelGroups)
+    const cSoundChannelGroup* hallGroup = nullptr;
+    for (const cSoundChannelGroup& g : s->channelGroups) {
         if (g.name.EqualsNoCase("Near")) nearGroup = &g;
+        if (g.name.EqualsNoCase("Hall")) hallGroup = &g;
+    }
     ASSERT_NE(nearGroup, nullptr);
+    ASSERT_NE(hallGroup, nullptr);
     ASSERT_EQ(nearGroup->dsps.size(), 1u);
     float cutoff = 0, resonance = 0;
     nearGroup->dsps[0]->GetParameter(0, &cutoff);
@@ -40,13 +44,24 @@ TEST(SoundSystem, TheSetupFileBuildsTheMixingModel) {
     EXPECT_EQ(nearGroup->dsps[0]->Type(), FMOD_DSP_TYPE_LOWPASS);
     EXPECT_FLOAT_EQ(cutoff, 5000.0f);
     EXPECT_FLOAT_EQ(resonance, 1.0f);
-    ASSERT_EQ(s->systemDsps.size(), 1u);
+    ASSERT_EQ(hallGroup->dsps.size(), 1u);
     float room = 0, reflections = 0;
-    s->systemDsps[0]->GetParameter(1, &room);
-    s->systemDsps[0]->GetParameter(6, &reflections);
-    EXPECT_EQ(s->systemDsps[0]->Type(), FMOD_DSP_TYPE_SFXREVERB);
+    hallGroup->dsps[0]->GetParameter(1, &room);
+    hallGroup->dsps[0]->GetParameter(6, &reflections);
+    EXPECT_EQ(hallGroup->dsps[0]->Type(), FMOD_DSP_TYPE_SFXREVERB);
     EXPECT_FLOAT_EQ(room, -500.0f);
     EXPECT_FLOAT_EQ(reflections, 10000.0f);
+    // "System" lists the units of the whole mix.
+    ASSERT_EQ(s->systemDsps.size(), 1u);
+    float threshold = 1, attack = 0, release = 0;
+    s->systemDsps[0]->GetParameter(0, &threshold);
+    s->systemDsps[0]->GetParameter(1, &attack);
+    s->systemDsps[0]->GetParameter(2, &release);
+    EXPECT_EQ(s->systemDsps[0]->Type(), FMOD_DSP_TYPE_COMPRESSOR);
+    EXPECT_FLOAT_EQ(threshold, 0.0f);
+    EXPECT_FLOAT_EQ(attack, 20.0f);
+    EXPECT_FLOAT_EQ(release, 50.0f);
+    EXPECT_EQ(f.system->Library()->SystemDsps(), s->systemDsps);
 
     // A listener name that is not in the table writes listener 0's entry.
     const int32_t dist3 = s->FindSoundType("engine_dist3");

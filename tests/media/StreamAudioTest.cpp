@@ -104,6 +104,37 @@ TEST(StreamAudio, OpensWithoutBlockingAndMixesTheChosenSet) {
     EXPECT_FLOAT_EQ(stream->faders[1].current, 0.0f);
 }
 
+TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
+    cSoundFixture f;
+    MakeTwoSetStream(f);
+    platform::cSoundLibrary* library = f.system->Library();
+    int32_t before = 0, during = 0, after = 0, peak = 0;
+    library->GetMemoryStats(&before, &peak);
+    cRefPtr<cStreamAudio> stream;
+    stream.Attach(new cStreamAudio("two.wav", nullptr));
+    stream->Open("day");
+    ASSERT_TRUE(WaitForOpen(f, stream.Get()));
+    ASSERT_EQ(stream->State(), cStreamAudio::kPlay);
+    stream->Update(0.0f);
+    // The decoded samples count in the memory statistics: ten seconds of four channels of floats.
+    library->GetMemoryStats(&during, &peak);
+    EXPECT_EQ(during - before, 10 * 22050 * 4 * 4);
+    const double full = f.OutputRms();
+    ASSERT_GT(full, 0.05);
+    platform::cLayerChannelGroup* master = nullptr;
+    library->GetMasterChannelGroup(&master);
+    master->SetVolume(0.5f);
+    f.Step(0.0f);
+    EXPECT_NEAR(f.OutputRms(), full * 0.5, full * 0.03);
+    master->SetVolume(0.0f);
+    f.Step(0.0f);
+    EXPECT_LT(f.OutputRms(), 1e-4);
+    stream.Reset();
+    library->GetMemoryStats(&after, &peak);
+    EXPECT_EQ(after, before);
+    EXPECT_GE(peak, during);
+}
+
 TEST(StreamAudio, AStreamStoppedLaterThanASecondResumesASecondEarlierWithAFadeIn) {
     const struct {
         float stopAt;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A setup with the categories the game looks up, three listeners and routed sound types.
 inline const char* kTestSoundSetup = R"(
@@ -22,7 +24,8 @@ PlayerSoundBoost = 2
 Channelgroups = {
     Near = { Volume = 1.0, DSP = { { Type = "lowpass" }, { Type = "Unknown" } } },
     Far = { Volume = 0.5 },
-    System = { DSP = { { Type = "SFXREVERB", Room = -500 } } },
+    Hall = { DSP = { { Type = "SFXREVERB", Room = -500 } } },
+    System = { DSP = { { Type = "compressor", Attack = 20 } } },
 }
 Listeners = { "Cockpit", "Underwater", "Air" }
 Categories = {
@@ -61,6 +64,18 @@ public:
         cMatrix4 transform;
         transform.m[3][1] = y;
         system->Step(dt, transform, velocity);
+    }
+
+    // The RMS of a quarter second of the loopback output, after the mixer's gain ramps have settled.
+    double OutputRms() const {
+        platform::cSoundLibrary* library = system->Library();
+        std::vector<float> out;
+        library->RenderFrames(4096, nullptr);
+        library->RenderFrames(library->OutputRate() / 4, &out);
+        double sum = 0.0;
+        for (float v : out)
+            sum += static_cast<double>(v) * v;
+        return std::sqrt(sum / static_cast<double>(out.size()));
     }
 
     cTempFolder folder;

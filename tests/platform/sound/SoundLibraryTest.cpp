@@ -122,6 +122,26 @@ TEST_F(SoundLibraryTest, AStoppedOrEndedChannelAnswersAsGone) {
     library.PlaySound(tone, false, &next);
     EXPECT_NE(next, channel);
     EXPECT_EQ(library.ChannelSetVolume(channel, 1.0f), FMOD_ERR_INVALID_HANDLE);
+    // A channel made paused on a slot whose source played before starts when it is un-paused.
+    library.ChannelStop(next);
+    ChannelId again = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, true, &again), FMOD_OK);
+    library.ChannelSetPaused(again, false);
+    EXPECT_GT(RenderRms(), 0.1);
+}
+
+TEST_F(SoundLibraryTest, ALoopingChannelPlaysOnUntilItsLoopIsReleased) {
+    cLayerSound* tone = Load(FMOD_2D, true);
+    ChannelId channel = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+    bool playing = false;
+    library.Update(2.5);
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_OK);
+    EXPECT_TRUE(playing);
+    library.ChannelSetLoopCount(channel, 0); // the current pass plays to its end
+    library.Update(1.2);
+    EXPECT_EQ(library.ChannelIsPlaying(channel, &playing), FMOD_OK);
+    EXPECT_FALSE(playing);
 }
 
 TEST_F(SoundLibraryTest, LowpassAndDistortionUnitsOfAGroupOrItsParentShapeItsSound) {
@@ -170,21 +190,25 @@ TEST_F(SoundLibraryTest, LowpassAndDistortionUnitsOfAGroupOrItsParentShapeItsSou
     }
 }
 
-TEST_F(SoundLibraryTest, AReverbUnitLeavesATailAfterTheSoundEnds) {
+TEST_F(SoundLibraryTest, AReverbUnitOfAGroupOrOfTheWholeMixLeavesATailAfterTheSoundEnds) {
     cLayerSound* tone = Load(FMOD_2D, false, 440.0, 0.2);
     ASSERT_NE(tone, nullptr);
     cLayerChannelGroup* group = nullptr;
     library.CreateChannelGroup("room", &group);
-    double tails[2] = {};
-    for (bool withReverb : {false, true}) {
+    enum { kNone, kOnGroup, kOnMix };
+    double tails[3] = {};
+    for (int where : {kNone, kOnGroup, kOnMix}) {
         cLayerDsp* reverb = nullptr;
-        if (withReverb) {
+        if (where != kNone) {
             ASSERT_EQ(library.CreateDSPByType(FMOD_DSP_TYPE_SFXREVERB, &reverb), FMOD_OK);
             // The defaults of the setup file's presets: full room, one and a half seconds of decay.
             const float parameters[15] = {0, 0, 0, 10, 1.5f, 0.5f, 10000, 0.02f, 0, 0.04f, 100, 100, 5000, 0, 250};
             for (int32_t i = 0; i < 15; ++i)
                 reverb->SetParameter(i, parameters[i]);
-            group->AddDSP(reverb);
+            if (where == kOnGroup)
+                group->AddDSP(reverb);
+            else
+                library.AddDSP(reverb);
         }
         ChannelId channel = kNoChannel;
         ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
@@ -195,7 +219,7 @@ TEST_F(SoundLibraryTest, AReverbUnitLeavesATailAfterTheSoundEnds) {
         bool playing = true;
         library.ChannelIsPlaying(channel, &playing);
         EXPECT_FALSE(playing);
-        tails[withReverb ? 1 : 0] = RenderRmsOver(0.25);
+        tails[where] = RenderRmsOver(0.25);
         library.ChannelStop(channel);
         // Releasing a unit that sources sent to leaves the mix working.
         if (reverb) {
@@ -203,8 +227,52 @@ TEST_F(SoundLibraryTest, AReverbUnitLeavesATailAfterTheSoundEnds) {
         }
         RenderRmsOver(0.1);
     }
-    EXPECT_LT(tails[0], 1e-4);
-    EXPECT_GT(tails[1], 0.005);
+    EXPECT_LT(tails[kNone], 1e-4);
+    EXPECT_GT(tails[kOnGroup], 0.005);
+    EXPECT_GT(tails[kOnMix], 0.005);
+}
+
+TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixHoldsThePeakAtItsThreshold) {
+    // The tone's peak on each speaker: 0.5 at the -4.5 dB pan law, about -10.5 dB.
+    const double peak = kAmplitude * std::pow(10.0, -4.5 / 20.0);
+    struct {
+        float threshold, gain; // dB
+        bool onGroup;
+        double expected;
+    } cases[] = {
+        {-16.0f, 0.0f, false, std::pow(10.0, -16.0 / 20.0)},
+        {-16.0f, 6.0f, false, std::pow(10.0, -10.0 / 20.0)},
+        {0.0f, 0.0f, false, peak},  // never reached
+        {-16.0f, 0.0f, true, peak}, // on a group the unit stays a record
+    };
+    cLayerSound* tone = Load(FMOD_2D);
+    ASSERT_NE(tone, nullptr);
+    for (const auto& c : cases) {
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        cLayerDsp* compressor = nullptr;
+        ASSERT_EQ(library.CreateDSPByType(FMOD_DSP_TYPE_COMPRESSOR, &compressor), FMOD_OK);
+        const float parameters[4] = {c.threshold, 10.0f, 100.0f, c.gain};
+        for (int32_t i = 0; i < 4; ++i)
+            compressor->SetParameter(i, parameters[i]);
+        cLayerChannelGroup* group = nullptr;
+        library.CreateChannelGroup("group", &group);
+        library.ChannelSetChannelGroup(channel, group);
+        if (c.onGroup)
+            group->AddDSP(compressor);
+        else
+            library.AddDSP(compressor);
+        library.RenderFrames(library.OutputRate() / 2, nullptr); // the follower settles
+        std::vector<float> out;
+        library.RenderFrames(library.OutputRate() / 4, &out);
+        float highest = 0.0f;
+        for (float v : out)
+            highest = std::max(highest, std::fabs(v));
+        EXPECT_NEAR(highest, c.expected, c.expected * 0.05) << c.threshold << " " << c.gain << " " << c.onGroup;
+        compressor->Release();
+        library.ChannelStop(channel);
+        group->Release();
+    }
 }
 
 TEST_F(SoundLibraryTest, ABadBankIsRefusedWithAReason) {
