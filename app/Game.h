@@ -15,8 +15,8 @@
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
-#include "camera/GameCamera.h"
 #include "app/Playfield.h"
+#include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -53,6 +53,7 @@ struct cBoundingBox;
 class cCamera;
 class cDirectionalLight;
 class cScene;
+class cSky;
 class cViewport;
 class MBuoyancyManager;
 class MOnlinePlayer;
@@ -466,6 +467,8 @@ public:
     // The world's scene graph: the scene "World", its camera "Operator" with its viewport and the
     // sun of its light set; made by InitWorld, released with the scene's objects.
     cRefPtr<cScene> scene;
+    // The sky of the running scene, while the world setup has made one.
+    cRefPtr<cSky> sky;
     cRefPtr<cCamera> camera;
     cRefPtr<cViewport> viewport;
     cRefPtr<cDirectionalLight> sunLight;

@@ -8,6 +8,7 @@
 #include "app/Race.h"
 #include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
+#include "environment/Sky.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -159,6 +160,7 @@ void GGame::DeleteSceneObjects() {
     }
     if (scene) scene->SetLightSet(nullptr);
     scene.Reset();
+    sky.Reset();
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();

@@ -2,14 +2,17 @@
 // entities think functions and messages, and read formations, paths and cameras.
 #include "app/Game.h"
 #include "camera/BomberViewCamera.h"
+#include "camera/FreeCamera.h"
 #include "core/text/TextHelpers.h"
+#include "screens/views/InGameView.h"
 #include "script/ScriptArgReaders.h"
 #include "script/bindings/BindingFrame.h"
-#include "world/scene/SceneLoader.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/MathHelpers.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/SceneLoader.h"
 
 #include <lua.hpp>
 
@@ -167,6 +170,21 @@ SCRIPT_BINDING(FillPathPoints) {
 }
 
 SCRIPT_BINDING(FreeCameraGetPos) {
+    return 0;
+}
+
+SCRIPT_BINDING(FreeCameraSetPos) {
+    const cVector3 position(f.Number(0), f.Number(1), f.Number(2));
+    // Degrees to radians with pi as a float, as the camera's own angles are kept.
+    constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+    const float heading = f.Number(3) * kRadiansPerDegree;
+    const float pitch = f.Number(4) * kRadiansPerDegree;
+    FreeCamera* camera = g_InGameView ? g_InGameView->freeCameraController.get() : nullptr;
+    if (!camera) return 0;
+    cMatrix4 frame;
+    MatrixFromEulerAngles(frame, pitch, heading, 0.0f);
+    frame.SetTranslation(position);
+    camera->Place(frame);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/LandConvoy.h"
+#include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
@@ -67,6 +69,20 @@ SCRIPT_BINDING(Kill) {
     SEntity* entity = f.Entity(0);
     if (!entity) return 0;
     const int32_t reason = f.Count() >= 2 && f.Bool(1) ? KillReason::kSoft : KillReason::kHarm;
+    // A squadron loses its planes, the last first, and stays itself.
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
+        for (int32_t place = MPlaneSquadron::kPlaces - 1; place >= 0; --place)
+            if (SEntity* plane = squadron->Plane(place)) plane->Remove(reason);
+        return 0;
+    }
+    // A convoy loses its members in column order, and their places are emptied.
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(entity)) {
+        for (int32_t place = 0; place < convoy->MemberCount(); ++place) {
+            if (SEntity* member = convoy->Member(place)) member->Remove(reason);
+            convoy->ClearMember(place);
+        }
+        return 0;
+    }
     entity->Remove(reason);
     return 0;
 }
@@ -122,8 +138,25 @@ SCRIPT_BINDING(IsUnitUntouchable) {
     return f.Results();
 }
 
-// Squadrons pass these on to their planes once planes join squadrons; every other unit is a
-// vehicle, and entities that are neither are left alone.
+namespace {
+
+// The vehicles that a unit's turbo and visibility apply to: a squadron's planes up to its first
+// empty place, or the vehicle itself; none for an entity that is no vehicle.
+template <class Apply> void ForEachVehicleOf(SEntity* entity, Apply apply) {
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
+        for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place) {
+            auto* plane = dynamic_cast<MVehicle*>(squadron->Plane(place));
+            if (!plane) break;
+            apply(*plane);
+        }
+        return;
+    }
+    if (auto* vehicle = dynamic_cast<MVehicle*>(entity)) apply(*vehicle);
+}
+
+} // namespace
+
+// Every other unit is a vehicle, and entities that are neither are left alone.
 SCRIPT_BINDING(SetAiControl) {
     if (auto* unit = dynamic_cast<MVehicle*>(f.Entity(0))) unit->playerCommand = false;
     return 0;
@@ -136,16 +169,16 @@ SCRIPT_BINDING(IsPlayerControlled) {
 }
 
 SCRIPT_BINDING(SetCheatTurbo) {
-    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    SEntity* unit = f.Entity(0);
     const float factor = f.Number(1);
-    if (unit) unit->turboFactor = factor;
+    ForEachVehicleOf(unit, [factor](MVehicle& vehicle) { vehicle.turboFactor = factor; });
     return 0;
 }
 
 SCRIPT_BINDING(SetVisibility) {
-    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    SEntity* unit = f.Entity(0);
     const bool visible = f.Bool(1);
-    if (unit) unit->SetVisible(visible);
+    ForEachVehicleOf(unit, [visible](MVehicle& vehicle) { vehicle.SetVisible(visible); });
     return 0;
 }
 

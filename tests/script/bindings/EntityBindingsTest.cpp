@@ -1,15 +1,20 @@
 #include "ai/AIDebugSwitches.h"
 #include "camera/BomberViewCamera.h"
+#include "camera/FreeCamera.h"
 #include "net/NetEntity.h"
+#include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
+#include "units/LandConvoy.h"
+#include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
-#include "world/scene/SceneLoader.h"
 #include "world/entity/ScriptEntity.h"
+#include "world/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,4 +255,72 @@ TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
         EXPECT_EQ(look.point.x, 1.0f) << call;
     }
     script.game.gameCamera.reset();
+}
+
+TEST_F(EntityBindingsTest, TheFreeCameraIsPlacedInDegreesOnlyWhileTheViewHasOne) {
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView = std::make_unique<GVInGame>();
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView->freeCameraController = std::make_unique<FreeCamera>();
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(10, 20, 30, 90, 0)"));
+    const cMatrix4& frame = g_InGameView->freeCameraController->Frame();
+    EXPECT_EQ(frame.Translation().y, 20.0f);
+    // A heading of 90 degrees turns the forward axis from +z to +x.
+    EXPECT_NEAR(frame.Axis(2).x, 1.0f, 1e-6f);
+    EXPECT_NEAR(frame.Axis(2).z, 0.0f, 1e-6f);
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(0, 0, 0, 0, 90)"));
+    // Looking straight down: a positive vertical angle lowers the forward axis.
+    EXPECT_NEAR(g_InGameView->freeCameraController->Frame().Axis(2).y, -1.0f, 1e-6f);
+    g_InGameView.reset();
+}
+
+TEST_F(EntityBindingsTest, KillTakesASquadronsPlanesAndAConvoysMembersWithTheReasonAsked) {
+    struct sCase {
+        const char* second;
+        int32_t reason;
+    } cases[] = {{"", KillReason::kHarm},
+                 {", false", KillReason::kHarm},
+                 {", nil", KillReason::kHarm},
+                 {", true", KillReason::kSoft}};
+    int32_t round = 0;
+    for (const sCase& c : cases) {
+        const std::string n = std::to_string(round++);
+        auto* squadron = script.Adopt(new MPlaneSquadron(), ("Squadron" + n).c_str(), MPlaneSquadron::kTypeCode, {});
+        auto* convoy = script.Adopt(new MLandConvoy(), ("Convoy" + n).c_str(), MLandConvoy::kTypeCode, {});
+        std::vector<MVehicle*> planes, trucks;
+        for (int32_t i = 0; i < 3; ++i) {
+            planes.push_back(
+                script.Adopt(new MVehicle(), ("Plane" + n + "_" + std::to_string(i)).c_str(), EntityType::kPlane, {}));
+            squadron->SetPlane(i, planes.back());
+            trucks.push_back(script.Adopt(new MVehicle(), ("Truck" + n + "_" + std::to_string(i)).c_str(),
+                                          EntityType::kVehicle, {}));
+            convoy->AddMember(trucks.back());
+        }
+        ASSERT_TRUE(script.Run("Kill(Squadron" + n + c.second + ") Kill(Convoy" + n + c.second + ")"))
+            << script.lastError;
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(planes[i]->removalPending && trucks[i]->removalPending) << c.second;
+            EXPECT_EQ(planes[i]->killReason, c.reason) << c.second;
+            EXPECT_EQ(trucks[i]->killReason, c.reason) << c.second;
+            EXPECT_EQ(convoy->Member(i), nullptr);
+        }
+        // The squadron and the convoy themselves stay; the convoy keeps its emptied places.
+        EXPECT_FALSE(squadron->removalPending || convoy->removalPending);
+        EXPECT_EQ(convoy->MemberCount(), 3);
+        EXPECT_EQ(squadron->Plane(0), planes[0]);
+    }
+}
+
+TEST_F(EntityBindingsTest, TurboAndVisibilityReachASquadronsPlanesUpToItsFirstEmptyPlace) {
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    MVehicle* lead = script.Adopt(new MVehicle(), "Lead", EntityType::kPlane, {});
+    MVehicle* late = script.Adopt(new MVehicle(), "Late", EntityType::kPlane, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(2, late);
+    ASSERT_TRUE(script.Run("SetCheatTurbo(Wing, 4) SetVisibility(Wing, false)"));
+    EXPECT_EQ(lead->turboFactor, 4.0f);
+    EXPECT_FALSE(lead->IsVisible());
+    EXPECT_EQ(late->turboFactor, 1.0f);
+    EXPECT_TRUE(late->IsVisible());
+    EXPECT_EQ(squadron->turboFactor, 1.0f);
 }
