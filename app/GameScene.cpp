@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
+#include "units/PartyRecon.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -161,6 +162,8 @@ void GGame::DeleteSceneObjects() {
     if (scene) scene->SetLightSet(nullptr);
     scene.Reset();
     sky.Reset();
+    // The parties' recon records name this scene's units.
+    DeleteAllPartyRecon();
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();
