@@ -5,7 +5,9 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "script/bindings/BindingFrame.h"
 #include "units/LandConvoy.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
@@ -89,7 +91,14 @@ SCRIPT_BINDING(Kill) {
 
 SCRIPT_BINDING(SetDeadMeat) {
     SEntity* entity = f.Entity(0);
-    if (entity) entity->deadMeat = true;
+    if (!entity) return 0;
+    // A plane goes into a spin and a ship sinks only once its hit points are spent.
+    if (MPlane* plane = MPlane::FromEntity(entity))
+        plane->ApplyFailure("spinning");
+    else if (MShip* ship = MShip::FromEntity(entity))
+        ship->MakeDeadMeat();
+    else
+        entity->deadMeat = true;
     return 0;
 }
 
@@ -199,12 +208,14 @@ void PostRoleOwner(SEntity* unit, int32_t role, int32_t slot, bool last) {
 
 } // namespace
 
-// Squadrons also mark their first plane as the player's once planes join squadrons.
+// A squadron also marks its first plane as the player's.
 SCRIPT_BINDING(SetPlayerControl) {
     SEntity* unit = f.Entity(0);
     // Before the scene runs there is no one to hand the unit to.
     if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
     PostRoleOwner(unit, 2, g_Game->localPlayer, false);
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit))
+        if (MPlane* first = MPlane::FromEntity(squadron->Plane(0))) first->SetPlayerControlled(true);
     return 0;
 }
 

@@ -5,7 +5,9 @@
 #include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
 #include "units/LandConvoy.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
@@ -211,7 +213,48 @@ TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
     ASSERT_TRUE(script.Run("SetPlayerControl(Boat) EnterPlayerToRole(Boat, 4, 1)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
     EXPECT_FALSE(script.Run("EnterPlayerToRole(nil, 4, 1)"));
+
+    // A squadron hands its first plane to the player as well.
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    MPlane* lead = script.Adopt(new MPlane(), "Lead", EntityType::kPlane, {});
+    MPlane* second = script.Adopt(new MPlane(), "Second", EntityType::kPlane, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(1, second);
+    ASSERT_TRUE(script.Run("SetPlayerControl(Wing)"));
+    EXPECT_TRUE(lead->IsPlayerControlled());
+    EXPECT_FALSE(second->IsPlayerControlled());
     game.state = state;
+}
+
+TEST_F(EntityBindingsTest, DeadMeatByKindSpinsPlanesAndSinksOnlySpentShips) {
+    MPlane* plane = script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {});
+    MShip* afloat = script.Adopt(new MShip(), "Afloat", EntityType::kShip, {});
+    MShip* spent = script.Adopt(new MShip(), "Spent", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    spent->hitPoints = 0.0f;
+    ASSERT_TRUE(script.Run("SetDeadMeat(Plane) SetDeadMeat(Afloat) SetDeadMeat(Spent) SetDeadMeat(Buoy)"));
+    EXPECT_TRUE(plane->IsSpinning());
+    EXPECT_FALSE(plane->deadMeat);
+    EXPECT_FALSE(afloat->deadMeat);
+    EXPECT_TRUE(spent->deadMeat);
+    EXPECT_TRUE(buoy->deadMeat);
+    // A spinning plane keeps its side; both sides come up.
+    const int32_t side = plane->SpinDirection();
+    for (int32_t i = 0; i < 20; ++i) {
+        ASSERT_TRUE(script.Run("SetDeadMeat(Plane)"));
+        EXPECT_EQ(plane->SpinDirection(), side);
+    }
+    bool left = false, right = false;
+    for (int32_t i = 0; i < 200 && !(left && right); ++i) {
+        MPlane fresh;
+        fresh.ApplyFailure("spinning");
+        left = left || fresh.SpinDirection() == -1;
+        right = right || fresh.SpinDirection() == 1;
+    }
+    EXPECT_TRUE(left && right);
+    MPlane other;
+    other.ApplyFailure("burning");
+    EXPECT_FALSE(other.IsSpinning());
 }
 
 TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
