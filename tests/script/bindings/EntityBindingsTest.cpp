@@ -4,10 +4,12 @@
 #include "net/NetEntity.h"
 #include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
+#include "units/Formation.h"
 #include "units/LandConvoy.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
+#include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
@@ -366,4 +368,82 @@ TEST_F(EntityBindingsTest, TurboAndVisibilityReachASquadronsPlanesUpToItsFirstEm
     EXPECT_EQ(late->turboFactor, 1.0f);
     EXPECT_TRUE(late->IsVisible());
     EXPECT_EQ(squadron->turboFactor, 1.0f);
+}
+
+TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskToLeaveByMessage) {
+    GetShipGlobals()->formationShipDist = 100.0f;
+    MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
+    MShip* port = script.Adopt(new MShip(), "Port", EntityType::kShip, {});
+    MShip* starboard = script.Adopt(new MShip(), "Starboard", EntityType::kShip, {});
+    script.Adopt(new MShip(), "Alone", EntityType::kShip, {});
+    MFormation* formation = MFormation::Create(lead);
+    formation->AddUnit(port);
+    formation->AddUnit(starboard);
+    formation->AddUnit(port);
+    ASSERT_EQ(formation->Count(), 3);
+
+    struct sQuery {
+        const char* expression;
+        const char* expected;
+    } queries[] = {
+        {"IsInFormation(Port)", "true"},         {"IsInFormation(Alone)", "false"},
+        {"IsFormationLeader(Lead)", "true"},     {"IsFormationLeader(Port)", "false"},
+        {"IsFormationFollower(Port)", "true"},   {"IsFormationFollower(Lead)", "false"},
+        {"IsFormationFollower(Alone)", "false"}, {"GetFormationLeader(Starboard) == Lead", "true"},
+        {"GetFormationLeader(Alone)", "nil"},    {"GetFormationShape(Port)", "0"},
+        {"GetFormationShape(Alone)", "-1"},
+    };
+    for (const sQuery& q : queries)
+        EXPECT_EQ(script.Text(q.expression), q.expected) << q.expression;
+
+    // Shape 1 spreads the followers sideways, shape 2 fore and aft at 1.5 times the distance;
+    // other shapes change and send nothing.
+    const int32_t updates = MNetEntity::sentUpdates.Count();
+    ASSERT_TRUE(script.Run("SetFormationShape(Lead, 1)"));
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(formation->Slot(2).x[0], -100.0f);
+    EXPECT_EQ(formation->Slot(0).x[0], 0.0f);
+    ASSERT_TRUE(script.Run("SetFormationShape(Lead, 7) SetFormationShape(Alone, 1)"));
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
+    EXPECT_EQ(script.Text("GetFormationShape(Lead)"), "0");
+
+    // In position once each follower is at its station off the leader's pose.
+    ASSERT_TRUE(script.Run("PutTo(Port, {x = 100, y = 0, z = 0}) PutTo(Starboard, {x = -100, y = 0, z = 0})"));
+    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "true");
+    EXPECT_EQ(script.Text("IsInPosition(Alone, 5)"), "false");
+    ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
+    EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
+    EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
+    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
+
+    // Leaving and disbanding ask through messages: one per member, none outside a formation.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("LeaveFormation(Port) LeaveFormation(Alone)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    ASSERT_TRUE(script.Run("DisbandFormation(Starboard)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);
+
+    // A leaving leader hands the lead on; a member that goes leaves; the last one takes the
+    // formation with it.
+    formation->RemoveUnit(lead);
+    EXPECT_EQ(formation->Leader(), port);
+    EXPECT_EQ(lead->formation, nullptr);
+    delete starboard;
+    EXPECT_EQ(formation->Count(), 1);
+    formation->RemoveUnit(port);
+    EXPECT_EQ(port->formation, nullptr);
+}
+
+TEST(Formation, ShapeTablesAndLayoutEdgeCases) {
+    float x = 0.0f, z = 0.0f;
+    MFormation::ShapeEntry(3, 24, x, z);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(z, -14.0f);
+    MFormation::ShapeEntry(1, 3, x, z);
+    EXPECT_EQ(x, 2.0f);
+    MFormation::ShapeEntry(4, 1, x, z);
+    EXPECT_EQ(x, 0.0f);
+    MFormation::ShapeEntry(2, 0, x, z);
+    EXPECT_EQ(z, 0.0f);
 }
