@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
+#include "environment/Sky.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -96,6 +97,7 @@ GGame::~GGame() {
     camera.Reset();
     sunLight.Reset();
     scene.Reset();
+    sky.Reset();
     viewport.Reset();
     Dyn::PhysicsSystem::Shutdown();
     physics = nullptr;

@@ -53,6 +53,7 @@ struct cBoundingBox;
 class cCamera;
 class cDirectionalLight;
 class cScene;
+class cSky;
 class cViewport;
 class MBuoyancyManager;
 class MOnlinePlayer;
@@ -492,6 +493,8 @@ public:
     // The world's scene graph: the scene "World", its camera "Operator" with its viewport and the
     // sun of its light set; made by InitWorld, released with the scene's objects.
     cRefPtr<cScene> scene;
+    // The sky of the running scene, while the world setup has made one.
+    cRefPtr<cSky> sky;
     cRefPtr<cCamera> camera;
     cRefPtr<cViewport> viewport;
     cRefPtr<cDirectionalLight> sunLight;

@@ -15,6 +15,7 @@
 #include "app/world/WorldClock.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "environment/Sky.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
 #include "media/InputActionMap.h"
@@ -213,6 +214,7 @@ void GGame::InitWorld() {
     worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
     scene.Attach(new cScene("World"));
+    sky.Attach(new cSky(currentScene ? currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     camera.Assign(new cCamera("Operator"));
     camera->SetNearPlane(kOperatorNearPlane);

@@ -8,11 +8,13 @@
 #include "app/Race.h"
 #include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
+#include "environment/Sky.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
+#include "units/PartyRecon.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -33,7 +35,6 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
-#include "units/PartyRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -155,7 +156,6 @@ void GGame::DeleteSceneObjects() {
     }
     worldObjects.reset();
     environment.reset();
-    ClearPartyRecords();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (sunLight) {
         if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
@@ -163,6 +163,9 @@ void GGame::DeleteSceneObjects() {
     }
     if (scene) scene->SetLightSet(nullptr);
     scene.Reset();
+    sky.Reset();
+    // The parties' recon records name this scene's units.
+    DeleteAllPartyRecon();
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();

@@ -4,8 +4,9 @@
 #include "app/Game.h"
 
 #include "mission/Objectives.h"
-#include "units/PartyRecord.h"
+#include "units/PartyRecon.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ int32_t KindList(const SEntity* unit) {
     return -1;
 }
 
+// The units of a result list that still exist, in the list's order.
+std::vector<SEntity*> LiveUnits(const std::vector<int32_t>& ids) {
+    std::vector<SEntity*> units;
+    units.reserve(ids.size());
+    for (int32_t id : ids)
+        if (SEntity* unit = EntityFromGameId(id)) units.push_back(unit);
+    return units;
+}
+
 } // namespace
 
 void GGame::BuildPartyLists() {
@@ -31,15 +41,15 @@ void GGame::BuildPartyLists() {
     partyListsValid = true;
     ClearPartyLists();
     const PlayerRecord* local = LocalPlayerRecord();
-    const MPartyRecord* record = local ? GetPartyRecord(local->party) : nullptr;
-    if (!record) return;
+    if (!local) return;
+    const PartyRecon& record = GetPartyRecon(local->party);
 
-    for (SEntity* unit : record->Units(0)) {
+    for (SEntity* unit : LiveUnits(record.ownList)) {
         if (Skipped(unit)) continue;
         if (unit->IsType(EntityType::kShip)) partyLists[kPartyFirstShips].push_back(unit);
         partyLists[kPartyFirstUnits].push_back(unit);
     }
-    for (SEntity* unit : record->Units(1)) {
+    for (SEntity* unit : LiveUnits(record.enemyList)) {
         if (Skipped(unit)) continue;
         // A plane is never listed on its own: its squadron stands for it.
         const bool shipOrSquadron = unit->IsType(EntityType::kShip) || unit->IsType(EntityType::kPlaneSquadron);
@@ -50,7 +60,7 @@ void GGame::BuildPartyLists() {
             partyLists[kPartyCombined].push_back(unit);
         }
     }
-    for (SEntity* unit : record->Units(2)) {
+    for (SEntity* unit : LiveUnits(record.neutralList)) {
         if (Skipped(unit)) continue;
         if (const int32_t kind = KindList(unit); kind >= 0) partyLists[kind].push_back(unit);
     }

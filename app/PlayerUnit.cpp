@@ -1,7 +1,7 @@
 #include "app/PlayerUnit.h"
 
 #include "app/FocusNode.h"
-#include "units/air/PlaneSquadron.h"
+#include "units/PlaneSquadron.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
 
@@ -21,12 +21,13 @@ SEntity* GetControlledEntity() {
 SEntity* GetPlayerUnit() {
     SEntity* entity = GetControlledEntity();
     if (!entity) return nullptr;
-    if (entity->IsType(EntityType::kVehicle)) return entity;
+    // A squadron is a vehicle too: ask for it first, it stands for its first plane.
     if (entity->IsType(EntityType::kPlaneSquadron)) {
         // Only a real squadron has members; anything else that answers the type has none.
-        const MPlaneSquadron* squadron = dynamic_cast<const MPlaneSquadron*>(entity);
-        return squadron ? squadron->FirstMember() : nullptr;
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity);
+        return squadron ? squadron->Plane(0) : nullptr;
     }
+    if (entity->IsType(EntityType::kVehicle)) return entity;
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: only the start frame a scene's "FreeCamPos" gives; the free camera itself (its motion
-// and input) is not built.
+// Minimal: the start frame a scene's "FreeCamPos" gives and the frame a script places the camera
+// at; the free camera's motion and input are not built.
 //
 // The free-flying camera of the debug and spectator views.
 #include "core/math/Matrix4.h"
@@ -10,4 +10,12 @@ public:
     // Where the free camera starts in the scene being loaded.
     static void SetStartFrame(const cMatrix4& frame);
     static const cMatrix4& StartFrame();
+
+    // Puts the camera at the position, looking along the rotation's axes.
+    void Place(const cMatrix4& frame) { this->frame = frame; }
+    // The camera's world frame (rows: right, up, forward, position).
+    const cMatrix4& Frame() const { return frame; }
+
+private:
+    cMatrix4 frame;
 };

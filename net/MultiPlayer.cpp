@@ -1,6 +1,7 @@
 #include "net/MultiPlayer.h"
 
 #include "app/Game.h"
+#include "net/messages/MultiMsg.h"
 #include "screens/views/InGameView.h"
 
 void MMultiPlayer::SetMode(int32_t newMode) {
@@ -44,4 +45,10 @@ void MMultiPlayer::Shutdown() {
     previousMode = mode;
     mode = kModeNone;
     deferredLeave = false;
+}
+
+void MMultiPlayer::SendToAll(const MMultiMsg& message) {
+    if (mode == kModeNone) return;
+    sentToAll.Record();
+    lastSentToAllType = message.type;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: the session's state and its single-play behaviour; it lacks the host and client
 // transports, messages, replication, voice and the lobby's player handling, so a host or client
-// mode is only recorded.
+// mode is only recorded and a message sent to all peers is only counted.
 //
 // The multiplayer session, held inside the game object. Its mode is 0 in single play, 1 while
 // hosting, 2 as a client; in single play every per-frame and per-step operation leaves the game
@@ -9,6 +9,8 @@
 #include "core/helpers/CallCounter.h"
 
 #include <cstdint>
+
+class MMultiMsg;
 
 class MMultiPlayer {
 public:
@@ -51,6 +53,12 @@ public:
     void CloseClientLink() { clientLinkState = 0; }
     // Leaves the session for good (the game object's destruction).
     void Shutdown();
+
+    // Sends the message to every peer of the session; nothing without one.
+    void SendToAll(const MMultiMsg& message);
+    // The messages sent to all peers, and the type of the last one.
+    cCallCounter sentToAll;
+    int32_t lastSentToAllType = 0;
 
     // Set while the player runs a skirmish against the computer: it pauses, starts and counts
     // like single play.

@@ -36,6 +36,10 @@ void MNetEntity::PostMessage(SEntity*, const MNetEntMsg&, int32_t) {
     postedMessages.Record();
 }
 
+void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {
+    sentUpdates.Record();
+}
+
 void MNetEntity::PostCommand(SEntity*, UnitOrderType*, const OrderTarget&, int32_t) {
     postedCommands.Record();
 }

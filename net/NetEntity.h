@@ -38,6 +38,9 @@ public:
     // The one entry for unit messages.
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
     static inline cCallCounter postedMessages;
+    // Sends the unit's new state to the other machines of the session.
+    static void SendUpdate(SEntity* entity, const MNetEntMsg& message);
+    static inline cCallCounter sentUpdates;
     // Gives the unit an order (a scene's initial command).
     static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
     static inline cCallCounter postedCommands;

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: holds the submarines' periscope level alone, not yet read from the tuning table; it lacks
-// the other ship tuning values.
+// Minimal: holds the submarines' periscope level and the formation distance, not yet read from the
+// tuning table; it lacks the other ship tuning values.
 //
 // The ship tuning singleton, made and loaded on first use (GetShipGlobals); DestroyShipGlobals
 // deletes it so that it is read again.
@@ -13,6 +13,8 @@ public:
 
     // "SubmarinePeriscopeLevel": the depth of a submarine at periscope level.
     float submarinePeriscopeLevel = 0.0f;
+    // "FormationShipDist": the distance that formation shapes are laid out in.
+    float formationShipDist = 0.0f;
 };
 
 cShipGlobals* GetShipGlobals();

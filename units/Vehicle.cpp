@@ -2,6 +2,7 @@
 
 #include "app/world/WorldClock.h"
 
+#include "units/Formation.h"
 #include "units/naval/EntityModel.h"
 
 namespace {
@@ -12,7 +13,10 @@ constexpr int32_t kTypeLandFort = 27;
 } // namespace
 
 MVehicle::MVehicle(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, wantedId) {}
-MVehicle::~MVehicle() = default;
+// A unit leaves its formation when it goes: the last member takes the formation with it.
+MVehicle::~MVehicle() {
+    if (formation) formation->RemoveUnit(this);
+}
 
 void MVehicle::SetEntityModel(std::unique_ptr<MEntityModel> model) {
     entityModel = std::move(model);

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: the entity model, the hull number, the scripted animation, the player-control state, the
-// turbo factor and the visibility flag (its model does not leave the scene yet); the rest of the unit
-// entity is not there yet.
+// turbo factor, the formation and the visibility flag (its model does not leave the scene yet); the
+// rest of the unit entity is not there yet.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit.
 #include "world/entity/GameEntity.h"
@@ -10,6 +10,7 @@
 #include <memory>
 
 class MEntityModel;
+class MFormation;
 
 class MVehicle : public SGameEntity {
 public:
@@ -46,6 +47,8 @@ public:
     int32_t ownerSlot = 8;
     // The cheat speed factor.
     float turboFactor = 1.0f;
+    // The formation the unit belongs to, or null.
+    MFormation* formation = nullptr;
 
 private:
     bool visible = true;

@@ -5,8 +5,10 @@
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
+#include "camera/FreeCamera.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
+#include "screens/OverlayShortcut.h"
 #include "screens/SceneInit.h"
 #include "screens/SupportManager.h"
 #include "screens/View.h"
@@ -33,10 +35,14 @@ public:
     bool movieCamera = false;
     // Set by the application switch "freecam".
     bool freeCamera = false;
+    // The free camera's controller while the view has one (scripts place it), else null.
+    std::unique_ptr<FreeCamera> freeCameraController;
     // The pause menu was asked for.
     bool pauseRequest = false;
     // The scene-start screen, while a loaded scene waits for the start.
     std::unique_ptr<GISceneInit> sceneStartScreen;
+    // The order shortcut overlay, kept for the whole scene.
+    std::unique_ptr<GIOverlayShortcut> overlayShortcut = std::make_unique<GIOverlayShortcut>();
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
 };

@@ -6,10 +6,12 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/world/WorldClock.h"
+#include "core/DebugLog.h"
 #include "core/Util.h"
 #include "core/random/RandomThreads.h"
 #include "core/view/FocusControl.h"
 #include "files/FileSystem.h"
+#include "net/NetworkStatistics.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "render/PostProcessPipeline.h"
 #include "script/bindings/BindingFrame.h"
@@ -146,8 +148,7 @@ SCRIPT_BINDING(StopMeasure) {
     const int64_t frequency = platform::QueryPerformanceFrequency();
     const double seconds =
         frequency > 0 ? static_cast<double>(platform::QueryPerformanceCounter() - g_measure.counter) / frequency : 0.0;
-    // The debugger output of this build writes nothing: the line is only formed.
-    FormatMeasure(frames, seconds);
+    DebugPrintf("%s", FormatMeasure(frames, seconds).CStr());
     return 0;
 }
 
@@ -186,4 +187,11 @@ SCRIPT_BINDING(RemoveWatch) {
     const char* name = f.Text(0);
     if (g_Game && name) g_Game->scriptWatches.Remove(cString(name));
     return 0;
+}
+
+SCRIPT_BINDING(NetworkLog) {
+    cNetworkStatistics* statistics = cNetworkStatistics::Instance();
+    if (statistics && f.Count() == 1) statistics->SetLogName(f.String(0));
+    f.PushBool(statistics && statistics->OpenNetLogFiles());
+    return f.Results();
 }

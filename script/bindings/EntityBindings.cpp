@@ -2,14 +2,21 @@
 // entities think functions and messages, and read formations, paths and cameras.
 #include "app/Game.h"
 #include "camera/BomberViewCamera.h"
+#include "camera/FreeCamera.h"
 #include "core/text/TextHelpers.h"
+#include "net/NetEntity.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "screens/views/InGameView.h"
 #include "script/ScriptArgReaders.h"
 #include "script/bindings/BindingFrame.h"
-#include "world/scene/SceneLoader.h"
+#include "units/Formation.h"
+#include "units/Vehicle.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/MathHelpers.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/SceneLoader.h"
 
 #include <lua.hpp>
 
@@ -128,35 +135,89 @@ SCRIPT_BINDING(ClearWait) {
     return 0;
 }
 
-// Formations are not built yet: no unit belongs to one.
+namespace {
+
+MFormation* FormationOf(SEntity* unit) {
+    const auto* vehicle = dynamic_cast<MVehicle*>(unit);
+    return vehicle ? vehicle->formation : nullptr;
+}
+
+// The unit asks to leave its formation (or to drop the member); the handler of the message acts.
+void PostLeave(SEntity* unit, SEntity* member) {
+    MFormationLeaveMsg message;
+    message.entityId = unit->Id();
+    message.memberId = member ? member->Id() : 0;
+    MNetEntity::PostMessage(unit, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+} // namespace
+
 SCRIPT_BINDING(IsInFormation) {
-    f.Entity(0);
-    f.PushBool(false);
+    SEntity* unit = f.Entity(0);
+    f.PushBool(FormationOf(unit) != nullptr);
     return f.Results();
 }
 
 SCRIPT_BINDING(IsFormationLeader) {
-    f.Entity(0);
-    f.PushBool(false);
+    SEntity* unit = f.Entity(0);
+    f.PushBool(IsFormationLeader(unit));
     return f.Results();
 }
 
 SCRIPT_BINDING(IsFormationFollower) {
-    f.Entity(0);
-    f.PushBool(false);
+    SEntity* unit = f.Entity(0);
+    f.PushBool(IsFormationFollower(unit));
     return f.Results();
 }
 
 SCRIPT_BINDING(GetFormationLeader) {
-    f.Entity(0);
-    f.PushNil();
+    SEntity* unit = f.Entity(0);
+    f.PushEntity(GetFormationLeader(unit));
     return f.Results();
 }
 
 SCRIPT_BINDING(GetFormationShape) {
-    f.Entity(0);
-    f.PushInt(-1);
+    const MFormation* formation = FormationOf(f.Entity(0));
+    f.PushInt(formation ? formation->shape : -1);
     return f.Results();
+}
+
+SCRIPT_BINDING(SetFormationShape) {
+    SEntity* unit = f.Entity(0);
+    const int32_t shape = f.Integer(1);
+    MFormation* formation = FormationOf(unit);
+    // Only the three shape tables can be laid out.
+    if (!formation || shape < 1 || shape > 3) return 0;
+    formation->LayoutSlots(shape);
+    MFormationSetMsg message;
+    message.entityId = unit->Id();
+    message.kind = static_cast<uint32_t>(EntityType::kShip);
+    for (int32_t i = 0; i < formation->Count(); ++i)
+        for (int32_t layout = 0; layout < 4; ++layout) {
+            message.first.push_back(formation->Slot(i).x[layout]);
+            message.second.push_back(formation->Slot(i).z[layout]);
+        }
+    MNetEntity::SendUpdate(unit, message);
+    return 0;
+}
+
+SCRIPT_BINDING(LeaveFormation) {
+    SEntity* unit = f.Entity(0);
+    if (FormationOf(unit)) PostLeave(unit, nullptr);
+    return 0;
+}
+
+SCRIPT_BINDING(DisbandFormation) {
+    SEntity* unit = f.Entity(0);
+    const MFormation* formation = FormationOf(unit);
+    if (!formation) return 0;
+    // The followers in slot order, the leader last.
+    MVehicle* leader = formation->Leader();
+    for (int32_t i = 0; i < formation->Count(); ++i)
+        if (MVehicle* member = formation->Unit(i); member && member != leader) PostLeave(member, nullptr);
+    if (leader) PostLeave(leader, nullptr);
+    return 0;
 }
 
 SCRIPT_BINDING(FillPathPoints) {
@@ -167,6 +228,21 @@ SCRIPT_BINDING(FillPathPoints) {
 }
 
 SCRIPT_BINDING(FreeCameraGetPos) {
+    return 0;
+}
+
+SCRIPT_BINDING(FreeCameraSetPos) {
+    const cVector3 position(f.Number(0), f.Number(1), f.Number(2));
+    // Degrees to radians with pi as a float, as the camera's own angles are kept.
+    constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+    const float heading = f.Number(3) * kRadiansPerDegree;
+    const float pitch = f.Number(4) * kRadiansPerDegree;
+    FreeCamera* camera = g_InGameView ? g_InGameView->freeCameraController.get() : nullptr;
+    if (!camera) return 0;
+    cMatrix4 frame;
+    MatrixFromEulerAngles(frame, pitch, heading, 0.0f);
+    frame.SetTranslation(position);
+    camera->Place(frame);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // that move, turn and place them. Angles that scripts see are degrees.
 #include "core/math/Matrix4.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/Formation.h"
+#include "units/Vehicle.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/MathHelpers.h"
 
@@ -120,9 +122,9 @@ SCRIPT_BINDING(GetBounding) {
 }
 
 SCRIPT_BINDING(IsInPosition) {
-    // Formations are not built yet: no entity has one.
-    f.Entity(0);
-    f.PushBool(false);
+    const auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    const float radius = f.Number(1);
+    f.PushBool(unit && unit->formation && unit->formation->IsInPosition(radius));
     return f.Results();
 }
 
@@ -152,10 +154,12 @@ SCRIPT_BINDING(PutTo) {
 }
 
 SCRIPT_BINDING(PutFormationTo) {
-    // Without formations the shape changes nothing: the unit alone is placed.
     SEntity* entity = f.Entity(0);
     const cVector3 position = f.Vector(1);
+    const int32_t shape = f.Count() >= 3 ? f.Integer(2) : -1;
     if (!entity || f.Failed()) return 0;
+    auto* unit = dynamic_cast<MVehicle*>(entity);
+    if (unit && unit->formation && shape >= 1 && shape <= 3) unit->formation->LayoutSlots(shape);
     PlaceAt(entity, position);
     if (f.Count() == 4) TurnTo(entity, f.Number(3) * kDegreesToRadians);
     return 0;

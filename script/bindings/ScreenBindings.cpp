@@ -3,6 +3,7 @@
 #include "ai/HighLvlAI.h"
 #include "app/Game.h"
 #include "mission/WarningManager.h"
+#include "net/messages/GroundMsgs.h"
 #include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/ScreenTable.h"
@@ -44,15 +45,24 @@ SCRIPT_BINDING(SupportManagerEnable) {
     return 0;
 }
 
-// The peers of a host learn of the ban once the session can send to all of them; until then only
-// this machine's strategic AI is told.
+namespace {
+
+// Bans or permits the support manager here and, on a host, on every peer.
+void SetSpawnBan(bool banned) {
+    GetHighLvlAI()->HandleSpawnBan(banned);
+    if (g_Game && g_Game->session.Mode() == MMultiPlayer::kModeHost)
+        g_Game->session.SendToAll(MHighLvlAISpawnBannMsg(banned));
+}
+
+} // namespace
+
 SCRIPT_BINDING(BannSupportmanager) {
-    GetHighLvlAI()->HandleSpawnBan(true);
+    SetSpawnBan(true);
     return 0;
 }
 
 SCRIPT_BINDING(PermitSupportmanager) {
-    GetHighLvlAI()->HandleSpawnBan(false);
+    SetSpawnBan(false);
     return 0;
 }
 
@@ -75,5 +85,11 @@ SCRIPT_BINDING(SetSkipMovie) {
     // No argument, or one that is no text, clears the name.
     const char* name = f.Text(0);
     GetWarningManager()->skipMovieFunction = cString(name ? name : "");
+    return 0;
+}
+
+SCRIPT_BINDING(SetForceSellableUnits) {
+    const bool on = f.Bool(0);
+    if (g_InGameView) g_InGameView->overlayShortcut->SetForceSellable(on);
     return 0;
 }

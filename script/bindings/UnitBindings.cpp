@@ -4,6 +4,10 @@
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/bindings/BindingFrame.h"
+#include "units/LandConvoy.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
@@ -67,13 +71,34 @@ SCRIPT_BINDING(Kill) {
     SEntity* entity = f.Entity(0);
     if (!entity) return 0;
     const int32_t reason = f.Count() >= 2 && f.Bool(1) ? KillReason::kSoft : KillReason::kHarm;
+    // A squadron loses its planes, the last first, and stays itself.
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
+        for (int32_t place = MPlaneSquadron::kPlaces - 1; place >= 0; --place)
+            if (SEntity* plane = squadron->Plane(place)) plane->Remove(reason);
+        return 0;
+    }
+    // A convoy loses its members in column order, and their places are emptied.
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(entity)) {
+        for (int32_t place = 0; place < convoy->MemberCount(); ++place) {
+            if (SEntity* member = convoy->Member(place)) member->Remove(reason);
+            convoy->ClearMember(place);
+        }
+        return 0;
+    }
     entity->Remove(reason);
     return 0;
 }
 
 SCRIPT_BINDING(SetDeadMeat) {
     SEntity* entity = f.Entity(0);
-    if (entity) entity->deadMeat = true;
+    if (!entity) return 0;
+    // A plane goes into a spin and a ship sinks only once its hit points are spent.
+    if (MPlane* plane = MPlane::FromEntity(entity))
+        plane->ApplyFailure("spinning");
+    else if (MShip* ship = MShip::FromEntity(entity))
+        ship->MakeDeadMeat();
+    else
+        entity->deadMeat = true;
     return 0;
 }
 
@@ -122,8 +147,25 @@ SCRIPT_BINDING(IsUnitUntouchable) {
     return f.Results();
 }
 
-// Squadrons pass these on to their planes once planes join squadrons; every other unit is a
-// vehicle, and entities that are neither are left alone.
+namespace {
+
+// The vehicles that a unit's turbo and visibility apply to: a squadron's planes up to its first
+// empty place, or the vehicle itself; none for an entity that is no vehicle.
+template <class Apply> void ForEachVehicleOf(SEntity* entity, Apply apply) {
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
+        for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place) {
+            auto* plane = dynamic_cast<MVehicle*>(squadron->Plane(place));
+            if (!plane) break;
+            apply(*plane);
+        }
+        return;
+    }
+    if (auto* vehicle = dynamic_cast<MVehicle*>(entity)) apply(*vehicle);
+}
+
+} // namespace
+
+// Every other unit is a vehicle, and entities that are neither are left alone.
 SCRIPT_BINDING(SetAiControl) {
     if (auto* unit = dynamic_cast<MVehicle*>(f.Entity(0))) unit->playerCommand = false;
     return 0;
@@ -136,16 +178,16 @@ SCRIPT_BINDING(IsPlayerControlled) {
 }
 
 SCRIPT_BINDING(SetCheatTurbo) {
-    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    SEntity* unit = f.Entity(0);
     const float factor = f.Number(1);
-    if (unit) unit->turboFactor = factor;
+    ForEachVehicleOf(unit, [factor](MVehicle& vehicle) { vehicle.turboFactor = factor; });
     return 0;
 }
 
 SCRIPT_BINDING(SetVisibility) {
-    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    SEntity* unit = f.Entity(0);
     const bool visible = f.Bool(1);
-    if (unit) unit->SetVisible(visible);
+    ForEachVehicleOf(unit, [visible](MVehicle& vehicle) { vehicle.SetVisible(visible); });
     return 0;
 }
 
@@ -166,12 +208,14 @@ void PostRoleOwner(SEntity* unit, int32_t role, int32_t slot, bool last) {
 
 } // namespace
 
-// Squadrons also mark their first plane as the player's once planes join squadrons.
+// A squadron also marks its first plane as the player's.
 SCRIPT_BINDING(SetPlayerControl) {
     SEntity* unit = f.Entity(0);
     // Before the scene runs there is no one to hand the unit to.
     if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
     PostRoleOwner(unit, 2, g_Game->localPlayer, false);
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit))
+        if (MPlane* first = MPlane::FromEntity(squadron->Plane(0))) first->SetPlayerControlled(true);
     return 0;
 }
 

@@ -2,9 +2,13 @@
 // of decoration by kind.
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
+#include "environment/CloudInstance.h"
 #include "environment/Rain.h"
+#include "environment/Sky.h"
+#include "scene/Scene.h"
 #include "script/bindings/BindingFrame.h"
 #include "units/AirBase.h"
+#include "units/Cloud.h"
 #include "units/Vehicle.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
@@ -16,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kFakeCloudType = 61;
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 
 // An integer argument for a computation that must not be fooled by huge or non-finite numbers:
@@ -94,9 +97,41 @@ SCRIPT_BINDING(WipeEntityType) {
     if (!world) return 0;
     std::vector<SEntity*> clouds;
     for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
-        if (e->IsType(kFakeCloudType)) clouds.push_back(e);
+        if (e->IsType(MCloud::kTypeCode) && !e->frozen) clouds.push_back(e);
     for (SEntity* cloud : clouds)
         cloud->Remove(KillReason::kSoft);
+    return 0;
+}
+
+SCRIPT_BINDING(SetCloudVisibility) {
+    const cVector3 low = f.Vector(0);
+    const cVector3 high = f.Vector(1);
+    const float visibility = f.Number(2);
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (f.Failed() || !world) return 0;
+    for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld) {
+        MCloud* cloud = MCloud::FromEntity(e);
+        if (!cloud) continue;
+        // The box's faces count as inside.
+        const cVector3 p = cloud->GetWorldMatrix().Translation();
+        if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+            cloud->visibility = visibility;
+    }
+    return 0;
+}
+
+SCRIPT_BINDING(SetOldCloudAlpha) {
+    const float alpha = f.Number(0);
+    const cScene* scene = g_Game ? g_Game->scene.Get() : nullptr;
+    if (!scene) return 0;
+    for (c3dNode* root = scene->GetFirstRoot(); root; root = root->GetNextSibling())
+        SetCloudAlphaInTree(root, alpha);
+    return 0;
+}
+
+SCRIPT_BINDING(SetSky) {
+    const cString name = f.String(0);
+    if (cSky* sky = g_Game ? g_Game->sky.Get() : nullptr) sky->SetSky(name);
     return 0;
 }
 

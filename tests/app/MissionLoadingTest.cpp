@@ -6,6 +6,7 @@
 #include "app/SkeletonAppTessmark.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
+#include "environment/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
 #include "platform/clock/PerformanceCounter.h"
@@ -113,6 +114,7 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     ASSERT_NE(g_Game->scene.Get(), nullptr);
     EXPECT_STREQ(g_Game->scene->GetName().CStr(), "World");
     ASSERT_NE(g_Game->camera.Get(), nullptr);
+    ASSERT_NE(g_Game->sky.Get(), nullptr);
     ASSERT_NE(g_Game->worldObjects, nullptr);
     EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
     EXPECT_TRUE(g_Game->paused);
@@ -130,6 +132,7 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_EQ(g_Game->worldObjects, nullptr);
     EXPECT_EQ(g_Game->scene.Get(), nullptr);
     EXPECT_EQ(g_Game->camera.Get(), nullptr);
+    EXPECT_EQ(g_Game->sky.Get(), nullptr);
     // The mission's functions are gone; its other globals stay.
     EXPECT_EQ(Global("luaStageInit"), "nil");
     EXPECT_EQ(Global("luaPrecacheUnits"), "nil");

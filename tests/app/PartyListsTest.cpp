@@ -4,8 +4,9 @@
 #include "app/Game.h"
 
 #include "core/SingletonRegistry.h"
-#include "units/PartyRecord.h"
+#include "units/PartyRecon.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@
 
 namespace {
 
-class cUnit : public SEntity {
+// A game entity, so that the party's result lists can name it by its id.
+class cUnit : public SGameEntity {
 public:
-    explicit cUnit(int32_t code) {
+    explicit cUnit(int32_t code) : SGameEntity(true, 0) {
         type = code;
         active = true;
     }
@@ -31,14 +33,16 @@ protected:
         game->SetLocalPlayerSlot(0);
     }
     void TearDown() override {
-        ClearPartyRecords();
+        DeleteAllPartyRecon();
         game.reset();
         DestroySingletons();
     }
     SEntity* Add(int32_t list, int32_t code, int32_t party = 1) {
         auto* unit = new cUnit(code);
         unit->Insert(nullptr, &world, cMatrix4::Identity());
-        GetPartyRecord(party)->AddUnit(list, unit);
+        PartyRecon& record = GetPartyRecon(party);
+        std::vector<int32_t>* lists[] = {&record.ownList, &record.enemyList, &record.neutralList};
+        lists[list]->push_back(unit->Id());
         return unit;
     }
     const std::vector<SEntity*>& List(int32_t n) const { return game->partyLists[n]; }

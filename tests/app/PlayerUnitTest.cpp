@@ -7,19 +7,21 @@
 #include "core/SingletonRegistry.h"
 #include "render/PostProcessPipeline.h"
 #include "scene/3dNode.h"
-#include "units/air/PlaneSquadron.h"
+#include "units/PlaneSquadron.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A unit of a given type code with its own scene node; every unit answers the vehicle code.
-class cUnit : public SEntity {
+// A unit of a given type code with its own scene node; every unit answers the vehicle code. A game
+// entity, so that a squadron can find it by its id.
+class cUnit : public SGameEntity {
 public:
-    cUnit(int32_t code, c3dNode* sceneNode) : node(sceneNode) { type = code; }
-    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SEntity::IsType(code); }
+    cUnit(int32_t code, c3dNode* sceneNode) : SGameEntity(true, 0), node(sceneNode) { type = code; }
+    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
     c3dNode* GetSceneNode() override { return node; }
     c3dNode* node;
 };
@@ -70,7 +72,7 @@ TEST_F(PlayerUnitTest, FocusFollowsTheUnitByItsKind) {
     squadron->Insert(nullptr, &world, cMatrix4::Identity());
     auto* emptySquadron = new MPlaneSquadron();
     emptySquadron->Insert(nullptr, &world, cMatrix4::Identity());
-    ASSERT_TRUE(squadron->AddMember(plane));
+    squadron->SetPlane(0, plane);
 
     const struct {
         const char* what;
@@ -121,14 +123,14 @@ TEST_F(PlayerUnitTest, ADeletedUnitLetsGoOfTheFocusAndTheControl) {
     squadron->Insert(nullptr, &world, cMatrix4::Identity());
     auto* plane = new cUnit(EntityType::kPlane, planeNode.Get());
     plane->Insert(nullptr, &world, cMatrix4::Identity());
-    ASSERT_TRUE(squadron->AddMember(plane));
+    squadron->SetPlane(0, plane);
     SetPlayerUnit(squadron);
     ASSERT_EQ(GetFocusNode(), planeNode.Get());
 
     plane->Remove(KillReason::kSoft);
     ProcessRemovals(world);
     EXPECT_EQ(GetFocusNode(), nullptr);
-    EXPECT_EQ(squadron->FirstMember(), nullptr);
+    EXPECT_EQ(squadron->Plane(0), nullptr);
     EXPECT_EQ(GetPlayerUnit(), nullptr);
     EXPECT_EQ(GetControlledEntity(), squadron);
     RefreshFocusNode();

@@ -356,6 +356,8 @@ public:
     bool detached = false;
     bool removalPending = false;
     bool killed = false;
+    // A frozen entity is kept out of the world step and of wholesale removals.
+    bool frozen = false;
     // Used only by derived classes.
     bool derivedFlagA = false;
     bool derivedFlagB = false;

@@ -1,15 +1,24 @@
 #include "ai/AIDebugSwitches.h"
 #include "camera/BomberViewCamera.h"
+#include "camera/FreeCamera.h"
 #include "net/NetEntity.h"
+#include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
+#include "units/Formation.h"
+#include "units/LandConvoy.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
-#include "world/scene/SceneLoader.h"
 #include "world/entity/ScriptEntity.h"
+#include "world/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -206,7 +215,48 @@ TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
     ASSERT_TRUE(script.Run("SetPlayerControl(Boat) EnterPlayerToRole(Boat, 4, 1)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
     EXPECT_FALSE(script.Run("EnterPlayerToRole(nil, 4, 1)"));
+
+    // A squadron hands its first plane to the player as well.
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    MPlane* lead = script.Adopt(new MPlane(), "Lead", EntityType::kPlane, {});
+    MPlane* second = script.Adopt(new MPlane(), "Second", EntityType::kPlane, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(1, second);
+    ASSERT_TRUE(script.Run("SetPlayerControl(Wing)"));
+    EXPECT_TRUE(lead->IsPlayerControlled());
+    EXPECT_FALSE(second->IsPlayerControlled());
     game.state = state;
+}
+
+TEST_F(EntityBindingsTest, DeadMeatByKindSpinsPlanesAndSinksOnlySpentShips) {
+    MPlane* plane = script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {});
+    MShip* afloat = script.Adopt(new MShip(), "Afloat", EntityType::kShip, {});
+    MShip* spent = script.Adopt(new MShip(), "Spent", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    spent->hitPoints = 0.0f;
+    ASSERT_TRUE(script.Run("SetDeadMeat(Plane) SetDeadMeat(Afloat) SetDeadMeat(Spent) SetDeadMeat(Buoy)"));
+    EXPECT_TRUE(plane->IsSpinning());
+    EXPECT_FALSE(plane->deadMeat);
+    EXPECT_FALSE(afloat->deadMeat);
+    EXPECT_TRUE(spent->deadMeat);
+    EXPECT_TRUE(buoy->deadMeat);
+    // A spinning plane keeps its side; both sides come up.
+    const int32_t side = plane->SpinDirection();
+    for (int32_t i = 0; i < 20; ++i) {
+        ASSERT_TRUE(script.Run("SetDeadMeat(Plane)"));
+        EXPECT_EQ(plane->SpinDirection(), side);
+    }
+    bool left = false, right = false;
+    for (int32_t i = 0; i < 200 && !(left && right); ++i) {
+        MPlane fresh;
+        fresh.ApplyFailure("spinning");
+        left = left || fresh.SpinDirection() == -1;
+        right = right || fresh.SpinDirection() == 1;
+    }
+    EXPECT_TRUE(left && right);
+    MPlane other;
+    other.ApplyFailure("burning");
+    EXPECT_FALSE(other.IsSpinning());
 }
 
 TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
@@ -250,4 +300,150 @@ TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
         EXPECT_EQ(look.point.x, 1.0f) << call;
     }
     script.game.gameCamera.reset();
+}
+
+TEST_F(EntityBindingsTest, TheFreeCameraIsPlacedInDegreesOnlyWhileTheViewHasOne) {
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView = std::make_unique<GVInGame>();
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView->freeCameraController = std::make_unique<FreeCamera>();
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(10, 20, 30, 90, 0)"));
+    const cMatrix4& frame = g_InGameView->freeCameraController->Frame();
+    EXPECT_EQ(frame.Translation().y, 20.0f);
+    // A heading of 90 degrees turns the forward axis from +z to +x.
+    EXPECT_NEAR(frame.Axis(2).x, 1.0f, 1e-6f);
+    EXPECT_NEAR(frame.Axis(2).z, 0.0f, 1e-6f);
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(0, 0, 0, 0, 90)"));
+    // Looking straight down: a positive vertical angle lowers the forward axis.
+    EXPECT_NEAR(g_InGameView->freeCameraController->Frame().Axis(2).y, -1.0f, 1e-6f);
+    g_InGameView.reset();
+}
+
+TEST_F(EntityBindingsTest, KillTakesASquadronsPlanesAndAConvoysMembersWithTheReasonAsked) {
+    struct sCase {
+        const char* second;
+        int32_t reason;
+    } cases[] = {{"", KillReason::kHarm},
+                 {", false", KillReason::kHarm},
+                 {", nil", KillReason::kHarm},
+                 {", true", KillReason::kSoft}};
+    int32_t round = 0;
+    for (const sCase& c : cases) {
+        const std::string n = std::to_string(round++);
+        auto* squadron = script.Adopt(new MPlaneSquadron(), ("Squadron" + n).c_str(), MPlaneSquadron::kTypeCode, {});
+        auto* convoy = script.Adopt(new MLandConvoy(), ("Convoy" + n).c_str(), MLandConvoy::kTypeCode, {});
+        std::vector<MVehicle*> planes, trucks;
+        for (int32_t i = 0; i < 3; ++i) {
+            planes.push_back(
+                script.Adopt(new MVehicle(), ("Plane" + n + "_" + std::to_string(i)).c_str(), EntityType::kPlane, {}));
+            squadron->SetPlane(i, planes.back());
+            trucks.push_back(script.Adopt(new MVehicle(), ("Truck" + n + "_" + std::to_string(i)).c_str(),
+                                          EntityType::kVehicle, {}));
+            convoy->AddMember(trucks.back());
+        }
+        ASSERT_TRUE(script.Run("Kill(Squadron" + n + c.second + ") Kill(Convoy" + n + c.second + ")"))
+            << script.lastError;
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(planes[i]->removalPending && trucks[i]->removalPending) << c.second;
+            EXPECT_EQ(planes[i]->killReason, c.reason) << c.second;
+            EXPECT_EQ(trucks[i]->killReason, c.reason) << c.second;
+            EXPECT_EQ(convoy->Member(i), nullptr);
+        }
+        // The squadron and the convoy themselves stay; the convoy keeps its emptied places.
+        EXPECT_FALSE(squadron->removalPending || convoy->removalPending);
+        EXPECT_EQ(convoy->MemberCount(), 3);
+        EXPECT_EQ(squadron->Plane(0), planes[0]);
+    }
+}
+
+TEST_F(EntityBindingsTest, TurboAndVisibilityReachASquadronsPlanesUpToItsFirstEmptyPlace) {
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    MVehicle* lead = script.Adopt(new MVehicle(), "Lead", EntityType::kPlane, {});
+    MVehicle* late = script.Adopt(new MVehicle(), "Late", EntityType::kPlane, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(2, late);
+    ASSERT_TRUE(script.Run("SetCheatTurbo(Wing, 4) SetVisibility(Wing, false)"));
+    EXPECT_EQ(lead->turboFactor, 4.0f);
+    EXPECT_FALSE(lead->IsVisible());
+    EXPECT_EQ(late->turboFactor, 1.0f);
+    EXPECT_TRUE(late->IsVisible());
+    EXPECT_EQ(squadron->turboFactor, 1.0f);
+}
+
+TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskToLeaveByMessage) {
+    GetShipGlobals()->formationShipDist = 100.0f;
+    MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
+    MShip* port = script.Adopt(new MShip(), "Port", EntityType::kShip, {});
+    MShip* starboard = script.Adopt(new MShip(), "Starboard", EntityType::kShip, {});
+    script.Adopt(new MShip(), "Alone", EntityType::kShip, {});
+    MFormation* formation = MFormation::Create(lead);
+    formation->AddUnit(port);
+    formation->AddUnit(starboard);
+    formation->AddUnit(port);
+    ASSERT_EQ(formation->Count(), 3);
+
+    struct sQuery {
+        const char* expression;
+        const char* expected;
+    } queries[] = {
+        {"IsInFormation(Port)", "true"},         {"IsInFormation(Alone)", "false"},
+        {"IsFormationLeader(Lead)", "true"},     {"IsFormationLeader(Port)", "false"},
+        {"IsFormationFollower(Port)", "true"},   {"IsFormationFollower(Lead)", "false"},
+        {"IsFormationFollower(Alone)", "false"}, {"GetFormationLeader(Starboard) == Lead", "true"},
+        {"GetFormationLeader(Alone)", "nil"},    {"GetFormationShape(Port)", "0"},
+        {"GetFormationShape(Alone)", "-1"},
+    };
+    for (const sQuery& q : queries)
+        EXPECT_EQ(script.Text(q.expression), q.expected) << q.expression;
+
+    // Shape 1 spreads the followers sideways, shape 2 fore and aft at 1.5 times the distance;
+    // other shapes change and send nothing.
+    const int32_t updates = MNetEntity::sentUpdates.Count();
+    ASSERT_TRUE(script.Run("SetFormationShape(Lead, 1)"));
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(formation->Slot(2).x[0], -100.0f);
+    EXPECT_EQ(formation->Slot(0).x[0], 0.0f);
+    ASSERT_TRUE(script.Run("SetFormationShape(Lead, 7) SetFormationShape(Alone, 1)"));
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
+    EXPECT_EQ(script.Text("GetFormationShape(Lead)"), "0");
+
+    // In position once each follower is at its station off the leader's pose.
+    ASSERT_TRUE(script.Run("PutTo(Port, {x = 100, y = 0, z = 0}) PutTo(Starboard, {x = -100, y = 0, z = 0})"));
+    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "true");
+    EXPECT_EQ(script.Text("IsInPosition(Alone, 5)"), "false");
+    ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
+    EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
+    EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
+    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
+
+    // Leaving and disbanding ask through messages: one per member, none outside a formation.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("LeaveFormation(Port) LeaveFormation(Alone)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    ASSERT_TRUE(script.Run("DisbandFormation(Starboard)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);
+
+    // A leaving leader hands the lead on; a member that goes leaves; the last one takes the
+    // formation with it.
+    formation->RemoveUnit(lead);
+    EXPECT_EQ(formation->Leader(), port);
+    EXPECT_EQ(lead->formation, nullptr);
+    delete starboard;
+    EXPECT_EQ(formation->Count(), 1);
+    formation->RemoveUnit(port);
+    EXPECT_EQ(port->formation, nullptr);
+}
+
+TEST(Formation, ShapeTablesAndLayoutEdgeCases) {
+    float x = 0.0f, z = 0.0f;
+    MFormation::ShapeEntry(3, 24, x, z);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(z, -14.0f);
+    MFormation::ShapeEntry(1, 3, x, z);
+    EXPECT_EQ(x, 2.0f);
+    MFormation::ShapeEntry(4, 1, x, z);
+    EXPECT_EQ(x, 0.0f);
+    MFormation::ShapeEntry(2, 0, x, z);
+    EXPECT_EQ(z, 0.0f);
 }

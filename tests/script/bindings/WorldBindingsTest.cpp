@@ -4,20 +4,34 @@
 #include "ai/HighLvlAI.h"
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
+#include "environment/CloudInstance.h"
 #include "environment/Effect.h"
 #include "environment/Rain.h"
+#include "environment/Sky.h"
+#include "files/FileSystemX86.h"
+#include "media/InputActionMap.h"
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
+#include "net/NetworkStatistics.h"
+#include "net/messages/MessageTypes.h"
 #include "render/PostProcessPipeline.h"
+#include "scene/Scene.h"
 #include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/views/InGameView.h"
 #include "script/bindings/BindingGame.h"
+#include "support/DebugLogCapture.h"
+#include "support/TempFolder.h"
 #include "units/AirBase.h"
+#include "units/Cloud.h"
+#include "units/PartyRecon.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,10 +113,70 @@ TEST_F(WorldBindingsTest, OnlyCloudsCanBeWiped) {
         ASSERT_TRUE(script.Run(std::string("WipeEntityType('") + name + "')"));
         EXPECT_FALSE(cloud->removalPending || ship->removalPending) << name;
     }
+    SGameEntity* frozen = script.Add("Frozen", 61);
+    frozen->frozen = true;
     ASSERT_TRUE(script.Run("WipeEntityType('CLOUD')"));
     EXPECT_TRUE(cloud->removalPending);
     EXPECT_EQ(cloud->killReason, KillReason::kSoft);
     EXPECT_FALSE(ship->removalPending);
+    EXPECT_FALSE(frozen->removalPending);
+}
+
+TEST_F(WorldBindingsTest, CloudVisibilityReachesTheCloudsInsideTheBoxFacesIncluded) {
+    struct sCloud {
+        const char* name;
+        cVector3 position;
+        float expected;
+    } clouds[] = {
+        {"Inside", {50, 50, 50}, 0.25f},   {"OnFace", {100, 0, 100}, 0.25f}, {"Corner", {0, 0, 0}, 0.25f},
+        {"Above", {50, 100.5f, 50}, 1.0f}, {"Behind", {50, 50, -1}, 1.0f},
+    };
+    std::vector<MCloud*> made;
+    for (const sCloud& c : clouds) {
+        // Clouds are no game entities: scripts never hold their tables.
+        auto* cloud = new MCloud();
+        cMatrix4 local;
+        local.SetTranslation(c.position);
+        cloud->AddToScene(nullptr, script.game.worldObjects.get(), local);
+        made.push_back(cloud);
+    }
+    SGameEntity* notACloud = script.Add("Ship", EntityType::kShip, {50, 50, 50});
+    ASSERT_TRUE(script.Run("SetCloudVisibility({x = 0, y = 0, z = 0}, {x = 100, y = 100, z = 100}, 0.25)"));
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->visibility, clouds[i].expected) << clouds[i].name;
+    EXPECT_FALSE(notACloud->removalPending);
+    // A corner that is no vector is the caller's error.
+    EXPECT_FALSE(script.Run("SetCloudVisibility(1, {x = 1}, 0)"));
+    EXPECT_NE(script.lastError.find("SetCloudVisibility failed: argument 1"), std::string::npos) << script.lastError;
+}
+
+TEST_F(WorldBindingsTest, OldCloudAlphaReachesEveryCloudInstanceOfTheScene) {
+    // root (plain) -> child (plain) -> two cloud grandchildren, one with a cloud below it; a
+    // second root that is itself a cloud.
+    script.game.scene.Attach(new cScene(cString("world")));
+    cScene* scene = script.game.scene.Get();
+    auto* root = new c3dNode(cString("root"));
+    auto* child = new c3dNode(cString("child"));
+    auto* near = new cCloudInstance();
+    auto* far = new cCloudInstance();
+    auto* below = new cCloudInstance();
+    auto* cloudRoot = new cCloudInstance();
+    root->SetScene(scene);
+    cloudRoot->SetScene(scene);
+    child->SetParent(root);
+    near->SetParent(child);
+    far->SetParent(child);
+    below->SetParent(far);
+    ASSERT_TRUE(script.Run("SetOldCloudAlpha(0.4)"));
+    for (const cCloudInstance* cloud : {near, far, below, cloudRoot})
+        EXPECT_EQ(cloud->Alpha(), 0.4f);
+
+    // The helper alone: a plain root passes the alpha to its tree only.
+    SetCloudAlphaInTree(child, 0.7f);
+    EXPECT_EQ(below->Alpha(), 0.7f);
+    EXPECT_EQ(cloudRoot->Alpha(), 0.4f);
+    SetCloudAlphaInTree(nullptr, 0.1f);
+    script.game.scene.Reset();
 }
 
 TEST_F(WorldBindingsTest, InterpolatorsMoveTheirEntityOverTheTimeAndEndWithIt) {
@@ -144,6 +218,16 @@ TEST(DebugBindings, RandomStaysInItsRange) {
 
 TEST(DebugBindings, MeasureLine) {
     EXPECT_STREQ(FormatMeasure(100, 2.0).CStr(), "tickcount:100 realtime:2000.000000 ms fps:50.000000\n");
+}
+
+TEST_F(WorldBindingsTest, StopMeasureWritesTheFramesSinceTheStartToTheDebugOutput) {
+    cDebugLogCapture log;
+    script.game.frameCounter = 40;
+    ASSERT_TRUE(script.Run("StartMeasure()"));
+    script.game.frameCounter = 140;
+    ASSERT_TRUE(script.Run("StopMeasure()"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("tickcount:100 realtime:", 0), 0u) << log.Lines()[0];
 }
 
 TEST_F(WorldBindingsTest, PresentationSettingsReachTheirObjects) {
@@ -232,12 +316,30 @@ TEST_F(WorldBindingsTest, SupportManagerSwitches) {
     EXPECT_EQ(screen.excludedBases, (std::vector<uint16_t>{base->Id(), base->Id()}));
     ASSERT_TRUE(script.Run("SupportManagerEnable(Base, true)"));
     EXPECT_TRUE(screen.excludedBases.empty());
+    ASSERT_TRUE(script.Run("SetForceSellableUnits(true)"));
+    EXPECT_TRUE(g_InGameView->overlayShortcut->ForceSellable());
+    ASSERT_TRUE(script.Run("SetForceSellableUnits()"));
+    EXPECT_FALSE(g_InGameView->overlayShortcut->ForceSellable());
     g_InGameView.reset();
+    ASSERT_TRUE(script.Run("SetForceSellableUnits(true)"));
 
-    ASSERT_TRUE(script.Run("BannSupportmanager()"));
-    EXPECT_TRUE(GetHighLvlAI()->IsSpawnBanned());
-    ASSERT_TRUE(script.Run("PermitSupportmanager()"));
-    EXPECT_FALSE(GetHighLvlAI()->IsSpawnBanned());
+    // Only a host tells its peers; a client and single play ban or permit here alone.
+    MMultiPlayer& session = script.game.session;
+    struct sCase {
+        int32_t mode;
+        int32_t sentEach;
+    } cases[] = {{MMultiPlayer::kModeNone, 0}, {MMultiPlayer::kModeClient, 0}, {MMultiPlayer::kModeHost, 1}};
+    for (const sCase& c : cases) {
+        session.SetMode(c.mode);
+        const int32_t sent = session.sentToAll.Count();
+        ASSERT_TRUE(script.Run("BannSupportmanager()"));
+        EXPECT_TRUE(GetHighLvlAI()->IsSpawnBanned());
+        ASSERT_TRUE(script.Run("PermitSupportmanager()"));
+        EXPECT_FALSE(GetHighLvlAI()->IsSpawnBanned());
+        EXPECT_EQ(session.sentToAll.Count() - sent, 2 * c.sentEach) << c.mode;
+        if (c.sentEach) EXPECT_EQ(session.lastSentToAllType, MT_HIGHLVLAI_SPAWNBANN);
+    }
+    session.SetMode(MMultiPlayer::kModeNone);
 }
 
 TEST_F(WorldBindingsTest, LoadingFinishesOnlyOnceTheSceneIsLoaded) {
@@ -342,4 +444,107 @@ TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
     EXPECT_EQ(names(), (std::vector<std::string>{"beta", "ALPHA"}));
     ASSERT_TRUE(script.Run("RemoveWatch('Beta')"));
     EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA"}));
+}
+
+TEST_F(WorldBindingsTest, MoviesEndTheSceneOnlyWhenTheThirdArgumentSaysSo) {
+    GGame& game = script.game;
+    game.state = GGame::kStateInGame;
+    struct sCase {
+        const char* call;
+        const char* path;
+        bool endScene;
+    } cases[] = {
+        {"PlayBinkMovie('intro', true)", "movies/intro", false},
+        {"PlayBinkMovie('outro', nil, true)", "movies/outro", true},
+        {"PlayBinkMovie('credits', true, false)", "movies/credits", false},
+    };
+    for (const sCase& c : cases) {
+        game.ClearStateRequests();
+        ASSERT_TRUE(script.Run(c.call)) << script.lastError;
+        ASSERT_NE(game.postMission, nullptr);
+        EXPECT_STREQ(game.postMission->name.CStr(), c.path);
+        EXPECT_EQ(game.postMission->endScene, c.endScene) << c.call;
+        // The scene's end is asked for at once, not only when the movie starts.
+        EXPECT_EQ(!game.StateRequests().empty(), c.endScene) << c.call;
+    }
+}
+
+TEST_F(WorldBindingsTest, RemoveWrecksTakesEveryWreckAndNothingElse) {
+    SGameEntity* first = script.Add("WreckA", 59);
+    SGameEntity* second = script.Add("WreckB", 59);
+    SGameEntity* ship = script.Add("Afloat", EntityType::kShip);
+    ASSERT_TRUE(script.Run("RemoveWrecks()"));
+    EXPECT_TRUE(first->removalPending && second->removalPending);
+    EXPECT_EQ(first->killReason, KillReason::kHarm);
+    EXPECT_FALSE(ship->removalPending);
+}
+
+TEST_F(WorldBindingsTest, GameOverShieldsPartyZerosUnitsSilencesWarningsAndRestrictsInput) {
+    SGameEntity* own = script.Add("Own", EntityType::kShip);
+    SGameEntity* enemy = script.Add("Enemy", EntityType::kShip);
+    SGameEntity* wrecked = script.Add("Wrecked", EntityType::kShip);
+    SGameEntity* unknown = script.Add("Unknown", EntityType::kShip);
+    wrecked->deadMeat = true;
+    PartyRecon& recon = GetPartyRecon(0);
+    recon.ownList = {own->Id(), wrecked->Id()};
+    recon.enemyList = {enemy->Id()};
+    WarningManager* warnings = GetWarningManager();
+    warnings->QueueWarning(cString("under attack"));
+
+    ASSERT_TRUE(script.Run("GameOver()"));
+    EXPECT_EQ(own->invincible, 1.0f);
+    EXPECT_EQ(enemy->invincible, 1.0f);
+    EXPECT_EQ(wrecked->invincible, 0.0f);
+    EXPECT_EQ(unknown->invincible, 0.0f);
+    EXPECT_TRUE(warnings->Queue().empty());
+    warnings->QueueWarning(cString("too late"));
+    EXPECT_TRUE(warnings->Queue().empty());
+    EXPECT_EQ(GetInputManager()->GetLayerLevel(30), 5);
+
+    GetInputManager()->SetLayerLevel(30, 0);
+    warnings->disabled = false;
+    DeleteAllPartyRecon();
+}
+
+TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgument) {
+    cTempFolder folder;
+    auto files = std::make_unique<cFileSystemX86>();
+    files->Mount(folder.Path().c_str(), ".", 0, true, -1);
+    auto* statistics = new cNetworkStatistics();
+
+    EXPECT_EQ(script.Text("NetworkLog('../run/1')"), "true");
+    // A script names the log, never a folder.
+    EXPECT_STREQ(statistics->LogName().CStr(), ".._run_1");
+    int32_t logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        const bool sent = name.rfind("ns_.._run_1_client_send_", 0) == 0;
+        const bool received = name.rfind("ns_.._run_1_client_recv_", 0) == 0;
+        EXPECT_TRUE((sent || received) && name.size() > 4 && name.substr(name.size() - 4) == ".csv") << name;
+        ++logs;
+    }
+    EXPECT_EQ(logs, 2);
+    // With no argument, or two, the name stays; each call turns the log over.
+    EXPECT_EQ(script.Text("NetworkLog()"), "false");
+    EXPECT_EQ(script.Text("NetworkLog('a', 'b')"), "true");
+    EXPECT_EQ(script.Text("NetworkLog('a', 'b')"), "false");
+    EXPECT_STREQ(statistics->LogName().CStr(), ".._run_1");
+
+    std::tm when{};
+    when.tm_mon = 0;
+    when.tm_mday = 5;
+    when.tm_hour = 7;
+    when.tm_min = 0;
+    when.tm_sec = 9;
+    EXPECT_STREQ(cNetworkStatistics::LogFileName(cString("x"), true, false, when).CStr(),
+                 "ns_x_server_recv_1-5-7-0-9.csv");
+    delete statistics;
+}
+
+TEST_F(WorldBindingsTest, SetSkyReplacesTheSkyboxOfTheScenesSky) {
+    ASSERT_TRUE(script.Run("SetSky('sky_night')"));
+    script.game.sky.Attach(new cSky(cString("sky_001")));
+    ASSERT_TRUE(script.Run("SetSky('HDR_sky_storm')"));
+    EXPECT_STREQ(script.game.sky->SkyboxName().CStr(), "HDR_sky_storm");
+    script.game.sky.Reset();
 }

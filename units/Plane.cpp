@@ -1,0 +1,10 @@
+#include "units/Plane.h"
+
+#include "core/random/RandomThreads.h"
+
+#include <cstring>
+
+void MPlane::ApplyFailure(const char* name) {
+    if (!name || std::strcmp(name, "spinning") != 0 || IsSpinning()) return;
+    spinDirection = RandomFloat(1, 0.0f, 1.0f) < 0.5f ? -1 : 1;
+}
