@@ -2,6 +2,7 @@
 // threads run the narrow phase and the solver.
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/TaskScheduler.h"
+#include "physics/shapes/Shape.h"
 #include "tools/physics/DemoScenes.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,26 @@ TEST(PhysicsContacts, CratesAndPyramidsComeToRest) {
     for (const Dyn::Body* b = scene.FirstDynamicBody(); b != scene.DynamicEnd(); b = Dyn::Scene::Next(b))
         highest = std::fmax(highest, b->GetPosition().y);
     EXPECT_GT(highest, 5.3f);
+}
+
+TEST(PhysicsContacts, TheDemoCratesStandStill) {
+    // The demo's scene: four stacks of four, a pyramid and three balls dropped onto them. Stacks
+    // that start each step without last step's friction, or points that take over the impulses of
+    // the point they replace, rock on at a tenth of a metre per second.
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(2);
+    Dyn::Scene scene(Dyn::SceneDesc{}, scheduler);
+    physicsdemo::AddCrates(scene);
+    for (int i = 0; i < 800; ++i)
+        scene.Simulate(0.05f);
+    // Balls roll on: nothing resists rolling.
+    float fastest = 0.0f;
+    for (const Dyn::Body* b = scene.FirstDynamicBody(); b != scene.DynamicEnd(); b = Dyn::Scene::Next(b))
+        if (b->GetShape()->GetKind() == Dyn::kShapeBox) fastest = std::fmax(fastest, b->GetLinearVelocity().Length());
+    EXPECT_LT(fastest, 0.005f);
+    const cSceneState s = Measure(scene);
+    EXPECT_TRUE(s.finite);
+    EXPECT_LT(s.deepest, 0.03f);
 }
 
 TEST(PhysicsContacts, TheSameSceneGivesTheSameStepsWhateverTheWorkerCount) {
