@@ -173,7 +173,9 @@ TEST(HullHelpers, ExtremeVerticesFacesAndCompaction) {
     EXPECT_EQ(Dyn::FindExtremeVertex(points.data(), {0, 0, 1}, 10, none.data()), -1);
     EXPECT_EQ(Dyn::FindRobustExtremeVertex({0, 0, 1}, points.data(), 10, none.data()), -1);
 
-    Dyn::HullFace f0{0, 3, 0.5f}, f1{1, 4, 0.5f};
+    Dyn::HullFace f0, f1;
+    f0.farthest = 3, f0.distance = 0.5f;
+    f1.index = 1, f1.farthest = 4, f1.distance = 0.5f;
     Dyn::PtrArray<Dyn::HullFace> faces;
     faces.PushBack(nullptr);
     faces.PushBack(&f0);
