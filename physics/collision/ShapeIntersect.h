@@ -53,6 +53,17 @@ public:
     static const BoxBoxIntersect instance;
 };
 
+// Any two convex shapes through their support mappings: a distance search reports one contact when
+// they are apart by at most 0.02; overlapping ones are pulled apart along the direction of least
+// overlap and searched again. A's frame is moved 0.01 along world x for the whole test, and its
+// contact point keeps that offset.
+class GeneralConvexIntersect final : public ShapeIntersect {
+public:
+    bool Intersect(ContactResult& out, const Shape& a, const Matrix34& transformA, const Shape& b,
+                   const Matrix34& transformB) const override;
+    static const GeneralConvexIntersect instance;
+};
+
 class SphereRayIntersection final : public RayIntersection {
 public:
     bool Intersect(RayHit& out, const Shape& shape, const Vec3& start, const Vec3& end) const override;
