@@ -36,6 +36,8 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler)
     pairTable[kShapeCylinder * 6 + kShapeBox] = general;
     rayTable[kShapeSphere] = &SphereRayIntersection::instance;
     rayTable[kShapeBox] = &BoxRayIntersection::instance;
+    rayTable[kShapeCylinder] = &ConvexRayIntersection::instance;
+    rayTable[kShapeConvexMesh] = &ConvexRayIntersection::instance;
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     tasks.Resize(taskCount);
     ranges.Resize(taskCount);

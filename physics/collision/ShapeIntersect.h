@@ -64,6 +64,16 @@ public:
     static const GeneralConvexIntersect instance;
 };
 
+// Any convex shape through its support mapping: the segment advances to the supporting plane of
+// the shape along the current search direction until the support points' simplex reaches its
+// point. A segment starting inside hits at its start with a zero normal. Its working state is
+// per call, so several threads may cast at once.
+class ConvexRayIntersection final : public RayIntersection {
+public:
+    bool Intersect(RayHit& out, const Shape& shape, const Vec3& start, const Vec3& end) const override;
+    static const ConvexRayIntersection instance;
+};
+
 class SphereRayIntersection final : public RayIntersection {
 public:
     bool Intersect(RayHit& out, const Shape& shape, const Vec3& start, const Vec3& end) const override;
