@@ -32,6 +32,8 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler)
         pairTable[kind * 6 + kShapeCylinder] = general;
         pairTable[kind * 6 + kShapeConvexMesh] = general;
     }
+    pairTable[kShapeTerrain * 6 + kShapeConvexMesh] = &TerrainConvexMeshIntersect::instance;
+    pairTable[kShapeConvexMesh * 6 + kShapeTerrain] = &TerrainConvexMeshIntersect::instance;
     pairTable[kShapeCylinder * 6 + kShapeSphere] = general;
     pairTable[kShapeCylinder * 6 + kShapeBox] = general;
     rayTable[kShapeSphere] = &SphereRayIntersection::instance;

@@ -64,6 +64,26 @@ public:
     static const GeneralConvexIntersect instance;
 };
 
+// A terrain against a convex mesh, in either order: the mesh's vertices below the bilinear height
+// surface, up to 8, each pushed up along its cell's normal. Points name the terrain as A; when the
+// terrain is B they are swapped and the normal turned.
+class TerrainConvexMeshIntersect final : public ShapeIntersect {
+public:
+    bool Intersect(ContactResult& out, const Shape& a, const Matrix34& transformA, const Shape& b,
+                   const Matrix34& transformB) const override;
+    static const TerrainConvexMeshIntersect instance;
+};
+
+// A terrain against any convex shape, through the general test on each triangle of the cells under
+// the shape's box, up to 8 points. Not in the pair table: spheres, boxes and cylinders never meet
+// terrain there.
+class TerrainConvexIntersect final : public ShapeIntersect {
+public:
+    bool Intersect(ContactResult& out, const Shape& a, const Matrix34& transformA, const Shape& b,
+                   const Matrix34& transformB) const override;
+    static const TerrainConvexIntersect instance;
+};
+
 // Any convex shape through its support mapping: the segment advances to the supporting plane of
 // the shape along the current search direction until the support points' simplex reaches its
 // point. A segment starting inside hits at its start with a zero normal. Its working state is
