@@ -120,6 +120,9 @@ public:
     uint32_t GroupCount() const { return groups.Count(); }
     const Group& GetGroup(uint32_t i) const { return groups[i]; }
 
+    // The nearest shape of the given groups that the segment reaches (CollisionSystem::RayCast).
+    bool RayCast(const Vec3& start, const Vec3& end, uint32_t groupMask, Vec3& point, Vec3& normal,
+                 const Shape*& shape) const;
     CollisionSystem& GetCollisionSystem() { return *collision; }
     const CollisionSystem& GetCollisionSystem() const { return *collision; }
     SolverSettings GetSolverSettings(float h) const;

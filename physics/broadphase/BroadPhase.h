@@ -22,6 +22,8 @@ struct BroadPhaseProxy {
     // Counts proxies as they are made: a pair names the older proxy first, so that pairs and
     // everything built from them come out the same in every run.
     uint64_t serial = 0;
+    // The proxy's place in a sorting manager's array.
+    uint32_t slot = 0;
     SAPEndpoint* minEndpoint[3] = {};
     SAPEndpoint* maxEndpoint[3] = {};
     PtrArray<BroadPhasePair> pairs;

@@ -25,10 +25,21 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler)
     pairTable[kShapeSphere * 6 + kShapeBox] = boxSphere;
     pairTable[kShapeBox * 6 + kShapeSphere] = boxSphere;
     pairTable[kShapeBox * 6 + kShapeBox] = &BoxBoxIntersect::instance;
-    // The general convex test and the convex-mesh-against-terrain test come with the convex
-    // distance search; until then those entries stay empty.
+    // Every other pair of convex kinds meets through the general test. Spheres, boxes and
+    // cylinders never touch terrain.
+    const ShapeIntersect* general = &GeneralConvexIntersect::instance;
+    for (int32_t kind : {kShapeSphere, kShapeBox, kShapeCylinder, kShapeConvexMesh}) {
+        pairTable[kind * 6 + kShapeCylinder] = general;
+        pairTable[kind * 6 + kShapeConvexMesh] = general;
+    }
+    pairTable[kShapeTerrain * 6 + kShapeConvexMesh] = &TerrainConvexMeshIntersect::instance;
+    pairTable[kShapeConvexMesh * 6 + kShapeTerrain] = &TerrainConvexMeshIntersect::instance;
+    pairTable[kShapeCylinder * 6 + kShapeSphere] = general;
+    pairTable[kShapeCylinder * 6 + kShapeBox] = general;
     rayTable[kShapeSphere] = &SphereRayIntersection::instance;
     rayTable[kShapeBox] = &BoxRayIntersection::instance;
+    rayTable[kShapeCylinder] = &ConvexRayIntersection::instance;
+    rayTable[kShapeConvexMesh] = &ConvexRayIntersection::instance;
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     tasks.Resize(taskCount);
     ranges.Resize(taskCount);

@@ -56,6 +56,12 @@ public:
     void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;
     void ReportContacts();
 
+    // The nearest shape whose group bits share a bit with groupMask that the segment from start to
+    // end reaches: its point, normal and shape. False when none is hit (the outputs then mean
+    // nothing).
+    bool RayCast(const Vec3& start, const Vec3& end, uint32_t groupMask, Vec3& point, Vec3& normal,
+                 const Shape*& shape) const;
+
     // The test of a shape pair by kinds, or null when the two never collide.
     const ShapeIntersect* PairTest(int32_t kindA, int32_t kindB) const { return pairTable[kindA * 6 + kindB]; }
     const RayIntersection* RayTest(int32_t kind) const { return rayTable[kind]; }

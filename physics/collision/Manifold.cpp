@@ -31,8 +31,6 @@ void Manifold::AddPoint(const ContactPoint& point) {
     int32_t slot = FindPoint(point);
     if (slot == count) {
         if (count < kMaxPoints) {
-            points[count].impulse = 0.0f;
-            points[count].biasImpulse = 0.0f;
             ++count;
         } else {
             const Vec3& q = point.pointA;
@@ -43,6 +41,9 @@ void Manifold::AddPoint(const ContactPoint& point) {
             for (int32_t i = 1; i < 4; ++i)
                 if (areas[i] > areas[slot]) slot = i;
         }
+        points[slot].impulse = 0.0f;
+        points[slot].biasImpulse = 0.0f;
+        points[slot].frictionImpulse = Vec3();
     }
     ManifoldPoint& p = points[slot];
     p.pointA = point.pointA;

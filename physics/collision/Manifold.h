@@ -21,6 +21,10 @@ struct ManifoldPoint {
     float impulse = 0.0f;
     float biasImpulse = 0.0f;
     float depth = 0.0f;
+    // The friction impulse of the last solve, in world space across the normal: the next solve's
+    // friction directions take their share of it, so that a resting stack is held from the first
+    // sweep on instead of being let slide a little every step.
+    Vec3 frictionImpulse;
 };
 
 class Manifold {
@@ -33,7 +37,8 @@ public:
     // the count when none does.
     int32_t FindPoint(const ContactPoint& point) const;
     // Merges a point: a matched one is overwritten and keeps its impulses; a new one is appended,
-    // or replaces the point whose loss leaves the largest area. A normal not of unit length is
+    // or replaces the point whose loss leaves the largest area, starting from no impulse either
+    // way (a replaced point's impulses belong to another place). A normal not of unit length is
     // dropped.
     void AddPoint(const ContactPoint& point);
     // Recomputes the depths against the bodies' transforms and drops the points that separated by

@@ -148,8 +148,9 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
                 const RowRef frictionRow = Self().FrictionRow(m, j, r, d);
                 *frictionRow.slotA = slotA;
                 *frictionRow.slotB = slotB;
-                *frictionRow.target = -FillRow(frictionRow, d == 0 ? f0 : f1, rA, rB, a, b);
-                *frictionRow.impulse = 0.0f;
+                const Vec3& direction = d == 0 ? f0 : f1;
+                *frictionRow.target = -FillRow(frictionRow, direction, rA, rB, a, b);
+                *frictionRow.impulse = settings.warmStartFactor * Dot(point.frictionImpulse, direction);
             }
         }
     }
@@ -163,6 +164,10 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
             const RowRef row = Self().NormalRow(m, j, r);
             ApplyImpulse<false>(row, *row.impulse);
             ApplyImpulse<true>(row, Self().BiasImpulse(m, j, r));
+            for (int32_t d = 0; d < 2; ++d) {
+                const RowRef frictionRow = Self().FrictionRow(m, j, r, d);
+                ApplyImpulse<false>(frictionRow, *frictionRow.impulse);
+            }
         }
     }
 }
@@ -260,6 +265,13 @@ template <class Layout> void SolverWorkspace<Layout>::StoreImpulses() {
         for (int32_t j = 0; j < manifold.count; ++j, ++r) {
             manifold.points[j].impulse = *Self().NormalRow(m, j, r).impulse;
             manifold.points[j].biasImpulse = Self().BiasImpulse(m, j, r);
+            // The friction rows' directions are the linear part of their Jacobians on body B.
+            Vec3 friction;
+            for (int32_t d = 0; d < 2; ++d) {
+                const RowRef row = Self().FrictionRow(m, j, r, d);
+                friction += Component(row.jacobian, row.stride, 6) * *row.impulse;
+            }
+            manifold.points[j].frictionImpulse = friction;
         }
     }
 }

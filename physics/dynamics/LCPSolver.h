@@ -1,7 +1,8 @@
 #pragma once
-// The contact solver's workspaces. A group's contacts become one non-penetration row and one
-// friction row per manifold point, solved by projected Gauss-Seidel sweeps that start from the
-// impulses the points kept from the last step. Penetration is removed by separate bias velocities
+// The contact solver's workspaces. A group's contacts become one non-penetration row and two
+// friction rows per manifold point, solved by projected Gauss-Seidel sweeps that start from the
+// impulses the points kept from the last step, friction included (kept as a world vector, as the
+// friction directions turn from step to step). Penetration is removed by separate bias velocities
 // that move the bodies in this step only.
 //
 // LCPSolver keeps its rows in one array per value; LCPSolver2 keeps them four lanes wide, one lane

@@ -2,6 +2,29 @@
 
 namespace Dyn {
 
+int32_t& HullFace::Neighbour(int32_t a, int32_t b) {
+    static thread_local int32_t none;
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t p = v[k], q = v[(k + 1) % 3];
+        if ((p == a && q == b) || (p == b && q == a)) return n[(k + 2) % 3];
+    }
+    none = -1;
+    return none;
+}
+
+void HullFace::FixBackToBack(PtrArray<HullFace>& table, HullFace& s, HullFace& t) {
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t a = s.v[(k + 1) % 3];
+        const int32_t b = s.v[(k + 2) % 3];
+        const int32_t acrossS = s.Neighbour(a, b);
+        const int32_t acrossT = t.Neighbour(a, b);
+        if (acrossS >= 0 && table[static_cast<uint32_t>(acrossS)])
+            table[static_cast<uint32_t>(acrossS)]->Neighbour(a, b) = acrossT;
+        if (acrossT >= 0 && table[static_cast<uint32_t>(acrossT)])
+            table[static_cast<uint32_t>(acrossT)]->Neighbour(a, b) = acrossS;
+    }
+}
+
 int32_t FindExtremeVertex(const Vec3* points, const Vec3& direction, int32_t count, const int32_t* states) {
     int32_t best = -1;
     float bestDot = 0.0f;

@@ -27,14 +27,20 @@ enum ShapeKind : int32_t {
 constexpr float kBoundsMargin = 0.02f;
 
 // What a convex mesh description points to: the hull and one further word. Copying a holder copies
-// the hull deeply; DeleteHull frees the held hull.
-struct ConvexHullHolder {
+// the hull deeply; DeleteHull frees the held hull (the holder does not free it by itself: shapes
+// may still point at it).
+struct ConvexMeshHolder {
     ConvexHullData* hull = nullptr;
     uint32_t word = 0;
 
-    ConvexHullHolder() = default;
-    ConvexHullHolder(const ConvexHullHolder& other);
-    ConvexHullHolder& operator=(const ConvexHullHolder& other);
+    ConvexMeshHolder() = default;
+    // An empty holder, then Rebuild.
+    ConvexMeshHolder(int32_t count, const Vec3* points) { Rebuild(count, points); }
+    // Frees the held hull and holds the hull of the point cloud instead; false, and the holder
+    // empty, when the points span no volume.
+    bool Rebuild(int32_t count, const Vec3* points);
+    ConvexMeshHolder(const ConvexMeshHolder& other);
+    ConvexMeshHolder& operator=(const ConvexMeshHolder& other);
     void DeleteHull();
 };
 
@@ -55,7 +61,7 @@ struct ShapeDesc {
     Vec3 axis{0.0f, 1.0f, 0.0f};
     float halfHeight = 0.5f;
     // Convex mesh.
-    const ConvexHullHolder* hull = nullptr;
+    const ConvexMeshHolder* hull = nullptr;
     // Terrain: grid points along x and z, their spacing, the height offset and divisor, and the
     // samples (kept alive by the caller) in format 0 (float) or 1 (16-bit).
     int32_t columns = 0;

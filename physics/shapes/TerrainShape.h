@@ -22,6 +22,8 @@ public:
     // The three corners of triangle t (0 or 1) of cell (x, z), in the terrain's frame.
     void GetCellTriangle(int32_t x, int32_t z, int32_t t, Vec3 corners[3]) const;
 
+    float CellX() const { return cellX; }
+    float CellZ() const { return cellZ; }
     int32_t Columns() const { return columns; }
     int32_t Rows() const { return rows; }
 

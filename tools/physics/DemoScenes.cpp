@@ -2,6 +2,8 @@
 
 #include "physics/shapes/Shape.h"
 
+#include <cmath>
+
 namespace physicsdemo {
 
 namespace {
@@ -89,6 +91,68 @@ void AddCrates(Dyn::Scene& scene) {
     AddBall(scene, {0.2f, 9.0f, 0.1f}, 0.5f);
     AddBall(scene, {-6.0f, 7.0f, -6.2f}, 0.4f);
     AddBall(scene, {6.3f, 8.0f, 6.0f}, 0.6f);
+}
+
+namespace {
+
+Dyn::Body* AddHullBody(Dyn::Scene& scene, const Dyn::ConvexMeshHolder& hull, const Dyn::Vec3& at, float mass,
+                       const Dyn::Vec3& half) {
+    Dyn::BodyDesc desc;
+    desc.mass = mass;
+    desc.inertia = {mass * (half.y * half.y + half.z * half.z) / 3.0f,
+                    mass * (half.x * half.x + half.z * half.z) / 3.0f,
+                    mass * (half.x * half.x + half.y * half.y) / 3.0f};
+    desc.transform.translation = at;
+    Dyn::ShapeDesc shape;
+    shape.kind = Dyn::kShapeConvexMesh;
+    shape.hull = &hull;
+    return AddShapedBody(scene, desc, shape);
+}
+
+} // namespace
+
+void AddHulls(Dyn::Scene& scene, std::vector<float>& samples, std::deque<Dyn::ConvexMeshHolder>& holders) {
+    constexpr int32_t kTile = 33;
+    samples.resize(kTile * kTile);
+    for (int32_t z = 0; z < kTile; ++z)
+        for (int32_t x = 0; x < kTile; ++x)
+            samples[static_cast<size_t>(z * kTile + x)] =
+                0.4f * std::sin(0.25f * static_cast<float>(x)) * std::cos(0.2f * static_cast<float>(z));
+    Dyn::ShapeDesc terrain;
+    terrain.kind = Dyn::kShapeTerrain;
+    terrain.columns = terrain.rows = kTile;
+    terrain.samples = samples.data();
+    Dyn::BodyDesc ground;
+    ground.flags = Dyn::kBodyStatic;
+    ground.transform.translation = {-16.0f, 0.0f, -16.0f};
+    AddShapedBody(scene, ground, terrain);
+
+    // Crates: the eight corners of a unit cube.
+    std::vector<Dyn::Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    holders.emplace_back(8, corners.data());
+    const Dyn::ConvexMeshHolder& crate = holders.back();
+    for (int i = 0; i < 6; ++i)
+        AddHullBody(scene, crate,
+                    {-6.0f + 2.5f * static_cast<float>(i % 3), 2.0f + 1.5f * static_cast<float>(i / 3), -4.0f}, 1.0f,
+                    {0.5f, 0.5f, 0.5f});
+
+    // A ship-like hull: stations along x whose sections narrow to a keel and taper at bow and
+    // stern, 10 m long.
+    std::vector<Dyn::Vec3> cloud;
+    for (int station = 0; station <= 10; ++station) {
+        const float x = static_cast<float>(station) - 5.0f;
+        const float taper = 1.0f - (x / 5.5f) * (x / 5.5f);
+        for (int k = 0; k <= 6; ++k) {
+            const float a = 3.14159265f * static_cast<float>(k) / 6.0f;
+            cloud.push_back({x, -1.0f * taper * std::sin(a), 1.5f * taper * std::cos(a)});
+        }
+        cloud.push_back({x, 0.6f, 1.5f * taper});
+        cloud.push_back({x, 0.6f, -1.5f * taper});
+    }
+    holders.emplace_back(static_cast<int32_t>(cloud.size()), cloud.data());
+    AddHullBody(scene, holders.back(), {4.0f, 3.0f, 5.0f}, 20.0f, {5.0f, 0.8f, 1.5f});
 }
 
 } // namespace physicsdemo

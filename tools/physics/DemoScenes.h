@@ -2,8 +2,11 @@
 // Physics scenes shared by the physics-demo tool, the tests and the benchmarks, so that each shows
 // the same bodies in the same places.
 #include "physics/PhysicsScene.h"
+#include "physics/shapes/ConvexHull.h"
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 namespace physicsdemo {
 
@@ -27,5 +30,10 @@ void AddPyramid(Dyn::Scene& scene, int32_t rows, float z = 0.0f);
 // The "crates" scene: a ground, four stacks of four, a six-row pyramid and three balls dropped
 // onto the pile.
 void AddCrates(Dyn::Scene& scene);
+
+// The "hulls" scene: a 33 x 33 terrain tile with gentle waves (samples in `samples`, kept alive by
+// the caller), convex-hull crates from their corner points and a ship-like hull from a point
+// cloud, dropped onto it. The hulls are held by `holders`; the caller frees them.
+void AddHulls(Dyn::Scene& scene, std::vector<float>& samples, std::deque<Dyn::ConvexMeshHolder>& holders);
 
 } // namespace physicsdemo

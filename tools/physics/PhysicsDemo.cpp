@@ -1,7 +1,8 @@
-// physics-demo fall|crates [steps]: steps the game's physics scene headless. "fall" drops one body
-// from 20 m with nothing under it and prints its position after each step; "crates" drops stacks,
-// a pyramid and balls onto a ground and prints where every body came to rest, with the fastest
-// speed and the deepest contact left at the end.
+// physics-demo fall|crates|hulls [steps]: steps the game's physics scene headless. "fall" drops one
+// body from 20 m with nothing under it and prints its position after each step; "crates" drops
+// stacks, a pyramid and balls onto a ground, "hulls" convex-hull crates and a ship hull onto a
+// terrain tile; both print where every body came to rest, with the fastest speed and the deepest
+// contact left at the end.
 #include "physics/PhysicsSystem.h"
 #include "physics/shapes/Shape.h"
 #include "platform/env/Environment.h"
@@ -14,7 +15,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: physics-demo fall|crates [steps]\n");
+    std::fprintf(stderr, "usage: physics-demo fall|crates|hulls [steps]\n");
     return 2;
 }
 
@@ -31,7 +32,7 @@ void PrintSettled(Dyn::Scene& scene) {
     // Balls roll on: only the crates are expected to stand still.
     float fastest = 0.0f;
     for (const Dyn::Body* body = scene.FirstDynamicBody(); body != scene.DynamicEnd(); body = Dyn::Scene::Next(body))
-        if (body->GetShape() && body->GetShape()->GetKind() == Dyn::kShapeBox)
+        if (body->GetShape() && body->GetShape()->GetKind() != Dyn::kShapeSphere)
             fastest = Dyn::Max(fastest, body->GetLinearVelocity().Length());
     float deepest = 0.0f;
     const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
@@ -46,7 +47,8 @@ void PrintSettled(Dyn::Scene& scene) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) return Usage();
-    const bool crates = std::strcmp(argv[1], "crates") == 0;
+    const bool hulls = std::strcmp(argv[1], "hulls") == 0;
+    const bool crates = hulls || std::strcmp(argv[1], "crates") == 0;
     if (!crates && std::strcmp(argv[1], "fall") != 0) return Usage();
     int32_t steps = crates ? 200 : 20;
     if (argc == 3) {
@@ -58,7 +60,11 @@ int main(int argc, char** argv) {
     Dyn::PhysicsSystem* system = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
     if (!system) return 1;
     Dyn::Scene* scene = system->AddScene(Dyn::SceneDesc{});
-    if (crates)
+    std::vector<float> samples;
+    std::deque<Dyn::ConvexMeshHolder> holders;
+    if (hulls)
+        physicsdemo::AddHulls(*scene, samples, holders);
+    else if (crates)
         physicsdemo::AddCrates(*scene);
     else
         scene->CreateBody(physicsdemo::DroppedBody(20.0f));
@@ -72,5 +78,7 @@ int main(int argc, char** argv) {
         PrintSettled(*scene);
     }
     Dyn::PhysicsSystem::Shutdown();
+    for (Dyn::ConvexMeshHolder& holder : holders)
+        holder.DeleteHull();
     return 0;
 }

@@ -214,6 +214,13 @@ TEST_F(ContactTests, ThePairTableHoldsTheTestsOfEachKindPair) {
     EXPECT_EQ(system.PairTest(Dyn::kShapeSphere, Dyn::kShapeBox), &Dyn::BoxSphereIntersect::instance);
     EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeSphere), &Dyn::BoxSphereIntersect::instance);
     EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeBox), &Dyn::BoxBoxIntersect::instance);
+    const Dyn::ShapeIntersect* general = &Dyn::GeneralConvexIntersect::instance;
+    EXPECT_EQ(system.PairTest(Dyn::kShapeCylinder, Dyn::kShapeBox), general);
+    EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeConvexMesh), general);
+    EXPECT_EQ(system.PairTest(Dyn::kShapeConvexMesh, Dyn::kShapeConvexMesh), general);
+    EXPECT_EQ(system.PairTest(Dyn::kShapeConvexMesh, Dyn::kShapeTerrain), &Dyn::TerrainConvexMeshIntersect::instance);
+    EXPECT_EQ(system.PairTest(Dyn::kShapeTerrain, Dyn::kShapeConvexMesh), &Dyn::TerrainConvexMeshIntersect::instance);
+    EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeTerrain), nullptr);
     for (int32_t kind = 0; kind < Dyn::kShapeKindCount; ++kind) {
         EXPECT_EQ(system.PairTest(Dyn::kShapeTriangle, kind), nullptr);
         EXPECT_EQ(system.PairTest(kind, Dyn::kShapeTriangle), nullptr);

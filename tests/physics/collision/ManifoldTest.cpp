@@ -32,6 +32,7 @@ TEST_F(ManifoldTest, FindPointMatchesWithinFiveCentimetresOnEitherBody) {
     Dyn::Manifold* m = Fresh();
     m->AddPoint(Point({0, 1, 0}, {0, -1, 0}));
     m->points[0].impulse = 3.0f;
+    m->points[0].frictionImpulse = {0.5f, 0, 0};
     struct cCase {
         Dyn::Vec3 onA, onB;
         int32_t index;
@@ -43,11 +44,12 @@ TEST_F(ManifoldTest, FindPointMatchesWithinFiveCentimetresOnEitherBody) {
     };
     for (const cCase& c : cases)
         EXPECT_EQ(m->FindPoint(Point(c.onA, c.onB)), c.index);
-    // A match takes the new geometry and keeps its impulse.
+    // A match takes the new geometry and keeps its impulses.
     m->AddPoint(Point({0.04f, 1, 0}, {0.04f, -1, 0}));
     ASSERT_EQ(m->count, 1);
     EXPECT_EQ(m->points[0].pointA.x, 0.04f);
     EXPECT_EQ(m->points[0].impulse, 3.0f);
+    EXPECT_EQ(m->points[0].frictionImpulse.x, 0.5f);
     // A normal of length 0.9 is dropped.
     m->AddPoint({{0.5f, 1, 0}, {0.5f, -1, 0}, {0, 0.9f, 0}});
     EXPECT_EQ(m->count, 1);
@@ -59,13 +61,19 @@ TEST_F(ManifoldTest, AFifthPointReplacesTheOneWhoseLossLeavesTheLargestArea) {
     for (int i = 0; i < 4; ++i) {
         m->AddPoint(Point(corners[i], corners[i] - Dyn::Vec3{0, 2, 0}));
         m->points[i].impulse = static_cast<float>(i + 1);
+        m->points[i].biasImpulse = 1.0f;
+        m->points[i].frictionImpulse = {0.25f, 0, 0.25f};
     }
-    // Near corner 2: dropping corner 2 keeps the largest quad.
+    // Near corner 2: dropping corner 2 keeps the largest quad. The new point starts from no
+    // impulse: corner 2's impulses pushed at another place.
     m->AddPoint(Point({0.9f, 1, 0.8f}, {0.9f, -1, 0.8f}));
     ASSERT_EQ(m->count, 4);
     EXPECT_EQ(m->points[2].pointA.x, 0.9f);
-    EXPECT_EQ(m->points[2].impulse, 3.0f);
+    EXPECT_EQ(m->points[2].impulse, 0.0f);
+    EXPECT_EQ(m->points[2].biasImpulse, 0.0f);
+    EXPECT_EQ(m->points[2].frictionImpulse.LengthSquared(), 0.0f);
     EXPECT_EQ(m->points[0].pointA.x, -1.0f);
+    EXPECT_EQ(m->points[0].impulse, 1.0f);
 }
 
 TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
@@ -165,7 +173,9 @@ TEST(HullHelpers, ExtremeVerticesFacesAndCompaction) {
     EXPECT_EQ(Dyn::FindExtremeVertex(points.data(), {0, 0, 1}, 10, none.data()), -1);
     EXPECT_EQ(Dyn::FindRobustExtremeVertex({0, 0, 1}, points.data(), 10, none.data()), -1);
 
-    Dyn::HullFace f0{0, 3, 0.5f}, f1{1, 4, 0.5f};
+    Dyn::HullFace f0, f1;
+    f0.farthest = 3, f0.distance = 0.5f;
+    f1.index = 1, f1.farthest = 4, f1.distance = 0.5f;
     Dyn::PtrArray<Dyn::HullFace> faces;
     faces.PushBack(nullptr);
     faces.PushBack(&f0);

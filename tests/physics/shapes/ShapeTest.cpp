@@ -185,9 +185,9 @@ TEST(ConvexHull, SupportSearchWalksUphillAndKeepsTiesAndOddDirectionsSafe) {
     for (const cCase& c : cases)
         ExpectNear(hull.FindSupportVertex(c.direction), c.expected);
 
-    Dyn::ConvexHullHolder holder;
+    Dyn::ConvexMeshHolder holder;
     holder.hull = new Dyn::ConvexHullData(hull);
-    Dyn::ConvexHullHolder copy(holder);
+    Dyn::ConvexMeshHolder copy(holder);
     ASSERT_NE(copy.hull, holder.hull);
     EXPECT_EQ(copy.hull->VertexCount(), 5u);
     Dyn::Array<uint16_t> neighbours;
@@ -199,7 +199,7 @@ TEST(ConvexHull, SupportSearchWalksUphillAndKeepsTiesAndOddDirectionsSafe) {
 
 TEST_F(ShapeTest, ConvexMeshShapeUsesItsHullInItsPose) {
     cPyramidHull pyramid;
-    Dyn::ConvexHullHolder holder;
+    Dyn::ConvexMeshHolder holder;
     holder.hull = &pyramid.hull;
     Dyn::ShapeDesc desc;
     desc.kind = Dyn::kShapeConvexMesh;

@@ -33,3 +33,20 @@ TEST(PhysicsDemo, FallPrintsTheDroppedBodysPositionEveryStep) {
     RunDemo("rise", status);
     EXPECT_NE(status, 0);
 }
+
+TEST(PhysicsDemo, HullsSettleOnTheTerrainTile) {
+    int status = -1;
+    const std::vector<std::string> lines = RunDemo("hulls 300", status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 8u);
+    // The last line: seven bodies and the fastest of them.
+    float fastest = -1.0f, deepest = -1.0f;
+    unsigned bodies = 0, manifolds = 0;
+    ASSERT_EQ(std::sscanf(lines.back().c_str(), "bodies %u manifolds %u fastest crate %f m/s deepest contact %f m",
+                          &bodies, &manifolds, &fastest, &deepest),
+              4)
+        << lines.back();
+    EXPECT_EQ(bodies, 7u);
+    EXPECT_LT(fastest, 0.05f);
+    EXPECT_LT(deepest, 0.05f);
+}

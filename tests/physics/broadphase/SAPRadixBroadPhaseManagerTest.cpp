@@ -1,0 +1,89 @@
+#include "physics/broadphase/SAPRadixBroadPhaseManager.h"
+#include "physics/broadphase/SAPBroadPhaseManager2.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using cPairSet = std::set<std::pair<uint64_t, uint64_t>>;
+
+Dyn::Bounds Box(float x, float y, float z, float half) {
+    return Dyn::Bounds::FromCorners({x - half, y - half, z - half}, {x + half, y + half, z + half});
+}
+
+cPairSet Pairs(const Dyn::BroadPhaseManager& manager, bool withStatic = true) {
+    cPairSet pairs;
+    int32_t count = 0;
+    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p), ++count) {
+        EXPECT_LT(p->first->serial, p->second->serial);
+        if (!withStatic && p->first->isStatic && p->second->isStatic) continue;
+        pairs.insert({p->first->serial, p->second->serial});
+    }
+    EXPECT_EQ(count, manager.GetPairCount());
+    return pairs;
+}
+
+} // namespace
+
+TEST(SAPRadixBroadPhase, GivesTheLinkedListKindsPairsOnRandomBoxes) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-20.0f, 20.0f), size(0.2f, 2.0f);
+    Dyn::SAPRadixBroadPhaseManager radix;
+    Dyn::SAPBroadPhaseManager2 linked;
+    std::vector<Dyn::BroadPhaseProxy*> a, b;
+    for (int i = 0; i < 400; ++i) {
+        const Dyn::Bounds box = Box(place(random), 0.3f * place(random), place(random), size(random));
+        const bool isStatic = i % 7 == 0;
+        a.push_back(radix.AddObject(nullptr, box, isStatic));
+        b.push_back(linked.AddObject(nullptr, box, isStatic));
+    }
+    for (int round = 0; round < 5; ++round) {
+        radix.Update();
+        linked.Update();
+        // The radix kind also reports pairs of two static boxes.
+        EXPECT_EQ(Pairs(radix, false), Pairs(linked));
+        EXPECT_GE(Pairs(radix).size(), Pairs(radix, false).size());
+        // Move the dynamic boxes a little; remove one from the middle of the array.
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i]->isStatic) continue;
+            const Dyn::Vec3 step{0.5f * place(random) / 20.0f, 0, 0.5f * place(random) / 20.0f};
+            a[i]->box.min += step, a[i]->box.max += step;
+            b[i]->box = a[i]->box;
+            linked.UpdateObject(b[i]);
+        }
+        const size_t middle = a.size() / 2;
+        radix.RemoveObject(a[middle]);
+        linked.RemoveObject(b[middle]);
+        a.erase(a.begin() + static_cast<long>(middle));
+        b.erase(b.begin() + static_cast<long>(middle));
+    }
+}
+
+TEST(SAPRadixBroadPhase, TouchingSignsAxisAndRemoval) {
+    Dyn::SAPRadixBroadPhaseManager radix;
+    // Faces touching at x = 0; minima on both sides of zero.
+    Dyn::BroadPhaseProxy* left = radix.AddObject(nullptr, Dyn::Bounds::FromCorners({-1, 0, 0}, {0, 1, 1}), true);
+    Dyn::BroadPhaseProxy* right = radix.AddObject(nullptr, Dyn::Bounds::FromCorners({0, 0, 0}, {1, 1, 1}), true);
+    radix.Update();
+    ASSERT_EQ(radix.GetPairCount(), 1);
+    EXPECT_EQ(radix.GetFirstPair()->first, left);
+    EXPECT_EQ(radix.GetNextPair(radix.GetFirstPair()), nullptr);
+    // Centres spread along z: the next update sorts along z.
+    for (int i = 0; i < 5; ++i)
+        radix.AddObject(nullptr, Box(0.1f * static_cast<float>(i), 10.0f, 10.0f * static_cast<float>(i), 0.5f), false);
+    radix.Update();
+    EXPECT_EQ(radix.GetSortAxis(), 2);
+    // Removing the proxy in the last slot or one in the middle drops its pairs at once.
+    radix.RemoveObject(right);
+    EXPECT_EQ(radix.GetPairCount(), 0);
+    radix.Update();
+    EXPECT_EQ(radix.GetPairCount(), 0);
+    radix.RemoveObject(left);
+    radix.Update();
+    EXPECT_EQ(radix.GetPairCount(), 0);
+}
