@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -36,6 +37,7 @@
 
 class cCamera;
 class cDeviceVertexBuffer;
+class cDeviceResource;
 class cDynamicIndexBuffer;
 class cDynamicVertexBuffer;
 class cFrameCaptureQueue;
@@ -369,6 +371,11 @@ public:
     // Destroys the device and makes a new one, walking every device object across.
     void RecreateDevice();
 
+    // The objects holding device objects (see cDeviceResource), listed as they are made.
+    void RegisterDeviceResource(cDeviceResource* resource);
+    void UnregisterDeviceResource(cDeviceResource* resource);
+    size_t DeviceResourceCount() const;
+
 private:
     friend class cDeviceLockGuard;
 
@@ -376,6 +383,7 @@ private:
     HRESULT CreateDeviceNow();
     void AfterDeviceCreated();
     void HandleDeviceLoss();
+    void RecreateDeviceResources();
     void SetBackBufferSize(int32_t width, int32_t height);
     void ApplyThreadedMode(bool on);
     void DrawDebugBoxLines(const cMatrix4& matrix, cCamera* camera, uint32_t colour);
@@ -393,6 +401,8 @@ private:
     cRefPtr<cDynamicVertexBuffer> dynamicVertices;
     cRefPtr<cDynamicIndexBuffer> dynamicIndices;
     bool dynamicBuffersHeld = false;
+    mutable std::mutex deviceResourcesMutex;
+    std::vector<cDeviceResource*> deviceResources;
     cSurface* surfaces[4] = {};
     cSurface* defaultDepthStencil = nullptr;
     mutable cRecursiveLock deviceLock;
