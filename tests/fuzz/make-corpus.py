@@ -225,6 +225,15 @@ def textures():
     put('FuzzDds', 'huge.dds', dds(0x7FFFFFFF, 0x7FFFFFFF, 1, argb, bytes(16)))
     put('FuzzDds', 'bad-header.dds', dds(2, 2, 1, argb, bytes(16), header_size=100))
 
+    def text(value):
+        return struct.pack('<I', len(value)) + value
+
+    glsl = b'#version 330\nuniform vec4 vd_pc[3];\nout vec4 c;\nvoid main() { c = vd_pc[2]; }\n'
+    shader = b'VDSH' + struct.pack('<4I', 1, 1, 3, 1) + struct.pack('<2I', 2, 1) + text(b'tint')
+    shader += struct.pack('<I', 1) + struct.pack('<I', 0) + text(b'image') + text(glsl)
+    put('FuzzShaderCode', 'pixel.vdsh', shader)
+    put('FuzzShaderCode', 'huge-count.vdsh', b'VDSH' + struct.pack('<5I', 1, 0, 0, 0xFFFFFFFF, 0))
+
 
 if __name__ == '__main__':
     textures()
