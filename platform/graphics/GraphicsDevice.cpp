@@ -33,6 +33,7 @@ cGraphicsBuffer::cGraphicsBuffer(uint32_t type, uint32_t length, uint32_t usage,
 
 HRESULT cGraphicsBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
     if (!(flags & D3DLOCK_READONLY)) ++version;
+    lastLockFlags = flags;
     // A size of 0 locks the whole buffer, as Direct3D has it.
     if (size == 0) size = GetLength() - std::min(offset, GetLength());
     if (!data || offset > GetLength() || size > GetLength() - offset) return D3DERR_INVALIDCALL;

@@ -80,6 +80,8 @@ public:
     HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
     void Unlock() {}
     uint32_t Version() const { return version; }
+    // The flags of the latest lock.
+    uint32_t LastLockFlags() const { return lastLockFlags; }
     uint32_t GetType() const { return type; }
     uint32_t GetLength() const { return static_cast<uint32_t>(memory.size()); }
     uint32_t GetUsage() const { return usage; }
@@ -91,6 +93,7 @@ public:
 private:
     uint32_t type, usage, format, pool;
     uint32_t version = 0;
+    uint32_t lastLockFlags = 0;
     std::vector<uint8_t> memory;
 };
 
