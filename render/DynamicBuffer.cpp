@@ -1,5 +1,9 @@
 #include "render/DynamicBuffer.h"
 
+#include "core/DebugLog.h"
+
+#include <new>
+
 using namespace platform;
 
 bool cDynamicBuffer::Create(cGraphicsDevice& device) {
@@ -24,4 +28,36 @@ int64_t cDynamicBuffer::Take(uint32_t bytes) {
     const int64_t offset = position;
     position += static_cast<uint32_t>(rounded);
     return offset;
+}
+
+void* cDynamicBuffer::Lock(uint64_t bytes, int64_t* offset) {
+    if (offset) *offset = -1;
+    if (buffer && bytes > 0 && bytes <= size - position) {
+        void* data = nullptr;
+        const uint32_t flags = position == 0 ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
+        if (Succeeded(buffer->Lock(position, static_cast<uint32_t>(bytes), &data, flags))) {
+            ++dynamicLocks;
+            locked = true;
+            if (offset) *offset = position;
+            position += static_cast<uint32_t>(bytes);
+            return data;
+        }
+    }
+    if (buffer)
+        DebugPrintf("ERROR: A dynamic buffer lock of %llu bytes does not fit the %u bytes left this frame",
+                    static_cast<unsigned long long>(bytes), size - position);
+    // The caller writes without checking: give it room of its own that nothing draws from. Sizes
+    // no frame could draw (counts from a damaged file) get nothing.
+    if (bytes > kMaxScratch) return nullptr;
+    try {
+        if (scratch.size() < bytes) scratch.resize(static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return scratch.data();
+}
+
+void cDynamicBuffer::Unlock() {
+    if (locked && buffer) buffer->Unlock();
+    locked = false;
 }

@@ -11,10 +11,13 @@
 #include "platform/graphics/GraphicsDevice.h"
 
 #include <cstdint>
+#include <vector>
 
 class cDynamicBuffer : public cRefCounted {
 public:
     static constexpr uint32_t kGranularity = 4096;
+    // The largest refused lock that still gets scratch memory.
+    static constexpr uint64_t kMaxScratch = 64ull << 20;
 
     cDynamicBuffer(uint32_t type, uint32_t size, uint32_t format) : type(type), size(size), format(format) {}
     ~cDynamicBuffer() override { ReleaseDeviceObject(); }
@@ -28,8 +31,21 @@ public:
     // The offset of a range of bytes for this frame, rounded up to the granularity, or -1 when the
     // frame has used the buffer up (or there is no device buffer).
     int64_t Take(uint32_t bytes);
+    // Locks size bytes at the frame's append position: the first lock of a frame discards the
+    // buffer's contents, later ones promise not to overwrite what the frame wrote. *offset gets
+    // the bytes' offset in the buffer. When the frame's room is used up, or there is no device
+    // buffer, the lock is refused with a log line: *offset is -1 (draws from it are skipped) and
+    // the caller writes into scratch memory of the asked size. Null only for a size beyond
+    // kMaxScratch or when memory runs out.
+    void* Lock(uint64_t size, int64_t* offset);
+    void Unlock();
+    // Locks since the frame began.
+    uint32_t DynamicLocks() const { return dynamicLocks; }
     // Every range handed out this frame is withdrawn.
-    void EndFrame() { position = 0; }
+    void EndFrame() {
+        position = 0;
+        dynamicLocks = 0;
+    }
     uint32_t Position() const { return position; }
 
 private:
@@ -37,6 +53,9 @@ private:
     uint32_t size;
     uint32_t format;
     uint32_t position = 0;
+    uint32_t dynamicLocks = 0;
+    bool locked = false;
+    std::vector<uint8_t> scratch;
     platform::cGraphicsBuffer* buffer = nullptr;
 };
 

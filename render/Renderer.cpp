@@ -15,6 +15,7 @@
 #include "render/VertexDeclaration.h"
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
+#include "render/resources/DeviceResource.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 
@@ -301,9 +302,16 @@ void cRenderer::RecreateDevice() {
         ReleaseDefaultPoolResources();
     }
     cache.Reset();
+    if (device) {
+        // Every object gives up its device object while the old device can still be read.
+        std::lock_guard lock(deviceResourcesMutex);
+        for (cDeviceResource* resource : deviceResources)
+            resource->ReleaseDeviceObject();
+    }
     if (!Succeeded(CreateDeviceNow())) return;
     if (IsThreadedMode() && deviceLock.RecursionCount() > 0) device->AttachThread();
     AfterDeviceCreated();
+    RecreateDeviceResources();
     ReapplyGamma();
     if (!dynamicBuffersHeld && !deviceLost) CreateDynamicBuffers();
 }
@@ -1082,10 +1090,37 @@ void cRenderer::ReleaseDefaultPoolResources() {
     for (cSurface* surface : surfaces)
         if (surface) surface->ReleaseDeviceSurface();
     if (defaultDepthStencil) defaultDepthStencil->ReleaseDeviceSurface();
+    std::lock_guard lock(deviceResourcesMutex);
+    for (cDeviceResource* resource : deviceResources)
+        if (resource->IsDefaultPool()) resource->ReleaseDeviceObject();
 }
 
 void cRenderer::RestoreDefaultPoolResources() {
     AcquireDefaultSurfaces();
+    RecreateDeviceResources();
+}
+
+void cRenderer::RecreateDeviceResources() {
+    if (!device) return;
+    std::lock_guard lock(deviceResourcesMutex);
+    for (cDeviceResource* resource : deviceResources)
+        if (!resource->RecreateDeviceObject(*device))
+            DebugPrintf("ERROR: A device object could not be made again after the device was reset");
+}
+
+void cRenderer::RegisterDeviceResource(cDeviceResource* resource) {
+    std::lock_guard lock(deviceResourcesMutex);
+    deviceResources.push_back(resource);
+}
+
+void cRenderer::UnregisterDeviceResource(cDeviceResource* resource) {
+    std::lock_guard lock(deviceResourcesMutex);
+    std::erase(deviceResources, resource);
+}
+
+size_t cRenderer::DeviceResourceCount() const {
+    std::lock_guard lock(deviceResourcesMutex);
+    return deviceResources.size();
 }
 
 void cRenderer::ReleaseDynamicBuffers() {

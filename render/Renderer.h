@@ -29,12 +29,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 class cCamera;
 class cDeviceVertexBuffer;
+class cDeviceResource;
 class cDynamicIndexBuffer;
 class cDynamicVertexBuffer;
 class cFrameCaptureQueue;
@@ -346,6 +349,33 @@ public:
     // The application uses sRGB writes: render-target sets then switch them (set at start-up).
     static inline bool srgbWrites = false;
 
+    // Shader compilation for the pass builder's development modes: the text's entry "main" for the
+    // profile, created on the device into *out. A vertex compile writes its listing to
+    // "shaderfx/debug/<name>.vsa"; a pixel compile given both mask arrays writes "<name>.psa1" and
+    // ors into them the components of each TEXCOORD (10 masks) and COLOR (2 masks) input it reads,
+    // or, when the first TEXCOORD mask is 500 (a final compile), writes "<name>.psa2" only. A
+    // failed compile leaves *out untouched and writes nothing.
+    HRESULT CompileVertexShader(const cString& name, const char* profile, const char* text,
+                                platform::cGraphicsShader** out);
+    HRESULT CompilePixelShader(const cString& name, const char* profile, const char* text,
+                               platform::cGraphicsShader** out, uint32_t* texcoordMasks, uint32_t* colorMasks);
+    static constexpr uint32_t kVertexShaderFlags = 0x1200;
+    static constexpr uint32_t kPixelShaderFlags = 0x1400;
+    static constexpr uint32_t kFinalCompileMark = 500;
+    // The helper library's compile flags for a pixel shader of the name (0 for "shore" shaders).
+    static uint32_t PixelShaderFlags(const cString& name);
+    // Ors into the masks the components each "dcl_texcoordN"/"dcl_colorN" line of a listing
+    // names (all four when it names none); registers past the arrays are passed over.
+    static void ReadInputMasks(const std::string& listing, uint32_t* texcoordMasks, uint32_t* colorMasks);
+
+    // Destroys the device and makes a new one, walking every device object across.
+    void RecreateDevice();
+
+    // The objects holding device objects (see cDeviceResource), listed as they are made.
+    void RegisterDeviceResource(cDeviceResource* resource);
+    void UnregisterDeviceResource(cDeviceResource* resource);
+    size_t DeviceResourceCount() const;
+
 private:
     friend class cDeviceLockGuard;
 
@@ -353,7 +383,7 @@ private:
     HRESULT CreateDeviceNow();
     void AfterDeviceCreated();
     void HandleDeviceLoss();
-    void RecreateDevice();
+    void RecreateDeviceResources();
     void SetBackBufferSize(int32_t width, int32_t height);
     void ApplyThreadedMode(bool on);
     void DrawDebugBoxLines(const cMatrix4& matrix, cCamera* camera, uint32_t colour);
@@ -371,6 +401,8 @@ private:
     cRefPtr<cDynamicVertexBuffer> dynamicVertices;
     cRefPtr<cDynamicIndexBuffer> dynamicIndices;
     bool dynamicBuffersHeld = false;
+    mutable std::mutex deviceResourcesMutex;
+    std::vector<cDeviceResource*> deviceResources;
     cSurface* surfaces[4] = {};
     cSurface* defaultDepthStencil = nullptr;
     mutable cRecursiveLock deviceLock;

@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
     libopenal-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev sox ffmpeg
     libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
+    glslang-dev spirv-tools libspirv-cross-c-shared-dev libpng-dev
     python3 zip imagemagick
 )
 

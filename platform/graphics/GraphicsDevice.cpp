@@ -9,15 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-bool IsBlockFormat(uint32_t format) {
-    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 || format == D3DFMT_DXT4 ||
-           format == D3DFMT_DXT5;
-}
-
-} // namespace
-
 cGraphicsSurface::cGraphicsSurface(const D3DSURFACE_DESC& desc) : desc(desc) {
     const uint64_t bits = GetFormatBitsPerPixel(desc.Format);
     uint64_t rows = desc.Height;
@@ -31,6 +22,7 @@ cGraphicsSurface::cGraphicsSurface(const D3DSURFACE_DESC& desc) : desc(desc) {
 }
 
 HRESULT cGraphicsSurface::LockRect(D3DLOCKED_RECT& locked) {
+    ++version;
     locked.pBits = memory.data();
     locked.Pitch = pitch;
     return memory.empty() ? D3DERR_INVALIDCALL : D3D_OK;
@@ -39,7 +31,9 @@ HRESULT cGraphicsSurface::LockRect(D3DLOCKED_RECT& locked) {
 cGraphicsBuffer::cGraphicsBuffer(uint32_t type, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool)
     : type(type), usage(usage), format(format), pool(pool), memory(length, 0) {}
 
-HRESULT cGraphicsBuffer::Lock(uint32_t offset, uint32_t size, void** data) {
+HRESULT cGraphicsBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
+    if (!(flags & D3DLOCK_READONLY)) ++version;
+    lastLockFlags = flags;
     // A size of 0 locks the whole buffer, as Direct3D has it.
     if (size == 0) size = GetLength() - std::min(offset, GetLength());
     if (!data || offset > GetLength() || size > GetLength() - offset) return D3DERR_INVALIDCALL;

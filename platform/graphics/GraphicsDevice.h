@@ -35,6 +35,13 @@ public:
     }
     int32_t RefCount() const { return refs.load(std::memory_order_relaxed); }
 
+    // What a backend keeps beside the object (the gl names of a texture, buffer or shader); it
+    // goes with the object.
+    struct cBackendData {
+        virtual ~cBackendData() = default;
+    };
+    std::unique_ptr<cBackendData> backendData;
+
 private:
     std::atomic<int32_t> refs{1};
 };
@@ -49,6 +56,9 @@ public:
     const D3DSURFACE_DESC& GetDesc() const { return desc; }
     HRESULT LockRect(D3DLOCKED_RECT& locked);
     void UnlockRect() {}
+    // Counts the locks: a backend that copies the memory elsewhere copies again when it changed.
+    uint32_t Version() const { return version; }
+    void Touch() { ++version; }
     uint8_t* Bits() { return memory.data(); }
     int32_t Pitch() const { return pitch; }
     // A backend's own name for the surface (gl: 1 for the back buffer).
@@ -57,6 +67,7 @@ public:
 private:
     D3DSURFACE_DESC desc;
     int32_t pitch = 0;
+    uint32_t version = 0;
     std::vector<uint8_t> memory;
 };
 
@@ -65,8 +76,12 @@ class cGraphicsBuffer : public cGraphicsObject {
 public:
     cGraphicsBuffer(uint32_t type, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool);
 
-    HRESULT Lock(uint32_t offset, uint32_t size, void** data);
+    // flags are Direct3D's lock flags (D3DLOCK_*); the memory stays the buffer's either way.
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
     void Unlock() {}
+    uint32_t Version() const { return version; }
+    // The flags of the latest lock.
+    uint32_t LastLockFlags() const { return lastLockFlags; }
     uint32_t GetType() const { return type; }
     uint32_t GetLength() const { return static_cast<uint32_t>(memory.size()); }
     uint32_t GetUsage() const { return usage; }
@@ -77,6 +92,8 @@ public:
 
 private:
     uint32_t type, usage, format, pool;
+    uint32_t version = 0;
+    uint32_t lastLockFlags = 0;
     std::vector<uint8_t> memory;
 };
 
@@ -87,6 +104,10 @@ public:
     ~cGraphicsTexture() override;
 
     uint32_t GetLevelCount() const { return static_cast<uint32_t>(levels.size()); }
+    // The description of level 0.
+    const D3DSURFACE_DESC& GetDesc() const { return levels.front()->GetDesc(); }
+    // The level's surface without a new reference (null past the last level).
+    cGraphicsSurface* PeekLevel(uint32_t level) const { return level < levels.size() ? levels[level] : nullptr; }
     // A new reference to level's surface, or null past the last level.
     cGraphicsSurface* GetSurfaceLevel(uint32_t level);
 

@@ -161,6 +161,34 @@ constexpr uint32_t D3DRTYPE_CUBETEXTURE = 5;
 constexpr uint32_t D3DRTYPE_VERTEXBUFFER = 6;
 constexpr uint32_t D3DRTYPE_INDEXBUFFER = 7;
 
+// Lock flags.
+constexpr uint32_t D3DLOCK_READONLY = 0x10;
+constexpr uint32_t D3DLOCK_NOSYSLOCK = 0x800;
+constexpr uint32_t D3DLOCK_NOOVERWRITE = 0x1000;
+constexpr uint32_t D3DLOCK_DISCARD = 0x2000;
+
+// Vertex declaration element types, and the stream frequency flags of instancing.
+constexpr uint8_t D3DDECLTYPE_FLOAT1 = 0;
+constexpr uint8_t D3DDECLTYPE_FLOAT2 = 1;
+constexpr uint8_t D3DDECLTYPE_FLOAT3 = 2;
+constexpr uint8_t D3DDECLTYPE_FLOAT4 = 3;
+constexpr uint8_t D3DDECLTYPE_D3DCOLOR = 4;
+constexpr uint8_t D3DDECLTYPE_UBYTE4 = 5;
+constexpr uint8_t D3DDECLTYPE_SHORT2 = 6;
+constexpr uint8_t D3DDECLTYPE_SHORT4 = 7;
+constexpr uint8_t D3DDECLTYPE_UBYTE4N = 8;
+constexpr uint8_t D3DDECLTYPE_SHORT2N = 9;
+constexpr uint8_t D3DDECLTYPE_SHORT4N = 10;
+constexpr uint8_t D3DDECLTYPE_USHORT2N = 11;
+constexpr uint8_t D3DDECLTYPE_USHORT4N = 12;
+constexpr uint8_t D3DDECLTYPE_UDEC3 = 13;
+constexpr uint8_t D3DDECLTYPE_DEC3N = 14;
+constexpr uint8_t D3DDECLTYPE_FLOAT16_2 = 15;
+constexpr uint8_t D3DDECLTYPE_FLOAT16_4 = 16;
+constexpr uint8_t D3DDECLTYPE_UNUSED = 17;
+constexpr uint32_t D3DSTREAMSOURCE_INDEXEDDATA = 0x40000000u;
+constexpr uint32_t D3DSTREAMSOURCE_INSTANCEDATA = 0x80000000u;
+
 // Gamma ramps, capabilities, presentation and device creation.
 constexpr uint32_t D3DSGR_NO_CALIBRATION = 0;
 constexpr uint32_t D3DSGR_CALIBRATE = 1;

@@ -73,6 +73,12 @@ constexpr uint32_t D3DFMT_MULTI2_ARGB8 = MakeFourCc('M', 'E', 'T', '1');
 
 // Bits per pixel of a format (per texel for the block-compressed ones); 0 for a format that
 // has no fixed pixel size here (index and vertex data, unknown codes).
+// The S3TC formats, stored in blocks of 4 x 4 texels.
+constexpr bool IsBlockFormat(uint32_t format) {
+    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 || format == D3DFMT_DXT4 ||
+           format == D3DFMT_DXT5;
+}
+
 constexpr uint32_t GetFormatBitsPerPixel(uint32_t format) {
     switch (format) {
     case D3DFMT_DXT1:

@@ -208,7 +208,35 @@ def sounds():
     put('FuzzSoundDef', 'odd.def', 'Pitch 0 Volume x /* open comment\n"quoted word" ; mActiveLimit')
 
 
+def dds(width, height, levels, pixel_format, pixels, caps2=0, header_size=124):
+    """A DDS file: magic, 124-byte header with its 32-byte pixel format, then the pixels."""
+    header = struct.pack('<7I', header_size, 0x1007 | (0x20000 if levels > 1 else 0), height, width, 0, 0, levels)
+    header += bytes(44) + pixel_format + struct.pack('<4I', 0x1000, caps2, 0, 0) + bytes(4)
+    return b'DDS ' + header + pixels
+
+
+def textures():
+    dxt1 = struct.pack('<8I', 32, 0x4, 0x31545844, 0, 0, 0, 0, 0)
+    argb = struct.pack('<8I', 32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+    put('FuzzDds', 'dxt1-8x8-mips.dds', dds(8, 8, 4, dxt1, bytes(4 * 8 + 8 + 8 + 8)))
+    put('FuzzDds', 'argb-2x2.dds', dds(2, 2, 1, argb, bytes(range(16))))
+    put('FuzzDds', 'cube.dds', dds(4, 4, 1, argb, bytes(6 * 64), caps2=0xFE00))
+    put('FuzzDds', 'truncated.dds', dds(64, 64, 1, dxt1, bytes(100)))
+    put('FuzzDds', 'huge.dds', dds(0x7FFFFFFF, 0x7FFFFFFF, 1, argb, bytes(16)))
+    put('FuzzDds', 'bad-header.dds', dds(2, 2, 1, argb, bytes(16), header_size=100))
+
+    def text(value):
+        return struct.pack('<I', len(value)) + value
+
+    glsl = b'#version 330\nuniform vec4 vd_pc[3];\nout vec4 c;\nvoid main() { c = vd_pc[2]; }\n'
+    shader = b'VDSH' + struct.pack('<4I', 1, 1, 3, 1) + struct.pack('<2I', 2, 1) + text(b'tint')
+    shader += struct.pack('<I', 1) + struct.pack('<I', 0) + text(b'image') + text(glsl)
+    put('FuzzShaderCode', 'pixel.vdsh', shader)
+    put('FuzzShaderCode', 'huge-count.vdsh', b'VDSH' + struct.pack('<5I', 1, 0, 0, 0xFFFFFFFF, 0))
+
+
 if __name__ == '__main__':
+    textures()
     sounds()
     packages()
     archives()

@@ -1,5 +1,6 @@
 #include "platform/graphics/gl/GlGraphicsDevice.h"
 
+#include "platform/graphics/ShaderCode.h"
 #include "platform/window/sdl/SdlWindowSystem.h"
 
 #include <GL/glcorearb.h>
@@ -9,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -90,7 +94,12 @@ namespace {
     X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)                                                              \
     X(VertexAttrib4f, VERTEXATTRIB4F)                                                                                  \
     X(DrawArrays, DRAWARRAYS)                                                                                          \
-    X(DrawElements, DRAWELEMENTS)
+    X(DrawElements, DRAWELEMENTS)                                                                                      \
+    X(CompressedTexImage2D, COMPRESSEDTEXIMAGE2D)                                                                      \
+    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                                                                        \
+    X(DrawArraysInstanced, DRAWARRAYSINSTANCED)                                                                        \
+    X(DrawElementsInstancedBaseVertex, DRAWELEMENTSINSTANCEDBASEVERTEX)                                                \
+    X(GetProgramInfoLog, GETPROGRAMINFOLOG)
 
 struct sGl {
 #define VARDECK_GL_FIELD(name, upper) PFNGL##upper##PROC name = nullptr;
@@ -242,6 +251,154 @@ GLenum PrimitiveMode(uint32_t type, uint32_t primitiveCount, uint32_t& vertexCou
     }
 }
 
+// GL names of device objects die with the objects, on whatever thread drops the last reference;
+// the device deletes them the next time it draws, with its context current.
+struct sGlGarbage {
+    std::mutex mutex;
+    std::vector<GLuint> textures, buffers;
+    std::vector<uint64_t> shaders; // ids of shaders whose programs go
+};
+
+struct cGlObject : cGraphicsObject::cBackendData {
+    cGlObject(std::shared_ptr<sGlGarbage> garbage, bool texture) : garbage(std::move(garbage)), texture(texture) {}
+    ~cGlObject() override {
+        std::lock_guard lock(garbage->mutex);
+        (texture ? garbage->textures : garbage->buffers).push_back(name);
+    }
+    std::shared_ptr<sGlGarbage> garbage;
+    bool texture;
+    GLuint name = 0;
+    std::vector<uint32_t> versions; // per level (one for a buffer) the version last copied
+};
+
+struct cGlShader : cGraphicsObject::cBackendData {
+    cGlShader(std::shared_ptr<sGlGarbage> garbage, uint64_t id) : garbage(std::move(garbage)), id(id) {}
+    ~cGlShader() override {
+        std::lock_guard lock(garbage->mutex);
+        garbage->shaders.push_back(id);
+    }
+    std::shared_ptr<sGlGarbage> garbage;
+    uint64_t id;
+    bool valid = false;
+    sShaderCode code;
+};
+
+// How a Direct3D texture format goes to GL: internal format, data format and type (compressed
+// formats have no type), and the swizzle that gives Direct3D's channels.
+struct sGlFormat {
+    GLenum internal = 0, format = 0, type = 0;
+    bool compressed = false;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+};
+
+bool GlFormat(uint32_t d3dFormat, sGlFormat& out) {
+    out = {};
+    switch (d3dFormat) {
+    case D3DFMT_A8R8G8B8:
+        out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+        return true;
+    case D3DFMT_X8R8G8B8:
+        out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        return true;
+    case D3DFMT_R5G6B5:
+        out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        return true;
+    case D3DFMT_A8:
+        out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, false, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+        return true;
+    case D3DFMT_L8:
+        out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, false, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
+    case D3DFMT_A8L8:
+        out = {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, false, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+        return true;
+    case D3DFMT_R16F:
+        out = {GL_R16F, GL_RED, GL_HALF_FLOAT, false, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};
+        return true;
+    case D3DFMT_A16B16G16R16F:
+        out = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+        return true;
+    case D3DFMT_R32F:
+        out = {GL_R32F, GL_RED, GL_FLOAT, false, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};
+        return true;
+    case D3DFMT_A32B32G32R32F:
+        out = {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+        return true;
+    case D3DFMT_DXT1:
+        out = {0x83F1, 0, 0, true}; // COMPRESSED_RGBA_S3TC_DXT1
+        return true;
+    case D3DFMT_DXT2:
+    case D3DFMT_DXT3:
+        out = {0x83F2, 0, 0, true};
+        return true;
+    case D3DFMT_DXT4:
+    case D3DFMT_DXT5:
+        out = {0x83F3, 0, 0, true};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A declaration element's GL attribute format: components, type, normalised.
+bool GlAttribute(uint8_t type, GLint& size, GLenum& glType, GLboolean& normalised) {
+    normalised = GL_FALSE;
+    switch (type) {
+    case D3DDECLTYPE_FLOAT1:
+    case D3DDECLTYPE_FLOAT2:
+    case D3DDECLTYPE_FLOAT3:
+    case D3DDECLTYPE_FLOAT4:
+        size = type + 1;
+        glType = GL_FLOAT;
+        return true;
+    case D3DDECLTYPE_D3DCOLOR:
+        size = GL_BGRA;
+        glType = GL_UNSIGNED_BYTE;
+        normalised = GL_TRUE;
+        return true;
+    case D3DDECLTYPE_UBYTE4:
+    case D3DDECLTYPE_UBYTE4N:
+        size = 4;
+        glType = GL_UNSIGNED_BYTE;
+        normalised = type == D3DDECLTYPE_UBYTE4N;
+        return true;
+    case D3DDECLTYPE_SHORT2:
+    case D3DDECLTYPE_SHORT2N:
+    case D3DDECLTYPE_SHORT4:
+    case D3DDECLTYPE_SHORT4N:
+        size = type == D3DDECLTYPE_SHORT2 || type == D3DDECLTYPE_SHORT2N ? 2 : 4;
+        glType = GL_SHORT;
+        normalised = type == D3DDECLTYPE_SHORT2N || type == D3DDECLTYPE_SHORT4N;
+        return true;
+    case D3DDECLTYPE_USHORT2N:
+    case D3DDECLTYPE_USHORT4N:
+        size = type == D3DDECLTYPE_USHORT2N ? 2 : 4;
+        glType = GL_UNSIGNED_SHORT;
+        normalised = GL_TRUE;
+        return true;
+    case D3DDECLTYPE_FLOAT16_2:
+    case D3DDECLTYPE_FLOAT16_4:
+        size = type == D3DDECLTYPE_FLOAT16_2 ? 2 : 4;
+        glType = GL_HALF_FLOAT;
+        return true;
+    default:
+        return false;
+    }
+}
+
+GLint AddressMode(uint32_t mode) {
+    switch (mode) {
+    case 2:
+        return GL_MIRRORED_REPEAT;
+    case 3:
+        return GL_CLAMP_TO_EDGE;
+    case 4:
+        return GL_CLAMP_TO_BORDER;
+    default:
+        return GL_REPEAT;
+    }
+}
+
 class cGlGraphicsDevice : public cNullGraphicsDevice {
 public:
     cGlGraphicsDevice(const D3DPRESENT_PARAMETERS& parameters, std::unique_ptr<cSysGlContext> context, sGl gl,
@@ -250,6 +407,18 @@ public:
 
     ~cGlGraphicsDevice() override {
         context->MakeCurrent();
+        for (sStream& stream : streams)
+            Keep(stream.buffer, nullptr);
+        Keep(indices, nullptr);
+        Keep(declaration, nullptr);
+        Keep(vertexShader, nullptr);
+        Keep(pixelShader, nullptr);
+        for (cGraphicsTexture*& texture : samplerTextures)
+            Keep(texture, nullptr);
+        CollectGarbage();
+        for (const auto& [pair, linked] : programs)
+            gl.DeleteProgram(linked.program);
+        if (shaderVertexArray) gl.DeleteVertexArrays(1, &shaderVertexArray);
         DeleteTargets();
         if (program) gl.DeleteProgram(program);
         if (vertexArray) gl.DeleteVertexArrays(1, &vertexArray);
@@ -266,6 +435,12 @@ public:
         gl.GenBuffers(1, &vertexBuffer);
         gl.GenBuffers(1, &indexBuffer);
         gl.GenTextures(1, &stageTexture);
+        gl.GenVertexArrays(1, &shaderVertexArray);
+        for (auto& states : samplerStates) {
+            std::fill(std::begin(states), std::end(states), 0u);
+            states[D3DSAMP_ADDRESSU] = states[D3DSAMP_ADDRESSV] = states[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
+            states[D3DSAMP_MAGFILTER] = states[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+        }
         ApplyViewport();
         ApplyAllRenderStates();
         return true;
@@ -409,8 +584,112 @@ public:
         return D3D_OK;
     }
 
+    // Draws through a declaration and a vertex and pixel shader pair.
+    HRESULT SetStreamSource(uint32_t stream, cGraphicsBuffer* buffer, uint32_t offset, uint32_t stride) override {
+        const HRESULT result = cNullGraphicsDevice::SetStreamSource(stream, buffer, offset, stride);
+        if (!Succeeded(result) || stream >= std::size(streams)) return D3DERR_INVALIDCALL;
+        Keep(streams[stream].buffer, buffer);
+        streams[stream].offset = offset;
+        streams[stream].stride = stride;
+        return D3D_OK;
+    }
+    HRESULT SetStreamSourceFreq(uint32_t stream, uint32_t divider) override {
+        cNullGraphicsDevice::SetStreamSourceFreq(stream, divider);
+        if (stream >= std::size(streams)) return D3DERR_INVALIDCALL;
+        streams[stream].frequency = divider;
+        return D3D_OK;
+    }
+    HRESULT SetIndices(cGraphicsBuffer* buffer) override {
+        cNullGraphicsDevice::SetIndices(buffer);
+        Keep(indices, buffer);
+        return D3D_OK;
+    }
+    HRESULT SetVertexDeclaration(cGraphicsDeclaration* newDeclaration) override {
+        cNullGraphicsDevice::SetVertexDeclaration(newDeclaration);
+        Keep(declaration, newDeclaration);
+        return D3D_OK;
+    }
+    HRESULT SetFVF(uint32_t newFvf) override {
+        // A fixed-function format replaces the declaration, as in Direct3D.
+        Keep(declaration, nullptr);
+        return cNullGraphicsDevice::SetFVF(newFvf);
+    }
+    HRESULT SetVertexShader(cGraphicsShader* shader) override {
+        cNullGraphicsDevice::SetVertexShader(shader);
+        Keep(vertexShader, shader);
+        return D3D_OK;
+    }
+    HRESULT SetPixelShader(cGraphicsShader* shader) override {
+        cNullGraphicsDevice::SetPixelShader(shader);
+        Keep(pixelShader, shader);
+        return D3D_OK;
+    }
+    HRESULT SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count) override {
+        const HRESULT result = cNullGraphicsDevice::SetVertexShaderConstantF(first, data, count);
+        if (!Succeeded(result) || first > kConstantRegisterCount || count > kConstantRegisterCount - first)
+            return D3DERR_INVALIDCALL;
+        if (count) std::memcpy(vertexConstants + first * 4, data, count * 16);
+        return D3D_OK;
+    }
+    HRESULT SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count) override {
+        const HRESULT result = cNullGraphicsDevice::SetPixelShaderConstantF(first, data, count);
+        if (!Succeeded(result) || first > kConstantRegisterCount || count > kConstantRegisterCount - first)
+            return D3DERR_INVALIDCALL;
+        if (count) std::memcpy(pixelConstants + first * 4, data, count * 16);
+        return D3D_OK;
+    }
+    HRESULT SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) override {
+        const HRESULT result = cNullGraphicsDevice::SetSamplerState(sampler, type, value);
+        const int32_t unit = SamplerUnit(sampler);
+        if (Succeeded(result) && unit >= 0 && type < kSamplerStateCount) samplerStates[unit][type] = value;
+        return result;
+    }
+    HRESULT CreateVertexShader(const void* code, uint32_t size, cGraphicsShader** shader) override {
+        return MakeShader(false, code, size, shader);
+    }
+    HRESULT CreatePixelShader(const void* code, uint32_t size, cGraphicsShader** shader) override {
+        return MakeShader(true, code, size, shader);
+    }
+    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                          uint32_t pool, cGraphicsTexture** texture) override {
+        sGlFormat glFormat;
+        // Render targets and depth textures are the render-target issue's; the rest must be drawable.
+        if (!(usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_SYSTEMMEM &&
+            pool != D3DPOOL_SCRATCH && !GlFormat(format, glFormat))
+            return D3DERR_INVALIDCALL;
+        return cNullGraphicsDevice::CreateTexture(width, height, levels, usage, format, pool, texture);
+    }
+    HRESULT DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override {
+        const HRESULT result = cNullGraphicsDevice::DrawPrimitive(type, startVertex, primitiveCount);
+        if (!Succeeded(result)) return result;
+        uint32_t vertexCount = 0;
+        const GLenum mode = PrimitiveMode(type, primitiveCount, vertexCount);
+        GLsizei instances = 1;
+        if (!vertexCount || !PrepareShaderDraw(instances)) return D3D_OK;
+        gl.DrawArraysInstanced(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount), instances);
+        return D3D_OK;
+    }
+    HRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                 uint32_t startIndex, uint32_t primitiveCount) override {
+        const HRESULT result = cNullGraphicsDevice::DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount,
+                                                                         startIndex, primitiveCount);
+        if (!Succeeded(result)) return result;
+        uint32_t indexCount = 0;
+        const GLenum mode = PrimitiveMode(type, primitiveCount, indexCount);
+        GLsizei instances = 1;
+        if (!indexCount || !indices || !PrepareShaderDraw(instances)) return D3D_OK;
+        const uint32_t indexSize = indices->GetFormat() == D3DFMT_INDEX32 ? 4 : 2;
+        if ((static_cast<uint64_t>(startIndex) + indexCount) * indexSize > indices->GetLength()) return D3D_OK;
+        SyncBuffer(indices, GL_ELEMENT_ARRAY_BUFFER);
+        gl.DrawElementsInstancedBaseVertex(
+            mode, static_cast<GLsizei>(indexCount), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize), instances, baseVertex);
+        return D3D_OK;
+    }
+
     HRESULT SetTexture(uint32_t sampler, cGraphicsTexture* texture) override {
         cNullGraphicsDevice::SetTexture(sampler, texture);
+        if (const int32_t unit = SamplerUnit(sampler); unit >= 0) Keep(samplerTextures[unit], texture);
         if (sampler == 0) {
             if (texture) texture->AddRef();
             if (stage0) stage0->Release();
@@ -445,6 +724,245 @@ public:
     }
 
 private:
+    struct sStream {
+        cGraphicsBuffer* buffer = nullptr;
+        uint32_t offset = 0, stride = 0, frequency = 1;
+    };
+    struct sProgram {
+        GLuint program = 0;
+        GLint vertexConstants = -1, pixelConstants = -1, halfPixel = -1;
+        uint32_t vertexRegisters = 0, pixelRegisters = 0;
+    };
+
+    template <typename T> static void Keep(T*& slot, std::type_identity_t<T>* object) {
+        if (object) object->AddRef();
+        if (slot) slot->Release();
+        slot = object;
+    }
+
+    // Samplers 0-15 of the pixel stage are units 0-15, the four vertex samplers units 16-19.
+    static int32_t SamplerUnit(uint32_t sampler) {
+        if (sampler < 16) return static_cast<int32_t>(sampler);
+        if (sampler >= D3DVERTEXTEXTURESAMPLER0 && sampler < D3DVERTEXTEXTURESAMPLER0 + 4)
+            return static_cast<int32_t>(16 + sampler - D3DVERTEXTEXTURESAMPLER0);
+        return -1;
+    }
+
+    HRESULT MakeShader(bool pixel, const void* code, uint32_t size, cGraphicsShader** shader) {
+        const HRESULT result = pixel ? cNullGraphicsDevice::CreatePixelShader(code, size, shader)
+                                     : cNullGraphicsDevice::CreateVertexShader(code, size, shader);
+        if (!Succeeded(result)) return result;
+        auto data = std::make_unique<cGlShader>(garbage, ++shaderIds);
+        data->valid =
+            code && ReadShaderCode({static_cast<const uint8_t*>(code), size}, data->code) && data->code.pixel == pixel;
+        if (!data->valid) {
+            (*shader)->Release();
+            *shader = nullptr;
+            return D3DERR_INVALIDCALL;
+        }
+        (*shader)->backendData = std::move(data);
+        return D3D_OK;
+    }
+
+    void CollectGarbage() {
+        std::lock_guard lock(garbage->mutex);
+        for (const GLuint name : garbage->textures)
+            if (name) gl.DeleteTextures(1, &name);
+        for (const GLuint name : garbage->buffers)
+            if (name) gl.DeleteBuffers(1, &name);
+        for (const uint64_t id : garbage->shaders)
+            for (auto it = programs.begin(); it != programs.end();) {
+                if (it->first.first == id || it->first.second == id) {
+                    gl.DeleteProgram(it->second.program);
+                    it = programs.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        garbage->textures.clear();
+        garbage->buffers.clear();
+        garbage->shaders.clear();
+    }
+
+    cGlObject& GlData(cGraphicsObject* object, bool texture) {
+        if (!object->backendData) {
+            auto data = std::make_unique<cGlObject>(garbage, texture);
+            texture ? gl.GenTextures(1, &data->name) : gl.GenBuffers(1, &data->name);
+            object->backendData = std::move(data);
+        }
+        return static_cast<cGlObject&>(*object->backendData);
+    }
+
+    // Binds the buffer's GL copy, copying its memory again when it was locked since.
+    void SyncBuffer(cGraphicsBuffer* buffer, GLenum target) {
+        cGlObject& data = GlData(buffer, false);
+        gl.BindBuffer(target, data.name);
+        if (data.versions.empty() || data.versions[0] != buffer->Version()) {
+            gl.BufferData(target, static_cast<GLsizeiptr>(buffer->GetLength()), buffer->Data(),
+                          buffer->GetUsage() & D3DUSAGE_DYNAMIC ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+            data.versions.assign(1, buffer->Version());
+        }
+    }
+
+    // Binds the texture's GL copy to the unit with the unit's sampler states; false for a format
+    // GL is not given.
+    bool SyncTexture(cGraphicsTexture* texture, int32_t unit) {
+        sGlFormat format;
+        const D3DSURFACE_DESC& desc = texture->GetDesc();
+        if (!GlFormat(desc.Format, format)) return false;
+        cGlObject& data = GlData(texture, true);
+        gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        gl.BindTexture(GL_TEXTURE_2D, data.name);
+        const uint32_t levels = texture->GetLevelCount();
+        if (data.versions.size() != levels) {
+            data.versions.assign(levels, ~0u);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+            const GLenum swizzles[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                        GL_TEXTURE_SWIZZLE_A};
+            for (int i = 0; i < 4; ++i)
+                gl.TexParameteri(GL_TEXTURE_2D, swizzles[i], format.swizzle[i]);
+        }
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (uint32_t level = 0; level < levels; ++level) {
+            cGraphicsSurface* surface = texture->PeekLevel(level);
+            if (data.versions[level] == surface->Version()) continue;
+            const D3DSURFACE_DESC& ld = surface->GetDesc();
+            const GLsizei w = static_cast<GLsizei>(ld.Width), h = static_cast<GLsizei>(ld.Height);
+            if (format.compressed) {
+                const GLsizei bytes = static_cast<GLsizei>(surface->Pitch() * ((ld.Height + 3) / 4));
+                gl.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format.internal, w, h, 0, bytes,
+                                        surface->Bits());
+            } else {
+                gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internal), w, h, 0,
+                              format.format, format.type, surface->Bits());
+            }
+            data.versions[level] = surface->Version();
+        }
+        const uint32_t* states = samplerStates[unit];
+        const bool linearMin = states[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+        const uint32_t mip = levels > 1 ? states[D3DSAMP_MIPFILTER] : 0;
+        const GLint minFilter = mip == 0   ? (linearMin ? GL_LINEAR : GL_NEAREST)
+                                : mip == 1 ? (linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
+                                           : (linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                         states[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(states[D3DSAMP_ADDRESSU]));
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(states[D3DSAMP_ADDRESSV]));
+        return true;
+    }
+
+    // The linked program of the current pair, made on first use; null when it does not link.
+    const sProgram* Program() {
+        auto* vs = static_cast<cGlShader*>(vertexShader->backendData.get());
+        auto* ps = static_cast<cGlShader*>(pixelShader->backendData.get());
+        const auto key = std::pair{vs->id, ps->id};
+        if (const auto found = programs.find(key); found != programs.end())
+            return found->second.program ? &found->second : nullptr;
+        sProgram& made = programs[key];
+        const auto compile = [this](GLenum kind, const std::string& source) {
+            const GLuint shader = gl.CreateShader(kind);
+            const char* text = source.c_str();
+            gl.ShaderSource(shader, 1, &text, nullptr);
+            gl.CompileShader(shader);
+            GLint ok = 0;
+            gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+            if (!ok) {
+                char log[2048] = {};
+                gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+                std::fprintf(stderr, "gl: shader does not compile: %s\n", log);
+                gl.DeleteShader(shader);
+                return GLuint{0};
+            }
+            return shader;
+        };
+        const GLuint vertex = compile(GL_VERTEX_SHADER, vs->code.glsl);
+        const GLuint fragment = compile(GL_FRAGMENT_SHADER, ps->code.glsl);
+        if (vertex && fragment) {
+            const GLuint program = gl.CreateProgram();
+            gl.AttachShader(program, vertex);
+            gl.AttachShader(program, fragment);
+            gl.LinkProgram(program);
+            GLint linked = 0;
+            gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+            if (linked) {
+                made.program = program;
+            } else {
+                char log[2048] = {};
+                gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+                std::fprintf(stderr, "gl: shader pair does not link: %s\n", log);
+                gl.DeleteProgram(program);
+            }
+        }
+        if (vertex) gl.DeleteShader(vertex);
+        if (fragment) gl.DeleteShader(fragment);
+        if (!made.program) return nullptr;
+        gl.UseProgram(made.program);
+        made.vertexConstants = gl.GetUniformLocation(made.program, "vd_vc");
+        made.pixelConstants = gl.GetUniformLocation(made.program, "vd_pc");
+        made.halfPixel = gl.GetUniformLocation(made.program, "vd_halfPixel");
+        made.vertexRegisters = vs->code.registerCount;
+        made.pixelRegisters = ps->code.registerCount;
+        for (int32_t unit = 0; unit < 16; ++unit)
+            gl.Uniform1i(gl.GetUniformLocation(made.program, ("vd_s" + std::to_string(unit)).c_str()), unit);
+        for (int32_t unit = 0; unit < 4; ++unit)
+            gl.Uniform1i(gl.GetUniformLocation(made.program, ("vd_vs" + std::to_string(unit)).c_str()), 16 + unit);
+        return &made;
+    }
+
+    // Readies a draw through the declaration and the shader pair; false when one is missing or
+    // unusable. instances is the count of stream 0's indexed-data frequency.
+    bool PrepareShaderDraw(GLsizei& instances) {
+        if (!DrawsToBackBuffer() || !declaration || !vertexShader || !pixelShader) return false;
+        CollectGarbage();
+        const sProgram* program = Program();
+        if (!program) return false;
+        gl.UseProgram(program->program);
+        if (program->vertexRegisters && program->vertexConstants >= 0)
+            gl.Uniform4fv(program->vertexConstants, static_cast<GLsizei>(program->vertexRegisters), vertexConstants);
+        if (program->pixelRegisters && program->pixelConstants >= 0)
+            gl.Uniform4fv(program->pixelConstants, static_cast<GLsizei>(program->pixelRegisters), pixelConstants);
+        const float halfPixel[4] = {1.0f / static_cast<float>(std::max(viewport.Width, 1u)),
+                                    -1.0f / static_cast<float>(std::max(viewport.Height, 1u)), 0.0f, 0.0f};
+        gl.Uniform4fv(program->halfPixel, 1, halfPixel);
+        for (int32_t unit = 0; unit < 20; ++unit)
+            if (samplerTextures[unit]) SyncTexture(samplerTextures[unit], unit);
+        gl.ActiveTexture(GL_TEXTURE0);
+
+        instances = streams[0].frequency & D3DSTREAMSOURCE_INDEXEDDATA
+                        ? static_cast<GLsizei>(std::max(streams[0].frequency & 0x3FFFFFFFu, 1u))
+                        : 1;
+        gl.BindVertexArray(shaderVertexArray);
+        bool used[16] = {};
+        for (const D3DVERTEXELEMENT9& element : declaration->Elements()) {
+            if (element.Stream == 0xFF) break;
+            const int32_t location = AttributeLocation(element.Usage, element.UsageIndex);
+            GLint size = 0;
+            GLenum type = 0;
+            GLboolean normalised = GL_FALSE;
+            if (location < 0 || element.Stream >= std::size(streams) ||
+                !GlAttribute(element.Type, size, type, normalised))
+                continue;
+            const sStream& stream = streams[element.Stream];
+            if (!stream.buffer) continue;
+            SyncBuffer(stream.buffer, GL_ARRAY_BUFFER);
+            gl.EnableVertexAttribArray(static_cast<GLuint>(location));
+            gl.VertexAttribPointer(
+                static_cast<GLuint>(location), size, type, normalised, static_cast<GLsizei>(stream.stride),
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(stream.offset + element.Offset)));
+            gl.VertexAttribDivisor(static_cast<GLuint>(location),
+                                   stream.frequency & D3DSTREAMSOURCE_INSTANCEDATA ? 1 : 0);
+            used[location] = true;
+        }
+        for (GLuint location = 0; location < 16; ++location)
+            if (!used[location]) {
+                gl.DisableVertexAttribArray(location);
+                gl.VertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+            }
+        return true;
+    }
+
     static RECT Intersect(const RECT& a, const RECT& b) {
         return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
@@ -736,6 +1254,20 @@ private:
     GLint worldViewProjLocation = -1, viewportLocation = -1, clipPlanesLocation = -1, modeLocation = -1;
     GLint colourSourceLocation = -1, textureFactorLocation = -1;
     cGraphicsTexture* stage0 = nullptr;
+
+    std::shared_ptr<sGlGarbage> garbage = std::make_shared<sGlGarbage>();
+    uint64_t shaderIds = 0;
+    std::map<std::pair<uint64_t, uint64_t>, sProgram> programs;
+    GLuint shaderVertexArray = 0;
+    sStream streams[16];
+    cGraphicsBuffer* indices = nullptr;
+    cGraphicsDeclaration* declaration = nullptr;
+    cGraphicsShader* vertexShader = nullptr;
+    cGraphicsShader* pixelShader = nullptr;
+    cGraphicsTexture* samplerTextures[20] = {};
+    uint32_t samplerStates[20][kSamplerStateCount] = {};
+    float vertexConstants[kConstantRegisterCount * 4] = {};
+    float pixelConstants[kConstantRegisterCount * 4] = {};
 };
 
 } // namespace

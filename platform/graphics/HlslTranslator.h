@@ -1,0 +1,41 @@
+#pragma once
+// The shader compiler of the helper library: Direct3D 9 style HLSL (shader model 2 and 3) to the
+// layer's compiled format (ShaderCode.h), through glslang's HLSL front end (dx9 compatible, to
+// Vulkan SPIR-V, legalised by the optimizer) and SPIRV-Cross (GLSL 330, the constant buffer
+// flattened into the 256-register file).
+//
+// Before compiling, a small prelude maps Direct3D 9 semantics the front end does not know:
+// POSITION outputs of the vertex stage and VPOS become SV_Position, DEPTH becomes SV_Depth.
+// Float constants with a register clause keep it. Those without one get registers the way
+// Direct3D 9's compiler gives them: only when the stage reads them, in order of declaration,
+// after the registers taken already; a first translation finds which are read, a second one
+// writes the registers out.
+//
+// Translations are kept in a process-wide cache keyed by a hash of the stage, entry point and
+// source, so a shader text met again costs a lookup.
+#include "platform/graphics/ShaderCode.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct sHlslResult {
+    bool ok = false;
+    std::vector<uint8_t> code; // the compiled format
+    // The layer's listing: a "dcl_texcoordN vN.mask" / "dcl_colorN vN.mask" line per input the
+    // pixel stage reads, then the GLSL.
+    std::string listing;
+    std::string errors;
+};
+
+// Translates source; profile names the stage ("vs_*" or "ps_*").
+sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::string_view profile);
+
+// The cache: lookups that found a translation, and emptying it (benchmarks and tests).
+uint64_t HlslCacheHits();
+void ClearHlslCache();
+
+} // namespace platform

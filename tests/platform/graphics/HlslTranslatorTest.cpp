@@ -1,0 +1,116 @@
+// HLSL to the layer's compiled format: constant registers as Direct3D 9 gives them, the pixel
+// listing's input lines, the translation cache, and the compiled format's reader.
+#include "platform/graphics/HlslTranslator.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+sShaderCode Read(const sHlslResult& result) {
+    sShaderCode code;
+    EXPECT_TRUE(ReadShaderCode(result.code, code));
+    return code;
+}
+
+const sShaderConstant* Find(const sShaderCode& code, const std::string& name) {
+    for (const sShaderConstant& constant : code.constants)
+        if (constant.name == name) return &constant;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(HlslTranslatorTest, UnplacedConstantsTakeRegistersOnlyWhenReadInDeclarationOrder) {
+    const char* source = R"(
+float4 fixedA : register(c4);
+float4x4 bones[3];
+float4 unread;
+float4 scale;
+float4 fixedB : register(c0);
+float4 main(float4 position : POSITION, float4 index : BLENDINDICES) : POSITION {
+    return mul(position, bones[(int)index.x]) * scale + fixedA + fixedB;
+}
+)";
+    const sHlslResult result = TranslateHlsl(source, "main", "vs_3_0");
+    ASSERT_TRUE(result.ok) << result.errors;
+    const sShaderCode code = Read(result);
+    EXPECT_FALSE(code.pixel);
+    struct {
+        const char* name;
+        uint32_t reg, count;
+    } const expected[] = {{"fixedB", 0, 1}, {"fixedA", 4, 1}, {"bones", 5, 12}, {"scale", 17, 1}};
+    for (const auto& e : expected) {
+        const sShaderConstant* constant = Find(code, e.name);
+        ASSERT_NE(constant, nullptr) << e.name;
+        EXPECT_EQ(constant->reg, e.reg) << e.name;
+        EXPECT_EQ(constant->count, e.count) << e.name;
+    }
+    EXPECT_EQ(Find(code, "unread"), nullptr);
+    EXPECT_EQ(code.registerCount, 18u);
+    EXPECT_NE(code.glsl.find("uniform vec4 vd_vc[18]"), std::string::npos);
+    EXPECT_NE(code.glsl.find("layout(location = 2) in vec4 vd_in_BLENDINDICES0"), std::string::npos);
+}
+
+TEST(HlslTranslatorTest, PixelListingDeclaresEachTexcoordAndColourInputItsStageHas) {
+    const char* source = R"(
+sampler2D image : register(s3);
+float4 tint : register(c2);
+float4 main(float2 uv : TEXCOORD1, float4 shade : COLOR0, float3 normal : TEXCOORD3) : COLOR {
+    return tex2D(image, uv) * tint * shade + float4(normal, 0);
+}
+)";
+    const sHlslResult result = TranslateHlsl(source, "main", "ps_3_0");
+    ASSERT_TRUE(result.ok) << result.errors;
+    EXPECT_NE(result.listing.find("dcl_texcoord1 v0.xy\n"), std::string::npos) << result.listing;
+    EXPECT_NE(result.listing.find("dcl_color0 v1.xyzw\n"), std::string::npos) << result.listing;
+    EXPECT_NE(result.listing.find("dcl_texcoord3 v2.xyz\n"), std::string::npos) << result.listing;
+    const sShaderCode code = Read(result);
+    EXPECT_TRUE(code.pixel);
+    ASSERT_EQ(code.samplers.size(), 1u);
+    EXPECT_EQ(code.samplers[0].reg, 3u);
+    EXPECT_NE(code.glsl.find("uniform sampler2D vd_s3"), std::string::npos);
+    EXPECT_NE(code.glsl.find("in vec2 vd_TEXCOORD1"), std::string::npos);
+}
+
+TEST(HlslTranslatorTest, ErrorsComeBackAndTranslationsAreCached) {
+    ClearHlslCache();
+    const sHlslResult broken = TranslateHlsl("float4 main() : COLOR { return undeclared; }", "main", "ps_2_0");
+    EXPECT_FALSE(broken.ok);
+    EXPECT_NE(broken.errors.find("undeclared"), std::string::npos) << broken.errors;
+
+    const char* source = "float4 main() : COLOR { return float4(1, 0, 0, 1); }";
+    const sHlslResult first = TranslateHlsl(source, "main", "ps_2_0");
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(HlslCacheHits(), 0u);
+    const sHlslResult again = TranslateHlsl(source, "main", "ps_2_0");
+    EXPECT_EQ(HlslCacheHits(), 1u);
+    EXPECT_EQ(again.code, first.code);
+    // The stage is part of the key.
+    const sHlslResult vertex = TranslateHlsl(source, "main", "vs_2_0");
+    EXPECT_EQ(HlslCacheHits(), 1u);
+    if (vertex.ok) EXPECT_FALSE(Read(vertex).pixel);
+}
+
+TEST(HlslTranslatorTest, ShaderCodeReaderTakesOnlyWholeSoundCode) {
+    sShaderCode code;
+    code.pixel = true;
+    code.registerCount = 3;
+    code.constants = {{"tint", 2, 1}};
+    code.samplers = {{"image", 0}};
+    code.glsl = "#version 330\nvoid main() {}\n";
+    const std::vector<uint8_t> bytes = WriteShaderCode(code);
+    sShaderCode read;
+    ASSERT_TRUE(ReadShaderCode(bytes, read));
+    EXPECT_EQ(read.glsl, code.glsl);
+    EXPECT_EQ(read.constants[0].reg, 2u);
+    for (size_t size = 0; size < bytes.size(); ++size)
+        EXPECT_FALSE(ReadShaderCode({bytes.data(), size}, read)) << size;
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(ReadShaderCode(longer, read));
+    std::vector<uint8_t> pastFile = bytes;
+    pastFile[16] = 0xFF; // the constant count
+    EXPECT_FALSE(ReadShaderCode(pastFile, read));
+}

@@ -1,0 +1,163 @@
+// A textured quad drawn on llvmpipe through a vertex declaration and an HLSL shader pair compiled
+// by the renderer, from a DXT1 DDS and a 32-bit TGA made by the texture writer; the pixels read
+// back are the decoded images'.
+#include "platform/graphics/ShaderCode.h"
+#include "render/DeviceVertexBuffer.h"
+#include "render/ShaderObject.h"
+#include "render/Texture.h"
+#include "render/VertexDeclaration.h"
+#include "render/resources/TextureLoader.h"
+#include "support/GlRendererFixture.h"
+#include "tools/texture/TextureWriter.h"
+
+#include <cstring>
+
+using namespace platform;
+using texturewriter::sPicture;
+
+namespace {
+
+const char* const kVertexShader = R"(
+float4 placement : register(c0); // scale xy, offset zw
+struct VS_OUT { float4 position : POSITION; float2 uv : TEXCOORD0; };
+VS_OUT main(float2 position : POSITION, float2 uv : TEXCOORD0) {
+    VS_OUT o;
+    o.position = float4(position * placement.xy + placement.zw, 0.5, 1.0);
+    o.uv = uv;
+    return o;
+}
+)";
+
+const char* const kPixelShader = R"(
+sampler2D image : register(s0);
+float4 main(float2 uv : TEXCOORD0) : COLOR {
+    return tex2D(image, uv);
+}
+)";
+
+constexpr uint32_t kSide = 16;
+constexpr int32_t kBackBuffer = 64;
+constexpr uint32_t kClear = 0xFF102030;
+
+int32_t Channel(uint32_t argb, int shift) {
+    return static_cast<int32_t>((argb >> shift) & 0xFF);
+}
+
+class TexturedQuadGlTest : public GlRendererFixture {
+protected:
+    // The quad's device objects, held by the renderer's objects so that they live through a
+    // re-creation of the device.
+    void MakeQuad() {
+        cGraphicsDevice* device = renderer->GetDevice();
+        cGraphicsShader* made = nullptr;
+        ASSERT_EQ(renderer->CompileVertexShader(cString("quad"), "vs_3_0", kVertexShader, &made), D3D_OK);
+        vertexShader.Attach(new cShaderObject(made));
+        made->Release();
+        ASSERT_EQ(renderer->CompilePixelShader(cString("quad"), "ps_3_0", kPixelShader, &made, nullptr, nullptr),
+                  D3D_OK);
+        pixelShader.Attach(new cShaderObject(made));
+        made->Release();
+        // Unit square corners with their texture coordinates.
+        const float corners[4][4] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}, {1, 1, 1, 1}};
+        cGraphicsBuffer* buffer = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(sizeof corners, 0, 0, D3DPOOL_MANAGED, &buffer), D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, &data), D3D_OK);
+        std::memcpy(data, corners, sizeof corners);
+        buffer->Unlock();
+        const cVertexElement position{};
+        vertices.Attach(new cDeviceVertexBuffer(buffer, {&position, 1}, 16, 4));
+        buffer->Release();
+        const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_POSITION, 0},
+                                              {0, 8, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                              {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}};
+        cGraphicsDeclaration* declared = nullptr;
+        ASSERT_EQ(device->CreateVertexDeclaration(elements, 3, &declared), D3D_OK);
+        declaration.Attach(new cVertexDeclaration(declared));
+        declared->Release();
+    }
+
+    // Draws the texture over pixels (0, 0)-(15, 15), one texel a pixel, and reads the back buffer.
+    std::vector<uint32_t> DrawQuad(cTexture* texture) {
+        // Placed so that pixel centres fall on texel centres: Direct3D 9's pixel (x, y) has its
+        // centre at x, y.
+        const float pixel = 2.0f / kBackBuffer;
+        const float side = static_cast<float>(kSide) * pixel;
+        const float placement[4] = {side, -side, -1.0f - 0.5f * pixel, 1.0f + 0.5f * pixel};
+        renderer->BeginFrame();
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        renderer->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        renderer->SetRenderState(D3DRS_ZENABLE, 0);
+        renderer->SetVertexDeclaration(declaration.Get());
+        renderer->SetStreamSource(0, vertices.Get());
+        renderer->SetVertexShader(vertexShader.Get());
+        renderer->SetPixelShader(pixelShader.Get());
+        renderer->SetVertexShaderConstants(0, placement, 1);
+        renderer->SetTexture(0, texture);
+        renderer->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        renderer->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        renderer->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        renderer->UnbindAll();
+        renderer->EndFrame();
+        return ReadBack();
+    }
+
+    cRefPtr<cShaderObject> vertexShader, pixelShader;
+    cRefPtr<cDeviceVertexBuffer> vertices;
+    cRefPtr<cVertexDeclaration> declaration;
+
+    void ExpectPicture(const std::vector<uint32_t>& pixels, const sPicture& expected, int32_t tolerance) {
+        for (uint32_t y = 0; y < kSide; ++y)
+            for (uint32_t x = 0; x < kSide; ++x) {
+                const uint32_t got = pixels[y * kBackBuffer + x];
+                const uint32_t want = expected.pixels[y * kSide + x];
+                for (const int shift : {0, 8, 16})
+                    ASSERT_LE(std::abs(Channel(got, shift) - Channel(want, shift)), tolerance)
+                        << std::hex << got << " against " << want << std::dec << " at " << x << ", " << y;
+            }
+        // Nothing beyond the quad.
+        EXPECT_EQ(pixels[kSide * kBackBuffer + kSide], kClear);
+        EXPECT_EQ(pixels[kSide], kClear);
+        EXPECT_EQ(pixels[kSide * kBackBuffer], kClear);
+    }
+};
+
+} // namespace
+
+TEST_F(TexturedQuadGlTest, DdsAndTgaTexturesDrawAsTheirDecodedPixelsAlsoAfterTheDeviceIsMadeAgain) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    const sPicture checker = texturewriter::MakePattern("checker", kSide, kSide);
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    const std::vector<uint8_t> blocks = texturewriter::EncodeDxt1(checker);
+    const sPicture decodedChecker = texturewriter::DecodeDxt1(blocks.data(), kSide, kSide);
+
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::DdsBytes(checker, true, true), 0, 0,
+                                            0, D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    EXPECT_EQ(made->GetLevelCount(), 5u);
+    cRefPtr<cTexture> dds;
+    dds.Attach(new cTexture(made));
+    made->Release();
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> tga;
+    tga.Attach(new cTexture(made));
+    made->Release();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first device" : "re-created device");
+        ExpectPicture(DrawQuad(dds.Get()), decodedChecker, 2);
+        ExpectPicture(DrawQuad(tga.Get()), gradient, 0);
+        if (round == 0) {
+            cGraphicsTexture* before = tga->GetBaseTexture();
+            renderer->RecreateDevice();
+            ASSERT_TRUE(renderer->HasDevice());
+            ASSERT_NE(tga->GetBaseTexture(), nullptr);
+            EXPECT_NE(tga->GetBaseTexture(), before);
+        }
+    }
+}

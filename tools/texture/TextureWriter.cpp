@@ -1,0 +1,224 @@
+#include "tools/texture/TextureWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace texturewriter {
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint16_t To565(uint32_t argb) {
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return static_cast<uint16_t>(((r * 31 + 127) / 255) << 11 | ((g * 63 + 127) / 255) << 5 | ((b * 31 + 127) / 255));
+}
+
+uint32_t From565(uint16_t c) {
+    const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+    return 0xFF000000u | ((r * 255 + 15) / 31) << 16 | ((g * 255 + 31) / 63) << 8 | ((b * 255 + 15) / 31);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t wa, uint32_t wb) {
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= ((ca * wa + cb * wb) / (wa + wb)) << shift;
+    }
+    return out;
+}
+
+// The four colours of a block with endpoints c0 > c1.
+void Palette(uint16_t c0, uint16_t c1, uint32_t out[4]) {
+    out[0] = From565(c0);
+    out[1] = From565(c1);
+    if (c0 > c1) {
+        out[2] = Mix(out[0], out[1], 2, 1);
+        out[3] = Mix(out[0], out[1], 1, 2);
+    } else {
+        out[2] = Mix(out[0], out[1], 1, 1);
+        out[3] = 0;
+    }
+}
+
+int Distance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+} // namespace
+
+sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
+    sPicture picture{width, height, {}};
+    if (width == 0 || height == 0) return {};
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t& p = picture.pixels[static_cast<size_t>(y) * width + x];
+            if (name == "white") {
+                p = 0xFFFFFFFFu;
+            } else if (name == "error") {
+                p = ((x / 8) + (y / 8)) % 2 ? 0xFF000000u : 0xFFFF00FFu;
+            } else if (name == "checker") {
+                static constexpr uint32_t kColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+                p = kColours[((x / 4) + 2 * (y / 4)) % 4];
+            } else if (name == "gradient") {
+                const uint32_t r = width > 1 ? x * 255 / (width - 1) : 0;
+                const uint32_t g = height > 1 ? y * 255 / (height - 1) : 0;
+                p = (255 - g) << 24 | r << 16 | g << 8 | 0x40;
+            } else {
+                return {};
+            }
+        }
+    return picture;
+}
+
+sPicture HalfSize(const sPicture& picture) {
+    sPicture half{std::max(picture.width / 2, 1u), std::max(picture.height / 2, 1u), {}};
+    half.pixels.resize(static_cast<size_t>(half.width) * half.height);
+    for (uint32_t y = 0; y < half.height; ++y)
+        for (uint32_t x = 0; x < half.width; ++x) {
+            uint32_t sums[4] = {}, count = 0;
+            for (uint32_t dy = 0; dy < 2; ++dy)
+                for (uint32_t dx = 0; dx < 2; ++dx) {
+                    const uint32_t sx = std::min(x * 2 + dx, picture.width - 1);
+                    const uint32_t sy = std::min(y * 2 + dy, picture.height - 1);
+                    const uint32_t p = picture.pixels[static_cast<size_t>(sy) * picture.width + sx];
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += (p >> (8 * c)) & 0xFF;
+                    ++count;
+                }
+            uint32_t p = 0;
+            for (int c = 0; c < 4; ++c)
+                p |= ((sums[c] + count / 2) / count) << (8 * c);
+            half.pixels[static_cast<size_t>(y) * half.width + x] = p;
+        }
+    return half;
+}
+
+std::vector<uint8_t> EncodeDxt1(const sPicture& picture) {
+    std::vector<uint8_t> out;
+    for (uint32_t by = 0; by < (picture.height + 3) / 4; ++by)
+        for (uint32_t bx = 0; bx < (picture.width + 3) / 4; ++bx) {
+            uint32_t texels[16];
+            for (uint32_t i = 0; i < 16; ++i) {
+                const uint32_t x = std::min(bx * 4 + i % 4, picture.width - 1);
+                const uint32_t y = std::min(by * 4 + i / 4, picture.height - 1);
+                texels[i] = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+            }
+            // Endpoints: the darkest and the brightest texel.
+            const auto luma = [](uint32_t p) { return ((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF); };
+            uint32_t low = texels[0], high = texels[0];
+            for (const uint32_t t : texels) {
+                if (luma(t) < luma(low)) low = t;
+                if (luma(t) > luma(high)) high = t;
+            }
+            uint16_t c0 = To565(high), c1 = To565(low);
+            if (c0 < c1) std::swap(c0, c1);
+            uint32_t indices = 0;
+            if (c0 != c1) {
+                uint32_t palette[4];
+                Palette(c0, c1, palette);
+                for (uint32_t i = 0; i < 16; ++i) {
+                    uint32_t best = 0;
+                    for (uint32_t k = 1; k < 4; ++k)
+                        if (Distance(texels[i], palette[k]) < Distance(texels[i], palette[best])) best = k;
+                    indices |= best << (2 * i);
+                }
+            }
+            for (const uint16_t c : {c0, c1}) {
+                out.push_back(static_cast<uint8_t>(c));
+                out.push_back(static_cast<uint8_t>(c >> 8));
+            }
+            Put32(out, indices);
+        }
+    return out;
+}
+
+sPicture DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height) {
+    sPicture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    const uint32_t across = (width + 3) / 4;
+    for (uint32_t by = 0; by < (height + 3) / 4; ++by)
+        for (uint32_t bx = 0; bx < across; ++bx) {
+            const uint8_t* block = blocks + (static_cast<size_t>(by) * across + bx) * 8;
+            const uint16_t c0 = static_cast<uint16_t>(block[0] | block[1] << 8);
+            const uint16_t c1 = static_cast<uint16_t>(block[2] | block[3] << 8);
+            uint32_t indices;
+            std::memcpy(&indices, block + 4, 4);
+            uint32_t palette[4];
+            Palette(c0, c1, palette);
+            for (uint32_t i = 0; i < 16; ++i) {
+                const uint32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
+                if (x < width && y < height)
+                    picture.pixels[static_cast<size_t>(y) * width + x] = palette[(indices >> (2 * i)) & 3];
+            }
+        }
+    return picture;
+}
+
+std::vector<uint8_t> TgaBytes(const sPicture& picture) {
+    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const uint32_t side : {picture.width, picture.height}) {
+        out.push_back(static_cast<uint8_t>(side));
+        out.push_back(static_cast<uint8_t>(side >> 8));
+    }
+    out.push_back(32);
+    out.push_back(0x28); // 8 alpha bits, rows from the top
+    for (const uint32_t p : picture.pixels)
+        Put32(out, p); // blue, green, red, alpha
+    return out;
+}
+
+std::vector<uint8_t> DdsBytes(const sPicture& picture, bool dxt1, bool mips) {
+    std::vector<sPicture> chain{picture};
+    while (mips && (chain.back().width > 1 || chain.back().height > 1))
+        chain.push_back(HalfSize(chain.back()));
+    std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
+    const uint32_t linearSize =
+        dxt1 ? std::max(1u, (picture.width + 3) / 4) * std::max(1u, (picture.height + 3) / 4) * 8 : picture.width * 4;
+    const uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000 | (mips ? 0x20000 : 0) | (dxt1 ? 0x80000 : 0x8);
+    for (const uint32_t word :
+         {124u, flags, picture.height, picture.width, linearSize, 0u, static_cast<uint32_t>(chain.size())})
+        Put32(out, word);
+    for (int i = 0; i < 11; ++i)
+        Put32(out, 0);
+    // Pixel format.
+    Put32(out, 32);
+    if (dxt1) {
+        for (const uint32_t word : {0x4u, 0x31545844u, 0u, 0u, 0u, 0u, 0u})
+            Put32(out, word);
+    } else {
+        for (const uint32_t word : {0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u})
+            Put32(out, word);
+    }
+    Put32(out, 0x1000 | (mips ? 0x400008 : 0)); // caps: texture, mipmap, complex
+    for (int i = 0; i < 4; ++i)
+        Put32(out, 0);
+    for (const sPicture& level : chain) {
+        if (dxt1) {
+            const std::vector<uint8_t> blocks = EncodeDxt1(level);
+            out.insert(out.end(), blocks.begin(), blocks.end());
+        } else {
+            for (const uint32_t p : level.pixels)
+                Put32(out, p);
+        }
+    }
+    return out;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace texturewriter

@@ -1,0 +1,35 @@
+#pragma once
+// Writes textures from procedural patterns: 32-bit TGA files and DDS files (DXT1 or 32-bit ARGB,
+// with their mip chain). Used by the mktex tool, which makes the data's fallback textures, and by
+// the tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace texturewriter {
+
+// Pixels as ARGB words, rows from the top.
+struct sPicture {
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// "white", "error" (magenta and black squares of 8 pixels), "checker" (red, green, blue and white
+// squares of 4 pixels) or "gradient" (red across, green down, alpha from opaque to clear down);
+// an empty picture for any other name or a zero size.
+sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height);
+
+// Halves the picture (2 x 2 box average, each side at least 1).
+sPicture HalfSize(const sPicture& picture);
+
+// The DXT1 blocks of the picture (four-colour blocks, no transparency), rows of blocks from the top.
+std::vector<uint8_t> EncodeDxt1(const sPicture& picture);
+// Decodes DXT1 blocks back into ARGB words.
+sPicture DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height);
+
+// File images. A DDS with mips holds the whole chain down to 1 x 1.
+std::vector<uint8_t> TgaBytes(const sPicture& picture);
+std::vector<uint8_t> DdsBytes(const sPicture& picture, bool dxt1, bool mips);
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+} // namespace texturewriter
