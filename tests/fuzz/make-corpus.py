@@ -186,6 +186,40 @@ def binaries():
                                           chunk(b'', b'')))
 
 
+def model(version, *objects):
+    """A model file's root chunk: the format version, then object chunks of (name, body)."""
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+    return chunk(b'Model', struct.pack('<I', version) + b''.join(chunk(n, b) for n, b in objects))
+
+
+def text(s):
+    return struct.pack('<I', len(s)) + s
+
+
+def geom_mesh(version, parts, vertices, triangles):
+    body = struct.pack('<i', len(parts)) + b''.join(text(n) + struct.pack('<i', v) for n, v in parts)
+    body += struct.pack('<i', len(vertices)) + b''.join(struct.pack('<3f', *v) for v in vertices)
+    body += struct.pack('<ii', 1, 5) + struct.pack('<ii', 0, 0)
+    body += struct.pack('<i', len(triangles))
+    for part, a, b, c in triangles:
+        body += struct.pack('<i', part) + (struct.pack('<i', 0) if version >= 7 else b'')
+        body += struct.pack('<3i', a, b, c) + bytes(12)
+    return body
+
+
+def meshes():
+    walls = [(x, y, z) for x in range(4) for (y, z) in ((-1, -1), (3, -1), (-1, 3))]
+    tris = [(i % 3, 3 * i, 3 * i + 1, 3 * i + 2) for i in range(4)]
+    parts = [(b'engine', 1), (b'Engine', 2), (b'fizika', 3)]
+    put('FuzzGeomMesh', 'v7.mdl', model(7, (b'GeomMesh', geom_mesh(7, parts, walls, tris))))
+    put('FuzzGeomMesh', 'v6.mdl', model(6, (b'GeomMesh', geom_mesh(6, parts, walls, tris))))
+    put('FuzzGeomMesh', 'v3.mdl', model(3, (b'GeomMesh', geom_mesh(6, parts, walls, tris))))
+    many = [(i % 2, 3 * (i % 4), 3 * (i % 4) + 1, 3 * (i % 4) + 2) for i in range(45)]
+    put('FuzzGeomMesh', 'tree.mdl', model(7, (b'GeomMesh', geom_mesh(7, parts[:2] + [(b'hangar', 4)], walls, many))))
+    put('FuzzGeomMesh', 'bad-index.mdl', model(7, (b'GeomMesh', geom_mesh(7, parts, walls, [(0, 0, 1, 99)]))))
+
+
 def sound_bank(entries, tail=b''):
     """A sample bank: "VSB1", a count, a 24-byte entry per sub-sound and then the samples."""
     out = b'VSB1' + struct.pack('<I', len(entries))
@@ -215,3 +249,4 @@ if __name__ == '__main__':
     texts()
     binaries()
     input_scripts()
+    meshes()
