@@ -40,6 +40,7 @@
 #include "world/Globals.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
+#include "world/resource/SceneResourceTypes.h"
 
 #include <string_view>
 
@@ -86,6 +87,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     timedEntities = std::make_unique<MBuoyancyManager>();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
+    RegisterSceneResourceTypes();
 }
 
 GGame::~GGame() {
