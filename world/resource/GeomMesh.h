@@ -26,7 +26,9 @@ public:
 
     MGeomMeshPart(int32_t zone, int32_t value, MGeomMesh* mesh) : zone(zone), value(value), mesh(mesh) {}
     virtual ~MGeomMeshPart() = default;
+    MGeomMeshPart(const MGeomMeshPart&) = default;
     MGeomMeshPart(MGeomMeshPart&&) = default;
+    MGeomMeshPart& operator=(const MGeomMeshPart&) = default;
     MGeomMeshPart& operator=(MGeomMeshPart&&) = default;
 
     // Sorts the triangle list into tree order and fills the node boxes.
