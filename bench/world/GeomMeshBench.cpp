@@ -1,6 +1,6 @@
 // Hit meshes of 20,000 triangles: segment queries through the box trees against testing every
-// triangle, and building one part's tree against a std::stable_sort of its centroids along one
-// axis.
+// triangle, and building one part's tree with the radix sort against the same build with
+// std::stable_sort of the centroids at every node.
 #include "core/math/Intersection.h"
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
@@ -145,36 +145,61 @@ void BM_GeomMeshTreeBuild(benchmark::State& state) {
     const cRefPtr<MGeomMesh> mesh = LoadMesh();
     const MGeomMeshPart shuffled = ShuffledPart(*mesh);
     for (auto _ : state) {
-        state.PauseTiming();
         MGeomMeshPart part = shuffled;
-        state.ResumeTiming();
         part.BuildTree();
         benchmark::DoNotOptimize(part.nodeMin.data());
     }
 }
 BENCHMARK(BM_GeomMeshTreeBuild)->Unit(benchmark::kMicrosecond);
 
-// Baseline: one std::stable_sort of the same triangles by their x centroid.
+// Baseline: the same tree built with std::stable_sort of the centroids at every node.
+struct sCentroid {
+    float key[3];
+    uint16_t triangle;
+};
+
+void StableSortBuild(const MGeomMesh& mesh, std::vector<sCentroid>& run, size_t first, size_t count, int32_t node,
+                     std::vector<cVector3>& lo, std::vector<cVector3>& hi) {
+    while (true) {
+        cVector3 a{3.4e38f, 3.4e38f, 3.4e38f}, b{-3.4e38f, -3.4e38f, -3.4e38f};
+        for (size_t i = first; i < first + count; ++i)
+            for (uint16_t v : mesh.Triangles()[run[i].triangle].index) {
+                const cVector3& p = mesh.Vertices()[v];
+                a = {std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z)};
+                b = {std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z)};
+            }
+        lo[node] = a;
+        hi[node] = b;
+        if (count < 21) return;
+        const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+        int32_t axis = dy > dx ? 1 : 0;
+        if (dz > std::max(dx, dy)) axis = 2;
+        std::stable_sort(run.begin() + static_cast<std::ptrdiff_t>(first),
+                         run.begin() + static_cast<std::ptrdiff_t>(first + count),
+                         [axis](const sCentroid& l, const sCentroid& r) { return l.key[axis] < r.key[axis]; });
+        StableSortBuild(mesh, run, first, count / 2, 2 * node + 1, lo, hi);
+        node = 2 * node + 2;
+        first += count / 2;
+        count -= count / 2;
+    }
+}
+
 void BM_GeomMeshCentroidStableSort(benchmark::State& state) {
     const cRefPtr<MGeomMesh> mesh = LoadMesh();
     const MGeomMeshPart shuffled = ShuffledPart(*mesh);
-    struct sEntry {
-        float centroid;
-        uint16_t triangle;
-    };
-    std::vector<sEntry> source;
-    for (uint16_t number : shuffled.triangles) {
-        const MGeomMesh::Triangle& t = mesh->Triangles()[number];
-        source.push_back(
-            {mesh->Vertices()[t.index[0]].x + mesh->Vertices()[t.index[1]].x + mesh->Vertices()[t.index[2]].x, number});
-    }
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<sEntry> entries = source;
-        state.ResumeTiming();
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const sEntry& a, const sEntry& b) { return a.centroid < b.centroid; });
-        benchmark::DoNotOptimize(entries.data());
+        std::vector<sCentroid> run;
+        run.reserve(shuffled.triangles.size());
+        for (uint16_t number : shuffled.triangles) {
+            const MGeomMesh::Triangle& t = mesh->Triangles()[number];
+            const cVector3& a = mesh->Vertices()[t.index[0]];
+            const cVector3& b = mesh->Vertices()[t.index[1]];
+            const cVector3& c = mesh->Vertices()[t.index[2]];
+            run.push_back({{c.x + (a.x + b.x), c.y + (a.y + b.y), c.z + (a.z + b.z)}, number});
+        }
+        std::vector<cVector3> lo(run.size() / 5 + 1), hi(run.size() / 5 + 1);
+        StableSortBuild(*mesh, run, 0, run.size(), 0, lo, hi);
+        benchmark::DoNotOptimize(lo.data());
     }
 }
 BENCHMARK(BM_GeomMeshCentroidStableSort)->Unit(benchmark::kMicrosecond);

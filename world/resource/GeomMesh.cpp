@@ -15,6 +15,7 @@
 #include "files/ChunkReader.h"
 #include "world/entity/HitRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -39,6 +40,20 @@ uint32_t SortableKey(float value) {
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
+// The box of one triangle's vertices.
+struct sBox {
+    cVector3 lo;
+    cVector3 hi;
+};
+
+// Plain comparisons; a NaN vertex of a damaged file gives odd boxes and nothing worse.
+float Min(float a, float b) {
+    return b < a ? b : a;
+}
+float Max(float a, float b) {
+    return b > a ? b : a;
+}
+
 struct sSortRecord {
     uint32_t key[3];
     uint32_t triangle;
@@ -47,20 +62,17 @@ struct sSortRecord {
 // The state of one part's tree build.
 class cTreeBuild {
 public:
-    cTreeBuild(MGeomMeshPart& part, sSortRecord* records, sSortRecord* scratch)
-        : part(part), mesh(*part.mesh), records(records), scratch(scratch) {}
+    cTreeBuild(MGeomMeshPart& part, sSortRecord* records, sSortRecord* scratch, const sBox* boxes)
+        : part(part), records(records), scratch(scratch), boxes(boxes) {}
 
     void BuildNode(int32_t node, int32_t first, int32_t count) {
         for (;;) {
             cVector3 lo{kFloatMax, kFloatMax, kFloatMax};
             cVector3 hi{-kFloatMax, -kFloatMax, -kFloatMax};
             for (int32_t i = first; i < first + count; ++i) {
-                const MGeomMesh::Triangle& triangle = mesh.Triangles()[records[i].triangle];
-                for (uint16_t index : triangle.index) {
-                    const cVector3& v = mesh.Vertices()[index];
-                    lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
-                    hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
-                }
+                const sBox& box = boxes[records[i].triangle];
+                lo = {Min(lo.x, box.lo.x), Min(lo.y, box.lo.y), Min(lo.z, box.lo.z)};
+                hi = {Max(hi.x, box.hi.x), Max(hi.y, box.hi.y), Max(hi.z, box.hi.z)};
             }
             part.nodeMin[node] = lo;
             part.nodeMax[node] = hi;
@@ -99,20 +111,28 @@ private:
                 sum += n;
             }
         }
+        // A pass whose byte is the same in every key would only copy: it is left out, and the
+        // records stay where they are, in the run or in the scratch space.
+        sSortRecord* from = run;
+        sSortRecord* to = scratch;
         for (int32_t pass = 0; pass < 4; ++pass) {
-            const sSortRecord* from = pass % 2 ? scratch : run;
-            sSortRecord* to = pass % 2 ? run : scratch;
+            const uint32_t firstByte = (run[0].key[axis] >> (8 * pass)) & 0xFF;
+            if (offsets[pass][firstByte] == 0 && (firstByte == 255 || offsets[pass][firstByte + 1] == uint32_t(count)))
+                continue;
             for (int32_t i = 0; i < count; ++i) {
                 const uint32_t byte = (from[i].key[axis] >> (8 * pass)) & 0xFF;
                 to[offsets[pass][byte]++] = from[i];
             }
+            std::swap(from, to);
         }
+        if (from != run) std::copy(from, from + count, run);
     }
 
     MGeomMeshPart& part;
-    const MGeomMesh& mesh;
     sSortRecord* records;
     sSortRecord* scratch;
+    // Indexed by triangle number.
+    const sBox* boxes;
 };
 
 const cVector4 kBoxColours[7] = {
@@ -129,15 +149,18 @@ void MGeomMeshPart::BuildTree() {
     if (n == 0) return;
 
     std::vector<sSortRecord> records(2 * static_cast<size_t>(n));
+    std::vector<sBox> boxes(mesh->Triangles().size());
     for (int32_t i = 0; i < n; ++i) {
         const MGeomMesh::Triangle& triangle = mesh->Triangles()[triangles[i]];
         const cVector3& a = mesh->Vertices()[triangle.index[0]];
         const cVector3& b = mesh->Vertices()[triangle.index[1]];
         const cVector3& c = mesh->Vertices()[triangle.index[2]];
+        boxes[triangles[i]] = {{Min(Min(a.x, b.x), c.x), Min(Min(a.y, b.y), c.y), Min(Min(a.z, b.z), c.z)},
+                               {Max(Max(a.x, b.x), c.x), Max(Max(a.y, b.y), c.y), Max(Max(a.z, b.z), c.z)}};
         records[i] = {{SortableKey(c.x + (a.x + b.x)), SortableKey(c.y + (a.y + b.y)), SortableKey(c.z + (a.z + b.z))},
                       triangles[i]};
     }
-    cTreeBuild(*this, records.data(), records.data() + n).BuildNode(0, 0, n);
+    cTreeBuild(*this, records.data(), records.data() + n, boxes.data()).BuildNode(0, 0, n);
     for (int32_t i = 0; i < n; ++i)
         triangles[i] = static_cast<uint16_t>(records[i].triangle);
 }
