@@ -54,7 +54,8 @@ class cCamera;
 class cDirectionalLight;
 class cScene;
 class cViewport;
-class MBuoyancyManager;
+class FlagCloth;
+class MDebrisManager;
 class MOnlinePlayer;
 class WorldOperator;
 namespace Dyn {
@@ -454,7 +455,9 @@ public:
     Dyn::PhysicsSystem* physics = nullptr;
     Dyn::Scene* physicsScene = nullptr;
     // The floating bodies and timed entries, stepped and counted down by the world update.
-    std::unique_ptr<MBuoyancyManager> timedEntities;
+    std::unique_ptr<MDebrisManager> timedEntities;
+    // The three shared flag cloths (wind at 0 and +-40 degrees) that every flag draws.
+    std::array<std::unique_ptr<FlagCloth>, 3> flagCloths;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
     // The day time and weather that scripts set.
