@@ -37,10 +37,12 @@
 #include "units/IngamePrecache.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
-#include "world/BuoyancyManager.h"
 #include "world/Globals.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
+#include "world/resource/SceneResourceTypes.h"
+#include "world/scene/DebrisManager.h"
+#include "world/scene/FlagCloth.h"
 
 #include <string_view>
 
@@ -84,9 +86,12 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     // One task thread per processor; the description's defaults are the game's scene values.
     physics = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
     physicsScene = physics ? physics->AddScene(Dyn::SceneDesc{}) : nullptr;
-    timedEntities = std::make_unique<MBuoyancyManager>();
+    timedEntities = std::make_unique<MDebrisManager>(physicsScene);
+    for (size_t i = 0; i < flagCloths.size(); ++i)
+        flagCloths[i] = std::make_unique<FlagCloth>(FlagCloth::kAngles[i]);
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
+    RegisterSceneResourceTypes();
 }
 
 GGame::~GGame() {

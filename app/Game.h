@@ -55,7 +55,8 @@ class cDirectionalLight;
 class cScene;
 class cSky;
 class cViewport;
-class MBuoyancyManager;
+class FlagCloth;
+class MDebrisManager;
 class MOnlinePlayer;
 class WorldOperator;
 namespace Dyn {
@@ -479,7 +480,9 @@ public:
     Dyn::PhysicsSystem* physics = nullptr;
     Dyn::Scene* physicsScene = nullptr;
     // The floating bodies and timed entries, stepped and counted down by the world update.
-    std::unique_ptr<MBuoyancyManager> timedEntities;
+    std::unique_ptr<MDebrisManager> timedEntities;
+    // The three shared flag cloths (wind at 0 and +-40 degrees) that every flag draws.
+    std::array<std::unique_ptr<FlagCloth>, 3> flagCloths;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
     // The scene's environment (day time, weather, camera-shake tuning): the per-scene manager of

@@ -47,6 +47,9 @@ public:
     // Body bytes not yet read; negative once reads ran past the body's end.
     int64_t Remaining() const { return remaining; }
     bool IsOpen() const { return reader != nullptr; }
+    // The reader the node reads from (null once closed): its last stored value is the format
+    // version of the file being loaded.
+    cChunkReader* Reader() const { return reader; }
 
 private:
     friend class cChunkReader;

@@ -7,6 +7,7 @@
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
+#include "scene/SceneResource.h"
 #include "scene/anim/3dNodeAnimator.h"
 #include "scene/lights/AmbientLight.h"
 #include "scene/lights/DirectionalLight.h"
@@ -23,7 +24,7 @@ BUILD_POOL(cCamera, 32)
 DEFINE_CLASS_INFO(SceneClass::cMesh, cRoot, "cMesh")
 DEFINE_CLASS_INFO(SceneClass::c3dObject, c3dNode, "c3dObject")
 DEFINE_CLASS_INFO(SceneClass::cDummy, c3dNode, "cDummy")
-DEFINE_CLASS_INFO(SceneClass::cAnimTrack, SceneClass::cSceneResource, "cAnimTrack")
+DEFINE_CLASS_INFO(SceneClass::cAnimTrack, cSceneResource, "cAnimTrack")
 DEFINE_CLASS_INFO(c3dNodeAnimator, cRoot, "c3dNodeAnimator")
 DEFINE_CLASS_INFO(SceneClass::cCameraAnimator, c3dNodeAnimator, "cCameraAnimator")
 DEFINE_CLASS_INFO(SceneClass::cOptimized3dNodeAnimator, c3dNodeAnimator, "cOptimized3dNodeAnimator")
@@ -33,18 +34,18 @@ BUILD_POOL(cPointLight, 32)
 DEFINE_CLASS_INFO(cLight, c3dNode, "cLight")
 DEFINE_CLASS_INFO(cDirectionalLight, cLight, "cDirectionalLight")
 DEFINE_CLASS_INFO(cPointLight, cLight, "cPointLight")
-DEFINE_CLASS_INFO(SceneClass::cSceneResource, cRoot, "cSceneResource")
-DEFINE_CLASS_INFO(SceneClass::cNullSceneResource, SceneClass::cSceneResource, "cNullSceneResource")
-DEFINE_CLASS_INFO(SceneClass::cAnimationResource, SceneClass::cSceneResource, "cAnimationResource")
-DEFINE_CLASS_INFO(SceneClass::cBoneResource, SceneClass::cSceneResource, "cBoneResource")
-DEFINE_CLASS_INFO(SceneClass::cCameraResource, SceneClass::cSceneResource, "cCameraResource")
+DEFINE_CLASS_INFO(cSceneResource, cRoot, "cSceneResource")
+DEFINE_CLASS_INFO(SceneClass::cNullSceneResource, cSceneResource, "cNullSceneResource")
+DEFINE_CLASS_INFO(SceneClass::cAnimationResource, cSceneResource, "cAnimationResource")
+DEFINE_CLASS_INFO(SceneClass::cBoneResource, cSceneResource, "cBoneResource")
+DEFINE_CLASS_INFO(SceneClass::cCameraResource, cSceneResource, "cCameraResource")
 BUILD_POOL(cGroup, 32)
-DEFINE_CLASS_INFO(SceneClass::cGroupParamsResource, SceneClass::cSceneResource, "cGroupParamsResource")
+DEFINE_CLASS_INFO(SceneClass::cGroupParamsResource, cSceneResource, "cGroupParamsResource")
 DEFINE_CLASS_INFO(cGroup, c3dNode, "cGroup")
 DEFINE_CLASS_INFO(SceneClass::cSkined3dObject, SceneClass::c3dObject, "cSkined3dObject")
 DEFINE_CLASS_INFO(SceneClass::cMatrixIndexed3dObject, SceneClass::c3dObject, "cMatrixIndexed3dObject")
 DEFINE_CLASS_INFO(SceneClass::cQuadTreeNode, c3dNode, "cQuadTreeNode")
-DEFINE_CLASS_INFO(SceneClass::cOptimizedMatrixAnimation, SceneClass::cSceneResource, "cOptimizedMatrixAnimation")
-DEFINE_CLASS_INFO(SceneClass::cRenderMeshResource, SceneClass::cSceneResource, "cRenderMeshResource")
+DEFINE_CLASS_INFO(SceneClass::cOptimizedMatrixAnimation, cSceneResource, "cOptimizedMatrixAnimation")
+DEFINE_CLASS_INFO(SceneClass::cRenderMeshResource, cSceneResource, "cRenderMeshResource")
 DEFINE_CLASS_INFO(SceneClass::cSkinedMeshResource, SceneClass::cRenderMeshResource, "cSkinedMeshResource")
 DEFINE_CLASS_INFO(SceneClass::cMatrixIndexedMeshResource, SceneClass::cRenderMeshResource, "cMatrixIndexedMeshResource")

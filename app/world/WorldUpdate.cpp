@@ -10,10 +10,10 @@
 #include "net/NetEntity.h"
 #include "physics/PhysicsScene.h"
 #include "units/ReconLevels.h"
-#include "world/BuoyancyManager.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/DebrisManager.h"
 
 #include <cmath>
 
@@ -93,7 +93,7 @@ void RunStep() {
     UpdateReconLevels(kStep);
     RunStepPasses();
     if (g_Game->physicsScene) g_Game->physicsScene->Simulate(kStep);
-    if (g_Game->timedEntities) g_Game->timedEntities->Step(kStep);
+    if (g_Game->timedEntities) g_Game->timedEntities->StepBuoyancy(kStep);
     GetSpatialGrid()->Update();
     RunStepTickers(kStep);
     SEntity::ProcessHits();
@@ -111,7 +111,7 @@ void GGame::UpdateInGame() {
     UpdateWorld(gameFrameTime);
     BuildPartyLists();
     if (worldObjects) worldObjects->Update(gameFrameTime);
-    if (timedEntities) timedEntities->Update(gameFrameTime);
+    if (timedEntities) timedEntities->Update(gameFrameTime, GetWorldClock().accumulator / kStep);
 }
 
 int32_t GGame::WorldStepCount() const {

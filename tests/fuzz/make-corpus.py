@@ -186,6 +186,69 @@ def binaries():
                                           chunk(b'', b'')))
 
 
+def model(version, *objects):
+    """A model file's root chunk: the format version, then object chunks of (name, body)."""
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+    return chunk(b'Model', struct.pack('<I', version) + b''.join(chunk(n, b) for n, b in objects))
+
+
+def text(s):
+    return struct.pack('<I', len(s)) + s
+
+
+def geom_mesh(version, parts, vertices, triangles):
+    body = struct.pack('<i', len(parts)) + b''.join(text(n) + struct.pack('<i', v) for n, v in parts)
+    body += struct.pack('<i', len(vertices)) + b''.join(struct.pack('<3f', *v) for v in vertices)
+    body += struct.pack('<ii', 1, 5) + struct.pack('<ii', 0, 0)
+    body += struct.pack('<i', len(triangles))
+    for part, a, b, c in triangles:
+        body += struct.pack('<i', part) + (struct.pack('<i', 0) if version >= 7 else b'')
+        body += struct.pack('<3i', a, b, c) + bytes(12)
+    return body
+
+
+def meshes():
+    walls = [(x, y, z) for x in range(4) for (y, z) in ((-1, -1), (3, -1), (-1, 3))]
+    tris = [(i % 3, 3 * i, 3 * i + 1, 3 * i + 2) for i in range(4)]
+    parts = [(b'engine', 1), (b'Engine', 2), (b'fizika', 3)]
+    put('FuzzGeomMesh', 'v7.mdl', model(7, (b'GeomMesh', geom_mesh(7, parts, walls, tris))))
+    put('FuzzGeomMesh', 'v6.mdl', model(6, (b'GeomMesh', geom_mesh(6, parts, walls, tris))))
+    put('FuzzGeomMesh', 'v3.mdl', model(3, (b'GeomMesh', geom_mesh(6, parts, walls, tris))))
+    many = [(i % 2, 3 * (i % 4), 3 * (i % 4) + 1, 3 * (i % 4) + 2) for i in range(45)]
+    put('FuzzGeomMesh', 'tree.mdl', model(7, (b'GeomMesh', geom_mesh(7, parts[:2] + [(b'hangar', 4)], walls, many))))
+    put('FuzzGeomMesh', 'bad-index.mdl', model(7, (b'GeomMesh', geom_mesh(7, parts, walls, [(0, 0, 1, 99)]))))
+
+
+def scene_resources():
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+
+    def index_list(*values):
+        return struct.pack('<i', len(values)) + b''.join(struct.pack('<i', v) for v in values)
+
+    def convex(version, vertices):
+        body = struct.pack('<I', 1) if version >= 12 else b''
+        body += struct.pack('<i', len(vertices))
+        for v in vertices:
+            body += struct.pack('<3f', *v) + index_list(1, 2) + index_list(0) + index_list()
+        body += struct.pack('<i', 1) + struct.pack('<3f', 0, 1, 0) + index_list(0, 1, 2) + index_list(3)
+        body += struct.pack('<i', 1) + struct.pack('<5i', 0, 1, 2, 3, 4)
+        body += struct.pack('<i', 1) + struct.pack('<3f', 9, 9, 9)
+        return body
+
+    corners = [(x, y, z) for x in (0, 2) for y in (0, 1) for z in (-1, 1)]
+    aux = chunk(b'Identifier', text(b'fire') + struct.pack('<i', 0)) + chunk(b'Category', text(b'gun'))
+    aux += chunk(b'Points', struct.pack('<7f', 1, 2, 3, 4, 5, 6, 7))
+    zone = chunk(b'Name', text(b'steering')) + chunk(b'Index', struct.pack('<i', 2))
+    zone += chunk(b'Armor', struct.pack('<i', 30)) + chunk(b'Sphere', struct.pack('<4f', 0, 1, 2, 5))
+    put('FuzzSceneResources', 'all-v12.mdl',
+        model(12, (b'Aux', aux), (b'ZoneDesc', zone), (b'Note', text(b'barrel')), (b'ConvexObject', convex(12, corners)),
+              (b'Camera', b'')))
+    put('FuzzSceneResources', 'convex-v11.mdl', model(11, (b'ConvexObject', convex(11, corners))))
+    put('FuzzSceneResources', 'convex-empty.mdl', model(12, (b'ConvexObject', convex(12, []))))
+
+
 def sound_bank(entries, tail=b''):
     """A sample bank: "VSB1", a count, a 24-byte entry per sub-sound and then the samples."""
     out = b'VSB1' + struct.pack('<I', len(entries))
@@ -243,3 +306,5 @@ if __name__ == '__main__':
     texts()
     binaries()
     input_scripts()
+    meshes()
+    scene_resources()

@@ -1,4 +1,5 @@
 #include "scene/SceneClasses.h"
+#include "scene/SceneResource.h"
 
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
@@ -26,8 +27,8 @@ TEST(SceneClassesTest, KindsFollowTheClassTree) {
         {SceneClass::cSkined3dObject::GetClassInfo(), SceneClass::c3dObject::GetClassInfo(), true},
         {SceneClass::cMesh::GetClassInfo(), c3dNode::GetClassInfo(), false},
         {SceneClass::cAnimTrack::GetClassInfo(), c3dNode::GetClassInfo(), false},
-        {SceneClass::cAnimTrack::GetClassInfo(), SceneClass::cSceneResource::GetClassInfo(), true},
-        {SceneClass::cSkinedMeshResource::GetClassInfo(), SceneClass::cSceneResource::GetClassInfo(), true},
+        {SceneClass::cAnimTrack::GetClassInfo(), cSceneResource::GetClassInfo(), true},
+        {SceneClass::cSkinedMeshResource::GetClassInfo(), cSceneResource::GetClassInfo(), true},
         {SceneClass::cSkinedMeshResource::GetClassInfo(), SceneClass::cRenderMeshResource::GetClassInfo(), true},
         {SceneClass::cOptimized3dNodeAnimator::GetClassInfo(), c3dNodeAnimator::GetClassInfo(), true},
         {cCamera::GetClassInfo(), cRoot::GetClassInfo(), true},
@@ -45,7 +46,7 @@ TEST(SceneClassesTest, KindsFollowTheClassTree) {
     EXPECT_EQ(cCamera::GetClassInfo().Depth(), 3);
     // A parent's record is filled before its children's.
     EXPECT_LT(cLight::StaticClassId(), cDirectionalLight::StaticClassId());
-    EXPECT_LT(SceneClass::cSceneResource::StaticClassId(), SceneClass::cAnimTrack::StaticClassId());
+    EXPECT_LT(cSceneResource::StaticClassId(), SceneClass::cAnimTrack::StaticClassId());
     camera->Release();
 }
 

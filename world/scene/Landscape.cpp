@@ -26,5 +26,5 @@ void MLandscape::LeaveWorldList() {
 
 float MLandscape::GetHeightAt(float x, float z) const {
     // Asked before its terrain exists, the landscape has no ground to offer.
-    return terrain ? terrain(x, z) : -1000.0f;
+    return terrain ? terrain->GetHeight(x, z) : cTerrain::kNoGround;
 }

@@ -6,4 +6,6 @@ end
 
 function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
+	-- A school of fish under the water off the island.
+	InsertFishSchool(3, DoVector3(40, -20, 120))
 end

@@ -14,10 +14,10 @@
 #include "script/ScriptState.h"
 #include "script/bindings/ScriptFunctionTable.h"
 #include "units/ReconLevels.h"
-#include "world/BuoyancyManager.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/DebrisManager.h"
 
 #include <gtest/gtest.h>
 

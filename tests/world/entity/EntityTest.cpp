@@ -429,10 +429,17 @@ TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     low->AddToScene(nullptr, &world, cMatrix4::Identity());
     // Without its terrain a landscape has no ground.
     EXPECT_FALSE(world.GetHeightAt(point, height));
-    low->SetTerrain([](float x, float z) { return x < 10.0f ? 3.0f : -1000.0f; });
+    // One-tile terrains: the low one ends at x = 5, the high one at z = 0.
+    const auto flat = [](float originX, float originZ, float height) {
+        cRefPtr<cTerrain> terrain;
+        terrain.Attach(new cTerrain(1, 1, originX, originZ));
+        terrain->SetTile(0, 0, std::vector<float>(cTerrain::kTileSamples * cTerrain::kTileSamples, height));
+        return terrain;
+    };
+    low->SetTerrain(flat(-295.0f, -300.0f, 3.0f).Get());
     auto* high = new MLandscape;
     high->AddToScene(nullptr, &world, cMatrix4::Identity());
-    high->SetTerrain([](float x, float z) { return z < 0.0f ? 4.5f : -2000.0f; });
+    high->SetTerrain(flat(-100.0f, -300.0f, 4.5f).Get());
     EXPECT_TRUE(world.GetHeightAt(point, height));
     EXPECT_EQ(height, 4.5f);
     const float elsewhere[3] = {20.0f, 0.0f, 5.0f};

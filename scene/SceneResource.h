@@ -1,0 +1,28 @@
+#pragma once
+// Minimal: a reference-counted object of a model file with its class record and the factory
+// interface that makes it from a chunk; it lacks the resource manager's names, cache and loading.
+//
+// A scene resource is one typed object stored in the "Resource" chunk of a model file (a hit mesh,
+// a convex hull, a note). Each type has a factory that names the chunk and reads its body.
+#include "core/RefCounted.h"
+#include "core/classes/Root.h"
+
+class cChunkNode;
+
+class cSceneResource : public cRoot, public cRefCounted {
+    DECLARE_CLASS_INFO()
+
+public:
+    cSceneResource() = default;
+    ~cSceneResource() override = default;
+};
+
+// Makes the objects of one chunk name; the resource manager keeps one per name.
+class cSceneResourceFactory {
+public:
+    virtual ~cSceneResourceFactory() = default;
+    // The chunk name of the objects it makes, compared without case.
+    virtual const char* GetShortName() const = 0;
+    // A new object (reference count 1) read from the open chunk; null when the body is refused.
+    virtual cSceneResource* Create(cChunkNode& node) = 0;
+};

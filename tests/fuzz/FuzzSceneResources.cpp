@@ -1,0 +1,38 @@
+// Reads the children of the input's root chunk with the registered scene-resource factories, the
+// root's first value being the file version as in a model file, and files what loads in a model
+// resource and an instance of it.
+#include "files/ChunkNode.h"
+#include "files/ChunkReader.h"
+#include "files/MemoryFile.h"
+#include "scene/ResourceManager.h"
+#include "world/resource/SceneGeometryInstance.h"
+#include "world/resource/SceneGeometryResource.h"
+#include "world/resource/SceneResourceTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RegisterSceneResourceTypes();
+    cRefPtr<cFile> file;
+    file.Attach(MemoryFileFromBytes(data, static_cast<int32_t>(size)));
+    cChunkReader reader(file.Get());
+    cRefPtr<cChunkNode> root = reader.OpenRoot();
+    if (!root) return 0;
+    root->ReadUIntStored();
+    cRefPtr<cSceneGeometryResource> model;
+    model.Attach(new cSceneGeometryResource());
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(model->CreateInstance());
+    while (cRefPtr<cChunkNode> child = root->OpenChild()) {
+        cRefPtr<cSceneResource> object;
+        if (cSceneResourceFactory* factory = GetResourceManager()->FindFactory(child->Name().CStr()))
+            object.Attach(factory->Create(*child));
+        child->Close();
+        model->AddObject(object.Get());
+        instance->AddObject(object.Get(), nullptr);
+    }
+    model->FindAux("fire", 0);
+    FindNamedPart(*instance, "barrel");
+    return 0;
+}

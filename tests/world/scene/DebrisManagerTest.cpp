@@ -1,0 +1,162 @@
+#include "world/scene/DebrisManager.h"
+
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/Body.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "scene/3dNode.h"
+#include "units/EntityModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class DebrisManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scheduler.Init(1);
+        scene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
+        manager = std::make_unique<MDebrisManager>(scene.get());
+        manager->SetSplashFunction([this](int32_t id, const cVector3&) { splashes.push_back(id); });
+    }
+    void TearDown() override {
+        manager.reset();
+        // Nodes the manager did not retire still hold the reference of their (absent) tree.
+        for (const auto& node : nodes)
+            if (node->RefCount() > 1) node->Release();
+        nodes.clear();
+        scene.reset();
+    }
+
+    // A piece whose node is a box of the given size with its origin at the given point.
+    Dyn::Body* AddPiece(const cVector3& at, const cVector3& size, float lifetime = 30.0f, float divisor = 1.0f,
+                        const cVector3& velocity = {}, bool scaleVelocity = false) {
+        auto* node = new c3dNode("debris");
+        nodes.emplace_back(node);
+        cBoundingBox box;
+        box.min = size * -0.5f;
+        box.max = size * 0.5f;
+        node->SetBoundingBox(box);
+        node->SetPosition(at);
+        MDebrisPieceDesc desc;
+        desc.node = node;
+        desc.lifetime = lifetime;
+        desc.linearVelocity = velocity;
+        desc.buoyancyDivisor = divisor;
+        manager->AddPiece(desc, scaleVelocity);
+        return manager->Pieces().back().body;
+    }
+
+    static void MoveBody(Dyn::Body* body, float y, float fall) {
+        Dyn::Matrix34 t = body->GetTransform();
+        t.translation.y = y;
+        body->SetTransform(t);
+        body->SetLinearVelocity({0.0f, fall, 0.0f});
+    }
+
+    Dyn::TaskScheduler scheduler;
+    std::unique_ptr<Dyn::Scene> scene;
+    std::unique_ptr<MDebrisManager> manager;
+    std::vector<cRefPtr<c3dNode>> nodes;
+    std::vector<int32_t> splashes;
+};
+
+} // namespace
+
+TEST_F(DebrisManagerTest, DampingAndLiftFollowTheSubmergedFraction) {
+    Dyn::Body* above = AddPiece({0, 10, 0}, {2, 2, 2});
+    Dyn::Body* half = AddPiece({5, -0.5f, 0}, {2, 2, 2});
+    Dyn::Body* under = AddPiece({10, -5, 0}, {2, 2, 2});
+    Dyn::Body* sinking = AddPiece({15, -5, 0}, {2, 2, 2}, 30.0f, 1.5f);
+    EXPECT_EQ(above->GetLinearDamping(), 0.0f);
+    EXPECT_EQ(half->GetAngularDamping(), 2.0f);
+    EXPECT_FLOAT_EQ(under->GetMass(), 0.8f);
+    EXPECT_FLOAT_EQ(under->GetInertia().x, 0.8f / 5.0f * 8.0f);
+
+    manager->StepBuoyancy(0.05f);
+    EXPECT_EQ(above->GetLinearDamping(), 0.0f);
+    EXPECT_EQ(above->GetMotion()->force.y, 0.0f);
+    EXPECT_FLOAT_EQ(half->GetLinearDamping(), 0.75f);
+    EXPECT_FLOAT_EQ(half->GetAngularDamping(), 0.75f);
+    EXPECT_FLOAT_EQ(half->GetMotion()->force.y, 0.8f * 10.0f * 0.75f);
+    EXPECT_FLOAT_EQ(under->GetMotion()->force.y, 0.8f * 10.0f);
+    EXPECT_FLOAT_EQ(sinking->GetMotion()->force.y, 0.8f * 10.0f / 1.5f);
+
+    // A flat piece has no height to be partly under water: all under or all out, never 0 / 0.
+    Dyn::Body* flatUnder = AddPiece({20, -1, 0}, {2, 0, 2});
+    Dyn::Body* flatAbove = AddPiece({25, 1, 0}, {2, 0, 2});
+    manager->StepBuoyancy(0.05f);
+    EXPECT_EQ(flatUnder->GetLinearDamping(), 1.0f);
+    EXPECT_EQ(flatAbove->GetLinearDamping(), 0.0f);
+    EXPECT_TRUE(std::isfinite(flatUnder->GetMotion()->force.y));
+}
+
+TEST_F(DebrisManagerTest, ScaledVelocityDependsOnMass) {
+    // 10 x 1 x 1 weighs 1 and keeps its speed; 20 weighs 2 and starts slower, 1 weighs 0.1 faster.
+    EXPECT_FLOAT_EQ(AddPiece({0, 5, 0}, {10, 1, 1}, 30, 1, {0, 0, 11}, true)->GetLinearVelocity().z, 11.0f);
+    EXPECT_FLOAT_EQ(AddPiece({0, 5, 0}, {20, 1, 1}, 30, 1, {0, 0, 11}, true)->GetLinearVelocity().z,
+                    11.0f / (2.1f / 1.1f));
+    EXPECT_FLOAT_EQ(AddPiece({0, 5, 0}, {1, 1, 1}, 30, 1, {0, 0, 11}, true)->GetLinearVelocity().z,
+                    11.0f / (0.2f / 1.1f));
+    EXPECT_FLOAT_EQ(AddPiece({0, 5, 0}, {20, 1, 1}, 30, 1, {0, 0, 11}, false)->GetLinearVelocity().z, 11.0f);
+}
+
+TEST_F(DebrisManagerTest, FallingThroughTheSurfaceSplashesBySpeed) {
+    struct sCase {
+        float fall;
+        float from;
+        float to;
+        std::vector<int32_t> expected;
+    };
+    const sCase cases[] = {
+        {-25.0f, 1.0f, -1.0f, {52}}, {-10.0f, 1.0f, -1.0f, {9}}, {-2.0f, 1.0f, -1.0f, {}},
+        {25.0f, -1.0f, 1.0f, {}},    {-25.0f, 3.0f, 1.0f, {}},
+    };
+    for (const sCase& c : cases) {
+        splashes.clear();
+        Dyn::Body* body = AddPiece({0, c.from, 0}, {1, 1, 1});
+        MoveBody(body, c.to, c.fall);
+        manager->Update(0.02f, 1.0f);
+        EXPECT_EQ(splashes, c.expected) << c.fall << " from " << c.from;
+        EXPECT_FLOAT_EQ(nodes.back()->WorldMatrix().Axis(3).y, c.to);
+        manager->Clear();
+    }
+}
+
+TEST_F(DebrisManagerTest, RetiredPiecesLeaveAndTheMovedOneIsStillUpdated) {
+    AddPiece({0, 5, 0}, {1, 1, 1}, 0.05f);
+    AddPiece({0, 5, 0}, {1, 1, 1}, 0.05f);
+    AddPiece({0, 5, 0}, {1, 1, 1}, 10.0f);
+    Dyn::Body* deep = AddPiece({0, 5, 0}, {1, 1, 1}, 10.0f);
+    MoveBody(deep, -60.0f, 0.0f);
+    AddPiece({0, 5, 0}, {1, 1, 1}, 4.0f, 0.5f);
+    manager->Update(0.1f, 1.0f);
+    ASSERT_EQ(manager->Pieces().size(), 2u);
+    // The fading piece moved into slot 0 and was updated there; the long-lived one into slot 1.
+    EXPECT_FLOAT_EQ(manager->Pieces()[0].lifetime, 3.9f);
+    EXPECT_FLOAT_EQ(manager->Pieces()[1].lifetime, 9.9f);
+    EXPECT_EQ(manager->Pieces()[0].buoyancyDivisor, 1.5f);
+    EXPECT_FLOAT_EQ(manager->Pieces()[0].node->GetDissolve(), 3.9f / 5.0f);
+    EXPECT_EQ(nodes[0]->RefCount(), 1) << "a retired node leaves its tree";
+}
+
+TEST_F(DebrisManagerTest, VariantSwitchesRunOutAndShowTheLastVariant) {
+    MEntityModel three(3), none(0), later(2);
+    none.SelectVariant(5);
+    manager->VariantSwitches().push_back({&three, 0.05f});
+    manager->VariantSwitches().push_back({&none, 0.01f});
+    manager->VariantSwitches().push_back({&later, 1.0f});
+    manager->Update(0.1f);
+    EXPECT_EQ(three.GetVariant(), 2);
+    EXPECT_EQ(none.GetVariant(), 0);
+    EXPECT_EQ(later.GetVariant(), 0);
+    ASSERT_EQ(manager->GetVariantSwitchCount(), 1);
+    EXPECT_FLOAT_EQ(manager->VariantSwitches()[0].delay, 0.9f);
+    AddPiece({0, 5, 0}, {1, 1, 1});
+    manager->Clear();
+    EXPECT_EQ(manager->GetVariantSwitchCount(), 0);
+    EXPECT_TRUE(manager->Pieces().empty());
+}

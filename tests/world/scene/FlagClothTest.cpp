@@ -1,0 +1,71 @@
+#include "world/scene/FlagCloth.h"
+
+#include "core/random/RandomThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(FlagCloth, StepsAreCutIntoSubstepsAndCapped) {
+    FlagCloth cloth(0.0f);
+    EXPECT_EQ(cloth.Step(0.05f, 7), 3);
+    EXPECT_EQ(cloth.LastFrame(), 7);
+    EXPECT_EQ(cloth.Step(0.02f), 1);
+    EXPECT_EQ(cloth.Step(2.0f), 21);
+    EXPECT_EQ(cloth.Step(0.0f), 0);
+    EXPECT_NEAR(cloth.Wind().Length(), 100.0f, 1e-3f);
+
+    // Two seconds move the cloth exactly as half a second does.
+    SeedRandom(0, 38);
+    FlagCloth longStep(FlagCloth::kAngles[1]);
+    longStep.Step(2.0f);
+    SeedRandom(0, 38);
+    FlagCloth capped(FlagCloth::kAngles[1]);
+    capped.Step(0.5f);
+    EXPECT_EQ(longStep.Positions(), capped.Positions());
+}
+
+TEST(FlagCloth, PoleStaysAndTheFreeEdgeBlowsWithTheWind) {
+    for (float angle : FlagCloth::kAngles) {
+        FlagCloth cloth(angle);
+        const std::vector<cVector3> start = cloth.Positions();
+        const int32_t w = cloth.Desc().w;
+        EXPECT_FLOAT_EQ(start[5 * w].z, -0.1f * 11.0f * std::sin(5.0f * 3.1415927f / 16.0f));
+        EXPECT_EQ(start[3 * w + 4], (cVector3{0.0f, -3.0f * 11.0f / 15.0f, -4.0f * 11.0f / 15.0f}));
+        for (int32_t frame = 0; frame < 40; ++frame)
+            cloth.Step(0.05f, frame);
+        for (int32_t i = 0; i < static_cast<int32_t>(start.size()); ++i) {
+            const cVector3& p = cloth.Positions()[i];
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            if (i % w == 0) {
+                EXPECT_EQ(p, start[i]) << "pole particle " << i;
+            }
+        }
+        EXPECT_NE(cloth.Positions()[w - 1], start[w - 1]);
+    }
+}
+
+TEST(FlagCloth, BuffersHoldBothSides) {
+    FlagCloth cloth(0.0f);
+    const int32_t n = 16 * 16;
+    EXPECT_EQ(cloth.TriangleCount(), (4 * 16 - 4) * 15);
+    ASSERT_EQ(cloth.Indices().size(), 3u * cloth.TriangleCount());
+    ASSERT_EQ(cloth.Vertices().size(), 2u * n);
+    // Cell (1, 2): n = 18, front (18, 19, 35) (18, 35, 34); back with m = 274: (274, 291, 275) (274, 290, 291).
+    const size_t front = 6 * (15 + 2);
+    EXPECT_EQ(std::vector<uint16_t>(cloth.Indices().begin() + front, cloth.Indices().begin() + front + 6),
+              (std::vector<uint16_t>{18, 19, 35, 18, 35, 34}));
+    const size_t back = 3 * cloth.TriangleCount() / 2 + front;
+    EXPECT_EQ(std::vector<uint16_t>(cloth.Indices().begin() + back, cloth.Indices().begin() + back + 6),
+              (std::vector<uint16_t>{274, 291, 275, 274, 290, 291}));
+    EXPECT_FLOAT_EQ(cloth.Vertices()[n + 18].u, 2.0f / 15.0f);
+    EXPECT_FLOAT_EQ(cloth.Vertices()[n + 18].v, 1.0f / 15.0f);
+
+    cloth.Step(0.05f);
+    cloth.UpdateVertices(nullptr);
+    const cVector3 normal = cloth.Normals()[40];
+    EXPECT_EQ(cloth.Vertices()[40].position, cloth.Positions()[40]);
+    EXPECT_EQ(cloth.Vertices()[n + 40].position, cloth.Positions()[40]);
+    EXPECT_EQ(cloth.Vertices()[40].normal, normal * -0.5f);
+    EXPECT_EQ(cloth.Vertices()[n + 40].normal, normal * 0.5f);
+}

@@ -1,0 +1,32 @@
+#include "world/resource/Aux.h"
+
+#include "world/resource/ChildChunks.h"
+
+DEFINE_CLASS_INFO(MAux, cSceneResource, "MAux")
+
+MAux* MAux::Create(cChunkNode& node) {
+    auto* aux = new MAux();
+    aux->Load(node);
+    return aux;
+}
+
+void MAux::Load(cChunkNode& node) {
+    ForEachChildChunk(node, [this](cChunkNode& child) {
+        const cString& name = child.Name();
+        if (name.EqualsNoCase("Identifier")) {
+            identifier = child.ReadString();
+            index = child.ReadInt();
+        } else if (name.EqualsNoCase("Category")) {
+            category = child.ReadString();
+        } else if (name.EqualsNoCase("Points")) {
+            // Whole triples only: a cut-off last one is dropped.
+            while (child.HasRemaining(12)) {
+                cVector3 point;
+                point.x = child.ReadFloat();
+                point.y = child.ReadFloat();
+                point.z = child.ReadFloat();
+                points.push_back(point);
+            }
+        }
+    });
+}

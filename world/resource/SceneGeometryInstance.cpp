@@ -1,0 +1,41 @@
+#include "world/resource/SceneGeometryInstance.h"
+
+#include "world/resource/Aux.h"
+#include "world/resource/ConvexObject.h"
+#include "world/resource/GeomMesh.h"
+#include "world/resource/Note.h"
+#include "world/resource/ZoneDesc.h"
+
+#include <cstring>
+
+cSceneGeometryInstance::~cSceneGeometryInstance() {
+    for (const Pair<cSceneResource>& pair : objects)
+        if (pair.object) pair.object->Release();
+}
+
+void cSceneGeometryInstance::AddObject(cSceneResource* object, c3dNode* node) {
+    if (object) object->AddRef();
+    objects.push_back({object, node});
+    if (!object) return;
+    if (MGeomMesh* mesh = ClassCast<MGeomMesh>(object))
+        meshes.push_back({mesh, node});
+    else if (MConvexObject* convex = ClassCast<MConvexObject>(object))
+        convexObjects.push_back({convex, node});
+    else if (MZoneDesc* zone = ClassCast<MZoneDesc>(object))
+        zoneDescs.push_back({zone, node});
+    else if (MAux* aux = ClassCast<MAux>(object))
+        auxObjects.push_back({aux, node});
+    else if (MNote* note = ClassCast<MNote>(object))
+        notes.push_back({note, node});
+}
+
+c3dNode* FindNamedPart(const cSceneGeometryInstance& instance, const char* name) {
+    if (!name) return nullptr;
+    const size_t length = std::strlen(name);
+    for (const auto& pair : instance.Notes()) {
+        const cString& text = pair.object->text;
+        if (static_cast<size_t>(text.Length()) == length && std::memcmp(text.CStr(), name, length) == 0)
+            return pair.node;
+    }
+    return nullptr;
+}

@@ -1,0 +1,51 @@
+#include "world/resource/SceneGeometryResource.h"
+
+#include "world/resource/Aux.h"
+#include "world/resource/ConvexObject.h"
+#include "world/resource/GeomMesh.h"
+#include "world/resource/SceneGeometryInstance.h"
+
+#include <cstring>
+
+cSceneGeometryResource::~cSceneGeometryResource() {
+    for (cSceneResource* object : objects)
+        object->Release();
+}
+
+void cSceneGeometryResource::AddObject(cSceneResource* object) {
+    if (!object) return;
+    object->AddRef();
+    objects.push_back(object);
+    if (MAux* aux = ClassCast<MAux>(object))
+        auxObjects.push_back(aux);
+    else if (MConvexObject* convex = ClassCast<MConvexObject>(object))
+        convexObjects.push_back(convex);
+    else if (MGeomMesh* mesh = ClassCast<MGeomMesh>(object))
+        meshes.push_back(mesh);
+}
+
+cSceneGeometryInstance* cSceneGeometryResource::CreateInstance() {
+    return new cSceneGeometryInstance();
+}
+
+namespace {
+
+bool SameBytes(const cString& a, const cString& b) {
+    return a.Length() == b.Length() && std::memcmp(a.CStr(), b.CStr(), static_cast<size_t>(a.Length())) == 0;
+}
+
+} // namespace
+
+bool cSceneGeometryResource::HasAux(const cString& identifier, int32_t index) const {
+    return GetAux(identifier, index) != nullptr;
+}
+
+MAux* cSceneGeometryResource::GetAux(const cString& identifier, int32_t index) const {
+    for (auto it = auxObjects.rbegin(); it != auxObjects.rend(); ++it)
+        if ((*it)->index == index && SameBytes((*it)->identifier, identifier)) return *it;
+    return nullptr;
+}
+
+MAux* cSceneGeometryResource::FindAux(const cString& identifier, int32_t index) const {
+    return HasAux(identifier, index) ? GetAux(identifier, index) : nullptr;
+}

@@ -1,0 +1,187 @@
+#include "world/scene/DebrisManager.h"
+
+#include "core/math/Matrix4.h"
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
+#include "scene/3dNode.h"
+#include "units/EntityModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kGravity = 10.0f;
+constexpr float kUnderwaterDamping = 2.0f;
+
+Dyn::Vec3 ToDyn(const cVector3& v) {
+    return {v.x, v.y, v.z};
+}
+cVector3 FromDyn(const Dyn::Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+
+// The rotation and position of a row-vector matrix.
+Dyn::Matrix34 RigidOf(const cMatrix4& m) {
+    Dyn::Matrix34 out;
+    out.rotation.r0 = ToDyn(m.Axis(0));
+    out.rotation.r1 = ToDyn(m.Axis(1));
+    out.rotation.r2 = ToDyn(m.Axis(2));
+    out.translation = ToDyn(m.Axis(3));
+    return out;
+}
+
+cMatrix4 MatrixOf(const Dyn::Matrix34& t) {
+    cMatrix4 m;
+    m.SetAxis(0, FromDyn(t.rotation.r0));
+    m.SetAxis(1, FromDyn(t.rotation.r1));
+    m.SetAxis(2, FromDyn(t.rotation.r2));
+    m.SetAxis(3, FromDyn(t.translation));
+    return m;
+}
+
+// The offset turned into the matrix's axes.
+cVector3 Turned(const cVector3& offset, const cMatrix4& m) {
+    return m.Axis(0) * offset.x + m.Axis(1) * offset.y + m.Axis(2) * offset.z;
+}
+
+// The water environment's height at (x, z): the sea at rest without one.
+float WaterHeightAt(float, float) {
+    return 0.0f;
+}
+
+} // namespace
+
+void MDebrisManager::AddPiece(const MDebrisPieceDesc& d, bool scaleVelocity) {
+    if (!scene || !d.node) return;
+    const cMatrix4& world = d.node->GetWorldMatrix();
+    Dyn::BodyDesc desc;
+    desc.transform = RigidOf(world);
+    desc.transform.translation = ToDyn(world.Axis(3) + Turned(d.centreOffset, world));
+    desc.linearVelocity = ToDyn(d.linearVelocity);
+    desc.angularVelocity = ToDyn(d.angularVelocity);
+    const float damping = desc.transform.translation.y > 0.0f ? 0.0f : kUnderwaterDamping;
+    desc.linearDamping = damping;
+    desc.angularDamping = damping;
+    desc.maxLinearSpeed = 1000.0f;
+    desc.maxAngularSpeed = 2.0f;
+    desc.userData = d.user;
+    const Dyn::ShapeDesc* shapes[1] = {d.shape};
+    if (d.shape) {
+        d.shape->groupBits = 4;
+        d.shape->maskBits = 13;
+        desc.shapes = shapes;
+        desc.shapeCount = 1;
+    }
+    Dyn::Body* body = scene->CreateBody(desc);
+    if (!body) return;
+    if (!body->GetShape()) {
+        const cBoundingBox box = d.node->GetLocalBoundingBox();
+        body->SetLocalBounds(ToDyn(box.min - d.centreOffset), ToDyn(box.max - d.centreOffset));
+    }
+    Dyn::Vec3 lo, hi;
+    body->GetBounds(lo, hi);
+    const float ex = hi.x - lo.x, ey = hi.y - lo.y, ez = hi.z - lo.z;
+    const float mass = ex * ey * ez / 10.0f;
+    cVector3 velocity = d.linearVelocity;
+    if (scaleVelocity) velocity = velocity * (1.0f / ((mass + 1.1f - 1.0f) / 1.1f));
+    body->SetLinearVelocity(ToDyn(velocity));
+    body->SetMass(mass);
+    body->SetInertia(
+        {mass / 5.0f * (ey * ey + ez * ez), mass / 5.0f * (ex * ex + ez * ez), mass / 5.0f * (ex * ex + ey * ey)});
+    pieces.push_back({d.node, d.lifetime, d.reserved, body, d.centreOffset, d.buoyancyDivisor});
+}
+
+void MDebrisManager::StepBuoyancy(float) {
+    steps.Record();
+    for (MDebrisPiece& piece : pieces) {
+        Dyn::Body* body = piece.body;
+        const Dyn::Matrix34& t = body->GetTransform();
+        const float water = WaterHeightAt(t.translation.x, t.translation.z);
+        Dyn::Vec3 lo, hi;
+        body->GetBounds(lo, hi);
+        const float halfHeight =
+            0.5f * (std::fabs(t.rotation.r0.y) * (hi.x - lo.x) + std::fabs(t.rotation.r1.y) * (hi.y - lo.y) +
+                    std::fabs(t.rotation.r2.y) * (hi.z - lo.z));
+        float submerged;
+        if (halfHeight > 0.0f)
+            submerged = std::clamp((water - (t.translation.y - halfHeight)) / (2.0f * halfHeight), 0.0f, 1.0f);
+        else
+            // A body without height has no fraction: it is in the water or out of it.
+            submerged = t.translation.y < water ? 1.0f : 0.0f;
+        // A piece without extent has no mass (its inverse mass is 0): it gets no lift.
+        const float inverseMass = body->GetMotion()->inverseMass;
+        const float mass = inverseMass > 0.0f ? 1.0f / inverseMass : 0.0f;
+        body->SetForce({0.0f, mass * kGravity * submerged / piece.buoyancyDivisor, 0.0f});
+        body->SetAngularDamping(submerged);
+        body->SetLinearDamping(submerged);
+    }
+}
+
+void MDebrisManager::Update(float frameTime, float stepFraction) {
+    updates.Record();
+    for (size_t i = 0; i < switches.size();) {
+        MDelayedVariantSwitch& entry = switches[i];
+        entry.delay -= frameTime;
+        if (entry.delay >= 0.0f) {
+            ++i;
+            continue;
+        }
+        if (entry.model) {
+            const int32_t count = entry.model->GetVariantCount();
+            entry.model->SelectVariant(count > 0 ? count - 1 : 0);
+        }
+        entry = switches.back();
+        switches.pop_back();
+    }
+
+    for (size_t i = 0; i < pieces.size();) {
+        MDebrisPiece& piece = pieces[i];
+        piece.lifetime -= frameTime;
+        const cMatrix4 moved = MatrixOf(piece.body->GetInterpolatedTransform(stepFraction));
+        const cVector3 centre = moved.Axis(3);
+        const cVector3 origin = centre - Turned(piece.centreOffset, moved);
+
+        const cMatrix4& old = piece.node->WorldMatrix();
+        const float oldCentreHeight = old.Axis(3).y + Turned(piece.centreOffset, old).y;
+        if (oldCentreHeight > 0.0f && centre.y < 0.0f) {
+            const float fall = piece.body->GetLinearVelocity().y;
+            float id = -1.0f;
+            if (fall < -kSplashSpeed[2])
+                id = kSplashFxId[2];
+            else if (fall < -kSplashSpeed[1])
+                id = kSplashFxId[1];
+            const int32_t effect = static_cast<int32_t>(id);
+            if (effect >= 0 && splash) splash(effect, centre);
+        }
+        cMatrix4 placed = moved;
+        placed.SetAxis(3, origin);
+        piece.node->SetWorldMatrix(placed);
+
+        if (piece.lifetime <= 0.0f || centre.y < kSinkDepth) {
+            Release(piece);
+            piece.node->Detach();
+            piece = pieces.back();
+            pieces.pop_back();
+            continue;
+        }
+        if (piece.lifetime < kFadeTime) {
+            if (piece.buoyancyDivisor < 1.0f) piece.buoyancyDivisor = 1.5f;
+            piece.node->SetDissolve(piece.lifetime / kFadeTime, false);
+        }
+        ++i;
+    }
+}
+
+void MDebrisManager::Release(MDebrisPiece& piece) {
+    if (scene && piece.body) scene->RemoveBody(piece.body);
+    piece.body = nullptr;
+}
+
+void MDebrisManager::Clear() {
+    for (MDebrisPiece& piece : pieces)
+        Release(piece);
+    pieces.clear();
+    switches.clear();
+}
