@@ -3,11 +3,17 @@
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
 
+#include "ai/AiMap.h"
+#include "app/ClassTableSteps.h"
 #include "app/EffectRegistry.h"
+#include "app/IdReplacementTable.h"
 #include "app/MissionSave.h"
 #include "app/Race.h"
 #include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
+#include "camera/EngineMovie.h"
+#include "core/SingletonRegistry.h"
+#include "mission/PowerupManager.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -36,6 +42,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -45,9 +52,18 @@ constexpr int32_t kSceneStartRequester = 30;
 constexpr int32_t kBlockedLevel = 5;
 constexpr int32_t kQuitSlot = 6;
 constexpr int32_t kSceneObjectsRequester = 29;
+constexpr int32_t kSkipMovieAction = 3;
+constexpr int32_t kEngineMovieInterface = 45;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
 
 } // namespace
+
+cString GGame::MovieFileOf(const cString& scenePath) {
+    std::string path(scenePath.CStr());
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos) path.erase(dot);
+    return cString((path + ".ema").c_str());
+}
 
 void GGame::SceneInit() {
     gameFrameTime = 0.0f;
@@ -100,6 +116,11 @@ void GGame::EndScene(bool leftByPlayer) {
 // reset; everything loading built is taken down in its order.
 void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
+    if (engineMovie) {
+        if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
+        engineMovie.reset();
+    }
+    if (AiMap* aiMap = AiMap::Instance()) aiMap->Clear();
     SetPause(true, false, true);
     session.ResetForScene();
     SetActionSet1({});
@@ -145,11 +166,18 @@ void GGame::DeleteSceneObjects() {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kSceneObjectsRequester, 0);
     if (MSceneLoader* loader = MSceneLoader::Instance()) loader->Reset();
     if (!worldObjects) return;
+    // Taking a large scene down takes a while: the please-wait box says so.
+    if (pleaseWait) pleaseWait->Show();
     ClearPartyLists();
     if (cameraShake) {
         cameraShake->Remove(2);
         cameraShake = nullptr;
         if (g_InGameView) g_InGameView->movieCamera = false;
+    }
+    managers.DeleteSceneManagers();
+    if (MPowerupManager* powerups = MPowerupManager::Instance()) {
+        if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
+        delete powerups;
     }
     worldObjects.reset();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
@@ -162,6 +190,7 @@ void GGame::DeleteSceneObjects() {
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();
+    managers.DeleteRemainingObjectives();
 }
 
 void GGame::BuildPartyLists() {
@@ -175,9 +204,12 @@ void GGame::ClearPartyLists() {
         list.clear();
 }
 
-// Minimal: the races are the only class table a mission fills yet.
 void GGame::ReleaseClassTables() {
     DestroyRaces();
+    ClearClassRegistries();
+    // A reload keeps the mission's class substitutions; the way back to the front end drops them.
+    const bool reloading = !stateRequests.empty() && stateRequests.front() == kStateReloadScene;
+    if (cIdReplacementTable* table = cIdReplacementTable::Instance()) table->Release(reloading);
 }
 
 // Minimal: the sound groups, the music and controller vibration are not paused with the game.
@@ -270,7 +302,30 @@ void GGame::UpdateScreens() {
     loadingScreenGone = false;
 }
 
-// Minimal: in-engine cut-scenes are not built; the due mark is cleared.
 void GGame::StartSceneMovie() {
     engineMovieDue = false;
+    if (!currentScene) return;
+    engineMovie = std::make_unique<EngineMovie>();
+    engineMovie->Load(MovieFileOf(currentScene->path));
+    if (engineMovie->State() == EngineMovie::kStateFailed) {
+        engineMovie->End();
+        engineMovie.reset();
+        return;
+    }
+    engineMovie->Start();
+    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface, nullptr);
+}
+
+void GGame::UpdateEngineMovie(float time) {
+    if (!engineMovie || (paused && !stepWhilePaused)) return;
+    if (GIDialogBox* dialog = GIDialogBox::Instance()) dialog->focus = false;
+    if (engineMovie->State() == EngineMovie::kStateEnd) return;
+    const cInputActionMap* input = cInputActionMap::Instance();
+    const cInputAction* skip = input ? input->GetAction(kSkipMovieAction) : nullptr;
+    if (skip && skip->IsActive() && !skip->WasActive()) {
+        engineMovie->End();
+        engineMovie.reset();
+        return;
+    }
+    engineMovie->Advance(time);
 }

@@ -2,6 +2,7 @@
 // of decoration by kind.
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
+#include "environment/Environment.h"
 #include "environment/Rain.h"
 #include "script/bindings/BindingFrame.h"
 #include "units/AirBase.h"
@@ -35,18 +36,20 @@ void ReadColour(const cScriptValue& list, float out[4]) {
 } // namespace
 
 SCRIPT_BINDING(SetDayTime) {
-    if (!g_Game) return 0;
+    MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr;
+    if (!environment) return 0;
     const int32_t count = f.Count();
     const double hours = WholeNumber(f, 0);
     const double minutes = count >= 2 ? WholeNumber(f, 1) : 0.0;
     const double seconds = count >= 3 ? WholeNumber(f, 2) : 0.0;
-    g_Game->environment.SetDayTime(hours, minutes, seconds, 0.0);
+    environment->SetDayTime(hours, minutes, seconds, 0.0);
     return 0;
 }
 
 SCRIPT_BINDING(GetDayTime) {
     int32_t hours = 0, minutes = 0, seconds = 0;
-    if (g_Game) g_Game->environment.GetDayTime(hours, minutes, seconds);
+    if (const MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr)
+        environment->GetDayTime(hours, minutes, seconds);
     const cScriptValue table = f.NewTable();
     table.SetFieldInt("hours", hours);
     table.SetFieldInt("minutes", minutes);
@@ -55,7 +58,7 @@ SCRIPT_BINDING(GetDayTime) {
 }
 
 SCRIPT_BINDING(SetWeather) {
-    if (g_Game) g_Game->environment.SetWeather(f.String(0));
+    if (MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr) environment->SetWeather(f.String(0));
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "core/window/Win32Window.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
+#include "mission/MessageManager.h"
+#include "mission/WarningManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "scene/Camera.h"
@@ -116,6 +118,10 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     ASSERT_NE(g_Game->worldObjects, nullptr);
     EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
     EXPECT_TRUE(g_Game->paused);
+    for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot)
+        EXPECT_NE(g_Game->managers.Slot(slot), nullptr) << slot;
+    EXPECT_EQ(g_Game->managers.messages->LoadCount(), 1);
+    EXPECT_TRUE(g_Game->managers.messages->VoiceBankLoaded());
 
     Press();
     ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
@@ -130,6 +136,13 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_EQ(g_Game->worldObjects, nullptr);
     EXPECT_EQ(g_Game->scene.Get(), nullptr);
     EXPECT_EQ(g_Game->camera.Get(), nullptr);
+    for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot) {
+        if (slot == cSceneManagers::kMissionSaveSlot)
+            EXPECT_NE(g_Game->managers.Slot(slot), nullptr);
+        else
+            EXPECT_EQ(g_Game->managers.Slot(slot), nullptr) << slot;
+    }
+    EXPECT_EQ(WarningManager::Instance(), nullptr);
     // The mission's functions are gone; its other globals stay.
     EXPECT_EQ(Global("luaStageInit"), "nil");
     EXPECT_EQ(Global("luaPrecacheUnits"), "nil");

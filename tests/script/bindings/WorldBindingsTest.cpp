@@ -5,6 +5,7 @@
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
 #include "environment/Effect.h"
+#include "environment/Environment.h"
 #include "environment/Rain.h"
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
@@ -12,6 +13,7 @@
 #include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/views/InGameView.h"
+#include "script/ScriptWatchList.h"
 #include "script/bindings/BindingGame.h"
 #include "units/AirBase.h"
 
@@ -25,6 +27,12 @@ namespace {
 
 class WorldBindingsTest : public ::testing::Test {
 protected:
+    // The environment and the watches are managers of a loaded scene.
+    WorldBindingsTest() {
+        script.game.managers.environment = std::make_unique<MEnvironment>();
+        script.game.managers.scriptWatches = std::make_unique<cScriptWatchList>();
+    }
+
     std::string DayTime() {
         return script.Text("(function() local t = GetDayTime() "
                            "return t.hours .. ':' .. t.minutes .. ':' .. t.seconds end)()");
@@ -57,7 +65,7 @@ TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
     for (const sCase& c : cases) {
         ASSERT_TRUE(script.Run(c.call)) << c.call;
         if (std::string(c.expected) == "<folded>") {
-            const float time = script.game.environment.DayTime();
+            const float time = script.game.Environment()->DayTime();
             EXPECT_TRUE(time >= 0.0f && time <= 24.0f) << time;
         } else {
             EXPECT_EQ(DayTime(), c.expected) << c.call;
@@ -66,12 +74,12 @@ TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
 }
 
 TEST_F(WorldBindingsTest, WeatherDifficultyAndLight) {
-    script.game.environment.SetWeatherReconModifier(cString("storm"), 0.5f);
+    script.game.Environment()->SetWeatherReconModifier(cString("storm"), 0.5f);
     ASSERT_TRUE(script.Run("SetWeather('storm')"));
-    EXPECT_EQ(script.game.environment.WeatherReconModifier(), 0.5f);
+    EXPECT_EQ(script.game.Environment()->WeatherReconModifier(), 0.5f);
     ASSERT_TRUE(script.Run("SetWeather('haze')"));
-    EXPECT_EQ(script.game.environment.WeatherReconModifier(), 0.0f);
-    EXPECT_TRUE(script.game.environment.HasWeatherReconModifier(cString("haze")));
+    EXPECT_EQ(script.game.Environment()->WeatherReconModifier(), 0.0f);
+    EXPECT_TRUE(script.game.Environment()->HasWeatherReconModifier(cString("haze")));
 
     script.game.Profile().difficulty = 1;
     EXPECT_EQ(script.Text("GetDifficulty()"), "1");
@@ -335,7 +343,7 @@ TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
     ASSERT_TRUE(script.Run("AddWatch('Alpha') AddWatch('beta') AddWatch('ALPHA') AddWatch(nil) RemoveWatch('gamma')"));
     const auto names = [&] {
         std::vector<std::string> out;
-        for (const cString& name : script.game.scriptWatches.Watches())
+        for (const cString& name : script.game.ScriptWatches()->Watches())
             out.emplace_back(name.CStr());
         return out;
     };
