@@ -13,7 +13,11 @@
 #include "camera/CameraEntity.h"
 #include "camera/EngineMovie.h"
 #include "core/SingletonRegistry.h"
+#include "media/MusicManager.h"
+#include "media/SoundSystem.h"
 #include "mission/PowerupManager.h"
+#include "mission/Scoring.h"
+#include "online/MetricsSystem.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -55,6 +59,11 @@ constexpr int32_t kSceneObjectsRequester = 29;
 constexpr int32_t kSkipMovieAction = 3;
 constexpr int32_t kEngineMovieInterface = 45;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
+
+// The 3-D listener at the origin with the identity orientation, standing still.
+void ResetSoundListener() {
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(cMatrix4::Identity(), cVector3{0.0f, 0.0f, 0.0f});
+}
 
 } // namespace
 
@@ -99,11 +108,21 @@ void GGame::WaitForSceneStart() {
     }
 }
 
-// Minimal: the scores, the profile and the telemetry are not told; the once-per-scene mark and the
-// requests are as they will stay.
+// Minimal: a finished ranked match is not counted and a leaving client sends no quit message, as
+// the leaderboards and the session's sending are not built.
 void GGame::EndScene(bool leftByPlayer) {
     leftSession = leftByPlayer;
-    if (!endSceneDone) endSceneDone = true;
+    if (!endSceneDone) {
+        if (scoring) scoring->ScoreMultiplayerQuit(leftByPlayer);
+        if (!leftByPlayer) {
+            if (scoring) profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord());
+        } else {
+            profile.Save(false, nullptr);
+            if (scoring && session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();
+        }
+        if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->MissionEnd();
+        endSceneDone = true;
+    }
     if (state != kStateInGame && state != kStateEndScene) return;
     if (session.Mode() == MMultiPlayer::kModeHost && !leftByPlayer) {
         session.EndGame(false);
@@ -123,6 +142,16 @@ void GGame::SceneTerm() {
     if (AiMap* aiMap = AiMap::Instance()) aiMap->Clear();
     SetPause(true, false, true);
     session.ResetForScene();
+    cSoundSystem* sound = cSoundSystem::Instance();
+    if (sound) sound->sceneFade = 1.0f;
+    // The music stops and its level (not the player's music volume option) is full again.
+    if (cMusicManager* music = cMusicManager::Instance()) {
+        music->StopAll();
+        music->fadeLevel = 1.0f;
+        music->fadeTarget = 1.0f;
+        music->fadeSpeed = 0.0f;
+    }
+    ResetSoundListener();
     SetActionSet1({});
     SetActionSet2({});
     SetActionSet3({});
@@ -157,6 +186,7 @@ void GGame::SceneTerm() {
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
     SetWorldTime(0.0f);
+    ResetSoundListener();
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
     ReleaseMissionFunctions();
@@ -181,6 +211,8 @@ void GGame::DeleteSceneObjects() {
     }
     worldObjects.reset();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ReleaseEnvironmentSounds();
+    ResetSoundListener();
     if (sunLight) {
         if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
         sunLight.Reset();

@@ -9,6 +9,8 @@
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
 #include "mission/MessageManager.h"
+#include "mission/ScoreFiles.h"
+#include "mission/Scoring.h"
 #include "mission/WarningManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
@@ -129,7 +131,12 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     for (int i = 0; i < 5; ++i)
         Frame();
 
+    g_Game->GetActivePlayerRecord()->playTime = 5.0f;
     g_Game->EndScene(true);
+    // Leaving single play drops the scores and stores nothing.
+    EXPECT_TRUE(g_Game->scoring->PlayerQuit());
+    EXPECT_EQ(g_Game->GetActivePlayerRecord()->playTime, 0.0f);
+    EXPECT_TRUE(g_Game->Profile().Scores().missionScores.empty());
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     EXPECT_EQ(g_InGameView, nullptr);
@@ -155,7 +162,18 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     Press();
+    // The bookkeeping runs once per scene, the termination is asked for at every call.
+    g_Game->SetMissionName(cString("demo01"));
+    g_Game->GetActivePlayerRecord()->playTime = 12.0f;
+    g_Game->GetActivePlayerRecord()->missionCompleted = 1;
     g_Game->EndScene(false);
+    g_Game->EndScene(false);
+    EXPECT_EQ(g_Game->StateRequests(), (std::deque<int32_t>{GGame::kStateTerminate, GGame::kStateTerminate}));
+    const MScoreSum& stored = g_Game->Profile().Scores().missionScores[cString("demo01")];
+    EXPECT_EQ(stored.count, 1);
+    EXPECT_EQ(stored.sum.missionCompleted, 1);
+    EXPECT_EQ(stored.sum.playTime, 12.0f);
+    EXPECT_FALSE(g_Game->scoring->PlayerQuit());
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
 

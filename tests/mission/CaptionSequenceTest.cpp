@@ -11,8 +11,9 @@ TEST(CaptionSequenceTest, DropsOnlyARepeatOfTheMostRecentEntry) {
         const char* second;
         size_t countAfter;
     } cases[] = {
-        {"ingame.multi_highlatency", "", 1}, {"ingame.multi_highlatency", "", 1}, {"ingame.multi_highlatency", "x", 2},
-        {"other", "x", 3},                   {"ingame.multi_highlatency", "", 4},
+        {"ingame.multi_highlatency", "", 1},  {"ingame.multi_highlatency", "", 1},
+        {"ingame.multi_highlatency", "x", 2}, {"other", "x", 3},
+        {"ingame.multi_highlatency", "", 4},
     };
     for (const auto& c : cases) {
         captions.Add(cString(c.key), cString(c.second), nullptr);
