@@ -287,6 +287,10 @@ void GGame::LoadScene() {
                                                         : "this_will_not_work";
         cRefPtr<cFileBlock> block = cFileBlock::Open(name);
         GetLoadingScreen()->ShowMode(name);
+        // The loading screen's first frame is presented before the load blocks the frame; the
+        // frame that runs the load is begun again for the rest of its steps.
+        DrawFrameNow();
+        BeginRenderFrame();
     }
     // 6-7
     postMission.reset();

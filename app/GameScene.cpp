@@ -345,7 +345,7 @@ void GGame::StartSceneMovie() {
         return;
     }
     engineMovie->Start();
-    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface, nullptr);
+    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface);
 }
 
 void GGame::UpdateEngineMovie(float time) {

@@ -29,14 +29,6 @@ public:
     // The camera's world matrix and position.
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
 
-    // Asks for an in-game interface (for the entity, or none); the interfaces themselves are not
-    // built, so the request is only kept.
-    void SelectInterface(int32_t id, SEntity* entity) {
-        requestedInterface = id;
-        interfaceEntity = entity;
-    }
-    int32_t requestedInterface = -1;
-    SEntity* interfaceEntity = nullptr;
     // Set while a movie camera drives the view.
     bool movieCamera = false;
     // Set by the application switch "freecam".

@@ -14,6 +14,7 @@
 #include "mission/WarningManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
+#include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "screens/views/InGameView.h"
@@ -106,8 +107,11 @@ protected:
 TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEndsInTheFrontEnd) {
     cDebugLogCapture log;
     Start();
+    const uint32_t presented = cRenderer::Instance()->FramesPresented();
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    // The loading screen's frame, then the loading frame's own.
+    EXPECT_EQ(cRenderer::Instance()->FramesPresented(), presented + 2);
     EXPECT_EQ(blocks.begun, (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO",
                                                       "GvSpace_Init", "3_demo01", "4_demo01", "6_demo01",
                                                       "Warnings_englishauthentic_Ally"}));
