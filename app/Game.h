@@ -212,6 +212,13 @@ public:
     // The warning voice banks of the local side, each in its file block: in the scene walk of the
     // automation first those of the other languages (once per side), then "englishauthentic".
     void LoadWarningBanks();
+    // A new object from the scene's held-back record templateName, named objectName (with the extra
+    // class merged under its properties when one is given); null without such a record. At a
+    // position with a heading (below 2 pi it replaces the record's rotation) for the second.
+    // Minimal: a session does not yet assign the new units to the player slots.
+    SEntity* SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass);
+    SEntity* SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
+                                 float heading);
     // The scene's light set "AllLights" and its sun, from the current scene's lighting block.
     void SetLight();
     // The file name without folder and ".scn", cut before a second "_" (07_Harbor_Attack.scn gives

@@ -436,6 +436,17 @@ void GGame::LoadSceneFile() {
     loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
 }
 
+SEntity* GGame::SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass) {
+    MSceneLoader* loader = MSceneLoader::Instance();
+    return loader && templateName ? loader->SpawnHiddenEntity(templateName, objectName, extraClass) : nullptr;
+}
+
+SEntity* GGame::SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
+                                    float heading) {
+    MSceneLoader* loader = MSceneLoader::Instance();
+    return loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
+}
+
 void GGame::SetupPlayfield() {
     // Play areas are kept in the order 1v1 to 4v4, siege, competitive, duel, escort; the corner
     // table runs by game mode: 1v1 to 4v4, duel, escort, siege, competitive.

@@ -126,6 +126,8 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_TRUE(g_Game->paused);
     for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot)
         EXPECT_NE(g_Game->managers.Slot(slot), nullptr) << slot;
+    EXPECT_EQ(g_Game->SpawnFromTemplate("no such template", "x", nullptr), nullptr);
+    EXPECT_EQ(g_Game->SpawnFromTemplateAt("no such template", "x", cVector3{0.0f, 0.0f, 0.0f}, 0.0f), nullptr);
     EXPECT_EQ(g_Game->managers.messages->LoadCount(), 1);
     EXPECT_TRUE(g_Game->managers.messages->VoiceBankLoaded());
 
