@@ -3,8 +3,10 @@
 #include "net/NetEntity.h"
 #include "script/bindings/BindingGame.h"
 #include "units/Vehicle.h"
-#include "world/scene/SceneLoader.h"
 #include "world/entity/ScriptEntity.h"
+#include "world/scene/SceneLoader.h"
+
+#include "environment/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,8 @@ TEST_F(EntityBindingsTest, RotationsInDegreesAndTimesToArrive) {
 }
 
 TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
+    // The day time is the environment's, a manager of the loaded scene.
+    script.game.managers.environment = std::make_unique<MEnvironment>();
     script.game.SetMissionName("USN01");
     script.Add("Kongo", EntityType::kShip);
     ASSERT_TRUE(script.Run("local kongo = FindEntity('Kongo')\n"
