@@ -3,6 +3,7 @@
 #include "app/Achievements.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
+#include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
@@ -221,8 +222,8 @@ void GGame::OnInit() {
     onInitDone = true;
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInit");
     CompressedFileSnapshot::Update({"interface/_Common.lua"});
-    missionSave = std::make_unique<MMissionSave>();
-    missionSave->Init();
+    managers.missionSave = std::make_unique<MMissionSave>();
+    managers.missionSave->Init();
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) {
         for (const char* folder : kAtlasFolders)
             atlases->LoadFolder(folder, "ats");
@@ -271,6 +272,7 @@ void GGame::OnDestroy() {
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();
     scoring.reset();
+    managers.missionSave.reset();
     ReleasePropertyLibrary();
 }
 

@@ -16,11 +16,11 @@
 #include "app/PlayerProfile.h"
 #include "app/PlayerRecord.h"
 #include "app/Playfield.h"
+#include "app/SceneManagers.h"
 #include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
-#include "environment/Environment.h"
 #include "media/InputSetup.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
@@ -30,7 +30,6 @@
 #include "screens/PleaseWait.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
-#include "script/ScriptWatchList.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "world/WorldParams.h"
@@ -46,7 +45,10 @@
 #include <string>
 #include <vector>
 
+class EngineMovie;
+class MEnvironment;
 class MMissionSave;
+class cScriptWatchList;
 class MCameraEntity;
 class SEntity;
 struct cBoundingBox;
@@ -209,6 +211,16 @@ public:
     void InitWorld();
     // The scene file's precache pass and full pass, in block "2_" + scene name + mode suffix.
     void LoadSceneFile();
+    // The warning voice banks of the local side, each in its file block: in the scene walk of the
+    // automation first those of the other languages (once per side), then "englishauthentic".
+    void LoadWarningBanks();
+    // A new object from the scene's held-back record templateName, named objectName (with the extra
+    // class merged under its properties when one is given); null without such a record. At a
+    // position with a heading (below 2 pi it replaces the record's rotation) for the second.
+    // Minimal: a session does not yet assign the new units to the player slots.
+    SEntity* SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass);
+    SEntity* SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
+                                 float heading);
     // The scene's light set "AllLights" and its sun, from the current scene's lighting block.
     void SetLight();
     // The file name without folder and ".scn", cut before a second "_" (07_Harbor_Attack.scn gives
@@ -286,8 +298,13 @@ public:
     void SetMenuPresence() { presenceSet = true; }
     int32_t WorldStepCount() const;
     float WorldTime() const;
-    // Starts the scene's intro cut-scene and clears engineMovieDue.
+    // Starts the scene's intro cut-scene and clears engineMovieDue; a movie that fails to load is
+    // dropped.
     void StartSceneMovie();
+    // Advances the running cut-scene by the frame time; a new press of the skip action ends it.
+    void UpdateEngineMovie(float time);
+    // The scene's cut-scene file: the path up to its last "." plus ".ema".
+    static cString MovieFileOf(const cString& scenePath);
 
     // --- Game mode and player slots (GameSlots.cpp) ---
     // Stores the mode (and its host copy); forced makes it count outside a session. In a session
@@ -485,14 +502,15 @@ public:
     std::array<std::unique_ptr<FlagCloth>, 3> flagCloths;
     // The entities of the running scene; made when a scene loads.
     std::unique_ptr<WorldOperator> worldObjects;
-    // The scene's environment (day time, weather, camera-shake tuning): the per-scene manager of
-    // slot 8, made and loaded with the data tables, deleted with the scene's objects.
-    std::unique_ptr<MEnvironment> environment;
-    MEnvironment* GetEnvironment() const { return environment.get(); }
+    // The per-scene managers (slot 8 the environment whose day time and weather scripts set, slot
+    // 10 the script names that the developer menu watches, slot 13 the mission save data).
+    cSceneManagers managers;
+    MEnvironment* Environment() const { return managers.environment.get(); }
+    cScriptWatchList* ScriptWatches() const { return managers.scriptWatches.get(); }
+    // The in-engine cut-scene that runs, null when none.
+    std::unique_ptr<EngineMovie> engineMovie;
     // The camera of the running scene; made when a scene loads.
     std::unique_ptr<MGameCamera> gameCamera;
-    // The script names that the developer menu watches.
-    cScriptWatchList scriptWatches;
     // The world's scene graph: the scene "World", its camera "Operator" with its viewport and the
     // sun of its light set; made by InitWorld, released with the scene's objects.
     cRefPtr<cScene> scene;
@@ -517,8 +535,8 @@ public:
     char playerName[MPlayerProfile::kShownNameSize] = {};
     // The mission's scoring, made by the game's initialisation.
     std::unique_ptr<MScoring> scoring;
-    // The mission save and its restore steps, made by the game's initialisation.
-    std::unique_ptr<MMissionSave> missionSave;
+    // The mission save and its restore steps (manager slot 13), made by the game's initialisation.
+    MMissionSave* MissionSave() const { return managers.missionSave.get(); }
     // The local player's score record; null without a scoring.
     MScoreRecord* GetActivePlayerRecord() { return scoring ? &scoring->GetActiveRecord() : nullptr; }
 

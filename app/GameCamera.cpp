@@ -4,6 +4,7 @@
 
 #include "camera/CameraEntity.h"
 #include "core/math/BoundingBox.h"
+#include "environment/Environment.h"
 #include "scene/Camera.h"
 #include "screens/views/InGameView.h"
 
@@ -18,7 +19,7 @@ void GGame::SetCameraMover(MCameraEntity* entity) {
     if (entity) {
         entity->ActivateTree(false);
         entity->SetNode(camera.Get());
-        if (environment) environment->SetViewer(entity);
+        if (MEnvironment* environment = Environment()) environment->SetViewer(entity);
     } else if (g_InGameView) {
         g_InGameView->movieCamera = false;
     }

@@ -4,6 +4,9 @@
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
 
+#include "units/MarkerManager.h"
+#include "world/TrafficManager.h"
+
 #include "app/EffectRegistry.h"
 #include "app/PlayerUnit.h"
 
@@ -98,6 +101,7 @@ void GGame::OnMove(float time) {
 
     UpdateGameTime(time);
     if (cAppClock* clock = dynamic_cast<cAppClock*>(cClock::Instance())) clock->AdvanceGameTime(gameFrameTime);
+    UpdateEngineMovie(time);
 
     if (fpsDisplay) fpsDisplay->Update(time);
     UpdatePresence();
@@ -146,6 +150,8 @@ void GGame::OnMove(float time) {
             UpdateInGame();
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
+            if (managers.markers) managers.markers->Update(gameFrameTime);
+            if (managers.traffic) managers.traffic->Update(gameFrameTime);
             // The registry exists from the first effect on; there is no scene camera yet.
             if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, nullptr);
             if (worldObjects) worldObjects->MarkDeadForDeletion();

@@ -9,16 +9,28 @@
 // selected, and the selection fills the player slots from the scene's header.
 #include "app/Game.h"
 
+#include "ai/AiMap.h"
+#include "app/ClassTableSteps.h"
 #include "app/MissionSave.h"
+#include "app/Options.h"
 #include "app/Race.h"
 #include "app/WorldLighting.h"
 #include "app/world/WorldClock.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "core/StringArray.h"
+#include "environment/Environment.h"
 #include "environment/Sky.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
 #include "media/InputActionMap.h"
+#include "mission/CaptionSequence.h"
+#include "mission/DialogManager.h"
+#include "mission/MessageManager.h"
+#include "mission/Objectives.h"
+#include "mission/PingList.h"
+#include "mission/PowerupManager.h"
+#include "mission/WarningManager.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -29,6 +41,8 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
+#include "units/MarkerManager.h"
+#include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -204,9 +218,15 @@ void GGame::CallMissionFunctionOnAll(const char* name) {
 void GGame::LoadDataTables() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("Game_Global");
     if (scriptHost) scriptHost->Autoload();
-    LoadEnvironment();
     LoadRaces();
     RunScriptChunk(kCollectGarbage);
+    managers.traffic = std::make_unique<TrafficManager>();
+    managers.traffic->Load(scriptContext);
+    managers.dialogues = std::make_unique<MDialogManager>();
+    managers.dialogues->LoadGlobals();
+    GetPowerupManager();
+    managers.TakeWarningManager();
+    LoadEnvironment();
 }
 
 void GGame::InitWorld() {
@@ -222,7 +242,13 @@ void GGame::InitWorld() {
     camera->SetViewport(viewport.Get());
     SetLight();
     camera->SetScene(scene.Get());
-    // The per-scene managers come with their subsystems; the mission save data (slot 13) stays.
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);
+    managers.pings = std::make_unique<MPingList>();
+    managers.scriptWatches = std::make_unique<cScriptWatchList>();
+    managers.markers = std::make_unique<MMarkerManager>();
+    managers.messages = std::make_unique<MMessageManager>();
+    managers.captions = std::make_unique<MCaptionSequence>();
 }
 
 void GGame::SetLight() {
@@ -263,6 +289,10 @@ void GGame::LoadScene() {
                                                         : "this_will_not_work";
         cRefPtr<cFileBlock> block = cFileBlock::Open(name);
         GetLoadingScreen()->ShowMode(name);
+        // The loading screen's first frame is presented before the load blocks the frame; the
+        // frame that runs the load is begun again for the rest of its steps.
+        DrawFrameNow();
+        BeginRenderFrame();
     }
     // 6-7
     postMission.reset();
@@ -274,7 +304,7 @@ void GGame::LoadScene() {
         SetWorldTime(0.0f);
         // Game entities with a think function think at the first step of the new world.
         SGameEntity::SetThinkTimer(0.0f);
-        if (missionSave) missionSave->ResetMissionGlobals();
+        if (managers.missionSave) managers.missionSave->ResetMissionGlobals();
         InitWorld();
         MSceneLoader* loader = GetSceneLoader();
         loader->SetWorld(worldObjects.get());
@@ -303,6 +333,7 @@ void GGame::LoadScene() {
     frameCounter = 0;
     gameTime = 0.0f;
     actionOnceTimes.clear();
+    GetAiMap()->Build();
     cInputActionMap* input = GetInputManager();
     input->Update(0.0f);
     input->mapViewInput = true;
@@ -328,7 +359,8 @@ void GGame::LoadScene() {
         } else {
             ++loadingState;
             CallMissionFunctionOnAll("luaPrecacheUnits");
-            RunScriptChunk(kCollectGarbage);
+            // Every class the mission needs is built now: its tables leave the script state.
+            ::ReleaseClassTables(false);
             {
                 cRefPtr<cFileBlock> block = cFileBlock::Open(cString("4_").Concat(shortName));
                 CallMissionFunctionOnAll("luaStageInitMulti");
@@ -340,12 +372,8 @@ void GGame::LoadScene() {
     // 31-32
     { cRefPtr<cFileBlock> block = cFileBlock::Open(cString("6_").Concat(shortName)); }
     if (session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
-    // 33: the warning voice bank of the local side.
-    {
-        const PlayerRecord* local = LocalPlayerRecord();
-        const char* side = !local || local->party == 0 ? "_Ally" : "_Jp";
-        cRefPtr<cFileBlock> block = cFileBlock::Open(cString("Warnings_englishauthentic").Concat(side));
-    }
+    // 33
+    LoadWarningBanks();
     // 36
     GetLoadingScreen()->Hide();
     SetSceneStartScreen(true);
@@ -353,6 +381,35 @@ void GGame::LoadScene() {
     SetWorldTime(0.0f);
     SetPause(true, false, true);
     --loadingDepth;
+}
+
+void GGame::LoadWarningBanks() {
+    const PlayerRecord* local = LocalPlayerRecord();
+    const int32_t side = !local || local->party == 0 ? 0 : 1;
+    const char* suffix = side == 0 ? "_Ally" : "_Jp";
+    MMessageManager* messages = managers.messages.get();
+    // The scene walk visits every language's bank once per side, so that a cached load of any
+    // language finds its archive.
+    cAutomation* automation = cAutomation::Instance();
+    if (automation && automation->mode == cAutomation::kModeScenes && !automation->warningSideVisited[side]) {
+        const cString current = g_Options.GetLanguageName();
+        cStringArray languages;
+        MOptions::ListLanguages(languages);
+        for (int32_t i = languages.Count() - 1; i >= 0; --i) {
+            if (strcasecmp(languages[i].CStr(), current.CStr()) == 0) continue;
+            g_Options.SetLanguage(languages[i].CStr());
+            {
+                cRefPtr<cFileBlock> block = cFileBlock::Open(cString("Warnings_").Concat(languages[i]).Concat(suffix));
+                if (messages) messages->Load(true);
+            }
+            cRefPtr<cFileBlock> block = cFileBlock::Open("dummy DO NOT USE");
+            if (messages) messages->Load(false);
+        }
+        automation->warningSideVisited[side] = true;
+        g_Options.SetLanguage(current.CStr());
+    }
+    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("Warnings_englishauthentic").Concat(suffix));
+    if (messages) messages->Load(true);
 }
 
 void GGame::LoadSceneFile() {
@@ -364,10 +421,32 @@ void GGame::LoadSceneFile() {
     loader->SetWorld(worldObjects.get());
     WorldParams::RegisterEntityTypes();
     cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(currentScene->path, true)));
+    cFileSystem* fs = GetFileSystem();
+    const std::string path(currentScene->path.CStr());
+    // The AI map of the scene: its path with ".nav" for the last four characters.
+    if (path.size() >= 4) {
+        const cString nav((path.substr(0, path.size() - 4) + ".nav").c_str());
+        if (fs && fs->FileExists(nav)) GetAiMap()->Load(nav);
+    }
+    // A single-play mission with a cut-scene that the player has not passed opens with it.
+    if (GetGameMode() == 8 && fs && fs->FileExists(MovieFileOf(currentScene->path)) &&
+        !profile.HasCheckpoint(missionKey))
+        SetGameMode(9, false);
     loader->ClearSceneEntityRecords();
     loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, true);
     loader->ClearSceneEntityRecords();
     loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
+}
+
+SEntity* GGame::SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass) {
+    MSceneLoader* loader = MSceneLoader::Instance();
+    return loader && templateName ? loader->SpawnHiddenEntity(templateName, objectName, extraClass) : nullptr;
+}
+
+SEntity* GGame::SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
+                                    float heading) {
+    MSceneLoader* loader = MSceneLoader::Instance();
+    return loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
 }
 
 void GGame::SetupPlayfield() {

@@ -2,11 +2,12 @@
 // the release of the scene's cached references.
 #include "app/Game.h"
 
+#include "environment/Environment.h"
 #include "render/PostProcessPipeline.h"
 
 void GGame::LoadEnvironment() {
-    environment = std::make_unique<MEnvironment>();
-    environment->Load();
+    managers.environment = std::make_unique<MEnvironment>();
+    managers.environment->Load();
 }
 
 // Minimal: the renderer keeps nothing of a scene yet, so only the post-processing is told.

@@ -3,12 +3,22 @@
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
 
+#include "ai/AiMap.h"
+#include "app/ClassTableSteps.h"
 #include "app/EffectRegistry.h"
+#include "app/IdReplacementTable.h"
 #include "app/MissionSave.h"
 #include "app/Race.h"
 #include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
+#include "camera/EngineMovie.h"
+#include "core/SingletonRegistry.h"
 #include "environment/Sky.h"
+#include "media/MusicManager.h"
+#include "media/SoundSystem.h"
+#include "mission/PowerupManager.h"
+#include "mission/Scoring.h"
+#include "online/MetricsSystem.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -38,6 +48,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -47,9 +58,23 @@ constexpr int32_t kSceneStartRequester = 30;
 constexpr int32_t kBlockedLevel = 5;
 constexpr int32_t kQuitSlot = 6;
 constexpr int32_t kSceneObjectsRequester = 29;
+constexpr int32_t kSkipMovieAction = 3;
+constexpr int32_t kEngineMovieInterface = 45;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
 
+// The 3-D listener at the origin with the identity orientation, standing still.
+void ResetSoundListener() {
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(cMatrix4::Identity(), cVector3{0.0f, 0.0f, 0.0f});
+}
+
 } // namespace
+
+cString GGame::MovieFileOf(const cString& scenePath) {
+    std::string path(scenePath.CStr());
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos) path.erase(dot);
+    return cString((path + ".ema").c_str());
+}
 
 void GGame::SceneInit() {
     gameFrameTime = 0.0f;
@@ -85,11 +110,21 @@ void GGame::WaitForSceneStart() {
     }
 }
 
-// Minimal: the scores, the profile and the telemetry are not told; the once-per-scene mark and the
-// requests are as they will stay.
+// Minimal: a finished ranked match is not counted and a leaving client sends no quit message, as
+// the leaderboards and the session's sending are not built.
 void GGame::EndScene(bool leftByPlayer) {
     leftSession = leftByPlayer;
-    if (!endSceneDone) endSceneDone = true;
+    if (!endSceneDone) {
+        if (scoring) scoring->ScoreMultiplayerQuit(leftByPlayer);
+        if (!leftByPlayer) {
+            if (scoring) profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord());
+        } else {
+            profile.Save(false, nullptr);
+            if (scoring && session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();
+        }
+        if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->MissionEnd();
+        endSceneDone = true;
+    }
     if (state != kStateInGame && state != kStateEndScene) return;
     if (session.Mode() == MMultiPlayer::kModeHost && !leftByPlayer) {
         session.EndGame(false);
@@ -102,8 +137,23 @@ void GGame::EndScene(bool leftByPlayer) {
 // reset; everything loading built is taken down in its order.
 void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
+    if (engineMovie) {
+        if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
+        engineMovie.reset();
+    }
+    if (AiMap* aiMap = AiMap::Instance()) aiMap->Clear();
     SetPause(true, false, true);
     session.ResetForScene();
+    cSoundSystem* sound = cSoundSystem::Instance();
+    if (sound) sound->sceneFade = 1.0f;
+    // The music stops and its level (not the player's music volume option) is full again.
+    if (cMusicManager* music = cMusicManager::Instance()) {
+        music->StopAll();
+        music->fadeLevel = 1.0f;
+        music->fadeTarget = 1.0f;
+        music->fadeSpeed = 0.0f;
+    }
+    ResetSoundListener();
     SetActionSet1({});
     SetActionSet2({});
     SetActionSet3({});
@@ -139,6 +189,7 @@ void GGame::SceneTerm() {
     RunScriptChunk(kCollectGarbage);
     ReleaseSceneEffects();
     SetWorldTime(0.0f);
+    ResetSoundListener();
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
     ReleaseMissionFunctions();
@@ -148,15 +199,23 @@ void GGame::DeleteSceneObjects() {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kSceneObjectsRequester, 0);
     if (MSceneLoader* loader = MSceneLoader::Instance()) loader->Reset();
     if (!worldObjects) return;
+    // Taking a large scene down takes a while: the please-wait box says so.
+    if (pleaseWait) pleaseWait->Show();
     ClearPartyLists();
     if (cameraShake) {
         cameraShake->Remove(2);
         cameraShake = nullptr;
         if (g_InGameView) g_InGameView->movieCamera = false;
     }
+    managers.DeleteSceneManagers();
+    if (MPowerupManager* powerups = MPowerupManager::Instance()) {
+        if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
+        delete powerups;
+    }
     worldObjects.reset();
-    environment.reset();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ReleaseEnvironmentSounds();
+    ResetSoundListener();
     if (sunLight) {
         if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
         sunLight.Reset();
@@ -169,11 +228,15 @@ void GGame::DeleteSceneObjects() {
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();
+    managers.DeleteRemainingObjectives();
 }
 
-// Minimal: the races are the only class table a mission fills yet.
 void GGame::ReleaseClassTables() {
     DestroyRaces();
+    ClearClassRegistries();
+    // A reload keeps the mission's class substitutions; the way back to the front end drops them.
+    const bool reloading = !stateRequests.empty() && stateRequests.front() == kStateReloadScene;
+    if (cIdReplacementTable* table = cIdReplacementTable::Instance()) table->Release(reloading);
 }
 
 // Minimal: the sound groups, the music and controller vibration are not paused with the game.
@@ -266,7 +329,30 @@ void GGame::UpdateScreens() {
     loadingScreenGone = false;
 }
 
-// Minimal: in-engine cut-scenes are not built; the due mark is cleared.
 void GGame::StartSceneMovie() {
     engineMovieDue = false;
+    if (!currentScene) return;
+    engineMovie = std::make_unique<EngineMovie>();
+    engineMovie->Load(MovieFileOf(currentScene->path));
+    if (engineMovie->State() == EngineMovie::kStateFailed) {
+        engineMovie->End();
+        engineMovie.reset();
+        return;
+    }
+    engineMovie->Start();
+    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface);
+}
+
+void GGame::UpdateEngineMovie(float time) {
+    if (!engineMovie || (paused && !stepWhilePaused)) return;
+    if (GIDialogBox* dialog = GIDialogBox::Instance()) dialog->focus = false;
+    if (engineMovie->State() == EngineMovie::kStateEnd) return;
+    const cInputActionMap* input = cInputActionMap::Instance();
+    const cInputAction* skip = input ? input->GetAction(kSkipMovieAction) : nullptr;
+    if (skip && skip->IsActive() && !skip->WasActive()) {
+        engineMovie->End();
+        engineMovie.reset();
+        return;
+    }
+    engineMovie->Advance(time);
 }

@@ -117,6 +117,8 @@ public:
     bool entryPending = false;
     // The scene list script has been run (once per process).
     bool scenesScriptRun = false;
+    // The scene walk has visited the other languages' warning banks of side 0, of side 1.
+    bool warningSideVisited[2] = {false, false};
 
     // The load test's start (a performance-counter stamp) and the thread that started it.
     cTimeValue loadTestStart;

@@ -91,3 +91,10 @@ int32_t MScoreFiles::GetTotalScore() const {
         total += score;
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
+
+void MScoreFiles::StoreResult(const cString& missionName, const MScoreRecord& record) {
+    MScoreSum& sum = missionScores[missionName];
+    sum.sum.playTime += record.playTime;
+    if (record.missionCompleted != 0) ++sum.sum.missionCompleted;
+    ++sum.count;
+}

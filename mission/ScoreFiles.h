@@ -23,6 +23,10 @@ public:
     // held. A table without "missionScores" is the older layout, in which every key is a mission.
     // The records are read only from a profile of version 2 or later.
     void Read(cPropertyVisitor& reader, int32_t profileVersion);
+    // Minimal: adds a finished play to the mission's accumulated record (its play time, one more
+    // completed play when the record is completed, one more play); the best single and multiplayer
+    // scores wait for the record's score totals.
+    void StoreResult(const cString& missionName, const MScoreRecord& record);
     // True when the mission has an accumulated record with at least one completed play.
     bool HasScore(const cString& missionName) const;
     // The sum of the per-mission multiplayer scores.

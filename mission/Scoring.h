@@ -19,6 +19,16 @@ public:
     }
     int32_t GetCurrentRecord() const { return currentRecord; }
 
+    // The end-of-game step, told whether the player quit; the multiplayer score exchange it starts
+    // is not there yet.
+    void ScoreMultiplayerQuit(bool quit) { playerQuit = quit; }
+    bool PlayerQuit() const { return playerQuit; }
+    // Clears the records of all eight players.
+    void ClearAllMissionsScore() {
+        for (MScoreRecord& record : records)
+            record = MScoreRecord();
+    }
+
     // The running mission's play time in seconds: checkpoints store it and restore it.
     float GetPlayTime() const { return playTime; }
     void SetPlayTime(float seconds) { playTime = seconds; }
@@ -38,5 +48,6 @@ private:
     MScoreRecord records[kPlayerCount];
     int32_t currentRecord = 0;
     float playTime = 0.0f;
+    bool playerQuit = false;
     float unitTime[kPlayerCount] = {};
 };

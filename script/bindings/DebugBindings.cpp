@@ -14,6 +14,7 @@
 #include "net/NetworkStatistics.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "render/PostProcessPipeline.h"
+#include "script/ScriptWatchList.h"
 #include "script/bindings/BindingFrame.h"
 
 #include <cstdio>
@@ -179,13 +180,15 @@ SCRIPT_BINDING(AvoidZoneDebugLayer) {
 
 SCRIPT_BINDING(AddWatch) {
     const char* name = f.Text(0);
-    if (g_Game && name) g_Game->scriptWatches.Add(cString(name));
+    if (cScriptWatchList* watches = g_Game ? g_Game->ScriptWatches() : nullptr; watches && name)
+        watches->Add(cString(name));
     return 0;
 }
 
 SCRIPT_BINDING(RemoveWatch) {
     const char* name = f.Text(0);
-    if (g_Game && name) g_Game->scriptWatches.Remove(cString(name));
+    if (cScriptWatchList* watches = g_Game ? g_Game->ScriptWatches() : nullptr; watches && name)
+        watches->Remove(cString(name));
     return 0;
 }
 

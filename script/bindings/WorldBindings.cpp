@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
 #include "environment/CloudInstance.h"
+#include "environment/Environment.h"
 #include "environment/Rain.h"
 #include "environment/Sky.h"
 #include "scene/Scene.h"
@@ -38,7 +39,7 @@ void ReadColour(const cScriptValue& list, float out[4]) {
 } // namespace
 
 SCRIPT_BINDING(SetDayTime) {
-    MEnvironment* environment = g_Game ? g_Game->GetEnvironment() : nullptr;
+    MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr;
     if (!environment) return 0;
     const int32_t count = f.Count();
     const double hours = WholeNumber(f, 0);
@@ -50,7 +51,7 @@ SCRIPT_BINDING(SetDayTime) {
 
 SCRIPT_BINDING(GetDayTime) {
     int32_t hours = 0, minutes = 0, seconds = 0;
-    if (const MEnvironment* environment = g_Game ? g_Game->GetEnvironment() : nullptr)
+    if (const MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr)
         environment->GetDayTime(&hours, &minutes, &seconds);
     const cScriptValue table = f.NewTable();
     table.SetFieldInt("hours", hours);
@@ -60,7 +61,7 @@ SCRIPT_BINDING(GetDayTime) {
 }
 
 SCRIPT_BINDING(SetWeather) {
-    if (MEnvironment* environment = g_Game ? g_Game->GetEnvironment() : nullptr) environment->SetWeather(f.String(0));
+    if (MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr) environment->SetWeather(f.String(0));
     return 0;
 }
 

@@ -6,11 +6,17 @@
 #include "app/SkeletonAppTessmark.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
+#include "environment/Environment.h"
 #include "environment/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
+#include "mission/MessageManager.h"
+#include "mission/ScoreFiles.h"
+#include "mission/Scoring.h"
+#include "mission/WarningManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
+#include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "screens/views/InGameView.h"
@@ -103,8 +109,11 @@ protected:
 TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEndsInTheFrontEnd) {
     cDebugLogCapture log;
     Start();
+    const uint32_t presented = cRenderer::Instance()->FramesPresented();
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    // The loading screen's frame, then the loading frame's own.
+    EXPECT_EQ(cRenderer::Instance()->FramesPresented(), presented + 2);
     EXPECT_EQ(blocks.begun, (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO",
                                                       "GvSpace_Init", "3_demo01", "4_demo01", "6_demo01",
                                                       "Warnings_englishauthentic_Ally"}));
@@ -118,6 +127,12 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     ASSERT_NE(g_Game->worldObjects, nullptr);
     EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
     EXPECT_TRUE(g_Game->paused);
+    for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot)
+        EXPECT_NE(g_Game->managers.Slot(slot), nullptr) << slot;
+    EXPECT_EQ(g_Game->SpawnFromTemplate("no such template", "x", nullptr), nullptr);
+    EXPECT_EQ(g_Game->SpawnFromTemplateAt("no such template", "x", cVector3{0.0f, 0.0f, 0.0f}, 0.0f), nullptr);
+    EXPECT_EQ(g_Game->managers.messages->LoadCount(), 1);
+    EXPECT_TRUE(g_Game->managers.messages->VoiceBankLoaded());
 
     Press();
     ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
@@ -125,7 +140,12 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     for (int i = 0; i < 5; ++i)
         Frame();
 
+    g_Game->GetActivePlayerRecord()->playTime = 5.0f;
     g_Game->EndScene(true);
+    // Leaving single play drops the scores and stores nothing.
+    EXPECT_TRUE(g_Game->scoring->PlayerQuit());
+    EXPECT_EQ(g_Game->GetActivePlayerRecord()->playTime, 0.0f);
+    EXPECT_TRUE(g_Game->Profile().Scores().missionScores.empty());
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     EXPECT_EQ(g_InGameView, nullptr);
@@ -133,6 +153,13 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_EQ(g_Game->scene.Get(), nullptr);
     EXPECT_EQ(g_Game->camera.Get(), nullptr);
     EXPECT_EQ(g_Game->sky.Get(), nullptr);
+    for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot) {
+        if (slot == cSceneManagers::kMissionSaveSlot)
+            EXPECT_NE(g_Game->managers.Slot(slot), nullptr);
+        else
+            EXPECT_EQ(g_Game->managers.Slot(slot), nullptr) << slot;
+    }
+    EXPECT_EQ(WarningManager::Instance(), nullptr);
     // The mission's functions are gone; its other globals stay.
     EXPECT_EQ(Global("luaStageInit"), "nil");
     EXPECT_EQ(Global("luaPrecacheUnits"), "nil");
@@ -145,7 +172,18 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     Press();
+    // The bookkeeping runs once per scene, the termination is asked for at every call.
+    g_Game->SetMissionName(cString("demo01"));
+    g_Game->GetActivePlayerRecord()->playTime = 12.0f;
+    g_Game->GetActivePlayerRecord()->missionCompleted = 1;
     g_Game->EndScene(false);
+    g_Game->EndScene(false);
+    EXPECT_EQ(g_Game->StateRequests(), (std::deque<int32_t>{GGame::kStateTerminate, GGame::kStateTerminate}));
+    const MScoreSum& stored = g_Game->Profile().Scores().missionScores[cString("demo01")];
+    EXPECT_EQ(stored.count, 1);
+    EXPECT_EQ(stored.sum.missionCompleted, 1);
+    EXPECT_EQ(stored.sum.playTime, 12.0f);
+    EXPECT_FALSE(g_Game->scoring->PlayerQuit());
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
 
@@ -230,7 +268,7 @@ TEST_F(MissionLoadingTest, TheSceneHasItsEnvironmentFromTheGlobalsUntilItEnds) {
     Start();
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    const MEnvironment* environment = g_Game->GetEnvironment();
+    const MEnvironment* environment = g_Game->Environment();
     ASSERT_NE(environment, nullptr);
     EXPECT_EQ(environment->DayTime(), 12.0f);
     EXPECT_STREQ(environment->GetWeatherName().CStr(), "default");
@@ -240,5 +278,5 @@ TEST_F(MissionLoadingTest, TheSceneHasItsEnvironmentFromTheGlobalsUntilItEnds) {
     Press();
     g_Game->EndScene(false);
     Frame();
-    EXPECT_EQ(g_Game->GetEnvironment(), nullptr);
+    EXPECT_EQ(g_Game->Environment(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "core/SingletonRegistry.h"
 #include "core/thread/Job.h"
+#include "environment/Environment.h"
 #include "scene/Camera.h"
 #include "screens/views/InGameView.h"
 #include "support/SoundFixture.h"
@@ -127,11 +128,11 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     EXPECT_FALSE(game->IsBoxInCameraMoverView(box));
 
     // The scene's environment tunes each new mover's shake (its "Default" view mode at weight 2).
-    game->environment = std::make_unique<MEnvironment>();
-    game->environment->baseAmplitudes = {1.0f, 2.0f, 3.0f};
-    game->environment->shakeFrequencies = {4.0f, 5.0f, 6.0f};
-    game->environment->viewModeAmpMultipliers[cString("default")] = 2.0f;
-    game->environment->weatherAmpMultipliers[cString("")] = 1.0f;
+    game->managers.environment = std::make_unique<MEnvironment>();
+    game->managers.environment->baseAmplitudes = {1.0f, 2.0f, 3.0f};
+    game->managers.environment->shakeFrequencies = {4.0f, 5.0f, 6.0f};
+    game->managers.environment->viewModeAmpMultipliers[cString("default")] = 2.0f;
+    game->managers.environment->weatherAmpMultipliers[cString("")] = 1.0f;
 
     cNotingCamera a;
     cNotingCamera b;

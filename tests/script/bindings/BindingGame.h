@@ -3,6 +3,7 @@
 // game's script context, and a world for entities that scripts reach through "thisTable".
 #include "app/Game.h"
 #include "app/world/WorldClock.h"
+#include "environment/Environment.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
 #include "script/bindings/ScriptFunctionTable.h"
@@ -22,7 +23,7 @@ public:
         game.Context().SetState(game.ScriptHost()->State()->Get());
         game.ScriptHost()->SetScriptContext(&game.Context());
         game.worldObjects = std::make_unique<WorldOperator>();
-        game.environment = std::make_unique<MEnvironment>();
+        game.managers.environment = std::make_unique<MEnvironment>();
         Run("thisTable = thisTable or {}");
         SetWorldTime(0.0f);
         SGameEntity::SetThinkTimer(0.0f);

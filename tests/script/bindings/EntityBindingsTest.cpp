@@ -14,6 +14,8 @@
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
 
+#include "environment/Environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -6,6 +6,7 @@
 #include "core/view/FocusControl.h"
 #include "environment/CloudInstance.h"
 #include "environment/Effect.h"
+#include "environment/Environment.h"
 #include "environment/Rain.h"
 #include "environment/Sky.h"
 #include "files/FileSystemX86.h"
@@ -19,6 +20,7 @@
 #include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/views/InGameView.h"
+#include "script/ScriptWatchList.h"
 #include "script/bindings/BindingGame.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
@@ -39,6 +41,9 @@ namespace {
 
 class WorldBindingsTest : public ::testing::Test {
 protected:
+    // The watches are a manager of a loaded scene (the binding game gives it its environment).
+    WorldBindingsTest() { script.game.managers.scriptWatches = std::make_unique<cScriptWatchList>(); }
+
     std::string DayTime() {
         return script.Text("(function() local t = GetDayTime() "
                            "return t.hours .. ':' .. t.minutes .. ':' .. t.seconds end)()");
@@ -71,7 +76,7 @@ TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
     for (const sCase& c : cases) {
         ASSERT_TRUE(script.Run(c.call)) << c.call;
         if (std::string(c.expected) == "<folded>") {
-            const float time = script.game.GetEnvironment()->DayTime();
+            const float time = script.game.Environment()->DayTime();
             EXPECT_TRUE(time >= 0.0f && time <= 24.0f) << time;
         } else {
             EXPECT_EQ(DayTime(), c.expected) << c.call;
@@ -80,12 +85,12 @@ TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
 }
 
 TEST_F(WorldBindingsTest, WeatherDifficultyAndLight) {
-    script.game.GetEnvironment()->ReconModifierFor(cString("storm")) = 0.5f;
+    script.game.Environment()->ReconModifierFor(cString("storm")) = 0.5f;
     ASSERT_TRUE(script.Run("SetWeather('storm')"));
-    EXPECT_EQ(script.game.GetEnvironment()->WeatherReconModifier(), 0.5f);
+    EXPECT_EQ(script.game.Environment()->WeatherReconModifier(), 0.5f);
     ASSERT_TRUE(script.Run("SetWeather('haze')"));
-    EXPECT_EQ(script.game.GetEnvironment()->WeatherReconModifier(), 0.0f);
-    EXPECT_TRUE(script.game.GetEnvironment()->HasWeatherReconModifier(cString("haze")));
+    EXPECT_EQ(script.game.Environment()->WeatherReconModifier(), 0.0f);
+    EXPECT_TRUE(script.game.Environment()->HasWeatherReconModifier(cString("haze")));
 
     script.game.Profile().difficulty = 1;
     EXPECT_EQ(script.Text("GetDifficulty()"), "1");
@@ -437,7 +442,7 @@ TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
     ASSERT_TRUE(script.Run("AddWatch('Alpha') AddWatch('beta') AddWatch('ALPHA') AddWatch(nil) RemoveWatch('gamma')"));
     const auto names = [&] {
         std::vector<std::string> out;
-        for (const cString& name : script.game.scriptWatches.Watches())
+        for (const cString& name : script.game.ScriptWatches()->Watches())
             out.emplace_back(name.CStr());
         return out;
     };

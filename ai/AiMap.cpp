@@ -1,0 +1,5 @@
+#include "ai/AiMap.h"
+
+AiMap* GetAiMap() {
+    return AiMap::GetOrCreate();
+}

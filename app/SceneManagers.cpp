@@ -1,0 +1,84 @@
+#include "app/SceneManagers.h"
+
+#include "app/MissionSave.h"
+#include "core/SingletonRegistry.h"
+#include "environment/Environment.h"
+#include "mission/CaptionSequence.h"
+#include "mission/DialogManager.h"
+#include "mission/MessageManager.h"
+#include "mission/Objectives.h"
+#include "mission/PingList.h"
+#include "mission/WarningManager.h"
+#include "script/ScriptWatchList.h"
+#include "units/MarkerManager.h"
+#include "world/TrafficManager.h"
+
+cSceneManagers::cSceneManagers() = default;
+
+cSceneManagers::~cSceneManagers() {
+    DeleteSceneManagers();
+    DeleteRemainingObjectives();
+}
+
+const void* cSceneManagers::Slot(int32_t slot) const {
+    if (slot >= 0 && slot < 8) return objectives[static_cast<size_t>(slot)].get();
+    switch (slot) {
+    case 8:
+        return environment.get();
+    case 9:
+        return pings.get();
+    case 10:
+        return scriptWatches.get();
+    case 11:
+        return traffic.get();
+    case 12:
+        return markers.get();
+    case 13:
+        return missionSave.get();
+    case 14:
+        return messages.get();
+    case 15:
+        return warnings;
+    case 16:
+        return dialogues.get();
+    case 17:
+        return captions.get();
+    default:
+        return nullptr;
+    }
+}
+
+void cSceneManagers::DeleteSceneManagers() {
+    traffic.reset();
+    markers.reset();
+    for (size_t slot = 0; slot < 3; ++slot)
+        objectives[slot].reset();
+    environment.reset();
+    pings.reset();
+    scriptWatches.reset();
+    messages.reset();
+    DeleteWarningManager();
+    dialogues.reset();
+    captions.reset();
+}
+
+void cSceneManagers::DeleteRemainingObjectives() {
+    for (auto& slot : objectives)
+        slot.reset();
+}
+
+void cSceneManagers::TakeWarningManager() {
+    if (!warnings) warnings = GetWarningManager();
+}
+
+void cSceneManagers::DeleteWarningManager() {
+    if (!warnings) return;
+    // The singleton registry may have taken it down already at the process's end; only a manager
+    // it still lists is ours to delete.
+    cSingletonRegistry* registry = FindSingletonRegistry();
+    if (registry && registry->Contains(warnings)) {
+        registry->Remove(warnings);
+        delete warnings;
+    }
+    warnings = nullptr;
+}
