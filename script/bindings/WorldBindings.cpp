@@ -15,6 +15,7 @@
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/FishSchool.h"
 
 #include <cmath>
 #include <vector>
@@ -133,6 +134,16 @@ SCRIPT_BINDING(SetOldCloudAlpha) {
 SCRIPT_BINDING(SetSky) {
     const cString name = f.String(0);
     if (cSky* sky = g_Game ? g_Game->sky.Get() : nullptr) sky->SetSky(name);
+    return 0;
+}
+
+SCRIPT_BINDING(InsertFishSchool) {
+    const int32_t kind = f.Integer(0);
+    const cVector3 position = f.Vector(1);
+    cScene* scene = g_Game ? g_Game->scene.Get() : nullptr;
+    if (f.Failed() || !scene) return 0;
+    // The caller's reference becomes the scene tree's: the school goes with the scene.
+    CreateFishSchool(kind, position)->SetScene(scene);
     return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "units/AirBase.h"
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"
+#include "world/scene/FishSchool.h"
 
 #include <gtest/gtest.h>
 
@@ -552,4 +553,29 @@ TEST_F(WorldBindingsTest, SetSkyReplacesTheSkyboxOfTheScenesSky) {
     ASSERT_TRUE(script.Run("SetSky('HDR_sky_storm')"));
     EXPECT_STREQ(script.game.sky->SkyboxName().CStr(), "HDR_sky_storm");
     script.game.sky.Reset();
+}
+
+TEST_F(WorldBindingsTest, InsertFishSchoolPutsASchoolIntoTheScenesTree) {
+    // Without a scene there is nowhere to put it.
+    ASSERT_TRUE(script.Run("InsertFishSchool(3, DoVector3(40, -20, 120))"));
+
+    script.game.scene.Attach(new cScene(cString("world")));
+    cScene* scene = script.game.scene.Get();
+    const struct {
+        const char* call;
+        const char* texture;
+    } cases[] = {
+        {"InsertFishSchool(3, DoVector3(40, -20, 120))", "Fish_03.tga"},
+        {"InsertFishSchool(7, DoVector3(40, -20, 120))", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        auto* node = dynamic_cast<FishSchoolNode*>(scene->GetFirstRoot());
+        ASSERT_NE(node, nullptr) << c.call;
+        EXPECT_STREQ(node->GetName().CStr(), "FishSchool");
+        EXPECT_EQ(node->GetPosition(), cVector3(40.0f, -20.0f, 120.0f));
+        EXPECT_STREQ(node->School().Desc().texture.CStr(), c.texture) << c.call;
+    }
+    // The schools go with the scene.
+    script.game.scene.Reset();
 }
