@@ -90,8 +90,13 @@ bool MConvexObject::Load(cChunkNode& node) {
     // Halved before adding, so that extreme finite positions cannot overflow.
     centre = hi * 0.5f + lo * 0.5f;
     halfExtents = hi * 0.5f - lo * 0.5f;
-    for (cVector3& p : positions)
+    std::vector<Dyn::Vec3> hullPoints;
+    hullPoints.reserve(positions.size());
+    for (cVector3& p : positions) {
         p = p - centre;
+        hullPoints.push_back({p.x, p.y, p.z});
+    }
     points = std::move(positions);
+    hull.Rebuild(static_cast<int32_t>(hullPoints.size()), hullPoints.data());
     return true;
 }

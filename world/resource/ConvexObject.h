@@ -3,6 +3,7 @@
 // on the middle of their bounding box, with that centre and the box's half extents. Its factory
 // is GetConvexObjectFactory (SceneResourceTypes.h).
 #include "core/math/Vector3.h"
+#include "physics/shapes/Shape.h"
 #include "scene/SceneResource.h"
 
 #include <cstdint>
@@ -14,6 +15,11 @@ class MConvexObject : public cSceneResource {
 public:
     static constexpr const char* kShortName = "ConvexObject";
 
+    MConvexObject() = default;
+    MConvexObject(const MConvexObject&) = delete;
+    MConvexObject& operator=(const MConvexObject&) = delete;
+    ~MConvexObject() override { hull.DeleteHull(); }
+
     // A new object read from the chunk, or null when the body is refused (see Load).
     static MConvexObject* Create(cChunkNode& node);
     // Reads the body; the flags only from file version 12 on. Counts that are negative or more than
@@ -24,6 +30,8 @@ public:
     uint32_t flags = 0;
     // The vertex positions less the centre; the physics hull is built from these.
     std::vector<cVector3> points;
+    // The physics hull of the points; none when they span no volume (a flat or single point).
+    Dyn::ConvexMeshHolder hull;
     cVector3 centre;
     cVector3 halfExtents;
 };

@@ -1,3 +1,4 @@
+#include "physics/shapes/ConvexHull.h"
 #include "scene/3dNode.h"
 #include "scene/ResourceManager.h"
 #include "support/ModelChunks.h"
@@ -188,6 +189,11 @@ TEST(SceneResources, ConvexObjectsKeepCentredPointsAndTheFlagsFromVersion12) {
         EXPECT_EQ(convex->centre, (cVector3{3, 6, 0}));
         EXPECT_EQ(convex->halfExtents, (cVector3{2, 4, 3}));
         EXPECT_EQ(convex->points, (std::vector<cVector3>{{-2, -4, 3}, {2, -4, 3}, {-2, 4, 3}, {2, 4, -3}}));
+        // The physics hull is built from the centred points.
+        ASSERT_NE(convex->hull.hull, nullptr) << version;
+        EXPECT_EQ(convex->hull.hull->vertices.Count(), 4u);
+        const Dyn::Vec3 lowest = convex->hull.hull->FindSupportPointBrute({0.0f, 0.0f, -1.0f});
+        EXPECT_EQ(lowest.z, -3.0f);
     }
     // Positions at the ends of the float range still give a finite centre.
     cModelChunkFile wide(12);
@@ -197,6 +203,8 @@ TEST(SceneResources, ConvexObjectsKeepCentredPointsAndTheFlagsFromVersion12) {
     ASSERT_TRUE(convex);
     EXPECT_EQ(convex->centre.x, 0.0f);
     EXPECT_EQ(convex->halfExtents.x, 3e38f);
+    // Two points span no volume: no hull.
+    EXPECT_EQ(convex->hull.hull, nullptr);
 }
 
 TEST(SceneResources, HostileConvexBodiesGiveNoObject) {
