@@ -45,6 +45,7 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
+#include "world/scene/DebrisManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +79,7 @@ cString GGame::MovieFileOf(const cString& scenePath) {
 
 void GGame::SceneInit() {
     gameFrameTime = 0.0f;
+    if (timedEntities) timedEntities->Clear();
     endSceneDone = false;
     returnToLobby = false;
     leftSession = false;
@@ -141,6 +143,7 @@ void GGame::SceneTerm() {
         if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
         engineMovie.reset();
     }
+    if (timedEntities) timedEntities->Clear();
     if (AiMap* aiMap = AiMap::Instance()) aiMap->Clear();
     SetPause(true, false, true);
     session.ResetForScene();
