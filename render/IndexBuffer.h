@@ -4,38 +4,9 @@
 //
 // An index buffer of the renderer (16-bit or 32-bit indices).
 #include "core/RefCounted.h"
-#include "platform/graphics/GraphicsDevice.h"
-#include "render/resources/DeviceObjectCopy.h"
-#include "render/resources/DeviceResource.h"
+#include "render/resources/KeptDeviceBuffer.h"
 
-class cIndexBuffer : public cRefCounted, public cDeviceResource {
+class cIndexBuffer : public cRefCounted, public cKeptDeviceBuffer {
 public:
-    explicit cIndexBuffer(platform::cGraphicsBuffer* buffer) : buffer(buffer) {
-        if (buffer) buffer->AddRef();
-    }
-    ~cIndexBuffer() override {
-        if (buffer) buffer->Release();
-    }
-    platform::cGraphicsBuffer* GetDeviceBuffer() const { return buffer; }
-
-    void ReleaseDeviceObject() override {
-        if (!buffer) return;
-        kept = CopyBuffer(*buffer);
-        buffer->Release();
-        buffer = nullptr;
-    }
-    bool RecreateDeviceObject(platform::cGraphicsDevice& device) override {
-        if (buffer) return true;
-        if (kept.data.empty()) return true; // nothing was made
-        buffer = RestoreBuffer(device, kept);
-        if (buffer) kept = {};
-        return buffer != nullptr;
-    }
-    bool IsDefaultPool() const override {
-        return buffer ? buffer->GetPool() == D3DPOOL_DEFAULT : kept.pool == D3DPOOL_DEFAULT;
-    }
-
-private:
-    platform::cGraphicsBuffer* buffer;
-    sBufferCopy kept;
+    explicit cIndexBuffer(platform::cGraphicsBuffer* buffer) : cKeptDeviceBuffer(buffer) {}
 };
