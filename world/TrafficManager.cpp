@@ -13,3 +13,27 @@ void TrafficManager::Load(cScriptContext& context) {
     loaded = context.RunFile(cString(kGlobalsFile), false) == 0;
     lua_settop(lua, top);
 }
+
+void TrafficManager::AddBuoyField(const BuoyFieldDesc& desc, const cString& tag) {
+    if (tag.Length() == 0) return;
+    TempItem& item = temps[tag.CStr()];
+    item = {};
+    item.buoyField = true;
+    item.buoys = desc;
+}
+
+void TrafficManager::AddAnimObject(const AnimObjectDesc& desc, const cString& tag) {
+    if (tag.Length() == 0) return;
+    TempItem& item = temps[tag.CStr()];
+    item = {};
+    item.anim = desc;
+}
+
+void TrafficManager::RemoveTemp(const cString& tag) {
+    temps.erase(tag.CStr());
+}
+
+const TrafficManager::TempItem* TrafficManager::FindTemp(const cString& tag) const {
+    const auto it = temps.find(tag.CStr());
+    return it == temps.end() ? nullptr : &it->second;
+}

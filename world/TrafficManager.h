@@ -1,14 +1,45 @@
 #pragma once
-// Minimal: it runs the traffic globals' file when the file exists and counts its time; the traffic
-// groups, their paths and figures, the deck items and the ambient debris items are not there yet.
+// Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
+// scripts' temporary items under their tags; the traffic groups, their paths and figures, the deck
+// items, the ambient debris items, and the buoys and animated objects of the temporary items
+// themselves are not there yet.
 //
 // The ambient traffic of a scene (the game's manager slot 11).
+#include "core/String.h"
+#include "core/math/Vector3.h"
+
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 class cScriptContext;
 
+// A field of buoys that a script lays out in a box.
+struct BuoyFieldDesc {
+    cVector3 minCorner;
+    cVector3 maxCorner;
+    std::vector<cString> classNames;
+    std::vector<float> typeWeights;
+    float gap = 0.0f;
+    float deviation = 0.0f;
+};
+
+// One ambient object that plays its class's animation at a position (no rotation, scale 1).
+struct AnimObjectDesc {
+    cString className;
+    cVector3 position;
+};
+
 class TrafficManager {
 public:
+    // An item a script added and may remove again by its tag.
+    struct TempItem {
+        bool buoyField = false;
+        BuoyFieldDesc buoys;
+        AnimObjectDesc anim;
+    };
+
     static constexpr const char* kGlobalsFile = "Scripts\\datatables\\TrafficGlobals.lua";
 
     TrafficManager() = default;
@@ -21,7 +52,16 @@ public:
     void Update(float dt) { time += dt; }
     bool Loaded() const { return loaded; }
 
+    // Add the item; with a non-empty tag it is entered under that tag (replacing an item of the
+    // same tag), without one it cannot be removed by tag.
+    void AddBuoyField(const BuoyFieldDesc& desc, const cString& tag);
+    void AddAnimObject(const AnimObjectDesc& desc, const cString& tag);
+    // Deletes the item of the tag; nothing when there is none.
+    void RemoveTemp(const cString& tag);
+    const TempItem* FindTemp(const cString& tag) const;
+
 private:
     float time = 0.0f;
     bool loaded = false;
+    std::map<std::string, TempItem> temps;
 };

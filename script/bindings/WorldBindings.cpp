@@ -11,6 +11,7 @@
 #include "units/AirBase.h"
 #include "units/Cloud.h"
 #include "units/Vehicle.h"
+#include "world/TrafficManager.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
@@ -35,6 +36,23 @@ void ReadColour(const cScriptValue& list, float out[4]) {
     for (int32_t i = 0; i < 3; ++i)
         out[i] = list.Index(i + 1).ToFloat() / 255.0f;
     out[3] = 1.0f;
+}
+
+// The "x", "y" and "z" of a table field; a field that is no table, or a missing coordinate, is 0.
+cVector3 VectorField(const cScriptValue& table, const char* name) {
+    const cScriptValue v = table.FieldText(name);
+    if (!v.IsTable()) return {};
+    return {v.FieldText("x").ToFloatOr(0.0f), v.FieldText("y").ToFloatOr(0.0f), v.FieldText("z").ToFloatOr(0.0f)};
+}
+
+cString TextField(const cScriptValue& table, const char* name) {
+    cString text;
+    table.FieldText(name).ToStringOr(text, "");
+    return text;
+}
+
+TrafficManager* SceneTraffic() {
+    return g_Game ? g_Game->managers.traffic.get() : nullptr;
 }
 
 } // namespace
@@ -144,6 +162,51 @@ SCRIPT_BINDING(InsertFishSchool) {
     if (f.Failed() || !scene) return 0;
     // The caller's reference becomes the scene tree's: the school goes with the scene.
     CreateFishSchool(kind, position)->SetScene(scene);
+    return 0;
+}
+
+SCRIPT_BINDING(TempAddFloatsam) {
+    const cScriptValue table = f.At(0);
+    if (!table.IsTable()) return f.Fail(0);
+    BuoyFieldDesc desc;
+    if (const cScriptValue box = table.FieldText("topBox"); box.IsTable()) {
+        desc.minCorner = VectorField(box, "minCorner");
+        desc.maxCorner = VectorField(box, "maxCorner");
+    }
+    // Both lists run from 1 up to their first nil.
+    if (const cScriptValue names = table.FieldText("buoyClassNames"); names.IsTable())
+        for (int32_t i = 1;; ++i) {
+            const cScriptValue name = names.Index(i);
+            if (name.IsNil()) break;
+            cString text;
+            name.ToStringOr(text, "");
+            desc.classNames.push_back(text);
+        }
+    if (const cScriptValue weights = table.FieldText("buoyTypeWeights"); weights.IsTable())
+        for (int32_t i = 1;; ++i) {
+            const cScriptValue weight = weights.Index(i);
+            if (weight.IsNil()) break;
+            desc.typeWeights.push_back(weight.ToFloatOr(0.0f));
+        }
+    desc.gap = table.FieldText("buoyGap").ToFloat();
+    desc.deviation = table.FieldText("buoyDev").ToFloat();
+    if (TrafficManager* traffic = SceneTraffic()) traffic->AddBuoyField(desc, TextField(table, "tempID"));
+    return 0;
+}
+
+SCRIPT_BINDING(TempAddAnim) {
+    const cScriptValue table = f.At(0);
+    if (!table.IsTable()) return f.Fail(0);
+    AnimObjectDesc desc;
+    desc.className = TextField(table, "AnimClassName");
+    desc.position = VectorField(table, "Position");
+    if (TrafficManager* traffic = SceneTraffic()) traffic->AddAnimObject(desc, TextField(table, "tempID"));
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveTempAddedStuff) {
+    const cString tag = f.String(0);
+    if (TrafficManager* traffic = SceneTraffic()) traffic->RemoveTemp(tag);
     return 0;
 }
 

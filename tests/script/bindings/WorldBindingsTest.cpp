@@ -27,6 +27,7 @@
 #include "units/AirBase.h"
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"
+#include "world/TrafficManager.h"
 #include "world/scene/FishSchool.h"
 
 #include <gtest/gtest.h>
@@ -578,4 +579,39 @@ TEST_F(WorldBindingsTest, InsertFishSchoolPutsASchoolIntoTheScenesTree) {
     }
     // The schools go with the scene.
     script.game.scene.Reset();
+}
+
+TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
+    script.game.managers.traffic = std::make_unique<TrafficManager>();
+    const TrafficManager& traffic = *script.game.managers.traffic;
+    ASSERT_TRUE(script.Run("TempAddFloatsam({topBox = {minCorner = {x = 1, y = 2, z = 3}, maxCorner = {x = 4}},"
+                           " buoyClassNames = {'BuoyA', 'BuoyB', nil, 'Ignored'}, buoyTypeWeights = {2, 1},"
+                           " buoyGap = 30, buoyDev = 5, tempID = 'harbour'})"));
+    ASSERT_TRUE(script.Run("TempAddAnim({AnimClassName = 'Crane', Position = {x = 7, z = 9}, tempID = 'crane'})"));
+    // Without a tag nothing can name the item again.
+    ASSERT_TRUE(script.Run("TempAddAnim({AnimClassName = 'Gull', Position = {x = 1}})"));
+
+    const TrafficManager::TempItem* field = traffic.FindTemp(cString("harbour"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->buoyField);
+    EXPECT_EQ(field->buoys.minCorner, cVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(field->buoys.maxCorner, cVector3(4.0f, 0.0f, 0.0f));
+    ASSERT_EQ(field->buoys.classNames.size(), 2u);
+    EXPECT_STREQ(field->buoys.classNames[1].CStr(), "BuoyB");
+    EXPECT_EQ(field->buoys.typeWeights, (std::vector<float>{2.0f, 1.0f}));
+    EXPECT_EQ(field->buoys.gap, 30.0f);
+    EXPECT_EQ(field->buoys.deviation, 5.0f);
+    const TrafficManager::TempItem* crane = traffic.FindTemp(cString("crane"));
+    ASSERT_NE(crane, nullptr);
+    EXPECT_FALSE(crane->buoyField);
+    EXPECT_STREQ(crane->anim.className.CStr(), "Crane");
+    EXPECT_EQ(crane->anim.position, cVector3(7.0f, 0.0f, 9.0f));
+
+    ASSERT_TRUE(script.Run("RemoveTempAddedStuff('unknown')"));
+    ASSERT_TRUE(script.Run("RemoveTempAddedStuff('crane')"));
+    EXPECT_EQ(traffic.FindTemp(cString("crane")), nullptr);
+    EXPECT_NE(traffic.FindTemp(cString("harbour")), nullptr);
+    // A description that is no table is refused.
+    EXPECT_FALSE(script.Run("TempAddAnim('Crane')"));
+    EXPECT_NE(script.lastError.find("TempAddAnim failed: argument 1"), std::string::npos) << script.lastError;
 }
