@@ -17,6 +17,7 @@
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/FishSchool.h"
+#include "world/scene/Landscape.h"
 
 #include <cmath>
 #include <vector>
@@ -207,6 +208,15 @@ SCRIPT_BINDING(TempAddAnim) {
 SCRIPT_BINDING(RemoveTempAddedStuff) {
     const cString tag = f.String(0);
     if (TrafficManager* traffic = SceneTraffic()) traffic->RemoveTemp(tag);
+    return 0;
+}
+
+SCRIPT_BINDING(SetShallowWater) {
+    const cString name = f.String(0);
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return 0;
+    for (SEntity* entity : world->TypeList(EntityType::kLandscape))
+        if (auto* landscape = dynamic_cast<MLandscape*>(entity)) landscape->SetShallowWaterTexture(name);
     return 0;
 }
 

@@ -40,6 +40,15 @@ public:
     void SetTerrain(cTerrain* terrain) { this->terrain = cRefPtr<cTerrain>(terrain); }
     cTerrain* GetTerrain() const { return terrain.Get(); }
 
+    // With a shallow-water patch, gives the patch the named texture; nothing without one. The
+    // patch is the ocean renderer's: until it makes patches, the landscape keeps the name.
+    void SetShallowWaterTexture(const cString& name) {
+        if (shallowWaterHandle != 0) shallowWaterTexture = name;
+    }
+    // The ocean renderer's handle of the patch; 0 when there is none.
+    int32_t shallowWaterHandle = 0;
+    cString shallowWaterTexture;
+
     // Fills the caller's grid (rows along the terrain's x samples, one byte per cell along z;
     // (samplesX - 1) / step + 1 rows of (samplesZ - 1) / step + 1 cells) with 1 where a ship of the
     // layer may not go and 0 elsewhere. Without terrain the grid is left as it is.

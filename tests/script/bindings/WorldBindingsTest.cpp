@@ -29,6 +29,7 @@
 #include "units/PartyRecon.h"
 #include "world/TrafficManager.h"
 #include "world/scene/FishSchool.h"
+#include "world/scene/Landscape.h"
 
 #include <gtest/gtest.h>
 
@@ -614,4 +615,13 @@ TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
     // A description that is no table is refused.
     EXPECT_FALSE(script.Run("TempAddAnim('Crane')"));
     EXPECT_NE(script.lastError.find("TempAddAnim failed: argument 1"), std::string::npos) << script.lastError;
+}
+
+TEST_F(WorldBindingsTest, SetShallowWaterReachesOnlyALandscapeWithAPatch) {
+    auto* withPatch = script.Adopt(new MLandscape, "Island", EntityType::kLandscape, {});
+    auto* without = script.Adopt(new MLandscape, "Reef", EntityType::kLandscape, {});
+    withPatch->shallowWaterHandle = 5;
+    ASSERT_TRUE(script.Run("SetShallowWater('lagoon')"));
+    EXPECT_STREQ(withPatch->shallowWaterTexture.CStr(), "lagoon");
+    EXPECT_STREQ(without->shallowWaterTexture.CStr(), "");
 }
