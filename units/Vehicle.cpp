@@ -5,6 +5,8 @@
 #include "units/Formation.h"
 #include "units/naval/EntityModel.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kTypeShip = 6;
@@ -32,4 +34,9 @@ void MVehicle::StartScriptAnim(const cString& animation, float offset) {
     scriptAnimActive = true;
     if (&animation != &scriptAnimName) scriptAnimName = animation;
     scriptAnimStart = GetWorldClock().worldTime - offset;
+}
+
+bool MVehicle::AcceptsOrder(const char* orderName, const SEntity* target) const {
+    if (!orderName || std::strcmp(orderName, "follow") != 0) return false;
+    return target && target != this && target->IsType(EntityType::kVehicle) && !target->deadMeat;
 }

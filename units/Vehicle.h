@@ -50,6 +50,11 @@ public:
     // The formation the unit belongs to, or null.
     MFormation* formation = nullptr;
 
+    // Minimal: "follow" of another live vehicle is accepted and nothing else; the order rules of
+    // the unit kinds (the queue test, the formation groups) are not there yet.
+    // Whether the unit would take the named order on the target.
+    bool AcceptsOrder(const char* orderName, const SEntity* target) const;
+
 private:
     bool visible = true;
     bool scriptAnimActive = false;

@@ -202,6 +202,19 @@ SCRIPT_BINDING(SetFormationShape) {
     return 0;
 }
 
+SCRIPT_BINDING(JoinFormation) {
+    SEntity* unit = f.Entity(0);
+    SEntity* leader = f.Entity(1);
+    const auto* vehicle = dynamic_cast<MVehicle*>(unit);
+    if (!vehicle || !leader || !vehicle->AcceptsOrder("follow", leader)) return 0;
+    MFormationJoinMsg message;
+    message.entityId = unit->Id();
+    message.followId = static_cast<uint16_t>(leader->Id());
+    MNetEntity::PostMessage(unit, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    return 0;
+}
+
 SCRIPT_BINDING(LeaveFormation) {
     SEntity* unit = f.Entity(0);
     if (FormationOf(unit)) PostLeave(unit, nullptr);

@@ -419,6 +419,11 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
     EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
 
+    // Joining asks through a message when the unit takes "follow" on the leader.
+    const int32_t joins = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("JoinFormation(Alone, Lead) JoinFormation(Alone, Alone)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), joins + 1);
+
     // Leaving and disbanding ask through messages: one per member, none outside a formation.
     const int32_t posted = MNetEntity::postedMessages.Count();
     ASSERT_TRUE(script.Run("LeaveFormation(Port) LeaveFormation(Alone)"));
