@@ -80,6 +80,16 @@ protected:
     cControlSetup* controls = nullptr;
 };
 
+// Settings with no field at all.
+struct cEmptySettings : cPropertyVisitor {
+    void EnterTable(cPropertyKey) override {}
+    void LeaveTable() override {}
+    void ReadOr(cPropertyKey, cTypedRef, cTypedValue) override {}
+    void Read(cPropertyKey, cTypedRef) override {}
+    bool HasField(cPropertyKey) override { return false; }
+    void ReadList(cTypedValueList&) override {}
+};
+
 } // namespace
 
 TEST_F(ControlSetupTest, AssignmentsAndSensitivitiesReachTheActionMap) {
@@ -92,14 +102,7 @@ TEST_F(ControlSetupTest, AssignmentsAndSensitivitiesReachTheActionMap) {
     // Nothing reaches the map before settings have been read.
     controls->ApplyUserSetup();
     EXPECT_EQ(GetInputManager()->GetBindingCount(13), 0);
-    struct sEmpty : cPropertyVisitor {
-        void EnterTable(cPropertyKey) override {}
-        void LeaveTable() override {}
-        void ReadOr(cPropertyKey, cTypedRef, cTypedValue) override {}
-        void Read(cPropertyKey, cTypedRef) override {}
-        bool HasField(cPropertyKey) override { return false; }
-        void ReadList(cTypedValueList&) override {}
-    } empty;
+    cEmptySettings empty;
     controls->ReadSettings(empty);
     // A configured base sensitivity of 0 stays apart from a missing one: 1e-8 x 0.5.
     EXPECT_FLOAT_EQ(Mul(13, 0), 1e-8f * 0.5f);
@@ -124,14 +127,7 @@ TEST_F(ControlSetupTest, AxisPairsShareAnAxisAndMergedPartnersWriteTheirButtonsO
     EXPECT_FALSE(controls->FindConflict(ship, up, 0, &conflict)); // the pair's own axis
     controls->SetInput(ship, down, 1, Key(31), 1.0f);
     controls->SetInput(ship, up, 1, Key(17), 1.0f);
-    struct sEmpty : cPropertyVisitor {
-        void EnterTable(cPropertyKey) override {}
-        void LeaveTable() override {}
-        void ReadOr(cPropertyKey, cTypedRef, cTypedValue) override {}
-        void Read(cPropertyKey, cTypedRef) override {}
-        bool HasField(cPropertyKey) override { return false; }
-        void ReadList(cTypedValueList&) override {}
-    } empty;
+    cEmptySettings empty;
     controls->ReadSettings(empty);
     cInputRef input;
     // Up writes slots 0 and 1; Down's axis is left out of slot 2, its key goes to slot 3 negated.

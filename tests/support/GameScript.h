@@ -4,6 +4,7 @@
 // code left there. Lists of keys come back sorted and joined by commas.
 #include "app/Game.h"
 #include "script/ScriptContext.h"
+#include "support/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +25,10 @@ public:
     }
 
     // Runs a chunk; false when it failed.
-    bool Run(const std::string& text) {
-        cScriptContext& context = game.Context();
-        const int32_t top = context.GetTop();
-        const bool ran = context.DoString(text.c_str()) == 0;
-        lua_settop(context.State(), top);
-        return ran;
-    }
+    bool Run(const std::string& text) { return RunScriptText(game.Context(), text); }
 
     // The value of a Lua expression as text ("nil" for nil).
-    std::string Text(const std::string& expression) {
-        cScriptContext& context = game.Context();
-        const int32_t top = context.GetTop();
-        std::string text = "<error>";
-        if (context.DoString(("return tostring(" + expression + ")").c_str()) == 0) {
-            const char* result = lua_tostring(context.State(), -1);
-            text = result ? result : "<none>";
-        }
-        lua_settop(context.State(), top);
-        return text;
-    }
+    std::string Text(const std::string& expression) { return ScriptExpressionText(game.Context(), expression); }
 
     // The sorted keys of the global table name, or the type of a global that is not a table.
     std::string Keys(const std::string& name) { return Text("Keys(" + name + ")"); }

@@ -13,11 +13,11 @@
 #include "core/math/Intersection.h"
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
+#include "physics/RadixSort.h"
 #include "world/entity/HitRecord.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 DEFINE_CLASS_INFO(MGeomMesh, cSceneResource, "MGeomMesh")
 
@@ -32,13 +32,6 @@ constexpr int32_t kZoneSteering = 7;
 constexpr int32_t kZoneBody = 9;
 constexpr int32_t kZoneFizika = 13;
 constexpr int32_t kZoneBullet = 14;
-
-// A float's bits turned into an unsigned key of the same order.
-uint32_t SortableKey(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-}
 
 // The box of one triangle's vertices.
 struct sBox {
@@ -157,7 +150,8 @@ void MGeomMeshPart::BuildTree() {
         const cVector3& c = mesh->Vertices()[triangle.index[2]];
         boxes[triangles[i]] = {{Min(Min(a.x, b.x), c.x), Min(Min(a.y, b.y), c.y), Min(Min(a.z, b.z), c.z)},
                                {Max(Max(a.x, b.x), c.x), Max(Max(a.y, b.y), c.y), Max(Max(a.z, b.z), c.z)}};
-        records[i] = {{SortableKey(c.x + (a.x + b.x)), SortableKey(c.y + (a.y + b.y)), SortableKey(c.z + (a.z + b.z))},
+        records[i] = {{Dyn::FloatToSortableKey(c.x + (a.x + b.x)), Dyn::FloatToSortableKey(c.y + (a.y + b.y)),
+                       Dyn::FloatToSortableKey(c.z + (a.z + b.z))},
                       triangles[i]};
     }
     cTreeBuild(*this, records.data(), records.data() + n, boxes.data()).BuildNode(0, 0, n);

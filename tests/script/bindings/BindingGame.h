@@ -7,6 +7,7 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
 #include "script/bindings/ScriptFunctionTable.h"
+#include "support/ScriptText.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -32,30 +33,10 @@ public:
     cBindingGame(const cBindingGame&) = delete;
     cBindingGame& operator=(const cBindingGame&) = delete;
 
-    // Runs a chunk; false (with the error in LastError) when it failed.
-    bool Run(const std::string& text) {
-        cScriptContext& context = game.Context();
-        const int32_t top = context.GetTop();
-        const bool ran = context.DoString(text.c_str()) == 0;
-        if (!ran) {
-            const char* error = lua_tostring(context.State(), -1);
-            lastError = error ? error : "";
-        }
-        lua_settop(context.State(), top);
-        return ran;
-    }
+    // Runs a chunk; false (with the error in lastError) when it failed.
+    bool Run(const std::string& text) { return RunScriptText(game.Context(), text, &lastError); }
     // The value of an expression as text ("nil" for nil, "<error>" when it raised).
-    std::string Text(const std::string& expression) {
-        cScriptContext& context = game.Context();
-        const int32_t top = context.GetTop();
-        std::string text = "<error>";
-        if (context.DoString(("return tostring(" + expression + ")").c_str()) == 0) {
-            const char* result = lua_tostring(context.State(), -1);
-            text = result ? result : "<none>";
-        }
-        lua_settop(context.State(), top);
-        return text;
-    }
+    std::string Text(const std::string& expression) { return ScriptExpressionText(game.Context(), expression); }
 
     // A game entity with the name and type code at the position, initialised (so it has its
     // "thisTable" entry), listed under its type code, and stored in the script global of its name.
