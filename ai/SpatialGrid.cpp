@@ -285,6 +285,11 @@ void cSpatialGrid::Insert(cSpatialGridItem* item, cSpatialGridItem* parent, bool
 
 void cSpatialGrid::Remove(cSpatialGridItem* item) {
     if (!item || !item->inGrid) return;
+    // An entry held by another grid leaves that one.
+    if (item->grid && item->grid != this) {
+        item->grid->Remove(item);
+        return;
+    }
     if (cSpatialGridItem* parent = item->parentItem) {
         auto& siblings = parent->children;
         const size_t index = static_cast<size_t>(item->indexInParent);
