@@ -93,7 +93,9 @@ void MShipPiece::Interpolate(float t) {
     TakeBodyMatrix(pose);
     pose.SetTranslation(pose.Translation() - RotateByMatrix3(shapeCentre, pose));
     SetWorldMatrix(pose);
-    if (modelClone) modelClone->SetWorldMatrix(pose);
+    // Each half moves its own node of the shared clone; the halves drift apart, and the worker
+    // threads that interpolate them never write the same node.
+    if (c3dNode* visual = node ? node : modelClone) visual->SetWorldMatrix(pose);
 }
 
 bool MShipPiece::TestSegment(const cVector3& start, const cVector3& end, HitRecord& hit) {

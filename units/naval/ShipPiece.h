@@ -50,8 +50,8 @@ public:
     // removed as harmed.
     void Detach();
     // Between two world steps (t seconds into the current one): the body's interpolated pose, less
-    // the rotated shape centre, becomes the entity's world matrix and the model clone's matrix.
-    // Nothing without a body.
+    // the rotated shape centre, becomes the entity's world matrix and that of the piece's node (of
+    // the model clone when the piece has no node of its own). Nothing without a body.
     void Interpolate(float t);
     // The segment against the body's box: on a hit the record gets the world point where the
     // segment enters the box, the piece, zone 10 and value -1. A miss leaves the record as it was.

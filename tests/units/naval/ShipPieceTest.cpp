@@ -150,7 +150,11 @@ TEST_F(ShipPieceTest, InterpolationPlacesThePieceOffTheShapeCentre) {
     Dyn::Body* body = MakeBody(pose);
     piece.SetBody(body);
     piece.shapeCentre = {0, 0, 5};
+    cRefPtr<c3dNode> bow(new c3dNode("bow"));
+    bow->Release();
+    piece.node = bow.Get();
     piece.Interpolate(0.05f);
+    EXPECT_EQ(bow->GetLocalMatrix(), piece.GetWorldMatrix());
     // The centre's offset turned with the body: forward is +x.
     const cVector3 at = piece.GetWorldMatrix().Translation();
     EXPECT_NEAR(at.x, 5.0f, 1e-4f);
