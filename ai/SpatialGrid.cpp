@@ -41,6 +41,11 @@ cSpatialGridItem::cSpatialGridItem(SEntity* owner) : owner(owner) {
 }
 
 cSpatialGridItem::~cSpatialGridItem() {
+    // A part leaves its parent without the grid, which may be gone already.
+    if (inGrid && parentItem) {
+        LeaveParent();
+        inGrid = false;
+    }
     if (inGrid && grid) grid->Remove(this);
     // Children that outlive their parent are no longer reachable through any grid.
     for (cSpatialGridItem* child : children) {
@@ -129,6 +134,19 @@ void cSpatialGridItem::AddChild(cSpatialGridItem* child) {
     }
 }
 
+void cSpatialGridItem::LeaveParent() {
+    // The parent's last child takes the slot.
+    auto& siblings = parentItem->children;
+    const size_t index = static_cast<size_t>(indexInParent);
+    if (index < siblings.size() && siblings[index] == this) {
+        siblings[index] = siblings.back();
+        siblings[index]->indexInParent = static_cast<int32_t>(index);
+        siblings.pop_back();
+    }
+    parentItem = nullptr;
+    indexInParent = -1;
+}
+
 bool cSpatialGridItem::SegmentTest(const cVector3& start, const cVector3& end, const cSpatialGridItem* ignore,
                                    HitRecord& hit) {
     if (!SegmentBoxOverlap(worldMin, worldMax, start, end)) return false;
@@ -166,11 +184,17 @@ cSpatialGrid::cSpatialGrid() : cells(static_cast<size_t>(kCellsPerAxis * kCellsP
 }
 
 cSpatialGrid::~cSpatialGrid() {
-    auto release = [](cSpatialGridItem* item) {
-        item->inGrid = false;
+    // Parts stay with their parents (they leave them without the grid) but forget the grid.
+    auto forgetGrid = [](auto& self, cSpatialGridItem* item) -> void {
         item->grid = nullptr;
+        for (cSpatialGridItem* child : item->children)
+            self(self, child);
+    };
+    auto release = [&forgetGrid](cSpatialGridItem* item) {
+        item->inGrid = false;
         item->linkCount = 0;
         item->prevEntry = item->nextEntry = nullptr;
+        forgetGrid(forgetGrid, item);
     };
     for (cSpatialGridItem* item = firstEntry; item;) {
         cSpatialGridItem* next = item->nextEntry;
@@ -290,16 +314,8 @@ void cSpatialGrid::Remove(cSpatialGridItem* item) {
         item->grid->Remove(item);
         return;
     }
-    if (cSpatialGridItem* parent = item->parentItem) {
-        auto& siblings = parent->children;
-        const size_t index = static_cast<size_t>(item->indexInParent);
-        if (index < siblings.size() && siblings[index] == item) {
-            siblings[index] = siblings.back();
-            siblings[index]->indexInParent = static_cast<int32_t>(index);
-            siblings.pop_back();
-        }
-        item->parentItem = nullptr;
-        item->indexInParent = -1;
+    if (item->parentItem) {
+        item->LeaveParent();
     } else {
         auto large = std::find(largeEntries.begin(), largeEntries.end(), item);
         if (large != largeEntries.end()) {

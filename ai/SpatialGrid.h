@@ -112,6 +112,8 @@ private:
     void UpdateWorldBox();
     // Appends the child, grows this entry's local box (and its ancestors') around the child's.
     void AddChild(cSpatialGridItem* child);
+    // Takes the entry out of its parent's children.
+    void LeaveParent();
 
     SEntity* owner;
     bool isStatic = false;

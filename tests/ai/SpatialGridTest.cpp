@@ -305,11 +305,19 @@ TEST(SpatialGrid, EntriesThatGoFirstLeaveTheGrid) {
 
 TEST(SpatialGrid, GridThatGoesFirstLetsItsEntriesGo) {
     Thing kept(V(0, 0, 0), V(10, 10, 10));
+    auto part = std::make_unique<Thing>(V(0, 0, 0), V(1, 1, 1));
+    Thing other(V(0, 0, 0), V(1, 1, 1));
     {
         cSpatialGrid grid;
         grid.Insert(&kept.item, nullptr, false);
+        grid.Insert(&part->item, &kept.item, false);
+        grid.Insert(&other.item, &kept.item, false);
     }
     EXPECT_FALSE(kept.item.InGrid());
+    // A part that goes later still leaves its parent.
+    part.reset();
+    ASSERT_EQ(kept.item.GetChildCount(), 1);
+    EXPECT_EQ(kept.item.GetChild(0), &other.item);
 }
 
 TEST(SpatialGrid, ElevenShapesAreRefused) {
