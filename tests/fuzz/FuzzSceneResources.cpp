@@ -1,6 +1,7 @@
 // Reads the children of the input's root chunk with the registered scene-resource factories, the
 // root's first value being the file version as in a model file, and files what loads in a model
-// resource and an instance of it.
+// resource and an instance of it; then reads the same bytes as a whole model file, as the resource
+// manager does.
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "files/MemoryFile.h"
@@ -34,5 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     model->FindAux("fire", 0);
     FindNamedPart(*instance, "barrel");
+
+    cRefPtr<cFile> again;
+    again.Attach(MemoryFileFromBytes(data, static_cast<int32_t>(size)));
+    cChunkReader wholeReader(again.Get());
+    if (cRefPtr<cChunkNode> wholeRoot = wholeReader.OpenRoot()) {
+        cRefPtr<cSceneGeometryResource> whole;
+        whole.Attach(new cSceneGeometryResource());
+        GetResourceManager()->ReadModel(*wholeRoot, *whole);
+        whole->FindAux("fire", 0);
+    }
     return 0;
 }

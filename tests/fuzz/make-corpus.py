@@ -247,6 +247,11 @@ def scene_resources():
               (b'Camera', b'')))
     put('FuzzSceneResources', 'convex-v11.mdl', model(11, (b'ConvexObject', convex(11, corners))))
     put('FuzzSceneResources', 'convex-empty.mdl', model(12, (b'ConvexObject', convex(12, []))))
+    # A whole model file as the resource manager reads it: objects inside "Resource", a box beside.
+    resources = chunk(b'Aux', aux) + chunk(b'Lantern', b'\x07\0\0\0') + chunk(b'Note', text(b'barrel'))
+    put('FuzzSceneResources', 'model-file.mdl',
+        model(12, (b'BoundingBox', struct.pack('<6f', -1, -2, -3, 4, 5, 6)), (b'Resource', resources),
+              (b'Hierarchy', struct.pack('<i', 3))))
 
 
 def sound_bank(entries, tail=b''):

@@ -1,5 +1,6 @@
 #include "world/resource/SceneGeometryInstance.h"
 
+#include "app/FocusNode.h"
 #include "world/resource/Aux.h"
 #include "world/resource/ConvexObject.h"
 #include "world/resource/GeomMesh.h"
@@ -9,6 +10,8 @@
 #include <cstring>
 
 cSceneGeometryInstance::~cSceneGeometryInstance() {
+    // The post-processing focus must not outlive the model it points into.
+    if (rootNode && GetFocusNode() == rootNode) SetFocusNode(nullptr);
     for (const Pair<cSceneResource>& pair : objects)
         if (pair.object) pair.object->Release();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: keeps the objects handed to it with their nodes and files them by class; it lacks the
-// instance's node hierarchy, the map by class id and the focus-node clearing on destruction.
+// building of the instance's node hierarchy and the map by class id.
 //
 // One instance of a model in the scene: each scene-resource object of the model paired with the
 // scene-graph node under which the model's hierarchy placed it.
@@ -24,7 +24,12 @@ public:
     };
 
     cSceneGeometryInstance() = default;
+    // Clears the focus node first when it is the instance's root node.
     ~cSceneGeometryInstance() override;
+
+    // The root of the instance's node hierarchy (not owned).
+    void SetRootNode(c3dNode* node) { rootNode = node; }
+    c3dNode* GetRootNode() const { return rootNode; }
 
     // Takes a reference to the object and files the pair; a null object is only recorded.
     void AddObject(cSceneResource* object, c3dNode* node);
@@ -37,6 +42,7 @@ public:
     const std::vector<Pair<MNote>>& Notes() const { return notes; }
 
 private:
+    c3dNode* rootNode = nullptr;
     std::vector<Pair<cSceneResource>> objects;
     std::vector<Pair<MGeomMesh>> meshes;
     std::vector<Pair<MConvexObject>> convexObjects;

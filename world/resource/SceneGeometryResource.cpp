@@ -7,15 +7,15 @@
 
 #include <cstring>
 
-cSceneGeometryResource::~cSceneGeometryResource() {
-    for (cSceneResource* object : objects)
-        object->Release();
-}
-
 void cSceneGeometryResource::AddObject(cSceneResource* object) {
     if (!object) return;
     object->AddRef();
-    objects.push_back(object);
+    AddResource(object);
+}
+
+void cSceneGeometryResource::AddResource(cSceneResource* object) {
+    cModelResource::AddResource(object);
+    if (!object) return;
     if (MAux* aux = ClassCast<MAux>(object))
         auxObjects.push_back(aux);
     else if (MConvexObject* convex = ClassCast<MConvexObject>(object))

@@ -1,11 +1,9 @@
 #pragma once
-// Minimal: keeps the objects handed to it and files them by class; it lacks the model file's
-// loading, its node hierarchy and the resource manager's bookkeeping.
-//
-// One loaded model file: every scene-resource object of its "Resource" chunk, with the hit meshes,
-// convex hulls and auxiliary point sets also in lists of their own for the units' look-ups.
-#include "core/RefCounted.h"
+// One loaded model file of the world: every scene-resource object of its "Resource" chunk, with
+// the hit meshes, convex hulls and auxiliary point sets also in lists of their own for the units'
+// look-ups. The root resource keeps (and owns) the objects; the lists here only point into them.
 #include "core/String.h"
+#include "scene/ModelResource.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,12 +14,14 @@ class MAux;
 class MConvexObject;
 class MGeomMesh;
 
-class cSceneGeometryResource : public cRefCounted {
+class cSceneGeometryResource : public cModelResource {
 public:
-    cSceneGeometryResource() = default;
-    ~cSceneGeometryResource() override;
+    explicit cSceneGeometryResource(const cString& name = cString()) : cModelResource(name) {}
+    ~cSceneGeometryResource() override = default;
 
-    // Takes a reference to the object and files it; null is kept by nothing.
+    // Takes over the caller's reference, then files the object by its class.
+    void AddResource(cSceneResource* resource) override;
+    // Takes a reference of its own to the object and files it; null is kept by nothing.
     void AddObject(cSceneResource* object);
     // A new, empty instance (reference count 1) for the model's loading to fill.
     cSceneGeometryInstance* CreateInstance();
@@ -32,14 +32,12 @@ public:
     MAux* GetAux(const cString& identifier, int32_t index) const;
     MAux* FindAux(const cString& identifier, int32_t index) const;
 
-    const std::vector<cSceneResource*>& Objects() const { return objects; }
+    const std::vector<cSceneResource*>& Objects() const { return Resources(); }
     const std::vector<MGeomMesh*>& Meshes() const { return meshes; }
     const std::vector<MConvexObject*>& ConvexObjects() const { return convexObjects; }
     const std::vector<MAux*>& AuxObjects() const { return auxObjects; }
 
 private:
-    // Owned: one reference each.
-    std::vector<cSceneResource*> objects;
     std::vector<MGeomMesh*> meshes;
     std::vector<MConvexObject*> convexObjects;
     std::vector<MAux*> auxObjects;

@@ -5,7 +5,7 @@
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
-#include "units/EntityModel.h"
+#include "units/naval/EntityModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,16 @@
 #include "world/scene/FishSchool.h"
 
 #include "core/random/RandomThreads.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+const std::array<cVertexElement, 3> FishSchool::kElements = {{{0, kDeclTypeFloat3, kDeclUsagePosition, 0},
+                                                              {12, kDeclTypeD3dColor, kDeclUsageColor, 0},
+                                                              {16, kDeclTypeFloat2, kDeclUsageTexCoord, 0}}};
+static_assert(sizeof(FishSchool::Vertex) == 24);
 
 void FishSchool::Init(const FishSchoolDesc& newDesc) {
     desc = newDesc;
@@ -45,6 +51,14 @@ void FishSchool::BuildMesh() {
         for (uint16_t index : {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)})
             indices.push_back(index);
     }
+    buffers.Release();
+    cRenderer* renderer = cRenderer::Instance();
+    if (renderer && renderer->HasDevice()) CreateBuffers(*renderer);
+}
+
+bool FishSchool::CreateBuffers(cRenderer& renderer) {
+    return buffers.Create(renderer, kElements, sizeof(Vertex), static_cast<uint32_t>(vertices.size()), vertices.data(),
+                          indices);
 }
 
 FishSchoolNode::FishSchoolNode(std::unique_ptr<FishSchool> school) : c3dNode("FishSchool"), school(std::move(school)) {}

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: a school lays out its fish and builds its mesh on the processor side (quads, texture
-// coordinates, material names) in a scene node named "FishSchool"; it lacks the renderer's buffers
-// and the update that swims the fish.
+// Minimal: a school lays out its fish and builds its mesh (quads, texture coordinates, material
+// names, the renderer's buffers when a renderer has a device) in a scene node named "FishSchool";
+// it lacks the update that swims the fish and draws them.
 //
 // A school of fish under the water surface, placed by mission scripts: one textured quad per fish,
 // drawn as one mesh. It carries no game logic.
@@ -9,10 +9,15 @@
 #include "core/math/Vector3.h"
 #include "core/pool/PoolAllocator.h"
 #include "scene/3dNode.h"
+#include "world/scene/SceneMeshBuffers.h"
+
+#include <array>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class cRenderer;
 
 struct FishSchoolDesc {
     int32_t count = 2500;
@@ -46,11 +51,18 @@ public:
 
     static constexpr const char* kVertexFormat = "simplecolor.mvfm";
     static constexpr const char* kShader = "fish.mshd";
+    // The layout's elements: position, colour, texture coordinates (24 bytes).
+    static const std::array<cVertexElement, 3> kElements;
 
     // Lays out the fish (random numbers of stream 0 of the calling thread) and builds the mesh.
     void Init(const FishSchoolDesc& desc);
-    // Four vertices and two triangles per fish; the bounding sphere's radius is |extent|.
+    // Four vertices and two triangles per fish; the bounding sphere's radius is |extent|. The
+    // buffers are made on the renderer's device when there is one.
     void BuildMesh();
+    // Makes the renderer's buffers from the mesh; false without a device or mesh.
+    bool CreateBuffers(cRenderer& renderer);
+    cDeviceVertexBuffer* VertexBuffer() const { return buffers.Vertices(); }
+    cIndexBuffer* IndexBuffer() const { return buffers.Indices(); }
 
     const FishSchoolDesc& Desc() const { return desc; }
     const std::vector<Fish>& FishStates() const { return fish; }
@@ -69,6 +81,7 @@ private:
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     float boundingRadius = 0.0f;
+    cSceneMeshBuffers buffers;
 };
 
 // The scene node that draws a school and owns it; the school lives as long as its node.

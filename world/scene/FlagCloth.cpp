@@ -14,6 +14,12 @@ float Dot(const cVector3& a, const cVector3& b) {
 
 } // namespace
 
+const std::array<cVertexElement, 4> FlagCloth::kElements = {{{0, kDeclTypeFloat3, kDeclUsagePosition, 0},
+                                                             {12, kDeclTypeFloat3, kDeclUsageNormal, 0},
+                                                             {24, kDeclTypeFloat2, kDeclUsageTexCoord, 0},
+                                                             {32, kDeclTypeD3dColor, kDeclUsageColor, 0}}};
+static_assert(sizeof(FlagCloth::Vertex) == 36);
+
 FlagCloth::FlagCloth(float angle) : angle(angle), unused{0.0f, std::cos(angle), -1.4f * std::sin(angle)} {
     Init();
 }
@@ -151,19 +157,19 @@ int32_t FlagCloth::Step(float dt, int32_t frameNumber) {
 }
 
 void FlagCloth::UpdateVertices(cRenderer* renderer) {
-    auto write = [this] {
-        for (int32_t i = 0; i < particleCount; ++i) {
-            Vertex& front = vertices[i];
-            Vertex& back = vertices[particleCount + i];
-            front.position = back.position = positions[i];
-            front.normal = normals[i] * -0.5f;
-            back.normal = normals[i] * 0.5f;
-        }
-    };
-    if (!renderer) {
-        write();
+    for (int32_t i = 0; i < particleCount; ++i) {
+        Vertex& front = vertices[i];
+        Vertex& back = vertices[particleCount + i];
+        front.position = back.position = positions[i];
+        front.normal = normals[i] * -0.5f;
+        back.normal = normals[i] * 0.5f;
+    }
+    if (!renderer) return;
+    const uint32_t bytes = static_cast<uint32_t>(vertices.size() * sizeof(Vertex));
+    if (!buffers.IsCreated()) {
+        buffers.Create(*renderer, kElements, sizeof(Vertex), static_cast<uint32_t>(vertices.size()), vertices.data(),
+                       indices);
         return;
     }
-    cDeviceLockGuard guard(*renderer);
-    write();
+    buffers.WriteVertices(*renderer, vertices.data(), bytes);
 }

@@ -1,15 +1,15 @@
 #pragma once
-// Minimal: the cloth keeps its vertices and indices on the processor side and writes the vertices
-// under the renderer's device lock; it lacks the renderer's vertex and index buffers.
-//
 // One of the game's three shared flag cloths, which differ only in their wind direction: a grid of
 // W x H particles joined by springs along rows and columns, pushed by the wind along the cloth's
 // normals, pulled down by gravity and slowed by drag. Column 0 is the pole edge and never moves.
 // Every flag of every unit model draws one of the three, so the simulation runs three times per
-// frame however many flags are visible.
+// frame however many flags are visible. The vertices and indices are built on the processor side
+// and copied into the renderer's buffers, made on the first vertex update that finds a device.
 #include "core/String.h"
 #include "core/math/Vector3.h"
+#include "world/scene/SceneMeshBuffers.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,13 +46,20 @@ public:
     static constexpr float kMaxStep = 0.5f;
     static constexpr float kMaxSubstep = 0.025f;
 
+    // The layout's elements: position, normal, texture coordinates, colour (36 bytes).
+    static const std::array<cVertexElement, 4> kElements;
+
     explicit FlagCloth(float angle);
 
     // Advances the cloth by dt (at most 0.5 s) in substeps of at most 0.025 s with the midpoint
     // method; frameNumber is the game's frame of this step. Returns the number of substeps.
     int32_t Step(float dt, int32_t frameNumber = 0);
-    // Writes both sides' vertices from the particles, under the renderer's device lock.
+    // Writes both sides' vertices from the particles and, with a renderer, copies them into the
+    // vertex buffer under its device lock (making both buffers first when they are not made yet).
     void UpdateVertices(cRenderer* renderer);
+    // The renderer's buffers; null until a vertex update with a device made them.
+    cDeviceVertexBuffer* VertexBuffer() const { return buffers.Vertices(); }
+    cIndexBuffer* IndexBuffer() const { return buffers.Indices(); }
 
     const FlagClothDesc& Desc() const { return desc; }
     const std::vector<cVector3>& Positions() const { return positions; }
@@ -90,6 +97,7 @@ private:
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     int32_t triangleCount = 0;
+    cSceneMeshBuffers buffers;
 };
 
 // What a unit model gives one flag point: its size and texture and the shared cloth it draws.

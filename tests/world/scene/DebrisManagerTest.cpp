@@ -4,7 +4,7 @@
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "scene/3dNode.h"
-#include "units/EntityModel.h"
+#include "units/naval/EntityModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 #include "world/scene/FishSchool.h"
+#include "platform/graphics/PixelFormat.h"
+#include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 TEST(FishSchool, KindsNameTheirTexturesAndEachFishGetsAQuad) {
     struct sCase {
@@ -51,4 +54,35 @@ TEST(FishSchool, LayoutAndMeshFollowTheDescription) {
     EXPECT_EQ(v[31].u, 0.0f);
     EXPECT_EQ(v[31].v, 0.0f);
     EXPECT_EQ(v[30].colour, 0xFFFFFFFFu);
+}
+
+TEST(FishSchool, TheMeshGoesIntoTheRenderersBuffers) {
+    cScriptedRenderer s;
+    cRefPtr<FishSchoolNode> node;
+    node.Attach(CreateFishSchool(2, {0.0f, -20.0f, 0.0f}));
+    const FishSchool& school = node->School();
+    ASSERT_NE(school.VertexBuffer(), nullptr);
+    ASSERT_NE(school.IndexBuffer(), nullptr);
+    EXPECT_EQ(school.VertexBuffer()->GetVertexCount(), 10000u);
+    EXPECT_EQ(school.VertexBuffer()->GetStride(), 24u);
+    const platform::cGraphicsBuffer* vertices = school.VertexBuffer()->GetDeviceBuffer();
+    const platform::cGraphicsBuffer* indices = school.IndexBuffer()->GetDeviceBuffer();
+    ASSERT_EQ(vertices->GetLength(), 10000u * 24u);
+    ASSERT_EQ(indices->GetLength(), 15000u * 2u);
+    EXPECT_EQ(indices->GetFormat(), D3DFMT_INDEX16);
+    EXPECT_EQ(std::memcmp(vertices->Data(), school.Vertices().data(), vertices->GetLength()), 0);
+    EXPECT_EQ(std::memcmp(indices->Data(), school.Indices().data(), indices->GetLength()), 0);
+
+    // A new device gets the same bytes back.
+    s.renderer->RecreateDevice();
+    vertices = school.VertexBuffer()->GetDeviceBuffer();
+    ASSERT_NE(vertices, nullptr);
+    EXPECT_EQ(std::memcmp(vertices->Data(), school.Vertices().data(), vertices->GetLength()), 0);
+}
+
+TEST(FishSchool, WithoutADeviceTheMeshStaysOnTheProcessorSide) {
+    cRefPtr<FishSchoolNode> node;
+    node.Attach(CreateFishSchool(1, {}));
+    EXPECT_EQ(node->School().VertexBuffer(), nullptr);
+    EXPECT_EQ(node->School().Vertices().size(), 10000u);
 }

@@ -1,10 +1,12 @@
 #include "world/scene/FlagCloth.h"
 
 #include "core/random/RandomThreads.h"
+#include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 TEST(FlagCloth, StepsAreCutIntoSubstepsAndCapped) {
     FlagCloth cloth(0.0f);
@@ -68,4 +70,28 @@ TEST(FlagCloth, BuffersHoldBothSides) {
     EXPECT_EQ(cloth.Vertices()[n + 40].position, cloth.Positions()[40]);
     EXPECT_EQ(cloth.Vertices()[40].normal, normal * -0.5f);
     EXPECT_EQ(cloth.Vertices()[n + 40].normal, normal * 0.5f);
+}
+
+TEST(FlagCloth, VertexUpdatesFillTheRenderersBuffers) {
+    cScriptedRenderer s;
+    FlagCloth cloth(FlagCloth::kAngles[2]);
+    EXPECT_EQ(cloth.VertexBuffer(), nullptr);
+    cloth.UpdateVertices(s.renderer);
+    ASSERT_NE(cloth.VertexBuffer(), nullptr);
+    ASSERT_NE(cloth.IndexBuffer(), nullptr);
+    EXPECT_EQ(cloth.VertexBuffer()->GetVertexCount(), 512u);
+    EXPECT_EQ(cloth.VertexBuffer()->GetStride(), 36u);
+    const platform::cGraphicsBuffer* indices = cloth.IndexBuffer()->GetDeviceBuffer();
+    ASSERT_EQ(indices->GetLength(), cloth.Indices().size() * 2);
+    EXPECT_EQ(std::memcmp(indices->Data(), cloth.Indices().data(), indices->GetLength()), 0);
+
+    // Each later update rewrites the same buffer with the moved cloth.
+    const platform::cGraphicsBuffer* vertices = cloth.VertexBuffer()->GetDeviceBuffer();
+    const uint32_t version = vertices->Version();
+    cloth.Step(0.05f);
+    cloth.UpdateVertices(s.renderer);
+    EXPECT_EQ(cloth.VertexBuffer()->GetDeviceBuffer(), vertices);
+    EXPECT_GT(vertices->Version(), version);
+    ASSERT_EQ(vertices->GetLength(), cloth.Vertices().size() * sizeof(FlagCloth::Vertex));
+    EXPECT_EQ(std::memcmp(vertices->Data(), cloth.Vertices().data(), vertices->GetLength()), 0);
 }

@@ -1,0 +1,129 @@
+#pragma once
+// One half of a ship that broke in two: an entity of its own (type 88, "SHIPPARTS") driven by a
+// rigid body of the physics scene, in the spatial grid so that projectiles hit it, and in the
+// world's list of type-88 entities. The break-up makes the pieces, gives them their bodies, nodes
+// and partner, and applies their water forces; the piece itself follows its body between world
+// steps, answers segment tests against the body's box and takes itself out of the world when it
+// is removed.
+//
+// Every piece is also in a process-wide list (newest first). The physics scene must outlive a
+// piece that still holds a body.
+#include "ai/SpatialGrid.h"
+#include "app/world/PriorityList.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+#include "world/entity/Entity.h"
+
+#include <cstdint>
+#include <vector>
+
+class c3dNode;
+class HitRecord;
+namespace Dyn {
+class Body;
+}
+
+class MShipPiece : public SEntity {
+public:
+    static constexpr int32_t kTypeCode = 88;
+    // Seconds before the body's shapes stop colliding with units.
+    static constexpr float kCollideTime = 60.0f;
+    // The world step the interpolation runs within.
+    static constexpr float kStepLength = 0.05f;
+
+    // Type 88, no body and no nodes, collideTime 60; the piece becomes the head of the list of
+    // pieces.
+    MShipPiece();
+    // Leaves the grid, the world's type-88 list and the list of pieces, and hands a body it still
+    // holds back to its scene, also when the world deletes it without marking it.
+    ~MShipPiece() override;
+
+    // The entity's place in the world, then the world's list of type-88 entities.
+    void AddToScene(SEntity* newParent, WorldOperator* newWorld, const cMatrix4& local) override;
+    // Detaches a piece that has not been detached yet.
+    void OnMarkedForDeletion() override;
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
+    void* GetGridItem() override { return &gridItem; }
+
+    // Out of the grid and the type-88 list; the body goes to its scene's removal queue; the partner
+    // forgets the piece (without a partner the shared model clone is detached); then the entity is
+    // removed as harmed.
+    void Detach();
+    // Between two world steps (t seconds into the current one): the body's interpolated pose, less
+    // the rotated shape centre, becomes the entity's world matrix and that of the piece's node (of
+    // the model clone when the piece has no node of its own). Nothing without a body.
+    void Interpolate(float t);
+    // The segment against the body's box: on a hit the record gets the world point where the
+    // segment enters the box, the piece, zone 10 and value -1. A miss leaves the record as it was.
+    bool TestSegment(const cVector3& start, const cVector3& end, HitRecord& hit);
+    // Enters the spatial grid (not static) with the body's box, and marks the body ready. Nothing
+    // without a body.
+    void EnterGrid();
+
+    // Given by the break-up.
+    void SetBody(Dyn::Body* newBody);
+    Dyn::Body* GetBody() const { return body; }
+
+    bool IsDetached() const { return pieceDetached; }
+    cSpatialGridItem& GridItem() { return gridItem; }
+    static MShipPiece* FirstPiece() { return firstPiece; }
+    MShipPiece* NextPiece() const { return nextPiece; }
+
+    // Extent of the body's local box.
+    cVector3 size;
+    // Where the piece's collision shape lies in the model: the body's centre in the piece's frame.
+    cVector3 shapeCentre;
+    // Where the water taken in acts, in the node's frame.
+    cVector3 floodPoint;
+    std::vector<cVector3> effectPoints;
+    float collideTime = kCollideTime;
+    float age = 0.0f;
+    float floodWeight = 0.0f;
+    bool bodyReady = false;
+    int32_t shipType = 0;
+    bool debrisSpilled = false;
+    // The other half, or null once it is gone.
+    MShipPiece* partner = nullptr;
+    // The clone of the ship's model that both halves share, and this half's node in it.
+    c3dNode* modelClone = nullptr;
+    c3dNode* node = nullptr;
+
+private:
+    // The piece's node in the world update lists: its step brings the piece to its body.
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MShipPiece& piece) : cPriorityList(&piece, 0), piece(piece) {}
+        void Advance(float dt) override { piece.Interpolate(dt); }
+
+    private:
+        MShipPiece& piece;
+    };
+    // The hit volume the grid tests the piece through.
+    class HitPart : public cGridShape {
+    public:
+        explicit HitPart(MShipPiece& piece) : piece(piece) {}
+        bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+            return piece.TestSegment(start, end, hit);
+        }
+
+    private:
+        MShipPiece& piece;
+    };
+
+    // The body's current pose as a matrix, and its inverse.
+    void TakeBodyMatrix(const cMatrix4& pose);
+    void LeaveLists();
+
+    UpdateNode updateNode{*this};
+    HitPart hitPart{*this};
+    cSpatialGridItem gridItem{this};
+    Dyn::Body* body = nullptr;
+    cMatrix4 bodyMatrix;
+    cMatrix4 inverseBodyMatrix;
+    bool pieceDetached = false;
+    bool inTypeList = false;
+    MShipPiece* nextPiece = nullptr;
+    MShipPiece* prevPiece = nullptr;
+
+    static inline MShipPiece* firstPiece = nullptr;
+};

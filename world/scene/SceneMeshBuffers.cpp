@@ -1,0 +1,65 @@
+#include "world/scene/SceneMeshBuffers.h"
+
+#include "platform/graphics/PixelFormat.h"
+#include "render/Renderer.h"
+
+#include <cstring>
+
+namespace {
+
+// Copies bytes into the start of a device buffer.
+bool Fill(platform::cGraphicsBuffer& buffer, const void* data, uint32_t bytes) {
+    if (bytes > buffer.GetLength()) return false;
+    void* target = nullptr;
+    if (buffer.Lock(0, bytes, &target) != D3D_OK || !target) return false;
+    std::memcpy(target, data, bytes);
+    buffer.Unlock();
+    return true;
+}
+
+} // namespace
+
+bool cSceneMeshBuffers::Create(cRenderer& renderer, std::span<const cVertexElement> elements, int32_t vertexSize,
+                               uint32_t vertexCount, const void* vertexData, std::span<const uint16_t> indexData) {
+    Release();
+    if (vertexSize <= 0 || vertexCount == 0 || indexData.empty() || !vertexData) return false;
+    const uint64_t vertexBytes = static_cast<uint64_t>(vertexCount) * static_cast<uint32_t>(vertexSize);
+    const uint64_t indexBytes = indexData.size_bytes();
+    if (vertexBytes > UINT32_MAX || indexBytes > UINT32_MAX) return false;
+
+    cDeviceLockGuard guard(renderer);
+    platform::cGraphicsDevice* device = renderer.GetDevice();
+    if (!device) return false;
+    platform::cGraphicsBuffer* vertexBuffer = nullptr;
+    platform::cGraphicsBuffer* indexBuffer = nullptr;
+    bool made = device->CreateVertexBuffer(static_cast<uint32_t>(vertexBytes), D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED,
+                                           &vertexBuffer) == D3D_OK &&
+                vertexBuffer &&
+                device->CreateIndexBuffer(static_cast<uint32_t>(indexBytes), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                          D3DPOOL_MANAGED, &indexBuffer) == D3D_OK &&
+                indexBuffer;
+    made = made && Fill(*vertexBuffer, vertexData, static_cast<uint32_t>(vertexBytes)) &&
+           Fill(*indexBuffer, indexData.data(), static_cast<uint32_t>(indexBytes));
+    if (made) {
+        // The wrappers take references of their own.
+        vertices.Attach(new cDeviceVertexBuffer(vertexBuffer, elements, vertexSize, vertexCount));
+        indices.Attach(new cIndexBuffer(indexBuffer));
+    }
+    if (vertexBuffer) vertexBuffer->Release();
+    if (indexBuffer) indexBuffer->Release();
+    return made;
+}
+
+bool cSceneMeshBuffers::WriteVertices(cRenderer& renderer, const void* data, uint32_t bytes) {
+    if (!vertices.Get()) return false;
+    cDeviceLockGuard guard(renderer);
+    // A buffer whose device object is gone with the device keeps the old bytes until it is made
+    // again; the next write brings it up to date.
+    platform::cGraphicsBuffer* buffer = vertices->GetDeviceBuffer();
+    return buffer && Fill(*buffer, data, bytes);
+}
+
+void cSceneMeshBuffers::Release() {
+    vertices.Reset();
+    indices.Reset();
+}

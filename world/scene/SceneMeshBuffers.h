@@ -1,0 +1,34 @@
+#pragma once
+// The device vertex and index buffers of a mesh that the game builds in code (a fish school, a
+// flag cloth): made on the renderer's device in the managed pool with 16-bit indices, filled at
+// once, and rewritten in place when the mesh moves. Both buffers keep their bytes across a lost
+// device like every renderer buffer.
+#include "core/RefCounted.h"
+#include "core/VertexBuffer.h"
+#include "render/DeviceVertexBuffer.h"
+#include "render/IndexBuffer.h"
+
+#include <cstdint>
+#include <span>
+
+class cRenderer;
+
+class cSceneMeshBuffers {
+public:
+    // Makes both buffers under the device lock and copies the data in; false (and no buffers)
+    // without a device, without vertices or indices, or when the device refuses.
+    bool Create(cRenderer& renderer, std::span<const cVertexElement> elements, int32_t vertexSize, uint32_t vertexCount,
+                const void* vertexData, std::span<const uint16_t> indexData);
+    // Overwrites the first bytes of the vertex buffer under the device lock; false without a
+    // buffer or when the data is longer than the buffer.
+    bool WriteVertices(cRenderer& renderer, const void* data, uint32_t bytes);
+    void Release();
+
+    bool IsCreated() const { return vertices.Get() != nullptr; }
+    cDeviceVertexBuffer* Vertices() const { return vertices.Get(); }
+    cIndexBuffer* Indices() const { return indices.Get(); }
+
+private:
+    cRefPtr<cDeviceVertexBuffer> vertices;
+    cRefPtr<cIndexBuffer> indices;
+};
