@@ -525,6 +525,16 @@ public:
     std::array<std::vector<SEntity*>, 8> partyLists;
     bool disableBoatFormations = false;
     bool forceColumnFormations = false;
+    // --- Game-wide tuning that scripts set and every scene load resets ---
+    // Every weapon mount's reload countdown advances by the step time times this.
+    float reloadTimeMultiplier = 1.0f;
+    // Every rocket may be used against air and ground targets alike (also cleared at termination).
+    bool rocketTypesAnyTarget = false;
+    // The weight of the units already in an AI group when the AI composes an attack (0.001 to 1).
+    float spawnSceneUnitsWeightMul = 1.0f;
+    // Navigator bots without a range order pick the land-attacking stance.
+    bool landAttackerSwitch = true;
+    void ResetTuningGlobals();
     // Names of the global script functions before the mission script ran, compared without case.
     struct sNoCaseLess {
         bool operator()(const std::string& a, const std::string& b) const;
@@ -576,6 +586,9 @@ extern int32_t g_ReturnToMainMenu;
 // A front-end reload was asked for (it replaces the title view when the title is set up).
 extern bool g_FrontEndReload;
 
+// Cleared while a scene's world is built and set just before it waits in state 12: the network
+// entities apply nothing to a world that is not ready.
+extern bool g_SceneReady;
 // Queues the start of the selected mission: the main menu closes (6) and the scene loads (10).
 void QueueMissionStart();
 // The game's script context while the game exists and its script state is open, else null: the

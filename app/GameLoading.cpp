@@ -10,6 +10,7 @@
 #include "app/Game.h"
 
 #include "ai/AiMap.h"
+#include "ai/SupportManager.h"
 #include "app/ClassTableSteps.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
@@ -23,6 +24,7 @@
 #include "environment/Sky.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
+#include "gui/LocText.h"
 #include "media/InputActionMap.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
@@ -31,6 +33,7 @@
 #include "mission/PingList.h"
 #include "mission/PowerupManager.h"
 #include "mission/WarningManager.h"
+#include "render/Renderer.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -42,6 +45,9 @@
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
 #include "units/MarkerManager.h"
+#include "units/PartyRecon.h"
+#include "units/ReconLevels.h"
+#include "units/entities/IdAllocator.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -60,6 +66,8 @@ namespace {
 constexpr int32_t kSecondSideSlot = 4;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
 constexpr float kOperatorNearPlane = 1.5f;
+// The renderer's memory limit of a mission's world under the "memlimit" switch.
+constexpr uint32_t kWorldMemoryLimit = 0x20000000u;
 // By effective game mode, the suffix of the scene's "2_" block.
 constexpr const char* kModeSuffixes[10] = {"IC1", "IC2", "IC3", "IC4", "Du", "Esc", "SiE", "Com", "SOLO", "SOLO"};
 
@@ -81,7 +89,35 @@ bool LookUpWorldObject(const void* pointer, uint16_t& id, cString& name) {
     return false;
 }
 
+// Adds every named text file of a comma-separated list to the text tables and rebuilds their
+// lookup; blanks around a name and empty names are skipped.
+void AddSceneTextTables(const std::string& list) {
+    cLocText* texts = cLocText::Instance();
+    if (!texts || list.empty()) return;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        size_t first = list.find_first_not_of(" \t", start);
+        if (first != std::string::npos && first < end) {
+            const size_t last = list.find_last_not_of(" \t", end - 1);
+            texts->AddFile(cString(list.substr(first, last - first + 1).c_str()));
+        }
+        start = end + 1;
+    }
+    texts->Load();
+}
+
 } // namespace
+
+bool g_SceneReady = false;
+
+void GGame::ResetTuningGlobals() {
+    rocketTypesAnyTarget = false;
+    reloadTimeMultiplier = 1.0f;
+    spawnSceneUnitsWeightMul = 1.0f;
+    landAttackerSwitch = true;
+}
 
 bool GGame::sNoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
@@ -230,6 +266,8 @@ void GGame::LoadDataTables() {
 }
 
 void GGame::InitWorld() {
+    if (memoryLimit)
+        if (cRenderer* renderer = cRenderer::Instance()) renderer->SetMemoryLimit(kWorldMemoryLimit);
     worldObjects = std::make_unique<WorldOperator>();
     worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
@@ -240,6 +278,7 @@ void GGame::InitWorld() {
     camera->SetNearPlane(kOperatorNearPlane);
     viewport.Attach(new cViewport());
     camera->SetViewport(viewport.Get());
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
     SetLight();
     camera->SetScene(scene.Get());
     for (int32_t slot = 0; slot < kSlots; ++slot)
@@ -249,6 +288,8 @@ void GGame::InitWorld() {
     managers.markers = std::make_unique<MMarkerManager>();
     managers.messages = std::make_unique<MMessageManager>();
     managers.captions = std::make_unique<MCaptionSequence>();
+    CreateSupportManager();
+    g_Options.Apply();
 }
 
 void GGame::SetLight() {
@@ -268,6 +309,7 @@ void GGame::LoadScene() {
     // 1-2: what the last scene left.
     sessionWatchStarted = false;
     SetPause(true, false, true);
+    ResetTuningGlobals();
     sceneLoadFlag = false;
     session.ResetForScene();
     // 3: the players.
@@ -301,6 +343,7 @@ void GGame::LoadScene() {
     const cString shortName = currentScene ? SceneNameFromPath(currentScene->path, false) : cString();
     {
         cRefPtr<cFileBlock> block = cFileBlock::Open(cString("1_").Concat(shortName));
+        g_SceneReady = false;
         SetWorldTime(0.0f);
         // Game entities with a think function think at the first step of the new world.
         SGameEntity::SetThinkTimer(0.0f);
@@ -309,12 +352,18 @@ void GGame::LoadScene() {
         MSceneLoader* loader = GetSceneLoader();
         loader->SetWorld(worldObjects.get());
         if (currentScene) loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, false);
+        // The new scene's entities are numbered from the start of both id ranges.
+        ResetIdPools();
         RunScriptChunk("if thisTable == nil then thisTable = {} end recon = nil");
+        // The scene file's templates, the unit generators among them.
+        WorldParams::RegisterEntityTypes();
         partyListsValid = false;
     }
     // 14-15
     sessionSlots.fill(-1);
     LoadSceneFile();
+    // 17
+    const std::string textTables = currentScene ? currentScene->locKitPaths.CStr() : "";
     // 18: the in-game view.
     g_InGameView = std::make_unique<GVInGame>();
     gameCamera = std::make_unique<MGameCamera>();
@@ -323,12 +372,21 @@ void GGame::LoadScene() {
         g_InGameView->Init();
         g_InGameView->Activate();
     }
-    // 19
+    // 19: the parties' recon tables.
+    for (int32_t party = 0; party < 3; ++party)
+        GetPartyRecon(party);
+    RefreshReconLevelsNow();
     if (HasLocalPlayerSlot()) {
-        if (PlayerRecord* local = LocalPlayerRecord()) local->eliminated = false;
+        if (PlayerRecord* local = LocalPlayerRecord()) {
+            local->eliminated = false;
+            local->recon = &GetPartyRecon(local->party);
+            local->recon->Refresh();
+        }
         partyListsValid = false;
         BuildPartyLists();
     }
+    // 20
+    AddSceneTextTables(textTables);
     // 21-23
     frameCounter = 0;
     gameTime = 0.0f;
@@ -340,6 +398,7 @@ void GGame::LoadScene() {
     input->Update(0.0f);
     input->mapViewInput = false;
     // 25
+    g_SceneReady = true;
     SetState(kStateSceneLoaded);
     // 26-30: the mission script and its stage hooks.
     const int32_t mode = GetGameMode();
@@ -419,7 +478,6 @@ void GGame::LoadSceneFile() {
     RunScriptChunk(kCollectGarbage);
     MSceneLoader* loader = GetSceneLoader();
     loader->SetWorld(worldObjects.get());
-    WorldParams::RegisterEntityTypes();
     cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(currentScene->path, true)));
     cFileSystem* fs = GetFileSystem();
     const std::string path(currentScene->path.CStr());

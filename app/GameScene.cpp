@@ -4,6 +4,7 @@
 #include "app/Game.h"
 
 #include "ai/AiMap.h"
+#include "ai/SupportManager.h"
 #include "app/ClassTableSteps.h"
 #include "app/EffectRegistry.h"
 #include "app/IdReplacementTable.h"
@@ -12,6 +13,7 @@
 #include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "camera/EngineMovie.h"
+#include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "environment/Sky.h"
 #include "media/MusicManager.h"
@@ -19,6 +21,8 @@
 #include "mission/PowerupManager.h"
 #include "mission/Scoring.h"
 #include "online/MetricsSystem.h"
+#include "physics/PhysicsScene.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -135,10 +139,12 @@ void GGame::EndScene(bool leftByPlayer) {
     RequestState(kStateTerminate);
 }
 
-// Minimal: the sound system, the engine movie, the AI map and the session's links are not there to
-// reset; everything loading built is taken down in its order.
+// Minimal: the session's links, the ocean effects and the GUI manager's pointer element are not
+// there to reset, and the renderer and the models have no statistics to log yet; everything loading
+// built is taken down in its order.
 void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
+    rocketTypesAnyTarget = false;
     if (engineMovie) {
         if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
         engineMovie.reset();
@@ -147,8 +153,11 @@ void GGame::SceneTerm() {
     if (AiMap* aiMap = AiMap::Instance()) aiMap->Clear();
     SetPause(true, false, true);
     session.ResetForScene();
-    cSoundSystem* sound = cSoundSystem::Instance();
-    if (sound) sound->sceneFade = 1.0f;
+    // A scene that ended faded out leaves full sound: every live object takes the level up again.
+    if (cSoundSystem* sound = cSoundSystem::Instance(); sound && sound->sceneFade != 1.0f) {
+        sound->sceneFade = 1.0f;
+        sound->MarkCategories(0xFFFF);
+    }
     // The music stops and its level (not the player's music volume option) is full again.
     if (cMusicManager* music = cMusicManager::Instance()) {
         music->StopAll();
@@ -193,8 +202,16 @@ void GGame::SceneTerm() {
     ReleaseSceneEffects();
     SetWorldTime(0.0f);
     ResetSoundListener();
+    // What the scene left in memory, by service.
+    DebugPrintf("After scene term");
+    DebugPrintf("PostScnTermTextures");
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->GetMemoryStats("PostScnTermSounds");
+    DebugPrintf("PostScnTermShaders ");
+    DebugPrintf("PostScnTermModels");
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
+    // Whatever the scene's objects did not take out of the physics scene goes now.
+    if (physicsScene) physicsScene->RemoveAllBodies();
     ReleaseMissionFunctions();
 }
 
@@ -204,6 +221,7 @@ void GGame::DeleteSceneObjects() {
     if (!worldObjects) return;
     // Taking a large scene down takes a while: the please-wait box says so.
     if (pleaseWait) pleaseWait->Show();
+    sky.Reset();
     ClearPartyLists();
     if (cameraShake) {
         cameraShake->Remove(2);
@@ -211,11 +229,13 @@ void GGame::DeleteSceneObjects() {
         if (g_InGameView) g_InGameView->movieCamera = false;
     }
     managers.DeleteSceneManagers();
+    DeleteSupportManager();
     if (MPowerupManager* powerups = MPowerupManager::Instance()) {
         if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
         delete powerups;
     }
     worldObjects.reset();
+    if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->EndFrame();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ReleaseEnvironmentSounds();
     ResetSoundListener();
@@ -225,8 +245,10 @@ void GGame::DeleteSceneObjects() {
     }
     if (scene) scene->SetLightSet(nullptr);
     scene.Reset();
-    sky.Reset();
     // The parties' recon records name this scene's units.
+    for (auto* records : {&ownPlayers, &sessionPlayers})
+        for (PlayerRecord& record : *records)
+            record.recon = nullptr;
     DeleteAllPartyRecon();
     viewport.Reset();
     FreeBorderZones();

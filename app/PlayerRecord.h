@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class MOnlinePlayer;
+class PartyRecon;
 
 struct PlayerRecord {
     // A used record that is not played by the computer.
@@ -44,4 +45,6 @@ struct PlayerRecord {
     bool flagA = false;
     // Copied from the online player's identity data; zeros without it.
     uint32_t identity[4] = {};
+    // What the player's party knows of the world, from the scene's loading to its deletion.
+    PartyRecon* recon = nullptr;
 };

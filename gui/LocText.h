@@ -16,7 +16,12 @@ public:
 
     // Switches the tables to the language.
     void SetLanguage(const cString& name) { language = name; }
-    void AddFile(const cString& name) { files.push_back(name); }
+    // A name already listed (in any case) is not added again: every scene load adds its tables.
+    void AddFile(const cString& name) {
+        for (const cString& file : files)
+            if (file.EqualsNoCase(name.CStr())) return;
+        files.push_back(name);
+    }
     void Load() { loaded = true; }
 
     // The localised text of a key. Keys joined by "|" give their texts one after another; a part

@@ -3,6 +3,7 @@
 // follow its file blocks, the mission's stage hooks, the start on a press and the termination.
 #include "app/Game.h"
 
+#include "ai/SupportManager.h"
 #include "app/SkeletonAppTessmark.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
@@ -10,6 +11,8 @@
 #include "environment/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
+#include "gui/LocText.h"
+#include "media/SoundSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
@@ -23,12 +26,16 @@
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
 #include "support/InputDriver.h"
+#include "units/PartyRecon.h"
+#include "units/ReconLevels.h"
+#include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,9 +44,18 @@ namespace {
 
 class cBlockNames : public cFileBlockListener {
 public:
-    void OnBlockBegin(const cString& name) override { begun.emplace_back(name.CStr()); }
+    void OnBlockBegin(const cString& name) override {
+        begun.emplace_back(name.CStr());
+        sceneReady.push_back(g_SceneReady);
+    }
     void OnBlockEnd(const cString&) override {}
+    // Whether the scene was ready when the block began.
+    bool ReadyAt(const std::string& name) const {
+        const auto it = std::find(begun.begin(), begun.end(), name);
+        return it != begun.end() && sceneReady[static_cast<size_t>(it - begun.begin())];
+    }
     std::vector<std::string> begun;
+    std::vector<bool> sceneReady;
 };
 
 class MissionLoadingTest : public ::testing::Test {
@@ -92,6 +108,14 @@ protected:
         if (value.IsFunction()) return "function";
         const char* text = value.IsString() ? value.ToString() : nullptr;
         return text ? text : "nil";
+    }
+
+    // The ids of the world's entities in the world's order.
+    std::vector<int32_t> WorldIds() const {
+        std::vector<int32_t> ids;
+        for (const SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+            ids.push_back(entity->Id());
+        return ids;
     }
 
     std::string savedFolder;
@@ -279,4 +303,79 @@ TEST_F(MissionLoadingTest, TheSceneHasItsEnvironmentFromTheGlobalsUntilItEnds) {
     g_Game->EndScene(false);
     Frame();
     EXPECT_EQ(g_Game->Environment(), nullptr);
+}
+
+TEST_F(MissionLoadingTest, LoadingResetsTheTuningAndTheIdsAndBuildsTheReconAndTextTables) {
+    Start();
+    g_Game->RunScriptChunk("SetDeviceReloadTimeMul(2) SetRocketAirGroundTypeDifferent(false) "
+                           "NavigatorLandAttackerStop(true) AISetSpawnSceneUnitsWeightMul(0.5)");
+    ASSERT_EQ(g_Game->reloadTimeMultiplier, 2.0f);
+    ASSERT_TRUE(g_Game->rocketTypesAnyTarget);
+    ASSERT_FALSE(g_Game->landAttackerSwitch);
+    ASSERT_EQ(g_Game->spawnSceneUnitsWeightMul, 0.5f);
+    // The scene names its text tables with blanks, an empty entry and a repeat.
+    for (const auto& scene : g_Game->Scenes())
+        scene->locKitPaths = cString(" texts/demo01 , ,texts/shared,TEXTS/demo01");
+    const size_t filesBefore = cLocText::Instance()->Files().size();
+    const int32_t refreshesBefore = ReconLevelRefreshes().Count();
+    // As a previous scene would have left it.
+    g_SceneReady = true;
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+
+    EXPECT_EQ(g_Game->reloadTimeMultiplier, 1.0f);
+    EXPECT_FALSE(g_Game->rocketTypesAnyTarget);
+    EXPECT_TRUE(g_Game->landAttackerSwitch);
+    EXPECT_EQ(g_Game->spawnSceneUnitsWeightMul, 1.0f);
+    // Not ready while the world and the scene file load; ready for the mission script.
+    EXPECT_FALSE(blocks.ReadyAt("2_demo01SOLO"));
+    EXPECT_FALSE(blocks.ReadyAt("GvSpace_Init"));
+    EXPECT_TRUE(blocks.ReadyAt("3_demo01"));
+    EXPECT_TRUE(g_SceneReady);
+    // The local player reads its party's recon table, refreshed once; the recon globals too.
+    PlayerRecord* local = g_Game->LocalPlayerRecord();
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->recon, &GetPartyRecon(local->party));
+    EXPECT_EQ(local->recon->Refreshes(), 1);
+    EXPECT_EQ(ReconLevelRefreshes().Count(), refreshesBefore + 1);
+    const std::vector<cString>& files = cLocText::Instance()->Files();
+    ASSERT_EQ(files.size(), filesBefore + 2);
+    EXPECT_STREQ(files[filesBefore].CStr(), "texts/demo01");
+    EXPECT_STREQ(files[filesBefore + 1].CStr(), "texts/shared");
+    EXPECT_TRUE(cLocText::Instance()->IsLoaded());
+    ASSERT_NE(MSupportManager::Instance(), nullptr);
+    EXPECT_EQ(MSupportManager::Instance()->LastProcessedTime(), MSupportManager::kNeverProcessed);
+
+    const std::vector<int32_t> firstIds = WorldIds();
+    ASSERT_FALSE(firstIds.empty());
+    Press();
+    g_Game->RunScriptChunk("SetRocketAirGroundTypeDifferent(false)");
+    cSoundSystem* sound = cSoundSystem::Instance();
+    ASSERT_NE(sound, nullptr);
+    sound->sceneFade = 0.25f;
+    cDebugLogCapture log;
+    g_Game->EndScene(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_FALSE(g_Game->rocketTypesAnyTarget);
+    EXPECT_EQ(local->recon, nullptr);
+    EXPECT_EQ(sound->sceneFade, 1.0f);
+    EXPECT_EQ(MSupportManager::Instance(), nullptr);
+    EXPECT_TRUE(log.Has("After scene term"));
+    EXPECT_TRUE(log.Has("PostScnTermModels"));
+
+    // The second scene numbers its entities as the first did, and adds no text table twice.
+    g_Game->RequestState(GGame::kStateLoadScene);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_EQ(WorldIds(), firstIds);
+    EXPECT_EQ(cLocText::Instance()->Files().size(), filesBefore + 2);
+}
+
+TEST_F(MissionLoadingTest, TheMemoryLimitSwitchHalvesTheRenderersBudgetForTheWorld) {
+    Start("memlimit");
+    ASSERT_EQ(cRenderer::Instance()->MemoryLimit(), 0x40000000u);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_EQ(cRenderer::Instance()->MemoryLimit(), 0x20000000u);
 }

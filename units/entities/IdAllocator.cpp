@@ -93,3 +93,8 @@ cIdAllocator& GetEntityIdAllocator(bool lowRange) {
 cIdAllocator& GetEntityIdAllocatorOf(int32_t id) {
     return GetEntityIdAllocator(id < 4096);
 }
+
+void ResetIdPools() {
+    GetEntityIdAllocator(true).Reset();
+    GetEntityIdAllocator(false).Reset();
+}

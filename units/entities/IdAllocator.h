@@ -56,3 +56,5 @@ private:
 cIdAllocator& GetEntityIdAllocator(bool lowRange);
 // The allocator whose range holds the id (ids below 4096: the low one).
 cIdAllocator& GetEntityIdAllocatorOf(int32_t id);
+// Empties both pools before a scene: the new scene's entities are numbered from the start again.
+void ResetIdPools();
