@@ -88,7 +88,7 @@ public:
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
-    Scene(const SceneDesc& desc, TaskScheduler& scheduler);
+    Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind broadPhase = BroadPhaseKind::LinkedLists);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
