@@ -44,7 +44,7 @@ public:
         const Shape* b;
     };
 
-    static constexpr int32_t kDefaultPairsPerTask = 2048;
+    static constexpr int32_t kDefaultPairsPerTask = 256;
 
     CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
@@ -90,7 +90,8 @@ private:
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
     Array<WorkRange> ranges;
-    // Waking a worker costs more than testing a couple of thousand pairs.
+    // A box pair takes a fraction of a microsecond, a hull pair a few: a few hundred pairs are
+    // worth a task.
     int32_t pairsPerTask = kDefaultPairsPerTask;
     Array<ReportEntry> reports;
 };
