@@ -8,6 +8,7 @@ namespace {
 struct sDebugQueue {
     std::mutex lock;
     std::vector<cDebugBox> boxes;
+    std::vector<cDebugLine> lines;
 };
 
 sDebugQueue& Queue() {
@@ -27,4 +28,16 @@ std::vector<cDebugBox> TakeDebugBoxes() {
     sDebugQueue& queue = Queue();
     std::lock_guard guard(queue.lock);
     return std::exchange(queue.boxes, {});
+}
+
+void DebugDrawLineColor(const cVector3& from, const cVector3& to, const cVector4& colour) {
+    sDebugQueue& queue = Queue();
+    std::lock_guard guard(queue.lock);
+    queue.lines.push_back({from, to, colour});
+}
+
+std::vector<cDebugLine> TakeDebugLines() {
+    sDebugQueue& queue = Queue();
+    std::lock_guard guard(queue.lock);
+    return std::exchange(queue.lines, {});
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: collects the debug boxes asked for in a list that a later drawer (and the tests) take;
-// nothing draws them yet, and there are no debug lines.
+// Minimal: collects the debug boxes and lines asked for in lists that a later drawer (and the
+// tests) take; nothing draws them yet.
 //
 // Debug drawing is asked for from any thread during the frame and drawn once at its end.
 #include "core/math/Vector3.h"
@@ -19,3 +19,14 @@ struct cDebugBox {
 void DebugDrawBox(const cVector3& centre, const cVector3& halfExtents, const cVector4& colour);
 // The boxes queued since the last call, which empties the queue.
 std::vector<cDebugBox> TakeDebugBoxes();
+
+struct cDebugLine {
+    cVector3 from;
+    cVector3 to;
+    cVector4 colour;
+};
+
+// Queues a line for this frame's debug drawing.
+void DebugDrawLineColor(const cVector3& from, const cVector3& to, const cVector4& colour);
+// The lines queued since the last call, which empties the queue.
+std::vector<cDebugLine> TakeDebugLines();

@@ -53,7 +53,8 @@ SolverSettings Scene::GetSolverSettings(float h) const {
     return s;
 }
 
-Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler) : settings(desc), scheduler(scheduler) {
+Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind broadPhase)
+    : settings(desc), scheduler(scheduler) {
     // With no thread the caller runs the one task itself, which keeps the split well defined.
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     solverTasks.Resize(taskCount);
@@ -66,7 +67,7 @@ Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler) : settings(desc), 
         solver2TaskPointers.PushBack(&solver2Tasks[i]);
     }
     staticMotion = motions.Alloc();
-    collision = std::make_unique<CollisionSystem>(this, scheduler);
+    collision = std::make_unique<CollisionSystem>(this, scheduler, broadPhase);
 }
 
 Scene::~Scene() {

@@ -48,7 +48,7 @@ protected:
 
 class Scene {
 public:
-    static constexpr int32_t kDefaultManifoldsPerTask = 256;
+    static constexpr int32_t kDefaultManifoldsPerTask = 16;
 
     // A solver task's share of the step: the groups first..last (inclusive).
     class GroupRangeTask : public Task {
@@ -88,7 +88,7 @@ public:
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
-    Scene(const SceneDesc& desc, TaskScheduler& scheduler);
+    Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind broadPhase = BroadPhaseKind::LinkedLists);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -195,7 +195,8 @@ private:
     Array<WorkRange> ranges;
     // The manifold count of each group, weighing the solver's split.
     Array<int32_t> groupWeights;
-    // Waking a worker costs more than solving a couple of hundred manifolds.
+    // A manifold takes a few microseconds to solve, about what waking a worker costs: sixteen of
+    // them are worth a task, so that piles of a few crates each spread over the workers.
     int32_t manifoldsPerTask = kDefaultManifoldsPerTask;
     Array<ContactReport> contactReports;
     std::unique_ptr<CollisionSystem> collision;

@@ -35,8 +35,8 @@ PhysicsSystem::PhysicsSystem(uint32_t threadCount) {
 // Members go in reverse: the scheduler stops its threads, then the profiler's tree is freed.
 PhysicsSystem::~PhysicsSystem() = default;
 
-Scene* PhysicsSystem::AddScene(const SceneDesc& desc) {
-    Scene* scene = new Scene(desc, scheduler);
+Scene* PhysicsSystem::AddScene(const SceneDesc& desc, BroadPhaseKind broadPhase) {
+    Scene* scene = new Scene(desc, scheduler, broadPhase);
     scenes.PushBack(scene);
     return scene;
 }

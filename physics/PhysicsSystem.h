@@ -22,7 +22,7 @@ public:
     // Deletes every scene and the system; nothing when there is none.
     static void Shutdown();
 
-    Scene* AddScene(const SceneDesc& desc);
+    Scene* AddScene(const SceneDesc& desc, BroadPhaseKind broadPhase = BroadPhaseKind::LinkedLists);
     // Deletes a scene that AddScene returned; the last scene takes its place in the list.
     void RemoveScene(Scene* scene);
     uint32_t SceneCount() const { return scenes.Count(); }

@@ -28,6 +28,8 @@ public:
         last = ticks;
     }
     void AddCall() { ++calls; }
+    // Counts events without timing them: sections that only count use calls alone.
+    void AddCalls(int32_t n) { calls += n; }
     // Makes this the current section of the active profiler.
     void Push();
     // Zeroes total and calls here and below; last keeps its value.

@@ -7,12 +7,15 @@
 // thread. Counters: steps per second, the collide and solve sections per step (ours), and the
 // quality after the run: the deepest contact and how far the top crate drifted sideways.
 //
-// The broad phase alone: 1k to 32k boxes, 10% or 100% of them jittering every update, and the bulk
-// insertion of all of them at once, against btAxisSweep3 and btDbvtBroadphase.
+// The broad phase alone, each of our three kinds (1 sorted arrays, 2 linked lists, 3 radix
+// sweep): 1k to 32k boxes, 10% or 100% of them jittering every update, and the bulk insertion of
+// all of them at once, against btAxisSweep3 and btDbvtBroadphase.
 // Target: 1.0 or more of Bullet's steps per second with all cores, 0.8 at one worker.
 #include "physics/PhysicsScene.h"
 #include "physics/Profiler.h"
+#include "physics/broadphase/SAPBroadPhaseManager.h"
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "physics/broadphase/SAPRadixBroadPhaseManager.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/Shape.h"
 #include "tools/physics/DemoScenes.h"
@@ -141,7 +144,8 @@ void BulletScene(benchmark::State& state) {
         top = bullet.Add(&bullet.crateShape, 1.0f, c);
     for (auto _ : state)
         bullet.world.stepSimulation(kStep, 1, kStep);
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     float deepest = 0.0f;
     for (int i = 0; i < bullet.dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = bullet.dispatcher.getManifoldByIndexInternal(i);
@@ -184,9 +188,17 @@ size_t MovingStride(int64_t percent) {
     return percent >= 100 ? 1 : 10;
 }
 
+// kind: 1 sorted arrays, 2 linked lists (the default), 3 radix sweep.
+std::unique_ptr<Dyn::BroadPhaseManager> MakeManager(int64_t kind) {
+    if (kind == 1) return std::make_unique<Dyn::SAPBroadPhaseManager>();
+    if (kind == 3) return std::make_unique<Dyn::SAPRadixBroadPhaseManager>();
+    return std::make_unique<Dyn::SAPBroadPhaseManager2>();
+}
+
 void OurBroadPhase(benchmark::State& state) {
     const cBoxField field(state.range(0));
-    Dyn::SAPBroadPhaseManager2 manager;
+    const std::unique_ptr<Dyn::BroadPhaseManager> owned = MakeManager(state.range(2));
+    Dyn::BroadPhaseManager& manager = *owned;
     std::vector<Dyn::BroadPhaseProxy*> proxies;
     for (const Dyn::Vec3& c : field.centres)
         proxies.push_back(manager.AddObject(nullptr, cBoxField::BoxAt(c), false));
@@ -241,11 +253,11 @@ void DbvtBroadPhase(benchmark::State& state) {
 void OurBulkInsertion(benchmark::State& state) {
     const cBoxField field(state.range(0));
     for (auto _ : state) {
-        Dyn::SAPBroadPhaseManager2 manager;
+        const std::unique_ptr<Dyn::BroadPhaseManager> manager = MakeManager(state.range(1));
         for (const Dyn::Vec3& c : field.centres)
-            manager.AddObject(nullptr, cBoxField::BoxAt(c), false);
-        manager.Update();
-        benchmark::DoNotOptimize(manager.GetPairCount());
+            manager->AddObject(nullptr, cBoxField::BoxAt(c), false);
+        manager->Update();
+        benchmark::DoNotOptimize(manager->GetPairCount());
     }
 }
 
@@ -274,8 +286,8 @@ void DbvtBulkInsertion(benchmark::State& state) {
         std::vector<btBroadphaseProxy*> proxies;
         for (const Dyn::Vec3& c : field.centres)
             proxies.push_back(broadphase.createProxy(btVector3(c.x - 0.5f, c.y - 0.5f, c.z - 0.5f),
-                                                     btVector3(c.x + 0.5f, c.y + 0.5f, c.z + 0.5f),
-                                                     BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher));
+                                                     btVector3(c.x + 0.5f, c.y + 0.5f, c.z + 0.5f), BOX_SHAPE_PROXYTYPE,
+                                                     nullptr, 1, -1, &dispatcher));
         broadphase.calculateOverlappingPairs(&dispatcher);
         benchmark::DoNotOptimize(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
         for (btBroadphaseProxy* proxy : proxies)
@@ -303,13 +315,31 @@ void BroadPhaseArgs(benchmark::internal::Benchmark* b) {
             b->Args({n, moving});
 }
 
+void OurBroadPhaseArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"boxes", "moving%", "kind"});
+    for (int64_t kind : {1, 2, 3})
+        for (int64_t n : {1000, 4000, 16000, 32000})
+            for (int64_t moving : {10, 100})
+                b->Args({n, moving, kind});
+}
+
+void OurBulkArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"boxes", "kind"});
+    for (int64_t kind : {1, 2, 3})
+        for (int64_t n : {1000, 4000, 16000, 32000})
+            b->Args({n, kind});
+}
+
 } // namespace
 
-BENCHMARK(OurScene)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BulletScene)->Apply(BulletSceneArgs)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(OurBroadPhase)->Apply(BroadPhaseArgs)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps from the same start: the piles change as they run, so both libraries
+// and every build are timed over the same stretch of the simulation.
+constexpr int kSceneSteps = 400;
+BENCHMARK(OurScene)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->Iterations(kSceneSteps)->UseRealTime();
+BENCHMARK(BulletScene)->Apply(BulletSceneArgs)->Unit(benchmark::kMillisecond)->Iterations(kSceneSteps)->UseRealTime();
+BENCHMARK(OurBroadPhase)->Apply(OurBroadPhaseArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AxisSweepBroadPhase)->Apply(BroadPhaseArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DbvtBroadPhase)->Apply(BroadPhaseArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OurBulkInsertion)->RangeMultiplier(4)->Range(1000, 32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurBulkInsertion)->Apply(OurBulkArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(AxisSweepBulkInsertion)->RangeMultiplier(4)->Range(1000, 32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DbvtBulkInsertion)->RangeMultiplier(4)->Range(1000, 32000)->Unit(benchmark::kMillisecond);

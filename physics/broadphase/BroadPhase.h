@@ -24,6 +24,9 @@ struct BroadPhaseProxy {
     uint64_t serial = 0;
     // The proxy's place in a sorting manager's array.
     uint32_t slot = 0;
+    // The places of the proxy's minimum and maximum entries in a sorted-array manager's axis arrays.
+    uint16_t minIndex[3] = {};
+    uint16_t maxIndex[3] = {};
     SAPEndpoint* minEndpoint[3] = {};
     SAPEndpoint* maxEndpoint[3] = {};
     PtrArray<BroadPhasePair> pairs;
@@ -49,6 +52,10 @@ struct SAPEndpoint {
     BroadPhaseProxy* Proxy() const { return reinterpret_cast<BroadPhaseProxy*>(owner & ~uintptr_t{1}); }
     bool IsMin() const { return owner & 1u; }
 };
+
+// The broad phases a collision system can be made with: sorted endpoint arrays, linked endpoint
+// lists (the default), or a radix sort and sweep of every proxy at each update.
+enum class BroadPhaseKind : int32_t { SortedArrays = 1, LinkedLists = 2, RadixSweep = 3 };
 
 class BroadPhaseManager {
 public:

@@ -54,6 +54,8 @@ void SAPRadixBroadPhaseManager::Update() {
     for (uint32_t i = 0; i < n; ++i)
         sorted[i] = proxies[records[i].value];
     Vec3d sum, squares;
+    // Counted here and added to their sections once: timing each would cost more than the sweep.
+    int32_t candidateCount = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const BroadPhaseProxy* p = sorted[i];
         const Vec3 c = p->box.Center();
@@ -62,6 +64,7 @@ void SAPRadixBroadPhaseManager::Update() {
         const float reach = p->box.max[axis];
         for (uint32_t j = i + 1; j < n && !(sorted[j]->box.min[axis] > reach); ++j) {
             const BroadPhaseProxy* q = sorted[j];
+            ++candidateCount;
             bool overlap = true;
             for (int32_t k = 0; k < 3 && overlap; ++k)
                 overlap = !(p->box.min[k] > q->box.max[k]) && !(q->box.min[k] > p->box.max[k]);
@@ -72,6 +75,11 @@ void SAPRadixBroadPhaseManager::Update() {
             pair.second = const_cast<BroadPhaseProxy*>(p->serial < q->serial ? q : p);
             pairs.PushBack(pair);
         }
+    }
+    if (Profiler* profiler = Profiler::Active()) {
+        profiler->GetSection(11, "SAPObjectNum")->AddCalls(static_cast<int32_t>(n));
+        profiler->GetSection(12, "SAPPossiblePairNum")->AddCalls(candidateCount);
+        profiler->GetSection(13, "SAPPairNum")->AddCalls(static_cast<int32_t>(pairs.Count()));
     }
     // The axis along which the centres spread most (the spread is n times the variance).
     const double count = n > 0 ? static_cast<double>(n) : 1.0;

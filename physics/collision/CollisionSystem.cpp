@@ -2,6 +2,9 @@
 
 #include "physics/PhysicsScene.h"
 #include "physics/Profiler.h"
+#include "physics/broadphase/SAPBroadPhaseManager.h"
+#include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "physics/broadphase/SAPRadixBroadPhaseManager.h"
 #include "physics/dynamics/TaskScheduler.h"
 
 namespace Dyn {
@@ -10,6 +13,18 @@ namespace {
 
 constexpr uint32_t kReportCapacity = 1000;
 
+std::unique_ptr<BroadPhaseManager> MakeBroadPhase(BroadPhaseKind kind) {
+    switch (kind) {
+    case BroadPhaseKind::SortedArrays:
+        return std::make_unique<SAPBroadPhaseManager>();
+    case BroadPhaseKind::RadixSweep:
+        return std::make_unique<SAPRadixBroadPhaseManager>();
+    case BroadPhaseKind::LinkedLists:
+        break;
+    }
+    return std::make_unique<SAPBroadPhaseManager2>();
+}
+
 } // namespace
 
 void CollisionSystem::IntersectTask2::Run() {
@@ -17,8 +32,8 @@ void CollisionSystem::IntersectTask2::Run() {
     system->IntersectPairs(first, last, hits);
 }
 
-CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler)
-    : scene(scene), scheduler(scheduler), manifolds(scene) {
+CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind)
+    : scene(scene), scheduler(scheduler), broadPhase(MakeBroadPhase(kind)), broadPhaseKind(kind), manifolds(scene) {
     const ShapeIntersect* sphereSphere = &SphereSphereIntersect::instance;
     const ShapeIntersect* boxSphere = &BoxSphereIntersect::instance;
     pairTable[kShapeSphere * 6 + kShapeSphere] = sphereSphere;
@@ -59,21 +74,24 @@ void CollisionSystem::Collide() {
     }
     {
         ProfileScope section(4, "BroadPhaseUpdate");
-        broadPhase.Update();
+        broadPhase->Update();
     }
     {
         ProfileScope section(14, "ManifoldUpdate");
         UpdateManifolds();
     }
-    const int32_t n = broadPhase.GetPairCount();
+    const int32_t n = broadPhase->GetPairCount();
     reports.Clear();
     if (n > 0) {
         ProfileScope loop(15, "IntersectLoop");
         {
             ProfileScope section(16, "GetManifold");
             candidates.Clear();
-            for (BroadPhasePair* pair = broadPhase.GetFirstPair(); pair; pair = broadPhase.GetNextPair(pair))
-                if (!(pair->first->body->IsAsleep() && pair->second->body->IsAsleep())) candidates.PushBack(pair);
+            // The radix kind also pairs two static bodies, which never collide.
+            for (BroadPhasePair* pair = broadPhase->GetFirstPair(); pair; pair = broadPhase->GetNextPair(pair))
+                if (!(pair->first->body->IsAsleep() && pair->second->body->IsAsleep()) &&
+                    !(pair->first->isStatic && pair->second->isStatic))
+                    candidates.PushBack(pair);
         }
         if (!candidates.IsEmpty()) {
             const int32_t pairs = static_cast<int32_t>(candidates.Count());

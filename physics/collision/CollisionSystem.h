@@ -6,11 +6,13 @@
 // callback reports in pair order, so that nothing depends on how many threads ran or which
 // finished first.
 #include "physics/Array.h"
-#include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
 #include "physics/collision/Manifold.h"
 #include "physics/collision/ShapeIntersect.h"
 #include "physics/dynamics/Task.h"
+
+#include <memory>
 
 namespace Dyn {
 
@@ -42,9 +44,9 @@ public:
         const Shape* b;
     };
 
-    static constexpr int32_t kDefaultPairsPerTask = 2048;
+    static constexpr int32_t kDefaultPairsPerTask = 256;
 
-    CollisionSystem(Scene* scene, TaskScheduler& scheduler);
+    CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
     CollisionSystem& operator=(const CollisionSystem&) = delete;
 
@@ -66,7 +68,8 @@ public:
     const ShapeIntersect* PairTest(int32_t kindA, int32_t kindB) const { return pairTable[kindA * 6 + kindB]; }
     const RayIntersection* RayTest(int32_t kind) const { return rayTable[kind]; }
 
-    BroadPhaseManager& GetBroadPhase() { return broadPhase; }
+    BroadPhaseManager& GetBroadPhase() { return *broadPhase; }
+    BroadPhaseKind GetBroadPhaseKind() const { return broadPhaseKind; }
     ManifoldCache& GetManifolds() { return manifolds; }
     uint32_t GetManifoldCount() const { return manifolds.Count(); }
     uint32_t ReportCount() const { return reports.Count(); }
@@ -80,13 +83,15 @@ private:
     const RayIntersection* rayTable[6] = {};
     Scene* scene;
     TaskScheduler& scheduler;
-    SAPBroadPhaseManager2 broadPhase;
+    std::unique_ptr<BroadPhaseManager> broadPhase;
+    BroadPhaseKind broadPhaseKind;
     ManifoldCache manifolds;
     PtrArray<BroadPhasePair> candidates;
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
     Array<WorkRange> ranges;
-    // Waking a worker costs more than testing a couple of thousand pairs.
+    // A box pair takes a fraction of a microsecond, a hull pair a few: a few hundred pairs are
+    // worth a task.
     int32_t pairsPerTask = kDefaultPairsPerTask;
     Array<ReportEntry> reports;
 };

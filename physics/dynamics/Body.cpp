@@ -43,8 +43,9 @@ void Body::UpdateBounds() {
 }
 
 void Body::AddToBroadPhase() {
-    SetInBroadPhase();
+    // A full broad phase refuses the proxy: the body then collides with nothing.
     proxy = scene->GetCollisionSystem().GetBroadPhase().AddObject(this, WorldBox(), IsStatic());
+    if (proxy) SetInBroadPhase();
 }
 
 Manifold* Body::FindManifold(const Body* other) const {

@@ -5,6 +5,8 @@
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/Group.h"
 
+#include <xmmintrin.h>
+
 namespace Dyn {
 
 namespace {
@@ -29,38 +31,74 @@ BodyState StateOf(const Body* body) {
     return {body->GetPosition(), m->linearVelocity, m->angularVelocity, m->inverseMass, &m->worldInverseInertia};
 }
 
-void SetComponent(float* values, int32_t stride, int32_t index, const Vec3& v) {
-    values[(index + 0) * stride] = v.x;
-    values[(index + 1) * stride] = v.y;
-    values[(index + 2) * stride] = v.z;
-}
-
-Vec3 Component(const float* values, int32_t stride, int32_t index) {
-    return {values[index * stride], values[(index + 1) * stride], values[(index + 2) * stride]};
-}
-
 // Fills the Jacobian (-d, -(rA x d), d, rB x d) and its weighted form; returns J . v.
+template <class Layout>
 float FillRow(const RowRef& row, const Vec3& d, const Vec3& rA, const Vec3& rB, const BodyState& a,
               const BodyState& b) {
     const Vec3 angularA = -Cross(rA, d);
     const Vec3 angularB = Cross(rB, d);
-    SetComponent(row.jacobian, row.stride, 0, -d);
-    SetComponent(row.jacobian, row.stride, 3, angularA);
-    SetComponent(row.jacobian, row.stride, 6, d);
-    SetComponent(row.jacobian, row.stride, 9, angularB);
+    Layout::Set(row.jacobian, 0, -d);
+    Layout::Set(row.jacobian, 1, angularA);
+    Layout::Set(row.jacobian, 2, d);
+    Layout::Set(row.jacobian, 3, angularB);
     const Vec3 wLinearA = -d * a.inverseMass;
     const Vec3 wAngularA = a.inverseInertia->TransformTransposed(angularA);
     const Vec3 wLinearB = d * b.inverseMass;
     const Vec3 wAngularB = b.inverseInertia->TransformTransposed(angularB);
-    SetComponent(row.weighted, row.stride, 0, wLinearA);
-    SetComponent(row.weighted, row.stride, 3, wAngularA);
-    SetComponent(row.weighted, row.stride, 6, wLinearB);
-    SetComponent(row.weighted, row.stride, 9, wAngularB);
+    Layout::Set(row.weighted, 0, wLinearA);
+    Layout::Set(row.weighted, 1, wAngularA);
+    Layout::Set(row.weighted, 2, wLinearB);
+    Layout::Set(row.weighted, 3, wAngularB);
     const float denominator =
         Dot(-d, wLinearA) + Dot(angularA, wAngularA) + Dot(d, wLinearB) + Dot(angularB, wAngularB);
     // An immovable body against a static one has nothing to push: the row does nothing.
     *row.mass = denominator != 0.0f ? 1.0f / denominator : 0.0f;
     return Dot(-d, a.linear) + Dot(angularA, a.angular) + Dot(d, b.linear) + Dot(angularB, b.angular);
+}
+
+// A row's Jacobian and weighted Jacobian as four-float vectors.
+struct RowLanes {
+    __m128 j[4];
+    __m128 w[4];
+};
+
+template <class Layout> RowLanes LoadRow(const RowRef& row) {
+    RowLanes lanes;
+    float scratch[4];
+    for (int32_t k = 0; k < 4; ++k) {
+        lanes.j[k] = _mm_loadu_ps(Layout::Lanes(row.jacobian, k, scratch));
+        lanes.w[k] = _mm_loadu_ps(Layout::Lanes(row.weighted, k, scratch));
+    }
+    return lanes;
+}
+
+// One row against one pair of velocity changes (linear and angular of A at a, of B at b): J . v,
+// the clamped impulse step, and the changes moved by the weighted Jacobian. The fourth lanes are
+// never summed, so what they hold does not matter.
+inline void SolveLanes(const RowLanes& row, float* a, float* b, float mass, float& accumulated, float target, float low,
+                       float high) {
+    __m128 linearA = _mm_loadu_ps(a);
+    __m128 angularA = _mm_loadu_ps(a + 4);
+    __m128 linearB = _mm_loadu_ps(b);
+    __m128 angularB = _mm_loadu_ps(b + 4);
+    const __m128 products = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], linearA), _mm_mul_ps(row.j[1], angularA)),
+                                       _mm_add_ps(_mm_mul_ps(row.j[2], linearB), _mm_mul_ps(row.j[3], angularB)));
+    alignas(16) float sums[4];
+    _mm_store_ps(sums, products);
+    const float velocity = (sums[0] + sums[1]) + sums[2];
+    const float old = accumulated;
+    const float x = Clamp(old + mass * (target - velocity), low, high);
+    accumulated = x;
+    const __m128 delta = _mm_set1_ps(x - old);
+    linearA = _mm_add_ps(linearA, _mm_mul_ps(row.w[0], delta));
+    angularA = _mm_add_ps(angularA, _mm_mul_ps(row.w[1], delta));
+    linearB = _mm_add_ps(linearB, _mm_mul_ps(row.w[2], delta));
+    angularB = _mm_add_ps(angularB, _mm_mul_ps(row.w[3], delta));
+    // A first, then B: with one slot on both sides B's values stand, as they always have.
+    _mm_storeu_ps(a, linearA);
+    _mm_storeu_ps(a + 4, angularA);
+    _mm_storeu_ps(b, linearB);
+    _mm_storeu_ps(b + 4, angularB);
 }
 
 } // namespace
@@ -114,7 +152,7 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
             const RowRef normal = Self().NormalRow(m, j, r);
             *normal.slotA = slotA;
             *normal.slotB = slotB;
-            const float velocity = FillRow(normal, n, rA, rB, a, b);
+            const float velocity = FillRow<Layout>(normal, n, rA, rB, a, b);
             float bounce = manifold.restitution * Dot(n, vr) + kBounceThreshold;
             if (bounce >= 0.0f) bounce = 0.0f;
             *normal.target = -bounce - velocity;
@@ -149,7 +187,7 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
                 *frictionRow.slotA = slotA;
                 *frictionRow.slotB = slotB;
                 const Vec3& direction = d == 0 ? f0 : f1;
-                *frictionRow.target = -FillRow(frictionRow, direction, rA, rB, a, b);
+                *frictionRow.target = -FillRow<Layout>(frictionRow, direction, rA, rB, a, b);
                 *frictionRow.impulse = settings.warmStartFactor * Dot(point.frictionImpulse, direction);
             }
         }
@@ -178,41 +216,28 @@ inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impul
     VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
     VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
     const float* W = row.weighted;
-    const int32_t s = row.stride;
-    (bias ? a.biasLinear : a.linear) += Component(W, s, 0) * impulse;
-    (bias ? a.biasAngular : a.angular) += Component(W, s, 3) * impulse;
-    (bias ? b.biasLinear : b.linear) += Component(W, s, 6) * impulse;
-    (bias ? b.biasAngular : b.angular) += Component(W, s, 9) * impulse;
+    (bias ? a.biasLinear : a.linear) += Layout::Get(W, 0) * impulse;
+    (bias ? a.biasAngular : a.angular) += Layout::Get(W, 1) * impulse;
+    (bias ? b.biasLinear : b.linear) += Layout::Get(W, 2) * impulse;
+    (bias ? b.biasAngular : b.angular) += Layout::Get(W, 3) * impulse;
 }
 
 template <class Layout>
-template <bool bias>
 inline void SolverWorkspace<Layout>::SolveRow(const RowRef& row, float& accumulated, float target, float low,
                                               float high) {
-    // The two bodies' changes are worked on in locals: the row's own values cannot alias them then.
-    VelocityDelta& a = deltas[static_cast<uint32_t>(*row.slotA)];
-    VelocityDelta& b = deltas[static_cast<uint32_t>(*row.slotB)];
-    Vec3 linearA = bias ? a.biasLinear : a.linear;
-    Vec3 angularA = bias ? a.biasAngular : a.angular;
-    Vec3 linearB = bias ? b.biasLinear : b.linear;
-    Vec3 angularB = bias ? b.biasAngular : b.angular;
-    const float* J = row.jacobian;
-    const int32_t s = row.stride;
-    const float velocity = Dot(Component(J, s, 0), linearA) + Dot(Component(J, s, 3), angularA) +
-                           Dot(Component(J, s, 6), linearB) + Dot(Component(J, s, 9), angularB);
-    const float old = accumulated;
-    const float x = Clamp(old + *row.mass * (target - velocity), low, high);
-    accumulated = x;
-    const float delta = x - old;
-    const float* W = row.weighted;
-    linearA += Component(W, s, 0) * delta;
-    angularA += Component(W, s, 3) * delta;
-    linearB += Component(W, s, 6) * delta;
-    angularB += Component(W, s, 9) * delta;
-    (bias ? a.biasLinear : a.linear) = linearA;
-    (bias ? a.biasAngular : a.angular) = angularA;
-    (bias ? b.biasLinear : b.linear) = linearB;
-    (bias ? b.biasAngular : b.angular) = angularB;
+    const RowLanes lanes = LoadRow<Layout>(row);
+    SolveLanes(lanes, &deltas[static_cast<uint32_t>(*row.slotA)].linear.x,
+               &deltas[static_cast<uint32_t>(*row.slotB)].linear.x, *row.mass, accumulated, target, low, high);
+}
+
+template <class Layout>
+inline void SolverWorkspace<Layout>::SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget) {
+    const RowLanes lanes = LoadRow<Layout>(row);
+    float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
+    float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
+    SolveLanes(lanes, a, b, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
+    // The bias changes follow the velocity changes: eight floats on.
+    SolveLanes(lanes, a + 8, b + 8, *row.mass, biasAccumulated, biasTarget, 0.0f, kMaxFloat);
 }
 
 template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
@@ -225,8 +250,7 @@ template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
             const int32_t points = pointCounts[mi];
             for (int32_t j = 0; j < points; ++j, ++r) {
                 const RowRef row = Self().NormalRow(m, j, r);
-                SolveRow<false>(row, *row.impulse, *row.target, 0.0f, kMaxFloat);
-                SolveRow<true>(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r), 0.0f, kMaxFloat);
+                SolveNormalAndBias(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r));
             }
         }
         r = 0;
@@ -237,7 +261,7 @@ template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
                 const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
                 for (int32_t d = 0; d < 2; ++d) {
                     const RowRef row = Self().FrictionRow(m, j, r, d);
-                    SolveRow<false>(row, *row.impulse, *row.target, -bound, bound);
+                    SolveRow(row, *row.impulse, *row.target, -bound, bound);
                 }
             }
         }
@@ -269,7 +293,7 @@ template <class Layout> void SolverWorkspace<Layout>::StoreImpulses() {
             Vec3 friction;
             for (int32_t d = 0; d < 2; ++d) {
                 const RowRef row = Self().FrictionRow(m, j, r, d);
-                friction += Component(row.jacobian, row.stride, 6) * *row.impulse;
+                friction += Layout::Get(row.jacobian, 2) * *row.impulse;
             }
             manifold.points[j].frictionImpulse = friction;
         }
@@ -291,8 +315,8 @@ void LCPSolver::AllocateRows(int32_t manifoldCount) {
     float* p = buffer.get();
     const uint32_t capacity = rowCapacity;
     jacobian = p;
-    weighted = jacobian + 12 * capacity;
-    float* scalars = weighted + 12 * capacity;
+    weighted = jacobian + 16 * capacity;
+    float* scalars = weighted + 16 * capacity;
     target = scalars;
     biasTarget = target + capacity;
     impulse = biasTarget + capacity;

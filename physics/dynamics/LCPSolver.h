@@ -21,12 +21,17 @@ class Manifold;
 class Scene;
 struct Group;
 
-// The changes a group's solve makes to one body's velocities.
-struct VelocityDelta {
+// The changes a group's solve makes to one body's velocities. Each vector takes four floats, so
+// the sweeps load and store it whole; the fourth holds nothing of use.
+struct alignas(16) VelocityDelta {
     Vec3 linear;
+    float unused0 = 0.0f;
     Vec3 angular;
+    float unused1 = 0.0f;
     Vec3 biasLinear;
+    float unused2 = 0.0f;
     Vec3 biasAngular;
+    float unused3 = 0.0f;
 };
 
 struct SolverSettings {
@@ -37,12 +42,12 @@ struct SolverSettings {
     float largestCorrectedDepth = 0.5f;
 };
 
-// A row as the sweeps see it: the Jacobian and its mass-weighted form, twelve values each `stride`
-// floats apart, and the row's scalars.
+// A row as the sweeps see it: the Jacobian and its mass-weighted form, four three-vectors each
+// (body A's linear and angular part, then body B's) whose place the layout knows, and the row's
+// scalars.
 struct RowRef {
     float* jacobian;
     float* weighted;
-    int32_t stride;
     int32_t* slotA;
     int32_t* slotB;
     float* target;
@@ -80,7 +85,10 @@ public:
 private:
     int32_t Register(Body* body);
     // One projected Gauss-Seidel update of a row: the impulse moves towards the target, clamped.
-    template <bool bias> void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);
+    void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);
+    // The same for a normal row and then its bias row, which share the Jacobian but not the
+    // velocities they change.
+    void SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget);
     template <bool bias> void ApplyImpulse(const RowRef& row, float impulse);
 
     Scene* scene;
@@ -93,8 +101,9 @@ private:
 
 class LCPSolver : public SolverWorkspace<LCPSolver> {
 public:
-    // A row: Jacobian and weighted Jacobian (12 floats each), two body slots and six floats.
-    static constexpr uint32_t kRowBytes = 128;
+    // A row: Jacobian and weighted Jacobian (four vectors of four floats each), two body slots and
+    // six floats.
+    static constexpr uint32_t kRowBytes = 160;
     // Four normal rows, then two friction rows for each of them.
     static constexpr int32_t kRowsPerManifold = 12;
 
@@ -102,6 +111,16 @@ public:
     ~LCPSolver() { Release(); }
 
     uint32_t RowCapacity() const { return rowCapacity; }
+
+    // Vector k of a row's Jacobian block (four floats each, the fourth 0).
+    static Vec3 Get(const float* block, int32_t k) { return {block[4 * k], block[4 * k + 1], block[4 * k + 2]}; }
+    static void Set(float* block, int32_t k, const Vec3& v) {
+        block[4 * k] = v.x;
+        block[4 * k + 1] = v.y;
+        block[4 * k + 2] = v.z;
+        block[4 * k + 3] = 0.0f;
+    }
+    static const float* Lanes(const float* block, int32_t k, float*) { return block + 4 * k; }
 
 private:
     friend class SolverWorkspace<LCPSolver>;
@@ -112,8 +131,8 @@ private:
     float& BiasImpulse(int32_t, int32_t, int32_t r) { return biasImpulse[r]; }
     float& FrictionCoefficient(int32_t, int32_t, int32_t r) { return friction[r]; }
     RowRef Row(int32_t i) {
-        return {jacobian + 12 * i, weighted + 12 * i, 1,        slots + 2 * i,
-                slots + 2 * i + 1, target + i,        mass + i, impulse + i};
+        return {jacobian + 16 * i, weighted + 16 * i, slots + 2 * i, slots + 2 * i + 1,
+                target + i,        mass + i,          impulse + i};
     }
 
     // Rows are written before they are read: the storage is not cleared when it grows.
@@ -146,19 +165,34 @@ public:
     // Lane 4m + j of the accumulated impulses.
     float LaneImpulse(int32_t lane) const { return impulse[lane]; }
 
+    // Vector k of a row's Jacobian block, its values four floats apart (one lane per point).
+    static Vec3 Get(const float* block, int32_t k) { return {block[12 * k], block[12 * k + 4], block[12 * k + 8]}; }
+    static void Set(float* block, int32_t k, const Vec3& v) {
+        block[12 * k] = v.x;
+        block[12 * k + 4] = v.y;
+        block[12 * k + 8] = v.z;
+    }
+    // Gathered into four floats, the fourth 0.
+    static const float* Lanes(const float* block, int32_t k, float* out) {
+        out[0] = block[12 * k];
+        out[1] = block[12 * k + 4];
+        out[2] = block[12 * k + 8];
+        out[3] = 0.0f;
+        return out;
+    }
+
 private:
     friend class SolverWorkspace<LCPSolver2>;
     void AllocateRows(int32_t manifoldCount);
     RowRef NormalRow(int32_t m, int32_t j, int32_t) {
         const int32_t lane = 4 * m + j;
-        return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, 4, SlotA(m), SlotB(m), &lanes4[0][lane],
-                &lanes4[2][lane],       &impulse[lane]};
+        return {blocks[0] + 48 * m + j, blocks[1] + 48 * m + j, SlotA(m),      SlotB(m),
+                &lanes4[0][lane],       &lanes4[2][lane],       &impulse[lane]};
     }
     RowRef FrictionRow(int32_t m, int32_t j, int32_t, int32_t d) {
         const int32_t lane = 4 * m + j;
         return {blocks[2 + 2 * d] + 48 * m + j,
                 blocks[3 + 2 * d] + 48 * m + j,
-                4,
                 SlotA(m),
                 SlotB(m),
                 &lanes4[3 + 2 * d][lane],

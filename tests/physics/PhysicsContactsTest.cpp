@@ -203,3 +203,28 @@ TEST(PhysicsContacts, EveryShapeKindAndATerrainTileStepTheSameWhateverTheWorkerC
     for (uint32_t threads : {2u, 4u, 8u})
         EXPECT_EQ(RunScene(threads, kSteps, true), reference) << threads;
 }
+
+TEST(PhysicsContacts, EveryBroadPhaseKindLetsThePileComeToRest) {
+    for (Dyn::BroadPhaseKind kind :
+         {Dyn::BroadPhaseKind::SortedArrays, Dyn::BroadPhaseKind::LinkedLists, Dyn::BroadPhaseKind::RadixSweep}) {
+        Dyn::TaskScheduler scheduler;
+        scheduler.Init(2);
+        Dyn::Scene scene(Dyn::SceneDesc{}, scheduler, kind);
+        ASSERT_EQ(scene.GetCollisionSystem().GetBroadPhaseKind(), kind);
+        // Two static slabs overlap: the radix kind pairs them, and nothing may come of it.
+        physicsdemo::AddGround(scene, 40.0f);
+        physicsdemo::AddGround(scene, 20.0f);
+        physicsdemo::AddPyramid(scene, 4);
+        physicsdemo::AddCrateStack(scene, 8.0f, 4.0f, 3);
+        for (int i = 0; i < 200; ++i)
+            scene.Simulate(0.05f);
+        const cSceneState s = Measure(scene);
+        EXPECT_TRUE(s.finite);
+        EXPECT_LT(s.fastest, 0.05f) << static_cast<int>(kind);
+        EXPECT_GT(s.lowest, 0.45f) << static_cast<int>(kind);
+        const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
+        EXPECT_GT(manifolds.Count(), 0u);
+        for (const Dyn::Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
+            EXPECT_FALSE(m->bodyA->IsStatic() && m->bodyB->IsStatic()) << static_cast<int>(kind);
+    }
+}

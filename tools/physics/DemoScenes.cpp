@@ -111,6 +111,28 @@ Dyn::Body* AddHullBody(Dyn::Scene& scene, const Dyn::ConvexMeshHolder& hull, con
 
 } // namespace
 
+std::vector<Dyn::Vec3> CratePoints() {
+    std::vector<Dyn::Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    return corners;
+}
+
+std::vector<Dyn::Vec3> ShipHullPoints() {
+    std::vector<Dyn::Vec3> cloud;
+    for (int station = 0; station <= 10; ++station) {
+        const float x = static_cast<float>(station) - 5.0f;
+        const float taper = 1.0f - (x / 5.5f) * (x / 5.5f);
+        for (int k = 0; k <= 6; ++k) {
+            const float a = 3.14159265f * static_cast<float>(k) / 6.0f;
+            cloud.push_back({x, -1.0f * taper * std::sin(a), 1.5f * taper * std::cos(a)});
+        }
+        cloud.push_back({x, 0.6f, 1.5f * taper});
+        cloud.push_back({x, 0.6f, -1.5f * taper});
+    }
+    return cloud;
+}
+
 void AddHulls(Dyn::Scene& scene, std::vector<float>& samples, std::deque<Dyn::ConvexMeshHolder>& holders) {
     constexpr int32_t kTile = 33;
     samples.resize(kTile * kTile);
@@ -127,30 +149,15 @@ void AddHulls(Dyn::Scene& scene, std::vector<float>& samples, std::deque<Dyn::Co
     ground.transform.translation = {-16.0f, 0.0f, -16.0f};
     AddShapedBody(scene, ground, terrain);
 
-    // Crates: the eight corners of a unit cube.
-    std::vector<Dyn::Vec3> corners;
-    for (int i = 0; i < 8; ++i)
-        corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-    holders.emplace_back(8, corners.data());
+    const std::vector<Dyn::Vec3> corners = CratePoints();
+    holders.emplace_back(static_cast<int32_t>(corners.size()), corners.data());
     const Dyn::ConvexMeshHolder& crate = holders.back();
     for (int i = 0; i < 6; ++i)
         AddHullBody(scene, crate,
                     {-6.0f + 2.5f * static_cast<float>(i % 3), 2.0f + 1.5f * static_cast<float>(i / 3), -4.0f}, 1.0f,
                     {0.5f, 0.5f, 0.5f});
 
-    // A ship-like hull: stations along x whose sections narrow to a keel and taper at bow and
-    // stern, 10 m long.
-    std::vector<Dyn::Vec3> cloud;
-    for (int station = 0; station <= 10; ++station) {
-        const float x = static_cast<float>(station) - 5.0f;
-        const float taper = 1.0f - (x / 5.5f) * (x / 5.5f);
-        for (int k = 0; k <= 6; ++k) {
-            const float a = 3.14159265f * static_cast<float>(k) / 6.0f;
-            cloud.push_back({x, -1.0f * taper * std::sin(a), 1.5f * taper * std::cos(a)});
-        }
-        cloud.push_back({x, 0.6f, 1.5f * taper});
-        cloud.push_back({x, 0.6f, -1.5f * taper});
-    }
+    const std::vector<Dyn::Vec3> cloud = ShipHullPoints();
     holders.emplace_back(static_cast<int32_t>(cloud.size()), cloud.data());
     AddHullBody(scene, holders.back(), {4.0f, 3.0f, 5.0f}, 20.0f, {5.0f, 0.8f, 1.5f});
 }

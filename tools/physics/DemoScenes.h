@@ -31,6 +31,11 @@ void AddPyramid(Dyn::Scene& scene, int32_t rows, float z = 0.0f);
 // onto the pile.
 void AddCrates(Dyn::Scene& scene);
 
+// The demo hulls' point clouds: the eight corners of a unit crate, and a ship-like hull 10 m long
+// (stations whose sections narrow to a keel and taper at bow and stern).
+std::vector<Dyn::Vec3> CratePoints();
+std::vector<Dyn::Vec3> ShipHullPoints();
+
 // The "hulls" scene: a 33 x 33 terrain tile with gentle waves (samples in `samples`, kept alive by
 // the caller), convex-hull crates from their corner points and a ship-like hull from a point
 // cloud, dropped onto it. The hulls are held by `holders`; the caller frees them.

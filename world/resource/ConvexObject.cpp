@@ -1,8 +1,12 @@
 #include "world/resource/ConvexObject.h"
 
+#include "core/DebugDraw.h"
 #include "core/DebugLog.h"
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
+#include "physics/dynamics/Body.h"
+#include "physics/geometry/Conversions.h"
+#include "physics/shapes/ConvexHull.h"
 
 #include <cmath>
 
@@ -27,7 +31,39 @@ bool ReadCount(cChunkNode& node, int64_t minSize, int32_t& count) {
     return count >= 0 && node.HasRemaining(count * minSize);
 }
 
+void DrawHullEdges(const Dyn::Body& body, const Dyn::Matrix34& frame) {
+    const cVector4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const Dyn::Shape* shape = body.GetShape(); shape; shape = shape->Next()) {
+        if (shape->GetKind() != Dyn::kShapeConvexMesh) continue;
+        const Dyn::ConvexHullData* hull = static_cast<const Dyn::ConvexMeshShape*>(shape)->GetHull();
+        if (!hull) continue;
+        const Dyn::Matrix34 world = shape->WorldFrame(frame);
+        const uint32_t count = hull->vertices.Count();
+        for (uint32_t v = 0; v < count; ++v) {
+            const Dyn::Vec3 from = world.TransformPoint(hull->vertices[v].Position());
+            const uint32_t at = hull->vertices[v].neighbours;
+            if (at >= hull->neighbours.Count()) continue;
+            const uint32_t n = hull->neighbours[at];
+            for (uint32_t k = 1; k <= n && at + k < hull->neighbours.Count(); ++k) {
+                const uint32_t other = hull->neighbours[at + k];
+                // An edge joins two vertices: drawn from the lower one only.
+                if (other < v || other >= count) continue;
+                const Dyn::Vec3 to = world.TransformPoint(hull->vertices[other].Position());
+                DebugDrawLineColor({from.x, from.y, from.z}, {to.x, to.y, to.z}, white);
+            }
+        }
+    }
+}
+
 } // namespace
+
+void MConvexObject::DebugDrawHulls(const Dyn::Body& body) {
+    DrawHullEdges(body, body.GetTransform());
+}
+
+void MConvexObject::DebugDrawHulls(const Dyn::Body& body, const cMatrix4& world) {
+    DrawHullEdges(body, Dyn::FromMatrix44(world));
+}
 
 MConvexObject* MConvexObject::Create(cChunkNode& node) {
     auto* object = new MConvexObject();

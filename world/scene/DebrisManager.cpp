@@ -3,6 +3,7 @@
 #include "core/math/Matrix4.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
+#include "physics/geometry/Conversions.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
 #include "units/naval/EntityModel.h"
@@ -17,28 +18,6 @@ constexpr float kUnderwaterDamping = 2.0f;
 
 Dyn::Vec3 ToDyn(const cVector3& v) {
     return {v.x, v.y, v.z};
-}
-cVector3 FromDyn(const Dyn::Vec3& v) {
-    return {v.x, v.y, v.z};
-}
-
-// The rotation and position of a row-vector matrix.
-Dyn::Matrix34 RigidOf(const cMatrix4& m) {
-    Dyn::Matrix34 out;
-    out.rotation.r0 = ToDyn(m.Axis(0));
-    out.rotation.r1 = ToDyn(m.Axis(1));
-    out.rotation.r2 = ToDyn(m.Axis(2));
-    out.translation = ToDyn(m.Axis(3));
-    return out;
-}
-
-cMatrix4 MatrixOf(const Dyn::Matrix34& t) {
-    cMatrix4 m;
-    m.SetAxis(0, FromDyn(t.rotation.r0));
-    m.SetAxis(1, FromDyn(t.rotation.r1));
-    m.SetAxis(2, FromDyn(t.rotation.r2));
-    m.SetAxis(3, FromDyn(t.translation));
-    return m;
 }
 
 // The offset turned into the matrix's axes.
@@ -57,7 +36,7 @@ void MDebrisManager::AddPiece(const MDebrisPieceDesc& d, bool scaleVelocity) {
     if (!scene || !d.node) return;
     const cMatrix4& world = d.node->GetWorldMatrix();
     Dyn::BodyDesc desc;
-    desc.transform = RigidOf(world);
+    desc.transform = Dyn::FromMatrix44(world);
     desc.transform.translation = ToDyn(world.Axis(3) + Turned(d.centreOffset, world));
     desc.linearVelocity = ToDyn(d.linearVelocity);
     desc.angularVelocity = ToDyn(d.angularVelocity);
@@ -139,7 +118,7 @@ void MDebrisManager::Update(float frameTime, float stepFraction) {
     for (size_t i = 0; i < pieces.size();) {
         MDebrisPiece& piece = pieces[i];
         piece.lifetime -= frameTime;
-        const cMatrix4 moved = MatrixOf(piece.body->GetInterpolatedTransform(stepFraction));
+        const cMatrix4 moved = Dyn::ToMatrix44(piece.body->GetInterpolatedTransform(stepFraction));
         const cVector3 centre = moved.Axis(3);
         const cVector3 origin = centre - Turned(piece.centreOffset, moved);
 

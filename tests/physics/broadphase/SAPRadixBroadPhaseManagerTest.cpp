@@ -1,4 +1,5 @@
 #include "physics/broadphase/SAPRadixBroadPhaseManager.h"
+#include "physics/Profiler.h"
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,24 @@ TEST(SAPRadixBroadPhase, TouchingSignsAxisAndRemoval) {
     radix.RemoveObject(left);
     radix.Update();
     EXPECT_EQ(radix.GetPairCount(), 0);
+}
+
+TEST(SAPRadixBroadPhase, TheSweepCountsProxiesCandidatesAndPairsInItsSections) {
+    Dyn::Profiler profiler;
+    Dyn::SAPRadixBroadPhaseManager radix;
+    // Three boxes in a row along x: the middle one overlaps both, the outer two only reach it.
+    for (float x : {0.0f, 1.5f, 3.0f})
+        radix.AddObject(nullptr, Box(x, 0.0f, 0.0f, 1.0f), false);
+    // A box far above: a candidate along x, no pair.
+    radix.AddObject(nullptr, Box(0.5f, 10.0f, 0.0f, 1.0f), false);
+    radix.Update();
+    ASSERT_NE(profiler.Section(11), nullptr);
+    EXPECT_EQ(profiler.Section(11)->Name(), "SAPObjectNum");
+    EXPECT_EQ(profiler.Section(11)->Calls(), 4);
+    EXPECT_EQ(profiler.Section(12)->Calls(), 4);
+    EXPECT_EQ(profiler.Section(13)->Calls(), 2);
+    // The counts sit under the sweep in the report's tree.
+    const auto& under = profiler.Section(10)->Children();
+    EXPECT_EQ(under.Count(), 3u);
+    EXPECT_EQ(under[2], profiler.Section(13));
 }
