@@ -8,6 +8,7 @@
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
 #include "environment/Sky.h"
+#include "environment/WaterEnvironment.h"
 #include "environment/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -104,6 +105,7 @@ GGame::~GGame() {
     sunLight.Reset();
     scene.Reset();
     sky.Reset();
+    waterEnvironment.Reset();
     viewport.Reset();
     Dyn::PhysicsSystem::Shutdown();
     physics = nullptr;

@@ -14,6 +14,7 @@
 #include "camera/EngineMovie.h"
 #include "core/SingletonRegistry.h"
 #include "environment/Sky.h"
+#include "environment/WaterEnvironment.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "mission/PowerupManager.h"
@@ -226,6 +227,7 @@ void GGame::DeleteSceneObjects() {
     if (scene) scene->SetLightSet(nullptr);
     scene.Reset();
     sky.Reset();
+    waterEnvironment.Reset();
     // The parties' recon records name this scene's units.
     DeleteAllPartyRecon();
     viewport.Reset();
