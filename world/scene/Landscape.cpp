@@ -64,6 +64,9 @@ MLandscape::MLandscape(int32_t wantedId) : SGameEntity(false, wantedId) {
 }
 
 MLandscape::~MLandscape() {
+    // The world deletes its landscapes at the end of a scene without marking them first.
+    if (gridItem.InGrid())
+        if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
     ReleaseTerrain();
     if (inLandscapeList && world) LeaveWorldList();
 }
@@ -132,10 +135,12 @@ void MLandscape::EnterGrid() {
     // Without tiles the terrain's box is empty: the landscape's box is then its position.
     if (low.x > high.x) low = high = cVector3{};
     high.y += kGridBoxHeadroom;
+    if (gridItem.GetShapeCount() == 0) gridItem.AddShape(&segmentPart);
+    gridItem.SetOwner(this);
     worldMatrixCopy = GetWorldMatrix();
     const cVector3 at = worldMatrixCopy.Translation();
-    gridBoxMin = low - at;
-    gridBoxMax = high - at;
+    gridItem.SetLocalBox(low - at, high - at);
+    GetSpatialGrid()->Insert(&gridItem, nullptr, true);
 }
 
 void MLandscape::LoadTerrain(const cString& mapName) {
@@ -257,7 +262,9 @@ void MLandscape::UpdateFrame(float) {
 }
 
 void MLandscape::OnMarkedForDeletion() {
+    if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
     AiQueryCache::ResetAll();
+    gridItem.ClearShapes();
 }
 
 void MLandscape::AddDecal(int32_t decalClass, const cVector3& position, const cVector3& direction) {

@@ -10,6 +10,7 @@
 // Bodies are made directly in the game's physics scene and released by queueing them on its
 // removal list; the ocean parts (patch, reflection) are skipped when the game has no water
 // environment.
+#include "ai/SpatialGrid.h"
 #include "core/RefCounted.h"
 #include "environment/Terrain.h"
 #include "world/entity/GameEntity.h"
@@ -67,8 +68,9 @@ public:
     void AddDecal(int32_t decalClass, const cVector3& position, const cVector3& direction) override;
     // Keeps the reflection copy at the landscape's local matrix.
     void UpdateFrame(float frameTime) override;
-    // Out of the spatial grid; the AI's query cache is reset.
+    // Out of the spatial grid, without its segment-test part; the AI's query cache is reset.
     void OnMarkedForDeletion() override;
+    void* GetGridItem() override { return &gridItem; }
     // The ground between start and start + direction x length: the record's hit point, the
     // landscape as the hit entity, zone 10 and value -1; false (record untouched) when the segment
     // meets no ground or there is no terrain.
@@ -123,19 +125,29 @@ public:
     bool IsTerrainFromModel() const { return terrainFromModel; }
     c3dNode* ReflectionNode() const { return reflectionNode; }
     const cMatrix4& WorldMatrixCopy() const { return worldMatrixCopy; }
-    // The landscape's box for the spatial grid, relative to its world position.
-    const cVector3& GridBoxMin() const { return gridBoxMin; }
-    const cVector3& GridBoxMax() const { return gridBoxMax; }
+    const cSpatialGridItem& GridItem() const { return gridItem; }
 
     // The water environment's handle of the patch; 0 when there is none.
     int32_t shallowWaterHandle = 0;
 
 private:
+    // The part through which the grid's segment queries reach the ground.
+    class SegmentPart : public cGridShape {
+    public:
+        explicit SegmentPart(MLandscape& landscape) : landscape(landscape) {}
+        bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+            return landscape.TestSegmentPart(start, end, hit);
+        }
+
+    private:
+        MLandscape& landscape;
+    };
+
     // Makes the patch from the properties' "ShallowWater" block (releasing an earlier one).
     void CreateShallowWater(const CPropTree& properties);
     void MakePartBodies();
     void MakeTileBodies();
-    // Sets the grid box from the terrain's box and enters the grid.
+    // Gives the grid item its part and the terrain's box and enters the grid.
     void EnterGrid();
 
     std::vector<Dyn::Body*> partBodies;
@@ -150,7 +162,8 @@ private:
     cRefPtr<cSceneGeometryResource> modelResource;
     cRefPtr<cSceneGeometryInstance> modelInstance;
     cString modelPath;
-    cVector3 gridBoxMin;
-    cVector3 gridBoxMax;
+    // The part before the item: the item leaves the grid before the part goes.
+    SegmentPart segmentPart{*this};
+    cSpatialGridItem gridItem{this};
     bool inLandscapeList = false;
 };

@@ -1,6 +1,7 @@
 #include "world/scene/Landscape.h"
 
 #include "ai/AiQueryCache.h"
+#include "ai/SpatialGrid.h"
 #include "app/Game.h"
 #include "environment/TerrainManager.h"
 #include "environment/WaterEnvironment.h"
@@ -202,16 +203,31 @@ TEST_F(LandscapeTest, ShallowWaterPatchFollowsTheBlock) {
     }
 }
 
-TEST_F(LandscapeTest, GridBoxIsTheTerrainBoxRaisedBy42AroundTheLandscape) {
+TEST_F(LandscapeTest, GridItemHasTheTerrainBoxRaisedBy42AroundTheLandscape) {
     MLandscape* landscape = Place(Properties("bay"), {100.0f, 0.0f, 50.0f});
+    const cSpatialGridItem& item = landscape->GridItem();
+    EXPECT_TRUE(item.InGrid());
+    EXPECT_TRUE(item.IsStatic());
+    EXPECT_EQ(item.GetOwner(), landscape);
+    EXPECT_EQ(item.GetShapeCount(), 1);
+    EXPECT_EQ(landscape->GetGridItem(), &item);
     // The terrain reaches 120 (tile (2, 1)'s raised sample) and spans x -600..300, z -900..-300.
-    EXPECT_EQ(landscape->GridBoxMax().y, 162.0f);
-    EXPECT_EQ(landscape->GridBoxMin().y, 0.0f);
-    EXPECT_EQ(landscape->GridBoxMin().x, -700.0f);
-    EXPECT_EQ(landscape->GridBoxMax().x, 200.0f);
-    EXPECT_EQ(landscape->GridBoxMin().z, -950.0f);
-    EXPECT_EQ(landscape->GridBoxMax().z, -350.0f);
+    cVector3 low, high;
+    item.GetLocalBox(low, high);
+    EXPECT_EQ(high.y, 162.0f);
+    EXPECT_EQ(low, cVector3(-700.0f, 0.0f, -950.0f));
+    EXPECT_EQ(high, cVector3(200.0f, 162.0f, -350.0f));
+    item.GetWorldBox(low, high);
+    EXPECT_EQ(low, cVector3(-600.0f, 0.0f, -900.0f));
+    EXPECT_EQ(high, cVector3(300.0f, 162.0f, -300.0f));
     EXPECT_EQ(landscape->WorldMatrixCopy().Translation(), cVector3(100.0f, 0.0f, 50.0f));
+
+    // The grid's segment queries reach the ground through the landscape's part.
+    HitRecord hit;
+    ASSERT_TRUE(GetSpatialGrid()->QuerySegment({150.0f, 50.0f, -450.0f}, {150.0f, -50.0f, -450.0f}, nullptr, hit));
+    EXPECT_EQ(hit.hitEntity, landscape);
+    EXPECT_EQ(hit.zone, 10);
+    EXPECT_FLOAT_EQ(hit.hitPoint.y, 20.0f);
 }
 
 TEST_F(LandscapeTest, SegmentsHitTheGroundAsZone10) {
@@ -293,7 +309,13 @@ TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     cache->records[1].range = 5.0f;
     cache->records[1].table[7] = 3;
     MLandscape* marked = Place(Properties("bay"));
+    const cVector3 above{150.0f, 50.0f, -450.0f}, below{150.0f, -50.0f, -450.0f};
+    HitRecord hit;
+    EXPECT_TRUE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
     marked->MarkForDeletion();
+    EXPECT_FALSE(marked->GridItem().InGrid());
+    EXPECT_EQ(marked->GridItem().GetShapeCount(), 0);
+    EXPECT_FALSE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
     EXPECT_EQ(cache->records[1].range, 12000.0f);
     EXPECT_EQ(cache->records[1].table[7], 0);
 
@@ -307,7 +329,11 @@ TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     Place(Properties("bay"));
     EXPECT_EQ(game.waterEnvironment->ReflectedNodes().size(), 3u);
     EXPECT_EQ(game.waterEnvironment->ShallowWaterPatchCount(), 1);
+    EXPECT_TRUE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
     game.worldObjects.reset();
+    // The grid no longer knows them: its cells and its large entries are empty.
+    EXPECT_FALSE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
+    EXPECT_EQ(GetSpatialGrid()->LargeEntryCount(), 0);
     Flush();
     EXPECT_EQ(StaticBodies(), 0u);
     EXPECT_TRUE(game.waterEnvironment->ReflectedNodes().empty());
