@@ -174,12 +174,15 @@ void MLandscape::LoadTerrain(const cString& mapName) {
 }
 
 void MLandscape::MakePartBodies() {
-    Dyn::Scene* scene = PhysicsScene();
-    if (!scene || !modelInstance) return;
-    const Dyn::Matrix34 world = Dyn::FromMatrix44(GetWorldMatrix());
-    for (const auto& pair : modelInstance->ConvexObjects()) {
+    if (Dyn::Scene* scene = PhysicsScene(); scene && modelInstance)
+        MakeHullBodies(*scene, *modelInstance, GetWorldMatrix(), this, partBodies);
+}
+
+void MLandscape::MakeHullBodies(Dyn::Scene& scene, const cSceneGeometryInstance& instance, const cMatrix4& world,
+                                void* user, std::vector<Dyn::Body*>& bodies) {
+    const Dyn::Matrix34 placed = Dyn::FromMatrix44(world);
+    for (const auto& pair : instance.ConvexObjects()) {
         const MConvexObject* part = pair.object;
-        // Only hull parts make bodies: a part whose points span no volume has none.
         if (!part || !part->hull.hull) continue;
         Dyn::ShapeDesc shape;
         shape.kind = Dyn::kShapeConvexMesh;
@@ -188,10 +191,10 @@ void MLandscape::MakePartBodies() {
         shape.maskBits = 0;
         shape.restitution = 0.0f;
         shape.friction = 0.0f;
-        Dyn::Matrix34 transform = world;
-        transform.translation = {world.translation.x + part->centre.x, world.translation.y + part->centre.y,
-                                 world.translation.z + part->centre.z};
-        AddStaticBody(*scene, transform, this, shape, partBodies);
+        Dyn::Matrix34 transform = placed;
+        transform.translation = {placed.translation.x + part->centre.x, placed.translation.y + part->centre.y,
+                                 placed.translation.z + part->centre.z};
+        AddStaticBody(scene, transform, user, shape, bodies);
     }
 }
 

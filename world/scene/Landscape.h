@@ -21,7 +21,8 @@
 
 namespace Dyn {
 class Body;
-}
+class Scene;
+} // namespace Dyn
 class CPropTree;
 class MEntityModel;
 class c3dNode;
@@ -85,6 +86,11 @@ public:
     void ReleaseTerrain();
     // The path of the terrain model of a map name.
     static cString ModelFilePath(const cString& mapName);
+    // A static body for each hull part of the instance, in order, at the world matrix moved by the
+    // hull's centre (group 1, no mask, no friction or bounce), with the user data; appended to the
+    // list. Parts whose points span no volume have no hull and make no body.
+    static void MakeHullBodies(Dyn::Scene& scene, const cSceneGeometryInstance& instance, const cMatrix4& world,
+                               void* user, std::vector<Dyn::Body*>& bodies);
 
     // --- Ground queries (without terrain the heights are -1000, the combined height -1) ---
     // The terrain's height at (x, z) with the terrain at its own origin.

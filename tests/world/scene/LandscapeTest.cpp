@@ -15,6 +15,8 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/resource/ConvexObject.h"
+#include "world/resource/SceneGeometryInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +340,43 @@ TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     EXPECT_EQ(StaticBodies(), 0u);
     EXPECT_TRUE(game.waterEnvironment->ReflectedNodes().empty());
     EXPECT_EQ(game.waterEnvironment->ShallowWaterPatchCount(), 0);
+}
+
+TEST_F(LandscapeTest, HullPartsBecomeStaticBodiesAtTheirCentres) {
+    // A cube of 2 m round (5, 1, -3) and a part left without a hull.
+    auto hullPart = [](const cVector3& centre, float height) {
+        auto* part = new MConvexObject;
+        std::vector<Dyn::Vec3> points;
+        for (int32_t corner = 0; corner < 8; ++corner)
+            points.push_back({corner & 1 ? 1.0f : -1.0f, corner & 2 ? height : -height, corner & 4 ? 1.0f : -1.0f});
+        if (height > 0.0f) part->hull.Rebuild(static_cast<int32_t>(points.size()), points.data());
+        part->centre = centre;
+        return part;
+    };
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(new cSceneGeometryInstance);
+    for (MConvexObject* part : {hullPart({5.0f, 1.0f, -3.0f}, 1.0f), hullPart({9.0f, 0.0f, 0.0f}, 0.0f)}) {
+        instance->AddObject(part, nullptr);
+        part->Release();
+    }
+    MLandscape landscape;
+    cMatrix4 world;
+    world.SetTranslation({100.0f, 2.0f, 200.0f});
+    std::vector<Dyn::Body*> bodies;
+    MLandscape::MakeHullBodies(*game.physicsScene, *instance, world, &landscape, bodies);
+    ASSERT_EQ(bodies.size(), 1u);
+    const Dyn::Body* body = bodies[0];
+    EXPECT_TRUE(body->IsStatic());
+    EXPECT_EQ(body->GetUserData(), &landscape);
+    EXPECT_EQ(body->GetPosition().x, 105.0f);
+    EXPECT_EQ(body->GetPosition().y, 3.0f);
+    EXPECT_EQ(body->GetPosition().z, 197.0f);
+    const Dyn::Shape* shape = body->GetShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetKind(), Dyn::kShapeConvexMesh);
+    EXPECT_EQ(shape->GetGroupBits(), 1u);
+    EXPECT_EQ(shape->GetMaskBits(), 0u);
+    EXPECT_EQ(shape->GetFriction(), 0.0f);
+    game.physicsScene->RemoveBody(bodies[0]);
+    Flush();
 }
