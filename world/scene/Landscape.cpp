@@ -7,7 +7,11 @@
 #include "physics/PhysicsScene.h"
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/Shape.h"
+#include "render/Material.h"
+#include "render/ShaderDefinition.h"
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "script/proptree/PropTree.h"
 #include "units/EntityModel.h"
 #include "world/DecalList.h"
@@ -19,9 +23,11 @@
 #include "world/resource/ConvexObject.h"
 #include "world/resource/SceneGeometryInstance.h"
 #include "world/resource/SceneGeometryResource.h"
+#include "world/scene/EnvironmentSettings.h"
 #include "world/scene/PropRead.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -160,6 +166,7 @@ void MLandscape::LoadTerrain(const cString& mapName) {
             reflectionNode = node->Clone(kReflectionCopyFlags, nullptr);
             reflectionNode->SetScene(nullptr);
             water->AddReflectedNode(reflectionNode);
+            HideOceanWaveDampParts(node);
         }
         terrainFromModel = true;
         collisionModel = std::make_unique<MEntityModel>();
@@ -171,6 +178,7 @@ void MLandscape::LoadTerrain(const cString& mapName) {
                                    prefix.Concat(cString("_colormap.dds")), extentA, extentB, 0.0f, 255.0f);
     }
     // The foliage manager places no vegetation yet: it has nothing to take from the terrain.
+    ApplyTerrainShaderConstants(terrain->GetSceneNode());
 }
 
 void MLandscape::MakePartBodies() {
@@ -256,6 +264,62 @@ void MLandscape::ReleaseTerrain() {
     modelInstance.Reset();
     modelResource.Reset();
     terrain.Reset();
+}
+
+// --- Render passes ---
+
+namespace {
+
+// Calls visit with every material of the node's mesh, when the node is a drawable with one.
+template <class Visit> void ForEachMaterial(c3dNode* node, Visit visit) {
+    c3dObject* object = ClassCast<c3dObject>(node);
+    if (!object || !object->HasMesh()) return;
+    cMesh* mesh = object->GetMesh();
+    for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i)
+        if (cMaterial* material = mesh->GetSubset(i)->GetMaterial()) visit(*material);
+}
+
+} // namespace
+
+void MLandscape::ApplyTerrainShaderConstants(c3dNode* node) {
+    if (!node) return;
+    TerrainShaderConstants& c = GetTerrainShaderConstants();
+    auto single = [&c](const char* key) { return *c.Single(key); };
+    ForEachMaterial(node, [&](cMaterial& material) {
+        const float shot[3] = {c.shadowShotSize, c.shadowShotOffsetX, c.shadowShotOffsetZ};
+        material.SetConstantVec3("cStaticShot_Size_OffsetX_OffsetY", shot);
+        const float basic[4] = {single("d_Shore_Height"), single("d_Dirt_Height"), c.extra[0], c.extra[1]};
+        material.SetConstantVec4Array("cBasic___ShoreH_DirtH_SimpleDist_SimpleFog", basic, 1);
+        const float slopeNoise[3] = {single("x_Slope_Noise_Divisor"), single("x_Slope_Noise_Scaler"),
+                                     single("x_Noise_UVmul")};
+        material.SetConstantVec3("cSnoise___Div_Max_UV", slopeNoise);
+        const float heightNoise[2] = {single("x_Height_Noise_Divisor"), single("x_Height_Noise_Scaler")};
+        material.SetConstantVec2("cHnoise___Div_Max", heightNoise);
+        const float ground[3] = {single("e_TerrSlope_Scale"), single("e_UV_Scale"), single("e_MaskUV_Scale")};
+        material.SetConstantVec3("cGround___slope_UV_maskUV", ground);
+        const float underwater[2] = {single("eb_UW_TerrSlope_Scale"), single("eb_UW_UV_Scale")};
+        material.SetConstantVec2("cUW___slope_UV", underwater);
+        material.SetConstantVec4("cUWColor0", c.underwaterColours[0].data());
+        material.SetConstantVec4("cUWColor1", c.underwaterColours[1].data());
+    });
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        ApplyTerrainShaderConstants(child);
+}
+
+void MLandscape::HideOceanWaveDampParts(c3dNode* node) {
+    if (!node) return;
+    bool hide = false;
+    ForEachMaterial(node, [&hide](cMaterial& material) {
+        const cShaderDefinition* shader = material.GetShaderDefinition();
+        if (!shader) return;
+        const std::string path = shader->GetName().CStr();
+        const size_t slash = path.rfind('/');
+        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (file.find("oceanwavedamp") != std::string::npos) hide = true;
+    });
+    if (hide) node->SetDissolve(0.0f, false);
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        HideOceanWaveDampParts(child);
 }
 
 // --- Frame and deletion ---

@@ -112,6 +112,13 @@ public:
     // With a shallow-water patch, gives it the named texture through the water environment.
     void SetShallowWaterTexture(const cString& textureName);
 
+    // --- Render passes over a node tree, depth first ---
+    // Hands the terrain shading constants to the material of every subset of the tree's meshes.
+    static void ApplyTerrainShaderConstants(c3dNode* node);
+    // Hides (dissolve 0, the node alone) every mesh node with a subset whose shader definition's
+    // file name (after its last "/") contains "oceanwavedamp".
+    static void HideOceanWaveDampParts(c3dNode* node);
+
     // --- AI map ---
     // Fills the caller's grid (rows along the terrain's x samples, one byte per cell along z;
     // (samplesX - 1) / step + 1 rows of (samplesZ - 1) / step + 1 cells) with 1 where a ship of the

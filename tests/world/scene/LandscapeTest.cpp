@@ -8,7 +8,11 @@
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/TerrainShape.h"
+#include "render/Material.h"
+#include "render/ShaderDefinition.h"
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "script/proptree/PropTree.h"
 #include "support/ScriptFolder.h"
@@ -17,6 +21,7 @@
 #include "world/entity/WorldOperator.h"
 #include "world/resource/ConvexObject.h"
 #include "world/resource/SceneGeometryInstance.h"
+#include "world/scene/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -379,4 +384,78 @@ TEST_F(LandscapeTest, HullPartsBecomeStaticBodiesAtTheirCentres) {
     EXPECT_EQ(shape->GetFriction(), 0.0f);
     game.physicsScene->RemoveBody(bodies[0]);
     Flush();
+}
+
+namespace {
+
+// A drawable whose mesh has one subset per shader name, under the parent (a root without one).
+c3dObject* Drawable(const char* name, std::initializer_list<const char*> shaders, c3dNode* parent) {
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    for (const char* shader : shaders) {
+        cRefPtr<cShaderDefinition> definition;
+        definition.Attach(new cShaderDefinition(cString(shader)));
+        cRefPtr<cMaterial> material;
+        material.Attach(new cMaterial(definition.Get()));
+        mesh->AddSubset(material.Get());
+    }
+    auto* object = new c3dObject(cString(name));
+    object->SetMesh(mesh.Get());
+    if (parent) object->SetParent(parent);
+    return object;
+}
+
+std::vector<float> Constant(c3dObject* object, int32_t subset, const char* name) {
+    const std::vector<float>* values = object->GetMesh()->GetSubset(subset)->GetMaterial()->FindConstant(name);
+    return values ? *values : std::vector<float>{};
+}
+
+} // namespace
+
+TEST(LandscapePasses, WaveDampPartsHideByTheirShaderFileName) {
+    c3dObject* root = Drawable("root", {"shaders/terrain.fx"}, nullptr);
+    auto* plain = new c3dNode(cString("plain"));
+    plain->SetParent(root);
+    c3dObject* damp = Drawable("damp", {"shaders/terrain.fx", "fx/oceanwavedamp_soft.fx"}, plain);
+    c3dObject* inFolder = Drawable("folder", {"oceanwavedamp/terrain.fx"}, plain);
+    c3dObject* bare = Drawable("bare", {"my_oceanwavedamp"}, damp);
+    c3dObject* upper = Drawable("upper", {"fx/OceanWaveDamp.fx"}, root);
+    MLandscape::HideOceanWaveDampParts(root);
+    EXPECT_EQ(root->GetDissolve(), 1.0f);
+    EXPECT_EQ(plain->GetDissolve(), 1.0f);
+    EXPECT_EQ(damp->GetDissolve(), 0.0f);
+    // Only the file name counts, with its case; a hidden parent leaves its children as they were.
+    EXPECT_EQ(inFolder->GetDissolve(), 1.0f);
+    EXPECT_EQ(upper->GetDissolve(), 1.0f);
+    EXPECT_EQ(bare->GetDissolve(), 0.0f);
+    root->Detach();
+}
+
+TEST(LandscapePasses, TerrainShaderConstantsReachEveryMaterialOfTheTree) {
+    TerrainShaderConstants& c = GetTerrainShaderConstants();
+    c.SetDefaults();
+    c.shadowShotSize = 800.0f;
+    c.shadowShotOffsetX = 12.0f;
+    c.shadowShotOffsetZ = -4.0f;
+    *c.Single("d_Shore_Height") = 2.5f;
+    *c.Single("x_Height_Noise_Scaler") = 9.0f;
+    c.underwaterColours[1] = {0.1f, 0.2f, 0.3f, 1.0f};
+    c3dObject* root = Drawable("root", {"a", "b"}, nullptr);
+    auto* plain = new c3dNode(cString("plain"));
+    plain->SetParent(root);
+    c3dObject* deep = Drawable("deep", {"c"}, plain);
+    MLandscape::ApplyTerrainShaderConstants(root);
+    for (auto [object, subset] : {std::pair{root, 0}, std::pair{root, 1}, std::pair{deep, 0}}) {
+        EXPECT_EQ(Constant(object, subset, "cStaticShot_Size_OffsetX_OffsetY"), (std::vector<float>{800, 12, -4}));
+        EXPECT_EQ(Constant(object, subset, "cBasic___ShoreH_DirtH_SimpleDist_SimpleFog"),
+                  (std::vector<float>{2.5f, *c.Single("d_Dirt_Height"), 150000.0f, 0.8f}));
+        EXPECT_EQ(Constant(object, subset, "cHnoise___Div_Max"),
+                  (std::vector<float>{*c.Single("x_Height_Noise_Divisor"), 9.0f}));
+        EXPECT_EQ(Constant(object, subset, "cSnoise___Div_Max_UV").size(), 3u);
+        EXPECT_EQ(Constant(object, subset, "cGround___slope_UV_maskUV").size(), 3u);
+        EXPECT_EQ(Constant(object, subset, "cUW___slope_UV").size(), 2u);
+        EXPECT_EQ(Constant(object, subset, "cUWColor1"), (std::vector<float>{0.1f, 0.2f, 0.3f, 1.0f}));
+    }
+    c.SetDefaults();
+    root->Detach();
 }
