@@ -13,7 +13,7 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "script/proptree/PropTree.h"
-#include "units/EntityModel.h"
+#include "units/naval/EntityModel.h"
 #include "world/DecalList.h"
 #include "world/DecalManager.h"
 #include "world/SceneGeometryFactory.h"
