@@ -9,6 +9,7 @@
 #include "core/SizeClassPool.h"
 #include "environment/Sky.h"
 #include "environment/TextureAtlasManager.h"
+#include "environment/WaterEnvironment.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
@@ -104,6 +105,7 @@ GGame::~GGame() {
     sunLight.Reset();
     scene.Reset();
     sky.Reset();
+    waterEnvironment.Reset();
     viewport.Reset();
     Dyn::PhysicsSystem::Shutdown();
     physics = nullptr;

@@ -56,6 +56,7 @@ class cCamera;
 class cDirectionalLight;
 class cScene;
 class cSky;
+class cWaterEnvironment;
 class cViewport;
 class FlagCloth;
 class MDebrisManager;
@@ -516,6 +517,9 @@ public:
     cRefPtr<cScene> scene;
     // The sky of the running scene, while the world setup has made one.
     cRefPtr<cSky> sky;
+    // The sea of the running scene, made with its world; released after the world's objects,
+    // which give their patches and reflected nodes back to it.
+    cRefPtr<cWaterEnvironment> waterEnvironment;
     cRefPtr<cCamera> camera;
     cRefPtr<cViewport> viewport;
     cRefPtr<cDirectionalLight> sunLight;

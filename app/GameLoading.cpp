@@ -22,6 +22,7 @@
 #include "core/StringArray.h"
 #include "environment/Environment.h"
 #include "environment/Sky.h"
+#include "environment/WaterEnvironment.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
 #include "gui/LocText.h"
@@ -272,6 +273,7 @@ void GGame::InitWorld() {
     worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
     scene.Attach(new cScene("World"));
+    waterEnvironment.Attach(new cWaterEnvironment());
     sky.Attach(new cSky(currentScene ? currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     camera.Assign(new cCamera("Operator"));

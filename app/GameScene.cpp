@@ -16,6 +16,7 @@
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "environment/Sky.h"
+#include "environment/WaterEnvironment.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "mission/PowerupManager.h"
@@ -245,6 +246,7 @@ void GGame::DeleteSceneObjects() {
     }
     if (scene) scene->SetLightSet(nullptr);
     scene.Reset();
+    waterEnvironment.Reset();
     // The parties' recon records name this scene's units.
     for (auto* records : {&ownPlayers, &sessionPlayers})
         for (PlayerRecord& record : *records)

@@ -1,4 +1,5 @@
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
 
 #include "scene/Group.h"
 #include "scene/Scene.h"
@@ -411,7 +412,7 @@ void c3dNode::AddAffectingLight(cPointLight* light) {
 
 void c3dNode::CollectAffectingLight(cPointLight* light) {
     const bool isGroup = IsKindOf(cGroup::StaticClassId());
-    if (isGroup || IsKindOf(SceneClass::c3dObject::StaticClassId())) {
+    if (isGroup || IsKindOf(c3dObject::StaticClassId())) {
         const cVector4& sphere = GetWorldBoundingSphere();
         const cVector3 offset = light->GetLightPosition() - cVector3{sphere.x, sphere.y, sphere.z};
         const float distance = offset.Length();

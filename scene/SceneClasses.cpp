@@ -5,8 +5,10 @@
 #include "scene/SceneClasses.h"
 
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
+#include "scene/Mesh.h"
 #include "scene/SceneResource.h"
 #include "scene/anim/3dNodeAnimator.h"
 #include "scene/lights/AmbientLight.h"
@@ -21,8 +23,8 @@ DEFINE_CLASS_INFO(c3dNode, cRoot, "c3dNode")
 BUILD_POOL(c3dNode, 32)
 DEFINE_CLASS_INFO(cCamera, c3dNode, "cCamera")
 BUILD_POOL(cCamera, 32)
-DEFINE_CLASS_INFO(SceneClass::cMesh, cRoot, "cMesh")
-DEFINE_CLASS_INFO(SceneClass::c3dObject, c3dNode, "c3dObject")
+DEFINE_CLASS_INFO(cMesh, cRoot, "cMesh")
+DEFINE_CLASS_INFO(c3dObject, c3dNode, "c3dObject")
 DEFINE_CLASS_INFO(SceneClass::cDummy, c3dNode, "cDummy")
 DEFINE_CLASS_INFO(SceneClass::cAnimTrack, cSceneResource, "cAnimTrack")
 DEFINE_CLASS_INFO(c3dNodeAnimator, cRoot, "c3dNodeAnimator")
@@ -42,8 +44,8 @@ DEFINE_CLASS_INFO(SceneClass::cCameraResource, cSceneResource, "cCameraResource"
 BUILD_POOL(cGroup, 32)
 DEFINE_CLASS_INFO(SceneClass::cGroupParamsResource, cSceneResource, "cGroupParamsResource")
 DEFINE_CLASS_INFO(cGroup, c3dNode, "cGroup")
-DEFINE_CLASS_INFO(SceneClass::cSkined3dObject, SceneClass::c3dObject, "cSkined3dObject")
-DEFINE_CLASS_INFO(SceneClass::cMatrixIndexed3dObject, SceneClass::c3dObject, "cMatrixIndexed3dObject")
+DEFINE_CLASS_INFO(SceneClass::cSkined3dObject, c3dObject, "cSkined3dObject")
+DEFINE_CLASS_INFO(SceneClass::cMatrixIndexed3dObject, c3dObject, "cMatrixIndexed3dObject")
 DEFINE_CLASS_INFO(SceneClass::cQuadTreeNode, c3dNode, "cQuadTreeNode")
 DEFINE_CLASS_INFO(SceneClass::cOptimizedMatrixAnimation, cSceneResource, "cOptimizedMatrixAnimation")
 DEFINE_CLASS_INFO(SceneClass::cRenderMeshResource, cSceneResource, "cRenderMeshResource")

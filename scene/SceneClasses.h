@@ -14,12 +14,10 @@ namespace SceneClass {
         static int32_t StaticClassId() { return GetClassInfo().Id(); }                                                 \
     };
 
-SCENE_CLASS_RECORD(c3dObject)
 SCENE_CLASS_RECORD(cDummy)
 SCENE_CLASS_RECORD(cQuadTreeNode)
 SCENE_CLASS_RECORD(cSkined3dObject)
 SCENE_CLASS_RECORD(cMatrixIndexed3dObject)
-SCENE_CLASS_RECORD(cMesh)
 SCENE_CLASS_RECORD(cCameraAnimator)
 SCENE_CLASS_RECORD(cOptimized3dNodeAnimator)
 SCENE_CLASS_RECORD(cNullSceneResource)

@@ -1,4 +1,5 @@
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
 
 #include "scene/Group.h"
 #include "scene/Scene.h"
@@ -75,7 +76,7 @@ protected:
 
 } // namespace
 
-DEFINE_CLASS_INFO(cTestObject, SceneClass::c3dObject, "cTestObject")
+DEFINE_CLASS_INFO(cTestObject, c3dObject, "cTestObject")
 
 TEST_F(NodeTest, WorldMatricesFollowTheLazyRule) {
     c3dNode* grand = Make("grand");

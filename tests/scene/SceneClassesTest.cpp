@@ -1,4 +1,5 @@
 #include "scene/SceneClasses.h"
+#include "scene/3dObject.h"
 #include "scene/SceneResource.h"
 
 #include "scene/3dNode.h"
@@ -24,8 +25,8 @@ TEST(SceneClassesTest, KindsFollowTheClassTree) {
         {cPointLight::GetClassInfo(), cLight::GetClassInfo(), true},
         {cPointLight::GetClassInfo(), cDirectionalLight::GetClassInfo(), false},
         {SceneClass::cSkined3dObject::GetClassInfo(), c3dNode::GetClassInfo(), true},
-        {SceneClass::cSkined3dObject::GetClassInfo(), SceneClass::c3dObject::GetClassInfo(), true},
-        {SceneClass::cMesh::GetClassInfo(), c3dNode::GetClassInfo(), false},
+        {SceneClass::cSkined3dObject::GetClassInfo(), c3dObject::GetClassInfo(), true},
+        {cMesh::GetClassInfo(), c3dNode::GetClassInfo(), false},
         {SceneClass::cAnimTrack::GetClassInfo(), c3dNode::GetClassInfo(), false},
         {SceneClass::cAnimTrack::GetClassInfo(), cSceneResource::GetClassInfo(), true},
         {SceneClass::cSkinedMeshResource::GetClassInfo(), cSceneResource::GetClassInfo(), true},

@@ -1,6 +1,8 @@
 #include "world/scene/DebrisManager.h"
 
+#include "app/Game.h"
 #include "core/math/Matrix4.h"
+#include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
@@ -26,8 +28,9 @@ cVector3 Turned(const cVector3& offset, const cMatrix4& m) {
 }
 
 // The water environment's height at (x, z): the sea at rest without one.
-float WaterHeightAt(float, float) {
-    return 0.0f;
+float WaterHeightAt(float x, float z) {
+    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return water ? water->GetWaterHeight(x, z) : 0.0f;
 }
 
 } // namespace

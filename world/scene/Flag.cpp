@@ -1,12 +1,11 @@
 #include "world/scene/Flag.h"
 
-#include "scene/SceneClasses.h"
 
 #include <algorithm>
 
-DEFINE_CLASS_INFO(MFlag, SceneClass::c3dObject, "MFlag")
+DEFINE_CLASS_INFO(MFlag, c3dObject, "MFlag")
 
-MFlag::MFlag(const cString& name, const FlagDesc& newDesc) : c3dNode(name) {
+MFlag::MFlag(const cString& name, const FlagDesc& newDesc) : c3dObject(name) {
     Attach(newDesc);
 }
 

@@ -8,7 +8,7 @@
 // block and give their objects back when their model goes.
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
-#include "scene/3dNode.h"
+#include "scene/3dObject.h"
 #include "world/scene/FlagCloth.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 class cDeviceVertexBuffer;
 class cIndexBuffer;
 
-class MFlag : public c3dNode, public cPooledObject<MFlag, 32> {
+class MFlag : public c3dObject, public cPooledObject<MFlag, 32> {
     DECLARE_CLASS_INFO()
 
 public:

@@ -1,12 +1,81 @@
 #include "world/scene/Landscape.h"
 
+#include "ai/AiQueryCache.h"
+#include "app/Game.h"
+#include "environment/WaterEnvironment.h"
+#include "files/FileSystem.h"
+#include "physics/PhysicsScene.h"
+#include "physics/geometry/Conversions.h"
+#include "physics/shapes/Shape.h"
+#include "render/Material.h"
+#include "render/ShaderDefinition.h"
+#include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "script/proptree/PropTree.h"
+#include "units/naval/EntityModel.h"
+#include "world/DecalList.h"
+#include "world/DecalManager.h"
+#include "world/SceneGeometryFactory.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/resource/ConvexObject.h"
+#include "world/resource/SceneGeometryInstance.h"
+#include "world/resource/SceneGeometryResource.h"
+#include "world/scene/EnvironmentSettings.h"
+#include "world/scene/PropRead.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The copy flags of the reflection node.
+constexpr uint32_t kReflectionCopyFlags = 6;
+// Collision groups of the ground's shapes: model hulls and terrain tiles.
+constexpr uint32_t kHullGroup = 1;
+constexpr uint32_t kTileGroup = 8;
+
+Dyn::Scene* PhysicsScene() {
+    return g_Game ? g_Game->physicsScene : nullptr;
+}
+
+cWaterEnvironment* Water() {
+    return g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+}
+
+// The model of a map's terrain, shared through the resource manager. A file that cannot be read
+// gives an empty model, so the landscape still stands, without parts.
+cSceneGeometryResource* LoadModelResource(const cString& fileName) {
+    if (cSceneGeometryResource* model = ToResource(fileName)) return model;
+    return GetSceneGeometryFactory()->Create();
+}
+
+// A static body of one shape, appended to the list.
+void AddStaticBody(Dyn::Scene& scene, const Dyn::Matrix34& transform, void* user, const Dyn::ShapeDesc& shape,
+                   std::vector<Dyn::Body*>& bodies) {
+    Dyn::BodyDesc desc;
+    desc.transform = transform;
+    desc.flags = Dyn::kBodyStatic;
+    desc.SetUserData(user, nullptr);
+    const Dyn::ShapeDesc* shapes[1] = {&shape};
+    desc.shapes = shapes;
+    desc.shapeCount = 1;
+    if (Dyn::Body* body = scene.CreateBody(desc)) bodies.push_back(body);
+}
+
+} // namespace
 
 MLandscape::MLandscape(int32_t wantedId) : SGameEntity(false, wantedId) {
     type = EntityType::kLandscape;
 }
 
 MLandscape::~MLandscape() {
+    // The world deletes its landscapes at the end of a scene without marking them first.
+    if (gridItem.InGrid())
+        if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
+    ReleaseTerrain();
     if (inLandscapeList && world) LeaveWorldList();
 }
 
@@ -24,7 +93,304 @@ void MLandscape::LeaveWorldList() {
     inLandscapeList = false;
 }
 
+cString MLandscape::ModelFilePath(const cString& mapName) {
+    return cString("models/terrain/").Concat(mapName).Concat(cString(".mmod"));
+}
+
+// --- Loading ---
+
+void MLandscape::ReadProperties() {
+    SGameEntity::ReadProperties();
+    terrainName = cString();
+    const SEntityPropertySource* source = PropertySource();
+    const CPropTree* properties =
+        source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+    if (properties) {
+        terrainName = PropRead::Text(*properties, "FilePath");
+        if (PropRead::Has(*properties, "ModelPath")) modelPath = ModelFilePath(terrainName);
+    }
+    LoadTerrain(terrainName);
+    if (properties) CreateShallowWater(*properties);
+    EnterGrid();
+    if (cDecalManager* decals = cDecalManager::Instance())
+        if (!DecalList()) SetDecalList(decals->CreateList());
+}
+
+void MLandscape::CreateShallowWater(const CPropTree& properties) {
+    cWaterEnvironment* water = Water();
+    if (shallowWaterHandle != 0) {
+        if (water) water->ReleaseShallowWaterPatch(shallowWaterHandle);
+        shallowWaterHandle = 0;
+    }
+    const CPropTree* block = PropRead::Table(properties, "ShallowWater");
+    if (!block || !water) return;
+    const cString texture = PropRead::Text(*block, "Texture");
+    if (texture.Length() == 0) return;
+    // Without "Pos" the patch sits at the landscape itself; without "Size" it has none.
+    const CPropValue* pos = block->Find("Pos");
+    const cVector3 offset = pos && pos->Type() == kPropVector ? pos->GetVector() : cVector3{};
+    const float size = PropRead::Float(*block, "Size");
+    const cVector3 at = GetWorldPosition();
+    shallowWaterHandle = water->CreateShallowWaterPatch(texture, offset.x + at.x, offset.z + at.z, size, size);
+}
+
+void MLandscape::EnterGrid() {
+    cVector3 low, high;
+    if (terrain)
+        terrain->GetBounds(low, high);
+    else
+        low = high = cVector3{};
+    // Without tiles the terrain's box is empty: the landscape's box is then its position.
+    if (low.x > high.x) low = high = cVector3{};
+    high.y += kGridBoxHeadroom;
+    if (gridItem.GetShapeCount() == 0) gridItem.AddShape(&segmentPart);
+    gridItem.SetOwner(this);
+    worldMatrixCopy = GetWorldMatrix();
+    const cVector3 at = worldMatrixCopy.Translation();
+    gridItem.SetLocalBox(low - at, high - at);
+    GetSpatialGrid()->Insert(&gridItem, nullptr, true);
+}
+
+void MLandscape::LoadTerrain(const cString& mapName) {
+    ReleaseTerrain();
+    terrainFromModel = false;
+    terrain.Attach(new cTerrain(g_Game ? g_Game->scene.Get() : nullptr, mapName));
+    const cString modelFile = ModelFilePath(mapName);
+    cFileSystem* files = GetFileSystem();
+    // The game keeps no map bounds yet; the terrain does not use them.
+    const float extentA = 0.0f, extentB = 0.0f;
+    if (files && files->FileExists(modelFile)) {
+        modelResource.Attach(LoadModelResource(modelFile));
+        if (modelResource) modelInstance.Attach(modelResource->CreateInstance());
+        terrain->InitFromModel(mapName, modelInstance.Get(), extentA, extentB, localMatrix);
+        c3dNode* node = terrain->GetSceneNode();
+        if (cWaterEnvironment* water = Water(); water && node) {
+            reflectionNode = node->Clone(kReflectionCopyFlags, nullptr);
+            reflectionNode->SetScene(nullptr);
+            water->AddReflectedNode(reflectionNode);
+            HideOceanWaveDampParts(node);
+        }
+        terrainFromModel = true;
+        collisionModel = std::make_unique<MEntityModel>();
+        MakePartBodies();
+        MakeTileBodies();
+    } else {
+        const cString prefix = cString("terrain/").Concat(mapName);
+        terrain->InitFromHeightMap(prefix.Concat(cString("_heightmap.tdt")), cString("NULL"),
+                                   prefix.Concat(cString("_colormap.dds")), extentA, extentB, 0.0f, 255.0f);
+    }
+    // The foliage manager places no vegetation yet: it has nothing to take from the terrain.
+    ApplyTerrainShaderConstants(terrain->GetSceneNode());
+}
+
+void MLandscape::MakePartBodies() {
+    if (Dyn::Scene* scene = PhysicsScene(); scene && modelInstance)
+        MakeHullBodies(*scene, *modelInstance, GetWorldMatrix(), this, partBodies);
+}
+
+void MLandscape::MakeHullBodies(Dyn::Scene& scene, const cSceneGeometryInstance& instance, const cMatrix4& world,
+                                void* user, std::vector<Dyn::Body*>& bodies) {
+    const Dyn::Matrix34 placed = Dyn::FromMatrix44(world);
+    for (const auto& pair : instance.ConvexObjects()) {
+        const MConvexObject* part = pair.object;
+        if (!part || !part->hull.hull) continue;
+        Dyn::ShapeDesc shape;
+        shape.kind = Dyn::kShapeConvexMesh;
+        shape.hull = &part->hull;
+        shape.groupBits = kHullGroup;
+        shape.maskBits = 0;
+        shape.restitution = 0.0f;
+        shape.friction = 0.0f;
+        Dyn::Matrix34 transform = placed;
+        transform.translation = {placed.translation.x + part->centre.x, placed.translation.y + part->centre.y,
+                                 placed.translation.z + part->centre.z};
+        AddStaticBody(scene, transform, user, shape, bodies);
+    }
+}
+
+void MLandscape::MakeTileBodies() {
+    Dyn::Scene* scene = PhysicsScene();
+    if (!scene || !terrain) return;
+    const Dyn::Matrix34 local = Dyn::FromMatrix44(localMatrix);
+    for (int32_t k = 0; k < terrain->TilesX(); ++k)
+        for (int32_t i = 0; i < terrain->TilesZ(); ++i) {
+            const cTerrain::Tile* tile = terrain->GetTile(k, i);
+            if (!tile) continue;
+            Dyn::ShapeDesc shape;
+            shape.kind = Dyn::kShapeTerrain;
+            shape.groupBits = kTileGroup;
+            shape.maskBits = 0;
+            shape.restitution = 0.0f;
+            shape.friction = 0.0f;
+            shape.columns = cTerrain::kTileSamples;
+            shape.rows = cTerrain::kTileSamples;
+            shape.cellX = cTerrain::kSampleSpacing;
+            shape.cellZ = cTerrain::kSampleSpacing;
+            // The samples stay the terrain's: the shape points into them.
+            shape.samples = tile->Samples();
+            if (tile->format == cTerrain::kFormatWords) {
+                shape.sampleFormat = 1;
+                shape.heightOffset = tile->heightOffset;
+                shape.heightDivisor = tile->heightDivisor;
+            } else {
+                shape.sampleFormat = 0;
+            }
+            Dyn::Matrix34 transform = local;
+            transform.translation.x += terrain->OriginX() + cTerrain::kTileSize * static_cast<float>(k);
+            transform.translation.z += terrain->OriginZ() + cTerrain::kTileSize * static_cast<float>(i);
+            AddStaticBody(*scene, transform, nullptr, shape, tileBodies);
+        }
+}
+
+void MLandscape::ReleaseTerrain() {
+    Dyn::Scene* scene = PhysicsScene();
+    if (scene) {
+        for (Dyn::Body* body : partBodies)
+            scene->RemoveBody(body);
+        for (Dyn::Body* body : tileBodies)
+            scene->RemoveBody(body);
+    }
+    partBodies.clear();
+    tileBodies.clear();
+    cWaterEnvironment* water = Water();
+    if (reflectionNode) {
+        if (water) water->RemoveReflectedNode(reflectionNode);
+        reflectionNode->Detach();
+        reflectionNode = nullptr;
+    }
+    if (shallowWaterHandle != 0) {
+        if (water) water->ReleaseShallowWaterPatch(shallowWaterHandle);
+        shallowWaterHandle = 0;
+    }
+    collisionModel.reset();
+    modelInstance.Reset();
+    modelResource.Reset();
+    terrain.Reset();
+}
+
+// --- Render passes ---
+
+namespace {
+
+// Calls visit with every material of the node's mesh, when the node is a drawable with one.
+template <class Visit> void ForEachMaterial(c3dNode* node, Visit visit) {
+    c3dObject* object = ClassCast<c3dObject>(node);
+    if (!object || !object->HasMesh()) return;
+    cMesh* mesh = object->GetMesh();
+    for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i)
+        if (cMaterial* material = mesh->GetSubset(i)->GetMaterial()) visit(*material);
+}
+
+} // namespace
+
+void MLandscape::ApplyTerrainShaderConstants(c3dNode* node) {
+    if (!node) return;
+    TerrainShaderConstants& c = GetTerrainShaderConstants();
+    auto single = [&c](const char* key) { return *c.Single(key); };
+    ForEachMaterial(node, [&](cMaterial& material) {
+        const float shot[3] = {c.shadowShotSize, c.shadowShotOffsetX, c.shadowShotOffsetZ};
+        material.SetConstantVec3("cStaticShot_Size_OffsetX_OffsetY", shot);
+        const float basic[4] = {single("d_Shore_Height"), single("d_Dirt_Height"), c.extra[0], c.extra[1]};
+        material.SetConstantVec4Array("cBasic___ShoreH_DirtH_SimpleDist_SimpleFog", basic, 1);
+        const float slopeNoise[3] = {single("x_Slope_Noise_Divisor"), single("x_Slope_Noise_Scaler"),
+                                     single("x_Noise_UVmul")};
+        material.SetConstantVec3("cSnoise___Div_Max_UV", slopeNoise);
+        const float heightNoise[2] = {single("x_Height_Noise_Divisor"), single("x_Height_Noise_Scaler")};
+        material.SetConstantVec2("cHnoise___Div_Max", heightNoise);
+        const float ground[3] = {single("e_TerrSlope_Scale"), single("e_UV_Scale"), single("e_MaskUV_Scale")};
+        material.SetConstantVec3("cGround___slope_UV_maskUV", ground);
+        const float underwater[2] = {single("eb_UW_TerrSlope_Scale"), single("eb_UW_UV_Scale")};
+        material.SetConstantVec2("cUW___slope_UV", underwater);
+        material.SetConstantVec4("cUWColor0", c.underwaterColours[0].data());
+        material.SetConstantVec4("cUWColor1", c.underwaterColours[1].data());
+    });
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        ApplyTerrainShaderConstants(child);
+}
+
+void MLandscape::HideOceanWaveDampParts(c3dNode* node) {
+    if (!node) return;
+    bool hide = false;
+    ForEachMaterial(node, [&hide](cMaterial& material) {
+        const cShaderDefinition* shader = material.GetShaderDefinition();
+        if (!shader) return;
+        const std::string path = shader->GetName().CStr();
+        const size_t slash = path.rfind('/');
+        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (file.find("oceanwavedamp") != std::string::npos) hide = true;
+    });
+    if (hide) node->SetDissolve(0.0f, false);
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        HideOceanWaveDampParts(child);
+}
+
+// --- Frame and deletion ---
+
+void MLandscape::UpdateFrame(float) {
+    if (reflectionNode) reflectionNode->SetLocalMatrix(localMatrix);
+}
+
+void MLandscape::OnMarkedForDeletion() {
+    if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
+    AiQueryCache::ResetAll();
+    gridItem.ClearShapes();
+}
+
+void MLandscape::AddDecal(int32_t decalClass, const cVector3& position, const cVector3& direction) {
+    if (cDecalList* list = DecalList())
+        list->AddDecal(terrain ? terrain->GetSceneNode() : nullptr, position, direction, decalClass);
+}
+
+void MLandscape::SetShallowWaterTexture(const cString& textureName) {
+    if (shallowWaterHandle == 0) return;
+    if (cWaterEnvironment* water = Water()) water->SetShallowWaterTexture(shallowWaterHandle, textureName);
+}
+
+// --- Queries ---
+
 float MLandscape::GetHeightAt(float x, float z) const {
     // Asked before its terrain exists, the landscape has no ground to offer.
     return terrain ? terrain->GetHeight(x, z) : cTerrain::kNoGround;
+}
+
+float MLandscape::GetWorldHeightAt(float x, float z) const {
+    return terrain ? terrain->GetWorldHeight(x, z) : cTerrain::kNoGround;
+}
+
+float MLandscape::GetCombinedHeightAt(const float point[2]) const {
+    return terrain ? terrain->GetCombinedHeight(point[0], point[1]) : -1.0f;
+}
+
+cVector3& MLandscape::GetNormalAt(cVector3& out, float x, float z) const {
+    out = terrain ? terrain->GetNormal(x, z) : cVector3{};
+    return out;
+}
+
+void MLandscape::GridToWorld(float out[2], int32_t gridX, int32_t gridZ) const {
+    out[0] = out[1] = 0.0f;
+    if (terrain) terrain->GridToWorld(gridX, gridZ, out[0], out[1]);
+}
+
+float MLandscape::GetGridSpacing() const {
+    float a[2], b[2];
+    GridToWorld(a, 0, 0);
+    GridToWorld(b, 1, 0);
+    const float dx = b[0] - a[0], dz = b[1] - a[1];
+    const float squared = dx * dx + dz * dz;
+    return squared > 1e-10f ? std::sqrt(squared) : 0.0f;
+}
+
+bool MLandscape::TestSegment(const cEntitySegment& segment, HitRecord& out) {
+    const cVector3 end = segment.start + segment.direction * segment.length;
+    return TestSegmentPart(segment.start, end, out);
+}
+
+bool MLandscape::TestSegmentPart(const cVector3& start, const cVector3& end, HitRecord& out) {
+    cVector3 point;
+    if (!terrain || !terrain->TestSegment(start, end, point)) return false;
+    out.hitPoint = point;
+    out.SetHitEntity(this);
+    out.zone = kHitZone;
+    out.value = kHitValue;
+    return true;
 }

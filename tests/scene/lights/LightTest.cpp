@@ -1,3 +1,4 @@
+#include "scene/3dObject.h"
 #include "scene/Scene.h"
 #include "scene/SceneClasses.h"
 #include "scene/lights/AmbientLight.h"
@@ -29,7 +30,7 @@ void ExpectColour(const float (&actual)[4], float r, float g, float b, float a) 
 
 } // namespace
 
-DEFINE_CLASS_INFO(cTestDrawable, SceneClass::c3dObject, "cTestDrawable")
+DEFINE_CLASS_INFO(cTestDrawable, c3dObject, "cTestDrawable")
 
 TEST(LightTest, ColoursFollowTheirIntensities) {
     cDirectionalLight* light = new cDirectionalLight("sun");

@@ -9,6 +9,7 @@
 #include "environment/Environment.h"
 #include "environment/Rain.h"
 #include "environment/Sky.h"
+#include "environment/WaterEnvironment.h"
 #include "files/FileSystemX86.h"
 #include "media/InputActionMap.h"
 #include "mission/WarningManager.h"
@@ -620,8 +621,15 @@ TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
 TEST_F(WorldBindingsTest, SetShallowWaterReachesOnlyALandscapeWithAPatch) {
     auto* withPatch = script.Adopt(new MLandscape, "Island", EntityType::kLandscape, {});
     auto* without = script.Adopt(new MLandscape, "Reef", EntityType::kLandscape, {});
-    withPatch->shallowWaterHandle = 5;
+    script.game.waterEnvironment.Attach(new cWaterEnvironment());
+    cWaterEnvironment& water = *script.game.waterEnvironment;
+    withPatch->shallowWaterHandle = water.CreateShallowWaterPatch(cString("reef"), 0.0f, 0.0f, 100.0f, 100.0f);
+    const int32_t other = water.CreateShallowWaterPatch(cString("other"), 0.0f, 0.0f, 100.0f, 100.0f);
     ASSERT_TRUE(script.Run("SetShallowWater('lagoon')"));
-    EXPECT_STREQ(withPatch->shallowWaterTexture.CStr(), "lagoon");
-    EXPECT_STREQ(without->shallowWaterTexture.CStr(), "");
+    EXPECT_STREQ(water.FindShallowWaterPatch(withPatch->shallowWaterHandle)->texture.CStr(), "lagoon");
+    EXPECT_STREQ(water.FindShallowWaterPatch(other)->texture.CStr(), "other");
+    EXPECT_EQ(without->shallowWaterHandle, 0);
+    // The landscapes give their patches back before the water environment goes.
+    script.game.worldObjects.reset();
+    EXPECT_EQ(water.ShallowWaterPatchCount(), 1);
 }

@@ -1,6 +1,6 @@
 #include "world/scene/Flag.h"
 
-#include "scene/SceneClasses.h"
+#include "scene/3dObject.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST(Flag, AttachTakesTheClothsMeshAndSize) {
     flag.Attach(new MFlag("flag01", desc));
 
     EXPECT_STREQ(flag->GetClassName(), "MFlag");
-    EXPECT_TRUE(flag->IsKindOf(SceneClass::c3dObject::StaticClassId()));
+    EXPECT_TRUE(flag->IsKindOf(c3dObject::StaticClassId()));
     EXPECT_EQ(flag->VertexBuffer(), cloth.VertexBuffer());
     EXPECT_EQ(flag->IndexBuffer(), cloth.IndexBuffer());
     EXPECT_EQ(flag->SubsetVertexCount(), 2 * 16 * 16);
