@@ -17,6 +17,14 @@
 // "null"), and headless runs (VARDECK_HEADLESS=1) default to the loopback. The loopback keeps the
 // peak and RMS of what it rendered, so headless runs and tests can measure the output.
 //
+// Calls on channels and the listener only store their state; queries answer from it. Update works
+// out what changed for each source (gain, pitch, position, velocity, the listener) and queues it,
+// and the queue reaches OpenAL elsewhere, so that the game's frame does not pay OpenAL's locking
+// once per value: on the loopback when the next frames render, on the device from a thread of the
+// library at a fixed rate, the whole queue under one deferral. The rare calls that act on a source
+// at once (starting, pausing, the 3-D settings) first push what is queued, so OpenAL sees every
+// source's changes in the order they were made.
+//
 // DSP units of channel groups and of the whole mix reach the sound through OpenAL's effects
 // extension (EFX): the lowpass units become the direct filter of each source playing in the group
 // (or below it; units of the whole mix act on every source), reverb and distortion become
@@ -228,6 +236,11 @@ public:
     SoundResult ChannelSetMode(ChannelId channel, uint32_t mode);
     SoundResult ChannelSetPriority(ChannelId channel, int32_t priority);
     SoundResult GetChannelsPlaying(int32_t* count) const;
+    // The OpenAL source of a real channel (0 for a virtual one); for tests and diagnostics.
+    uint32_t ChannelSource(ChannelId channel);
+    // Pushes what Update queued to OpenAL now (the loopback's render and the device's thread do it
+    // by themselves).
+    void Flush();
 
 private:
     friend class cLayerSound;
@@ -238,11 +251,23 @@ private:
     void FeedStreams(double seconds);
     struct sChannel;
     struct sDevice;
+    struct sPush;
+    struct sPusher;
 
     sChannel* Find(ChannelId id);
     void FreeChannel(sChannel& channel);
-    void ApplyChannel(sChannel& channel);
-    void ApplyChannel3D(sChannel& channel);
+    // Works out the channel's changed gain, pitch and place: sent to OpenAL at once when direct,
+    // else queued for the next push. 3-D settings and units are always sent at once.
+    void ApplyChannel(sChannel& channel, bool direct);
+    void Queue(sChannel& channel, const sPush& push);
+    // Hands what this frame queued to the device's thread.
+    void HandOff();
+    // Works out every used channel's changes and queues them.
+    void QueueChanges();
+    void StartPusher();
+    void StopPusher();
+    float WantedGain(const sChannel& channel) const;
+    void ApplyChannel3D(sChannel& channel, sPush& push);
     void ApplyChannelDsps(sChannel& channel);
     // The filter and sends of a source playing in group (the master group when null).
     void ApplySourceDsps(uint32_t source, const cLayerChannelGroup* group);
@@ -262,7 +287,10 @@ private:
     void Account(int64_t bytes);
 
     std::unique_ptr<sDevice> device;
+    std::unique_ptr<sPusher> pusher;
     std::vector<sChannel> channels;
+    // One past the highest used channel slot.
+    size_t channelsEnd = 0;
     std::vector<std::unique_ptr<cLayerSound>> sounds;
     std::vector<std::unique_ptr<cLayerStream>> streams;
     std::vector<std::unique_ptr<cLayerEvent>> events;

@@ -2,9 +2,15 @@
 
 #include "support/SoundBankBytes.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -283,6 +289,75 @@ TEST_F(SoundLibraryTest, ABadBankIsRefusedWithAReason) {
               kSoundErrBadData);
     EXPECT_EQ(bank, nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// What the frame sets reaches OpenAL only when it is pushed: on the loopback when frames render,
+// on the device from the library's thread. Queries answer at once from what was set.
+TEST(SoundLibraryPushTest, AChannelsAndTheListenersChangesReachOpenAlAfterThePush) {
+    for (const char* output : {"null", "device"}) {
+        SCOPED_TRACE(output);
+        setenv("VARDECK_SOUND", output, 1);
+        cSoundLibrary library;
+        ASSERT_EQ(library.Init(8, 0), FMOD_OK);
+        const bool onDevice = std::string(output) == "device";
+        ASSERT_EQ(library.IsLoopback(), !onDevice);
+        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
+        cLayerSound* bank = nullptr;
+        ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                      FMOD_3D | FMOD_LOOP_NORMAL, &bank),
+                  FMOD_OK);
+        cLayerSound* tone = nullptr;
+        bank->GetSubSound(0, &tone);
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        const ALuint source = library.ChannelSource(channel);
+        ASSERT_NE(source, 0u);
+
+        library.ChannelSetVolume(channel, 0.25f);
+        library.ChannelSet3DAttributes(channel, {3, 4, 5}, {1, 0, 2});
+        library.Set3DListenerAttributes({7, 8, 9}, {}, {0, 0, 1}, {0, 1, 0});
+        float audibility = 0.0f;
+        library.ChannelGetAudibility(channel, &audibility);
+        EXPECT_FLOAT_EQ(audibility, 0.25f);
+        library.Update(0.0);
+        auto gain = [source] {
+            float value = -1.0f;
+            alGetSourcef(source, AL_GAIN, &value);
+            return value;
+        };
+        if (onDevice) {
+            // The thread pushes at its own rate.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (gain() != 0.25f && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            EXPECT_FLOAT_EQ(gain(), 1.0f) << "the frame itself sends nothing";
+            library.RenderFrames(64, nullptr);
+        }
+        EXPECT_FLOAT_EQ(gain(), 0.25f);
+        float position[3] = {}, velocity[3] = {}, listener[3] = {};
+        alGetSourcefv(source, AL_POSITION, position);
+        alGetSourcefv(source, AL_VELOCITY, velocity);
+        alGetListenerfv(AL_POSITION, listener);
+        // OpenAL's frame has z the other way.
+        EXPECT_EQ(std::vector<float>(position, position + 3), (std::vector<float>{3, 4, -5}));
+        EXPECT_EQ(std::vector<float>(velocity, velocity + 3), (std::vector<float>{1, 0, -2}));
+        EXPECT_EQ(std::vector<float>(listener, listener + 3), (std::vector<float>{7, 8, -9}));
+
+        // A queued change to a source whose channel is then stopped and whose slot plays again does
+        // not reach the new sound.
+        library.ChannelSetVolume(channel, 0.5f);
+        library.Update(0.0);
+        library.ChannelStop(channel);
+        ChannelId next = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &next), FMOD_OK);
+        ASSERT_EQ(library.ChannelSource(next), source);
+        // Starting pushed what was queued before it set the new sound's own state: nothing stale
+        // is left to push.
+        library.Flush();
+        EXPECT_FLOAT_EQ(gain(), 1.0f);
+    }
+    unsetenv("VARDECK_SOUND");
 }
 
 } // namespace
