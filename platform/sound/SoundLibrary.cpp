@@ -1524,7 +1524,7 @@ void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
 void cSoundLibrary::FeedStreams(double seconds) {
     for (auto& stream : streams) {
         // A stream's samples count once its decoder is done with them.
-        if (stream->accountedBytes == 0 && stream->openState.load(std::memory_order_acquire) == kOpenStateReady) {
+        if (stream->accountedBytes == 0 && stream->decodeDone.load(std::memory_order_acquire)) {
             stream->accountedBytes = static_cast<int64_t>(stream->samples.size() * sizeof(float));
             Account(stream->accountedBytes);
         }
