@@ -64,6 +64,20 @@ float Finite(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
 
+// A compressor's parameters: threshold (dB), attack and release (ms) and make-up gain (dB), held to
+// their ranges, as gains and seconds.
+struct sCompressorSettings {
+    explicit sCompressorSettings(const float* p)
+        : threshold(std::pow(10.0, std::clamp(Finite(p[0], 0.0f), -60.0f, 0.0f) / 20.0)),
+          attack(std::clamp(Finite(p[1], 50.0f), 0.1f, 1000.0f) / 1000.0),
+          release(std::clamp(Finite(p[2], 50.0f), 0.1f, 5000.0f) / 1000.0),
+          makeUp(std::pow(10.0, std::clamp(Finite(p[3], 0.0f), 0.0f, 30.0f) / 20.0)) {}
+    double threshold;
+    double attack;
+    double release;
+    double makeUp;
+};
+
 // A game-frame vector in OpenAL's right-handed frame, non-finite parts as 0.
 sSoundVector OpenAlVector(const sSoundVector& v) {
     return {Finite(v.x, 0), Finite(v.y, 0), -Finite(v.z, 0)};
@@ -726,8 +740,72 @@ void cSoundLibrary::MarkAllChannels() {
 }
 
 float cSoundLibrary::WantedGain(const sChannel& channel) const {
-    const cLayerChannelGroup* group = channel.group ? channel.group : master;
-    return std::max(0.0f, Finite(channel.volume * channel.mix * group->EffectiveVolume(), 0.0f));
+    float gain = channel.volume * channel.mix;
+    for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent) {
+        gain *= g->volume;
+        for (const cLayerDsp* dsp : g->dsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) gain *= static_cast<float>(dsp->riding);
+    }
+    // The loopback compresses its rendered mix itself (ApplyMixUnits).
+    if (!loopback)
+        for (const cLayerDsp* dsp : systemDsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) gain *= static_cast<float>(dsp->riding);
+    return std::max(0.0f, Finite(gain, 0.0f));
+}
+
+float cSoundLibrary::EstimatedLevel(const sChannel& channel) const {
+    if (!channel.source || !channel.sound || channel.paused) return 0.0f;
+    // A mono sound in the middle reaches each speaker 4.5 dB down.
+    constexpr float kCentrePan = 0.5957f;
+    float level = channel.sound->peak * channel.volume * channel.mix;
+    if (channel.sound->channels == 1) level *= kCentrePan;
+    for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent)
+        level *= g->volume;
+    if ((channel.mode & FMOD_3D) && channel.panLevel >= 1.0f) {
+        // OpenAL's clamped distance models, as ApplyChannel3D sets them up.
+        const sSoundVector at = OpenAlVector(channel.position);
+        const sSoundVector& ear = pusher->listener.position;
+        const float dx = at.x - ear.x, dy = at.y - ear.y, dz = at.z - ear.z;
+        const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
+        const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
+        const float distance = std::clamp(std::sqrt(dx * dx + dy * dy + dz * dz), minimum, maximum);
+        if ((channel.mode & FMOD_3D_LINEARROLLOFF) && device->hasSourceDistanceModel)
+            level *= maximum > minimum ? 1.0f - (distance - minimum) / (maximum - minimum) : 1.0f;
+        else if (minimum + rolloffScale * (distance - minimum) > 0.0f)
+            level *= minimum / (minimum + rolloffScale * (distance - minimum));
+    }
+    return std::max(0.0f, Finite(level, 0.0f));
+}
+
+void cSoundLibrary::RideCompressors(double seconds) {
+    if (!(seconds > 0.0)) return;
+    // A compressor whose mix OpenAL renders out of our reach holds the level it would see down by
+    // riding the gains of the channels below it: the level is the sum of their estimated levels,
+    // followed as ApplyMixUnits follows the rendered peak, over the frame's time.
+    auto ride = [this, seconds](cLayerDsp* dsp, const cLayerChannelGroup* under) {
+        const sCompressorSettings settings(dsp->parameters);
+        double level = 0.0;
+        for (size_t i = 0; i < channelsEnd; ++i) {
+            const sChannel& channel = channels[i];
+            if (!channel.used) continue;
+            bool below = under == nullptr;
+            for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g && !below; g = g->parent)
+                below = g == under;
+            if (below) level += EstimatedLevel(channel);
+        }
+        const double hold = std::exp(-seconds / settings.release);
+        dsp->envelope = std::max(level, dsp->envelope * hold);
+        const double wanted = dsp->envelope > settings.threshold ? settings.threshold / dsp->envelope : 1.0;
+        const double step = wanted < dsp->gain ? 1.0 - std::exp(-seconds / settings.attack) : 1.0 - hold;
+        dsp->gain += (wanted - dsp->gain) * step;
+        dsp->riding = dsp->gain * settings.makeUp;
+    };
+    for (const auto& group : groups)
+        for (cLayerDsp* dsp : group->dsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) ride(dsp, group.get());
+    if (!loopback)
+        for (cLayerDsp* dsp : systemDsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) ride(dsp, nullptr);
 }
 
 void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
@@ -892,11 +970,7 @@ void cSoundLibrary::ApplyMixUnits(float* frames, int32_t count) {
     // the time to come within 1/e of a step); the make-up gain applies throughout.
     for (cLayerDsp* dsp : systemDsps) {
         if (dsp->type != FMOD_DSP_TYPE_COMPRESSOR) continue;
-        const float* p = dsp->parameters;
-        const double threshold = std::pow(10.0, std::clamp(Finite(p[0], 0.0f), -60.0f, 0.0f) / 20.0);
-        const double attack = std::clamp(Finite(p[1], 50.0f), 0.1f, 1000.0f) / 1000.0;
-        const double release = std::clamp(Finite(p[2], 50.0f), 0.1f, 5000.0f) / 1000.0;
-        const double makeUp = std::pow(10.0, std::clamp(Finite(p[3], 0.0f), 0.0f, 30.0f) / 20.0);
+        const auto [threshold, attack, release, makeUp] = sCompressorSettings(dsp->parameters);
         const double hold = std::exp(-1.0 / (release * outputRate));
         const double down = 1.0 - std::exp(-1.0 / (attack * outputRate));
         const double up = 1.0 - hold;
@@ -998,7 +1072,8 @@ SoundResult cSoundLibrary::Update(double seconds) {
                 channel.mayEnd = true;
     }
     // The frame's changes are queued: the device's thread takes them, the loopback pushes them when
-    // it renders.
+    // it renders (and rides its compressors over the frames it renders).
+    if (!loopback) RideCompressors(seconds);
     QueueChanges();
     HandOff();
     FeedStreams(std::max(0.25, seconds + 0.1));
@@ -1018,6 +1093,7 @@ void cSoundLibrary::QueueChanges() {
 SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out) {
     if (!device || !device->render) return FMOD_ERR_INVALID_HANDLE;
     if (frames <= 0) return FMOD_OK;
+    RideCompressors(static_cast<double>(frames) / outputRate);
     QueueChanges();
     Flush();
     if (out) out->clear();
@@ -1084,6 +1160,10 @@ SoundResult cSoundLibrary::CreateSound(const uint8_t* data, size_t size, uint32_
         sound->rate = sub.rate;
         sound->frames = sub.frames;
         sound->rawBytes = static_cast<uint32_t>(sub.samples.size() * 2);
+        int32_t highest = 0;
+        for (const int16_t v : sub.samples)
+            highest = std::max(highest, std::abs(static_cast<int32_t>(v)));
+        sound->peak = static_cast<float>(highest) / 32768.0f;
         alGetError();
         alGenBuffers(1, &sound->buffer);
         alBufferData(sound->buffer, sub.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sub.samples.data(),

@@ -29,11 +29,12 @@
 // extension (EFX): the lowpass units become the direct filter of each source playing in the group
 // (or below it; units of the whole mix act on every source), reverb and distortion become
 // auxiliary effect slots the source sends to. The compressor has no EFX form that works in line:
-// on the whole mix the library applies it itself to what the loopback output renders; on a
-// channel group, and on the device output (which OpenAL renders out of our reach), it stays a
-// record. Without EFX the other units stay records and the library says so once. Streams play in
-// the master group. How each unit's parameters map is written beside the code that maps them
-// (SoundLibrary.cpp).
+// on the whole mix the library applies it itself to what the loopback output renders. On a channel
+// group, and on the device's whole mix (which OpenAL renders out of our reach), it rides the gain
+// of the channels below it instead, from a level the library works out itself: each channel's
+// sound peak times its gain and distance attenuation, summed. Without EFX the other units stay records and the library
+// says so once. Streams play in the master group. How each unit's parameters map is written beside the code that maps
+// them (SoundLibrary.cpp).
 //
 // Channels are addressed by ids that carry a generation: a call on a channel that has stopped and
 // been reused answers FMOD_ERR_INVALID_HANDLE, as the sound objects expect.
@@ -92,6 +93,8 @@ private:
     uint32_t loopEnd = 0;
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
+    // The highest sample, as a fraction of full scale.
+    float peak = 0.0f;
     float frequencyVariation = 0.0f;
     float volumeVariation = 0.0f;
 };
@@ -116,9 +119,11 @@ private:
     uint32_t uploaded = 0;
     uint32_t effect = 0;
     uint32_t slot = 0;
-    // A compressor's held peak and applied gain.
+    // A compressor's held peak and applied gain; riding is the gain with the make-up gain, as it
+    // reaches the channels below a group's compressor.
     double envelope = 0.0;
     double gain = 1.0;
+    double riding = 1.0;
 };
 
 class cLayerChannelGroup {
@@ -267,6 +272,10 @@ private:
     void StartPusher();
     void StopPusher();
     float WantedGain(const sChannel& channel) const;
+    // Moves the gains of the compressors that ride channel gains over seconds.
+    void RideCompressors(double seconds);
+    // The level a channel brings to the mix by the library's own estimate, before compressors.
+    float EstimatedLevel(const sChannel& channel) const;
     void ApplyChannel3D(sChannel& channel, sPush& push);
     void ApplyChannelDsps(sChannel& channel);
     // The filter and sends of a source playing in group (the master group when null).

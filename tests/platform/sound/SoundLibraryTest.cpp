@@ -238,7 +238,7 @@ TEST_F(SoundLibraryTest, AReverbUnitOfAGroupOrOfTheWholeMixLeavesATailAfterTheSo
     EXPECT_GT(tails[kOnMix], 0.005);
 }
 
-TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixHoldsThePeakAtItsThreshold) {
+TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixOrAGroupHoldsThePeakAtItsThreshold) {
     // The tone's peak on each speaker: 0.5 at the -4.5 dB pan law, about -10.5 dB.
     const double peak = kAmplitude * std::pow(10.0, -4.5 / 20.0);
     struct {
@@ -248,8 +248,12 @@ TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixHoldsThePeakAtItsThreshold) {
     } cases[] = {
         {-16.0f, 0.0f, false, std::pow(10.0, -16.0 / 20.0)},
         {-16.0f, 6.0f, false, std::pow(10.0, -10.0 / 20.0)},
-        {0.0f, 0.0f, false, peak},  // never reached
-        {-16.0f, 0.0f, true, peak}, // on a group the unit stays a record
+        {0.0f, 0.0f, false, peak}, // never reached
+        // On a group it rides the gain of the group's channels.
+        {-16.0f, 0.0f, true, std::pow(10.0, -16.0 / 20.0)},
+        // (a source's gain stops at 1: the make-up gain brings the channel back as far as that)
+        {-20.0f, 6.0f, true, std::pow(10.0, -14.0 / 20.0)},
+        {0.0f, 0.0f, true, peak},
     };
     cLayerSound* tone = Load(FMOD_2D);
     ASSERT_NE(tone, nullptr);
@@ -356,6 +360,53 @@ TEST(SoundLibraryPushTest, AChannelsAndTheListenersChangesReachOpenAlAfterThePus
         // is left to push.
         library.Flush();
         EXPECT_FLOAT_EQ(gain(), 1.0f);
+    }
+    unsetenv("VARDECK_SOUND");
+}
+
+// On a device OpenAL mixes out of our reach: a compressor on the whole mix, or on a group whose
+// channel is heard from twice its minimum distance, rides the gain the channel's source is given.
+TEST(SoundLibraryPushTest, ACompressorOnADevicesMixOrAGroupRidesTheSourcesGain) {
+    setenv("VARDECK_SOUND", "device", 1);
+    for (const bool onGroup : {false, true}) {
+        SCOPED_TRACE(onGroup);
+        cSoundLibrary library;
+        ASSERT_EQ(library.Init(8, 0), FMOD_OK);
+        ASSERT_FALSE(library.IsLoopback());
+        library.Set3DSettings(0.3f, 1.0f, 1.0f);
+        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
+        cLayerSound* bank = nullptr;
+        ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                      FMOD_3D | FMOD_LOOP_NORMAL, &bank),
+                  FMOD_OK);
+        cLayerSound* tone = nullptr;
+        bank->GetSubSound(0, &tone);
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        library.ChannelSet3DMinMaxDistance(channel, 10.0f, 1000.0f);
+        library.ChannelSet3DAttributes(channel, {0, 0, 20}, {});
+        library.Set3DListenerAttributes({}, {}, {0, 0, 1}, {0, 1, 0});
+        cLayerChannelGroup* group = nullptr;
+        library.CreateChannelGroup("group", &group);
+        library.ChannelSetChannelGroup(channel, group);
+        cLayerDsp* compressor = nullptr;
+        library.CreateDSPByType(FMOD_DSP_TYPE_COMPRESSOR, &compressor);
+        const float parameters[4] = {-20.0f, 10.0f, 100.0f, 0.0f};
+        for (int32_t i = 0; i < 4; ++i)
+            compressor->SetParameter(i, parameters[i]);
+        if (onGroup)
+            group->AddDSP(compressor);
+        else
+            library.AddDSP(compressor);
+        for (int i = 0; i < 10; ++i)
+            library.Update(0.1);
+        library.Flush();
+        // The peak heard: 0.5, 4.5 dB down in the middle, halved at twice the minimum distance.
+        const double heard = kAmplitude * std::pow(10.0, -4.5 / 20.0) * 0.5;
+        const double wanted = std::pow(10.0, -20.0 / 20.0) / heard;
+        float gain = 0.0f;
+        alGetSourcef(library.ChannelSource(channel), AL_GAIN, &gain);
+        EXPECT_NEAR(gain, wanted, wanted * 0.02);
     }
     unsetenv("VARDECK_SOUND");
 }
