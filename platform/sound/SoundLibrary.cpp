@@ -739,10 +739,12 @@ void cSoundLibrary::MarkAllChannels() {
         channel.sentGain = channel.sentPitch = -1.0f;
 }
 
-float cSoundLibrary::WantedGain(const sChannel& channel) const {
+float cSoundLibrary::WantedGain(const sChannel& channel, float* groupPitch) const {
     float gain = channel.volume * channel.mix;
+    float pitch = 1.0f;
     for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent) {
         gain *= g->volume;
+        pitch *= g->pitch;
         for (const cLayerDsp* dsp : g->dsps)
             if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) gain *= static_cast<float>(dsp->riding);
     }
@@ -750,6 +752,7 @@ float cSoundLibrary::WantedGain(const sChannel& channel) const {
     if (!loopback)
         for (const cLayerDsp* dsp : systemDsps)
             if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) gain *= static_cast<float>(dsp->riding);
+    if (groupPitch) *groupPitch = pitch;
     return std::max(0.0f, Finite(gain, 0.0f));
 }
 
@@ -812,16 +815,14 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
     if (!channel.source) return;
     sPush push;
     push.source = channel.source;
-    const float gain = WantedGain(channel);
+    float pitch = 1.0f;
+    const float gain = WantedGain(channel, &pitch);
     if (gain != channel.sentGain) {
         push.gain = gain;
         push.what |= sPush::kGain;
         channel.sentGain = gain;
     }
-    const cLayerChannelGroup* group = channel.group ? channel.group : master;
-    float pitch = 1.0f;
-    if (channel.sound && channel.sound->rate) pitch = channel.frequency / static_cast<float>(channel.sound->rate);
-    pitch *= group->EffectivePitch();
+    if (channel.sound && channel.sound->rate) pitch *= channel.frequency / static_cast<float>(channel.sound->rate);
     // OpenAL takes no pitch of 0 or below: a frequency of 0 comes out as the slowest pitch it plays.
     pitch = std::clamp(Finite(pitch, 1.0f), 1.0f / 256.0f, 255.0f);
     if (pitch != channel.sentPitch) {

@@ -271,7 +271,9 @@ private:
     void QueueChanges();
     void StartPusher();
     void StopPusher();
-    float WantedGain(const sChannel& channel) const;
+    // The channel's gain from its volume, its groups and their compressors; the groups' pitch too
+    // when asked.
+    float WantedGain(const sChannel& channel, float* groupPitch = nullptr) const;
     // Moves the gains of the compressors that ride channel gains over seconds.
     void RideCompressors(double seconds);
     // The level a channel brings to the mix by the library's own estimate, before compressors.
