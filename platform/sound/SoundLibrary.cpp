@@ -702,6 +702,8 @@ void cSoundLibrary::Queue(sChannel& channel, const sPush& push) {
 }
 
 void cSoundLibrary::HandOff() {
+    // An output that failed to open has no pusher.
+    if (!pusher) return;
     sPusher& p = *pusher;
     if (!p.thread.joinable() || (p.pending.empty() && !p.listenerPending)) return;
     {
