@@ -1,6 +1,7 @@
 // The sound system's per-frame step with 200 live 3-D samples on the loopback output (frame time 0,
 // so nothing is rendered: the objects' distance bands, routing, gains and positions and the
-// library's changed-gain pass are measured) against a plain loop computing the same gains and
+// library's pass queueing what changed are measured; OpenAL receives the queue when frames render,
+// or from the library's thread on a device) against a plain loop computing the same gains and
 // positions (target: within 2x). And the stream mixer placing a 4-channel stream into stereo with
 // per-channel levels against a plain per-sample loop (target: within 1.5x and at least 200 times
 // real time).

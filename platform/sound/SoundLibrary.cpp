@@ -9,10 +9,14 @@
 #include <AL/efx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -60,6 +64,20 @@ float Finite(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
 
+// A compressor's parameters: threshold (dB), attack and release (ms) and make-up gain (dB), held to
+// their ranges, as gains and seconds.
+struct sCompressorSettings {
+    explicit sCompressorSettings(const float* p)
+        : threshold(std::pow(10.0, std::clamp(Finite(p[0], 0.0f), -60.0f, 0.0f) / 20.0)),
+          attack(std::clamp(Finite(p[1], 50.0f), 0.1f, 1000.0f) / 1000.0),
+          release(std::clamp(Finite(p[2], 50.0f), 0.1f, 5000.0f) / 1000.0),
+          makeUp(std::pow(10.0, std::clamp(Finite(p[3], 0.0f), 0.0f, 30.0f) / 20.0)) {}
+    double threshold;
+    double attack;
+    double release;
+    double makeUp;
+};
+
 // A game-frame vector in OpenAL's right-handed frame, non-finite parts as 0.
 sSoundVector OpenAlVector(const sSoundVector& v) {
     return {Finite(v.x, 0), Finite(v.y, 0), -Finite(v.z, 0)};
@@ -69,19 +87,38 @@ bool SameVector(const sSoundVector& a, const sSoundVector& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-// Makes context current for the process and, where OpenAL offers thread contexts, for this
-// thread too: every call then finds its context without taking the library's global lock, which
-// halves the locking of the per-frame source updates.
-bool MakeCurrent(ALCcontext* context) {
-    using SetThreadContext = ALCboolean(ALC_APIENTRY*)(ALCcontext*);
+using SetThreadContext = ALCboolean(ALC_APIENTRY*)(ALCcontext*);
+
+SetThreadContext ThreadContextCall() {
     static const auto setThread =
         alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")
             ? reinterpret_cast<SetThreadContext>(alcGetProcAddress(nullptr, "alcSetThreadContext"))
             : nullptr;
+    return setThread;
+}
+
+// Makes context current for the process and, where OpenAL offers thread contexts, for this
+// thread too: every call then finds its context without taking the library's global lock, which
+// halves the locking of the source updates.
+bool MakeCurrent(ALCcontext* context) {
     const bool made = alcMakeContextCurrent(context) == ALC_TRUE;
-    if (setThread) setThread(context);
+    if (const SetThreadContext setThread = ThreadContextCall()) setThread(context);
     return made;
 }
+
+// How often the device's thread pushes the queued changes: about one mixing period of OpenAL.
+constexpr auto kPushPeriod = std::chrono::milliseconds(10);
+
+struct sListenerState {
+    sSoundVector position;
+    sSoundVector velocity;
+    float orientation[6] = {};
+
+    bool operator==(const sListenerState& other) const {
+        return SameVector(position, other.position) && SameVector(velocity, other.velocity) &&
+               std::equal(std::begin(orientation), std::end(orientation), std::begin(other.orientation));
+    }
+};
 
 } // namespace
 
@@ -149,6 +186,106 @@ struct cSoundLibrary::sDevice {
     }
 };
 
+// The changed values of one source, in OpenAL's frame.
+struct cSoundLibrary::sPush {
+    enum : uint8_t { kGain = 1, kPitch = 2, kPosition = 4, kVelocity = 8 };
+    uint32_t source = 0;
+    uint8_t what = 0;
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    sSoundVector position;
+    sSoundVector velocity;
+
+    void Merge(const sPush& later) {
+        if (later.what & kGain) gain = later.gain;
+        if (later.what & kPitch) pitch = later.pitch;
+        if (later.what & kPosition) position = later.position;
+        if (later.what & kVelocity) velocity = later.velocity;
+        what |= later.what;
+    }
+
+    void Send() const {
+        if (what & kGain) alSourcef(source, AL_GAIN, gain);
+        if (what & kPitch) alSourcef(source, AL_PITCH, pitch);
+        if (what & kPosition) alSourcefv(source, AL_POSITION, &position.x);
+        if (what & kVelocity) alSourcefv(source, AL_VELOCITY, &velocity.x);
+    }
+};
+
+// The queue between the frame and OpenAL. The game's thread fills pending (one record per
+// channel, merged while it waits); on the device, Update hands it to shared, which the thread
+// takes at its fixed rate. Whoever pushes holds pushLock for the whole push, so a push that has
+// begun is finished before the game's thread acts on a source at once (Flush waits for it).
+struct cSoundLibrary::sPusher {
+    std::vector<sPush> pending;
+    uint32_t epoch = 1;
+    sListenerState listener;
+    bool listenerKnown = false;
+    bool listenerPending = false;
+
+    std::mutex queueLock;
+    std::vector<sPush> shared;
+    sListenerState sharedListener;
+    bool sharedListenerPending = false;
+
+    std::mutex pushLock;
+    std::vector<sPush> taking;
+
+    std::mutex wakeLock;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread thread;
+    ALCcontext* context = nullptr;
+    LPALDEFERUPDATESSOFT deferUpdates = nullptr;
+    LPALPROCESSUPDATESSOFT processUpdates = nullptr;
+
+    // Takes shared (under pushLock) and pushes it with the listener, pending too when given.
+    void PushShared(std::vector<sPush>* alsoPending, const sListenerState* newerListener) {
+        std::lock_guard<std::mutex> pushing(pushLock);
+        bool listenerToSend = false;
+        sListenerState listenerState;
+        {
+            std::lock_guard<std::mutex> queued(queueLock);
+            taking.swap(shared);
+            if (sharedListenerPending) {
+                listenerState = sharedListener;
+                listenerToSend = true;
+                sharedListenerPending = false;
+            }
+        }
+        if (alsoPending) taking.insert(taking.end(), alsoPending->begin(), alsoPending->end());
+        if (newerListener) {
+            listenerState = *newerListener;
+            listenerToSend = true;
+        }
+        if (taking.empty() && !listenerToSend) return;
+        // The whole batch reaches the mixer together.
+        const bool batch = deferUpdates && processUpdates;
+        if (batch) deferUpdates();
+        for (const sPush& push : taking)
+            push.Send();
+        if (listenerToSend) {
+            alListenerfv(AL_POSITION, &listenerState.position.x);
+            alListenerfv(AL_VELOCITY, &listenerState.velocity.x);
+            alListenerfv(AL_ORIENTATION, listenerState.orientation);
+        }
+        if (batch) processUpdates();
+        taking.clear();
+    }
+
+    void Run() {
+        if (const SetThreadContext setThread = ThreadContextCall()) setThread(context);
+        std::unique_lock<std::mutex> waiting(wakeLock);
+        while (!wake.wait_for(waiting, kPushPeriod, [this] { return stop; })) {
+            waiting.unlock();
+            PushShared(nullptr, nullptr);
+            waiting.lock();
+        }
+        waiting.unlock();
+        if (const SetThreadContext setThread = ThreadContextCall()) setThread(nullptr);
+    }
+};
+
 struct cSoundLibrary::sChannel {
     uint32_t generation = 1;
     bool used = false;
@@ -181,6 +318,9 @@ struct cSoundLibrary::sChannel {
     bool dirtyPlace = true;
     // The unit version the filter and sends were last sent for.
     uint32_t sentDspVersion = 0;
+    // The channel's record in the pusher's pending queue, when its epoch is the queue's.
+    uint32_t pendingEpoch = 0;
+    uint32_t pendingIndex = 0;
 };
 
 // ---- cLayerSound ----
@@ -393,6 +533,7 @@ cSoundLibrary::cSoundLibrary() {
 }
 
 cSoundLibrary::~cSoundLibrary() {
+    StopPusher();
     if (device && device->context) MakeCurrent(device->context);
     events.clear();
     for (auto& dsp : dsps)
@@ -491,6 +632,7 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
     device->hasSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
     device->hasDisconnect = alcIsExtensionPresent(device->device, "ALC_EXT_disconnect");
     device->LoadEfx();
+    StartPusher();
     if (device->sends == 0) std::fprintf(stderr, "cSoundLibrary: no OpenAL effects extension, DSP units stay inert\n");
     if (device->hasSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -514,13 +656,84 @@ SoundResult cSoundLibrary::Set3DSettings(float dopplerScale, float, float rollof
 
 SoundResult cSoundLibrary::Set3DListenerAttributes(const sSoundVector& position, const sSoundVector& velocity,
                                                    const sSoundVector& forward, const sSoundVector& up) {
-    if (!device) return FMOD_ERR_INVALID_HANDLE;
-    alListener3f(AL_POSITION, Finite(position.x, 0), Finite(position.y, 0), -Finite(position.z, 0));
-    alListener3f(AL_VELOCITY, Finite(velocity.x, 0), Finite(velocity.y, 0), -Finite(velocity.z, 0));
+    if (!device || !pusher) return FMOD_ERR_INVALID_HANDLE;
+    sListenerState state;
+    state.position = OpenAlVector(position);
+    state.velocity = OpenAlVector(velocity);
     const float orientation[6] = {Finite(forward.x, 0), Finite(forward.y, 0), -Finite(forward.z, 1),
                                   Finite(up.x, 0),      Finite(up.y, 1),      -Finite(up.z, 0)};
-    alListenerfv(AL_ORIENTATION, orientation);
+    std::copy(std::begin(orientation), std::end(orientation), std::begin(state.orientation));
+    if (pusher->listenerKnown && state == pusher->listener) return FMOD_OK;
+    pusher->listener = state;
+    pusher->listenerKnown = true;
+    pusher->listenerPending = true;
     return FMOD_OK;
+}
+
+void cSoundLibrary::StartPusher() {
+    pusher = std::make_unique<sPusher>();
+    pusher->context = device->context;
+    pusher->deferUpdates = device->deferUpdates;
+    pusher->processUpdates = device->processUpdates;
+    // The loopback pushes when it renders, on the game's thread.
+    if (!loopback) pusher->thread = std::thread(&sPusher::Run, pusher.get());
+}
+
+void cSoundLibrary::StopPusher() {
+    if (!pusher || !pusher->thread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> waiting(pusher->wakeLock);
+        pusher->stop = true;
+    }
+    pusher->wake.notify_all();
+    pusher->thread.join();
+}
+
+void cSoundLibrary::Queue(sChannel& channel, const sPush& push) {
+    sPusher& p = *pusher;
+    if (channel.pendingEpoch == p.epoch && channel.pendingIndex < p.pending.size() &&
+        p.pending[channel.pendingIndex].source == push.source) {
+        p.pending[channel.pendingIndex].Merge(push);
+        return;
+    }
+    channel.pendingEpoch = p.epoch;
+    channel.pendingIndex = static_cast<uint32_t>(p.pending.size());
+    p.pending.push_back(push);
+}
+
+void cSoundLibrary::HandOff() {
+    // An output that failed to open has no pusher.
+    if (!pusher) return;
+    sPusher& p = *pusher;
+    if (!p.thread.joinable() || (p.pending.empty() && !p.listenerPending)) return;
+    {
+        std::lock_guard<std::mutex> queued(p.queueLock);
+        if (p.shared.empty())
+            p.shared.swap(p.pending);
+        else
+            p.shared.insert(p.shared.end(), p.pending.begin(), p.pending.end());
+        if (p.listenerPending) {
+            p.sharedListener = p.listener;
+            p.sharedListenerPending = true;
+        }
+    }
+    p.pending.clear();
+    p.listenerPending = false;
+    ++p.epoch;
+}
+
+void cSoundLibrary::Flush() {
+    if (!pusher) return;
+    sPusher& p = *pusher;
+    p.PushShared(&p.pending, p.listenerPending ? &p.listener : nullptr);
+    p.pending.clear();
+    p.listenerPending = false;
+    ++p.epoch;
+}
+
+uint32_t cSoundLibrary::ChannelSource(ChannelId id) {
+    const sChannel* channel = Find(id);
+    return channel ? channel->source : 0u;
 }
 
 void cSoundLibrary::MarkAllChannels() {
@@ -528,45 +741,130 @@ void cSoundLibrary::MarkAllChannels() {
         channel.sentGain = channel.sentPitch = -1.0f;
 }
 
-void cSoundLibrary::ApplyChannel(sChannel& channel) {
+float cSoundLibrary::WantedGain(const sChannel& channel, float* groupPitch) const {
+    float gain = channel.volume * channel.mix;
+    float pitch = 1.0f;
+    for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent) {
+        gain *= g->volume;
+        pitch *= g->pitch;
+        for (const cLayerDsp* dsp : g->dsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) gain *= static_cast<float>(dsp->riding);
+    }
+    // The loopback compresses its rendered mix itself (ApplyMixUnits).
+    if (!loopback)
+        for (const cLayerDsp* dsp : systemDsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) gain *= static_cast<float>(dsp->riding);
+    if (groupPitch) *groupPitch = pitch;
+    return std::max(0.0f, Finite(gain, 0.0f));
+}
+
+float cSoundLibrary::EstimatedLevel(const sChannel& channel) const {
+    if (!channel.source || !channel.sound || channel.paused) return 0.0f;
+    // A mono sound in the middle reaches each speaker 4.5 dB down.
+    constexpr float kCentrePan = 0.5957f;
+    float level = channel.sound->peak * channel.volume * channel.mix;
+    if (channel.sound->channels == 1) level *= kCentrePan;
+    for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent)
+        level *= g->volume;
+    if ((channel.mode & FMOD_3D) && channel.panLevel >= 1.0f) {
+        // OpenAL's clamped distance models, as ApplyChannel3D sets them up.
+        const sSoundVector at = OpenAlVector(channel.position);
+        const sSoundVector& ear = pusher->listener.position;
+        const float dx = at.x - ear.x, dy = at.y - ear.y, dz = at.z - ear.z;
+        const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
+        const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
+        const float distance = std::clamp(std::sqrt(dx * dx + dy * dy + dz * dz), minimum, maximum);
+        if ((channel.mode & FMOD_3D_LINEARROLLOFF) && device->hasSourceDistanceModel)
+            level *= maximum > minimum ? 1.0f - (distance - minimum) / (maximum - minimum) : 1.0f;
+        else if (minimum + rolloffScale * (distance - minimum) > 0.0f)
+            level *= minimum / (minimum + rolloffScale * (distance - minimum));
+    }
+    return std::max(0.0f, Finite(level, 0.0f));
+}
+
+void cSoundLibrary::RideCompressors(double seconds) {
+    if (!(seconds > 0.0)) return;
+    // A compressor whose mix OpenAL renders out of our reach holds the level it would see down by
+    // riding the gains of the channels below it: the level is the sum of their estimated levels,
+    // followed as ApplyMixUnits follows the rendered peak, over the frame's time.
+    auto ride = [this, seconds](cLayerDsp* dsp, const cLayerChannelGroup* under) {
+        const sCompressorSettings settings(dsp->parameters);
+        double level = 0.0;
+        for (size_t i = 0; i < channelsEnd; ++i) {
+            const sChannel& channel = channels[i];
+            if (!channel.used) continue;
+            bool below = under == nullptr;
+            for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g && !below; g = g->parent)
+                below = g == under;
+            if (below) level += EstimatedLevel(channel);
+        }
+        const double hold = std::exp(-seconds / settings.release);
+        dsp->envelope = std::max(level, dsp->envelope * hold);
+        const double wanted = dsp->envelope > settings.threshold ? settings.threshold / dsp->envelope : 1.0;
+        const double step = wanted < dsp->gain ? 1.0 - std::exp(-seconds / settings.attack) : 1.0 - hold;
+        dsp->gain += (wanted - dsp->gain) * step;
+        dsp->riding = dsp->gain * settings.makeUp;
+    };
+    for (const auto& group : groups)
+        for (cLayerDsp* dsp : group->dsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) ride(dsp, group.get());
+    if (!loopback)
+        for (cLayerDsp* dsp : systemDsps)
+            if (dsp->type == FMOD_DSP_TYPE_COMPRESSOR) ride(dsp, nullptr);
+}
+
+void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
     if (!channel.source) return;
-    const cLayerChannelGroup* group = channel.group ? channel.group : master;
-    float gain = channel.volume * channel.mix * group->EffectiveVolume();
-    gain = std::max(0.0f, Finite(gain, 0.0f));
+    sPush push;
+    push.source = channel.source;
+    float pitch = 1.0f;
+    const float gain = WantedGain(channel, &pitch);
     if (gain != channel.sentGain) {
-        alSourcef(channel.source, AL_GAIN, gain);
+        push.gain = gain;
+        push.what |= sPush::kGain;
         channel.sentGain = gain;
     }
-    float pitch = 1.0f;
-    if (channel.sound && channel.sound->rate) pitch = channel.frequency / static_cast<float>(channel.sound->rate);
-    pitch *= group->EffectivePitch();
+    if (channel.sound && channel.sound->rate) pitch *= channel.frequency / static_cast<float>(channel.sound->rate);
     // OpenAL takes no pitch of 0 or below: a frequency of 0 comes out as the slowest pitch it plays.
     pitch = std::clamp(Finite(pitch, 1.0f), 1.0f / 256.0f, 255.0f);
     if (pitch != channel.sentPitch) {
-        alSourcef(channel.source, AL_PITCH, pitch);
+        push.pitch = pitch;
+        push.what |= sPush::kPitch;
         channel.sentPitch = pitch;
     }
-    if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel);
+    if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel, push);
     if (channel.sentDspVersion != dspVersion) ApplyChannelDsps(channel);
+    if (!push.what) return;
+    if (direct)
+        push.Send();
+    else
+        Queue(channel, push);
 }
 
-void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
+void cSoundLibrary::ApplyChannel3D(sChannel& channel, sPush& push) {
+    // Position and velocity go with the gain and pitch (queued or sent); the other settings are
+    // sent at once: a moment of the old place with the new settings is not heard.
     const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
+    // With the settings, the place is sent whatever OpenAL was last given (a reused source holds
+    // its last sound's place).
+    const bool always = channel.dirty3D;
+    auto place = [&channel, &push, always](const sSoundVector& position, const sSoundVector& velocity) {
+        if (always || !SameVector(position, channel.sentPosition)) {
+            push.position = position;
+            push.what |= sPush::kPosition;
+            channel.sentPosition = position;
+        }
+        if (always || !SameVector(velocity, channel.sentVelocity)) {
+            push.velocity = velocity;
+            push.what |= sPush::kVelocity;
+            channel.sentVelocity = velocity;
+        }
+    };
     if (!channel.dirty3D) {
         // Only the place changed: the common case of a moving sound. A position or velocity equal
         // to what OpenAL holds is not sent again.
         channel.dirtyPlace = false;
-        if (!spatial) return;
-        const sSoundVector position = OpenAlVector(channel.position);
-        const sSoundVector velocity = OpenAlVector(channel.velocity);
-        if (!SameVector(position, channel.sentPosition)) {
-            alSourcefv(channel.source, AL_POSITION, &position.x);
-            channel.sentPosition = position;
-        }
-        if (!SameVector(velocity, channel.sentVelocity)) {
-            alSourcefv(channel.source, AL_VELOCITY, &velocity.x);
-            channel.sentVelocity = velocity;
-        }
+        if (spatial) place(OpenAlVector(channel.position), OpenAlVector(channel.velocity));
         return;
     }
     channel.dirty3D = false;
@@ -574,17 +872,12 @@ void cSoundLibrary::ApplyChannel3D(sChannel& channel) {
     if (!spatial) {
         // 2-D sounds, and 3-D ones whose pan level pulls them to the head, sit on the listener.
         alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(channel.source, AL_POSITION, 0, 0, 0);
-        alSource3f(channel.source, AL_VELOCITY, 0, 0, 0);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
-        channel.sentPosition = channel.sentVelocity = sSoundVector{};
+        place(sSoundVector{}, sSoundVector{});
         return;
     }
     alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_FALSE);
-    channel.sentPosition = OpenAlVector(channel.position);
-    channel.sentVelocity = OpenAlVector(channel.velocity);
-    alSourcefv(channel.source, AL_POSITION, &channel.sentPosition.x);
-    alSourcefv(channel.source, AL_VELOCITY, &channel.sentVelocity.x);
+    place(OpenAlVector(channel.position), OpenAlVector(channel.velocity));
     const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
     const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
     alSourcef(channel.source, AL_REFERENCE_DISTANCE, minimum);
@@ -680,11 +973,7 @@ void cSoundLibrary::ApplyMixUnits(float* frames, int32_t count) {
     // the time to come within 1/e of a step); the make-up gain applies throughout.
     for (cLayerDsp* dsp : systemDsps) {
         if (dsp->type != FMOD_DSP_TYPE_COMPRESSOR) continue;
-        const float* p = dsp->parameters;
-        const double threshold = std::pow(10.0, std::clamp(Finite(p[0], 0.0f), -60.0f, 0.0f) / 20.0);
-        const double attack = std::clamp(Finite(p[1], 50.0f), 0.1f, 1000.0f) / 1000.0;
-        const double release = std::clamp(Finite(p[2], 50.0f), 0.1f, 5000.0f) / 1000.0;
-        const double makeUp = std::pow(10.0, std::clamp(Finite(p[3], 0.0f), 0.0f, 30.0f) / 20.0);
+        const auto [threshold, attack, release, makeUp] = sCompressorSettings(dsp->parameters);
         const double hold = std::exp(-1.0 / (release * outputRate));
         const double down = 1.0 - std::exp(-1.0 / (attack * outputRate));
         const double up = 1.0 - hold;
@@ -785,14 +1074,11 @@ SoundResult cSoundLibrary::Update(double seconds) {
             for (sChannel& channel : channels)
                 channel.mayEnd = true;
     }
-    // The changes of a frame reach the mixer together.
-    const bool batch = device->deferUpdates && device->processUpdates;
-    if (batch) device->deferUpdates();
-    for (sChannel& channel : channels) {
-        if (!channel.used) continue;
-        ApplyChannel(channel);
-    }
-    if (batch) device->processUpdates();
+    // The frame's changes are queued: the device's thread takes them, the loopback pushes them when
+    // it renders (and rides its compressors over the frames it renders).
+    if (!loopback) RideCompressors(seconds);
+    QueueChanges();
+    HandOff();
     FeedStreams(std::max(0.25, seconds + 0.1));
     if (!loopback || !(seconds > 0.0)) return FMOD_OK;
     pendingFrames += std::min(seconds, 60.0) * outputRate;
@@ -801,11 +1087,18 @@ SoundResult cSoundLibrary::Update(double seconds) {
     return RenderFrames(frames, nullptr);
 }
 
+void cSoundLibrary::QueueChanges() {
+    // Slots are taken lowest first: the used ones lie below channelsEnd.
+    for (size_t i = 0; i < channelsEnd; ++i)
+        if (channels[i].used) ApplyChannel(channels[i], false);
+}
+
 SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out) {
     if (!device || !device->render) return FMOD_ERR_INVALID_HANDLE;
     if (frames <= 0) return FMOD_OK;
-    for (sChannel& channel : channels)
-        if (channel.used) ApplyChannel(channel);
+    RideCompressors(static_cast<double>(frames) / outputRate);
+    QueueChanges();
+    Flush();
     if (out) out->clear();
     constexpr int32_t kBlock = 1024;
     scratch.resize(kBlock * 2);
@@ -870,6 +1163,10 @@ SoundResult cSoundLibrary::CreateSound(const uint8_t* data, size_t size, uint32_
         sound->rate = sub.rate;
         sound->frames = sub.frames;
         sound->rawBytes = static_cast<uint32_t>(sub.samples.size() * 2);
+        int32_t highest = 0;
+        for (const int16_t v : sub.samples)
+            highest = std::max(highest, std::abs(static_cast<int32_t>(v)));
+        sound->peak = static_cast<float>(highest) / 32768.0f;
         alGetError();
         alGenBuffers(1, &sound->buffer);
         alBufferData(sound->buffer, sub.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sub.samples.data(),
@@ -989,6 +1286,8 @@ void cSoundLibrary::FreeChannel(sChannel& channel) {
     channel.used = false;
     channel.sound = nullptr;
     channel.group = nullptr;
+    while (channelsEnd > 0 && !channels[channelsEnd - 1].used)
+        --channelsEnd;
     ++channel.generation;
     if (channel.generation > (0xffffffffu >> kSlotBits)) channel.generation = 1;
 }
@@ -998,6 +1297,8 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
     *out = kNoChannel;
     if (!device || !sound || sound->library != this) return FMOD_ERR_INVALID_HANDLE;
     if (!sound->buffer && !sound->subSounds.empty()) sound = sound->subSounds[0].get();
+    // The source may be one a queued change still names: that change reaches it first.
+    Flush();
     // A free slot, else the first one whose sound has ended.
     sChannel* chosen = nullptr;
     for (sChannel& channel : channels) {
@@ -1038,6 +1339,7 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
     channel.looping = (sound->mode & FMOD_LOOP_NORMAL) != 0;
     channel.mayEnd = !channel.looping;
     const size_t slot = static_cast<size_t>(&channel - channels.data());
+    channelsEnd = std::max(channelsEnd, slot + 1);
     // Sources are made on first use and kept with their slot; a slot whose source OpenAL refuses
     // plays virtually.
     if (!source) {
@@ -1052,7 +1354,7 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
         alSourceRewind(source);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->buffer));
         alSourcei(source, AL_LOOPING, channel.looping ? AL_TRUE : AL_FALSE);
-        ApplyChannel(channel);
+        ApplyChannel(channel, true);
         if (!paused) alSourcePlay(source);
     }
     *out = static_cast<ChannelId>(slot + 1) | (channel.generation << kSlotBits);
@@ -1076,7 +1378,9 @@ SoundResult cSoundLibrary::ChannelSetPaused(ChannelId id, bool paused) {
     alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
     if (paused && state == AL_PLAYING) alSourcePause(channel->source);
     if (!paused && (state == AL_PAUSED || state == AL_INITIAL)) {
-        ApplyChannel(*channel);
+        // The sound starts with its current state: what is queued first, then what is newer.
+        Flush();
+        ApplyChannel(*channel, true);
         alSourcePlay(channel->source);
     }
     return FMOD_OK;
@@ -1177,7 +1481,7 @@ SoundResult cSoundLibrary::ChannelIsVirtual(ChannelId id, bool* isVirtual) {
 SoundResult cSoundLibrary::ChannelGetAudibility(ChannelId id, float* audibility) {
     sChannel* channel = Find(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    if (audibility) *audibility = channel->source ? std::max(0.0f, channel->sentGain) : 0.0f;
+    if (audibility) *audibility = channel->source ? WantedGain(*channel) : 0.0f;
     return FMOD_OK;
 }
 
@@ -1303,7 +1607,7 @@ void cSoundLibrary::ReleaseStream(cLayerStream* stream) {
 void cSoundLibrary::FeedStreams(double seconds) {
     for (auto& stream : streams) {
         // A stream's samples count once its decoder is done with them.
-        if (stream->accountedBytes == 0 && stream->openState.load(std::memory_order_acquire) == kOpenStateReady) {
+        if (stream->accountedBytes == 0 && stream->decodeDone.load(std::memory_order_acquire)) {
             stream->accountedBytes = static_cast<int64_t>(stream->samples.size() * sizeof(float));
             Account(stream->accountedBytes);
         }

@@ -17,15 +17,24 @@
 // "null"), and headless runs (VARDECK_HEADLESS=1) default to the loopback. The loopback keeps the
 // peak and RMS of what it rendered, so headless runs and tests can measure the output.
 //
+// Calls on channels and the listener only store their state; queries answer from it. Update works
+// out what changed for each source (gain, pitch, position, velocity, the listener) and queues it,
+// and the queue reaches OpenAL elsewhere, so that the game's frame does not pay OpenAL's locking
+// once per value: on the loopback when the next frames render, on the device from a thread of the
+// library at a fixed rate, the whole queue under one deferral. The rare calls that act on a source
+// at once (starting, pausing, the 3-D settings) first push what is queued, so OpenAL sees every
+// source's changes in the order they were made.
+//
 // DSP units of channel groups and of the whole mix reach the sound through OpenAL's effects
 // extension (EFX): the lowpass units become the direct filter of each source playing in the group
 // (or below it; units of the whole mix act on every source), reverb and distortion become
 // auxiliary effect slots the source sends to. The compressor has no EFX form that works in line:
-// on the whole mix the library applies it itself to what the loopback output renders; on a
-// channel group, and on the device output (which OpenAL renders out of our reach), it stays a
-// record. Without EFX the other units stay records and the library says so once. Streams play in
-// the master group. How each unit's parameters map is written beside the code that maps them
-// (SoundLibrary.cpp).
+// on the whole mix the library applies it itself to what the loopback output renders. On a channel
+// group, and on the device's whole mix (which OpenAL renders out of our reach), it rides the gain
+// of the channels below it instead, from a level the library works out itself: each channel's
+// sound peak times its gain and distance attenuation, summed. Without EFX the other units stay records and the library
+// says so once. Streams play in the master group. How each unit's parameters map is written beside the code that maps
+// them (SoundLibrary.cpp).
 //
 // Channels are addressed by ids that carry a generation: a call on a channel that has stopped and
 // been reused answers FMOD_ERR_INVALID_HANDLE, as the sound objects expect.
@@ -84,6 +93,8 @@ private:
     uint32_t loopEnd = 0;
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
+    // The highest sample, as a fraction of full scale.
+    float peak = 0.0f;
     float frequencyVariation = 0.0f;
     float volumeVariation = 0.0f;
 };
@@ -108,9 +119,11 @@ private:
     uint32_t uploaded = 0;
     uint32_t effect = 0;
     uint32_t slot = 0;
-    // A compressor's held peak and applied gain.
+    // A compressor's held peak and applied gain; riding is the gain with the make-up gain, as it
+    // reaches the channels below a group's compressor.
     double envelope = 0.0;
     double gain = 1.0;
+    double riding = 1.0;
 };
 
 class cLayerChannelGroup {
@@ -228,6 +241,11 @@ public:
     SoundResult ChannelSetMode(ChannelId channel, uint32_t mode);
     SoundResult ChannelSetPriority(ChannelId channel, int32_t priority);
     SoundResult GetChannelsPlaying(int32_t* count) const;
+    // The OpenAL source of a real channel (0 for a virtual one); for tests and diagnostics.
+    uint32_t ChannelSource(ChannelId channel);
+    // Pushes what Update queued to OpenAL now (the loopback's render and the device's thread do it
+    // by themselves).
+    void Flush();
 
 private:
     friend class cLayerSound;
@@ -238,11 +256,29 @@ private:
     void FeedStreams(double seconds);
     struct sChannel;
     struct sDevice;
+    struct sPush;
+    struct sPusher;
 
     sChannel* Find(ChannelId id);
     void FreeChannel(sChannel& channel);
-    void ApplyChannel(sChannel& channel);
-    void ApplyChannel3D(sChannel& channel);
+    // Works out the channel's changed gain, pitch and place: sent to OpenAL at once when direct,
+    // else queued for the next push. 3-D settings and units are always sent at once.
+    void ApplyChannel(sChannel& channel, bool direct);
+    void Queue(sChannel& channel, const sPush& push);
+    // Hands what this frame queued to the device's thread.
+    void HandOff();
+    // Works out every used channel's changes and queues them.
+    void QueueChanges();
+    void StartPusher();
+    void StopPusher();
+    // The channel's gain from its volume, its groups and their compressors; the groups' pitch too
+    // when asked.
+    float WantedGain(const sChannel& channel, float* groupPitch = nullptr) const;
+    // Moves the gains of the compressors that ride channel gains over seconds.
+    void RideCompressors(double seconds);
+    // The level a channel brings to the mix by the library's own estimate, before compressors.
+    float EstimatedLevel(const sChannel& channel) const;
+    void ApplyChannel3D(sChannel& channel, sPush& push);
     void ApplyChannelDsps(sChannel& channel);
     // The filter and sends of a source playing in group (the master group when null).
     void ApplySourceDsps(uint32_t source, const cLayerChannelGroup* group);
@@ -262,7 +298,10 @@ private:
     void Account(int64_t bytes);
 
     std::unique_ptr<sDevice> device;
+    std::unique_ptr<sPusher> pusher;
     std::vector<sChannel> channels;
+    // One past the highest used channel slot.
+    size_t channelsEnd = 0;
     std::vector<std::unique_ptr<cLayerSound>> sounds;
     std::vector<std::unique_ptr<cLayerStream>> streams;
     std::vector<std::unique_ptr<cLayerEvent>> events;

@@ -21,6 +21,11 @@ namespace {
 
 constexpr int32_t kIoBufferSize = 32768;
 constexpr int32_t kMixBlock = 2048;
+// Seconds decoded before the stream reports ready: a lead the decoder keeps over the mix even
+// when it is held up for a while.
+constexpr int64_t kReadySeconds = 10;
+// Room reserved up front for the decoded samples at most (a file may claim any length).
+constexpr int64_t kMaxReserve = int64_t{1} << 24;
 
 struct sIoState {
     sSoundFileCallbacks callbacks;
@@ -104,7 +109,8 @@ void cLayerStream::Decode(sSoundFileCallbacks callbacks, std::string name) {
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     bool ok = false;
-    std::vector<float> decoded;
+    std::vector<float> chunk;
+    int64_t decoded = 0;
     format->pb = avio;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0 &&
@@ -123,15 +129,36 @@ void cLayerStream::Decode(sSoundFileCallbacks callbacks, std::string name) {
                     ok = true;
                     channels = count;
                     rate = codec->sample_rate;
+                    // The file's own length, where it gives one, answers until decoding ends.
+                    const AVStream* stream = format->streams[index];
+                    int64_t expected = 0;
+                    if (stream->duration > 0)
+                        expected = av_rescale_q(stream->duration, stream->time_base, AVRational{1, rate});
+                    else if (format->duration > 0)
+                        expected = av_rescale(format->duration, rate, AV_TIME_BASE);
+                    expectedFrames = std::clamp<int64_t>(expected, 0, int64_t{1} << 40);
+                    {
+                        std::lock_guard<std::mutex> guard(lock);
+                        samples.reserve(static_cast<size_t>(std::min(expectedFrames * count, kMaxReserve)));
+                    }
                     auto drain = [&]() {
                         while (avcodec_receive_frame(codec, frame) == 0) {
-                            const size_t at = decoded.size();
-                            decoded.resize(at + static_cast<size_t>(frame->nb_samples) * static_cast<size_t>(count));
-                            auto* out = reinterpret_cast<uint8_t*>(decoded.data() + at);
+                            chunk.resize(static_cast<size_t>(frame->nb_samples) * static_cast<size_t>(count));
+                            auto* out = reinterpret_cast<uint8_t*>(chunk.data());
                             const int got =
                                 swr_convert(resampler, &out, frame->nb_samples,
                                             const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-                            decoded.resize(at + static_cast<size_t>(std::max(got, 0)) * static_cast<size_t>(count));
+                            if (got <= 0) continue;
+                            {
+                                std::lock_guard<std::mutex> guard(lock);
+                                samples.insert(samples.end(), chunk.begin(),
+                                               chunk.begin() + static_cast<ptrdiff_t>(got) * count);
+                            }
+                            decoded += got;
+                            decodedFrames.store(decoded, std::memory_order_release);
+                            if (decoded >= kReadySeconds * rate &&
+                                openState.load(std::memory_order_relaxed) == kOpenStateLoading)
+                                openState.store(kOpenStateReady, std::memory_order_release);
                         }
                     };
                     while (!cancel && av_read_frame(format, packet) >= 0) {
@@ -154,13 +181,19 @@ void cLayerStream::Decode(sSoundFileCallbacks callbacks, std::string name) {
         avio_context_free(&avio);
     }
     callbacks.close(io.handle);
-    if (!ok || decoded.empty() || cancel) {
+    if (openState.load(std::memory_order_relaxed) == kOpenStateLoading && (!ok || decoded == 0 || cancel)) {
         openState = kOpenStateError;
         return;
     }
-    samples = std::move(decoded);
-    totalFrames = static_cast<int64_t>(samples.size()) / channels;
+    // A file that fails part way plays what was decoded of it.
+    totalFrames = decoded;
+    decodeDone.store(true, std::memory_order_release);
     openState.store(kOpenStateReady, std::memory_order_release);
+}
+
+int64_t cLayerStream::LengthFrames() const {
+    if (decodeDone.load(std::memory_order_acquire)) return totalFrames;
+    return std::max(expectedFrames, decodedFrames.load(std::memory_order_acquire));
 }
 
 SoundResult cLayerStream::GetOpenState(int32_t* state) const {
@@ -172,8 +205,8 @@ SoundResult cLayerStream::GetLength(uint32_t* length, uint32_t unit) const {
     if (!length) return kSoundErrBadArgument;
     *length = 0;
     if (openState.load(std::memory_order_acquire) != kOpenStateReady) return FMOD_OK;
-    *length = unit == FMOD_TIMEUNIT_MS ? static_cast<uint32_t>(totalFrames * 1000 / rate)
-                                       : static_cast<uint32_t>(totalFrames);
+    const int64_t frames = LengthFrames();
+    *length = unit == FMOD_TIMEUNIT_MS ? static_cast<uint32_t>(frames * 1000 / rate) : static_cast<uint32_t>(frames);
     return FMOD_OK;
 }
 
@@ -240,6 +273,7 @@ SoundResult cLayerStream::IsPlaying(bool* answer) {
 SoundResult cLayerStream::GetPosition(uint32_t* position, uint32_t unit) {
     if (!position) return kSoundErrBadArgument;
     *position = 0;
+    const int64_t totalFrames = LengthFrames();
     if (totalFrames == 0) return FMOD_OK;
     int64_t played = cursor - queuedFrames;
     if (source && !queued.empty()) {
@@ -253,6 +287,8 @@ SoundResult cLayerStream::GetPosition(uint32_t* position, uint32_t unit) {
 }
 
 SoundResult cLayerStream::SetPosition(uint32_t position, uint32_t unit) {
+    if (openState.load(std::memory_order_acquire) != kOpenStateReady) return kSoundErrBadArgument;
+    const int64_t totalFrames = LengthFrames();
     if (totalFrames == 0) return kSoundErrBadArgument;
     const int64_t frame = unit == FMOD_TIMEUNIT_MS ? int64_t{position} * rate / 1000 : int64_t{position};
     if (frame >= totalFrames) return kSoundErrBadArgument;
@@ -284,12 +320,17 @@ int32_t cLayerStream::MixFrames(float* out, int32_t frames) {
         right[c] = levels[1][c] + levels[2][c];
     }
     int32_t done = 0;
+    // The decoder appends under the lock, and the samples may move when it does.
+    std::lock_guard<std::mutex> guard(lock);
+    const bool complete = decodeDone.load(std::memory_order_acquire);
+    const int64_t available = complete ? totalFrames : decodedFrames.load(std::memory_order_acquire);
     while (done < frames) {
-        if (cursor >= totalFrames) {
-            if (!loops || totalFrames == 0) break;
+        if (cursor >= available) {
+            // Past what is decoded so far the mix waits for the decoder.
+            if (!complete || !loops || totalFrames == 0) break;
             cursor = 0;
         }
-        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, totalFrames - cursor));
+        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, available - cursor));
         const float* in = samples.data() + cursor * channels;
         float* o = out + done * 2;
         // The usual layouts get a loop with the channel count fixed, which the compiler unrolls.
@@ -349,7 +390,7 @@ void cLayerStream::Feed(double seconds) {
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     if (queued.empty()) {
-        ended = cursor >= totalFrames;
+        ended = decodeDone.load(std::memory_order_acquire) && cursor >= totalFrames;
     } else if (state != AL_PLAYING) {
         alSourcePlay(source);
     }

@@ -6,8 +6,10 @@
 // can hold several channel sets side by side and fade between them. The mix is queued on one
 // OpenAL source.
 //
-// The decoded samples stay in memory for the stream's life (seeking and restarting are then
-// exact); the demo's streams are short.
+// The stream is ready once its format is known and its first ten seconds are decoded (or all, when
+// shorter); the decoder goes on in the background and the mix plays what it has. Its length is the
+// file's own until decoding ends, then the decoded one. The decoded samples stay in memory for the
+// stream's life (seeking and restarting are then exact); the game's streams are short.
 #include "platform/sound/SoundCodes.h"
 
 #include <atomic>
@@ -71,10 +73,17 @@ private:
     std::atomic<int32_t> openState{kOpenStateLoading};
     std::atomic<bool> cancel{false};
     mutable std::mutex lock;
+    // Frames in the file, all decoded or not: the file's own figure (0 when it has none) until
+    // decoding is done, then the decoded count.
+    int64_t LengthFrames() const;
+
     std::vector<float> samples; // interleaved, guarded by lock while decoding
+    std::atomic<int64_t> decodedFrames{0};
     std::atomic<bool> decodeDone{false};
+    // Set before the stream is ready.
     int32_t channels = 0;
     int32_t rate = 0;
+    int64_t expectedFrames = 0;
     int64_t totalFrames = 0; // known once decoding is done
     // Playback.
     bool playing = false;

@@ -2,9 +2,15 @@
 
 #include "support/SoundBankBytes.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -232,7 +238,7 @@ TEST_F(SoundLibraryTest, AReverbUnitOfAGroupOrOfTheWholeMixLeavesATailAfterTheSo
     EXPECT_GT(tails[kOnMix], 0.005);
 }
 
-TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixHoldsThePeakAtItsThreshold) {
+TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixOrAGroupHoldsThePeakAtItsThreshold) {
     // The tone's peak on each speaker: 0.5 at the -4.5 dB pan law, about -10.5 dB.
     const double peak = kAmplitude * std::pow(10.0, -4.5 / 20.0);
     struct {
@@ -242,8 +248,12 @@ TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixHoldsThePeakAtItsThreshold) {
     } cases[] = {
         {-16.0f, 0.0f, false, std::pow(10.0, -16.0 / 20.0)},
         {-16.0f, 6.0f, false, std::pow(10.0, -10.0 / 20.0)},
-        {0.0f, 0.0f, false, peak},  // never reached
-        {-16.0f, 0.0f, true, peak}, // on a group the unit stays a record
+        {0.0f, 0.0f, false, peak}, // never reached
+        // On a group it rides the gain of the group's channels.
+        {-16.0f, 0.0f, true, std::pow(10.0, -16.0 / 20.0)},
+        // (a source's gain stops at 1: the make-up gain brings the channel back as far as that)
+        {-20.0f, 6.0f, true, std::pow(10.0, -14.0 / 20.0)},
+        {0.0f, 0.0f, true, peak},
     };
     cLayerSound* tone = Load(FMOD_2D);
     ASSERT_NE(tone, nullptr);
@@ -283,6 +293,122 @@ TEST_F(SoundLibraryTest, ABadBankIsRefusedWithAReason) {
               kSoundErrBadData);
     EXPECT_EQ(bank, nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// What the frame sets reaches OpenAL only when it is pushed: on the loopback when frames render,
+// on the device from the library's thread. Queries answer at once from what was set.
+TEST(SoundLibraryPushTest, AChannelsAndTheListenersChangesReachOpenAlAfterThePush) {
+    for (const char* output : {"null", "device"}) {
+        SCOPED_TRACE(output);
+        setenv("VARDECK_SOUND", output, 1);
+        cSoundLibrary library;
+        ASSERT_EQ(library.Init(8, 0), FMOD_OK);
+        const bool onDevice = std::string(output) == "device";
+        ASSERT_EQ(library.IsLoopback(), !onDevice);
+        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
+        cLayerSound* bank = nullptr;
+        ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                      FMOD_3D | FMOD_LOOP_NORMAL, &bank),
+                  FMOD_OK);
+        cLayerSound* tone = nullptr;
+        bank->GetSubSound(0, &tone);
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        const ALuint source = library.ChannelSource(channel);
+        ASSERT_NE(source, 0u);
+
+        library.ChannelSetVolume(channel, 0.25f);
+        library.ChannelSet3DAttributes(channel, {3, 4, 5}, {1, 0, 2});
+        library.Set3DListenerAttributes({7, 8, 9}, {}, {0, 0, 1}, {0, 1, 0});
+        float audibility = 0.0f;
+        library.ChannelGetAudibility(channel, &audibility);
+        EXPECT_FLOAT_EQ(audibility, 0.25f);
+        library.Update(0.0);
+        auto gain = [source] {
+            float value = -1.0f;
+            alGetSourcef(source, AL_GAIN, &value);
+            return value;
+        };
+        if (onDevice) {
+            // The thread pushes at its own rate.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (gain() != 0.25f && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            EXPECT_FLOAT_EQ(gain(), 1.0f) << "the frame itself sends nothing";
+            library.RenderFrames(64, nullptr);
+        }
+        EXPECT_FLOAT_EQ(gain(), 0.25f);
+        float position[3] = {}, velocity[3] = {}, listener[3] = {};
+        alGetSourcefv(source, AL_POSITION, position);
+        alGetSourcefv(source, AL_VELOCITY, velocity);
+        alGetListenerfv(AL_POSITION, listener);
+        // OpenAL's frame has z the other way.
+        EXPECT_EQ(std::vector<float>(position, position + 3), (std::vector<float>{3, 4, -5}));
+        EXPECT_EQ(std::vector<float>(velocity, velocity + 3), (std::vector<float>{1, 0, -2}));
+        EXPECT_EQ(std::vector<float>(listener, listener + 3), (std::vector<float>{7, 8, -9}));
+
+        // A queued change to a source whose channel is then stopped and whose slot plays again does
+        // not reach the new sound.
+        library.ChannelSetVolume(channel, 0.5f);
+        library.Update(0.0);
+        library.ChannelStop(channel);
+        ChannelId next = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &next), FMOD_OK);
+        ASSERT_EQ(library.ChannelSource(next), source);
+        // Starting pushed what was queued before it set the new sound's own state: nothing stale
+        // is left to push.
+        library.Flush();
+        EXPECT_FLOAT_EQ(gain(), 1.0f);
+    }
+    unsetenv("VARDECK_SOUND");
+}
+
+// On a device OpenAL mixes out of our reach: a compressor on the whole mix, or on a group whose
+// channel is heard from twice its minimum distance, rides the gain the channel's source is given.
+TEST(SoundLibraryPushTest, ACompressorOnADevicesMixOrAGroupRidesTheSourcesGain) {
+    setenv("VARDECK_SOUND", "device", 1);
+    for (const bool onGroup : {false, true}) {
+        SCOPED_TRACE(onGroup);
+        cSoundLibrary library;
+        ASSERT_EQ(library.Init(8, 0), FMOD_OK);
+        ASSERT_FALSE(library.IsLoopback());
+        library.Set3DSettings(0.3f, 1.0f, 1.0f);
+        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
+        cLayerSound* bank = nullptr;
+        ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                      FMOD_3D | FMOD_LOOP_NORMAL, &bank),
+                  FMOD_OK);
+        cLayerSound* tone = nullptr;
+        bank->GetSubSound(0, &tone);
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        library.ChannelSet3DMinMaxDistance(channel, 10.0f, 1000.0f);
+        library.ChannelSet3DAttributes(channel, {0, 0, 20}, {});
+        library.Set3DListenerAttributes({}, {}, {0, 0, 1}, {0, 1, 0});
+        cLayerChannelGroup* group = nullptr;
+        library.CreateChannelGroup("group", &group);
+        library.ChannelSetChannelGroup(channel, group);
+        cLayerDsp* compressor = nullptr;
+        library.CreateDSPByType(FMOD_DSP_TYPE_COMPRESSOR, &compressor);
+        const float parameters[4] = {-20.0f, 10.0f, 100.0f, 0.0f};
+        for (int32_t i = 0; i < 4; ++i)
+            compressor->SetParameter(i, parameters[i]);
+        if (onGroup)
+            group->AddDSP(compressor);
+        else
+            library.AddDSP(compressor);
+        for (int i = 0; i < 10; ++i)
+            library.Update(0.1);
+        library.Flush();
+        // The peak heard: 0.5, 4.5 dB down in the middle, halved at twice the minimum distance.
+        const double heard = kAmplitude * std::pow(10.0, -4.5 / 20.0) * 0.5;
+        const double wanted = std::pow(10.0, -20.0 / 20.0) / heard;
+        float gain = 0.0f;
+        alGetSourcef(library.ChannelSource(channel), AL_GAIN, &gain);
+        EXPECT_NEAR(gain, wanted, wanted * 0.02);
+    }
+    unsetenv("VARDECK_SOUND");
 }
 
 } // namespace
