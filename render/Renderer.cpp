@@ -9,10 +9,14 @@
 #include "render/RenderTargetSet.h"
 #include "render/ResourceFlags.h"
 #include "render/Shader.h"
+#include "render/ShaderDataSourceLibrary.h"
+#include "render/ShaderFileCache.h"
 #include "render/ShaderObject.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "render/VertexDeclaration.h"
+#include "render/VertexFormatCache.h"
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
@@ -48,6 +52,9 @@ cRenderer::cRenderer(std::unique_ptr<cGraphicsAdapter> madeAdapter) : adapter(st
 
 void cRenderer::Construct() {
     cache.Reset();
+    vertexFormats = std::make_unique<cVertexFormatCache>();
+    textures = std::make_unique<cTextureCache>(*this);
+    shaderFiles = std::make_unique<cShaderFileCache>(*this);
     captureQueue = std::make_unique<cFrameCaptureQueue>();
     dynamicVertices.Attach(new cDynamicVertexBuffer());
     dynamicIndices.Attach(new cDynamicIndexBuffer());
@@ -67,6 +74,10 @@ cRenderer::~cRenderer() {
     if (device) device->AttachThread();
     UnbindAll();
     cache.Reset();
+    // The caches release what they own while the device still exists.
+    shaderFiles.reset();
+    textures.reset();
+    vertexFormats.reset();
     for (cSurface*& surface : surfaces)
         ReleaseRef(surface);
     ReleaseRef(defaultDepthStencil);
@@ -1131,9 +1142,42 @@ void cRenderer::ReleaseDynamicBuffers() {
 
 // --- Options and resources
 
-// No shader or texture cache exists yet, so there is nothing whose file could have changed.
-void cRenderer::ReloadChangedResources() {}
+void cRenderer::ReloadChangedResources() {
+    if (!reloadResources) return;
+    shaderFiles->ReloadChanged();
+    textures->ReloadChanged();
+}
 
-cShader* cRenderer::LoadShader(const cString& name) {
-    return new cShader(name);
+// --- Named resources
+
+cVertexFormat* cRenderer::GetVertexFormat(const cString& name) {
+    return static_cast<cVertexFormat*>(vertexFormats->Get(name, cString(), true, true));
+}
+
+cShader* cRenderer::GetShader(const cString& name) {
+    cDeviceLockGuard guard(*this);
+    return static_cast<cShader*>(shaderFiles->Get(name, cString(), true, true));
+}
+
+cTexture* cRenderer::GetTexture(const cString& name, void (*loaded)(cTexture*)) {
+    cDeviceLockGuard guard(*this);
+    return textures->GetTexture(name, loaded, true);
+}
+
+cTexture* cRenderer::FindTexture(const cString& name, void (*loaded)(cTexture*)) {
+    cDeviceLockGuard guard(*this);
+    return textures->GetTexture(name, loaded, false);
+}
+
+bool cRenderer::RemoveTexture(const cString& name) {
+    cDeviceLockGuard guard(*this);
+    return textures->Remove(name);
+}
+
+uint32_t cRenderer::GetTextureCacheTotal() const {
+    return static_cast<uint32_t>(textures->Total());
+}
+
+void cRenderer::ResetShaderStates() {
+    if (cShaderDataSourceLibrary* library = cShaderDataSourceLibrary::Instance()) library->ResetAll();
 }

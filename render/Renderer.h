@@ -11,8 +11,8 @@
 // outside it no lock is taken. When re-creating the device fails no device exists: every
 // operation that would reach it does nothing, and BeginFrame tries again.
 //
-// The slots for named resources, resource creation, debug queues and state blocks belong to the
-// resource issues and are not here yet.
+// Named resources come from three caches (vertex formats, textures, shader files); the renderer
+// creates device resources with one retry on a new device, and shares and applies state blocks.
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
@@ -44,10 +44,15 @@ class cFrameCaptureQueue;
 class cIndexBuffer;
 class cRenderRefreshThread;
 class cRenderTargetSet;
+class cShader;
+class cShaderFileCache;
 class cShaderObject;
 class cSurface;
 class cTexture;
+class cTextureCache;
 class cVertexDeclaration;
+class cVertexFormat;
+class cVertexFormatCache;
 class cViewport;
 class cRenderer;
 
@@ -333,8 +338,6 @@ public:
     const sVideoMode& GetVideoMode() const { return videoMode; }
     int32_t GetBackBufferWidth() const { return display.width; }
     int32_t GetBackBufferHeight() const { return display.height; }
-    // Loads a shader by file name; a new reference for the caller.
-    class cShader* LoadShader(const cString& name);
     // The texture memory limit in bytes.
     void SetMemoryLimit(uint32_t bytes) { memoryLimit = bytes; }
     uint32_t MemoryLimit() const { return memoryLimit; }
@@ -342,7 +345,7 @@ public:
     uint8_t DrawSetting() const { return drawSetting; }
     void SetDrawSetting(uint8_t value) { drawSetting = value; }
     // The focus hook: reloads changed shader and texture files when the developer switch
-    // "reloadresources" is on; there are none to reload yet.
+    // "reloadresources" is on.
     void ReloadChangedResources();
     // Developer switch "reloadresources", set before the renderer exists.
     static inline bool reloadResources = false;
@@ -371,6 +374,27 @@ public:
     // Destroys the device and makes a new one, walking every device object across.
     void RecreateDevice();
 
+    // --- Named resources (each with a reference for the caller, to be released)
+    // The vertex format a ".mvfm" name stands for; null when the name is no layout.
+    cVertexFormat* GetVertexFormat(const cString& name);
+    // The shader file of the name (".mshd" served by ".shfx"), "error.shfx" for a missing one,
+    // null when that is missing too.
+    cShader* GetShader(const cString& name);
+    // The texture of a file name, loaded on first use; the error texture for a missing file.
+    // loaded is told of a texture made by this call.
+    cTexture* GetTexture(const cString& name, void (*loaded)(cTexture*) = nullptr);
+    // As GetTexture, but loads nothing: null for a file that was never loaded.
+    cTexture* FindTexture(const cString& name, void (*loaded)(cTexture*) = nullptr);
+    // Drops the cache entry that has the name (the texture itself lives on with its holders).
+    bool RemoveTexture(const cString& name);
+    // The file sizes of the cached textures.
+    uint32_t GetTextureCacheTotal() const;
+    // Resets every shader data source.
+    void ResetShaderStates();
+    cVertexFormatCache& GetVertexFormatCache() { return *vertexFormats; }
+    cTextureCache& GetTextureCache() { return *textures; }
+    cShaderFileCache& GetShaderFileCache() { return *shaderFiles; }
+
     // The objects holding device objects (see cDeviceResource), listed as they are made.
     void RegisterDeviceResource(cDeviceResource* resource);
     void UnregisterDeviceResource(cDeviceResource* resource);
@@ -394,6 +418,9 @@ private:
 
     cDeviceStateCache cache;
     cRenderStatistics statistics;
+    std::unique_ptr<cVertexFormatCache> vertexFormats;
+    std::unique_ptr<cTextureCache> textures;
+    std::unique_ptr<cShaderFileCache> shaderFiles;
     std::unique_ptr<platform::cGraphicsAdapter> adapter;
     std::unique_ptr<platform::cGraphicsDevice> device;
     std::unique_ptr<cRenderRefreshThread> refreshThread;
