@@ -78,6 +78,12 @@ cRenderer::~cRenderer() {
     shaderFiles.reset();
     textures.reset();
     vertexFormats.reset();
+    for (cRenderStateBlock*& block : renderStateBlocks)
+        ReleaseRef(block);
+    for (cTextureStageBlock*& block : textureStageBlocks)
+        ReleaseRef(block);
+    for (cSamplerBlock*& block : samplerBlocks)
+        ReleaseRef(block);
     for (cSurface*& surface : surfaces)
         ReleaseRef(surface);
     ReleaseRef(defaultDepthStencil);
@@ -1180,4 +1186,113 @@ uint32_t cRenderer::GetTextureCacheTotal() const {
 
 void cRenderer::ResetShaderStates() {
     if (cShaderDataSourceLibrary* library = cShaderDataSourceLibrary::Instance()) library->ResetAll();
+}
+
+// --- Resource creation
+
+template <class F> HRESULT cRenderer::CreateWithRetry(F create) {
+    if (!device) return D3DERR_INVALIDCALL;
+    const HRESULT result = create();
+    if (Succeeded(result) || result == E_OUTOFMEMORY || result == D3DERR_OUTOFVIDEOMEMORY) return result;
+    RecreateDevice();
+    return device ? create() : result;
+}
+
+cTexture* cRenderer::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
+                                   uint32_t resourceFlags) {
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_TEXTURE, usage, pool);
+    cGraphicsTexture* made = nullptr;
+    const HRESULT result = CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateTexture(width, height, levels, usage, format, pool, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    if (!Succeeded(result) || !made) return nullptr;
+    auto* texture = new cTexture(made);
+    made->Release();
+    if (resourceFlags & kResourceRenderTarget)
+        textureMemory += uint64_t{width} * height * GetFormatBitsPerPixel(format) / 8;
+    return texture;
+}
+
+// --- Shared state blocks
+
+namespace {
+
+template <class T> T* ShareBlock(std::vector<T*>& list, T* block, uint32_t* registered) {
+    if (!block) return nullptr;
+    for (T* listed : list) {
+        if (listed != block && !listed->Equals(*block)) continue;
+        listed->AddRef();
+        block->Release();
+        return listed;
+    }
+    block->AddRef();
+    list.push_back(block);
+    if (registered) ++*registered;
+    return block;
+}
+
+} // namespace
+
+cRenderStateBlock* cRenderer::ShareRenderStateBlock(cRenderStateBlock* block) {
+    return ShareBlock(renderStateBlocks, block, &statistics.renderStateBlocksRegistered);
+}
+
+cTextureStageBlock* cRenderer::ShareTextureStageBlock(cTextureStageBlock* block) {
+    return ShareBlock(textureStageBlocks, block, &statistics.textureStageBlocksRegistered);
+}
+
+cSamplerBlock* cRenderer::ShareSamplerBlock(cSamplerBlock* block) {
+    return ShareBlock<cSamplerBlock>(samplerBlocks, block, nullptr);
+}
+
+void cRenderer::ApplyRenderStateBlock(cRenderStateBlock* block) {
+    cDeviceLockGuard guard(*this);
+    if (cache.renderStateBlock.Get() == block) return;
+    cache.renderStateBlock.Assign(block);
+    if (!block) return;
+    for (const cRenderStateBlock::sEntry& entry : block->Entries())
+        SetRenderState(entry.state, entry.value);
+    ++statistics.current.renderStateBlocks;
+}
+
+void cRenderer::ApplyTextureStageBlock(cTextureStageBlock* block) {
+    cDeviceLockGuard guard(*this);
+    if (cache.textureStageBlock.Get() == block) return;
+    cache.textureStageBlock.Assign(block);
+    if (!block) return;
+    for (const cStageStateBlock::sEntry& entry : block->Entries())
+        SetTextureStageState(entry.stage, entry.type, entry.value);
+    ++statistics.current.textureStageBlocks;
+}
+
+void cRenderer::ApplySamplerBlock(cSamplerBlock* block) {
+    cDeviceLockGuard guard(*this);
+    if (cache.samplerBlock.Get() == block) return;
+    cache.samplerBlock.Assign(block);
+    if (!block) return;
+    for (const cStageStateBlock::sEntry& entry : block->Entries())
+        SetSamplerState(entry.stage, entry.type, entry.value);
+    ++statistics.current.samplerBlocks;
+}
+
+// --- Vertex declarations
+
+cVertexDeclaration* cRenderer::GetVertexDeclaration(const sVertexDeclarationKey& key) {
+    if (key.count == 0 || key.count > sVertexDeclarationKey::kMaxStreams) return nullptr;
+    if (auto found = vertexDeclarations.find(key); found != vertexDeclarations.end()) {
+        found->second->AddRef();
+        return found->second;
+    }
+    auto* declaration = new cVertexDeclaration(key, device.get());
+    vertexDeclarations.emplace(key, declaration);
+    return declaration;
+}
+
+void cRenderer::ForgetVertexDeclaration(cVertexDeclaration* declaration) {
+    std::erase_if(vertexDeclarations, [declaration](const auto& entry) { return entry.second == declaration; });
 }

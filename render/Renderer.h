@@ -25,9 +25,11 @@
 #include "platform/window/SysWindowSystem.h"
 #include "render/DeviceStateCache.h"
 #include "render/RenderStatistics.h"
+#include "render/VertexDeclaration.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -395,6 +397,31 @@ public:
     cTextureCache& GetTextureCache() { return *textures; }
     cShaderFileCache& GetShaderFileCache() { return *shaderFiles; }
 
+    // --- Resource creation (under the device lock). A device refusal other than lack of memory
+    // re-creates the device and tries once more; a second failure, or lack of memory, gives null.
+    // Each returns a new object with a reference for the caller.
+    cTexture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t resourceFlags);
+    // Render-target textures count into the texture memory estimate (width x height x bytes per
+    // pixel).
+    uint64_t GetTextureMemoryEstimate() const { return textureMemory; }
+
+    // --- Vertex declarations: one per ordered set of stream formats, with a reference added.
+    cVertexDeclaration* GetVertexDeclaration(const sVertexDeclarationKey& key);
+    // Drops the set whose declaration this is (the declaration's destructor calls it).
+    void ForgetVertexDeclaration(cVertexDeclaration* declaration);
+    size_t VertexDeclarationCount() const { return vertexDeclarations.size(); }
+
+    // --- Shared state blocks: the caller hands in its reference to a fresh block and gets back
+    // the listed equal one (its own block being dropped) or its block, now listed.
+    cRenderStateBlock* ShareRenderStateBlock(cRenderStateBlock* block);
+    cTextureStageBlock* ShareTextureStageBlock(cTextureStageBlock* block);
+    cSamplerBlock* ShareSamplerBlock(cSamplerBlock* block);
+    // Makes the block current and sets its states through the cache; the current block again does
+    // nothing. A null block only becomes current.
+    void ApplyRenderStateBlock(cRenderStateBlock* block);
+    void ApplyTextureStageBlock(cTextureStageBlock* block);
+    void ApplySamplerBlock(cSamplerBlock* block);
+
     // The objects holding device objects (see cDeviceResource), listed as they are made.
     void RegisterDeviceResource(cDeviceResource* resource);
     void UnregisterDeviceResource(cDeviceResource* resource);
@@ -415,12 +442,22 @@ private:
     void ReapplyGamma();
     void CreateDynamicBuffers();
     void SendRenderState(uint32_t state, uint32_t value);
+    // Runs create; when it fails for another reason than lack of memory, re-creates the device
+    // and runs it once more. create must use the renderer's device of the moment.
+    template <class F> HRESULT CreateWithRetry(F create);
 
     cDeviceStateCache cache;
     cRenderStatistics statistics;
     std::unique_ptr<cVertexFormatCache> vertexFormats;
     std::unique_ptr<cTextureCache> textures;
     std::unique_ptr<cShaderFileCache> shaderFiles;
+    // One reference per listed block.
+    std::vector<cRenderStateBlock*> renderStateBlocks;
+    std::vector<cTextureStageBlock*> textureStageBlocks;
+    std::vector<cSamplerBlock*> samplerBlocks;
+    uint64_t textureMemory = 0;
+    // Not owned: a declaration leaves the map when its last holder releases it.
+    std::map<sVertexDeclarationKey, cVertexDeclaration*> vertexDeclarations;
     std::unique_ptr<platform::cGraphicsAdapter> adapter;
     std::unique_ptr<platform::cGraphicsDevice> device;
     std::unique_ptr<cRenderRefreshThread> refreshThread;
