@@ -494,16 +494,19 @@ void cRenderer::SetStreamSource(uint32_t stream, cDeviceVertexBuffer* buffer) {
     cDeviceLockGuard guard(*this);
     cDeviceStateCache::sStream& record = cache.streams[stream];
     cDeviceVertexBuffer* cached = record.buffer.Get();
-    if (cached == buffer) return;
+    // A dynamic buffer without a range this frame binds at 0; its draws are skipped.
+    const uint32_t offset = buffer ? static_cast<uint32_t>(std::max<int64_t>(buffer->GetOffset(), 0)) : 0;
+    // The same buffer moves only when a dynamic one took a new range.
+    if (cached == buffer && (!buffer || offset == record.offset)) return;
     // Buffers taking ranges of one shared device buffer: nothing changes on the device.
     if (cached && buffer && cached->GetDeviceBuffer() == buffer->GetDeviceBuffer() &&
-        buffer->GetStride() == record.stride && buffer->GetOffset() == record.offset) {
+        buffer->GetStride() == record.stride && offset == record.offset) {
         record.buffer.Assign(buffer);
         return;
     }
     record.buffer.Assign(buffer);
     record.stride = buffer ? buffer->GetStride() : 0;
-    record.offset = buffer ? buffer->GetOffset() : 0;
+    record.offset = offset;
     if (device)
         device->SetStreamSource(stream, buffer ? buffer->GetDeviceBuffer() : nullptr, record.offset, record.stride);
     ++statistics.current.streamSources;
@@ -533,12 +536,15 @@ void cRenderer::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t 
     const cDeviceVertexBuffer* stream0 = cache.streams[0].buffer.Get();
     if (stream0 && stream0->Word() == cDeviceVertexBuffer::kKindCheckedCount && stream0->GetVertexCount() < vertexCount)
         return;
+    // A dynamic buffer not written this frame has nothing to draw.
+    if (stream0 && stream0->GetOffset() < 0) return;
     device->DrawIndexedPrimitive(type, cache.baseVertexIndex, minIndex, vertexCount, startIndex, primitiveCount);
 }
 
 void cRenderer::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     cDeviceLockGuard guard(*this);
     if (!device || !IsDrawingAllowed() || primitiveCount == 0) return;
+    if (const cDeviceVertexBuffer* stream0 = cache.streams[0].buffer.Get(); stream0 && stream0->GetOffset() < 0) return;
     device->DrawPrimitive(type, startVertex, primitiveCount);
 }
 
@@ -1216,6 +1222,51 @@ cTexture* cRenderer::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
     if (resourceFlags & kResourceRenderTarget)
         textureMemory += uint64_t{width} * height * GetFormatBitsPerPixel(format) / 8;
     return texture;
+}
+
+cDeviceVertexBuffer* cRenderer::CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format) {
+    if (!format) return nullptr;
+    cDeviceLockGuard guard(*this);
+    if (((resourceFlags >> 12) & 0xF) == 1)
+        return new cDeviceVertexBuffer(dynamicVertices.Get(), format, resourceFlags);
+    const uint64_t bytes = uint64_t{count} * format->GetStride();
+    if (bytes == 0 || bytes > UINT32_MAX) {
+        DebugPrintf("ERROR: A vertex buffer of %u vertices of %u bytes cannot be made", count, format->GetStride());
+        return nullptr;
+    }
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_VERTEXBUFFER, usage, pool);
+    cGraphicsBuffer* made = nullptr;
+    CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateVertexBuffer(static_cast<uint32_t>(bytes), usage, 0, pool, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    auto* buffer = new cDeviceVertexBuffer(made, format, count, resourceFlags);
+    if (made) made->Release();
+    return buffer;
+}
+
+cIndexBuffer* cRenderer::CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat) {
+    const uint64_t bytes = uint64_t{count} * cIndexBuffer::IndexSize(indexFormat);
+    if (bytes == 0 || bytes > UINT32_MAX) {
+        DebugPrintf("ERROR: An index buffer of %u indices of format %u cannot be made", count, indexFormat);
+        return nullptr;
+    }
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_INDEXBUFFER, usage, pool);
+    cGraphicsBuffer* made = nullptr;
+    CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateIndexBuffer(static_cast<uint32_t>(bytes), usage, indexFormat, pool, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    auto* buffer = new cIndexBuffer(made, count, indexFormat, resourceFlags);
+    if (made) made->Release();
+    return buffer;
 }
 
 // --- Shared state blocks

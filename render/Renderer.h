@@ -401,6 +401,14 @@ public:
     // re-creates the device and tries once more; a second failure, or lack of memory, gives null.
     // Each returns a new object with a reference for the caller.
     cTexture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t resourceFlags);
+    // A vertex buffer of count vertices of the format: dynamic ones (flags bits 12-15 = 1) take
+    // ranges of the shared dynamic buffer, others get a device buffer of their own (without one
+    // when the device refuses, so that locks go to scratch memory). Null for a size the device
+    // cannot have (count x stride beyond 32 bits, or 0 for a static buffer).
+    cDeviceVertexBuffer* CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format);
+    // An index buffer of count indices, index format 101 (16-bit) or 102 (32-bit); null as above
+    // or for another format.
+    cIndexBuffer* CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat);
     // Render-target textures count into the texture memory estimate (width x height x bytes per
     // pixel).
     uint64_t GetTextureMemoryEstimate() const { return textureMemory; }
