@@ -437,7 +437,7 @@ void cSkeletonAppTessmark::PreloadShaders() {
             cScriptValue value;
             for (bool more = names.First(key, value); more; more = names.Next(key, value)) {
                 const char* name = value.ToString();
-                heldObjects.push_back(renderer->LoadShader(name ? name : ""));
+                heldObjects.push_back(renderer->GetShader(name ? name : ""));
             }
         }
         DebugPrintf("--- SHADER LOADING END  ---");

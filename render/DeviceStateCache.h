@@ -7,6 +7,7 @@
 #include "core/RefCounted.h"
 #include "core/math/PlaneSet.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "render/StateBlocks.h"
 
 #include <cstdint>
 
@@ -17,11 +18,6 @@ class cShaderObject;
 class cTexture;
 class cVertexDeclaration;
 class cViewport;
-
-// Minimal: the shared state blocks exist as names only until the pass set-up builds them.
-class cRenderStateBlock : public cRefCounted {};
-class cTextureStageBlock : public cRefCounted {};
-class cSamplerBlock : public cRefCounted {};
 
 class cDeviceStateCache {
 public:

@@ -1,6 +1,9 @@
 #include "render/DynamicBuffer.h"
 
 #include "core/DebugLog.h"
+#include "render/DeviceVertexBuffer.h"
+
+#include <algorithm>
 
 #include <new>
 
@@ -60,4 +63,29 @@ void* cDynamicBuffer::Lock(uint64_t bytes, int64_t* offset) {
 void cDynamicBuffer::Unlock() {
     if (locked && buffer) buffer->Unlock();
     locked = false;
+}
+
+void cDynamicBuffer::EndFrame() {
+    {
+        std::lock_guard lock(usersMutex);
+        for (cDeviceVertexBuffer* user : users)
+            user->Invalidate();
+    }
+    position = 0;
+    dynamicLocks = 0;
+}
+
+void cDynamicBuffer::AddUser(cDeviceVertexBuffer* user) {
+    std::lock_guard lock(usersMutex);
+    if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
+}
+
+void cDynamicBuffer::RemoveUser(cDeviceVertexBuffer* user) {
+    std::lock_guard lock(usersMutex);
+    std::erase(users, user);
+}
+
+size_t cDynamicBuffer::UserCount() const {
+    std::lock_guard lock(usersMutex);
+    return users.size();
 }

@@ -1,17 +1,18 @@
 #pragma once
-// Minimal: one device buffer handed out in ranges that last a frame; it lacks the list of buffer
-// objects holding ranges (their withdrawal at the end of the frame) and the fill-position words'
-// other uses.
-//
 // The renderer's two dynamic buffers (16 MiB of vertices, 1 MiB of 16-bit indices, dynamic and
 // write-only in the default pool): drawing code takes ranges of them for geometry it writes every
-// frame. Being default-pool objects they give up their device buffer when the device is lost and
-// make a new one afterwards.
+// frame. Dynamic vertex buffers lock their vertices into the vertex one and are its users: at the
+// end of a frame each user's range is withdrawn (offset -1) and the buffer is filled from its
+// start again. Being default-pool objects they give up their device buffer when the device is
+// lost and make a new one afterwards.
 #include "core/RefCounted.h"
 #include "platform/graphics/GraphicsDevice.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
+
+class cDeviceVertexBuffer;
 
 class cDynamicBuffer : public cRefCounted {
 public:
@@ -41,11 +42,13 @@ public:
     void Unlock();
     // Locks since the frame began.
     uint32_t DynamicLocks() const { return dynamicLocks; }
-    // Every range handed out this frame is withdrawn.
-    void EndFrame() {
-        position = 0;
-        dynamicLocks = 0;
-    }
+    // Every user's range is withdrawn (in the order they came) and the buffer fills from its
+    // start again.
+    void EndFrame();
+    // The dynamic vertex buffers writing into this one (each listed once).
+    void AddUser(cDeviceVertexBuffer* user);
+    void RemoveUser(cDeviceVertexBuffer* user);
+    size_t UserCount() const;
     uint32_t Position() const { return position; }
 
 private:
@@ -57,6 +60,8 @@ private:
     bool locked = false;
     std::vector<uint8_t> scratch;
     platform::cGraphicsBuffer* buffer = nullptr;
+    mutable std::mutex usersMutex;
+    std::vector<cDeviceVertexBuffer*> users;
 };
 
 class cDynamicVertexBuffer : public cDynamicBuffer {

@@ -9,10 +9,14 @@
 #include "render/RenderTargetSet.h"
 #include "render/ResourceFlags.h"
 #include "render/Shader.h"
+#include "render/ShaderDataSourceLibrary.h"
+#include "render/ShaderFileCache.h"
 #include "render/ShaderObject.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "render/VertexDeclaration.h"
+#include "render/VertexFormatCache.h"
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
@@ -48,6 +52,9 @@ cRenderer::cRenderer(std::unique_ptr<cGraphicsAdapter> madeAdapter) : adapter(st
 
 void cRenderer::Construct() {
     cache.Reset();
+    vertexFormats = std::make_unique<cVertexFormatCache>();
+    textures = std::make_unique<cTextureCache>(*this);
+    shaderFiles = std::make_unique<cShaderFileCache>(*this);
     captureQueue = std::make_unique<cFrameCaptureQueue>();
     dynamicVertices.Attach(new cDynamicVertexBuffer());
     dynamicIndices.Attach(new cDynamicIndexBuffer());
@@ -67,6 +74,16 @@ cRenderer::~cRenderer() {
     if (device) device->AttachThread();
     UnbindAll();
     cache.Reset();
+    // The caches release what they own while the device still exists.
+    shaderFiles.reset();
+    textures.reset();
+    vertexFormats.reset();
+    for (cRenderStateBlock*& block : renderStateBlocks)
+        ReleaseRef(block);
+    for (cTextureStageBlock*& block : textureStageBlocks)
+        ReleaseRef(block);
+    for (cSamplerBlock*& block : samplerBlocks)
+        ReleaseRef(block);
     for (cSurface*& surface : surfaces)
         ReleaseRef(surface);
     ReleaseRef(defaultDepthStencil);
@@ -477,16 +494,19 @@ void cRenderer::SetStreamSource(uint32_t stream, cDeviceVertexBuffer* buffer) {
     cDeviceLockGuard guard(*this);
     cDeviceStateCache::sStream& record = cache.streams[stream];
     cDeviceVertexBuffer* cached = record.buffer.Get();
-    if (cached == buffer) return;
+    // A dynamic buffer without a range this frame binds at 0; its draws are skipped.
+    const uint32_t offset = buffer ? static_cast<uint32_t>(std::max<int64_t>(buffer->GetOffset(), 0)) : 0;
+    // The same buffer moves only when a dynamic one took a new range.
+    if (cached == buffer && (!buffer || offset == record.offset)) return;
     // Buffers taking ranges of one shared device buffer: nothing changes on the device.
     if (cached && buffer && cached->GetDeviceBuffer() == buffer->GetDeviceBuffer() &&
-        buffer->GetStride() == record.stride && buffer->GetOffset() == record.offset) {
+        buffer->GetStride() == record.stride && offset == record.offset) {
         record.buffer.Assign(buffer);
         return;
     }
     record.buffer.Assign(buffer);
     record.stride = buffer ? buffer->GetStride() : 0;
-    record.offset = buffer ? buffer->GetOffset() : 0;
+    record.offset = offset;
     if (device)
         device->SetStreamSource(stream, buffer ? buffer->GetDeviceBuffer() : nullptr, record.offset, record.stride);
     ++statistics.current.streamSources;
@@ -516,12 +536,15 @@ void cRenderer::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t 
     const cDeviceVertexBuffer* stream0 = cache.streams[0].buffer.Get();
     if (stream0 && stream0->Word() == cDeviceVertexBuffer::kKindCheckedCount && stream0->GetVertexCount() < vertexCount)
         return;
+    // A dynamic buffer not written this frame has nothing to draw.
+    if (stream0 && stream0->GetOffset() < 0) return;
     device->DrawIndexedPrimitive(type, cache.baseVertexIndex, minIndex, vertexCount, startIndex, primitiveCount);
 }
 
 void cRenderer::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     cDeviceLockGuard guard(*this);
     if (!device || !IsDrawingAllowed() || primitiveCount == 0) return;
+    if (const cDeviceVertexBuffer* stream0 = cache.streams[0].buffer.Get(); stream0 && stream0->GetOffset() < 0) return;
     device->DrawPrimitive(type, startVertex, primitiveCount);
 }
 
@@ -1131,9 +1154,196 @@ void cRenderer::ReleaseDynamicBuffers() {
 
 // --- Options and resources
 
-// No shader or texture cache exists yet, so there is nothing whose file could have changed.
-void cRenderer::ReloadChangedResources() {}
+void cRenderer::ReloadChangedResources() {
+    if (!reloadResources) return;
+    shaderFiles->ReloadChanged();
+    textures->ReloadChanged();
+}
 
-cShader* cRenderer::LoadShader(const cString& name) {
-    return new cShader(name);
+// --- Named resources
+
+cVertexFormat* cRenderer::GetVertexFormat(const cString& name) {
+    return static_cast<cVertexFormat*>(vertexFormats->Get(name, cString(), true, true));
+}
+
+cShader* cRenderer::GetShader(const cString& name) {
+    cDeviceLockGuard guard(*this);
+    return static_cast<cShader*>(shaderFiles->Get(name, cString(), true, true));
+}
+
+cTexture* cRenderer::GetTexture(const cString& name, void (*loaded)(cTexture*)) {
+    cDeviceLockGuard guard(*this);
+    return textures->GetTexture(name, loaded, true);
+}
+
+cTexture* cRenderer::FindTexture(const cString& name, void (*loaded)(cTexture*)) {
+    cDeviceLockGuard guard(*this);
+    return textures->GetTexture(name, loaded, false);
+}
+
+bool cRenderer::RemoveTexture(const cString& name) {
+    cDeviceLockGuard guard(*this);
+    return textures->Remove(name);
+}
+
+uint32_t cRenderer::GetTextureCacheTotal() const {
+    return static_cast<uint32_t>(textures->Total());
+}
+
+void cRenderer::ResetShaderStates() {
+    if (cShaderDataSourceLibrary* library = cShaderDataSourceLibrary::Instance()) library->ResetAll();
+}
+
+// --- Resource creation
+
+template <class F> HRESULT cRenderer::CreateWithRetry(F create) {
+    if (!device) return D3DERR_INVALIDCALL;
+    const HRESULT result = create();
+    if (Succeeded(result) || result == E_OUTOFMEMORY || result == D3DERR_OUTOFVIDEOMEMORY) return result;
+    RecreateDevice();
+    return device ? create() : result;
+}
+
+cTexture* cRenderer::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
+                                   uint32_t resourceFlags) {
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_TEXTURE, usage, pool);
+    cGraphicsTexture* made = nullptr;
+    const HRESULT result = CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateTexture(width, height, levels, usage, format, pool, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    if (!Succeeded(result) || !made) return nullptr;
+    auto* texture = new cTexture(made);
+    made->Release();
+    if (resourceFlags & kResourceRenderTarget)
+        textureMemory += uint64_t{width} * height * GetFormatBitsPerPixel(format) / 8;
+    return texture;
+}
+
+cDeviceVertexBuffer* cRenderer::CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format) {
+    if (!format) return nullptr;
+    cDeviceLockGuard guard(*this);
+    if (((resourceFlags >> 12) & 0xF) == 1)
+        return new cDeviceVertexBuffer(dynamicVertices.Get(), format, resourceFlags);
+    const uint64_t bytes = uint64_t{count} * format->GetStride();
+    if (bytes == 0 || bytes > UINT32_MAX) {
+        DebugPrintf("ERROR: A vertex buffer of %u vertices of %u bytes cannot be made", count, format->GetStride());
+        return nullptr;
+    }
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_VERTEXBUFFER, usage, pool);
+    cGraphicsBuffer* made = nullptr;
+    CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateVertexBuffer(static_cast<uint32_t>(bytes), usage, 0, pool, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    auto* buffer = new cDeviceVertexBuffer(made, format, count, resourceFlags);
+    if (made) made->Release();
+    return buffer;
+}
+
+cIndexBuffer* cRenderer::CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat) {
+    const uint64_t bytes = uint64_t{count} * cIndexBuffer::IndexSize(indexFormat);
+    if (bytes == 0 || bytes > UINT32_MAX) {
+        DebugPrintf("ERROR: An index buffer of %u indices of format %u cannot be made", count, indexFormat);
+        return nullptr;
+    }
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_INDEXBUFFER, usage, pool);
+    cGraphicsBuffer* made = nullptr;
+    CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateIndexBuffer(static_cast<uint32_t>(bytes), usage, indexFormat, pool, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    auto* buffer = new cIndexBuffer(made, count, indexFormat, resourceFlags);
+    if (made) made->Release();
+    return buffer;
+}
+
+// --- Shared state blocks
+
+namespace {
+
+template <class T> T* ShareBlock(std::vector<T*>& list, T* block, uint32_t* registered) {
+    if (!block) return nullptr;
+    for (T* listed : list) {
+        if (listed != block && !listed->Equals(*block)) continue;
+        listed->AddRef();
+        block->Release();
+        return listed;
+    }
+    block->AddRef();
+    list.push_back(block);
+    if (registered) ++*registered;
+    return block;
+}
+
+} // namespace
+
+cRenderStateBlock* cRenderer::ShareRenderStateBlock(cRenderStateBlock* block) {
+    return ShareBlock(renderStateBlocks, block, &statistics.renderStateBlocksRegistered);
+}
+
+cTextureStageBlock* cRenderer::ShareTextureStageBlock(cTextureStageBlock* block) {
+    return ShareBlock(textureStageBlocks, block, &statistics.textureStageBlocksRegistered);
+}
+
+cSamplerBlock* cRenderer::ShareSamplerBlock(cSamplerBlock* block) {
+    return ShareBlock<cSamplerBlock>(samplerBlocks, block, nullptr);
+}
+
+void cRenderer::ApplyRenderStateBlock(cRenderStateBlock* block) {
+    cDeviceLockGuard guard(*this);
+    if (cache.renderStateBlock.Get() == block) return;
+    cache.renderStateBlock.Assign(block);
+    if (!block) return;
+    for (const cRenderStateBlock::sEntry& entry : block->Entries())
+        SetRenderState(entry.state, entry.value);
+    ++statistics.current.renderStateBlocks;
+}
+
+void cRenderer::ApplyTextureStageBlock(cTextureStageBlock* block) {
+    cDeviceLockGuard guard(*this);
+    if (cache.textureStageBlock.Get() == block) return;
+    cache.textureStageBlock.Assign(block);
+    if (!block) return;
+    for (const cStageStateBlock::sEntry& entry : block->Entries())
+        SetTextureStageState(entry.stage, entry.type, entry.value);
+    ++statistics.current.textureStageBlocks;
+}
+
+void cRenderer::ApplySamplerBlock(cSamplerBlock* block) {
+    cDeviceLockGuard guard(*this);
+    if (cache.samplerBlock.Get() == block) return;
+    cache.samplerBlock.Assign(block);
+    if (!block) return;
+    for (const cStageStateBlock::sEntry& entry : block->Entries())
+        SetSamplerState(entry.stage, entry.type, entry.value);
+    ++statistics.current.samplerBlocks;
+}
+
+// --- Vertex declarations
+
+cVertexDeclaration* cRenderer::GetVertexDeclaration(const sVertexDeclarationKey& key) {
+    if (key.count == 0 || key.count > sVertexDeclarationKey::kMaxStreams) return nullptr;
+    if (auto found = vertexDeclarations.find(key); found != vertexDeclarations.end()) {
+        found->second->AddRef();
+        return found->second;
+    }
+    auto* declaration = new cVertexDeclaration(key, device.get());
+    vertexDeclarations.emplace(key, declaration);
+    return declaration;
+}
+
+void cRenderer::ForgetVertexDeclaration(cVertexDeclaration* declaration) {
+    std::erase_if(vertexDeclarations, [declaration](const auto& entry) { return entry.second == declaration; });
 }

@@ -11,8 +11,8 @@
 // outside it no lock is taken. When re-creating the device fails no device exists: every
 // operation that would reach it does nothing, and BeginFrame tries again.
 //
-// The slots for named resources, resource creation, debug queues and state blocks belong to the
-// resource issues and are not here yet.
+// Named resources come from three caches (vertex formats, textures, shader files); the renderer
+// creates device resources with one retry on a new device, and shares and applies state blocks.
 #include "core/RecursiveLock.h"
 #include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
@@ -25,9 +25,11 @@
 #include "platform/window/SysWindowSystem.h"
 #include "render/DeviceStateCache.h"
 #include "render/RenderStatistics.h"
+#include "render/VertexDeclaration.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,10 +46,15 @@ class cFrameCaptureQueue;
 class cIndexBuffer;
 class cRenderRefreshThread;
 class cRenderTargetSet;
+class cShader;
+class cShaderFileCache;
 class cShaderObject;
 class cSurface;
 class cTexture;
+class cTextureCache;
 class cVertexDeclaration;
+class cVertexFormat;
+class cVertexFormatCache;
 class cViewport;
 class cRenderer;
 
@@ -333,8 +340,6 @@ public:
     const sVideoMode& GetVideoMode() const { return videoMode; }
     int32_t GetBackBufferWidth() const { return display.width; }
     int32_t GetBackBufferHeight() const { return display.height; }
-    // Loads a shader by file name; a new reference for the caller.
-    class cShader* LoadShader(const cString& name);
     // The texture memory limit in bytes.
     void SetMemoryLimit(uint32_t bytes) { memoryLimit = bytes; }
     uint32_t MemoryLimit() const { return memoryLimit; }
@@ -342,7 +347,7 @@ public:
     uint8_t DrawSetting() const { return drawSetting; }
     void SetDrawSetting(uint8_t value) { drawSetting = value; }
     // The focus hook: reloads changed shader and texture files when the developer switch
-    // "reloadresources" is on; there are none to reload yet.
+    // "reloadresources" is on.
     void ReloadChangedResources();
     // Developer switch "reloadresources", set before the renderer exists.
     static inline bool reloadResources = false;
@@ -371,6 +376,60 @@ public:
     // Destroys the device and makes a new one, walking every device object across.
     void RecreateDevice();
 
+    // --- Named resources (each with a reference for the caller, to be released)
+    // The vertex format a ".mvfm" name stands for; null when the name is no layout.
+    cVertexFormat* GetVertexFormat(const cString& name);
+    // The shader file of the name (".mshd" served by ".shfx"), "error.shfx" for a missing one,
+    // null when that is missing too.
+    cShader* GetShader(const cString& name);
+    // The texture of a file name, loaded on first use; the error texture for a missing file.
+    // loaded is told of a texture made by this call.
+    cTexture* GetTexture(const cString& name, void (*loaded)(cTexture*) = nullptr);
+    // As GetTexture, but loads nothing: null for a file that was never loaded.
+    cTexture* FindTexture(const cString& name, void (*loaded)(cTexture*) = nullptr);
+    // Drops the cache entry that has the name (the texture itself lives on with its holders).
+    bool RemoveTexture(const cString& name);
+    // The file sizes of the cached textures.
+    uint32_t GetTextureCacheTotal() const;
+    // Resets every shader data source.
+    void ResetShaderStates();
+    cVertexFormatCache& GetVertexFormatCache() { return *vertexFormats; }
+    cTextureCache& GetTextureCache() { return *textures; }
+    cShaderFileCache& GetShaderFileCache() { return *shaderFiles; }
+
+    // --- Resource creation (under the device lock). A device refusal other than lack of memory
+    // re-creates the device and tries once more; a second failure, or lack of memory, gives null.
+    // Each returns a new object with a reference for the caller.
+    cTexture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t resourceFlags);
+    // A vertex buffer of count vertices of the format: dynamic ones (flags bits 12-15 = 1) take
+    // ranges of the shared dynamic buffer, others get a device buffer of their own (without one
+    // when the device refuses, so that locks go to scratch memory). Null for a size the device
+    // cannot have (count x stride beyond 32 bits, or 0 for a static buffer).
+    cDeviceVertexBuffer* CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format);
+    // An index buffer of count indices, index format 101 (16-bit) or 102 (32-bit); null as above
+    // or for another format.
+    cIndexBuffer* CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat);
+    // Render-target textures count into the texture memory estimate (width x height x bytes per
+    // pixel).
+    uint64_t GetTextureMemoryEstimate() const { return textureMemory; }
+
+    // --- Vertex declarations: one per ordered set of stream formats, with a reference added.
+    cVertexDeclaration* GetVertexDeclaration(const sVertexDeclarationKey& key);
+    // Drops the set whose declaration this is (the declaration's destructor calls it).
+    void ForgetVertexDeclaration(cVertexDeclaration* declaration);
+    size_t VertexDeclarationCount() const { return vertexDeclarations.size(); }
+
+    // --- Shared state blocks: the caller hands in its reference to a fresh block and gets back
+    // the listed equal one (its own block being dropped) or its block, now listed.
+    cRenderStateBlock* ShareRenderStateBlock(cRenderStateBlock* block);
+    cTextureStageBlock* ShareTextureStageBlock(cTextureStageBlock* block);
+    cSamplerBlock* ShareSamplerBlock(cSamplerBlock* block);
+    // Makes the block current and sets its states through the cache; the current block again does
+    // nothing. A null block only becomes current.
+    void ApplyRenderStateBlock(cRenderStateBlock* block);
+    void ApplyTextureStageBlock(cTextureStageBlock* block);
+    void ApplySamplerBlock(cSamplerBlock* block);
+
     // The objects holding device objects (see cDeviceResource), listed as they are made.
     void RegisterDeviceResource(cDeviceResource* resource);
     void UnregisterDeviceResource(cDeviceResource* resource);
@@ -391,9 +450,22 @@ private:
     void ReapplyGamma();
     void CreateDynamicBuffers();
     void SendRenderState(uint32_t state, uint32_t value);
+    // Runs create; when it fails for another reason than lack of memory, re-creates the device
+    // and runs it once more. create must use the renderer's device of the moment.
+    template <class F> HRESULT CreateWithRetry(F create);
 
     cDeviceStateCache cache;
     cRenderStatistics statistics;
+    std::unique_ptr<cVertexFormatCache> vertexFormats;
+    std::unique_ptr<cTextureCache> textures;
+    std::unique_ptr<cShaderFileCache> shaderFiles;
+    // One reference per listed block.
+    std::vector<cRenderStateBlock*> renderStateBlocks;
+    std::vector<cTextureStageBlock*> textureStageBlocks;
+    std::vector<cSamplerBlock*> samplerBlocks;
+    uint64_t textureMemory = 0;
+    // Not owned: a declaration leaves the map when its last holder releases it.
+    std::map<sVertexDeclarationKey, cVertexDeclaration*> vertexDeclarations;
     std::unique_ptr<platform::cGraphicsAdapter> adapter;
     std::unique_ptr<platform::cGraphicsDevice> device;
     std::unique_ptr<cRenderRefreshThread> refreshThread;

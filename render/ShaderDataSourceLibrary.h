@@ -5,18 +5,18 @@
 // the first frame). Made on first use (GetShaderTextureLibrary); the application's Deinit deletes
 // it, every source losing the library's reference, and a later call makes a new one.
 #include "core/Singleton.h"
-#include "render/NamedLibrary.h"
+#include "render/NamedResourceCache.h"
 #include "render/ShaderDataSource.h"
 
-class cShaderDataSourceLibrary : public cSingleton<cShaderDataSourceLibrary>, public cNamedLibrary {
+class cShaderDataSourceLibrary : public cSingleton<cShaderDataSourceLibrary>, public cNamedResourceCache {
 public:
     cShaderDataSourceLibrary() = default;
     ~cShaderDataSourceLibrary() override = default;
 
     // The name unchanged.
-    cString CanonicalName(const cString& name, const cString& argument) override { return name; }
+    cString ResolveName(const cString& name, const cString& argument) override { return name; }
     // A new source from the factory registered under the name; null when there is none.
-    cRefCounted* Create(const cString& canonicalName, const cString& argument) override;
+    cRefCounted* Create(const cString& canonicalName, const cString& argument, uint32_t& size) override;
 
     // The shared source of that name with a reference for the caller; null when no factory has it.
     cShaderDataSource* Get(const cString& name, const cString& context);

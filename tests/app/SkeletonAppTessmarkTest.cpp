@@ -41,7 +41,6 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
-#include "render/Shader.h"
 #include "render/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
@@ -203,10 +202,9 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
     ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
-    std::vector<std::string> shaders;
-    for (cRefCounted* held : app->HeldObjects())
-        shaders.push_back(static_cast<cShader*>(held)->Name().CStr());
-    EXPECT_EQ(shaders, (std::vector<std::string>{"gui/gui.shfx", "common/solid.shfx", "postprocess/copy.shfx"}));
+    // One held object per listed name. The demo data has none of the three shader files and no
+    // "error.shfx" to stand in for them, so each is held as null.
+    EXPECT_EQ(app->HeldObjects(), (std::vector<cRefCounted*>{nullptr, nullptr, nullptr}));
     EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
     // The demo data has no logo movies: the first frame ends the logos and runs the one-time
     // start-up, whose prelude and start-up script run in the game's state.

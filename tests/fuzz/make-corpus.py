@@ -303,8 +303,17 @@ def textures():
     put('FuzzShaderCode', 'huge-count.vdsh', b'VDSH' + struct.pack('<5I', 1, 0, 0, 0xFFFFFFFF, 0))
 
 
+def vertex_formats():
+    put('FuzzVertexFormatName', 'letters.mvfm', 'pf43nf43uf42uf42tf43bf43cc.mvfm')
+    put('FuzzVertexFormatName', 'every-type.mvfm', 'pf41pf42pf43pf44pcpub4pss2pss4pubn4pssn2pssn4pusn2pusn4pud3psdn3pf22pf24.mvfm')
+    put('FuzzVertexFormatName', 'alias.mvfm', 'skinedUW.mvfm')
+    put('FuzzVertexFormatName', 'cut-token.mvfm', 'pf4.mvfm')
+    put('FuzzVertexFormatName', 'no-extension', 'pf43cc')
+
+
 if __name__ == '__main__':
     textures()
+    vertex_formats()
     sounds()
     packages()
     archives()

@@ -396,6 +396,7 @@ HRESULT cNullGraphicsDevice::CreateTexture(uint32_t width, uint32_t height, uint
                                            uint32_t format, uint32_t pool, cGraphicsTexture** texture) {
     Note("CreateTexture", {width, height, levels, usage, format, pool});
     if (!texture || width == 0 || height == 0) return D3DERR_INVALIDCALL;
+    if (const HRESULT injected = Answer("CreateTexture", D3D_OK); !Succeeded(injected)) return injected;
     *texture = new cGraphicsTexture(width, height, levels, usage, format, pool);
     return D3D_OK;
 }
@@ -404,6 +405,7 @@ HRESULT cNullGraphicsDevice::CreateVertexBuffer(uint32_t length, uint32_t usage,
                                                 cGraphicsBuffer** buffer) {
     Note("CreateVertexBuffer", {length, usage, format, pool});
     if (!buffer || length == 0) return D3DERR_INVALIDCALL;
+    if (const HRESULT injected = Answer("CreateVertexBuffer", D3D_OK); !Succeeded(injected)) return injected;
     *buffer = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, length, usage, format, pool);
     return D3D_OK;
 }
@@ -412,6 +414,7 @@ HRESULT cNullGraphicsDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, 
                                                cGraphicsBuffer** buffer) {
     Note("CreateIndexBuffer", {length, usage, format, pool});
     if (!buffer || length == 0) return D3DERR_INVALIDCALL;
+    if (const HRESULT injected = Answer("CreateIndexBuffer", D3D_OK); !Succeeded(injected)) return injected;
     *buffer = new cGraphicsBuffer(D3DRTYPE_INDEXBUFFER, length, usage, format, pool);
     return D3D_OK;
 }

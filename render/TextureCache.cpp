@@ -1,0 +1,136 @@
+#include "render/TextureCache.h"
+
+#include "core/DebugLog.h"
+#include "files/FileRef.h"
+#include "files/MemoryFile.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/resources/TextureLoader.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// A texture the cache made: it leaves the cache when its last reference goes.
+class cCachedTexture : public cTexture {
+public:
+    cCachedTexture(cTextureCache* cache, cRenderer& renderer, cGraphicsTexture* texture)
+        : cTexture(texture), cache(cache), renderer(renderer) {}
+    ~cCachedTexture() override {
+        if (!cache) return;
+        cDeviceLockGuard guard(renderer);
+        cache->RemoveResource(this);
+    }
+    // The cache is going: nothing to tell it any more.
+    void Detach() { cache = nullptr; }
+
+private:
+    cTextureCache* cache;
+    cRenderer& renderer;
+};
+
+bool IsOutOfMemory(HRESULT result) {
+    return result == E_OUTOFMEMORY || result == D3DERR_OUTOFVIDEOMEMORY;
+}
+
+bool Contains(const cString& text, const char* part) {
+    return std::string_view(text.CStr()).find(part) != std::string_view::npos;
+}
+
+} // namespace
+
+cTextureCache::~cTextureCache() {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (cRefCounted* texture = Item(i)) static_cast<cCachedTexture*>(texture)->Detach();
+    if (errorTexture) {
+        static_cast<cCachedTexture*>(errorTexture)->Detach();
+        ReleaseRef(errorTexture);
+    }
+}
+
+cTexture* cTextureCache::GetTexture(const cString& name, LoadedCallback loaded, bool create) {
+    pendingCallback = loaded;
+    cRefCounted* texture = Get(name, cString(), false, create);
+    pendingCallback = nullptr;
+    return static_cast<cTexture*>(texture);
+}
+
+cString cTextureCache::ResolveName(const cString& name, const cString&) {
+    if (!errorSetUp) {
+        errorSetUp = true;
+        // The cache keeps the error texture's first reference as its own.
+        errorTexture = static_cast<cTexture*>(Get(cString(kErrorName), cString(), false, true));
+    }
+    cString found(name);
+    cFileSystem* fileSystem = GetFileSystem();
+    if (fileSystem && fileSystem->FindFile(found)) return found;
+    DebugPrintf("ERROR: TEXTURE NOT FOUND:%s", name.CStr());
+    return cString(kErrorName);
+}
+
+bool cTextureCache::IsReducible(const cString& name) {
+    cString lowered(name);
+    lowered.ToLower();
+    const std::string_view text(lowered.CStr());
+    const size_t slash = text.find_last_of('/');
+    const std::string_view file = slash == std::string_view::npos ? text : text.substr(slash + 1);
+    return file != "detail.dds" && !Contains(lowered, "noseart") && !Contains(lowered, "interface/textures/gui/units");
+}
+
+cRefCounted* cTextureCache::Create(const cString& canonicalName, const cString&, uint32_t& size) {
+    cDeviceLockGuard guard(renderer);
+    size = 0;
+    cFileRef file(canonicalName, cFileArchive::kModeRead);
+    if (!file) return nullptr;
+    cRefPtr<cMemoryFile> memory;
+    memory.Attach(LoadToMemoryFile(file.Get()));
+    if (!memory || !memory->Buffer()) return nullptr;
+    const cByteBuffer& buffer = *memory->Buffer();
+    cTexture* texture = LoadTexture(canonicalName, {buffer.Data(), static_cast<size_t>(buffer.Size())});
+    if (!texture) return nullptr;
+    size = static_cast<uint32_t>(buffer.Size());
+    if (pendingCallback) pendingCallback(texture);
+    return texture;
+}
+
+cTexture* cTextureCache::LoadTexture(const cString& name, std::span<const uint8_t> bytes) {
+    sImageInfo info;
+    std::string error;
+    if (!GetImageInfoFromFileInMemory(bytes, info, &error)) {
+        DebugPrintf("ERROR: Texture %s refused: %s", name.CStr(), error.c_str());
+        return nullptr;
+    }
+    // Cube and volume files wait for their texture kinds.
+    if (info.resourceType != D3DRTYPE_TEXTURE) return nullptr;
+    uint32_t width = 0, height = 0, levels = info.levels;
+    const uint32_t shift = renderer.GetTextureDetailShift();
+    if (shift != 0 && info.levels > 1 && IsReducible(name)) {
+        width = std::max(info.width >> std::min(shift, 31u), 1u);
+        height = std::max(info.height >> std::min(shift, 31u), 1u);
+        levels = info.levels > shift ? info.levels - shift : 1;
+    }
+    cGraphicsTexture* made = nullptr;
+    HRESULT result = D3DERR_NOTAVAILABLE;
+    for (int attempt = 0; attempt < 2 && !made; ++attempt) {
+        cGraphicsDevice* device = renderer.GetDevice();
+        if (!device) break;
+        error.clear();
+        result = CreateTextureFromFileInMemory(*device, bytes, width, height, levels, D3DPOOL_MANAGED, &made, &error);
+        if (!Succeeded(result)) made = nullptr;
+        // A file the loader refuses stays refused on any device; only the device's own failures
+        // are worth a new device.
+        if (made || !error.empty() || IsOutOfMemory(result) || attempt == 1) break;
+        renderer.RecreateDevice();
+    }
+    if (!made) {
+        DebugPrintf("ERROR: Texture %s could not be made (0x%08X) %s", name.CStr(), static_cast<uint32_t>(result),
+                    error.c_str());
+        return nullptr;
+    }
+    cTexture* texture = new cCachedTexture(this, renderer, made);
+    made->Release();
+    return texture;
+}
