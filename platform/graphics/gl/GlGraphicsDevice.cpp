@@ -99,7 +99,13 @@ namespace {
     X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                                                                        \
     X(DrawArraysInstanced, DRAWARRAYSINSTANCED)                                                                        \
     X(DrawElementsInstancedBaseVertex, DRAWELEMENTSINSTANCEDBASEVERTEX)                                                \
-    X(GetProgramInfoLog, GETPROGRAMINFOLOG)
+    X(GetProgramInfoLog, GETPROGRAMINFOLOG)                                                                            \
+    X(GenQueries, GENQUERIES)                                                                                          \
+    X(DeleteQueries, DELETEQUERIES)                                                                                    \
+    X(BeginQuery, BEGINQUERY)                                                                                          \
+    X(EndQuery, ENDQUERY)                                                                                              \
+    X(GetQueryObjectuiv, GETQUERYOBJECTUIV)                                                                            \
+    X(Flush, FLUSH)
 
 struct sGl {
 #define VARDECK_GL_FIELD(name, upper) PFNGL##upper##PROC name = nullptr;
@@ -255,7 +261,7 @@ GLenum PrimitiveMode(uint32_t type, uint32_t primitiveCount, uint32_t& vertexCou
 // the device deletes them the next time it draws, with its context current.
 struct sGlGarbage {
     std::mutex mutex;
-    std::vector<GLuint> textures, buffers;
+    std::vector<GLuint> textures, buffers, queries;
     std::vector<uint64_t> shaders; // ids of shaders whose programs go
 };
 
@@ -281,6 +287,54 @@ struct cGlShader : cGraphicsObject::cBackendData {
     uint64_t id;
     bool valid = false;
     sShaderCode code;
+};
+
+// An occlusion query over a GL samples-passed query. It is issued and read on the thread that
+// draws, with the device's context current.
+class cGlQuery : public cGraphicsQuery {
+public:
+    cGlQuery(const sGl& gl, std::shared_ptr<sGlGarbage> garbage)
+        : cGraphicsQuery(D3DQUERYTYPE_OCCLUSION), gl(gl), garbage(std::move(garbage)) {
+        gl.GenQueries(1, &name);
+    }
+    ~cGlQuery() override {
+        std::lock_guard lock(garbage->mutex);
+        garbage->queries.push_back(name);
+    }
+
+    HRESULT Issue(uint32_t flags) override {
+        if (flags & D3DISSUE_BEGIN) {
+            if (begun) gl.EndQuery(GL_SAMPLES_PASSED);
+            gl.BeginQuery(GL_SAMPLES_PASSED, name);
+            begun = true;
+            ended = false;
+        } else if (flags & D3DISSUE_END) {
+            if (!begun) return D3DERR_INVALIDCALL;
+            gl.EndQuery(GL_SAMPLES_PASSED);
+            begun = false;
+            ended = true;
+        }
+        return D3D_OK;
+    }
+
+    HRESULT GetData(void* data, uint32_t size, uint32_t flags) override {
+        if (!ended) return D3DERR_INVALIDCALL;
+        GLuint available = 0;
+        gl.GetQueryObjectuiv(name, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!available) {
+            if (flags & D3DGETDATA_FLUSH) gl.Flush();
+            return S_FALSE;
+        }
+        GLuint count = 0;
+        gl.GetQueryObjectuiv(name, GL_QUERY_RESULT, &count);
+        if (data && size >= 4) std::memcpy(data, &count, 4);
+        return D3D_OK;
+    }
+
+private:
+    sGl gl;
+    std::shared_ptr<sGlGarbage> garbage;
+    GLuint name = 0;
 };
 
 // How a Direct3D texture format goes to GL: internal format, data format and type (compressed
@@ -659,6 +713,12 @@ public:
             return D3DERR_INVALIDCALL;
         return cNullGraphicsDevice::CreateTexture(width, height, levels, usage, format, pool, texture);
     }
+    HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) override {
+        const HRESULT result = cNullGraphicsDevice::CreateQuery(type, nullptr);
+        if (!Succeeded(result) || !query) return result;
+        *query = new cGlQuery(gl, garbage);
+        return D3D_OK;
+    }
     HRESULT DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override {
         const HRESULT result = cNullGraphicsDevice::DrawPrimitive(type, startVertex, primitiveCount);
         if (!Succeeded(result)) return result;
@@ -770,6 +830,8 @@ private:
             if (name) gl.DeleteTextures(1, &name);
         for (const GLuint name : garbage->buffers)
             if (name) gl.DeleteBuffers(1, &name);
+        for (const GLuint name : garbage->queries)
+            if (name) gl.DeleteQueries(1, &name);
         for (const uint64_t id : garbage->shaders)
             for (auto it = programs.begin(); it != programs.end();) {
                 if (it->first.first == id || it->first.second == id) {
@@ -781,6 +843,7 @@ private:
             }
         garbage->textures.clear();
         garbage->buffers.clear();
+        garbage->queries.clear();
         garbage->shaders.clear();
     }
 
