@@ -780,14 +780,14 @@ void cRenderer::AcquireDefaultSurfaces() {
     if (!device) return;
     cGraphicsSurface* surface = nullptr;
     if (Succeeded(device->GetRenderTarget(0, &surface))) {
-        auto* made = new cSurface(surface, 0, 0);
+        auto* made = new cD3DSurface(surface, 0, 0);
         ReleaseRef(surfaces[0]);
         surfaces[0] = made;
         surface->Release();
     }
     surface = nullptr;
     if (Succeeded(device->GetDepthStencilSurface(&surface))) {
-        auto* made = new cSurface(surface, 0, 0);
+        auto* made = new cD3DSurface(surface, 0, 0);
         ReleaseRef(defaultDepthStencil);
         defaultDepthStencil = made;
         surface->Release();
@@ -799,7 +799,7 @@ bool cRenderer::GetBackBuffer(cSurface* surface) {
     cDeviceLockGuard guard(*this);
     cGraphicsSurface* backBuffer = nullptr;
     if (!device || !surface || !Succeeded(device->GetBackBuffer(0, 0, &backBuffer))) return true;
-    surface->Attach(backBuffer);
+    surface->SetSurface(backBuffer);
     backBuffer->Release();
     return true;
 }
@@ -808,7 +808,7 @@ cSurface* cRenderer::CreateOffscreenSurface(uint32_t width, uint32_t height, uin
     cGraphicsSurface* surface = nullptr;
     if (!device || !Succeeded(device->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surface)))
         return nullptr;
-    auto* made = new cSurface(surface, resourceFlags, 0);
+    auto* made = new cD3DSurface(surface, resourceFlags, 0);
     surface->Release();
     return made;
 }
@@ -1088,8 +1088,8 @@ void cRenderer::EnumerateMultisampleTypes(uint32_t backBufferFormat) {
 
 void cRenderer::ReleaseDefaultPoolResources() {
     for (cSurface* surface : surfaces)
-        if (surface) surface->ReleaseDeviceSurface();
-    if (defaultDepthStencil) defaultDepthStencil->ReleaseDeviceSurface();
+        if (surface) surface->OnDeviceLost();
+    if (defaultDepthStencil) defaultDepthStencil->OnDeviceLost();
     std::lock_guard lock(deviceResourcesMutex);
     for (cDeviceResource* resource : deviceResources)
         if (resource->IsDefaultPool()) resource->ReleaseDeviceObject();
