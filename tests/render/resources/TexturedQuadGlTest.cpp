@@ -6,10 +6,12 @@
 #include "render/ShaderObject.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
+#include "render/resources/OcclusionQuery.h"
 #include "render/resources/TextureLoader.h"
 #include "support/GlRendererFixture.h"
 #include "tools/texture/TextureWriter.h"
 
+#include <chrono>
 #include <cstring>
 
 using namespace platform;
@@ -78,7 +80,7 @@ protected:
     }
 
     // Draws the texture over pixels (0, 0)-(15, 15), one texel a pixel, and reads the back buffer.
-    std::vector<uint32_t> DrawQuad(cTexture* texture) {
+    std::vector<uint32_t> DrawQuad(cTexture* texture, cOcclusionQuery* query = nullptr) {
         // Placed so that pixel centres fall on texel centres: Direct3D 9's pixel (x, y) has its
         // centre at x, y.
         const float pixel = 2.0f / kBackBuffer;
@@ -96,7 +98,9 @@ protected:
         renderer->SetTexture(0, texture);
         renderer->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
         renderer->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        if (query) EXPECT_TRUE(query->Begin());
         renderer->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        if (query) EXPECT_TRUE(query->End());
         renderer->UnbindAll();
         renderer->EndFrame();
         return ReadBack();
@@ -160,4 +164,27 @@ TEST_F(TexturedQuadGlTest, DdsAndTgaTexturesDrawAsTheirDecodedPixelsAlsoAfterThe
             EXPECT_NE(tga->GetBaseTexture(), before);
         }
     }
+}
+
+TEST_F(TexturedQuadGlTest, AnOcclusionQueryCountsThePixelsOfTheQuad) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(),
+                                            texturewriter::TgaBytes(texturewriter::MakePattern("white", 4, 4)), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> white;
+    white.Attach(new cTexture(made));
+    made->Release();
+    cRefPtr<cOcclusionQuery> query;
+    query.Attach(new cOcclusionQuery(renderer->GetDevice()));
+    DrawQuad(white.Get(), query.Get());
+    ASSERT_EQ(query->GetState(), cOcclusionQuery::kWaiting);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!query->Poll() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_EQ(query->GetState(), cOcclusionQuery::kAvailable);
+    EXPECT_EQ(query->GetResult(), kSide * kSide);
 }
