@@ -53,13 +53,17 @@ cGraphicsTexture::cGraphicsTexture(uint32_t width, uint32_t height, uint32_t lev
         desc.Width = std::max(width >> level, 1u);
         desc.Height = std::max(height >> level, 1u);
         levels.push_back(new cGraphicsSurface(desc));
+        levels.back()->owner = this;
+        levels.back()->ownerLevel = level;
         if (desc.Width == 1 && desc.Height == 1) break;
     }
 }
 
 cGraphicsTexture::~cGraphicsTexture() {
-    for (cGraphicsSurface* level : levels)
+    for (cGraphicsSurface* level : levels) {
+        level->owner = nullptr;
         level->Release();
+    }
 }
 
 cGraphicsSurface* cGraphicsTexture::GetSurfaceLevel(uint32_t level) {

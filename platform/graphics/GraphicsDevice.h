@@ -64,6 +64,10 @@ public:
     int32_t Pitch() const { return pitch; }
     // A backend's own name for the surface (gl: 1 for the back buffer).
     uint32_t backendTag = 0;
+    // The texture whose level this surface is (no reference: the texture clears it when it goes),
+    // and the level.
+    class cGraphicsTexture* owner = nullptr;
+    uint32_t ownerLevel = 0;
 
 private:
     D3DSURFACE_DESC desc;
