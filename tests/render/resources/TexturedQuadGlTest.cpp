@@ -243,3 +243,25 @@ TEST_F(TexturedQuadGlTest, RenderTargetAndDepthTexturesAreDrawnIntoAndReadBack) 
         ExpectPicture(DrawQuad(target.Get()), gradient, 0);
     }
 }
+
+TEST_F(TexturedQuadGlTest, VposCountsPixelsFromTheTopLeftWithCentresOnIntegers) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    cGraphicsShader* made = nullptr;
+    ASSERT_EQ(renderer->CompilePixelShader(cString("vpos"), "ps_3_0",
+                                           "float4 main(float2 at : VPOS) : COLOR {\n"
+                                           "    return float4(at.x / 255.0, at.y / 255.0, 0.0, 1.0);\n"
+                                           "}\n",
+                                           &made, nullptr, nullptr),
+              D3D_OK);
+    pixelShader.Attach(new cShaderObject(made));
+    made->Release();
+    const std::vector<uint32_t> pixels = DrawQuad(nullptr);
+    for (const uint32_t x : {0u, 3u, 15u})
+        for (const uint32_t y : {0u, 5u, 15u}) {
+            const uint32_t got = pixels[y * kBackBuffer + x];
+            EXPECT_EQ(Channel(got, 16), static_cast<int32_t>(x)) << std::hex << got;
+            EXPECT_EQ(Channel(got, 8), static_cast<int32_t>(y)) << std::hex << got;
+        }
+}
