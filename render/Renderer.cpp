@@ -16,6 +16,7 @@
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
+#include "render/resources/OcclusionQuery.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 
@@ -243,6 +244,11 @@ void cRenderer::EndFrameWithCapture(const cString& imageName) {
         Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
     }
     if (draw && device->Present() == D3DERR_DEVICELOST) deviceLostDetected = true;
+    {
+        std::lock_guard lock(deviceResourcesMutex);
+        for (cOcclusionQuery* query : queries)
+            if (query->GetState() == cOcclusionQuery::kWaiting) query->Poll();
+    }
     ++frameCounter;
 }
 
@@ -1116,6 +1122,16 @@ void cRenderer::RegisterDeviceResource(cDeviceResource* resource) {
 void cRenderer::UnregisterDeviceResource(cDeviceResource* resource) {
     std::lock_guard lock(deviceResourcesMutex);
     std::erase(deviceResources, resource);
+}
+
+void cRenderer::RegisterQuery(cOcclusionQuery* query) {
+    std::lock_guard lock(deviceResourcesMutex);
+    queries.push_back(query);
+}
+
+void cRenderer::UnregisterQuery(cOcclusionQuery* query) {
+    std::lock_guard lock(deviceResourcesMutex);
+    std::erase(queries, query);
 }
 
 size_t cRenderer::DeviceResourceCount() const {

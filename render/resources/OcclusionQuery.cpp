@@ -1,12 +1,16 @@
 #include "render/resources/OcclusionQuery.h"
 
+#include "render/Renderer.h"
+
 using namespace platform;
 
 cOcclusionQuery::cOcclusionQuery(cGraphicsDevice* device) {
     if (device) OnDeviceReset(*device);
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->RegisterQuery(this);
 }
 
 cOcclusionQuery::~cOcclusionQuery() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->UnregisterQuery(this);
     OnDeviceLost();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Counts the pixels that pass the depth and stencil tests between Begin and End. The result comes
-// some frames later: the renderer polls every waiting query at the end of a frame.
+// some frames later: the renderer lists every query and polls the waiting ones at the end of each
+// frame.
 #include "render/resources/DeviceResource.h"
 #include "render/resources/GpuQuery.h"
 

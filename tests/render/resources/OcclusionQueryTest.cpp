@@ -19,9 +19,11 @@ TEST(OcclusionQueryTest, AQueryWaitsFromItsEndUntilPolledAndSurvivesAReset) {
     // While it waits, a new begin and end issue nothing.
     EXPECT_TRUE(query->Begin());
     EXPECT_TRUE(query->End());
-    ASSERT_TRUE(query->Poll());
+    // The renderer polls it at the end of the frame.
+    s.Frames(1);
     EXPECT_EQ(query->GetState(), cOcclusionQuery::kAvailable);
     EXPECT_EQ(query->GetResult(), 0u); // the null device draws nothing
+    EXPECT_TRUE(query->Poll());
 
     // Lost while waiting: the new device's query may be issued again.
     ASSERT_TRUE(query->Begin());
