@@ -25,18 +25,28 @@ TEST(OcclusionQueryTest, AQueryWaitsFromItsEndUntilPolledAndSurvivesAReset) {
     EXPECT_EQ(query->GetResult(), 0u); // the null device draws nothing
     EXPECT_TRUE(query->Poll());
 
-    // Lost while waiting: the new device's query may be issued again.
-    ASSERT_TRUE(query->Begin());
-    ASSERT_TRUE(query->End());
+    // A reset of the device makes the query again.
     s.script->Inject("Present", D3DERR_DEVICELOST);
     s.Frames(1);
     s.script->Inject("TestCooperativeLevel", D3DERR_DEVICENOTRESET);
     s.Frames(1);
     ASSERT_EQ(s.Count("Reset"), 1u);
     EXPECT_EQ(s.Count("CreateQuery"), 2u);
-    EXPECT_EQ(query->GetState(), cOcclusionQuery::kIdle);
     ASSERT_TRUE(query->Begin());
     ASSERT_TRUE(query->End());
+    EXPECT_TRUE(query->Poll());
+
+    // Lost while waiting: the awaited result went with the device, and the new device's query
+    // may be issued again.
+    ASSERT_TRUE(query->Begin());
+    ASSERT_TRUE(query->End());
+    query->ReleaseDeviceObject();
+    EXPECT_EQ(query->GetState(), cOcclusionQuery::kIdle);
+    EXPECT_FALSE(query->Poll());
+    ASSERT_TRUE(query->RecreateDeviceObject(*s.renderer->GetDevice()));
+    ASSERT_TRUE(query->Begin());
+    ASSERT_TRUE(query->End());
+    EXPECT_EQ(query->GetState(), cOcclusionQuery::kWaiting);
     EXPECT_TRUE(query->Poll());
 
     // Without a device query every call is a harmless no-op.

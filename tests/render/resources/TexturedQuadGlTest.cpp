@@ -106,9 +106,13 @@ protected:
         renderer->SetTexture(0, texture);
         renderer->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
         renderer->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-        if (query) EXPECT_TRUE(query->Begin());
+        if (query) {
+            EXPECT_TRUE(query->Begin());
+        }
         renderer->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        if (query) EXPECT_TRUE(query->End());
+        if (query) {
+            EXPECT_TRUE(query->End());
+        }
         renderer->UnbindAll();
         renderer->EndFrame();
         return ReadBack();
@@ -189,9 +193,11 @@ TEST_F(TexturedQuadGlTest, AnOcclusionQueryCountsThePixelsOfTheQuad) {
     cRefPtr<cOcclusionQuery> query;
     query.Attach(new cOcclusionQuery(renderer->GetDevice()));
     DrawQuad(white.Get(), query.Get());
-    ASSERT_EQ(query->GetState(), cOcclusionQuery::kWaiting);
+    // The end of the frame polled it once; the result may take longer.
+    ASSERT_NE(query->GetState(), cOcclusionQuery::kIdle);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!query->Poll() && std::chrono::steady_clock::now() < deadline) {
+    while (query->GetState() != cOcclusionQuery::kAvailable && !query->Poll() &&
+           std::chrono::steady_clock::now() < deadline) {
     }
     ASSERT_EQ(query->GetState(), cOcclusionQuery::kAvailable);
     EXPECT_EQ(query->GetResult(), kSide * kSide);
