@@ -20,6 +20,7 @@
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
+#include "render/resources/OcclusionQuery.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 
@@ -260,6 +261,11 @@ void cRenderer::EndFrameWithCapture(const cString& imageName) {
         Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
     }
     if (draw && device->Present() == D3DERR_DEVICELOST) deviceLostDetected = true;
+    {
+        std::lock_guard lock(deviceResourcesMutex);
+        for (cOcclusionQuery* query : queries)
+            if (query->GetState() == cOcclusionQuery::kWaiting) query->Poll();
+    }
     ++frameCounter;
 }
 
@@ -803,14 +809,14 @@ void cRenderer::AcquireDefaultSurfaces() {
     if (!device) return;
     cGraphicsSurface* surface = nullptr;
     if (Succeeded(device->GetRenderTarget(0, &surface))) {
-        auto* made = new cSurface(surface, 0, 0);
+        auto* made = new cD3DSurface(surface, 0, 0);
         ReleaseRef(surfaces[0]);
         surfaces[0] = made;
         surface->Release();
     }
     surface = nullptr;
     if (Succeeded(device->GetDepthStencilSurface(&surface))) {
-        auto* made = new cSurface(surface, 0, 0);
+        auto* made = new cD3DSurface(surface, 0, 0);
         ReleaseRef(defaultDepthStencil);
         defaultDepthStencil = made;
         surface->Release();
@@ -822,7 +828,7 @@ bool cRenderer::GetBackBuffer(cSurface* surface) {
     cDeviceLockGuard guard(*this);
     cGraphicsSurface* backBuffer = nullptr;
     if (!device || !surface || !Succeeded(device->GetBackBuffer(0, 0, &backBuffer))) return true;
-    surface->Attach(backBuffer);
+    surface->SetSurface(backBuffer);
     backBuffer->Release();
     return true;
 }
@@ -831,7 +837,7 @@ cSurface* cRenderer::CreateOffscreenSurface(uint32_t width, uint32_t height, uin
     cGraphicsSurface* surface = nullptr;
     if (!device || !Succeeded(device->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surface)))
         return nullptr;
-    auto* made = new cSurface(surface, resourceFlags, 0);
+    auto* made = new cD3DSurface(surface, resourceFlags, 0);
     surface->Release();
     return made;
 }
@@ -1111,8 +1117,8 @@ void cRenderer::EnumerateMultisampleTypes(uint32_t backBufferFormat) {
 
 void cRenderer::ReleaseDefaultPoolResources() {
     for (cSurface* surface : surfaces)
-        if (surface) surface->ReleaseDeviceSurface();
-    if (defaultDepthStencil) defaultDepthStencil->ReleaseDeviceSurface();
+        if (surface) surface->OnDeviceLost();
+    if (defaultDepthStencil) defaultDepthStencil->OnDeviceLost();
     std::lock_guard lock(deviceResourcesMutex);
     for (cDeviceResource* resource : deviceResources)
         if (resource->IsDefaultPool()) resource->ReleaseDeviceObject();
@@ -1139,6 +1145,16 @@ void cRenderer::RegisterDeviceResource(cDeviceResource* resource) {
 void cRenderer::UnregisterDeviceResource(cDeviceResource* resource) {
     std::lock_guard lock(deviceResourcesMutex);
     std::erase(deviceResources, resource);
+}
+
+void cRenderer::RegisterQuery(cOcclusionQuery* query) {
+    std::lock_guard lock(deviceResourcesMutex);
+    queries.push_back(query);
+}
+
+void cRenderer::UnregisterQuery(cOcclusionQuery* query) {
+    std::lock_guard lock(deviceResourcesMutex);
+    std::erase(queries, query);
 }
 
 size_t cRenderer::DeviceResourceCount() const {

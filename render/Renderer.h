@@ -40,6 +40,7 @@
 class cCamera;
 class cDeviceVertexBuffer;
 class cDeviceResource;
+class cOcclusionQuery;
 class cDynamicIndexBuffer;
 class cDynamicVertexBuffer;
 class cFrameCaptureQueue;
@@ -434,6 +435,10 @@ public:
     void RegisterDeviceResource(cDeviceResource* resource);
     void UnregisterDeviceResource(cDeviceResource* resource);
     size_t DeviceResourceCount() const;
+    // The occlusion queries, listed as they are made: the waiting ones are polled at the end of
+    // every frame.
+    void RegisterQuery(cOcclusionQuery* query);
+    void UnregisterQuery(cOcclusionQuery* query);
 
 private:
     friend class cDeviceLockGuard;
@@ -475,6 +480,7 @@ private:
     bool dynamicBuffersHeld = false;
     mutable std::mutex deviceResourcesMutex;
     std::vector<cDeviceResource*> deviceResources;
+    std::vector<cOcclusionQuery*> queries; // under deviceResourcesMutex too
     cSurface* surfaces[4] = {};
     cSurface* defaultDepthStencil = nullptr;
     mutable cRecursiveLock deviceLock;

@@ -1,7 +1,8 @@
 #pragma once
-// A vertex-shader or pixel-shader object. Two objects may wrap the same device shader; the
-// renderer compares them by it. It keeps its compiled code, from which it makes its device shader
-// again on a new device.
+// A vertex-shader or pixel-shader object (the two kinds are cVertexShader and cPixelShader in
+// render/resources/). Two objects may wrap the same device shader; the renderer compares them by
+// it. While the device is lost it keeps the shader's compiled code, from which it makes its device
+// shader again on the new device.
 #include "core/RefCounted.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "render/resources/DeviceResource.h"
@@ -18,22 +19,35 @@ public:
         if (shader) shader->Release();
     }
     platform::cGraphicsShader* GetDeviceShader() const { return shader; }
+    // The name in the renderer's resource reports.
+    virtual const char* GetTypeName() const { return "Shader"; }
+    // The code kept while the device is lost (empty otherwise).
+    const std::vector<uint8_t>& GetSavedCode() const { return code; }
 
-    void ReleaseDeviceObject() override {
+    void OnDeviceLost() {
         if (!shader) return;
         pixel = shader->IsPixelShader();
         code = shader->Code();
         shader->Release();
         shader = nullptr;
     }
-    bool RecreateDeviceObject(platform::cGraphicsDevice& device) override {
-        if (shader) return true;
-        if (code.empty()) return true; // nothing was made
+    void OnDeviceReset(platform::cGraphicsDevice& device) {
+        if (shader || code.empty()) return;
         const uint32_t size = static_cast<uint32_t>(code.size());
         const HRESULT result = pixel ? device.CreatePixelShader(code.data(), size, &shader)
                                      : device.CreateVertexShader(code.data(), size, &shader);
-        if (!Succeeded(result)) shader = nullptr;
-        return shader != nullptr;
+        if (!Succeeded(result)) {
+            shader = nullptr;
+            return;
+        }
+        code = {};
+    }
+
+    void ReleaseDeviceObject() override { OnDeviceLost(); }
+    bool RecreateDeviceObject(platform::cGraphicsDevice& device) override {
+        const bool made = shader == nullptr && !code.empty();
+        OnDeviceReset(device);
+        return !made || shader != nullptr;
     }
     bool IsDefaultPool() const override { return false; }
 

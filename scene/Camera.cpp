@@ -282,7 +282,7 @@ int32_t cCamera::RenderTiled(const cString& fileName, int32_t width, int32_t hei
                 result = draw(userData);
                 renderer->EndFrame();
                 cRefPtr<cSurface> backBuffer;
-                backBuffer.Attach(new cSurface());
+                backBuffer.Attach(new cD3DSurface());
                 renderer->GetBackBuffer(backBuffer.Get());
                 image->CopyRect(*backBuffer, i * tileWidth, j * tileHeight, i * tileWidth + tileWidth,
                                 j * tileHeight + tileHeight);

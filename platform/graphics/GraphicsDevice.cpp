@@ -21,8 +21,9 @@ cGraphicsSurface::cGraphicsSurface(const D3DSURFACE_DESC& desc) : desc(desc) {
     memory.assign(static_cast<size_t>(rowBytes * rows), 0);
 }
 
-HRESULT cGraphicsSurface::LockRect(D3DLOCKED_RECT& locked) {
-    ++version;
+HRESULT cGraphicsSurface::LockRect(D3DLOCKED_RECT& locked, uint32_t flags) {
+    // A read-only lock leaves the copies a backend keeps elsewhere as they are.
+    if (!(flags & D3DLOCK_READONLY)) ++version;
     locked.pBits = memory.data();
     locked.Pitch = pitch;
     return memory.empty() ? D3DERR_INVALIDCALL : D3D_OK;
@@ -52,13 +53,17 @@ cGraphicsTexture::cGraphicsTexture(uint32_t width, uint32_t height, uint32_t lev
         desc.Width = std::max(width >> level, 1u);
         desc.Height = std::max(height >> level, 1u);
         levels.push_back(new cGraphicsSurface(desc));
+        levels.back()->owner = this;
+        levels.back()->ownerLevel = level;
         if (desc.Width == 1 && desc.Height == 1) break;
     }
 }
 
 cGraphicsTexture::~cGraphicsTexture() {
-    for (cGraphicsSurface* level : levels)
+    for (cGraphicsSurface* level : levels) {
+        level->owner = nullptr;
         level->Release();
+    }
 }
 
 cGraphicsSurface* cGraphicsTexture::GetSurfaceLevel(uint32_t level) {
@@ -69,6 +74,26 @@ cGraphicsSurface* cGraphicsTexture::GetSurfaceLevel(uint32_t level) {
 
 cGraphicsShader::cGraphicsShader(bool pixel, const void* code, uint32_t size)
     : pixel(pixel), code(static_cast<const uint8_t*>(code), static_cast<const uint8_t*>(code) + (code ? size : 0)) {}
+
+// Without a backend that draws, no sample passes, and the count is there as soon as the end is.
+HRESULT cGraphicsQuery::Issue(uint32_t flags) {
+    if (flags & D3DISSUE_BEGIN) {
+        begun = true;
+        ended = false;
+        samples = 0;
+    } else if (flags & D3DISSUE_END) {
+        if (!begun) return D3DERR_INVALIDCALL;
+        begun = false;
+        ended = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT cGraphicsQuery::GetData(void* data, uint32_t size, uint32_t) {
+    if (!ended) return D3DERR_INVALIDCALL;
+    if (data && size >= 4) std::memcpy(data, &samples, 4);
+    return D3D_OK;
+}
 
 std::unique_ptr<cGraphicsAdapter> CreateGraphicsAdapter() {
     const char* chosen = std::getenv("VARDECK_GRAPHICS");

@@ -54,7 +54,8 @@ public:
     explicit cGraphicsSurface(const D3DSURFACE_DESC& desc);
 
     const D3DSURFACE_DESC& GetDesc() const { return desc; }
-    HRESULT LockRect(D3DLOCKED_RECT& locked);
+    // flags are Direct3D's lock flags: D3DLOCK_READONLY marks no change.
+    HRESULT LockRect(D3DLOCKED_RECT& locked, uint32_t flags = 0);
     void UnlockRect() {}
     // Counts the locks: a backend that copies the memory elsewhere copies again when it changed.
     uint32_t Version() const { return version; }
@@ -63,6 +64,10 @@ public:
     int32_t Pitch() const { return pitch; }
     // A backend's own name for the surface (gl: 1 for the back buffer).
     uint32_t backendTag = 0;
+    // The texture whose level this surface is (no reference: the texture clears it when it goes),
+    // and the level.
+    class cGraphicsTexture* owner = nullptr;
+    uint32_t ownerLevel = 0;
 
 private:
     D3DSURFACE_DESC desc;
@@ -145,6 +150,24 @@ private:
     std::vector<D3DVERTEXELEMENT9> elements;
 };
 
+// An occlusion query: the samples that passed the depth and stencil tests between its begin and
+// its end.
+class cGraphicsQuery : public cGraphicsObject {
+public:
+    explicit cGraphicsQuery(uint32_t type) : type(type) {}
+    uint32_t GetType() const { return type; }
+    // flags D3DISSUE_BEGIN or D3DISSUE_END.
+    virtual HRESULT Issue(uint32_t flags);
+    // Writes the count (size 4 or more) when it is there: D3D_OK, else S_FALSE; D3DERR_INVALIDCALL
+    // before an end was issued. flags may hold D3DGETDATA_FLUSH.
+    virtual HRESULT GetData(void* data, uint32_t size, uint32_t flags);
+
+protected:
+    uint32_t type;
+    bool begun = false, ended = false;
+    uint32_t samples = 0;
+};
+
 class cGraphicsDevice {
 public:
     virtual ~cGraphicsDevice() = default;
@@ -201,6 +224,13 @@ public:
                                                 cGraphicsSurface** surface) = 0;
     virtual HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                                   uint32_t pool, cGraphicsTexture** texture) = 0;
+    // A default-pool colour surface to draw into, and a depth-stencil surface.
+    virtual HRESULT CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
+                                       bool lockable, cGraphicsSurface** surface) = 0;
+    virtual HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,
+                                              uint32_t multisampleType, bool discard, cGraphicsSurface** surface) = 0;
+    // D3DQUERYTYPE_OCCLUSION is the one query type there is; others answer D3DERR_NOTAVAILABLE.
+    virtual HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) = 0;
     virtual HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
                                        cGraphicsBuffer** buffer) = 0;
     virtual HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,

@@ -10,6 +10,7 @@
 using HRESULT = int32_t;
 
 constexpr HRESULT D3D_OK = 0;
+constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = static_cast<HRESULT>(0x8876017Cu);
 constexpr HRESULT D3DERR_DEVICELOST = static_cast<HRESULT>(0x88760868u);
 constexpr HRESULT D3DERR_DEVICENOTRESET = static_cast<HRESULT>(0x88760869u);
@@ -166,6 +167,12 @@ constexpr uint32_t D3DLOCK_READONLY = 0x10;
 constexpr uint32_t D3DLOCK_NOSYSLOCK = 0x800;
 constexpr uint32_t D3DLOCK_NOOVERWRITE = 0x1000;
 constexpr uint32_t D3DLOCK_DISCARD = 0x2000;
+
+// Queries.
+constexpr uint32_t D3DQUERYTYPE_OCCLUSION = 9;
+constexpr uint32_t D3DISSUE_END = 1;
+constexpr uint32_t D3DISSUE_BEGIN = 2;
+constexpr uint32_t D3DGETDATA_FLUSH = 1;
 
 // Vertex declaration element types, and the stream frequency flags of instancing.
 constexpr uint8_t D3DDECLTYPE_FLOAT1 = 0;

@@ -27,6 +27,27 @@ void InitialiseGlslang() {
 }
 
 // Semantics the HLSL front end does not take from Direct3D 9 code.
+// VPOS, the one way a Direct3D 9 pixel shader reads its position, counts pixels from the top
+// left with centres on integers; GL's fragment position (with the layer's upper-left clip
+// control) has centres on halves. Every read of it moves back by half a pixel; a redeclaration
+// of it stays as it is.
+void ShiftPixelPositions(std::string& glsl) {
+    const std::string name = "gl_FragCoord";
+    const std::string shifted = "(gl_FragCoord - vec4(0.5, 0.5, 0.0, 0.0))";
+    for (size_t at = glsl.find(name); at != std::string::npos; at = glsl.find(name, at)) {
+        const size_t lineStart = glsl.rfind('\n', at) + 1; // npos + 1 is 0
+        const size_t lineEnd = glsl.find('\n', at);
+        const std::string_view line(glsl.data() + lineStart,
+                                    (lineEnd == std::string::npos ? glsl.size() : lineEnd) - lineStart);
+        if (line.find("in vec4 gl_FragCoord") != std::string_view::npos) {
+            at += name.size();
+            continue;
+        }
+        glsl.replace(at, name.size(), shifted);
+        at += shifted.size();
+    }
+}
+
 std::string Prelude(bool pixel) {
     return pixel ? "#define VPOS SV_Position\n#define DEPTH SV_Depth\n#define DEPTH0 SV_Depth\n" : "";
 }
@@ -295,6 +316,8 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out) {
         out.code.glsl.insert(out.code.glsl.rfind('}'), tail);
         const size_t afterVersion = out.code.glsl.find('\n') + 1;
         out.code.glsl.insert(afterVersion, "uniform vec4 vd_halfPixel;\n");
+    } else {
+        ShiftPixelPositions(out.code.glsl);
     }
     out.listing += out.code.glsl;
     return true;

@@ -5,7 +5,8 @@
 // flattened into the 256-register file).
 //
 // Before compiling, a small prelude maps Direct3D 9 semantics the front end does not know:
-// POSITION outputs of the vertex stage and VPOS become SV_Position, DEPTH becomes SV_Depth.
+// POSITION outputs of the vertex stage and VPOS become SV_Position, DEPTH becomes SV_Depth. VPOS
+// reads count pixels from the top left with centres on integers, as Direct3D 9's do.
 // Float constants with a register clause keep it. Those without one get registers the way
 // Direct3D 9's compiler gives them: only when the stage reads them, in order of declaration,
 // after the registers taken already; a first translation finds which are read, a second one

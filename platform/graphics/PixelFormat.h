@@ -70,6 +70,12 @@ constexpr uint32_t D3DFMT_YUY2 = MakeFourCc('Y', 'U', 'Y', '2');
 constexpr uint32_t D3DFMT_R8G8_B8G8 = MakeFourCc('R', 'G', 'B', 'G');
 constexpr uint32_t D3DFMT_G8R8_G8B8 = MakeFourCc('G', 'R', 'G', 'B');
 constexpr uint32_t D3DFMT_MULTI2_ARGB8 = MakeFourCc('M', 'E', 'T', '1');
+// A 16-bit depth format that shaders can sample, as some display drivers offer it.
+constexpr uint32_t D3DFMT_DF16 = MakeFourCc('D', 'F', '1', '6');
+
+constexpr bool IsDepthFormat(uint32_t format) {
+    return (format >= D3DFMT_D16_LOCKABLE && format <= D3DFMT_D24FS8 && format != D3DFMT_L16) || format == D3DFMT_DF16;
+}
 
 // Bits per pixel of a format (per texel for the block-compressed ones); 0 for a format that
 // has no fixed pixel size here (index and vertex data, unknown codes).
@@ -106,6 +112,7 @@ constexpr uint32_t GetFormatBitsPerPixel(uint32_t format) {
     case D3DFMT_D16_LOCKABLE:
     case D3DFMT_D15S1:
     case D3DFMT_D16:
+    case D3DFMT_DF16:
     case D3DFMT_L16:
     case D3DFMT_R16F:
     case D3DFMT_CxV8U8:

@@ -32,8 +32,8 @@ TEST(ViewportTest, TakesTheBackBufferSizeOfItsConstruction) {
 
 TEST(ViewportTest, TargetSetHoldsOneReferencePerSlot) {
     cRenderTargetSet* set = new cRenderTargetSet();
-    cSurface* colour = new cSurface(nullptr, 0x10, 0);
-    cSurface* depth = new cSurface(nullptr, 0x100, 0);
+    cSurface* colour = new cD3DSurface(nullptr, 0x10, 0);
+    cSurface* depth = new cD3DSurface(nullptr, 0x100, 0);
     set->SetRenderTarget(0, colour);
     set->SetRenderTarget(0, colour);
     set->SetRenderTarget(4, colour);

@@ -20,7 +20,7 @@ public:
         ++surfaces;
         lastWidth = width;
         lastHeight = height;
-        return makeSurfaces ? new cSurface(nullptr, flags, 0) : nullptr;
+        return makeSurfaces ? new cD3DSurface(nullptr, flags, 0) : nullptr;
     }
     bool makeSurfaces = true;
     int32_t surfaces = 0;

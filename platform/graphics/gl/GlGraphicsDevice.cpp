@@ -99,7 +99,13 @@ namespace {
     X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                                                                        \
     X(DrawArraysInstanced, DRAWARRAYSINSTANCED)                                                                        \
     X(DrawElementsInstancedBaseVertex, DRAWELEMENTSINSTANCEDBASEVERTEX)                                                \
-    X(GetProgramInfoLog, GETPROGRAMINFOLOG)
+    X(GetProgramInfoLog, GETPROGRAMINFOLOG)                                                                            \
+    X(GenQueries, GENQUERIES)                                                                                          \
+    X(DeleteQueries, DELETEQUERIES)                                                                                    \
+    X(BeginQuery, BEGINQUERY)                                                                                          \
+    X(EndQuery, ENDQUERY)                                                                                              \
+    X(GetQueryObjectuiv, GETQUERYOBJECTUIV)                                                                            \
+    X(Flush, FLUSH)
 
 struct sGl {
 #define VARDECK_GL_FIELD(name, upper) PFNGL##upper##PROC name = nullptr;
@@ -255,7 +261,7 @@ GLenum PrimitiveMode(uint32_t type, uint32_t primitiveCount, uint32_t& vertexCou
 // the device deletes them the next time it draws, with its context current.
 struct sGlGarbage {
     std::mutex mutex;
-    std::vector<GLuint> textures, buffers;
+    std::vector<GLuint> textures, buffers, queries;
     std::vector<uint64_t> shaders; // ids of shaders whose programs go
 };
 
@@ -281,6 +287,54 @@ struct cGlShader : cGraphicsObject::cBackendData {
     uint64_t id;
     bool valid = false;
     sShaderCode code;
+};
+
+// An occlusion query over a GL samples-passed query. It is issued and read on the thread that
+// draws, with the device's context current.
+class cGlQuery : public cGraphicsQuery {
+public:
+    cGlQuery(const sGl& gl, std::shared_ptr<sGlGarbage> garbage)
+        : cGraphicsQuery(D3DQUERYTYPE_OCCLUSION), gl(gl), garbage(std::move(garbage)) {
+        gl.GenQueries(1, &name);
+    }
+    ~cGlQuery() override {
+        std::lock_guard lock(garbage->mutex);
+        garbage->queries.push_back(name);
+    }
+
+    HRESULT Issue(uint32_t flags) override {
+        if (flags & D3DISSUE_BEGIN) {
+            if (begun) gl.EndQuery(GL_SAMPLES_PASSED);
+            gl.BeginQuery(GL_SAMPLES_PASSED, name);
+            begun = true;
+            ended = false;
+        } else if (flags & D3DISSUE_END) {
+            if (!begun) return D3DERR_INVALIDCALL;
+            gl.EndQuery(GL_SAMPLES_PASSED);
+            begun = false;
+            ended = true;
+        }
+        return D3D_OK;
+    }
+
+    HRESULT GetData(void* data, uint32_t size, uint32_t flags) override {
+        if (!ended) return D3DERR_INVALIDCALL;
+        GLuint available = 0;
+        gl.GetQueryObjectuiv(name, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!available) {
+            if (flags & D3DGETDATA_FLUSH) gl.Flush();
+            return S_FALSE;
+        }
+        GLuint count = 0;
+        gl.GetQueryObjectuiv(name, GL_QUERY_RESULT, &count);
+        if (data && size >= 4) std::memcpy(data, &count, 4);
+        return D3D_OK;
+    }
+
+private:
+    sGl gl;
+    std::shared_ptr<sGlGarbage> garbage;
+    GLuint name = 0;
 };
 
 // How a Direct3D texture format goes to GL: internal format, data format and type (compressed
@@ -323,6 +377,16 @@ bool GlFormat(uint32_t d3dFormat, sGlFormat& out) {
         return true;
     case D3DFMT_A32B32G32R32F:
         out = {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+        return true;
+    // Depth textures sample as their depth in red, green and blue.
+    case D3DFMT_D16:
+    case D3DFMT_D16_LOCKABLE:
+    case D3DFMT_DF16:
+        out = {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
+    case D3DFMT_D24X8:
+    case D3DFMT_D24S8:
+        out = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, false, {GL_RED, GL_RED, GL_RED, GL_ONE}};
         return true;
     case D3DFMT_DXT1:
         out = {0x83F1, 0, 0, true}; // COMPRESSED_RGBA_S3TC_DXT1
@@ -511,7 +575,7 @@ public:
 
     HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
                   uint32_t stencil) override {
-        if (!DrawsToBackBuffer()) return D3D_OK;
+        if (!BindTargets()) return D3D_OK;
         GLbitfield mask = 0;
         if (flags & D3DCLEAR_TARGET) {
             float c[4];
@@ -653,11 +717,20 @@ public:
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                           uint32_t pool, cGraphicsTexture** texture) override {
         sGlFormat glFormat;
-        // Render targets and depth textures are the render-target issue's; the rest must be drawable.
-        if (!(usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_SYSTEMMEM &&
-            pool != D3DPOOL_SCRATCH && !GlFormat(format, glFormat))
+        // What lives on the device must have a GL form; render targets and depth textures must
+        // also be of their kind.
+        if (pool != D3DPOOL_SYSTEMMEM && pool != D3DPOOL_SCRATCH && !GlFormat(format, glFormat))
+            return D3DERR_INVALIDCALL;
+        if (((usage & D3DUSAGE_DEPTHSTENCIL) && !IsDepthFormat(format)) ||
+            ((usage & D3DUSAGE_RENDERTARGET) && (IsDepthFormat(format) || glFormat.compressed)))
             return D3DERR_INVALIDCALL;
         return cNullGraphicsDevice::CreateTexture(width, height, levels, usage, format, pool, texture);
+    }
+    HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) override {
+        const HRESULT result = cNullGraphicsDevice::CreateQuery(type, nullptr);
+        if (!Succeeded(result) || !query) return result;
+        *query = new cGlQuery(gl, garbage);
+        return D3D_OK;
     }
     HRESULT DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override {
         const HRESULT result = cNullGraphicsDevice::DrawPrimitive(type, startVertex, primitiveCount);
@@ -699,14 +772,16 @@ public:
     }
 
     HRESULT GetRenderTargetData(cGraphicsSurface* source, cGraphicsSurface* destination) override {
-        if (!source || source != backBuffer) return cNullGraphicsDevice::GetRenderTargetData(source, destination);
+        if (!source || !destination || !(source->GetDesc().Usage & D3DUSAGE_RENDERTARGET))
+            return cNullGraphicsDevice::GetRenderTargetData(source, destination);
         Note("GetRenderTargetData", {Id(source), Id(destination)});
-        return ReadBackBuffer(destination);
+        return source == backBuffer ? ReadBackBuffer(destination) : ReadTarget(source, destination);
     }
 
     HRESULT LoadSurfaceFromSurface(cGraphicsSurface* destination, cGraphicsSurface* source) override {
-        if (!source || source != backBuffer) return cNullGraphicsDevice::LoadSurfaceFromSurface(destination, source);
-        return ReadBackBuffer(destination);
+        if (!source || !destination || !(source->GetDesc().Usage & D3DUSAGE_RENDERTARGET))
+            return cNullGraphicsDevice::LoadSurfaceFromSurface(destination, source);
+        return source == backBuffer ? ReadBackBuffer(destination) : ReadTarget(source, destination);
     }
 
     void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) override {
@@ -766,10 +841,14 @@ private:
 
     void CollectGarbage() {
         std::lock_guard lock(garbage->mutex);
+        // A name freed here may come back for another texture: attach afresh.
+        if (!garbage->textures.empty()) attached = {};
         for (const GLuint name : garbage->textures)
             if (name) gl.DeleteTextures(1, &name);
         for (const GLuint name : garbage->buffers)
             if (name) gl.DeleteBuffers(1, &name);
+        for (const GLuint name : garbage->queries)
+            if (name) gl.DeleteQueries(1, &name);
         for (const uint64_t id : garbage->shaders)
             for (auto it = programs.begin(); it != programs.end();) {
                 if (it->first.first == id || it->first.second == id) {
@@ -781,6 +860,7 @@ private:
             }
         garbage->textures.clear();
         garbage->buffers.clear();
+        garbage->queries.clear();
         garbage->shaders.clear();
     }
 
@@ -914,7 +994,7 @@ private:
     // Readies a draw through the declaration and the shader pair; false when one is missing or
     // unusable. instances is the count of stream 0's indexed-data frequency.
     bool PrepareShaderDraw(GLsizei& instances) {
-        if (!DrawsToBackBuffer() || !declaration || !vertexShader || !pixelShader) return false;
+        if (!declaration || !vertexShader || !pixelShader || !BindTargets()) return false;
         CollectGarbage();
         const sProgram* program = Program();
         if (!program) return false;
@@ -968,8 +1048,89 @@ private:
                 std::min(a.bottom, b.bottom)};
     }
 
-    // Only the back buffer is drawn into; other targets are the render-target issue's.
-    bool DrawsToBackBuffer() const { return targets[0] == backBuffer; }
+    // The GL texture behind a surface drawn into or read from: the back buffer's, its texture's
+    // for a texture level (with the level in *level), or one of the surface's own for a render
+    // target or depth-stencil surface made alone. 0 for a format GL is not given.
+    GLuint TargetTexture(cGraphicsSurface* surface, GLint* level) {
+        *level = 0;
+        if (surface == backBuffer) return colourTexture;
+        sGlFormat format;
+        if (!GlFormat(surface->GetDesc().Format, format) || format.compressed) return 0;
+        if (cGraphicsTexture* owner = surface->owner) {
+            if (!SyncTexture(owner, 0)) return 0;
+            *level = static_cast<GLint>(surface->ownerLevel);
+            return static_cast<cGlObject&>(*owner->backendData).name;
+        }
+        cGlObject& data = GlData(surface, true);
+        if (data.versions.empty()) {
+            gl.BindTexture(GL_TEXTURE_2D, data.name);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal),
+                          static_cast<GLsizei>(surface->GetDesc().Width),
+                          static_cast<GLsizei>(surface->GetDesc().Height), 0, format.format, format.type, nullptr);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            data.versions.assign(1, surface->Version());
+        }
+        return data.name;
+    }
+
+    // Binds the framebuffer of the current colour target 0 and depth-stencil surface: the back
+    // buffer's own, or the target framebuffer with the textures attached. False when GL cannot
+    // draw into them.
+    bool BindTargets() {
+        cGraphicsSurface* colour = targets[0];
+        if (colour == backBuffer && (depth == autoDepth || !depth)) {
+            gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            return true;
+        }
+        if (!colour) return false;
+        sAttached wanted;
+        wanted.colour = TargetTexture(colour, &wanted.colourLevel);
+        if (!wanted.colour) return false;
+        if (depth == autoDepth) {
+            wanted.depthBuffer = depthBuffer;
+        } else if (depth) {
+            wanted.depth = TargetTexture(depth, &wanted.depthLevel);
+            wanted.stencil = depth->GetDesc().Format == D3DFMT_D24S8;
+            if (!wanted.depth) return false;
+        }
+        if (!targetFramebuffer) gl.GenFramebuffers(1, &targetFramebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+        if (wanted == attached) return attachedComplete;
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, wanted.colour, wanted.colourLevel);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        if (wanted.depthBuffer)
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                       wanted.depthBuffer);
+        else if (wanted.depth)
+            gl.FramebufferTexture2D(GL_FRAMEBUFFER, wanted.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                    GL_TEXTURE_2D, wanted.depth, wanted.depthLevel);
+        attached = wanted;
+        attachedComplete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        return attachedComplete;
+    }
+
+    // Reads a colour target other than the back buffer into a system-memory surface of its size.
+    HRESULT ReadTarget(cGraphicsSurface* source, cGraphicsSurface* destination) {
+        const D3DSURFACE_DESC& from = source->GetDesc();
+        const D3DSURFACE_DESC& to = destination->GetDesc();
+        sGlFormat format;
+        GLint level = 0;
+        if (to.Width != from.Width || to.Height != from.Height || GetFormatBitsPerPixel(to.Format) != 32 ||
+            GetFormatBitsPerPixel(from.Format) != 32 || !GlFormat(from.Format, format) || IsDepthFormat(from.Format))
+            return D3DERR_INVALIDCALL;
+        const GLuint texture = TargetTexture(source, &level);
+        if (!texture) return D3DERR_INVALIDCALL;
+        if (!readFramebuffer) gl.GenFramebuffers(1, &readFramebuffer);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+        gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.ReadPixels(0, 0, static_cast<GLsizei>(to.Width), static_cast<GLsizei>(to.Height), format.format, format.type,
+                      destination->Bits());
+        gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        destination->Touch();
+        return D3D_OK;
+    }
 
     bool BuildProgram() {
         const auto compile = [this](GLenum kind, const char* source) {
@@ -1031,6 +1192,10 @@ private:
     }
 
     void DeleteTargets() {
+        if (targetFramebuffer) gl.DeleteFramebuffers(1, &targetFramebuffer);
+        if (readFramebuffer) gl.DeleteFramebuffers(1, &readFramebuffer);
+        targetFramebuffer = readFramebuffer = 0;
+        attached = {};
         if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
         if (colourTexture) gl.DeleteTextures(1, &colourTexture);
         if (depthBuffer) gl.DeleteRenderbuffers(1, &depthBuffer);
@@ -1166,7 +1331,7 @@ private:
     // Loads the fixed-function vertices and the program's inputs; false for a format the built-in
     // program does not draw.
     bool Prepare(const void* vertices, uint32_t vertexCount, uint32_t stride) {
-        if (!DrawsToBackBuffer()) return false;
+        if (!BindTargets()) return false;
         const bool pretransformed = (fvf & 0x400E) == D3DFVF_XYZRHW;
         const bool xyzw = (fvf & 0x400E) == D3DFVF_XYZW;
         if (!pretransformed && !xyzw && (fvf & 0x400E) != D3DFVF_XYZ) return false;
@@ -1251,6 +1416,17 @@ private:
     void* window;
     GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, stageTexture = 0;
     GLuint framebuffer = 0, colourTexture = 0, depthBuffer = 0;
+    // The framebuffer of targets other than the back buffer's pair, what is attached to it, and
+    // the framebuffer render targets are read through.
+    struct sAttached {
+        GLuint colour = 0, depth = 0, depthBuffer = 0;
+        GLint colourLevel = 0, depthLevel = 0;
+        bool stencil = false;
+        bool operator==(const sAttached&) const = default;
+    };
+    GLuint targetFramebuffer = 0, readFramebuffer = 0;
+    sAttached attached;
+    bool attachedComplete = false;
     GLint worldViewProjLocation = -1, viewportLocation = -1, clipPlanesLocation = -1, modeLocation = -1;
     GLint colourSourceLocation = -1, textureFactorLocation = -1;
     cGraphicsTexture* stage0 = nullptr;

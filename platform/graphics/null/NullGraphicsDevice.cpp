@@ -16,10 +16,6 @@ int64_t Bits(float value) {
     return bits;
 }
 
-bool IsDepthFormat(uint32_t format) {
-    return format >= D3DFMT_D16_LOCKABLE && format <= D3DFMT_D24FS8 && format != D3DFMT_L16;
-}
-
 // Fills the part of a 32-bit surface inside rect with colour.
 void Fill(cGraphicsSurface& surface, RECT rect, uint32_t colour) {
     const D3DSURFACE_DESC& desc = surface.GetDesc();
@@ -398,6 +394,45 @@ HRESULT cNullGraphicsDevice::CreateTexture(uint32_t width, uint32_t height, uint
     if (!texture || width == 0 || height == 0) return D3DERR_INVALIDCALL;
     if (const HRESULT injected = Answer("CreateTexture", D3D_OK); !Succeeded(injected)) return injected;
     *texture = new cGraphicsTexture(width, height, levels, usage, format, pool);
+    return D3D_OK;
+}
+
+HRESULT cNullGraphicsDevice::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format,
+                                                uint32_t multisampleType, bool, cGraphicsSurface** surface) {
+    Note("CreateRenderTarget", {width, height, format, multisampleType});
+    if (!surface || width == 0 || height == 0 || GetFormatBitsPerPixel(format) == 0 || IsDepthFormat(format))
+        return D3DERR_INVALIDCALL;
+    D3DSURFACE_DESC desc;
+    desc.Width = width;
+    desc.Height = height;
+    desc.Format = format;
+    desc.Usage = D3DUSAGE_RENDERTARGET;
+    desc.Pool = D3DPOOL_DEFAULT;
+    desc.MultiSampleType = multisampleType;
+    *surface = new cGraphicsSurface(desc);
+    return D3D_OK;
+}
+
+HRESULT cNullGraphicsDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,
+                                                       uint32_t multisampleType, bool, cGraphicsSurface** surface) {
+    Note("CreateDepthStencilSurface", {width, height, format, multisampleType});
+    if (!surface || width == 0 || height == 0 || !IsDepthFormat(format)) return D3DERR_INVALIDCALL;
+    D3DSURFACE_DESC desc;
+    desc.Width = width;
+    desc.Height = height;
+    desc.Format = format;
+    desc.Usage = D3DUSAGE_DEPTHSTENCIL;
+    desc.Pool = D3DPOOL_DEFAULT;
+    desc.MultiSampleType = multisampleType;
+    *surface = new cGraphicsSurface(desc);
+    return D3D_OK;
+}
+
+HRESULT cNullGraphicsDevice::CreateQuery(uint32_t type, cGraphicsQuery** query) {
+    Note("CreateQuery", {type});
+    if (type != D3DQUERYTYPE_OCCLUSION) return D3DERR_NOTAVAILABLE;
+    if (!query) return D3D_OK; // asks only whether the type exists
+    *query = new cGraphicsQuery(type);
     return D3D_OK;
 }
 

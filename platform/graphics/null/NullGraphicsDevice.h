@@ -98,6 +98,11 @@ public:
                                         cGraphicsSurface** surface) override;
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                           uint32_t pool, cGraphicsTexture** texture) override;
+    HRESULT CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
+                               bool lockable, cGraphicsSurface** surface) override;
+    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
+                                      bool discard, cGraphicsSurface** surface) override;
+    HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) override;
     HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
                                cGraphicsBuffer** buffer) override;
     HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,

@@ -6,10 +6,13 @@
 #include "render/ShaderObject.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
+#include "render/resources/D3DTexture2D.h"
+#include "render/resources/OcclusionQuery.h"
 #include "render/resources/TextureLoader.h"
 #include "support/GlRendererFixture.h"
 #include "tools/texture/TextureWriter.h"
 
+#include <chrono>
 #include <cstring>
 
 using namespace platform;
@@ -78,16 +81,23 @@ protected:
     }
 
     // Draws the texture over pixels (0, 0)-(15, 15), one texel a pixel, and reads the back buffer.
-    std::vector<uint32_t> DrawQuad(cTexture* texture) {
+    // With a colour target (and a depth texture) given, draws there instead, over a target of
+    // 16 x 16, writing depth 0.5.
+    std::vector<uint32_t> DrawQuad(cTexture* texture, cOcclusionQuery* query = nullptr, cSurface* colour = nullptr,
+                                   cSurface* depth = nullptr) {
         // Placed so that pixel centres fall on texel centres: Direct3D 9's pixel (x, y) has its
         // centre at x, y.
-        const float pixel = 2.0f / kBackBuffer;
+        const float pixel = 2.0f / static_cast<float>(colour ? kSide : kBackBuffer);
         const float side = static_cast<float>(kSide) * pixel;
         const float placement[4] = {side, -side, -1.0f - 0.5f * pixel, 1.0f + 0.5f * pixel};
         renderer->BeginFrame();
+        if (colour) renderer->SetRenderTarget(0, colour);
+        if (depth) renderer->SetDepthStencil(depth);
         renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
         renderer->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        renderer->SetRenderState(D3DRS_ZENABLE, 0);
+        renderer->SetRenderState(D3DRS_ZENABLE, depth ? 1 : 0);
+        renderer->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+        renderer->SetRenderState(D3DRS_ZWRITEENABLE, 1);
         renderer->SetVertexDeclaration(declaration.Get());
         renderer->SetStreamSource(0, vertices.Get());
         renderer->SetVertexShader(vertexShader.Get());
@@ -96,7 +106,13 @@ protected:
         renderer->SetTexture(0, texture);
         renderer->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
         renderer->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        if (query) {
+            EXPECT_TRUE(query->Begin());
+        }
         renderer->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        if (query) {
+            EXPECT_TRUE(query->End());
+        }
         renderer->UnbindAll();
         renderer->EndFrame();
         return ReadBack();
@@ -160,4 +176,98 @@ TEST_F(TexturedQuadGlTest, DdsAndTgaTexturesDrawAsTheirDecodedPixelsAlsoAfterThe
             EXPECT_NE(tga->GetBaseTexture(), before);
         }
     }
+}
+
+TEST_F(TexturedQuadGlTest, AnOcclusionQueryCountsThePixelsOfTheQuad) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(),
+                                            texturewriter::TgaBytes(texturewriter::MakePattern("white", 4, 4)), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> white;
+    white.Attach(new cTexture(made));
+    made->Release();
+    cRefPtr<cOcclusionQuery> query;
+    query.Attach(new cOcclusionQuery(renderer->GetDevice()));
+    DrawQuad(white.Get(), query.Get());
+    // The end of the frame polled it once; the result may take longer.
+    ASSERT_NE(query->GetState(), cOcclusionQuery::kIdle);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (query->GetState() != cOcclusionQuery::kAvailable && !query->Poll() &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_EQ(query->GetState(), cOcclusionQuery::kAvailable);
+    EXPECT_EQ(query->GetResult(), kSide * kSide);
+}
+
+TEST_F(TexturedQuadGlTest, RenderTargetAndDepthTexturesAreDrawnIntoAndReadBack) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    cGraphicsDevice& device = *renderer->GetDevice();
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(device, texturewriter::TgaBytes(gradient), 0, 0, 1, D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> picture;
+    picture.Attach(new cTexture(made));
+    made->Release();
+
+    for (const uint32_t depthFormat : {D3DFMT_D16, D3DFMT_DF16, D3DFMT_D24S8}) {
+        SCOPED_TRACE(depthFormat);
+        ASSERT_EQ(device.CreateTexture(kSide, kSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &made),
+                  D3D_OK);
+        cRefPtr<cD3DTexture2D> target;
+        target.Attach(new cD3DTexture2D(made, kSide, kSide, 0x10));
+        made->Release();
+        ASSERT_EQ(device.CreateTexture(kSide, kSide, 1, D3DUSAGE_DEPTHSTENCIL, depthFormat, D3DPOOL_DEFAULT, &made),
+                  D3D_OK);
+        cRefPtr<cD3DTexture2D> depth;
+        depth.Attach(new cD3DTexture2D(made, kSide, kSide, 0x100));
+        made->Release();
+        cRefPtr<cSurface> colourLevel, depthLevel;
+        colourLevel.Attach(target->GetSurfaceLevel(0));
+        depthLevel.Attach(depth->GetSurfaceLevel(0));
+
+        DrawQuad(picture.Get(), nullptr, colourLevel.Get(), depthLevel.Get());
+        cRefPtr<cSurface> copy;
+        copy.Attach(renderer->CreateOffscreenSurface(kSide, kSide, D3DFMT_A8R8G8B8, 2));
+        ASSERT_EQ(renderer->GetRenderTargetData(colourLevel.Get(), copy.Get()), D3D_OK);
+        const uint32_t* bits = reinterpret_cast<const uint32_t*>(copy->GetDeviceSurface()->Bits());
+        for (uint32_t i = 0; i < kSide * kSide; ++i)
+            ASSERT_EQ(bits[i], gradient.pixels[i]) << "at " << i % kSide << ", " << i / kSide;
+
+        // The depth texture, sampled, holds the quad's depth of 0.5 everywhere; the colour target
+        // drawn as a texture gives the picture back.
+        const std::vector<uint32_t> depthSeen = DrawQuad(depth.Get());
+        for (const uint32_t at : {0u, 7u * kBackBuffer + 9u, 15u * kBackBuffer + 15u})
+            for (const int shift : {0, 8, 16})
+                EXPECT_NEAR(Channel(depthSeen[at], shift), 128, 1) << std::hex << depthSeen[at];
+        ExpectPicture(DrawQuad(target.Get()), gradient, 0);
+    }
+}
+
+TEST_F(TexturedQuadGlTest, VposCountsPixelsFromTheTopLeftWithCentresOnIntegers) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    cGraphicsShader* made = nullptr;
+    ASSERT_EQ(renderer->CompilePixelShader(cString("vpos"), "ps_3_0",
+                                           "float4 main(float2 at : VPOS) : COLOR {\n"
+                                           "    return float4(at.x / 255.0, at.y / 255.0, 0.0, 1.0);\n"
+                                           "}\n",
+                                           &made, nullptr, nullptr),
+              D3D_OK);
+    pixelShader.Attach(new cShaderObject(made));
+    made->Release();
+    const std::vector<uint32_t> pixels = DrawQuad(nullptr);
+    for (const uint32_t x : {0u, 3u, 15u})
+        for (const uint32_t y : {0u, 5u, 15u}) {
+            const uint32_t got = pixels[y * kBackBuffer + x];
+            EXPECT_EQ(Channel(got, 16), static_cast<int32_t>(x)) << std::hex << got;
+            EXPECT_EQ(Channel(got, 8), static_cast<int32_t>(y)) << std::hex << got;
+        }
 }
