@@ -54,11 +54,7 @@ void SAPBroadPhaseManager::RemoveObject(BroadPhaseProxy* proxy) {
             }
             entries.Resize(to);
         }
-        for (BroadPhasePair* pair : proxy->pairs) {
-            BroadPhaseProxy* other = pair->first == proxy ? pair->second : pair->first;
-            RemovePairRef(other, pair);
-            pairs.Free(pair);
-        }
+        pairs.RemoveAllOf(proxy);
     } else {
         const uint32_t at = pending.Find(0, pending.Count(), proxy);
         if (at < pending.Count()) pending.Erase(at);
@@ -100,7 +96,7 @@ void SAPBroadPhaseManager::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     // passes every entry between its old and new place. Equal keys never pass.
     while (i > 0 && minEntry.key < entries[i - 1].key) {
         const Entry& q = entries[i - 1];
-        if (!q.IsMin() && overlapsElsewhere(q.Proxy())) AddPair(p, q.Proxy());
+        if (!q.IsMin() && overlapsElsewhere(q.Proxy())) pairs.Add(p, q.Proxy());
         entries[i] = q;
         Place(i, axis);
         --i;
@@ -110,7 +106,7 @@ void SAPBroadPhaseManager::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     j = p->maxIndex[axis];
     while (j + 1 < n && maxEntry.key > entries[j + 1].key) {
         const Entry& q = entries[j + 1];
-        if (q.IsMin() && overlapsElsewhere(q.Proxy())) AddPair(p, q.Proxy());
+        if (q.IsMin() && overlapsElsewhere(q.Proxy())) pairs.Add(p, q.Proxy());
         entries[j] = q;
         Place(j, axis);
         ++j;
@@ -120,7 +116,7 @@ void SAPBroadPhaseManager::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     i = p->minIndex[axis];
     while (i + 1 < n && minEntry.key > entries[i + 1].key) {
         const Entry& q = entries[i + 1];
-        if (!q.IsMin() && overlapsElsewhere(q.Proxy())) RemovePair(p, q.Proxy());
+        if (!q.IsMin() && overlapsElsewhere(q.Proxy())) pairs.Remove(p, q.Proxy());
         entries[i] = q;
         Place(i, axis);
         ++i;
@@ -130,7 +126,7 @@ void SAPBroadPhaseManager::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     j = p->maxIndex[axis];
     while (j > 0 && maxEntry.key < entries[j - 1].key) {
         const Entry& q = entries[j - 1];
-        if (q.IsMin() && overlapsElsewhere(q.Proxy())) RemovePair(p, q.Proxy());
+        if (q.IsMin() && overlapsElsewhere(q.Proxy())) pairs.Remove(p, q.Proxy());
         entries[j] = q;
         Place(j, axis);
         --j;
@@ -213,8 +209,7 @@ void SAPBroadPhaseManager::BulkInsert() {
     for (uint32_t i = 0; i < n; ++i)
         order[i] = all[sortRecords[i].value];
 
-    while (pairs.Count() > 0)
-        pairs.Free(pairs.First());
+    pairs.Clear();
     for (uint32_t i = 0; i < n; ++i) {
         BroadPhaseProxy* p = order[i];
         const float reach = p->box.max[axis];
@@ -224,7 +219,7 @@ void SAPBroadPhaseManager::BulkInsert() {
             bool overlap = true;
             for (int32_t k = 0; k < 3 && overlap; ++k)
                 overlap = p->box.min[k] <= q->box.max[k] && q->box.min[k] <= p->box.max[k];
-            if (overlap) AddPair(p, q);
+            if (overlap) pairs.Add(p, q);
         }
     }
 
@@ -258,41 +253,6 @@ void SAPBroadPhaseManager::BulkInsert() {
             Place(i, k);
         }
     }
-}
-
-BroadPhasePair* SAPBroadPhaseManager::FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const {
-    const BroadPhaseProxy* shorter = q->pairs.Count() < p->pairs.Count() ? q : p;
-    const BroadPhaseProxy* other = shorter == p ? q : p;
-    for (BroadPhasePair* pair : shorter->pairs)
-        if (pair->first == other || pair->second == other) return pair;
-    return nullptr;
-}
-
-void SAPBroadPhaseManager::AddPair(BroadPhaseProxy* p, BroadPhaseProxy* q) {
-    // An existing pair is kept: adding it twice would leave a copy behind after its removal.
-    if (p == q || FindPair(p, q)) return;
-    BroadPhasePair* pair = pairs.Alloc();
-    const bool pFirst = p->serial < q->serial;
-    pair->first = pFirst ? p : q;
-    pair->second = pFirst ? q : p;
-    p->pairs.PushBack(pair);
-    q->pairs.PushBack(pair);
-}
-
-void SAPBroadPhaseManager::RemovePairRef(BroadPhaseProxy* proxy, const BroadPhasePair* pair) {
-    const uint32_t at = proxy->pairs.Find(0, proxy->pairs.Count(), const_cast<BroadPhasePair*>(pair));
-    if (at == proxy->pairs.Count()) return;
-    proxy->pairs[at] = proxy->pairs.Back();
-    proxy->pairs.PopBack();
-}
-
-void SAPBroadPhaseManager::RemovePair(BroadPhaseProxy* p, BroadPhaseProxy* q) {
-    if (p == q) return;
-    BroadPhasePair* pair = FindPair(p, q);
-    if (!pair) return;
-    RemovePairRef(p, pair);
-    RemovePairRef(q, pair);
-    pairs.Free(pair);
 }
 
 } // namespace Dyn

@@ -12,6 +12,7 @@
 #include "physics/ObjectPool.h"
 #include "physics/RadixSort.h"
 #include "physics/broadphase/BroadPhase.h"
+#include "physics/broadphase/BroadPhasePairSet.h"
 
 namespace Dyn {
 
@@ -29,13 +30,11 @@ public:
     void UpdateObject(BroadPhaseProxy* proxy) override;
     void Update() override;
     int32_t GetPairCount() const override { return static_cast<int32_t>(pairs.Count()); }
-    BroadPhasePair* GetFirstPair() const override { return pairs.Count() == 0 ? nullptr : pairs.First(); }
-    BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const override {
-        return pair->next == pairs.End() ? nullptr : pair->next;
-    }
+    BroadPhasePair* GetFirstPair() const override { return pairs.First(); }
+    BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const override { return pairs.Next(pair); }
 
     uint32_t PendingCount() const { return pending.Count(); }
-    BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const;
+    BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const { return pairs.Find(p, q); }
     // The sweep axis of the last bulk insertion.
     int32_t GetSweepAxis() const { return sweepAxis; }
 
@@ -62,12 +61,9 @@ private:
     bool OverlapOnAxis(const BroadPhaseProxy* p, const BroadPhaseProxy* q, int32_t axis) const {
         return p->maxIndex[axis] >= q->minIndex[axis] && q->maxIndex[axis] >= p->minIndex[axis];
     }
-    void AddPair(BroadPhaseProxy* p, BroadPhaseProxy* q);
-    void RemovePair(BroadPhaseProxy* p, BroadPhaseProxy* q);
-    static void RemovePairRef(BroadPhaseProxy* proxy, const BroadPhasePair* pair);
 
     Array<Entry> axes[3];
-    ObjectPool<BroadPhasePair> pairs;
+    BroadPhasePairSet pairs;
     ObjectPool<BroadPhaseProxy> dynamicProxies;
     ObjectPool<BroadPhaseProxy> staticProxies;
     PtrArray<BroadPhaseProxy> pending;

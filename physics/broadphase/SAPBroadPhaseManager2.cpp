@@ -51,11 +51,7 @@ void SAPBroadPhaseManager2::RemoveObject(BroadPhaseProxy* proxy) {
             axes[axis].Free(proxy->minEndpoint[axis]);
             axes[axis].Free(proxy->maxEndpoint[axis]);
         }
-        for (BroadPhasePair* pair : proxy->pairs) {
-            BroadPhaseProxy* other = pair->first == proxy ? pair->second : pair->first;
-            RemovePairRef(other, pair);
-            pairs.Free(pair);
-        }
+        pairs.RemoveAllOf(proxy);
     } else {
         const uint32_t at = pending.Find(0, pending.Count(), proxy);
         if (at < pending.Count()) {
@@ -105,7 +101,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     SAPEndpoint* n = minNode->prev;
     if (!IsSentinel(n, axis) && minNode->value < n->value) {
         while (!IsSentinel(n, axis) && minNode->value < n->value) {
-            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) AddPair(p, n->Proxy());
+            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Add(p, n->Proxy());
             n = n->prev;
         }
         Unlink(minNode);
@@ -114,7 +110,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     n = maxNode->next;
     if (!IsSentinel(n, axis) && maxNode->value > n->value) {
         while (!IsSentinel(n, axis) && maxNode->value > n->value) {
-            if (n->IsMin() && overlapsElsewhere(n->Proxy())) AddPair(p, n->Proxy());
+            if (n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Add(p, n->Proxy());
             n = n->next;
         }
         Unlink(maxNode);
@@ -123,7 +119,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     n = minNode->next;
     if (!IsSentinel(n, axis) && minNode->value > n->value) {
         while (!IsSentinel(n, axis) && minNode->value > n->value) {
-            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) RemovePair(p, n->Proxy());
+            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Remove(p, n->Proxy());
             n = n->next;
         }
         Unlink(minNode);
@@ -132,7 +128,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     n = maxNode->prev;
     if (!IsSentinel(n, axis) && maxNode->value < n->value) {
         while (!IsSentinel(n, axis) && maxNode->value < n->value) {
-            if (n->IsMin() && overlapsElsewhere(n->Proxy())) RemovePair(p, n->Proxy());
+            if (n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Remove(p, n->Proxy());
             n = n->prev;
         }
         Unlink(maxNode);
@@ -227,8 +223,7 @@ void SAPBroadPhaseManager2::BulkInsert() {
     for (BroadPhaseProxy* p : pending)
         p->inserted = true;
     pending.Clear();
-    while (pairs.Count() > 0)
-        pairs.Free(pairs.First());
+    pairs.Clear();
     for (SAPEndpoint* n = axes[0].First(); n != axes[0].End(); n = n->next) {
         if (!n->IsMin()) continue;
         BroadPhaseProxy* p = n->Proxy();
@@ -240,42 +235,9 @@ void SAPBroadPhaseManager2::BulkInsert() {
             bool overlap = true;
             for (int32_t axis = 0; axis < 3; ++axis)
                 overlap = overlap && p->box.min[axis] <= q->box.max[axis] && q->box.min[axis] <= p->box.max[axis];
-            if (overlap) AddPair(p, q);
+            if (overlap) pairs.Add(p, q);
         }
     }
-}
-
-BroadPhasePair* SAPBroadPhaseManager2::FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const {
-    const BroadPhaseProxy* shorter = q->pairs.Count() < p->pairs.Count() ? q : p;
-    const BroadPhaseProxy* other = shorter == p ? q : p;
-    for (BroadPhasePair* pair : shorter->pairs)
-        if (pair->first == other || pair->second == other) return pair;
-    return nullptr;
-}
-
-void SAPBroadPhaseManager2::AddPair(BroadPhaseProxy* p, BroadPhaseProxy* q) {
-    if (p == q || FindPair(p, q)) return;
-    BroadPhasePair* pair = pairs.Alloc();
-    const bool pFirst = p->serial < q->serial;
-    pair->first = pFirst ? p : q;
-    pair->second = pFirst ? q : p;
-    p->pairs.PushBack(pair);
-    q->pairs.PushBack(pair);
-}
-
-void SAPBroadPhaseManager2::RemovePairRef(BroadPhaseProxy* proxy, const BroadPhasePair* pair) {
-    const uint32_t at = proxy->pairs.Find(0, proxy->pairs.Count(), const_cast<BroadPhasePair*>(pair));
-    if (at == proxy->pairs.Count()) return;
-    proxy->pairs[at] = proxy->pairs.Back();
-    proxy->pairs.PopBack();
-}
-
-void SAPBroadPhaseManager2::RemovePair(BroadPhaseProxy* p, BroadPhaseProxy* q) {
-    BroadPhasePair* pair = FindPair(p, q);
-    if (!pair) return;
-    RemovePairRef(p, pair);
-    RemovePairRef(q, pair);
-    pairs.Free(pair);
 }
 
 } // namespace Dyn

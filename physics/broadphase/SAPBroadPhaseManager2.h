@@ -11,6 +11,7 @@
 #include "physics/ObjectPool.h"
 #include "physics/RadixSort.h"
 #include "physics/broadphase/BroadPhase.h"
+#include "physics/broadphase/BroadPhasePairSet.h"
 
 namespace Dyn {
 
@@ -26,13 +27,11 @@ public:
     void UpdateObject(BroadPhaseProxy* proxy) override;
     void Update() override;
     int32_t GetPairCount() const override { return static_cast<int32_t>(pairs.Count()); }
-    BroadPhasePair* GetFirstPair() const override { return pairs.Count() == 0 ? nullptr : pairs.First(); }
-    BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const override {
-        return pair->next == pairs.End() ? nullptr : pair->next;
-    }
+    BroadPhasePair* GetFirstPair() const override { return pairs.First(); }
+    BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const override { return pairs.Next(pair); }
 
     uint32_t PendingCount() const { return pending.Count(); }
-    BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const;
+    BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const { return pairs.Find(p, q); }
 
 private:
     void InsertPending();
@@ -43,10 +42,7 @@ private:
     void SlideDown(SAPEndpoint* node, int32_t axis);
     // Re-sorts one axis list after its values changed, with no pair changes.
     void SortAxis(int32_t axis);
-    void AddPair(BroadPhaseProxy* p, BroadPhaseProxy* q);
-    void RemovePair(BroadPhaseProxy* p, BroadPhaseProxy* q);
     static bool OverlapOnAxis(const BroadPhaseProxy* p, const BroadPhaseProxy* q, int32_t axis);
-    static void RemovePairRef(BroadPhaseProxy* proxy, const BroadPhasePair* pair);
     static void Unlink(SAPEndpoint* node);
     static void LinkAfter(SAPEndpoint* node, SAPEndpoint* after);
     bool IsSentinel(const SAPEndpoint* node, int32_t axis) const {
@@ -54,7 +50,7 @@ private:
     }
 
     ObjectPool<SAPEndpoint> axes[3];
-    ObjectPool<BroadPhasePair> pairs;
+    BroadPhasePairSet pairs;
     ObjectPool<BroadPhaseProxy> dynamicProxies;
     ObjectPool<BroadPhaseProxy> staticProxies;
     PtrArray<BroadPhaseProxy> pending;
