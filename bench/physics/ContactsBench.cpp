@@ -11,6 +11,7 @@
 // sweep): 1k to 32k boxes, 10% or 100% of them jittering every update, and the bulk insertion of
 // all of them at once, against btAxisSweep3 and btDbvtBroadphase.
 // Target: 1.0 or more of Bullet's steps per second with all cores, 0.8 at one worker.
+#include "bench/physics/BulletWorld.h"
 #include "physics/PhysicsScene.h"
 #include "physics/Profiler.h"
 #include "physics/broadphase/SAPBroadPhaseManager.h"
@@ -94,51 +95,21 @@ void OurScene(benchmark::State& state) {
     state.counters["drift_m"] = Drift(crates.back(), top->GetPosition().x, top->GetPosition().z);
 }
 
-struct cBulletWorld {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+// The crate scenes' Bullet side: a slab under unit crates.
+struct cBulletCrates : cBulletWorld {
     btBoxShape crateShape{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape slabShape{btVector3(50.0f, 0.5f, 50.0f)};
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    cBulletWorld() {
-        world.setGravity(btVector3(0, -10, 0));
-        btContactSolverInfo& info = world.getSolverInfo();
-        info.m_numIterations = 10;
-        info.m_splitImpulse = 1;
-        info.m_erp = 0.1f;
-        info.m_erp2 = 0.1f;
-        info.m_restitution = 0.0f;
-        Add(&slabShape, 0.0f, {0.0f, -0.5f, 0.0f});
-    }
-    ~cBulletWorld() {
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-    }
+    cBulletCrates() { cBulletWorld::Add(&slabShape, 0.0f, 0.0f, -0.5f, 0.0f); }
+    ~cBulletCrates() { RemoveBodies(); }
     btRigidBody* Add(btCollisionShape* shape, float mass, const cCrate& at) {
-        btTransform transform;
-        transform.setIdentity();
-        transform.setOrigin(btVector3(at.x, at.y, at.z));
-        motions.push_back(std::make_unique<btDefaultMotionState>(transform));
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shape, inertia);
-        info.m_friction = 0.5f;
-        info.m_restitution = 0.0f;
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(bodies.back().get());
-        return bodies.back().get();
+        return cBulletWorld::Add(shape, mass, at.x, at.y, at.z);
     }
 };
 
 void BulletScene(benchmark::State& state) {
     const std::vector<cCrate> crates = Crates(state.range(0));
-    cBulletWorld bullet;
+    cBulletCrates bullet;
     btRigidBody* top = nullptr;
     for (const cCrate& c : crates)
         top = bullet.Add(&bullet.crateShape, 1.0f, c);

@@ -14,6 +14,8 @@
 #include "physics/shapes/HullBuilder.h"
 #include "physics/shapes/Shape.h"
 
+#include "bench/physics/BulletWorld.h"
+
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <benchmark/benchmark.h>
@@ -195,24 +197,10 @@ private:
     std::deque<Dyn::ConvexMeshHolder> holders;
 };
 
-struct cBulletScene {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+struct cBulletScene : cBulletWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     explicit cBulletScene(const cSceneSpec& spec) {
-        world.setGravity(btVector3(0, -10, 0));
-        btContactSolverInfo& info = world.getSolverInfo();
-        info.m_numIterations = 10;
-        info.m_splitImpulse = 1;
-        info.m_erp = 0.1f;
-        info.m_erp2 = 0.1f;
-        info.m_restitution = 0.0f;
         std::vector<btCollisionShape*> hulls;
         for (const auto& points : spec.hulls) {
             auto hull = std::make_unique<btConvexHullShape>();
@@ -241,23 +229,8 @@ struct cBulletScene {
         for (const cHullBody& b : spec.bodies)
             Add(hulls[static_cast<size_t>(b.hull)], b.mass, b.at);
     }
-    ~cBulletScene() {
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-    }
     void Add(btCollisionShape* shape, float mass, const Dyn::Vec3& at) {
-        btTransform transform;
-        transform.setIdentity();
-        transform.setOrigin(btVector3(at.x, at.y, at.z));
-        motions.push_back(std::make_unique<btDefaultMotionState>(transform));
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shape, inertia);
-        info.m_friction = 0.5f;
-        info.m_restitution = 0.0f;
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(bodies.back().get());
+        cBulletWorld::Add(shape, mass, at.x, at.y, at.z);
     }
 };
 
