@@ -83,7 +83,7 @@ struct cStatic {
 };
 
 // A scene as data, made the same way in both libraries.
-struct cSceneSpec {
+struct cSceneLayout {
     std::vector<std::vector<Dyn::Vec3>> hulls;
     std::vector<cHullBody> bodies;
     std::vector<cStatic> boxes;
@@ -92,47 +92,47 @@ struct cSceneSpec {
     std::vector<float> samples;
 };
 
-cSceneSpec MakeSpec(int64_t which) {
-    cSceneSpec spec;
+cSceneLayout MakeLayout(int64_t which) {
+    cSceneLayout layout;
     if (which == 0) {
         for (uint32_t i = 0; i < 8; ++i)
-            spec.hulls.push_back(RockPoints(i + 1));
-        spec.boxes.push_back({{0.0f, -0.5f, 0.0f}, {7.0f, 0.5f, 7.0f}});
+            layout.hulls.push_back(RockPoints(i + 1));
+        layout.boxes.push_back({{0.0f, -0.5f, 0.0f}, {7.0f, 0.5f, 7.0f}});
         for (float side : {-1.0f, 1.0f}) {
-            spec.boxes.push_back({{6.5f * side, 6.0f, 0.0f}, {0.5f, 6.0f, 7.0f}});
-            spec.boxes.push_back({{0.0f, 6.0f, 6.5f * side}, {7.0f, 6.0f, 0.5f}});
+            layout.boxes.push_back({{6.5f * side, 6.0f, 0.0f}, {0.5f, 6.0f, 7.0f}});
+            layout.boxes.push_back({{0.0f, 6.0f, 6.5f * side}, {7.0f, 6.0f, 0.5f}});
         }
         for (int i = 0; i < 1000; ++i)
-            spec.bodies.push_back(
+            layout.bodies.push_back(
                 {i % 8,
                  {1.1f * static_cast<float>(i % 10) - 4.95f, 0.6f + 1.1f * static_cast<float>(i / 100),
                   1.1f * static_cast<float>((i / 10) % 10) - 4.95f},
                  1.0f});
     } else if (which == 1) {
         for (uint32_t i = 0; i < 8; ++i)
-            spec.hulls.push_back(RockPoints(i + 11));
+            layout.hulls.push_back(RockPoints(i + 11));
         for (int32_t z = 0; z < kTile; ++z)
             for (int32_t x = 0; x < kTile; ++x)
-                spec.samples.push_back(TileHeight(x, z));
+                layout.samples.push_back(TileHeight(x, z));
         const float span = static_cast<float>(kTile - 1);
         for (int32_t tz = 0; tz < kTiles; ++tz)
             for (int32_t tx = 0; tx < kTiles; ++tx)
-                spec.tiles.push_back({span * static_cast<float>(tx), 0.0f, span * static_cast<float>(tz)});
+                layout.tiles.push_back({span * static_cast<float>(tx), 0.0f, span * static_cast<float>(tz)});
         for (int i = 0; i < 4096; ++i) {
             const float x = 4.0f * static_cast<float>(i % 64) + 2.0f;
             const float z = 4.0f * static_cast<float>(i / 64) + 2.0f;
-            spec.bodies.push_back({i % 8, {x, 1.5f, z}, 1.0f});
+            layout.bodies.push_back({i % 8, {x, 1.5f, z}, 1.0f});
         }
     } else {
-        spec.hulls.push_back(ShipPoints());
-        spec.boxes.push_back({{0.0f, -0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}});
+        layout.hulls.push_back(ShipPoints());
+        layout.boxes.push_back({{0.0f, -0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}});
         for (int i = 0; i < 16; ++i) {
             const int layer = i / 8;
             const float z = 3.1f * static_cast<float>(i % 8) - 10.85f + 1.5f * static_cast<float>(layer);
-            spec.bodies.push_back({0, {0.0f, 1.05f + 2.0f * static_cast<float>(layer), z}, 20.0f});
+            layout.bodies.push_back({0, {0.0f, 1.05f + 2.0f * static_cast<float>(layer), z}, 20.0f});
         }
     }
-    return spec;
+    return layout;
 }
 
 Dyn::Vec3 HalfSize(const std::vector<Dyn::Vec3>& points) {
@@ -149,29 +149,29 @@ Dyn::Vec3 BoxInertia(float mass, const Dyn::Vec3& h) {
 
 class cOurScene {
 public:
-    cOurScene(const cSceneSpec& spec, Dyn::TaskScheduler& scheduler) : scene(Dyn::SceneDesc{}, scheduler) {
-        for (const auto& points : spec.hulls)
+    cOurScene(const cSceneLayout& layout, Dyn::TaskScheduler& scheduler) : scene(Dyn::SceneDesc{}, scheduler) {
+        for (const auto& points : layout.hulls)
             holders.emplace_back(static_cast<int32_t>(points.size()), points.data());
-        for (const cStatic& box : spec.boxes) {
+        for (const cStatic& box : layout.boxes) {
             Dyn::BodyDesc desc;
             desc.flags = Dyn::kBodyStatic;
             desc.transform.translation = box.at;
             Add(desc, Dyn::ShapeDesc::Box(box.half));
         }
-        for (const Dyn::Vec3& corner : spec.tiles) {
+        for (const Dyn::Vec3& corner : layout.tiles) {
             Dyn::ShapeDesc terrain;
             terrain.kind = Dyn::kShapeTerrain;
             terrain.columns = terrain.rows = kTile;
-            terrain.samples = spec.samples.data();
+            terrain.samples = layout.samples.data();
             Dyn::BodyDesc desc;
             desc.flags = Dyn::kBodyStatic;
             desc.transform.translation = corner;
             Add(desc, terrain);
         }
-        for (const cHullBody& b : spec.bodies) {
+        for (const cHullBody& b : layout.bodies) {
             Dyn::BodyDesc desc;
             desc.mass = b.mass;
-            desc.inertia = BoxInertia(b.mass, HalfSize(spec.hulls[static_cast<size_t>(b.hull)]));
+            desc.inertia = BoxInertia(b.mass, HalfSize(layout.hulls[static_cast<size_t>(b.hull)]));
             desc.transform.translation = b.at;
             Dyn::ShapeDesc shape;
             shape.kind = Dyn::kShapeConvexMesh;
@@ -200,9 +200,9 @@ private:
 struct cBulletScene : cBulletWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
 
-    explicit cBulletScene(const cSceneSpec& spec) {
+    explicit cBulletScene(const cSceneLayout& layout) {
         std::vector<btCollisionShape*> hulls;
-        for (const auto& points : spec.hulls) {
+        for (const auto& points : layout.hulls) {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const Dyn::Vec3& p : points)
                 hull->addPoint(btVector3(p.x, p.y, p.z), false);
@@ -211,22 +211,22 @@ struct cBulletScene : cBulletWorld {
             hulls.push_back(hull.get());
             shapes.push_back(std::move(hull));
         }
-        for (const cStatic& box : spec.boxes) {
+        for (const cStatic& box : layout.boxes) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(box.half.x, box.half.y, box.half.z)));
             Add(shapes.back().get(), 0.0f, box.at);
         }
-        if (!spec.tiles.empty()) {
-            float low = spec.samples[0], high = spec.samples[0];
-            for (float h : spec.samples)
+        if (!layout.tiles.empty()) {
+            float low = layout.samples[0], high = layout.samples[0];
+            for (float h : layout.samples)
                 low = std::fmin(low, h), high = std::fmax(high, h);
             // Bullet centres a height field on its bounds.
-            shapes.push_back(std::make_unique<btHeightfieldTerrainShape>(kTile, kTile, spec.samples.data(), 1.0f, low,
+            shapes.push_back(std::make_unique<btHeightfieldTerrainShape>(kTile, kTile, layout.samples.data(), 1.0f, low,
                                                                          high, 1, PHY_FLOAT, false));
             const float half = 0.5f * static_cast<float>(kTile - 1);
-            for (const Dyn::Vec3& corner : spec.tiles)
+            for (const Dyn::Vec3& corner : layout.tiles)
                 Add(shapes.back().get(), 0.0f, corner + Dyn::Vec3{half, 0.5f * (low + high), half});
         }
-        for (const cHullBody& b : spec.bodies)
+        for (const cHullBody& b : layout.bodies)
             Add(hulls[static_cast<size_t>(b.hull)], b.mass, b.at);
     }
     void Add(btCollisionShape* shape, float mass, const Dyn::Vec3& at) {
@@ -235,10 +235,10 @@ struct cBulletScene : cBulletWorld {
 };
 
 void OurHullScene(benchmark::State& state) {
-    const cSceneSpec spec = MakeSpec(state.range(0));
+    const cSceneLayout layout = MakeLayout(state.range(0));
     Dyn::TaskScheduler scheduler;
     scheduler.Init(static_cast<uint32_t>(state.range(1)));
-    cOurScene our(spec, scheduler);
+    cOurScene our(layout, scheduler);
     for (auto _ : state)
         our.scene.Simulate(kStep);
     state.counters["steps/s"] =
@@ -246,8 +246,8 @@ void OurHullScene(benchmark::State& state) {
 }
 
 void BulletHullScene(benchmark::State& state) {
-    const cSceneSpec spec = MakeSpec(state.range(0));
-    cBulletScene bullet(spec);
+    const cSceneLayout layout = MakeLayout(state.range(0));
+    cBulletScene bullet(layout);
     for (auto _ : state)
         bullet.world.stepSimulation(kStep, 1, kStep);
     state.counters["steps/s"] =
@@ -306,10 +306,10 @@ std::vector<std::pair<Dyn::Vec3, Dyn::Vec3>> Rays() {
 constexpr int kSettleSteps = 60;
 
 void OurRays(benchmark::State& state) {
-    const cSceneSpec spec = MakeSpec(0);
+    const cSceneLayout layout = MakeLayout(0);
     Dyn::TaskScheduler scheduler;
     scheduler.Init(1);
-    cOurScene our(spec, scheduler);
+    cOurScene our(layout, scheduler);
     for (int i = 0; i < kSettleSteps; ++i)
         our.scene.Simulate(kStep);
     const auto rays = Rays();
@@ -327,8 +327,8 @@ void OurRays(benchmark::State& state) {
 }
 
 void BulletRays(benchmark::State& state) {
-    const cSceneSpec spec = MakeSpec(0);
-    cBulletScene bullet(spec);
+    const cSceneLayout layout = MakeLayout(0);
+    cBulletScene bullet(layout);
     for (int i = 0; i < kSettleSteps; ++i)
         bullet.world.stepSimulation(kStep, 1, kStep);
     const auto rays = Rays();
