@@ -10,6 +10,19 @@ namespace platform {
 
 namespace {
 
+// The description of a surface the device makes.
+D3DSURFACE_DESC SurfaceDesc(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, uint32_t pool,
+                            uint32_t multisampleType) {
+    D3DSURFACE_DESC desc;
+    desc.Width = width;
+    desc.Height = height;
+    desc.Format = format;
+    desc.Usage = usage;
+    desc.Pool = pool;
+    desc.MultiSampleType = multisampleType;
+    return desc;
+}
+
 int64_t Bits(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -379,12 +392,7 @@ HRESULT cNullGraphicsDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_
     HRESULT result = Answer("CreateOffscreenPlainSurface", D3D_OK);
     if (!surface || width == 0 || height == 0 || GetFormatBitsPerPixel(format) == 0) result = D3DERR_INVALIDCALL;
     if (!Succeeded(result)) return result;
-    D3DSURFACE_DESC desc;
-    desc.Width = width;
-    desc.Height = height;
-    desc.Format = format;
-    desc.Pool = pool;
-    *surface = new cGraphicsSurface(desc);
+    *surface = new cGraphicsSurface(SurfaceDesc(width, height, format, 0, pool, 0));
     return D3D_OK;
 }
 
@@ -402,14 +410,8 @@ HRESULT cNullGraphicsDevice::CreateRenderTarget(uint32_t width, uint32_t height,
     Note("CreateRenderTarget", {width, height, format, multisampleType});
     if (!surface || width == 0 || height == 0 || GetFormatBitsPerPixel(format) == 0 || IsDepthFormat(format))
         return D3DERR_INVALIDCALL;
-    D3DSURFACE_DESC desc;
-    desc.Width = width;
-    desc.Height = height;
-    desc.Format = format;
-    desc.Usage = D3DUSAGE_RENDERTARGET;
-    desc.Pool = D3DPOOL_DEFAULT;
-    desc.MultiSampleType = multisampleType;
-    *surface = new cGraphicsSurface(desc);
+    *surface = new cGraphicsSurface(
+        SurfaceDesc(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, multisampleType));
     return D3D_OK;
 }
 
@@ -417,14 +419,8 @@ HRESULT cNullGraphicsDevice::CreateDepthStencilSurface(uint32_t width, uint32_t 
                                                        uint32_t multisampleType, bool, cGraphicsSurface** surface) {
     Note("CreateDepthStencilSurface", {width, height, format, multisampleType});
     if (!surface || width == 0 || height == 0 || !IsDepthFormat(format)) return D3DERR_INVALIDCALL;
-    D3DSURFACE_DESC desc;
-    desc.Width = width;
-    desc.Height = height;
-    desc.Format = format;
-    desc.Usage = D3DUSAGE_DEPTHSTENCIL;
-    desc.Pool = D3DPOOL_DEFAULT;
-    desc.MultiSampleType = multisampleType;
-    *surface = new cGraphicsSurface(desc);
+    *surface = new cGraphicsSurface(
+        SurfaceDesc(width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, multisampleType));
     return D3D_OK;
 }
 

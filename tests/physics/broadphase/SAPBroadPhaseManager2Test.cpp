@@ -1,4 +1,5 @@
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "support/BroadPhasePairs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +8,6 @@
 #include <vector>
 
 namespace {
-
-Dyn::Bounds Box(float x, float y = 0.0f, float z = 0.0f, float half = 0.5f) {
-    return Dyn::Bounds::FromCorners({x - half, y - half, z - half}, {x + half, y + half, z + half});
-}
-
-using cPairSet = std::set<std::pair<uint64_t, uint64_t>>;
-
-cPairSet Pairs(const Dyn::SAPBroadPhaseManager2& manager) {
-    cPairSet pairs;
-    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p)) {
-        EXPECT_LT(p->first->serial, p->second->serial);
-        pairs.insert({p->first->serial, p->second->serial});
-    }
-    EXPECT_EQ(static_cast<size_t>(manager.GetPairCount()), pairs.size());
-    return pairs;
-}
 
 // Every pair of boxes that overlap (touching included), not both static.
 cPairSet BruteForce(const std::vector<Dyn::BroadPhaseProxy*>& proxies) {

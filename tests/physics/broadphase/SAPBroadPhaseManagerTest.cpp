@@ -1,5 +1,6 @@
 #include "physics/broadphase/SAPBroadPhaseManager.h"
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "support/BroadPhasePairs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-
-using cPairSet = std::set<std::pair<uint64_t, uint64_t>>;
-
-Dyn::Bounds Box(float x, float y, float z, float half) {
-    return Dyn::Bounds::FromCorners({x - half, y - half, z - half}, {x + half, y + half, z + half});
-}
-
-cPairSet Pairs(const Dyn::BroadPhaseManager& manager) {
-    cPairSet pairs;
-    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p)) {
-        EXPECT_LT(p->first->serial, p->second->serial);
-        pairs.insert({p->first->serial, p->second->serial});
-    }
-    EXPECT_EQ(static_cast<size_t>(manager.GetPairCount()), pairs.size());
-    return pairs;
-}
 
 // The arrays are sorted, and every proxy's stored places name its own entries.
 void ExpectConsistent(const Dyn::SAPBroadPhaseManager& manager, const std::vector<Dyn::BroadPhaseProxy*>& proxies) {

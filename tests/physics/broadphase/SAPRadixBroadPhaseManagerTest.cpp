@@ -1,6 +1,7 @@
 #include "physics/broadphase/SAPRadixBroadPhaseManager.h"
 #include "physics/Profiler.h"
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
+#include "support/BroadPhasePairs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,28 +9,6 @@
 #include <set>
 #include <utility>
 #include <vector>
-
-namespace {
-
-using cPairSet = std::set<std::pair<uint64_t, uint64_t>>;
-
-Dyn::Bounds Box(float x, float y, float z, float half) {
-    return Dyn::Bounds::FromCorners({x - half, y - half, z - half}, {x + half, y + half, z + half});
-}
-
-cPairSet Pairs(const Dyn::BroadPhaseManager& manager, bool withStatic = true) {
-    cPairSet pairs;
-    int32_t count = 0;
-    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p), ++count) {
-        EXPECT_LT(p->first->serial, p->second->serial);
-        if (!withStatic && p->first->isStatic && p->second->isStatic) continue;
-        pairs.insert({p->first->serial, p->second->serial});
-    }
-    EXPECT_EQ(count, manager.GetPairCount());
-    return pairs;
-}
-
-} // namespace
 
 TEST(SAPRadixBroadPhase, GivesTheLinkedListKindsPairsOnRandomBoxes) {
     std::mt19937 random(11);

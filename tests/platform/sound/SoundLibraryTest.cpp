@@ -18,6 +18,18 @@ namespace {
 
 constexpr double kAmplitude = 0.5;
 
+// The looping 3-D tone of a one-second sine bank loaded into the library; null when it is refused.
+cLayerSound* LoadLoopingTone(cSoundLibrary& library) {
+    const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
+    cLayerSound* bank = nullptr;
+    if (library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), FMOD_3D | FMOD_LOOP_NORMAL,
+                            &bank) != FMOD_OK)
+        return nullptr;
+    cLayerSound* tone = nullptr;
+    bank->GetSubSound(0, &tone);
+    return tone;
+}
+
 class SoundLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -305,13 +317,8 @@ TEST(SoundLibraryPushTest, AChannelsAndTheListenersChangesReachOpenAlAfterThePus
         ASSERT_EQ(library.Init(8, 0), FMOD_OK);
         const bool onDevice = std::string(output) == "device";
         ASSERT_EQ(library.IsLoopback(), !onDevice);
-        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
-        cLayerSound* bank = nullptr;
-        ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                      FMOD_3D | FMOD_LOOP_NORMAL, &bank),
-                  FMOD_OK);
-        cLayerSound* tone = nullptr;
-        bank->GetSubSound(0, &tone);
+        cLayerSound* tone = LoadLoopingTone(library);
+        ASSERT_NE(tone, nullptr);
         ChannelId channel = kNoChannel;
         ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
         const ALuint source = library.ChannelSource(channel);
@@ -374,13 +381,8 @@ TEST(SoundLibraryPushTest, ACompressorOnADevicesMixOrAGroupRidesTheSourcesGain) 
         ASSERT_EQ(library.Init(8, 0), FMOD_OK);
         ASSERT_FALSE(library.IsLoopback());
         library.Set3DSettings(0.3f, 1.0f, 1.0f);
-        const std::string bytes = SineBank(440.0, kAmplitude, 1.0, true);
-        cLayerSound* bank = nullptr;
-        ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                      FMOD_3D | FMOD_LOOP_NORMAL, &bank),
-                  FMOD_OK);
-        cLayerSound* tone = nullptr;
-        bank->GetSubSound(0, &tone);
+        cLayerSound* tone = LoadLoopingTone(library);
+        ASSERT_NE(tone, nullptr);
         ChannelId channel = kNoChannel;
         ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
         library.ChannelSet3DMinMaxDistance(channel, 10.0f, 1000.0f);
