@@ -14,7 +14,7 @@
 #include "core/Profiler.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptMemoryPool.h"
-#include "core/text/SplitWords.h"
+#include "core/text/SplitQuoted.h"
 #include "core/window/Win32Window.h"
 #include "environment/FoliageManager.h"
 #include "environment/ParticleManager.h"
@@ -255,7 +255,7 @@ cScriptContext* cSkeletonAppTessmark::GetScriptContext() {
 }
 
 void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
-    const std::vector<cString> words = SplitWords(commandLine.CStr(), " \n\r");
+    const std::vector<cString> words = SplitQuoted(commandLine.CStr(), " \n\r");
     for (size_t i = 0; i < words.size(); ++i) {
         const cString& word = words[i];
         const std::string_view w = ViewOf(word);

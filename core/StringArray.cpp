@@ -1,8 +1,13 @@
 #include "core/StringArray.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string>
 #include <utility>
+
+#include <strings.h>
 
 cStringArray::cStringArray(const cStringArray& other) {
     Assign(other);
@@ -48,12 +53,70 @@ bool cStringArray::Reserve(int32_t n) {
     return true;
 }
 
-void cStringArray::Add(const cString& s) {
+int32_t cStringArray::Add(const cString& s) {
     // s may be one of this array's own strings, which growing moves away.
     cString copy(s);
-    if (count == capacity && !Reserve(capacity == 0 ? 1 : 2 * capacity)) return;
+    if (count == capacity && !Reserve(capacity == 0 ? 1 : 2 * capacity)) return count;
     new (&data[count]) cString(std::move(copy));
+    return ++count;
+}
+
+int32_t cStringArray::AddText(const char* text) {
+    return Add(cString(text ? text : ""));
+}
+
+int32_t cStringArray::Insert(const cString& s, int32_t index) {
+    if (index < 0) index = 0;
+    if (index > count) index = count;
+    cString copy(s);
+    if (count == capacity && !Reserve(capacity == 0 ? 1 : 2 * capacity)) return index;
+    new (&data[count]) cString();
+    for (int32_t i = count; i > index; --i)
+        data[i] = std::move(data[i - 1]);
+    data[index] = std::move(copy);
     ++count;
+    return index;
+}
+
+int32_t cStringArray::Find(const char* text, bool ignoreCase) const {
+    const char* wanted = text ? text : "";
+    for (int32_t i = 0; i < count; ++i) {
+        const char* item = data[i].CStr() ? data[i].CStr() : "";
+        if ((ignoreCase ? strcasecmp(item, wanted) : std::strcmp(item, wanted)) == 0) return i;
+    }
+    return -1;
+}
+
+void cStringArray::Sort(bool byteOrder) {
+    std::sort(data, data + count, [byteOrder](const cString& a, const cString& b) {
+        const char* x = a.CStr() ? a.CStr() : "";
+        const char* y = b.CStr() ? b.CStr() : "";
+        return (byteOrder ? std::strcmp(x, y) : strcasecmp(x, y)) < 0;
+    });
+}
+
+cString cStringArray::Join() const {
+    std::string joined;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) joined.push_back('\n');
+        joined.append(data[i].CStr(), static_cast<size_t>(data[i].Length()));
+    }
+    return cString(joined.c_str());
+}
+
+void cStringArray::SetFromText(const char* text) {
+    Clear();
+    if (!text) return;
+    const char* start = text;
+    while (*start) {
+        const char* end = std::strchr(start, '\n');
+        if (!end) {
+            Add(cString(std::string(start).c_str()));
+            return;
+        }
+        Add(cString(std::string(start, static_cast<size_t>(end - start)).c_str()));
+        start = end + 1;
+    }
 }
 
 void cStringArray::Resize(int32_t n) {

@@ -54,3 +54,7 @@ bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
     const PlayerRecord* local = g_Game->LocalPlayerRecord();
     return !local || !local->computer;
 }
+
+void MNetEntity::OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) {
+    reconLevelChanges.Record();
+}

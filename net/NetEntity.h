@@ -1,11 +1,13 @@
 #pragma once
 // Minimal: the creation of the entities announced by the network, the last remote state received
 // for a unit, and the entity services the scene entities call (replication lists, hit handling,
-// messages), which only count their calls; the network part of the units is not there yet.
+// messages), which only count their calls; a change of the unit's recon level is only counted too
+// (no script table, warning or message yet); the network part of the units is not there yet.
 //
-// The network part of every unit.
+// The network part of every unit, which carries the unit's recon data.
 #include "core/helpers/CallCounter.h"
 #include "core/math/Vector3.h"
+#include "units/ReconData.h"
 
 #include <cstdint>
 
@@ -16,7 +18,7 @@ class MNetEntMsg;
 class UnitOrderType;
 struct OrderTarget;
 
-class MNetEntity {
+class MNetEntity : public MReconData {
 public:
     // Delivery flags of PostMessage.
     static constexpr int32_t kDeliverLocal = 1;
@@ -48,6 +50,10 @@ public:
     // Whether a unit of the owner slot is played by a human: never for slots 8 and above; else
     // unless the slot's player (in single play the local player) is played by the computer.
     static bool IsPlayerControlled(int32_t ownerSlot);
+
+    // Counts the change into reconLevelChanges.
+    void OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) override;
+    static inline cCallCounter reconLevelChanges;
 
     // Keeps the last state a peer sent for the unit, as its message carries it.
     void StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag);

@@ -24,3 +24,7 @@ void cPriorityListItem::RequestRemove() {
     removeRequested = true;
     enabled = false;
 }
+
+void JoinPriorityList(cPriorityList* list, cPriorityListItem* item) {
+    if (list && item) item->AttachTo(list);
+}

@@ -39,3 +39,7 @@ private:
     bool enabled = true;
     int32_t priority = 2;
 };
+
+// Moves item into list at its priority (the item's own AttachTo): the last step of making a script
+// trigger, which joins the list of the entity it watches. A null list or item changes nothing.
+void JoinPriorityList(cPriorityList* list, cPriorityListItem* item);

@@ -21,7 +21,7 @@
 
 class cLexerBase;
 class cScriptValue;
-class cTextOutStream;
+class cTextWriter;
 class CPropTreeLibrary;
 
 class CPropTree {
@@ -115,11 +115,11 @@ public:
     static bool SkipBlock(cLexerBase& lexer);
 
     // The tree's body in the text format, from " {" to "}", children ordered by name.
-    void Write(cTextOutStream& stream) const;
+    void Write(cTextWriter& stream) const;
     // The same, leaving out the leaves that base holds with equal values.
-    void WriteDiff(cTextOutStream& stream, const CPropTree* base) const;
+    void WriteDiff(cTextWriter& stream, const CPropTree* base) const;
     // One value line: name " = " type part " ;".
-    static void WriteValue(const char* name, const CPropValue& value, cTextOutStream& stream);
+    static void WriteValue(const char* name, const CPropValue& value, cTextWriter& stream);
     // Copies a script table into the tree, pair by pair: the key's text names the property (the
     // old one of that name is removed first), a table becomes a subtree, an integral number an I
     // value, a boolean B, another number F and a string S; other values set nothing. Tables nested

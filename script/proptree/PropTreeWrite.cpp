@@ -1,7 +1,7 @@
 // The text forms of a tree: the properties text that the reader reads back (children ordered by
 // their names' bytes, so upper case comes first) and the debug dump in table order.
 #include "core/DebugLog.h"
-#include "core/text/TextOutStream.h"
+#include "core/text/TextWriter.h"
 #include "script/proptree/Enum.h"
 #include "script/proptree/PropText.h"
 #include "script/proptree/PropTree.h"
@@ -24,18 +24,18 @@ bool NameBytesLess(const NamedValue& a, const NamedValue& b) {
     return std::strcmp(a.name, b.name) < 0;
 }
 
-void Lower(cTextOutStream& stream) {
-    stream.SetLevel(std::max(0, stream.Level() - 1));
+void Lower(cTextWriter& stream) {
+    stream.SetIndentLevel(std::max(0, stream.IndentLevel() - 1));
 }
 
-void WriteFormatted(cTextOutStream& stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void WriteFormatted(cTextOutStream& stream, const char* format, ...) {
+void WriteFormatted(cTextWriter& stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WriteFormatted(cTextWriter& stream, const char* format, ...) {
     char buffer[160];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    stream.Write(buffer);
+    stream.Print(buffer);
 }
 
 void AppendFormatted(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -56,14 +56,14 @@ void AppendFormatted(std::string& out, const char* format, ...) {
 }
 
 // An enumeration or enumerator name between blanks, or between quotes when it holds a blank.
-void WriteEnclosed(cTextOutStream& stream, const char* name) {
+void WriteEnclosed(cTextWriter& stream, const char* name) {
     const char* mark = std::strchr(name, ' ') ? "\"" : " ";
-    stream.Write(mark);
-    stream.Write(name);
-    stream.Write(mark);
+    stream.Print(mark);
+    stream.Print(name);
+    stream.Print(mark);
 }
 
-void WriteStringLines(cTextOutStream& stream, const char* text) {
+void WriteStringLines(cTextWriter& stream, const char* text) {
     // One quoted line per line of the text, each ending after its newline; later lines indented.
     const char* line = text;
     bool first = true;
@@ -71,12 +71,12 @@ void WriteStringLines(cTextOutStream& stream, const char* text) {
         const char* newline = std::strchr(line, '\n');
         const size_t length = newline ? static_cast<size_t>(newline - line) + 1 : std::strlen(line);
         if (!first) {
-            stream.NewLine();
-            stream.SetLevel(stream.Level() + 1);
+            stream.PutControl(0);
+            stream.SetIndentLevel(stream.IndentLevel() + 1);
         }
-        stream.Write("\"");
-        stream.Write(EscapeText(line, length).c_str());
-        stream.Write("\"");
+        stream.Print("\"");
+        stream.Print(EscapeText(line, length).c_str());
+        stream.Print("\"");
         if (!first) Lower(stream);
         first = false;
         if (!newline) break;
@@ -86,12 +86,12 @@ void WriteStringLines(cTextOutStream& stream, const char* text) {
 
 // Array elements with perLine on a line, on lines of their own below the count.
 template <class WriteElement>
-void WriteElements(cTextOutStream& stream, uint32_t count, uint32_t perLine, WriteElement&& writeElement) {
+void WriteElements(cTextWriter& stream, uint32_t count, uint32_t perLine, WriteElement&& writeElement) {
     if (count == 0) return;
-    stream.NewLine();
-    stream.SetLevel(stream.Level() + 1);
+    stream.PutControl(0);
+    stream.SetIndentLevel(stream.IndentLevel() + 1);
     for (uint32_t i = 0; i < count; ++i) {
-        if (i > 0 && i % perLine == 0) stream.NewLine();
+        if (i > 0 && i % perLine == 0) stream.PutControl(0);
         writeElement(i);
     }
     Lower(stream);
@@ -99,25 +99,25 @@ void WriteElements(cTextOutStream& stream, uint32_t count, uint32_t perLine, Wri
 
 } // namespace
 
-void CPropTree::Write(cTextOutStream& stream) const {
+void CPropTree::Write(cTextWriter& stream) const {
     WriteDiff(stream, nullptr);
 }
 
-void CPropTree::WriteDiff(cTextOutStream& stream, const CPropTree* base) const {
-    stream.Write(" {");
-    stream.NewLine();
+void CPropTree::WriteDiff(cTextWriter& stream, const CPropTree* base) const {
+    stream.Print(" {");
+    stream.PutControl(0);
     // Names are unique, so ordering by their bytes alone decides the order of the lines.
     std::vector<NamedValue> values;
     children.ForEach([&](const Children::Entry& entry) { values.push_back({entry.name.CStr(), entry.value.get()}); });
     std::stable_sort(values.begin(), values.end(), NameBytesLess);
 
-    stream.SetLevel(stream.Level() + 1);
+    stream.SetIndentLevel(stream.IndentLevel() + 1);
     for (const NamedValue& named : values) {
         const CPropValue* baseValue = base ? base->Find(named.name) : nullptr;
         if (named.value->Type() == kPropTree) {
-            stream.Write("\"");
-            stream.Write(named.name);
-            stream.Write("\"");
+            stream.Print("\"");
+            stream.Print(named.name);
+            stream.Print("\"");
             const CPropTree* baseTree = baseValue ? baseValue->GetTree() : nullptr;
             if (baseTree)
                 named.value->GetTree()->WriteDiff(stream, baseTree);
@@ -128,57 +128,57 @@ void CPropTree::WriteDiff(cTextOutStream& stream, const CPropTree* base) const {
         }
     }
     Lower(stream);
-    stream.Write("}");
-    stream.NewLine();
+    stream.Print("}");
+    stream.PutControl(0);
 }
 
-void CPropTree::WriteValue(const char* name, const CPropValue& value, cTextOutStream& stream) {
-    stream.Write(name);
-    stream.Write(" = ");
+void CPropTree::WriteValue(const char* name, const CPropValue& value, cTextWriter& stream) {
+    stream.Print(name);
+    stream.Print(" = ");
     switch (value.Type()) {
     case kPropInt:
-        stream.Write("I ");
-        stream.WriteInt(value.GetInt());
+        stream.Print("I ");
+        stream.PrintInt(value.GetInt());
         break;
     case kPropFloat:
-        stream.Write("F ");
-        stream.WriteFloat(value.GetFloat());
+        stream.Print("F ");
+        stream.PrintFloat(value.GetFloat());
         break;
     case kPropString:
-        stream.Write("S ");
+        stream.Print("S ");
         if (value.GetTextData()) WriteStringLines(stream, value.GetTextData());
         break;
     case kPropBool:
-        stream.Write(value.GetBool() ? "B true" : "B false");
+        stream.Print(value.GetBool() ? "B true" : "B false");
         break;
     case kPropEnum: {
         const CEnum* enumeration = value.GetEnum();
-        if (enumeration) stream.Write(enumeration->Kind());
+        if (enumeration) stream.Print(enumeration->Kind().CStr());
         WriteEnclosed(stream, enumeration ? enumeration->Name().CStr() : "");
-        stream.Write(":");
+        stream.Print(":");
         const char* enumerator = value.GetString();
         WriteEnclosed(stream, enumerator ? enumerator : "");
         break;
     }
     case kPropRef:
-        stream.Write(RefKindWord(value.RefKind()));
-        stream.Write(" \"");
-        if (!value.GetTarget() && value.GetRefText()) stream.Write(value.GetRefText());
-        stream.Write("\"");
+        stream.Print(RefKindWord(value.RefKind()));
+        stream.Print(" \"");
+        if (!value.GetTarget() && value.GetRefText()) stream.Print(value.GetRefText());
+        stream.Print("\"");
         break;
     case kPropVector: {
         const cVector3 v = value.GetVector();
-        stream.Write("V3 ");
-        stream.WriteFloat(v.x);
-        stream.Write(" ");
-        stream.WriteFloat(v.y);
-        stream.Write(" ");
-        stream.WriteFloat(v.z);
+        stream.Print("V3 ");
+        stream.PrintFloat(v.x);
+        stream.Print(" ");
+        stream.PrintFloat(v.y);
+        stream.Print(" ");
+        stream.PrintFloat(v.z);
         break;
     }
     case kPropBinary: {
-        stream.Write("BIN ");
-        stream.WriteUInt(value.GetArraySize());
+        stream.Print("BIN ");
+        stream.PrintUnsigned(value.GetArraySize());
         const std::byte* bytes = value.GetArrayData();
         WriteElements(stream, value.GetArraySize(), 16, [&](uint32_t i) {
             WriteFormatted(stream, "%.2hX ", static_cast<unsigned short>(std::to_integer<uint8_t>(bytes[i])));
@@ -186,23 +186,23 @@ void CPropTree::WriteValue(const char* name, const CPropValue& value, cTextOutSt
         break;
     }
     case kPropFloatArray: {
-        stream.Write("FA ");
-        stream.WriteUInt(value.GetCount());
+        stream.Print("FA ");
+        stream.PrintUnsigned(value.GetCount());
         const float* floats = value.GetFloats();
         WriteElements(stream, value.GetCount(), 4,
                       [&](uint32_t i) { WriteFormatted(stream, "%.7f ", static_cast<double>(floats[i])); });
         break;
     }
     case kPropIntArray: {
-        stream.Write("IA ");
-        stream.WriteUInt(value.GetCount());
+        stream.Print("IA ");
+        stream.PrintUnsigned(value.GetCount());
         const int32_t* ints = value.GetInts();
         WriteElements(stream, value.GetCount(), 4, [&](uint32_t i) { WriteFormatted(stream, "%11i ", ints[i]); });
         break;
     }
     case kPropVec3Array: {
-        stream.Write("V3A ");
-        stream.WriteUInt(value.GetCount());
+        stream.Print("V3A ");
+        stream.PrintUnsigned(value.GetCount());
         const float* floats = value.GetFloats();
         WriteElements(stream, value.GetCount(), 2, [&](uint32_t i) {
             WriteFormatted(stream, "(%.7f, %.7f, %.7f) ", static_cast<double>(floats[i * 3]),
@@ -213,8 +213,8 @@ void CPropTree::WriteValue(const char* name, const CPropValue& value, cTextOutSt
     default:
         break;
     }
-    stream.Write(" ;");
-    stream.NewLine();
+    stream.Print(" ;");
+    stream.PutControl(0);
 }
 
 void CPropTree::Dump(int32_t depth) const {

@@ -112,3 +112,45 @@ TEST(StringArray, SplitDropsEmptyRuns) {
     Split(out[0], ',', out);
     EXPECT_EQ(Items(out), (std::vector<std::string>{"p,q", "p", "q"}));
 }
+
+TEST(StringArray, InsertClampsTheIndex) {
+    cStringArray array;
+    EXPECT_EQ(array.AddText("b"), 1);
+    EXPECT_EQ(array.AddText(nullptr), 2);
+    EXPECT_EQ(array.Insert(cString("a"), -5), 0);
+    EXPECT_EQ(array.Insert(cString("z"), 99), 3);
+    EXPECT_EQ(array.Insert(array[0], 2), 2) << "one of the array's own strings";
+    EXPECT_EQ(Items(array), (std::vector<std::string>{"a", "b", "a", "", "z"}));
+    for (int32_t i = 0; i < 60; ++i)
+        array.AddText("x");
+    EXPECT_EQ(array.Count(), 65);
+    EXPECT_EQ(array.Capacity(), 128);
+}
+
+TEST(StringArray, FindSortJoinAndLines) {
+    cStringArray array;
+    array.SetFromText("pear\nApple\n\nbanana\nabc");
+    EXPECT_EQ(Items(array), (std::vector<std::string>{"pear", "Apple", "", "banana", "abc"}));
+    EXPECT_EQ(array.Find("ABC", true), 4);
+    EXPECT_EQ(array.Find("ABC", false), -1);
+    EXPECT_EQ(array.Find(nullptr, false), 2) << "null finds the empty string";
+
+    array.Sort(true);
+    EXPECT_EQ(Items(array), (std::vector<std::string>{"", "Apple", "abc", "banana", "pear"}));
+    array.Sort(false);
+    EXPECT_EQ(Items(array), (std::vector<std::string>{"", "abc", "Apple", "banana", "pear"}));
+    EXPECT_STREQ(array.Join().CStr(), "\nabc\nApple\nbanana\npear");
+
+    // Lines of any length; a final line end adds no empty line.
+    const std::string longLine(5000, 'w');
+    array.SetFromText((longLine + "\nend\n").c_str());
+    EXPECT_EQ(Items(array), (std::vector<std::string>{longLine, "end"}));
+    array.SetFromText(nullptr);
+    EXPECT_EQ(array.Count(), 0);
+    EXPECT_STREQ(array.Join().CStr(), "");
+    array.AddText("kept");
+    const int32_t capacity = array.Capacity();
+    array.Clear();
+    EXPECT_EQ(array.Count(), 0);
+    EXPECT_EQ(array.Capacity(), capacity);
+}

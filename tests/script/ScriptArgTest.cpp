@@ -130,3 +130,26 @@ TEST_F(ScriptArgTest, CopiesAreDeepAndSettersReplace) {
     EXPECT_EQ(copy.Type(), cScriptArg::kTypeEntity);
     EXPECT_EQ(copy.EntityId(), 0);
 }
+
+TEST(ScriptArgNil, SetNilFreesTheValueAndMakesNil) {
+    cScriptArg text = cScriptArg::FromString(cString("freed"));
+    text.SetNil();
+    EXPECT_EQ(text.Type(), cScriptArg::kTypeNil);
+    EXPECT_EQ(text.String().Length(), 0);
+
+    cScriptMap map;
+    map[cScriptKey::FromInt(1)] = cScriptArg::FromNumber(2.0f);
+    cScriptArg table = cScriptArg::FromMap(map);
+    table.SetNil();
+    EXPECT_EQ(table.Type(), cScriptArg::kTypeNil);
+    EXPECT_EQ(table.Map(), nullptr);
+
+    cScriptArg nil = cScriptArg::Nil();
+    nil.SetNil();
+    EXPECT_EQ(nil.Type(), cScriptArg::kTypeNil);
+    // Assigning a nil keeps the target nil and drops what it held.
+    cScriptArg target = cScriptArg::FromString(cString("old"));
+    target = nil;
+    EXPECT_EQ(target.Type(), cScriptArg::kTypeNil);
+    EXPECT_EQ(target.String().Length(), 0);
+}

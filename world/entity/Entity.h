@@ -32,6 +32,7 @@ class cPriorityList;
 class cRecursiveLock;
 class cScriptValue;
 class HitRecord;
+class MNetEntity;
 class SGameEntity;
 struct cShotInfo;
 class SEntityPropertySource;
@@ -220,6 +221,8 @@ public:
     virtual const cShotInfo* GetShotInfo() { return nullptr; }
     virtual bool QueryF() { return false; }
     virtual float GetHealth() { return 1.0f; }
+    // The entity's network part (its recon data among it); null for entities without one.
+    virtual MNetEntity* GetNetEntity() { return nullptr; }
 
     // --- Hierarchy and matrices (main thread) ---
     void UpdateWorldMatrix() {

@@ -109,3 +109,16 @@ TEST(PriorityList, NewNodesWaitInThePendingListUntilTheyJoinTheirList) {
     // A destroyed node leaves its list.
     EXPECT_EQ(list0.Next(&stray), nullptr);
 }
+
+TEST(PriorityList, JoiningAListPlacesTheItemByItsPriority) {
+    Log log;
+    cPriorityList list(nullptr, 0);
+    list.CreateCallback<cLoggedItem>("a", log, 3);
+    auto* early = new cLoggedItem(nullptr, "early", log, 1);
+    JoinPriorityList(&list, early);
+    JoinPriorityList(nullptr, early);
+    JoinPriorityList(&list, nullptr);
+    EXPECT_EQ(early->Owner(), &list);
+    list.RunCallbacks(0.05f);
+    EXPECT_EQ(log, (Log{"early", "a"}));
+}

@@ -1,6 +1,6 @@
 #include "script/proptree/PropTreeLibrary.h"
 #include "core/text/TextLexer.h"
-#include "core/text/TextOutStream.h"
+#include "core/text/TextWriter.h"
 #include "files/FileSystemX86.h"
 #include "script/ScriptContext.h"
 #include "script/proptree/EnumLibrary.h"
@@ -276,9 +276,9 @@ TEST_F(PropTreeLibraryTest, ScriptTableEnumerations) {
     // An E value may name any registered enumeration, whatever filled it.
     EXPECT_EQ(Value("A", "e").GetEnumId(), 2);
 
-    cMemoryTextOutStream stream;
+    cTextMemoryWriter stream(4);
     CPropTree::WriteValue("r", rank, stream);
-    EXPECT_EQ(stream.Text(), "r = LUA_S Ranks : Private  ;\r\n");
+    EXPECT_EQ(std::string(stream.GetText().get()), "r = LUA_S Ranks : Private  ;\r\n");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "core/text/TextLexer.h"
-#include "core/text/TextOutStream.h"
+#include "core/text/TextWriter.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
@@ -12,15 +12,15 @@
 namespace {
 
 std::string Line(const char* name, const CPropValue& value) {
-    cMemoryTextOutStream stream;
+    cTextMemoryWriter stream(4);
     CPropTree::WriteValue(name, value, stream);
-    return stream.Text();
+    return std::string(stream.GetText().get(), stream.Total());
 }
 
 std::string Body(const CPropTree& tree, const CPropTree* base = nullptr) {
-    cMemoryTextOutStream stream;
+    cTextMemoryWriter stream(4);
     tree.WriteDiff(stream, base);
-    return stream.Text();
+    return std::string(stream.GetText().get(), stream.Total());
 }
 
 TEST(PropTreeWrite, ValueLines) {
@@ -170,10 +170,10 @@ TEST(PropTreeWrite, WrittenTreesReadBack) {
         .SetIntArray("None", nullptr, 0)
         .SetTree("Hull", std::move(hull));
 
-    cMemoryTextOutStream stream;
-    stream.Write("properties Written");
+    cTextMemoryWriter stream(4);
+    stream.Print("properties Written");
     tree.Write(stream);
-    const std::string text = stream.Text();
+    const std::string text(stream.GetText().get(), stream.Total());
     cDebugLogCapture log;
     cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), "{}=:()");
     ASSERT_TRUE(library.Read(lexer)) << text;
