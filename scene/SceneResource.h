@@ -1,11 +1,14 @@
 #pragma once
-// Minimal: a reference-counted object of a model file with its class record and the factory
-// interface that makes it from a chunk; it lacks the resource manager's names, cache and loading.
+// Minimal: a reference-counted object of a model file with its class record, its child resources
+// and the factory interface that makes it from a chunk; it lacks the resource manager's names,
+// cache and loading, and the building of instances.
 //
 // A scene resource is one typed object stored in the "Resource" chunk of a model file (a hit mesh,
 // a convex hull, a note). Each type has a factory that names the chunk and reads its body.
 #include "core/RefCounted.h"
 #include "core/classes/Root.h"
+
+#include <vector>
 
 class cChunkNode;
 
@@ -15,6 +18,15 @@ class cSceneResource : public cRoot, public cRefCounted {
 public:
     cSceneResource() = default;
     ~cSceneResource() override = default;
+
+    // Makes the resource a child of this container, which holds a reference to it; null is ignored.
+    void AddToContainer(cSceneResource* child) {
+        if (child) children.emplace_back(child);
+    }
+    const std::vector<cRefPtr<cSceneResource>>& Children() const { return children; }
+
+private:
+    std::vector<cRefPtr<cSceneResource>> children;
 };
 
 // Makes the objects of one chunk name; the resource manager keeps one per name.

@@ -254,6 +254,20 @@ def scene_resources():
               (b'Hierarchy', struct.pack('<i', 3))))
 
 
+def point_lists():
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+
+    whole = chunk(b'Identifier', text(b'fire') + struct.pack('<i', 2)) + chunk(b'CATEGORY', text(b'gun'))
+    whole += chunk(b'points', struct.pack('<6f', 1, 2, 3, 4, 5, 6)) + chunk(b'Unknown', struct.pack('<i', 9))
+    put('FuzzPointListResource', 'whole.mdl', model(12, (b'Aux', whole), (b'Aux', chunk(b'Points', b''))))
+    cut = chunk(b'Points', struct.pack('<5f', 1, 2, 3, 4, 5)) + chunk(b'Identifier', text(b'camera'))
+    put('FuzzPointListResource', 'cut-triple.mdl', model(12, (b'Aux', cut)))
+    # A text length far beyond the chunk.
+    lying = chunk(b'Identifier', struct.pack('<I', 0x7FFFFFF0) + b'abc')
+    put('FuzzPointListResource', 'lying-length.mdl', model(12, (b'Aux', lying)))
+
+
 def sound_bank(entries, tail=b''):
     """A sample bank: "VSB1", a count, a 24-byte entry per sub-sound and then the samples."""
     out = b'VSB1' + struct.pack('<I', len(entries))
@@ -339,3 +353,4 @@ if __name__ == '__main__':
     input_scripts()
     meshes()
     scene_resources()
+    point_lists()

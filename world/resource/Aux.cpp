@@ -5,7 +5,12 @@
 DEFINE_CLASS_INFO(MAux, cSceneResource, "MAux")
 
 MAux* MAux::Create(cChunkNode& node) {
-    auto* aux = new MAux();
+    return CreatePointListResource(node).Detach();
+}
+
+cRefPtr<MAux> CreatePointListResource(cChunkNode& node) {
+    cRefPtr<MAux> aux;
+    aux.Attach(new MAux());
     aux->Load(node);
     return aux;
 }

@@ -21,3 +21,8 @@ public:
     cString category;
     std::vector<cVector3> points;
 };
+
+// The point-list resource read from an open chunk: "Identifier" (text, then the integer index),
+// "Category" (text) and "Points" (whole x, y, z float triples; a cut-off last one is dropped);
+// names compared without case, other chunks skipped. Never null.
+cRefPtr<MAux> CreatePointListResource(cChunkNode& node);

@@ -32,13 +32,28 @@ void cSceneGeometryInstance::AddObject(cSceneResource* object, c3dNode* node) {
         notes.push_back({note, node});
 }
 
+namespace {
+
+bool IsPartNamed(const MNote& note, const char* name, size_t length) {
+    const cString& text = note.text;
+    return static_cast<size_t>(text.Length()) == length && std::memcmp(text.CStr(), name, length) == 0;
+}
+
+} // namespace
+
 c3dNode* FindNamedPart(const cSceneGeometryInstance& instance, const char* name) {
     if (!name) return nullptr;
     const size_t length = std::strlen(name);
-    for (const auto& pair : instance.Notes()) {
-        const cString& text = pair.object->text;
-        if (static_cast<size_t>(text.Length()) == length && std::memcmp(text.CStr(), name, length) == 0)
-            return pair.node;
-    }
+    for (const auto& pair : instance.Notes())
+        if (IsPartNamed(*pair.object, name, length)) return pair.node;
     return nullptr;
+}
+
+std::vector<c3dNode*> FindNamedParts(const cSceneGeometryInstance& instance, const char* name) {
+    std::vector<c3dNode*> parts;
+    if (!name) return parts;
+    const size_t length = std::strlen(name);
+    for (const auto& pair : instance.Notes())
+        if (IsPartNamed(*pair.object, name, length)) parts.push_back(pair.node);
+    return parts;
 }

@@ -53,3 +53,6 @@ private:
 
 // The node of the first note whose text is name (same bytes, with case); null when none is.
 c3dNode* FindNamedPart(const cSceneGeometryInstance& instance, const char* name);
+// The nodes of every note whose text is name, by the same comparison, in list order; empty when
+// none is.
+std::vector<c3dNode*> FindNamedParts(const cSceneGeometryInstance& instance, const char* name);
