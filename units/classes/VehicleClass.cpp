@@ -328,6 +328,8 @@ void MVehicleClass::LoadClass(const cScriptValue& entry) {
 
     const float reconModifier = entry.Field("ReconModifier").ToFloatOr(1.0f);
     reconModifierSquared = reconModifier * reconModifier;
+    const cScriptValue recon = entry.Field("ReconClass");
+    if (!recon.IsNil() && !recon.IsInvalid()) reconClass = GetReconClass(recon.ToInt());
 
     const cScriptValue cameras = entry.Field("MovieCameraPositions");
     if (cameras.IsTable())

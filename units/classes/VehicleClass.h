@@ -14,6 +14,7 @@
 #include "core/math/Vector3.h"
 #include "gui/GuiTexture.h"
 #include "units/FragileClass.h"
+#include "units/ReconClass.h"
 #include "units/classes/PlatformDef.h"
 
 #include <cstdint>
@@ -23,7 +24,6 @@
 #include <vector>
 
 class MVehicleModelClass;
-class ReconClass;
 class SEntity;
 class cEffectDef;
 class cSoundResource;
@@ -203,8 +203,8 @@ public:
     // 1-based, 0 none.
     int32_t defaultEquipment = 0;
     float reconModifierSquared = 0.0f;
-    // Counted; null without "ReconClass".
-    ReconClass* reconClass = nullptr;
+    // Null without "ReconClass".
+    cRefPtr<ReconClass> reconClass;
     std::unique_ptr<MMovieCameraPositions> movieCameraPositions;
     bool repairable = false;
     std::vector<MFlagSlot> flagSlots;

@@ -3,6 +3,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/ReconClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/DeviceClass.h"
@@ -229,4 +230,16 @@ TEST_F(VehicleClassReaderTest, FlagsAndHostileSlotKeys) {
     EXPECT_TRUE(log.Has("VehicleClass: Flags key -3 is outside 1..255; skipped\n"));
     EXPECT_TRUE(log.Has("VehicleClass: Flags key 1e+09 is outside 1..255; skipped\n"));
     EXPECT_TRUE(log.Has("VehicleClass: Flags key is not a number; skipped\n"));
+}
+
+TEST_F(VehicleClassReaderTest, ReconClassByNumber) {
+    ASSERT_TRUE(script.Run("ReconClass = {[1] = {Details = {}}}"));
+    MVehicleClass* c = Load("ReconClass = 1");
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->reconClass.Get(), nullptr);
+    EXPECT_EQ(c->reconClass.Get(), GetReconClass(1).Get());
+    // Numbers outside the registry give none, as does a missing key.
+    EXPECT_EQ(Load("ReconClass = 5000")->reconClass.Get(), nullptr);
+    EXPECT_EQ(Load("ReconClass = -1")->reconClass.Get(), nullptr);
+    EXPECT_EQ(Load("")->reconClass.Get(), nullptr);
 }
