@@ -69,7 +69,7 @@ VehicleClass = {
 		HP = 120,
 		Width = 12, Length = 9, Height = 3.5, Mass = 2600,
 		Cost = 90,
-		ReconClass = 0,
+		ReconClass = 3,
 		SpecRole = "FlyingControll",
 		CockpitCameraPos = { 0, 1.1, -0.4 },
 		Platforms = {
