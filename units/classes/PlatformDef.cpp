@@ -21,12 +21,36 @@ bool Within(float x, float lo, float hi) {
     return x + kTolerance >= lo && hi >= x - kTolerance;
 }
 
-bool HoldsHorizontally(const MFiringWindow& w, float h) {
-    return Within(ClampToPi(h), w.minHorz, w.maxHorz);
+// h must be clamped already.
+bool HoldsClamped(const MFiringWindow& w, float h) {
+    return Within(h, w.minHorz, w.maxHorz);
 }
 
-bool Holds(const MFiringWindow& w, float h, float v) {
-    return HoldsHorizontally(w, h) && Within(v, w.minVert, w.maxVert);
+bool HoldsHorizontally(const MFiringWindow& w, float h) {
+    return HoldsClamped(w, ClampToPi(h));
+}
+
+// AngleDiff without the call for the usual case, a difference of two wrapped angles, which one
+// step brings back into (-pi, pi] by the same arithmetic; anything else goes to AngleDiff.
+float Diff(float a, float b) {
+    float r = a - b;
+    if (r > kPi) {
+        r -= kTwoPi;
+        if (r <= kPi) return r;
+    } else if (r <= -kPi) {
+        r += kTwoPi;
+        if (r > -kPi) return r;
+    } else {
+        return r;
+    }
+    return AngleDiff(a, b);
+}
+
+int32_t Step(int32_t i, int32_t step, int32_t count) {
+    i += step;
+    if (i >= count) return 0;
+    if (i < 0) return count - 1;
+    return i;
 }
 
 float ClampToLimit(float h) {
@@ -37,8 +61,8 @@ float ClampToLimit(float h) {
 
 // The edge of w nearer to h (the minimum on a tie) and its distance.
 void NearerEdge(const MFiringWindow& w, float h, float& edge, float& distance) {
-    const float toMin = std::fabs(AngleDiff(h, w.minHorz));
-    const float toMax = std::fabs(AngleDiff(h, w.maxHorz));
+    const float toMin = std::fabs(Diff(h, w.minHorz));
+    const float toMax = std::fabs(Diff(h, w.maxHorz));
     if (toMin <= toMax) {
         edge = w.minHorz;
         distance = toMin;
@@ -118,21 +142,24 @@ bool MPlatformDef::CanAimAt(float h, float v) const {
 }
 
 bool MPlatformDef::CanFireAt(float h, float v) const {
+    h = ClampToPi(h);
     for (const MFiringWindow& w : windows)
-        if (w.AllowsFire() && Holds(w, h, v)) return true;
+        if (w.AllowsFire() && HoldsClamped(w, h) && Within(v, w.minVert, w.maxVert)) return true;
     return false;
 }
 
 const MFiringWindow* MPlatformDef::FindOpenWindow(float h, float v) const {
+    h = ClampToPi(h);
     for (const MFiringWindow& w : windows)
-        if (w.IsOpen() && Holds(w, h, v)) return &w;
+        if (w.IsOpen() && HoldsClamped(w, h) && Within(v, w.minVert, w.maxVert)) return &w;
     return nullptr;
 }
 
 int32_t MPlatformDef::FindWindow(float h, uint8_t requiredFlags) const {
+    h = ClampToPi(h);
     for (int32_t i = 0; i < static_cast<int32_t>(windows.size()); ++i) {
         const MFiringWindow& w = windows[static_cast<size_t>(i)];
-        if ((w.flags & requiredFlags) == requiredFlags && HoldsHorizontally(w, h)) return i;
+        if ((w.flags & requiredFlags) == requiredFlags && HoldsClamped(w, h)) return i;
     }
     return -1;
 }
@@ -147,7 +174,7 @@ float MPlatformDef::NearestFiringAngle(float h, float maxTurn) const {
     float candidate = 0.0f;
     float candidateDistance = 0.0f;
     for (const int32_t step : {-1, 1}) {
-        for (int32_t i = (start + step + count) % count; i != start; i = (i + step + count) % count) {
+        for (int32_t i = Step(start, step, count); i != start; i = Step(i, step, count)) {
             const MFiringWindow& w = windows[static_cast<size_t>(i)];
             if (w.AllowsFire()) {
                 float edge, distance;
@@ -162,42 +189,48 @@ float MPlatformDef::NearestFiringAngle(float h, float maxTurn) const {
             if (!w.IsOpen()) break;
         }
     }
-    if (!found || std::fabs(AngleDiff(candidate, h)) > maxTurn) return kNoAngle;
+    if (!found || std::fabs(Diff(candidate, h)) > maxTurn) return kNoAngle;
     return candidate;
 }
 
 void MPlatformDef::GetTraverse(float currentH, float currentV, float targetH, float targetV, float& turnH,
                                float& turnV) const {
-    turnH = AngleDiff(targetH, currentH);
-    turnV = AngleDiff(targetV, currentV);
+    turnH = Diff(targetH, currentH);
+    turnV = Diff(targetV, currentV);
     const int32_t from = FindWindow(currentH, MFiringWindow::kOpen);
     if (from < 0) return;
 
     const int32_t count = static_cast<int32_t>(windows.size());
     int32_t step = turnH >= 0.0f ? 1 : -1;
+    const float target = ClampToPi(targetH);
+    const float elevation = currentV + turnV;
+    // The walk towards the target also notes the first window on the way that does not hold the
+    // elevation, which is the answer when the way is open.
+    const MFiringWindow* low = nullptr;
     int32_t to = from;
     for (;;) {
         const MFiringWindow& w = windows[static_cast<size_t>(to)];
-        if (HoldsHorizontally(w, targetH) || !w.IsOpen()) break;
-        to = (to + step + count) % count;
+        if (HoldsClamped(w, target) || !w.IsOpen()) break;
+        if (!low && !Within(elevation, w.minVert, w.maxVert)) low = &w;
+        to = Step(to, step, count);
         if (to == from) return;
     }
     if (!windows[static_cast<size_t>(to)].IsOpen()) {
         // The short way is blocked: the mount turns the other way round.
         turnH = -turnH;
         step = -step;
-    }
-    if (to == from) return;
-
-    const float elevation = currentV + turnV;
-    for (int32_t i = from; i != to; i = (i + step + count) % count) {
-        const MFiringWindow& w = windows[static_cast<size_t>(i)];
-        if (!Within(elevation, w.minVert, w.maxVert)) {
-            const float limit = elevation < w.minVert ? w.minVert : w.maxVert;
-            turnV = AngleDiff(limit, currentV);
-            return;
+        low = nullptr;
+        for (int32_t i = from; i != to; i = Step(i, step, count)) {
+            const MFiringWindow& w = windows[static_cast<size_t>(i)];
+            if (!Within(elevation, w.minVert, w.maxVert)) {
+                low = &w;
+                break;
+            }
         }
     }
+    if (to == from || !low) return;
+    const float limit = elevation < low->minVert ? low->minVert : low->maxVert;
+    turnV = Diff(limit, currentV);
 }
 
 bool MPlatformDef::HasNoWindows() const {
