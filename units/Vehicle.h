@@ -6,8 +6,10 @@
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit.
 #include "world/entity/GameEntity.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MEntityModel;
 class MFormation;
@@ -54,6 +56,20 @@ public:
     // the unit kinds (the queue test, the formation groups) are not there yet.
     // Whether the unit would take the named order on the target.
     bool AcceptsOrder(const char* orderName, const SEntity* target) const;
+
+    // --- Weapon mounts ---
+    // Refiles the child mounts (type 32) that are alive: those that may fire now go into the list
+    // of their class function and the list of all.
+    void RebuildWeaponLists();
+    // Takes the mount out of every weapon list.
+    void RemoveWeapon(SEntity* mount);
+    // While set the unit's mounts may not fire.
+    bool weaponsDisabled = false;
+    // While above 0 the artillery, and the torpedo tubes, wait.
+    float artilleryPause = 0.0f;
+    float torpedoPause = 0.0f;
+    std::array<std::vector<SEntity*>, 12> weaponsByFunction;
+    std::vector<SEntity*> weapons;
 
 private:
     bool visible = true;
