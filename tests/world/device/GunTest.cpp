@@ -46,7 +46,11 @@ protected:
         // The unit owns its mounts.
         made.release()->SetParent(&unit);
     }
-    void TearDown() override { ClearDeviceClasses(); }
+    // The gun keeps its own reference to the class; the first one, the test's, goes here.
+    void TearDown() override {
+        if (deviceClass) deviceClass->Release();
+        ClearDeviceClasses();
+    }
 
     // The values of a save of the gun, read back from a script table.
     std::string Saved(const std::string& path) { return script.Text("saved." + path); }
