@@ -13,6 +13,7 @@
 
 class MEntityModel;
 class MFormation;
+class MVehicleClass;
 
 class MVehicle : public SGameEntity {
 public:
@@ -57,6 +58,10 @@ public:
     // Whether the unit would take the named order on the target.
     bool AcceptsOrder(const char* orderName, const SEntity* target) const;
 
+    // Takes a reference to the unit's class, releasing the one held.
+    void SetVehicleClass(MVehicleClass* newClass);
+    MVehicleClass* VehicleClass() const { return vehicleClass; }
+
     // --- Weapon mounts ---
     // Refiles the child mounts (type 32) that are alive: those that may fire now go into the list
     // of their class function and the list of all.
@@ -72,6 +77,8 @@ public:
     std::vector<SEntity*> weapons;
 
 private:
+    // Counted.
+    MVehicleClass* vehicleClass = nullptr;
     bool visible = true;
     bool scriptAnimActive = false;
     cString scriptAnimName;

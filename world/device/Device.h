@@ -9,6 +9,7 @@
 #include <vector>
 
 class MDeviceClass;
+class cEffectDef;
 
 class MDevice : public MFragile {
 public:
@@ -57,7 +58,7 @@ public:
     std::vector<cVector3> modelPoints;
     // The explosions started (effect, node, point in the node's frame), for the effect library.
     struct sExplosion {
-        int32_t effect = -1;
+        const cEffectDef* effect = nullptr;
         c3dNode* node = nullptr;
         cVector3 point;
     };

@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "core/String.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "world/DeviceClassRegistry.h"
@@ -35,20 +37,27 @@ bool IsAntiAircraft(int32_t function) {
 MDeviceBaseClass::~MDeviceBaseClass() {
     // Set grows the list when a clear step has emptied it since the class was listed.
     if (registryIndex >= 0) GetDeviceClassRegistry()->Set(registryIndex, nullptr);
+    ReleaseRef(explosionEffect);
+}
+
+void MDeviceBaseClass::Prepare(bool enemyVariant) {
+    if (!IsPrepared()) MFragileClass::Prepare(enemyVariant);
 }
 
 std::unique_ptr<SEntity> MDeviceBaseClass::CreateEntity(int32_t, int32_t) {
     return nullptr;
 }
 
-void MDeviceBaseClass::Load(const cScriptValue& table) {
-    armour = table.Field("Armour").ToFloatOr(0.0f);
-    const cScriptValue effect = table.Field("ExplosionEfx");
-    explosionEffect = effect.IsNumber() ? effect.ToInt() : kNoEffect;
+void MDeviceBaseClass::LoadClass(const cScriptValue& entry) {
+    MFragileClass::LoadClass(entry);
+    const cScriptValue effect = entry.Field("ExplosionEfx");
+    cEffectDef* loaded = effect.IsNumber() ? GetEffectById(effect.ToInt(), false) : nullptr;
+    ReleaseRef(explosionEffect);
+    explosionEffect = loaded;
 }
 
-void MDeviceClass::Load(const cScriptValue& table) {
-    MDeviceBaseClass::Load(table);
+void MDeviceClass::LoadClass(const cScriptValue& table) {
+    MDeviceBaseClass::LoadClass(table);
     const cScriptValue functionName = table.Field("Function");
     if (functionName.IsString()) {
         const int32_t named = DeviceFunction::FromName(functionName.ToString());
@@ -110,7 +119,7 @@ MDeviceClass* CreateDeviceClass(int32_t index, bool addReference) {
     entry.SetFieldBool("Got", true);
     MDeviceClass* created = MakeDeviceClassOfType(type.CStr());
     if (!created) return nullptr;
-    created->Load(entry);
+    created->LoadClass(entry);
     created->SetRegistryIndex(index);
     registry->Set(index, created);
     return created;
@@ -119,7 +128,7 @@ MDeviceClass* CreateDeviceClass(int32_t index, bool addReference) {
 MDeviceClass* GetDeviceClass(int32_t index, bool addReference) {
     MDeviceClass* deviceClass = CreateDeviceClass(index, addReference);
     if (deviceClass && !deviceClass->IsPrepared()) {
-        deviceClass->Prepare(0);
+        deviceClass->Prepare(false);
         deviceClass->Validate();
     }
     return deviceClass;

@@ -8,14 +8,15 @@
 //
 // Layers: MDeviceBaseClass (type id 30: the registry index and the explosion effect),
 // MDeviceClass (32: the weapon values and fire modes), then the seven kinds of DeviceKinds.h.
-#include "core/RefCounted.h"
 #include "core/math/Vector3.h"
+#include "units/FragileClass.h"
 #include "world/device/FireMode.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class cEffectDef;
 class cScriptValue;
 class SEntity;
 
@@ -40,42 +41,36 @@ bool IsArtillery(int32_t function);
 bool IsAntiAircraft(int32_t function);
 } // namespace DeviceFunction
 
-class MDeviceBaseClass : public cRefCounted {
+class MDeviceBaseClass : public MFragileClass {
 public:
     static constexpr int32_t kTypeId = 30;
-    static constexpr int32_t kNoEffect = -1;
 
     MDeviceBaseClass() = default;
-    // Clears the class's registry slot (growing the registry first when a clear step emptied it).
+    // Clears the class's registry slot (growing the registry first when a clear step emptied it)
+    // and releases the explosion effect.
     ~MDeviceBaseClass() override;
 
-    // Reads "ExplosionEfx": nil gives none, a number names the effect.
-    virtual void Load(const cScriptValue& table);
-    virtual const char* GetClassName() const = 0;
-    // The first call prepares the class; the prepared flag stops later ones.
-    virtual void Prepare(int32_t flags) { prepared = true; }
-    virtual bool Validate() { return true; }
-    virtual bool IsKindOf(int32_t typeId) const { return typeId == 4 || typeId == kTypeId; }
-    virtual int32_t GetTypeId() const { return kTypeId; }
-    virtual float GetArmour() const { return armour; }
+    // The damageable class's keys, then "ExplosionEfx": nil gives none, a number names the effect.
+    void LoadClass(const cScriptValue& entry) override;
+    // The damageable class's preparation, unless the class is prepared already.
+    void Prepare(bool enemyVariant) override;
+    bool IsKindOf(int32_t typeId) const override { return typeId == 4 || typeId == kTypeId; }
+    int32_t GetTypeId() const override { return kTypeId; }
     // A new mount of the class (with a reference to it) on the owner's platform slot, under the
     // network id wantedId (0: the first free one); none for the abstract layers.
     virtual std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0);
 
-    bool IsPrepared() const { return prepared; }
     // The "DeviceClass" index the class was built from; -1 before it is registered.
     int32_t RegistryIndex() const { return registryIndex; }
     void SetRegistryIndex(int32_t index) { registryIndex = index; }
-    bool HasExplosionEffect() const { return explosionEffect != kNoEffect; }
-    int32_t ExplosionEffect() const { return explosionEffect; }
-
-protected:
-    bool prepared = false;
-    float armour = 0.0f;
+    bool HasExplosionEffect() const { return explosionEffect != nullptr; }
+    // Borrowed; null without one.
+    cEffectDef* ExplosionEffect() const { return explosionEffect; }
 
 private:
     int32_t registryIndex = -1;
-    int32_t explosionEffect = kNoEffect;
+    // Counted.
+    cEffectDef* explosionEffect = nullptr;
 };
 
 class MDeviceClass : public MDeviceBaseClass {
@@ -87,7 +82,7 @@ public:
 
     // The base step, then the device keys: "Function", the model flags, the turret rates, the fire
     // modes of "Bullet", "BarrelRecoil" and "OverHeat".
-    void Load(const cScriptValue& table) override;
+    void LoadClass(const cScriptValue& entry) override;
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MDeviceBaseClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
 
@@ -125,5 +120,5 @@ public:
 // class, with a reference more for the caller when addReference is set. Null, with nothing built,
 // for an index outside the registry's range, an entry that is not a table or an unknown type.
 MDeviceClass* CreateDeviceClass(int32_t index, bool addReference);
-// CreateDeviceClass, then, the first time only, Prepare(0) and Validate() on the class.
+// CreateDeviceClass, then, the first time only, Prepare(false) and Validate() on the class.
 MDeviceClass* GetDeviceClass(int32_t index, bool addReference);

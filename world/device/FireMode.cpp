@@ -1,6 +1,8 @@
 #include "world/device/FireMode.h"
 
 #include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
@@ -13,7 +15,10 @@ MFireMode::MFireMode(const MFireMode& other) {
 MFireMode& MFireMode::operator=(const MFireMode& other) {
     if (this == &other) return *this;
     if (other.contRumbleInstance) other.contRumbleInstance->AddRef();
+    for (cEffectDef* effect : {other.fireEffect, other.contFireEffect, other.fireRumble, other.contFireRumble})
+        if (effect) effect->AddRef();
     ReleaseRumble();
+    ReleaseEffects();
     throwAngle = other.throwAngle;
     wind = other.wind;
     fireEffect = other.fireEffect;
@@ -35,6 +40,14 @@ MFireMode& MFireMode::operator=(const MFireMode& other) {
 
 MFireMode::~MFireMode() {
     ReleaseRumble();
+    ReleaseEffects();
+}
+
+void MFireMode::ReleaseEffects() {
+    ReleaseRef(fireEffect);
+    ReleaseRef(contFireEffect);
+    ReleaseRef(fireRumble);
+    ReleaseRef(contFireRumble);
 }
 
 void MFireMode::ReleaseRumble() {
@@ -51,11 +64,15 @@ void MFireMode::RemoveContRumbleUser(SEntity* gun) {
 
 namespace {
 
-// An effect number counts only when the value is a whole number.
-int32_t ReadEffect(const cScriptValue& value, bool wholeOnly) {
+// The definition of an effect number (counted), replacing and releasing the one held. With
+// wholeOnly only a whole number names one.
+void ReadEffect(cEffectDef*& held, const cScriptValue& value, bool wholeOnly) {
     int32_t number = 0;
-    if (wholeOnly) return value.GetWholeNumber(number) ? number : MFireMode::kNoEffect;
-    return value.IsNumber() ? value.ToInt() : MFireMode::kNoEffect;
+    cEffectDef* loaded = nullptr;
+    if (wholeOnly ? value.GetWholeNumber(number) : value.IsNumber())
+        loaded = GetEffectById(wholeOnly ? number : value.ToInt(), false);
+    ReleaseRef(held);
+    held = loaded;
 }
 
 } // namespace
@@ -75,10 +92,10 @@ void MFireMode::Read(const cScriptValue& entry) {
         reloadMin = reloadMax = reload.ToFloatOr(0.0f);
     }
     barrelDelayTime = entry.Field("BarrelDelayTime").ToFloatOr(0.0f);
-    fireEffect = ReadEffect(entry.Field("FireEfx"), true);
-    contFireEffect = ReadEffect(entry.Field("ContFireEfx"), true);
-    fireRumble = ReadEffect(entry.Field("FireRumble"), false);
-    contFireRumble = ReadEffect(entry.Field("ContFireRumble"), false);
+    ReadEffect(fireEffect, entry.Field("FireEfx"), true);
+    ReadEffect(contFireEffect, entry.Field("ContFireEfx"), true);
+    ReadEffect(fireRumble, entry.Field("FireRumble"), false);
+    ReadEffect(contFireRumble, entry.Field("ContFireRumble"), false);
     playerCameraShake = entry.Field("PlayerCameraShake").ToFloatOr(0.0f);
     const cScriptValue bullet = entry.Field("Bullet");
     bulletIndex = bullet.IsNumber() ? bullet.ToInt() : -1;

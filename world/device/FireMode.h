@@ -2,27 +2,23 @@
 // One fire mode of a weapon-mount class (an entry of the class's "Bullet" list) and the growable
 // array that holds a class's fire modes. A fire mode is shared read-only by every mount of its
 // class, except the continuous-fire rumble that its mounts share while they fire.
-//
-// The effect library is not there yet: the four effect definitions are kept as their numbers
-// (kNoEffect for none).
 #include <cstdint>
 #include <set>
 #include <vector>
 
 class MBulletClass;
 class cEffect;
+class cEffectDef;
 class SEntity;
 class cScriptValue;
 
 class MFireMode {
 public:
-    static constexpr int32_t kNoEffect = -1;
-
     MFireMode() = default;
-    // Copies the values and takes a reference of its own to the shared running rumble.
+    // Copies the values and takes references of its own to the effects and the shared rumble.
     MFireMode(const MFireMode& other);
     MFireMode& operator=(const MFireMode& other);
-    // Stops the shared rumble, keeps it alive for its last frames and releases it.
+    // Stops the shared rumble, keeps it alive for its last frames and releases it and the effects.
     ~MFireMode();
 
     // Reads one entry of "Bullet" with the defaults of every key.
@@ -32,10 +28,11 @@ public:
 
     float throwAngle = 0.0f;
     float wind = 0.1f;
-    int32_t fireEffect = kNoEffect;
-    int32_t contFireEffect = kNoEffect;
-    int32_t fireRumble = kNoEffect;
-    int32_t contFireRumble = kNoEffect;
+    // Effect definitions, counted; null for none.
+    cEffectDef* fireEffect = nullptr;
+    cEffectDef* contFireEffect = nullptr;
+    cEffectDef* fireRumble = nullptr;
+    cEffectDef* contFireRumble = nullptr;
     float playerCameraShake = 0.0f;
     int32_t ammo = 0;
     int32_t tracerRatio = 0;
@@ -51,6 +48,7 @@ public:
 
 private:
     void ReleaseRumble();
+    void ReleaseEffects();
 };
 
 // Reserve takes storage for exactly the count asked for (at least 1); Resize adds default fire

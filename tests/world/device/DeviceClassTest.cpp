@@ -2,6 +2,7 @@
 
 #include "app/EffectRegistry.h"
 #include "environment/Effect.h"
+#include "environment/EffectDef.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "world/DeviceClassRegistry.h"
@@ -112,6 +113,7 @@ TEST_F(DeviceClassTest, GetDeviceClassPreparesOnce) {
 }
 
 TEST_F(DeviceClassTest, LoadReadsTheDeviceKeysWithTheirDefaults) {
+    ASSERT_TRUE(script.Run("Effects = {[7] = {}, [12] = {}}"));
     MDeviceClass* gun = Build("{Type = 'Rapid_Turning_Gun', Function = 'flak', ExplosionEfx = 7, Armour = 2,\n"
                               " BarrelRecoil = {BackSpeedStart = -1, BackSpeedFact = 0.5, DistMax = -1.2,"
                               " FrontSpeedStart = 0.3},\n"
@@ -119,7 +121,8 @@ TEST_F(DeviceClassTest, LoadReadsTheDeviceKeysWithTheirDefaults) {
                               "           {ReloadTime = {2, 6}, Wind = 0.5, FireEfx = 12}}}");
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->function, 5);
-    EXPECT_EQ(gun->ExplosionEffect(), 7);
+    ASSERT_TRUE(gun->HasExplosionEffect());
+    EXPECT_EQ(gun->ExplosionEffect()->Id(), 7);
     EXPECT_FLOAT_EQ(gun->GetArmour(), 2.0f);
     EXPECT_FLOAT_EQ(gun->distMax, -1.2f);
     EXPECT_TRUE(gun->shadowCastEnable);
@@ -130,12 +133,13 @@ TEST_F(DeviceClassTest, LoadReadsTheDeviceKeysWithTheirDefaults) {
     EXPECT_FLOAT_EQ(first.reloadMax, 4.0f);
     EXPECT_EQ(first.tracerRatio, 3);
     EXPECT_FLOAT_EQ(first.wind, 0.1f);
-    EXPECT_EQ(first.fireEffect, MFireMode::kNoEffect);
+    EXPECT_EQ(first.fireEffect, nullptr);
     EXPECT_EQ(first.ammo, 40);
     const MFireMode& second = *gun->fireModes.At(1);
     EXPECT_FLOAT_EQ(second.reloadMin, 2.0f);
     EXPECT_FLOAT_EQ(second.reloadMax, 6.0f);
-    EXPECT_EQ(second.fireEffect, 12);
+    ASSERT_NE(second.fireEffect, nullptr);
+    EXPECT_EQ(second.fireEffect->Id(), 12);
     gun->Release();
 
     // No recoil, no fire modes, no explosion; a bomb platform keeps its preset without "Function".
