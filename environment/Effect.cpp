@@ -2,6 +2,7 @@
 
 #include "app/EffectRegistry.h"
 #include "core/thread/JobBatch.h"
+#include "scene/3dNode.h"
 
 cEffect::cEffect() {
     GetEffectRegistry()->Add(this);
@@ -14,4 +15,12 @@ void cEffect::Release() {
         GetEffectRegistry()->DeferDelete(this);
     else
         delete this;
+}
+
+void cEffect::SetLocalMatrix(const cMatrix4& matrix) {
+    localMatrix = matrix;
+    if (attachedNode)
+        matrix.Multiply(attachedNode->WorldMatrix(), worldMatrix);
+    else
+        worldMatrix = matrix;
 }

@@ -1,13 +1,16 @@
 #pragma once
-// Minimal: the reference count, the two update steps and the state the registry reads; it lacks
-// the effect class, the scene node and the parts that draw.
+// Minimal: the reference count, the two update steps, the state the registry reads, the level and
+// the local matrix; it lacks the effect class and the parts that draw (the level reaches no part).
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
 // using the effect, so the registry deletes it after the batch; otherwise it is deleted at once.
+#include "core/math/Matrix4.h"
+
 #include <cstdint>
 
 class cCamera;
+class c3dNode;
 
 class cEffect {
 public:
@@ -24,6 +27,16 @@ public:
     virtual void UpdateFirst(float time, cCamera* camera) {}
     virtual void UpdateSecond(float time, cCamera* camera) {}
     void Stop() { stopped = true; }
+    // Hands the level to every particle part, then to every sound part.
+    void SetLevel(float value) { level = value; }
+    float Level() const { return level; }
+    // Stores the local matrix; the world matrix is it times the node's world matrix when the effect
+    // is attached to a node, else the local matrix itself.
+    void SetLocalMatrix(const cMatrix4& matrix);
+    const cMatrix4& LocalMatrix() const { return localMatrix; }
+    const cMatrix4& WorldMatrix() const { return worldMatrix; }
+    // The node the effect follows, or null.
+    c3dNode* attachedNode = nullptr;
 
     // The registry drops an effect that is stopped, has nothing left to create, is not held alive
     // and has no part left.
@@ -36,4 +49,7 @@ public:
 
 private:
     int32_t refCount = 0;
+    float level = 1.0f;
+    cMatrix4 localMatrix;
+    cMatrix4 worldMatrix;
 };

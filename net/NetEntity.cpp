@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/world/WorldClock.h"
+#include "net/messages/NetEntMsg.h"
+#include "units/Fragile.h"
 
 void MNetEntity::CreatePendingEntities() {
     pendingCreations.Record();
@@ -32,8 +34,13 @@ void MNetEntity::ApplyHit(SEntity*, HitRecord&) {
     appliedHits.Record();
 }
 
-void MNetEntity::PostMessage(SEntity*, const MNetEntMsg&, int32_t) {
+void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags) {
     postedMessages.Record();
+    lastPostedType = message.type;
+    lastPostedFlags = flags;
+    // Without a session the local copy is the only one: it is handled at once.
+    if ((flags & kDeliverLocal) == 0) return;
+    if (auto* fragile = dynamic_cast<MFragile*>(entity)) fragile->HandleMessage(message);
 }
 
 void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {

@@ -1,8 +1,9 @@
 #pragma once
 // Minimal: the creation of the entities announced by the network, the last remote state received
 // for a unit, and the entity services the scene entities call (replication lists, hit handling,
-// messages), which only count their calls; a change of the unit's recon level is only counted too
-// (no script table, warning or message yet); the network part of the units is not there yet.
+// messages), which only count their calls (local messages are handled at once); a change of the
+// unit's recon level is only counted too (no script table, warning or message yet); the network
+// part of the units is not there yet.
 //
 // The network part of every unit, which carries the unit's recon data.
 #include "core/helpers/CallCounter.h"
@@ -37,9 +38,12 @@ public:
     // The network entity's damage handling of a dispatched hit.
     static void ApplyHit(SEntity* entity, HitRecord& hit);
     static inline cCallCounter appliedHits;
-    // The one entry for unit messages.
+    // The one entry for unit messages: a message for local delivery is handled by the entity at
+    // once (there is no session to queue it for).
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
     static inline cCallCounter postedMessages;
+    static inline int32_t lastPostedType = 0;
+    static inline int32_t lastPostedFlags = 0;
     // Sends the unit's new state to the other machines of the session.
     static void SendUpdate(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter sentUpdates;

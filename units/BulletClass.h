@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: index and name only; lacks the projectile values and kinds, the reference count and GetBulletClass.
+// Minimal: index, name, range and kind only; lacks the projectile values and kinds, the reference count and
+// GetBulletClass.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
 #include "core/String.h"
@@ -21,6 +22,10 @@ public:
 
     int32_t TableIndex() const { return tableIndex; }
     const cString& Name() const { return name; }
+
+    // The farthest the projectile reaches, and its kind (the gunner that aims it follows from it).
+    float maxRange = 0.0f;
+    int32_t kind = 0;
 
 private:
     int32_t tableIndex;

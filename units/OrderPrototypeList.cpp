@@ -27,3 +27,16 @@ UnitOrderType* FindOrderPrototype(const char* name) {
         if (strcasecmp(prototype->GetName(), name) == 0) return prototype;
     return nullptr;
 }
+
+UnitOrderType* FindCommandIssuer(int32_t id) {
+    for (UnitOrderType* prototype : GetOrderPrototypeList().Items())
+        if (prototype->Id() == id) return prototype;
+    return nullptr;
+}
+
+UnitOrderType* GetDefaultCommandIssuer() {
+    // Made after the list, so the list outlives it.
+    GetOrderPrototypeList();
+    static UnitOrderType issuer;
+    return &issuer;
+}

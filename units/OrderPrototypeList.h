@@ -27,3 +27,10 @@ OrderPrototypeList& GetOrderPrototypeList();
 // The first prototype of the global list whose name equals name without regard to case; null when
 // none does.
 UnitOrderType* FindOrderPrototype(const char* name);
+
+// The prototype of that number in the global list; null when none has it. Orders that travel name
+// their prototype (their issuer) by this number.
+UnitOrderType* FindCommandIssuer(int32_t id);
+// The issuer of orders that name none: one prototype made on first use that lives as long as the
+// program.
+UnitOrderType* GetDefaultCommandIssuer();

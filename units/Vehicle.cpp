@@ -3,6 +3,7 @@
 #include "app/world/WorldClock.h"
 
 #include "units/Formation.h"
+#include "units/classes/VehicleClass.h"
 #include "units/naval/EntityModel.h"
 
 #include <cstring>
@@ -18,6 +19,11 @@ MVehicle::MVehicle(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, want
 // A unit leaves its formation when it goes: the last member takes the formation with it.
 MVehicle::~MVehicle() {
     if (formation) formation->RemoveUnit(this);
+    ReleaseRef(vehicleClass);
+}
+
+void MVehicle::SetVehicleClass(MVehicleClass* newClass) {
+    SetRef(vehicleClass, newClass);
 }
 
 void MVehicle::SetEntityModel(std::unique_ptr<MEntityModel> model) {

@@ -6,11 +6,14 @@
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit.
 #include "world/entity/GameEntity.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MEntityModel;
 class MFormation;
+class MVehicleClass;
 
 class MVehicle : public SGameEntity {
 public:
@@ -55,7 +58,27 @@ public:
     // Whether the unit would take the named order on the target.
     bool AcceptsOrder(const char* orderName, const SEntity* target) const;
 
+    // Takes a reference to the unit's class, releasing the one held.
+    void SetVehicleClass(MVehicleClass* newClass);
+    MVehicleClass* VehicleClass() const { return vehicleClass; }
+
+    // --- Weapon mounts ---
+    // Refiles the child mounts (type 32) that are alive: those that may fire now go into the list
+    // of their class function and the list of all.
+    void RebuildWeaponLists();
+    // Takes the mount out of every weapon list.
+    void RemoveWeapon(SEntity* mount);
+    // While set the unit's mounts may not fire.
+    bool weaponsDisabled = false;
+    // While above 0 the artillery, and the torpedo tubes, wait.
+    float artilleryPause = 0.0f;
+    float torpedoPause = 0.0f;
+    std::array<std::vector<SEntity*>, 12> weaponsByFunction;
+    std::vector<SEntity*> weapons;
+
 private:
+    // Counted.
+    MVehicleClass* vehicleClass = nullptr;
     bool visible = true;
     bool scriptAnimActive = false;
     cString scriptAnimName;

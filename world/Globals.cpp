@@ -1,5 +1,6 @@
 #include "world/Globals.h"
 
+#include "app/Game.h"
 #include "core/DebugLog.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -41,6 +42,11 @@ MGlobals::sColour ReadColour(const cScriptValue& entry) {
 
 MGlobals* GetGlobals() {
     return MGlobals::GetOrCreate();
+}
+
+int32_t GetDifficultyIndex() {
+    if (!g_Game) return 0;
+    return g_Game->session.Mode() != MMultiPlayer::kModeNone ? 2 : g_Game->Profile().difficulty;
 }
 
 float MGlobals::ForDifficulty(const std::vector<float>& table, int32_t level) {

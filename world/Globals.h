@@ -98,3 +98,6 @@ private:
 };
 
 MGlobals* GetGlobals();
+// The row of the difficulty tables in use: 2 in a multiplayer session, otherwise the player's chosen
+// difficulty (0 without a game object).
+int32_t GetDifficultyIndex();

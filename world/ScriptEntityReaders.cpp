@@ -30,7 +30,7 @@ void GetScriptTarget(OrderTarget& target, const cScriptValue& value) {
         target.hasEntity = target.entity != nullptr;
         target.entityId = target.entity ? target.entity->Id() : 0;
     }
-    target.argument = 0.0f;
+    target.SetArgument(0);
 }
 
 SEntity* FindEntityByName(const cString& name) {

@@ -1,6 +1,8 @@
 #include "net/messages/CreateMsgs.h"
 
 #include "core/math/Matrix4.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/Gun.h"
 #include "world/entity/Entity.h"
 
 MULTIMSG_DEFINE_IO(MShipCreateMsg)
@@ -31,4 +33,13 @@ std::unique_ptr<SEntity> MPlaneCreateMsg::CreateEntity() {
     MatrixFromAngles(transform, position, rotation, cVector3{1.0f, 1.0f, 1.0f});
     plane->SetLocalMatrix(transform);
     return plane;
+}
+
+std::unique_ptr<SEntity> MGunCreateMsg::CreateEntity() {
+    MDeviceClass* deviceClass = GetDeviceClass(static_cast<int32_t>(classId), false);
+    if (!deviceClass) return nullptr;
+    std::unique_ptr<SEntity> entity = deviceClass->CreateEntity(static_cast<int32_t>(gunByte), unitId);
+    if (auto* gun = dynamic_cast<MGun*>(entity.get())) gun->ApplyCreateMessage(*this);
+    if (entity && hasName) entity->SetName(name.CStr());
+    return entity;
 }

@@ -119,7 +119,10 @@ class MGunCreateMsg : public MCreateMsg {
 public:
     MGunCreateMsg() : MCreateMsg(MT_GUN_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_GUN_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
+    // The mount of the device class classId (prepared, no reference added for the message) under
+    // the unit id, with the message's platform slot, ammunition, fire mode, angles and destroyed
+    // state; none when the index names no device class.
+    std::unique_ptr<SEntity> CreateEntity() override;
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         s.UInt(gunByte, 8);

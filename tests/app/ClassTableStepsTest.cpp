@@ -5,8 +5,8 @@
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
 #include "units/classes/VehicleClass.h"
-#include "world/DeviceClass.h"
 #include "world/DeviceClassRegistry.h"
+#include "world/device/DeviceClass.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,19 @@ namespace {
 
 // Every class table a mission load releases. The vehicle and projectile entries that their
 // builders would have read carry "Got" already; device classes are built by the test.
-const char* const kDataScript = "VehicleClass = {[1] = {Mesh = 'destroyer.mmod', Got = true}, [2] = {}, [3] = {}}\n"
-                                "DeviceClass = {[1] = {}, [2] = {}, [4] = {Got = false}, foo = {}}\n"
-                                "Bullets = {[1] = {}, [2] = {Mesh = 'shell.mmod', Got = true}, [2.5] = {}}\n"
-                                "StationaryClass = {Hangar = {}}\n"
-                                "WreckClass = {Hull = {}}\n"
-                                "SoldierClass = {Rifleman = {}}\n"
-                                "BuoyClass = {Red = {Mesh = 'buoy_red.mmod'}, Green = {Mesh = 'buoy_green.mmod'}}\n"
-                                "CloudClass = {Puffs = {Mesh = 'puffs'}}\n"
-                                "AnimClass = {Flag = {Radius = 2}, Crane = {Radius = 3}}\n"
-                                "PlanePartClass = {Wing = {}}\n"
-                                "MarkerClasses = {Arrow = {}}\n"
-                                "Effects = {[1] = {}}\n";
+const char* const kDataScript =
+    "VehicleClass = {[1] = {Mesh = 'destroyer.mmod', Got = true}, [2] = {}, [3] = {}}\n"
+    "DeviceClass = {[1] = {Type = 'Catapult'}, [2] = {Type = 'Catapult'}, [4] = {Got = false}, foo = {}}\n"
+    "Bullets = {[1] = {}, [2] = {Mesh = 'shell.mmod', Got = true}, [2.5] = {}}\n"
+    "StationaryClass = {Hangar = {}}\n"
+    "WreckClass = {Hull = {}}\n"
+    "SoldierClass = {Rifleman = {}}\n"
+    "BuoyClass = {Red = {Mesh = 'buoy_red.mmod'}, Green = {Mesh = 'buoy_green.mmod'}}\n"
+    "CloudClass = {Puffs = {Mesh = 'puffs'}}\n"
+    "AnimClass = {Flag = {Radius = 2}, Crane = {Radius = 3}}\n"
+    "PlanePartClass = {Wing = {}}\n"
+    "MarkerClasses = {Arrow = {}}\n"
+    "Effects = {[1] = {}}\n";
 
 const char* const kWholeTables[] = {"StationaryClass", "WreckClass",     "SoldierClass",  "BuoyClass",
                                     "CloudClass",      "PlanePartClass", "MarkerClasses", "Effects"};
@@ -98,7 +99,7 @@ TEST(ClassTableStepsClearTest, TheClearStepsEmptyEveryRegistry) {
     EXPECT_EQ(GetAmmoModelClassRegistry()->Count(), 0);
     EXPECT_EQ(GetVehicleModelClassRegistry()->Count(), 0);
     // The device class lives on with its mounts.
-    EXPECT_EQ(device->TableIndex(), 1);
+    EXPECT_EQ(device->RegistryIndex(), 1);
     device->Release();
 }
 

@@ -2,7 +2,7 @@
 
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
-#include "world/DeviceClass.h"
+#include "world/device/DeviceClass.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ protected:
 TEST_F(DeviceClassRegistryTest, BuildingAClassMarksItsEntryAndListsItOnce) {
     MDeviceClass* gun = CreateDeviceClass(3, false);
     ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->TableIndex(), 3);
-    EXPECT_TRUE(gun->IsLoaded());
+    EXPECT_EQ(gun->RegistryIndex(), 3);
+    EXPECT_EQ(gun->GetTypeId(), 40);
     EXPECT_EQ(script.Text("DeviceClass[3].Got"), "true");
     EXPECT_EQ(script.Text("DeviceClass[2].Got"), "nil");
     MDeviceClassRegistry* registry = GetDeviceClassRegistry();
@@ -57,7 +57,11 @@ TEST_F(DeviceClassRegistryTest, EntriesThatAreNoClassesBuildNothing) {
         EXPECT_EQ(CreateDeviceClass(index, false), nullptr);
     }
     EXPECT_EQ(script.Keys("DeviceClass"), "1,2,2.5,3,5,6,foo");
-    EXPECT_EQ(GetDeviceClassRegistry()->Count(), 0);
+    // Asking grows the list to the index asked for; refused indices leave it alone.
+    MDeviceClassRegistry* registry = GetDeviceClassRegistry();
+    EXPECT_EQ(registry->Count(), 7);
+    for (int32_t i = 0; i < registry->Count(); ++i)
+        EXPECT_EQ(registry->At(i), nullptr);
     ASSERT_TRUE(script.Run("DeviceClass = nil"));
     EXPECT_EQ(CreateDeviceClass(1, false), nullptr);
     EXPECT_EQ(script.Context().GetTop(), 0);
@@ -70,7 +74,7 @@ TEST_F(DeviceClassRegistryTest, AClassDestroyedAfterTheClearStepGrowsTheListAgai
     ClearDeviceClasses();
     EXPECT_EQ(GetDeviceClassRegistry()->Count(), 0);
     // The classes themselves are untouched by the clear step.
-    EXPECT_EQ(third->TableIndex(), 3);
+    EXPECT_EQ(third->RegistryIndex(), 3);
     third->Release();
     MDeviceClassRegistry* registry = GetDeviceClassRegistry();
     EXPECT_EQ(registry->Count(), 4);

@@ -68,12 +68,12 @@ TEST(ScriptEntityReaders, TargetsFromTables) {
     globals.Field("dead").SetFieldPointer("Ptr", nullptr);
 
     OrderTarget target;
-    target.argument = 5;
+    target.SetArgument(5);
     GetScriptTarget(target, globals.Field("point"));
     EXPECT_TRUE(target.hasPoint);
     EXPECT_FALSE(target.hasEntity);
     EXPECT_EQ(target.point, (cVector3{1, 2, 3}));
-    EXPECT_EQ(target.argument, 0.0f);
+    EXPECT_EQ(target.Argument(), 0);
 
     GetScriptTarget(target, globals.Field("unit"));
     EXPECT_TRUE(target.hasEntity);

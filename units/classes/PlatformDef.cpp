@@ -2,7 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
-#include "world/DeviceClass.h"
+#include "world/device/DeviceClass.h"
 
 #include <cmath>
 
@@ -239,6 +239,6 @@ bool MPlatformDef::HasNoWindows() const {
 
 void MPlatformDef::PreparePlatform() {
     for (MDeviceClass* mountClass : mountClasses)
-        CreateDeviceClass(mountClass->TableIndex(), false);
+        CreateDeviceClass(mountClass->RegistryIndex(), false);
     std::erase_if(windows, [](const MFiringWindow& w) { return w.flags == 0 && w.maxHorz - w.minHorz < kTolerance; });
 }

@@ -12,7 +12,8 @@
 #include "script/ScriptValue.h"
 #include "units/ClassRegistries.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "world/DeviceClass.h"
+#include "units/classes/CruiserClass.h"
+#include "world/device/DeviceClass.h"
 #include "world/SceneGeometryFactory.h"
 #include "world/entity/GameEntity.h"
 #include "world/resource/Aux.h"
@@ -485,6 +486,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
     // The kinds whose own class exists are built here; the others are the plain family class
     // built for the kind, which reads the common part of the entry.
     switch (kind) {
+    case VehicleKind::Cruiser:
+        return new MCruiserClass();
     default:
         break;
     }

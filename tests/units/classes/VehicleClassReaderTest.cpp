@@ -6,8 +6,8 @@
 #include "units/ReconClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "world/DeviceClass.h"
 #include "world/DeviceClassRegistry.h"
+#include "world/device/DeviceClass.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,8 @@ TEST_F(VehicleClassReaderTest, SoundEffectsAreMadeEvenWithoutAnEntry) {
 }
 
 TEST_F(VehicleClassReaderTest, Platforms) {
-    ASSERT_TRUE(script.Run("DeviceClass = {[40] = {Name = 'gun'}, [41] = {Name = 'aa'}}"));
+    ASSERT_TRUE(script.Run("DeviceClass = {[40] = {Type = 'Single_Turning_Gun', Name = 'gun'}, [41] = {Type = "
+                           "'Rapid_Turning_Gun', Name = 'aa'}}"));
     MVehicleClass* c =
         Load("Platforms = {"
              "  [0] = {Name = 'Front', MainPlatform = true, Gun = {40, 41}, DefaultGun = 40, RestAngles = {0.5, 0.1},"
@@ -124,7 +125,7 @@ TEST_F(VehicleClassReaderTest, Platforms) {
     // One class per gun, then the default gun once more.
     ASSERT_EQ(front->MountClasses().size(), 3u);
     EXPECT_EQ(front->MountClasses()[2], front->MountClasses()[0]);
-    EXPECT_EQ(front->MountClasses()[0]->TableIndex(), 40);
+    EXPECT_EQ(front->MountClasses()[0]->RegistryIndex(), 40);
     EXPECT_EQ(front->followList, (std::vector<int32_t>{2, 3}));
     EXPECT_FLOAT_EQ(front->restHorzAngle, 0.5f);
     EXPECT_FLOAT_EQ(front->restVertAngle, 0.1f);

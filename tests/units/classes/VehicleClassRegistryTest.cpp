@@ -40,7 +40,9 @@ const char* const kClasses =
     "  [684] = {Type = 'Destroyer', LandingShip = 7},\n"
     "  [1000] = {Name = 'units.far', Type = 'Submarine'},\n"
     "}\n"
-    "DeviceClass = {[1] = {Name = 'guns.small'}, [2] = {Name = 'guns.medium'}, [3] = {Name = 'guns.big'}}\n";
+    "DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Name = 'guns.small'},\n"
+    "  [2] = {Type = 'Single_Turning_Gun', Name = 'guns.medium'}, [3] = {Type = 'Single_Turning_Gun', Name = "
+    "'guns.big'}}\n";
 
 class VehicleClassRegistryTest : public ::testing::Test {
 protected:

@@ -1,0 +1,80 @@
+// Reads the input as a packet body of messages, as the receive path does, and applies the gun
+// messages to a mount of a fixture unit, the creation messages of guns through the device class,
+// and the order state of ship creation messages to a fixture unit's command part; then reads the
+// whole input once more as a full command snapshot and applies it.
+#include "core/BitReader.h"
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/MessageFactory.h"
+#include "net/messages/MultiMsg.h"
+#include "units/GameUnit.h"
+#include "units/Vehicle.h"
+#include "world/DeviceClassRegistry.h"
+#include "world/device/DeviceKinds.h"
+#include "world/device/Gun.h"
+#include "world/entity/GameUnitSnapshot.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kGunMessages[] = {MT_GUN_SET_DESTROYEDFAILURE, MT_GUN_CLEAR_DESTROYEDFAILURE,
+                                    MT_GUN_SET_FIRE_MODE,        MT_GUN_FIRE,
+                                    MT_R_T_GUN_SET_CONTFIRING,   MT_S_T_GUN_FIRE};
+
+bool IsGunMessage(int32_t type) {
+    for (int32_t gunType : kGunMessages)
+        if (type == gunType) return true;
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A packet holds at most 1,124 bytes.
+    if (size > 1124) size = 1124;
+    const int32_t bits = static_cast<int32_t>(size) * 8;
+
+    // A single turning gun class of two fire modes at index 0, and a unit carrying its gun.
+    ClearDeviceClasses();
+    MDeviceClass* deviceClass = MakeDeviceClassOfType("Single_Turning_Gun");
+    deviceClass->function = DeviceFunction::kLightArtilleryFlak;
+    deviceClass->fireModes.Resize(2);
+    deviceClass->muzzlePoints.resize(2);
+    deviceClass->SetRegistryIndex(0);
+    GetDeviceClassRegistry()->Set(0, deviceClass);
+    {
+        MVehicle unit;
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(1);
+        auto* gun = static_cast<MGun*>(made.release());
+        gun->SetParent(&unit);
+        gun->recoil.resize(2);
+        MGameUnit command(&unit);
+
+        cBitReader reader(data, static_cast<int32_t>(size));
+        while (reader.GetPosition() + 8 <= bits) {
+            std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
+            if (!message) break;
+            if (IsGunMessage(message->type)) {
+                gun->HandleMessage(static_cast<const MNetEntMsg&>(*message));
+            } else if (message->type == MT_GUN_CREATE) {
+                std::unique_ptr<SEntity> created = static_cast<MGunCreateMsg&>(*message).CreateEntity();
+            } else if (auto* ship = dynamic_cast<MShipCreateMsg*>(message.get())) {
+                MGameUnitSnapshot snapshot;
+                snapshot.FromRecord(ship->orderState);
+                snapshot.Apply(command);
+            }
+            gun->UpdateFrame(0.05f);
+            gun->BuildGroupPatterns();
+        }
+
+        cBitReader whole(data, static_cast<int32_t>(size));
+        MGameUnitSnapshotFull snapshot;
+        snapshot.Read(whole);
+        snapshot.Apply(command);
+    }
+    deviceClass->Release();
+    ClearDeviceClasses();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "units/naval/Cruiser.h"
+
+#include "world/entity/WorldOperator.h"
+
+bool MCruiser::IsType(int32_t code) const {
+    switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case kTypeCode:
+        return true;
+    default:
+        return code == type;
+    }
+}
+
+void MCruiser::JoinWorldList() {
+    SGameEntity::JoinWorldList();
+    if (!world) return;
+    for (int32_t code : {2, 4, 5, 6, kTypeCode})
+        world->JoinTypeList(code, this);
+}
+
+void MCruiser::LeaveWorldList() {
+    SGameEntity::LeaveWorldList();
+    if (!world) return;
+    // The ship's own lists, which the ship itself does not keep yet.
+    for (int32_t code : {2, 4, 5, 6})
+        world->LeaveTypeList(code, this);
+    world->LeaveTypeList(kTypeCode, this);
+}
