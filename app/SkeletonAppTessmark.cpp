@@ -52,7 +52,7 @@
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
-#include "render/ShaderCache.h"
+#include "render/shaders/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "scene/AnimationChannelsLoader.h"

@@ -41,7 +41,7 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
-#include "render/ShaderCache.h"
+#include "render/shaders/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "scene/ResourceManager.h"

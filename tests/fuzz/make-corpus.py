@@ -311,7 +311,20 @@ def vertex_formats():
     put('FuzzVertexFormatName', 'no-extension', 'pf43cc')
 
 
+def shader_caches():
+    def entry(name, data):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(data)) + data
+
+    two = entry(b'gui0F3.vso', b'VDSH' + bytes(12)) + entry(b'gui0F3.pso', b'VDSH' + bytes(20))
+    put('FuzzShaderCache', 'two.bin', struct.pack('<I', 2) + two)
+    put('FuzzShaderCache', 'empty.bin', struct.pack('<I', 0))
+    put('FuzzShaderCache', 'cut.bin', struct.pack('<I', 2) + two[:-3])
+    put('FuzzShaderCache', 'huge-count.bin', struct.pack('<I', 0xFFFFFFFF) + two)
+    put('FuzzShaderCache', 'huge-size.bin', struct.pack('<I', 1) + struct.pack('<I', 1) + b'a' + struct.pack('<I', 0xFFFFFFF0))
+
+
 if __name__ == '__main__':
+    shader_caches()
     textures()
     vertex_formats()
     sounds()
