@@ -51,7 +51,7 @@
 #include "platform/window/SysWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
-#include "render/Shader.h"
+#include "render/ShaderDefinition.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"

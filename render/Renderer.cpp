@@ -8,10 +8,11 @@
 #include "render/RenderRefreshThread.h"
 #include "render/RenderTargetSet.h"
 #include "render/ResourceFlags.h"
-#include "render/Shader.h"
 #include "render/ShaderDataSourceLibrary.h"
+#include "render/ShaderDefinition.h"
 #include "render/ShaderFileCache.h"
 #include "render/ShaderObject.h"
+#include "render/ShaderParameterTable.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
@@ -59,6 +60,8 @@ void cRenderer::Construct() {
     shaderFiles = std::make_unique<cShaderFileCache>(*this);
     // The system shader constants; the registry or the destructor deletes them.
     new cSystemConstants();
+    // Lives on with the other singletons after the renderer.
+    if (!cShaderParameterTable::Instance()) new cShaderParameterTable();
     captureQueue = std::make_unique<cFrameCaptureQueue>();
     dynamicVertices.Attach(new cDynamicVertexBuffer());
     dynamicIndices.Attach(new cDynamicIndexBuffer());
@@ -1186,9 +1189,9 @@ cVertexFormat* cRenderer::GetVertexFormat(const cString& name) {
     return static_cast<cVertexFormat*>(vertexFormats->Get(name, cString(), true, true));
 }
 
-cShader* cRenderer::GetShader(const cString& name) {
+cShaderDefinition* cRenderer::GetShader(const cString& name) {
     cDeviceLockGuard guard(*this);
-    return static_cast<cShader*>(shaderFiles->Get(name, cString(), true, true));
+    return static_cast<cShaderDefinition*>(shaderFiles->Get(name, cString(), true, true));
 }
 
 cTexture* cRenderer::GetTexture(const cString& name, void (*loaded)(cTexture*)) {
@@ -1212,6 +1215,25 @@ uint32_t cRenderer::GetTextureCacheTotal() const {
 
 void cRenderer::ResetShaderStates() {
     if (cShaderDataSourceLibrary* library = cShaderDataSourceLibrary::Instance()) library->ResetAll();
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.SetUsed(false); });
+}
+
+void cRenderer::LoadShaderTextures() {
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.LoadTextures(); });
+}
+
+void cRenderer::UnloadShaderTextures() {
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.UnloadTextures(); });
+}
+
+void cRenderer::RefreshShaderDefinitions() {
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.Refresh(); });
+}
+
+template <class F> void cRenderer::ForEachShaderDefinition(F visit) {
+    // Every item of the shader-file cache is a definition (ShaderFileCache makes nothing else).
+    for (int32_t i = 0; i < shaderFiles->Count(); ++i)
+        if (auto* definition = static_cast<cShaderDefinition*>(shaderFiles->Item(i))) visit(*definition);
 }
 
 // --- Resource creation

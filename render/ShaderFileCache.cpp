@@ -3,7 +3,7 @@
 #include "core/DebugLog.h"
 #include "files/FileSystem.h"
 #include "render/Renderer.h"
-#include "render/Shader.h"
+#include "render/ShaderDefinition.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ cString cShaderFileCache::ResolveName(const cString& name, const cString&) {
 cRefCounted* cShaderFileCache::Create(const cString& canonicalName, const cString&, uint32_t& size) {
     size = 0;
     cString variant;
-    if (FindVariant(canonicalName, variant)) return new cShader(canonicalName);
+    if (FindVariant(canonicalName, variant)) return new cShaderDefinition(canonicalName);
     DebugPrintf("cannot find shader in shaderfx : %s\n", canonicalName.CStr());
     if (canonicalName.EqualsNoCase(kFallbackName)) return nullptr;
     return renderer.GetShader(cString(kFallbackName));
