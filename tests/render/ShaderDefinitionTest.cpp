@@ -138,3 +138,19 @@ TEST(ShaderParameterTableTest, StringsColoursAndSetAllStrings) {
     EXPECT_EQ(colour[0], 1.0f);
     EXPECT_EQ(colour[2], 1.0f);
 }
+
+TEST_F(ShaderDefinitionTest, RendererHooksReachEveryCachedDefinition) {
+    folder.Write("shaderfx/hull.shfx", "-- shader\n");
+    cRenderer& r = *s.renderer;
+    cRefPtr<cShaderDefinition> hull;
+    hull.Attach(r.GetShader(cString("shaderfx/hull.mshd")));
+    ASSERT_NE(hull.Get(), nullptr);
+    hull->SetTextureName(0, cString("hull.tga"));
+    hull->SetUsed(true);
+    r.LoadShaderTextures();
+    EXPECT_EQ(hull->GetTexture(0), Texture("hull.tga"));
+    r.UnloadShaderTextures();
+    EXPECT_EQ(hull->GetTexture(0), hull->GetErrorTexture());
+    r.ResetShaderStates();
+    EXPECT_FALSE(hull->IsUsed());
+}
