@@ -21,6 +21,7 @@
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
 #include "render/resources/OcclusionQuery.h"
+#include "render/shaders/RenderStateNames.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 
@@ -53,6 +54,7 @@ cRenderer::cRenderer(std::unique_ptr<cGraphicsAdapter> madeAdapter) : adapter(st
 
 void cRenderer::Construct() {
     cache.Reset();
+    stateNames = std::make_unique<cRenderStateNames>();
     vertexFormats = std::make_unique<cVertexFormatCache>();
     textures = std::make_unique<cTextureCache>(*this);
     shaderFiles = std::make_unique<cShaderFileCache>(*this);
@@ -91,6 +93,7 @@ cRenderer::~cRenderer() {
     captureQueue.reset();
     ReleaseDynamicBuffers();
     device.reset();
+    stateNames.reset();
 }
 
 // --- Device and frames
