@@ -22,6 +22,7 @@
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
 #include "render/resources/OcclusionQuery.h"
+#include "render/shaders/RenderStateNames.h"
 #include "render/shaders/SystemConstants.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
@@ -55,6 +56,7 @@ cRenderer::cRenderer(std::unique_ptr<cGraphicsAdapter> madeAdapter) : adapter(st
 
 void cRenderer::Construct() {
     cache.Reset();
+    stateNames = std::make_unique<cRenderStateNames>();
     vertexFormats = std::make_unique<cVertexFormatCache>();
     textures = std::make_unique<cTextureCache>(*this);
     shaderFiles = std::make_unique<cShaderFileCache>(*this);
@@ -98,6 +100,7 @@ cRenderer::~cRenderer() {
     ReleaseDynamicBuffers();
     device.reset();
     delete cSystemConstants::Instance();
+    stateNames.reset();
 }
 
 // --- Device and frames

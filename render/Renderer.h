@@ -46,6 +46,7 @@ class cDynamicVertexBuffer;
 class cFrameCaptureQueue;
 class cIndexBuffer;
 class cRenderRefreshThread;
+class cRenderStateNames;
 class cRenderTargetSet;
 class cShaderDefinition;
 class cShaderFileCache;
@@ -469,6 +470,8 @@ private:
     std::unique_ptr<cVertexFormatCache> vertexFormats;
     std::unique_ptr<cTextureCache> textures;
     std::unique_ptr<cShaderFileCache> shaderFiles;
+    // The state words of shader definitions, while the renderer exists.
+    std::unique_ptr<cRenderStateNames> stateNames;
     // One reference per listed block.
     std::vector<cRenderStateBlock*> renderStateBlocks;
     std::vector<cTextureStageBlock*> textureStageBlocks;
