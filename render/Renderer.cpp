@@ -22,6 +22,7 @@
 #include "render/resources/DeviceResource.h"
 #include "render/resources/OcclusionQuery.h"
 #include "render/shaders/RenderStateNames.h"
+#include "render/shaders/SystemConstants.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 
@@ -58,6 +59,8 @@ void cRenderer::Construct() {
     vertexFormats = std::make_unique<cVertexFormatCache>();
     textures = std::make_unique<cTextureCache>(*this);
     shaderFiles = std::make_unique<cShaderFileCache>(*this);
+    // The system shader constants; the registry or the destructor deletes them.
+    new cSystemConstants();
     captureQueue = std::make_unique<cFrameCaptureQueue>();
     dynamicVertices.Attach(new cDynamicVertexBuffer());
     dynamicIndices.Attach(new cDynamicIndexBuffer());
@@ -93,6 +96,7 @@ cRenderer::~cRenderer() {
     captureQueue.reset();
     ReleaseDynamicBuffers();
     device.reset();
+    delete cSystemConstants::Instance();
     stateNames.reset();
 }
 
