@@ -202,9 +202,10 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
     ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
-    // One held object per listed name. The demo data has none of the three shader files and no
-    // "error.shfx" to stand in for them, so each is held as null.
-    EXPECT_EQ(app->HeldObjects(), (std::vector<cRefCounted*>{nullptr, nullptr, nullptr}));
+    // One held object per listed name, each from the demo's own shader file of that name.
+    ASSERT_EQ(app->HeldObjects().size(), 3u);
+    for (const cRefCounted* shader : app->HeldObjects())
+        EXPECT_NE(shader, nullptr);
     EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
     // The demo data has no logo movies: the first frame ends the logos and runs the one-time
     // start-up, whose prelude and start-up script run in the game's state.
