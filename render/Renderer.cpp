@@ -8,10 +8,11 @@
 #include "render/RenderRefreshThread.h"
 #include "render/RenderTargetSet.h"
 #include "render/ResourceFlags.h"
-#include "render/Shader.h"
 #include "render/ShaderDataSourceLibrary.h"
+#include "render/ShaderDefinition.h"
 #include "render/ShaderFileCache.h"
 #include "render/ShaderObject.h"
+#include "render/ShaderParameterTable.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
@@ -21,6 +22,8 @@
 #include "render/capture/FrameCaptureQueue.h"
 #include "render/resources/DeviceResource.h"
 #include "render/resources/OcclusionQuery.h"
+#include "render/shaders/RenderStateNames.h"
+#include "render/shaders/SystemConstants.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 
@@ -53,9 +56,14 @@ cRenderer::cRenderer(std::unique_ptr<cGraphicsAdapter> madeAdapter) : adapter(st
 
 void cRenderer::Construct() {
     cache.Reset();
+    stateNames = std::make_unique<cRenderStateNames>();
     vertexFormats = std::make_unique<cVertexFormatCache>();
     textures = std::make_unique<cTextureCache>(*this);
     shaderFiles = std::make_unique<cShaderFileCache>(*this);
+    // The system shader constants; the registry or the destructor deletes them.
+    new cSystemConstants();
+    // Lives on with the other singletons after the renderer.
+    if (!cShaderParameterTable::Instance()) new cShaderParameterTable();
     captureQueue = std::make_unique<cFrameCaptureQueue>();
     dynamicVertices.Attach(new cDynamicVertexBuffer());
     dynamicIndices.Attach(new cDynamicIndexBuffer());
@@ -91,6 +99,8 @@ cRenderer::~cRenderer() {
     captureQueue.reset();
     ReleaseDynamicBuffers();
     device.reset();
+    delete cSystemConstants::Instance();
+    stateNames.reset();
 }
 
 // --- Device and frames
@@ -1182,9 +1192,9 @@ cVertexFormat* cRenderer::GetVertexFormat(const cString& name) {
     return static_cast<cVertexFormat*>(vertexFormats->Get(name, cString(), true, true));
 }
 
-cShader* cRenderer::GetShader(const cString& name) {
+cShaderDefinition* cRenderer::GetShader(const cString& name) {
     cDeviceLockGuard guard(*this);
-    return static_cast<cShader*>(shaderFiles->Get(name, cString(), true, true));
+    return static_cast<cShaderDefinition*>(shaderFiles->Get(name, cString(), true, true));
 }
 
 cTexture* cRenderer::GetTexture(const cString& name, void (*loaded)(cTexture*)) {
@@ -1208,6 +1218,25 @@ uint32_t cRenderer::GetTextureCacheTotal() const {
 
 void cRenderer::ResetShaderStates() {
     if (cShaderDataSourceLibrary* library = cShaderDataSourceLibrary::Instance()) library->ResetAll();
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.SetUsed(false); });
+}
+
+void cRenderer::LoadShaderTextures() {
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.LoadTextures(); });
+}
+
+void cRenderer::UnloadShaderTextures() {
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.UnloadTextures(); });
+}
+
+void cRenderer::RefreshShaderDefinitions() {
+    ForEachShaderDefinition([](cShaderDefinition& definition) { definition.Refresh(); });
+}
+
+template <class F> void cRenderer::ForEachShaderDefinition(F visit) {
+    // Every item of the shader-file cache is a definition (ShaderFileCache makes nothing else).
+    for (int32_t i = 0; i < shaderFiles->Count(); ++i)
+        if (auto* definition = static_cast<cShaderDefinition*>(shaderFiles->Item(i))) visit(*definition);
 }
 
 // --- Resource creation

@@ -46,8 +46,9 @@ class cDynamicVertexBuffer;
 class cFrameCaptureQueue;
 class cIndexBuffer;
 class cRenderRefreshThread;
+class cRenderStateNames;
 class cRenderTargetSet;
-class cShader;
+class cShaderDefinition;
 class cShaderFileCache;
 class cShaderObject;
 class cSurface;
@@ -380,9 +381,9 @@ public:
     // --- Named resources (each with a reference for the caller, to be released)
     // The vertex format a ".mvfm" name stands for; null when the name is no layout.
     cVertexFormat* GetVertexFormat(const cString& name);
-    // The shader file of the name (".mshd" served by ".shfx"), "error.shfx" for a missing one,
-    // null when that is missing too.
-    cShader* GetShader(const cString& name);
+    // The shader definition of the file name (".mshd" served by ".shfx"), "error.shfx" for a
+    // missing one, null when that is missing too.
+    cShaderDefinition* GetShader(const cString& name);
     // The texture of a file name, loaded on first use; the error texture for a missing file.
     // loaded is told of a texture made by this call.
     cTexture* GetTexture(const cString& name, void (*loaded)(cTexture*) = nullptr);
@@ -392,8 +393,12 @@ public:
     bool RemoveTexture(const cString& name);
     // The file sizes of the cached textures.
     uint32_t GetTextureCacheTotal() const;
-    // Resets every shader data source.
+    // Resets every shader data source and clears the used flag of every shader definition.
     void ResetShaderStates();
+    // Loads, unloads or refreshes the textures of every shader definition of the shader-file cache.
+    void LoadShaderTextures();
+    void UnloadShaderTextures();
+    void RefreshShaderDefinitions();
     cVertexFormatCache& GetVertexFormatCache() { return *vertexFormats; }
     cTextureCache& GetTextureCache() { return *textures; }
     cShaderFileCache& GetShaderFileCache() { return *shaderFiles; }
@@ -458,12 +463,15 @@ private:
     // Runs create; when it fails for another reason than lack of memory, re-creates the device
     // and runs it once more. create must use the renderer's device of the moment.
     template <class F> HRESULT CreateWithRetry(F create);
+    template <class F> void ForEachShaderDefinition(F visit);
 
     cDeviceStateCache cache;
     cRenderStatistics statistics;
     std::unique_ptr<cVertexFormatCache> vertexFormats;
     std::unique_ptr<cTextureCache> textures;
     std::unique_ptr<cShaderFileCache> shaderFiles;
+    // The state words of shader definitions, while the renderer exists.
+    std::unique_ptr<cRenderStateNames> stateNames;
     // One reference per listed block.
     std::vector<cRenderStateBlock*> renderStateBlocks;
     std::vector<cTextureStageBlock*> textureStageBlocks;

@@ -1,5 +1,7 @@
 #include "render/ShaderDataSourceRegistry.h"
 
+#include "render/ShaderDataSource.h"
+
 void cShaderDataSourceRegistry::Register(const cString& name, cShaderDataSourceFactory* factory) {
     factories.emplace(name, factory);
 }
@@ -21,3 +23,5 @@ cShaderDataSourceFactory::~cShaderDataSourceFactory() {
     // A registry already destroyed at exit holds no factory any more.
     if (cShaderDataSourceRegistry* registry = cShaderDataSourceRegistry::Instance()) registry->Unregister(this);
 }
+
+DEFINE_CLASS_INFO(cShaderDataSource, cRoot, "cShaderDataSource")

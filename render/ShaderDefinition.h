@@ -1,17 +1,99 @@
 #pragma once
-// Minimal: a shader definition known by its name only; it lacks the definition file, its passes
-// and its compiled shaders.
-//
-// The definition of the shader a material draws with, named by its file path.
+// The shared description of how a kind of surface is drawn: its name (the shader file it was
+// loaded from), the textures its file names, the error texture, the passes attached to it, the
+// pipe its draws go to (0 opaque, 1 blended) and their priority there. Materials and the render
+// pipes work with this base; cShaderFX reads the file and builds the passes.
 #include "core/RefCounted.h"
 #include "core/String.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class cShaderPassBase;
+class cTexture;
+struct cShaderParameter;
+
 class cShaderDefinition : public cRefCounted {
 public:
-    explicit cShaderDefinition(const cString& name) : name(name) {}
+    static constexpr int32_t kTextureSlots = 11;
+    static constexpr int32_t kMaxPasses = 3;
+
+    // Takes the error texture from the renderer (when one exists) and the next id.
+    cShaderDefinition();
+    explicit cShaderDefinition(const cString& name);
+    // Releases the textures, the error texture and the attached passes.
+    ~cShaderDefinition() override;
+    cShaderDefinition(const cShaderDefinition&) = delete;
+    cShaderDefinition& operator=(const cShaderDefinition&) = delete;
+
+    // Rebuilds the definition from its files (nothing here).
+    virtual void Reload() {}
+    // Binds a named constant of a material on the definition's passes: the given record, or a new
+    // one appended to the material's parameter list; null when no pass uses the name.
+    virtual cShaderParameter* BindParameter(std::vector<std::unique_ptr<cShaderParameter>>& parameters,
+                                            cShaderParameter* existing, const cString& name, const float* values,
+                                            int32_t valueCount, bool isMatrix) {
+        return nullptr;
+    }
+    // The per-definition refresh after a mission load (nothing here).
+    virtual void Refresh() {}
 
     const cString& GetName() const { return name; }
+    void SetName(const cString& value) { name = value; }
+    int32_t GetId() const { return id; }
+
+    // Name index 0 to 10; others are refused (false), as is a texture slot outside 0 to 10.
+    bool SetTextureName(int32_t index, const cString& textureName);
+    const cString& GetTextureName(int32_t index) const;
+    int32_t GetTextureNameCount() const { return textureNameCount; }
+    bool SetTexture(int32_t index, cTexture* texture);
+    // The slot's texture, or the error texture for an empty slot or an index past the count; no
+    // reference is added.
+    cTexture* GetTexture(int32_t index) const;
+    int32_t GetTextureCount() const { return textureCount; }
+    cTexture* GetErrorTexture() const { return errorTexture; }
+
+    // Loads the texture of every name, each redirected through the shader parameter table when
+    // that maps the name; an empty name keeps its slot.
+    void LoadTextures();
+    // Empties the texture slots; the count stays.
+    void UnloadTextures();
+    // Releases every texture and attached pass; both counts become 0.
+    void ReleaseResources();
+
+    // Attaches the pass (OnAttach, its definition set, a reference taken); a fourth is refused.
+    bool AddPass(cShaderPassBase* pass);
+    int32_t GetPassCount() const { return passCount; }
+    cShaderPassBase* GetPass(int32_t index) const { return index >= 0 && index < passCount ? passes[index] : nullptr; }
+
+    int32_t GetPipe() const { return pipe; }
+    void SetPipe(int32_t value) { pipe = value; }
+    int32_t GetPriority() const { return priority; }
+    void SetPriority(int32_t value) { priority = value; }
+    // Set when a material uses the definition; the renderer's reset of shader states clears it.
+    bool IsUsed() const { return used; }
+    void SetUsed(bool value) { used = value; }
+    // Draws a debug sphere around each item drawn with camera pass index 0.
+    bool GetDebugBounds() const { return debugBounds; }
+    void SetDebugBounds(bool value) { debugBounds = value; }
+    // Set by definitions whose passes bind shader data sources.
+    bool HasTextureSources() const { return textureSources; }
+    void SetHasTextureSources(bool value) { textureSources = value; }
 
 private:
+    bool debugBounds = false;
+    cTexture* textures[kTextureSlots] = {};
+    int16_t textureCount = 0;
+    cString textureNames[kTextureSlots];
+    int16_t textureNameCount = 0;
+    cTexture* errorTexture = nullptr;
+    cShaderPassBase* passes[kMaxPasses] = {};
+    int32_t passCount = 0;
+    int32_t pipe = 0;
+    int32_t priority = 0;
+    bool used = false;
+    bool textureSources = false;
     cString name;
+    int32_t id;
 };

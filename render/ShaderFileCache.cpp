@@ -3,7 +3,7 @@
 #include "core/DebugLog.h"
 #include "files/FileSystem.h"
 #include "render/Renderer.h"
-#include "render/Shader.h"
+#include "render/shaders/ShaderFX.h"
 
 namespace {
 
@@ -29,7 +29,13 @@ cString cShaderFileCache::ResolveName(const cString& name, const cString&) {
 cRefCounted* cShaderFileCache::Create(const cString& canonicalName, const cString&, uint32_t& size) {
     size = 0;
     cString variant;
-    if (FindVariant(canonicalName, variant)) return new cShader(canonicalName);
+    if (FindVariant(canonicalName, variant)) {
+        // The object is kept and used even when a pass failed to build.
+        auto* shader = new cShaderFX;
+        shader->Load(variant);
+        shader->SetName(canonicalName);
+        return shader;
+    }
     DebugPrintf("cannot find shader in shaderfx : %s\n", canonicalName.CStr());
     if (canonicalName.EqualsNoCase(kFallbackName)) return nullptr;
     return renderer.GetShader(cString(kFallbackName));

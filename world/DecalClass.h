@@ -6,7 +6,7 @@
 // kept, how long they live and fade, and the renderer objects they are drawn with.
 #include "core/RefCounted.h"
 #include "core/String.h"
-#include "render/Shader.h"
+#include "render/ShaderDefinition.h"
 
 #include <cstdint>
 
@@ -26,7 +26,7 @@ public:
     cString textureName;
     cRefPtr<cRefCounted> texture;
     cString shaderName;
-    cRefPtr<cShader> shader;
+    cRefPtr<cShaderDefinition> shader;
     // Seconds.
     float lifeTime = 0.0f;
     float fadeOutTime = 0.0f;

@@ -173,7 +173,9 @@ private:
     spvc_context context = nullptr;
 };
 
-bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out) {
+// With findReads the translation only learns which constants the stage reads: every declared
+// constant still lies in the buffer then, so the register file's size is not checked yet.
+bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out, bool findReads = false) {
     cSpvcContext context;
     spvc_parsed_ir ir = nullptr;
     spvc_compiler compiler = nullptr;
@@ -219,7 +221,7 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out) {
         spvc_compiler_set_name(compiler, list[i].id, pixel ? "vd_pc" : "vd_vc");
         spvc_compiler_set_name(compiler, list[i].base_type_id, pixel ? "vd_pc" : "vd_vc");
     }
-    if (count > 1 || out.code.registerCount > kConstantRegisterCount) {
+    if (count > 1 || (!findReads && out.code.registerCount > kConstantRegisterCount)) {
         out.errors = "constants beyond the register file";
         return false;
     }
@@ -365,7 +367,7 @@ sHlslResult Translate(std::string_view sourceView, std::string_view entryView, b
     if (unplaced) {
         // First translation: which constants does the stage read? Those without a register get
         // the next free ones in order of declaration; unread ones leave the constant file.
-        if (!CrossCompile(spirv, pixel, cross)) {
+        if (!CrossCompile(spirv, pixel, cross, true)) {
             result.errors = cross.errors;
             return result;
         }

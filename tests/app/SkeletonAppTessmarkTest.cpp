@@ -41,9 +41,10 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
-#include "render/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
+#include "render/shaders/ShaderCache.h"
+#include "render/shaders/ShaderFX.h"
 #include "scene/ResourceManager.h"
 #include "screens/DialogBox.h"
 #include "script/ScriptContext.h"
@@ -202,9 +203,16 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
     ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
-    // One held object per listed name. The demo data has none of the three shader files and no
-    // "error.shfx" to stand in for them, so each is held as null.
-    EXPECT_EQ(app->HeldObjects(), (std::vector<cRefCounted*>{nullptr, nullptr, nullptr}));
+    // One held object per listed name, each the shader built from the demo's file of that name.
+    const char* const names[] = {"shaderfx/gui/gui.shfx", "shaderfx/common/solid.shfx",
+                                 "shaderfx/postprocess/copy.shfx"};
+    ASSERT_EQ(app->HeldObjects().size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const auto* shader = static_cast<const cShaderFX*>(app->HeldObjects()[i]);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_STREQ(shader->GetName().CStr(), names[i]);
+        EXPECT_NE(shader->GetPass(0), nullptr);
+    }
     EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
     // The demo data has no logo movies: the first frame ends the logos and runs the one-time
     // start-up, whose prelude and start-up script run in the game's state.

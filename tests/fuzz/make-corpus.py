@@ -297,6 +297,37 @@ def dds(width, height, levels, pixel_format, pixels, caps2=0, header_size=124):
     return b'DDS ' + header + pixels
 
 
+def shader_definitions():
+    put('FuzzShaderDefinition', 'lit.shfx', """Shader = {
+    PipeID = 0, Priority = 2, VertexFormat = "pf43nf43uf42.mvfm", ShadowShader = "shadow.shfx",
+    RenderStates = { ZWRITE = 1, CULLMODE = 3, DEPTHBIAS = -0.0005 },
+    Combiners = { {0, "combiners/normal.shfx"}, {6, "combiners/drawshadow.shfx"} },
+    Samplers = {
+        { Name = "Diffuse", Type = 2, Index = 0, SamplerStates = { ADDRU = 1, MINFILTER = 2 } },
+        { Name = "Own", Type = 2, TextureSource = 3, TextureSourceName = "white.tga", Index = 1 },
+        { Name = "Height", Type = 2, VertexSampler = true, TextureStageStates = { COLOROP = 4 } },
+    },
+    VertexInput = { {"Position", 0, 3, 0, 0}, {"Normal", 0, 3, 3, 0}, {"Uv", 0, 2, 2, 0} },
+    Interpolators = { {"Uv", 0, 2, 2, 0}, {"Light", 0, 3, 2, 1}, {"Tint", 0, 4, 1, 0}, {"Fog", 0, 1, 8, 0} },
+    Constants = "float4 cTint;",
+    VS = "SYS.ScreenSpacePos = mul(float4(IN.Position, 1), cViewProjMat); OUT.Uv = IN.Uv;",
+    PS = "SYS.DiffuseColor = tex2D(Diffuse, IN.Uv) * cTint;",
+}
+""")
+    put('FuzzShaderDefinition', 'combiner.shfx', """Shader = {
+    ReceiveShadows = true, RTCount = 2, WriteDepth = true, OutputAlpha = false, PixelPositionRegister = true,
+    Samplers = { { Name = "ShadowMap", Type = 2, TextureSource = 1, TextureSourceName = "ShadowBuffer" } },
+    PS = "FinalColor[0] = SYS.DiffuseColor; FinalColor[1] = 0; Depth = 0;",
+}
+""")
+    put('FuzzShaderDefinition', 'hostile.shfx', """Shader = { RTCount = 9, CompressedElemCount = -5,
+    Combiners = { {99, "x"}, {"a"}, 7, {-3} }, Samplers = { 1, {}, { Name = {} } },
+    Interpolators = { {"Wide", 0, 1e9, 2, 0}, {"Neg", 0, -4, 1, 0}, {} }, VertexInput = 5 }
+for i = 1, 200 do Shader.Samplers[#Shader.Samplers + 1] = { Name = "S" .. i, Type = 2 } end
+""")
+    put('FuzzShaderDefinition', 'broken.shfx', 'Shader = { PipeID = ')
+
+
 def textures():
     dxt1 = struct.pack('<8I', 32, 0x4, 0x31545844, 0, 0, 0, 0, 0)
     argb = struct.pack('<8I', 32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
@@ -341,10 +372,24 @@ def vehicle_classes():
         '    MovieCameraPositions = { Positions = { [1e9] = {}, [2] = 7 }, SnittPositions = { a = { [1e9] = 1 }, b = 3 } } } }\n')
 
 
+def shader_caches():
+    def entry(name, data):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(data)) + data
+
+    two = entry(b'gui0F3.vso', b'VDSH' + bytes(12)) + entry(b'gui0F3.pso', b'VDSH' + bytes(20))
+    put('FuzzShaderCache', 'two.bin', struct.pack('<I', 2) + two)
+    put('FuzzShaderCache', 'empty.bin', struct.pack('<I', 0))
+    put('FuzzShaderCache', 'cut.bin', struct.pack('<I', 2) + two[:-3])
+    put('FuzzShaderCache', 'huge-count.bin', struct.pack('<I', 0xFFFFFFFF) + two)
+    put('FuzzShaderCache', 'huge-size.bin', struct.pack('<I', 1) + struct.pack('<I', 1) + b'a' + struct.pack('<I', 0xFFFFFFF0))
+
+
 if __name__ == '__main__':
     vehicle_classes()
+    shader_caches()
     textures()
     vertex_formats()
+    shader_definitions()
     sounds()
     packages()
     archives()

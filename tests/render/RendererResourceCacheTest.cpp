@@ -2,7 +2,7 @@
 // entries, loading failures), shader files (the ".shfx" variant and the fallback) and vertex
 // formats.
 #include "files/FileSystemX86.h"
-#include "render/Shader.h"
+#include "render/ShaderDefinition.h"
 #include "render/ShaderFileCache.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
@@ -169,7 +169,7 @@ TEST_F(RendererResourceCacheTest, ShaderFilesPreferTheShfxVariantAndFallBackToTh
     cRenderer& r = *s.renderer;
     folder.Write("shaderfx/hull.shfx", "-- shader\n");
     cShaderFileCache& cache = r.GetShaderFileCache();
-    cShader* hull = r.GetShader(cString("shaderfx/hull.mshd"));
+    cShaderDefinition* hull = r.GetShader(cString("shaderfx/hull.mshd"));
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(r.GetShader(cString("shaderfx/HULL.shfx")), hull);
     EXPECT_EQ(cache.Count(), 1);
@@ -187,9 +187,9 @@ TEST_F(RendererResourceCacheTest, ShaderFilesPreferTheShfxVariantAndFallBackToTh
 
     // With it, every missing name shares the fallback.
     folder.Write("error.shfx", "-- fallback\n");
-    cShader* missing = r.GetShader(cString("shaderfx/none.mshd"));
+    cShaderDefinition* missing = r.GetShader(cString("shaderfx/none.mshd"));
     ASSERT_NE(missing, nullptr);
-    EXPECT_STREQ(missing->Name().CStr(), "error.shfx");
+    EXPECT_STREQ(missing->GetName().CStr(), "error.shfx");
     EXPECT_EQ(r.GetShader(cString("shaderfx/gone.mshd")), missing);
     EXPECT_EQ(cache.Count(), 4);
     hull->Release();

@@ -72,4 +72,14 @@ TEST(ShaderDataSourceLibraryTest, AFactoryLeavesTheRegistryWhenDestroyed) {
     EXPECT_EQ(cShaderDataSourceRegistry::GetOrCreate()->Create(cString("Temporary")), nullptr);
 }
 
+TEST(ShaderDataSourceLibraryTest, SourcesCarryTheirClassInformation) {
+    cWaves waves;
+    EXPECT_STREQ(waves.GetClassName(), "cShaderDataSource");
+    EXPECT_EQ(waves.GetClassId(), cShaderDataSource::StaticClassId());
+    EXPECT_NE(cShaderDataSource::StaticClassId(), cRoot::StaticClassId());
+    EXPECT_TRUE(waves.IsKindOf(cRoot::StaticClassId()));
+    cRoot* root = &waves;
+    EXPECT_EQ(ClassCast<cShaderDataSource>(root), &waves);
+}
+
 } // namespace

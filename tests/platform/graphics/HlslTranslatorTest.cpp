@@ -114,3 +114,23 @@ TEST(HlslTranslatorTest, ShaderCodeReaderTakesOnlyWholeSoundCode) {
     pastFile[16] = 0xFF; // the constant count
     EXPECT_FALSE(ReadShaderCode(pastFile, read));
 }
+
+TEST(HlslTranslatorTest, UnreadConstantsBeyondTheRegisterFileDoNotCount) {
+    // 300 registers declared without a register clause; the stage reads one constant only.
+    const char* source = R"(
+float4 fixedA : register(c2);
+float4x3 bones[24];
+float4x3 skin[24];
+float4x3 more[24];
+float4 cbig[80];
+float4 tint;
+float4 main() : COLOR { return tint * fixedA; }
+)";
+    const sHlslResult result = TranslateHlsl(source, "main", "ps_3_0");
+    ASSERT_TRUE(result.ok) << result.errors;
+    const sShaderCode code = Read(result);
+    const sShaderConstant* tint = Find(code, "tint");
+    ASSERT_NE(tint, nullptr);
+    EXPECT_EQ(tint->reg, 3u);
+    EXPECT_EQ(Find(code, "bones"), nullptr);
+}

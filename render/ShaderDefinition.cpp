@@ -1,0 +1,95 @@
+#include "render/ShaderDefinition.h"
+
+#include "core/DebugLog.h"
+#include "render/Renderer.h"
+#include "render/ShaderParameterTable.h"
+#include "render/Texture.h"
+#include "render/shaders/ShaderPassBase.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int32_t> nextId{0};
+
+} // namespace
+
+cShaderDefinition::cShaderDefinition() : id(nextId.fetch_add(1)) {
+    if (cRenderer* renderer = cRenderer::Instance()) errorTexture = renderer->GetTexture(cString("error.tga"));
+}
+
+cShaderDefinition::cShaderDefinition(const cString& name) : cShaderDefinition() {
+    this->name = name;
+}
+
+cShaderDefinition::~cShaderDefinition() {
+    ReleaseResources();
+    ReleaseRef(errorTexture);
+}
+
+bool cShaderDefinition::SetTextureName(int32_t index, const cString& textureName) {
+    if (index < 0 || index >= kTextureSlots) {
+        DebugPrintf("shader %s: texture name index %d is outside 0 to 10\n", name.CStr(), index);
+        return false;
+    }
+    if (textureNameCount < index + 1) textureNameCount = static_cast<int16_t>(index + 1);
+    textureNames[index] = textureName;
+    return true;
+}
+
+const cString& cShaderDefinition::GetTextureName(int32_t index) const {
+    static const cString empty;
+    return index >= 0 && index < kTextureSlots ? textureNames[index] : empty;
+}
+
+bool cShaderDefinition::SetTexture(int32_t index, cTexture* texture) {
+    if (index < 0 || index >= kTextureSlots) return false;
+    if (textureCount < index + 1) textureCount = static_cast<int16_t>(index + 1);
+    SetRef(textures[index], texture);
+    return true;
+}
+
+cTexture* cShaderDefinition::GetTexture(int32_t index) const {
+    if (index >= 0 && index < textureCount && textures[index]) return textures[index];
+    return errorTexture;
+}
+
+void cShaderDefinition::LoadTextures() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer) return;
+    cShaderParameterTable* table = cShaderParameterTable::Instance();
+    for (int32_t i = 0; i < textureNameCount; ++i) {
+        cString chosen = table ? table->GetString(textureNames[i]) : cString();
+        if (chosen.Length() == 0) chosen = textureNames[i];
+        if (chosen.Length() == 0) continue;
+        cTexture* texture = renderer->GetTexture(chosen);
+        SetTexture(i, texture);
+        ReleaseRef(texture);
+    }
+}
+
+void cShaderDefinition::UnloadTextures() {
+    for (int32_t i = 0; i < textureCount; ++i)
+        ReleaseRef(textures[i]);
+}
+
+void cShaderDefinition::ReleaseResources() {
+    UnloadTextures();
+    textureCount = 0;
+    for (int32_t i = 0; i < passCount; ++i)
+        ReleaseRef(passes[i]);
+    passCount = 0;
+}
+
+bool cShaderDefinition::AddPass(cShaderPassBase* pass) {
+    if (!pass) return false;
+    if (passCount >= kMaxPasses) {
+        DebugPrintf("shader %s: a fourth attached pass is refused\n", name.CStr());
+        return false;
+    }
+    pass->OnAttach();
+    pass->SetDefinition(this);
+    pass->AddRef();
+    passes[passCount++] = pass;
+    return true;
+}

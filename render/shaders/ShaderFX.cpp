@@ -1,0 +1,182 @@
+#include "render/shaders/ShaderFX.h"
+
+#include "core/DebugLog.h"
+#include "render/shaders/ShaderCache.h"
+#include "render/shaders/ShaderFileDesc.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kShaderModel = 3;
+
+// Render states of the blended twin.
+enum : uint32_t { kAlphaTestEnable = 15, kAlphaBlendEnable = 27, kSrcBlend = 19, kDestBlend = 20 };
+enum : uint32_t { kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
+
+// The name up to its last "." (the whole name without one).
+cString KeyBase(const cString& name) {
+    const char* text = name.CStr();
+    const char* dot = std::strrchr(text, '.');
+    return dot ? cString(std::string(text, static_cast<size_t>(dot - text)).c_str()) : name;
+}
+
+cString PassKey(const cString& base, const char* mode, bool hardwareShadowCompare) {
+    cString key = base.Concat(cString(mode));
+    return key.Concat(cString(hardwareShadowCompare ? "T3" : "F3"));
+}
+
+} // namespace
+
+cShaderParameter::cShaderParameter() {
+    for (int32_t k = 0; k < kRenderModes; ++k)
+        vertexRegister[k] = pixelRegister[k] = -1;
+}
+
+cShaderFX::cShaderFX() = default;
+
+cShaderFX::~cShaderFX() {
+    ReleaseAll();
+}
+
+void cShaderFX::ReleaseAll() {
+    for (int32_t k = 0; k < kRenderModes; ++k) {
+        ReleaseRef(passes[k]);
+        ReleaseRef(fadePasses[k]);
+    }
+    ReleaseRef(shadowPass);
+    definition.reset();
+    ReleaseResources();
+}
+
+bool cShaderFX::Load(const cString& fileName) {
+    if (!cShaderCache::genShaders || cShaderCache::devShaders) return Build(fileName, HardwareShadowCompare());
+    // Both variants go into the cache, "F" first.
+    Build(fileName, false);
+    ReleaseAll();
+    Build(fileName, true);
+    return true;
+}
+
+bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
+    definition = std::make_unique<cShaderFileDesc>();
+    definition->Read(fileName, kShaderModel);
+    SetPipe(definition->pipeId);
+    SetPriority(definition->priority);
+    const cString base = KeyBase(fileName);
+
+    for (int32_t mode = 0; mode < kRenderModes; ++mode) {
+        if (definition->combiners[static_cast<size_t>(mode)].Length() == 0) continue;
+        cShaderFileDesc combiner;
+        combiner.Read(definition->combiners[static_cast<size_t>(mode)], kShaderModel);
+        combiner.renderMode = mode;
+        sShaderPassOptions options;
+        options.owner = this;
+        options.main = definition.get();
+        options.combiner = &combiner;
+        options.writeDepth = combiner.writeDepth;
+        options.rtCount = combiner.rtCount;
+        options.visibilityFade = definition->visibilityFade;
+        options.name = PassKey(base, cString::FromInt(mode).CStr(), hardwareShadowCompare);
+        options.hardwareShadowCompare = hardwareShadowCompare;
+        passes[mode] = BuildShaderPass(options);
+        if (!passes[mode]) return false;
+    }
+
+    if (passes[0]) {
+        fadePasses[0] = new cShaderPass(*passes[0]);
+        fadePasses[0]->SetRenderState(kAlphaTestEnable, 0);
+        fadePasses[0]->SetRenderState(kAlphaBlendEnable, 1);
+        fadePasses[0]->SetRenderState(kSrcBlend, kBlendSrcAlpha);
+        fadePasses[0]->SetRenderState(kDestBlend, kBlendInvSrcAlpha);
+        fadePasses[0]->SetBlendedTwin(true);
+    }
+    for (int32_t mode = 0; mode < kRenderModes; ++mode) {
+        if (passes[mode]) passes[mode]->Finalize();
+        if (fadePasses[mode]) fadePasses[mode]->Finalize();
+    }
+    if (passes[0]) AddPass(passes[0]);
+
+    if (definition->hasShadowShader) {
+        cShaderFileDesc passThrough;
+        passThrough.Read(cString(kShadowCombiner), kShaderModel);
+        passThrough.renderMode = kShadowMode;
+        cShaderFileDesc shadow;
+        shadow.Read(definition->shadowShader, kShaderModel);
+        shadow.renderMode = kShadowMode;
+        definition->shadowCompressedElemCount = shadow.compressedElemCount;
+        sShaderPassOptions options;
+        options.owner = this;
+        options.main = &shadow;
+        options.combiner = &passThrough;
+        options.writeDepth = true;
+        options.rtCount = passThrough.rtCount;
+        options.visibilityFade = false;
+        options.name = PassKey(base, "sha", hardwareShadowCompare);
+        options.hardwareShadowCompare = hardwareShadowCompare;
+        shadowPass = BuildShaderPass(options);
+        if (!shadowPass) return false;
+        shadowPass->Finalize();
+        shadowPass->SetOwner(this);
+        shadowPass->AddRef();
+        ReleaseRef(passes[kShadowMode]);
+        passes[kShadowMode] = shadowPass;
+    }
+    return true;
+}
+
+void cShaderFX::Reload() {
+    if (!cShaderCache::devShaders) return;
+    DebugPrintf("reloading shader : %s\n", GetName().CStr());
+    const cString name = GetName();
+    ReleaseAll();
+    if (Load(name)) return;
+    ReleaseAll();
+    Load(cString(kErrorShader));
+}
+
+cShaderParameter* cShaderFX::BindParameter(std::vector<std::unique_ptr<cShaderParameter>>& parameters,
+                                           cShaderParameter* existing, const cString& name, const float* values,
+                                           int32_t valueCount, bool isMatrix) {
+    cShaderParameter* parameter = existing;
+    bool found = false;
+    for (int32_t k = 0; k < kRenderModes; ++k) {
+        const cShaderPass* pass = passes[k];
+        if (!pass) continue;
+        const cShaderConstantDesc* vertex = pass->GetVertexConstants()->FindUserConstant(name);
+        const cShaderConstantDesc* pixel = pass->GetPixelConstants()->FindUserConstant(name);
+        if (!vertex && !pixel) continue;
+        if (!found) {
+            found = true;
+            if (!parameter) {
+                parameters.push_back(std::make_unique<cShaderParameter>());
+                parameter = parameters.back().get();
+            }
+            parameter->name = name;
+            parameter->values = values;
+            parameter->valueCount = valueCount;
+            parameter->isMatrix = isMatrix;
+        }
+        parameter->vertexRegister[k] = vertex ? static_cast<int32_t>(vertex->GetRegister()) : -1;
+        parameter->pixelRegister[k] = pixel ? static_cast<int32_t>(pixel->GetRegister()) : -1;
+    }
+    return found ? parameter : nullptr;
+}
+
+void cShaderFX::UpdateTextureSources() {
+    if (!HasTextureSources()) return;
+    for (const cShaderPass* pass : passes) {
+        if (!pass) continue;
+        // No technique is registered for a source name yet: every source draws its default.
+        for (const cShaderPass::sTextureSource& record : pass->GetTextureSources())
+            if (record.source) record.source->SetTechnique(cString("Default"));
+    }
+}
+
+cShaderPass* cShaderFX::PickPass(int32_t renderMode, float visibility) const {
+    if (renderMode < 0 || renderMode >= kRenderModes) return nullptr;
+    if (renderMode == kShadowMode && shadowPass) return shadowPass;
+    if (definition && definition->finalLodFadeOut && visibility < 1.0f && renderMode == 6) return nullptr;
+    if (renderMode == 0 && visibility < 1.0f) return fadePasses[0];
+    return passes[renderMode];
+}

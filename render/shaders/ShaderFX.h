@@ -1,0 +1,78 @@
+#pragma once
+// The shader object the renderer's shader-file cache makes for a shader name: it reads the main
+// definition, builds a pass for every render mode the definition names a combiner for, an
+// alpha-blended twin of the render-mode-0 pass and, when the definition asks for one, a shadow
+// pass. Drawing picks the pass of the camera's render mode; materials bind their named constants to
+// the passes' registers.
+#include "core/String.h"
+#include "render/ShaderDefinition.h"
+#include "render/shaders/ShaderPass.h"
+
+#include <cstdint>
+#include <memory>
+
+class cShaderFileDesc;
+
+// One named constant of a material as bound to the passes of one shader.
+struct cShaderParameter {
+    static constexpr int32_t kRenderModes = 14;
+
+    cShaderParameter();
+
+    cString name;
+    const float* values = nullptr; // the material's
+    int32_t valueCount = 0;
+    bool isMatrix = false; // a 4x4 matrix, uploaded transposed
+    // First register in the pass of each render mode, -1 where that shader lacks the constant.
+    int32_t vertexRegister[kRenderModes];
+    int32_t pixelRegister[kRenderModes];
+};
+
+class cShaderFX : public cShaderDefinition {
+public:
+    static constexpr int32_t kRenderModes = 14;
+    static constexpr int32_t kShadowMode = 2;
+    static constexpr const char* kErrorShader = "shaderfx/common/error.shfx";
+    static constexpr const char* kShadowCombiner = "shaderfx/shadow_passtrough.shfx";
+
+    cShaderFX();
+    ~cShaderFX() override;
+
+    // Builds everything from the main definition file: one build with the run-time variant, or with
+    // "genshaders" the "F" build, everything released, then the "T" build (then always true). False
+    // when a pass failed to build; the passes built before it stay.
+    bool Load(const cString& fileName);
+    // "devshaders" only: builds again from the file, falling back to the error shader.
+    void Reload() override;
+    cShaderParameter* BindParameter(std::vector<std::unique_ptr<cShaderParameter>>& parameters,
+                                    cShaderParameter* existing, const cString& name, const float* values,
+                                    int32_t valueCount, bool isMatrix) override;
+    // Hands every texture source bound in the passes its technique name.
+    void UpdateTextureSources();
+
+    // The pass an item is drawn with in the render mode at the visibility; null draws nothing.
+    cShaderPass* PickPass(int32_t renderMode, float visibility) const;
+
+    cShaderPass* GetPass(int32_t renderMode) const {
+        return renderMode >= 0 && renderMode < kRenderModes ? passes[renderMode] : nullptr;
+    }
+    cShaderPass* GetFadePass() const { return fadePasses[0]; }
+    cShaderPass* GetShadowPass() const { return shadowPass; }
+    const cShaderFileDesc* GetDescription() const { return definition.get(); }
+
+    bool clipPlaneEnabled = false;
+    float clipDistance[kRenderModes] = {};
+
+    // Whether shadow buffers are compared in hardware ("T" variant) at run time: the shadow depth
+    // target uses the DF16 format, which the layer offers, so the answer is "F".
+    static bool HardwareShadowCompare() { return false; }
+
+private:
+    bool Build(const cString& fileName, bool hardwareShadowCompare);
+    void ReleaseAll();
+
+    std::unique_ptr<cShaderFileDesc> definition;
+    cShaderPass* passes[kRenderModes] = {};
+    cShaderPass* fadePasses[kRenderModes] = {};
+    cShaderPass* shadowPass = nullptr;
+};

@@ -1,0 +1,104 @@
+// Every pass of every shader definition in the demo data generates and compiles
+// through the layer's shader compiler, in both shadow-compare variants.
+#include "render/shaders/ShaderGenerator.h"
+
+#include "TestPaths.h"
+#include "files/FileSystemX86.h"
+#include "platform/graphics/HlslTranslator.h"
+#include "render/Renderer.h"
+#include "render/shaders/RenderStateNames.h"
+#include "render/shaders/SystemConstants.h"
+#include "support/ScriptFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct sPassTexts {
+    bool ok = false;
+    std::string errors;
+};
+
+// Generates and compiles one pass as the pass builder does: analysis pixel
+// shader, reduction by the listing's masks, vertex shader, final pixel shader.
+sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combiner, bool writeDepth, bool fade,
+                       bool hardware) {
+    sPassTexts result;
+    cShaderGenerator::sOptions options;
+    options.rtCount = combiner.rtCount;
+    options.writeDepth = writeDepth;
+    options.visibilityFade = fade;
+    options.hardwareShadowCompare = hardware;
+    cShaderGenerator generator(main, combiner, options);
+    const std::string analysisText = generator.WriteAnalysisPixelShader();
+    const platform::sHlslResult analysis = platform::TranslateHlsl(analysisText, "main", main.psVersion.CStr());
+    if (!analysis.ok) {
+        result.errors = "analysis: " + analysis.errors + "\n" + analysisText;
+        return result;
+    }
+    uint32_t texcoord[cShaderGenerator::kTexcoordMasks] = {}, color[cShaderGenerator::kColorMasks] = {};
+    cRenderer::ReadInputMasks(analysis.listing, texcoord, color);
+    std::string vertexText, pixelText;
+    if (!generator.WriteFinalShaders(texcoord, color, vertexText, pixelText)) {
+        result.errors = "refused";
+        return result;
+    }
+    const platform::sHlslResult vertex = platform::TranslateHlsl(vertexText, "main", main.vsVersion.CStr());
+    if (!vertex.ok) {
+        result.errors = "vertex: " + vertex.errors + "\n" + vertexText;
+        return result;
+    }
+    const platform::sHlslResult pixel = platform::TranslateHlsl(pixelText, "main", main.psVersion.CStr());
+    if (!pixel.ok) {
+        result.errors = "pixel: " + pixel.errors + "\n" + pixelText;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
+    cFileSystemX86 fileSystem;
+    fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    cRenderStateNames names;
+    cSystemConstants constants;
+    cScriptErrorCapture scriptErrors;
+    const char* const shaders[] = {
+        "shaderfx/gui/gui.shfx",      "shaderfx/common/solid.shfx",        "shaderfx/postprocess/copy.shfx",
+        "shaderfx/common/error.shfx", "shaderfx/common/lit_textured.shfx", "shaderfx/debugshader.shfx",
+    };
+    int passes = 0;
+    for (const char* name : shaders)
+        for (const bool hardware : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (hardware ? " T" : " F"));
+            cShaderFileDesc main;
+            main.Read(cString(name), 3);
+            EXPECT_GT(main.vs.Length(), 0) << "the file was read";
+            ASSERT_GT(main.combiners[0].Length(), 0) << "every data shader has a render-mode-0 combiner";
+            for (int32_t mode = 0; mode < cShaderFileDesc::kRenderModeCount; ++mode) {
+                if (!main.combiners[static_cast<size_t>(mode)].Length()) continue;
+                cShaderFileDesc combiner;
+                combiner.Read(main.combiners[static_cast<size_t>(mode)], 3);
+                combiner.renderMode = mode;
+                const sPassTexts pass = CompilePass(main, combiner, combiner.writeDepth, main.visibilityFade, hardware);
+                EXPECT_TRUE(pass.ok) << "mode " << mode << ": " << pass.errors;
+                ++passes;
+            }
+            if (!main.hasShadowShader) continue;
+            cShaderFileDesc passThrough, shadow;
+            passThrough.Read(cString("shaderfx/shadow_passtrough.shfx"), 3);
+            shadow.Read(main.shadowShader, 3);
+            passThrough.renderMode = shadow.renderMode = 2;
+            EXPECT_GT(shadow.vs.Length(), 0) << main.shadowShader.CStr();
+            const sPassTexts pass = CompilePass(shadow, passThrough, true, false, hardware);
+            EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
+            ++passes;
+        }
+    EXPECT_EQ(passes, 14);
+    EXPECT_EQ(scriptErrors.Count(), 0);
+}

@@ -1,0 +1,141 @@
+// The shader object over stored code: passes per render mode, the blended twin, the shadow pass,
+// the pass a draw picks, and binding a material's constants to the passes' registers.
+#include "render/shaders/ShaderFX.h"
+
+#include "files/FileSystemX86.h"
+#include "platform/graphics/ShaderCode.h"
+#include "render/shaders/ShaderCache.h"
+#include "render/shaders/ShaderFileDesc.h"
+#include "support/FileHelpers.h"
+#include "support/ScriptedRenderer.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+std::string Code(bool pixel, std::vector<sShaderConstant> constants) {
+    sShaderCode code;
+    code.pixel = pixel;
+    code.registerCount = 256;
+    code.constants = std::move(constants);
+    code.glsl = "void main() {}";
+    const std::vector<uint8_t> bytes = WriteShaderCode(code);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string Entry(const std::string& name, const std::string& data) {
+    return Le32(static_cast<uint32_t>(name.size())) + name + Le32(static_cast<uint32_t>(data.size())) + data;
+}
+
+class ShaderFXTest : public ::testing::Test {
+protected:
+    ShaderFXTest() {
+        fileSystem = new cFileSystemX86; // owned by the singleton registry
+        fileSystem->Mount(cString(folder.Path().c_str()), cString("."), 0, true, -1);
+        cShaderCache::genShaders = cShaderCache::devShaders = false;
+        folder.Write("shaderfx/c.shfx", "Shader = { RTCount = 1 }\n");
+        folder.Write("shaderfx/wide.shfx", "Shader = { RTCount = 7 }\n");
+        folder.Write("shaderfx/shadow_passtrough.shfx", "Shader = { WriteDepth = true }\n");
+        folder.Write("shaderfx/caster.shfx", "Shader = { CompressedElemCount = 3 }\n");
+    }
+    ~ShaderFXTest() override { cShaderCache::EndSession(); }
+
+    // Stored passes of the keys, each pixel shader declaring its own constants.
+    void Cache(const std::vector<std::pair<std::string, std::vector<sShaderConstant>>>& passes) {
+        std::string file = Le32(static_cast<uint32_t>(2 * passes.size()));
+        for (const auto& [key, constants] : passes)
+            file += Entry(key + ".vso", Code(false, {{"cTint", 80, 1}})) + Entry(key + ".pso", Code(true, constants));
+        folder.Write("shaderfx/shaders.bin", file);
+        cShaderCache::BeginSession();
+    }
+    cRefPtr<cShaderFX> Load(const char* name, bool expected = true) {
+        cRefPtr<cShaderFX> fx;
+        fx.Attach(new cShaderFX);
+        EXPECT_EQ(fx->Load(cString(name)), expected);
+        return fx;
+    }
+
+    cTempFolder folder;
+    cScriptedRenderer s;
+    cFileSystemX86* fileSystem = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShaderFXTest, PassesOfTheNamedModesAndTheOneTheDrawPicks) {
+    folder.Write("shaderfx/a.shfx", "Shader = { PipeID = 1, Priority = 7, FinalLODFadeOut = true,\n"
+                                    "  Combiners = { { 0, 'shaderfx/c.shfx' }, { 6, 'shaderfx/c.shfx' } } }\n");
+    Cache({{"a0F3", {}}, {"a6F3", {{"cGlow", 81, 1}}}});
+    cRefPtr<cShaderFX> fx = Load("shaderfx/a.shfx");
+    EXPECT_EQ(fx->GetPipe(), 1);
+    EXPECT_EQ(fx->GetPriority(), 7);
+    ASSERT_NE(fx->GetPass(0), nullptr);
+    ASSERT_NE(fx->GetPass(6), nullptr);
+    EXPECT_EQ(fx->GetPass(3), nullptr);
+    EXPECT_EQ(fx->GetPassCount(), 1); // the render-mode-0 pass is attached
+    EXPECT_EQ(fx->GetPass(0)->GetDefinition(), fx.Get());
+
+    cShaderPass* twin = fx->GetFadePass();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_TRUE(twin->IsBlendedTwin());
+    EXPECT_FALSE(fx->GetPass(0)->IsBlendedTwin());
+    EXPECT_EQ(twin->GetRenderStates()->Find(27)->value, 1u);
+    EXPECT_EQ(twin->GetRenderStates()->Find(20)->value, 6u);
+    EXPECT_EQ(twin->GetPixelShader(), fx->GetPass(0)->GetPixelShader());
+
+    const struct {
+        int32_t mode;
+        float visibility;
+        cShaderPass* expected;
+    } cases[] = {
+        {0, 1.0f, fx->GetPass(0)}, {0, 0.5f, twin},    {6, 1.0f, fx->GetPass(6)}, {6, 0.5f, nullptr},
+        {3, 1.0f, nullptr},        {2, 1.0f, nullptr}, {14, 1.0f, nullptr},       {-1, 1.0f, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fx->PickPass(c.mode, c.visibility), c.expected) << c.mode << " at " << c.visibility;
+
+    // A constant only the pixel shader of pass 6 declares.
+    std::vector<std::unique_ptr<cShaderParameter>> parameters;
+    const float glow[4] = {1, 2, 3, 4};
+    cShaderParameter* bound = fx->BindParameter(parameters, nullptr, cString("CGLOW"), glow, 4, false);
+    ASSERT_NE(bound, nullptr);
+    ASSERT_EQ(parameters.size(), 1u);
+    for (int32_t k = 0; k < cShaderFX::kRenderModes; ++k) {
+        EXPECT_EQ(bound->vertexRegister[k], -1);
+        EXPECT_EQ(bound->pixelRegister[k], k == 6 ? 81 : -1);
+    }
+    EXPECT_EQ(bound->values, glow);
+    // Declared by the vertex shaders of both passes, bound into the given record.
+    EXPECT_EQ(fx->BindParameter(parameters, bound, cString("cTint"), glow, 4, false), bound);
+    EXPECT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(bound->vertexRegister[0], 80);
+    EXPECT_EQ(bound->vertexRegister[6], 80);
+    EXPECT_EQ(fx->BindParameter(parameters, nullptr, cString("cNone"), glow, 4, false), nullptr);
+    EXPECT_EQ(parameters.size(), 1u);
+}
+
+TEST_F(ShaderFXTest, TheShadowPassTakesRenderModeTwo) {
+    folder.Write("shaderfx/b.shfx", "Shader = { ShadowShader = 'shaderfx/caster.shfx',\n"
+                                    "  Combiners = { { 0, 'shaderfx/c.shfx' }, { 2, 'shaderfx/c.shfx' } } }\n");
+    Cache({{"b0F3", {}}, {"b2F3", {}}, {"bshaF3", {}}});
+    cRefPtr<cShaderFX> fx = Load("shaderfx/b.shfx");
+    cShaderPass* shadow = fx->GetShadowPass();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(fx->GetPass(2), shadow);
+    EXPECT_EQ(fx->PickPass(2, 0.25f), shadow);
+    EXPECT_EQ(fx->GetDescription()->shadowCompressedElemCount, 3);
+    EXPECT_EQ(cShaderCache::Instance()->Cursor(), 6u);
+}
+
+TEST_F(ShaderFXTest, AFailedPassEndsTheLoadAndKeepsThePassesBefore) {
+    folder.Write("shaderfx/w.shfx", "Shader = { Combiners = { { 0, 'shaderfx/c.shfx' }, { 1, 'shaderfx/wide.shfx' },"
+                                    " { 4, 'shaderfx/c.shfx' } } }\n");
+    Cache({{"w0F3", {}}, {"w4F3", {}}});
+    cRefPtr<cShaderFX> fx = Load("shaderfx/w.shfx", false);
+    EXPECT_NE(fx->GetPass(0), nullptr);
+    EXPECT_EQ(fx->GetPass(1), nullptr);
+    EXPECT_EQ(fx->GetPass(4), nullptr);
+}
