@@ -1,12 +1,12 @@
 #include "render/DeviceStateCache.h"
 
-#include "render/DeviceVertexBuffer.h"
-#include "render/IndexBuffer.h"
 #include "render/RenderTargetSet.h"
 #include "render/ShaderObject.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
 #include "render/Viewport.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
 
 #include <cstring>
 

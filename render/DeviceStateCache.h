@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-class cDeviceVertexBuffer;
-class cIndexBuffer;
+class cD3DVertexBuffer;
+class cD3DIndexBuffer;
 class cRenderTargetSet;
 class cShaderObject;
 class cTexture;
@@ -37,7 +37,7 @@ public:
         uint32_t values[kSamplerStateCount] = {};
     };
     struct sStream {
-        cRefPtr<cDeviceVertexBuffer> buffer;
+        cRefPtr<cD3DVertexBuffer> buffer;
         uint32_t stride = 0;
         uint32_t offset = 0;
         uint32_t frequency = 0;
@@ -66,7 +66,7 @@ public:
     cShaderObject* vertexShader = nullptr;
     sStream streams[kStreamCount];
     cRefPtr<cVertexDeclaration> declaration;
-    cRefPtr<cIndexBuffer> indexBuffer;
+    cRefPtr<cD3DIndexBuffer> indexBuffer;
     int32_t baseVertexIndex = -1;
     cPlaneSet cameraFrustum;
     // Held, so that GetViewport never hands out a viewport that is gone.

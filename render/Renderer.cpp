@@ -2,9 +2,6 @@
 
 #include "core/DebugLog.h"
 #include "render/DebugBoxCorners.h"
-#include "render/DeviceVertexBuffer.h"
-#include "render/DynamicBuffer.h"
-#include "render/IndexBuffer.h"
 #include "render/RenderRefreshThread.h"
 #include "render/RenderTargetSet.h"
 #include "render/ResourceFlags.h"
@@ -20,6 +17,12 @@
 #include "render/VertexFormatCache.h"
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
+#include "render/resources/D3DBufferStore.h"
+#include "render/resources/D3DCubeTexture.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DTexture2D.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "render/resources/D3DVolumeTexture.h"
 #include "render/resources/DeviceResource.h"
 #include "render/resources/OcclusionQuery.h"
 #include "render/shaders/RenderStateNames.h"
@@ -65,8 +68,8 @@ void cRenderer::Construct() {
     // Lives on with the other singletons after the renderer.
     if (!cShaderParameterTable::Instance()) new cShaderParameterTable();
     captureQueue = std::make_unique<cFrameCaptureQueue>();
-    dynamicVertices.Attach(new cDynamicVertexBuffer());
-    dynamicIndices.Attach(new cDynamicIndexBuffer());
+    dynamicVertices.Attach(new cD3DVertexStore());
+    dynamicIndices.Attach(new cD3DIndexStore());
     resetRequested = false;
     deviceLostDetected = false;
     EnumerateDisplayModes();
@@ -237,8 +240,8 @@ void cRenderer::EndFrameWithCapture(const cString& imageName) {
     for (uint32_t s = 0; s < cDeviceStateCache::kStreamCount; ++s)
         SetStreamSource(s, nullptr);
     SetIndices(nullptr, 0);
-    dynamicVertices->EndFrame();
-    dynamicIndices->EndFrame();
+    dynamicVertices->Rewind();
+    dynamicIndices->Rewind();
     if (!(imageName.Length() == 0)) {
         lastCaptureName = imageName;
         ++framesCaptured;
@@ -350,7 +353,7 @@ void cRenderer::RecreateDevice() {
 }
 
 void cRenderer::CreateDynamicBuffers() {
-    dynamicBuffersHeld = device && dynamicVertices->Create(*device) && dynamicIndices->Create(*device);
+    dynamicBuffersHeld = device && dynamicVertices->Recreate(*device) && dynamicIndices->Recreate(*device);
 }
 
 void cRenderer::SetBackBufferSize(int32_t width, int32_t height) {
@@ -505,11 +508,11 @@ void cRenderer::SetDefaultStates() {
 
 // --- Geometry and draws
 
-void cRenderer::SetStreamSource(uint32_t stream, cDeviceVertexBuffer* buffer) {
+void cRenderer::SetStreamSource(uint32_t stream, cD3DVertexBuffer* buffer) {
     if (stream >= cDeviceStateCache::kStreamCount) return;
     cDeviceLockGuard guard(*this);
     cDeviceStateCache::sStream& record = cache.streams[stream];
-    cDeviceVertexBuffer* cached = record.buffer.Get();
+    cD3DVertexBuffer* cached = record.buffer.Get();
     // A dynamic buffer without a range this frame binds at 0; its draws are skipped.
     const uint32_t offset = buffer ? static_cast<uint32_t>(std::max<int64_t>(buffer->GetOffset(), 0)) : 0;
     // The same buffer moves only when a dynamic one took a new range.
@@ -536,7 +539,7 @@ void cRenderer::SetStreamSourceFreq(uint32_t stream, uint32_t divider) {
     cache.streams[stream].frequency = divider;
 }
 
-void cRenderer::SetIndices(cIndexBuffer* buffer, int32_t baseVertexIndex) {
+void cRenderer::SetIndices(cD3DIndexBuffer* buffer, int32_t baseVertexIndex) {
     cDeviceLockGuard guard(*this);
     cache.baseVertexIndex = baseVertexIndex;
     if (cache.indexBuffer.Get() == buffer) return;
@@ -549,8 +552,8 @@ void cRenderer::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t 
                                      uint32_t primitiveCount) {
     cDeviceLockGuard guard(*this);
     if (!device || !IsDrawingAllowed() || vertexCount == 0 || primitiveCount == 0) return;
-    const cDeviceVertexBuffer* stream0 = cache.streams[0].buffer.Get();
-    if (stream0 && stream0->Word() == cDeviceVertexBuffer::kKindCheckedCount && stream0->GetVertexCount() < vertexCount)
+    const cD3DVertexBuffer* stream0 = cache.streams[0].buffer.Get();
+    if (stream0 && stream0->Word() == cD3DVertexBuffer::kKindCheckedCount && stream0->GetVertexCount() < vertexCount)
         return;
     // A dynamic buffer not written this frame has nothing to draw.
     if (stream0 && stream0->GetOffset() < 0) return;
@@ -560,7 +563,7 @@ void cRenderer::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t 
 void cRenderer::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     cDeviceLockGuard guard(*this);
     if (!device || !IsDrawingAllowed() || primitiveCount == 0) return;
-    if (const cDeviceVertexBuffer* stream0 = cache.streams[0].buffer.Get(); stream0 && stream0->GetOffset() < 0) return;
+    if (const cD3DVertexBuffer* stream0 = cache.streams[0].buffer.Get(); stream0 && stream0->GetOffset() < 0) return;
     device->DrawPrimitive(type, startVertex, primitiveCount);
 }
 
@@ -786,25 +789,31 @@ cVector4 cRenderer::GetClipPlane(int32_t index) const {
 
 void cRenderer::ApplyCameraClipPlanes(cCamera* camera) {
     if (!camera) return;
+    SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
     cache.cameraFrustum = camera->GetFrustum();
-    // Planes move to clip space by the inverse transpose of the view-projection (row vectors).
-    cMatrix4 inverse, toClip;
-    MatrixInverse(inverse, camera->GetViewProjMatrix());
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            toClip.m[r][c] = inverse.m[c][r];
-    int32_t count = 0;
-    for (int32_t i = 0; i < cache.cameraFrustum.GetCount() && count < kMaxUserClipPlanes; ++i) {
-        const cPlane& plane = cache.cameraFrustum.GetPlane(i);
-        if (!(plane.flags & 2) || (plane.flags & 4)) continue;
-        const cVector4 row{plane.normal.x, plane.normal.y, plane.normal.z, -plane.distance};
-        cVector4 clip;
-        row.Transform(toClip, clip);
-        const float values[4] = {clip.x, clip.y, clip.z, clip.w};
-        SetClipPlane(static_cast<uint32_t>(count++), values);
+    cameraPlaneCount = 0;
+    nextClipPlane = 0;
+    clipPlaneEnable = 0;
+    if (capabilities.userClipPlanes) {
+        // Planes move to clip space by the inverse transpose of the view-projection (row vectors).
+        cMatrix4 inverse, toClip;
+        MatrixInverse(inverse, camera->GetViewProjMatrix());
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                toClip.m[r][c] = inverse.m[c][r];
+        int32_t count = 0;
+        for (int32_t i = 0; i < cache.cameraFrustum.GetCount() && count < kMaxUserClipPlanes; ++i) {
+            const cPlane& plane = cache.cameraFrustum.GetPlane(i);
+            if (!(plane.flags & 2) || (plane.flags & 4)) continue;
+            const cVector4 row{plane.normal.x, plane.normal.y, plane.normal.z, -plane.distance};
+            cVector4 clip;
+            row.Transform(toClip, clip);
+            const float values[4] = {clip.x, clip.y, clip.z, clip.w};
+            SetClipPlane(static_cast<uint32_t>(count++), values);
+        }
+        cameraPlaneCount = count;
+        RestoreClipPlanes();
     }
-    cameraPlaneCount = count;
-    RestoreClipPlanes();
     if (const cFogSettings* fog = camera->GetFogSettings()) {
         const float(&c)[4] = fog->GetFogColor();
         const auto channel = [](float v) {
@@ -812,6 +821,7 @@ void cRenderer::ApplyCameraClipPlanes(cCamera* camera) {
             return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
         };
         fogColor = channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
+        SetRenderState(D3DRS_FOGCOLOR, fogColor);
     }
 }
 
@@ -1162,9 +1172,14 @@ void cRenderer::RegisterQuery(cOcclusionQuery* query) {
     queries.push_back(query);
 }
 
-void cRenderer::UnregisterQuery(cOcclusionQuery* query) {
+bool cRenderer::UnregisterQuery(cOcclusionQuery* query) {
     std::lock_guard lock(deviceResourcesMutex);
-    std::erase(queries, query);
+    return std::erase(queries, query) != 0;
+}
+
+cOcclusionQuery* cRenderer::CreateOcclusionQuery() {
+    cDeviceLockGuard guard(*this);
+    return new cOcclusionQuery(device.get());
 }
 
 size_t cRenderer::DeviceResourceCount() const {
@@ -1173,8 +1188,8 @@ size_t cRenderer::DeviceResourceCount() const {
 }
 
 void cRenderer::ReleaseDynamicBuffers() {
-    dynamicVertices->ReleaseDeviceObject();
-    dynamicIndices->ReleaseDeviceObject();
+    dynamicVertices->ReleaseDeviceBuffer();
+    dynamicIndices->ReleaseDeviceBuffer();
     dynamicBuffersHeld = false;
 }
 
@@ -1249,31 +1264,66 @@ template <class F> HRESULT cRenderer::CreateWithRetry(F create) {
     return device ? create() : result;
 }
 
-cTexture* cRenderer::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
-                                   uint32_t resourceFlags) {
-    cDeviceLockGuard guard(*this);
-    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
-    DecodeResourceFlags(resourceFlags, D3DRTYPE_TEXTURE, usage, pool);
+template <class Make> cGraphicsTexture* cRenderer::CreateDeviceTexture(Make make) {
     cGraphicsTexture* made = nullptr;
     const HRESULT result = CreateWithRetry([&] {
         made = nullptr;
-        const HRESULT r = device->CreateTexture(width, height, levels, usage, format, pool, &made);
+        const HRESULT r = make(*device, &made);
         if (!Succeeded(r)) made = nullptr;
         return r;
     });
-    if (!Succeeded(result) || !made) return nullptr;
-    auto* texture = new cTexture(made);
+    return Succeeded(result) ? made : nullptr;
+}
+
+cD3DTexture2D* cRenderer::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
+                                        uint32_t resourceFlags) {
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_TEXTURE, usage, pool);
+    cGraphicsTexture* made = CreateDeviceTexture([&](cGraphicsDevice& on, cGraphicsTexture** out) {
+        return on.CreateTexture(width, height, levels, usage, format, pool, out);
+    });
+    if (!made) return nullptr;
+    auto* texture = new cD3DTexture2D(made, width, height, resourceFlags);
     made->Release();
     if (resourceFlags & kResourceRenderTarget)
         textureMemory += uint64_t{width} * height * GetFormatBitsPerPixel(format) / 8;
     return texture;
 }
 
-cDeviceVertexBuffer* cRenderer::CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format) {
+cD3DCubeTexture* cRenderer::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t format,
+                                              uint32_t resourceFlags) {
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_CUBETEXTURE, usage, pool);
+    cGraphicsTexture* made = CreateDeviceTexture([&](cGraphicsDevice& on, cGraphicsTexture** out) {
+        return on.CreateCubeTexture(edgeLength, levels, usage, format, pool, out);
+    });
+    if (!made) return nullptr;
+    auto* texture = new cD3DCubeTexture(made, resourceFlags);
+    made->Release();
+    return texture;
+}
+
+cD3DVolumeTexture* cRenderer::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                                  uint32_t format, uint32_t resourceFlags) {
+    cDeviceLockGuard guard(*this);
+    uint32_t usage = 0, pool = D3DPOOL_DEFAULT;
+    DecodeResourceFlags(resourceFlags, D3DRTYPE_VOLUMETEXTURE, usage, pool);
+    cGraphicsTexture* made = CreateDeviceTexture([&](cGraphicsDevice& on, cGraphicsTexture** out) {
+        return on.CreateVolumeTexture(width, height, depth, levels, usage, format, pool, out);
+    });
+    if (!made) return nullptr;
+    auto* texture = new cD3DVolumeTexture(made, resourceFlags);
+    made->Release();
+    return texture;
+}
+
+cD3DVertexBuffer* cRenderer::CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format) {
     if (!format) return nullptr;
     cDeviceLockGuard guard(*this);
     if (((resourceFlags >> 12) & 0xF) == 1)
-        return new cDeviceVertexBuffer(dynamicVertices.Get(), format, resourceFlags);
+        return new cD3DVertexBuffer(count, format, resourceFlags, dynamicVertices.Get());
     const uint64_t bytes = uint64_t{count} * format->GetStride();
     if (bytes == 0 || bytes > UINT32_MAX) {
         DebugPrintf("ERROR: A vertex buffer of %u vertices of %u bytes cannot be made", count, format->GetStride());
@@ -1288,13 +1338,14 @@ cDeviceVertexBuffer* cRenderer::CreateVertexBuffer(uint32_t count, uint32_t reso
         if (!Succeeded(r)) made = nullptr;
         return r;
     });
-    auto* buffer = new cDeviceVertexBuffer(made, format, count, resourceFlags);
+    cRefPtr<cD3DVertexStore> store;
+    store.Attach(new cD3DVertexStore(made, resourceFlags, static_cast<uint32_t>(bytes)));
     if (made) made->Release();
-    return buffer;
+    return new cD3DVertexBuffer(count, format, resourceFlags, store.Get());
 }
 
-cIndexBuffer* cRenderer::CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat) {
-    const uint64_t bytes = uint64_t{count} * cIndexBuffer::IndexSize(indexFormat);
+cD3DIndexBuffer* cRenderer::CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat) {
+    const uint64_t bytes = uint64_t{count} * cD3DIndexBuffer::IndexSize(indexFormat);
     if (bytes == 0 || bytes > UINT32_MAX) {
         DebugPrintf("ERROR: An index buffer of %u indices of format %u cannot be made", count, indexFormat);
         return nullptr;
@@ -1309,9 +1360,10 @@ cIndexBuffer* cRenderer::CreateIndexBuffer(uint32_t count, uint32_t resourceFlag
         if (!Succeeded(r)) made = nullptr;
         return r;
     });
-    auto* buffer = new cIndexBuffer(made, count, indexFormat, resourceFlags);
+    cRefPtr<cD3DIndexStore> store;
+    store.Attach(new cD3DIndexStore(made, resourceFlags, static_cast<uint32_t>(bytes)));
     if (made) made->Release();
-    return buffer;
+    return new cD3DIndexBuffer(count, indexFormat, resourceFlags, store.Get());
 }
 
 // --- Shared state blocks

@@ -38,13 +38,16 @@
 #include <vector>
 
 class cCamera;
-class cDeviceVertexBuffer;
+class cD3DCubeTexture;
+class cD3DTexture2D;
+class cD3DVolumeTexture;
+class cD3DVertexBuffer;
 class cDeviceResource;
 class cOcclusionQuery;
-class cDynamicIndexBuffer;
-class cDynamicVertexBuffer;
+class cD3DIndexStore;
+class cD3DVertexStore;
 class cFrameCaptureQueue;
-class cIndexBuffer;
+class cD3DIndexBuffer;
 class cRenderRefreshThread;
 class cRenderStateNames;
 class cRenderTargetSet;
@@ -190,9 +193,9 @@ public:
     cRenderStatistics& GetStatistics() { return statistics; }
 
     // --- Geometry and draws
-    virtual void SetStreamSource(uint32_t stream, cDeviceVertexBuffer* buffer);
+    virtual void SetStreamSource(uint32_t stream, cD3DVertexBuffer* buffer);
     void SetStreamSourceFreq(uint32_t stream, uint32_t divider);
-    virtual void SetIndices(cIndexBuffer* buffer, int32_t baseVertexIndex);
+    virtual void SetIndices(cD3DIndexBuffer* buffer, int32_t baseVertexIndex);
     virtual void DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
                                       uint32_t primitiveCount);
     virtual void DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);
@@ -286,8 +289,8 @@ public:
     int32_t GetMaxShaderLevel() const { return capabilities.pixelShaderVersion < 0x200 ? 1 : 2; }
     bool IsNvidia() const { return nvidia; }
 
-    cDynamicVertexBuffer* GetDynamicVertexBuffer() const { return dynamicVertices.Get(); }
-    cDynamicIndexBuffer* GetDynamicIndexBuffer() const { return dynamicIndices.Get(); }
+    cD3DVertexStore* GetDynamicVertexStore() const { return dynamicVertices.Get(); }
+    cD3DIndexStore* GetDynamicIndexStore() const { return dynamicIndices.Get(); }
 
     // --- Device loss walk over the device objects that exist
     void ReleaseDefaultPoolResources();
@@ -406,15 +409,19 @@ public:
     // --- Resource creation (under the device lock). A device refusal other than lack of memory
     // re-creates the device and tries once more; a second failure, or lack of memory, gives null.
     // Each returns a new object with a reference for the caller.
-    cTexture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t resourceFlags);
+    cD3DTexture2D* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
+                                 uint32_t resourceFlags);
+    cD3DCubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t format, uint32_t resourceFlags);
+    cD3DVolumeTexture* CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                           uint32_t format, uint32_t resourceFlags);
     // A vertex buffer of count vertices of the format: dynamic ones (flags bits 12-15 = 1) take
     // ranges of the shared dynamic buffer, others get a device buffer of their own (without one
     // when the device refuses, so that locks go to scratch memory). Null for a size the device
     // cannot have (count x stride beyond 32 bits, or 0 for a static buffer).
-    cDeviceVertexBuffer* CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format);
+    cD3DVertexBuffer* CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format);
     // An index buffer of count indices, index format 101 (16-bit) or 102 (32-bit); null as above
     // or for another format.
-    cIndexBuffer* CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat);
+    cD3DIndexBuffer* CreateIndexBuffer(uint32_t count, uint32_t resourceFlags, uint32_t indexFormat);
     // Render-target textures count into the texture memory estimate (width x height x bytes per
     // pixel).
     uint64_t GetTextureMemoryEstimate() const { return textureMemory; }
@@ -443,7 +450,12 @@ public:
     // The occlusion queries, listed as they are made: the waiting ones are polled at the end of
     // every frame.
     void RegisterQuery(cOcclusionQuery* query);
-    void UnregisterQuery(cOcclusionQuery* query);
+    // True when the query was listed.
+    bool UnregisterQuery(cOcclusionQuery* query);
+    // A new occlusion query on the device (listed), with a reference for the caller.
+    cOcclusionQuery* CreateOcclusionQuery();
+    // Takes the query off the list (it is then no longer polled); true when it was listed.
+    bool RemoveOcclusionQuery(cOcclusionQuery* query) { return UnregisterQuery(query); }
 
 private:
     friend class cDeviceLockGuard;
@@ -464,6 +476,8 @@ private:
     // and runs it once more. create must use the renderer's device of the moment.
     template <class F> HRESULT CreateWithRetry(F create);
     template <class F> void ForEachShaderDefinition(F visit);
+    // A device texture made by make(device, out) with the retry of CreateWithRetry; null on failure.
+    template <class Make> platform::cGraphicsTexture* CreateDeviceTexture(Make make);
 
     cDeviceStateCache cache;
     cRenderStatistics statistics;
@@ -483,8 +497,8 @@ private:
     std::unique_ptr<platform::cGraphicsDevice> device;
     std::unique_ptr<cRenderRefreshThread> refreshThread;
     std::unique_ptr<cFrameCaptureQueue> captureQueue;
-    cRefPtr<cDynamicVertexBuffer> dynamicVertices;
-    cRefPtr<cDynamicIndexBuffer> dynamicIndices;
+    cRefPtr<cD3DVertexStore> dynamicVertices;
+    cRefPtr<cD3DIndexStore> dynamicIndices;
     bool dynamicBuffersHeld = false;
     mutable std::mutex deviceResourcesMutex;
     std::vector<cDeviceResource*> deviceResources;

@@ -152,3 +152,13 @@ bool cD3DSurface::Save(const cString& fileName, int32_t imageFormat) {
     if (imageFormat == kImagePng) return SaveSurfaceToPng(path, *surface);
     return false;
 }
+
+bool cD3DSurface::StretchFrom(const cSurface& source) {
+    cRenderer* renderer = cRenderer::Instance();
+    cGraphicsDevice* device = renderer ? renderer->GetDevice() : nullptr;
+    cGraphicsSurface* from = source.GetDeviceSurface();
+    if (!device || !from || !surface) return false;
+    cDeviceLockGuard guard(*renderer);
+    const RECT whole{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    return Succeeded(device->StretchRect(from, nullptr, surface, &whole, D3DTEXF_LINEAR));
+}

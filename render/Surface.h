@@ -5,6 +5,7 @@
 // is the one kind there is, over a surface of the device layer.
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "core/pool/PoolAllocator.h"
 #include "platform/graphics/GraphicsDevice.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     float scaleX = 1.0f, scaleY = 1.0f;
 };
 
-class cD3DSurface : public cSurface {
+class cD3DSurface : public cSurface, public cPooledObject<cD3DSurface, 32> {
 public:
     // An empty surface that its owner fills later through SetSurface.
     cD3DSurface() = default;
@@ -77,6 +78,9 @@ public:
     void OnDeviceReset(platform::cGraphicsDevice& device) override;
     platform::cGraphicsSurface* GetDeviceSurface() const override { return surface; }
 
+    // Scales the whole of source into the whole of this surface with linear filtering, on the
+    // device (post-processing and the ocean use it); false when the device refuses.
+    bool StretchFrom(const cSurface& source);
     // Takes effect when OnDeviceReset makes the surface again.
     void SetMultiSampleType(uint32_t type) { multisampleType = type; }
     uint32_t GetResourceFlags() const { return flags; }

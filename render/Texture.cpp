@@ -1,5 +1,8 @@
 #include "render/Texture.h"
 
+#include "render/Renderer.h"
+#include "render/TextureCache.h"
+
 #include <atomic>
 
 using namespace platform;
@@ -20,6 +23,14 @@ cTexture::cTexture(const cString& name, cGraphicsTexture* made, uint32_t flags) 
 }
 
 cTexture::~cTexture() {
+    if (cache) {
+        if (cRenderer* renderer = cRenderer::Instance()) {
+            cDeviceLockGuard guard(*renderer);
+            cache->RemoveResource(this);
+        } else {
+            cache->RemoveResource(this);
+        }
+    }
     if (texture) texture->Release();
 }
 

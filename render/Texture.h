@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class cTextureCache;
+
 class cTexture : public cRefCounted, public cDeviceResource {
 public:
     // What GetKind answers.
@@ -37,6 +39,11 @@ public:
     // The number of textures made in the process before this one.
     uint32_t GetSerial() const { return serial; }
     bool GetReservedFlag() const { return (flags & kReservedFlag) != 0; }
+
+    // The cache that lists the texture under its name: the texture leaves it when it goes. The
+    // cache sets it, and clears it when the cache goes first.
+    void SetCache(cTextureCache* owner) { cache = owner; }
+    cTextureCache* GetCache() const { return cache; }
 
     // Called when the texture's file changed on disk.
     virtual void Reload() {}
@@ -78,4 +85,5 @@ protected:
 
 private:
     sTextureCopy kept;
+    cTextureCache* cache = nullptr;
 };

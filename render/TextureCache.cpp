@@ -5,6 +5,9 @@
 #include "files/MemoryFile.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/resources/D3DCubeTexture.h"
+#include "render/resources/D3DTexture2D.h"
+#include "render/resources/D3DVolumeTexture.h"
 #include "render/resources/TextureLoader.h"
 
 #include <algorithm>
@@ -13,24 +16,6 @@
 using namespace platform;
 
 namespace {
-
-// A texture the cache made: it leaves the cache when its last reference goes.
-class cCachedTexture : public cTexture {
-public:
-    cCachedTexture(cTextureCache* cache, cRenderer& renderer, cGraphicsTexture* texture)
-        : cTexture(texture), cache(cache), renderer(renderer) {}
-    ~cCachedTexture() override {
-        if (!cache) return;
-        cDeviceLockGuard guard(renderer);
-        cache->RemoveResource(this);
-    }
-    // The cache is going: nothing to tell it any more.
-    void Detach() { cache = nullptr; }
-
-private:
-    cTextureCache* cache;
-    cRenderer& renderer;
-};
 
 bool IsOutOfMemory(HRESULT result) {
     return result == E_OUTOFMEMORY || result == D3DERR_OUTOFVIDEOMEMORY;
@@ -44,9 +29,9 @@ bool Contains(const cString& text, const char* part) {
 
 cTextureCache::~cTextureCache() {
     for (int32_t i = 0; i < Count(); ++i)
-        if (cRefCounted* texture = Item(i)) static_cast<cCachedTexture*>(texture)->Detach();
+        if (cRefCounted* texture = Item(i)) static_cast<cTexture*>(texture)->SetCache(nullptr);
     if (errorTexture) {
-        static_cast<cCachedTexture*>(errorTexture)->Detach();
+        errorTexture->SetCache(nullptr);
         ReleaseRef(errorTexture);
     }
 }
@@ -88,38 +73,35 @@ cRefCounted* cTextureCache::Create(const cString& canonicalName, const cString&,
     cRefPtr<cMemoryFile> memory;
     memory.Attach(LoadToMemoryFile(file.Get()));
     if (!memory || !memory->Buffer()) return nullptr;
-    const cByteBuffer& buffer = *memory->Buffer();
-    cTexture* texture = LoadTexture(canonicalName, {buffer.Data(), static_cast<size_t>(buffer.Size())});
+    cTexture* texture = LoadTexture(canonicalName, memory.Get());
     if (!texture) return nullptr;
-    size = static_cast<uint32_t>(buffer.Size());
+    size = static_cast<uint32_t>(memory->Buffer()->Size());
     if (pendingCallback) pendingCallback(texture);
     return texture;
 }
 
-cTexture* cTextureCache::LoadTexture(const cString& name, std::span<const uint8_t> bytes) {
+cTexture* cTextureCache::LoadTexture(const cString& name, cMemoryFile* file) {
+    if (!file || !file->Buffer()) return nullptr;
+    const cByteBuffer& buffer = *file->Buffer();
     sImageInfo info;
     std::string error;
-    if (!GetImageInfoFromFileInMemory(bytes, info, &error)) {
+    if (!GetImageInfoFromFileInMemory({buffer.Data(), static_cast<size_t>(buffer.Size())}, info, &error)) {
         DebugPrintf("ERROR: Texture %s refused: %s", name.CStr(), error.c_str());
         return nullptr;
     }
-    // Cube and volume files wait for their texture kinds.
-    if (info.resourceType != D3DRTYPE_TEXTURE) return nullptr;
-    uint32_t width = 0, height = 0, levels = info.levels;
-    const uint32_t shift = renderer.GetTextureDetailShift();
-    if (shift != 0 && info.levels > 1 && IsReducible(name)) {
-        width = std::max(info.width >> std::min(shift, 31u), 1u);
-        height = std::max(info.height >> std::min(shift, 31u), 1u);
-        levels = info.levels > shift ? info.levels - shift : 1;
-    }
-    cGraphicsTexture* made = nullptr;
+    cTexture* made = nullptr;
     HRESULT result = D3DERR_NOTAVAILABLE;
     for (int attempt = 0; attempt < 2 && !made; ++attempt) {
         cGraphicsDevice* device = renderer.GetDevice();
         if (!device) break;
         error.clear();
-        result = CreateTextureFromFileInMemory(*device, bytes, width, height, levels, D3DPOOL_MANAGED, &made, &error);
-        if (!Succeeded(result)) made = nullptr;
+        if (info.resourceType == D3DRTYPE_CUBETEXTURE)
+            made = cD3DCubeTexture::LoadFromMemory(*device, name, file, &result, &error);
+        else if (info.resourceType == D3DRTYPE_VOLUMETEXTURE)
+            made = cD3DVolumeTexture::LoadFromMemory(*device, name, file, &result, &error);
+        else
+            made =
+                cD3DTexture2D::LoadFromMemory(*device, name, file, renderer.GetTextureDetailShift(), &result, &error);
         // A file the loader refuses stays refused on any device; only the device's own failures
         // are worth a new device.
         if (made || !error.empty() || IsOutOfMemory(result) || attempt == 1) break;
@@ -130,7 +112,6 @@ cTexture* cTextureCache::LoadTexture(const cString& name, std::span<const uint8_
                     error.c_str());
         return nullptr;
     }
-    cTexture* texture = new cCachedTexture(this, renderer, made);
-    made->Release();
-    return texture;
+    made->SetCache(this);
+    return made;
 }

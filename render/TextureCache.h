@@ -9,9 +9,9 @@
 #include "render/NamedResourceCache.h"
 
 #include <cstdint>
-#include <span>
 
 class cRenderer;
+class cMemoryFile;
 class cTexture;
 
 class cTextureCache : public cNamedResourceCache {
@@ -32,9 +32,10 @@ public:
 
     // Whether the detail reduction applies to a texture of that name (its file having mips).
     static bool IsReducible(const cString& name);
-    // A texture from a file's bytes; null for a file the loader refuses. A device refusal other
-    // than lack of memory re-creates the device and tries once more.
-    cTexture* LoadTexture(const cString& name, std::span<const uint8_t> bytes);
+    // A texture of the file's kind (2D, cube or volume) from the whole file, which the texture
+    // keeps; null for a file the loader refuses. A device refusal other than lack of memory
+    // re-creates the device and tries once more.
+    cTexture* LoadTexture(const cString& name, cMemoryFile* file);
 
 private:
     cRenderer& renderer;

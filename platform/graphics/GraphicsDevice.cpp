@@ -42,34 +42,90 @@ HRESULT cGraphicsBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint3
     return D3D_OK;
 }
 
-cGraphicsTexture::cGraphicsTexture(uint32_t width, uint32_t height, uint32_t levelCount, uint32_t usage,
-                                   uint32_t format, uint32_t pool) {
-    // 0 levels asks for the whole chain down to 1 x 1.
-    for (uint32_t level = 0; levelCount == 0 || level < levelCount; ++level) {
-        D3DSURFACE_DESC desc;
-        desc.Format = format;
-        desc.Usage = usage;
-        desc.Pool = pool;
-        desc.Width = std::max(width >> level, 1u);
-        desc.Height = std::max(height >> level, 1u);
-        levels.push_back(new cGraphicsSurface(desc));
-        levels.back()->owner = this;
-        levels.back()->ownerLevel = level;
-        if (desc.Width == 1 && desc.Height == 1) break;
+cGraphicsTexture::cGraphicsTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                                   uint32_t pool)
+    : cGraphicsTexture(D3DRTYPE_TEXTURE, width, height, 1, levels, usage, format, pool) {}
+
+cGraphicsTexture::cGraphicsTexture(uint32_t kind, uint32_t width, uint32_t height, uint32_t slices, uint32_t levels,
+                                   uint32_t usage, uint32_t format, uint32_t pool)
+    : type(kind) {
+    if (type == D3DRTYPE_CUBETEXTURE) height = width;
+    depth = type == D3DRTYPE_VOLUMETEXTURE ? std::max(slices, 1u) : 1u;
+    width = std::max(width, 1u);
+    height = std::max(height, 1u);
+    // 0 levels asks for the whole chain down to 1 x 1 (x 1).
+    const uint32_t largest = std::max({width, height, depth});
+    uint32_t chain = 1;
+    while (chain < 32 && (largest >> chain) > 0)
+        ++chain;
+    levelCount = levels == 0 ? chain : levels;
+    desc.Format = format;
+    desc.Type = type;
+    desc.Usage = usage;
+    desc.Pool = pool;
+    desc.Width = width;
+    desc.Height = height;
+    if (type == D3DRTYPE_VOLUMETEXTURE) {
+        const uint64_t bits = GetFormatBitsPerPixel(format);
+        for (uint32_t level = 0; level < levelCount; ++level) {
+            sVolumeLevel made;
+            made.width = std::max(width >> std::min(level, 31u), 1u);
+            made.height = std::max(height >> std::min(level, 31u), 1u);
+            made.depth = std::max(depth >> std::min(level, 31u), 1u);
+            uint64_t rows = made.height;
+            uint64_t rowBytes = made.width * bits / 8;
+            if (IsBlockFormat(format)) {
+                rows = (made.height + 3) / 4;
+                rowBytes = (made.width + 3) / 4 * bits * 2;
+            }
+            made.rowPitch = static_cast<int32_t>(rowBytes);
+            made.slicePitch = static_cast<int32_t>(rowBytes * rows);
+            made.memory.assign(static_cast<size_t>(rowBytes * rows * made.depth), 0);
+            volumeLevels.push_back(std::move(made));
+        }
+        return;
     }
+    const uint32_t faces = type == D3DRTYPE_CUBETEXTURE ? 6 : 1;
+    for (uint32_t face = 0; face < faces; ++face)
+        for (uint32_t level = 0; level < levelCount; ++level) {
+            D3DSURFACE_DESC levelDesc = desc;
+            levelDesc.Type = D3DRTYPE_SURFACE;
+            levelDesc.Width = std::max(width >> std::min(level, 31u), 1u);
+            levelDesc.Height = std::max(height >> std::min(level, 31u), 1u);
+            surfaces.push_back(new cGraphicsSurface(levelDesc));
+            surfaces.back()->owner = this;
+            surfaces.back()->ownerLevel = level;
+            surfaces.back()->ownerFace = face;
+        }
 }
 
 cGraphicsTexture::~cGraphicsTexture() {
-    for (cGraphicsSurface* level : levels) {
-        level->owner = nullptr;
-        level->Release();
+    for (cGraphicsSurface* surface : surfaces) {
+        surface->owner = nullptr;
+        surface->Release();
     }
 }
 
-cGraphicsSurface* cGraphicsTexture::GetSurfaceLevel(uint32_t level) {
-    if (level >= levels.size()) return nullptr;
-    levels[level]->AddRef();
-    return levels[level];
+cGraphicsSurface* cGraphicsTexture::PeekFace(uint32_t face, uint32_t level) const {
+    const uint64_t index = uint64_t{face} * levelCount + level;
+    if (level >= levelCount || index >= surfaces.size()) return nullptr;
+    return surfaces[static_cast<size_t>(index)];
+}
+
+cGraphicsSurface* cGraphicsTexture::GetCubeMapSurface(uint32_t face, uint32_t level) {
+    cGraphicsSurface* surface = PeekFace(face, level);
+    if (surface) surface->AddRef();
+    return surface;
+}
+
+HRESULT cGraphicsTexture::LockBox(uint32_t level, D3DLOCKED_BOX& locked, uint32_t flags) {
+    if (level >= volumeLevels.size()) return D3DERR_INVALIDCALL;
+    sVolumeLevel& box = volumeLevels[level];
+    if (!(flags & D3DLOCK_READONLY)) ++box.version;
+    locked.pBits = box.memory.data();
+    locked.RowPitch = box.rowPitch;
+    locked.SlicePitch = box.slicePitch;
+    return box.memory.empty() ? D3DERR_INVALIDCALL : D3D_OK;
 }
 
 cGraphicsShader::cGraphicsShader(bool pixel, const void* code, uint32_t size)

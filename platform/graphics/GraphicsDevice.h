@@ -68,6 +68,7 @@ public:
     // and the level.
     class cGraphicsTexture* owner = nullptr;
     uint32_t ownerLevel = 0;
+    uint32_t ownerFace = 0;
 
 private:
     D3DSURFACE_DESC desc;
@@ -102,22 +103,57 @@ private:
     std::vector<uint8_t> memory;
 };
 
-// A 2D texture: its levels are surfaces of halving size.
+// A texture: a 2D texture (its levels are surfaces of halving size), a cube texture (six faces,
+// each such a chain of square surfaces, in D3DCUBEMAP_FACE order) or a volume texture (levels of
+// halving width, height and depth, each one block of slices).
 class cGraphicsTexture : public cGraphicsObject {
 public:
+    // One level of a volume texture: depth slices of rows, packed (block formats by rows of 4 x 4
+    // blocks).
+    struct sVolumeLevel {
+        uint32_t width = 0, height = 0, depth = 0;
+        int32_t rowPitch = 0, slicePitch = 0;
+        uint32_t version = 0;
+        std::vector<uint8_t> memory;
+    };
+
+    // A 2D texture; 0 levels asks for the whole chain down to 1 x 1.
     cGraphicsTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool);
+    // A texture of the resource type: D3DRTYPE_TEXTURE (depth ignored), D3DRTYPE_CUBETEXTURE
+    // (faces of width x width; height and depth ignored) or D3DRTYPE_VOLUMETEXTURE.
+    cGraphicsTexture(uint32_t type, uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                     uint32_t format, uint32_t pool);
     ~cGraphicsTexture() override;
 
-    uint32_t GetLevelCount() const { return static_cast<uint32_t>(levels.size()); }
-    // The description of level 0.
-    const D3DSURFACE_DESC& GetDesc() const { return levels.front()->GetDesc(); }
-    // The level's surface without a new reference (null past the last level).
-    cGraphicsSurface* PeekLevel(uint32_t level) const { return level < levels.size() ? levels[level] : nullptr; }
+    uint32_t GetType() const { return type; }
+    uint32_t GetLevelCount() const { return levelCount; }
+    // The description of level 0 (of face 0 of a cube; the slices' size of a volume).
+    const D3DSURFACE_DESC& GetDesc() const { return desc; }
+    // Slices of level 0: 1 but for a volume texture.
+    uint32_t GetDepth() const { return depth; }
+    // The level's surface without a new reference (null past the last level, and for a volume).
+    cGraphicsSurface* PeekLevel(uint32_t level) const { return PeekFace(0, level); }
+    cGraphicsSurface* PeekFace(uint32_t face, uint32_t level) const;
     // A new reference to level's surface, or null past the last level.
-    cGraphicsSurface* GetSurfaceLevel(uint32_t level);
+    cGraphicsSurface* GetSurfaceLevel(uint32_t level) { return GetCubeMapSurface(0, level); }
+    // A new reference to a face's level surface (a 2D texture has face 0 only), or null.
+    cGraphicsSurface* GetCubeMapSurface(uint32_t face, uint32_t level);
+    // A volume texture's level (null past the last level, and for the other kinds).
+    const sVolumeLevel* PeekVolumeLevel(uint32_t level) const {
+        return level < volumeLevels.size() ? &volumeLevels[level] : nullptr;
+    }
+    // flags are Direct3D's lock flags: D3DLOCK_READONLY marks no change.
+    HRESULT LockBox(uint32_t level, D3DLOCKED_BOX& locked, uint32_t flags = 0);
+    void UnlockBox(uint32_t) {}
 
 private:
-    std::vector<cGraphicsSurface*> levels;
+    uint32_t type;
+    uint32_t levelCount = 0;
+    uint32_t depth = 1;
+    D3DSURFACE_DESC desc;
+    // Face-major: the levels of face 0, then of face 1, ...
+    std::vector<cGraphicsSurface*> surfaces;
+    std::vector<sVolumeLevel> volumeLevels;
 };
 
 class cGraphicsShader : public cGraphicsObject {
@@ -224,6 +260,11 @@ public:
                                                 cGraphicsSurface** surface) = 0;
     virtual HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                                   uint32_t pool, cGraphicsTexture** texture) = 0;
+    // A cube texture of six faces of edgeLength, and a volume texture.
+    virtual HRESULT CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format,
+                                      uint32_t pool, cGraphicsTexture** texture) = 0;
+    virtual HRESULT CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                        uint32_t usage, uint32_t format, uint32_t pool, cGraphicsTexture** texture) = 0;
     // A default-pool colour surface to draw into, and a depth-stencil surface.
     virtual HRESULT CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
                                        bool lockable, cGraphicsSurface** surface) = 0;
@@ -247,6 +288,12 @@ public:
     // converts between the 32-bit formats: the one surface copy the renderer asks of the helper
     // library.
     virtual HRESULT LoadSurfaceFromSurface(cGraphicsSurface* destination, cGraphicsSurface* source) = 0;
+    // Copies a rectangle of a colour surface (null: all of it) into a rectangle of another (null:
+    // all of it), scaled with filter (D3DTEXF_NONE, D3DTEXF_POINT or D3DTEXF_LINEAR). The
+    // destination is a render target or a level of a render-target texture; both have the same
+    // format family (32-bit colour).
+    virtual HRESULT StretchRect(cGraphicsSurface* source, const RECT* sourceRect, cGraphicsSurface* destination,
+                                const RECT* destRect, uint32_t filter) = 0;
 
     virtual void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) = 0;
     // Returns the visibility before the call.

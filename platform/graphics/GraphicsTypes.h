@@ -37,6 +37,7 @@ constexpr uint32_t D3DRS_DITHERENABLE = 26;
 constexpr uint32_t D3DRS_ALPHABLENDENABLE = 27;
 constexpr uint32_t D3DRS_FOGENABLE = 28;
 constexpr uint32_t D3DRS_SPECULARENABLE = 29;
+constexpr uint32_t D3DRS_FOGCOLOR = 34;
 constexpr uint32_t D3DRS_FOGTABLEMODE = 35;
 constexpr uint32_t D3DRS_STENCILENABLE = 52;
 constexpr uint32_t D3DRS_STENCILFAIL = 53;
@@ -107,6 +108,7 @@ constexpr uint32_t D3DSAMP_BORDERCOLOR = 4;
 constexpr uint32_t D3DSAMP_MAGFILTER = 5;
 constexpr uint32_t D3DSAMP_MINFILTER = 6;
 constexpr uint32_t D3DSAMP_MIPFILTER = 7;
+constexpr uint32_t D3DTEXF_NONE = 0;
 constexpr uint32_t D3DTEXF_POINT = 1;
 constexpr uint32_t D3DTEXF_LINEAR = 2;
 constexpr uint32_t D3DTADDRESS_WRAP = 1;
@@ -255,6 +257,18 @@ struct D3DLOCKED_RECT {
     int32_t Pitch = 0;
     void* pBits = nullptr;
 };
+struct D3DLOCKED_BOX {
+    int32_t RowPitch = 0;
+    int32_t SlicePitch = 0;
+    void* pBits = nullptr;
+};
+// The faces of a cube texture, in their Direct3D order.
+constexpr uint32_t D3DCUBEMAP_FACE_POSITIVE_X = 0;
+constexpr uint32_t D3DCUBEMAP_FACE_NEGATIVE_X = 1;
+constexpr uint32_t D3DCUBEMAP_FACE_POSITIVE_Y = 2;
+constexpr uint32_t D3DCUBEMAP_FACE_NEGATIVE_Y = 3;
+constexpr uint32_t D3DCUBEMAP_FACE_POSITIVE_Z = 4;
+constexpr uint32_t D3DCUBEMAP_FACE_NEGATIVE_Z = 5;
 struct D3DDISPLAYMODE {
     uint32_t Width = 0, Height = 0, RefreshRate = 0, Format = 0;
 };

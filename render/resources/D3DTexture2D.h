@@ -6,6 +6,7 @@
 // a reset when it lives in the default pool (render targets); a managed one keeps its contents.
 // Level surfaces of textures whose creation flags name the default or system-memory pool are
 // made once and cached: they follow the texture through a reset.
+#include "core/pool/PoolAllocator.h"
 #include "files/MemoryFile.h"
 #include "render/resources/Texture2D.h"
 
@@ -13,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-class cD3DTexture2D : public cTexture2D {
+class cD3DTexture2D : public cTexture2D, public cPooledObject<cD3DTexture2D, 32> {
 public:
     // A texture loaded from a file, of the size it was asked to have (see LoadFromMemory).
     cD3DTexture2D(const cString& name, platform::cGraphicsTexture* texture, uint32_t imageWidth, uint32_t imageHeight,

@@ -7,8 +7,9 @@
 
 class cDeviceResource {
 public:
-    // Registers with the renderer, when one exists.
-    cDeviceResource();
+    // Registers with the renderer, when one exists; an object the renderer walks itself is not
+    // listed.
+    explicit cDeviceResource(bool listed = true);
     cDeviceResource(const cDeviceResource&) = delete;
     cDeviceResource& operator=(const cDeviceResource&) = delete;
     virtual ~cDeviceResource();
@@ -20,4 +21,7 @@ public:
     virtual bool RecreateDeviceObject(platform::cGraphicsDevice& device) = 0;
     // Default-pool objects die with a reset as well as with the device.
     virtual bool IsDefaultPool() const = 0;
+
+private:
+    bool listed;
 };

@@ -26,3 +26,18 @@ bool GetImageInfoFromFileInMemory(std::span<const uint8_t> bytes, sImageInfo& in
 HRESULT CreateTextureFromFileInMemory(platform::cGraphicsDevice& device, std::span<const uint8_t> bytes, uint32_t width,
                                       uint32_t height, uint32_t levels, uint32_t pool,
                                       platform::cGraphicsTexture** texture, std::string* error = nullptr);
+
+// Makes a cube texture (D3DRTYPE_CUBETEXTURE) or a volume texture (D3DRTYPE_VOLUMETEXTURE) of a
+// DDS file of that kind, with all its levels as they are; D3DERR_INVALIDCALL (with the reason in
+// error) for a refused file or a file of another kind.
+HRESULT CreateCubeTextureFromFileInMemory(platform::cGraphicsDevice& device, std::span<const uint8_t> bytes,
+                                          uint32_t pool, platform::cGraphicsTexture** texture,
+                                          std::string* error = nullptr);
+HRESULT CreateVolumeTextureFromFileInMemory(platform::cGraphicsDevice& device, std::span<const uint8_t> bytes,
+                                            uint32_t pool, platform::cGraphicsTexture** texture,
+                                            std::string* error = nullptr);
+
+class cMemoryFile;
+class cString;
+// The whole file of the name read through the file system, or null when it cannot be opened.
+cMemoryFile* ReadTextureFile(const cString& name);

@@ -328,6 +328,13 @@ for i = 1, 200 do Shader.Samplers[#Shader.Samplers + 1] = { Name = "S" .. i, Typ
     put('FuzzShaderDefinition', 'broken.shfx', 'Shader = { PipeID = ')
 
 
+def dds_volume(width, height, depth, levels, pixel_format, pixels):
+    """A DDS volume: the depth flag and field, and the volume bit of the second caps word."""
+    header = struct.pack('<7I', 124, 0x801007 | (0x20000 if levels > 1 else 0), height, width, 0, depth, levels)
+    header += bytes(44) + pixel_format + struct.pack('<4I', 0x1000, 0x200000, 0, 0) + bytes(4)
+    return b'DDS ' + header + pixels
+
+
 def textures():
     dxt1 = struct.pack('<8I', 32, 0x4, 0x31545844, 0, 0, 0, 0, 0)
     argb = struct.pack('<8I', 32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
@@ -337,6 +344,14 @@ def textures():
     put('FuzzDds', 'truncated.dds', dds(64, 64, 1, dxt1, bytes(100)))
     put('FuzzDds', 'huge.dds', dds(0x7FFFFFFF, 0x7FFFFFFF, 1, argb, bytes(16)))
     put('FuzzDds', 'bad-header.dds', dds(2, 2, 1, argb, bytes(16), header_size=100))
+    # Cube maps and volumes: sound ones, and headers that lie about their faces and slices.
+    put('FuzzDds', 'cube-mips.dds', dds(4, 4, 3, argb, bytes(6 * (64 + 16 + 4)), caps2=0xFE00))
+    put('FuzzDds', 'cube-oblong.dds', dds(4, 2, 1, argb, bytes(6 * 32), caps2=0xFE00))
+    put('FuzzDds', 'cube-short.dds', dds(4, 4, 1, argb, bytes(5 * 64), caps2=0xFE00))
+    put('FuzzDds', 'volume.dds', dds_volume(2, 2, 4, 2, argb, bytes(4 * 16 + 4 * 2)))
+    put('FuzzDds', 'volume-deep.dds', dds_volume(2, 2, 0x7FFFFFFF, 1, argb, bytes(64)))
+    put('FuzzDds', 'volume-wide.dds', dds_volume(4096, 1, 1, 1, dxt1, bytes(1024 * 8)))
+    put('FuzzDds', 'volume-short.dds', dds_volume(4, 4, 4, 1, dxt1, bytes(24)))
 
     def text(value):
         return struct.pack('<I', len(value)) + value

@@ -1,9 +1,9 @@
 // Vertex and index buffers made by the renderer: dynamic ranges appended within a frame and
 // withdrawn at its end, static locks with their flags and sizes, contents across a new device,
 // and sizes that cannot be made.
-#include "render/DeviceVertexBuffer.h"
-#include "render/IndexBuffer.h"
 #include "render/ResourceFlags.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptedRenderer.h"
 
@@ -25,13 +25,13 @@ TEST(GpuBufferTest, DynamicBuffersAppendWithinAFrameAndReadMinusOneAfterIt) {
     cRenderer& r = *s.renderer;
     cRefPtr<cVertexFormat> format;
     format.Attach(r.GetVertexFormat(cString("simple.mvfm"))); // stride 32
-    cRefPtr<cDeviceVertexBuffer> a, b;
+    cRefPtr<cD3DVertexBuffer> a, b;
     a.Attach(r.CreateVertexBuffer(0, kDynamic, format.Get()));
     b.Attach(r.CreateVertexBuffer(0, kDynamic, format.Get()));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetOffset(), -1);
-    EXPECT_EQ(r.GetDynamicVertexBuffer()->UserCount(), 2u);
-    cGraphicsBuffer* shared = r.GetDynamicVertexBuffer()->GetDeviceBuffer();
+    EXPECT_EQ(r.GetDynamicVertexStore()->UserCount(), 2u);
+    cGraphicsBuffer* shared = r.GetDynamicVertexStore()->GetDeviceBuffer();
     EXPECT_EQ(a->GetDeviceBuffer(), shared);
 
     r.BeginFrame();
@@ -62,7 +62,7 @@ TEST(GpuBufferTest, DynamicBuffersAppendWithinAFrameAndReadMinusOneAfterIt) {
     EXPECT_EQ(s.Count("DrawPrimitive"), 1u);
     r.EndFrame();
     a.Reset();
-    EXPECT_EQ(r.GetDynamicVertexBuffer()->UserCount(), 1u);
+    EXPECT_EQ(r.GetDynamicVertexStore()->UserCount(), 1u);
 }
 
 TEST(GpuBufferTest, StaticLocksTakeTheirFlagsAndSizesAndKeepTheirBytesOnANewDevice) {
@@ -70,7 +70,7 @@ TEST(GpuBufferTest, StaticLocksTakeTheirFlagsAndSizesAndKeepTheirBytesOnANewDevi
     cRenderer& r = *s.renderer;
     cRefPtr<cVertexFormat> format;
     format.Attach(r.GetVertexFormat(cString("pf43.mvfm")));
-    cRefPtr<cDeviceVertexBuffer> vertices;
+    cRefPtr<cD3DVertexBuffer> vertices;
     vertices.Attach(r.CreateVertexBuffer(4, kManaged, format.Get()));
     ASSERT_TRUE(vertices);
     cGraphicsBuffer* device = vertices->GetDeviceBuffer();
@@ -99,7 +99,7 @@ TEST(GpuBufferTest, StaticLocksTakeTheirFlagsAndSizesAndKeepTheirBytesOnANewDevi
         vertices->Unlock();
     }
 
-    cRefPtr<cIndexBuffer> indices;
+    cRefPtr<cD3DIndexBuffer> indices;
     indices.Attach(r.CreateIndexBuffer(3, kManaged, D3DFMT_INDEX32));
     ASSERT_TRUE(indices);
     EXPECT_EQ(indices->GetDeviceBuffer()->GetLength(), 12u);
@@ -129,7 +129,7 @@ TEST(GpuBufferTest, SizesBeyondThirtyTwoBitsOrUnknownIndexFormatsAreRefused) {
     // scratch memory. (The new device's dynamic vertex buffer takes the middle refusal.)
     for (int i = 0; i < 3; ++i)
         s.script->Inject("CreateVertexBuffer", D3DERR_INVALIDCALL);
-    cRefPtr<cDeviceVertexBuffer> refused;
+    cRefPtr<cD3DVertexBuffer> refused;
     refused.Attach(r.CreateVertexBuffer(2, kManaged, format.Get()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(s.Count("CreateDevice"), 1u);
@@ -138,4 +138,53 @@ TEST(GpuBufferTest, SizesBeyondThirtyTwoBitsOrUnknownIndexFormatsAreRefused) {
     ASSERT_NE(scratch, nullptr);
     std::memset(scratch, 0, 128);
     refused->Unlock();
+}
+
+TEST(GpuBufferTest, ABufferOverAnotherBuffersStoreWritesItsOwnRangeAndKeepsItOnANewDevice) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cRefPtr<cVertexFormat> format;
+    format.Attach(r.GetVertexFormat(cString("simple.mvfm"))); // stride 32
+    cRefPtr<cD3DVertexBuffer> owner;
+    owner.Attach(r.CreateVertexBuffer(64, kManaged, format.Get()));
+    ASSERT_TRUE(owner);
+    const size_t buffersBefore = s.Count("CreateVertexBuffer");
+    cRefPtr<cD3DVertexBuffer> second;
+    second.Attach(new cD3DVertexBuffer(16, format.Get(), owner->GetStore(), 1024));
+    EXPECT_EQ(second->GetOffset(), 1024);
+    EXPECT_EQ(second->GetFlags(), kManaged);
+    EXPECT_EQ(second->GetDeviceBuffer(), owner->GetDeviceBuffer());
+    EXPECT_EQ(s.Count("CreateVertexBuffer"), buffersBefore); // no device buffer of its own
+
+    // Its vertices land behind the offset; the owner's stay where they are.
+    std::memset(owner->Lock(0), 0x11, 64 * 32);
+    owner->Unlock();
+    uint8_t* data = second->Lock(1, 2);
+    ASSERT_EQ(data, owner->GetDeviceBuffer()->Data() + 1024 + 2 * 32);
+    std::memset(data, 0x22, 32);
+    second->Unlock();
+    // One copy of the shared store's bytes crosses to the new device.
+    r.RecreateDevice();
+    ASSERT_NE(owner->GetDeviceBuffer(), nullptr);
+    EXPECT_EQ(second->GetDeviceBuffer(), owner->GetDeviceBuffer());
+    const uint8_t* bytes = owner->GetDeviceBuffer()->Data();
+    EXPECT_EQ(bytes[0], 0x11);
+    EXPECT_EQ(bytes[1024 + 2 * 32], 0x22);
+    EXPECT_EQ(bytes[1024 + 3 * 32], 0x11);
+}
+
+TEST(GpuBufferTest, BuffersComeFromPoolsOf32) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cRefPtr<cVertexFormat> format;
+    format.Attach(r.GetVertexFormat(cString("simple.mvfm")));
+    cRefPtr<cD3DVertexBuffer> vertices;
+    vertices.Attach(r.CreateVertexBuffer(4, kManaged, format.Get()));
+    cRefPtr<cD3DIndexBuffer> indices;
+    indices.Attach(r.CreateIndexBuffer(6, kManaged, D3DFMT_INDEX16));
+    ASSERT_TRUE(vertices && indices);
+    EXPECT_EQ(cD3DVertexBuffer::Pool().SlotsPerBlock(), 32);
+    EXPECT_EQ(cD3DIndexBuffer::Pool().SlotsPerBlock(), 32);
+    EXPECT_GE(cD3DVertexBuffer::Pool().BlockIndexOf(vertices.Get()), 0);
+    EXPECT_GE(cD3DIndexBuffer::Pool().BlockIndexOf(indices.Get()), 0);
 }

@@ -1,6 +1,6 @@
 #include "render/Renderer.h"
 
-#include "render/DynamicBuffer.h"
+#include "render/resources/D3DBufferStore.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ TEST(RendererDeviceLoss, AFailedRecreationLeavesNoDeviceUntilOneCanBeMade) {
     s.script->Inject("CreateDevice", E_OUTOFMEMORY);
     r.SetDisplayMode(0, 0, true, 0, false, false);
     EXPECT_FALSE(r.HasDevice());
-    EXPECT_FALSE(r.GetDynamicVertexBuffer()->HasDeviceObject());
+    EXPECT_FALSE(r.GetDynamicVertexStore()->HasDeviceObject());
     r.BeginFrame(); // the second failure
     r.SetRenderState(D3DRS_ZENABLE, 0);
     r.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
@@ -142,21 +142,21 @@ TEST(RendererDeviceLoss, AFailedRecreationLeavesNoDeviceUntilOneCanBeMade) {
     s.Frames(1);
     EXPECT_TRUE(r.HasDevice());
     EXPECT_EQ(s.Count("CreateDevice"), 3u);
-    EXPECT_TRUE(r.GetDynamicVertexBuffer()->HasDeviceObject());
-    EXPECT_TRUE(r.GetDynamicIndexBuffer()->HasDeviceObject());
+    EXPECT_TRUE(r.GetDynamicVertexStore()->HasDeviceObject());
+    EXPECT_TRUE(r.GetDynamicIndexStore()->HasDeviceObject());
 }
 
 // Ranges of the dynamic buffers last one frame and are rounded up to 4,096 bytes.
 TEST(RendererFrames, DynamicBufferRangesLastAFrame) {
     cScriptedRenderer s;
-    cDynamicVertexBuffer& vertices = *s.renderer->GetDynamicVertexBuffer();
+    cD3DVertexStore& vertices = *s.renderer->GetDynamicVertexStore();
     s.renderer->BeginFrame();
     EXPECT_EQ(vertices.Take(100), 0);
     EXPECT_EQ(vertices.Take(1), 4096);
-    EXPECT_EQ(vertices.Take(cDynamicVertexBuffer::kSize), -1);
+    EXPECT_EQ(vertices.Take(cD3DVertexStore::kDynamicSize), -1);
     EXPECT_EQ(vertices.Take(0), -1);
     s.renderer->EndFrame();
-    EXPECT_EQ(vertices.Take(cDynamicVertexBuffer::kSize), 0);
+    EXPECT_EQ(vertices.Take(cD3DVertexStore::kDynamicSize), 0);
     // A reset gives the device buffer up and makes a new one.
     s.renderer->SetDisplayMode(800, 600, false, 0, false, false);
     s.Frames(1);

@@ -213,3 +213,46 @@ TEST_F(RendererResourceCacheTest, VertexFormatsAreSharedPerNameAndAnAliasIsAnEnt
     simple->Release();
     code->Release();
 }
+
+TEST_F(RendererResourceCacheTest, CubeAndVolumeFilesLoadAsTheirKindsAndATgaStays2D) {
+    using texturewriter::MakePattern;
+    const texturewriter::sPicture face = MakePattern("checker", 4, 4);
+    folder.Write("textures/sky.dds", Text(texturewriter::DdsCubeBytes(std::vector(6, face))));
+    folder.Write("textures/fog.dds", Text(texturewriter::DdsVolumeBytes(std::vector(3, face))));
+    folder.Write("textures/flat.tga", Text(texturewriter::TgaBytes(face)));
+    std::vector<uint8_t> oblong = texturewriter::DdsCubeBytes(std::vector(6, MakePattern("checker", 4, 2)));
+    folder.Write("textures/oblong.dds", Text(oblong));
+    cRenderer& r = *s.renderer;
+
+    const struct {
+        const char* name;
+        int32_t kind;
+        uint32_t deviceType, depth;
+    } cases[] = {{"textures/sky.dds", cTexture::kKindCube, D3DRTYPE_CUBETEXTURE, 1},
+                 {"textures/fog.dds", cTexture::kKindVolume, D3DRTYPE_VOLUMETEXTURE, 3},
+                 {"textures/flat.tga", cTexture::kKind2D, D3DRTYPE_TEXTURE, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cRefPtr<cTexture> texture;
+        texture.Attach(r.GetTexture(cString(c.name)));
+        ASSERT_NE(texture.Get(), nullptr);
+        EXPECT_EQ(texture->GetKind(), c.kind);
+        ASSERT_NE(texture->GetBaseTexture(), nullptr);
+        EXPECT_EQ(texture->GetBaseTexture()->GetType(), c.deviceType);
+        EXPECT_EQ(texture->GetBaseTexture()->GetDepth(), c.depth);
+        EXPECT_EQ(texture->GetDataSize(), folder.Read(c.name).size());
+        // Made again from the kept file on a new device.
+        cGraphicsTexture* before = texture->GetBaseTexture();
+        r.RecreateDevice();
+        ASSERT_NE(texture->GetBaseTexture(), nullptr);
+        EXPECT_NE(texture->GetBaseTexture(), before);
+        EXPECT_EQ(texture->GetBaseTexture()->GetType(), c.deviceType);
+        EXPECT_EQ(Entries(), 2);
+    }
+    // Gone with their last references.
+    EXPECT_EQ(Entries(), 1);
+    // A cube map whose faces are not square is refused, without a new device.
+    const uint32_t devices = s.Count("CreateDevice");
+    EXPECT_EQ(r.GetTexture(cString("textures/oblong.dds")), nullptr);
+    EXPECT_EQ(s.Count("CreateDevice"), devices);
+}

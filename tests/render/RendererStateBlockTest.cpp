@@ -5,6 +5,7 @@
 #include "render/StateBlocks.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
+#include "render/resources/D3DTexture2D.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,16 @@
 #include "render/Renderer.h"
 
 #include "render/DebugDrawLock.h"
-#include "render/DeviceVertexBuffer.h"
-#include "render/IndexBuffer.h"
 #include "render/RenderTargetSet.h"
 #include "render/ShaderObject.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
 #include "render/Viewport.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,12 @@ int64_t Id(const void* object) {
 }
 
 // A device vertex buffer of count vertices of 12 bytes.
-cRefPtr<cDeviceVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0) {
+cRefPtr<cD3DVertexBuffer> MakeVertexBuffer(cGraphicsBuffer* buffer, uint32_t count, uint32_t offset = 0) {
     const cVertexElement position{0, kDeclTypeFloat3, kDeclUsagePosition, 0};
-    cRefPtr<cDeviceVertexBuffer> made;
-    made.Attach(new cDeviceVertexBuffer(buffer, {&position, 1}, 12, count, offset));
+    cRefPtr<cD3DVertexBuffer> made;
+    cRefPtr<cD3DVertexStore> store;
+    store.Attach(new cD3DVertexStore(buffer, buffer->GetPool(), buffer->GetLength()));
+    made.Attach(new cD3DVertexBuffer(store.Get(), {&position, 1}, 12, count, offset));
     return made;
 }
 
@@ -129,8 +132,8 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
     cScriptedRenderer s;
     cRenderer& r = *s.renderer;
     cGraphicsBuffer* shared = new cGraphicsBuffer(D3DRTYPE_VERTEXBUFFER, 4096, 0, 0, D3DPOOL_DEFAULT);
-    cRefPtr<cDeviceVertexBuffer> first = MakeVertexBuffer(shared, 100);
-    cRefPtr<cDeviceVertexBuffer> second = MakeVertexBuffer(shared, 100);
+    cRefPtr<cD3DVertexBuffer> first = MakeVertexBuffer(shared, 100);
+    cRefPtr<cD3DVertexBuffer> second = MakeVertexBuffer(shared, 100);
     shared->Release();
     r.SetStreamSource(0, first.Get());
     r.SetStreamSource(0, first.Get());
@@ -139,15 +142,17 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
     EXPECT_EQ(r.GetStateCache().streams[0].buffer.Get(), second.Get());
 
     cGraphicsBuffer* indices = new cGraphicsBuffer(D3DRTYPE_INDEXBUFFER, 600, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT);
-    cRefPtr<cIndexBuffer> index;
-    index.Attach(new cIndexBuffer(indices));
+    cRefPtr<cD3DIndexBuffer> index;
+    cRefPtr<cD3DIndexStore> indexStore;
+    indexStore.Attach(new cD3DIndexStore(indices, D3DPOOL_DEFAULT, 600));
+    index.Attach(new cD3DIndexBuffer(300, D3DFMT_INDEX16, D3DPOOL_DEFAULT, indexStore.Get()));
     indices->Release();
     r.SetIndices(index.Get(), 0);
     r.SetIndices(index.Get(), 100);
     EXPECT_EQ(s.Count("SetIndices"), 1u);
 
     r.BeginFrame();
-    second->SetWord(cDeviceVertexBuffer::kKindCheckedCount);
+    second->SetWord(cD3DVertexBuffer::kKindCheckedCount);
     struct {
         uint32_t vertices, primitives;
         bool sent;
@@ -247,6 +252,28 @@ TEST(RendererTargets, PushedClipPlanesStackOnTheCameraPlanesAndStopAtSix) {
     EXPECT_FALSE(r.PushClipPlane(plane)); // a seventh plane has no room
     EXPECT_EQ(r.GetNextClipPlane(), 6);
     EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 63u);
+}
+
+// Without user clip planes on the device a camera only switches them off and sets its fog colour.
+TEST(RendererTargets, ACameraOnADeviceWithoutClipPlanesSetsOnlyTheEnableAndTheFogColour) {
+    platform::sNullAdapterConfig config;
+    config.caps.MaxUserClipPlanes = 0;
+    cScriptedRenderer s(config);
+    cRenderer& r = *s.renderer;
+    r.SetRenderState(D3DRS_CLIPPLANEENABLE, 3);
+    cCamera* camera = new cCamera("cam");
+    cFogSettings* fog = new cFogSettings();
+    fog->SetFogColor({1.0f, 0.5f, 0.0f, 1.0f});
+    camera->SetFogSettings(fog);
+    fog->Release();
+    camera->SetClipPlane({{0.0f, 1.0f, 0.0f}, 100.0f, 0});
+    s.script->Clear();
+    r.ApplyCameraClipPlanes(camera);
+    camera->Release();
+    EXPECT_EQ(r.GetClipPlaneCount(), 0);
+    EXPECT_EQ(s.Count("SetClipPlane"), 0u);
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_CLIPPLANEENABLE), 0u);
+    EXPECT_EQ(s.Device()->RenderState(D3DRS_FOGCOLOR), 0xFFFF8000u);
 }
 
 TEST(RendererGamma, RampsFromBrightness) {

@@ -214,6 +214,41 @@ std::vector<uint8_t> DdsBytes(const sPicture& picture, bool dxt1, bool mips) {
     return out;
 }
 
+namespace {
+
+// A DDS of 32-bit ARGB pictures, one level each: six cube faces or the slices of a volume.
+std::vector<uint8_t> DdsOfPictures(const std::vector<sPicture>& pictures, bool cube) {
+    if (pictures.empty()) return {};
+    const sPicture& first = pictures.front();
+    std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
+    const uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000 | 0x8 | (cube ? 0 : 0x800000);
+    const uint32_t depth = cube ? 0u : static_cast<uint32_t>(pictures.size());
+    for (const uint32_t word : {124u, flags, first.height, first.width, first.width * 4, depth, 1u})
+        Put32(out, word);
+    for (int i = 0; i < 11; ++i)
+        Put32(out, 0);
+    for (const uint32_t word : {32u, 0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u})
+        Put32(out, word);
+    Put32(out, 0x1000 | 0x8); // caps: texture, complex
+    Put32(out, cube ? 0x200u | 0xFC00u : 0x200000u);
+    for (int i = 0; i < 3; ++i)
+        Put32(out, 0);
+    for (const sPicture& picture : pictures)
+        for (const uint32_t p : picture.pixels)
+            Put32(out, p);
+    return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> DdsCubeBytes(const std::vector<sPicture>& faces) {
+    return DdsOfPictures(faces, true);
+}
+
+std::vector<uint8_t> DdsVolumeBytes(const std::vector<sPicture>& slices) {
+    return DdsOfPictures(slices, false);
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

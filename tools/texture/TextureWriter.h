@@ -1,7 +1,7 @@
 #pragma once
 // Writes textures from procedural patterns: 32-bit TGA files and DDS files (DXT1 or 32-bit ARGB,
-// with their mip chain). Used by the mktex tool, which makes the data's fallback textures, and by
-// the tests.
+// with their mip chain; 32-bit cube maps and volumes). Used by the mktex tool, which makes the data's fallback
+// textures, and by the tests.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +30,10 @@ sPicture DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height);
 // File images. A DDS with mips holds the whole chain down to 1 x 1.
 std::vector<uint8_t> TgaBytes(const sPicture& picture);
 std::vector<uint8_t> DdsBytes(const sPicture& picture, bool dxt1, bool mips);
+// 32-bit ARGB DDS files of one level: a cube map of six faces in Direct3D's face order (square,
+// of one size) and a volume of slices of one size.
+std::vector<uint8_t> DdsCubeBytes(const std::vector<sPicture>& faces);
+std::vector<uint8_t> DdsVolumeBytes(const std::vector<sPicture>& slices);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace texturewriter

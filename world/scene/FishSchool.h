@@ -61,8 +61,8 @@ public:
     void BuildMesh();
     // Makes the renderer's buffers from the mesh; false without a device or mesh.
     bool CreateBuffers(cRenderer& renderer);
-    cDeviceVertexBuffer* VertexBuffer() const { return buffers.Vertices(); }
-    cIndexBuffer* IndexBuffer() const { return buffers.Indices(); }
+    cD3DVertexBuffer* VertexBuffer() const { return buffers.Vertices(); }
+    cD3DIndexBuffer* IndexBuffer() const { return buffers.Indices(); }
 
     const FishSchoolDesc& Desc() const { return desc; }
     const std::vector<Fish>& FishStates() const { return fish; }

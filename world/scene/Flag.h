@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-class cDeviceVertexBuffer;
-class cIndexBuffer;
+class cD3DVertexBuffer;
+class cD3DIndexBuffer;
 
 class MFlag : public c3dObject, public cPooledObject<MFlag, 32> {
     DECLARE_CLASS_INFO()
@@ -44,8 +44,8 @@ public:
 
     const FlagDesc& Desc() const { return desc; }
     const cString& Texture() const { return desc.texture; }
-    cDeviceVertexBuffer* VertexBuffer() const { return cloth ? cloth->VertexBuffer() : nullptr; }
-    cIndexBuffer* IndexBuffer() const { return cloth ? cloth->IndexBuffer() : nullptr; }
+    cD3DVertexBuffer* VertexBuffer() const { return cloth ? cloth->VertexBuffer() : nullptr; }
+    cD3DIndexBuffer* IndexBuffer() const { return cloth ? cloth->IndexBuffer() : nullptr; }
     // The subset: a triangle list over both sides of the cloth.
     int32_t SubsetVertexCount() const { return subsetVertices; }
     int32_t SubsetTriangleCount() const { return subsetTriangles; }

@@ -58,8 +58,8 @@ public:
     // vertex buffer under its device lock (making both buffers first when they are not made yet).
     void UpdateVertices(cRenderer* renderer);
     // The renderer's buffers; null until a vertex update with a device made them.
-    cDeviceVertexBuffer* VertexBuffer() const { return buffers.Vertices(); }
-    cIndexBuffer* IndexBuffer() const { return buffers.Indices(); }
+    cD3DVertexBuffer* VertexBuffer() const { return buffers.Vertices(); }
+    cD3DIndexBuffer* IndexBuffer() const { return buffers.Indices(); }
 
     const FlagClothDesc& Desc() const { return desc; }
     const std::vector<cVector3>& Positions() const { return positions; }

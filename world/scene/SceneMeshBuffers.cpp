@@ -42,8 +42,13 @@ bool cSceneMeshBuffers::Create(cRenderer& renderer, std::span<const cVertexEleme
            Fill(*indexBuffer, indexData.data(), static_cast<uint32_t>(indexBytes));
     if (made) {
         // The wrappers take references of their own.
-        vertices.Attach(new cDeviceVertexBuffer(vertexBuffer, elements, vertexSize, vertexCount));
-        indices.Attach(new cIndexBuffer(indexBuffer));
+        cRefPtr<cD3DVertexStore> vertexStore;
+        vertexStore.Attach(new cD3DVertexStore(vertexBuffer, D3DPOOL_MANAGED, static_cast<uint32_t>(vertexBytes)));
+        cRefPtr<cD3DIndexStore> indexStore;
+        indexStore.Attach(new cD3DIndexStore(indexBuffer, D3DPOOL_MANAGED, static_cast<uint32_t>(indexBytes)));
+        vertices.Attach(new cD3DVertexBuffer(vertexStore.Get(), elements, vertexSize, vertexCount));
+        const auto indexCount = static_cast<uint32_t>(indexData.size());
+        indices.Attach(new cD3DIndexBuffer(indexCount, D3DFMT_INDEX16, D3DPOOL_MANAGED, indexStore.Get()));
     }
     if (vertexBuffer) vertexBuffer->Release();
     if (indexBuffer) indexBuffer->Release();

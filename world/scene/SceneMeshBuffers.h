@@ -5,8 +5,8 @@
 // device like every renderer buffer.
 #include "core/RefCounted.h"
 #include "core/VertexBuffer.h"
-#include "render/DeviceVertexBuffer.h"
-#include "render/IndexBuffer.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
 
 #include <cstdint>
 #include <span>
@@ -25,10 +25,10 @@ public:
     void Release();
 
     bool IsCreated() const { return vertices.Get() != nullptr; }
-    cDeviceVertexBuffer* Vertices() const { return vertices.Get(); }
-    cIndexBuffer* Indices() const { return indices.Get(); }
+    cD3DVertexBuffer* Vertices() const { return vertices.Get(); }
+    cD3DIndexBuffer* Indices() const { return indices.Get(); }
 
 private:
-    cRefPtr<cDeviceVertexBuffer> vertices;
-    cRefPtr<cIndexBuffer> indices;
+    cRefPtr<cD3DVertexBuffer> vertices;
+    cRefPtr<cD3DIndexBuffer> indices;
 };

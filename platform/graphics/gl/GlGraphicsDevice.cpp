@@ -96,6 +96,8 @@ namespace {
     X(DrawArrays, DRAWARRAYS)                                                                                          \
     X(DrawElements, DRAWELEMENTS)                                                                                      \
     X(CompressedTexImage2D, COMPRESSEDTEXIMAGE2D)                                                                      \
+    X(TexImage3D, TEXIMAGE3D)                                                                                          \
+    X(CompressedTexImage3D, COMPRESSEDTEXIMAGE3D)                                                                      \
     X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                                                                        \
     X(DrawArraysInstanced, DRAWARRAYSINSTANCED)                                                                        \
     X(DrawElementsInstancedBaseVertex, DRAWELEMENTSINSTANCEDBASEVERTEX)                                                \
@@ -726,6 +728,23 @@ public:
             return D3DERR_INVALIDCALL;
         return cNullGraphicsDevice::CreateTexture(width, height, levels, usage, format, pool, texture);
     }
+    // Cube and volume textures are sampled only: a GL format, and no target usage.
+    HRESULT CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                              cGraphicsTexture** texture) override {
+        sGlFormat glFormat;
+        if ((pool != D3DPOOL_SYSTEMMEM && pool != D3DPOOL_SCRATCH && !GlFormat(format, glFormat)) ||
+            (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) || IsDepthFormat(format))
+            return D3DERR_INVALIDCALL;
+        return cNullGraphicsDevice::CreateCubeTexture(edgeLength, levels, usage, format, pool, texture);
+    }
+    HRESULT CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                uint32_t format, uint32_t pool, cGraphicsTexture** texture) override {
+        sGlFormat glFormat;
+        if ((pool != D3DPOOL_SYSTEMMEM && pool != D3DPOOL_SCRATCH && !GlFormat(format, glFormat)) ||
+            (usage & D3DUSAGE_DEPTHSTENCIL) || IsDepthFormat(format))
+            return D3DERR_INVALIDCALL;
+        return cNullGraphicsDevice::CreateVolumeTexture(width, height, depth, levels, usage, format, pool, texture);
+    }
     HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) override {
         const HRESULT result = cNullGraphicsDevice::CreateQuery(type, nullptr);
         if (!Succeeded(result) || !query) return result;
@@ -782,6 +801,50 @@ public:
         if (!source || !destination || !(source->GetDesc().Usage & D3DUSAGE_RENDERTARGET))
             return cNullGraphicsDevice::LoadSurfaceFromSurface(destination, source);
         return source == backBuffer ? ReadBackBuffer(destination) : ReadTarget(source, destination);
+    }
+
+    // By a framebuffer blit between the surfaces' GL textures; surfaces whose pixels live in
+    // memory only (system-memory and plain surfaces) are scaled there.
+    HRESULT StretchRect(cGraphicsSurface* source, const RECT* sourceRect, cGraphicsSurface* destination,
+                        const RECT* destRect, uint32_t filter) override {
+        const auto onGpu = [this](cGraphicsSurface* surface) {
+            return surface == backBuffer || (surface->GetDesc().Usage & D3DUSAGE_RENDERTARGET) || surface->owner;
+        };
+        if (!source || !destination || source == destination || !onGpu(source) ||
+            !(destination == backBuffer || (destination->GetDesc().Usage & D3DUSAGE_RENDERTARGET)))
+            return cNullGraphicsDevice::StretchRect(source, sourceRect, destination, destRect, filter);
+        Note("StretchRect", {Id(source), Id(destination), filter});
+        const D3DSURFACE_DESC& from = source->GetDesc();
+        const D3DSURFACE_DESC& to = destination->GetDesc();
+        if (IsDepthFormat(from.Format) || IsDepthFormat(to.Format)) return D3DERR_INVALIDCALL;
+        const RECT whole[2] = {{0, 0, static_cast<int32_t>(from.Width), static_cast<int32_t>(from.Height)},
+                               {0, 0, static_cast<int32_t>(to.Width), static_cast<int32_t>(to.Height)}};
+        const RECT& s = sourceRect ? *sourceRect : whole[0];
+        const RECT& d = destRect ? *destRect : whole[1];
+        const auto inside = [](const RECT& r, const RECT& all) {
+            return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= all.right &&
+                   r.bottom <= all.bottom;
+        };
+        if (!inside(s, whole[0]) || !inside(d, whole[1])) return D3DERR_INVALIDCALL;
+        GLint fromLevel = 0, toLevel = 0;
+        const GLuint fromTexture = TargetTexture(source, &fromLevel);
+        const GLuint toTexture = TargetTexture(destination, &toLevel);
+        if (!fromTexture || !toTexture) return D3DERR_INVALIDCALL;
+        if (!readFramebuffer) gl.GenFramebuffers(1, &readFramebuffer);
+        if (!stretchFramebuffer) gl.GenFramebuffers(1, &stretchFramebuffer);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+        gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fromTexture, fromLevel);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, stretchFramebuffer);
+        gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, toTexture, toLevel);
+        // Both keep row 0 at the top of the picture, so rectangles map as they are.
+        gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+                           filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (renderStates[D3DRS_SCISSORTESTENABLE]) gl.Enable(GL_SCISSOR_TEST);
+        return D3D_OK;
     }
 
     void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) override {
@@ -884,40 +947,66 @@ private:
         }
     }
 
-    // Binds the texture's GL copy to the unit with the unit's sampler states; false for a format
-    // GL is not given.
+    static GLenum TextureTarget(const cGraphicsTexture& texture) {
+        return texture.GetType() == D3DRTYPE_CUBETEXTURE     ? GL_TEXTURE_CUBE_MAP
+               : texture.GetType() == D3DRTYPE_VOLUMETEXTURE ? GL_TEXTURE_3D
+                                                             : GL_TEXTURE_2D;
+    }
+
+    // Binds the texture's GL copy (2D, cube map or 3D) to the unit with the unit's sampler
+    // states, copying the levels locked since; false for a format GL is not given.
     bool SyncTexture(cGraphicsTexture* texture, int32_t unit) {
         sGlFormat format;
         const D3DSURFACE_DESC& desc = texture->GetDesc();
         if (!GlFormat(desc.Format, format)) return false;
+        const GLenum target = TextureTarget(*texture);
         cGlObject& data = GlData(texture, true);
         gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        gl.BindTexture(GL_TEXTURE_2D, data.name);
+        gl.BindTexture(target, data.name);
         const uint32_t levels = texture->GetLevelCount();
-        if (data.versions.size() != levels) {
-            data.versions.assign(levels, ~0u);
-            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+        const uint32_t faces = target == GL_TEXTURE_CUBE_MAP ? 6 : 1;
+        if (data.versions.size() != levels * faces) {
+            data.versions.assign(levels * faces, ~0u);
+            gl.TexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
+            gl.TexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
             const GLenum swizzles[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
                                         GL_TEXTURE_SWIZZLE_A};
             for (int i = 0; i < 4; ++i)
-                gl.TexParameteri(GL_TEXTURE_2D, swizzles[i], format.swizzle[i]);
+                gl.TexParameteri(target, swizzles[i], format.swizzle[i]);
         }
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (uint32_t level = 0; level < levels; ++level) {
-            cGraphicsSurface* surface = texture->PeekLevel(level);
-            if (data.versions[level] == surface->Version()) continue;
-            const D3DSURFACE_DESC& ld = surface->GetDesc();
-            const GLsizei w = static_cast<GLsizei>(ld.Width), h = static_cast<GLsizei>(ld.Height);
-            if (format.compressed) {
-                const GLsizei bytes = static_cast<GLsizei>(surface->Pitch() * ((ld.Height + 3) / 4));
-                gl.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format.internal, w, h, 0, bytes,
-                                        surface->Bits());
-            } else {
-                gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internal), w, h, 0,
-                              format.format, format.type, surface->Bits());
+            if (target == GL_TEXTURE_3D) {
+                const cGraphicsTexture::sVolumeLevel* box = texture->PeekVolumeLevel(level);
+                if (!box || data.versions[level] == box->version) continue;
+                const auto w = static_cast<GLsizei>(box->width), h = static_cast<GLsizei>(box->height),
+                           d = static_cast<GLsizei>(box->depth);
+                if (format.compressed)
+                    gl.CompressedTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), format.internal, w, h, d, 0,
+                                            static_cast<GLsizei>(box->memory.size()), box->memory.data());
+                else
+                    gl.TexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(format.internal), w, h,
+                                  d, 0, format.format, format.type, box->memory.data());
+                data.versions[level] = box->version;
+                continue;
             }
-            data.versions[level] = surface->Version();
+            for (uint32_t face = 0; face < faces; ++face) {
+                cGraphicsSurface* surface = texture->PeekFace(face, level);
+                uint32_t& copied = data.versions[face * levels + level];
+                if (!surface || copied == surface->Version()) continue;
+                const GLenum image = faces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+                const D3DSURFACE_DESC& ld = surface->GetDesc();
+                const GLsizei w = static_cast<GLsizei>(ld.Width), h = static_cast<GLsizei>(ld.Height);
+                if (format.compressed) {
+                    const GLsizei bytes = static_cast<GLsizei>(surface->Pitch() * ((ld.Height + 3) / 4));
+                    gl.CompressedTexImage2D(image, static_cast<GLint>(level), format.internal, w, h, 0, bytes,
+                                            surface->Bits());
+                } else {
+                    gl.TexImage2D(image, static_cast<GLint>(level), static_cast<GLint>(format.internal), w, h, 0,
+                                  format.format, format.type, surface->Bits());
+                }
+                copied = surface->Version();
+            }
         }
         const uint32_t* states = samplerStates[unit];
         const bool linearMin = states[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
@@ -925,11 +1014,12 @@ private:
         const GLint minFilter = mip == 0   ? (linearMin ? GL_LINEAR : GL_NEAREST)
                                 : mip == 1 ? (linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
                                            : (linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+        gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+        gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER,
                          states[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(states[D3DSAMP_ADDRESSU]));
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(states[D3DSAMP_ADDRESSV]));
+        gl.TexParameteri(target, GL_TEXTURE_WRAP_S, AddressMode(states[D3DSAMP_ADDRESSU]));
+        gl.TexParameteri(target, GL_TEXTURE_WRAP_T, AddressMode(states[D3DSAMP_ADDRESSV]));
+        if (target != GL_TEXTURE_2D) gl.TexParameteri(target, GL_TEXTURE_WRAP_R, AddressMode(states[D3DSAMP_ADDRESSW]));
         return true;
     }
 
@@ -1057,7 +1147,8 @@ private:
         sGlFormat format;
         if (!GlFormat(surface->GetDesc().Format, format) || format.compressed) return 0;
         if (cGraphicsTexture* owner = surface->owner) {
-            if (!SyncTexture(owner, 0)) return 0;
+            // Faces of cube textures are not drawn into.
+            if (owner->GetType() != D3DRTYPE_TEXTURE || !SyncTexture(owner, 0)) return 0;
             *level = static_cast<GLint>(surface->ownerLevel);
             return static_cast<cGlObject&>(*owner->backendData).name;
         }
@@ -1194,7 +1285,8 @@ private:
     void DeleteTargets() {
         if (targetFramebuffer) gl.DeleteFramebuffers(1, &targetFramebuffer);
         if (readFramebuffer) gl.DeleteFramebuffers(1, &readFramebuffer);
-        targetFramebuffer = readFramebuffer = 0;
+        if (stretchFramebuffer) gl.DeleteFramebuffers(1, &stretchFramebuffer);
+        targetFramebuffer = readFramebuffer = stretchFramebuffer = 0;
         attached = {};
         if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
         if (colourTexture) gl.DeleteTextures(1, &colourTexture);
@@ -1424,7 +1516,7 @@ private:
         bool stencil = false;
         bool operator==(const sAttached&) const = default;
     };
-    GLuint targetFramebuffer = 0, readFramebuffer = 0;
+    GLuint targetFramebuffer = 0, readFramebuffer = 0, stretchFramebuffer = 0;
     sAttached attached;
     bool attachedComplete = false;
     GLint worldViewProjLocation = -1, viewportLocation = -1, clipPlanesLocation = -1, modeLocation = -1;

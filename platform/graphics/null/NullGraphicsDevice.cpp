@@ -1,6 +1,7 @@
 #include "platform/graphics/null/NullGraphicsDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <tuple>
@@ -405,6 +406,34 @@ HRESULT cNullGraphicsDevice::CreateTexture(uint32_t width, uint32_t height, uint
     return D3D_OK;
 }
 
+namespace {
+// Direct3D 9's largest texture side and volume extent.
+constexpr uint32_t kMaxTextureSide = 16384;
+constexpr uint32_t kMaxVolumeSide = 2048;
+} // namespace
+
+HRESULT cNullGraphicsDevice::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format,
+                                               uint32_t pool, cGraphicsTexture** texture) {
+    Note("CreateCubeTexture", {edgeLength, levels, usage, format, pool});
+    if (!texture || edgeLength == 0 || edgeLength > kMaxTextureSide || GetFormatBitsPerPixel(format) == 0)
+        return D3DERR_INVALIDCALL;
+    if (const HRESULT injected = Answer("CreateCubeTexture", D3D_OK); !Succeeded(injected)) return injected;
+    *texture = new cGraphicsTexture(D3DRTYPE_CUBETEXTURE, edgeLength, edgeLength, 1, levels, usage, format, pool);
+    return D3D_OK;
+}
+
+HRESULT cNullGraphicsDevice::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                                 uint32_t usage, uint32_t format, uint32_t pool,
+                                                 cGraphicsTexture** texture) {
+    Note("CreateVolumeTexture", {width, height, depth, levels, usage, format, pool});
+    if (!texture || width == 0 || height == 0 || depth == 0 || width > kMaxVolumeSide || height > kMaxVolumeSide ||
+        depth > kMaxVolumeSide || GetFormatBitsPerPixel(format) == 0 || (usage & D3DUSAGE_RENDERTARGET))
+        return D3DERR_INVALIDCALL;
+    if (const HRESULT injected = Answer("CreateVolumeTexture", D3D_OK); !Succeeded(injected)) return injected;
+    *texture = new cGraphicsTexture(D3DRTYPE_VOLUMETEXTURE, width, height, depth, levels, usage, format, pool);
+    return D3D_OK;
+}
+
 HRESULT cNullGraphicsDevice::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format,
                                                 uint32_t multisampleType, bool, cGraphicsSurface** surface) {
     Note("CreateRenderTarget", {width, height, format, multisampleType});
@@ -501,6 +530,55 @@ HRESULT cNullGraphicsDevice::LoadSurfaceFromSurface(cGraphicsSurface* destinatio
         return D3DERR_INVALIDCALL;
     // X8R8G8B8 and A8R8G8B8 share their layout; the alpha of an X8 source is whatever it holds.
     std::memcpy(destination->Bits(), source->Bits(), static_cast<size_t>(to.Height) * destination->Pitch());
+    return D3D_OK;
+}
+
+HRESULT cNullGraphicsDevice::StretchRect(cGraphicsSurface* source, const RECT* sourceRect,
+                                         cGraphicsSurface* destination, const RECT* destRect, uint32_t filter) {
+    Note("StretchRect", {Id(source), Id(destination), filter});
+    if (!source || !destination || source == destination) return D3DERR_INVALIDCALL;
+    const D3DSURFACE_DESC& from = source->GetDesc();
+    const D3DSURFACE_DESC& to = destination->GetDesc();
+    if (GetFormatBitsPerPixel(from.Format) != 32 || GetFormatBitsPerPixel(to.Format) != 32 ||
+        IsDepthFormat(from.Format) || IsDepthFormat(to.Format))
+        return D3DERR_INVALIDCALL;
+    const RECT whole[2] = {{0, 0, static_cast<int32_t>(from.Width), static_cast<int32_t>(from.Height)},
+                           {0, 0, static_cast<int32_t>(to.Width), static_cast<int32_t>(to.Height)}};
+    const RECT& s = sourceRect ? *sourceRect : whole[0];
+    const RECT& d = destRect ? *destRect : whole[1];
+    const auto inside = [](const RECT& r, const RECT& all) {
+        return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= all.right &&
+               r.bottom <= all.bottom;
+    };
+    if (!inside(s, whole[0]) || !inside(d, whole[1])) return D3DERR_INVALIDCALL;
+    const float scaleX = static_cast<float>(s.right - s.left) / static_cast<float>(d.right - d.left);
+    const float scaleY = static_cast<float>(s.bottom - s.top) / static_cast<float>(d.bottom - d.top);
+    const auto texel = [&](int32_t x, int32_t y) {
+        x = std::clamp(x, s.left, s.right - 1);
+        y = std::clamp(y, s.top, s.bottom - 1);
+        return source->Bits() + static_cast<size_t>(y) * source->Pitch() + static_cast<size_t>(x) * 4;
+    };
+    for (int32_t y = d.top; y < d.bottom; ++y)
+        for (int32_t x = d.left; x < d.right; ++x) {
+            // The destination texel's centre, in source texels.
+            const float sx = static_cast<float>(s.left) + (static_cast<float>(x - d.left) + 0.5f) * scaleX;
+            const float sy = static_cast<float>(s.top) + (static_cast<float>(y - d.top) + 0.5f) * scaleY;
+            uint8_t* out =
+                destination->Bits() + static_cast<size_t>(y) * destination->Pitch() + static_cast<size_t>(x) * 4;
+            if (filter != D3DTEXF_LINEAR) {
+                std::memcpy(out, texel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)), 4);
+                continue;
+            }
+            const float fx = sx - 0.5f, fy = sy - 0.5f;
+            const int32_t x0 = static_cast<int32_t>(std::floor(fx)), y0 = static_cast<int32_t>(std::floor(fy));
+            const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
+            for (int c = 0; c < 4; ++c) {
+                const float top = texel(x0, y0)[c] * (1 - ax) + texel(x0 + 1, y0)[c] * ax;
+                const float bottom = texel(x0, y0 + 1)[c] * (1 - ax) + texel(x0 + 1, y0 + 1)[c] * ax;
+                out[c] = static_cast<uint8_t>(std::lround(top * (1 - ay) + bottom * ay));
+            }
+        }
+    destination->Touch();
     return D3D_OK;
 }
 

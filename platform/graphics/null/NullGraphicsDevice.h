@@ -98,6 +98,10 @@ public:
                                         cGraphicsSurface** surface) override;
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                           uint32_t pool, cGraphicsTexture** texture) override;
+    HRESULT CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                              cGraphicsTexture** texture) override;
+    HRESULT CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                uint32_t format, uint32_t pool, cGraphicsTexture** texture) override;
     HRESULT CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
                                bool lockable, cGraphicsSurface** surface) override;
     HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
@@ -114,6 +118,9 @@ public:
     HRESULT GetRenderTargetData(cGraphicsSurface* source, cGraphicsSurface* destination) override;
     HRESULT ColorFill(cGraphicsSurface* surface, const RECT* rect, uint32_t colour) override;
     HRESULT LoadSurfaceFromSurface(cGraphicsSurface* destination, cGraphicsSurface* source) override;
+    // Scales in memory: nearest texel, or bilinear for D3DTEXF_LINEAR.
+    HRESULT StretchRect(cGraphicsSurface* source, const RECT* sourceRect, cGraphicsSurface* destination,
+                        const RECT* destRect, uint32_t filter) override;
 
     void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) override;
     bool ShowCursor(bool show) override;

@@ -1,9 +1,9 @@
 // The renderer's walk of its device objects on the scripted device: a reset renews only the
 // default-pool ones, a re-created device all of them, each with its contents.
-#include "render/IndexBuffer.h"
 #include "render/ShaderObject.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
+#include "render/resources/D3DIndexBuffer.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 struct sObjects {
     cRefPtr<cTexture> managed, target;
-    cRefPtr<cIndexBuffer> indices;
+    cRefPtr<cD3DIndexBuffer> indices;
     cRefPtr<cShaderObject> shader;
     cRefPtr<cVertexDeclaration> declaration;
 };
@@ -37,7 +37,9 @@ sObjects Make(cGraphicsDevice& device) {
     void* data = nullptr;
     EXPECT_EQ(buffer->Lock(0, 0, &data), D3D_OK);
     std::memcpy(data, indices, sizeof indices);
-    made.indices.Attach(new cIndexBuffer(buffer));
+    cRefPtr<cD3DIndexStore> indexStore;
+    indexStore.Attach(new cD3DIndexStore(buffer, D3DPOOL_MANAGED, 6));
+    made.indices.Attach(new cD3DIndexBuffer(3, D3DFMT_INDEX16, D3DPOOL_MANAGED, indexStore.Get()));
     buffer->Release();
     const uint8_t code[] = {1, 2, 3};
     cGraphicsShader* shader = nullptr;

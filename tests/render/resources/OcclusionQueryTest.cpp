@@ -56,3 +56,17 @@ TEST(OcclusionQueryTest, AQueryWaitsFromItsEndUntilPolledAndSurvivesAReset) {
     EXPECT_FALSE(none.Poll());
     EXPECT_EQ(none.GetState(), cOcclusionQuery::kIdle);
 }
+
+TEST(OcclusionQueryTest, TheRendererMakesListedQueriesAndAQueryTakenOffIsNoLongerPolled) {
+    cScriptedRenderer s;
+    cRefPtr<cOcclusionQuery> query;
+    query.Attach(s.renderer->CreateOcclusionQuery());
+    ASSERT_TRUE(query);
+    EXPECT_EQ(s.Count("CreateQuery"), 1u);
+    ASSERT_TRUE(query->Begin());
+    ASSERT_TRUE(query->End());
+    EXPECT_TRUE(s.renderer->RemoveOcclusionQuery(query.Get()));
+    EXPECT_FALSE(s.renderer->RemoveOcclusionQuery(query.Get()));
+    s.Frames(1);
+    EXPECT_EQ(query->GetState(), cOcclusionQuery::kWaiting);
+}

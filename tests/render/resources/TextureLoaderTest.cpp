@@ -26,7 +26,7 @@ uint32_t FirstTexel(cGraphicsTexture* texture, uint32_t level) {
 
 } // namespace
 
-TEST_F(TextureLoaderTest, ASmallerSizeStartsFurtherDownTheFilesMipChain) {
+TEST_F(TextureLoaderTest, ASmallerSizeStartsFurtherDownTheFilesMipChainAndOtherSizesAreResampled) {
     // 8 x 8 ARGB: the level sizes are 8, 4, 2, 1; level n's first texel is read back.
     texturewriter::sPicture picture = texturewriter::MakePattern("gradient", 8, 8);
     const std::vector<uint8_t> dds = texturewriter::DdsBytes(picture, false, true);
@@ -50,8 +50,26 @@ TEST_F(TextureLoaderTest, ASmallerSizeStartsFurtherDownTheFilesMipChain) {
         EXPECT_EQ(FirstTexel(texture, 0), c.firstTexel);
         texture->Release();
     }
+    // A size outside the chain is resampled from the largest level: twice the size repeats each
+    // texel, a third of it averages a solid picture to itself. Block-compressed files are refused.
     cGraphicsTexture* texture = nullptr;
-    EXPECT_EQ(CreateTextureFromFileInMemory(device, dds, 3, 3, 0, D3DPOOL_MANAGED, &texture), D3DERR_INVALIDCALL);
+    ASSERT_EQ(CreateTextureFromFileInMemory(device, dds, 16, 16, 0, D3DPOOL_MANAGED, &texture), D3D_OK);
+    EXPECT_EQ(texture->GetDesc().Width, 16u);
+    EXPECT_EQ(texture->GetLevelCount(), 5u);
+    const auto* texels = reinterpret_cast<const uint32_t*>(texture->PeekLevel(0)->Bits());
+    for (const uint32_t at : {0u, 9u, 27u, 63u})
+        EXPECT_EQ(texels[(at / 8 * 2 + 1) * 16 + at % 8 * 2], picture.pixels[at]) << at;
+    texture->Release();
+    const std::vector<uint8_t> white = texturewriter::DdsBytes(texturewriter::MakePattern("white", 8, 8), false, true);
+    ASSERT_EQ(CreateTextureFromFileInMemory(device, white, 3, 3, 0, D3DPOOL_MANAGED, &texture), D3D_OK);
+    EXPECT_EQ(texture->GetLevelCount(), 2u);
+    EXPECT_EQ(FirstTexel(texture, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(FirstTexel(texture, 1), 0xFFFFFFFFu);
+    texture->Release();
+    texture = nullptr;
+    EXPECT_EQ(CreateTextureFromFileInMemory(device, texturewriter::DdsBytes(picture, true, true), 3, 3, 0,
+                                            D3DPOOL_MANAGED, &texture),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(texture, nullptr);
 }
 

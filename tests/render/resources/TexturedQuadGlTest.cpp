@@ -1,12 +1,16 @@
 // A textured quad drawn on llvmpipe through a vertex declaration and an HLSL shader pair compiled
 // by the renderer, from a DXT1 DDS and a 32-bit TGA made by the texture writer; the pixels read
 // back are the decoded images'.
+#include "files/MemoryFile.h"
 #include "platform/graphics/ShaderCode.h"
-#include "render/DeviceVertexBuffer.h"
+#include "render/ResourceFlags.h"
 #include "render/ShaderObject.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
+#include "render/resources/D3DCubeTexture.h"
 #include "render/resources/D3DTexture2D.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "render/resources/D3DVolumeTexture.h"
 #include "render/resources/OcclusionQuery.h"
 #include "render/resources/TextureLoader.h"
 #include "support/GlRendererFixture.h"
@@ -69,7 +73,9 @@ protected:
         std::memcpy(data, corners, sizeof corners);
         buffer->Unlock();
         const cVertexElement position{};
-        vertices.Attach(new cDeviceVertexBuffer(buffer, {&position, 1}, 16, 4));
+        cRefPtr<cD3DVertexStore> store;
+        store.Attach(new cD3DVertexStore(buffer, D3DPOOL_MANAGED, sizeof corners));
+        vertices.Attach(new cD3DVertexBuffer(store.Get(), {&position, 1}, 16, 4));
         buffer->Release();
         const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_POSITION, 0},
                                               {0, 8, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
@@ -118,8 +124,16 @@ protected:
         return ReadBack();
     }
 
+    // Replaces the pixel shader of the quad.
+    void UsePixelShader(const char* name, const char* text) {
+        cGraphicsShader* made = nullptr;
+        ASSERT_EQ(renderer->CompilePixelShader(cString(name), "ps_3_0", text, &made, nullptr, nullptr), D3D_OK);
+        pixelShader.Attach(new cShaderObject(made));
+        made->Release();
+    }
+
     cRefPtr<cShaderObject> vertexShader, pixelShader;
-    cRefPtr<cDeviceVertexBuffer> vertices;
+    cRefPtr<cD3DVertexBuffer> vertices;
     cRefPtr<cVertexDeclaration> declaration;
 
     void ExpectPicture(const std::vector<uint32_t>& pixels, const sPicture& expected, int32_t tolerance) {
@@ -270,4 +284,120 @@ TEST_F(TexturedQuadGlTest, VposCountsPixelsFromTheTopLeftWithCentresOnIntegers) 
             EXPECT_EQ(Channel(got, 16), static_cast<int32_t>(x)) << std::hex << got;
             EXPECT_EQ(Channel(got, 8), static_cast<int32_t>(y)) << std::hex << got;
         }
+}
+
+namespace {
+
+// A file's bytes as the memory file a texture keeps.
+cRefPtr<cMemoryFile> FileOf(const std::vector<uint8_t>& bytes) {
+    cRefPtr<cMemoryFile> file;
+    file.Attach(MemoryFileFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
+    return file;
+}
+
+texturewriter::sPicture Solid(uint32_t colour, uint32_t side) {
+    return {side, side, std::vector<uint32_t>(side * side, colour)};
+}
+
+} // namespace
+
+TEST_F(TexturedQuadGlTest, CubeAndVolumeTexturesAreSampledByDirectionAndDepthAlsoAfterTheDeviceIsMadeAgain) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    // Six solid faces, but the top two rows of +X differ from its bottom two.
+    const uint32_t faceColours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    std::vector<texturewriter::sPicture> faces;
+    for (const uint32_t colour : faceColours)
+        faces.push_back(Solid(colour, 4));
+    constexpr uint32_t kPositiveXTop = 0xFF808080;
+    std::fill(faces[0].pixels.begin(), faces[0].pixels.begin() + 8, kPositiveXTop);
+    const uint32_t sliceColours[4] = {0xFF200000, 0xFF002000, 0xFF000020, 0xFF202020};
+    std::vector<texturewriter::sPicture> slices;
+    for (const uint32_t colour : sliceColours)
+        slices.push_back(Solid(colour, 2));
+
+    cRefPtr<cD3DCubeTexture> cube;
+    cube.Attach(cD3DCubeTexture::LoadFromMemory(*renderer->GetDevice(), cString("sky.dds"),
+                                                FileOf(texturewriter::DdsCubeBytes(faces)).Get()));
+    ASSERT_NE(cube.Get(), nullptr);
+    EXPECT_EQ(cube->GetEdgeLength(), 4u);
+    cRefPtr<cD3DVolumeTexture> volume;
+    volume.Attach(cD3DVolumeTexture::LoadFromMemory(*renderer->GetDevice(), cString("fog.dds"),
+                                                    FileOf(texturewriter::DdsVolumeBytes(slices)).Get()));
+    ASSERT_NE(volume.Get(), nullptr);
+    EXPECT_EQ(volume->GetDepth(), 4u);
+
+    // Columns of two pixels: the six face directions, then +X looking up and looking down; the
+    // volume's four slices at their centres.
+    const char* const cubeShader = R"(
+samplerCUBE sky : register(s0);
+float4 main(float2 uv : TEXCOORD0) : COLOR {
+    float f = floor(uv.x * 8.0);
+    float3 d = f < 1.0 ? float3(1, 0, 0) : f < 2.0 ? float3(-1, 0, 0) : f < 3.0 ? float3(0, 1, 0)
+             : f < 4.0 ? float3(0, -1, 0) : f < 5.0 ? float3(0, 0, 1) : f < 6.0 ? float3(0, 0, -1)
+             : f < 7.0 ? float3(1, 0.75, 0) : float3(1, -0.75, 0);
+    return texCUBE(sky, d);
+}
+)";
+    const char* const volumeShader = R"(
+sampler3D fog : register(s0);
+float4 main(float2 uv : TEXCOORD0) : COLOR {
+    return tex3D(fog, float3(0.5, 0.5, (floor(uv.x * 4.0) + 0.5) / 4.0));
+}
+)";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first device" : "re-created device");
+        UsePixelShader("cube", cubeShader);
+        std::vector<uint32_t> pixels = DrawQuad(cube.Get());
+        for (uint32_t column = 0; column < 8; ++column) {
+            const uint32_t want = column < 6 ? faceColours[column] : column == 6 ? kPositiveXTop : faceColours[0];
+            EXPECT_EQ(pixels[8 * kBackBuffer + column * 2], want) << "column " << column;
+        }
+        UsePixelShader("volume", volumeShader);
+        pixels = DrawQuad(volume.Get());
+        for (uint32_t slice = 0; slice < 4; ++slice)
+            EXPECT_EQ(pixels[8 * kBackBuffer + slice * 4 + 1], sliceColours[slice]) << "slice " << slice;
+        if (round == 0) {
+            renderer->RecreateDevice();
+            ASSERT_TRUE(renderer->HasDevice());
+            ASSERT_NE(cube->GetBaseTexture(), nullptr);
+            ASSERT_NE(volume->GetBaseTexture(), nullptr);
+        }
+    }
+}
+
+TEST_F(TexturedQuadGlTest, StretchFromScalesATargetIntoAnotherWithLinearFiltering) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> picture;
+    picture.Attach(new cTexture(made));
+    made->Release();
+    cRefPtr<cD3DTexture2D> large, small;
+    large.Attach(renderer->CreateTexture(kSide, kSide, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
+    small.Attach(renderer->CreateTexture(kSide / 2, kSide / 2, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
+    ASSERT_NE(large.Get(), nullptr);
+    ASSERT_NE(small.Get(), nullptr);
+    cRefPtr<cSurface> largeLevel, smallLevel;
+    largeLevel.Attach(large->GetSurfaceLevel(0));
+    smallLevel.Attach(small->GetSurfaceLevel(0));
+    DrawQuad(picture.Get(), nullptr, largeLevel.Get());
+
+    ASSERT_TRUE(static_cast<cD3DSurface*>(smallLevel.Get())->StretchFrom(*largeLevel));
+    cRefPtr<cSurface> copy;
+    copy.Attach(renderer->CreateOffscreenSurface(kSide / 2, kSide / 2, D3DFMT_A8R8G8B8, 2));
+    ASSERT_EQ(renderer->GetRenderTargetData(smallLevel.Get(), copy.Get()), D3D_OK);
+    // Halving with linear filtering averages each 2 x 2 block of the gradient.
+    const texturewriter::sPicture half = texturewriter::HalfSize(gradient);
+    const uint32_t* bits = reinterpret_cast<const uint32_t*>(copy->GetDeviceSurface()->Bits());
+    for (uint32_t i = 0; i < half.pixels.size(); ++i)
+        for (const int shift : {0, 8, 16, 24})
+            ASSERT_NEAR(Channel(bits[i], shift), Channel(half.pixels[i], shift), 1)
+                << std::hex << bits[i] << " against " << half.pixels[i] << std::dec << " at " << i;
 }
