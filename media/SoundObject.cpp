@@ -18,6 +18,12 @@ cSoundObject::cSoundObject(cSoundResource* definition, cSoundCategory* category,
     : id(++g_nextObjectId), name(definition->name), baseVolume(definition->params.volume), category(category),
       soundType(type), resource(definition), persistent(persistent) {}
 
+bool cSoundObject::EndFrame() {
+    RefreshState();
+    if (IsFinished()) return true;
+    return !IsReal() && !persistent && ticks > 5;
+}
+
 void cSoundObject::SetVolume(float scale) {
     baseVolume = resource->params.volume * scale;
     refresh = true;

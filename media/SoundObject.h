@@ -33,6 +33,9 @@ public:
     virtual void Set3DAttributes(float, float, float, float, float, float) {}
     virtual cVector3 GetPosition() const { return {}; }
     virtual void Apply3DSettings() {}
+    // After the library's update: refreshes the play state and answers whether the object is done,
+    // finished or (unless persistent) virtual past its fifth update.
+    virtual bool EndFrame();
 
     void SetVolume(float scale);
     void SetFrequency(float hertz);

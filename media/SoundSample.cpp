@@ -28,26 +28,34 @@ void cSoundSample::Start() {
     library->ChannelSetSpeakerMix(channel, all);
 }
 
-void cSoundSample::SendRefresh(float boost) {
-    cSoundLibrary* library = Library();
+void cSoundSample::SendRefresh(sLayerChannel* record, float boost) {
+    // A stale channel takes nothing; the refresh is spent all the same.
+    refresh = false;
+    if (!record) return;
     const float volume = GetEffectiveVolume();
-    library->ChannelSetFrequency(channel, resource->bank->frequency * pitch);
-    library->ChannelSetVolume(channel, volume);
+    record->SetFrequency(resource->bank->frequency * pitch);
+    record->SetVolume(volume);
     if (Params().mode == 1) {
-        library->ChannelSet3DPanLevel(channel, panLevel);
+        record->Set3DPanLevel(panLevel);
         if (panLevel != 1.0f) {
             const float w = volume * boost;
             const float mix[8] = {w, w, w, w, 0, 0, 0, 0};
-            library->ChannelSetSpeakerMix(channel, mix);
+            record->SetSpeakerMix(mix);
         }
     }
-    refresh = false;
 }
 
-void cSoundSample::SendPauseAndVirtual() {
-    if (channel != kNoChannel) Library()->ChannelSetPaused(channel, IsPaused() || timedPause);
+void cSoundSample::SendPauseAndVirtual(cSoundLibrary* library, sLayerChannel* record) {
+    if (record) {
+        const bool wanted = IsPaused() || timedPause;
+        if (record->paused != wanted) library->ChannelSetPaused(channel, wanted);
+    }
     wasVirtual = isVirtual;
-    isVirtual = !IsReal();
+    isVirtual = !record || record->IsVirtual();
+}
+
+sLayerChannel* cSoundSample::Record(cSoundLibrary* library) const {
+    return library && channel != kNoChannel ? library->Channel(channel) : nullptr;
 }
 
 void cSoundSample::Update(float dt, const cSoundListeners&) {
@@ -55,8 +63,10 @@ void cSoundSample::Update(float dt, const cSoundListeners&) {
     StepFadeAndPause(dt);
     if (channel == kNoChannel) Start();
     ++ticks;
-    if (refresh && channel != kNoChannel) SendRefresh(1.0f);
-    SendPauseAndVirtual();
+    cSoundLibrary* library = Library();
+    sLayerChannel* record = Record(library);
+    if (refresh && channel != kNoChannel) SendRefresh(record, 1.0f);
+    SendPauseAndVirtual(library, record);
 }
 
 void cSoundSample::Stop(bool immediate) {
@@ -95,6 +105,17 @@ bool cSoundSample::RefreshState() {
     const SoundResult result = library ? library->ChannelIsPlaying(channel, &playing) : FMOD_ERR_INVALID_HANDLE;
     ended = (result == FMOD_ERR_INVALID_HANDLE || result == FMOD_ERR_CHANNEL_STOLEN) ? true : !playing;
     return ended;
+}
+
+bool cSoundSample::EndFrame() {
+    // RefreshState, IsFinished and IsReal on one look-up of the channel.
+    if (stopRequested || stopped || channel == kNoChannel) return cSoundObject::EndFrame();
+    cSoundLibrary* library = Library();
+    const sLayerChannel* record = Record(library);
+    bool playing = false;
+    ended = !record || library->ChannelIsPlaying(channel, &playing) != FMOD_OK || !playing;
+    if (ended) return true;
+    return record->IsVirtual() && !persistent && ticks > 5;
 }
 
 bool cSoundSample::IsFinished() {

@@ -13,6 +13,7 @@ public:
     bool IsFinished() override;
     bool RefreshState() override;
     bool IsReal() override;
+    bool EndFrame() override;
     uint32_t GetHandle() const override { return channel; }
     float GetAudibility() override;
     float GetPlayFraction() override;
@@ -29,7 +30,9 @@ protected:
     void Start();
     // Frequency, volume and (for 3-D definitions) pan level; boost scales the speaker mix of a
     // sound of the player's own unit.
-    void SendRefresh(float boost);
-    void SendPauseAndVirtual();
+    void SendRefresh(platform::sLayerChannel* record, float boost);
+    void SendPauseAndVirtual(platform::cSoundLibrary* library, platform::sLayerChannel* record);
+    // The channel's record in the library, taken once per update (null without a live channel).
+    platform::sLayerChannel* Record(platform::cSoundLibrary* library) const;
     static platform::cSoundLibrary* Library();
 };
