@@ -54,10 +54,6 @@ void cSoundSample::SendPauseAndVirtual(cSoundLibrary* library, sLayerChannel* re
     isVirtual = !record || record->IsVirtual();
 }
 
-sLayerChannel* cSoundSample::Record(cSoundLibrary* library) const {
-    return library && channel != kNoChannel ? library->Channel(channel) : nullptr;
-}
-
 void cSoundSample::Update(float dt, const cSoundListeners&) {
     if (stopped) return;
     StepFadeAndPause(dt);

@@ -33,6 +33,8 @@ protected:
     void SendRefresh(platform::sLayerChannel* record, float boost);
     void SendPauseAndVirtual(platform::cSoundLibrary* library, platform::sLayerChannel* record);
     // The channel's record in the library, taken once per update (null without a live channel).
-    platform::sLayerChannel* Record(platform::cSoundLibrary* library) const;
+    platform::sLayerChannel* Record(platform::cSoundLibrary* library) const {
+        return library && channel != platform::kNoChannel ? library->Channel(channel) : nullptr;
+    }
     static platform::cSoundLibrary* Library();
 };

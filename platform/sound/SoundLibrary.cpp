@@ -652,7 +652,7 @@ void cSoundLibrary::StopPusher() {
     pusher->thread.join();
 }
 
-void cSoundLibrary::Queue(sChannel& channel, const sPush& push) {
+inline void cSoundLibrary::Queue(sChannel& channel, const sPush& push) {
     sPusher& p = *pusher;
     if (channel.pendingEpoch == p.epoch && channel.pendingIndex < p.pending.size() &&
         p.pending[channel.pendingIndex].source == push.source) {
@@ -704,7 +704,7 @@ void cSoundLibrary::MarkAllChannels() {
         channel.sentGain = channel.sentPitch = -1.0f;
 }
 
-float cSoundLibrary::WantedGain(const sChannel& channel, float* groupPitch) const {
+inline float cSoundLibrary::WantedGain(const sChannel& channel, float* groupPitch) const {
     float gain = channel.volume * channel.mix;
     float pitch = 1.0f;
     for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent) {
@@ -795,7 +795,27 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
         push.what |= sPush::kPitch;
         channel.sentPitch = pitch;
     }
-    if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel, push);
+    if (channel.dirty3D) {
+        ApplyChannel3D(channel, push);
+    } else if (channel.dirtyPlace) {
+        // Only the place changed: the common case of a moving sound. A position or velocity equal
+        // to what OpenAL holds is not sent again.
+        channel.dirtyPlace = false;
+        if ((channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f) {
+            const sSoundVector position = OpenAlVector(channel.position);
+            const sSoundVector velocity = OpenAlVector(channel.velocity);
+            if (!SameVector(position, channel.sentPosition)) {
+                push.position = position;
+                push.what |= sPush::kPosition;
+                channel.sentPosition = position;
+            }
+            if (!SameVector(velocity, channel.sentVelocity)) {
+                push.velocity = velocity;
+                push.what |= sPush::kVelocity;
+                channel.sentVelocity = velocity;
+            }
+        }
+    }
     if (channel.sentDspVersion != dspVersion) ApplyChannelDsps(channel);
     if (!push.what) return;
     if (direct)
@@ -806,30 +826,19 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
 
 void cSoundLibrary::ApplyChannel3D(sChannel& channel, sPush& push) {
     // Position and velocity go with the gain and pitch (queued or sent); the other settings are
-    // sent at once: a moment of the old place with the new settings is not heard.
+    // sent at once: a moment of the old place with the new settings is not heard. (A change of the
+    // place alone is worked out in ApplyChannel.)
     const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
     // With the settings, the place is sent whatever OpenAL was last given (a reused source holds
     // its last sound's place).
-    const bool always = channel.dirty3D;
-    auto place = [&channel, &push, always](const sSoundVector& position, const sSoundVector& velocity) {
-        if (always || !SameVector(position, channel.sentPosition)) {
-            push.position = position;
-            push.what |= sPush::kPosition;
-            channel.sentPosition = position;
-        }
-        if (always || !SameVector(velocity, channel.sentVelocity)) {
-            push.velocity = velocity;
-            push.what |= sPush::kVelocity;
-            channel.sentVelocity = velocity;
-        }
+    auto place = [&channel, &push](const sSoundVector& position, const sSoundVector& velocity) {
+        push.position = position;
+        push.what |= sPush::kPosition;
+        channel.sentPosition = position;
+        push.velocity = velocity;
+        push.what |= sPush::kVelocity;
+        channel.sentVelocity = velocity;
     };
-    if (!channel.dirty3D) {
-        // Only the place changed: the common case of a moving sound. A position or velocity equal
-        // to what OpenAL holds is not sent again.
-        channel.dirtyPlace = false;
-        if (spatial) place(OpenAlVector(channel.position), OpenAlVector(channel.velocity));
-        return;
-    }
     channel.dirty3D = false;
     channel.dirtyPlace = false;
     if (!spatial) {
