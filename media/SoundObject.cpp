@@ -51,31 +51,3 @@ void cSoundObject::PauseFor(float seconds) {
         timedPauseLeft = 0.0f;
     }
 }
-
-float cSoundObject::GetEffectiveVolume() const {
-    const cSoundSystem* system = cSoundSystem::Instance();
-    const float categoryVolume = system ? system->GetCategoryVolume(category.Get()) : 1.0f;
-    return categoryVolume * fadeVolume * gateVolume * baseVolume;
-}
-
-void cSoundObject::StepFadeAndPause(float dt) {
-    if (fadeRate > 0.0f) {
-        ApproachFloat(fadeVolume, fadeTarget, fadeRate * dt);
-        if (fadeVolume == fadeTarget) fadeRate = 0.0f;
-        refresh = true;
-    }
-    if (timedPauseLeft > 0.0f) {
-        timedPauseLeft -= dt;
-        if (timedPauseLeft <= 0.0f) timedPause = false;
-    }
-}
-
-void cSoundObject::StepDistanceBand(const cVector3& position, const cVector3& listener, int32_t& distanceBand) {
-    cSoundSystem* system = cSoundSystem::Instance();
-    const float dx = listener.x - position.x, dy = listener.y - position.y, dz = listener.z - position.z;
-    const int32_t band = system->GetDistanceBand(std::sqrt(dx * dx + dy * dy + dz * dz));
-    if (band != distanceBand) {
-        distanceBand = band;
-        soundType = system->GetSoundTypeForBand(soundType, band);
-    }
-}

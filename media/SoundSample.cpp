@@ -28,32 +28,6 @@ void cSoundSample::Start() {
     library->ChannelSetSpeakerMix(channel, all);
 }
 
-void cSoundSample::SendRefresh(sLayerChannel* record, float boost) {
-    // A stale channel takes nothing; the refresh is spent all the same.
-    refresh = false;
-    if (!record) return;
-    const float volume = GetEffectiveVolume();
-    record->SetFrequency(resource->bank->frequency * pitch);
-    record->SetVolume(volume);
-    if (Params().mode == 1) {
-        record->Set3DPanLevel(panLevel);
-        if (panLevel != 1.0f) {
-            const float w = volume * boost;
-            const float mix[8] = {w, w, w, w, 0, 0, 0, 0};
-            record->SetSpeakerMix(mix);
-        }
-    }
-}
-
-void cSoundSample::SendPauseAndVirtual(cSoundLibrary* library, sLayerChannel* record) {
-    if (record) {
-        const bool wanted = IsPaused() || timedPause;
-        if (record->paused != wanted) library->ChannelSetPaused(channel, wanted);
-    }
-    wasVirtual = isVirtual;
-    isVirtual = !record || record->IsVirtual();
-}
-
 void cSoundSample::Update(float dt, const cSoundListeners&) {
     if (stopped) return;
     StepFadeAndPause(dt);

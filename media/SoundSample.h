@@ -1,6 +1,7 @@
 #pragma once
 // A bank sample played on a channel of the sound library, without a position. The channel is
 // made paused at the first update and un-paused by the pause step of the same update.
+#include "media/SoundBank.h"
 #include "media/SoundObject.h"
 #include "platform/sound/SoundLibrary.h"
 
@@ -38,3 +39,30 @@ protected:
     }
     static platform::cSoundLibrary* Library();
 };
+
+// The refresh and pause steps of every update, inline: they run for every live sample every frame.
+inline void cSoundSample::SendRefresh(platform::sLayerChannel* record, float boost) {
+    // A stale channel takes nothing; the refresh is spent all the same.
+    refresh = false;
+    if (!record) return;
+    const float volume = GetEffectiveVolume();
+    record->SetFrequency(resource->bank->frequency * pitch);
+    record->SetVolume(volume);
+    if (Params().mode == 1) {
+        record->Set3DPanLevel(panLevel);
+        if (panLevel != 1.0f) {
+            const float w = volume * boost;
+            const float mix[8] = {w, w, w, w, 0, 0, 0, 0};
+            record->SetSpeakerMix(mix);
+        }
+    }
+}
+
+inline void cSoundSample::SendPauseAndVirtual(platform::cSoundLibrary* library, platform::sLayerChannel* record) {
+    if (record) {
+        const bool wanted = IsPaused() || timedPause;
+        if (record->paused != wanted) library->ChannelSetPaused(channel, wanted);
+    }
+    wasVirtual = isVirtual;
+    isVirtual = !record || record->IsVirtual();
+}
