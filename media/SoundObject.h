@@ -9,7 +9,10 @@
 #include "media/SoundCategory.h"
 #include "media/SoundParameters.h"
 #include "media/SoundResource.h"
+#include "media/SoundSystem.h"
+#include "world/entity/MathHelpers.h"
 
+#include <cmath>
 #include <cstdint>
 
 class cSoundListeners;
@@ -33,6 +36,9 @@ public:
     virtual void Set3DAttributes(float, float, float, float, float, float) {}
     virtual cVector3 GetPosition() const { return {}; }
     virtual void Apply3DSettings() {}
+    // After the library's update: refreshes the play state and answers whether the object is done,
+    // finished or (unless persistent) virtual past its fifth update.
+    virtual bool EndFrame();
 
     void SetVolume(float scale);
     void SetFrequency(float hertz);
@@ -71,3 +77,32 @@ protected:
     // the sound type moves to the type of the new band.
     void StepDistanceBand(const cVector3& position, const cVector3& listener, int32_t& distanceBand);
 };
+
+// The steps every object runs each update, inline: they run for every live object every frame.
+inline float cSoundObject::GetEffectiveVolume() const {
+    const cSoundSystem* system = cSoundSystem::Instance();
+    const float categoryVolume = system ? system->GetCategoryVolume(category.Get()) : 1.0f;
+    return categoryVolume * fadeVolume * gateVolume * baseVolume;
+}
+
+inline void cSoundObject::StepFadeAndPause(float dt) {
+    if (fadeRate > 0.0f) {
+        ApproachFloat(fadeVolume, fadeTarget, fadeRate * dt);
+        if (fadeVolume == fadeTarget) fadeRate = 0.0f;
+        refresh = true;
+    }
+    if (timedPauseLeft > 0.0f) {
+        timedPauseLeft -= dt;
+        if (timedPauseLeft <= 0.0f) timedPause = false;
+    }
+}
+
+inline void cSoundObject::StepDistanceBand(const cVector3& position, const cVector3& listener, int32_t& distanceBand) {
+    cSoundSystem* system = cSoundSystem::Instance();
+    const float dx = listener.x - position.x, dy = listener.y - position.y, dz = listener.z - position.z;
+    const int32_t band = system->GetDistanceBand(std::sqrt(dx * dx + dy * dy + dz * dz));
+    if (band != distanceBand) {
+        distanceBand = band;
+        soundType = system->GetSoundTypeForBand(soundType, band);
+    }
+}

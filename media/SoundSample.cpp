@@ -28,35 +28,15 @@ void cSoundSample::Start() {
     library->ChannelSetSpeakerMix(channel, all);
 }
 
-void cSoundSample::SendRefresh(float boost) {
-    cSoundLibrary* library = Library();
-    const float volume = GetEffectiveVolume();
-    library->ChannelSetFrequency(channel, resource->bank->frequency * pitch);
-    library->ChannelSetVolume(channel, volume);
-    if (Params().mode == 1) {
-        library->ChannelSet3DPanLevel(channel, panLevel);
-        if (panLevel != 1.0f) {
-            const float w = volume * boost;
-            const float mix[8] = {w, w, w, w, 0, 0, 0, 0};
-            library->ChannelSetSpeakerMix(channel, mix);
-        }
-    }
-    refresh = false;
-}
-
-void cSoundSample::SendPauseAndVirtual() {
-    if (channel != kNoChannel) Library()->ChannelSetPaused(channel, IsPaused() || timedPause);
-    wasVirtual = isVirtual;
-    isVirtual = !IsReal();
-}
-
 void cSoundSample::Update(float dt, const cSoundListeners&) {
     if (stopped) return;
     StepFadeAndPause(dt);
     if (channel == kNoChannel) Start();
     ++ticks;
-    if (refresh && channel != kNoChannel) SendRefresh(1.0f);
-    SendPauseAndVirtual();
+    cSoundLibrary* library = Library();
+    sLayerChannel* record = Record(library);
+    if (refresh && channel != kNoChannel) SendRefresh(record, 1.0f);
+    SendPauseAndVirtual(library, record);
 }
 
 void cSoundSample::Stop(bool immediate) {
@@ -95,6 +75,17 @@ bool cSoundSample::RefreshState() {
     const SoundResult result = library ? library->ChannelIsPlaying(channel, &playing) : FMOD_ERR_INVALID_HANDLE;
     ended = (result == FMOD_ERR_INVALID_HANDLE || result == FMOD_ERR_CHANNEL_STOLEN) ? true : !playing;
     return ended;
+}
+
+bool cSoundSample::EndFrame() {
+    // RefreshState, IsFinished and IsReal on one look-up of the channel.
+    if (stopRequested || stopped || channel == kNoChannel) return cSoundObject::EndFrame();
+    cSoundLibrary* library = Library();
+    const sLayerChannel* record = Record(library);
+    bool playing = false;
+    ended = !record || library->ChannelIsPlaying(channel, &playing) != FMOD_OK || !playing;
+    if (ended) return true;
+    return record->IsVirtual() && !persistent && ticks > 5;
 }
 
 bool cSoundSample::IsFinished() {

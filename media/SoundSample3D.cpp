@@ -18,10 +18,11 @@ void cSoundSample3D::Update(float dt, const cSoundListeners& listeners) {
     ++ticks;
     StepDistanceBand(position, listeners.Position(), distanceBand);
     cLayerChannelGroup* group = system->GetChannelGroupForType(soundType);
+    cSoundLibrary* library = system->Library();
     if (group != currentGroup) {
         const float before = gateVolume;
         if (group) {
-            if (channel != kNoChannel) Library()->ChannelSetChannelGroup(channel, group);
+            if (channel != kNoChannel && library) library->ChannelSetChannelGroup(channel, group);
             gateVolume = 1.0f;
         } else {
             // Silenced; the channel stays in its old group.
@@ -30,13 +31,13 @@ void cSoundSample3D::Update(float dt, const cSoundListeners& listeners) {
         if (gateVolume != before) refresh = true;
         currentGroup = group;
     }
-    if (refresh && channel != kNoChannel) SendRefresh(system->playerSoundBoost);
+    sLayerChannel* record = Record(library);
+    if (refresh && channel != kNoChannel) SendRefresh(record, system->playerSoundBoost);
     if (attributesChanged && channel != kNoChannel) {
-        Library()->ChannelSet3DAttributes(channel, {position.x, position.y, position.z},
-                                          {velocity.x, velocity.y, velocity.z});
+        if (record) record->Set3DAttributes({position.x, position.y, position.z}, {velocity.x, velocity.y, velocity.z});
         attributesChanged = false;
     }
-    SendPauseAndVirtual();
+    SendPauseAndVirtual(library, record);
 }
 
 void cSoundSample3D::Set3DAttributes(float px, float py, float pz, float vx, float vy, float vz) {

@@ -98,10 +98,7 @@ void cSoundSystem::Step(float dt, const cMatrix4& transform, const cVector3& giv
     }
     for (int32_t i = 0; i < liveObjects.Count();) {
         cSoundObject* object = liveObjects.Get(i);
-        object->RefreshState();
-        bool remove = object->IsFinished();
-        if (!remove && !object->IsReal() && !object->persistent) remove = object->ticks > 5;
-        if (!remove) {
+        if (!object->EndFrame()) {
             ++i;
             continue;
         }
@@ -244,12 +241,6 @@ uint32_t cSoundSystem::CategoryBit(int32_t index) {
     return index >= 0 && index < 32 ? 1u << index : 0u;
 }
 
-float cSoundSystem::GetCategoryVolume(const cSoundCategory* category) const {
-    const float global = muted ? 0.0f : sceneFade * masterVolume;
-    if (!category) return global;
-    return category->duck * category->volume * global;
-}
-
 void cSoundSystem::SetCategoryVolume(int32_t index, float volume) {
     if (index < 0 || index >= categories.Count()) return;
     cSoundCategory* category = categories.Get(index);
@@ -326,22 +317,21 @@ void cSoundSystem::AddListener(const cSoundListener& listener) {
     SetListener(listener.name);
 }
 
-cLayerChannelGroup* cSoundSystem::GetChannelGroupForType(int32_t type) {
-    if (type < 0 || type >= static_cast<int32_t>(soundTypes.size())) return nullptr;
-    std::vector<cLayerChannelGroup*>& groups = soundTypes[static_cast<size_t>(type)].groups;
-    const auto index = static_cast<size_t>(listeners.currentIndex);
-    if (groups.size() <= index) groups.resize(index + 1, nullptr);
-    return groups[index];
-}
-
-int32_t cSoundSystem::GetDistanceBand(float distance) const {
-    for (int32_t band = 0; band < 4; ++band)
-        if (distance < soundDistance[band]) return band;
-    return 4;
-}
-
 int32_t cSoundSystem::GetSoundTypeForBand(int32_t type, int32_t band) const {
     if (type < 0 || type >= static_cast<int32_t>(soundTypes.size())) return 0;
+    if (band < 0 || band > 4) return LookUpSoundTypeForBand(type, band);
+    // Moving sounds cross bands often: the answers are kept per type. Types are only ever
+    // appended (or all cleared), so a table of another length is out of date.
+    if (bandTypes.size() != soundTypes.size()) {
+        bandTypes.resize(soundTypes.size());
+        for (size_t t = 0; t < soundTypes.size(); ++t)
+            for (int32_t b = 0; b <= 4; ++b)
+                bandTypes[t][static_cast<size_t>(b)] = LookUpSoundTypeForBand(static_cast<int32_t>(t), b);
+    }
+    return bandTypes[static_cast<size_t>(type)][static_cast<size_t>(band)];
+}
+
+int32_t cSoundSystem::LookUpSoundTypeForBand(int32_t type, int32_t band) const {
     std::string name = soundTypes[static_cast<size_t>(type)].name.CStr();
     const size_t underscore = name.rfind('_');
     if (underscore != std::string::npos) {

@@ -21,6 +21,7 @@
 #include "media/SoundType.h"
 #include "platform/sound/SoundLibrary.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,7 +75,11 @@ public:
     platform::cLayerDsp* BuildDspChain(lua_State* lua, int32_t index);
 
     // Categories.
-    float GetCategoryVolume(const cSoundCategory* category) const;
+    float GetCategoryVolume(const cSoundCategory* category) const {
+        const float global = muted ? 0.0f : sceneFade * masterVolume;
+        if (!category) return global;
+        return category->duck * category->volume * global;
+    }
     void SetCategoryVolume(int32_t index, float volume);
     void SetCategoryDuck(int32_t index, float duck);
     void SetCategoriesVolume(uint32_t mask, float volume);
@@ -88,8 +93,18 @@ public:
     // Listeners and routing.
     void SetListener(const cString& name);
     void AddListener(const cSoundListener& listener);
-    platform::cLayerChannelGroup* GetChannelGroupForType(int32_t type);
-    int32_t GetDistanceBand(float distance) const;
+    platform::cLayerChannelGroup* GetChannelGroupForType(int32_t type) {
+        if (type < 0 || type >= static_cast<int32_t>(soundTypes.size())) return nullptr;
+        std::vector<platform::cLayerChannelGroup*>& groups = soundTypes[static_cast<size_t>(type)].groups;
+        const auto index = static_cast<size_t>(listeners.currentIndex);
+        if (groups.size() <= index) groups.resize(index + 1, nullptr);
+        return groups[index];
+    }
+    int32_t GetDistanceBand(float distance) const {
+        for (int32_t band = 0; band < 4; ++band)
+            if (distance < soundDistance[band]) return band;
+        return 4;
+    }
     int32_t GetSoundTypeForBand(int32_t type, int32_t band) const;
 
     // Setup values.
@@ -136,4 +151,10 @@ protected:
     double levelClock = 0.0;
     // A category for indices outside the table: volume 1, never paused, in no mask.
     cRefPtr<cSoundCategory> neutralCategory;
+
+private:
+    // The distance variant of a type by its name ("engine" in band 2 is "engine_dist2").
+    int32_t LookUpSoundTypeForBand(int32_t type, int32_t band) const;
+    // GetSoundTypeForBand's answers for bands 0 to 4, per type.
+    mutable std::vector<std::array<int32_t, 5>> bandTypes;
 };

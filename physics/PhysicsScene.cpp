@@ -20,8 +20,19 @@ void Scene::LCPSolverTask::Run() {
     if (!workspace) workspace = std::make_unique<LCPSolver>(scene);
     LCPSolver& solver = *workspace;
     const SolverSettings settings = scene->GetSolverSettings(step);
-    for (int32_t g = first; g <= last; ++g)
-        solver.SolveGroup(scene->groups[static_cast<uint32_t>(g)], settings);
+    int32_t g = first;
+    // Groups two at a time: their sweeps overlap (the results are each group's own).
+    if (g < last && !partner) partner = std::make_unique<LCPSolver>(scene);
+    for (; g < last; g += 2) {
+        solver.Prepare(scene->groups[static_cast<uint32_t>(g)], settings);
+        partner->Prepare(scene->groups[static_cast<uint32_t>(g + 1)], settings);
+        LCPSolver::IterateTogether(solver, *partner, settings.iterations);
+        solver.ApplyVelocityDeltas();
+        solver.StoreImpulses();
+        partner->ApplyVelocityDeltas();
+        partner->StoreImpulses();
+    }
+    if (g == last) solver.SolveGroup(scene->groups[static_cast<uint32_t>(g)], settings);
 }
 
 void Scene::LCPSolver2Task::Run() {

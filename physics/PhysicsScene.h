@@ -70,6 +70,8 @@ public:
 
     private:
         std::unique_ptr<LCPSolver> workspace;
+        // The second workspace of groups solved two at a time.
+        std::unique_ptr<LCPSolver> partner;
     };
     // Solves the groups first..last with the four-lane solver. Its sections are timed into the
     // task's own records, which the stepping thread adds to the profiler after the batch: the

@@ -240,6 +240,19 @@ inline void SolverWorkspace<Layout>::SolveNormalAndBias(const RowRef& row, float
     SolveLanes(lanes, a + 8, b + 8, *row.mass, biasAccumulated, biasTarget, 0.0f, kMaxFloat);
 }
 
+template <class Layout> inline void SolverWorkspace<Layout>::SolveNormalPoint(int32_t m, int32_t j, int32_t r) {
+    const RowRef row = Self().NormalRow(m, j, r);
+    SolveNormalAndBias(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r));
+}
+
+template <class Layout> inline void SolverWorkspace<Layout>::SolveFrictionPoint(int32_t m, int32_t j, int32_t r) {
+    const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
+    for (int32_t d = 0; d < 2; ++d) {
+        const RowRef row = Self().FrictionRow(m, j, r, d);
+        SolveRow(row, *row.impulse, *row.target, -bound, bound);
+    }
+}
+
 template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
     const Group& g = *group;
     const uint32_t manifoldCount = g.manifolds.Count();
@@ -248,20 +261,50 @@ template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
         for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
             const int32_t points = pointCounts[mi];
-            for (int32_t j = 0; j < points; ++j, ++r) {
-                const RowRef row = Self().NormalRow(m, j, r);
-                SolveNormalAndBias(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r));
-            }
+            for (int32_t j = 0; j < points; ++j, ++r)
+                SolveNormalPoint(m, j, r);
         }
         r = 0;
         for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
             const int32_t m = static_cast<int32_t>(mi);
             const int32_t points = pointCounts[mi];
-            for (int32_t j = 0; j < points; ++j, ++r) {
-                const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
-                for (int32_t d = 0; d < 2; ++d) {
-                    const RowRef row = Self().FrictionRow(m, j, r, d);
-                    SolveRow(row, *row.impulse, *row.target, -bound, bound);
+            for (int32_t j = 0; j < points; ++j, ++r)
+                SolveFrictionPoint(m, j, r);
+        }
+    }
+}
+
+template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c) const {
+    while (c.mi < pointCounts.Count() && c.j >= pointCounts[c.mi]) {
+        ++c.mi;
+        c.j = 0;
+    }
+    return c.mi < pointCounts.Count();
+}
+
+template <class Layout> void SolverWorkspace<Layout>::IterateTogether(Layout& a, Layout& b, int32_t count) {
+    for (int32_t iteration = 0; iteration < count; ++iteration) {
+        for (int32_t phase = 0; phase < 2; ++phase) {
+            PointCursor ca, cb;
+            bool moreA = a.Seek(ca), moreB = b.Seek(cb);
+            while (moreA || moreB) {
+                if (moreA) {
+                    if (phase == 0)
+                        a.SolveNormalPoint(static_cast<int32_t>(ca.mi), ca.j, ca.r);
+                    else
+                        a.SolveFrictionPoint(static_cast<int32_t>(ca.mi), ca.j, ca.r);
+                    ++ca.j;
+                    ++ca.r;
+                    moreA = a.Seek(ca);
+                }
+                if (moreB) {
+                    if (phase == 0)
+                        b.SolveNormalPoint(static_cast<int32_t>(cb.mi), cb.j, cb.r);
+                    else
+                        b.SolveFrictionPoint(static_cast<int32_t>(cb.mi), cb.j, cb.r);
+                    ++cb.j;
+                    ++cb.r;
+                    moreB = b.Seek(cb);
                 }
             }
         }

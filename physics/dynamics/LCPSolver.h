@@ -79,10 +79,24 @@ protected:
 public:
     void Prepare(Group& group, const SolverSettings& settings);
     void Iterate(int32_t count);
+    // Iterate on two prepared workspaces at once, their points taken in turn. Their groups share
+    // no moving body, so each sees exactly the arithmetic of its own Iterate; the processor runs
+    // the two chains of dependent rows side by side.
+    static void IterateTogether(Layout& a, Layout& b, int32_t count);
     void ApplyVelocityDeltas();
     void StoreImpulses();
 
 private:
+    // A point of the group: manifold, point in it and row.
+    struct PointCursor {
+        uint32_t mi = 0;
+        int32_t j = 0;
+        int32_t r = 0;
+    };
+    // Moves c over manifolds without (further) points; false past the last.
+    bool Seek(PointCursor& c) const;
+    void SolveNormalPoint(int32_t m, int32_t j, int32_t r);
+    void SolveFrictionPoint(int32_t m, int32_t j, int32_t r);
     int32_t Register(Body* body);
     // One projected Gauss-Seidel update of a row: the impulse moves towards the target, clamped.
     void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);

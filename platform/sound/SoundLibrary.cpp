@@ -22,7 +22,7 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kSlotBits = 12;
+constexpr uint32_t kSlotBits = kChannelSlotBits;
 constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 
 bool WantsLoopback() {
@@ -61,7 +61,7 @@ SoundResult DiskSeek(void* handle, uint32_t position) {
 }
 
 float Finite(float value, float fallback) {
-    return std::isfinite(value) ? value : fallback;
+    return LayerFinite(value, fallback);
 }
 
 // A compressor's parameters: threshold (dB), attack and release (ms) and make-up gain (dB), held to
@@ -284,43 +284,6 @@ struct cSoundLibrary::sPusher {
         waiting.unlock();
         if (const SetThreadContext setThread = ThreadContextCall()) setThread(nullptr);
     }
-};
-
-struct cSoundLibrary::sChannel {
-    uint32_t generation = 1;
-    bool used = false;
-    ALuint source = 0;
-    cLayerSound* sound = nullptr;
-    cLayerChannelGroup* group = nullptr;
-    uint32_t mode = 0;
-    float volume = 1.0f;
-    float frequency = 0.0f;
-    float panLevel = 1.0f;
-    float minDistance = 1.0f;
-    float maxDistance = 10000.0f;
-    float mix = 1.0f;
-    // OpenAL's play state follows paused: the source plays (or has played to its end) when it is
-    // false and waits (initial or paused) when it is true, so an unchanged pause needs no call.
-    bool paused = false;
-    bool looping = false;
-    // Set once the channel has stopped looping at any time since it started: only then can the
-    // source reach its end by itself and the play state is worth asking OpenAL for.
-    bool mayEnd = false;
-    sSoundVector position;
-    sSoundVector velocity;
-    // What OpenAL last received, so that Update sends only changes.
-    float sentGain = -1.0f;
-    float sentPitch = -1.0f;
-    sSoundVector sentPosition;
-    sSoundVector sentVelocity;
-    // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
-    bool dirty3D = true;
-    bool dirtyPlace = true;
-    // The unit version the filter and sends were last sent for.
-    uint32_t sentDspVersion = 0;
-    // The channel's record in the pusher's pending queue, when its epoch is the queue's.
-    uint32_t pendingEpoch = 0;
-    uint32_t pendingIndex = 0;
 };
 
 // ---- cLayerSound ----
@@ -689,7 +652,7 @@ void cSoundLibrary::StopPusher() {
     pusher->thread.join();
 }
 
-void cSoundLibrary::Queue(sChannel& channel, const sPush& push) {
+inline void cSoundLibrary::Queue(sChannel& channel, const sPush& push) {
     sPusher& p = *pusher;
     if (channel.pendingEpoch == p.epoch && channel.pendingIndex < p.pending.size() &&
         p.pending[channel.pendingIndex].source == push.source) {
@@ -732,7 +695,7 @@ void cSoundLibrary::Flush() {
 }
 
 uint32_t cSoundLibrary::ChannelSource(ChannelId id) {
-    const sChannel* channel = Find(id);
+    const sChannel* channel = Channel(id);
     return channel ? channel->source : 0u;
 }
 
@@ -741,7 +704,7 @@ void cSoundLibrary::MarkAllChannels() {
         channel.sentGain = channel.sentPitch = -1.0f;
 }
 
-float cSoundLibrary::WantedGain(const sChannel& channel, float* groupPitch) const {
+inline float cSoundLibrary::WantedGain(const sChannel& channel, float* groupPitch) const {
     float gain = channel.volume * channel.mix;
     float pitch = 1.0f;
     for (const cLayerChannelGroup* g = channel.group ? channel.group : master; g; g = g->parent) {
@@ -832,7 +795,27 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
         push.what |= sPush::kPitch;
         channel.sentPitch = pitch;
     }
-    if (channel.dirty3D || channel.dirtyPlace) ApplyChannel3D(channel, push);
+    if (channel.dirty3D) {
+        ApplyChannel3D(channel, push);
+    } else if (channel.dirtyPlace) {
+        // Only the place changed: the common case of a moving sound. A position or velocity equal
+        // to what OpenAL holds is not sent again.
+        channel.dirtyPlace = false;
+        if ((channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f) {
+            const sSoundVector position = OpenAlVector(channel.position);
+            const sSoundVector velocity = OpenAlVector(channel.velocity);
+            if (!SameVector(position, channel.sentPosition)) {
+                push.position = position;
+                push.what |= sPush::kPosition;
+                channel.sentPosition = position;
+            }
+            if (!SameVector(velocity, channel.sentVelocity)) {
+                push.velocity = velocity;
+                push.what |= sPush::kVelocity;
+                channel.sentVelocity = velocity;
+            }
+        }
+    }
     if (channel.sentDspVersion != dspVersion) ApplyChannelDsps(channel);
     if (!push.what) return;
     if (direct)
@@ -843,30 +826,19 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
 
 void cSoundLibrary::ApplyChannel3D(sChannel& channel, sPush& push) {
     // Position and velocity go with the gain and pitch (queued or sent); the other settings are
-    // sent at once: a moment of the old place with the new settings is not heard.
+    // sent at once: a moment of the old place with the new settings is not heard. (A change of the
+    // place alone is worked out in ApplyChannel.)
     const bool spatial = (channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f;
     // With the settings, the place is sent whatever OpenAL was last given (a reused source holds
     // its last sound's place).
-    const bool always = channel.dirty3D;
-    auto place = [&channel, &push, always](const sSoundVector& position, const sSoundVector& velocity) {
-        if (always || !SameVector(position, channel.sentPosition)) {
-            push.position = position;
-            push.what |= sPush::kPosition;
-            channel.sentPosition = position;
-        }
-        if (always || !SameVector(velocity, channel.sentVelocity)) {
-            push.velocity = velocity;
-            push.what |= sPush::kVelocity;
-            channel.sentVelocity = velocity;
-        }
+    auto place = [&channel, &push](const sSoundVector& position, const sSoundVector& velocity) {
+        push.position = position;
+        push.what |= sPush::kPosition;
+        channel.sentPosition = position;
+        push.velocity = velocity;
+        push.what |= sPush::kVelocity;
+        channel.sentVelocity = velocity;
     };
-    if (!channel.dirty3D) {
-        // Only the place changed: the common case of a moving sound. A position or velocity equal
-        // to what OpenAL holds is not sent again.
-        channel.dirtyPlace = false;
-        if (spatial) place(OpenAlVector(channel.position), OpenAlVector(channel.velocity));
-        return;
-    }
     channel.dirty3D = false;
     channel.dirtyPlace = false;
     if (!spatial) {
@@ -1270,14 +1242,6 @@ void cSoundLibrary::ReleaseDsp(cLayerDsp* dsp) {
     dsps.erase(std::remove_if(dsps.begin(), dsps.end(), [dsp](const auto& d) { return d.get() == dsp; }), dsps.end());
 }
 
-cSoundLibrary::sChannel* cSoundLibrary::Find(ChannelId id) {
-    const uint32_t slot = (id & kSlotMask);
-    if (slot == 0 || slot > channels.size()) return nullptr;
-    sChannel& channel = channels[slot - 1];
-    if (!channel.used || channel.generation != (id >> kSlotBits)) return nullptr;
-    return &channel;
-}
-
 void cSoundLibrary::FreeChannel(sChannel& channel) {
     if (channel.source) {
         alSourceStop(channel.source);
@@ -1362,16 +1326,13 @@ SoundResult cSoundLibrary::PlaySound(cLayerSound* sound, bool paused, ChannelId*
 }
 
 SoundResult cSoundLibrary::ChannelStop(ChannelId id) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     FreeChannel(*channel);
     return FMOD_OK;
 }
 
-SoundResult cSoundLibrary::ChannelSetPaused(ChannelId id, bool paused) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    if (channel->paused == paused) return FMOD_OK;
+SoundResult cSoundLibrary::ChangePaused(sChannel* channel, bool paused) {
     channel->paused = paused;
     if (!channel->source) return FMOD_OK;
     ALint state = AL_STOPPED;
@@ -1386,43 +1347,35 @@ SoundResult cSoundLibrary::ChannelSetPaused(ChannelId id, bool paused) {
     return FMOD_OK;
 }
 
+bool cSoundLibrary::SourceStopped(uint32_t source) const {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_STOPPED;
+}
+
 SoundResult cSoundLibrary::ChannelGetPaused(ChannelId id, bool* paused) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (paused) *paused = channel->paused;
     return FMOD_OK;
 }
 
-SoundResult cSoundLibrary::ChannelSetVolume(ChannelId id, float volume) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    channel->volume = std::max(0.0f, Finite(volume, 0.0f));
-    return FMOD_OK;
-}
-
 SoundResult cSoundLibrary::ChannelGetVolume(ChannelId id, float* volume) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (volume) *volume = channel->volume;
     return FMOD_OK;
 }
 
-SoundResult cSoundLibrary::ChannelSetFrequency(ChannelId id, float frequency) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    channel->frequency = frequency;
-    return FMOD_OK;
-}
-
 SoundResult cSoundLibrary::ChannelGetFrequency(ChannelId id, float* frequency) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (frequency) *frequency = channel->frequency;
     return FMOD_OK;
 }
 
 SoundResult cSoundLibrary::ChannelSetLoopCount(ChannelId id, int32_t count) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     // OpenAL loops for ever or not at all: a count of 0 lets the current pass play to its end.
     channel->looping = count != 0;
@@ -1433,7 +1386,7 @@ SoundResult cSoundLibrary::ChannelSetLoopCount(ChannelId id, int32_t count) {
 
 SoundResult cSoundLibrary::ChannelSetLoopPoints(ChannelId id, uint32_t start, uint32_t startUnit, uint32_t end,
                                                 uint32_t endUnit) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     // The loop points live on the sound's buffer; from the first to the last sample is the whole
     // sound, which is what a channel without points plays.
@@ -1442,51 +1395,15 @@ SoundResult cSoundLibrary::ChannelSetLoopPoints(ChannelId id, uint32_t start, ui
     return channel->sound->SetLoopPoints(start, startUnit, end, endUnit);
 }
 
-SoundResult cSoundLibrary::ChannelSetSpeakerMix(ChannelId id, const float levels[8]) {
-    sChannel* channel = Find(id);
-    if (!channel || !levels) return FMOD_ERR_INVALID_HANDLE;
-    // The output is stereo: the loudest of the front pair is the channel's level.
-    channel->mix = std::max(0.0f, Finite(std::max(levels[0], levels[1]), 0.0f));
-    return FMOD_OK;
-}
-
-SoundResult cSoundLibrary::ChannelSet3DPanLevel(ChannelId id, float level) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    if (channel->panLevel != level) channel->dirty3D = true;
-    channel->panLevel = level;
-    return FMOD_OK;
-}
-
-SoundResult cSoundLibrary::ChannelIsPlaying(ChannelId id, bool* playing) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    bool answer = true;
-    if (channel->source && channel->mayEnd) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
-        answer = state != AL_STOPPED;
-    }
-    if (playing) *playing = answer;
-    return FMOD_OK;
-}
-
-SoundResult cSoundLibrary::ChannelIsVirtual(ChannelId id, bool* isVirtual) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    if (isVirtual) *isVirtual = channel->source == 0;
-    return FMOD_OK;
-}
-
 SoundResult cSoundLibrary::ChannelGetAudibility(ChannelId id, float* audibility) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (audibility) *audibility = channel->source ? WantedGain(*channel) : 0.0f;
     return FMOD_OK;
 }
 
 SoundResult cSoundLibrary::ChannelGetPosition(ChannelId id, uint32_t* position, uint32_t unit) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     ALint offset = 0;
     if (channel->source) alGetSourcei(channel->source, AL_SAMPLE_OFFSET, &offset);
@@ -1498,7 +1415,7 @@ SoundResult cSoundLibrary::ChannelGetPosition(ChannelId id, uint32_t* position, 
 }
 
 SoundResult cSoundLibrary::ChannelSetPosition(ChannelId id, uint32_t position, uint32_t unit) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (!channel->source || !channel->sound) return FMOD_OK;
     uint64_t frames = position;
@@ -1509,7 +1426,7 @@ SoundResult cSoundLibrary::ChannelSetPosition(ChannelId id, uint32_t position, u
 }
 
 SoundResult cSoundLibrary::ChannelSetChannelGroup(ChannelId id, cLayerChannelGroup* group) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     channel->group = group ? group : master;
     channel->sentGain = channel->sentPitch = -1.0f;
@@ -1518,24 +1435,14 @@ SoundResult cSoundLibrary::ChannelSetChannelGroup(ChannelId id, cLayerChannelGro
 }
 
 SoundResult cSoundLibrary::ChannelGetChannelGroup(ChannelId id, cLayerChannelGroup** group) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (group) *group = channel->group;
     return FMOD_OK;
 }
 
-SoundResult cSoundLibrary::ChannelSet3DAttributes(ChannelId id, const sSoundVector& position,
-                                                  const sSoundVector& velocity) {
-    sChannel* channel = Find(id);
-    if (!channel) return FMOD_ERR_INVALID_HANDLE;
-    channel->position = position;
-    channel->velocity = velocity;
-    channel->dirtyPlace = true;
-    return FMOD_OK;
-}
-
 SoundResult cSoundLibrary::ChannelSet3DMinMaxDistance(ChannelId id, float minDistance, float maxDistance) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     channel->minDistance = minDistance;
     channel->maxDistance = maxDistance;
@@ -1544,14 +1451,14 @@ SoundResult cSoundLibrary::ChannelSet3DMinMaxDistance(ChannelId id, float minDis
 }
 
 SoundResult cSoundLibrary::ChannelGetMode(ChannelId id, uint32_t* mode) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     if (mode) *mode = channel->mode;
     return FMOD_OK;
 }
 
 SoundResult cSoundLibrary::ChannelSetMode(ChannelId id, uint32_t mode) {
-    sChannel* channel = Find(id);
+    sChannel* channel = Channel(id);
     if (!channel) return FMOD_ERR_INVALID_HANDLE;
     channel->mode = mode;
     channel->dirty3D = true;
@@ -1559,7 +1466,7 @@ SoundResult cSoundLibrary::ChannelSetMode(ChannelId id, uint32_t mode) {
 }
 
 SoundResult cSoundLibrary::ChannelSetPriority(ChannelId id, int32_t) {
-    return Find(id) ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
+    return Channel(id) ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
 }
 
 SoundResult cSoundLibrary::GetChannelsPlaying(int32_t* count) const {

@@ -41,6 +41,8 @@
 #include "platform/sound/SoundCodes.h"
 #include "platform/sound/SoundStream.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -156,6 +158,70 @@ private:
 
 using ChannelId = uint32_t;
 constexpr ChannelId kNoChannel = 0;
+// A channel id is its slot + 1 in the low bits and the slot's generation above them.
+constexpr uint32_t kChannelSlotBits = 12;
+
+inline float LayerFinite(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+// A channel's record: what its owner set and what OpenAL was last given. The setters only store,
+// as the checked channel calls of cSoundLibrary do (which use them); Update works out the changes.
+// An owner that sets several values a frame takes the record once (cSoundLibrary::Channel) and sets
+// them on it.
+struct sLayerChannel {
+    void SetVolume(float value) { volume = std::max(0.0f, LayerFinite(value, 0.0f)); }
+    void SetFrequency(float value) { frequency = value; }
+    // The output is stereo: the loudest of the front pair is the channel's level.
+    void SetSpeakerMix(const float levels[8]) {
+        mix = std::max(0.0f, LayerFinite(std::max(levels[0], levels[1]), 0.0f));
+    }
+    void Set3DPanLevel(float level) {
+        if (panLevel != level) dirty3D = true;
+        panLevel = level;
+    }
+    void Set3DAttributes(const sSoundVector& newPosition, const sSoundVector& newVelocity) {
+        position = newPosition;
+        velocity = newVelocity;
+        dirtyPlace = true;
+    }
+    bool IsVirtual() const { return source == 0; }
+
+    uint32_t generation = 1;
+    bool used = false;
+    uint32_t source = 0;
+    cLayerSound* sound = nullptr;
+    cLayerChannelGroup* group = nullptr;
+    uint32_t mode = 0;
+    float volume = 1.0f;
+    float frequency = 0.0f;
+    float panLevel = 1.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    float mix = 1.0f;
+    // OpenAL's play state follows paused: the source plays (or has played to its end) when it is
+    // false and waits (initial or paused) when it is true, so an unchanged pause needs no call.
+    bool paused = false;
+    bool looping = false;
+    // Set once the channel has stopped looping at any time since it started: only then can the
+    // source reach its end by itself and the play state is worth asking OpenAL for.
+    bool mayEnd = false;
+    sSoundVector position;
+    sSoundVector velocity;
+    // What OpenAL last received, so that Update sends only changes.
+    float sentGain = -1.0f;
+    float sentPitch = -1.0f;
+    sSoundVector sentPosition;
+    sSoundVector sentVelocity;
+    // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
+    bool dirty3D = true;
+    bool dirtyPlace = true;
+    // The unit version the filter and sends were last sent for.
+    uint32_t sentDspVersion = 0;
+    // The channel's record in the pusher's pending queue, when its epoch is the queue's.
+    uint32_t pendingEpoch = 0;
+    uint32_t pendingIndex = 0;
+};
 
 struct sOutputLevels {
     float peak = 0.0f;
@@ -213,29 +279,76 @@ public:
     // Opens a stream without blocking (FMOD_NONBLOCKING); poll its open state.
     SoundResult CreateStream(const char* name, uint32_t mode, cLayerStream** out);
 
+    // The record of a live channel, null for a stale or unknown id. It stays the channel's until the
+    // channel stops: take it again each frame.
+    sLayerChannel* Channel(ChannelId id) {
+        const uint32_t slot = id & ((1u << kChannelSlotBits) - 1);
+        if (slot == 0 || slot > channels.size()) return nullptr;
+        sLayerChannel& channel = channels[slot - 1];
+        return channel.used && channel.generation == (id >> kChannelSlotBits) ? &channel : nullptr;
+    }
     // Starts sound on a free channel; paused leaves it waiting for SetPaused(false).
     SoundResult PlaySound(cLayerSound* sound, bool paused, ChannelId* out);
     SoundResult ChannelStop(ChannelId channel);
-    SoundResult ChannelSetPaused(ChannelId channel, bool paused);
+    SoundResult ChannelSetPaused(ChannelId id, bool paused) {
+        sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        return channel->paused == paused ? FMOD_OK : ChangePaused(channel, paused);
+    }
     SoundResult ChannelGetPaused(ChannelId channel, bool* paused);
-    SoundResult ChannelSetVolume(ChannelId channel, float volume);
+    SoundResult ChannelSetVolume(ChannelId id, float volume) {
+        sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        channel->SetVolume(volume);
+        return FMOD_OK;
+    }
     SoundResult ChannelGetVolume(ChannelId channel, float* volume);
-    SoundResult ChannelSetFrequency(ChannelId channel, float frequency);
+    SoundResult ChannelSetFrequency(ChannelId id, float frequency) {
+        sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        channel->SetFrequency(frequency);
+        return FMOD_OK;
+    }
     SoundResult ChannelGetFrequency(ChannelId channel, float* frequency);
     // -1 loops for ever, 0 plays the current pass to its end.
     SoundResult ChannelSetLoopCount(ChannelId channel, int32_t count);
     SoundResult ChannelSetLoopPoints(ChannelId channel, uint32_t start, uint32_t startUnit, uint32_t end,
                                      uint32_t endUnit);
-    SoundResult ChannelSetSpeakerMix(ChannelId channel, const float levels[8]);
-    SoundResult ChannelSet3DPanLevel(ChannelId channel, float level);
-    SoundResult ChannelIsPlaying(ChannelId channel, bool* playing);
-    SoundResult ChannelIsVirtual(ChannelId channel, bool* isVirtual);
+    SoundResult ChannelSetSpeakerMix(ChannelId id, const float levels[8]) {
+        sLayerChannel* channel = Channel(id);
+        if (!channel || !levels) return FMOD_ERR_INVALID_HANDLE;
+        channel->SetSpeakerMix(levels);
+        return FMOD_OK;
+    }
+    SoundResult ChannelSet3DPanLevel(ChannelId id, float level) {
+        sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        channel->Set3DPanLevel(level);
+        return FMOD_OK;
+    }
+    SoundResult ChannelIsPlaying(ChannelId id, bool* playing) {
+        const sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        if (playing) *playing = !(channel->source && channel->mayEnd) || !SourceStopped(channel->source);
+        return FMOD_OK;
+    }
+    SoundResult ChannelIsVirtual(ChannelId id, bool* isVirtual) {
+        const sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        if (isVirtual) *isVirtual = channel->IsVirtual();
+        return FMOD_OK;
+    }
     SoundResult ChannelGetAudibility(ChannelId channel, float* audibility);
     SoundResult ChannelGetPosition(ChannelId channel, uint32_t* position, uint32_t unit);
     SoundResult ChannelSetPosition(ChannelId channel, uint32_t position, uint32_t unit);
     SoundResult ChannelSetChannelGroup(ChannelId channel, cLayerChannelGroup* group);
     SoundResult ChannelGetChannelGroup(ChannelId channel, cLayerChannelGroup** group);
-    SoundResult ChannelSet3DAttributes(ChannelId channel, const sSoundVector& position, const sSoundVector& velocity);
+    SoundResult ChannelSet3DAttributes(ChannelId id, const sSoundVector& position, const sSoundVector& velocity) {
+        sLayerChannel* channel = Channel(id);
+        if (!channel) return FMOD_ERR_INVALID_HANDLE;
+        channel->Set3DAttributes(position, velocity);
+        return FMOD_OK;
+    }
     SoundResult ChannelSet3DMinMaxDistance(ChannelId channel, float minDistance, float maxDistance);
     SoundResult ChannelGetMode(ChannelId channel, uint32_t* mode);
     SoundResult ChannelSetMode(ChannelId channel, uint32_t mode);
@@ -254,12 +367,14 @@ private:
     friend class cLayerStream;
     void ReleaseStream(cLayerStream* stream);
     void FeedStreams(double seconds);
-    struct sChannel;
+    using sChannel = sLayerChannel;
     struct sDevice;
     struct sPush;
     struct sPusher;
 
-    sChannel* Find(ChannelId id);
+    // The pause change of a channel (ChannelSetPaused when it differs).
+    SoundResult ChangePaused(sChannel* channel, bool paused);
+    bool SourceStopped(uint32_t source) const;
     void FreeChannel(sChannel& channel);
     // Works out the channel's changed gain, pitch and place: sent to OpenAL at once when direct,
     // else queued for the next push. 3-D settings and units are always sent at once.
