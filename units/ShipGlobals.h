@@ -1,10 +1,23 @@
 #pragma once
 // Minimal: holds the submarines' periscope level and the formation distance, not yet read from the
-// tuning table; it lacks the other ship tuning values.
+// tuning table, and the ship camera values (read from their sub-table by ReadCameraTable); it lacks
+// the other ship tuning values and the loading of the tuning table itself.
 //
 // The ship tuning singleton, made and loaded on first use (GetShipGlobals); DestroyShipGlobals
 // deletes it so that it is read again.
 #include "core/Singleton.h"
+
+class cScriptValue;
+
+// "ShipCamera": the ship and submarine cameras' values.
+struct sShipCameraTuning {
+    float zoomOffset = 0.0f;
+    float lengthMult = 0.0f;
+    // Degrees; the ship screens limit the pitch with them.
+    float minCameraAngle = -89.0f;
+    float maxCameraAngle = 89.0f;
+    float followCamDelay = 0.3f;
+};
 
 class cShipGlobals : public cSingleton<cShipGlobals> {
 public:
@@ -15,6 +28,11 @@ public:
     float submarinePeriscopeLevel = 0.0f;
     // "FormationShipDist": the distance that formation shapes are laid out in.
     float formationShipDist = 0.0f;
+    sShipCameraTuning shipCamera;
+
+    // Reads the sub-table "ShipCamera" of the ship tuning table. A key that is missing or holds no
+    // number reads its default (0 for the two without one).
+    void ReadCameraTable(const cScriptValue& shipGlobals);
 };
 
 cShipGlobals* GetShipGlobals();
