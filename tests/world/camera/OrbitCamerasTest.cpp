@@ -198,3 +198,32 @@ TEST_F(OrbitCamerasTest, TakingTheViewOverCopiesTheOrbitOfTheSameShip) {
         EXPECT_EQ(camera.lookTime, 0.0f);
     }
 }
+
+TEST_F(OrbitCamerasTest, TheLookAtTurnsTowardItsTargetAndEndsWithIt) {
+    MShip ship;
+    MObjectCamera camera;
+    camera.SetFollowed(&ship);
+    // From the origin toward (0, 10, 10): yaw 0 (along +z), pitch 45 degrees, plus the offsets.
+    camera.yaw = 1.0f;
+    camera.SetLookAtPoint(0.0f, 10.0f, 10.0f, 100.0f, 2.0f, 0.25f, 0.0f);
+    EXPECT_TRUE(camera.LookAtTarget(1.0f, false));
+    EXPECT_NEAR(camera.yaw, 0.25f, 1e-5f);
+    EXPECT_NEAR(camera.pitch, 45.0f * kDegree, 1e-5f);
+
+    // A look-at entity that goes ends the look-at with look time -1.
+    auto* target = new MShip;
+    target->SetLocalMatrix(At(0.0f, 0.0f, 50.0f));
+    camera.SetLookAtTarget(target, 1.0f, 2.0f, 0.0f, 0.5f);
+    EXPECT_TRUE(camera.LookAtTarget(0.1f, false));
+    // As the world removes and deletes it.
+    target->NotifyRemoved();
+    delete target;
+    EXPECT_EQ(camera.LookAtEntity(), nullptr);
+    EXPECT_FALSE(camera.LookAtTarget(0.1f, false));
+    EXPECT_EQ(camera.lookTime, -1.0f);
+    EXPECT_EQ(camera.pitchOffset, 0.0f);
+    // Without a followed entity nothing turns.
+    camera.SetFollowed(nullptr);
+    camera.SetLookAtPoint(0.0f, 10.0f, 10.0f, 100.0f, 2.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(camera.LookAtTarget(1.0f, false));
+}
