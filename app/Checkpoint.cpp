@@ -12,7 +12,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTextWriter.h"
 #include "script/WaitForSaveData.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 
 #include <lua.hpp>
 

@@ -4,7 +4,7 @@
 #include "script/ClassTableRelease.h"
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "world/DeviceClassRegistry.h"
 
 void ReleaseClassTables(bool afterCutScene) {

@@ -5,7 +5,7 @@
 // class maps to itself until it is substituted.
 #include "core/RefCounted.h"
 #include "core/Singleton.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClass.h"
 
 #include <array>
 #include <cstdint>
@@ -62,11 +62,27 @@ public:
     // The usage marks, three bytes per class.
     std::vector<std::array<uint8_t, 3>>& UsageFlags() { return usageFlags; }
 
+    // What the vehicle-class code keeps while classes load: the classes being built (outermost
+    // first), the depth of the loads that reached their file block, and the flag that gives a
+    // class's file block its trace ("novehiclelog" clears it).
+    struct LoadState {
+        std::vector<int32_t> building;
+        int32_t nesting = 0;
+        bool vehicleLog = true;
+    };
+    LoadState& ClassLoads() { return classLoads; }
+    // The classes a mission preloads: the scene loader's requests and the list they expand to.
+    std::vector<int32_t>& PreloadRequests() { return preloadRequests; }
+    std::vector<int32_t>& PreloadList() { return preloadList; }
+
 private:
     cVehicleClassRefArray classSlots;
     std::array<int32_t, kClassCount> forward{};
     std::array<int32_t, kClassCount> reverse{};
     std::vector<std::array<uint8_t, 3>> usageFlags;
+    LoadState classLoads;
+    std::vector<int32_t> preloadRequests;
+    std::vector<int32_t> preloadList;
 };
 
 // The one table, created on first use.

@@ -62,6 +62,7 @@
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "world/DecalManager.h"
 
 #include <cstdio>
@@ -269,6 +270,8 @@ void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
             g_QuitRequested = true;
         } else if (w == "filelog") {
             g_AppSwitches.fileLog = true;
+        } else if (w == "novehiclelog") {
+            SetVehicleLogFlag(false);
         } else if (w == "freecam") {
             g_AppSwitches.freeCamera = true;
         } else if (w.starts_with("ip:")) {

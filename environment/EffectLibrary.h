@@ -1,14 +1,42 @@
 #pragma once
-// Minimal: exists only; it lacks the effect descriptions it loads and hands out.
+// Minimal: hands out the definitions of "Effects" by id and by name; the definitions lack their
+// elements.
 //
 // The library of the particle and light effects that scenes and units name, made on first use
-// (GetEffectLibrary).
+// (GetEffectLibrary). It indexes the definitions it made by effect id without holding them: a
+// definition removes itself when its last reference goes, and a later request reads it again.
 #include "core/Singleton.h"
+#include "core/String.h"
+#include "core/StringNoCaseMap.h"
+
+#include <cstdint>
+#include <map>
+
+class cEffectDef;
 
 class cEffectLibrary : public cSingleton<cEffectLibrary> {
 public:
     cEffectLibrary() = default;
     ~cEffectLibrary() override = default;
+
+    // The definition of the id with one reference for the caller. Null for an id of 0 or less,
+    // and for an id whose "Effects" entry is no table unless force is set: then an empty
+    // definition is made.
+    cEffectDef* GetEffect(int32_t id, bool force);
+    // The id of the first entry with that "Name" (without case); 0 when none has it.
+    int32_t FindByName(const cString& name);
+    // Called by a definition that goes away.
+    void Remove(const cEffectDef* definition);
+    size_t Count() const { return definitions.size(); }
+
+private:
+    std::map<int32_t, cEffectDef*> definitions;
+    cStringNoCaseMap<int32_t> names;
+    bool namesRead = false;
 };
 
 cEffectLibrary* GetEffectLibrary();
+// GetEffectLibrary()->GetEffect (id, force).
+cEffectDef* GetEffectById(int32_t id, bool force);
+// Null for an empty name, else the definition of the name's id.
+cEffectDef* GetEffectByName(const cString& name, bool force);

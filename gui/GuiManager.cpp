@@ -18,3 +18,7 @@ void cGuiManager::SetMousePointerEnabled(bool enabled) {
 cGuiManager* GetGuiManager() {
     return cGuiManager::GetOrCreate();
 }
+
+cRefPtr<cGuiTexture> cGuiManager::GetTexture(const cString&, float) {
+    return {};
+}

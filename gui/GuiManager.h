@@ -2,10 +2,11 @@
 // Minimal: the pausing of movie elements, Init, the hiding of mouse pointers, the request to lay
 // the screens out again, the per-frame update and drawing and the mouse pointer, as flags and
 // counts; it lacks the element tree (so there is nothing to pause, lay out, update or draw yet)
-// and input.
+// and input, and its textures are empty handles.
 //
 // The GUI manager, created on first use by GetGuiManager.
 #include "core/Singleton.h"
+#include "gui/GuiTexture.h"
 
 #include <cstdint>
 
@@ -20,6 +21,10 @@ public:
     void HideMousePointers() { pointersHidden = true; }
     bool IsInitialised() const { return initialised; }
     bool ArePointersHidden() const { return pointersHidden; }
+
+    // The GUI texture of a name (an atlas item, else the texture file) at the given scale. Gives
+    // an empty handle while the GUI has no textures.
+    cRefPtr<cGuiTexture> GetTexture(const cString& name, float scale = 1.0f);
 
     // The per-frame update of every element; restricted: only the elements that may take input
     // while a dialog, the please-wait box or the online overlay holds the screen.

@@ -1,7 +1,8 @@
 #include "net/messages/CreateMsg.h"
 
 #include "core/math/Matrix4.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "world/entity/Entity.h"
 
 MCreateMsg::MCreateMsg(uint8_t type) : MNetEntMsg(type) {

@@ -4,7 +4,7 @@
 #include "support/ScriptFolder.h"
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClass.h"
 #include "world/DeviceClass.h"
 #include "world/DeviceClassRegistry.h"
 

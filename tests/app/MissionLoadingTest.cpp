@@ -138,9 +138,10 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     // The loading screen's frame, then the loading frame's own.
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), presented + 2);
+    // The scene's destroyer and the other party's fighters load their classes in blocks of their own.
     EXPECT_EQ(blocks.begun, (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO",
-                                                      "GvSpace_Init", "3_demo01", "4_demo01", "6_demo01",
-                                                      "Warnings_englishauthentic_Ally"}));
+                                                      "Class_3", "Class_enemy_20", "GvSpace_Init", "3_demo01",
+                                                      "4_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(Global("luaStageInit"), "function");
     // The world: its scene and camera, the scene file's entities.

@@ -311,7 +311,24 @@ def vertex_formats():
     put('FuzzVertexFormatName', 'no-extension', 'pf43cc')
 
 
+def vehicle_classes():
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'scripts', 'datatables',
+                        'autoload', 'vehicleclass.lua')
+    with open(demo, 'rb') as f:
+        put('FuzzVehicleClassTable', 'demo.lua', f.read() + b'DeviceClass = { [40] = { Name = "gun" } }\n')
+    # Indices outside the id arrays, a landing-ship cycle, slot keys far out of range and two
+    # overlapping firing windows.
+    put('FuzzVehicleClassTable', 'hostile.lua',
+        'VehicleClass = { [-1] = { Type = "Cargo" }, [2048] = { Type = "Cargo" }, [1e9] = { Type = "Destroyer" },\n'
+        '  [5] = { Type = "Cargo", LandingShip = 6, Catapult = { LaunchedClass = 6 }, Flags = { [1e9] = {}, [-3] = {} },\n'
+        '    Platforms = { [-3] = {}, [1e9] = {}, [0] = { Gun = { 1e9, -4 }, Windows = {\n'
+        '      { MinHorzAngle = -1, MaxHorzAngle = 1 }, { MinHorzAngle = 0.5, MaxHorzAngle = 2 } } } } },\n'
+        '  [6] = { Type = "Fighter", LandingShip = 5, Equipments = { { [0] = { 1, 2, 3 } }, "x" }, DefaultEquipment = 9,\n'
+        '    MovieCameraPositions = { Positions = { [1e9] = {}, [2] = 7 }, SnittPositions = { a = { [1e9] = 1 }, b = 3 } } } }\n')
+
+
 if __name__ == '__main__':
+    vehicle_classes()
     textures()
     vertex_formats()
     sounds()

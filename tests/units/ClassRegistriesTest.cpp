@@ -3,7 +3,7 @@
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/BulletClass.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClass.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "net/messages/WeaponMsgs.h"
 #include "support/MessageFields.h"
-#include "units/VehicleClass.h"
+#include "units/classes/VehicleClass.h"
 #include "world/entity/GameEntity.h"
 #include "world/ObjectIds.h"
 

@@ -1,0 +1,95 @@
+-- The unit classes of the demo, by class index. Angles are radians; platforms are numbered from
+-- 0, equipments, flags and film camera positions from 1.
+VehicleClass = {
+	[3] = {
+		Name = "units.destroyer",
+		Type = "Destroyer",
+		Race = 0,
+		Mesh = "units/destroyer/destroyer.mmod",
+		HP = 1200,
+		Armour = 10,
+		SMIcon = "gui\\units\\destroyer.tga",
+		Width = 10.5, Length = 106, Height = 9, TotalHeight = 24, Mass = 2100000,
+		Cost = 450,
+		ReconModifier = 1.2,
+		ReconClass = 1,
+		Platforms = {
+			[0] = {
+				Name = "Forward gun", MainPlatform = true, Gun = { 40 },
+				Windows = {
+					{ MinHorzAngle = -2.4, MaxHorzAngle = 2.4, MinVertAngle = -0.1, MaxVertAngle = 0.7 },
+				},
+				RestAngles = { 0, 0 },
+			},
+			[1] = {
+				Name = "Aft gun", Gun = { 40 }, DirectorFollowPlatforms = { 0 },
+				Windows = {
+					{ MinHorzAngle = 0.75, MaxHorzAngle = -0.75, MinVertAngle = -0.1, MaxVertAngle = 0.7 },
+					{ MinHorzAngle = -0.75, MaxHorzAngle = 0.75, MinVertAngle = -0.1, MaxVertAngle = 0.7, Nofire = true },
+				},
+				RestAngles = { 3.1415 },
+			},
+		},
+		GunDelayGroups = { { 0, 1 } },
+		DefaultEquipment = 1,
+		Equipments = {
+			{ [0] = 40, [1] = 40 },
+		},
+		Flags = {
+			[1] = { SizeHorizontal = 2.5, SizeVertical = 1.5 },
+		},
+		Repair = true,
+	},
+	[12] = {
+		Name = "units.submarine",
+		Type = "Submarine",
+		Race = 1,
+		Mesh = "units/submarine/submarine.mmod",
+		HP = 700,
+		Width = 6.2, Length = 76, Height = 7.5, Mass = 1100000,
+		Cost = 380,
+		ReconClass = 2,
+		Platforms = {
+			[0] = { Name = "Bow tubes", Gun = { 60 } },
+		},
+		Equipments = {
+			{ [0] = { 60, 12, 45 } },
+		},
+		DefaultEquipment = 1,
+		Flags = {
+			[1] = { SizeHorizontal = 1.5, SizeVertical = 1 },
+		},
+	},
+	[20] = {
+		Name = "units.fighter",
+		Type = "Fighter",
+		Race = 1,
+		NumEngines = 1,
+		Mesh = "units/fighter/fighter.mmod",
+		HP = 120,
+		Width = 12, Length = 9, Height = 3.5, Mass = 2600,
+		Cost = 90,
+		ReconClass = 0,
+		SpecRole = "FlyingControll",
+		CockpitCameraPos = { 0, 1.1, -0.4 },
+		Platforms = {
+			[0] = {
+				Name = "Pilot guns", PilotFires = true, ForwardAim = 0.02, Gun = { 80 },
+				Windows = {
+					{ MinHorzAngle = 0, MaxHorzAngle = 0, MinVertAngle = 0, MaxVertAngle = 0.05 },
+				},
+			},
+		},
+		Equipments = {
+			{ [0] = { Platform = 80, Ammo = 500, ReloadTime = 10 } },
+		},
+		DefaultEquipment = 1,
+		MovieCameraPositions = {
+			Positions = {
+				[1] = { Name = "Tail", MinHorzAngle = -1, MaxHorzAngle = 1 },
+				[2] = { PureSnitt = true },
+			},
+			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
+		},
+	},
+}

@@ -1,0 +1,119 @@
+#include "units/FragileClass.h"
+
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "files/FileSystem.h"
+#include "script/ScriptValue.h"
+#include "world/SceneGeometryFactory.h"
+#include "world/resource/SceneGeometryResource.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kMeshCategories[] = {"lwing",      "rwing",    "fuselage", "engine",   "underwater",
+                                           "engineroom", "fueltank", "steering", "magazine", "body",
+                                           "none",       "runway",   "hangar",   "fizika",   "bullet"};
+
+cString ReadText(const cScriptValue& entry, const char* key) {
+    cString text;
+    entry.Field(key).ToStringOr(text, "");
+    return text;
+}
+
+MFragileSection ReadSection(const cScriptValue& value) {
+    MFragileSection section;
+    const cScriptValue category = value.Field("MshCategory");
+    section.category = category.IsString() ? GetMeshCategoryByName(category.ToString()) : -1;
+    section.index = value.Field("Index").ToInt();
+    section.fireEffect = GetEffectById(value.Field("FireEfx").ToInt(), false);
+    if (!section.fireEffect) section.fireEffect = GetEffectByName("BigFire", false);
+    const cScriptValue chance = value.Field("FailureChance");
+    section.failureChance = (chance.IsNumber() ? chance.ToFloat() : -100.0f) / 100.0f;
+    const cScriptValue threshold = value.Field("FailureDamageThreshold");
+    section.failureDamageThreshold = threshold.IsNumber() ? threshold.ToFloat() : -1.0f;
+    return section;
+}
+
+} // namespace
+
+int32_t GetMeshCategoryByName(const char* name) {
+    if (!name) return -1;
+    const cString text(name);
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kMeshCategories)); ++i)
+        if (text.EqualsNoCase(kMeshCategories[i])) return i;
+    return -1;
+}
+
+MFragileSection::MFragileSection(const MFragileSection& other) {
+    *this = other;
+}
+
+MFragileSection& MFragileSection::operator=(const MFragileSection& other) {
+    if (this == &other) return *this;
+    category = other.category;
+    index = other.index;
+    std::memcpy(position, other.position, sizeof(position));
+    std::memcpy(basePosition, other.basePosition, sizeof(basePosition));
+    SetRef(fireEffect, other.fireEffect);
+    failureChance = other.failureChance;
+    failureDamageThreshold = other.failureDamageThreshold;
+    return *this;
+}
+
+MFragileSection::~MFragileSection() {
+    ReleaseRef(fireEffect);
+}
+
+MFragileClass::MFragileClass() = default;
+
+MFragileClass::~MFragileClass() {
+    ReleaseRef(meshResource);
+}
+
+void MFragileClass::LoadClass(const cScriptValue& entry) {
+    name = ReadText(entry, "Name");
+    const cScriptValue uniqueValue = entry.Field("Unique");
+    if (uniqueValue.IsBool()) unique = uniqueValue.ToBool();
+    mesh = ReadText(entry, "Mesh");
+    comment = ReadText(entry, "Comment");
+    hp = entry.Field("HP").ToFloatOr(100.0f);
+    armour = entry.Field("Armour").ToFloatOr(0.0f);
+    int32_t explosion = 0;
+    if (entry.Field("ExplosionType").GetWholeNumber(explosion)) explosionType = explosion;
+
+    const cScriptValue damage = entry.Field("Damage");
+    const cScriptValue list = damage.IsTable() ? damage.Field("Sections") : cScriptValue();
+    if (list.IsTable()) {
+        cScriptValue key, value;
+        for (bool more = list.First(key, value); more; more = list.Next(key, value))
+            if (value.IsTable()) sections.push_back(ReadSection(value));
+    }
+}
+
+void MFragileClass::Prepare(bool enemyVariant) {
+    if (LoadMesh(enemyVariant)) InitModelPoints();
+    prepared = 1;
+}
+
+bool MFragileClass::LoadMesh(bool enemyVariant) {
+    if (mesh.Length() == 0 || meshResource) return meshResource != nullptr;
+    if (enemyVariant) {
+        const std::string text(mesh.CStr());
+        const size_t dot = text.find('.');
+        if (dot != std::string::npos) {
+            cString candidate((text.substr(0, dot) + "_enemy" + text.substr(dot)).c_str());
+            cFileSystem* files = GetFileSystem();
+            if (files && files->FindFile(candidate)) mesh = candidate;
+        }
+    }
+    meshResource = ToResource(mesh);
+    return meshResource != nullptr;
+}
+
+const MFragileSection* MFragileClass::FindSection(int32_t category, int32_t index) const {
+    for (const MFragileSection& section : sections)
+        if (section.category == category && section.index == index) return &section;
+    return nullptr;
+}
