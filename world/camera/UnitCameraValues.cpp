@@ -2,14 +2,45 @@
 
 #include "core/math/Vector3.h"
 #include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+
+namespace {
+
+MVehicleClass* ClassOf(SEntity* unit) {
+    const MVehicle* vehicle = dynamic_cast<MVehicle*>(unit);
+    return vehicle ? vehicle->vehicleClass : nullptr;
+}
+
+} // namespace
 
 sShipCameraValues ShipCameraValuesOf(SEntity* unit) {
-    // Minimal: the unit classes do not carry their camera values yet: every unit has the defaults.
-    return sShipCameraValues{};
+    sShipCameraValues values;
+    MVehicleClass* vehicleClass = ClassOf(unit);
+    if (!vehicleClass) return values;
+    values.length = vehicleClass->length;
+    if (const auto* ship = dynamic_cast<const MShipClass*>(vehicleClass)) {
+        values.captainHeight = ship->captainCameraHeight;
+        values.distanceFront = ship->cameraDistanceFront;
+        values.distanceSide = ship->cameraDistanceSide;
+        values.distanceVertical = ship->cameraDistanceVertical;
+        values.minHeight = ship->cameraMinHeight;
+    } else {
+        // Another kind of class offers the defaults of its length.
+        values.distanceFront = values.length;
+        values.distanceSide = values.length;
+        values.distanceVertical = values.length;
+    }
+    return values;
 }
 
 sPlaneCameraValues PlaneCameraValuesOf(SEntity* plane) {
-    return sPlaneCameraValues{};
+    sPlaneCameraValues values;
+    if (const auto* planeClass = dynamic_cast<const MPlaneClass*>(ClassOf(plane))) {
+        values.cameraHeight = planeClass->cameraHeight;
+        values.cameraDistance = planeClass->cameraDistance;
+    }
+    return values;
 }
 
 cVector3 ShipCameraOffset(const cVector3& f, const cVector3& s, const sShipCameraValues& values) {

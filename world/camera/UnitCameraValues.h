@@ -20,11 +20,13 @@ struct sShipCameraValues {
 struct sPlaneCameraValues {
     float cameraHeight = 0.0f;
     float cameraDistance = 0.0f;
-    // The factor of the take-off and landing boost.
+    // The class factor of the pitch boost near the ground; no class offers it yet, so the boost
+    // stays 0.
     float boostFactor = 0.0f;
 };
 
-// The values of the unit's class; the defaults (all from a length of 0) for a unit without one.
+// The values of the unit's class; for a unit without one the defaults of a length of 0 (and a
+// plane camera on the plane itself).
 sShipCameraValues ShipCameraValuesOf(SEntity* unit);
 sPlaneCameraValues PlaneCameraValuesOf(SEntity* plane);
 
