@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: keeps the shallow-water patches and the nodes drawn in the ocean's reflections, and
-// answers a sea at rest (height 0); it lacks the ocean surface, its waves, the fog and the
+// answers a flat sea at rest (at height 0 unless set); it lacks the ocean surface, its waves, the fog and the
 // underwater effects.
 //
 // The game's handle on the sea, made when the world of a mission is set up.
@@ -47,10 +47,12 @@ public:
 
     // --- Queries ---
     // The height of the water surface at (x, z).
-    float GetWaterHeight(float x, float z) const { return 0.0f; }
+    float GetWaterHeight(float x, float z) const { return seaLevel; }
+    void SetSeaLevel(float height) { seaLevel = height; }
 
 private:
     std::vector<ShallowWaterPatch> patches;
     int32_t lastHandle = 0;
+    float seaLevel = 0.0f;
     std::vector<c3dNode*> reflectedNodes;
 };

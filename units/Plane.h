@@ -1,9 +1,11 @@
 #pragma once
-// Minimal: only the spin failure and the player-control mark; flight, the pilot, weapons, the other
-// failures and the plane's messages are not there yet.
+// Minimal: only the spin failure, the player-control mark and the values the pilot camera reads;
+// flight, the pilot, weapons, the other failures and the plane's messages are not there yet.
 //
 // A plane (type code 15 and its kinds).
 #include "units/Vehicle.h"
+
+#include <array>
 
 class MPlane : public MVehicle {
 public:
@@ -28,6 +30,16 @@ public:
 
     void SetPlayerControlled(bool on) { playerControlled = on; }
     bool IsPlayerControlled() const { return playerControlled; }
+
+    // Three flight values and one further value that the pilot camera's offsets swing with.
+    std::array<float, 3> cameraFlightValues{};
+    float cameraBackValue = 0.0f;
+    // The flight state (the pilot camera looks for 4, 5 and 6) and the code of the manoeuvre flown
+    // (it looks for 10 and 18).
+    int32_t flightState = 0;
+    int32_t manoeuvreCode = 0;
+    // Height above the ground or water under the plane.
+    float altitude = 0.0f;
 
 private:
     int32_t spinDirection = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: only the hit points and the turn into dead meat once they are spent; the hull, damage,
-// failures, repair, navigation, weapons and the ship's messages are not there yet.
+// Minimal: only the hit points, the turn into dead meat once they are spent and the values the ship
+// and submarine cameras read; the hull, damage, failures, repair, navigation, weapons and the
+// ship's messages are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds).
 #include "units/Vehicle.h"
@@ -24,4 +25,12 @@ public:
     }
 
     float hitPoints = 1.0f;
+    // Two motion values of the hull; the captain camera sways sideways by 3 x a x b.
+    float motionA = 0.0f;
+    float motionB = 0.0f;
+    // A submarine's reference depth (its camera goes under water below it) and two state values
+    // that decide where its camera starts.
+    float referenceDepth = 0.0f;
+    float subStateValue = 0.0f;
+    bool subStateFlag = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Minimal: holds the submarines' periscope level, the formation distance and the cruiser values,
-// not yet read from the tuning table; it lacks the other ship tuning values.
+// not yet read from the tuning table, and the ship camera values (read from their sub-table by
+// ReadCameraTable); it lacks the other ship tuning values and the loading of the tuning table itself.
 //
 // The ship tuning singleton, made and loaded on first use (GetShipGlobals); DestroyShipGlobals
 // deletes it so that it is read again.
@@ -8,6 +9,18 @@
 
 #include <array>
 #include <cstdint>
+
+class cScriptValue;
+
+// "ShipCamera": the ship and submarine cameras' values.
+struct sShipCameraTuning {
+    float zoomOffset = 0.0f;
+    float lengthMult = 0.0f;
+    // Degrees; the ship screens limit the pitch with them.
+    float minCameraAngle = -89.0f;
+    float maxCameraAngle = 89.0f;
+    float followCamDelay = 0.3f;
+};
 
 class cShipGlobals : public cSingleton<cShipGlobals> {
 public:
@@ -22,6 +35,12 @@ public:
     // Two sets of values (the second for multiplayer sessions), each holding the light cruiser's
     // pair of integers followed by the heavy cruiser's pair.
     std::array<std::array<int32_t, 4>, 2> cruiserValues{};
+
+    sShipCameraTuning shipCamera;
+
+    // Reads the sub-table "ShipCamera" of the ship tuning table. A key that is missing or holds no
+    // number reads its default (0 for the two without one).
+    void ReadCameraTable(const cScriptValue& shipGlobals);
 };
 
 cShipGlobals* GetShipGlobals();

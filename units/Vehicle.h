@@ -52,6 +52,9 @@ public:
     float turboFactor = 1.0f;
     // The formation the unit belongs to, or null.
     MFormation* formation = nullptr;
+    // The class the unit was built from (not counted: the class registry keeps it); null for a unit
+    // made without one.
+    MVehicleClass* vehicleClass = nullptr;
 
     // Minimal: "follow" of another live vehicle is accepted and nothing else; the order rules of
     // the unit kinds (the queue test, the formation groups) are not there yet.

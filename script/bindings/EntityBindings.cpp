@@ -1,7 +1,6 @@
 // Script functions that find entities, build vectors, create and delete script entities, give
 // entities think functions and messages, and read formations, paths and cameras.
 #include "app/Game.h"
-#include "camera/BomberViewCamera.h"
 #include "camera/FreeCamera.h"
 #include "core/text/TextHelpers.h"
 #include "net/NetEntity.h"
@@ -11,6 +10,7 @@
 #include "script/bindings/BindingFrame.h"
 #include "units/Formation.h"
 #include "units/Vehicle.h"
+#include "world/camera/BomberViewCamera.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/MathHelpers.h"
@@ -266,7 +266,7 @@ SCRIPT_BINDING(FindHiddenEntity) {
 }
 
 SCRIPT_BINDING(PlayerSetBomberView) {
-    cBomberViewCamera::SetPendingAngles(f.Number(0), f.Number(1));
+    MBomberViewCamera::SetPendingAngles(f.Number(0), f.Number(1));
     return 0;
 }
 

@@ -232,6 +232,18 @@ class MShipClass : public MVehicleClass {
 public:
     explicit MShipClass(VehicleKind kind) : MVehicleClass(kind) {}
 
+    // The common part, then the camera keys (the ship class's other keys are not read yet).
+    void LoadClass(const cScriptValue& entry) override;
+
+    // The captain camera: "CaptainCameraHeight" (10), "CameraDistanceFront" (the length),
+    // "CameraDistanceSide" and "CameraDistanceVertical" (the front distance) and "CameraMinHeight"
+    // (the captain camera height).
+    float captainCameraHeight = 10.0f;
+    float cameraDistanceFront = 0.0f;
+    float cameraDistanceSide = 0.0f;
+    float cameraDistanceVertical = 0.0f;
+    float cameraMinHeight = 10.0f;
+
 protected:
     int32_t FamilyTypeId() const override { return 6; }
     bool FamilyIsKindOf(int32_t typeId) const override { return typeId == 4 || typeId == 5 || typeId == 6; }
@@ -244,6 +256,12 @@ public:
     explicit MPlaneClass(VehicleKind kind) : MVehicleClass(kind) {}
 
     void Prepare(bool enemyVariant) override;
+    // The common part, then the chase camera keys (the plane class's other keys are not read yet).
+    void LoadClass(const cScriptValue& entry) override;
+
+    // The chase camera behind the plane: "KameraMogotte" (10) and "KameraFolotte" (2.5).
+    float cameraDistance = 10.0f;
+    float cameraHeight = 2.5f;
 
 protected:
     int32_t FamilyTypeId() const override { return 15; }

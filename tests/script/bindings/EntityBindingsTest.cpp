@@ -1,5 +1,4 @@
 #include "ai/AIDebugSwitches.h"
-#include "camera/BomberViewCamera.h"
 #include "camera/FreeCamera.h"
 #include "net/NetEntity.h"
 #include "screens/views/InGameView.h"
@@ -11,6 +10,7 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
+#include "world/camera/BomberViewCamera.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
 
@@ -263,15 +263,15 @@ TEST_F(EntityBindingsTest, DeadMeatByKindSpinsPlanesAndSinksOnlySpentShips) {
 
 TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
     ASSERT_TRUE(script.Run("PlayerSetBomberView(0.5, -0.25)"));
-    cBomberViewCamera camera;
-    EXPECT_TRUE(cBomberViewCamera::HasPendingAngles());
-    camera.Update();
-    EXPECT_EQ(camera.yawOffset, 0.5f);
-    EXPECT_EQ(camera.pitchOffset, -0.25f);
-    EXPECT_FALSE(cBomberViewCamera::HasPendingAngles());
-    camera.yawOffset = 0.0f;
-    camera.Update();
-    EXPECT_EQ(camera.yawOffset, 0.0f);
+    MBomberViewCamera camera;
+    EXPECT_TRUE(MBomberViewCamera::HasPendingAngles());
+    camera.UpdateFrame(0.0f);
+    EXPECT_EQ(camera.yaw, 0.5f);
+    EXPECT_EQ(camera.pitch, -0.25f);
+    EXPECT_FALSE(MBomberViewCamera::HasPendingAngles());
+    camera.yaw = 0.0f;
+    camera.UpdateFrame(0.0f);
+    EXPECT_EQ(camera.yaw, 0.0f);
 }
 
 TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
