@@ -52,16 +52,13 @@ public:
     float turboFactor = 1.0f;
     // The formation the unit belongs to, or null.
     MFormation* formation = nullptr;
-    // The class the unit was built from (not counted: the class registry keeps it); null for a unit
-    // made without one.
-    MVehicleClass* vehicleClass = nullptr;
-
     // Minimal: "follow" of another live vehicle is accepted and nothing else; the order rules of
     // the unit kinds (the queue test, the formation groups) are not there yet.
     // Whether the unit would take the named order on the target.
     bool AcceptsOrder(const char* orderName, const SEntity* target) const;
 
-    // Takes a reference to the unit's class, releasing the one held.
+    // Takes a reference to the class the unit was built from, releasing the one held; null for a
+    // unit made without one.
     void SetVehicleClass(MVehicleClass* newClass);
     MVehicleClass* VehicleClass() const { return vehicleClass; }
 

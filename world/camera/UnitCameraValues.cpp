@@ -9,7 +9,7 @@ namespace {
 
 MVehicleClass* ClassOf(SEntity* unit) {
     const MVehicle* vehicle = dynamic_cast<MVehicle*>(unit);
-    return vehicle ? vehicle->vehicleClass : nullptr;
+    return vehicle ? vehicle->VehicleClass() : nullptr;
 }
 
 } // namespace

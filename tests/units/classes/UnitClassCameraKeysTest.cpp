@@ -76,7 +76,7 @@ TEST_F(UnitClassCameraKeysTest, CamerasPlaceThemselvesByTheClass) {
         Load("Type = 'Destroyer', Length = 120, CameraDistanceFront = 100, CameraMinHeight = 12");
     ASSERT_NE(shipClass, nullptr);
     MShip ship;
-    ship.vehicleClass = shipClass;
+    ship.SetVehicleClass(shipClass);
     cMatrix4 at;
     at.SetTranslation({10.0f, 0.0f, 20.0f});
     ship.SetLocalMatrix(at);
@@ -89,12 +89,14 @@ TEST_F(UnitClassCameraKeysTest, CamerasPlaceThemselvesByTheClass) {
     EXPECT_NEAR(position.x, 10.0f, 1e-4f);
     EXPECT_NEAR(position.y, 12.0f, 1e-4f);
     EXPECT_NEAR(position.z, 20.0f - 50.0f, 1e-4f);
+    // The next Load resets the registry: let the class go first.
+    ship.SetVehicleClass(nullptr);
 
     // The pilot camera rides "KameraFolotte" above and "KameraMogotte" behind the plane.
     MVehicleClass* planeClass = Load("Type = 'Fighter', KameraMogotte = 16, KameraFolotte = 4");
     ASSERT_NE(planeClass, nullptr);
     MPlane plane;
-    plane.vehicleClass = planeClass;
+    plane.SetVehicleClass(planeClass);
     plane.SetLocalMatrix(at);
     MPlaneCamera pilot;
     pilot.SetFollowedPlane(&plane);
