@@ -416,3 +416,26 @@ TEST_F(ShaderGeneratorTest, PinnedPairsMatchTheirGoldenTexts) {
     ExpectGolden("shadowed3.vs.hlsl", vertexText);
     ExpectGolden("shadowed3.ps.hlsl", pixelText);
 }
+
+TEST_F(ShaderGeneratorTest, PackingAppendsSlotsByKind) {
+    cShaderGenerator generator(main, combiner, {});
+    std::vector<cShaderVariable> list = {Variable("ScreenSpacePos", 4, 0)};
+    generator.PackInterpolators(list);
+    EXPECT_TRUE(generator.TexcoordSlots().empty());
+    EXPECT_TRUE(generator.ColorSlots().empty());
+    EXPECT_EQ(generator.FogMember(), cShaderGenerator::kNoFogMember);
+
+    cShaderVariable sparse = Variable("Sparse", 4, 2);
+    sparse.componentMask = 0b1010;
+    cShaderVariable tint = Variable("Tint", 1, 1);
+    tint.componentMask = 1;
+    list = {Variable("ScreenSpacePos", 4, 0), sparse, Variable("FirstFog", 1, 8), tint, Variable("Fog", 1, 8)};
+    generator.PackInterpolators(list);
+    generator.PackInterpolators(list); // appended, not replaced
+    EXPECT_EQ(generator.TexcoordSlots(), (std::vector<uint16_t>{0x0101, 0x0301, 0x0101, 0x0301}));
+    EXPECT_EQ(generator.ColorSlots(), (std::vector<uint16_t>{0x0003, 0x0003}));
+    EXPECT_EQ(generator.FogMember(), 4) << "a later FOG member replaces an earlier one";
+    generator.ClearSlots();
+    EXPECT_TRUE(generator.TexcoordSlots().empty());
+    EXPECT_EQ(generator.FogMember(), cShaderGenerator::kNoFogMember);
+}
