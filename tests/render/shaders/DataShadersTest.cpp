@@ -1,5 +1,5 @@
-// Every pass of every shader definition in the demo data generates and compiles
-// through the layer's shader compiler, in both shadow-compare variants.
+// Every pass of every shader definition in the demo data generates and compiles through the layer's shader compiler, in
+// both shadow-compare variants.
 #include "render/shaders/ShaderGenerator.h"
 
 #include "TestPaths.h"
@@ -22,8 +22,8 @@ struct sPassTexts {
     std::string errors;
 };
 
-// Generates and compiles one pass as the pass builder does: analysis pixel
-// shader, reduction by the listing's masks, vertex shader, final pixel shader.
+// Generates and compiles one pass as the pass builder does: analysis pixel shader, reduction by the listing's masks,
+// vertex shader, final pixel shader.
 sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combiner, bool writeDepth, bool fade,
                        bool hardware) {
     sPassTexts result;
