@@ -10,8 +10,7 @@
 
 namespace {
 
-// The fixed functions, each written as one line as the shaders have always had
-// them.
+// The fixed functions, each one line with tabs and blanks where line breaks would be.
 constexpr const char* kShadowFadeOut = " \t\tfloat4 GetShadowFadeOut(float3 Normal, float3 LightDir) \t\t{ "
                                        "\t\t\treturn float4(0,0,0,0); \t\t\tfloat4 CosAngle = "
                                        "dot(Normal,LightDir); \t\t\t\t\t\tif (CosAngle.x<0) \t\t\t{ "
@@ -145,8 +144,7 @@ int32_t FullMask(int32_t components) {
     return components <= 0 ? 0 : components >= 4 ? 15 : (1 << components) - 1;
 }
 
-// The declaration of a struct member: type, component count, name and
-// optionally its semantic.
+// The declaration of a struct member: type, component count, name and optionally its semantic.
 std::string Declaration(const cShaderVariable& member, bool semantics) {
     std::string out = member.valueType == cShaderVariable::kFloat ? "float"
                       : member.valueType == cShaderVariable::kInt ? "int"
@@ -163,9 +161,8 @@ std::string Declaration(const cShaderVariable& member, bool semantics) {
     return out;
 }
 
-// The name of the member a slot (or the fog index) refers to. Slots come from
-// packing one list and may be written with another: an index past that list's
-// end names nothing.
+// The name of the member a slot (or the fog index) refers to. Slots come from packing one list and may be written with
+// another: an index past that list's end names nothing.
 const char* NameAt(const std::vector<cShaderVariable>& list, uint16_t slot) {
     const size_t k = slot & 0xFF;
     return k < list.size() ? list[k].name.CStr() : "undef";
@@ -188,8 +185,7 @@ void cShaderGenerator::AppendLine(const char* line) {
 }
 
 void cShaderGenerator::AppendFormat(const char* format, ...) {
-    // Formatted without a length limit: constant blocks and long names are never
-    // cut.
+    // Formatted without a length limit: constant blocks and long names are never cut.
     va_list args;
     va_start(args, format);
     va_list measure;
@@ -229,8 +225,8 @@ void cShaderGenerator::ReduceInterpolators(const uint32_t* texcoordMasks, const 
         return;
     }
     out.push_back(interpolators.front());
-    // Slots counted as the full packing laid them out. A slot past the analysed
-    // registers is taken as used: the analysis cannot say otherwise.
+    // Slots counted as the full packing laid them out. A slot past the analysed registers is taken as used: the
+    // analysis cannot say otherwise.
     int64_t texcoordSlot = 0, colorSlot = 0;
     const auto used = [](const uint32_t* masks, int64_t count, int64_t slot) {
         if (!masks || slot / 4 >= count) return true;

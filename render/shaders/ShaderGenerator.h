@@ -1,22 +1,17 @@
 #pragma once
-// Writes the HLSL of one pass from a pair of definitions: the main definition
-// (the shader's own "VS" and "PS" bodies, its inputs, interpolators and
-// samplers) and the combiner of one render mode (the "EffectCode" bodies).
-// Around the bodies it writes the interface structs, the system constants at
-// their registers, the samplers, the fixed lighting, fog and shadow functions,
-// the packing of the interpolators into TEXCOORD and COLOR registers, and both
-// main functions.
+// Writes the HLSL of one pass from a pair of definitions: the main definition (the shader's own "VS" and "PS" bodies,
+// its inputs, interpolators and samplers) and the combiner of one render mode (the "EffectCode" bodies). Around the
+// bodies it writes the interface structs, the system constants at their registers, the samplers, the fixed lighting,
+// fog and shadow functions, the packing of the interpolators into TEXCOORD and COLOR registers, and both main
+// functions.
 //
-// A pass is written in three steps (WriteAnalysisPixelShader, then
-// WriteFinalShaders): the pixel shader is first written with every interpolator
-// component, compiled, and the compiler's listing tells which components the
-// pixel code reads; the interpolators are reduced to those, packed again, and
-// the vertex and the final pixel shader are written.
+// A pass is written in three steps (WriteAnalysisPixelShader, then WriteFinalShaders): the pixel shader is first
+// written with every interpolator component, compiled, and the compiler's listing tells which components the pixel code
+// reads; the interpolators are reduced to those, packed again, and the vertex and the final pixel shader are written.
 //
-// Interpolator slots: each used component of a TEXCOORD (or COLOR) interpolator
-// takes the next slot; slot n is component n % 4 of register n / 4. A slot is a
-// 16-bit word: the member's index in the packed list in the low byte, the
-// member's own component in the high byte.
+// Interpolator slots: each used component of a TEXCOORD (or COLOR) interpolator takes the next slot; slot n is
+// component n % 4 of register n / 4. A slot is a 16-bit word: the member's index in the packed list in the low byte,
+// the member's own component in the high byte.
 #include "core/String.h"
 #include "render/shaders/ShaderFileDesc.h"
 #include "render/shaders/ShaderVariable.h"
@@ -43,34 +38,27 @@ public:
 
     cShaderGenerator(const cShaderFileDesc& main, const cShaderFileDesc& combiner, const sOptions& options);
 
-    // Pass building in its steps. The analysis pixel text (every component of
-    // every interpolator):
+    // Pass building in its steps. The analysis pixel text (every component of every interpolator):
     const std::string& WriteAnalysisPixelShader();
-    // The vertex and final pixel texts after reducing by the analysis masks (ten
-    // TEXCOORD and two COLOR masks); false when the pixel shader cannot be
-    // written (its RTCount is not 1 to 4).
+    // The vertex and final pixel texts after reducing by the analysis masks (ten TEXCOORD and two COLOR masks); false
+    // when the pixel shader cannot be written (its RTCount is not 1 to 4).
     bool WriteFinalShaders(const uint32_t* texcoordMasks, const uint32_t* colorMasks, std::string& vertexText,
                            std::string& pixelText);
 
-    // The steps themselves.
-    // Fills the input, system-value and full interpolator lists.
+    // The steps themselves. Fills the input, system-value and full interpolator lists.
     void BuildLists();
-    // The used components of the full interpolators by the analysis masks;
-    // without masks every component. The FOG member is kept whole (the analysis
-    // does not cover it).
+    // The used components of the full interpolators by the analysis masks; without masks every component. The FOG
+    // member is kept whole (the analysis does not cover it).
     void ReduceInterpolators(const uint32_t* texcoordMasks, const uint32_t* colorMasks,
                              std::vector<cShaderVariable>& out) const;
     // Empties the slot lists and forgets the fog member.
     void ClearSlots();
-    // Appends the slots of a list (from its second member on) and takes its FOG
-    // member.
+    // Appends the slots of a list (from its second member on) and takes its FOG member.
     void PackInterpolators(const std::vector<cShaderVariable>& list);
-    // Writes the vertex text with the current slots; names come from the packed
-    // list.
+    // Writes the vertex text with the current slots; names come from the packed list.
     void WriteVertexShader();
-    // Writes the pixel text: sPixelIn from structList, unpacked member names from
-    // unpackList. False (with a message) when RTCount is not 1 to 4: such a pass
-    // has no pixel main to write.
+    // Writes the pixel text: sPixelIn from structList, unpacked member names from unpackList. False (with a message)
+    // when RTCount is not 1 to 4: such a pass has no pixel main to write.
     bool WritePixelShader(const std::vector<cShaderVariable>& structList,
                           const std::vector<cShaderVariable>& unpackList);
 

@@ -1,5 +1,5 @@
-// Every pass of every shader definition in the demo data generates and compiles
-// through the layer's shader compiler, in both shadow-compare variants.
+// Every pass of every shader definition in the demo data generates and compiles through the layer's shader compiler, in
+// both shadow-compare variants.
 #include "render/shaders/ShaderGenerator.h"
 
 #include "TestPaths.h"
@@ -22,8 +22,8 @@ struct sPassTexts {
     std::string errors;
 };
 
-// Generates and compiles one pass as the pass builder does: analysis pixel
-// shader, reduction by the listing's masks, vertex shader, final pixel shader.
+// Generates and compiles one pass as the pass builder does: analysis pixel shader, reduction by the listing's masks,
+// vertex shader, final pixel shader.
 sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combiner, bool writeDepth, bool fade,
                        bool hardware) {
     sPassTexts result;
@@ -101,4 +101,36 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
         }
     EXPECT_EQ(passes, 14);
     EXPECT_EQ(scriptErrors.Count(), 0);
+}
+
+TEST(DataShadersTest, ShadowFunctionsCompileInBothVariants) {
+    cRenderStateNames names;
+    cSystemConstants constants;
+    cShaderFileDesc main, combiner;
+    main.vertexInputs = {};
+    cShaderVariable position;
+    position.name = "Position";
+    position.components = 3;
+    main.vertexInputs.push_back(position);
+    cShaderVariable world = position;
+    world.name = "WorldPos";
+    world.components = 4;
+    world.semantic = cShaderVariable::kTexcoord;
+    main.interpolators.push_back(world);
+    main.vs = "SYS.WorldSpacePos = mul(float4(IN.Position, 1), cWorldMat); SYS.ScreenSpacePos = "
+              "mul(SYS.WorldSpacePos, cViewProjMat); OUT.WorldPos = SYS.WorldSpacePos;";
+    combiner.receiveShadows = true;
+    cShaderSamplerDesc shadowMap;
+    shadowMap.name = "ShadowMap";
+    shadowMap.type = cShaderSamplerDesc::kType2D;
+    combiner.samplers.push_back(shadowMap);
+    combiner.vs = "float4 fade = GetShadowFadeOut(SYS.Normal, cShadowLightDir);";
+    combiner.ps = "float4 shadow = GetShadow(ShadowMap, IN.WorldPos, mul(IN.WorldPos, cShadowMapMat0), "
+                  "mul(IN.WorldPos, cShadowMapMat1), mul(IN.WorldPos, cShadowMapMat2), mul(IN.WorldPos, "
+                  "cShadowMapMat3));\nFinalColor[0] = shadow * GetMapShadow(ShadowMap, IN.WorldPos);";
+    for (const bool hardware : {false, true}) {
+        SCOPED_TRACE(hardware ? "T" : "F");
+        const sPassTexts pass = CompilePass(main, combiner, false, true, hardware);
+        EXPECT_TRUE(pass.ok) << pass.errors;
+    }
 }

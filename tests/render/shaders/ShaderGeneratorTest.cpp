@@ -42,8 +42,7 @@ struct sAllUsed {
 
 class ShaderGeneratorTest : public ::testing::Test {
 protected:
-    // The vertex and final pixel texts of the pair with every interpolator
-    // component used.
+    // The vertex and final pixel texts of the pair with every interpolator component used.
     void Generate(const cShaderGenerator::sOptions& options = {}) {
         cShaderGenerator generator(main, combiner, options);
         generator.WriteAnalysisPixelShader();
@@ -114,8 +113,7 @@ TEST_F(ShaderGeneratorTest, ReductionKeepsTheComponentsThePixelCodeReads) {
     cShaderGenerator generator(main, combiner, {});
     generator.WriteAnalysisPixelShader();
     EXPECT_EQ(generator.FogMember(), 4);
-    // TEXCOORD slots 0..4: Dir.xyz, Unused.xy; the pixel code reads Dir.x and
-    // Dir.z and Tint.y.
+    // TEXCOORD slots 0..4: Dir.xyz, Unused.xy; the pixel code reads Dir.x and Dir.z and Tint.y.
     const uint32_t texcoord[10] = {0b0101};
     const uint32_t color[2] = {0b0010};
     std::string vertexText, pixelText;
@@ -124,8 +122,7 @@ TEST_F(ShaderGeneratorTest, ReductionKeepsTheComponentsThePixelCodeReads) {
     EXPECT_EQ(generator.PackedInterpolators()[1].componentMask, 0b0101);
     EXPECT_EQ(generator.PackedInterpolators()[1].components, 2);
     EXPECT_EQ(generator.PackedInterpolators()[2].componentMask, 0b0010);
-    // The fog member comes along whole and its index stays inside the packed
-    // list.
+    // The fog member comes along whole and its index stays inside the packed list.
     EXPECT_STREQ(generator.PackedInterpolators()[3].name.CStr(), "Fog");
     EXPECT_EQ(generator.FogMember(), 3);
     EXPECT_EQ(generator.TexcoordSlots(), (std::vector<uint16_t>{0x0001, 0x0201}));
@@ -142,8 +139,7 @@ TEST_F(ShaderGeneratorTest, ReductionKeepsTheComponentsThePixelCodeReads) {
 }
 
 TEST_F(ShaderGeneratorTest, ComponentsPastTheAnalysedRegistersCountAsUsed) {
-    // Eleven float4 interpolators: the eleventh lies past the ten analysed
-    // TEXCOORD registers.
+    // Eleven float4 interpolators: the eleventh lies past the ten analysed TEXCOORD registers.
     for (int i = 0; i < 11; ++i)
         main.interpolators.push_back(Variable(("T" + std::to_string(i)).c_str(), 4, 2));
     main.interpolators.push_back(Variable("C0", 4, 1));
@@ -344,9 +340,8 @@ TEST_F(ShaderGeneratorTest, SystemConstantsAreDeclaredAtTheirRegisters) {
     }
 }
 
-// Golden texts of pinned pairs: the whole vertex and pixel text, byte for byte.
-// VARDECK_REWRITE_GOLDEN=1 writes them anew (after a reviewed change of the
-// generator).
+// Golden texts of pinned pairs: the whole vertex and pixel text, byte for byte. VARDECK_REWRITE_GOLDEN=1 writes them
+// anew (after a reviewed change of the generator).
 namespace {
 
 std::string GoldenPath(const std::string& name) {
@@ -394,9 +389,8 @@ TEST_F(ShaderGeneratorTest, PinnedPairsMatchTheirGoldenTexts) {
         ExpectGolden("lit0.vs.hlsl", vertexText);
         ExpectGolden("lit0.ps.hlsl", pixelText);
     }
-    // The same main with an underwater combiner that receives shadows, fogs,
-    // writes depth to two targets and reads the pixel position; compared in
-    // hardware.
+    // The same main with an underwater combiner that receives shadows, fogs, writes depth to two targets and reads the
+    // pixel position; compared in hardware.
     combiner.renderMode = 3;
     combiner.receiveShadows = true;
     combiner.pixelPositionRegister = true;
@@ -415,4 +409,27 @@ TEST_F(ShaderGeneratorTest, PinnedPairsMatchTheirGoldenTexts) {
     ASSERT_TRUE(generator.WriteFinalShaders(masks.texcoord, masks.color, vertexText, pixelText));
     ExpectGolden("shadowed3.vs.hlsl", vertexText);
     ExpectGolden("shadowed3.ps.hlsl", pixelText);
+}
+
+TEST_F(ShaderGeneratorTest, PackingAppendsSlotsByKind) {
+    cShaderGenerator generator(main, combiner, {});
+    std::vector<cShaderVariable> list = {Variable("ScreenSpacePos", 4, 0)};
+    generator.PackInterpolators(list);
+    EXPECT_TRUE(generator.TexcoordSlots().empty());
+    EXPECT_TRUE(generator.ColorSlots().empty());
+    EXPECT_EQ(generator.FogMember(), cShaderGenerator::kNoFogMember);
+
+    cShaderVariable sparse = Variable("Sparse", 4, 2);
+    sparse.componentMask = 0b1010;
+    cShaderVariable tint = Variable("Tint", 1, 1);
+    tint.componentMask = 1;
+    list = {Variable("ScreenSpacePos", 4, 0), sparse, Variable("FirstFog", 1, 8), tint, Variable("Fog", 1, 8)};
+    generator.PackInterpolators(list);
+    generator.PackInterpolators(list); // appended, not replaced
+    EXPECT_EQ(generator.TexcoordSlots(), (std::vector<uint16_t>{0x0101, 0x0301, 0x0101, 0x0301}));
+    EXPECT_EQ(generator.ColorSlots(), (std::vector<uint16_t>{0x0003, 0x0003}));
+    EXPECT_EQ(generator.FogMember(), 4) << "a later FOG member replaces an earlier one";
+    generator.ClearSlots();
+    EXPECT_TRUE(generator.TexcoordSlots().empty());
+    EXPECT_EQ(generator.FogMember(), cShaderGenerator::kNoFogMember);
 }
