@@ -2,7 +2,7 @@
 #include "core/properties/PropertySinkRef.h"
 #include "core/properties/PropertyTable.h"
 #include "core/properties/PropertyVisitorRef.h"
-#include "core/properties/StateList.h"
+#include "core/properties/NamedStateList.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +164,7 @@ TEST(PropertyRefs, FreqTimeSavesFreqThenTime) {
 
 TEST(StateList, SavesAndRestoresTheCurrentStateByPosition) {
     cState idle, patrol, attack, stray;
-    cStateList<cState> states;
+    cNamedStateList<cState> states;
     states.Add("idle", &idle);
     states.Add("patrol", &patrol);
     states.Add("attack", &attack);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-template <class TState> class cStateList {
+template <class TState> class cNamedStateList {
 public:
     struct cEntry {
         const char* name;
