@@ -159,4 +159,18 @@ std::unique_ptr<cGraphicsAdapter> CreateGraphicsAdapter() {
     return std::make_unique<cGlGraphicsAdapter>();
 }
 
+bool cGraphicsDevice::ResolveStretchRects(const D3DSURFACE_DESC& from, const RECT* sourceRect,
+                                          const D3DSURFACE_DESC& to, const RECT* destRect, RECT& source,
+                                          RECT& destination) {
+    const RECT wholeSource{0, 0, static_cast<int32_t>(from.Width), static_cast<int32_t>(from.Height)};
+    const RECT wholeDestination{0, 0, static_cast<int32_t>(to.Width), static_cast<int32_t>(to.Height)};
+    source = sourceRect ? *sourceRect : wholeSource;
+    destination = destRect ? *destRect : wholeDestination;
+    const auto inside = [](const RECT& r, const RECT& all) {
+        return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= all.right &&
+               r.bottom <= all.bottom;
+    };
+    return inside(source, wholeSource) && inside(destination, wholeDestination);
+}
+
 } // namespace platform

@@ -294,6 +294,10 @@ public:
     // format family (32-bit colour).
     virtual HRESULT StretchRect(cGraphicsSurface* source, const RECT* sourceRect, cGraphicsSurface* destination,
                                 const RECT* destRect, uint32_t filter) = 0;
+    // The rectangles StretchRect works on: null stands for the whole surface. False when either
+    // is empty or passes its surface's edge.
+    static bool ResolveStretchRects(const D3DSURFACE_DESC& from, const RECT* sourceRect, const D3DSURFACE_DESC& to,
+                                    const RECT* destRect, RECT& source, RECT& destination);
 
     virtual void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) = 0;
     // Returns the visibility before the call.

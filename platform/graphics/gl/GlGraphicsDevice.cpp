@@ -817,15 +817,8 @@ public:
         const D3DSURFACE_DESC& from = source->GetDesc();
         const D3DSURFACE_DESC& to = destination->GetDesc();
         if (IsDepthFormat(from.Format) || IsDepthFormat(to.Format)) return D3DERR_INVALIDCALL;
-        const RECT whole[2] = {{0, 0, static_cast<int32_t>(from.Width), static_cast<int32_t>(from.Height)},
-                               {0, 0, static_cast<int32_t>(to.Width), static_cast<int32_t>(to.Height)}};
-        const RECT& s = sourceRect ? *sourceRect : whole[0];
-        const RECT& d = destRect ? *destRect : whole[1];
-        const auto inside = [](const RECT& r, const RECT& all) {
-            return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= all.right &&
-                   r.bottom <= all.bottom;
-        };
-        if (!inside(s, whole[0]) || !inside(d, whole[1])) return D3DERR_INVALIDCALL;
+        RECT s, d;
+        if (!ResolveStretchRects(from, sourceRect, to, destRect, s, d)) return D3DERR_INVALIDCALL;
         GLint fromLevel = 0, toLevel = 0;
         const GLuint fromTexture = TargetTexture(source, &fromLevel);
         const GLuint toTexture = TargetTexture(destination, &toLevel);

@@ -542,15 +542,8 @@ HRESULT cNullGraphicsDevice::StretchRect(cGraphicsSurface* source, const RECT* s
     if (GetFormatBitsPerPixel(from.Format) != 32 || GetFormatBitsPerPixel(to.Format) != 32 ||
         IsDepthFormat(from.Format) || IsDepthFormat(to.Format))
         return D3DERR_INVALIDCALL;
-    const RECT whole[2] = {{0, 0, static_cast<int32_t>(from.Width), static_cast<int32_t>(from.Height)},
-                           {0, 0, static_cast<int32_t>(to.Width), static_cast<int32_t>(to.Height)}};
-    const RECT& s = sourceRect ? *sourceRect : whole[0];
-    const RECT& d = destRect ? *destRect : whole[1];
-    const auto inside = [](const RECT& r, const RECT& all) {
-        return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= all.right &&
-               r.bottom <= all.bottom;
-    };
-    if (!inside(s, whole[0]) || !inside(d, whole[1])) return D3DERR_INVALIDCALL;
+    RECT s, d;
+    if (!ResolveStretchRects(from, sourceRect, to, destRect, s, d)) return D3DERR_INVALIDCALL;
     const float scaleX = static_cast<float>(s.right - s.left) / static_cast<float>(d.right - d.left);
     const float scaleY = static_cast<float>(s.bottom - s.top) / static_cast<float>(d.bottom - d.top);
     const auto texel = [&](int32_t x, int32_t y) {
