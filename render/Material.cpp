@@ -1,17 +1,122 @@
 #include "render/Material.h"
 
-void cMaterial::SetConstant(const char* constantName, const float* values, int32_t count) {
-    std::vector<float> copy(values, values + count);
-    for (auto& [name, held] : constants)
-        if (name == constantName) {
-            held = std::move(copy);
-            return;
-        }
-    constants.emplace_back(constantName, std::move(copy));
+#include "core/DebugLog.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+
+#include <strings.h>
+
+cMaterialConstantBinding::cMaterialConstantBinding() {
+    for (int32_t k = 0; k < kPassCount; ++k)
+        vertexRegisters[k] = pixelRegisters[k] = -1;
 }
 
-const std::vector<float>* cMaterial::FindConstant(const char* constantName) const {
-    for (const auto& [name, held] : constants)
-        if (name == constantName) return &held;
+cMaterial::cMaterial(cShaderDefinition* definition) {
+    SetRef(this->definition, definition);
+    if (definition) definition->SetUsed(true);
+}
+
+cMaterial::~cMaterial() {
+    ReleaseRef(definition);
+    for (int32_t i = 0; i < textureCount; ++i)
+        ReleaseRef(textures[static_cast<size_t>(i)]);
+    if (ownerReferenced) ReleaseRef(owner);
+    ClearConstantBindings();
+}
+
+cMaterial* cMaterial::CopyConstruct(const cMaterial& source) {
+    auto* copy = new cMaterial(source.definition);
+    if (!copy) return nullptr;
+    for (int32_t i = 0; i < source.textureCount; ++i)
+        SetRef(copy->textures[static_cast<size_t>(i)], source.textures[static_cast<size_t>(i)]);
+    copy->textureCount = source.textureCount;
+    copy->drawCallback = source.drawCallback;
+    copy->SetColorBlock(source.colors);
+    copy->stencilRef = source.stencilRef;
+    copy->SetOwner(source.owner, source.ownerReferenced);
+    return copy;
+}
+
+bool cMaterial::SetTexture(int32_t slot, cTexture* texture) {
+    if (slot < 0 || slot >= kTextureSlots) {
+        DebugPrintf("material: texture slot %d is outside 0 to 8\n", slot);
+        return false;
+    }
+    if (textureCount < slot + 1) textureCount = static_cast<int16_t>(slot + 1);
+    SetRef(textures[static_cast<size_t>(slot)], texture);
+    return true;
+}
+
+void cMaterial::SetOwner(cRefCounted* object, bool reference) {
+    const bool holdNew = reference && object;
+    if (holdNew) object->AddRef();
+    cRefCounted* old = ownerReferenced ? owner : nullptr;
+    owner = object;
+    ownerReferenced = holdNew;
+    if (old) old->Release();
+}
+
+void cMaterial::SetColorBlock(const cMaterialColors& block) {
+    colors = block;
+    colorBlockAssigned = true;
+}
+
+void cMaterial::SetShaderDefinition(cShaderDefinition* newDefinition) {
+    SetRef(definition, newDefinition);
+    if (newDefinition) newDefinition->SetUsed(true);
+    ClearConstantBindings();
+}
+
+cShaderPass* cMaterial::GetShaderPass(int32_t passIndex, float dissolve) const {
+    if (!definition || passIndex < 0 || passIndex >= cMaterialConstantBinding::kPassCount) return nullptr;
+    return definition->PickPass(passIndex, dissolve);
+}
+
+cMaterialConstantBinding* cMaterial::SetConstant(const cString& name, const float* data, int32_t count, bool isMatrix) {
+    if (!definition) return nullptr;
+    cMaterialConstantBinding* existing = FindConstantBinding(name);
+    return definition->SetConstantHandler(this, existing, name, data, count, isMatrix);
+}
+
+void cMaterial::CopyConstantsTo(cMaterial* target) const {
+    if (!target) return;
+    for (int32_t i = 0; i < bindingCount; ++i) {
+        const cMaterialConstantBinding& b = *bindings[static_cast<size_t>(i)];
+        target->SetConstant(b.name, b.data, b.count, b.isMatrix);
+    }
+}
+
+cMaterialConstantBinding* cMaterial::FindConstantBinding(const cString& name) const {
+    for (int32_t i = 0; i < bindingCount; ++i) {
+        const cString& held = bindings[static_cast<size_t>(i)]->name;
+        if (held.Length() == name.Length() && strcasecmp(held.CStr(), name.CStr()) == 0)
+            return bindings[static_cast<size_t>(i)].get();
+    }
     return nullptr;
+}
+
+cMaterialConstantBinding* cMaterial::AddConstantBinding() {
+    if (bindingCount >= kMaxConstantBindings) {
+        DebugPrintf("material: a constant binding past %d is refused\n", kMaxConstantBindings);
+        return nullptr;
+    }
+    auto& slot = bindings[static_cast<size_t>(bindingCount)];
+    slot.reset(new cMaterialConstantBinding);
+    if (!slot) return nullptr;
+    ++bindingCount;
+    return slot.get();
+}
+
+void cMaterial::ClearConstantBindings() {
+    for (int32_t i = 0; i < bindingCount; ++i)
+        bindings[static_cast<size_t>(i)].reset();
+    bindingCount = 0;
+}
+
+cMaterial* CreateMaterialByName(const cString& shaderFileName) {
+    cRenderer* renderer = cRenderer::Instance();
+    cShaderDefinition* definition = renderer ? renderer->GetShader(shaderFileName) : nullptr;
+    auto* material = new cMaterial(definition);
+    ReleaseRef(definition);
+    return material;
 }

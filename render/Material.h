@@ -1,39 +1,164 @@
 #pragma once
-// Minimal: a shader definition and the named shader constants set on it; it lacks textures, render
-// states and handing the constants to the device.
+// What every drawable part is drawn with: one shader definition and the per-object data its
+// shaders read. That is up to nine textures (slot numbers are the shader files' sampler indices), a
+// colour block laid out as the device's material record, up to 32 named shader constants bound by
+// reference to floats the caller owns, a stencil reference and a hook the draw code calls with the
+// render item just before each draw call.
 //
-// What a mesh subset is drawn with.
+// Constants are bound once by name: the definition resolves the name to a register in the pass of
+// every camera pass index (0 to 13) and the binding keeps the caller's pointer, so a per-frame
+// change of the floats costs no call on the material at all.
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "core/pool/PoolAllocator.h"
 #include "render/ShaderDefinition.h"
 
+#include <array>
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
+#include <memory>
 
-class cMaterial : public cRefCounted {
-public:
-    cMaterial() = default;
-    explicit cMaterial(cShaderDefinition* shader) : shaderDefinition(shader) {}
+class cTexture;
+class cShaderPass;
+struct cRenderItem;
 
-    cShaderDefinition* GetShaderDefinition() const { return shaderDefinition.Get(); }
-    void SetShaderDefinition(cShaderDefinition* shader) { shaderDefinition.Assign(shader); }
+// The colour block, as the device's material record: diffuse, ambient, specular and emissive
+// colours (red, green, blue, alpha) and the specular power. Only the diffuse colour reaches the
+// shaders (the register a pass declares for the material colour).
+struct cMaterialColors {
+    float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float ambient[4] = {};
+    float specular[4] = {};
+    float emissive[4] = {};
+    float power = 10.0f;
+};
 
-    // Each sets the named constant to the values given, replacing what it held.
-    void SetConstantVec2(const char* constantName, const float values[2]) { SetConstant(constantName, values, 2); }
-    void SetConstantVec3(const char* constantName, const float values[3]) { SetConstant(constantName, values, 3); }
-    void SetConstantVec4(const char* constantName, const float values[4]) { SetConstant(constantName, values, 4); }
-    // count rows of four values each.
-    void SetConstantVec4Array(const char* constantName, const float* rows, int32_t count) {
-        SetConstant(constantName, rows, count > 0 ? 4 * count : 0);
+// One named constant of a material and where each pass of its definition reads it.
+struct cMaterialConstantBinding : public cPooledObject<cMaterialConstantBinding, 128> {
+    // One entry per camera pass index that materials draw with.
+    static constexpr int32_t kPassCount = 14;
+
+    cMaterialConstantBinding();
+
+    // The first register of the constant in the pass of the camera pass index; -1 where that
+    // pass's shader lacks it and for pass indices outside 0 to 13 (a camera may use up to 31).
+    int32_t GetVertexRegister(int32_t passIndex) const {
+        return passIndex >= 0 && passIndex < kPassCount ? vertexRegisters[passIndex] : -1;
     }
-    // The values of the named constant (compared exactly); null when it was never set.
-    const std::vector<float>* FindConstant(const char* constantName) const;
+    int32_t GetPixelRegister(int32_t passIndex) const {
+        return passIndex >= 0 && passIndex < kPassCount ? pixelRegisters[passIndex] : -1;
+    }
+
+    cString name;                // as the shaders declare it; compared without case
+    const float* data = nullptr; // the caller's, read at every draw
+    int32_t count = 0;           // floats: 1 to 4, 4 x n, or 16 for a matrix
+    bool isMatrix = false;       // a 4x4 matrix, uploaded transposed
+    int32_t vertexRegisters[kPassCount];
+    int32_t pixelRegisters[kPassCount];
+};
+
+class cMaterial : public cRefCounted, public cPooledObject<cMaterial, 64> {
+public:
+    static constexpr int32_t kTextureSlots = 9;
+    static constexpr int32_t kMaxConstantBindings = 32;
+    // Called with the item being drawn just before its draw call.
+    using tDrawCallback = void (*)(cRenderItem* item);
+
+    // Holds the definition (may be null) and marks it used.
+    explicit cMaterial(cShaderDefinition* definition = nullptr);
+    ~cMaterial() override;
+
+    // A new material (one reference, the caller's) sharing the source's definition, textures and
+    // owner, with its callback, colour block, stencil reference and owner flag; no constant
+    // bindings (CopyConstantsTo gives them). Null when the pool has no memory.
+    static cMaterial* CopyConstruct(const cMaterial& source);
+
+    // Slot 0 to 8 (the count grows to slot + 1); other slots come from files and are refused.
+    bool SetTexture(int32_t slot, cTexture* texture);
+    // The slot's texture; null for an empty slot and for slots at or past the count.
+    cTexture* GetTexture(int32_t slot) const {
+        return slot >= 0 && slot < textureCount ? textures[static_cast<size_t>(slot)] : nullptr;
+    }
+    int32_t GetTextureCount() const { return textureCount; }
+
+    // With reference set (and an object), the material holds one reference on the owner; the new
+    // one is taken before a previous owner's is dropped.
+    void SetOwner(cRefCounted* object, bool reference);
+    cRefCounted* GetOwner() const { return owner; }
+    bool IsOwnerReferenced() const { return ownerReferenced; }
+    void SetDrawCallback(tDrawCallback callback) { drawCallback = callback; }
+    tDrawCallback GetDrawCallback() const { return drawCallback; }
+
+    // For editing in place (instanced draws colour their copy this way).
+    cMaterialColors* GetColorBlock() { return &colors; }
+    const cMaterialColors* GetColorBlock() const { return &colors; }
+    void SetColorBlock(const cMaterialColors& block);
+    bool IsColorBlockAssigned() const { return colorBlockAssigned; }
+    // 0 to 255, or -1 for none (the stencil state is then left alone).
+    void SetStencilRef(int32_t value) { stencilRef = value; }
+    int32_t GetStencilRef() const { return stencilRef; }
+
+    cShaderDefinition* GetShaderDefinition() const { return definition; }
+    // Swaps the definition (marking the new one used) and drops every constant binding.
+    void SetShaderDefinition(cShaderDefinition* newDefinition);
+    // The pass the definition draws an item of this dissolve with for the camera pass index; null
+    // draws nothing, as does every pass index outside 0 to 13.
+    cShaderPass* GetShaderPass(int32_t passIndex, float dissolve) const;
+
+    // Binds the named constant to count floats at data (never copied): the existing binding of the
+    // name (any case) is updated, else the definition makes one. Null without a definition, when no
+    // pass declares the name, and when the 32 bindings are taken.
+    cMaterialConstantBinding* SetConstant(const cString& name, const float* data, int32_t count, bool isMatrix);
+    cMaterialConstantBinding* SetConstant(const char* name, const float* data, int32_t count, bool isMatrix) {
+        return SetConstant(cString(name), data, count, isMatrix);
+    }
+    cMaterialConstantBinding* SetConstantFloat(const char* name, const float* data) {
+        return SetConstant(name, data, 1, false);
+    }
+    cMaterialConstantBinding* SetConstantVec2(const char* name, const float* data) {
+        return SetConstant(name, data, 2, false);
+    }
+    cMaterialConstantBinding* SetConstantVec3(const char* name, const float* data) {
+        return SetConstant(name, data, 3, false);
+    }
+    cMaterialConstantBinding* SetConstantVec4(const char* name, const float* data) {
+        return SetConstant(name, data, 4, false);
+    }
+    cMaterialConstantBinding* SetConstantVec4Array(const char* name, const float* data, int32_t n) {
+        return SetConstant(name, data, 4 * n, false);
+    }
+    cMaterialConstantBinding* SetConstantMatrix(const char* name, const float* matrix) {
+        return SetConstant(name, matrix, 16, true);
+    }
+    // Binds every constant of this material, in order, on the target (same pointers).
+    void CopyConstantsTo(cMaterial* target) const;
+
+    int32_t GetConstantBindingCount() const { return bindingCount; }
+    cMaterialConstantBinding* GetConstantBinding(int32_t index) const {
+        return index >= 0 && index < bindingCount ? bindings[static_cast<size_t>(index)].get() : nullptr;
+    }
+    // The binding of the name (any case), or null.
+    cMaterialConstantBinding* FindConstantBinding(const cString& name) const;
+    // For the definitions' constant handlers: a fresh binding appended to the list, or null when
+    // the 32 are taken.
+    cMaterialConstantBinding* AddConstantBinding();
 
 private:
-    void SetConstant(const char* constantName, const float* values, int32_t count);
+    void ClearConstantBindings();
 
-    cRefPtr<cShaderDefinition> shaderDefinition;
-    std::vector<std::pair<std::string, std::vector<float>>> constants;
+    tDrawCallback drawCallback = nullptr;
+    cRefCounted* owner = nullptr;
+    std::array<cTexture*, kTextureSlots> textures{};
+    int16_t textureCount = 0;
+    cMaterialColors colors;
+    cShaderDefinition* definition = nullptr;
+    std::array<std::unique_ptr<cMaterialConstantBinding>, kMaxConstantBindings> bindings;
+    int32_t bindingCount = 0;
+    int32_t stencilRef = -1;
+    bool colorBlockAssigned = false;
+    bool ownerReferenced = false;
 };
+
+// A material (one reference, the caller's) on the renderer's definition of the shader file name
+// ("error.shfx" stands in for a missing one); null when the pool has no memory. The reference the
+// renderer hands out for the definition is dropped either way.
+cMaterial* CreateMaterialByName(const cString& shaderFileName);

@@ -11,8 +11,13 @@
 #include <vector>
 
 class cShaderPassBase;
+class cShaderPass;
 class cTexture;
-struct cShaderParameter;
+class cMaterial;
+struct cMaterialConstantBinding;
+class cMeshSubset;
+class cMesh;
+class cPipeData;
 
 class cShaderDefinition : public cRefCounted {
 public:
@@ -29,13 +34,19 @@ public:
 
     // Rebuilds the definition from its files (nothing here).
     virtual void Reload() {}
-    // Binds a named constant of a material on the definition's passes: the given record, or a new
-    // one appended to the material's parameter list; null when no pass uses the name.
-    virtual cShaderParameter* BindParameter(std::vector<std::unique_ptr<cShaderParameter>>& parameters,
-                                            cShaderParameter* existing, const cString& name, const float* values,
-                                            int32_t valueCount, bool isMatrix) {
+    // Binds a named constant of a material on the definition's passes: the given binding, or a
+    // new one appended to the material's list; null when no pass uses the name (here: always).
+    virtual cMaterialConstantBinding* SetConstantHandler(cMaterial* material, cMaterialConstantBinding* binding,
+                                                         const cString& name, const float* data, int32_t count,
+                                                         bool isMatrix) {
         return nullptr;
     }
+    // The pass an item of the dissolve is drawn with for the camera pass index (0 to 13); null
+    // draws nothing (here: always).
+    virtual cShaderPass* PickPass(int32_t passIndex, float dissolve) const { return nullptr; }
+    // The instancing data of a subset drawn with this definition (a new object with one reference,
+    // the caller's), for the definitions that name an instancing kind; null here.
+    virtual cPipeData* CreatePipeData(cMeshSubset* subset, cMesh* mesh) { return nullptr; }
     // The per-definition refresh after a mission load (nothing here).
     virtual void Refresh() {}
 

@@ -7,6 +7,7 @@
 #include "scene/3dNode.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/Dummy.h"
 #include "scene/Group.h"
 #include "scene/Mesh.h"
 #include "scene/SceneResource.h"
@@ -24,8 +25,11 @@ BUILD_POOL(c3dNode, 32)
 DEFINE_CLASS_INFO(cCamera, c3dNode, "cCamera")
 BUILD_POOL(cCamera, 32)
 DEFINE_CLASS_INFO(cMesh, cRoot, "cMesh")
+BUILD_POOL(cMesh, 32)
 DEFINE_CLASS_INFO(c3dObject, c3dNode, "c3dObject")
-DEFINE_CLASS_INFO(SceneClass::cDummy, c3dNode, "cDummy")
+BUILD_POOL(c3dObject, 32)
+DEFINE_CLASS_INFO(cDummy, c3dNode, "cDummy")
+BUILD_POOL(cDummy, 32)
 DEFINE_CLASS_INFO(SceneClass::cAnimTrack, cSceneResource, "cAnimTrack")
 DEFINE_CLASS_INFO(c3dNodeAnimator, cRoot, "c3dNodeAnimator")
 DEFINE_CLASS_INFO(SceneClass::cCameraAnimator, c3dNodeAnimator, "cCameraAnimator")

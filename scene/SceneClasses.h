@@ -14,7 +14,6 @@ namespace SceneClass {
         static int32_t StaticClassId() { return GetClassInfo().Id(); }                                                 \
     };
 
-SCENE_CLASS_RECORD(cDummy)
 SCENE_CLASS_RECORD(cQuadTreeNode)
 SCENE_CLASS_RECORD(cSkined3dObject)
 SCENE_CLASS_RECORD(cMatrixIndexed3dObject)

@@ -20,6 +20,8 @@ class cD3DVertexBuffer : public cVertexBuffer, public cPooledObject<cD3DVertexBu
 public:
     // Buffers of this kind must hold every vertex an indexed draw names.
     static constexpr uint32_t kKindCheckedCount = 0x40000001;
+    // The stream-frequency setting of a stream of per-instance data.
+    static constexpr uint32_t kInstanceData = 0x80000000u;
 
     // count vertices of the format with the flags, in store: the renderer's shared dynamic store
     // for a dynamic buffer (flags bits 12-15 = 1; offset -1 until written), else a store of the
@@ -50,6 +52,10 @@ public:
     int64_t GetOffset() const { return offset; }
     uint32_t GetStride() const { return static_cast<uint32_t>(VertexSize()); }
     cD3DVertexStore* GetStore() const { return store.Get(); }
+    // The stream's own frequency setting, combined with a subset's instance count when it is drawn
+    // (1, or kInstanceData for per-instance data).
+    uint32_t GetStreamFrequency() const { return streamFrequency; }
+    void SetStreamFrequency(uint32_t value) { streamFrequency = value; }
     platform::cGraphicsBuffer* GetDeviceBuffer() const { return store ? store->GetDeviceBuffer() : nullptr; }
 
 private:
@@ -59,4 +65,5 @@ private:
     cRefPtr<cVertexFormat> format;
     cRefPtr<cD3DVertexStore> store;
     bool locked = false;
+    uint32_t streamFrequency = 1;
 };

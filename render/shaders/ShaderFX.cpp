@@ -1,6 +1,7 @@
 #include "render/shaders/ShaderFX.h"
 
 #include "core/DebugLog.h"
+#include "render/Material.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFileDesc.h"
 
@@ -27,11 +28,6 @@ cString PassKey(const cString& base, const char* mode, bool hardwareShadowCompar
 }
 
 } // namespace
-
-cShaderParameter::cShaderParameter() {
-    for (int32_t k = 0; k < kRenderModes; ++k)
-        vertexRegister[k] = pixelRegister[k] = -1;
-}
 
 cShaderFX::cShaderFX() = default;
 
@@ -135,10 +131,10 @@ void cShaderFX::Reload() {
     Load(cString(kErrorShader));
 }
 
-cShaderParameter* cShaderFX::BindParameter(std::vector<std::unique_ptr<cShaderParameter>>& parameters,
-                                           cShaderParameter* existing, const cString& name, const float* values,
-                                           int32_t valueCount, bool isMatrix) {
-    cShaderParameter* parameter = existing;
+cMaterialConstantBinding* cShaderFX::SetConstantHandler(cMaterial* material, cMaterialConstantBinding* binding,
+                                                        const cString& name, const float* data, int32_t count,
+                                                        bool isMatrix) {
+    static_assert(kRenderModes == cMaterialConstantBinding::kPassCount);
     bool found = false;
     for (int32_t k = 0; k < kRenderModes; ++k) {
         const cShaderPass* pass = passes[k];
@@ -148,19 +144,18 @@ cShaderParameter* cShaderFX::BindParameter(std::vector<std::unique_ptr<cShaderPa
         if (!vertex && !pixel) continue;
         if (!found) {
             found = true;
-            if (!parameter) {
-                parameters.push_back(std::make_unique<cShaderParameter>());
-                parameter = parameters.back().get();
-            }
-            parameter->name = name;
-            parameter->values = values;
-            parameter->valueCount = valueCount;
-            parameter->isMatrix = isMatrix;
+            if (!binding) binding = material ? material->AddConstantBinding() : nullptr;
+            // The 33rd name of a material has no place.
+            if (!binding) return nullptr;
+            binding->name = name;
+            binding->data = data;
+            binding->count = count;
+            binding->isMatrix = isMatrix;
         }
-        parameter->vertexRegister[k] = vertex ? static_cast<int32_t>(vertex->GetRegister()) : -1;
-        parameter->pixelRegister[k] = pixel ? static_cast<int32_t>(pixel->GetRegister()) : -1;
+        binding->vertexRegisters[k] = vertex ? static_cast<int32_t>(vertex->GetRegister()) : -1;
+        binding->pixelRegisters[k] = pixel ? static_cast<int32_t>(pixel->GetRegister()) : -1;
     }
-    return found ? parameter : nullptr;
+    return binding;
 }
 
 void cShaderFX::UpdateTextureSources() {

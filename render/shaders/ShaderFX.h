@@ -13,21 +13,6 @@
 
 class cShaderFileDesc;
 
-// One named constant of a material as bound to the passes of one shader.
-struct cShaderParameter {
-    static constexpr int32_t kRenderModes = 14;
-
-    cShaderParameter();
-
-    cString name;
-    const float* values = nullptr; // the material's
-    int32_t valueCount = 0;
-    bool isMatrix = false; // a 4x4 matrix, uploaded transposed
-    // First register in the pass of each render mode, -1 where that shader lacks the constant.
-    int32_t vertexRegister[kRenderModes];
-    int32_t pixelRegister[kRenderModes];
-};
-
 class cShaderFX : public cShaderDefinition {
 public:
     static constexpr int32_t kRenderModes = 14;
@@ -44,14 +29,16 @@ public:
     bool Load(const cString& fileName);
     // "devshaders" only: builds again from the file, falling back to the error shader.
     void Reload() override;
-    cShaderParameter* BindParameter(std::vector<std::unique_ptr<cShaderParameter>>& parameters,
-                                    cShaderParameter* existing, const cString& name, const float* values,
-                                    int32_t valueCount, bool isMatrix) override;
+    // Resolves the name in the vertex and pixel constants of the pass of every render mode (the
+    // blended twin and the shadow pass are not searched).
+    cMaterialConstantBinding* SetConstantHandler(cMaterial* material, cMaterialConstantBinding* binding,
+                                                 const cString& name, const float* data, int32_t count,
+                                                 bool isMatrix) override;
     // Hands every texture source bound in the passes its technique name.
     void UpdateTextureSources();
 
     // The pass an item is drawn with in the render mode at the visibility; null draws nothing.
-    cShaderPass* PickPass(int32_t renderMode, float visibility) const;
+    cShaderPass* PickPass(int32_t renderMode, float visibility) const override;
 
     cShaderPass* GetPass(int32_t renderMode) const {
         return renderMode >= 0 && renderMode < kRenderModes ? passes[renderMode] : nullptr;

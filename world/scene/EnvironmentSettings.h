@@ -37,6 +37,16 @@ struct TerrainShaderConstants {
     cString lookUpTable;
     // Handed to the terrain shader after the shore and dirt heights.
     float extra[2] = {150000.0f, 0.8f};
+    // The values above regrouped as the terrain shader's constants read them; materials bind to
+    // these floats by address, so they live as long as the constants.
+    struct Packed {
+        float shot[3];
+        float basic[4];
+        float slopeNoise[3];
+        float heightNoise[2];
+        float ground[3];
+        float underwater[2];
+    } packed{};
 
     void SetDefaults();
     // The value of a single key; null for another name.

@@ -287,20 +287,20 @@ void MLandscape::ApplyTerrainShaderConstants(c3dNode* node) {
     if (!node) return;
     TerrainShaderConstants& c = GetTerrainShaderConstants();
     auto single = [&c](const char* key) { return *c.Single(key); };
+    TerrainShaderConstants::Packed& p = c.packed;
+    p = {{c.shadowShotSize, c.shadowShotOffsetX, c.shadowShotOffsetZ},
+         {single("d_Shore_Height"), single("d_Dirt_Height"), c.extra[0], c.extra[1]},
+         {single("x_Slope_Noise_Divisor"), single("x_Slope_Noise_Scaler"), single("x_Noise_UVmul")},
+         {single("x_Height_Noise_Divisor"), single("x_Height_Noise_Scaler")},
+         {single("e_TerrSlope_Scale"), single("e_UV_Scale"), single("e_MaskUV_Scale")},
+         {single("eb_UW_TerrSlope_Scale"), single("eb_UW_UV_Scale")}};
     ForEachMaterial(node, [&](cMaterial& material) {
-        const float shot[3] = {c.shadowShotSize, c.shadowShotOffsetX, c.shadowShotOffsetZ};
-        material.SetConstantVec3("cStaticShot_Size_OffsetX_OffsetY", shot);
-        const float basic[4] = {single("d_Shore_Height"), single("d_Dirt_Height"), c.extra[0], c.extra[1]};
-        material.SetConstantVec4Array("cBasic___ShoreH_DirtH_SimpleDist_SimpleFog", basic, 1);
-        const float slopeNoise[3] = {single("x_Slope_Noise_Divisor"), single("x_Slope_Noise_Scaler"),
-                                     single("x_Noise_UVmul")};
-        material.SetConstantVec3("cSnoise___Div_Max_UV", slopeNoise);
-        const float heightNoise[2] = {single("x_Height_Noise_Divisor"), single("x_Height_Noise_Scaler")};
-        material.SetConstantVec2("cHnoise___Div_Max", heightNoise);
-        const float ground[3] = {single("e_TerrSlope_Scale"), single("e_UV_Scale"), single("e_MaskUV_Scale")};
-        material.SetConstantVec3("cGround___slope_UV_maskUV", ground);
-        const float underwater[2] = {single("eb_UW_TerrSlope_Scale"), single("eb_UW_UV_Scale")};
-        material.SetConstantVec2("cUW___slope_UV", underwater);
+        material.SetConstantVec3("cStaticShot_Size_OffsetX_OffsetY", p.shot);
+        material.SetConstantVec4Array("cBasic___ShoreH_DirtH_SimpleDist_SimpleFog", p.basic, 1);
+        material.SetConstantVec3("cSnoise___Div_Max_UV", p.slopeNoise);
+        material.SetConstantVec2("cHnoise___Div_Max", p.heightNoise);
+        material.SetConstantVec3("cGround___slope_UV_maskUV", p.ground);
+        material.SetConstantVec2("cUW___slope_UV", p.underwater);
         material.SetConstantVec4("cUWColor0", c.underwaterColours[0].data());
         material.SetConstantVec4("cUWColor1", c.underwaterColours[1].data());
     });

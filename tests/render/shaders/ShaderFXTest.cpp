@@ -2,6 +2,8 @@
 // the pass a draw picks, and binding a material's constants to the passes' registers.
 #include "render/shaders/ShaderFX.h"
 
+#include "render/Material.h"
+
 #include "files/FileSystemX86.h"
 #include "platform/graphics/ShaderCode.h"
 #include "render/shaders/ShaderCache.h"
@@ -98,23 +100,24 @@ TEST_F(ShaderFXTest, PassesOfTheNamedModesAndTheOneTheDrawPicks) {
         EXPECT_EQ(fx->PickPass(c.mode, c.visibility), c.expected) << c.mode << " at " << c.visibility;
 
     // A constant only the pixel shader of pass 6 declares.
-    std::vector<std::unique_ptr<cShaderParameter>> parameters;
+    cRefPtr<cMaterial> material;
+    material.Attach(new cMaterial(fx.Get()));
     const float glow[4] = {1, 2, 3, 4};
-    cShaderParameter* bound = fx->BindParameter(parameters, nullptr, cString("CGLOW"), glow, 4, false);
+    cMaterialConstantBinding* bound = material->SetConstantVec4("CGLOW", glow);
     ASSERT_NE(bound, nullptr);
-    ASSERT_EQ(parameters.size(), 1u);
+    ASSERT_EQ(material->GetConstantBindingCount(), 1);
     for (int32_t k = 0; k < cShaderFX::kRenderModes; ++k) {
-        EXPECT_EQ(bound->vertexRegister[k], -1);
-        EXPECT_EQ(bound->pixelRegister[k], k == 6 ? 81 : -1);
+        EXPECT_EQ(bound->vertexRegisters[k], -1);
+        EXPECT_EQ(bound->pixelRegisters[k], k == 6 ? 81 : -1);
     }
-    EXPECT_EQ(bound->values, glow);
+    EXPECT_EQ(bound->data, glow);
     // Declared by the vertex shaders of both passes, bound into the given record.
-    EXPECT_EQ(fx->BindParameter(parameters, bound, cString("cTint"), glow, 4, false), bound);
-    EXPECT_EQ(parameters.size(), 1u);
-    EXPECT_EQ(bound->vertexRegister[0], 80);
-    EXPECT_EQ(bound->vertexRegister[6], 80);
-    EXPECT_EQ(fx->BindParameter(parameters, nullptr, cString("cNone"), glow, 4, false), nullptr);
-    EXPECT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(fx->SetConstantHandler(material.Get(), bound, cString("cTint"), glow, 4, false), bound);
+    EXPECT_EQ(material->GetConstantBindingCount(), 1);
+    EXPECT_EQ(bound->vertexRegisters[0], 80);
+    EXPECT_EQ(bound->vertexRegisters[6], 80);
+    EXPECT_EQ(material->SetConstantVec4("cNone", glow), nullptr);
+    EXPECT_EQ(material->GetConstantBindingCount(), 1);
 }
 
 TEST_F(ShaderFXTest, TheShadowPassTakesRenderModeTwo) {

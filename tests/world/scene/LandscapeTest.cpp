@@ -388,26 +388,48 @@ TEST_F(LandscapeTest, HullPartsBecomeStaticBodiesAtTheirCentres) {
 
 namespace {
 
+// A definition whose shaders declare every constant name.
+class cAnyConstantDefinition : public cShaderDefinition {
+public:
+    using cShaderDefinition::cShaderDefinition;
+    cMaterialConstantBinding* SetConstantHandler(cMaterial* material, cMaterialConstantBinding* binding,
+                                                 const cString& name, const float* data, int32_t count,
+                                                 bool isMatrix) override {
+        if (!binding) binding = material->AddConstantBinding();
+        if (!binding) return nullptr;
+        binding->name = name;
+        binding->data = data;
+        binding->count = count;
+        binding->isMatrix = isMatrix;
+        return binding;
+    }
+};
+
 // A drawable whose mesh has one subset per shader name, under the parent (a root without one).
 c3dObject* Drawable(const char* name, std::initializer_list<const char*> shaders, c3dNode* parent) {
     cRefPtr<cMesh> mesh;
     mesh.Attach(new cMesh);
     for (const char* shader : shaders) {
         cRefPtr<cShaderDefinition> definition;
-        definition.Attach(new cShaderDefinition(cString(shader)));
+        definition.Attach(new cAnyConstantDefinition(cString(shader)));
         cRefPtr<cMaterial> material;
         material.Attach(new cMaterial(definition.Get()));
-        mesh->AddSubset(material.Get());
+        cRefPtr<cMeshSubset> subset;
+        subset.Attach(CreateDrawBatch());
+        subset->SetMaterial(material.Get());
+        mesh->AddSubset(subset.Get());
     }
     auto* object = new c3dObject(cString(name));
-    object->SetMesh(mesh.Get());
+    object->SetMesh(0, mesh.Get());
     if (parent) object->SetParent(parent);
     return object;
 }
 
+// The floats the material reads for the constant at the next draw.
 std::vector<float> Constant(c3dObject* object, int32_t subset, const char* name) {
-    const std::vector<float>* values = object->GetMesh()->GetSubset(subset)->GetMaterial()->FindConstant(name);
-    return values ? *values : std::vector<float>{};
+    const cMaterialConstantBinding* binding =
+        object->GetMesh()->GetSubset(subset)->GetMaterial()->FindConstantBinding(cString(name));
+    return binding ? std::vector<float>(binding->data, binding->data + binding->count) : std::vector<float>{};
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#include "render/MeshObject.h"
+
+#include "render/Material.h"
+#include "render/Renderer.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+
+namespace {
+
+constexpr uint32_t kManaged = 1;
+constexpr uint32_t kDynamicWriteOnly = 0x11000;
+constexpr uint32_t kIndex16 = 101;
+constexpr uint32_t kIndex32 = 102;
+
+} // namespace
+
+c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName, const cString& shaderFileName,
+                            int32_t primitiveType, uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount) {
+    auto* object = new c3dObject(name);
+    if (!object) return nullptr;
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    if (!mesh) return object;
+    object->SetMesh(0, mesh.Get());
+
+    cRenderer* renderer = cRenderer::Instance();
+    if (renderer) {
+        cRefPtr<cVertexFormat> format;
+        format.Attach(renderer->GetVertexFormat(vertexFormatName));
+        cRefPtr<cD3DVertexBuffer> stream;
+        stream.Attach(
+            renderer->CreateVertexBuffer(vertexCount, vertexCount == 0 ? kDynamicWriteOnly : kManaged, format.Get()));
+        mesh->SetVertexStream(0, stream.Get());
+        if (indexCount != 0) {
+            cRefPtr<cD3DIndexBuffer> indices;
+            indices.Attach(
+                renderer->CreateIndexBuffer(indexCount, kManaged, vertexCount <= 65535 ? kIndex16 : kIndex32));
+            mesh->SetIndexBuffer(indices.Get());
+        }
+    }
+    cRefPtr<cMaterial> material;
+    material.Attach(CreateMaterialByName(shaderFileName));
+
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    if (!subset) return object;
+    subset->SetPrimitiveType(primitiveType);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(static_cast<int32_t>(vertexCount));
+    subset->SetFirstIndex(0);
+    subset->SetPrimitiveCount(primitiveCount);
+    subset->BuildVertexDeclaration(mesh.Get());
+    subset->SetMaterial(material.Get());
+    mesh->AddSubset(subset.Get());
+    return object;
+}
+
+c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanceFormat, cMesh* sourceMesh,
+                                     cMeshSubset* sourceSubset) {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !instanceFormat || !sourceMesh || !sourceSubset) return nullptr;
+    cD3DVertexBuffer* geometry = sourceSubset->GetVertexStream(0);
+    if (!geometry) geometry = sourceMesh->GetVertexStream(0);
+    if (!geometry || !geometry->GetFormat()) return nullptr;
+
+    auto* object = new c3dObject(name);
+    if (!object) return nullptr;
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    if (!mesh) return object;
+    object->SetMesh(0, mesh.Get());
+
+    cRefPtr<cD3DVertexBuffer> instances;
+    instances.Attach(renderer->CreateVertexBuffer(0, kDynamicWriteOnly, instanceFormat));
+    if (instances) instances->SetStreamFrequency(cD3DVertexBuffer::kInstanceData);
+    mesh->SetVertexStream(0, geometry);
+    mesh->SetVertexStream(1, instances.Get());
+    mesh->SetIndexBuffer(sourceMesh->GetIndexBuffer());
+
+    cRefPtr<cMaterial> material;
+    if (cMaterial* source = sourceSubset->GetMaterial()) material.Attach(cMaterial::CopyConstruct(*source));
+
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    if (!subset) return object;
+    subset->SetPrimitiveType(sourceSubset->GetPrimitiveType());
+    subset->SetFirstVertex(sourceSubset->GetFirstVertex());
+    subset->SetVertexCount(sourceSubset->GetVertexCount());
+    subset->SetFirstIndex(sourceSubset->GetFirstIndex());
+    subset->SetPrimitiveCount(sourceSubset->GetPrimitiveCount());
+    subset->SetIndexed(sourceSubset->IsIndexed());
+    subset->SetMaterial(material.Get());
+    subset->AddVertexStream(geometry);
+    subset->AddVertexStream(instances.Get());
+    sVertexDeclarationKey key;
+    key.formats[key.count++] = geometry->GetFormat();
+    key.formats[key.count++] = instanceFormat;
+    cRefPtr<cVertexDeclaration> declaration;
+    declaration.Attach(renderer->GetVertexDeclaration(key));
+    subset->SetVertexDeclaration(declaration.Get());
+    mesh->AddSubset(subset.Get());
+    return object;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Drawables made in code: a node with one mesh of one subset on a named vertex format and shader
+// file, for procedural geometry (particles, the ocean, post effects, debug shapes); and the
+// instanced twin of a subset, whose second stream carries one record per instance.
+#include "core/String.h"
+#include "render/resources/VertexFormat.h"
+
+#include <cstdint>
+
+class c3dObject;
+class cMesh;
+class cMeshSubset;
+
+// A new drawable (one reference, the caller's). vertexCount 0 makes a dynamic stream the caller
+// fills every frame, else a managed one of that many vertices; indexCount above 0 adds a managed
+// index buffer (16-bit up to 65535 vertices, 32-bit above). The subset draws primitiveCount
+// primitives of primitiveType from vertex 0 and index 0 with a material on the shader file.
+c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName, const cString& shaderFileName,
+                            int32_t primitiveType, uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount);
+
+// The instanced twin of a subset of a mesh (one reference, the caller's): stream 0 is the subset's
+// geometry stream, stream 1 a dynamic stream of the per-instance format marked as instance data;
+// the index buffer is the mesh's and the material a copy of the subset's (same shader and
+// textures, so that the twin can be coloured on its own). Null without a renderer or format.
+c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanceFormat, cMesh* sourceMesh,
+                                     cMeshSubset* sourceSubset);

@@ -1,0 +1,210 @@
+// Drawable objects per camera: dissolve down the tree, the shadow distance, frustum culling that
+// still visits children, the level of detail from the projected size, meshes and copies; and the
+// dummy node.
+#include "scene/3dObject.h"
+
+#include "render/RenderBatchManager.h"
+#include "render/RenderContext.h"
+#include "scene/Camera.h"
+#include "scene/Dummy.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+cRefPtr<cMesh> OneSubsetMesh() {
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    subset->SetPrimitiveCount(1);
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->AddSubset(subset.Get());
+    return mesh;
+}
+
+class ObjectRenderTest : public ::testing::Test {
+protected:
+    ObjectRenderTest() {
+        camera.Attach(new cCamera(cString("cam")));
+        camera->SetAspect(1.0f);
+        batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
+        context.Attach(new cRenderContext);
+        context->camera.Assign(camera.Get());
+        context->batch = batch.Get();
+    }
+    ~ObjectRenderTest() override {
+        for (c3dNode* root : roots)
+            root->Detach();
+        GetRenderBatchManager()->FlushBatches();
+    }
+
+    // A drawable with a mesh at the local position, under parent (a new root without one).
+    c3dObject* Object(const char* name, c3dNode* parent, const cVector3& position = {}) {
+        auto* object = new c3dObject(cString(name));
+        object->SetMesh(0, OneSubsetMesh().Get());
+        if (parent)
+            object->SetParent(parent);
+        else
+            roots.push_back(object);
+        object->SetPosition(position);
+        return object;
+    }
+    void Draw(c3dNode* root, int32_t code = 0) {
+        batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
+        context->batch = batch.Get();
+        root->Render(context.Get(), 0.5f, 1.0f, code);
+    }
+    // Name of each queued node with its item.
+    std::map<std::string, cRenderItem> Items() const {
+        std::map<std::string, cRenderItem> items;
+        for (int32_t i = 0; i < batch->GetItemCount(); ++i)
+            items[batch->GetItem(i)->node->GetName().CStr()] = *batch->GetItem(i);
+        return items;
+    }
+
+    cRefPtr<cCamera> camera;
+    cRefPtr<cRenderBatch> batch;
+    cRefPtr<cRenderContext> context;
+    std::vector<c3dNode*> roots;
+};
+
+} // namespace
+
+TEST_F(ObjectRenderTest, DissolveMultipliesDownTheTree) {
+    c3dObject* parent = Object("parent", nullptr, {0, 100, 50});
+    c3dObject* child = Object("child", parent);
+    c3dObject* grandchild = Object("grandchild", child);
+    parent->SetDissolve(0.5f, false);
+    child->SetDissolve(0.5f, false);
+    Draw(parent);
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items["parent"].dissolve, 0.5f);
+    EXPECT_EQ(items["child"].dissolve, 0.25f);
+    EXPECT_EQ(items["grandchild"].dissolve, 0.25f);
+    (void)grandchild;
+
+    // Dissolve 0 hides the node and its subtree.
+    child->SetDissolve(0.0f, false);
+    Draw(parent);
+    EXPECT_EQ(Items().size(), 1u);
+}
+
+TEST_F(ObjectRenderTest, TheShadowCameraSkipsObjectsBeyondTheirShadowDistance) {
+    // The camera stands at (0, 100, 0); the object 150 away.
+    c3dObject* object = Object("far", nullptr, {0, 100, 150});
+    Object("child", object);
+    object->SetShadowDistance(100.0f);
+    camera->SetPassIndex(2);
+    Draw(object);
+    EXPECT_TRUE(Items().empty());
+    object->SetShadowDistance(200.0f);
+    Draw(object);
+    EXPECT_EQ(Items().size(), 2u);
+    object->SetShadowDistance(100.0f);
+    camera->SetPassIndex(0);
+    Draw(object);
+    EXPECT_EQ(Items().size(), 2u);
+}
+
+TEST_F(ObjectRenderTest, ACulledObjectQueuesNothingButVisitsItsChildren) {
+    // Behind the camera, with a sphere in use.
+    c3dObject* behind = Object("behind", nullptr, {0, 100, -500});
+    behind->SetBoundingSphere({0, 0, 0, 1});
+    c3dObject* child = Object("child", behind, {0, 0, 600});
+    c3dObject* unbounded = Object("unbounded", nullptr, {0, 100, -500});
+    Draw(behind);
+    auto items = Items();
+    EXPECT_EQ(items.count("behind"), 0u);
+    ASSERT_EQ(items.count("child"), 1u);
+    EXPECT_EQ(items["child"].clipCode, 0); // the code handed to the parent
+    // Without a sphere in use an object is never culled by itself.
+    Draw(unbounded);
+    EXPECT_EQ(Items().count("unbounded"), 1u);
+    // Children outside the camera's pass are not visited.
+    child->SetPassMask(0);
+    Draw(behind);
+    EXPECT_TRUE(Items().empty());
+}
+
+TEST_F(ObjectRenderTest, TheLevelOfDetailComesFromTheProjectedSize) {
+    // View and projection the identity: the projected sphere is the world sphere.
+    cMatrix4 identity;
+    camera->SetWorldMatrix(identity);
+    camera->SetProjectionMatrix(identity);
+    const struct {
+        float radius;
+        float lodScale;
+        float expected;
+    } cases[] = {{8.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.75f}, {2.0f, 2.0f, 0.5f}, {100.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        c3dObject* object = Object("o", nullptr, {0, 0, 8});
+        object->SetBoundingSphere({0, 0, 0, c.radius});
+        camera->SetLodScale(c.lodScale);
+        Draw(object, 0x555);
+        auto items = Items();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_FLOAT_EQ(items["o"].lodValue, c.expected) << c.radius << " at scale " << c.lodScale;
+    }
+}
+
+TEST_F(ObjectRenderTest, MeshesAndDistancesFollowSetMesh) {
+    c3dObject* object = Object("o", nullptr, {0, 100, 50});
+    Object("child", object);
+    object->SetMesh(0, object->GetMesh(), 10.0f, 20.0f);
+    EXPECT_EQ(object->GetLodNearDistance(), 10.0f);
+    object->SetMesh(7, object->GetMesh(), -1.0f, -1.0f);
+    EXPECT_EQ(object->GetLodNearDistance(), 10.0f);
+    EXPECT_EQ(object->GetLodFarDistance(), 20.0f);
+    // Without a mesh nothing of the object is drawn, but its children are.
+    object->SetMesh(0, nullptr);
+    EXPECT_FALSE(object->HasMesh());
+    Draw(object);
+    auto items = Items();
+    EXPECT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.count("child"), 1u);
+}
+
+TEST(C3dObject, ClonesShareOrCopyTheMeshByTheFlags) {
+    auto* object = new c3dObject(cString("o"));
+    EXPECT_EQ(object->GetLocalBoundingSphere(), (cVector4{0, 0, 0, 0}));
+    cRefPtr<cMesh> mesh = OneSubsetMesh();
+    object->SetMesh(0, mesh.Get(), 5.0f, 50.0f);
+    object->SetBoundingSphere({1, 2, 3, 4});
+    cRefPtr<cRefCounted> attached;
+    attached.Attach(new cRefCounted);
+    object->SetAttachedObject(attached.Get());
+
+    auto* shared = static_cast<c3dObject*>(object->Clone(0, nullptr));
+    EXPECT_EQ(shared->GetMesh(), mesh.Get());
+    EXPECT_EQ(mesh->RefCount(), 3);
+    EXPECT_EQ(shared->GetLodNearDistance(), 5.0f);
+    EXPECT_EQ(shared->GetLodFarDistance(), 50.0f);
+    EXPECT_EQ(shared->GetAttachedObject(), attached.Get());
+    EXPECT_EQ(shared->GetLocalBoundingSphere(), (cVector4{1, 2, 3, 4}));
+    EXPECT_STREQ(shared->GetName().CStr(), "o");
+
+    auto* copied = static_cast<c3dObject*>(object->Clone(cMesh::kCopyNew, nullptr));
+    ASSERT_NE(copied->GetMesh(), nullptr);
+    EXPECT_NE(copied->GetMesh(), mesh.Get());
+    EXPECT_EQ(copied->GetMesh()->RefCount(), 1);
+    EXPECT_EQ(attached->RefCount(), 4);
+    shared->Detach();
+    copied->Detach();
+    object->Detach();
+    EXPECT_EQ(mesh->RefCount(), 1);
+    EXPECT_EQ(attached->RefCount(), 1);
+}
+
+TEST(Dummy, HasAZeroSphereAndItsOwnClass) {
+    auto* dummy = new cDummy(cString("attach"));
+    dummy->SetBoundingSphere({1, 2, 3, 4});
+    EXPECT_EQ(dummy->GetLocalBoundingSphere(), (cVector4{0, 0, 0, 0}));
+    EXPECT_TRUE(dummy->IsKindOf(c3dNode::StaticClassId()));
+    EXPECT_FALSE(dummy->IsKindOf(c3dObject::StaticClassId()));
+    EXPECT_STREQ(dummy->GetClassInfo().Name(), "cDummy");
+    dummy->Detach();
+}
