@@ -13,16 +13,26 @@ constexpr uint32_t kDynamicWriteOnly = 0x11000;
 constexpr uint32_t kIndex16 = 101;
 constexpr uint32_t kIndex32 = 102;
 
+// A new drawable holding a new mesh (the object's reference is the caller's); mesh is null when the
+// pool had none.
+c3dObject* NewObjectWithMesh(const cString& name, cMesh*& mesh) {
+    mesh = nullptr;
+    auto* object = new c3dObject(name);
+    if (!object) return nullptr;
+    cRefPtr<cMesh> made;
+    made.Attach(new cMesh);
+    object->SetMesh(0, made.Get());
+    mesh = made.Get();
+    return object;
+}
+
 } // namespace
 
 c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName, const cString& shaderFileName,
                             int32_t primitiveType, uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount) {
-    auto* object = new c3dObject(name);
-    if (!object) return nullptr;
-    cRefPtr<cMesh> mesh;
-    mesh.Attach(new cMesh);
+    cMesh* mesh = nullptr;
+    c3dObject* object = NewObjectWithMesh(name, mesh);
     if (!mesh) return object;
-    object->SetMesh(0, mesh.Get());
 
     cRenderer* renderer = cRenderer::Instance();
     if (renderer) {
@@ -50,7 +60,7 @@ c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName
     subset->SetVertexCount(static_cast<int32_t>(vertexCount));
     subset->SetFirstIndex(0);
     subset->SetPrimitiveCount(primitiveCount);
-    subset->BuildVertexDeclaration(mesh.Get());
+    subset->BuildVertexDeclaration(mesh);
     subset->SetMaterial(material.Get());
     mesh->AddSubset(subset.Get());
     return object;
@@ -64,12 +74,9 @@ c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanc
     if (!geometry) geometry = sourceMesh->GetVertexStream(0);
     if (!geometry || !geometry->GetFormat()) return nullptr;
 
-    auto* object = new c3dObject(name);
-    if (!object) return nullptr;
-    cRefPtr<cMesh> mesh;
-    mesh.Attach(new cMesh);
+    cMesh* mesh = nullptr;
+    c3dObject* object = NewObjectWithMesh(name, mesh);
     if (!mesh) return object;
-    object->SetMesh(0, mesh.Get());
 
     cRefPtr<cD3DVertexBuffer> instances;
     instances.Attach(renderer->CreateVertexBuffer(0, kDynamicWriteOnly, instanceFormat));
