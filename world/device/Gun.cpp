@@ -113,6 +113,7 @@ void MGun::InitFromClass() {
             state.tracerCounters[static_cast<size_t>(j)] = j * state.tracerInterval / barrelCount;
     }
     if (modes > 0) SetFireMode(0, true);
+    CreateAaAimer();
 }
 
 // --- Barrels ---

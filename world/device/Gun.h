@@ -104,7 +104,8 @@ public:
     bool GetFlag(const char* name, int32_t unused, bool& out) override;
     bool ClearFlag(const char* name, int32_t unused) override;
 
-    // Sets up barrels, fire-mode states and fire mode 0 from the class (before the first use).
+    // Sets up barrels, fire-mode states, fire mode 0 and the anti-aircraft aimer from the class
+    // (before the first use).
     void InitFromClass();
 
     // --- Barrels ---

@@ -295,11 +295,14 @@ TEST_F(GunTest, TheAimerIsMadeForAntiAircraftGunsOnly) {
     SEntity target;
     EXPECT_TRUE(gun->CanFireAt(&target));
     EXPECT_FALSE(gun->AaAimerBlocked(&target));
+    // Flak and anti-aircraft machine guns get theirs with their class.
     for (int32_t index : {2, 3}) {
         MGun* aa = MakeGun(index);
         ASSERT_NE(aa, nullptr);
+        MLineOfFireCache* aimer = aa->AaAimer();
+        EXPECT_NE(aimer, nullptr) << index;
         aa->CreateAaAimer();
-        EXPECT_NE(aa->AaAimer(), nullptr) << index;
+        EXPECT_EQ(aa->AaAimer(), aimer) << index;
     }
 }
 
