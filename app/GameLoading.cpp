@@ -23,6 +23,7 @@
 #include "environment/Environment.h"
 #include "environment/Sky.h"
 #include "environment/WaterEnvironment.h"
+#include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
 #include "gui/LocText.h"
@@ -48,6 +49,7 @@
 #include "units/MarkerManager.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "units/entities/IdAllocator.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
@@ -492,9 +494,13 @@ void GGame::LoadSceneFile() {
     if (GetGameMode() == 8 && fs && fs->FileExists(MovieFileOf(currentScene->path)) &&
         !profile.HasCheckpoint(missionKey))
         SetGameMode(9, false);
+    // The preloading pass collects the vehicle classes the scene needs; the file system learns
+    // the archives of their blocks before the full pass builds them.
+    ClearVehicleClassPreload();
     loader->ClearSceneEntityRecords();
     loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, true);
     loader->ClearSceneEntityRecords();
+    GetCachedLoadRecorder()->FindClassArchives(GetVehicleClassPreloadBlockNames());
     loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
 }
 

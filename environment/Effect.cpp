@@ -19,8 +19,13 @@ void cEffect::Release() {
 
 void cEffect::SetLocalMatrix(const cMatrix4& matrix) {
     localMatrix = matrix;
-    if (attachedNode)
-        matrix.Multiply(attachedNode->WorldMatrix(), worldMatrix);
+    if (c3dNode* node = attachedNode.Get())
+        matrix.Multiply(node->WorldMatrix(), worldMatrix);
     else
         worldMatrix = matrix;
+}
+
+void cEffect::SetAttachedNode(c3dNode* node) {
+    attachedNode.Assign(node);
+    SetLocalMatrix(localMatrix);
 }

@@ -1,16 +1,19 @@
 #pragma once
-// Minimal: the reference count, the two update steps, the state the registry reads, the level and
-// the local matrix; it lacks the effect class and the parts that draw (the level reaches no part).
+// Minimal: the reference count, the two update steps, the state the registry reads, the level, the
+// definition, the attach node and the local matrix; it lacks the parts that draw (the level
+// reaches no part) and the effect node.
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
 // using the effect, so the registry deletes it after the batch; otherwise it is deleted at once.
+#include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
+#include "environment/EffectDef.h"
+#include "scene/3dNode.h"
 
 #include <cstdint>
 
 class cCamera;
-class c3dNode;
 
 class cEffect {
 public:
@@ -35,15 +38,23 @@ public:
     void SetLocalMatrix(const cMatrix4& matrix);
     const cMatrix4& LocalMatrix() const { return localMatrix; }
     const cMatrix4& WorldMatrix() const { return worldMatrix; }
-    // The node the effect follows, or null.
-    c3dNode* attachedNode = nullptr;
+    // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
+    void SetAttachedNode(c3dNode* node);
+    c3dNode* AttachedNode() const { return attachedNode.Get(); }
+    // The definition the effect was started from (held by a reference), or null.
+    void SetDefinition(cEffectDef* def) { definition.Assign(def); }
+    cEffectDef* Definition() const { return definition.Get(); }
 
-    // The registry drops an effect that is stopped, has nothing left to create, is not held alive
-    // and has no part left.
-    bool IsFinished() const { return stopped && !pendingElements && !keepAlive && partCount == 0; }
+    // The registry drops an effect that is stopped (or handed over to end by itself), has nothing
+    // left to create, is not held alive and has no part left.
+    bool IsFinished() const { return (stopped || autoRelease) && !pendingElements && !keepAlive && partCount == 0; }
 
     bool stopped = false;
+    // Its owner has let it go: it plays out and the registry drops it once it is empty.
+    bool autoRelease = false;
     bool keepAlive = false;
+    // The caller's value given when it started.
+    int32_t userValue = 0;
     bool pendingElements = false;
     int32_t partCount = 0;
 
@@ -52,4 +63,6 @@ private:
     float level = 1.0f;
     cMatrix4 localMatrix;
     cMatrix4 worldMatrix;
+    cRefPtr<c3dNode> attachedNode;
+    cRefPtr<cEffectDef> definition;
 };

@@ -1,5 +1,37 @@
 #include "environment/EffectManager.h"
 
+#include "environment/Effect.h"
+#include "scene/3dNode.h"
+
+#include "core/LockGuard.h"
+
 cEffectManager* GetEffectManager() {
     return cEffectManager::GetOrCreate();
+}
+
+cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bool matrixIsLocal, bool startStopped,
+                      int32_t userValue) {
+    if (!def) return nullptr;
+    cLockGuard guard(GetEffectManager()->Lock());
+    cMatrix4 local = matrix;
+    // A world matrix is carried into the node's frame.
+    if (node && !matrixIsLocal) matrix.Multiply(node->GetInvWorldMatrix(), local);
+    // The registry takes its own reference when the effect is made.
+    auto* effect = new cEffect();
+    effect->AddRef();
+    effect->SetDefinition(def);
+    effect->SetAttachedNode(node);
+    effect->SetLocalMatrix(local);
+    effect->stopped = startStopped;
+    effect->userValue = userValue;
+    return effect;
+}
+
+cEffect* AttachEffectAt(c3dNode* node, cEffectDef* def, const cVector3& point, bool pointIsLocal, bool startStopped,
+                        int32_t userValue) {
+    cMatrix4 matrix;
+    matrix.m[3][0] = point.x;
+    matrix.m[3][1] = point.y;
+    matrix.m[3][2] = point.z;
+    return AttachEffect(node, def, matrix, pointIsLocal, startStopped, userValue);
 }

@@ -1,10 +1,19 @@
 #pragma once
-// Minimal: only the lock; it lacks the effect classes and the effect creation it manages.
+// Minimal: the lock and the entry functions that start an effect attached to a node; it lacks the
+// effect classes, the definitions' distance filter and the effects placed in the world alone.
 //
 // The manager of the game's effects, made on first use (GetEffectManager). Its recursive lock is
-// held while a new effect joins the effect registry.
+// held while a new effect starts and joins the effect registry.
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+
+#include <cstdint>
+
+class c3dNode;
+class cEffect;
+class cEffectDef;
 
 class cEffectManager : public cSingleton<cEffectManager> {
 public:
@@ -18,3 +27,13 @@ private:
 };
 
 cEffectManager* GetEffectManager();
+
+// Starts an effect of the definition that follows the node (null: placed in the world). With
+// matrixIsLocal the matrix is relative to the node, otherwise it is a world matrix from which the
+// local one is derived. Returns a handle that holds one reference for the caller (who releases it),
+// or null without a definition.
+cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bool matrixIsLocal, bool startStopped,
+                      int32_t userValue);
+// AttachEffect at a point, with no rotation.
+cEffect* AttachEffectAt(c3dNode* node, cEffectDef* def, const cVector3& point, bool pointIsLocal, bool startStopped,
+                        int32_t userValue);

@@ -74,3 +74,8 @@ void cCachedLoadRecorder::ResolveArchiveNames(std::vector<cString>& blockNames) 
         fileSystem->FindFile(name);
     }
 }
+
+void cCachedLoadRecorder::FindClassArchives(std::vector<cString> blockNames) {
+    ResolveArchiveNames(blockNames);
+    classArchives = std::move(blockNames);
+}

@@ -28,6 +28,10 @@ public:
     void OnBlockEnd(const cString& blockName) override;
     // Replaces each block name by the name under which the file system finds its archive.
     void ResolveArchiveNames(std::vector<cString>& blockNames);
+    // The archives of the vehicle-class blocks a mission preloads: the list is replaced by the
+    // resolved archive names of the blocks, in order.
+    void FindClassArchives(std::vector<cString> blockNames);
+    const std::vector<cString>& ClassArchives() const { return classArchives; }
 
     // The priority of the archive mounted last (100 when none is mounted).
     int32_t NextPriority() const { return nextPriority; }
@@ -37,6 +41,7 @@ private:
     int32_t nextPriority = 100;
     // In mount order.
     std::vector<cRefPtr<cFileArchive>> mountedArchives;
+    std::vector<cString> classArchives;
 };
 
 // The recorder, created on first use.

@@ -1,7 +1,12 @@
 #include "units/ReconRange.h"
 
+#include "app/Game.h"
 #include "core/math/Scalar.h"
+#include "environment/Environment.h"
+#include "mission/PowerupManager.h"
 #include "units/ReconClass.h"
+#include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
 
 #include <cmath>
 #include <vector>
@@ -67,4 +72,54 @@ bool IsInReconRange(const ReconClass& recon, const cReconSighting& sighting, con
         }
     }
     return false;
+}
+
+namespace {
+
+const ReconClass* ReconClassOf(SEntity* unit) {
+    const auto* vehicle = unit && unit->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(unit) : nullptr;
+    const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
+    return vehicleClass ? vehicleClass->reconClass.Get() : nullptr;
+}
+
+// The factors of the running game for the observer; the target's modifier is left at 1.
+cReconFactors GameFactors(const SEntity* observer) {
+    cReconFactors factors;
+    factors.powerup = MPowerupManager::GetMultiplierChecked(kReconPowerupKind, observer);
+    if (const MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr) {
+        factors.recon = environment->simplifiedReconMultiplier;
+        factors.sonar = environment->simplifiedSonarMultiplier;
+    }
+    return factors;
+}
+
+// Where the unit stands and the bearing of its forward axis, atan2(x, z).
+void Place(SEntity* observer, cVector3& position, float& heading) {
+    const cMatrix4& world = observer->GetWorldMatrix();
+    position = world.Translation();
+    heading = std::atan2(world.m[2][0], world.m[2][2]);
+}
+
+} // namespace
+
+bool IsInReconRange(SEntity* observer, SEntity* target, int32_t mask) {
+    const ReconClass* recon = ReconClassOf(observer);
+    if (!recon || !target) return false;
+    cReconFactors factors = GameFactors(observer);
+    const auto* vehicle = target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target) : nullptr;
+    if (const MVehicleClass* targetClass = vehicle ? vehicle->VehicleClass() : nullptr)
+        factors.modifierSq = targetClass->reconModifierSquared;
+    cReconSighting sighting;
+    Place(observer, sighting.observerPosition, sighting.observerHeading);
+    sighting.targetPosition = target->GetWorldPosition();
+    return IsInReconRange(*recon, sighting, factors, mask);
+}
+
+bool IsPositionInReconRange(SEntity* observer, const cVector3& position, int32_t mask) {
+    const ReconClass* recon = ReconClassOf(observer);
+    if (!recon) return false;
+    cVector3 at;
+    float heading = 0.0f;
+    Place(observer, at, heading);
+    return IsPositionInReconRange(*recon, at, heading, position, GameFactors(observer), mask);
 }

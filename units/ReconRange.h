@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class ReconClass;
+class SEntity;
 
 // Where observer and target stand. The heading is the angle of the observer's forward axis,
 // measured as the bearing is: atan2(x, z).
@@ -54,3 +55,10 @@ inline bool IsPositionInReconRange(const ReconClass& recon, const cVector3& obse
     factors.modifierSq = 1.0f;
     return IsInReconRange(recon, {observerPosition, observerHeading, position}, factors, mask);
 }
+
+// The unit forms of the tests, with the running game's factors: the observer's recon class (from its
+// vehicle class), its position and the heading of its forward axis, the target class's recon
+// modifier (1 for targets that are no units), the observer's recon power-up and the environment's
+// multipliers. False when the observer is no unit or its class has no recon class.
+bool IsInReconRange(SEntity* observer, SEntity* target, int32_t mask);
+bool IsPositionInReconRange(SEntity* observer, const cVector3& position, int32_t mask);

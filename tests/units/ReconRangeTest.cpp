@@ -2,6 +2,9 @@
 
 #include "support/GameScript.h"
 #include "units/ReconClass.h"
+#include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +170,46 @@ TEST_F(ReconRangeTest, PositionsIgnoreTheTargetModifier) {
     factors.recon = 2.0f;
     EXPECT_TRUE(IsPositionInReconRange(*recon, {100, 0, 100}, 0.0f, {100, 50, 2099}, factors, 1));
     EXPECT_FALSE(IsPositionInReconRange(*recon, {100, 0, 100}, 0.0f, {100, 50, 2101}, factors, 1));
+}
+
+TEST_F(ReconRangeTest, UnitsBringTheirClassesPlacesAndHeadings) {
+    ASSERT_TRUE(script.Run("VehicleClass = {[1] = {Type = 'Destroyer', ReconClass = 7},\n"
+                           "  [2] = {Type = 'Destroyer', ReconModifier = 2}, [3] = {Type = 'Destroyer'}}"));
+    {
+        MVehicle observer, target, blind;
+        observer.SetVehicleClass(GetVehicleClass(1, false));
+        target.SetVehicleClass(GetVehicleClass(2, false));
+        blind.SetVehicleClass(GetVehicleClass(3, false));
+        SGameEntity thing(true, 0);
+        const auto place = [](SEntity& entity, float x, float z) {
+            cMatrix4 m = entity.localMatrix;
+            m.m[3][0] = x;
+            m.m[3][2] = z;
+            entity.SetLocalMatrix(m);
+        };
+        // The target's class doubles the eye's 1000; a thing that is no unit has no modifier.
+        place(target, 1500.0f, 0.0f);
+        place(thing, 1500.0f, 0.0f);
+        EXPECT_TRUE(IsInReconRange(&observer, &target, 1));
+        EXPECT_FALSE(IsInReconRange(&observer, &thing, 1));
+        EXPECT_FALSE(IsPositionInReconRange(&observer, {1500.0f, 0.0f, 0.0f}, 1));
+        EXPECT_TRUE(IsPositionInReconRange(&observer, {900.0f, 0.0f, 0.0f}, 1));
+        // Without a recon class, or as no unit, nothing is seen.
+        EXPECT_FALSE(IsInReconRange(&blind, &target, 255));
+        EXPECT_FALSE(IsInReconRange(&thing, &target, 255));
+        EXPECT_FALSE(IsPositionInReconRange(&blind, {0.0f, 0.0f, 10.0f}, 255));
+        EXPECT_FALSE(IsInReconRange(&observer, nullptr, 255));
+        // The sector follows the observer's forward axis: +z, then turned to +x.
+        EXPECT_TRUE(IsPositionInReconRange(&observer, {0.0f, 0.0f, 2500.0f}, 4));
+        EXPECT_FALSE(IsPositionInReconRange(&observer, {2500.0f, 0.0f, 0.0f}, 4));
+        cMatrix4 turned;
+        turned.m[0][0] = 0.0f;
+        turned.m[0][2] = -1.0f;
+        turned.m[2][0] = 1.0f;
+        turned.m[2][2] = 0.0f;
+        observer.SetLocalMatrix(turned);
+        EXPECT_FALSE(IsPositionInReconRange(&observer, {0.0f, 0.0f, 2500.0f}, 4));
+        EXPECT_TRUE(IsPositionInReconRange(&observer, {2500.0f, 0.0f, 0.0f}, 4));
+    }
+    ResetVehicleClasses();
 }

@@ -11,10 +11,11 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/ClassRegistries.h"
-#include "units/classes/VehicleClassUsage.h"
 #include "units/classes/CruiserClass.h"
-#include "world/device/DeviceClass.h"
+#include "units/classes/LandFortClass.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "world/SceneGeometryFactory.h"
+#include "world/device/DeviceClass.h"
 #include "world/entity/GameEntity.h"
 #include "world/resource/Aux.h"
 #include "world/resource/SceneGeometryResource.h"
@@ -488,6 +489,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
     switch (kind) {
     case VehicleKind::Cruiser:
         return new MCruiserClass();
+    case VehicleKind::LandFort:
+        return new MLandFortClass();
     default:
         break;
     }

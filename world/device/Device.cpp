@@ -3,12 +3,15 @@
 #include "app/Game.h"
 #include "core/properties/PropertySink.h"
 #include "core/view/ScreenProjection.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
 #include "scene/3dNode.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
+#include "units/LandFort.h"
 #include "world/DecalManager.h"
 #include "world/Globals.h"
 #include "world/device/DeviceClass.h"
@@ -32,18 +35,20 @@ void MDevice::SetDeviceClass(MDeviceClass* newClass) {
 void MDevice::OnDeath() {
     if (killReason == KillReason::kHarm) {
         PlayAnimation("destroyed", 0);
-        // The part-destroyed notice of a fort parent belongs to the fort entity, which is not
-        // there yet.
+        // A fort may fall with its last mount, unless its class makes it a fortress.
+        if (parent && parent->IsType(EntityType::kLandFort))
+            if (auto* fort = dynamic_cast<MLandFort*>(parent); fort && !fort->IsFortress()) fort->OnChildDestroyed();
         if (parent && parent->CheckStateFlags() && deviceClass && deviceClass->HasExplosionEffect()) {
             const cVector3 local = modelPoints.empty() ? cVector3{} : modelPoints.front();
             cVector3 world;
             ProjectPoint(world, local, GetWorldMatrix());
-            sExplosion explosion;
-            explosion.effect = deviceClass->ExplosionEffect();
-            explosion.node = modelNode;
-            explosion.point = world;
-            if (modelNode) ProjectPoint(explosion.point, world, modelNode->GetInvWorldMatrix());
-            explosions.push_back(explosion);
+            cVector3 point = world;
+            if (modelNode) ProjectPoint(point, world, modelNode->GetInvWorldMatrix());
+            // The explosion follows the model and plays out by itself.
+            if (cEffect* explosion = AttachEffectAt(modelNode, deviceClass->ExplosionEffect(), point, true, false, 0)) {
+                explosion->autoRelease = true;
+                explosion->Release();
+            }
         }
     }
     MFragile::OnDeath();

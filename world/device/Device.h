@@ -9,7 +9,6 @@
 #include <vector>
 
 class MDeviceClass;
-class cEffectDef;
 
 class MDevice : public MFragile {
 public:
@@ -23,8 +22,8 @@ public:
     bool IsType(int32_t code) const override {
         return code == 0 || code == 1 || code == 2 || code == 4 || code == kTypeCode || code == type;
     }
-    // On a death by harm: the "destroyed" animation and the class's explosion at the first model
-    // point, when the unit is still in play.
+    // On a death by harm: the "destroyed" animation, the notice to a fort parent, and the class's
+    // explosion at the first model point, attached to the model, when the unit is still in play.
     void OnDeath() override;
     // Restored from saved data, the platform index comes back from "_device".
     void ReadProperties() override;
@@ -56,13 +55,6 @@ public:
     c3dNode* modelNode = nullptr;
     // The model's points; the first locates the explosion.
     std::vector<cVector3> modelPoints;
-    // The explosions started (effect, node, point in the node's frame), for the effect library.
-    struct sExplosion {
-        const cEffectDef* effect = nullptr;
-        c3dNode* node = nullptr;
-        cVector3 point;
-    };
-    std::vector<sExplosion> explosions;
 
 private:
     MDeviceClass* deviceClass = nullptr;

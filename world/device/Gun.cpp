@@ -113,6 +113,7 @@ void MGun::InitFromClass() {
             state.tracerCounters[static_cast<size_t>(j)] = j * state.tracerInterval / barrelCount;
     }
     if (modes > 0) SetFireMode(0, true);
+    CreateAaAimer();
 }
 
 // --- Barrels ---
@@ -288,12 +289,21 @@ void MGun::SetContinuousFire(bool on) {
 }
 
 void MGun::CreateAaAimer() {
-    if (DeviceFunction::IsAntiAircraft(ClassFunction())) hasAaAimer = true;
+    if (!aaAimer && DeviceFunction::IsAntiAircraft(ClassFunction()))
+        aaAimer = std::make_unique<MLineOfFireCache>(*this);
 }
 
-bool MGun::AaAimerBlocked(float) {
-    // The aimer's answer comes with the firing code; without an aimer nothing blocks.
-    return false;
+bool MGun::CanFireAt(SEntity* target) {
+    return !aaAimer || aaAimer->CanFireAt(target);
+}
+
+bool MGun::AaAimerBlocked(SEntity* target) {
+    UpdateWorldMatrix();
+    return !CanFireAt(target);
+}
+
+void MGun::UpdateAaAimer(float dt) {
+    if (aaAimer) aaAimer->Update(dt);
 }
 
 // --- Destroyed state ---
@@ -462,6 +472,41 @@ void MGun::UpdateRecoil(float frameTime) {
                 }
             }
         }
+    }
+    // The barrels of turning guns are drawn where their recoil has put them.
+    if (IsType(34)) PlaceBarrelFronts();
+}
+
+void MGun::FindBarrelFronts() {
+    MDeviceClass* deviceClass = DeviceClass();
+    recoil.clear();
+    if (!modelNode || !deviceClass || deviceClass->distMax == 0.0f) return;
+    if (!modelNode->FindChild(cString("barrel"), true)) return;
+    for (int32_t n = 1;; ++n) {
+        c3dNode* front = modelNode->FindChild(cString("barrelfront_").ConcatInt(n), true);
+        if (!front) break;
+        if (deviceClass->barrelFrontRest.size() < static_cast<size_t>(n))
+            deviceClass->barrelFrontRest.resize(static_cast<size_t>(n));
+        deviceClass->barrelFrontRest[static_cast<size_t>(n - 1)] = front->GetPosition();
+        MBarrelRecoil barrel;
+        barrel.node = front;
+        recoil.push_back(barrel);
+    }
+}
+
+void MGun::PlaceBarrelFronts() {
+    const MDeviceClass* deviceClass = DeviceClass();
+    if (!deviceClass) return;
+    const std::vector<cVector3>& rest = deviceClass->barrelFrontRest;
+    for (size_t i = 0; i < recoil.size() && i < rest.size(); ++i) {
+        c3dNode* node = recoil[i].node;
+        if (!node) continue;
+        cMatrix4 local = node->GetLocalMatrix();
+        const float dist = recoil[i].dist;
+        local.m[3][0] = rest[i].x + dist * local.m[2][0];
+        local.m[3][1] = rest[i].y + dist * local.m[2][1];
+        local.m[3][2] = rest[i].z + dist * local.m[2][2];
+        node->SetLocalMatrix(local);
     }
 }
 

@@ -10,6 +10,7 @@
 // at the class's start speed until it is home.
 #include "core/math/Vector3.h"
 #include "world/device/Device.h"
+#include "world/device/LineOfFireCache.h"
 
 #include <array>
 #include <cstdint>
@@ -103,7 +104,8 @@ public:
     bool GetFlag(const char* name, int32_t unused, bool& out) override;
     bool ClearFlag(const char* name, int32_t unused) override;
 
-    // Sets up barrels, fire-mode states and fire mode 0 from the class (before the first use).
+    // Sets up barrels, fire-mode states, fire mode 0 and the anti-aircraft aimer from the class
+    // (before the first use).
     void InitFromClass();
 
     // --- Barrels ---
@@ -134,9 +136,17 @@ public:
     // Sets the fire mode; an index the class does not have is ignored.
     void SetFireMode(int32_t index, bool keepReload);
     void SetContinuousFire(bool on);
-    // The anti-aircraft aimer: made for anti-aircraft functions only.
+    // The anti-aircraft aimer (the gun's line-of-fire cache): made for the anti-aircraft functions
+    // only (1, 5 and 6).
     void CreateAaAimer();
-    bool AaAimerBlocked(float value);
+    // Whether the gun may fire at the target: always without an aimer, else the aimer's kept
+    // answer for it.
+    bool CanFireAt(SEntity* target);
+    // The aimer's refusal: not CanFireAt.
+    bool AaAimerBlocked(SEntity* target);
+    // The world step's share of the aimer: its answers age.
+    void UpdateAaAimer(float dt);
+    MLineOfFireCache* AaAimer() const { return aaAimer.get(); }
 
     // --- Destroyed state ---
     void HandleSetDestroyed(const MNetEntMsg& message);
@@ -151,8 +161,13 @@ public:
     void SetGenParam(std::unique_ptr<MBulletGenParam> param);
     // Model flags: bit 4 follows the class's shadow switch, bit 2 its reflection switch.
     void UpdateVisibilityFlags();
-    // The recoil of every barrel front for frameTime.
+    // The recoil of every barrel front for frameTime; a turning gun's barrel-front nodes follow.
     void UpdateRecoil(float frameTime);
+    // A model with a barrel, of a class with recoil: its nodes "barrelfront_1", "barrelfront_2" and
+    // so on (up to the first missing number) recoil, and their rest positions go to the class.
+    void FindBarrelFronts();
+    // Each recoiling node at its rest position moved by its recoil along its own forward row.
+    void PlaceBarrelFronts();
 
     // Applies a received creation message to this new gun (platform, ammunition, fire mode, angles,
     // destroyed); fire modes the class does not have are ignored.
@@ -191,8 +206,7 @@ public:
     int32_t messageBarrel = 0;
     int32_t shotsFired = 0;
     std::unique_ptr<MBulletGenParam> genParam;
-    // Set while an anti-aircraft aimer exists.
-    bool hasAaAimer = false;
+    std::unique_ptr<MLineOfFireCache> aaAimer;
 
 private:
     bool destroyed = false;

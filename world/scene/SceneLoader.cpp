@@ -18,6 +18,7 @@
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
@@ -300,10 +301,14 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
         createdTotal = 0;
         createdByType.clear();
         // A mission's classes are collected from its precache pass on; the full pass loads them.
-        if (precache) {
-            precacheQueue.clear();
-            usedClasses.clear();
-        }
+        if (precache) usedClasses.clear();
+        // The requested classes (shipyard stocks and the like) join the preload list once.
+        bool expanded = false;
+        const auto expandRequests = [&] {
+            if (expanded) return;
+            ExpandVehicleClassPreloadRequests();
+            expanded = true;
+        };
         GetTrafficItemList()->Clear();
         bool initialised = false;
         const auto initOnce = [&] {
@@ -320,7 +325,10 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
                 lexer.Accept();
                 if (!ReadEntity(lexer, nullptr, flags, subScene, identity, true, precache)) break;
             } else if (SameNoCase(token, "traffic")) {
-                if (precache) break;
+                if (precache) {
+                    expandRequests();
+                    break;
+                }
                 lexer.Accept();
                 initOnce();
                 GetTrafficItemList()->Read(lexer);
@@ -337,6 +345,10 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
             } else {
                 lexer.Accept();
             }
+        }
+        if (precache) {
+            PreloadUsedClasses();
+            expandRequests();
         }
         if (full) {
             for (int32_t id : usedClasses)
@@ -460,7 +472,7 @@ bool MSceneLoader::ReadEntity(cLexerBase& lexer, SEntity* parent, int32_t flags,
                 const int32_t code = typeCode;
                 if (hasType && code != Code::kGamePath && code != Code::kLandVehicle && code != Code::kLandFort &&
                     code != Code::kCommandBuilding && code != Code::kWaterMine && code != Code::kSpawnPoint) {
-                    QueueClassForPrecache(IntOf(*tree, "Type", -1));
+                    PrecacheClass(IntOf(*tree, "Type", -1));
                     ReadSpawnLists(*tree, typeName.c_str());
                     if (type->prepare) type->prepare(*tree);
                     prepared = true;
@@ -603,7 +615,36 @@ void MSceneLoader::AddUsedClass(int32_t classId) {
 
 void MSceneLoader::QueueClassForPrecache(int32_t classId) {
     if (!ValidClassId(classId)) return;
-    precacheQueue.push_back(classId);
+    RequestVehicleClassPreload(classId);
+}
+
+void MSceneLoader::PrecacheClass(int32_t classId) {
+    if (!ValidClassId(classId)) return;
+    CollectVehicleClassPreload(classId);
+}
+
+const std::vector<int32_t>& MSceneLoader::PrecacheQueue() const {
+    return GetVehicleClassPreloadRequests();
+}
+
+void MSceneLoader::PreloadUsedClasses() {
+    cScriptContext* context = GetGameScriptContext();
+    if (!context) return;
+    const cScriptValue table = context->Globals().Field("VehicleClass");
+    for (const int32_t id : usedClasses) {
+        if (id == Code::kGamePath || !ValidClassId(id)) continue;
+        const cScriptValue entry = table.Index(id);
+        if (!entry.IsTable()) continue;
+        const cScriptValue type = entry.Field("Type");
+        if (!type.IsString()) continue;
+        cString text;
+        type.ToStringOr(text, "");
+        // Ground units are built on the spot; their classes are not preloaded.
+        if (SameNoCase(text.CStr(), "CommandBuilding") || SameNoCase(text.CStr(), "LandFort") ||
+            SameNoCase(text.CStr(), "LandVehicle"))
+            continue;
+        PrecacheClass(id);
+    }
 }
 
 void MSceneLoader::AddClassOfEntity(const CPropTree& tree, const char* typeName) {

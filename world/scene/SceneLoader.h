@@ -111,9 +111,17 @@ public:
     void AddClassOfEntity(const CPropTree& tree, const char* typeName);
     void ReadSpawnLists(const CPropTree& tree, const char* typeName);
     const std::vector<int32_t>& UsedClasses() const { return usedClasses; }
-    // Classes queued for precaching (QueueClassForPrecache) during the last passes.
-    const std::vector<int32_t>& PrecacheQueue() const { return precacheQueue; }
+    // The classes requested for preloading (QueueClassForPrecache) since the game last emptied
+    // the preload lists; the end of the precache pass collects them into the preload list.
+    const std::vector<int32_t>& PrecacheQueue() const;
+    // Requests the class (after id substitution) once, for the end of the precache pass.
     void QueueClassForPrecache(int32_t classId);
+    // Adds the class, its landing-ship class and the class its catapult launches to the preload
+    // list at once.
+    void PrecacheClass(int32_t classId);
+    // The precache pass's step over the used-class list: every class but ground units' is
+    // collected for preloading.
+    void PreloadUsedClasses();
 
     const HiddenEntityRecord* FindHiddenEntity(const char* name) const;
     bool HasHiddenEntity(const char* name) const { return FindHiddenEntity(name) != nullptr; }
@@ -163,7 +171,6 @@ private:
     void CountCreated(const char* typeName);
 
     std::vector<int32_t> usedClasses;
-    std::vector<int32_t> precacheQueue;
     std::vector<std::unique_ptr<HiddenEntityRecord>> hiddenEntities;
     std::vector<std::unique_ptr<HiddenEntityRecord>> sceneRecords;
     cNameHashMap<EntityTypeRecord> types;

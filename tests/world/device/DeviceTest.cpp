@@ -1,7 +1,11 @@
 #include "world/device/Device.h"
 
+#include "app/EffectRegistry.h"
+#include "core/RefCounted.h"
+#include "environment/Effect.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
+#include "scene/3dNode.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
@@ -58,16 +62,33 @@ TEST_F(DeviceTest, ADeviceAnswersItsFamilyAndConsumesRoleMessages) {
 }
 
 TEST_F(DeviceTest, ADeathByHarmExplodesOnlyWhileTheUnitIsInPlay) {
+    cEffectRegistry* effects = GetEffectRegistry();
+    effects->Clear();
+    // The mount's model hangs 10 above the unit; the explosion point is carried into its frame.
+    cRefPtr<c3dNode> model;
+    model.Attach(new c3dNode(cString("gun")));
+    cMatrix4 lifted;
+    lifted.m[3][1] = 10.0f;
+    model->SetLocalMatrix(lifted);
+    device->modelNode = model.Get();
     device->modelPoints = {{1, 2, 3}};
     device->hp = 0.5f;
     device->TakeDamage(1.0f);
     EXPECT_TRUE(device->killed);
     device->killReason = KillReason::kHarm;
     device->OnDeath();
-    ASSERT_EQ(device->explosions.size(), 1u);
-    EXPECT_EQ(device->explosions[0].effect, deviceClass->ExplosionEffect());
-    EXPECT_EQ(device->explosions[0].point, (cVector3{1, 2, 3}));
+    ASSERT_EQ(effects->EffectCount(), 1);
+    cEffect* explosion = effects->EffectAt(0);
+    EXPECT_EQ(explosion->Definition(), deviceClass->ExplosionEffect());
+    EXPECT_EQ(explosion->AttachedNode(), model.Get());
+    EXPECT_EQ(explosion->LocalMatrix().Translation(), (cVector3{1, -8, 3}));
+    EXPECT_EQ(explosion->WorldMatrix().Translation(), (cVector3{1, 2, 3}));
     EXPECT_EQ(device->LastAnimation().CStr(), std::string("destroyed"));
+    // The device let it go: it plays out and leaves the registry once it is empty.
+    EXPECT_EQ(explosion->RefCount(), 1);
+    EXPECT_TRUE(explosion->autoRelease);
+    effects->Update(0.0f, nullptr);
+    EXPECT_EQ(effects->EffectCount(), 0);
 
     for (void (*spoil)(MVehicle&) : {+[](MVehicle& u) { u.active = false; }, +[](MVehicle& u) { u.deadMeat = true; },
                                      +[](MVehicle& u) { u.detached = true; }, +[](MVehicle& u) { u.killed = true; }}) {
@@ -76,12 +97,27 @@ TEST_F(DeviceTest, ADeathByHarmExplodesOnlyWhileTheUnitIsInPlay) {
         spoil(unit);
         device->OnDeath();
     }
-    EXPECT_EQ(device->explosions.size(), 1u);
+    EXPECT_EQ(effects->EffectCount(), 0);
     unit.active = true;
     unit.deadMeat = unit.detached = unit.killed = false;
     device->killReason = KillReason::kSoft;
     device->OnDeath();
-    EXPECT_EQ(device->explosions.size(), 1u);
+    EXPECT_EQ(effects->EffectCount(), 0);
+    device->modelNode = nullptr;
+}
+
+TEST_F(DeviceTest, AMountWithoutModelExplodesAtItsOwnOriginInTheWorld) {
+    cEffectRegistry* effects = GetEffectRegistry();
+    effects->Clear();
+    cMatrix4 place;
+    place.m[3][0] = 4.0f;
+    device->SetLocalMatrix(place);
+    device->killReason = KillReason::kHarm;
+    device->OnDeath();
+    ASSERT_EQ(effects->EffectCount(), 1);
+    EXPECT_EQ(effects->EffectAt(0)->AttachedNode(), nullptr);
+    EXPECT_EQ(effects->EffectAt(0)->WorldMatrix().Translation(), (cVector3{4, 0, 0}));
+    effects->Clear();
 }
 
 TEST_F(DeviceTest, AProjectileHitsOnlyTheMountsOfSubmarines) {

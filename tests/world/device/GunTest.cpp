@@ -1,13 +1,16 @@
 #include "world/device/Gun.h"
 
+#include "ai/SpatialGrid.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "core/RefCounted.h"
 #include "net/NetEntity.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
+#include "scene/3dNode.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
@@ -16,7 +19,10 @@
 #include "units/FiringGroup.h"
 #include "units/Vehicle.h"
 #include "world/DeviceClassRegistry.h"
+#include "world/Globals.h"
 #include "world/device/DeviceClass.h"
+#include "world/device/LineOfFireCache.h"
+#include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +40,10 @@ protected:
             script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',\n"
                        "  BarrelRecoil = {BackSpeedStart = -1, BackSpeedFact = 0.5, DistMax = -1.2,"
                        "  FrontSpeedStart = 0.3},\n"
-                       "  Bullet = {{ReloadTime = 4, Ammo = 30, TracerRatio = 2}, {ReloadTime = 6, Ammo = 8}}}}"));
+                       "  Bullet = {{ReloadTime = 4, Ammo = 30, TracerRatio = 2}, {ReloadTime = 6, Ammo = 8}}},\n"
+                       "  [2] = {Type = 'Rapid_Turning_Gun', Function = 'FLAK', Bullet = {{ReloadTime = 1}}},\n"
+                       "  [3] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'AAMACHINEGUN',\n"
+                       "    BarrelRecoil = {BackSpeedStart = -1, BackSpeedFact = 0.5, DistMax = -1.2}}}"));
         cMatrix4 place;
         place.m[3][1] = 10.0f;
         unit.SetLocalMatrix(place);
@@ -50,6 +59,17 @@ protected:
     void TearDown() override {
         if (deviceClass) deviceClass->Release();
         ClearDeviceClasses();
+    }
+
+    // A second gun of the class on the unit; the unit owns it.
+    MGun* MakeGun(int32_t classIndex) {
+        MDeviceClass* otherClass = GetDeviceClass(classIndex, false);
+        if (!otherClass) return nullptr;
+        std::unique_ptr<SEntity> made = otherClass->CreateEntity(0);
+        auto* madeGun = dynamic_cast<MGun*>(made.get());
+        if (madeGun) made.release()->SetParent(&unit);
+        // The registry's reference goes when the classes are cleared; the gun holds its own.
+        return madeGun;
     }
 
     // The values of a save of the gun, read back from a script table.
@@ -168,6 +188,206 @@ TEST_F(GunTest, RecoilTheFirstStepAlone) {
     gun->UpdateRecoil(MGun::kRecoilStep);
     EXPECT_FLOAT_EQ(gun->recoil[0].dist, -1.0f);
     EXPECT_FLOAT_EQ(gun->recoil[0].speed, -0.5f);
+}
+
+// A gun model: a root with a base, a barrel and the barrel's recoiling fronts 1 and 2 (3 is
+// missing, so 4 is never found).
+class GunModel {
+public:
+    GunModel() {
+        root.Attach(new c3dNode(cString("gun")));
+        c3dNode* base = Add(root.Get(), "base");
+        c3dNode* barrel = Add(base, "barrel");
+        first = Add(barrel, "barrelfront_1");
+        second = Add(barrel, "barrelfront_2");
+        Add(barrel, "barrelfront_4");
+        cMatrix4 local;
+        local.m[3][2] = 2.0f;
+        first->SetLocalMatrix(local);
+        // The second front points up: its forward row is y.
+        local.m[1][1] = 0.0f;
+        local.m[1][2] = -1.0f;
+        local.m[2][1] = 1.0f;
+        local.m[2][2] = 0.0f;
+        local.m[3][0] = 1.0f;
+        second->SetLocalMatrix(local);
+    }
+    ~GunModel() { root.Detach()->ReleaseTree(); }
+
+    static c3dNode* Add(c3dNode* parent, const char* name) {
+        auto* node = new c3dNode(cString(name));
+        node->SetParent(parent);
+        return node;
+    }
+
+    cRefPtr<c3dNode> root;
+    c3dNode* first = nullptr;
+    c3dNode* second = nullptr;
+};
+
+TEST_F(GunTest, ATurningGunsBarrelFrontsMoveWithTheRecoil) {
+    GunModel model;
+    gun->modelNode = model.root.Get();
+    gun->FindBarrelFronts();
+    ASSERT_EQ(gun->recoil.size(), 2u);
+    EXPECT_EQ(gun->recoil[0].node, model.first);
+    EXPECT_EQ(deviceClass->barrelFrontRest, (std::vector<cVector3>{{0, 0, 2}, {1, 0, 2}}));
+    // The recoil example: two steps put the first front 1.5 back along its forward row.
+    gun->recoil[0].speed = -1.0f;
+    gun->recoil[1].speed = -1.0f;
+    gun->UpdateRecoil(1.0f / 60.0f);
+    EXPECT_EQ(model.first->GetPosition(), (cVector3{0, 0, 0.5f}));
+    EXPECT_EQ(model.second->GetPosition(), (cVector3{1, -1.5f, 2}));
+    // Home again, they rest where the model had them.
+    gun->UpdateRecoil(1.0f);
+    EXPECT_EQ(model.first->GetPosition(), (cVector3{0, 0, 2}));
+    EXPECT_EQ(model.second->GetPosition(), (cVector3{1, 0, 2}));
+    gun->modelNode = nullptr;
+    gun->recoil.clear();
+}
+
+TEST_F(GunTest, BarrelFrontsNeedABarrelAndRecoilAndMoveOnTurningGunsOnly) {
+    GunModel model;
+    // A fixed gun's fronts recoil but are not moved.
+    MGun* fixed = MakeGun(3);
+    ASSERT_NE(fixed, nullptr);
+    fixed->modelNode = model.root.Get();
+    fixed->FindBarrelFronts();
+    ASSERT_EQ(fixed->recoil.size(), 2u);
+    fixed->recoil[0].speed = -1.0f;
+    fixed->UpdateRecoil(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(fixed->recoil[0].dist, -1.5f);
+    EXPECT_EQ(model.first->GetPosition(), (cVector3{0, 0, 2}));
+    fixed->modelNode = nullptr;
+    fixed->recoil.clear();
+    // A class without recoil, and a model without a barrel, have none.
+    MGun* flak = MakeGun(2);
+    ASSERT_NE(flak, nullptr);
+    flak->modelNode = model.root.Get();
+    flak->FindBarrelFronts();
+    EXPECT_TRUE(flak->recoil.empty());
+    flak->modelNode = nullptr;
+    cRefPtr<c3dNode> bare;
+    bare.Attach(new c3dNode(cString("gun")));
+    GunModel::Add(bare.Get(), "barrelfront_1");
+    gun->modelNode = bare.Get();
+    gun->FindBarrelFronts();
+    EXPECT_TRUE(gun->recoil.empty());
+    gun->modelNode = nullptr;
+    bare.Detach()->ReleaseTree();
+}
+
+// A line test that answers what it is told and counts its runs.
+class cScriptedLine : public MLineOfFireCache {
+public:
+    explicit cScriptedLine(MGun& gun) : MLineOfFireCache(gun) {}
+    bool LineIsClear(SEntity*) override {
+        ++runs;
+        return clear;
+    }
+    bool clear = true;
+    int32_t runs = 0;
+};
+
+TEST_F(GunTest, TheAimerIsMadeForAntiAircraftGunsOnly) {
+    gun->CreateAaAimer();
+    EXPECT_EQ(gun->AaAimer(), nullptr);
+    SEntity target;
+    EXPECT_TRUE(gun->CanFireAt(&target));
+    EXPECT_FALSE(gun->AaAimerBlocked(&target));
+    // Flak and anti-aircraft machine guns get theirs with their class.
+    for (int32_t index : {2, 3}) {
+        MGun* aa = MakeGun(index);
+        ASSERT_NE(aa, nullptr);
+        MLineOfFireCache* aimer = aa->AaAimer();
+        EXPECT_NE(aimer, nullptr) << index;
+        aa->CreateAaAimer();
+        EXPECT_EQ(aa->AaAimer(), aimer) << index;
+    }
+}
+
+TEST_F(GunTest, TheAimerKeepsEachTargetsAnswerForAWhile) {
+    GetGlobals()->safeToFireCacheTimeOut = 1.0f;
+    MGun* flak = MakeGun(2);
+    ASSERT_NE(flak, nullptr);
+    auto* line = new cScriptedLine(*flak);
+    flak->aaAimer.reset(line);
+    SGameEntity plane(true, 0), other(true, 0);
+    plane.SetTypeCode(EntityType::kPlane);
+    other.SetTypeCode(EntityType::kPlane);
+    ASSERT_NE(plane.Id(), other.Id());
+    EXPECT_TRUE(flak->CanFireAt(&plane));
+    // The line closes, but the kept answer holds.
+    line->clear = false;
+    EXPECT_FALSE(flak->AaAimerBlocked(&plane));
+    EXPECT_EQ(line->runs, 1);
+    EXPECT_TRUE(flak->AaAimerBlocked(&other));
+    EXPECT_EQ(line->runs, 2);
+    EXPECT_FALSE(flak->CanFireAt(nullptr));
+    // Kept 0.8 to 1.2 s: still there after 0.79 s, gone after 1.21 s.
+    flak->UpdateAaAimer(0.79f);
+    EXPECT_EQ(line->Count(), 2);
+    flak->UpdateAaAimer(0.42f);
+    EXPECT_EQ(line->Count(), 0);
+    EXPECT_TRUE(flak->AaAimerBlocked(&plane));
+    EXPECT_EQ(line->runs, 3);
+    GetGlobals()->safeToFireCacheTimeOut = 0.0f;
+}
+
+// A grid shape that every segment hits.
+class cWall : public cGridShape {
+public:
+    bool SegmentTest(const cVector3& start, const cVector3&, HitRecord& hit) override {
+        hit.hitPoint = start;
+        return true;
+    }
+};
+
+TEST_F(GunTest, TheLineOfFireIsBlockedByTheGroundAndOwnUnits) {
+    MGun* flak = MakeGun(2);
+    ASSERT_NE(flak, nullptr);
+    flak->CreateAaAimer();
+    unit.party = 0;
+    // The gun stands at (0, 10, 0); the plane flies at (100, 20, 0).
+    SEntity plane;
+    plane.SetTypeCode(EntityType::kPlane);
+    cMatrix4 at;
+    at.m[3][0] = 100.0f;
+    at.m[3][1] = 20.0f;
+    plane.SetLocalMatrix(at);
+
+    struct sCase {
+        const char* what;
+        int32_t type;
+        int32_t party;
+        float z;
+        bool clear;
+    };
+    const sCase cases[] = {
+        {"nothing between", 0, 0, 0.0f, true},
+        {"a unit of its own side between", EntityType::kVehicle, 0, 0.0f, false},
+        {"an enemy unit between", EntityType::kVehicle, 1, 0.0f, true},
+        {"an own unit beside the line", EntityType::kVehicle, 0, 50.0f, true},
+        {"the ground between", EntityType::kLandscape, 2, 0.0f, false},
+        {"any other thing between", EntityType::kShip, 0, 0.0f, true},
+    };
+    cSpatialGrid* grid = GetSpatialGrid();
+    for (const sCase& c : cases) {
+        SEntity blocker;
+        blocker.SetTypeCode(c.type);
+        blocker.party = c.party;
+        cMatrix4 place;
+        place.m[3][0] = 50.0f;
+        place.m[3][2] = c.z;
+        blocker.SetLocalMatrix(place);
+        cWall wall;
+        cSpatialGridItem item(&blocker);
+        item.AddShape(&wall);
+        item.SetLocalBox({-5, 0, -5}, {5, 40, 5});
+        if (c.type != 0) grid->Insert(&item, nullptr, false);
+        EXPECT_EQ(flak->AaAimer()->LineIsClear(&plane), c.clear) << c.what;
+        if (c.type != 0) grid->Remove(&item);
+    }
 }
 
 TEST(SalvoPatternTest, RowsShareEachBlockAndAnIndexOutsideGetsNothing) {

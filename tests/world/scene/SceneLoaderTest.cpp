@@ -9,6 +9,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 #include "units/UnitOrderType.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -90,6 +91,7 @@ protected:
         fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1);
         Created().clear();
         Prepared().clear();
+        ClearVehicleClassPreload();
         world.Init(0);
         loader->Reset();
         loader->SetWorld(&world);
@@ -104,6 +106,7 @@ protected:
     void TearDown() override {
         loader->Reset();
         loader->SetWorld(nullptr);
+        ClearVehicleClassPreload();
         // The recorded trees go before the property pools do at exit.
         Created().clear();
     }
@@ -225,7 +228,9 @@ TEST_F(SceneLoaderTest, PrecachePassPreparesUpToTheFirstTrafficSection) {
     // The generator and its child are prepared; the path and its child are not; nothing after
     // the traffic section is read.
     EXPECT_EQ(Prepared(), (std::vector<int32_t>{12, 13}));
-    EXPECT_EQ(loader->PrecacheQueue(), (std::vector<int32_t>{12, 13}));
+    // Both are collected for preloading at once; nothing was requested for later.
+    EXPECT_EQ(GetVehicleClassPreloadList(), (std::vector<int32_t>{12, 13}));
+    EXPECT_TRUE(loader->PrecacheQueue().empty());
 }
 
 TEST_F(SceneLoaderTest, DamagedFilesAreReportedAndNeverFollowedTooDeep) {
