@@ -274,11 +274,9 @@ void cRenderer::EndFrameWithCapture(const cString& imageName) {
         Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
     }
     if (draw && device->Present() == D3DERR_DEVICELOST) deviceLostDetected = true;
-    {
-        std::lock_guard lock(deviceResourcesMutex);
-        for (cOcclusionQuery* query : queries)
-            if (query->GetState() == cOcclusionQuery::kWaiting) query->Poll();
-    }
+    resourceLists.queries.ForEach([](cOcclusionQuery* query) {
+        if (query->GetState() == cOcclusionQuery::kWaiting) query->Poll();
+    });
     ++frameCounter;
 }
 
@@ -336,20 +334,35 @@ void cRenderer::RecreateDevice() {
         UnbindAll();
         ReleaseDynamicBuffers();
         ReleaseDefaultPoolResources();
+        // Every other object gives up its device object while the old device can still be read.
+        const auto release = [](cDeviceResource* resource) { resource->ReleaseDeviceObject(); };
+        resourceLists.declarations.ForEach(release);
+        resourceLists.vertexBuffers.ForEach(release);
+        resourceLists.indexBuffers.ForEach(release);
+        resourceLists.vertexShaders.ForEach(release);
+        resourceLists.pixelShaders.ForEach(release);
+        resourceLists.textures.ForEach(release);
     }
     cache.Reset();
-    if (device) {
-        // Every object gives up its device object while the old device can still be read.
-        std::lock_guard lock(deviceResourcesMutex);
-        for (cDeviceResource* resource : deviceResources)
-            resource->ReleaseDeviceObject();
-    }
     if (!Succeeded(CreateDeviceNow())) return;
     if (IsThreadedMode() && deviceLock.RecursionCount() > 0) device->AttachThread();
-    AfterDeviceCreated();
-    RecreateDeviceResources();
+    SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, display.presentParameters.MultiSampleType != 0);
+    SetDefaultStates();
+    for (uint32_t stream = 0; stream < cDeviceStateCache::kStreamCount; ++stream)
+        SetStreamSourceFreq(stream, 1);
     ReapplyGamma();
+    RestoreDefaultPoolResources();
     if (!dynamicBuffersHeld && !deviceLost) CreateDynamicBuffers();
+    const auto recreate = [this](cDeviceResource* resource) {
+        if (!resource->RecreateDeviceObject(*device))
+            DebugPrintf("ERROR: A device object could not be made again on the new device");
+    };
+    resourceLists.declarations.ForEach(recreate);
+    resourceLists.vertexBuffers.ForEach(recreate);
+    resourceLists.indexBuffers.ForEach(recreate);
+    resourceLists.vertexShaders.ForEach(recreate);
+    resourceLists.pixelShaders.ForEach(recreate);
+    resourceLists.textures.ForEach(recreate);
 }
 
 void cRenderer::CreateDynamicBuffers() {
@@ -827,20 +840,18 @@ void cRenderer::ApplyCameraClipPlanes(cCamera* camera) {
 
 void cRenderer::AcquireDefaultSurfaces() {
     if (!device) return;
+    // The objects stay the same across resets: whoever holds them sees the new surfaces.
+    const auto wrap = [](cSurface*& held, cGraphicsSurface* made) {
+        if (held)
+            held->SetSurface(made);
+        else
+            held = new cD3DSurface(made, 0, 0);
+        made->Release();
+    };
     cGraphicsSurface* surface = nullptr;
-    if (Succeeded(device->GetRenderTarget(0, &surface))) {
-        auto* made = new cD3DSurface(surface, 0, 0);
-        ReleaseRef(surfaces[0]);
-        surfaces[0] = made;
-        surface->Release();
-    }
+    if (Succeeded(device->GetRenderTarget(0, &surface)) && surface) wrap(surfaces[0], surface);
     surface = nullptr;
-    if (Succeeded(device->GetDepthStencilSurface(&surface))) {
-        auto* made = new cD3DSurface(surface, 0, 0);
-        ReleaseRef(defaultDepthStencil);
-        defaultDepthStencil = made;
-        surface->Release();
-    }
+    if (Succeeded(device->GetDepthStencilSurface(&surface)) && surface) wrap(defaultDepthStencil, surface);
     SetDepthStencil(defaultDepthStencil);
 }
 
@@ -1131,60 +1142,51 @@ void cRenderer::EnumerateMultisampleTypes(uint32_t backBufferFormat) {
             caps.multisampleTypes.push_back(type);
 }
 
-// --- Device loss walk. The default-pool objects that exist so far are the back buffer and the
-// default depth-stencil surface; the buffers, textures and shaders of the resource issues join
-// this walk as they come.
+// --- Device loss walk
 
 void cRenderer::ReleaseDefaultPoolResources() {
+    cDeviceLockGuard guard(*this);
+    if (!defaultSurfacesAcquired) return;
+    defaultSurfacesAcquired = false;
+    // Nothing bound may hold on to what goes now.
+    for (uint32_t i = 0; i < cDeviceStateCache::kSamplerCount; ++i)
+        SetTexture(i, nullptr);
+    for (uint32_t s = 0; s < cDeviceStateCache::kStreamCount; ++s)
+        SetStreamSource(s, nullptr);
+    SetIndices(nullptr, 0);
+    if (defaultDepthStencil) defaultDepthStencil->OnDeviceLost();
     for (cSurface* surface : surfaces)
         if (surface) surface->OnDeviceLost();
-    if (defaultDepthStencil) defaultDepthStencil->OnDeviceLost();
-    std::lock_guard lock(deviceResourcesMutex);
-    for (cDeviceResource* resource : deviceResources)
+    const auto releaseDefaultPool = [](cDeviceResource* resource) {
         if (resource->IsDefaultPool()) resource->ReleaseDeviceObject();
+    };
+    resourceLists.queries.ForEach([](cOcclusionQuery* query) { query->ReleaseDeviceObject(); });
+    resourceLists.textures.ForEach(releaseDefaultPool);
+    resourceLists.surfaces.ForEach([](cSurface* surface) { surface->OnDeviceLost(); });
+    resourceLists.vertexBuffers.ForEach(releaseDefaultPool);
+    resourceLists.indexBuffers.ForEach(releaseDefaultPool);
+    cache.Reset();
 }
 
 void cRenderer::RestoreDefaultPoolResources() {
+    if (defaultSurfacesAcquired || deviceLost || !device) return;
+    defaultSurfacesAcquired = true;
     AcquireDefaultSurfaces();
-    RecreateDeviceResources();
-}
-
-void cRenderer::RecreateDeviceResources() {
-    if (!device) return;
-    std::lock_guard lock(deviceResourcesMutex);
-    for (cDeviceResource* resource : deviceResources)
-        if (!resource->RecreateDeviceObject(*device))
+    cGraphicsDevice& on = *device;
+    const auto recreate = [&on](cDeviceResource* resource) {
+        if (resource->IsDefaultPool() && !resource->RecreateDeviceObject(on))
             DebugPrintf("ERROR: A device object could not be made again after the device was reset");
-}
-
-void cRenderer::RegisterDeviceResource(cDeviceResource* resource) {
-    std::lock_guard lock(deviceResourcesMutex);
-    deviceResources.push_back(resource);
-}
-
-void cRenderer::UnregisterDeviceResource(cDeviceResource* resource) {
-    std::lock_guard lock(deviceResourcesMutex);
-    std::erase(deviceResources, resource);
-}
-
-void cRenderer::RegisterQuery(cOcclusionQuery* query) {
-    std::lock_guard lock(deviceResourcesMutex);
-    queries.push_back(query);
-}
-
-bool cRenderer::UnregisterQuery(cOcclusionQuery* query) {
-    std::lock_guard lock(deviceResourcesMutex);
-    return std::erase(queries, query) != 0;
+    };
+    resourceLists.textures.ForEach(recreate);
+    resourceLists.surfaces.ForEach([&on](cSurface* surface) { surface->OnDeviceReset(on); });
+    resourceLists.vertexBuffers.ForEach(recreate);
+    resourceLists.indexBuffers.ForEach(recreate);
+    resourceLists.queries.ForEach([&on](cOcclusionQuery* query) { query->RecreateDeviceObject(on); });
 }
 
 cOcclusionQuery* cRenderer::CreateOcclusionQuery() {
     cDeviceLockGuard guard(*this);
     return new cOcclusionQuery(device.get());
-}
-
-size_t cRenderer::DeviceResourceCount() const {
-    std::lock_guard lock(deviceResourcesMutex);
-    return deviceResources.size();
 }
 
 void cRenderer::ReleaseDynamicBuffers() {
@@ -1319,6 +1321,42 @@ cD3DVolumeTexture* cRenderer::CreateVolumeTexture(uint32_t width, uint32_t heigh
     return texture;
 }
 
+cSurface* cRenderer::CreateRenderTargetSurface(uint32_t width, uint32_t height, uint32_t format,
+                                               uint32_t multisampleType) {
+    cDeviceLockGuard guard(*this);
+    cGraphicsSurface* made = nullptr;
+    const HRESULT result = CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateRenderTarget(width, height, format, multisampleType, false, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    if (!Succeeded(result) || !made) return nullptr;
+    auto* surface = new cD3DSurface(made, kResourceRenderTarget, 0);
+    made->Release();
+    RegisterSurface(surface);
+    surfaceMemory += uint64_t{width} * height * GetFormatBitsPerPixel(format) / 8;
+    return surface;
+}
+
+cSurface* cRenderer::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,
+                                               uint32_t multisampleType, float, bool discard) {
+    cDeviceLockGuard guard(*this);
+    cGraphicsSurface* made = nullptr;
+    const HRESULT result = CreateWithRetry([&] {
+        made = nullptr;
+        const HRESULT r = device->CreateDepthStencilSurface(width, height, format, multisampleType, discard, &made);
+        if (!Succeeded(r)) made = nullptr;
+        return r;
+    });
+    if (!Succeeded(result) || !made) return nullptr;
+    auto* surface = new cD3DSurface(made, kResourceDepthStencil, 1);
+    made->Release();
+    RegisterSurface(surface);
+    surfaceMemory += uint64_t{width} * height * GetFormatBitsPerPixel(format) / 8;
+    return surface;
+}
+
 cD3DVertexBuffer* cRenderer::CreateVertexBuffer(uint32_t count, uint32_t resourceFlags, cVertexFormat* format) {
     if (!format) return nullptr;
     cDeviceLockGuard guard(*this);
@@ -1442,5 +1480,6 @@ cVertexDeclaration* cRenderer::GetVertexDeclaration(const sVertexDeclarationKey&
 }
 
 void cRenderer::ForgetVertexDeclaration(cVertexDeclaration* declaration) {
+    resourceLists.declarations.Unregister(declaration);
     std::erase_if(vertexDeclarations, [declaration](const auto& entry) { return entry.second == declaration; });
 }

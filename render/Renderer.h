@@ -26,6 +26,7 @@
 #include "render/DeviceStateCache.h"
 #include "render/RenderStatistics.h"
 #include "render/VertexDeclaration.h"
+#include "render/resources/DeviceResourceList.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,7 +43,7 @@ class cD3DCubeTexture;
 class cD3DTexture2D;
 class cD3DVolumeTexture;
 class cD3DVertexBuffer;
-class cDeviceResource;
+class cD3DBufferStore;
 class cOcclusionQuery;
 class cD3DIndexStore;
 class cD3DVertexStore;
@@ -292,9 +293,16 @@ public:
     cD3DVertexStore* GetDynamicVertexStore() const { return dynamicVertices.Get(); }
     cD3DIndexStore* GetDynamicIndexStore() const { return dynamicIndices.Get(); }
 
-    // --- Device loss walk over the device objects that exist
+    // --- Device loss walk over the lists of device objects. Release (nothing unless the default
+    // surfaces are marked acquired; the mark is cleared) unbinds every texture, stream and the
+    // indices, then makes give up their device objects: the default depth-stencil surface and the
+    // back buffer, the queries, the default-pool textures, the surfaces, the default-pool vertex
+    // and index buffers; then it resets the state cache. Restore (nothing when the mark is set or
+    // the device is lost; sets it) wraps the new back buffer and depth-stencil surface and makes
+    // the same objects again: textures, surfaces, vertex and index buffers, then the queries.
     void ReleaseDefaultPoolResources();
     void RestoreDefaultPoolResources();
+    bool DefaultSurfacesAcquired() const { return defaultSurfacesAcquired; }
     void ReleaseDynamicBuffers();
 
     // --- Small operations
@@ -428,7 +436,8 @@ public:
 
     // --- Vertex declarations: one per ordered set of stream formats, with a reference added.
     cVertexDeclaration* GetVertexDeclaration(const sVertexDeclarationKey& key);
-    // Drops the set whose declaration this is (the declaration's destructor calls it).
+    // Drops the declaration from its list and the set whose declaration it is (the declaration's
+    // destructor calls it).
     void ForgetVertexDeclaration(cVertexDeclaration* declaration);
     size_t VertexDeclarationCount() const { return vertexDeclarations.size(); }
 
@@ -443,15 +452,36 @@ public:
     void ApplyTextureStageBlock(cTextureStageBlock* block);
     void ApplySamplerBlock(cSamplerBlock* block);
 
-    // The objects holding device objects (see cDeviceResource), listed as they are made.
-    void RegisterDeviceResource(cDeviceResource* resource);
-    void UnregisterDeviceResource(cDeviceResource* resource);
-    size_t DeviceResourceCount() const;
+    // --- The lists of objects holding device objects, one per kind, each object listing itself
+    // as it is made (registering again moves it to the end) and leaving as it goes (true when it
+    // was listed). Textures list themselves; the surface list holds the surfaces made below.
+    void RegisterVertexBuffer(cD3DBufferStore* store) { resourceLists.vertexBuffers.Register(store); }
+    bool UnregisterVertexBuffer(cD3DBufferStore* store) { return resourceLists.vertexBuffers.Unregister(store); }
+    void RegisterIndexBuffer(cD3DBufferStore* store) { resourceLists.indexBuffers.Register(store); }
+    bool UnregisterIndexBuffer(cD3DBufferStore* store) { return resourceLists.indexBuffers.Unregister(store); }
+    void RegisterVertexShader(cShaderObject* shader) { resourceLists.vertexShaders.Register(shader); }
+    bool UnregisterVertexShader(cShaderObject* shader) { return resourceLists.vertexShaders.Unregister(shader); }
+    void RegisterPixelShader(cShaderObject* shader) { resourceLists.pixelShaders.Register(shader); }
+    bool UnregisterPixelShader(cShaderObject* shader) { return resourceLists.pixelShaders.Unregister(shader); }
+    void RegisterTexture(cTexture* texture) { resourceLists.textures.Register(texture); }
+    void ForgetTexture(cTexture* texture) { resourceLists.textures.Unregister(texture); }
+    void RegisterSurface(cSurface* surface) { resourceLists.surfaces.Register(surface); }
+    void ForgetSurface(cSurface* surface) { resourceLists.surfaces.Unregister(surface); }
+    void RegisterVertexDeclaration(cVertexDeclaration* declaration) {
+        resourceLists.declarations.Register(declaration);
+    }
+    const sDeviceResourceLists& GetDeviceResourceLists() const { return resourceLists; }
+    // A render-target or depth-stencil surface on the device (listed), with a reference for the
+    // caller; null as for textures. Both count into the surface memory estimate.
+    cSurface* CreateRenderTargetSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType);
+    cSurface* CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,
+                                        float multisampleQuality, bool discard);
+    uint64_t GetSurfaceMemoryEstimate() const { return surfaceMemory; }
     // The occlusion queries, listed as they are made: the waiting ones are polled at the end of
     // every frame.
-    void RegisterQuery(cOcclusionQuery* query);
+    void RegisterQuery(cOcclusionQuery* query) { resourceLists.queries.Register(query); }
     // True when the query was listed.
-    bool UnregisterQuery(cOcclusionQuery* query);
+    bool UnregisterQuery(cOcclusionQuery* query) { return resourceLists.queries.Unregister(query); }
     // A new occlusion query on the device (listed), with a reference for the caller.
     cOcclusionQuery* CreateOcclusionQuery();
     // Takes the query off the list (it is then no longer polled); true when it was listed.
@@ -464,7 +494,6 @@ private:
     HRESULT CreateDeviceNow();
     void AfterDeviceCreated();
     void HandleDeviceLoss();
-    void RecreateDeviceResources();
     void SetBackBufferSize(int32_t width, int32_t height);
     void ApplyThreadedMode(bool on);
     void DrawDebugBoxLines(const cMatrix4& matrix, cCamera* camera, uint32_t colour);
@@ -479,6 +508,8 @@ private:
     // A device texture made by make(device, out) with the retry of CreateWithRetry; null on failure.
     template <class Make> platform::cGraphicsTexture* CreateDeviceTexture(Make make);
 
+    // First, so that it goes last: objects that other members let go of still find their list.
+    sDeviceResourceLists resourceLists;
     cDeviceStateCache cache;
     cRenderStatistics statistics;
     std::unique_ptr<cVertexFormatCache> vertexFormats;
@@ -491,6 +522,7 @@ private:
     std::vector<cTextureStageBlock*> textureStageBlocks;
     std::vector<cSamplerBlock*> samplerBlocks;
     uint64_t textureMemory = 0;
+    uint64_t surfaceMemory = 0;
     // Not owned: a declaration leaves the map when its last holder releases it.
     std::map<sVertexDeclarationKey, cVertexDeclaration*> vertexDeclarations;
     std::unique_ptr<platform::cGraphicsAdapter> adapter;
@@ -500,9 +532,6 @@ private:
     cRefPtr<cD3DVertexStore> dynamicVertices;
     cRefPtr<cD3DIndexStore> dynamicIndices;
     bool dynamicBuffersHeld = false;
-    mutable std::mutex deviceResourcesMutex;
-    std::vector<cDeviceResource*> deviceResources;
-    std::vector<cOcclusionQuery*> queries; // under deviceResourcesMutex too
     cSurface* surfaces[4] = {};
     cSurface* defaultDepthStencil = nullptr;
     mutable cRecursiveLock deviceLock;

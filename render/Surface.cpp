@@ -51,6 +51,7 @@ cD3DSurface::cD3DSurface(cGraphicsSurface* made, uint32_t flags, uint8_t depth)
 }
 
 cD3DSurface::~cD3DSurface() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->ForgetSurface(this);
     OnDeviceLost();
 }
 

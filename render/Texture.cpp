@@ -16,6 +16,7 @@ std::atomic<uint32_t> nextSerial{0};
 cTexture::cTexture(cGraphicsTexture* made, uint32_t flags) : flags(flags), serial(nextSerial.fetch_add(1)) {
     if (made) made->AddRef();
     AdoptDeviceTexture(made);
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->RegisterTexture(this);
 }
 
 cTexture::cTexture(const cString& name, cGraphicsTexture* made, uint32_t flags) : cTexture(made, flags) {
@@ -23,6 +24,7 @@ cTexture::cTexture(const cString& name, cGraphicsTexture* made, uint32_t flags) 
 }
 
 cTexture::~cTexture() {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->ForgetTexture(this);
     if (cache) {
         if (cRenderer* renderer = cRenderer::Instance()) {
             cDeviceLockGuard guard(*renderer);

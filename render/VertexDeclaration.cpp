@@ -20,6 +20,7 @@ bool sVertexDeclarationKey::operator==(const sVertexDeclarationKey& other) const
 
 cVertexDeclaration::cVertexDeclaration(cGraphicsDeclaration* declaration) : declaration(declaration) {
     if (declaration) declaration->AddRef();
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->RegisterVertexDeclaration(this);
 }
 
 cVertexDeclaration::cVertexDeclaration(const sVertexDeclarationKey& made, cGraphicsDevice* device) : key(made) {
@@ -28,11 +29,11 @@ cVertexDeclaration::cVertexDeclaration(const sVertexDeclarationKey& made, cGraph
         if (key.formats[i]) key.formats[i]->AddRef();
     elements = BuildElements(key);
     if (device) RecreateDeviceObject(*device);
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->RegisterVertexDeclaration(this);
 }
 
 cVertexDeclaration::~cVertexDeclaration() {
-    if (key.count > 0)
-        if (cRenderer* renderer = cRenderer::Instance()) renderer->ForgetVertexDeclaration(this);
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->ForgetVertexDeclaration(this);
     if (declaration) declaration->Release();
     for (uint32_t i = 0; i < key.count; ++i)
         if (key.formats[i]) key.formats[i]->Release();

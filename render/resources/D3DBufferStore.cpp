@@ -1,6 +1,7 @@
 #include "render/resources/D3DBufferStore.h"
 
 #include "core/DebugLog.h"
+#include "render/Renderer.h"
 #include "render/resources/D3DVertexBuffer.h"
 
 #include <algorithm>
@@ -10,14 +11,26 @@
 using namespace platform;
 
 cD3DBufferStore::cD3DBufferStore(uint32_t type, uint32_t format, uint32_t capacity)
-    : cDeviceResource(false), type(type), format(format), shared(true), flags(0x1000), capacity(capacity) {}
+    : type(type), format(format), shared(true), flags(0x1000), capacity(capacity) {}
 
 cD3DBufferStore::cD3DBufferStore(uint32_t type, cGraphicsBuffer* made, uint32_t flags, uint32_t capacity)
     : type(type), flags(flags), capacity(capacity) {
     Attach(made, flags, capacity);
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer) return;
+    if (type == D3DRTYPE_VERTEXBUFFER)
+        renderer->RegisterVertexBuffer(this);
+    else
+        renderer->RegisterIndexBuffer(this);
 }
 
 cD3DBufferStore::~cD3DBufferStore() {
+    if (cRenderer* renderer = cRenderer::Instance(); renderer && !shared) {
+        if (type == D3DRTYPE_VERTEXBUFFER)
+            renderer->UnregisterVertexBuffer(this);
+        else
+            renderer->UnregisterIndexBuffer(this);
+    }
     ReleaseDeviceBuffer();
 }
 

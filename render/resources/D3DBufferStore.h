@@ -72,7 +72,8 @@ public:
 
 protected:
     // A shared store of capacity bytes (dynamic, write-only, default pool; listed by the renderer
-    // itself), or a store of its own for one buffer over buffer (may be null).
+    // itself), or a store of its own for one buffer over buffer (may be null), which lists itself in
+    // the renderer's vertex-buffer or index-buffer list.
     cD3DBufferStore(uint32_t type, uint32_t format, uint32_t capacity);
     cD3DBufferStore(uint32_t type, platform::cGraphicsBuffer* buffer, uint32_t flags, uint32_t capacity);
 

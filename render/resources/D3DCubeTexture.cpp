@@ -3,26 +3,10 @@
 #include "render/Renderer.h"
 #include "render/resources/TextureLoader.h"
 
-#include <span>
-
 using namespace platform;
 
-namespace {
-
-std::span<const uint8_t> BytesOf(cMemoryFile& file) {
-    cByteBuffer* buffer = file.Buffer();
-    return {buffer->Data(), static_cast<size_t>(buffer->Size())};
-}
-
-cGraphicsDevice* CurrentDevice() {
-    cRenderer* renderer = cRenderer::Instance();
-    return renderer ? renderer->GetDevice() : nullptr;
-}
-
-} // namespace
-
 cD3DCubeTexture::cD3DCubeTexture(const cString& name, cGraphicsTexture* made, uint32_t flags)
-    : cCubeTexture(name, made, flags) {
+    : cCubeTexture(name, made, flags), image(&CreateCubeTextureFromFileInMemory) {
     if (!made) return;
     edgeLength = made->GetDesc().Width;
     usage = made->GetDesc().Usage;
@@ -30,30 +14,21 @@ cD3DCubeTexture::cD3DCubeTexture(const cString& name, cGraphicsTexture* made, ui
 
 cD3DCubeTexture* cD3DCubeTexture::LoadFromMemory(cGraphicsDevice& device, const cString& name, cMemoryFile* file,
                                                  HRESULT* result, std::string* error) {
-    if (result) *result = D3DERR_INVALIDCALL;
-    if (!file || !file->Buffer()) return nullptr;
-    cGraphicsTexture* made = nullptr;
-    const HRESULT created = CreateCubeTextureFromFileInMemory(device, BytesOf(*file), D3DPOOL_MANAGED, &made, error);
-    if (result) *result = created;
-    if (!Succeeded(created) || !made) return nullptr;
+    cKeptImage image(&CreateCubeTextureFromFileInMemory);
+    cGraphicsTexture* made = image.Load(device, file, result, error);
+    if (!made) return nullptr;
     auto* texture = new cD3DCubeTexture(name, made, 0);
     made->Release(); // the texture holds its own reference
-    texture->dataSize = static_cast<uint32_t>(file->Buffer()->Size());
-    texture->keptImage.Assign(file);
+    texture->image = image;
     return texture;
 }
 
 void cD3DCubeTexture::Reload() {
-    cRefPtr<cMemoryFile> file;
-    file.Attach(ReadTextureFile(name));
-    cGraphicsDevice* device = CurrentDevice();
-    if (!file || !device) return;
-    cGraphicsTexture* made = nullptr;
     // A file that no longer decodes leaves the old image in place.
-    if (!Succeeded(CreateCubeTextureFromFileInMemory(*device, BytesOf(*file), D3DPOOL_MANAGED, &made)) || !made) return;
+    cGraphicsTexture* made = image.Reload(name);
+    if (!made) return;
     AdoptDeviceTexture(made);
     edgeLength = texture->GetDesc().Width;
-    dataSize = static_cast<uint32_t>(file->Buffer()->Size());
 }
 
 bool cD3DCubeTexture::Save(const cString& fileName, int32_t imageFormat) {
@@ -74,20 +49,17 @@ cSurface* cD3DCubeTexture::GetFaceSurface(uint32_t level, uint32_t face) {
 }
 
 void cD3DCubeTexture::ReleaseDeviceTexture() {
-    if (texture) texture->Release();
-    texture = nullptr;
+    AdoptDeviceTexture(nullptr);
 }
 
 void cD3DCubeTexture::RestoreFromImage(cGraphicsDevice& device) {
-    if (texture || !keptImage) return;
-    cGraphicsTexture* made = nullptr;
-    if (Succeeded(CreateCubeTextureFromFileInMemory(device, BytesOf(*keptImage), D3DPOOL_MANAGED, &made)))
-        AdoptDeviceTexture(made);
+    if (texture) return;
+    if (cGraphicsTexture* made = image.Restore(device)) AdoptDeviceTexture(made);
 }
 
 bool cD3DCubeTexture::RecreateDeviceObject(cGraphicsDevice& device) {
     if (texture) return true;
-    if (keptImage) {
+    if (image.IsKept()) {
         RestoreFromImage(device);
     } else if (edgeLength != 0) {
         // Made in code: back at its size, empty.

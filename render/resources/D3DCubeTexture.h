@@ -5,6 +5,7 @@
 #include "core/pool/PoolAllocator.h"
 #include "files/MemoryFile.h"
 #include "render/resources/CubeTexture.h"
+#include "render/resources/KeptImage.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ public:
                                            HRESULT* result = nullptr, std::string* error = nullptr);
 
     void Reload() override;
-    uint32_t GetDataSize() const override { return dataSize; }
+    uint32_t GetDataSize() const override { return image.GetDataSize(); }
     bool Save(const cString& fileName, int32_t imageFormat) override;
     cSurface* GetFaceSurface(uint32_t level, uint32_t face) override;
     uint32_t GetEdgeLength() const override { return edgeLength; }
@@ -35,8 +36,7 @@ public:
     bool IsDefaultPool() const override { return false; }
 
 private:
-    uint32_t dataSize = 0;
     uint32_t edgeLength = 0;
     uint32_t usage = 0;
-    cRefPtr<cMemoryFile> keptImage;
+    cKeptImage image;
 };

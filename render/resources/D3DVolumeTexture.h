@@ -2,6 +2,7 @@
 // The volume texture over a texture of the device layer: kept and made again as cD3DCubeTexture.
 #include "core/pool/PoolAllocator.h"
 #include "files/MemoryFile.h"
+#include "render/resources/KeptImage.h"
 #include "render/resources/VolumeTexture.h"
 
 #include <string>
@@ -17,7 +18,7 @@ public:
                                              HRESULT* result = nullptr, std::string* error = nullptr);
 
     void Reload() override;
-    uint32_t GetDataSize() const override { return dataSize; }
+    uint32_t GetDataSize() const override { return image.GetDataSize(); }
     bool LockBox(uint32_t level, D3DLOCKED_BOX& locked, uint32_t lockFlags) override;
     void UnlockBox(uint32_t level) override;
     uint32_t GetWidth() const override { return width; }
@@ -33,8 +34,7 @@ public:
 private:
     void ReadSizes();
 
-    uint32_t dataSize = 0;
     uint32_t width = 0, height = 0, depth = 0;
     uint32_t usage = 0;
-    cRefPtr<cMemoryFile> keptImage;
+    cKeptImage image;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A renderer object that holds a device object. The renderer keeps every one in a list: before a
+// What the renderer asks of an object that holds a device object. The renderer keeps such objects
+// in a list per kind (render/resources/DeviceResourceList.h; each object lists itself): before a
 // reset it makes the default-pool ones give up their device objects, and before it re-creates the
 // device it makes all of them do so; afterwards each makes its object again on the device. An
 // object keeps what it needs for that (a buffer's or texture's contents, a shader's code).
@@ -7,12 +8,10 @@
 
 class cDeviceResource {
 public:
-    // Registers with the renderer, when one exists; an object the renderer walks itself is not
-    // listed.
-    explicit cDeviceResource(bool listed = true);
+    cDeviceResource() = default;
     cDeviceResource(const cDeviceResource&) = delete;
     cDeviceResource& operator=(const cDeviceResource&) = delete;
-    virtual ~cDeviceResource();
+    virtual ~cDeviceResource() = default;
 
     // Keeps the contents and releases the device object.
     virtual void ReleaseDeviceObject() = 0;
@@ -21,7 +20,4 @@ public:
     virtual bool RecreateDeviceObject(platform::cGraphicsDevice& device) = 0;
     // Default-pool objects die with a reset as well as with the device.
     virtual bool IsDefaultPool() const = 0;
-
-private:
-    bool listed;
 };

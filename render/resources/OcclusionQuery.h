@@ -23,6 +23,7 @@ public:
     bool Poll() override;
     uint32_t GetResult() const override { return result; }
     uint32_t GetState() const { return state; }
+    bool HasDeviceQuery() const { return query != nullptr; }
 
     void OnDeviceLost() override;
     void OnDeviceReset(platform::cGraphicsDevice& device) override;

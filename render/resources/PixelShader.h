@@ -5,6 +5,6 @@
 
 class cPixelShader : public cShaderObject {
 public:
-    explicit cPixelShader(platform::cGraphicsShader* shader) : cShaderObject(shader) {}
+    explicit cPixelShader(platform::cGraphicsShader* shader) : cShaderObject(shader, true) {}
     const char* GetTypeName() const override { return "PixelShader"; }
 };

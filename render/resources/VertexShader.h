@@ -5,6 +5,6 @@
 
 class cVertexShader : public cShaderObject {
 public:
-    explicit cVertexShader(platform::cGraphicsShader* shader) : cShaderObject(shader) {}
+    explicit cVertexShader(platform::cGraphicsShader* shader) : cShaderObject(shader, false) {}
     const char* GetTypeName() const override { return "VertexShader"; }
 };

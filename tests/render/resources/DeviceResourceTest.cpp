@@ -54,12 +54,23 @@ sObjects Make(cGraphicsDevice& device) {
     return made;
 }
 
+size_t Listed(const sDeviceResourceLists& lists) {
+    return lists.vertexBuffers.Count() + lists.indexBuffers.Count() + lists.vertexShaders.Count() +
+           lists.pixelShaders.Count() + lists.declarations.Count() + lists.textures.Count() + lists.surfaces.Count() +
+           lists.queries.Count();
+}
+
 } // namespace
 
 TEST(DeviceResourceTest, AResetRenewsTheDefaultPoolAndANewDeviceEverything) {
     cScriptedRenderer s;
     sObjects objects = Make(*s.renderer->GetDevice());
-    EXPECT_EQ(s.renderer->DeviceResourceCount(), 5u);
+    const sDeviceResourceLists& lists = s.renderer->GetDeviceResourceLists();
+    EXPECT_EQ(Listed(lists), 5u);
+    EXPECT_EQ(lists.textures.Count(), 2u);
+    EXPECT_EQ(lists.indexBuffers.Count(), 1u);
+    EXPECT_EQ(lists.pixelShaders.Count(), 1u);
+    EXPECT_EQ(lists.declarations.Count(), 1u);
     cGraphicsTexture* managed = objects.managed->GetBaseTexture();
     cGraphicsTexture* target = objects.target->GetBaseTexture();
 
@@ -88,5 +99,5 @@ TEST(DeviceResourceTest, AResetRenewsTheDefaultPoolAndANewDeviceEverything) {
     EXPECT_EQ(objects.declaration->GetDeviceDeclaration()->Elements().size(), 2u);
 
     objects = {};
-    EXPECT_EQ(s.renderer->DeviceResourceCount(), 0u);
+    EXPECT_EQ(Listed(lists), 0u);
 }
