@@ -256,6 +256,7 @@ void GGame::LoadDataTables() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("Game_Global");
     if (scriptHost) scriptHost->Autoload();
     LoadRaces();
+    CreateReconScriptTable(scriptContext.State());
     RunScriptChunk(kCollectGarbage);
     managers.traffic = std::make_unique<TrafficManager>();
     managers.traffic->Load(scriptContext);
@@ -377,12 +378,12 @@ void GGame::LoadScene() {
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);
-    RefreshReconLevelsNow();
+    UpdateReconNow();
     if (HasLocalPlayerSlot()) {
         if (PlayerRecord* local = LocalPlayerRecord()) {
             local->eliminated = false;
-            local->recon = &GetPartyRecon(local->party);
-            local->recon->Refresh();
+            local->recon = GetPartyRecon(local->party);
+            if (local->recon) local->recon->Update();
         }
         partyListsValid = false;
         BuildPartyLists();
