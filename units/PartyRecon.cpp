@@ -72,6 +72,26 @@ int32_t KindOf(SEntity* unit) {
     return data ? data->GetReconKind() : 6;
 }
 
+// The recon class of a vehicle's class, or null.
+const ReconClass* ReconClassOf(SEntity* unit) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
+    const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
+    return vehicleClass ? vehicleClass->reconClass.Get() : nullptr;
+}
+
+// The squared recon modifier of a vehicle's class; a target that is no vehicle is seen at the
+// entries' own ranges.
+float ReconModifierOf(SEntity* unit) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
+    const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
+    return vehicleClass ? vehicleClass->reconModifierSquared : 1.0f;
+}
+
+// The heading as the recon tests measure bearings: atan2 of the forward axis's x and z.
+float HeadingOf(const cMatrix4& world) {
+    return std::atan2(world.m[2][0], world.m[2][2]);
+}
+
 void EraseId(std::vector<int32_t>& list, int32_t id) {
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
@@ -246,7 +266,7 @@ void PartyRecon::Update() {
     for (int32_t code = 0; code < kTypeCodes; ++code) {
         for (ReconNode* node = own[code].First(); node; node = ReconNodeList::Next(node)) {
             ownList.push_back(node->unit->Id());
-            if (node->unit->IsType(EntityType::kVehicle)) observers.push_back(node->unit);
+            if (node->unit->IsType(EntityType::kVehicle)) AddObserver(node->unit);
         }
     }
 
@@ -327,6 +347,14 @@ void PartyRecon::DropStale(int32_t code) {
     tracked[code].Clear();
 }
 
+void PartyRecon::AddObserver(SEntity* unit) {
+    // A vehicle without a recon class sees nothing and is left out.
+    const ReconClass* recon = ReconClassOf(unit);
+    if (!recon) return;
+    const cMatrix4& world = unit->GetWorldMatrix();
+    observers.push_back({unit, recon, world.Translation(), HeadingOf(world), KindOf(unit)});
+}
+
 void PartyRecon::ComputeDetection(const ReconNodeList& targets, bool client) {
     for (ReconNode* node = targets.First(); node; node = ReconNodeList::Next(node)) {
         ReconState* state = StateOf(node->unit, party);
@@ -335,12 +363,23 @@ void PartyRecon::ComputeDetection(const ReconNodeList& targets, bool client) {
             float best = 0.0f;
             SEntity* bestObserver = nullptr;
             bool any = false;
-            for (SEntity* observer : observers) {
+            // What the observers test of the target is the same for all of them.
+            cReconSighting sighting;
+            sighting.targetPosition = node->unit->GetWorldMatrix().Translation();
+            cReconFactors factors;
+            factors.modifierSq = ReconModifierOf(node->unit);
+            const int32_t targetKind = KindOf(node->unit);
+            const float current = state->Value();
+            for (const Observer& observer : observers) {
+                sighting.observerPosition = observer.position;
+                sighting.observerHeading = observer.heading;
                 float gain = 0.0f;
-                any = ComputeUnitDetectionGain(observer, node->unit, 255, elapsed, &gain) || any;
+                any = ComputeDetectionGain(*observer.recon, observer.kind, targetKind, sighting, factors, 255, elapsed,
+                                           current, &gain) ||
+                      any;
                 if (gain > best) {
                     best = gain;
-                    bestObserver = observer;
+                    bestObserver = observer.unit;
                 }
             }
             if (any)
@@ -551,20 +590,16 @@ cCallCounter& ReconLevelRefreshes() {
 // --- The detection test of two units ---
 
 bool ComputeUnitDetectionGain(SEntity* observer, SEntity* target, int32_t mask, float elapsed, float* gain) {
-    const MVehicle* vehicle = dynamic_cast<const MVehicle*>(observer);
-    const MVehicleClass* observerClass = vehicle ? vehicle->VehicleClass() : nullptr;
-    if (!observerClass || !observerClass->reconClass) return false;
+    const ReconClass* recon = ReconClassOf(observer);
+    if (!recon) return false;
     cReconFactors factors;
-    // A target that is no vehicle is seen at the entries' own ranges.
-    if (const auto* targetVehicle = dynamic_cast<const MVehicle*>(target))
-        if (const MVehicleClass* targetClass = targetVehicle->VehicleClass())
-            factors.modifierSq = targetClass->reconModifierSquared;
+    factors.modifierSq = ReconModifierOf(target);
     const cMatrix4& world = observer->GetWorldMatrix();
     cReconSighting sighting;
     sighting.observerPosition = world.Translation();
-    sighting.observerHeading = std::atan2(world.m[2][0], world.m[2][2]);
+    sighting.observerHeading = HeadingOf(world);
     sighting.targetPosition = target->GetWorldMatrix().Translation();
     const ReconState* state = StateOf(target, observer->party);
-    return ComputeDetectionGain(*observerClass->reconClass, KindOf(observer), KindOf(target), sighting, factors, mask,
-                                elapsed, state ? state->Value() : 0.0f, gain);
+    return ComputeDetectionGain(*recon, KindOf(observer), KindOf(target), sighting, factors, mask, elapsed,
+                                state ? state->Value() : 0.0f, gain);
 }

@@ -12,12 +12,14 @@
 // given number of units an update allocates nothing.
 #include "core/helpers/CallCounter.h"
 #include "core/link/LinkObserver.h"
+#include "core/math/Vector3.h"
 
 #include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+class ReconClass;
 class SEntity;
 struct lua_State;
 
@@ -118,6 +120,7 @@ public:
 private:
     void Classify(int32_t code, SEntity* entity);
     void DropStale(int32_t code);
+    void AddObserver(SEntity* unit);
     void ComputeDetection(const ReconNodeList& targets, bool client);
     // Planes (or land vehicles) of level 1 and above into their squadrons' (convoys') nodes.
     void AggregateGroups(const ReconNodeList& members, ReconNodeList& groups, int32_t groupCode);
@@ -138,9 +141,17 @@ private:
     std::array<ReconNodeList, kTypeCodes> enemy;
     std::array<ReconNodeList, kTypeCodes> neutral;
     std::array<ReconNodeList, kTypeCodes> tracked;
+    // An own vehicle that sees through a recon class, as it stands at this update.
+    struct Observer {
+        SEntity* unit;
+        const ReconClass* recon;
+        cVector3 position;
+        float heading;
+        int32_t kind;
+    };
     // Working area of an update: the own vehicles that observe, and land vehicles with their
     // convoys sorted by vehicle.
-    std::vector<SEntity*> observers;
+    std::vector<Observer> observers;
     std::vector<std::pair<SEntity*, SEntity*>> convoyOf;
 };
 
