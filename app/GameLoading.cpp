@@ -49,6 +49,7 @@
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/entities/IdAllocator.h"
+#include "units/markers/MarkerClass.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -257,6 +258,9 @@ void GGame::LoadDataTables() {
     if (scriptHost) scriptHost->Autoload();
     LoadRaces();
     CreateReconScriptTable(scriptContext.State());
+    // The marker classes are read once; the table is not needed afterwards.
+    LoadMarkerClasses();
+    ReleaseMarkerClassesTable();
     RunScriptChunk(kCollectGarbage);
     managers.traffic = std::make_unique<TrafficManager>();
     managers.traffic->Load(scriptContext);
