@@ -51,6 +51,7 @@
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/entities/IdAllocator.h"
+#include "units/markers/MarkerClass.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -258,6 +259,10 @@ void GGame::LoadDataTables() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("Game_Global");
     if (scriptHost) scriptHost->Autoload();
     LoadRaces();
+    CreateReconScriptTable(scriptContext.State());
+    // The marker classes are read once; the table is not needed afterwards.
+    LoadMarkerClasses();
+    ReleaseMarkerClassesTable();
     RunScriptChunk(kCollectGarbage);
     managers.traffic = std::make_unique<TrafficManager>();
     managers.traffic->Load(scriptContext);
@@ -379,12 +384,12 @@ void GGame::LoadScene() {
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);
-    RefreshReconLevelsNow();
+    UpdateReconNow();
     if (HasLocalPlayerSlot()) {
         if (PlayerRecord* local = LocalPlayerRecord()) {
             local->eliminated = false;
-            local->recon = &GetPartyRecon(local->party);
-            local->recon->Refresh();
+            local->recon = GetPartyRecon(local->party);
+            if (local->recon) local->recon->Update();
         }
         partyListsValid = false;
         BuildPartyLists();

@@ -30,6 +30,7 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "units/PartyRecon.h"
+#include "units/markers/MarkerClass.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -252,6 +253,7 @@ void GGame::DeleteSceneObjects() {
         for (PlayerRecord& record : *records)
             record.recon = nullptr;
     DeleteAllPartyRecon();
+    ClearMarkerClasses();
     viewport.Reset();
     FreeBorderZones();
     ReleaseClassTables();

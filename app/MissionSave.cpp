@@ -13,6 +13,7 @@
 #include "script/ScriptTableText.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
+#include "units/entities/IdAllocator.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
@@ -84,10 +85,7 @@ void MMissionSave::Save() {
     WriteEntities(writer);
     writer.EndTable();
     writer.BeginTable("entIDcont");
-    writer.BeginTable("cont0");
-    writer.EndTable();
-    writer.BeginTable("cont1");
-    writer.EndTable();
+    SaveIdPools(writer, g_Game->worldObjects.get());
     writer.EndTable();
     writer.EndTable();
 

@@ -42,7 +42,9 @@ void GGame::BuildPartyLists() {
     ClearPartyLists();
     const PlayerRecord* local = LocalPlayerRecord();
     if (!local) return;
-    const PartyRecon& record = GetPartyRecon(local->party);
+    const PartyRecon* recon = GetPartyRecon(local->party);
+    if (!recon) return;
+    const PartyRecon& record = *recon;
 
     for (SEntity* unit : LiveUnits(record.ownList)) {
         if (Skipped(unit)) continue;

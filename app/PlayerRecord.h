@@ -1,17 +1,42 @@
 #pragma once
 // One player of a match: the game object keeps eight of its own (one per slot, filled from the
-// scene) and eight for the session's players; each slot points at its active record.
+// scene) and eight for the session's players; each slot points at its active record. Besides the
+// slot data a record keeps two small states: whether the player reported its scene loaded (the
+// host waits for every client before a match starts) and when the player last talked (the map,
+// the points sheet and the lobby show a speaker beside talking players).
 #include <cstdint>
 
 class MOnlinePlayer;
 class PartyRecon;
 
 struct PlayerRecord {
+    // Scene-load states.
+    static constexpr int32_t kSceneNotLoaded = 0;
+    static constexpr int32_t kSceneLoaded = 1;
+    static constexpr int32_t kSceneLoadAsked = 2;
+    // A voice activity counts as talking for this long (seconds of game time).
+    static constexpr float kTalkingTime = 1.0f;
+    // A voice time further ahead of the game time than this is stale (the game time restarted).
+    static constexpr float kVoiceTimeAhead = 10.0f;
+
     // A used record that is not played by the computer.
     bool IsHuman() const { return used && !computer; }
     bool IsActiveComputer() const { return used && computer && computerOn; }
     // Takes part in the match: a human, or a computer player that is switched on.
     bool IsParticipant() const { return used && (!computer || computerOn); }
+
+    // The host has asked the player whether its scene is loaded and waits for the answer.
+    void SetLoadCheckPending() { loadState = kSceneLoadAsked; }
+    // The player's answer.
+    void SetSceneLoaded(bool loaded) { loadState = loaded ? kSceneLoaded : kSceneNotLoaded; }
+    // A record whose answer is pending is neither loaded nor not loaded.
+    bool IsSceneLoaded() const { return loadState == kSceneLoaded; }
+    bool IsSceneNotLoaded() const { return loadState == kSceneNotLoaded; }
+    // Voice data of the player arrived: the game time is remembered (nothing when not active).
+    void MarkVoiceActivity(bool active);
+    // Talking within the last second of game time; a voice time more than 10 s ahead of the game
+    // time is dropped first.
+    bool IsTalking();
 
     bool used = false;
     bool computer = false;
@@ -47,4 +72,7 @@ struct PlayerRecord {
     uint32_t identity[4] = {};
     // What the player's party knows of the world, from the scene's loading to its deletion.
     PartyRecon* recon = nullptr;
+    int32_t loadState = kSceneNotLoaded;
+    // Game time of the latest voice activity; 0 for none.
+    float lastVoiceTime = 0.0f;
 };

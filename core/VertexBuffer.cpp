@@ -1,7 +1,9 @@
 #include "core/VertexBuffer.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -138,4 +140,119 @@ void Short3ToFloats(const uint32_t words[2], float out[3], bool isSigned, bool n
             if (normalise) out[i] /= 65535.0f;
         }
     }
+}
+
+float HalfToFloat(uint16_t half) {
+    const uint32_t sign = (half >> 15) & 1u;
+    const uint32_t exponent = (half >> 10) & 0x1Fu;
+    const uint32_t mantissa = half & 0x3FFu;
+    float value = 0.0f;
+    if (exponent == 0)
+        value = std::ldexp(static_cast<float>(mantissa), -24);
+    else if (exponent == 31)
+        value = mantissa ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    else
+        value = std::ldexp(static_cast<float>(mantissa | 0x400u), static_cast<int>(exponent) - 25);
+    return sign ? -value : value;
+}
+
+namespace {
+
+template <class T> T ReadAt(const uint8_t* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Decodes count (2 or 3) components of an element by its type; components the type does not
+// carry for that count stay 0.
+void DecodeElement(const uint8_t* p, int32_t type, int32_t count, float* out) {
+    if (count == 3) {
+        switch (type) {
+        case kDeclTypeFloat3:
+            for (int32_t i = 0; i < 3; ++i)
+                out[i] = ReadAt<float>(p + 4 * i);
+            break;
+        case kDeclTypeD3dColor:
+        case kDeclTypeUByte4N:
+            BytesToFloats(p, out, 3, true);
+            break;
+        case kDeclTypeUByte4:
+            BytesToFloats(p, out, 3, false);
+            break;
+        case kDeclTypeShort4:
+        case kDeclTypeShort4N:
+        case kDeclTypeUShort4N: {
+            const uint32_t words[2] = {ReadAt<uint32_t>(p), ReadAt<uint32_t>(p + 4)};
+            Short3ToFloats(words, out, type != kDeclTypeUShort4N, type != kDeclTypeShort4);
+            break;
+        }
+        case kDeclTypeUDec3:
+            UnpackUdec3(ReadAt<uint32_t>(p), out);
+            break;
+        case kDeclTypeFloat16x4:
+            for (int32_t i = 0; i < 3; ++i)
+                out[i] = HalfToFloat(ReadAt<uint16_t>(p + 2 * i));
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (type) {
+    case kDeclTypeFloat2:
+        out[0] = ReadAt<float>(p);
+        out[1] = ReadAt<float>(p + 4);
+        break;
+    case kDeclTypeShort2:
+        out[0] = ReadAt<int16_t>(p);
+        out[1] = ReadAt<int16_t>(p + 2);
+        break;
+    case kDeclTypeShort2N:
+        out[0] = ReadAt<int16_t>(p) / 32767.0f;
+        out[1] = ReadAt<int16_t>(p + 2) / 32767.0f;
+        break;
+    case kDeclTypeUShort2N:
+        out[0] = ReadAt<uint16_t>(p) / 65535.0f;
+        out[1] = ReadAt<uint16_t>(p + 2) / 65535.0f;
+        break;
+    case kDeclTypeFloat16x2:
+        out[0] = HalfToFloat(ReadAt<uint16_t>(p));
+        out[1] = HalfToFloat(ReadAt<uint16_t>(p + 2));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+// Shared by the two readers: the element at offset of vertex n, decoded and dequantised.
+static bool ReadElement(const cVertexBuffer& buffer, int32_t n, int32_t vertexCount, int32_t offset, int32_t type,
+                        int32_t element, int32_t count, float* out) {
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = 0.0f;
+    if (!buffer.Data() || offset < 0 || n < 0 || n >= vertexCount) return false;
+    // The element must lie inside the vertex.
+    const int32_t size = buffer.RecordCount() > 0 ? VertexDeclTypeSize(type) : 4 * count;
+    if (size <= 0 || offset + size > buffer.VertexSize()) return false;
+    const uint8_t* p = buffer.Data() + static_cast<ptrdiff_t>(n) * buffer.VertexSize() + offset;
+    if (buffer.RecordCount() == 0) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = ReadAt<float>(p + 4 * i);
+        return true;
+    }
+    DecodeElement(p, type, count, out);
+    if (const cVertexRecord* record = buffer.GetRecord(element))
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = out[i] * record->first[i] + record->second[i];
+    return true;
+}
+
+bool cVertexBuffer::GetNormal(int32_t n, int32_t vertexCount, float out[3]) const {
+    return ReadElement(*this, n, vertexCount, normalOffset, normalType, normalElement, 3, out);
+}
+
+bool cVertexBuffer::GetTexCoord(int32_t n, int32_t vertexCount, float out[2]) const {
+    return ReadElement(*this, n, vertexCount, texCoordOffset, texCoordType, texCoordElement, 2, out);
 }

@@ -74,6 +74,13 @@ public:
     // to its channel offset, and channels without an offset are left alone.
     void SetVertexColor(const uint8_t colour[4], int32_t n);
 
+    // The normal and the texture coordinates of vertex n of the locked data, decoded by the
+    // element's type and, with a record table, scaled and offset by the element's record (a
+    // component the type does not carry stays 0 before that). False (and zeros) without locked
+    // data or the element, or for n outside 0..vertexCount - 1.
+    bool GetNormal(int32_t n, int32_t vertexCount, float out[3]) const;
+    bool GetTexCoord(int32_t n, int32_t vertexCount, float out[2]) const;
+
     // The derived buffer sets the data pointer while its data is locked.
     void SetData(uint8_t* lockedData) { data = lockedData; }
     uint8_t* Data() const { return data; }
@@ -122,6 +129,8 @@ private:
     uint32_t word = 0x40000000;
 };
 
+// The value of an IEEE half float.
+float HalfToFloat(uint16_t half);
 // The three unsigned 10-bit fields of a UDEC3 element, as floats 0 to 1023; bits 30 and 31 are
 // ignored.
 void UnpackUdec3(uint32_t w, float out[3]);

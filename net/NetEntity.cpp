@@ -4,6 +4,7 @@
 #include "app/world/WorldClock.h"
 #include "net/messages/NetEntMsg.h"
 #include "units/Fragile.h"
+#include "units/PartyRecon.h"
 
 void MNetEntity::CreatePendingEntities() {
     pendingCreations.Record();
@@ -64,4 +65,5 @@ bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
 
 void MNetEntity::OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) {
     reconLevelChanges.Record();
+    InvalidatePartyRecon(party);
 }

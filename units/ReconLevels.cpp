@@ -9,8 +9,6 @@
 
 namespace {
 
-cCallCounter updates;
-
 // The state of a valid party for a unit with recon data, else null.
 const ReconState* StateFor(int32_t party, SEntity* unit) {
     if (!IsValidParty(party)) return nullptr;
@@ -61,22 +59,4 @@ int32_t ReconLevelFromName(cString name) {
     for (int32_t i = 0; i < 4; ++i)
         if (name.EqualsNoCase(kNames[i])) return i;
     return ReconLevel::kInvalid;
-}
-
-void UpdateReconLevels(float dt) {
-    updates.Record();
-}
-
-cCallCounter& ReconLevelUpdates() {
-    return updates;
-}
-
-void RefreshReconLevelsNow() {
-    static cCallCounter& refreshes = ReconLevelRefreshes();
-    refreshes.Record();
-}
-
-cCallCounter& ReconLevelRefreshes() {
-    static cCallCounter refreshes;
-    return refreshes;
 }

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the world step's recon update and the forced refresh only count their calls; the
-// party recon records that fill the units' states are not there yet.
-//
 // Recon levels: what a party may know of a unit. From the unit's recon state for the party
 // (units/ReconData.h) and the relation between the two parties follows the unit's recon level for
 // the party: own, enemy, neutral, or unknown while it is not identified. The HUD, the map, the AI,
@@ -10,7 +7,6 @@
 // Parties are 0, 1 and 2 (2 the neutral party). A party outside 0..2 (scripts and level messages
 // deliver unchecked numbers) is refused: it sees nothing and knows nothing.
 #include "core/String.h"
-#include "core/helpers/CallCounter.h"
 
 #include <cstdint>
 
@@ -59,12 +55,5 @@ cString GetReconDisplayName(int32_t party, SEntity* unit);
 // "OWN", "ENEMY", "NEUTRAL", "UNKNOWN" compared without case give 0 to 3; anything else 4.
 int32_t ReconLevelFromName(cString name);
 
-// Counts the refresh timer down by dt and refreshes the parties' recon levels when it runs out.
-void UpdateReconLevels(float dt);
-
-// Refreshes the recon levels at once (the periodic update runs now).
-void RefreshReconLevelsNow();
-cCallCounter& ReconLevelRefreshes();
-
-// The calls of UpdateReconLevels.
-cCallCounter& ReconLevelUpdates();
+// The periodic update that fills the units' states for each party is the party recon records'
+// (units/PartyRecon.h).

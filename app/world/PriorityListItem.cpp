@@ -20,6 +20,11 @@ void cPriorityListItem::AttachTo(cPriorityList* list) {
     list->Insert(this);
 }
 
+void cPriorityListItem::SetPriority(int32_t value) {
+    priority = value;
+    if (owner) owner->Reposition(this);
+}
+
 void cPriorityListItem::RequestRemove() {
     removeRequested = true;
     enabled = false;

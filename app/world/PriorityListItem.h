@@ -1,7 +1,8 @@
 #pragma once
-// A callback in an update node's list (an order executor, for one): the node's second pass calls
-// Update on every enabled callback in priority order. A callback asks to leave with RequestRemove
-// and is then deleted by the next callback pass; its list owns it.
+// A component in a unit's list (the command component at priority 1, bots and script triggers at
+// the default 2; an order executor, for one): the list's pass calls Update on every enabled item
+// in ascending priority. An item asks to leave with RequestRemove and is then deleted by the next
+// pass; its list owns it.
 #include <cstdint>
 
 class cPriorityList;
@@ -17,6 +18,8 @@ public:
 
     // Inserts the item into the list.
     virtual void AttachTo(cPriorityList* list);
+    // A test the owner may put to its items; true exactly for 0 unless an item says otherwise.
+    virtual bool Predicate(intptr_t value) { return value == 0; }
     virtual void Update(float dt) {}
     // Disables the item; the next callback pass deletes it.
     virtual void RequestRemove();
@@ -26,8 +29,9 @@ public:
     bool IsEnabled() const { return enabled; }
     bool IsRemoveRequested() const { return removeRequested; }
     int32_t Priority() const { return priority; }
-    // Takes effect at the next insertion (or cPriorityList::Reposition).
-    void SetPriority(int32_t value) { priority = value; }
+    // Stores the priority and, in a list, moves the item to its place at once (behind the items of
+    // equal priority).
+    void SetPriority(int32_t value);
     void SetEnabled(bool value) { enabled = value; }
 
 private:

@@ -9,7 +9,7 @@
 #include "core/thread/JobBatch.h"
 #include "net/NetEntity.h"
 #include "physics/PhysicsScene.h"
-#include "units/ReconLevels.h"
+#include "units/PartyRecon.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -90,7 +90,7 @@ void RunStep() {
     clock.previousStateBufferIndex = clock.stateBufferIndex;
     clock.stateBufferIndex = static_cast<int16_t>(1 - clock.stateBufferIndex);
 
-    UpdateReconLevels(kStep);
+    TickRecon(kStep);
     RunStepPasses();
     if (g_Game->physicsScene) g_Game->physicsScene->Simulate(kStep);
     if (g_Game->timedEntities) g_Game->timedEntities->StepBuoyancy(kStep);

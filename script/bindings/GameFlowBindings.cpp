@@ -46,7 +46,7 @@ SCRIPT_BINDING(GameOver) {
     WarningManager* warnings = GetWarningManager();
     warnings->disabled = true;
     warnings->ClearQueue();
-    const PartyRecon& recon = GetPartyRecon(0);
+    const PartyRecon& recon = *GetPartyRecon(0);
     for (const std::vector<int32_t>* list : {&recon.ownList, &recon.enemyList, &recon.neutralList})
         for (int32_t id : *list)
             if (SEntity* unit = EntityFromGameId(id); unit && !unit->deadMeat) unit->SetInvincible(1.0f);

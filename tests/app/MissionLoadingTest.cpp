@@ -336,8 +336,9 @@ TEST_F(MissionLoadingTest, LoadingResetsTheTuningAndTheIdsAndBuildsTheReconAndTe
     // The local player reads its party's recon table, refreshed once; the recon globals too.
     PlayerRecord* local = g_Game->LocalPlayerRecord();
     ASSERT_NE(local, nullptr);
-    EXPECT_EQ(local->recon, &GetPartyRecon(local->party));
-    EXPECT_EQ(local->recon->Refreshes(), 1);
+    EXPECT_EQ(local->recon, GetPartyRecon(local->party));
+    // Once with every record, once more for the local player's.
+    EXPECT_EQ(local->recon->Updates(), 2);
     EXPECT_EQ(ReconLevelRefreshes().Count(), refreshesBefore + 1);
     const std::vector<cString>& files = cLocText::Instance()->Files();
     ASSERT_EQ(files.size(), filesBefore + 2);

@@ -95,7 +95,8 @@ TEST_F(MissionSaveTest, SaveTextHoldsTheMissionInOrder) {
         ASSERT_NE(found, std::string::npos) << piece << "\n" << text;
         at = found;
     }
-    EXPECT_EQ(text.find("[40]"), std::string::npos);
+    // Entity 40 is a path and has no table of its own (the id tables list ids as values).
+    EXPECT_EQ(text.find("[40] = {"), std::string::npos);
     EXPECT_EQ(script.Text("Mission.me == Mission and Mission.tick == Tick and __ == ''"), "true");
 }
 

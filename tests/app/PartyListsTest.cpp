@@ -40,7 +40,7 @@ protected:
     SEntity* Add(int32_t list, int32_t code, int32_t party = 1) {
         auto* unit = new cUnit(code);
         unit->Insert(nullptr, &world, cMatrix4::Identity());
-        PartyRecon& record = GetPartyRecon(party);
+        PartyRecon& record = *GetPartyRecon(party);
         std::vector<int32_t>* lists[] = {&record.ownList, &record.enemyList, &record.neutralList};
         lists[list]->push_back(unit->Id());
         return unit;

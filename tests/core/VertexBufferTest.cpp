@@ -144,3 +144,53 @@ TEST(VertexBuffer, PackedElementsRoundTrip) {
 }
 
 } // namespace
+
+TEST(VertexBuffer, NormalsAndTexCoordsDecodeByTypeAndStayInsideTheVertices) {
+    // Quantised: a SHORT4N normal at 0 and a USHORT2N coordinate pair at 8, with records that
+    // scale by 2 and offset by 1 (normal) and 0.5 (coordinates).
+    const cVertexElement quantised[] = {{0, kDeclTypeShort4N, kDeclUsageNormal, 0},
+                                        {8, kDeclTypeUShort2N, kDeclUsageTexCoord, 0}};
+    cVertexBuffer buffer(quantised, 12);
+    auto table = std::make_unique<cVertexRecord[]>(2);
+    table[0] = {{2, 2, 2, 0}, {1, 1, 1, 0}};
+    table[1] = {{2, 2, 0, 0}, {0.5f, 0.5f, 0, 0}};
+    buffer.SetRecordTable(std::move(table), 2);
+    uint8_t data[24] = {};
+    const int16_t normal[4] = {32767, -32767, 0, 0};
+    const uint16_t uv[2] = {65535, 0};
+    std::memcpy(data + 12, normal, sizeof normal);
+    std::memcpy(data + 12 + 8, uv, sizeof uv);
+    buffer.SetData(data);
+    float n[3], t[2];
+    ASSERT_TRUE(buffer.GetNormal(1, 2, n));
+    EXPECT_FLOAT_EQ(n[0], 3.0f);
+    EXPECT_FLOAT_EQ(n[1], -1.0f);
+    EXPECT_FLOAT_EQ(n[2], 1.0f);
+    ASSERT_TRUE(buffer.GetTexCoord(1, 2, t));
+    EXPECT_FLOAT_EQ(t[0], 2.5f);
+    EXPECT_FLOAT_EQ(t[1], 0.5f);
+    // Vertex indices outside the count read nothing.
+    for (int32_t bad : {2, -1, 1000000}) {
+        EXPECT_FALSE(buffer.GetNormal(bad, 2, n)) << bad;
+        EXPECT_EQ(n[0], 0.0f);
+        EXPECT_FALSE(buffer.GetTexCoord(bad, 2, t)) << bad;
+    }
+
+    // Plain floats without a table; half floats with one.
+    EXPECT_FLOAT_EQ(HalfToFloat(0x3C00), 1.0f);
+    EXPECT_FLOAT_EQ(HalfToFloat(0xC000), -2.0f);
+    EXPECT_FLOAT_EQ(HalfToFloat(0x0001), 5.9604645e-8f);
+    const cVertexElement plain[] = {{0, kDeclTypeFloat3, kDeclUsageNormal, 0},
+                                    {12, kDeclTypeFloat2, kDeclUsageTexCoord, 0}};
+    cVertexBuffer floats(plain, 20);
+    const float vertex[5] = {0, 1, 0, 0.25f, 0.75f};
+    floats.SetData(reinterpret_cast<uint8_t*>(const_cast<float*>(vertex)));
+    ASSERT_TRUE(floats.GetNormal(0, 1, n));
+    EXPECT_EQ(n[1], 1.0f);
+    ASSERT_TRUE(floats.GetTexCoord(0, 1, t));
+    EXPECT_EQ(t[1], 0.75f);
+    // A format without the element reads nothing.
+    cVertexBuffer none(kPackedColour, 32);
+    none.SetData(data);
+    EXPECT_FALSE(none.GetNormal(0, 1, n));
+}

@@ -387,6 +387,20 @@ def vehicle_classes():
         '    MovieCameraPositions = { Positions = { [1e9] = {}, [2] = 7 }, SnittPositions = { a = { [1e9] = 1 }, b = 3 } } } }\n')
 
 
+def unit_save_tables():
+    put('FuzzUnitSaveTables', 'save.lua',
+        'entIDcont = { cont0 = { used = { [0] = 2, [1] = 4, [2] = 1, [3] = 3, [4] = 5 } },\n'
+        '  cont1 = { used = { [0] = 4100, [1] = 4097 } } }\n'
+        'MarkerClasses = { SzurkeNyil = { Mesh = "", Anim = 1, Synchronized = true } }\n'
+        'Nodes = { "hull", "damage1", "damage2fore", "damage2" }\n')
+    # Ids outside the ranges and of the wrong kind, case twins, variant numbers past every cap.
+    put('FuzzUnitSaveTables', 'hostile.lua',
+        'entIDcont = { cont0 = { used = { [0] = 70000, [1] = -1, [2] = 4096, [3] = "x", [4] = 0 } },\n'
+        '  cont1 = { used = { [0] = 12, [1] = 8192, [2] = 1e300 } } }\n'
+        'MarkerClasses = { a = {}, A = { Mesh = 5 }, [1] = 7 }\n'
+        'Nodes = { "damage999999", "damage99999999999999999999", "damage", "damage0", "damage-3", "damage64", "damage65" }\n')
+
+
 def shader_caches():
     def entry(name, data):
         return struct.pack('<I', len(name)) + name + struct.pack('<I', len(data)) + data
@@ -401,6 +415,7 @@ def shader_caches():
 
 if __name__ == '__main__':
     vehicle_classes()
+    unit_save_tables()
     shader_caches()
     textures()
     vertex_formats()

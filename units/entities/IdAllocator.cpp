@@ -1,5 +1,11 @@
 #include "units/entities/IdAllocator.h"
 
+#include "core/DebugLog.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+
 cIdAllocator::cIdAllocator(int32_t base, int32_t count) : base(base), count(count), slots(static_cast<size_t>(count)) {
     Reset();
 }
@@ -14,21 +20,31 @@ void cIdAllocator::Reset() {
     freeCount = count - 1;
 }
 
-uint16_t cIdAllocator::Allocate(int32_t wanted, SEntity* owner) {
-    if (freeCount == 0) {
-        for (int32_t i = count - 1; i >= 1; --i) {
-            if (slots[static_cast<size_t>(i)].owner) continue;
-            Unlink(i);
-            Append(i, 0);
-            ++freeCount;
-        }
+void cIdAllocator::Reclaim() {
+    for (int32_t i = count - 1; i >= 1; --i) {
+        if (slots[static_cast<size_t>(i)].owner) continue;
+        Unlink(i);
+        Append(i, 0);
+        ++freeCount;
     }
+}
+
+uint16_t cIdAllocator::Allocate(int32_t wanted, SEntity* owner) {
+    if (freeCount == 0) Reclaim();
     int32_t index = kNone;
-    if ((wanted & 0xFFFF) != 0 && Contains(wanted) && wanted != base)
+    if ((wanted & 0xFFFF) != 0 && Contains(wanted) && wanted != base) {
         index = wanted - base;
-    else
+    } else {
+        // A wanted id comes from saves, scenes and peers: one outside the range has no slot, and
+        // the entity gets the next free id instead.
+        if ((wanted & 0xFFFF) != 0)
+            DebugPrintf("cIdAllocator: id %d lies outside %d..%d\n", wanted, base + 1, base + count - 1);
         index = lists[0].first;
-    if (index == kNone) return 0;
+    }
+    if (index == kNone) {
+        DebugPrintf("cIdAllocator: no free id left in %d..%d\n", base + 1, base + count - 1);
+        return 0;
+    }
     Slot& slot = slots[static_cast<size_t>(index)];
     // A slot taken from the free list is one free id less; a wanted id already in use changes
     // hands without touching the count.
@@ -48,6 +64,55 @@ void cIdAllocator::Release(int32_t id) {
     Unlink(index);
     Append(index, 0);
     ++freeCount;
+}
+
+void cIdAllocator::SaveUsed(cPropertySink& sink, const WorldOperator* world) const {
+    sink.BeginTable("used");
+    int32_t key = 0;
+    // The never-used ids at the front of the free list run upwards one by one; the first id that
+    // breaks the run starts the released ones.
+    int32_t index = lists[0].first;
+    int32_t expected = index;
+    while (index != kNone && index == expected) {
+        ++expected;
+        index = slots[static_cast<size_t>(index)].next;
+    }
+    for (; index != kNone; index = slots[static_cast<size_t>(index)].next)
+        sink.WriteField(cPropertyKey::Index(key++), cTypedValue::Int(base + index));
+    if (world) {
+        for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld) {
+            if (!e->inWorld || !e->IsType(1)) continue;
+            const int32_t id = e->Id();
+            if (id != 0 && Contains(id)) sink.WriteField(cPropertyKey::Index(key++), cTypedValue::Int(id));
+        }
+    }
+    sink.EndTable();
+}
+
+void cIdAllocator::LoadUsed(cPropertyVisitor& visitor) {
+    if (!visitor.HasField("used")) return;
+    visitor.EnterTable("used");
+    for (int32_t key = 0; visitor.HasField(cPropertyKey::Index(key)); ++key) {
+        int32_t id = 0;
+        visitor.Read(cPropertyKey::Index(key), cTypedRef::Int(&id));
+        if (!Contains(id) || id == base) continue;
+        if (freeCount == 0) Reclaim();
+        const int32_t index = id - base;
+        Slot& slot = slots[static_cast<size_t>(index)];
+        // The id counts as free in the end: a slot taken from the used list is one free id more.
+        if (slot.list != 0) ++freeCount;
+        slot.owner = nullptr;
+        Unlink(index);
+        Append(index, 0);
+    }
+    visitor.LeaveTable();
+}
+
+std::vector<int32_t> cIdAllocator::FreeIds() const {
+    std::vector<int32_t> ids;
+    for (int32_t index = lists[0].first; index != kNone; index = slots[static_cast<size_t>(index)].next)
+        ids.push_back(base + index);
+    return ids;
 }
 
 SEntity* cIdAllocator::OwnerOf(int32_t id) const {
@@ -97,4 +162,23 @@ cIdAllocator& GetEntityIdAllocatorOf(int32_t id) {
 void ResetIdPools() {
     GetEntityIdAllocator(true).Reset();
     GetEntityIdAllocator(false).Reset();
+}
+
+void SaveIdPools(cPropertySink& sink, const WorldOperator* world) {
+    sink.BeginTable("cont0");
+    GetEntityIdAllocator(true).SaveUsed(sink, world);
+    sink.EndTable();
+    sink.BeginTable("cont1");
+    GetEntityIdAllocator(false).SaveUsed(sink, world);
+    sink.EndTable();
+}
+
+void LoadIdPools(cPropertyVisitor& visitor) {
+    const char* sections[2] = {"cont0", "cont1"};
+    for (int32_t i = 0; i < 2; ++i) {
+        if (!visitor.HasField(sections[i])) continue;
+        visitor.EnterTable(sections[i]);
+        GetEntityIdAllocator(i == 0).LoadUsed(visitor);
+        visitor.LeaveTable();
+    }
 }

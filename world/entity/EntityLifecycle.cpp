@@ -6,7 +6,7 @@
 #include "core/Singleton.h"
 #include "net/NetEntity.h"
 #include "screens/Loading.h"
-#include "units/ReconLevels.h"
+#include "units/PartyRecon.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
@@ -162,7 +162,7 @@ void SEntity::InitAll(bool refreshRecon) {
         }
         queues.init.clear();
     }
-    if (refreshRecon) RefreshReconLevelsNow();
+    if (refreshRecon) UpdateReconNow();
 }
 
 void SEntity::InitOne(SEntity* entity, bool refreshRecon) {

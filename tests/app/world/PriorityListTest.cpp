@@ -25,7 +25,41 @@ public:
 
 using Log = std::vector<std::string>;
 
+// An item that asks to leave during its own update.
+class cLeavingItem : public cLoggedItem {
+public:
+    using cLoggedItem::cLoggedItem;
+    void Update(float dt) override {
+        cLoggedItem::Update(dt);
+        RequestRemove();
+    }
+};
+
 } // namespace
+
+TEST(PriorityList, SetPriorityResortsAtOnceAndAnItemLeavingInItsUpdateGoesInTheSamePass) {
+    Log log;
+    cPriorityList list(nullptr, 0);
+    list.CreateCallback<cLoggedItem>("a", log);
+    list.CreateCallback<cLoggedItem>("b", log);
+    auto* late = list.CreateCallback<cLoggedItem>("late", log);
+    late->SetPriority(1);
+    list.CreateCallback<cLeavingItem>("leaving", log, 1);
+    list.RunCallbacks(0.05f);
+    EXPECT_EQ(log, (Log{"late", "leaving", "~leaving", "a", "b"}));
+    log.clear();
+    list.RunCallbacks(0.05f);
+    EXPECT_EQ(log, (Log{"late", "a", "b"}));
+    // Back to the default: behind the items of equal priority.
+    late->SetPriority(2);
+    EXPECT_EQ(list.FirstCallback()->Priority(), 2);
+    log.clear();
+    list.RunCallbacks(0.05f);
+    EXPECT_EQ(log, (Log{"a", "b", "late"}));
+    // The default predicate holds for 0 only.
+    EXPECT_TRUE(late->Predicate(0));
+    EXPECT_FALSE(late->Predicate(7));
+}
 
 TEST(PriorityList, CallbacksRunByPriorityAndEqualPrioritiesKeepTheirOrder) {
     Log log;

@@ -13,6 +13,7 @@
 #include "platform/clock/PerformanceCounter.h"
 #include "script/ScriptState.h"
 #include "script/bindings/ScriptFunctionTable.h"
+#include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"

@@ -494,7 +494,7 @@ TEST_F(WorldBindingsTest, GameOverShieldsPartyZerosUnitsSilencesWarningsAndRestr
     SGameEntity* wrecked = script.Add("Wrecked", EntityType::kShip);
     SGameEntity* unknown = script.Add("Unknown", EntityType::kShip);
     wrecked->deadMeat = true;
-    PartyRecon& recon = GetPartyRecon(0);
+    PartyRecon& recon = *GetPartyRecon(0);
     recon.ownList = {own->Id(), wrecked->Id()};
     recon.enemyList = {enemy->Id()};
     WarningManager* warnings = GetWarningManager();
