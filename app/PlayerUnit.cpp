@@ -1,6 +1,7 @@
 #include "app/PlayerUnit.h"
 
 #include "app/FocusNode.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
@@ -29,6 +30,16 @@ SEntity* GetPlayerUnit() {
     }
     if (entity->IsType(EntityType::kVehicle)) return entity;
     return nullptr;
+}
+
+bool IsPlayerUnit(SEntity* entity) {
+    if (!entity) return false;
+    if (entity->IsType(EntityType::kPlane)) {
+        const MPlane* plane = MPlane::FromEntity(entity);
+        entity = plane ? plane->Squadron() : nullptr;
+        if (!entity) return false;
+    }
+    return entity == GetControlledEntity();
 }
 
 c3dNode* GetPlayerUnitFocusNode() {

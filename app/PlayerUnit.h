@@ -13,6 +13,10 @@ SEntity* GetControlledEntity();
 // The unit the player commands: the controlled entity when it is a unit, the first member of a
 // controlled squadron, else null.
 SEntity* GetPlayerUnit();
+// Whether the entity is the player's own unit: the controlled entity itself, or a plane of the
+// controlled squadron. Null, a plane without a squadron and anything while nothing is controlled:
+// false.
+bool IsPlayerUnit(SEntity* entity);
 // The focus node the controlled entity implies: the scene node of GetPlayerUnit's answer when that
 // is a plane or a squadron, else null.
 c3dNode* GetPlayerUnitFocusNode();

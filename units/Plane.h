@@ -28,6 +28,11 @@ public:
     // -1 spins to the left, 1 to the right, 0 while the plane does not spin.
     int32_t SpinDirection() const { return spinDirection; }
 
+    // The squadron the plane flies in (MPlaneSquadron::SetPlane keeps it), or null.
+    SEntity* Squadron() const;
+    void SetSquadronId(int32_t id) { squadronId = id; }
+    int32_t SquadronId() const { return squadronId; }
+
     void SetPlayerControlled(bool on) { playerControlled = on; }
     bool IsPlayerControlled() const { return playerControlled; }
 
@@ -44,4 +49,6 @@ public:
 private:
     int32_t spinDirection = 0;
     bool playerControlled = false;
+    // The squadron's game id, 0 for none: the squadron may go before its planes.
+    int32_t squadronId = 0;
 };

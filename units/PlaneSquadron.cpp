@@ -1,5 +1,6 @@
 #include "units/PlaneSquadron.h"
 
+#include "units/Plane.h"
 #include "world/entity/EntityScriptIds.h"
 
 MPlaneSquadron::MPlaneSquadron(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
@@ -12,7 +13,9 @@ MPlaneSquadron* MPlaneSquadron::FromEntity(SEntity* entity) {
 
 void MPlaneSquadron::SetPlane(int32_t place, SEntity* plane) {
     if (place < 0 || place >= kPlaces) return;
+    if (MPlane* old = MPlane::FromEntity(Plane(place)); old && old->SquadronId() == Id()) old->SetSquadronId(0);
     planeIds[place] = plane ? plane->Id() : 0;
+    if (MPlane* joined = MPlane::FromEntity(plane)) joined->SetSquadronId(Id());
 }
 
 SEntity* MPlaneSquadron::Plane(int32_t place) const {

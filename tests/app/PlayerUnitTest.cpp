@@ -1,18 +1,23 @@
 // The player's controlled entity and the focus node it implies, by the kind of unit: a plane and a
 // squadron's first plane are followed, a ship or nothing clears the focus; the post-processing is
-// handed each choice, the frame re-derives a lost focus, and a deleted entity lets go of itself.
+// handed each choice, the frame re-derives a lost focus, and a deleted entity lets go of itself;
+// the player's own units are the controlled one and the planes of a controlled squadron.
 #include "app/PlayerUnit.h"
 
 #include "app/FocusNode.h"
 #include "core/SingletonRegistry.h"
 #include "render/PostProcessPipeline.h"
 #include "scene/3dNode.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -139,4 +144,47 @@ TEST_F(PlayerUnitTest, ADeletedUnitLetsGoOfTheFocusAndTheControl) {
     squadron->Remove(KillReason::kSoft);
     ProcessRemovals(world);
     EXPECT_EQ(GetControlledEntity(), nullptr);
+}
+
+TEST_F(PlayerUnitTest, IsPlayerUnitCountsThePlanesOfTheControlledSquadron) {
+    WorldOperator world;
+    auto add = [&world](SEntity* entity) {
+        entity->Insert(nullptr, &world, cMatrix4::Identity());
+        return entity;
+    };
+    auto* squadron = static_cast<MPlaneSquadron*>(add(new MPlaneSquadron()));
+    auto* otherSquadron = static_cast<MPlaneSquadron*>(add(new MPlaneSquadron()));
+    SEntity* lead = add(new MPlane());
+    SEntity* wing = add(new MPlane());
+    SEntity* stranger = add(new MPlane());
+    SEntity* loose = add(new MPlane());
+    SEntity* ship = add(new cUnit(EntityType::kShip, shipNode.Get()));
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(1, wing);
+    otherSquadron->SetPlane(0, stranger);
+
+    const struct {
+        const char* what;
+        SEntity* controlled;
+        std::vector<SEntity*> own;
+    } cases[] = {
+        {"nothing controlled", nullptr, {}},
+        {"a squadron", squadron, {squadron, lead, wing}},
+        {"a ship", ship, {ship}},
+    };
+    for (const auto& c : cases) {
+        SetPlayerUnit(c.controlled);
+        EXPECT_FALSE(IsPlayerUnit(nullptr)) << c.what;
+        for (SEntity* entity : {static_cast<SEntity*>(squadron), static_cast<SEntity*>(otherSquadron), lead, wing,
+                                stranger, loose, ship}) {
+            const bool own = std::find(c.own.begin(), c.own.end(), entity) != c.own.end();
+            EXPECT_EQ(IsPlayerUnit(entity), own) << c.what << ", entity " << entity->Id();
+        }
+    }
+
+    // A plane that leaves its squadron is no longer the player's.
+    SetPlayerUnit(squadron);
+    squadron->SetPlane(1, nullptr);
+    EXPECT_FALSE(IsPlayerUnit(wing));
+    EXPECT_TRUE(IsPlayerUnit(lead));
 }

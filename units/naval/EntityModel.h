@@ -1,31 +1,120 @@
 #pragma once
-// Minimal: keeps its variant count, the variant it shows and the hull number it was last asked to
-// show; it lacks the model instance, the parts, the damage variants' nodes and the hull-number
-// decals themselves.
-//
-// The model instance of a unit.
+// The model instance of a unit in the world: ships, land forts, command buildings, stationary
+// units and the landscape own one, the front end's viewers make entity-less ones. It holds the
+// instanced node tree of the unit's model and
+// - is the unit's item in the spatial grid, with a hit volume per collision geometry, so that
+//   segment and sphere queries find the unit;
+// - groups the nodes named "damage<k>" into damage variants and shows one of them;
+// - paints the hull number (0..999) on the meshes prepared for it.
+#include "ai/SpatialGrid.h"
+#include "core/RefCounted.h"
+
 #include <cstdint>
+#include <list>
+#include <vector>
 
-class MEntityModel {
+class HitRecord;
+class MEntityModel;
+class MGeomMesh;
+class SEntity;
+class c3dNode;
+class cSceneGeometryInstance;
+
+// One hit volume: a geometry mesh placed by a node of the model. Its box is the mesh's bounds.
+class cModelCollisionShape : public cGridShape {
 public:
-    explicit MEntityModel(int32_t variantCount = 0) : variantCount(variantCount) {}
+    cModelCollisionShape(c3dNode* node, MGeomMesh* mesh, MEntityModel* owner);
 
-    int32_t GetVariantCount() const { return variantCount; }
-    int32_t GetVariant() const { return variant; }
-    void SelectVariant(int32_t index) { variant = index; }
+    // The mesh placed by the entity matrices the grid last stored in the owner: between two grid
+    // updates a moving unit is met where the grid last saw it.
+    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override;
+    // The mesh placed by the node's current world matrix; every struck piece goes to hit.parts.
+    bool SphereTest(const cVector3& centre, float radius, HitRecord& hit) override;
+    // The boxes of the mesh's pieces under the matrix; nothing without a mesh.
+    void DebugDraw(const cMatrix4& matrix) const;
 
-    // Shows the number (0 to 999) on the model's hull-number decals.
-    void SetNumber(int32_t number) {
-        shownNumber = number;
-        ++numberChanges;
-    }
+    c3dNode* Node() const { return node; }
+    MGeomMesh* Mesh() const { return mesh; }
+    MEntityModel* Owner() const { return owner; }
+
+private:
+    // Borrowed: both belong to the model's resource.
+    c3dNode* node;
+    MGeomMesh* mesh;
+    MEntityModel* owner;
+};
+
+class MEntityModel : public cSpatialGridItem {
+public:
+    // Variant nodes out of sight are lifted this far above the scene, beyond hit tests and cameras.
+    static constexpr float kHiddenLift = 100000.0f;
+    // Variant numbers above this are taken for a fault of the model data and the node is skipped.
+    static constexpr int32_t kMaxVariants = 64;
+
+    // An empty model: no resource, no variants, never in the grid.
+    MEntityModel();
+    // Holds a reference to the resource, collects the damage variants and, with an entity, names
+    // the root node after it, builds the hit volumes and joins the grid when any is permanent.
+    MEntityModel(SEntity* entity, cSceneGeometryInstance* resource);
+    ~MEntityModel() override;
+    MEntityModel(const MEntityModel&) = delete;
+    MEntityModel& operator=(const MEntityModel&) = delete;
+
+    // Joins the spatial grid (under the grid parent of a mounted device's model); static for
+    // command buildings, land forts, stationary units and the landscape. Nothing when shown.
+    void Show();
+    // Leaves the grid when shown.
+    void Hide();
+    bool IsShown() const { return shown; }
+
+    // --- Damage variants ---
+    int32_t GetVariantCount() const { return static_cast<int32_t>(variants.size()); }
+    // The nodes of variant index (named "damage<index + 1>..."); empty out of range.
+    const std::vector<c3dNode*>& VariantNodes(int32_t index) const;
+    // Shows variant index and hides every other one; an index out of range (or no variants at all)
+    // changes nothing. Switching to the variant already shown moves nothing.
+    void SelectVariant(int32_t index);
+    // The index last selected, -1 before any.
+    int32_t GetVariant() const { return selectedVariant; }
+
+    // --- Collision ---
+    // The grid's box test on the sphere's box, then every permanent volume (all of them are asked);
+    // the word is not used.
+    bool SphereTest(const cVector3& centre, float radius, int32_t unused, HitRecord& hit);
+    // For a mounted device's model: the model of the nearest ancestor entity that is in the grid;
+    // null for any other model.
+    MEntityModel* FindParentGridItem() const;
+    const std::list<cModelCollisionShape>& PermanentVolumes() const { return permanentVolumes; }
+    const std::list<cModelCollisionShape>& VariantVolumes() const { return variantVolumes; }
+
+    // --- Hull number ---
+    // Keeps the hull number the owner shows.
+    void SetNumber(int32_t number);
+    // The number last painted.
     int32_t ShownNumber() const { return shownNumber; }
     // How often SetNumber ran.
     int32_t NumberChanges() const { return numberChanges; }
 
+    SEntity* Entity() const { return entity; }
+    cSceneGeometryInstance* Resource() const { return resource.Get(); }
+
 private:
-    int32_t variantCount;
-    int32_t variant = 0;
+    void CollectDamageVariants();
+    void BuildHitVolumes();
+    // True when node belongs to variant 2 or a later one.
+    bool InLaterVariant(const c3dNode* node) const;
+
+    cRefPtr<cSceneGeometryInstance> resource;
+    SEntity* entity = nullptr;
+    std::vector<std::vector<c3dNode*>> variants;
+    bool shown = false;
+    // Lists: the grid keeps pointers to the permanent volumes, which must not move.
+    std::list<cModelCollisionShape> permanentVolumes;
+    std::list<cModelCollisionShape> variantVolumes;
+    int32_t selectedVariant = -1;
     int32_t shownNumber = 0;
     int32_t numberChanges = 0;
 };
+
+// The entity model of an entity (a unit's), or null for an entity without one.
+MEntityModel* GetEntityModelOf(SEntity* entity);

@@ -5,11 +5,13 @@
 #include "physics/dynamics/TaskScheduler.h"
 #include "scene/3dNode.h"
 #include "units/naval/EntityModel.h"
+#include "world/resource/SceneGeometryInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -144,15 +146,36 @@ TEST_F(DebrisManagerTest, RetiredPiecesLeaveAndTheMovedOneIsStillUpdated) {
 }
 
 TEST_F(DebrisManagerTest, VariantSwitchesRunOutAndShowTheLastVariant) {
-    MEntityModel three(3), none(0), later(2);
+    // Models with three, none and two damage variants.
+    struct sModel {
+        explicit sModel(int32_t variants) {
+            instance.Attach(new cSceneGeometryInstance());
+            instance->SetRootNode(root);
+            for (int32_t k = variants; k >= 1; --k)
+                root->AddChild(new c3dNode(cString(("damage" + std::to_string(k)).c_str())));
+            model = std::make_unique<MEntityModel>(nullptr, instance.Get());
+        }
+        ~sModel() {
+            model.reset();
+            instance.Reset();
+            root->Detach();
+        }
+        c3dNode* root = new c3dNode(cString("root"));
+        cRefPtr<cSceneGeometryInstance> instance;
+        std::unique_ptr<MEntityModel> model;
+    };
+    sModel threeModel(3), noneModel(0), laterModel(2);
+    MEntityModel& three = *threeModel.model;
+    MEntityModel& none = *noneModel.model;
+    MEntityModel& later = *laterModel.model;
     none.SelectVariant(5);
     manager->VariantSwitches().push_back({&three, 0.05f});
     manager->VariantSwitches().push_back({&none, 0.01f});
     manager->VariantSwitches().push_back({&later, 1.0f});
     manager->Update(0.1f);
     EXPECT_EQ(three.GetVariant(), 2);
-    EXPECT_EQ(none.GetVariant(), 0);
-    EXPECT_EQ(later.GetVariant(), 0);
+    EXPECT_EQ(none.GetVariant(), -1);
+    EXPECT_EQ(later.GetVariant(), -1);
     ASSERT_EQ(manager->GetVariantSwitchCount(), 1);
     EXPECT_FLOAT_EQ(manager->VariantSwitches()[0].delay, 0.9f);
     AddPiece({0, 5, 0}, {1, 1, 1});

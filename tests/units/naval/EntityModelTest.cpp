@@ -1,0 +1,262 @@
+// The entity model: damage variants collected from the node names and switched by moving the
+// hidden nodes out of the scene, hit volumes from the collision geometry and the model's place in
+// the spatial grid, under the model of a mounted device's nearest ancestor in the grid.
+#include "units/naval/EntityModel.h"
+
+#include "ai/SpatialGrid.h"
+#include "core/SingletonRegistry.h"
+#include "scene/3dNode.h"
+#include "support/ModelChunks.h"
+#include "units/Vehicle.h"
+#include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
+#include "world/resource/GeomMesh.h"
+#include "world/resource/SceneGeometryInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A geometry mesh of one square wall in the plane x = at, covering y and z in [-1, 1].
+cRefPtr<MGeomMesh> WallMesh(float at) {
+    cModelChunkFile file(7);
+    file.Begin("GeomMesh");
+    file.Int(1);
+    file.String("body");
+    file.Int(1);
+    file.Int(4);
+    for (const cVector3& v : {cVector3{at, -1, -1}, cVector3{at, 1, -1}, cVector3{at, 1, 1}, cVector3{at, -1, 1}})
+        file.Floats({v.x, v.y, v.z});
+    file.Int(0);
+    file.Int(2);
+    const int32_t triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : triangles) {
+        file.Int(0);
+        file.Int(99);
+        file.Int(t[0]);
+        file.Int(t[1]);
+        file.Int(t[2]);
+        file.Int(1);
+        file.Int(2);
+        file.Int(3);
+    }
+    file.End();
+    cOpenedModelChunk chunk(file.Bytes());
+    cRefPtr<MGeomMesh> mesh;
+    if (chunk.Object()) mesh.Attach(MGeomMesh::Create(*chunk.Object()));
+    return mesh;
+}
+
+// A model resource: a root with the named children (each one level down).
+struct sModel {
+    explicit sModel(const std::vector<std::string>& names) {
+        instance.Attach(new cSceneGeometryInstance());
+        instance->SetRootNode(root);
+        for (const std::string& name : names)
+            nodes.push_back(new c3dNode(cString(name.c_str())));
+        // Children are linked at the head: add them backwards to keep the names' order.
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            root->AddChild(*it);
+    }
+    ~sModel() {
+        instance.Reset();
+        root->Detach();
+    }
+    c3dNode* Node(const std::string& name) const {
+        for (c3dNode* node : nodes)
+            if (std::string(node->GetName().CStr()) == name) return node;
+        return nullptr;
+    }
+    void AddGeometry(const cRefPtr<MGeomMesh>& mesh, c3dNode* node) { instance->AddObject(mesh.Get(), node); }
+
+    cRefPtr<cSceneGeometryInstance> instance;
+    // The tree holds the children; Detach releases it.
+    c3dNode* root = new c3dNode(cString("root"));
+    std::vector<c3dNode*> nodes;
+};
+
+// An entity of a type code; every code given answers IsType, as does the vehicle code.
+class cUnit : public MVehicle {
+public:
+    explicit cUnit(int32_t code) { SetTypeCode(code); }
+    bool IsType(int32_t code) const override { return code == TypeCode() || MVehicle::IsType(code); }
+};
+
+class EntityModelTest : public ::testing::Test {
+protected:
+    void TearDown() override { DestroySingletons(); }
+    WorldOperator world;
+};
+
+} // namespace
+
+TEST_F(EntityModelTest, VariantsComeFromDamageNamesAndFaultyNumbersAreSkipped) {
+    const struct {
+        std::vector<std::string> names;
+        // Per variant, the names of its nodes.
+        std::vector<std::vector<std::string>> variants;
+    } cases[] = {
+        {{"damage1", "hull", "damage2fore", "damage2", "damage1mast"},
+         {{"damage1", "damage1mast"}, {"damage2fore", "damage2"}}},
+        {{"damage3"}, {{}, {}, {"damage3"}}},
+        // No number, 0, a negative one, one past the cap, a huge one and a capital D name nothing.
+        {{"damage", "damage0", "damage-1", "damage65", "damage999999", "damage99999999999", "Damage1", "damagex"}, {}},
+        {{"damage64"}, std::vector<std::vector<std::string>>(63)},
+    };
+    for (auto& c : cases) {
+        sModel model(c.names);
+        MEntityModel entityModel(nullptr, model.instance.Get());
+        std::vector<std::vector<std::string>> expected = c.variants;
+        if (c.names[0] == "damage64") expected.push_back({"damage64"});
+        ASSERT_EQ(entityModel.GetVariantCount(), static_cast<int32_t>(expected.size())) << c.names[0];
+        for (size_t k = 0; k < expected.size(); ++k) {
+            std::vector<std::string> got;
+            for (c3dNode* node : entityModel.VariantNodes(static_cast<int32_t>(k)))
+                got.push_back(node->GetName().CStr());
+            EXPECT_EQ(got, expected[k]) << c.names[0] << " variant " << k;
+        }
+        EXPECT_FALSE(entityModel.IsShown()) << "no entity, no grid";
+    }
+}
+
+TEST_F(EntityModelTest, SelectVariantHidesTheOthersOnceAndIgnoresIndicesOutOfRange) {
+    sModel model({"damage1", "damage2", "damage3"});
+    c3dNode* first = model.Node("damage1");
+    c3dNode* second = model.Node("damage2");
+    c3dNode* third = model.Node("damage3");
+    second->SetPosition({1, 2, 3});
+    MEntityModel entityModel(nullptr, model.instance.Get());
+
+    entityModel.SelectVariant(0);
+    EXPECT_EQ(first->GetDissolve(), 1.0f);
+    EXPECT_EQ(first->GetPosition().y, 0.0f);
+    EXPECT_EQ(second->GetDissolve(), 0.0f);
+    EXPECT_EQ(second->GetPosition().y, 100002.0f);
+    EXPECT_EQ(third->GetPosition().y, 100000.0f);
+    // The same variant again moves nothing twice.
+    entityModel.SelectVariant(0);
+    EXPECT_EQ(second->GetPosition().y, 100002.0f);
+
+    entityModel.SelectVariant(1);
+    EXPECT_EQ(first->GetDissolve(), 0.0f);
+    EXPECT_EQ(first->GetPosition().y, 100000.0f);
+    EXPECT_EQ(second->GetDissolve(), 1.0f);
+    EXPECT_EQ(second->GetPosition().y, 2.0f);
+    EXPECT_EQ(third->GetPosition().y, 100000.0f);
+
+    for (int32_t bad : {-1, 3, 1000})
+        entityModel.SelectVariant(bad);
+    EXPECT_EQ(entityModel.GetVariant(), 1);
+    EXPECT_EQ(second->GetDissolve(), 1.0f);
+    EXPECT_EQ(first->GetPosition().y, 100000.0f);
+
+    // One variant only: shown, nothing hidden; none at all: nothing happens.
+    sModel single({"damage1", "hull"});
+    MEntityModel singleModel(nullptr, single.instance.Get());
+    singleModel.SelectVariant(0);
+    EXPECT_EQ(single.Node("damage1")->GetDissolve(), 1.0f);
+    EXPECT_EQ(single.Node("damage1")->GetPosition().y, 0.0f);
+    MEntityModel empty;
+    empty.SelectVariant(0);
+    EXPECT_EQ(empty.GetVariant(), -1);
+}
+
+TEST_F(EntityModelTest, GeometryOfLaterVariantsIsNoPermanentVolumeAndTheModelJoinsTheGrid) {
+    sModel model({"damage1", "damage2", "hull"});
+    cRefPtr<MGeomMesh> hull = WallMesh(5.0f), first = WallMesh(6.0f), second = WallMesh(7.0f);
+    ASSERT_TRUE(hull && first && second);
+    model.AddGeometry(hull, model.Node("hull"));
+    model.AddGeometry(first, model.Node("damage1"));
+    model.AddGeometry(second, model.Node("damage2"));
+    auto* ship = new cUnit(6);
+    ship->Insert(nullptr, &world, cMatrix4::Identity());
+    ship->SetEntityModel(std::make_unique<MEntityModel>(ship, model.instance.Get()));
+    MEntityModel* entityModel = ship->EntityModel();
+
+    ASSERT_EQ(entityModel->PermanentVolumes().size(), 2u);
+    EXPECT_EQ(entityModel->PermanentVolumes().front().Mesh(), hull.Get());
+    EXPECT_EQ(entityModel->PermanentVolumes().back().Mesh(), first.Get());
+    ASSERT_EQ(entityModel->VariantVolumes().size(), 1u);
+    EXPECT_EQ(entityModel->VariantVolumes().front().Mesh(), second.Get());
+    EXPECT_EQ(entityModel->GetShapeCount(), 2);
+    EXPECT_TRUE(entityModel->IsShown());
+    EXPECT_TRUE(entityModel->InGrid());
+    EXPECT_FALSE(entityModel->IsStatic());
+    EXPECT_STREQ(model.root->GetName().CStr(), ship->GetName());
+    cVector3 low, high;
+    entityModel->GetLocalBox(low, high);
+    EXPECT_EQ(low.x, 5.0f);
+    EXPECT_EQ(high.x, 7.0f);
+
+    // A shot along x meets the hull wall first; the second variant's wall is never asked.
+    HitRecord hit;
+    ASSERT_TRUE(GetSpatialGrid()->QuerySegment({0, 0, 0}, {10, 0, 0}, nullptr, hit));
+    EXPECT_EQ(hit.hitEntity, ship);
+    EXPECT_FLOAT_EQ(hit.hitPoint.x, 5.0f);
+    HitRecord behind;
+    EXPECT_FALSE(GetSpatialGrid()->QuerySegment({6.5f, 0, 0}, {10, 0, 0}, nullptr, behind));
+
+    // Spheres: the box test on all three axes first, then every volume.
+    HitRecord sphere;
+    EXPECT_TRUE(entityModel->SphereTest({5.5f, 0, 0}, 1.0f, 0, sphere));
+    EXPECT_EQ(sphere.parts.size(), 2u);
+    HitRecord above;
+    EXPECT_FALSE(entityModel->SphereTest({5.5f, 3.5f, 0}, 1.0f, 0, above));
+    EXPECT_TRUE(above.parts.empty());
+
+    entityModel->Hide();
+    EXPECT_FALSE(entityModel->InGrid());
+    HitRecord hidden;
+    EXPECT_FALSE(GetSpatialGrid()->QuerySegment({0, 0, 0}, {10, 0, 0}, nullptr, hidden));
+    entityModel->Show();
+    EXPECT_TRUE(entityModel->InGrid());
+    ship->SetEntityModel(nullptr);
+}
+
+TEST_F(EntityModelTest, AModelWithoutGeometryKeepsTheInitialBoxAndStaysOutOfTheGrid) {
+    sModel model({"hull"});
+    auto* fort = new cUnit(27);
+    fort->Insert(nullptr, &world, cMatrix4::Identity());
+    MEntityModel entityModel(fort, model.instance.Get());
+    EXPECT_FALSE(entityModel.IsShown());
+    cVector3 low, high;
+    entityModel.GetLocalBox(low, high);
+    EXPECT_EQ(low.x, 3.4028235e38f);
+    EXPECT_EQ(high.y, -3.4028235e38f);
+}
+
+TEST_F(EntityModelTest, AMountedDeviceFindsTheNearestAncestorModelInTheGrid) {
+    sModel shipModel({"hull"}), towerModel({"tower"}), deviceModel({"gun"});
+    shipModel.AddGeometry(WallMesh(1.0f), shipModel.Node("hull"));
+    towerModel.AddGeometry(WallMesh(2.0f), towerModel.Node("tower"));
+
+    auto* ship = new cUnit(6);
+    ship->Insert(nullptr, &world, cMatrix4::Identity());
+    ship->SetEntityModel(std::make_unique<MEntityModel>(ship, shipModel.instance.Get()));
+    // An entity without a model between the ship and the tower.
+    auto* bare = new cUnit(61);
+    bare->Insert(ship, &world, cMatrix4::Identity());
+    auto* tower = new cUnit(61);
+    tower->Insert(bare, &world, cMatrix4::Identity());
+    tower->SetEntityModel(std::make_unique<MEntityModel>(tower, towerModel.instance.Get()));
+    auto* gun = new cUnit(30);
+    gun->Insert(tower, &world, cMatrix4::Identity());
+    MEntityModel gunModel(gun, deviceModel.instance.Get());
+    auto* other = new cUnit(61);
+    other->Insert(tower, &world, cMatrix4::Identity());
+    MEntityModel otherModel(other, deviceModel.instance.Get());
+
+    EXPECT_EQ(gunModel.FindParentGridItem(), tower->EntityModel());
+    // A hidden ancestor model is passed over; past a bare entity the ship's model is found.
+    tower->EntityModel()->Hide();
+    EXPECT_EQ(gunModel.FindParentGridItem(), ship->EntityModel());
+    EXPECT_EQ(otherModel.FindParentGridItem(), nullptr) << "not a mounted device";
+    ship->EntityModel()->Hide();
+    EXPECT_EQ(gunModel.FindParentGridItem(), nullptr);
+    ship->SetEntityModel(nullptr);
+    tower->SetEntityModel(nullptr);
+}
