@@ -19,6 +19,8 @@
 #include "world/device/DeviceClass.h"
 #include "world/device/Gun.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/resource/SceneGeometryInstance.h"
+#include "world/resource/SceneGeometryResource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +81,16 @@ bool MVehicle::AcceptsOrder(const char* orderName, const SEntity* target) const 
 // --- Initialisation -------------------------------------------------------------------------
 
 void MVehicle::InitModel() {
-    if (vehicleClass) InitFromClass(*vehicleClass);
+    if (vehicleClass) {
+        InitFromClass(*vehicleClass);
+        // The model instance of the class's mesh, whose damage variants the damage levels show.
+        if (cSceneGeometryResource* mesh = vehicleClass->Model(); mesh && !EntityModel()) {
+            cRefPtr<cSceneGeometryInstance> instance;
+            instance.Attach(mesh->CreateInstance());
+            if (instance) SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
+        }
+    }
+    if (EntityModel() && EntityModel()->Resource()) modelRoot = EntityModel()->Resource()->GetRootNode();
     UpdateWorldMatrix();
     if (modelRoot) modelRoot->SetLocalMatrix(GetWorldMatrix());
     if (vehicleClass) SetScriptClass(vehicleClass->ClassIndex(), GetName());
@@ -235,7 +246,14 @@ void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect&, const cVector3&) 
 
 void MVehicle::SetVisible(bool on) {
     visible = on;
-    if (modelRoot) modelRoot->SetDissolve(on ? 1.0f : 0.0f, false);
+    if (!modelRoot) return;
+    if (MEntityModel* model = EntityModel()) {
+        if (on)
+            model->Show();
+        else
+            model->Hide();
+    }
+    modelRoot->SetDissolve(on ? 1.0f : 0.0f, false);
 }
 
 // --- Inferior failure -----------------------------------------------------------------------
