@@ -473,3 +473,52 @@ void MVehicle::ResetImpulse() {
     impulseLinear = impulseAngular = impulseLinearStart = impulseAngularStart = cVector3{};
     impulseTime = 0.0f;
 }
+
+void MVehicle::SetPosition(const cVector3& position) {
+    cMatrix4 local = localMatrix;
+    local.SetTranslation(position);
+    SetLocalMatrix(local);
+    placedPosition = position;
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
+void MVehicle::SetTransform(const cMatrix4& matrix) {
+    SetLocalMatrix(matrix);
+    placedPosition = cVector3{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
+void MVehicle::ApplyTransformToModel() {
+    if (!modelRoot) return;
+    modelRoot->SetLocalMatrix(parent ? localMatrix : GetWorldMatrix());
+}
+
+void MVehicle::ApplyImpulse() {
+    impulseActive = true;
+    const auto isZero = [](const cVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; };
+    if (isZero(impulseLinear) && isZero(impulseAngular)) {
+        impulseActive = false;
+        return;
+    }
+    cMatrix4 local = localMatrix;
+    if (isZero(impulseAngular)) {
+        const cVector3 at{local.m[3][0] + impulseLinear.x, local.m[3][1] + impulseLinear.y,
+                          local.m[3][2] + impulseLinear.z};
+        local.SetTranslation(at);
+    } else {
+        cVector3 angles;
+        MatrixToAngles(local, angles);
+        constexpr float kLimit = 1.5f;
+        angles.x += std::clamp(impulseAngular.x, -kLimit, kLimit);
+        angles.y += std::clamp(impulseAngular.y, -kLimit, kLimit);
+        angles.z += std::clamp(impulseAngular.z, -kLimit, kLimit);
+        const cVector3 at{local.m[3][0] + impulseLinear.x, local.m[3][1] + impulseLinear.y,
+                          local.m[3][2] + impulseLinear.z};
+        MatrixFromAngles(local, at, angles, {1.0f, 1.0f, 1.0f});
+    }
+    SetLocalMatrix(local);
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}

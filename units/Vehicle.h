@@ -1,7 +1,9 @@
 #pragma once
-// Minimal: the plane-launch slots, the class effect, the dummy-object hand-over, the removal report
-// and the placement messages of a host are not there yet; the damage levels report what they fire
-// through OnDamageLevelFired (the ambient traffic and effect services take them when they exist).
+// Minimal: the plane-launch slots, the class effect, the dummy-object hand-over, the removal report,
+// the damage animation, the placement messages of a host, the skill of the gun mounts' bots and the
+// lead on an entity that an aiming ray meets are not there yet; the damage levels report what they
+// fire through OnDamageLevelFired (the ambient traffic and effect services take them when they
+// exist).
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -162,12 +164,27 @@ public:
     // The highest damaged-graphics level of the model.
     int32_t HighestDamageLevel() const;
 
+    // --- Placement ---
+    // The entity and placedPosition move to the point; the model follows.
+    void SetPosition(const cVector3& position);
+    // The whole matrix; placedPosition takes its translation.
+    void SetTransform(const cMatrix4& matrix);
+    // The model takes the entity's local matrix under a parent, else its world matrix.
+    void ApplyTransformToModel();
+
     // --- Impulses ---
     void DecayImpulse(float dt);
+    // Moves the unit by the current offsets: the linear one alone moves it, angular offsets turn it.
+    void ApplyImpulse();
     void ResetImpulse();
 
     // --- Gun control ---
     void ApplyGunControl(const MVehicleGunControlMsg& message);
+    // Whether the local player may direct the gun group (0 always, 1 never; 2..5 by the role's
+    // owner slot and the unit's mounts).
+    bool CanControlGunGroup(int32_t group) const;
+    // Tells every mount of the class's firing groups its place in its group.
+    void NumberGunGroups();
 
     // --- Platforms and flags ---
     // Creates the devices of the equipment and, when asked, the default devices of the platforms

@@ -190,3 +190,44 @@ void MVehicle::ApplyGunControl(const MVehicleGunControlMsg& message) {
                                         Within(mount->verticalAngle, aimPitch, kLauncherTolerance)));
     }
 }
+
+bool MVehicle::CanControlGunGroup(int32_t group) const {
+    if (group == 0) return true;
+    if (group < 2 || group > 5) return false;
+    const int32_t local = g_Game ? g_Game->localPlayer : -1;
+    const auto mayTake = [&](int32_t role) {
+        const int32_t slot = MNetEntity::RoleOwnerSlot(*this, role);
+        return slot == SGameEntity::kRoleOpen || (MNetEntity::IsPlayerSlot(local) && slot == local);
+    };
+    static constexpr int32_t kRoles[] = {0, 0, 3, 4, 5, 7};
+    if (!mayTake(kRoles[group]) && !(group == 2 && mayTake(2))) return false;
+    auto* self = const_cast<MVehicle*>(this);
+    if ((group == 2 || group == 3) && IsType(kTypeSubmarine) && self->GetWorldPosition().y < -3.0f) return false;
+    for (SEntity* child = firstChild; child; child = child->nextSibling) {
+        const auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<const MGun*>(child) : nullptr;
+        if (!mount) continue;
+        const int32_t function = mount->ClassFunction();
+        if (group == 2 && DeviceFunction::IsAntiAircraft(function)) return true;
+        if (group == 3 && DeviceFunction::IsArtillery(function)) return true;
+        if (group == 4 && function == DeviceFunction::kTorpedo) return true;
+        if (group == 5 &&
+            (function == DeviceFunction::kDepthCharge || function == DeviceFunction::kDepthChargeLauncher))
+            return true;
+    }
+    return false;
+}
+
+void MVehicle::NumberGunGroups() {
+    if (!vehicleClass) return;
+    for (const std::vector<int32_t>& group : vehicleClass->gunDelayGroups) {
+        const int32_t size = static_cast<int32_t>(group.size());
+        for (int32_t i = 0; i < size; ++i) {
+            for (SEntity* child = firstChild; child; child = child->nextSibling) {
+                auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+                if (!mount || mount->platformIndex != group[static_cast<size_t>(i)]) continue;
+                mount->SetDelayGroup(size, i);
+                break;
+            }
+        }
+    }
+}

@@ -116,4 +116,34 @@ TEST_F(GunControlTest, ArtilleryAimsAndFiresOnlyWhenOnTarget) {
     EXPECT_TRUE(gun->control.fire);
 }
 
+// Groups 2..5 need their role open (or the local player's) and a mount of the group.
+TEST_F(GunControlTest, WhoMayDirectAGunGroup) {
+    EXPECT_TRUE(unit.CanControlGunGroup(0));
+    EXPECT_FALSE(unit.CanControlGunGroup(1));
+    EXPECT_FALSE(unit.CanControlGunGroup(3)); // no artillery yet
+    ASSERT_NE(AddGun(4), nullptr);
+    ASSERT_NE(AddGun(8), nullptr);
+    EXPECT_TRUE(unit.CanControlGunGroup(3));
+    EXPECT_TRUE(unit.CanControlGunGroup(5));
+    EXPECT_FALSE(unit.CanControlGunGroup(2));
+    EXPECT_FALSE(unit.CanControlGunGroup(4));
+    EXPECT_FALSE(unit.CanControlGunGroup(6));
+    EXPECT_FALSE(unit.CanControlGunGroup(-1));
+    unit.SetRoleAvailability(1 << 4, 2); // the artillery role is player 2's
+    EXPECT_FALSE(unit.CanControlGunGroup(3));
+}
+
+TEST_F(GunControlTest, MountsLearnTheirPlaceInTheirFiringGroup) {
+    MGun* a = AddGun(3, 4);
+    MGun* b = AddGun(3, 7);
+    MGun* c = AddGun(3, 9);
+    ASSERT_TRUE(a && b && c);
+    vehicleClass->gunDelayGroups = {{7, 4}, {5}};
+    unit.NumberGunGroups();
+    EXPECT_EQ(a->delayGroupSize, 2);
+    EXPECT_EQ(a->delayGroupIndex, 1);
+    EXPECT_EQ(b->delayGroupIndex, 0);
+    EXPECT_EQ(c->delayGroupIndex, -1);
+}
+
 } // namespace

@@ -343,6 +343,23 @@ TEST_F(VehicleUnitTest, AnImpulseDecaysToNothing) {
     EXPECT_EQ(unit.impulseLinearStart.x, 0.0f);
 }
 
+TEST_F(VehicleUnitTest, PlacementAndImpulsesMoveTheUnit) {
+    unit.SetPosition({5.0f, 0.0f, 7.0f});
+    EXPECT_EQ(unit.placedPosition.z, 7.0f);
+    EXPECT_EQ(unit.GetWorldPosition().x, 5.0f);
+    unit.impulseLinear = {1.0f, 2.0f, 0.0f};
+    unit.ApplyImpulse();
+    EXPECT_TRUE(unit.impulseActive);
+    EXPECT_EQ(unit.GetWorldPosition().y, 2.0f);
+    EXPECT_EQ(unit.placedPosition.x, 5.0f); // an impulse is no placement
+    unit.impulseAngular = {0.5f, 0.0f, 0.0f};
+    unit.ApplyImpulse();
+    EXPECT_NEAR(unit.GetWorldHeading(), -0.5f, 1e-4f);
+    unit.ResetImpulse();
+    unit.ApplyImpulse();
+    EXPECT_FALSE(unit.impulseActive);
+}
+
 // The damage levels of a class are read by their decimal keys; a plain array gives none.
 TEST_F(VehicleUnitTest, DamageLevelsAreReadByDecimalKeys) {
     ASSERT_TRUE(script.Run("VehicleClass = {[1] = {FakeExplosionEffects = {['0'] = {0.75, 2, -1, 0},"
