@@ -522,3 +522,34 @@ void MVehicle::ApplyImpulse() {
     InvalidateWorldMatrix();
     ApplyTransformToModel();
 }
+
+void MVehicle::AddLaunchedUnit(SEntity* launched) {
+    for (int32_t i = 0; i < kLaunchSlots; ++i) {
+        std::unique_ptr<cClearingEntityLink>& slot = launchSlots[static_cast<size_t>(i)];
+        if (slot && slot->Target()) continue;
+        slot = std::make_unique<cClearingEntityLink>(launched);
+        lastLaunchSlot = i;
+        launchSelected = false;
+        break;
+    }
+    if (launchesLeft > 0) --launchesLeft;
+}
+
+int32_t MVehicle::CountLaunchedUnits() const {
+    int32_t count = 0;
+    for (const std::unique_ptr<cClearingEntityLink>& slot : launchSlots)
+        if (slot && slot->Target()) ++count;
+    return count;
+}
+
+SEntity* MVehicle::GetLastLaunchedUnit() const {
+    if (lastLaunchSlot < 0 || lastLaunchSlot >= kLaunchSlots) return nullptr;
+    const std::unique_ptr<cClearingEntityLink>& slot = launchSlots[static_cast<size_t>(lastLaunchSlot)];
+    return slot ? slot->Target() : nullptr;
+}
+
+void MVehicle::SetLaunchesLeft(int32_t count) {
+    const int32_t stock = vehicleClass ? vehicleClass->catapultLaunchStock : 0;
+    if (stock <= 0) return;
+    launchesLeft = count < 0 ? 0 : std::min(count, stock);
+}

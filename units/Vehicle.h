@@ -1,9 +1,8 @@
 #pragma once
-// Minimal: the plane-launch slots, the class effect, the dummy-object hand-over, the removal report,
-// the damage animation, the placement messages of a host, the skill of the gun mounts' bots and the
-// lead on an entity that an aiming ray meets are not there yet; the damage levels report what they
-// fire through OnDamageLevelFired (the ambient traffic and effect services take them when they
-// exist).
+// Minimal: the hand-over of a launched unit to the selection, the class effect, the dummy-object hand-over, the removal
+// report, the damage animation, the placement messages of a host, the skill of the gun mounts' bots and the lead on an
+// entity that an aiming ray meets are not there yet; the damage levels report what they fire through OnDamageLevelFired
+// (the ambient traffic and effect services take them when they exist).
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -12,6 +11,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "units/Fragile.h"
+#include "world/entity/ClearingEntityLink.h"
 #include "world/scene/FlagCloth.h"
 
 #include <array>
@@ -164,6 +164,16 @@ public:
     // The highest damaged-graphics level of the model.
     int32_t HighestDamageLevel() const;
 
+    // --- Launch slots ---
+    // The first empty slot takes the unit (a full set drops it); either way one launch fewer is
+    // left.
+    void AddLaunchedUnit(SEntity* launched);
+    int32_t CountLaunchedUnits() const;
+    // The unit of the slot filled last, or null.
+    SEntity* GetLastLaunchedUnit() const;
+    // With a launch stock in the class: 0 for a negative count, else the count up to the stock.
+    void SetLaunchesLeft(int32_t count);
+
     // --- Placement ---
     // The entity and placedPosition move to the point; the model follows.
     void SetPosition(const cVector3& position);
@@ -247,6 +257,7 @@ public:
     float staticShadowFactor = 0.0f;
     int32_t launchClassId = -1;
     int32_t launchEquipment = -1;
+    std::array<std::unique_ptr<cClearingEntityLink>, kLaunchSlots> launchSlots;
     int32_t lastLaunchSlot = -1;
     bool launchSelected = false;
     int32_t heldMarker = 0;

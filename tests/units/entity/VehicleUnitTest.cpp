@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -358,6 +359,27 @@ TEST_F(VehicleUnitTest, PlacementAndImpulsesMoveTheUnit) {
     unit.ResetImpulse();
     unit.ApplyImpulse();
     EXPECT_FALSE(unit.impulseActive);
+}
+
+TEST_F(VehicleUnitTest, LaunchSlotsKeepTenUnitsAndCountEveryLaunch) {
+    vehicleClass->catapultLaunchStock = 12;
+    unit.SetLaunchesLeft(50);
+    EXPECT_EQ(unit.launchesLeft, 12);
+    std::vector<std::unique_ptr<MVehicle>> planes;
+    for (int32_t i = 0; i < 11; ++i) {
+        planes.push_back(std::make_unique<MVehicle>());
+        unit.AddLaunchedUnit(planes.back().get());
+    }
+    EXPECT_EQ(unit.CountLaunchedUnits(), 10);
+    EXPECT_EQ(unit.GetLastLaunchedUnit(), planes[9].get()); // the eleventh found no slot
+    EXPECT_EQ(unit.launchesLeft, 1);
+    unit.AddLaunchedUnit(planes[10].get());
+    EXPECT_EQ(unit.launchesLeft, 0);
+    unit.SetLaunchesLeft(-3);
+    EXPECT_EQ(unit.launchesLeft, 0);
+    vehicleClass->catapultLaunchStock = 0;
+    unit.SetLaunchesLeft(5);
+    EXPECT_EQ(unit.launchesLeft, 0);
 }
 
 // The damage levels of a class are read by their decimal keys; a plain array gives none.
