@@ -5,6 +5,7 @@
 #include "net/messages/NetEntMsg.h"
 #include "units/Fragile.h"
 #include "units/PartyRecon.h"
+#include "world/entity/GameEntity.h"
 
 void MNetEntity::CreatePendingEntities() {
     pendingCreations.Record();
@@ -40,7 +41,9 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     lastPostedType = message.type;
     lastPostedFlags = flags;
     // Without a session the local copy is the only one: it is handled at once.
-    if ((flags & kDeliverLocal) == 0) return;
+    const bool client = g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    const bool local = (flags & kDeliverLocal) != 0 || (flags == 0 && !client);
+    if (!local) return;
     if (auto* fragile = dynamic_cast<MFragile*>(entity)) fragile->HandleMessage(message);
 }
 
@@ -66,4 +69,23 @@ bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
 void MNetEntity::OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) {
     reconLevelChanges.Record();
     InvalidatePartyRecon(party);
+}
+
+int32_t MNetEntity::RoleOwnerSlot(const SEntity& entity, int32_t index) {
+    const SGameEntity* game = entity.AsGameEntity();
+    if (!game || index < 0) return SGameEntity::kNoOwner;
+    if (index < SGameEntity::kRoleCount) return game->roleAvailable[index];
+    if (index < kRoleControllerBase + SGameEntity::kRoleCount) return game->roleOwner[index - kRoleControllerBase];
+    return SGameEntity::kNoOwner;
+}
+
+bool MNetEntity::GetPlayerSlotFlag(int32_t slot) {
+    if (!IsPlayerSlot(slot) || !g_Game) return false;
+    const PlayerRecord* record = g_Game->players[static_cast<size_t>(slot)];
+    return record && record->computer;
+}
+
+bool MNetEntity::IsSlotFreeOrFlagged(const SEntity& entity, int32_t index) {
+    const int32_t slot = RoleOwnerSlot(entity, index);
+    return slot == SGameEntity::kNoOwner || GetPlayerSlotFlag(slot);
 }

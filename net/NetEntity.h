@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: the creation of the entities announced by the network, the last remote state received
+// Minimal: single play's routing of posted messages (handled at once), the role owner slots, the
+// creation of the entities announced by the network, the last remote state received
 // for a unit, and the entity services the scene entities call (replication lists, hit handling,
 // messages), which only count their calls (local messages are handled at once); a change of the
 // unit's recon level is only counted too (no script table, warning or message yet); the network
@@ -39,7 +40,8 @@ public:
     static void ApplyHit(SEntity* entity, HitRecord& hit);
     static inline cCallCounter appliedHits;
     // The one entry for unit messages: a message for local delivery is handled by the entity at
-    // once (there is no session to queue it for).
+    // once (there is no session to queue it for); flags 0 take the default routing, which in single
+    // play and on a host handles the message locally.
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
     static inline cCallCounter postedMessages;
     static inline int32_t lastPostedType = 0;
@@ -50,6 +52,20 @@ public:
     // Gives the unit an order (a scene's initial command).
     static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
     static inline cCallCounter postedCommands;
+
+    // --- Role owner slots ---
+    // A unit's owner slots run over two rows of its nine roles: 0..8 the role's owner (0..7 a
+    // player slot, 8 none, 9 anyone), 9..17 the slot that controls it (0..7 a player, 8 none).
+    static constexpr int32_t kRoleControllerBase = 9;
+    // The slot; 8 for an index outside both rows or an entity that is not a game entity.
+    static int32_t RoleOwnerSlot(const SEntity& entity, int32_t index);
+    // Only 0..7 name a player slot (and index a player record).
+    static bool IsPlayerSlot(int32_t slot) { return slot >= 0 && slot < 8; }
+    // The flag of the player record of the slot (its computer player flag); false for anything
+    // but a player slot with a record.
+    static bool GetPlayerSlotFlag(int32_t slot);
+    // The entity's slot of the role is 8 (none) or that player's flag is set.
+    static bool IsSlotFreeOrFlagged(const SEntity& entity, int32_t index);
 
     // Whether a unit of the owner slot is played by a human: never for slots 8 and above; else
     // unless the slot's player (in single play the local player) is played by the computer.

@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: index, name, range and kind only; lacks the projectile values and kinds, the reference count and
-// GetBulletClass.
+// Minimal: index, name, range, kind and the values the unit's aiming and firepower estimate read
+// (set by code, not read from the table yet); the hit chance is 1 within range. Lacks the other
+// projectile values, the reference count and GetBulletClass.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
 #include "core/String.h"
@@ -26,6 +27,18 @@ public:
     // The farthest the projectile reaches, and its kind (the gunner that aims it follows from it).
     float maxRange = 0.0f;
     int32_t kind = 0;
+    // "V0", the muzzle velocity, and the factor of the lead computation's speed.
+    float v0 = 0.0f;
+    float speedFactor = 1.0f;
+    float damageMin = 0.0f;
+    float damageMax = 0.0f;
+    float blastDamageMin = 0.0f;
+    float blastDamageMax = 0.0f;
+    float waterDamage = 0.0f;
+    float fireChance = 0.0f;
+    float fireDamage = 0.0f;
+    // The chance that one shot at the distance hits a target of the size.
+    float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
 
 private:
     int32_t tableIndex;

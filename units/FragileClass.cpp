@@ -12,6 +12,12 @@
 
 namespace {
 
+// A whole number within 32 bits, or the default for anything else.
+int32_t WholeOr(const cScriptValue& value, int32_t defaultValue) {
+    int32_t out = 0;
+    return value.GetWholeNumber(out) ? out : defaultValue;
+}
+
 constexpr const char* kMeshCategories[] = {"lwing",      "rwing",    "fuselage", "engine",   "underwater",
                                            "engineroom", "fueltank", "steering", "magazine", "body",
                                            "none",       "runway",   "hangar",   "fizika",   "bullet"};
@@ -89,6 +95,22 @@ void MFragileClass::LoadClass(const cScriptValue& entry) {
         cScriptValue key, value;
         for (bool more = list.First(key, value); more; more = list.Next(key, value))
             if (value.IsTable()) sections.push_back(ReadSection(value));
+    }
+
+    // The damage levels go by the decimal texts "0", "1", ... (string keys: a plain array gives
+    // none) up to the first that is not a table.
+    const cScriptValue levels = entry.Field("FakeExplosionEffects");
+    if (levels.IsTable()) {
+        for (int32_t k = 0;; ++k) {
+            const cScriptValue level = levels.Field(std::to_string(k).c_str());
+            if (!level.IsTable()) break;
+            MFakeExplosionEffect effect;
+            effect.threshold = level.Index(1).ToFloatOr(0.0f);
+            effect.point = WholeOr(level.Index(2), -1);
+            effect.trafficItem = WholeOr(level.Index(3), -1);
+            effect.effectId = WholeOr(level.Index(4), 0);
+            fakeExplosionEffects.push_back(effect);
+        }
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Minimal: reads the base keys with the damage sections and loads the model; lacks the fake
-// explosions, the crew figures and the model points of the sections ("explosion" objects).
+// Minimal: reads the base keys with the damage sections and the damage levels ("FakeExplosionEffects")
+// and loads the model; lacks the crew figures and the model points of the sections and of the damage
+// levels ("explosion" and "fakeexplosion" objects: the levels' points are set by whoever reads them).
 //
 // The class object of every damageable kind (unit classes, weapon-mount classes): the part of a
 // class entry that all of them share, and the class's model once it is prepared. Built from one
 // entry of a script class table; reference counted, the count starting at 1.
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "core/math/Vector3.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +37,18 @@ struct MFragileSection {
     // "FailureChance" / 100; -1 when missing.
     float failureChance = -1.0f;
     float failureDamageThreshold = -1.0f;
+};
+
+// One damage level of a class: when the hit-point fraction falls past the threshold, an ambient
+// item and an effect start at one of the class's damage-level points.
+struct MFakeExplosionEffect {
+    float threshold = 0.0f;
+    // Into the damage-level points; out of range: the unit's position.
+    int32_t point = -1;
+    // The ambient item, -1 for none.
+    int32_t trafficItem = -1;
+    // The effect id, 0 for none.
+    int32_t effectId = 0;
 };
 
 class MFragileClass : public cRefCounted {
@@ -74,6 +88,9 @@ public:
     float Armour() const { return armour; }
     int32_t ExplosionType() const { return explosionType; }
     const std::vector<MFragileSection>& Sections() const { return sections; }
+    // The damage levels in list order and the points they start at.
+    std::vector<MFakeExplosionEffect> fakeExplosionEffects;
+    std::vector<cVector3> fakeExplosionPoints;
     // The model once loaded (borrowed), else null.
     cSceneGeometryResource* Model() const { return meshResource; }
 

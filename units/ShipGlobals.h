@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: holds the submarines' periscope level, the formation distance and the cruiser values,
+// Minimal: holds the submarines' periscope level, the formation distance, the cruiser values, the
+// flag switch, the throw-factor and damage-tick values,
 // not yet read from the tuning table, and the ship camera values (read from their sub-table by
 // ReadCameraTable); it lacks the other ship tuning values and the loading of the tuning table itself.
 //
@@ -37,6 +38,18 @@ public:
     std::array<std::array<int32_t, 4>, 2> cruiserValues{};
 
     sShipCameraTuning shipCamera;
+
+    // "NeedFlag": units fly their flags.
+    bool needFlag = true;
+    // The gunnery throw factor of a player's ship.
+    float afterShotFireTime = 0.0f;
+    float afterShotWaitTime = 0.0f;
+    float throwIncrementTimeHasTarget = 0.0f;
+    float throwIncrementTimeNoTarget = 0.0f;
+    float throwDecrementTime = 0.0f;
+    // The damage per second of a leak and of a fire (the firepower estimate).
+    float waterTickDamage = 0.0f;
+    float fireTickDamage = 0.0f;
 
     // Reads the sub-table "ShipCamera" of the ship tuning table. A key that is missing or holds no
     // number reads its default (0 for the two without one).

@@ -1,48 +1,555 @@
 #include "units/Vehicle.h"
 
+#include "app/Game.h"
+#include "app/IdReplacementTable.h"
 #include "app/world/WorldClock.h"
-
+#include "core/properties/PropertySink.h"
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FailureMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/MessageTypes.h"
+#include "scene/3dNode.h"
+#include "script/ScriptValue.h"
 #include "units/Formation.h"
+#include "units/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/EntityModel.h"
+#include "world/Globals.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/Gun.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/resource/SceneGeometryInstance.h"
+#include "world/resource/SceneGeometryResource.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
-constexpr int32_t kTypeShip = 6;
-constexpr int32_t kTypeLandFort = 27;
+constexpr int32_t kTypeBuilding = 27;
+constexpr int32_t kTypeAirfield = 69;
+constexpr int32_t kTypeShipyard = 70;
+
+bool IsSinglePlay() {
+    return !g_Game || g_Game->session.Mode() == MMultiPlayer::kModeNone;
+}
+
+bool IsInferiorFailureName(const char* name) {
+    return name && strcasecmp(name, "InferiorFailure") == 0;
+}
 
 } // namespace
 
-MVehicle::MVehicle(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, wantedId) {}
+float VehicleWorldTime() {
+    return GetWorldClock().worldTime;
+}
+
+MVehicle::MVehicle(bool lowRange, int32_t wantedId) : MFragile(lowRange, wantedId) {
+    SetTypeCode(EntityType::kVehicle);
+    gunRange.fill(kMinGunRange);
+}
+
 // A unit leaves its formation when it goes: the last member takes the formation with it.
 MVehicle::~MVehicle() {
     if (formation) formation->RemoveUnit(this);
+    ClearFlags();
     ReleaseRef(vehicleClass);
+}
+
+const char* MVehicle::GetClassName() const {
+    return vehicleClass ? vehicleClass->Name().CStr() : "";
 }
 
 void MVehicle::SetVehicleClass(MVehicleClass* newClass) {
     SetRef(vehicleClass, newClass);
 }
 
-void MVehicle::SetEntityModel(std::unique_ptr<MEntityModel> model) {
-    entityModel = std::move(model);
-}
-
-void MVehicle::SetHullNumber(int32_t number) {
-    if (number == hullNumber) return;
-    hullNumber = number;
-    if (entityModel && (IsType(kTypeShip) || IsType(kTypeLandFort))) entityModel->SetNumber(number);
-}
-
 void MVehicle::StartScriptAnim(const cString& animation, float offset) {
-    scriptAnimActive = true;
-    if (&animation != &scriptAnimName) scriptAnimName = animation;
-    scriptAnimStart = GetWorldClock().worldTime - offset;
+    damageAnimActive = true;
+    if (&animation != &damageAnimName) damageAnimName = animation;
+    damageAnimStart = VehicleWorldTime() - offset;
 }
 
 bool MVehicle::AcceptsOrder(const char* orderName, const SEntity* target) const {
     if (!orderName || std::strcmp(orderName, "follow") != 0) return false;
     return target && target != this && target->IsType(EntityType::kVehicle) && !target->deadMeat;
+}
+
+// --- Initialisation -------------------------------------------------------------------------
+
+void MVehicle::InitModel() {
+    if (vehicleClass) {
+        InitFromClass(*vehicleClass);
+        // The model instance of the class's mesh, whose damage variants the damage levels show.
+        if (cSceneGeometryResource* mesh = vehicleClass->Model(); mesh && !EntityModel()) {
+            cRefPtr<cSceneGeometryInstance> instance;
+            instance.Attach(mesh->CreateInstance());
+            if (instance) SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
+        }
+    }
+    if (EntityModel() && EntityModel()->Resource()) modelRoot = EntityModel()->Resource()->GetRootNode();
+    UpdateWorldMatrix();
+    if (modelRoot) modelRoot->SetLocalMatrix(GetWorldMatrix());
+    if (vehicleClass) SetScriptClass(vehicleClass->ClassIndex(), GetName());
+    launchSelected = false;
+}
+
+void MVehicle::Activate() {
+    MFragile::Activate();
+    InitModel();
+}
+
+void MVehicle::Load() {
+    MFragile::Load();
+    const SEntityPropertySource* source = PropertySource();
+    if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
+        const cScriptValue saved = GetSaveTable().Field("_vehicle");
+        LoadVehicle(&saved);
+    } else {
+        LoadVehicle(nullptr);
+    }
+}
+
+void MVehicle::LoadVehicle(const cScriptValue* savedVehicle) {
+    SetSkillLevel(skillLevel);
+    BuildFlags();
+    RebuildGunLists();
+    if (savedVehicle) ReadSavedVehicle(*savedVehicle);
+    if (vehicleClass) launchesLeft = vehicleClass->catapultLaunchStock;
+    ComputeAntiAirSummary();
+    placedPosition = GetWorldPosition();
+}
+
+void MVehicle::ReadSavedVehicle(const cScriptValue& saved) {
+    const cScriptValue bots = saved.Field("_botLevelHandler");
+    int32_t level = 0;
+    if (bots.Field("skilllevel").GetWholeNumber(level)) SetSkillLevel(level);
+    exitTimer = saved.Field("exitTimer").ToFloatOr(kSavedExitTimerDefault);
+    lastFireTime = saved.Field("lastFireTime").ToFloatOr(kSavedTimeDefault);
+    lastSmokeTime = saved.Field("lastSmokeTime").ToFloatOr(kSavedTimeDefault);
+    const cScriptValue steer = saved.Field("enablePlayerSteer");
+    if (steer.IsBool()) enablePlayerSteer = steer.ToBool();
+    int32_t state = 0;
+    if (saved.Field("fireState").GetWholeNumber(state)) fireState = state;
+    torpedoDeviation = saved.Field("torpedoDeviation").ToFloatOr(torpedoDeviation);
+    if (!saved.Field("weaponDirector").IsNil()) hasWeaponDirector = true;
+}
+
+void MVehicle::Save(cPropertySink& visitor) const {
+    MFragile::Save(visitor);
+    int32_t savedId = 0;
+    if (vehicleClass) {
+        cIdReplacementTable* table = GetIdReplacementTable();
+        savedId = table ? table->Reverse(vehicleClass->ClassIndex()) : vehicleClass->ClassIndex();
+    }
+    visitor.WriteField("vehicleclass", cTypedValue::Int(savedId));
+    visitor.BeginTable("_vehicle");
+    visitor.BeginTable("_botLevelHandler");
+    visitor.WriteField("skilllevel", cTypedValue::Int(skillLevel));
+    visitor.EndTable();
+    if (exitTimer != kSavedExitTimerDefault) visitor.WriteField("exitTimer", cTypedValue::Float(exitTimer));
+    if (lastFireTime != kSavedTimeDefault) visitor.WriteField("lastFireTime", cTypedValue::Float(lastFireTime));
+    if (lastSmokeTime != kSavedTimeDefault) visitor.WriteField("lastSmokeTime", cTypedValue::Float(lastSmokeTime));
+    visitor.WriteField("enablePlayerSteer", cTypedValue::Bool(enablePlayerSteer));
+    visitor.WriteField("fireState", cTypedValue::Int(fireState));
+    visitor.WriteField("torpedoDeviation", cTypedValue::Float(torpedoDeviation));
+    if (hasWeaponDirector) visitor.WriteField("weaponDirector", cTypedValue::Bool(true));
+    visitor.EndTable();
+}
+
+void MVehicle::SetSkillLevel(int32_t level) {
+    if (deadMeat) return;
+    MBotLevelHandler::SetSkillLevel(level);
+    if (hasWeaponDirector) weaponDirectorSkill = level;
+    // The mounts' own skill goes to their gunner bots, which take it when they are made.
+}
+
+// --- Update ---------------------------------------------------------------------------------
+
+void MVehicle::Update(float dt) {
+    UpdateThrow(dt);
+    heldMarker = 0;
+    if (artilleryPause > 0.0f) artilleryPause -= dt;
+    if (torpedoPause > 0.0f) torpedoPause -= dt;
+    // The player controlling role 0; only a player slot has a record (9, "anyone", has none).
+    const int32_t controller = MNetEntity::RoleOwnerSlot(*this, MNetEntity::kRoleControllerBase);
+    if (MNetEntity::IsPlayerSlot(controller) && !MNetEntity::GetPlayerSlotFlag(controller)) playerControl = false;
+    if (!playerControl) ControlledStep(dt);
+}
+
+void MVehicle::UpdateThrow(float dt) {
+    UpdateThrowWith(dt, false, false);
+}
+
+void MVehicle::UpdateThrowWith(float dt, bool fireHeld, bool hudHasTarget) {
+    if (!IsOwnedByLocalPlayer(4)) {
+        throwFactor = 1.0f;
+        return;
+    }
+    const cShipGlobals* tuning = GetShipGlobals();
+    const float now = VehicleWorldTime();
+    float elapsed = 0.0f;
+    if (fireHeld && (throwFiring || lastArtilleryFireTime >= lastThrowTime)) {
+        lastThrowTime = now;
+        throwFiring = true;
+    } else {
+        throwFiring = false;
+        elapsed = now - lastThrowTime;
+    }
+    if (elapsed > tuning->afterShotFireTime) {
+        if (elapsed > tuning->afterShotFireTime + tuning->afterShotWaitTime && throwFactor > 0.0f)
+            throwFactor = std::max(0.0f, throwFactor - dt * tuning->throwDecrementTime);
+        return;
+    }
+    if (throwFactor < 1.0f) {
+        const float rate = hudHasTarget ? tuning->throwIncrementTimeHasTarget : tuning->throwIncrementTimeNoTarget;
+        throwFactor = std::min(1.0f, throwFactor + dt * rate);
+    }
+}
+
+void MVehicle::UpdateDamageLevels(float dt) {
+    aliveTime += dt;
+    if (inferiorFailureTime > 0.0f) inferiorFailureTime = std::max(0.0f, inferiorFailureTime - dt);
+    damageLevelTimer -= dt;
+    if (damageLevelTimer < 0.0f && vehicleClass && !vehicleClass->fakeExplosionEffects.empty()) {
+        damageLevelTimer = kDamageLevelInterval;
+        const float fraction = GetHPRatio();
+        if (damageLevelFraction > fraction) {
+            const std::vector<cVector3>& points = vehicleClass->fakeExplosionPoints;
+            for (const MFakeExplosionEffect& level : vehicleClass->fakeExplosionEffects) {
+                if (!(fraction <= level.threshold && level.threshold < damageLevelFraction)) continue;
+                cVector3 position;
+                if (level.point >= 0 && level.point < static_cast<int32_t>(points.size()))
+                    TransformPoint(position, points[static_cast<size_t>(level.point)], GetWorldMatrix());
+                else
+                    position = GetWorldPosition();
+                OnDamageLevelFired(level, position);
+            }
+            damageLevelFraction = fraction;
+        }
+    }
+    // The model fades towards its target at a fixed rate.
+    if (visibility < targetVisibility)
+        visibility = std::clamp(visibility + dt * kVisibilityRate, 0.0f, targetVisibility);
+    else if (visibility > targetVisibility)
+        visibility = std::clamp(visibility - dt * kVisibilityRate, targetVisibility, 1.0f);
+    if (modelRoot) {
+        const bool full = forced3dVisibilityAll || alwaysVisible;
+        modelRoot->SetDissolve(full ? 1.0f : visibility, false);
+    }
+}
+
+void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect&, const cVector3&) {}
+
+void MVehicle::SetVisible(bool on) {
+    visible = on;
+    if (!modelRoot) return;
+    if (MEntityModel* model = EntityModel()) {
+        if (on)
+            model->Show();
+        else
+            model->Hide();
+    }
+    modelRoot->SetDissolve(on ? 1.0f : 0.0f, false);
+}
+
+// --- Inferior failure -----------------------------------------------------------------------
+
+int32_t MVehicle::HighestDamageLevel() const {
+    const int32_t count = EntityModel() ? EntityModel()->GetVariantCount() : damageStateCount;
+    return std::max(count - 1, 0);
+}
+
+void MVehicle::UpdateInferiorFailure() {
+    if (!commandBuilding) {
+        if (hp <= 0.0f) Die(true);
+        return;
+    }
+    const bool yard = IsType(kTypeShipyard) || IsType(kTypeAirfield);
+    const float duration = yard ? shipYardRepairTime : inferiorRepairTime;
+    if (hp <= 0.0f && !inferiorFailure) {
+        SetInferiorFailureByName("InferiorFailure");
+        SetDamagedGFXLevel(HighestDamageLevel());
+        inferiorFailureTime = duration;
+        if (IsType(kTypeBuilding) && capturePost) commandBuilding->TakeDamage(capturePostDamage);
+        return;
+    }
+    if (hp <= 0.0f && inferiorFailure && damagedGFXLevel == 0 && inferiorFailureTime <= 0.0f) {
+        SetDamagedGFXLevel(HighestDamageLevel());
+        inferiorFailureTime = duration;
+        return;
+    }
+    if (!inferiorFailure) return;
+    if (inferiorFailureTime <= 0.0f) SetDamagedGFXLevel(0);
+    if (hp >= repairThreshold && hp > 0.0f) {
+        ClearInferiorFailureByName("InferiorFailure");
+        if (inferiorFailureTime > 0.0f) {
+            inferiorFailureTime = 0.0f;
+            SetDamagedGFXLevel(0);
+        }
+    }
+}
+
+bool MVehicle::SetInferiorFailureByName(const char* name) {
+    if (!IsInferiorFailureName(name)) return false;
+    MVehicleSetInferiorFailureMsg message;
+    message.entityId = Id();
+    MNetEntity::PostMessage(this, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    return true;
+}
+
+bool MVehicle::GetInferiorFailureByName(const char* name, bool& out) const {
+    if (!IsInferiorFailureName(name)) return false;
+    out = inferiorFailure;
+    return true;
+}
+
+bool MVehicle::ClearInferiorFailureByName(const char* name) {
+    if (!IsInferiorFailureName(name)) return false;
+    MVehicleClearInferiorFailureMsg message;
+    message.entityId = Id();
+    MNetEntity::PostMessage(this, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    return true;
+}
+
+void MVehicle::TakeDamage(float amount) {
+    if (commandBuilding && inferiorFailureTime > 0.0f) return;
+    if (IsSinglePlay() && IsOwnedByLocalPlayer(0)) {
+        float factor = MGlobals::ForDifficulty(GetGlobals()->playerDamageDivisors, GetDifficultyIndex());
+        // A missing table entry reads as 0, whose reciprocal is no factor at all.
+        if (!std::isfinite(factor)) factor = 1.0f;
+        amount *= factor;
+    }
+    MFragile::TakeDamage(amount);
+}
+
+// --- Messages -------------------------------------------------------------------------------
+
+bool MVehicle::HandleMessage(const MNetEntMsg& message) {
+    switch (message.type) {
+    case MT_ROLEOWNER:
+        ApplyRoleOwner(message);
+        return true;
+    case MT_ROLEAVAILABLE:
+        return true;
+    case MT_VEHICLE_GUN_CONTROL:
+        if (const auto* control = dynamic_cast<const MVehicleGunControlMsg*>(&message)) ApplyGunControl(*control);
+        return true;
+    case MT_VEHICLE_SET_INFERIORFAILURE:
+        inferiorFailure = true;
+        RebuildGunLists();
+        return true;
+    case MT_VEHICLE_CLEAR_INFERIORFAILURE:
+        inferiorFailure = false;
+        inferiorFailureTime = 0.0f;
+        RebuildGunLists();
+        return true;
+    case MT_VEHICLE_SET_PARTY:
+        if (const auto* set = dynamic_cast<const MVehicleSetPartyMsg*>(&message))
+            SetPartyAndRace(set->party, race, nullptr);
+        return true;
+    case MT_VEHICLE_SET_RACE:
+        if (const auto* set = dynamic_cast<const MVehicleSetRaceMsg*>(&message))
+            SetPartyAndRace(party, set->race, nullptr);
+        return true;
+    default:
+        return MFragile::HandleMessage(message);
+    }
+}
+
+void MVehicle::ApplyRoleOwner(const MNetEntMsg& base) {
+    const auto* message = dynamic_cast<const MRoleOwnerMsg*>(&base);
+    if (!message) return;
+    if (message->entityWide) {
+        // The value comes from the network: a player slot, 8 (none) or 9 (anyone), nothing else.
+        const uint32_t value = message->playerIndex;
+        if (value > static_cast<uint32_t>(kOwnerAnyone)) return;
+        const int32_t owner = static_cast<int32_t>(value);
+        SetOwner(owner);
+        SetRoleOwners(kAllRoles, owner);
+        ownerSlot = owner;
+        return;
+    }
+    const uint32_t bits = message->roleMask;
+    const uint32_t state = message->take;
+    const int32_t owner = message->playerIndex <= 63 ? static_cast<int32_t>(message->playerIndex) : kNoOwner;
+    if ((bits & 2u) && state == 1) roleOwnerFlag = true;
+    static constexpr int32_t kTorpedoes[] = {DeviceFunction::kTorpedo, kGunFunctions};
+    static constexpr int32_t kDepthCharges[] = {DeviceFunction::kDepthCharge, DeviceFunction::kDepthChargeLauncher,
+                                                kGunFunctions};
+    if ((bits & 4u) || bits == 8u) {
+        if (state == 0) ReleaseAirDefence(owner);
+    } else if (bits & 16u) {
+        for (SEntity* child = firstChild; child; child = child->nextSibling) {
+            auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+            if (!mount || !DeviceFunction::IsArtillery(mount->ClassFunction())) continue;
+            if (state == 1) {
+                mount->SetRoleOwner(0, owner);
+                if (mount->ClassFunction() == DeviceFunction::kLightArtilleryFlak) mount->SetFireMode(0, true);
+            } else {
+                mount->SetRoleOwner(0, kNoOwner);
+            }
+        }
+    } else if (bits & 32u) {
+        HandOverGuns(kTorpedoes, state, owner);
+    } else if (bits & 128u) {
+        HandOverGuns(kDepthCharges, state, owner);
+    }
+}
+
+void MVehicle::ReleaseAirDefence(int32_t releasedOwner) {
+    // The artillery role's controller keeps the dual-purpose mounts.
+    const int32_t artilleryController = MNetEntity::RoleOwnerSlot(*this, MNetEntity::kRoleControllerBase + 4);
+    for (SEntity* child = firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (!mount) continue;
+        const int32_t function = mount->ClassFunction();
+        if (!DeviceFunction::IsAntiAircraft(function)) continue;
+        if (function == DeviceFunction::kLightArtilleryFlak && releasedOwner == artilleryController) continue;
+        mount->SetRoleOwner(0, kNoOwner);
+    }
+}
+
+void MVehicle::HandOverGuns(const int32_t* functions, uint32_t state, int32_t owner) {
+    GunIterator it;
+    for (GunsFirst(functions, it); !GunsAtEnd(it); GunsNext(functions, it))
+        it.current->SetRoleOwner(0, state == 1 ? owner : kNoOwner);
+}
+
+// --- Placement ------------------------------------------------------------------------------
+
+void MVehicle::PredictPosition(cVector3& out, float t) {
+    cVector3 v;
+    GetVelocity(v);
+    const cVector3 p = GetWorldPosition();
+    const float speedSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+    const float speed = std::sqrt(speedSquared);
+    if (speedSquared > 1e-10f && speed > 1.0f) {
+        const cVector3 u{v.x / speed, v.y / speed, v.z / speed};
+        const float along = acceleration.x * u.x + acceleration.y * u.y + acceleration.z * u.z;
+        const cVector3 side{acceleration.x - u.x * along, acceleration.y - u.y * along, acceleration.z - u.z * along};
+        const float sideLength = std::sqrt(side.x * side.x + side.y * side.y + side.z * side.z);
+        const float omega = sideLength / speed;
+        if (omega > 0.008726646f) {
+            const cVector3 n{side.x / sideLength, side.y / sideLength, side.z / sideLength};
+            const float radius = speed / omega;
+            const cVector3 centre{p.x + n.x * radius, p.y + n.y * radius, p.z + n.z * radius};
+            const cVector3 axis{n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x};
+            RotatePointAroundAxis(out, centre, axis, p, -omega * t);
+            return;
+        }
+    }
+    out = cVector3{p.x + v.x * t, p.y + v.y * t, p.z + v.z * t};
+}
+
+void RotatePointAroundAxis(cVector3& out, const cVector3& centre, const cVector3& axis, const cVector3& point,
+                           float angle) {
+    const cVector3 offset{point.x - centre.x, point.y - centre.y, point.z - centre.z};
+    cVector3 turned;
+    RotatePointAboutAxis(turned, offset, axis, angle);
+    out = cVector3{centre.x + turned.x, centre.y + turned.y, centre.z + turned.z};
+}
+
+void MVehicle::DecayImpulse(float dt) {
+    impulseTime -= dt;
+    if (impulseTime > 0.0f) {
+        impulseLinear = cVector3{impulseLinearStart.x * impulseTime, impulseLinearStart.y * impulseTime,
+                                 impulseLinearStart.z * impulseTime};
+        impulseAngular = cVector3{impulseAngularStart.x * impulseTime, impulseAngularStart.y * impulseTime,
+                                  impulseAngularStart.z * impulseTime};
+        return;
+    }
+    impulseLinear = impulseAngular = impulseLinearStart = impulseAngularStart = cVector3{};
+    impulseTime = 0.0f;
+}
+
+void MVehicle::ResetImpulse() {
+    impulseActive = false;
+    impulseLinear = impulseAngular = impulseLinearStart = impulseAngularStart = cVector3{};
+    impulseTime = 0.0f;
+}
+
+void MVehicle::SetPosition(const cVector3& position) {
+    cMatrix4 local = localMatrix;
+    local.SetTranslation(position);
+    SetLocalMatrix(local);
+    placedPosition = position;
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
+void MVehicle::SetTransform(const cMatrix4& matrix) {
+    SetLocalMatrix(matrix);
+    placedPosition = cVector3{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
+void MVehicle::ApplyTransformToModel() {
+    if (!modelRoot) return;
+    modelRoot->SetLocalMatrix(parent ? localMatrix : GetWorldMatrix());
+}
+
+void MVehicle::ApplyImpulse() {
+    impulseActive = true;
+    const auto isZero = [](const cVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; };
+    if (isZero(impulseLinear) && isZero(impulseAngular)) {
+        impulseActive = false;
+        return;
+    }
+    cMatrix4 local = localMatrix;
+    if (isZero(impulseAngular)) {
+        const cVector3 at{local.m[3][0] + impulseLinear.x, local.m[3][1] + impulseLinear.y,
+                          local.m[3][2] + impulseLinear.z};
+        local.SetTranslation(at);
+    } else {
+        cVector3 angles;
+        MatrixToAngles(local, angles);
+        constexpr float kLimit = 1.5f;
+        angles.x += std::clamp(impulseAngular.x, -kLimit, kLimit);
+        angles.y += std::clamp(impulseAngular.y, -kLimit, kLimit);
+        angles.z += std::clamp(impulseAngular.z, -kLimit, kLimit);
+        const cVector3 at{local.m[3][0] + impulseLinear.x, local.m[3][1] + impulseLinear.y,
+                          local.m[3][2] + impulseLinear.z};
+        MatrixFromAngles(local, at, angles, {1.0f, 1.0f, 1.0f});
+    }
+    SetLocalMatrix(local);
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
+void MVehicle::AddLaunchedUnit(SEntity* launched) {
+    for (int32_t i = 0; i < kLaunchSlots; ++i) {
+        std::unique_ptr<cClearingEntityLink>& slot = launchSlots[static_cast<size_t>(i)];
+        if (slot && slot->Target()) continue;
+        slot = std::make_unique<cClearingEntityLink>(launched);
+        lastLaunchSlot = i;
+        launchSelected = false;
+        break;
+    }
+    if (launchesLeft > 0) --launchesLeft;
+}
+
+int32_t MVehicle::CountLaunchedUnits() const {
+    int32_t count = 0;
+    for (const std::unique_ptr<cClearingEntityLink>& slot : launchSlots)
+        if (slot && slot->Target()) ++count;
+    return count;
+}
+
+SEntity* MVehicle::GetLastLaunchedUnit() const {
+    if (lastLaunchSlot < 0 || lastLaunchSlot >= kLaunchSlots) return nullptr;
+    const std::unique_ptr<cClearingEntityLink>& slot = launchSlots[static_cast<size_t>(lastLaunchSlot)];
+    return slot ? slot->Target() : nullptr;
+}
+
+void MVehicle::SetLaunchesLeft(int32_t count) {
+    const int32_t stock = vehicleClass ? vehicleClass->catapultLaunchStock : 0;
+    if (stock <= 0) return;
+    launchesLeft = count < 0 ? 0 : std::min(count, stock);
 }

@@ -1,10 +1,18 @@
 #pragma once
-// Minimal: the entity model, the hull number, the scripted animation, the player-control state, the
-// turbo factor, the formation and the visibility flag (its model does not leave the scene yet); the
-// rest of the unit entity is not there yet.
+// Minimal: the hand-over of a launched unit to the selection, the class effect, the dummy-object hand-over, the removal
+// report, the damage animation, the placement messages of a host, the skill of the gun mounts' bots and the lead on an
+// entity that an aiming ray meets are not there yet; the damage levels report what they fire through OnDamageLevelFired
+// (the ambient traffic and effect services take them when they exist).
 //
-// The unit entity built from a vehicle class: every ship, plane, base and ground unit.
-#include "world/entity/GameEntity.h"
+// The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
+// its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
+// its damage levels and visibility, the inferior failure of an installation of a command building,
+// the gunnery throw factor and the "_vehicle" part of the saved state.
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+#include "units/Fragile.h"
+#include "world/entity/ClearingEntityLink.h"
+#include "world/scene/FlagCloth.h"
 
 #include <array>
 #include <cstdint>
@@ -12,39 +20,206 @@
 #include <vector>
 
 class MEntityModel;
+class MFlag;
 class MFormation;
+class MGun;
+class MPlatformDef;
 class MVehicleClass;
+class c3dNode;
+class cScriptValue;
+struct MEquipmentItem;
+struct MFakeExplosionEffect;
+struct FirepowerQuery;
+struct FirepowerProfileRequest;
+class MBulletClass;
+class MVehicleGunControlMsg;
 
-class MVehicle : public SGameEntity {
+// The bot level handler of a unit: the skill level of its bots (1 at first).
+class MBotLevelHandler {
 public:
+    virtual ~MBotLevelHandler() = default;
+    virtual void SetSkillLevel(int32_t level) { skillLevel = level; }
+    int32_t skillLevel = 1;
+};
+
+// A position in the gun lists of a set of functions.
+struct GunIterator {
+    // The index into the function list of the current mount's function, and the mount's place.
+    int32_t listIndex = 0;
+    int32_t position = 0;
+    MGun* current = nullptr;
+};
+
+// What a device is bound to on its platform (bomb platforms and guns).
+struct PlatformBinding {
+    int32_t platformIndex = 0;
+    SEntity* device = nullptr;
+    int32_t kindCode = 0;
+    int32_t party = 0;
+};
+
+// The timing table of a device: the game time each platform was bound at, by platform + 116.
+struct DeviceTimingTable {
+    std::vector<float> entries;
+};
+
+class MVehicle : public MFragile, public MBotLevelHandler {
+public:
+    static constexpr int32_t kGunFunctions = 12;
+    static constexpr float kMinGunRange = 10.0f;
+    // The reader's defaults of the saved timers (the constructor's own values differ on purpose,
+    // so a fresh unit always writes them).
+    static constexpr float kSavedExitTimerDefault = 90.0f;
+    static constexpr float kSavedTimeDefault = -1e10f;
+    static constexpr float kDamageLevelInterval = 0.2f;
+    static constexpr float kVisibilityRate = 0.5f;
+    static constexpr int32_t kLaunchSlots = 10;
+    // The role-owner value of a message that makes the unit anyone's.
+    static constexpr int32_t kOwnerAnyone = 9;
+
     // Takes a game id as every game entity does (the low range holds the network's ids).
     explicit MVehicle(bool lowRange = true, int32_t wantedId = 0);
     ~MVehicle() override;
 
     // Every unit answers the vehicle type besides its own.
-    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
+    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || MFragile::IsType(code); }
+    const char* GetClassName() const override;
+    // MFragile's part, "vehicleclass" and "_vehicle".
+    void Save(cPropertySink& visitor) const override;
+    void PredictPosition(cVector3& out, float seconds) override;
+    // The unit's own messages (roles, gun control, inferior failure, party and race); the rest go
+    // to MFragile.
+    bool HandleMessage(const MNetEntMsg& message) override;
+    // Ignored while an installation's failure runs; the local player's unit in single play takes
+    // the difficulty's cheat factor.
+    void TakeDamage(float amount) override;
+    // Spent hit points: the inferior failure of an installation, else death.
+    void CheckDeath() override { UpdateInferiorFailure(); }
+    // Stores the level and hands it to the weapon director and the gun mounts (not while dead).
+    void SetSkillLevel(int32_t level) override;
+    int32_t GetSkillLevel() const { return skillLevel; }
 
-    // Stores a changed number and, on a ship or land fort with a model, shows it on the model's
-    // hull-number decals; the number already stored changes nothing.
-    void SetHullNumber(int32_t number);
-    int32_t HullNumber() const { return hullNumber; }
+    // --- Initialisation ---
+    // The second phase, then InitModel.
+    void Activate() override;
+    // The third phase, then LoadVehicle with the saved "_vehicle" table of a restored unit.
+    void Load() override;
+    // Phase 2: the model root from the entity model and the instance values; the class's hit
+    // points and armour.
+    void InitModel();
+    // Phase 3: skill, flags, gun lists, the saved "_vehicle" values (from the table when given),
+    // the launch stock and the air-defence summary.
+    void LoadVehicle(const cScriptValue* savedVehicle);
+    // Reads the "_vehicle" table of a save.
+    void ReadSavedVehicle(const cScriptValue& savedVehicle);
 
-    MEntityModel* EntityModel() const { return entityModel.get(); }
-    void SetEntityModel(std::unique_ptr<MEntityModel> model);
+    // Takes a reference to the class the unit was built from, releasing the one held; null for a
+    // unit made without one.
+    void SetVehicleClass(MVehicleClass* newClass);
+    MVehicleClass* VehicleClass() const { return vehicleClass; }
 
-    // Starts the script's looping animation of the name, as if it had started offset seconds ago.
-    void StartScriptAnim(const cString& animation, float offset);
-    void StopScriptAnim() { scriptAnimActive = false; }
-    bool ScriptAnimActive() const { return scriptAnimActive; }
-    const cString& ScriptAnimName() const { return scriptAnimName; }
-    // The world time at which the animation counts as started.
-    float ScriptAnimStart() const { return scriptAnimStart; }
+    // --- Gun lists ---
+    // Refiles the child mounts (type 32) that are alive: operational ones go into the list of
+    // their function and into allGuns; then the ranges and strengths per function.
+    void RebuildGunLists();
+    // Takes the mount out of allGuns and out of its function's list.
+    void RemoveGunFromLists(MGun* mount);
+    // The first mount of the first non-empty listed function; the list ends at any value of 12
+    // or more.
+    void GunsFirst(const int32_t* functions, GunIterator& it) const;
+    void GunsNext(const int32_t* functions, GunIterator& it) const;
+    static bool GunsAtEnd(const GunIterator& it) { return it.current == nullptr; }
+    // The air-defence summary: muzzle velocity, squared range and whether shells take the
+    // firer's speed.
+    void ComputeAntiAirSummary();
+    // Whether the mount may act now: its owner has no inferior failure, it is not destroyed and
+    // not dead.
+    bool IsGunOperational(const MGun& mount) const;
+    // The mount belongs to the gun group (1 and 2 air defence, 3 artillery, 4 torpedoes, 5 depth
+    // charges) and is operational.
+    bool GunInGroup(int32_t group, const MGun& mount) const;
 
-    // Shows or hides the unit.
-    void SetVisible(bool on) { visible = on; }
+    // --- Behaviour ---
+    // The process update: throw factor, held marker, the two countdowns, the player-control flag.
+    void Update(float dt);
+    // The throw factor of a player's gunnery (the fire input and the HUD's target are not read yet:
+    // UpdateThrow counts them as off).
+    void UpdateThrow(float dt);
+    void UpdateThrowWith(float dt, bool fireHeld, bool hudHasTarget);
+    // Alive time, failure time, the damage levels every 0.2 s, the damage animation and the
+    // visibility fade.
+    void UpdateDamageLevels(float dt);
+    // Called for every damage level that fires, at its position.
+    virtual void OnDamageLevelFired(const MFakeExplosionEffect& level, const cVector3& position);
+    // The failure of an installation at 0 hit points, its end and its repair.
+    void UpdateInferiorFailure();
+    // Only "InferiorFailure" (any case): the set and clear post their message, the get reads it.
+    bool SetInferiorFailureByName(const char* name);
+    bool GetInferiorFailureByName(const char* name, bool& out) const;
+    bool ClearInferiorFailureByName(const char* name);
+    void SetVisible(bool on);
     bool IsVisible() const { return visible; }
+    // Called each update while no player steers the unit; nothing at this level.
+    virtual void ControlledStep(float dt) {}
+    // The highest damaged-graphics level of the model.
+    int32_t HighestDamageLevel() const;
 
-    // Set once a player has commanded the unit: the AI leaves it alone.
+    // --- Launch slots ---
+    // The first empty slot takes the unit (a full set drops it); either way one launch fewer is
+    // left.
+    void AddLaunchedUnit(SEntity* launched);
+    int32_t CountLaunchedUnits() const;
+    // The unit of the slot filled last, or null.
+    SEntity* GetLastLaunchedUnit() const;
+    // With a launch stock in the class: 0 for a negative count, else the count up to the stock.
+    void SetLaunchesLeft(int32_t count);
+
+    // --- Placement ---
+    // The entity and placedPosition move to the point; the model follows.
+    void SetPosition(const cVector3& position);
+    // The whole matrix; placedPosition takes its translation.
+    void SetTransform(const cMatrix4& matrix);
+    // The model takes the entity's local matrix under a parent, else its world matrix.
+    void ApplyTransformToModel();
+
+    // --- Impulses ---
+    void DecayImpulse(float dt);
+    // Moves the unit by the current offsets: the linear one alone moves it, angular offsets turn it.
+    void ApplyImpulse();
+    void ResetImpulse();
+
+    // --- Gun control ---
+    void ApplyGunControl(const MVehicleGunControlMsg& message);
+    // Whether the local player may direct the gun group (0 always, 1 never; 2..5 by the role's
+    // owner slot and the unit's mounts).
+    bool CanControlGunGroup(int32_t group) const;
+    // Tells every mount of the class's firing groups its place in its group.
+    void NumberGunGroups();
+
+    // --- Platforms and flags ---
+    // Creates the devices of the equipment and, when asked, the default devices of the platforms
+    // left empty (mask: one bit per existing platform, in order). Always true.
+    bool CreatePlatforms(const std::vector<MEquipmentItem>& equipment, bool createDefaults,
+                         const std::vector<bool>* mask);
+    bool PlatformAcceptsDevice(const MPlatformDef& platform, int32_t mountClassId) const;
+    // Binds the device and stamps the platform's entry (platform + 116) of its timing table.
+    void BindDeviceToPlatform(SEntity* device, PlatformBinding& binding, DeviceTimingTable* timing) const;
+    // The flag texture of the unit's race.
+    void FlagTextureForRace(FlagDesc& desc) const;
+    // One flag per "zaszlo" point list of the class model (while the ship tuning asks for flags).
+    void BuildFlags();
+    // Takes the flags' nodes out of the scene and empties the list.
+    void ClearFlags();
+    // The point lists of the flags; the class model's "zaszlo" lists unless set here.
+    std::vector<std::vector<cVector3>> flagPoints;
+    bool flagPointsSet = false;
+
+    // --- Firepower ---
+    float EstimateFirepower(FirepowerQuery& query) const;
+    void FillFirepowerProfile(FirepowerProfileRequest& request) const;
+    float HitsToDestroy(const MBulletClass* shell, float taken) const;
+
+    // --- Fields ---
     bool playerCommand = false;
     // The slot of the player that owns the unit; 8 or more for none.
     int32_t ownerSlot = 8;
@@ -52,37 +227,97 @@ public:
     float turboFactor = 1.0f;
     // The formation the unit belongs to, or null.
     MFormation* formation = nullptr;
-    // Minimal: "follow" of another live vehicle is accepted and nothing else; the order rules of
-    // the unit kinds (the queue test, the formation groups) are not there yet.
-    // Whether the unit would take the named order on the target.
+    // Minimal: "follow" of another live vehicle is accepted and nothing else.
     bool AcceptsOrder(const char* orderName, const SEntity* target) const;
+    // Starts the script's looping animation of the name, as if it had started offset seconds ago.
+    void StartScriptAnim(const cString& animation, float offset);
+    void StopScriptAnim() { damageAnimActive = false; }
+    bool ScriptAnimActive() const { return damageAnimActive; }
+    const cString& ScriptAnimName() const { return damageAnimName; }
+    float ScriptAnimStart() const { return damageAnimStart; }
 
-    // Takes a reference to the class the unit was built from, releasing the one held; null for a
-    // unit made without one.
-    void SetVehicleClass(MVehicleClass* newClass);
-    MVehicleClass* VehicleClass() const { return vehicleClass; }
-
-    // --- Weapon mounts ---
-    // Refiles the child mounts (type 32) that are alive: those that may fire now go into the list
-    // of their class function and the list of all.
-    void RebuildWeaponLists();
-    // Takes the mount out of every weapon list.
-    void RemoveWeapon(SEntity* mount);
-    // While set the unit's mounts may not fire.
-    bool weaponsDisabled = false;
-    // While above 0 the artillery, and the torpedo tubes, wait.
+    std::array<std::vector<MGun*>, kGunFunctions> gunLists;
+    std::vector<MGun*> allGuns;
+    std::array<float, kGunFunctions> gunRange{};
+    std::array<float, kGunFunctions> gunStrength{};
+    float artilleryRange = kMinGunRange;
+    float maxGunRange = kMinGunRange;
+    float antiAirMuzzleVelocity = -1.0f;
+    float antiAirRangeSquared = 0.0f;
+    bool antiAirAddsSpeed = false;
+    c3dNode* modelRoot = nullptr;
+    cVector3 impulseLinear;
+    cVector3 impulseAngular;
+    cVector3 impulseLinearStart;
+    cVector3 impulseAngularStart;
+    float impulseTime = 0.0f;
+    bool impulseActive = false;
+    bool playerControl = false;
+    float aliveTime = 0.0f;
+    float staticShadowFactor = 0.0f;
+    int32_t launchClassId = -1;
+    int32_t launchEquipment = -1;
+    std::array<std::unique_ptr<cClearingEntityLink>, kLaunchSlots> launchSlots;
+    int32_t lastLaunchSlot = -1;
+    bool launchSelected = false;
+    int32_t heldMarker = 0;
+    int32_t launchesLeft = 0;
+    float throwFactor = 1.0f;
+    float lastThrowTime = 0.0f;
+    bool throwFiring = false;
+    cVector3 acceleration;
+    struct sFlag {
+        MFlag* node = nullptr;
+        cMatrix4 frame;
+    };
+    std::vector<sFlag> flags;
+    cVector3 placedPosition;
+    bool controlledUnit = false;
+    int32_t dummyObjectId = -1;
+    bool enablePlayerSteer = true;
+    float torpedoDeviation = 0.0f;
+    float damageLevelTimer = 0.0f;
+    // Whether a weapon director bot runs for the unit (and gets the skill level).
+    bool hasWeaponDirector = false;
+    int32_t weaponDirectorSkill = 0;
+    bool hasTorpedoTubes = false;
+    int32_t fireState = 0;
+    bool roleOwnerFlag = false;
+    int32_t exitState = 1;
+    float exitTimer = 60.0f;
+    // The two countdowns of the update: while above 0 the artillery, and the torpedo tubes, wait.
     float artilleryPause = 0.0f;
     float torpedoPause = 0.0f;
-    std::array<std::vector<SEntity*>, 12> weaponsByFunction;
-    std::vector<SEntity*> weapons;
+    float lastFireTime = -1.0f;
+    float lastSmokeTime = -1.0f;
+    float lastArtilleryFireTime = -1.0f;
+    bool damageAnimActive = false;
+    float damageAnimStart = 0.0f;
+    cString damageAnimName;
+    // The command building this installation belongs to, or null.
+    MVehicle* commandBuilding = nullptr;
+    bool inferiorFailure = false;
+    float inferiorFailureTime = 0.0f;
+    // The command building's class values read by an installation's failure.
+    float inferiorRepairTime = 0.0f;
+    float shipYardRepairTime = 0.0f;
+    float capturePostDamage = 0.0f;
+    bool capturePost = false;
+    // The hit points at which a failed installation counts as repaired.
+    float repairThreshold = 0.0f;
 
 private:
+    void ApplyRoleOwner(const MNetEntMsg& message);
+    void ReleaseAirDefence(int32_t releasedOwner);
+    void HandOverGuns(const int32_t* functions, uint32_t state, int32_t owner);
+
     // Counted.
     MVehicleClass* vehicleClass = nullptr;
     bool visible = true;
-    bool scriptAnimActive = false;
-    cString scriptAnimName;
-    float scriptAnimStart = 0.0f;
-    std::unique_ptr<MEntityModel> entityModel;
-    int32_t hullNumber = 0;
 };
+
+// The simulated time that the unit code reads.
+float VehicleWorldTime();
+// out = centre + the rotation of (point - centre) by the angle about the axis.
+void RotatePointAroundAxis(cVector3& out, const cVector3& centre, const cVector3& axis, const cVector3& point,
+                           float angle);

@@ -1,5 +1,6 @@
 // Reads the input as a packet body of messages, as the receive path does, and applies the gun
-// messages to a mount of a fixture unit, the creation messages of guns through the device class,
+// messages to a mount of a fixture unit, the unit's own messages (roles, gun control, failure,
+// party and race) to the unit, the creation messages of guns through the device class,
 // and the order state of ship creation messages to a fixture unit's command part; then reads the
 // whole input once more as a full command snapshot and applies it.
 #include "core/BitReader.h"
@@ -22,6 +23,20 @@ namespace {
 constexpr int32_t kGunMessages[] = {MT_GUN_SET_DESTROYEDFAILURE, MT_GUN_CLEAR_DESTROYEDFAILURE,
                                     MT_GUN_SET_FIRE_MODE,        MT_GUN_FIRE,
                                     MT_R_T_GUN_SET_CONTFIRING,   MT_S_T_GUN_FIRE};
+
+constexpr int32_t kUnitMessages[] = {MT_ROLEOWNER,
+                                     MT_ROLEAVAILABLE,
+                                     MT_VEHICLE_GUN_CONTROL,
+                                     MT_VEHICLE_SET_INFERIORFAILURE,
+                                     MT_VEHICLE_CLEAR_INFERIORFAILURE,
+                                     MT_VEHICLE_SET_PARTY,
+                                     MT_VEHICLE_SET_RACE};
+
+bool IsUnitMessage(int32_t type) {
+    for (int32_t unitType : kUnitMessages)
+        if (type == unitType) return true;
+    return false;
+}
 
 bool IsGunMessage(int32_t type) {
     for (int32_t gunType : kGunMessages)
@@ -58,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!message) break;
             if (IsGunMessage(message->type)) {
                 gun->HandleMessage(static_cast<const MNetEntMsg&>(*message));
+            } else if (IsUnitMessage(message->type)) {
+                unit.HandleMessage(static_cast<const MNetEntMsg&>(*message));
             } else if (message->type == MT_GUN_CREATE) {
                 std::unique_ptr<SEntity> created = static_cast<MGunCreateMsg&>(*message).CreateEntity();
             } else if (auto* ship = dynamic_cast<MShipCreateMsg*>(message.get())) {

@@ -339,9 +339,9 @@ void MGun::HandleSetDestroyed(const MNetEntMsg& message) {
         SetContinuousFire(false);
     }
     MVehicle* owner = Owner();
-    if ((owner && owner->weaponsDisabled) || destroyed || deadMeat) {
+    if ((owner && owner->inferiorFailure) || destroyed || deadMeat) {
         StopFiringEffect();
-        if (owner) owner->RebuildWeaponLists();
+        if (owner) owner->RebuildGunLists();
     }
 }
 
@@ -356,7 +356,7 @@ void MGun::HandleClearDestroyed(const MNetEntMsg& message) {
                     node->SetDissolve(1.0f, true);
         Revive();
     }
-    if (MVehicle* owner = Owner()) owner->RebuildWeaponLists();
+    if (MVehicle* owner = Owner()) owner->RebuildGunLists();
 }
 
 void MGun::StopFiringEffect() {
@@ -381,9 +381,9 @@ void MGun::OnDeath() {
     MVehicle* owner = Owner();
     if (!owner) return;
     if (owner->deadMeat || owner->killed)
-        owner->RemoveWeapon(this);
+        owner->RemoveGunFromLists(this);
     else
-        owner->RebuildWeaponLists();
+        owner->RebuildGunLists();
 }
 
 void MGun::TakeDamage(float amount) {

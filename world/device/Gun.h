@@ -71,6 +71,20 @@ private:
     std::vector<MTimedEntry> entries;
 };
 
+// What the unit's gun control last told a mount: its aim point and target angles, whether it
+// fires, a pending torpedo launch and the player's aiming ray.
+struct MGunControl {
+    cVector3 aimPoint;
+    float targetPitch = 0.0f;
+    float targetYaw = 0.0f;
+    bool fire = false;
+    bool launchOrder = false;
+    float launchHeading = 0.0f;
+    cVector3 rayOrigin;
+    float rayHeading = 0.0f;
+    float rayPitch = 0.0f;
+};
+
 class MGun : public MDevice {
 public:
     static constexpr int32_t kTypeCode = 32;
@@ -207,6 +221,7 @@ public:
     int32_t shotsFired = 0;
     std::unique_ptr<MBulletGenParam> genParam;
     std::unique_ptr<MLineOfFireCache> aaAimer;
+    MGunControl control;
 
 private:
     bool destroyed = false;

@@ -410,9 +410,9 @@ TEST_F(GunTest, TheGroupPatternsFollowTheDelayGroup) {
 
 TEST_F(GunTest, TheDestroyedFlagTravelsAsItsTwoMessages) {
     gun->damageStateCount = 3;
-    unit.RebuildWeaponLists();
-    ASSERT_EQ(unit.weapons.size(), 1u);
-    EXPECT_EQ(unit.weaponsByFunction[2].size(), 1u);
+    unit.RebuildGunLists();
+    ASSERT_EQ(unit.allGuns.size(), 1u);
+    EXPECT_EQ(unit.gunLists[2].size(), 1u);
 
     const int32_t posted = MNetEntity::postedMessages.Count();
     EXPECT_TRUE(gun->SetFlag("Destroyed", 0));
@@ -423,7 +423,7 @@ TEST_F(GunTest, TheDestroyedFlagTravelsAsItsTwoMessages) {
     EXPECT_TRUE(gun->GetFlag("DESTROYED", 0, destroyed));
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(gun->damagedGFXLevel, 2);
-    EXPECT_TRUE(unit.weapons.empty());
+    EXPECT_TRUE(unit.allGuns.empty());
     EXPECT_FALSE(gun->CanFire(false));
     gun->TakeDamage(100.0f);
     EXPECT_FLOAT_EQ(gun->hp, 1.0f);
@@ -436,7 +436,7 @@ TEST_F(GunTest, TheDestroyedFlagTravelsAsItsTwoMessages) {
     EXPECT_TRUE(gun->ClearFlag("destroyed", 0));
     EXPECT_FALSE(gun->IsDestroyed());
     EXPECT_EQ(gun->damagedGFXLevel, 0);
-    EXPECT_EQ(unit.weapons.size(), 1u);
+    EXPECT_EQ(unit.allGuns.size(), 1u);
 }
 
 // Reads a message of the given class from the bits of another one: every field takes what the

@@ -1,0 +1,149 @@
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "tests/units/entity/VehicleFixture.h"
+#include "units/classes/PlatformDef.h"
+#include "units/entity/GunAiming.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class GunControlTest : public VehicleFixture {};
+
+TEST_F(GunControlTest, TheLowTrajectoryAndItsFailures) {
+    float pitch = 1.0f, yaw = 1.0f;
+    // Level ground 1000 m ahead at 400 m/s: the low angle of sin(2a) = g d / v^2.
+    EXPECT_TRUE(SolveBallistic(unit, {0.0f, 0.0f, 1000.0f}, {0.0f, 0.0f, 0.0f}, 400.0f, pitch, yaw));
+    EXPECT_NEAR(pitch, 0.5f * std::asin(9.81f * 1000.0f / (400.0f * 400.0f)), 1e-4f);
+    EXPECT_NEAR(yaw, 0.0f, 1e-5f);
+    struct cCase {
+        const char* what;
+        cVector3 target;
+        float v;
+    };
+    const cCase cases[] = {{"out of reach", {0.0f, 0.0f, 50000.0f}, 400.0f},
+                           {"no velocity", {0.0f, 0.0f, 1000.0f}, 0.0f},
+                           {"negative velocity", {0.0f, 0.0f, 1000.0f}, -5.0f},
+                           {"straight above", {0.0f, 500.0f, 0.0f}, 400.0f}};
+    for (const cCase& c : cases) {
+        pitch = yaw = 0.0f;
+        EXPECT_FALSE(SolveBallistic(unit, c.target, {0.0f, 0.0f, 0.0f}, c.v, pitch, yaw)) << c.what;
+        EXPECT_NEAR(pitch, 0.7853982f, 1e-5f) << c.what;
+        EXPECT_TRUE(std::isfinite(yaw)) << c.what;
+    }
+}
+
+TEST_F(GunControlTest, AnAimingRayWithoutAHitAimsFarOrAtTheWater) {
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    cVector3 out;
+    const cVector3 up{0.0f, 0.6f, 0.8f};
+    ComputeAimPoint(unit, {10.0f, 30.0f, 0.0f}, up, out, *gun);
+    EXPECT_NEAR(out.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(out.y, 30.0f, 1e-3f);
+    EXPECT_NEAR(out.z, 20000.0f, 1e-1f);
+    const cVector3 down{0.0f, -0.6f, 0.8f};
+    ComputeAimPoint(unit, {0.0f, 30.0f, 0.0f}, down, out, *gun);
+    EXPECT_NEAR(out.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(out.z, 40.0f, 1e-3f);
+    // From under the water the origin itself.
+    ComputeAimPoint(unit, {1.0f, -2.0f, 3.0f}, up, out, *gun);
+    EXPECT_EQ(out.y, -2.0f);
+}
+
+TEST_F(GunControlTest, GroupTwoHoldsExactlyTheMountsOfGroupOne) {
+    for (int32_t f = 0; f < 12; ++f) {
+        MGun* gun = AddGun(f);
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(unit.GunInGroup(2, *gun), unit.GunInGroup(1, *gun)) << f;
+        EXPECT_EQ(unit.GunInGroup(1, *gun), f == 1 || f == 5 || f == 6) << f;
+        EXPECT_EQ(unit.GunInGroup(3, *gun), f >= 2 && f <= 4 || f == 6) << f;
+        EXPECT_FALSE(unit.GunInGroup(0, *gun));
+        EXPECT_FALSE(unit.GunInGroup(6, *gun));
+    }
+}
+
+// A tube whose platform cannot bear keeps its angles and does not fire; groups outside 1..5 do
+// nothing.
+TEST_F(GunControlTest, ATorpedoTubeThatCannotBearStaysAsItIs) {
+    auto* platform = new MPlatformDef();
+    MFiringWindow window;
+    window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
+    window.minHorz = 1.0f;
+    window.maxHorz = 2.0f;
+    window.minVert = -1.0f;
+    window.maxVert = 1.0f;
+    platform->AddWindow(window);
+    vehicleClass->platforms.push_back(platform);
+    MGun* tube = AddGun(7, 0);
+    ASSERT_NE(tube, nullptr);
+    tube->control.targetYaw = 0.25f;
+    tube->control.fire = true;
+    MVehicleGunControlMsg message;
+    message.weaponGroup = 4;
+    message.firstAngle = 3.0f; // far outside the window, beyond any turn
+    message.fireHeld = true;
+    unit.ApplyGunControl(message);
+    EXPECT_EQ(tube->control.targetYaw, 0.25f);
+    EXPECT_FALSE(tube->control.fire);
+    EXPECT_FALSE(tube->control.launchOrder);
+
+    tube->control.fire = true;
+    for (uint32_t group : {0u, 6u, 7u}) {
+        message.weaponGroup = group;
+        unit.ApplyGunControl(message);
+        EXPECT_TRUE(tube->control.fire) << group;
+    }
+}
+
+TEST_F(GunControlTest, ArtilleryAimsAndFiresOnlyWhenOnTarget) {
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    gun->SetRoleOwner(0, 1); // a player's mount, not free
+    gun->verticalAngle = 1.0f;
+    MVehicleGunControlMsg message;
+    message.weaponGroup = 3;
+    message.aimPoint = {0.0f, 20.0f, 0.0f};
+    message.secondAngle = -0.02f; // slightly down: the water 1000 m ahead
+    message.fireHeld = true;
+    unit.ApplyGunControl(message);
+    EXPECT_NEAR(gun->control.aimPoint.z, 20.0f / std::tan(0.02f), 1.0f);
+    EXPECT_FALSE(gun->control.fire); // the barrel still points elsewhere
+    gun->horizontalAngle = gun->control.targetYaw;
+    gun->verticalAngle = gun->control.targetPitch;
+    unit.ApplyGunControl(message);
+    EXPECT_TRUE(gun->control.fire);
+}
+
+// Groups 2..5 need their role open (or the local player's) and a mount of the group.
+TEST_F(GunControlTest, WhoMayDirectAGunGroup) {
+    EXPECT_TRUE(unit.CanControlGunGroup(0));
+    EXPECT_FALSE(unit.CanControlGunGroup(1));
+    EXPECT_FALSE(unit.CanControlGunGroup(3)); // no artillery yet
+    ASSERT_NE(AddGun(4), nullptr);
+    ASSERT_NE(AddGun(8), nullptr);
+    EXPECT_TRUE(unit.CanControlGunGroup(3));
+    EXPECT_TRUE(unit.CanControlGunGroup(5));
+    EXPECT_FALSE(unit.CanControlGunGroup(2));
+    EXPECT_FALSE(unit.CanControlGunGroup(4));
+    EXPECT_FALSE(unit.CanControlGunGroup(6));
+    EXPECT_FALSE(unit.CanControlGunGroup(-1));
+    unit.SetRoleAvailability(1 << 4, 2); // the artillery role is player 2's
+    EXPECT_FALSE(unit.CanControlGunGroup(3));
+}
+
+TEST_F(GunControlTest, MountsLearnTheirPlaceInTheirFiringGroup) {
+    MGun* a = AddGun(3, 4);
+    MGun* b = AddGun(3, 7);
+    MGun* c = AddGun(3, 9);
+    ASSERT_TRUE(a && b && c);
+    vehicleClass->gunDelayGroups = {{7, 4}, {5}};
+    unit.NumberGunGroups();
+    EXPECT_EQ(a->delayGroupSize, 2);
+    EXPECT_EQ(a->delayGroupIndex, 1);
+    EXPECT_EQ(b->delayGroupIndex, 0);
+    EXPECT_EQ(c->delayGroupIndex, -1);
+}
+
+} // namespace

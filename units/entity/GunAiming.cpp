@@ -1,0 +1,169 @@
+#include "units/entity/GunAiming.h"
+
+#include "ai/SpatialGrid.h"
+#include "app/WorldLighting.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
+#include "units/BulletClass.h"
+#include "units/Vehicle.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/Gun.h"
+#include "world/entity/HitRecord.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kUnreachablePitch = 0.7853982f;
+
+const MBulletClass* FirstShell(const MGun& mount) {
+    const MDeviceClass* deviceClass = mount.DeviceClass();
+    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(0) : nullptr;
+    return mode ? mode->bulletClass : nullptr;
+}
+
+// The direction turned into the unit's frame (rotation only).
+cVector3 ToUnitFrame(MVehicle& unit, const cVector3& d) {
+    const cMatrix4& inv = unit.GetInverseWorldMatrix();
+    return {d.x * inv.m[0][0] + d.y * inv.m[1][0] + d.z * inv.m[2][0],
+            d.x * inv.m[0][1] + d.y * inv.m[1][1] + d.z * inv.m[2][1],
+            d.x * inv.m[0][2] + d.y * inv.m[1][2] + d.z * inv.m[2][2]};
+}
+
+// Yaw (negated, as the mounts count it) and pitch of a direction in the unit's frame.
+void DirectionAngles(MVehicle& unit, const cVector3& worldDirection, float& yaw, float& pitch) {
+    cVector3 local = ToUnitFrame(unit, worldDirection);
+    Vec3NormalizeTo(local, local);
+    if (local.y > 1.0f)
+        pitch = kHalfPi;
+    else if (local.y < -1.0f)
+        pitch = -kHalfPi;
+    else
+        pitch = std::asin(local.y);
+    yaw = WrapAngle(-std::atan2(local.x, local.z));
+    pitch = WrapAngle(pitch);
+}
+
+float Finite(float value) {
+    if (std::isfinite(value)) return value;
+    if (std::isnan(value)) return 0.0f;
+    return value > 0.0f ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+}
+
+// Rays from the network may carry any value: the grid is asked only about segments well inside
+// the range its cells can index.
+bool Queryable(const cVector3& a, const cVector3& b) {
+    constexpr float kLimit = 1e6f;
+    for (float v : {a.x, a.y, a.z, b.x, b.y, b.z})
+        if (!(std::fabs(v) < kLimit)) return false;
+    return true;
+}
+
+bool QueryGrid(const cVector3& start, const cVector3& end, cVector3& out) {
+    if (!Queryable(start, end)) return false;
+    cSpatialGrid* grid = GetSpatialGrid();
+    HitRecord hit;
+    if (!grid || !grid->QuerySegment(start, end, nullptr, hit)) return false;
+    cVector3 offset;
+    cVector3::Subtract(offset, hit.hitPoint, start);
+    if (!(offset.LengthSquared() > 0.0f)) return false;
+    out = hit.hitPoint;
+    return true;
+}
+
+} // namespace
+
+void ComputeAimPoint(MVehicle& unit, const cVector3& origin, const cVector3& dir, cVector3& out, const MGun& mount) {
+    if (origin.y < 0.0f) {
+        out = origin;
+        return;
+    }
+    const MBulletClass* shell = FirstShell(mount);
+    float reach = shell ? shell->maxRange : 0.0f;
+    if (dir.y < 0.0f) reach = std::min(reach, -origin.y / dir.y);
+    const cVector3 end{origin.x + dir.x * reach, origin.y + dir.y * reach, origin.z + dir.z * reach};
+    const bool found = reach > 0.0f && QueryGrid(origin, end, out);
+    if (!found) {
+        if (dir.y >= 0.0f) {
+            cVector3 flat{dir.x, 0.0f, dir.z};
+            if (flat.LengthSquared() > 0.0f) Vec3NormalizeTo(flat, flat);
+            out = cVector3{origin.x + flat.x * kFarAimDistance, origin.y, origin.z + flat.z * kFarAimDistance};
+        } else {
+            const float t = origin.y / dir.y;
+            out = cVector3{origin.x - dir.x * t, origin.y - dir.y * t, origin.z - dir.z * t};
+        }
+    }
+    out = cVector3{Finite(out.x), Finite(out.y), Finite(out.z)};
+}
+
+void ComputeAirAimPoint(MVehicle& unit, const MGun& mount, const cVector3& origin, float heading, float pitch,
+                        SEntity* target, cVector3& out) {
+    const MBulletClass* shell = FirstShell(mount);
+    const cVector3 mountPosition = const_cast<MGun&>(mount).GetWorldPosition();
+    const cVector3 dir = Vec3FromPitchHeading(pitch, heading);
+    if (target) {
+        // Lead: the target's position when a shell at V0 would reach it.
+        const cVector3 at = target->GetWorldPosition();
+        cVector3 offset;
+        cVector3::Subtract(offset, at, mountPosition);
+        const float speed = shell && shell->v0 > 0.0f ? shell->v0 : 0.0f;
+        const float time = speed > 0.0f ? offset.Length() / speed : 0.0f;
+        target->PredictPosition(out, time);
+        if (unit.antiAirAddsSpeed) {
+            cVector3 own;
+            unit.GetVelocity(own);
+            out = cVector3{out.x - own.x * time, out.y - own.y * time, out.z - own.z * time};
+        }
+        return;
+    }
+    if (origin.x != 0.0f || origin.z != 0.0f) {
+        const cVector3 end{origin.x + dir.x * 1000.0f, origin.y + dir.y * 1000.0f, origin.z + dir.z * 1000.0f};
+        if (QueryGrid(origin, end, out)) return;
+    }
+    cVector3 toMount;
+    cVector3::Subtract(toMount, mountPosition, origin);
+    const float along = cVector3::Dot(toMount, dir);
+    const cVector3 nearest{origin.x + dir.x * along, origin.y + dir.y * along, origin.z + dir.z * along};
+    cVector3 gap;
+    cVector3::Subtract(gap, mountPosition, nearest);
+    const float range = shell ? shell->maxRange : 0.0f;
+    const float beyond = std::sqrt(std::max(range * range - gap.LengthSquared(), range * range / 9.0f));
+    out = cVector3{nearest.x + dir.x * beyond, nearest.y + dir.y * beyond, nearest.z + dir.z * beyond};
+    if (origin.y > 0.0f && out.y < 0.0f) {
+        // Pulled back along the ray to the water.
+        float drop = origin.y - out.y;
+        if (std::fabs(drop) < 1.0f) drop = drop < 0.0f ? -1.0f : 1.0f;
+        const float f = origin.y / drop;
+        out = cVector3{origin.x + (out.x - origin.x) * f, 0.0f, origin.z + (out.z - origin.z) * f};
+    }
+}
+
+bool SolveBallistic(MVehicle& unit, const cVector3& P, const cVector3& G, float v, float& pitch, float& yaw) {
+    cVector3 d;
+    cVector3::Subtract(d, P, G);
+    const float h = std::sqrt(d.x * d.x + d.z * d.z);
+    const float worldYaw = std::atan2(d.x, d.z);
+    bool reachable = false;
+    float worldPitch = kUnreachablePitch;
+    // Without a positive velocity or a horizontal distance there is no trajectory to solve for
+    // (b would be 0, and the solution divides by it).
+    if (v > 0.0f && h > 0.0f) {
+        const float b = h * h * kGravity / (2.0f * v * v);
+        const float k = h * h - 4.0f * b * (b + d.y);
+        if (k >= 0.0f && b > 0.0f) {
+            worldPitch = std::atan((h - std::sqrt(k)) / (2.0f * b));
+            reachable = true;
+        }
+    }
+    DirectionAngles(unit, Vec3FromPitchHeading(worldPitch, worldYaw), yaw, pitch);
+    return reachable;
+}
+
+void AnglesInMountFrame(MVehicle& unit, const MGun& mount, const cVector3& P, float& yaw, float& pitch) {
+    cVector3 d;
+    cVector3::Subtract(d, P, const_cast<MGun&>(mount).GetWorldPosition());
+    if (d.LengthSquared() <= 0.0f) d = cVector3{0.0f, 0.0f, 1.0f};
+    DirectionAngles(unit, d, yaw, pitch);
+}
