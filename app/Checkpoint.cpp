@@ -5,7 +5,7 @@
 #include "app/PlayerProfile.h"
 #include "core/properties/PropertySink.h"
 #include "files/SaveData.h"
-#include "gui/LocText.h"
+#include "gui/text/LocText.h"
 #include "mission/Scoring.h"
 #include "online/XenonSystemManager.h"
 #include "script/SaveScriptState.h"

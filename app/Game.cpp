@@ -8,8 +8,8 @@
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
 #include "environment/Sky.h"
-#include "environment/TextureAtlasManager.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
@@ -201,7 +201,7 @@ void GGame::OnInitTitle() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("GGame::OnInitTitle");
     SetState(kStateTitle);
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
-        atlases->Load("interface/textures/allbutingame.ats");
+        atlases->LoadAtlas("interface/textures/allbutingame.ats");
     GetBackgroundsScreen()->LoadSet(0, true);
     if (!g_AttractView) {
         g_AttractView = std::make_unique<GVAttract>();
@@ -228,8 +228,8 @@ void GGame::OnInit() {
     managers.missionSave->Init();
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) {
         for (const char* folder : kAtlasFolders)
-            atlases->LoadFolder(folder, "ats");
-        atlases->Load("interface/textures/common.ats");
+            atlases->LoadAtlasesIn(folder);
+        atlases->LoadAtlas("interface/textures/common.ats");
     }
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this);

@@ -15,7 +15,7 @@
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
-#include "gui/GuiManager.h"
+#include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkStatistics.h"
@@ -113,7 +113,7 @@ void GGame::Render() {
 
     if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();
 
-    GetGuiManager()->Render();
+    GetGuiManager()->RenderCameraStores();
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->FlushBatches();
@@ -163,7 +163,7 @@ void GGame::UpdateMousePointer() {
     gui->SetMousePointerEnabled(shown);
     // The map views' own pointer is not built: the pointer element follows it only while the
     // pointer is off.
-    if (!shown) gui->pointerVisible = false;
+    if (!shown) gui->ShowMousePointer(false);
 }
 
 bool GGame::StartCaptureFolder() {

@@ -15,7 +15,7 @@
 #include "core/AppClock.h"
 #include "core/Profiler.h"
 #include "core/window/Win32Window.h"
-#include "gui/GuiManager.h"
+#include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "online/MetricsSystem.h"
 #include "render/RenderBatchManager.h"
@@ -82,7 +82,7 @@ void GGame::OnMove(float time) {
                 cGuiManager* gui = GetGuiManager();
                 if (IsOverlayOpen()) {
                     gui->SetMousePointerEnabled(false);
-                    gui->pointerVisible = false;
+                    gui->ShowMousePointer(false);
                 } else {
                     gui->SetMousePointerEnabled(true);
                 }

@@ -26,7 +26,7 @@
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
-#include "gui/LocText.h"
+#include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
@@ -105,7 +105,7 @@ void AddSceneTextTables(const std::string& list) {
         size_t first = list.find_first_not_of(" \t", start);
         if (first != std::string::npos && first < end) {
             const size_t last = list.find_last_not_of(" \t", end - 1);
-            texts->AddFile(cString(list.substr(first, last - first + 1).c_str()));
+            texts->AddTextFile(cString(list.substr(first, last - first + 1).c_str()));
         }
         start = end + 1;
     }

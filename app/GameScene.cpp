@@ -36,10 +36,10 @@
 #include "world/scene/SceneLoader.h"
 
 #include "core/window/Win32Window.h"
-#include "environment/TextureAtlasManager.h"
+#include "environment/text/TextureAtlasManager.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
-#include "gui/GuiManager.h"
+#include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/Vibration.h"
@@ -322,7 +322,7 @@ void GGame::SetSceneStartScreen(bool on) {
         g_InGameView->sceneStartScreen.reset();
     }
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
-        atlases->Unload("interface/textures/allbutingame.ats");
+        atlases->UnloadAtlas("interface/textures/allbutingame.ats");
     GetBackgroundsScreen()->LoadSet(3, true);
 }
 

@@ -6,9 +6,9 @@
 #include "core/properties/PropertyVisitor.h"
 #include "core/window/WindowBase.h"
 #include "files/SaveData.h"
-#include "gui/FontManager.h"
-#include "gui/GuiManager.h"
-#include "gui/LocText.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/LocText.h"
 #include "media/ControlSetup.h"
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
@@ -265,7 +265,7 @@ void MOptions::Apply() {
     if (!MContentManager::Instance() && online && online->IsSignedIn()) new MContentManager();
 
     GetMoviePlayer()->subtitles = subtitle;
-    GetFontManager()->SetFolder("Fonts\\", GetFontPath());
+    GetFontManager()->ReloadFonts("Fonts\\", GetFontPath());
     if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
 
     // Nothing pauses the game yet, so only the option silences the controllers.
@@ -280,8 +280,8 @@ void MOptions::Apply() {
         content->EnableAllExcept(DownloadedContent);
         content->MountAll();
         if (cLocText* texts = cLocText::Instance()) {
-            texts->AddFile("globals");
-            texts->Load();
+            texts->AddTextFile("globals");
+            texts->Load(true);
         }
     }
 
@@ -311,7 +311,7 @@ void MOptions::Apply() {
         postProcess->SetFloatTargets(floatRenderTarget);
         postProcess->SetMotionBlurAndAntialias(MotionBlur, antialias);
     }
-    GetGuiManager()->LayoutScreens();
+    GetGuiManager()->RefreshLayout();
     if (postProcess) postProcess->SetOldFilmEffect(oldFilmEffect);
     cScriptContext::SetRegion(GetSalesRegion());
 }

@@ -21,8 +21,8 @@
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
 #include "environment/TerrainManager.h"
-#include "environment/TextureAtlasManager.h"
 #include "environment/TextureSourceRegistry.h"
+#include "environment/text/TextureAtlasManager.h"
 #include "files/ArchiveLock.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileAccessLog.h"
@@ -34,9 +34,9 @@
 #include "files/PakArchive.h"
 #include "files/SaveFolderPC.h"
 #include "files/StreamArchive.h"
-#include "gui/FontManager.h"
-#include "gui/GuiManager.h"
-#include "gui/LocText.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/LocText.h"
 #include "media/ControlSetup.h"
 #include "media/DirectInputSystem.h"
 #include "media/InputDeviceManager.h"
@@ -202,7 +202,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     // The player takes one keyboard, one mouse and one controller.
     for (int32_t type = 0; type < cInputDeviceManager::kTypes; ++type)
         input->SetRequest(type, 1);
-    (new cTextureAtlasManager())->Load("interface/textures/common.ats");
+    (new cTextureAtlasManager())->LoadAtlas("interface/textures/common.ats");
     new cDecalManager();
     (new cFoliageManager())->SetEnabled(g_Options.foliage);
     new cPostProcessPipeline();
@@ -215,7 +215,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     new cParticleManager();
     auto* texts = new cLocText();
     texts->SetLanguage(g_Options.GetLanguageName());
-    texts->AddFile("globals");
+    texts->AddTextFile("globals");
     texts->Load();
     LoadFonts();
     DebugPrintf("After InitGui");
@@ -450,6 +450,6 @@ void cSkeletonAppTessmark::PreloadShaders() {
 }
 
 void cSkeletonAppTessmark::LoadFonts() {
-    GetFontManager()->Load("Fonts/Fonts.lua", "Fonts\\", g_Options.GetFontPath());
+    GetFontManager()->LoadFonts("Fonts/Fonts.lua", "Fonts\\", g_Options.GetFontPath());
     GetGuiManager()->Init();
 }

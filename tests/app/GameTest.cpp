@@ -8,7 +8,7 @@
 #include "core/Profiler.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
-#include "gui/GuiManager.h"
+#include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "online/SessionManager.h"

@@ -11,7 +11,7 @@
 #include "environment/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
-#include "gui/LocText.h"
+#include "gui/text/LocText.h"
 #include "media/SoundSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/ScoreFiles.h"

@@ -5,9 +5,9 @@
 #include "core/SingletonRegistry.h"
 #include "files/PackageArchive.h"
 #include "files/SaveFolderPC.h"
-#include "gui/FontManager.h"
-#include "gui/GuiManager.h"
-#include "gui/LocText.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/LocText.h"
 #include "media/DirectInputSystem.h"
 #include "media/MoviePlayer.h"
 #include "media/MusicManager.h"
@@ -156,7 +156,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_EQ(postProcess->Antialias(), 4);
     EXPECT_FALSE(postProcess->AreFloatTargetsOn());
     EXPECT_EQ(postProcess->OldFilmEffect(), 0);
-    EXPECT_EQ(GetGuiManager()->LayoutCount(), 1);
+    EXPECT_EQ(GetGuiManager()->LayoutRefreshes(), 1);
 
     // Applying the same size again rebuilds nothing.
     o.rumbleOff = false;

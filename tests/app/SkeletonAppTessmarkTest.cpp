@@ -15,17 +15,17 @@
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
 #include "environment/TerrainManager.h"
-#include "environment/TextureAtlasManager.h"
 #include "environment/TextureSourceRegistry.h"
+#include "environment/text/TextureAtlasManager.h"
 #include "files/ArchiveLock.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileStore.h"
 #include "files/FileSystem.h"
 #include "files/LoadStatistics.h"
 #include "files/SaveFolderPC.h"
-#include "gui/FontManager.h"
-#include "gui/GuiManager.h"
-#include "gui/LocText.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/LocText.h"
 #include "media/ControlSetup.h"
 #include "media/InputDeviceManager.h"
 #include "media/MoviePlayerFactory.h"
@@ -132,6 +132,8 @@ protected:
 } // namespace
 
 TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
+    data.Write("interface/textures/common.ats",
+               "TextureAtlas common.tga\n{\nTextureItem ui/ok.tga\n{\nParam U2 1\nParam V2 1\n}\n}\n");
     cSceneDressingHook* hook = app->Init(0, "cachedload");
     ASSERT_NE(hook, nullptr);
     ASSERT_NE(app->Game(), nullptr);
@@ -182,8 +184,8 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     EXPECT_EQ(cLoadStatistics::Instance()->Factor(), 2.0f);
     EXPECT_TRUE(cTerrainManager::Instance()->IsInitialised());
     EXPECT_TRUE(static_cast<bool>(cInputDeviceManager::Instance()->onAssign));
-    ASSERT_EQ(cTextureAtlasManager::Instance()->Loaded().size(), 1u);
-    EXPECT_STREQ(cTextureAtlasManager::Instance()->Loaded()[0].CStr(), "interface/textures/common.ats");
+    EXPECT_EQ(cTextureAtlasManager::Instance()->TextureCount(), 1u);
+    EXPECT_NE(cTextureAtlasManager::Instance()->FindItem("ui/ok"), nullptr);
     ASSERT_EQ(cResourceManager::Instance()->Loaders().size(), 2u);
     EXPECT_STREQ(cResourceManager::Instance()->Loaders()[0]->TypeName(), "AnimationChannels");
     EXPECT_STREQ(cResourceManager::Instance()->Loaders()[1]->TypeName(), "Bone");

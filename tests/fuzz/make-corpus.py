@@ -413,7 +413,36 @@ def shader_caches():
     put('FuzzShaderCache', 'huge-size.bin', struct.pack('<I', 1) + struct.pack('<I', 1) + b'a' + struct.pack('<I', 0xFFFFFFF0))
 
 
+def gui_files():
+    def lan(*records):
+        out = b''
+        for group, key, text in records:
+            out += group + b' ' + key + b' ' + text.encode('utf-16-le') + b'\x00\x0a\x00\x0d'
+        return out
+
+    put('FuzzLocText', 'two.lan', lan((b'globals', b'quit', 'Quit'), (b'FE', b'esc', 'a##b#:#c#globals.quit#')))
+    put('FuzzLocText', 'cut.lan', lan((b'globals', b'quit', 'Quit'))[:-3])
+    put('FuzzLocText', 'long.lan', lan((b'g' * 300, b'k' * 300, 'x' * 12000)))
+    put('FuzzLocText', 'case.lanx', b'\xff\xfe' + struct.pack('<HHH', 0xE9, 0xC9, 0x41))
+
+    def glyphs(line_height, records, count=None):
+        body = b''.join(struct.pack('<H4fhHH', *r) for r in records)
+        return struct.pack('<Ih', len(records) if count is None else count, line_height) + body
+
+    two = [(65, 0.0, 0.0, 0.1, 0.1, -1, 7, 9), (145, 0.1, 0.1, 0.2, 0.2, 0, 8, 8)]
+    put('FuzzGlyphData', 'two.fnt', glyphs(20, two))
+    put('FuzzGlyphData', 'huge-count.fnt', glyphs(20, two, 0x7FFFFFFF))
+    put('FuzzGlyphData', 'cut.fnt', glyphs(20, two)[:-5])
+    put('FuzzGlyphData', 'nan.fnt', glyphs(-32768, [(66, float('nan'), float('inf'), 0.0, 0.0, 0, 65535, 65535)]))
+
+    put('FuzzAtlas', 'common.ats', 'TextureAtlas common.tga\n{\n\tTextureItem ui/ok.tga\n\t{\n\t\tParam U1 0\n'
+        '\t\tParam V1 0.5\n\t\tParam U2 0.25\n\t\tParam V2 1\n\t}\n}\n')
+    put('FuzzAtlas', 'unclosed.ats', 'TextureAtlas t.tga\n{\nTextureItem a.b.c\n{\nParam U1 1e39\nParam\n')
+    put('FuzzAtlas', 'not-atlas.ats', 'Something t.tga\n{\n}\n')
+
+
 if __name__ == '__main__':
+    gui_files()
     vehicle_classes()
     unit_save_tables()
     shader_caches()

@@ -65,6 +65,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
             uint32_t& p = picture.pixels[static_cast<size_t>(y) * width + x];
             if (name == "white") {
                 p = 0xFFFFFFFFu;
+            } else if (name == "clear") {
+                p = 0x00FFFFFFu;
             } else if (name == "error") {
                 p = ((x / 8) + (y / 8)) % 2 ? 0xFF000000u : 0xFFFF00FFu;
             } else if (name == "checker") {

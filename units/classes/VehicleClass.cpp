@@ -4,7 +4,7 @@
 #include "core/DebugLog.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
-#include "gui/GuiManager.h"
+#include "gui/core/GuiManager.h"
 #include "media/SoundContainer.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -278,7 +278,7 @@ MPlatformDef* MVehicleClass::GetPlatform(int32_t number) const {
 void MVehicleClass::LoadClass(const cScriptValue& entry) {
     MFragileClass::LoadClass(entry);
     if (cGuiManager* gui = GetGuiManager())
-        icon = gui->GetTexture(ReadText(entry, "SMIcon", "gui\\units\\b25.tga"), 1.0f);
+        icon.Attach(gui->GetTextureByName(ReadText(entry, "SMIcon", "gui\\units\\b25.tga")));
     width = entry.Field("Width").ToFloatOr(0.0f);
     length = entry.Field("Length").ToFloatOr(0.0f);
     height = entry.Field("Height").ToFloatOr(0.0f);

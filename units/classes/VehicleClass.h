@@ -12,7 +12,7 @@
 #include "core/String.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
-#include "gui/GuiTexture.h"
+#include "render/Texture.h"
 #include "units/FragileClass.h"
 #include "units/ReconClass.h"
 #include "units/classes/PlatformDef.h"
@@ -183,7 +183,7 @@ public:
     float height = 0.0f;
     float totalHeight = 0.0f;
     float mass = 0.0f;
-    cRefPtr<cGuiTexture> icon;
+    cRefPtr<cTexture> icon;
     // Counted; null without "CockpitMesh".
     cSceneGeometryResource* cockpitModel = nullptr;
     cVector3 cockpitCameraPos;

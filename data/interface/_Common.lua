@@ -1,0 +1,26 @@
+-- Shared by every screen layout: run before "interface/<screen>.lua" in the layout's own state.
+
+-- Colours.
+White = { 1, 1, 1, 1 }
+Black = { 0, 0, 0, 1 }
+Grey = { 0.7, 0.7, 0.7, 1 }
+Highlight = { 1, 0.85, 0.3, 1 }
+
+-- The text colours of menu items: normal, focus, selected, disabled.
+MenuColors = {
+	Normal = { 0.7, 0.7, 0.7, 1 },
+	Focus = { 1, 1, 1, 1 },
+	Selected = { 1, 0.85, 0.3, 1 },
+	Disabled = { 0, 0, 0, 0.5 },
+}
+
+-- The font every screen uses unless it names another.
+DefaultFont = "Main"
+
+-- A copy of a table with some keys replaced, for elements that differ from a common one in a few keys.
+function With(base, changes)
+	local copy = {}
+	for key, value in pairs(base) do copy[key] = value end
+	for key, value in pairs(changes) do copy[key] = value end
+	return copy
+end

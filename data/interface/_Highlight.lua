@@ -1,0 +1,43 @@
+-- The highlight frames that screens move over the focused element, and the safe-zone frames that
+-- show the part of a television picture every set displays (4:3 and 16:9).
+GuiScreen = {
+	Priority = 900,
+	RenderOrder = 90,
+
+	hl_FrameBox = {
+		Pos = { -1, -1, -10 },
+		Size = { 0.2, 0.1 },
+		Visible = false,
+		FrameSizesX = { 0.0167, 0.0167 },
+		FrameSizesY = { 0.0222, 0.0222 },
+		States = { { Texture = "common/frame" } },
+	},
+
+	hlCircle_FrameBox = {
+		Pos = { -1, -1, -10 },
+		Size = { 0.1, 0.1333 },
+		Visible = false,
+		FrameSizesX = { 0.0333, 0.0333 },
+		FrameSizesY = { 0.0444, 0.0444 },
+		States = { { Texture = "common/circle" } },
+	},
+
+	safezone_43_FrameBox = {
+		Pos = { 0.05, 0.05, 0 },
+		Size = { 0.9, 0.9 },
+		Visible = false,
+		HasTexture = true,
+		FrameSizesX = { 0.0167, 0.0167 },
+		FrameSizesY = { 0.0222, 0.0222 },
+		States = { { Texture = "common/frame" } },
+	},
+
+	safezone_169_FrameBox = {
+		Pos = { -0.1167, 0.05, 0 },
+		Size = { 1.2333, 0.9 },
+		Visible = false,
+		FrameSizesX = { 0.0167, 0.0167 },
+		FrameSizesY = { 0.0222, 0.0222 },
+		States = { { Texture = "common/frame" } },
+	},
+}

@@ -1,0 +1,123 @@
+#include "gui/core/GuiLayer.h"
+
+#include "scene/3dObject.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "world/entity/EntityHandle.h"
+
+#include <cmath>
+
+DEFINE_CLASS_INFO(cGuiLayer, cGuiElement, "cGuiLayer")
+
+cGuiLayer::cGuiLayer(const cString& name, c3dObject* root, bool shareCamera)
+    : cGuiElement(kGuiLayer), layerName(name), shareCamera(shareCamera) {
+    size[0] = size[1] = 1.0f;
+    SetNode(root);
+    Load();
+}
+
+cGuiLayer::cGuiLayer(const cGuiLayer& other)
+    : cGuiElement(other), shown(other.shown), priority(other.priority), layerName(other.layerName),
+      shareCamera(other.shareCamera) {
+    Build();
+    if (shown && store) ++store->shownLayers;
+}
+
+cGuiLayer::~cGuiLayer() {
+    if (cGuiManager* gui = cGuiManager::Instance()) gui->RemoveLayer(this);
+    ReleaseNodes();
+    ReleaseStore();
+}
+
+void cGuiLayer::ReleaseStore() {
+    if (!store) return;
+    if (shown) --store->shownLayers;
+    // The store goes with the last layer that uses it, so that sharers never keep a freed one.
+    if (--store->layers <= 0) {
+        if (cGuiManager* gui = cGuiManager::Instance()) gui->DeleteCameraStore(store);
+    }
+    store = nullptr;
+    ownsStore = false;
+}
+
+cString cGuiLayer::GetLayoutPath() const {
+    cString path("interface/");
+    path.Append(layerName);
+    path.Append(".lua");
+    return path;
+}
+
+void cGuiLayer::Load() {
+    cScriptContext context;
+    if (context.Open(cScriptContext::kMaskInterface)) {
+        context.RunFileAll("interface/_Common.lua", false);
+        context.RunFileAll(GetLayoutPath(), false);
+        const cScriptValue screen = context.Globals().Field("GuiScreen");
+        if (screen.IsTable()) {
+            ReadProperties(screen, 0);
+        } else {
+            // No layout table: an empty layer that still has its store.
+            Build();
+            if (node && store && store->scene) node->SetScene(store->scene);
+        }
+    }
+    // Loaded layers start hidden: out of every scene.
+    UnlinkGuiNode(node);
+    context.Close();
+}
+
+void cGuiLayer::ReadProperties(const cScriptValue& table, int32_t depth) {
+    priority = 0;
+    desc.priority = 0;
+    desc.renderOrder = 0.0f;
+    const cScriptValue priorityValue = table.Field("Priority");
+    if (priorityValue.IsNumber()) priority = desc.priority = priorityValue.ToInt();
+    const cScriptValue order = table.Field("RenderOrder");
+    if (order.IsNumber()) desc.renderOrder = order.ToFloat();
+    Build();
+    if (node && store && store->scene && !node->GetScene()) node->SetScene(store->scene);
+    position = {};
+    cGuiElement::ReadProperties(table, depth);
+}
+
+void cGuiLayer::Build() {
+    ReleaseStore();
+    cGuiManager* gui = GetGuiManager();
+    sGuiCameraStore* existing = gui->FindCameraStore(desc);
+    if (existing && shareCamera) {
+        store = existing;
+        ownsStore = false;
+    } else {
+        // The scene is a weakly held object: its handle lock must exist before the manager that
+        // releases the scene, so that the registry destroys the lock after it.
+        GetEntityHandleLock();
+        auto* scene = new cScene(layerName);
+        cString cameraName("GuiCam_");
+        cameraName.Append(layerName);
+        auto* camera = new cCamera(cameraName);
+        store = gui->NewCameraStore(camera, scene, desc);
+        ownsStore = true;
+    }
+    ++store->layers;
+    if (desc.priority != priority) {
+        priority = desc.priority;
+        gui->InsertLayer(this);
+    }
+    if (node) node->SetBoundingSphere({0.5f, 0.5f, 0.0f, std::sqrt(2.0f)});
+}
+
+void cGuiLayer::SetVisible(bool value) {
+    if (value != shown && store) store->shownLayers += value ? 1 : -1;
+    PropagateVisibility(true, true, value, true);
+    if (node) {
+        if (value && store && store->scene) {
+            if (node->GetScene() != store->scene) node->SetScene(store->scene);
+        } else if (!value) {
+            UnlinkGuiNode(node);
+        }
+    }
+    if (value != shown && visibilityObserver) visibilityObserver(layerName, value);
+    shown = value;
+}

@@ -1,0 +1,254 @@
+#include "gui/elements/GuiFrameBox.h"
+
+#include "gui/core/GuiManager.h"
+#include "render/Texture.h"
+#include "script/ScriptValue.h"
+
+#include <algorithm>
+
+DEFINE_CLASS_INFO(cGuiFrameBox, cGuiElement, "cGuiFrameBox")
+
+sGuiFrameState::sGuiFrameState(const sGuiFrameState& other)
+    : textureName(other.textureName), pivot{other.pivot[0], other.pivot[1]}, size{other.size[0], other.size[1]},
+      rect{other.rect[0], other.rect[1], other.rect[2], other.rect[3]} {
+    SetTexture(other.texture);
+}
+
+sGuiFrameState& sGuiFrameState::operator=(const sGuiFrameState& other) {
+    if (this == &other) return *this;
+    SetTexture(other.texture);
+    textureName = other.textureName;
+    std::copy(other.pivot, other.pivot + 2, pivot);
+    std::copy(other.size, other.size + 2, size);
+    std::copy(other.rect, other.rect + 4, rect);
+    return *this;
+}
+
+sGuiFrameState::~sGuiFrameState() {
+    SetTexture(nullptr);
+}
+
+void sGuiFrameState::SetTexture(cTexture* newTexture) {
+    if (newTexture) newTexture->AddRef();
+    if (texture) texture->Release();
+    texture = newTexture;
+}
+
+cGuiFrameBox::cGuiFrameBox(const cGuiFrameBox& other)
+    : cGuiElement(other), cPooledObject<cGuiFrameBox, 16>(), hasTexture(other.hasTexture),
+      frameSizesX{other.frameSizesX[0], other.frameSizesX[1]}, frameSizesY{other.frameSizesY[0], other.frameSizesY[1]},
+      currentState(other.currentState), states(other.states) {
+    // The copy draws at once, where its source was.
+    if (currentState >= 0) ApplyState(currentState);
+}
+
+void cGuiFrameBox::Init() {
+    SetPosition(0.0f, 0.0f, 0.0f);
+}
+
+void cGuiFrameBox::ReadProperties(const cScriptValue& table, int32_t depth) {
+    cGuiElement::ReadProperties(table, depth);
+    const cScriptValue textured = table.Field("HasTexture");
+    hasTexture = textured.IsBool() ? textured.ToBool() : true;
+    const cScriptValue shader = table.Field("ShaderName");
+    shaderName = shader.IsString() ? cString(shader.ToString()) : cString();
+    auto readPair = [&table](const char* key, float out[2], float fallback) {
+        out[0] = out[1] = fallback;
+        const cScriptValue value = table.Field(key);
+        if (!value.IsTable()) return;
+        out[0] = value.Index(1).ToFloat();
+        out[1] = value.Index(2).ToFloat();
+    };
+    readPair("FrameSizesX", frameSizesX, kDefaultFrameX);
+    readPair("FrameSizesY", frameSizesY, kDefaultFrameY);
+    const cScriptValue list = table.Field("States");
+    if (!list.IsTable()) return;
+    for (int32_t i = 1;; ++i) {
+        const cScriptValue entry = list.Index(i);
+        if (!entry.IsTable()) break;
+        cString name;
+        entry.Field("Texture").ToStringOr(name, "");
+        float statePivot[2] = {pivot[0], pivot[1]};
+        float stateSize[2] = {size[0], size[1]};
+        const cScriptValue sizeValue = entry.Field("Size");
+        if (sizeValue.IsTable()) {
+            stateSize[0] = sizeValue.Index(1).ToFloat();
+            stateSize[1] = sizeValue.Index(2).ToFloat();
+        }
+        const cScriptValue pivotValue = entry.Field("Pivot");
+        if (pivotValue.IsTable()) {
+            statePivot[0] = pivotValue.Index(1).ToFloat();
+            statePivot[1] = pivotValue.Index(2).ToFloat();
+        }
+        AddState(name, statePivot, stateSize);
+    }
+}
+
+void cGuiFrameBox::Build() {
+    cGuiElement::Build();
+    ShowState(0);
+}
+
+const sGuiFrameState* cGuiFrameBox::GetState(int32_t index) const {
+    return index >= 0 && index < GetStateCount() ? &states[static_cast<size_t>(index)] : nullptr;
+}
+
+void cGuiFrameBox::GetStateTextureSize(int32_t index, float out[2]) const {
+    out[0] = out[1] = 0.0f;
+    const sGuiFrameState* state = GetState(index);
+    if (!state || !state->texture) return;
+    if (const platform::cGraphicsTexture* device = state->texture->GetDeviceTexture()) {
+        out[0] = static_cast<float>(device->GetDesc().Width) / 960.0f;
+        out[1] = static_cast<float>(device->GetDesc().Height) / 720.0f;
+    }
+}
+
+int32_t cGuiFrameBox::AddState(const cString& textureName, const float* statePivot, const float* stateSize) {
+    sGuiFrameState state;
+    state.textureName = textureName;
+    state.pivot[0] = statePivot ? statePivot[0] : pivot[0];
+    state.pivot[1] = statePivot ? statePivot[1] : pivot[1];
+    state.size[0] = stateSize ? stateSize[0] : size[0];
+    state.size[1] = stateSize ? stateSize[1] : size[1];
+    float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    cTexture* texture = GetGuiManager()->GetTexture(textureName, rect, state.size, 1.0f);
+    state.SetTexture(texture);
+    if (texture) texture->Release();
+    std::copy(rect, rect + 4, state.rect);
+    states.push_back(state);
+    const int32_t index = GetStateCount() - 1;
+    if (states.back().size[0] == 0.0f && states.back().size[1] == 0.0f) GetStateTextureSize(index, states.back().size);
+    return index;
+}
+
+void cGuiFrameBox::SetState(const sGuiFrameState& state, int32_t index) {
+    if (index == GetStateCount())
+        states.push_back(state);
+    else if (index >= 0 && index < GetStateCount())
+        states[static_cast<size_t>(index)] = state;
+    else
+        return;
+    if (index == currentState) ReapplyState();
+}
+
+void cGuiFrameBox::SetStateTexture(int32_t index, cTexture* texture) {
+    if (index < 0 || index >= GetStateCount()) return;
+    states[static_cast<size_t>(index)].SetTexture(texture);
+    if (index == currentState) ApplyState(index);
+}
+
+void cGuiFrameBox::SetStateTextureName(int32_t index, const cString& name) {
+    if (index < 0 || index >= GetStateCount()) return;
+    states[static_cast<size_t>(index)].textureName = name;
+    float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    float fetchSize[2] = {1.0f, 1.0f};
+    cTexture* texture = GetGuiManager()->GetTexture(name, rect, fetchSize, 1.0f);
+    SetStateTexture(index, texture);
+    if (texture) texture->Release();
+}
+
+void cGuiFrameBox::SetShaderName(const cString& name) {
+    shaderName = name;
+    materialName = cString();
+    ReapplyState();
+}
+
+void cGuiFrameBox::ShowState(int32_t index) {
+    if (index == currentState) return;
+    if (index < GetStateCount() || !hasTexture) ApplyState(index);
+}
+
+void cGuiFrameBox::ApplyState(int32_t index) {
+    currentState = static_cast<int16_t>(index);
+    if (materialName.Length() == 0)
+        materialName = shaderName.Length() > 0 ? shaderName : cString(hasTexture ? "GuiDefault.mshd" : "guifade.mshd");
+    const sGuiFrameState* state = GetState(index);
+    float quadSize[2] = {size[0], size[1]};
+    if (hasTexture && state) {
+        size[0] = quadSize[0] = state->size[0];
+        size[1] = quadSize[1] = state->size[1];
+        pivot[0] = state->pivot[0];
+        pivot[1] = state->pivot[1];
+    }
+    built = BuildNineSlice(quadSize);
+    RebuildTransform();
+}
+
+bool cGuiFrameBox::NineSlice(const float rect[4], const float textureSize[2], const float bordersX[2],
+                             const float bordersY[2], const float quadSize[2],
+                             std::array<sGuiVertex, kVertexCount>& out) {
+    const float du = rect[2] - rect[0];
+    const float dv = rect[3] - rect[1];
+    const float nw = textureSize[0] * du;
+    const float nh = textureSize[1] * dv;
+    // A picture without size has no borders to cut.
+    if (nw == 0.0f || nh == 0.0f) return false;
+    const float ul = du * bordersX[0] / nw;
+    const float ur = du * bordersX[1] / nw;
+    const float vt = dv * bordersY[0] / nh;
+    const float vb = dv * bordersY[1] / nh;
+    const float um = du - ul - ur;
+    const float vm = dv - vt - vb;
+    const float k = 0.75f;
+    const float w = quadSize[0];
+    const float h = quadSize[1];
+    const float xs[4] = {0.0f, bordersX[0], w - bordersX[1], w};
+    const float ys[4] = {0.0f, bordersY[0] * k, (h - bordersY[1]) * k, h * k};
+    const float us[4] = {rect[0], rect[0] + ul, rect[0] + ul + um, rect[2]};
+    const float vs[4] = {rect[1], rect[1] + vt, rect[1] + vt + vm, rect[3]};
+    // Column and row of each part: corners, edges, centre.
+    const int parts[9][2] = {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 0}, {0, 1}, {2, 1}, {1, 2}, {1, 1}};
+    size_t n = 0;
+    for (const auto& part : parts) {
+        const int c = part[0];
+        const int r = part[1];
+        const float x0 = xs[c], x1 = xs[c + 1], y0 = ys[r], y1 = ys[r + 1];
+        const float u0 = us[c], u1 = us[c + 1], v0 = vs[r], v1 = vs[r + 1];
+        const sGuiVertex a{x0, y0, 0.0f, 0xFFFFFFFFu, u0, v0};
+        const sGuiVertex b{x1, y0, 0.0f, 0xFFFFFFFFu, u1, v0};
+        const sGuiVertex cc{x1, y1, 0.0f, 0xFFFFFFFFu, u1, v1};
+        const sGuiVertex d{x0, y1, 0.0f, 0xFFFFFFFFu, u0, v1};
+        out[n++] = a;
+        out[n++] = b;
+        out[n++] = cc;
+        out[n++] = a;
+        out[n++] = cc;
+        out[n++] = d;
+    }
+    return true;
+}
+
+bool cGuiFrameBox::BuildNineSlice(const float quadSize[2]) {
+    const sGuiFrameState* state = GetState(currentState);
+    if (!state) return false;
+    float textureSize[2];
+    GetStateTextureSize(currentState, textureSize);
+    return NineSlice(state->rect, textureSize, frameSizesX, frameSizesY, quadSize, vertices);
+}
+
+void cGuiFrameBox::SetPivot(float x, float y) {
+    cGuiElement::SetPivot(x, y);
+    if (currentState >= 0 && currentState < GetStateCount()) {
+        states[static_cast<size_t>(currentState)].pivot[0] = x;
+        states[static_cast<size_t>(currentState)].pivot[1] = y;
+        ReapplyState();
+    }
+}
+
+void cGuiFrameBox::SetSize(float w, float h) {
+    cGuiElement::SetSize(w, h);
+    if (currentState < 0) return;
+    for (sGuiFrameState& state : states) {
+        state.size[0] = w;
+        state.size[1] = h;
+    }
+    ReapplyState();
+}
+
+void cGuiFrameBox::WriteVertices(std::vector<sGuiVertex>& out) const {
+    if (!built) return;
+    const cVector3 corner = GetCorner();
+    const uint32_t rgba = GuiColor(color.x, color.y, color.z, color.w);
+    for (const sGuiVertex& v : vertices)
+        out.push_back({corner.x + v.x, corner.y * 0.75f + v.y, corner.z, rgba, v.u, v.v});
+}

@@ -1,0 +1,3 @@
+#include "gui/elements/GuiGroup.h"
+
+DEFINE_CLASS_INFO(cGuiGroup, cGuiElement, "cGuiGroup")

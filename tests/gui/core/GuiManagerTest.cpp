@@ -1,0 +1,438 @@
+#include "gui/core/GuiManager.h"
+
+#include "core/window/WindowBase.h"
+#include "environment/text/ParticleDefReader.h"
+#include "environment/text/TextureAtlasManager.h"
+#include "gui/core/GuiEventHandler.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/elements/GuiButton.h"
+#include "gui/elements/GuiClipBox.h"
+#include "gui/elements/GuiFrameBox.h"
+#include "gui/elements/GuiGroup.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/text/GuiText.h"
+#include "render/RenderBatchManager.h"
+#include "scene/3dObject.h"
+#include "support/ScriptFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A GUI manager over a folder of layouts, destroyed with the fixture.
+class GuiFixture : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyGuiManager(); }
+
+    cGuiLayer* Load(const std::string& name, const std::string& layout, bool share = true) {
+        folder.Write("interface/" + name + ".lua", layout);
+        return GetGuiManager()->GetScreen(name.c_str(), share, false);
+    }
+
+    cScriptFolder folder;
+};
+
+struct cRecorder : cGuiEventHandler {
+    std::vector<std::string> events;
+    void OnActivate(cGuiElement* e) override { events.push_back("activate " + std::string(e->GetName().CStr())); }
+    void OnPress(cGuiElement* e) override { events.push_back("press " + std::string(e->GetName().CStr())); }
+    void OnRelease(cGuiElement* e) override { events.push_back("release " + std::string(e->GetName().CStr())); }
+    void OnDoubleClick(cGuiElement* e) override { events.push_back("double " + std::string(e->GetName().CStr())); }
+    void OnHoverChanged(cGuiElement* e, bool on) override {
+        events.push_back((on ? "enter " : "leave ") + std::string(e->GetName().CStr()));
+    }
+};
+
+// Counts the show changes of an element.
+struct cShowCounter : cGuiGroup {
+    int shows = 0;
+    int hides = 0;
+    void OnShowChanged(bool shown) override { ++(shown ? shows : hides); }
+};
+
+cGuiElement* MakeWithNode(cGuiElement* element, const char* name) {
+    element->SetNode(new c3dObject(name));
+    return element;
+}
+
+} // namespace
+
+TEST(GuiKindTest, KindsComeFromTheLastPartOfTheName) {
+    const struct {
+        const char* name;
+        int32_t kind;
+    } cases[] = {
+        {"OK_Button", kGuiButton},    {"ok_BUTTON", kGuiButton},     {"Icon", kGuiIcon},
+        {"Logo", kGuiNone},           {"Back_Icon", kGuiIcon},       {"Score_Text_Group", kGuiGroup},
+        {"Foo_Widget", kGuiNone},     {"Foo_widget_Text", kGuiText}, {"a_ClipBox", kGuiClipBox},
+        {"x_FrameBox", kGuiFrameBox}, {"x_AnimIcon", kGuiAnimIcon},  {"x_", kGuiNone},
+        {"x_Layer", kGuiNone},        {"Progbar", kGuiProgbar},      {"s_Section", kGuiSection},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GuiKindFromName(c.name), c.kind) << c.name;
+    EXPECT_EQ(CreateGuiElementCopy(kGuiLine, nullptr), nullptr);
+    EXPECT_EQ(CreateGuiElementCopy(99, nullptr), nullptr);
+    cGuiElement* text = CreateGuiElementWithNode(kGuiText, "Label_Text", nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetClassName(), "cGuiText");
+    EXPECT_TRUE(text->IsKindOf(cGuiElement::StaticClassId()));
+    EXPECT_STREQ(text->GetName().CStr(), "Label_Text");
+    delete text;
+    cGuiElement* button = CreateGuiElementCopy(kGuiButton, nullptr);
+    EXPECT_STREQ(button->GetClassName(), "cGuiElement") << "buttons answer with the base descriptor";
+    delete button;
+}
+
+TEST_F(GuiFixture, PlacementPivotsAndTheMouseRectangle) {
+    cGuiElement* root = MakeWithNode(new cGuiGroup(), "root");
+    cGuiElement* box = MakeWithNode(new cGuiGroup(), "box");
+    root->AddChild(box);
+    box->SetPivot(0.5f, 0.5f);
+    box->SetSize(0.2f, 0.1f);
+    box->SetPosition(0.5f, 0.5f, 0.0f);
+    const cVector3 corner = box->GetCorner();
+    EXPECT_FLOAT_EQ(corner.x, 0.4f);
+    EXPECT_FLOAT_EQ(corner.y, 0.45f);
+    sGuiMouseState& mouse = GetGuiManager()->MouseState();
+    mouse.x = 0.6f;
+    mouse.y = 0.55f;
+    EXPECT_TRUE(box->IsUnderMouse()) << "bounds included";
+    box->SetScale(2.0f, 2.0f);
+    mouse.x = 0.61f;
+    EXPECT_FALSE(box->IsUnderMouse()) << "scale changes the picture, not the rectangle";
+
+    cGuiElement* parent = MakeWithNode(new cGuiGroup(), "parent");
+    parent->SetPosition(0.5f, 0.5f, 0.0f);
+    parent->SetPivot(0.5f, 0.5f);
+    parent->SetSize(0.2f, 0.2f);
+    cGuiElement* child = MakeWithNode(new cGuiGroup(), "child");
+    parent->AddChild(child);
+    EXPECT_FLOAT_EQ(child->GetAbsolutePosition().x, 0.4f);
+    EXPECT_FLOAT_EQ(child->GetAbsolutePosition().y, 0.4f);
+    child->SetAbsolutePosition({0.7f, 0.2f, 3.0f});
+    EXPECT_FLOAT_EQ(child->GetPosition().x, 0.3f);
+    EXPECT_FLOAT_EQ(child->GetAbsolutePosition().y, 0.2f);
+    // The node matrix: pivot, scale, rotation, then position (scene y = GUI y x 0.75).
+    const cMatrix4& m = box->GetNode()->GetLocalMatrix();
+    EXPECT_NEAR(m.Translation().x, -0.1f * 2.0f + 0.5f, 1e-6f);
+    EXPECT_NEAR(m.Translation().y, -0.05f * 0.75f * 2.0f + 0.375f, 1e-6f);
+    delete root;
+    delete parent;
+}
+
+TEST_F(GuiFixture, VisibilityCallsShowChangesOnlyWhereTheyHappen) {
+    auto* parent = static_cast<cShowCounter*>(MakeWithNode(new cShowCounter(), "p"));
+    auto* shown = static_cast<cShowCounter*>(MakeWithNode(new cShowCounter(), "a"));
+    auto* hidden = static_cast<cShowCounter*>(MakeWithNode(new cShowCounter(), "b"));
+    parent->AddChild(shown);
+    parent->AddChild(hidden);
+    hidden->SetVisible(false);
+    hidden->hides = 0;
+    parent->SetVisible(false);
+    EXPECT_EQ(parent->hides, 1);
+    EXPECT_EQ(shown->hides, 1);
+    EXPECT_EQ(hidden->hides, 0);
+    parent->SetVisible(true);
+    EXPECT_EQ(shown->shows, 1);
+    EXPECT_EQ(hidden->shows, 0);
+    EXPECT_FALSE(hidden->IsShown());
+    delete parent;
+}
+
+TEST_F(GuiFixture, LayoutsBuildTreesAndASelfHoldingTableStops) {
+    folder.Write("interface/_Common.lua", "Shared = { 0.25, 0.5, 1 }");
+    cGuiLayer* layer = Load("Menu", R"(
+        GuiScreen = {
+            Priority = 3, RenderOrder = 2, Size = { 0.5, 0.5 }, Visible = false,
+            Panel_Group = {
+                Pos = Shared, Visible = true, MouseHit = true,
+                Title_Text = { Size = { 0.3, 0.05 }, DefaultText = ".Hello" },
+                Logo = { Pos = { 1, 1, 1 } },
+                Hidden_Group = { Visible = false },
+                Block_Group = { MouseBlock = true, WideScreenAlign = "left" },
+            },
+            Nested_Group = {},
+        }
+        GuiScreen.Nested_Group.Again_Group = GuiScreen.Nested_Group
+    )");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetPriority(), 3);
+    EXPECT_EQ(layer->GetCameraDesc().renderOrder, 2.0f);
+    EXPECT_FALSE(layer->IsShown()) << "a loaded layer starts hidden; Visible is not read for it";
+    EXPECT_EQ(layer->GetWidth(), 0.5f);
+    EXPECT_EQ(GetGuiManager()->GetScreen("menu"), layer);
+    cGuiElement* panel = layer->FindChild("panel_group");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetKind(), kGuiGroup);
+    EXPECT_FLOAT_EQ(panel->GetPosition().y, 0.5f);
+    EXPECT_TRUE(panel->HasMouseHit());
+    EXPECT_EQ(panel->Children().size(), 3u) << "Logo names no kind";
+    EXPECT_EQ(layer->FindChild("Title_Text"), nullptr) << "grand-children are not searched";
+    auto* title = ClassCast<cGuiText>(panel->FindChild("Title_Text"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetTextKey().CStr(), ".Hello");
+    EXPECT_FALSE(panel->FindChild("Hidden_Group")->IsShown());
+    cGuiElement* block = panel->FindChild("Block_Group");
+    EXPECT_TRUE(block->IsMouseBlock());
+    EXPECT_TRUE(block->HasMouseHit());
+    EXPECT_EQ(block->GetWideScreenAlign(), 1);
+    EXPECT_EQ(panel->FindChildByNameEnding("_TEXT"), title);
+
+    int depth = 0;
+    for (cGuiElement* at = layer->FindChild("Nested_Group"); at; at = at->FindChild("Again_Group"))
+        ++depth;
+    EXPECT_EQ(depth, cGuiElement::kMaxLayoutDepth - 1);
+
+    // A missing layout or one without "GuiScreen" gives an empty layer.
+    cGuiLayer* empty = GetGuiManager()->GetScreen("NoSuchScreen");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->Children().empty());
+    EXPECT_NE(empty->GetCameraStore(), nullptr);
+}
+
+TEST_F(GuiFixture, CameraStoresAreSharedCountedAndDrawnInRenderOrder) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* a = Load("A", "GuiScreen = { RenderOrder = 1, Priority = 5 }");
+    cGuiLayer* b = Load("B", "GuiScreen = { RenderOrder = 1, Priority = 1 }");
+    cGuiLayer* own = Load("C", "GuiScreen = { RenderOrder = 1 }", false);
+    cGuiLayer* late = Load("D", "GuiScreen = { RenderOrder = 0, Priority = 9 }");
+    EXPECT_EQ(a->GetCameraStore(), b->GetCameraStore());
+    EXPECT_NE(own->GetCameraStore(), a->GetCameraStore());
+    EXPECT_EQ(gui->CameraStoreCount(), 3u);
+    // Priorities order updating and hit testing; render orders order drawing.
+    ASSERT_EQ(gui->Layers().size(), 4u);
+    EXPECT_EQ(gui->Layers()[0], own);
+    EXPECT_EQ(gui->Layers()[1], b);
+    EXPECT_EQ(gui->CameraStores().front(), late->GetCameraStore());
+
+    a->SetVisible(true);
+    b->SetVisible(true);
+    b->SetVisible(true);
+    EXPECT_EQ(a->GetCameraStore()->shownLayers, 2);
+    b->SetVisible(false);
+    gui->RenderCameraStores();
+    EXPECT_EQ(gui->QueuedBatches(), 1);
+    EXPECT_NE(a->GetScene(), nullptr);
+
+    // The store lives while a sharer does, whichever layer made it.
+    sGuiCameraStore* shared = b->GetCameraStore();
+    gui->DeleteElement(a);
+    EXPECT_EQ(gui->FindLayer("A"), nullptr);
+    EXPECT_EQ(gui->CameraStoreCount(), 3u);
+    EXPECT_EQ(b->GetCameraStore(), shared);
+    b->SetVisible(true);
+    gui->RenderCameraStores();
+    EXPECT_EQ(gui->QueuedBatches(), 1);
+    gui->DeleteElement(b);
+    EXPECT_EQ(gui->CameraStoreCount(), 2u);
+    cGuiGroup stray;
+    gui->DeleteElement(&stray); // not a layer: nothing happens
+}
+
+TEST_F(GuiFixture, HitTestPicksTheNearestAndTheFirstOnTiesAndBlocksAreNotActivated) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* layer = Load("Hits", R"(
+        GuiScreen = {
+            Back_Group = { Pos = { 0.1, 0.1, 5 }, Size = { 0.5, 0.5 }, MouseHit = true },
+            Front_Group = { Pos = { 0.2, 0.2, 1 }, Size = { 0.2, 0.2 }, MouseHit = true },
+            Twin_Group = { Pos = { 0.2, 0.2, 1 }, Size = { 0.2, 0.2 }, MouseHit = true },
+            Off_Group = { Pos = { 0.2, 0.2, 0 }, Size = { 0.2, 0.2 }, MouseHit = true },
+            Wall_Group = { Pos = { 0.7, 0.7, 0 }, Size = { 0.1, 0.1 }, MouseBlock = true },
+        })");
+    layer->SetVisible(true);
+    layer->FindChild("Off_Group")->SetDisabled(true);
+    cRecorder recorder;
+    for (cGuiElement* child : layer->Children())
+        child->SetEventHandler(&recorder, false);
+    gui->SetMousePointerPosition(0.3f, 0.3f);
+    cGuiElement* hit = gui->RunHitTest();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == layer->FindChild("Front_Group") || hit == layer->FindChild("Twin_Group"));
+    cGuiElement* firstOfTwins = nullptr;
+    for (cGuiElement* child : layer->Children())
+        if (child == layer->FindChild("Front_Group") || child == layer->FindChild("Twin_Group")) {
+            firstOfTwins = child;
+            break;
+        }
+    EXPECT_EQ(hit, firstOfTwins) << "equal z: the one visited first stays";
+
+    // Pointer clamps and activation through the mouse.
+    gui->SetMousePointerEnabled(true);
+    sGuiMouseInput mouse;
+    mouse.present = true;
+    gui->SetMouseInput(mouse);
+    gui->Update(0.1f);
+    mouse.x = 1e6f;
+    mouse.y = -1e6f;
+    mouse.activity = true;
+    gui->SetMouseInput(mouse);
+    gui->Update(0.1f);
+    float x = 0, y = 0;
+    gui->GetMousePointerPosition(x, y);
+    EXPECT_FLOAT_EQ(x, cGuiManager::kPointerMax);
+    EXPECT_FLOAT_EQ(y, cGuiManager::kPointerMin);
+
+    recorder.events.clear();
+    gui->SetMousePointerPosition(0.75f, 0.75f);
+    mouse.leftDown = true;
+    gui->SetMouseInput(mouse);
+    gui->Update(0.1f);
+    EXPECT_EQ(gui->MouseState().hit, layer->FindChild("Wall_Group"));
+    for (const std::string& event : recorder.events)
+        EXPECT_EQ(event.find("activate"), std::string::npos) << event;
+}
+
+TEST_F(GuiFixture, PressAndDoubleClickModeAndReleases) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* layer = Load("Clicks", R"(
+        GuiScreen = { Spot_Group = { Pos = { 0.4, 0.4, 0 }, Size = { 0.2, 0.2 }, MouseHit = true },
+                      Far_Group = { Pos = { 0.0, 0.0, 0 }, Size = { 0.1, 0.1 }, MouseHit = true } })");
+    layer->SetVisible(true);
+    cGuiElement* spot = layer->FindChild("Spot_Group");
+    cGuiElement* far = layer->FindChild("Far_Group");
+    cRecorder presses;
+    cRecorder releases;
+    spot->SetEventHandler(&presses, true);
+    far->SetEventHandler(&releases, false);
+    gui->SetMousePointerPosition(0.5f, 0.5f);
+    gui->RunHitTest();
+    sGuiMouseInput mouse;
+    mouse.present = true;
+    mouse.doubleClickTime = 0.5f;
+    auto frame = [&](bool down) {
+        mouse.leftWasDown = mouse.leftDown;
+        mouse.leftDown = down;
+        gui->SetMouseInput(mouse);
+        gui->Update(0.1f, true);
+    };
+    frame(true);
+    frame(false);
+    frame(true);
+    frame(false);
+    frame(true);
+    EXPECT_EQ(presses.events, (std::vector<std::string>{"enter Spot_Group", "press Spot_Group", "double Spot_Group",
+                                                        "press Spot_Group"}));
+    // Normal mode: the release reaches the element wherever the pointer is.
+    EXPECT_EQ(releases.events, (std::vector<std::string>{"release Far_Group", "release Far_Group"}));
+}
+
+TEST_F(GuiFixture, CloneCopiesTheSubtreeAndDeleteCopiesRemovesIt) {
+    cGuiLayer* layer = Load("Copies", R"(
+        GuiScreen = { Row_Group = { Pos = { 0.1, 0.2, 0 }, Size = { 0.3, 0.1 },
+                                    A_Group = {}, B_Group = {}, C_Text = { Font = "none" } } })");
+    cGuiElement* row = layer->FindChild("Row_Group");
+    cGuiElement* copy = row->Clone(nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsCopy());
+    EXPECT_EQ(copy->GetParent(), layer);
+    EXPECT_EQ(copy->Children().size(), 3u);
+    for (const cGuiElement* child : copy->Children())
+        EXPECT_TRUE(child->IsCopy());
+    EXPECT_FLOAT_EQ(copy->GetPosition().y, 0.2f);
+    EXPECT_EQ(layer->Children().size(), 2u);
+    layer->DeleteCopies();
+    EXPECT_EQ(layer->Children().size(), 1u);
+    EXPECT_EQ(layer->FindChild("Row_Group"), row);
+}
+
+TEST_F(GuiFixture, FadeTracksMoveAlphaAndEnd) {
+    cGuiElement* element = MakeWithNode(new cGuiGroup(), "fade");
+    auto* fade = static_cast<cGuiFadeTrack*>(element->GetAnimationTrack(0));
+    ASSERT_NE(fade, nullptr);
+    fade->SetFade(0.0f, 2.0f);
+    fade->delay = 0.1f;
+    element->Update(0.1f);
+    EXPECT_FLOAT_EQ(element->GetColor().w, 1.0f) << "still waiting";
+    element->Update(0.3f);
+    EXPECT_FLOAT_EQ(element->GetColor().w, 0.4f);
+    element->Update(1.0f);
+    EXPECT_FLOAT_EQ(element->GetColor().w, 0.0f);
+    EXPECT_TRUE(element->HasAnimationTrack());
+    element->Update(0.1f);
+    EXPECT_FALSE(element->HasAnimationTrack());
+    EXPECT_EQ(element->GetAnimationTrack(3), nullptr);
+    ASSERT_NE(element->GetAnimationTrack(2), nullptr);
+    element->Update(0.1f);
+    EXPECT_FALSE(element->HasAnimationTrack()) << "section fades end at once on other kinds";
+    delete element;
+}
+
+TEST_F(GuiFixture, TexturesComeFromTheAtlasesWithMirroringAndNaturalSize) {
+    cTextureAtlasManager atlases;
+    cParticleDefReader reader;
+    const std::string text = "TextureAtlas none.tga\n{\nTextureItem icons/ok\n{\nParam U1 0.25\nParam V1 0.5\n"
+                             "Param U2 0.5\nParam V2 0.75\n}\n}\n";
+    reader.SetText(text.data(), text.size());
+    ASSERT_TRUE(atlases.ParseAtlas(reader, "ui/test.ats"));
+    float uv[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    float size[2] = {0.0f, 0.0f};
+    EXPECT_EQ(GetGuiManager()->GetTexture("icons/ok.tga", uv, size, 1.0f), nullptr) << "no renderer here";
+    EXPECT_FLOAT_EQ(uv[0], 0.5f) << "mirrored stays mirrored";
+    EXPECT_FLOAT_EQ(uv[2], 0.25f);
+    EXPECT_FLOAT_EQ(uv[1], 0.5f);
+    EXPECT_FLOAT_EQ(uv[3], 0.75f);
+}
+
+TEST_F(GuiFixture, ClipBoxRectangleAndClipWeights) {
+    cGuiLayer* layer = Load("Clip", R"(
+        GuiScreen = { Outer_ClipBox = { Pos = { 0.5, 0.5, 0 }, Size = { 0.4, 0.2 }, Pivot = { 0.5, 0.5 },
+                        Inner_ClipBox = { Size = { 0.1, 0.1 }, BorderWidth = { 0.01, 0.02 },
+                                          Deep_Group = {} } },
+                      Free_Group = {} })");
+    auto* outer = ClassCast<cGuiClipBox>(layer->FindChild("Outer_ClipBox"));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_FLOAT_EQ(outer->clipCenter[0], 0.5f);
+    EXPECT_FLOAT_EQ(outer->clipCenter[1], 0.5f);
+    EXPECT_FLOAT_EQ(outer->halfSize[0], 0.2f);
+    EXPECT_FLOAT_EQ(outer->halfSize[1], 0.1f);
+    EXPECT_FLOAT_EQ(outer->border[0], 0.1f);
+    cGuiElement* inner = outer->FindChild("Inner_ClipBox");
+    layer->UpdateClip();
+    cGuiElement* deep = inner->FindChild("Deep_Group");
+    EXPECT_EQ(deep->ClipOwner(), inner) << "the nearest clip box clips";
+    EXPECT_EQ(deep->GetClipWeight(), 1.0f);
+    EXPECT_EQ(layer->FindChild("Free_Group")->GetClipWeight(), 0.0f);
+    EXPECT_FLOAT_EQ(static_cast<cGuiClipBox*>(inner)->border[1], 0.02f);
+}
+
+TEST_F(GuiFixture, WideScreenAlignmentFollowsTheDisplay) {
+    struct cWideWindow : cWindowBase {
+        void Create(const cString&, bool, bool, int32_t, int32_t, int32_t, int32_t, uint32_t, cWindowClient*) override {
+        }
+        void Quit() override {}
+        void SetMode(bool, int32_t, int32_t) override {}
+        void Frame() override {}
+        void Run() override {}
+        void SetWide(bool wide) { wideScreen = wide; }
+        void SetMode720(bool on) {
+            is1280x720 = on;
+            height = on ? 720 : 600;
+        }
+    };
+    cWideWindow window;
+    window.SetWide(true);
+    cGuiLayer* layer = Load("Wide", "GuiScreen = { L_Group = { Pos = { 0.2, 0, 0 }, WideScreenAlign = 'left' },"
+                                    " R_Group = { Pos = { 0.2, 0, 0 }, WideScreenAlign = 'Right' } }");
+    cGuiElement* left = layer->FindChild("L_Group");
+    EXPECT_FLOAT_EQ(left->GetPosition().x, 0.2f - cGuiElement::kWideShift);
+    EXPECT_FLOAT_EQ(layer->FindChild("R_Group")->GetPosition().x, 0.2f + cGuiElement::kWideShift);
+    cGuiManager* gui = GetGuiManager();
+    gui->SetMousePointerEnabled(true);
+    sGuiMouseInput mouse;
+    mouse.present = true;
+    gui->SetMouseInput(mouse);
+    gui->Update(0.0f);
+    mouse.x = -1e6f;
+    gui->SetMouseInput(mouse);
+    gui->Update(0.0f);
+    float x = 0, y = 0;
+    gui->GetMousePointerPosition(x, y);
+    EXPECT_FLOAT_EQ(x, cGuiManager::kWidePointerMin);
+    window.SetWide(false);
+    GetGuiManager()->RefreshLayout();
+    EXPECT_FLOAT_EQ(left->GetPosition().x, 0.2f);
+}

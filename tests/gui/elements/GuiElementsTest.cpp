@@ -1,0 +1,203 @@
+#include "core/window/Win32Window.h"
+#include "environment/text/TextureAtlasManager.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiButton.h"
+#include "gui/elements/GuiFrameBox.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/text/GuiText.h"
+#include "support/ScriptFolder.h"
+#include "support/ScriptedRenderer.h"
+#include "tools/texture/TextureWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Tga(uint32_t width, uint32_t height) {
+    const std::vector<uint8_t> bytes = texturewriter::TgaBytes(texturewriter::MakePattern("white", width, height));
+    return {bytes.begin(), bytes.end()};
+}
+
+// The window the renderer's frames read, with its size set directly.
+struct cTestWindow : cWin32Window {
+    using cWindowBase::ApplySize;
+};
+
+// Layouts and pictures in a folder, textures loaded by a renderer on the scripted device.
+class GuiElementsTest : public ::testing::Test {
+protected:
+    GuiElementsTest() {
+        folder.Write("pics/a96x72.tga", Tga(96, 72));
+        folder.Write("pics/sheet.tga", Tga(256, 128));
+        folder.Write("pics/frame.tga", Tga(128, 128));
+        folder.Write("ui/test.ats", "TextureAtlas sheet.tga\n{\nTextureItem item/half\n{\nParam U1 0\nParam V1 0\n"
+                                    "Param U2 0.5\nParam V2 1\n}\n}\n");
+    }
+    ~GuiElementsTest() override { DestroyGuiManager(); }
+
+    cGuiLayer* Load(const std::string& name, const std::string& layout) {
+        folder.Write("interface/" + name + ".lua", layout);
+        return GetGuiManager()->GetScreen(name.c_str());
+    }
+
+    // The renderer's teardown empties the singleton registry, so the folder's file system goes first.
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    cTestWindow window;
+};
+
+} // namespace
+
+TEST_F(GuiElementsTest, IconStatesTakeNaturalSizesAndFlipMarks) {
+    cTextureAtlasManager atlases;
+    folder.Write("pics/test.ats", "TextureAtlas sheet.tga\n{\nTextureItem item/half\n{\nParam U1 0\nParam V1 0\n"
+                                  "Param U2 0.5\nParam V2 1\n}\n}\n");
+    atlases.LoadAtlas("pics/test.ats");
+    ASSERT_NE(atlases.FindItem("item/half"), nullptr);
+    cGuiLayer* layer = Load("Icons", R"(
+        GuiScreen = {
+            Pic_Icon = { States = { { Texture = "pics/a96x72.tga" } } },
+            Item_Icon = { States = { { Texture = "item/half" } } },
+            MirrorX_Icon = { Size = { 0.2, 0.1 }, States = { { Texture = "pics/a96x72.tga", UV_LURB = { 1, 0, 0, 1 } } } },
+            MirrorY_Icon = { Size = { 0.2, 0.1 }, States = { { Texture = "pics/a96x72.tga", UV_LURB = { 0, 1, 1, 0 } } } },
+            Same_Icon = { Size = { 0.2, 0.1 }, States = { { Texture = "pics/a96x72.tga", UV_LURB = { 0.5, 0, 1, 1 } } } },
+            Partial_Icon = { Size = { 0.2, 0.1 }, PartialDisplayType = 3, PartialDisplayRatio = 0.5,
+                             States = { { Texture = "pics/a96x72.tga" }, { Texture = "pics/a96x72.tga" } } },
+            Plain_Icon = { Size = { 0.3, 0.2 }, HasTexture = false },
+            Empty_Icon = { Size = { 0.3, 0.2 } },
+        })");
+    auto icon = [layer](const char* name) { return ClassCast<cGuiIcon>(layer->FindChild(name)); };
+    ASSERT_NE(icon("Pic_Icon"), nullptr);
+    EXPECT_FLOAT_EQ(icon("Pic_Icon")->GetWidth(), 0.1f) << "96 x 72 pixels on the 960 x 720 screen";
+    EXPECT_FLOAT_EQ(icon("Pic_Icon")->GetHeight(), 0.1f);
+    EXPECT_FLOAT_EQ(icon("Item_Icon")->GetWidth(), 128.0f / 960.0f);
+    EXPECT_FLOAT_EQ(icon("Item_Icon")->GetHeight(), 128.0f / 720.0f);
+    EXPECT_FLOAT_EQ(icon("Item_Icon")->Quad()[1].u, 0.5f);
+
+    const auto& mx = icon("MirrorX_Icon")->Quad();
+    EXPECT_EQ(mx[0].u, 1.0f);
+    EXPECT_EQ(mx[1].u, 0.0f);
+    const auto& my = icon("MirrorY_Icon")->Quad();
+    EXPECT_EQ(my[0].v, 1.0f);
+    EXPECT_EQ(my[2].v, 0.0f);
+    const auto& same = icon("Same_Icon")->Quad();
+    EXPECT_EQ(same[0].u, 0.0f);
+    EXPECT_EQ(same[3].u, 1.0f);
+
+    cGuiIcon* partial = icon("Partial_Icon");
+    EXPECT_EQ(partial->GetPartialDisplayType(), 0) << "loading shows the whole first state";
+    EXPECT_FLOAT_EQ(partial->Quad()[3].x, 0.2f);
+    const struct {
+        int32_t type;
+        float ratio;
+        float x1, y2, u1, v2; // vertex 1's x and u, vertex 2's y and v
+    } cases[] = {
+        {3, 0.25f, 0.05f, 0.075f, 0.25f, 1.0f}, {3, -1.0f, 0.0f, 0.075f, 0.0f, 1.0f},
+        {3, 2.0f, 0.2f, 0.075f, 1.0f, 1.0f},    {1, 0.5f, 0.2f, 0.0375f, 1.0f, 0.5f},
+        {2, 0.5f, 0.2f, 0.075f, 1.0f, 1.0f},    {4, 0.25f, 0.2f, 0.075f, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        partial->ShowState(1, c.type, c.ratio);
+        const auto& q = partial->Quad();
+        EXPECT_NEAR(q[1].x, c.x1, 1e-6f) << c.type << " " << c.ratio;
+        EXPECT_NEAR(q[2].y, c.y2, 1e-6f) << c.type << " " << c.ratio;
+        EXPECT_NEAR(q[1].u, c.u1, 1e-6f) << c.type << " " << c.ratio;
+        EXPECT_NEAR(q[2].v, c.v2, 1e-6f) << c.type << " " << c.ratio;
+    }
+    EXPECT_NEAR(partial->Quad()[0].x, 0.15f, 1e-6f) << "the right quarter";
+    const int32_t builds = partial->QuadBuilds();
+    partial->ShowState(1, 4, 0.25f);
+    EXPECT_EQ(partial->QuadBuilds(), builds) << "the same state, type and ratio build nothing";
+    partial->ShowState(7, 0, 1.0f);
+    EXPECT_EQ(partial->GetCurrentState(), 1) << "a state the icon lacks builds nothing";
+
+    EXPECT_STREQ(icon("Plain_Icon")->MaterialName().CStr(), "guifade.mshd");
+    EXPECT_FLOAT_EQ(icon("Plain_Icon")->Quad()[3].x, 0.3f);
+    EXPECT_EQ(icon("Empty_Icon")->GetCurrentState(), -1);
+    std::vector<sGuiVertex> none;
+    icon("Empty_Icon")->WriteVertices(none);
+    EXPECT_TRUE(none.empty());
+
+    cGuiIcon* timed = icon("Partial_Icon");
+    timed->ShowStateFor(0, 1, 2.0f);
+    EXPECT_EQ(timed->GetCurrentState(), 0);
+    timed->Update(1.5f);
+    EXPECT_EQ(timed->GetCurrentState(), 0);
+    timed->Update(0.6f);
+    EXPECT_EQ(timed->GetCurrentState(), 1);
+}
+
+TEST_F(GuiElementsTest, IconsUsePointFilteringOnlyAtNaturalSizeOn1280x720) {
+    folder.Write("pics/narrow.tga", Tga(32, 32));
+    cGuiLayer* layer = Load("Filter", R"(
+        GuiScreen = {
+            Natural_Icon = { States = { { Texture = "pics/a96x72.tga" } } },
+            Narrow_Icon = { States = { { Texture = "pics/narrow.tga" } } },
+            Stretched_Icon = { Size = { 0.2, 0.2 }, States = { { Texture = "pics/a96x72.tga" } } },
+        })");
+    auto icon = [layer](const char* name) { return ClassCast<cGuiIcon>(layer->FindChild(name)); };
+    EXPECT_STREQ(icon("Natural_Icon")->MaterialName().CStr(), "guidefault.mshd") << "not 1280 x 720";
+    window.ApplySize(false, 1280, 720, 16.0f / 9.0f);
+    ASSERT_TRUE(window.Is1280x720());
+    for (const char* name : {"Natural_Icon", "Narrow_Icon", "Stretched_Icon"})
+        icon(name)->ReapplyState();
+    EXPECT_STREQ(icon("Natural_Icon")->MaterialName().CStr(), "guidefault_point.mshd");
+    EXPECT_STREQ(icon("Narrow_Icon")->MaterialName().CStr(), "guidefault.mshd") << "below 35 reference pixels";
+    EXPECT_STREQ(icon("Stretched_Icon")->MaterialName().CStr(), "guidefault.mshd");
+    icon("Natural_Icon")->SetRotate(0.1f);
+    EXPECT_STREQ(icon("Natural_Icon")->MaterialName().CStr(), "guidefault.mshd") << "rotation switches at once";
+}
+
+TEST_F(GuiElementsTest, FrameBoxesCutNineParts) {
+    cGuiLayer* layer = Load("Frames", R"(
+        GuiScreen = {
+            Panel_FrameBox = { Size = { 0.5, 0.3 }, States = { { Texture = "pics/frame.tga" }, { Texture = "pics/frame.tga" },
+                                                               { Texture = "pics/frame.tga" } } },
+            Bare_FrameBox = { Size = { 0.5, 0.3 } },
+        })");
+    auto* frame = ClassCast<cGuiFrameBox>(layer->FindChild("Panel_FrameBox"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->HasGeometry());
+    const auto& v = frame->Vertices();
+    // The top-left corner: 0.058333 wide, 0.077777 x 0.75 high, 56 x 56 of the 128 x 128 pixels.
+    EXPECT_NEAR(v[1].x, 0.058333f, 1e-5f);
+    EXPECT_NEAR(v[2].y, 0.077777f * 0.75f, 1e-5f);
+    EXPECT_NEAR(v[2].u, 56.0f / 128.0f, 1e-4f);
+    EXPECT_NEAR(v[2].v, 56.0f / 128.0f, 1e-4f);
+    // The centre, last: the middle 16 x 16 pixels stretched to 0.383333 x 0.108333 (scene units).
+    const sGuiVertex& c0 = v[48];
+    const sGuiVertex& c2 = v[50];
+    EXPECT_NEAR(c2.x - c0.x, 0.383333f, 1e-4f);
+    EXPECT_NEAR(c2.y - c0.y, 0.108333f, 1e-4f);
+    EXPECT_NEAR((c2.u - c0.u) * 128.0f, 16.0f, 1e-2f);
+    frame->SetSize(0.4f, 0.2f);
+    for (int32_t i = 0; i < frame->GetStateCount(); ++i)
+        EXPECT_FLOAT_EQ(frame->GetState(i)->size[0], 0.4f);
+    auto* bare = ClassCast<cGuiFrameBox>(layer->FindChild("Bare_FrameBox"));
+    EXPECT_FALSE(bare->HasGeometry()) << "no state, no texture: nothing drawn";
+    std::array<sGuiVertex, cGuiFrameBox::kVertexCount> out{};
+    const float rect[4] = {0, 0, 1, 1};
+    const float noSize[2] = {0.0f, 0.0f};
+    const float borders[2] = {0.05f, 0.05f};
+    const float quad[2] = {0.5f, 0.5f};
+    EXPECT_FALSE(cGuiFrameBox::NineSlice(rect, noSize, borders, borders, quad, out));
+}
+
+TEST_F(GuiElementsTest, ButtonsColourATextLabelOnly) {
+    cGuiLayer* layer = Load("Buttons", R"(
+        GuiScreen = {
+            Ok_Button = { Label = "Caption_Text", Caption_Text = { MISColors = { Normal = { 0.1, 0.2, 0.3, 1 } } } },
+            Odd_Button = { Label = "Pic_Icon", Pic_Icon = {} },
+            Deep_Button = { Label = "Inner_Text", Inner_Group = { Inner_Text = {} } },
+        })");
+    auto* ok = static_cast<cGuiButton*>(layer->FindChild("Ok_Button"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->GetLabel(), nullptr);
+    EXPECT_FLOAT_EQ(ok->GetLabel()->GetColor().x, 0.1f);
+    EXPECT_EQ(static_cast<cGuiButton*>(layer->FindChild("Odd_Button"))->GetLabel(), nullptr);
+    EXPECT_FLOAT_EQ(layer->FindChild("Odd_Button")->FindChild("Pic_Icon")->GetColor().x, 1.0f);
+    EXPECT_EQ(static_cast<cGuiButton*>(layer->FindChild("Deep_Button"))->GetLabel(), nullptr);
+}

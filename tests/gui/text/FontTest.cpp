@@ -1,0 +1,114 @@
+#include "gui/text/Font.h"
+#include "gui/text/FontManager.h"
+
+#include "support/ScriptFolder.h"
+#include "tools/gui/FontWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string Bytes(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+sGlyphRecord Record(uint16_t code, uint16_t advance, uint16_t width, int16_t offset = 0) {
+    return {code, 0.1f, 0.2f, 0.3f, 0.4f, offset, advance, width};
+}
+
+} // namespace
+
+TEST(FontTest, GlyphRecordsScaleAndTheFirstOfACodeWins) {
+    cFont font("main", 1.5f, 1.0f, false);
+    const std::vector<uint8_t> data =
+        GlyphDataBytes(30, {Record('A', 7, 9, -2), Record('A', 1, 1), Record(145, 5, 5), Record('B', 4, 4)});
+    ASSERT_TRUE(font.ParseGlyphData(data.data(), data.size()));
+    EXPECT_EQ(font.GlyphCount(), 3u);
+    EXPECT_EQ(font.GetLineHeight(), 45);
+    const sGlyph& a = font.GetGlyph('A');
+    EXPECT_EQ(a.advance, 10);
+    EXPECT_EQ(a.width, 13);
+    EXPECT_EQ(a.offset, -2);
+    EXPECT_FLOAT_EQ(a.left, 0.2f);
+    EXPECT_EQ(font.GetGlyph(' ').advance, 45 / 4);
+    EXPECT_EQ(font.GetGlyph('\n').advance, 45 / 4);
+    EXPECT_EQ(font.GetGlyph('\r').advance, 0);
+    EXPECT_EQ(&font.GetGlyph(0x4E00), &font.GetGlyph(0x4E01));
+    EXPECT_EQ(font.GetGlyph(0x4E00).advance, 7) << "the glyph of code 145";
+    EXPECT_FALSE(font.HasGlyph(32));
+    EXPECT_TRUE(font.HasGlyph('B'));
+}
+
+TEST(FontTest, HostileGlyphFilesFailCleanly) {
+    const std::vector<uint8_t> good = GlyphDataBytes(20, {Record('A', 7, 9)});
+    std::vector<uint8_t> huge = good;
+    huge[3] = 0x7F; // a count far past the size
+    std::vector<uint8_t> oneShort = good;
+    oneShort.pop_back();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ok;
+    } cases[] = {
+        {"empty", {}, false},        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 6), false},
+        {"huge count", huge, false}, {"one byte short", oneShort, false},
+        {"good", good, true},
+    };
+    for (const auto& c : cases) {
+        cFont font("f", 1.0f, 1.0f, false);
+        EXPECT_EQ(font.ParseGlyphData(c.bytes.data(), c.bytes.size()), c.ok) << c.name;
+        // Without a code-145 record unknown codes draw as nothing.
+        EXPECT_EQ(font.GetGlyph(0x4E00).advance, 0) << c.name;
+    }
+    // header only with count 0 is a font without glyphs
+    const std::vector<uint8_t> none = GlyphDataBytes(20, {});
+    cFont font("f", 1.0f, 1.0f, false);
+    EXPECT_TRUE(font.ParseGlyphData(none.data(), none.size()));
+    const float ratios[] = {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f};
+    const std::vector<uint8_t> wide = GlyphDataBytes(30000, {Record('A', 60000, 60000)});
+    for (const float ratio : ratios) {
+        cFont scaled("s", ratio, 1.0f, false);
+        ASSERT_TRUE(scaled.ParseGlyphData(wide.data(), wide.size()));
+        const sGlyph& a = scaled.GetGlyph('A');
+        EXPECT_EQ(a.advance, std::isnan(ratio) ? 0 : ratio > 0 ? 65535 : 0) << ratio;
+        EXPECT_EQ(scaled.GetLineHeight(), std::isnan(ratio) ? 0 : ratio > 0 ? 32767 : -32768) << ratio;
+    }
+}
+
+TEST(FontTest, ManagerLoadsTheFontTableFindsAndReloads) {
+    cScriptFolder folder;
+    const sFontPicture pixel = MakePixelFont(2);
+    folder.Write("Fonts/pixel.fnt", Bytes(pixel.glyphData));
+    folder.Write("Fonts/cyrillic/pixel.fnt", Bytes(GlyphDataBytes(10, {Record('A', 1, 1)})));
+    folder.Write("Fonts/Fonts.lua", "Fonts = { Main = { scale_ratio = 1, uppercase_only = true, "
+                                    "datafiles = { { Data = 'pixel.fnt', GFX = 'pixel.tga' } } },"
+                                    " Big = { scale_ratio = 2, alphatexturescale = 0.5,"
+                                    " datafiles = { { Data = 'pixel.fnt', GFX = 'pixel.tga' } } } }");
+    cFontManager fonts;
+    fonts.LoadFonts("Fonts/Fonts.lua", "Fonts/", "");
+    ASSERT_EQ(fonts.FontCount(), 2u);
+    cFont* main = fonts.FindFont("MAIN");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->IsUppercaseOnly());
+    EXPECT_EQ(main->GetLineHeight(), 18);
+    EXPECT_TRUE(main->HasGlyph('A'));
+    EXPECT_TRUE(main->HasGlyph(0xE9));
+    EXPECT_TRUE(main->HasGlyph(145));
+    cFont* big = fonts.FindFont("big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetLineHeight(), 36);
+    EXPECT_EQ(big->GetAlphaTextureScale(), 0.5f);
+    EXPECT_EQ(fonts.FindFont("none"), nullptr);
+    std::vector<cString> names{"stale"};
+    fonts.GetFontNames(names);
+    EXPECT_EQ(names.size(), 2u);
+
+    fonts.ReloadFonts("FONTS/", "");
+    EXPECT_EQ(main->GlyphCount(), PixelFontCodes().size()) << "same folder in other case: nothing changes";
+    fonts.ReloadFonts("Fonts/", "cyrillic/");
+    EXPECT_EQ(main->GlyphCount(), 1u);
+    EXPECT_EQ(main->GetLineHeight(), 10);
+}

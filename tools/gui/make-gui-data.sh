@@ -1,0 +1,16 @@
+#!/bin/sh
+# Writes the GUI's generated data from the tools built in <build folder>: the English text tables,
+# the pixel font with its glyph file, and the common atlas picture and textures.
+# usage: tools/gui/make-gui-data.sh <build folder>
+set -e
+build=${1:?usage: make-gui-data.sh <build folder>}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+data="$root/data"
+"$build/tools/mklan" "$root/tools/gui/texts/english.txt" "$data/lockit/english.lan"
+mkdir -p "$data/fonts"
+"$build/tools/mkfont" "$data/fonts/pixel.tga" "$data/fonts/pixel.fnt" 2
+mkdir -p "$data/interface/textures/common" "$data/data/interface/textures"
+"$build/tools/mktex" white 128 128 "$data/interface/textures/common.tga"
+"$build/tools/mktex" white 8 8 "$data/data/interface/textures/whiteGui.tga"
+"$build/tools/mktex" clear 8 8 "$data/interface/textures/common/transparent.tga"
+"$build/tools/mktex" white 8 8 "$data/fonts/white.tga"
