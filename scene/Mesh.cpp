@@ -20,19 +20,6 @@ float LargestAxisLengthSquared(const cMatrix4& m) {
     return std::max({m.Axis(0).LengthSquared(), m.Axis(1).LengthSquared(), m.Axis(2).LengthSquared()});
 }
 
-float HalfToFloat(uint16_t half) {
-    const uint32_t sign = static_cast<uint32_t>(half & 0x8000u) << 16;
-    const uint32_t exponent = (half >> 10) & 0x1fu;
-    uint32_t mantissa = half & 0x3ffu;
-    if (exponent == 0) {
-        // Zero or a subnormal half: mantissa x 2^-24.
-        const float value = std::ldexp(static_cast<float>(mantissa), -24);
-        return sign ? -value : value;
-    }
-    if (exponent == 31) return std::bit_cast<float>(sign | 0x7f800000u | (mantissa << 13));
-    return std::bit_cast<float>(sign | ((exponent + 112) << 23) | (mantissa << 13));
-}
-
 template <class T> T Read(const uint8_t* at, int32_t n) {
     T value;
     std::memcpy(&value, at + n * static_cast<int32_t>(sizeof(T)), sizeof(T));

@@ -262,7 +262,7 @@ cGuiElement* cGuiElement::Clone(cGuiElement* newParent) {
     if (!copy) return nullptr;
     if (node) {
         auto* copyNode = new c3dObject(node->GetName());
-        copyNode->SetMesh(node->GetMesh());
+        copyNode->SetMesh(0, node->GetMesh());
         copyNode->SetDissolve(node->GetDissolve(), false);
         copy->node = copyNode;
     }
