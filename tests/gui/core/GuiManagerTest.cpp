@@ -26,7 +26,11 @@ namespace {
 // A GUI manager over a folder of layouts, destroyed with the fixture.
 class GuiFixture : public ::testing::Test {
 protected:
-    void TearDown() override { DestroyGuiManager(); }
+    // Queued batches hold the stores' cameras until the frame's flush.
+    void TearDown() override {
+        GetRenderBatchManager()->FlushBatches();
+        DestroyGuiManager();
+    }
 
     cGuiLayer* Load(const std::string& name, const std::string& layout, bool share = true) {
         folder.Write("interface/" + name + ".lua", layout);
