@@ -58,6 +58,9 @@ TEST_F(RenderRefreshThreadTest, StopReturnsOnlyAfterTheFrameInProgress) {
         renderer->StopRefreshThread();
         stopped = true;
     });
+    // Release the frame only once Stop has switched the loop off; otherwise, on a loaded machine,
+    // the loop can begin another frame before the stopper thread gets to run.
+    ASSERT_TRUE(WaitFor([this] { return !renderer->GetRefreshThread()->IsEnabled(); }));
     // The frame is held inside its callback: Stop cannot have returned.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(stopped);
