@@ -4,7 +4,7 @@
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
 
-#include "units/MarkerManager.h"
+#include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 
 #include "app/EffectRegistry.h"

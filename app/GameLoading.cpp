@@ -46,7 +46,7 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
-#include "units/MarkerManager.h"
+#include "units/markers/MarkerManager.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"

@@ -10,7 +10,7 @@
 #include "mission/PingList.h"
 #include "mission/WarningManager.h"
 #include "script/ScriptWatchList.h"
-#include "units/MarkerManager.h"
+#include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 
 cSceneManagers::cSceneManagers() = default;
