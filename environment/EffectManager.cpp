@@ -35,3 +35,11 @@ cEffect* AttachEffectAt(c3dNode* node, cEffectDef* def, const cVector3& point, b
     matrix.m[3][2] = point.z;
     return AttachEffect(node, def, matrix, pointIsLocal, startStopped, userValue);
 }
+
+cEffect* CreateEffect(cEffectDef* def, const cMatrix4& worldMatrix) {
+    return AttachEffect(nullptr, def, worldMatrix, false, false, 0);
+}
+
+cEffect* CreateEffectAt(cEffectDef* def, const cVector3& point) {
+    return AttachEffectAt(nullptr, def, point, false, false, 0);
+}

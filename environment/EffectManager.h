@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the lock and the entry functions that start an effect attached to a node; it lacks the
-// effect classes, the definitions' distance filter and the effects placed in the world alone.
+// Minimal: the lock and the entry functions that start an effect attached to a node or placed in
+// the world; it lacks the effect classes, the effect scenes and the definitions' distance filter
+// (so every start makes an effect).
 //
 // The manager of the game's effects, made on first use (GetEffectManager). Its recursive lock is
 // held while a new effect starts and joins the effect registry.
@@ -37,3 +38,9 @@ cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bo
 // AttachEffect at a point, with no rotation.
 cEffect* AttachEffectAt(c3dNode* node, cEffectDef* def, const cVector3& point, bool pointIsLocal, bool startStopped,
                         int32_t userValue);
+
+// Starts an effect of the definition placed in the world at the matrix (not following any node).
+// Returns a handle with one reference for the caller, or null when nothing started.
+cEffect* CreateEffect(cEffectDef* def, const cMatrix4& worldMatrix);
+// CreateEffect at a world point, with no rotation.
+cEffect* CreateEffectAt(cEffectDef* def, const cVector3& point);

@@ -10,9 +10,11 @@
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/scene/Landscape.h"
+#include "world/scene/PeriodicEffect.h"
 #include "world/scene/PropRead.h"
 #include "world/scene/SceneLoader.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/scene/SimpleEffect.h"
 
 #include <cstdio>
 #include <string>

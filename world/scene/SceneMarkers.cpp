@@ -64,36 +64,6 @@ void LandingPoint::Load() {
     }
 }
 
-SimpleEffect::SimpleEffect() : SGameEntity(false, 0) {
-    type = 91;
-}
-
-void SimpleEffect::UpdateFrame(float) {
-    // No effect runs: the entity has done its work.
-    if (!effectClass) Remove(KillReason::kSoft);
-}
-
-PeriodicEffect::PeriodicEffect() : SGameEntity(false, 0) {
-    type = 92;
-}
-
-void PeriodicEffect::Activate() {
-    SEntity::Activate();
-    const SEntityPropertySource* source = PropertySource();
-    if (!source || source->Kind() != SEntityPropertySource::kKindTree || !source->Tree()) return;
-    const CPropTree& properties = *source->Tree();
-    period = PropRead::Has(properties, "Period") ? PropRead::Float(properties, "Period") : 1.0f;
-    const float delay = PropRead::Has(properties, "Delay") ? PropRead::Float(properties, "Delay") : 0.0f;
-    countdown = delay;
-}
-
-void PeriodicEffect::Tick(float dt) {
-    countdown -= dt;
-    if (countdown > 0.0f) return;
-    countdown = period;
-    ++periods;
-}
-
 void SpawnPoint::Activate() {
     SGameEntity::Activate();
     const CPropTree* properties = SceneProperties();

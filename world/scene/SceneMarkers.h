@@ -1,7 +1,7 @@
 #pragma once
-// The entities a scene file places to mark places and routes for scripts, cameras and AI, and
-// those that only run effects: navigation points, movie-camera positions and look-at points, game
-// and camera paths, landing points, spawn points, land convoys, simple and periodic effects.
+// The entities a scene file places to mark places and routes for scripts, cameras and AI:
+// navigation points, movie-camera positions and look-at points, game and camera paths, landing
+// points, spawn points and land convoys.
 // Each game-entity marker joins the world's list of its own type code beside list 1.
 #include "world/entity/GameEntity.h"
 
@@ -87,31 +87,6 @@ public:
     std::vector<sLandingPath> landingPaths;
     int32_t state = -99;
     float range = 1000.0f;
-};
-
-// An effect that runs for as long as the entity lives (91); without an effect it removes itself
-// at its first frame.
-class SimpleEffect : public SGameEntity {
-public:
-    SimpleEffect();
-    void UpdateFrame(float frameTime) override;
-    // The effect class of "Effect", or null while there is none.
-    const void* effectClass = nullptr;
-};
-
-// An effect started at every period (92), the first after "Delay" seconds.
-class PeriodicEffect : public SGameEntity {
-public:
-    PeriodicEffect();
-    void Activate() override;
-    // Counts the time down; at 0 starts the effect and begins the next period.
-    void Tick(float dt);
-
-    float period = 0.0f;
-    float countdown = 0.0f;
-    const void* effectClass = nullptr;
-    // Periods that have run out.
-    int32_t periods = 0;
 };
 
 // A place where players' units enter a multiplayer game (77), with its stocks.

@@ -9,8 +9,10 @@
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/PeriodicEffect.h"
 #include "world/scene/SceneLoader.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/scene/SimpleEffect.h"
 
 #include "TestPaths.h"
 
@@ -102,12 +104,11 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
 
     PeriodicEffect* lighthouse = Find<PeriodicEffect>("lighthouse");
     ASSERT_NE(lighthouse, nullptr);
-    lighthouse->Tick(1.5f);
-    EXPECT_EQ(lighthouse->periods, 0);
-    lighthouse->Tick(0.5f);
-    EXPECT_EQ(lighthouse->periods, 1);
-    lighthouse->Tick(5.0f);
-    EXPECT_EQ(lighthouse->periods, 2);
+    EXPECT_EQ(lighthouse->timer, 2.0f) << "Delay";
+    EXPECT_EQ(lighthouse->period, 5.0f);
+    lighthouse->Step(1.5f);
+    lighthouse->Step(0.5f);
+    EXPECT_EQ(lighthouse->timer, 5.0f) << "a new period";
 
     // Without an effect to run, the simple effect ends at its first frame.
     SimpleEffect* smoke = Find<SimpleEffect>("smoke");
