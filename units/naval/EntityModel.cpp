@@ -1,6 +1,8 @@
 #include "units/naval/EntityModel.h"
 
 #include "app/FocusNode.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
 #include "scene/3dNode.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
@@ -77,10 +79,12 @@ MEntityModel::MEntityModel() = default;
 MEntityModel::MEntityModel(SEntity* owner, cSceneGeometryInstance* instance)
     : cSpatialGridItem(owner), resource(instance), entity(owner) {
     CollectDamageVariants();
-    if (!entity || !resource) return;
-    if (c3dNode* root = resource->GetRootNode()) root->SetName(cString(entity->GetName()));
-    BuildHitVolumes();
-    if (!permanentVolumes.empty()) Show();
+    if (entity && resource) {
+        if (c3dNode* root = resource->GetRootNode()) root->SetName(cString(entity->GetName()));
+        BuildHitVolumes();
+        if (!permanentVolumes.empty()) Show();
+    }
+    CollectParts();
 }
 
 MEntityModel::~MEntityModel() {
@@ -88,6 +92,7 @@ MEntityModel::~MEntityModel() {
     ClearShapes();
     if (resource && resource->GetRootNode() && GetFocusNode() == resource->GetRootNode()) SetFocusNode(nullptr);
     resource.Reset();
+    parts.clear();
 }
 
 void MEntityModel::Show() {
@@ -114,6 +119,35 @@ void MEntityModel::CollectDamageVariants() {
         if (static_cast<int32_t>(variants.size()) < number) variants.resize(static_cast<size_t>(number));
         variants[static_cast<size_t>(number - 1)].push_back(node);
     });
+}
+
+void MEntityModel::CollectParts() {
+    if (!resource) return;
+    WalkNodes(resource->GetRootNode(), [this](c3dNode* node) {
+        // The name's text before the first "_" must be exactly "part".
+        const char* name = node->GetName().CStr();
+        if (name && std::strncmp(name, "part_", 5) == 0) parts.push_back(std::make_unique<MEntityModelPart>(node));
+    });
+}
+
+MEntityModelPart* MEntityModel::GetPart(int32_t index) const {
+    return index >= 0 && index < GetPartCount() ? parts[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void MEntityModel::AddPartEffectById(int32_t partIndex, int32_t effectId) {
+    MEntityModelPart* part = GetPart(partIndex);
+    if (!part) return;
+    cRefPtr<cEffectDef> definition;
+    definition.Attach(GetEffectById(effectId, false));
+    part->AddEffect(definition.Get());
+}
+
+void MEntityModel::AddPartEffectByName(int32_t partIndex, const cString& effectName) {
+    MEntityModelPart* part = GetPart(partIndex);
+    if (!part) return;
+    cRefPtr<cEffectDef> definition;
+    definition.Attach(GetEffectByName(effectName, false));
+    part->AddEffect(definition.Get());
 }
 
 const std::vector<c3dNode*>& MEntityModel::VariantNodes(int32_t index) const {

@@ -5,18 +5,22 @@
 // - is the unit's item in the spatial grid, with a hit volume per collision geometry, so that
 //   segment and sphere queries find the unit;
 // - groups the nodes named "damage<k>" into damage variants and shows one of them;
+// - keeps the nodes named "part_..." as animated parts that effects can be attached to;
 // - paints the hull number (0..999) on the meshes prepared for it.
 #include "ai/SpatialGrid.h"
 #include "core/RefCounted.h"
+#include "units/naval/EntityModelPart.h"
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 class HitRecord;
 class MEntityModel;
 class MGeomMesh;
 class SEntity;
+class cString;
 class c3dNode;
 class cSceneGeometryInstance;
 
@@ -54,7 +58,8 @@ public:
     // An empty model: no resource, no variants, never in the grid.
     MEntityModel();
     // Holds a reference to the resource, collects the damage variants and, with an entity, names
-    // the root node after it, builds the hit volumes and joins the grid when any is permanent.
+    // the root node after it, builds the hit volumes and joins the grid when any is permanent;
+    // then collects the animated parts.
     MEntityModel(SEntity* entity, cSceneGeometryInstance* resource);
     ~MEntityModel() override;
     MEntityModel(const MEntityModel&) = delete;
@@ -87,6 +92,14 @@ public:
     const std::list<cModelCollisionShape>& PermanentVolumes() const { return permanentVolumes; }
     const std::list<cModelCollisionShape>& VariantVolumes() const { return variantVolumes; }
 
+    // --- Animated parts ---
+    int32_t GetPartCount() const { return static_cast<int32_t>(parts.size()); }
+    MEntityModelPart* GetPart(int32_t index) const;
+    // Attach the effect of the library's id or name to the part; an index out of range, or an
+    // effect the library does not have, does nothing.
+    void AddPartEffectById(int32_t partIndex, int32_t effectId);
+    void AddPartEffectByName(int32_t partIndex, const cString& effectName);
+
     // --- Hull number ---
     // Keeps the hull number the owner shows.
     void SetNumber(int32_t number);
@@ -100,6 +113,7 @@ public:
 
 private:
     void CollectDamageVariants();
+    void CollectParts();
     void BuildHitVolumes();
     // True when node belongs to variant 2 or a later one.
     bool InLaterVariant(const c3dNode* node) const;
@@ -111,6 +125,7 @@ private:
     // Lists: the grid keeps pointers to the permanent volumes, which must not move.
     std::list<cModelCollisionShape> permanentVolumes;
     std::list<cModelCollisionShape> variantVolumes;
+    std::vector<std::unique_ptr<MEntityModelPart>> parts;
     int32_t selectedVariant = -1;
     int32_t shownNumber = 0;
     int32_t numberChanges = 0;

@@ -4,8 +4,10 @@
 #include "units/naval/EntityModel.h"
 
 #include "ai/SpatialGrid.h"
+#include "app/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
 #include "scene/3dNode.h"
+#include "support/GameScript.h"
 #include "support/ModelChunks.h"
 #include "units/Vehicle.h"
 #include "world/entity/HitRecord.h"
@@ -259,4 +261,46 @@ TEST_F(EntityModelTest, AMountedDeviceFindsTheNearestAncestorModelInTheGrid) {
     EXPECT_EQ(gunModel.FindParentGridItem(), nullptr);
     ship->SetEntityModel(nullptr);
     tower->SetEntityModel(nullptr);
+}
+
+// Nodes named "part_..." become the animated parts, in tree order; effects attach to their nodes,
+// follow them, and are stopped with the model.
+TEST_F(EntityModelTest, PartsTakeEffectsByIdOrNameAndStopThemAtTheEnd) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'FunnelSmoke'}}"));
+    sModel model({"part_funnel", "part", "parts_x", "Part_mast", "part_", "hull"});
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 12.0f, 0.0f});
+    model.Node("part_funnel")->SetLocalMatrix(at);
+    std::vector<cEffect*> watched;
+    {
+        MEntityModel entityModel(nullptr, model.instance.Get());
+        ASSERT_EQ(entityModel.GetPartCount(), 2);
+        EXPECT_EQ(entityModel.GetPart(0)->Node(), model.Node("part_funnel"));
+        EXPECT_EQ(entityModel.GetPart(1)->Node(), model.Node("part_"));
+
+        entityModel.AddPartEffectById(0, 5);
+        entityModel.AddPartEffectByName(0, cString("funnelsmoke"));
+        entityModel.AddPartEffectByName(1, cString("NoSuchEffect"));
+        entityModel.AddPartEffectById(1, 0);
+        for (int32_t index : {-1, 2, 1000})
+            entityModel.AddPartEffectById(index, 5);
+        EXPECT_EQ(GetEffectRegistry()->EffectCount(), 2);
+        const auto& effects = entityModel.GetPart(0)->Effects();
+        ASSERT_EQ(effects.size(), 2u);
+        EXPECT_TRUE(entityModel.GetPart(1)->Effects().empty());
+        for (const cRefPtr<cEffect>& effect : effects) {
+            EXPECT_EQ(effect->AttachedNode(), model.Node("part_funnel"));
+            EXPECT_EQ(effect->WorldMatrix().Translation().y, 12.0f) << "at the node's own place";
+            effect->AddRef();
+            watched.push_back(effect.Get());
+        }
+        EXPECT_FALSE(watched[0]->stopped);
+    }
+    for (cEffect* effect : watched) {
+        EXPECT_TRUE(effect->stopped);
+        EXPECT_TRUE(effect->autoRelease);
+        effect->Release();
+    }
+    GetEffectRegistry()->Clear();
 }
