@@ -3,7 +3,16 @@
 #include "app/FocusNode.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
+#include "environment/text/TextureAtlasManager.h"
+#include "render/Material.h"
+#include "render/Renderer.h"
+#include "render/ShaderDefinition.h"
+#include "render/Texture.h"
+#include "render/resources/D3DVertexBuffer.h"
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
@@ -12,6 +21,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +33,26 @@ bool IsStaticOwner(SEntity* entity) {
 }
 
 constexpr int32_t kMountedDevice = 30;
+
+// The numbered vertex: position, normal, drawing coordinates, the coordinates from before
+// numbering, colour.
+constexpr const char* kNumberFormat = "pf43nf43uf44cc.mvfm";
+constexpr uint32_t kNumberStride = 44;
+constexpr uint32_t kManagedBuffer = 1;
+
+bool IsNumberTexture(const cString& name) {
+    const char* text = name.CStr();
+    return text && (std::strstr(text, "shipnumber") || std::strstr(text, "num_0"));
+}
+
+// A subset drawn with the number shader and the number texture.
+bool CarriesNumber(const cMaterial* material) {
+    if (!material) return false;
+    const cShaderDefinition* definition = material->GetShaderDefinition();
+    const cTexture* texture = material->GetTexture(0);
+    const char* shader = definition ? definition->GetName().CStr() : nullptr;
+    return shader && std::strstr(shader, "shipnumber") && texture && IsNumberTexture(texture->GetName());
+}
 
 // Depth first: the node, then each child in order.
 template <class Visit> void WalkNodes(c3dNode* node, const Visit& visit) {
@@ -222,6 +252,119 @@ MEntityModel* MEntityModel::FindParentGridItem() const {
 void MEntityModel::SetNumber(int32_t number) {
     shownNumber = number;
     ++numberChanges;
+    if (!resource) return;
+    WalkNodes(resource->GetRootNode(), [number](c3dNode* node) {
+        auto* object = dynamic_cast<c3dObject*>(node);
+        cMesh* mesh = object ? object->GetMesh() : nullptr;
+        if (!mesh) return;
+        bool carried = false;
+        for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i) {
+            cMeshSubset* subset = mesh->GetSubset(i);
+            if (!subset || !CarriesNumber(subset->GetMaterial())) continue;
+            PaintNumber(mesh, subset, number);
+            carried = true;
+        }
+        if (carried) node->SetDissolve(number == 0 ? 0.0f : 1.0f, false);
+    });
+}
+
+void MEntityModel::PaintNumber(cMesh* mesh, cMeshSubset* subset, int32_t number) {
+    cMaterial* material = mesh && subset ? subset->GetMaterial() : nullptr;
+    cTexture* texture = material ? material->GetTexture(0) : nullptr;
+    if (!texture || !IsNumberTexture(texture->GetName())) return;
+    cD3DVertexBuffer* old = mesh->GetVertexStream(0);
+    if (!old || old->NormalOffset() < 0 || old->TexCoordOffset() < 0 || old->ColorOffset() < 0) return;
+    // A quantised position must have its record, or its decoding would read past the table.
+    const bool quantised = old->RecordCount() > 0;
+    if (quantised && (old->PositionElement() < 0 || old->PositionElement() >= old->RecordCount())) return;
+    cRenderer* renderer = cRenderer::Instance();
+    cTextureAtlasManager* atlases = cTextureAtlasManager::Instance();
+    if (!renderer || !atlases) return;
+    const cTextureAtlasItem* digits[10] = {};
+    for (int32_t d = 0; d < 10; ++d) {
+        char name[16];
+        std::snprintf(name, sizeof name, "num_%d.tga", d);
+        digits[d] = atlases->FindItem(name);
+        if (!digits[d]) return;
+    }
+    // The material's texture gives way to the atlas's only when there is one to draw.
+    if (!digits[0]->Texture()) return;
+    // The subset's vertices, never more than the old buffer holds.
+    const int32_t count = std::min(std::max(subset->GetVertexCount(), 0), static_cast<int32_t>(old->GetVertexCount()));
+    if (count == 0) return;
+
+    const int32_t n = std::clamp(number, 0, 999);
+    const int32_t hundreds = n / 100;
+    const int32_t tens = n % 100 / 10;
+    const int32_t ones = n % 10;
+
+    cRefPtr<cVertexFormat> format;
+    format.Attach(renderer->GetVertexFormat(cString(kNumberFormat)));
+    if (!format || format->GetStride() != kNumberStride) return;
+    cRefPtr<cD3DVertexBuffer> fresh;
+    fresh.Attach(renderer->CreateVertexBuffer(static_cast<uint32_t>(count), kManagedBuffer, format.Get()));
+    if (!fresh) return;
+    uint8_t* target = fresh->Lock(0);
+    const uint8_t* source = old->Lock(0, 0, true);
+    if (!target || !source) {
+        if (target) fresh->Unlock();
+        if (source) old->Unlock();
+        return;
+    }
+    // Every digit lies in the one atlas texture.
+    material->SetTexture(0, digits[0]->Texture());
+
+    const cVertexElementView position{source,
+                                      static_cast<int32_t>(old->GetStride()),
+                                      old->PositionOffset(),
+                                      old->PositionType(),
+                                      old->PositionElement(),
+                                      quantised ? old->GetRecord(0) : nullptr};
+    const bool numberedBefore = old->TexCoordType() == kDeclTypeFloat4;
+    for (int32_t v = 0; v < count; ++v) {
+        uint8_t* out = target + static_cast<ptrdiff_t>(v) * kNumberStride;
+        const cVector3 p = cMesh::GetVertexVector(position, v);
+        float normal[3] = {0.0f, 0.0f, 0.0f};
+        old->GetNormal(v, count, normal);
+        float uv[2] = {0.0f, 0.0f};
+        const uint8_t* vertex = source + static_cast<ptrdiff_t>(v) * old->GetStride();
+        if (numberedBefore)
+            std::memcpy(uv, vertex + old->TexCoordOffset() + 2 * sizeof(float), sizeof uv);
+        else
+            old->GetTexCoord(v, count, uv);
+        // Blue, green, red, alpha.
+        uint8_t colour[4];
+        std::memcpy(colour, vertex + old->ColorOffset(), sizeof colour);
+
+        int32_t digit = 0;
+        bool shown = hundreds != 0;
+        if (colour[2] >= 250) {
+            digit = hundreds;
+            shown = hundreds != 0;
+        } else if (colour[1] >= 250) {
+            digit = tens;
+            shown = hundreds != 0 || tens != 0;
+        } else if (colour[0] >= 250) {
+            digit = ones;
+            shown = true;
+        }
+        float draw[2] = {0.0f, 0.0f};
+        if (shown) {
+            const cTextureAtlasItem& item = *digits[digit];
+            draw[0] = item.u1 + (item.u2 - item.u1) * uv[0];
+            draw[1] = item.v1 + (item.v2 - item.v1) * uv[1];
+        }
+        const float position3[3] = {p.x, p.y, p.z};
+        std::memcpy(out, position3, sizeof position3);
+        std::memcpy(out + 12, normal, sizeof normal);
+        std::memcpy(out + 24, draw, sizeof draw);
+        std::memcpy(out + 32, uv, sizeof uv);
+        std::memcpy(out + 40, colour, sizeof colour);
+    }
+    fresh->Unlock();
+    old->Unlock();
+    mesh->SetVertexStream(0, fresh.Get());
+    subset->BuildVertexDeclaration(mesh);
 }
 
 MEntityModel* GetEntityModelOf(SEntity* entity) {

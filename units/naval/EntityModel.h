@@ -23,6 +23,8 @@ class SEntity;
 class cString;
 class c3dNode;
 class cSceneGeometryInstance;
+class cMesh;
+class cMeshSubset;
 
 // One hit volume: a geometry mesh placed by a node of the model. Its box is the mesh's bounds.
 class cModelCollisionShape : public cGridShape {
@@ -101,8 +103,16 @@ public:
     void AddPartEffectByName(int32_t partIndex, const cString& effectName);
 
     // --- Hull number ---
-    // Keeps the hull number the owner shows.
+    // Paints the number (at most 999) on every subset prepared for it (shader definition named
+    // "shipnumber...", first texture "shipnumber..." or "num_0..."), depth first from the root;
+    // a node with such a subset is hidden for 0 and shown otherwise.
     void SetNumber(int32_t number);
+    // Rewrites the subset's vertices so that each digit's quads show their digit of the "num_<d>"
+    // atlas items: the vertex colour names the digit (red the hundreds, green the tens, blue the
+    // ones, none a leading 0) and hidden digits get texture coordinates (0, 0). The coordinates from
+    // before numbering stay in the new vertices, so the number can be painted again. Nothing happens
+    // without the texture names, the normal, coordinate or colour element, or the atlas items.
+    static void PaintNumber(cMesh* mesh, cMeshSubset* subset, int32_t number);
     // The number last painted.
     int32_t ShownNumber() const { return shownNumber; }
     // How often SetNumber ran.
