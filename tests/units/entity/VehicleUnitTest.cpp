@@ -373,7 +373,13 @@ TEST_F(VehicleUnitTest, LaunchSlotsKeepTenUnitsAndCountEveryLaunch) {
     EXPECT_EQ(unit.CountLaunchedUnits(), 10);
     EXPECT_EQ(unit.GetLastLaunchedUnit(), planes[9].get()); // the eleventh found no slot
     EXPECT_EQ(unit.launchesLeft, 1);
+    // A launched unit that is removed from the world frees its slot for the next launch.
+    planes[3]->NotifyRemoved();
+    planes[3].reset();
+    EXPECT_EQ(unit.CountLaunchedUnits(), 9);
     unit.AddLaunchedUnit(planes[10].get());
+    EXPECT_EQ(unit.CountLaunchedUnits(), 10);
+    EXPECT_EQ(unit.GetLastLaunchedUnit(), planes[10].get());
     EXPECT_EQ(unit.launchesLeft, 0);
     unit.SetLaunchesLeft(-3);
     EXPECT_EQ(unit.launchesLeft, 0);
