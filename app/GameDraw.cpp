@@ -116,11 +116,11 @@ void GGame::Render() {
     GetGuiManager()->Render();
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
     cRenderBatchManager* batches = GetRenderBatchManager();
-    batches->FlushBatches();
+    batches->RenderAll();
     // The renderer has no two-dimensional rectangle yet: the timing counters go to the debug log.
     if (statsFlags[1]) GetProfiler()->Draw(nullptr);
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->EndFrame();
-    batches->DrawDebugTexts();
+    batches->FlushDebugLabels(batches->GetMainCamera());
 }
 
 void GGame::EndFrame() {

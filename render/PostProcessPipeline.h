@@ -6,6 +6,7 @@
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
 #include "core/RegisteredSingleton.h"
+#include "core/String.h"
 #include "core/view/FocusControl.h"
 
 #include <cstdint>
@@ -36,6 +37,11 @@ public:
         ++scenesEnded;
     }
     int32_t ScenesEnded() const { return scenesEnded; }
+
+    // The name under which the per-shader draw statistics are filed: the tag of the batch being
+    // drawn, "X" between batches.
+    void SetCurrentPassName(const cString& value) { currentPassName = value; }
+    const cString& GetCurrentPassName() const { return currentPassName; }
 
     // Option settings.
     void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
@@ -88,4 +94,5 @@ private:
     c3dNode* focusNode = nullptr;
     SDepthOfField depthOfField;
     SMotionBlurRecord motionBlurRecord;
+    cString currentPassName{"X"};
 };

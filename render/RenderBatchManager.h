@@ -1,31 +1,114 @@
 #pragma once
-// Minimal: the suspended mode and counts of its passes; it lacks the render batches themselves
-// and the debug texts.
-//
-// The render-batch manager: queued draw batches run in order once per frame. While the loading
-// screen's refresh thread draws, its suspended mode is set and the main thread neither begins nor
-// presents frames.
+// The render-batch manager: every image of a frame is a batch added here (the shadow pass, water
+// reflection and refraction, the GUI's 3D views, captures, the main scene); at the end of the
+// frame RenderAll draws them in the order they were added. In the loading mode (non-zero) the
+// batches stay after drawing and are drawn again by the refresh thread's frames; the main thread
+// then neither begins nor presents frames. A small queue of world-space debug labels is printed
+// once a frame.
+#include "core/RefCounted.h"
 #include "core/Singleton.h"
+#include "core/String.h"
+#include "core/math/Vector3.h"
+#include "render/RenderContext.h"
 
 #include <cstdint>
+#include <mutex>
+#include <vector>
+
+class cRenderBatch;
+class cScene;
+class cCamera;
+class c3dNode;
+class cRenderTargetSet;
+struct cRenderItem;
 
 class cRenderBatchManager : public cSingleton<cRenderBatchManager> {
 public:
+    struct sPipeSortSetting {
+        uint8_t enabled = 1;
+        int32_t value = 0;
+    };
+    struct sDebugLabel {
+        cString text;
+        cVector3 position;
+    };
+    // A label printed by FlushDebugLabels: its text and screen position on the 1024 x 768 grid.
+    struct sPrintedLabel {
+        cString text;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+
     cRenderBatchManager() = default;
-    ~cRenderBatchManager() override = default;
+    ~cRenderBatchManager() override;
 
-    // Runs the queued batches in order; unless suspended, deletes them and empties the queue.
-    void FlushBatches() { ++flushes; }
-    // Draws the queued debug texts with the camera of the frame.
-    void DrawDebugTexts() {}
-    bool IsSuspended() const { return suspended != 0; }
-    int32_t Flushes() const { return flushes; }
+    cRenderBatch* AddBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, const cString& tag);
+    cRenderBatch* AddBatchWithReference(cScene* scene, cCamera* camera, cCamera* referenceCamera,
+                                        cRenderTargetSet* targets, const cString& tag);
+    // A batch with tag "X" holding the node alone, when its pass mask shares a bit with the
+    // camera's.
+    cRenderBatch* AddNodeBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, c3dNode* node);
+    // Appends a batch the caller made (the manager deletes it); with collect, renders its scene
+    // into it and builds its instanced draws.
+    void AppendBatch(cRenderBatch* batch, bool collect);
+    void AddItemToLast(cRenderItem* item);
+    // Sets the clear parameters of the last batch (none: nothing).
+    void SetLastClearParams(int32_t a, int32_t b, int32_t c);
 
-    // Non-zero while the refresh thread draws.
-    int32_t suspended = 0;
+    void SetPipeSortSettings(int32_t pipe, uint8_t enabled, int32_t value);
+    sPipeSortSetting GetPipeSortSettings(int32_t pipe) const;
+
+    // Draws every batch in order; in mode 0 deletes them and empties the list.
+    void RenderAll();
+    // Draws the last batch without making its context current, deletes and removes it.
+    void RenderLast();
+    // Deletes the last batch without drawing it.
+    void RemoveLast();
+    // Deletes every batch without drawing.
+    void DeleteAll();
+    cRenderContext* GetCurrentContext() const { return currentContext.Get(); }
+    int32_t GetBatchCount() const { return static_cast<int32_t>(batches.size()); }
+    cRenderBatch* GetBatch(int32_t index) const { return batches[static_cast<size_t>(index)]; }
+
+    // Mode 0 normal, 1 collecting for the refresh thread, 2 while it runs; leaving 2 for 0 stops
+    // the renderer's refresh thread first.
+    void SetMode(int32_t value);
+    int32_t GetMode() const { return mode; }
+    bool IsSuspended() const { return mode != 0; }
+    void StartRefresh(void (*callback)(uint32_t), uint32_t userValue, uint32_t rate);
+
+    // The camera of the main scene view: the reference of clip planes and debug labels.
+    void SetMainCamera(cCamera* camera);
+    cCamera* GetMainCamera() const { return mainCamera.Get(); }
+
+    // Any thread.
+    void AddDebugLabel(const cVector3& point, const cString& text);
+    // Projects the labels through the camera and prints those in view, then empties the queue.
+    void FlushDebugLabels(cCamera* camera);
+    int32_t GetDebugLabelCount();
+    // The labels of the last flush that were in view.
+    const std::vector<sPrintedLabel>& GetPrintedLabels() const { return printedLabels; }
+
+    // Drawing statistics of the shader passes for the current pass name: draws and primitives.
+    void AddDrawStatistics(int32_t renderMode, uint32_t primitives, uint32_t vertices, uint32_t vertexRegisters,
+                           uint32_t pixelRegisters);
+    uint32_t GetDrawCount() const { return drawCount; }
+    uint32_t GetPrimitiveCount() const { return primitiveCount; }
+    void ResetDrawStatistics() { drawCount = primitiveCount = 0; }
 
 private:
-    int32_t flushes = 0;
+    void Collect(cRenderBatch* batch);
+
+    sPipeSortSetting sortSettings[2];
+    std::vector<cRenderBatch*> batches;
+    int32_t mode = 0;
+    std::mutex labelLock;
+    std::vector<sDebugLabel> labels;
+    std::vector<sPrintedLabel> printedLabels;
+    cRefPtr<cRenderContext> currentContext;
+    cRefPtr<cCamera> mainCamera;
+    uint32_t drawCount = 0;
+    uint32_t primitiveCount = 0;
 };
 
 cRenderBatchManager* GetRenderBatchManager();
