@@ -1,7 +1,8 @@
 #pragma once
-// Minimal: the focus hook, the option settings, depth-of-field values and focus node it is given and
-// counts of the frames and scenes it finished; it lacks the render targets, the effect chain and the drawing that the
-// settings steer, so it renders no scene.
+// Minimal: the focus hook, the option settings, depth-of-field values and focus node it is given,
+// counts of the frames and scenes it finished, and the scene pass drawn straight through the batch
+// manager with the cockpit view around it; it lacks the render targets, the effect chain and the
+// drawing that the settings steer.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
@@ -16,11 +17,21 @@
 extern bool g_FloatTargets;
 
 class c3dNode;
+class cCamera;
+class cCockpitView;
+class cRenderTargetSet;
+class cScene;
 
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline>, public cDepthOfFieldSink {
 public:
-    cPostProcessPipeline() = default;
-    ~cPostProcessPipeline() override = default;
+    // Makes the cockpit view.
+    cPostProcessPipeline();
+    ~cPostProcessPipeline() override;
+
+    // The scene pass: the cockpit view follows the camera, the scene is drawn into the targets,
+    // then the cockpit over it.
+    void RenderScene(cScene* scene, cCamera* camera, cRenderTargetSet* targets);
+    cCockpitView* GetCockpitView() const { return cockpitView; }
 
     // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
     // version sets none up, so there is nothing to refresh.
@@ -95,4 +106,5 @@ private:
     SDepthOfField depthOfField;
     SMotionBlurRecord motionBlurRecord;
     cString currentPassName{"X"};
+    cCockpitView* cockpitView = nullptr; // counted
 };
