@@ -616,8 +616,7 @@ void MGameUnit::OnSubjectDeleted(cLinkHandle* subject) {
 void MGameUnit::OnLinkedEntityEvent(SEntity* entity) {
     if (!entity || (g_Game && g_Game->State() < kSceneRunningState)) return;
     const bool authority = !IsSessionClient();
-    if (internalCommand.target.GetEntity() == entity && RetargetLostTarget(internalCommand.target, false) &&
-        authority)
+    if (internalCommand.target.GetEntity() == entity && RetargetLostTarget(internalCommand.target, false) && authority)
         RaiseCommandState(kStateDone);
     for (int32_t i = 0; i < kQueueSize; ++i) {
         OrderEntry& entry = orders[static_cast<size_t>(i)];

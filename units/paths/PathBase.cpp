@@ -161,7 +161,8 @@ void CameraPathPoints::LoadFromProperties(const CPropTree& properties) {
         record.pointType = PropRead::Int(*entry, "PathPointType");
         if (PropRead::Has(*entry, "RotRefEntity") && owner)
             record.rotRefEntity = SEntity::FindByName(owner->world, PropRead::Text(*entry, "RotRefEntity").CStr());
-        if (PropRead::IsType(*entry, "RotRefPos", kPropVector)) record.rotRefPos = entry->Find("RotRefPos")->GetVector();
+        if (PropRead::IsType(*entry, "RotRefPos", kPropVector))
+            record.rotRefPos = entry->Find("RotRefPos")->GetVector();
         if (PropRead::IsType(*entry, "RotRefRot", kPropVector)) {
             const cVector3 rot = entry->Find("RotRefRot")->GetVector();
             record.rotRefRot[0] = rot.x;

@@ -1,8 +1,8 @@
 #include "units/paths/PathCursor.h"
 
+#include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 
 #include <cmath>

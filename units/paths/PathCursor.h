@@ -37,9 +37,7 @@ public:
 
     int32_t NextIndex();
     void Advance() { SetIndex(NextIndex()); }
-    void PeekNextPoint(cVector3& out) {
-        GetPoint(out, NextIndex());
-    }
+    void PeekNextPoint(cVector3& out) { GetPoint(out, NextIndex()); }
     // The reach step; true when the walk is finished.
     bool AdvanceWhenReached(float x, float z, float radius, bool lookAhead, float heading, float minFactor,
                             bool advanceWhenNone);

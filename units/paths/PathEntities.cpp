@@ -78,6 +78,12 @@ bool NetPath::HandleMessage(const MNetEntMsg& message) {
     }
 }
 
+void NetPath::LoadFromCreation(const std::vector<cVector3>& points) {
+    for (const cVector3& point : points)
+        if (IsFinite(point)) path.ApplyAdd(point);
+    path.EnsureSegments();
+}
+
 void NetPath::Save(cPropertySink& visitor) const {
     SGameEntity::Save(visitor);
     path.SavePathSection(visitor);

@@ -44,8 +44,9 @@ public:
     const char* GetClassName() const override { return "NetPath"; }
     int32_t GetCategory() const override { return 18; }
     PathBase& Path() override { return path; }
-    // The points of a creation message, added directly (the creation already reached everyone).
-    void LoadFromCreation(const std::vector<cVector3>& points) { path.LoadFromList(points); }
+    // The points of a creation message, added directly (the creation already reached everyone);
+    // points that are not numbers are skipped.
+    void LoadFromCreation(const std::vector<cVector3>& points);
     // MT_PATH_SET, ADD, INSERT and DELETE: true when the message was one of them. An index outside
     // the points (an insert may take the count) changes nothing. The segments are left stale.
     bool HandleMessage(const MNetEntMsg& message);
