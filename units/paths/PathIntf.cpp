@@ -114,13 +114,14 @@ EntityPathIntf::EntityPathIntf(PathBase* path) {
 void EntityPathIntf::SetOwner(SEntity* entity) {
     owner = entity;
     ownerId = entity ? entity->Id() : 0;
+    path = GetEntityPath(entity);
 }
 
 PathBase* EntityPathIntf::GetPath() const {
-    if (!owner) return nullptr;
+    if (!path) return nullptr;
     // A named owner must still hold its id; an entity that went gives no path.
     if (ownerId != 0 && GetObjectById(ownerId) != owner) return nullptr;
-    return GetEntityPath(owner);
+    return path;
 }
 
 void EntityPathIntf::GetPoint(cVector3& out, int32_t index) const {

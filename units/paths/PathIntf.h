@@ -80,6 +80,8 @@ private:
     // The owner's game id (0: the pointer alone names it, for entities without an id).
     uint16_t ownerId = 0;
     SEntity* owner = nullptr;
+    // The owner's path, which lives as long as the owner (checked through the id before each use).
+    PathBase* path = nullptr;
 };
 
 // Each returns a new source holding its one reference (the caller's).
