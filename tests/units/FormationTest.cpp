@@ -1,5 +1,7 @@
 #include "units/Formation.h"
 
+#include "script/ScriptTableReader.h"
+#include "support/GameScript.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 
@@ -81,6 +83,13 @@ TEST_F(FormationTest, ATwentyFifthMemberIsRefused) {
     EXPECT_FALSE(formation->AddUnit(extra));
     EXPECT_EQ(extra->formation, nullptr);
     EXPECT_EQ(formation->Count(), MFormation::kMaxSlots);
+}
+
+TEST_F(FormationTest, ASaveWithoutResolvableMembersMakesNoFormation) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Saved = { shape = 9, unitList = { [0] = { unitID = 5 }, [1] = { unitID = 'x' } } }"));
+    cScriptTableReader reader(script.Context().Globals().Field("Saved"));
+    EXPECT_EQ(MFormation::CreateFromSave(reader), nullptr);
 }
 
 } // namespace
