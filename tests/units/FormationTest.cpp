@@ -4,6 +4,8 @@
 #include "support/GameScript.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,33 @@ TEST_F(FormationTest, ASaveWithoutResolvableMembersMakesNoFormation) {
     ASSERT_TRUE(script.Run("Saved = { shape = 9, unitList = { [0] = { unitID = 5 }, [1] = { unitID = 'x' } } }"));
     cScriptTableReader reader(script.Context().Globals().Field("Saved"));
     EXPECT_EQ(MFormation::CreateFromSave(reader), nullptr);
+}
+
+TEST_F(FormationTest, MembersOfOneClassSwapStationsTheyStandOnAndOthersNever) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("VehicleClass = {[1] = {Type = 'Destroyer'}, [2] = {Type = 'Destroyer'}}"));
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* a = Ship({100, 0, 0});
+    MShip* b = Ship({-100, 0, 0});
+    MShip* c = Ship({0, 0, -100});
+    a->SetVehicleClass(GetVehicleClass(1, false));
+    b->SetVehicleClass(GetVehicleClass(1, false));
+    c->SetVehicleClass(GetVehicleClass(2, false));
+    for (MShip* ship : {a, b, c})
+        formation->AddUnit(ship);
+    // a and b stand on each other's stations; c stands on a's.
+    a->SetLocalPosition({-100, 0, 0});
+    b->SetLocalPosition({100, 0, 0});
+    formation->OptimiseSlots();
+    EXPECT_EQ(formation->Unit(1), b);
+    EXPECT_EQ(formation->Unit(2), a);
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    c->SetLocalPosition({-100, 0, 0});
+    a->SetLocalPosition({0, 0, -100});
+    formation->OptimiseSlots();
+    EXPECT_EQ(formation->Unit(2), a);
+    EXPECT_EQ(formation->Unit(3), c);
 }
 
 } // namespace
