@@ -5,6 +5,7 @@
 #include "net/messages/NetEntMsg.h"
 #include "units/Fragile.h"
 #include "units/PartyRecon.h"
+#include "units/paths/PathEntities.h"
 #include "world/entity/GameEntity.h"
 
 void MNetEntity::CreatePendingEntities() {
@@ -44,7 +45,10 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     const bool client = g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
     const bool local = (flags & kDeliverLocal) != 0 || (flags == 0 && !client);
     if (!local) return;
-    if (auto* fragile = dynamic_cast<MFragile*>(entity)) fragile->HandleMessage(message);
+    if (auto* fragile = dynamic_cast<MFragile*>(entity))
+        fragile->HandleMessage(message);
+    else if (auto* path = dynamic_cast<NetPath*>(entity))
+        path->HandleMessage(message);
 }
 
 void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {

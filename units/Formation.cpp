@@ -1,8 +1,14 @@
 #include "units/Formation.h"
 
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "world/entity/EntityScriptIds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -42,34 +48,230 @@ int32_t MFormation::SlotOf(const MVehicle* unit) const {
     return -1;
 }
 
-void MFormation::AddUnit(MVehicle* unit) {
-    if (!unit || SlotOf(unit) >= 0 || count >= kMaxSlots) return;
+bool MFormation::AddUnit(MVehicle* unit) {
+    if (!unit) return false;
+    if (SlotOf(unit) >= 0) {
+        unit->formation = this;
+        return true;
+    }
+    // The slots hold 24 members: a 25th would write past them.
+    if (count >= kMaxSlots) return false;
     unit->formation = this;
-    const float d = GetShipGlobals()->formationShipDist;
     sSlot& slot = slots[static_cast<size_t>(count)];
     slot = sSlot{};
     slot.unitId = unit->Id();
+    ComputeSlotOffsets(count);
+    ++count;
+    return true;
+}
+
+void MFormation::ComputeSlotOffsets(int32_t i) {
+    sSlot& slot = slots[static_cast<size_t>(i)];
+    auto* unit = dynamic_cast<MVehicle*>(EntityFromGameId(slot.unitId));
+    MVehicle* leader = Leader();
+    slot.relativePosition = cVector3{};
+    if (unit && leader && unit != leader) {
+        cVector3 local;
+        TransformPoint(local, unit->GetWorldPosition(), leader->GetInverseWorldMatrix());
+        const float length = std::sqrt(local.LengthSquared());
+        if (length > kFollowerMaxDist) local = local * (kFollowerMaxDist / length);
+        slot.relativePosition = local;
+    }
+    // Formation coordinates along a straight course: lateral is the leader's x, longitudinal its z.
+    slot.x[0] = slot.relativePosition.x;
+    slot.z[0] = slot.relativePosition.z;
+    const float d = GetShipGlobals()->formationShipDist;
     for (int32_t table = 1; table <= 3; ++table) {
-        ShapeEntry(table, count, slot.x[table], slot.z[table]);
+        ShapeEntry(table, i, slot.x[table], slot.z[table]);
         slot.x[table] *= d;
         slot.z[table] *= d;
     }
-    ++count;
+}
+
+MVehicle* MFormation::ChooseLeader(const MVehicle* excluded) {
+    MVehicle* leader = Leader();
+    if (excluded && leader && leader != excluded) return leader;
+    shape = 0;
+    MVehicle* best = nullptr;
+    float bestZ = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        MVehicle* unit = Unit(i);
+        if (!unit || unit->deadMeat || unit == excluded) continue;
+        if (unit == leader) return best ? best : leader;
+        const float z = slots[static_cast<size_t>(i)].z[0];
+        if (!best || z < bestZ) {
+            best = unit;
+            bestZ = z;
+        }
+    }
+    return best;
 }
 
 void MFormation::RemoveUnit(MVehicle* unit) {
     if (!unit) return;
     const int32_t index = SlotOf(unit);
     if (index < 0) return;
+    if (leaderId == unit->Id() && count > 1) {
+        MVehicle* candidate = ChooseLeader(unit);
+        for (int32_t i = 0; !candidate && i < count; ++i)
+            if (Unit(i) != unit) candidate = Unit(i);
+        // A leader removed without a successor leaves none rather than a member that is gone.
+        leaderId = candidate ? candidate->Id() : 0;
+    }
     unit->formation = nullptr;
     for (int32_t i = index; i + 1 < count; ++i)
         slots[static_cast<size_t>(i)] = slots[static_cast<size_t>(i) + 1];
     --count;
-    if (count == 0) {
-        delete this;
+    if (count == 0) delete this;
+}
+
+void MFormation::OptimiseSlots() {
+    MVehicle* leader = Leader();
+    if (!leader || !leader->IsType(EntityType::kShip)) return;
+    const cMatrix4& inverse = leader->GetInverseWorldMatrix();
+    const auto planar = [](const cVector3& p, float x, float z) { return std::hypot(p.x - x, p.z - z); };
+    for (int32_t i = 0; i < count; ++i) {
+        for (int32_t j = i + 1; j < count; ++j) {
+            MVehicle* a = Unit(i);
+            MVehicle* b = Unit(j);
+            if (!a || !b || !a->VehicleClass() || a->VehicleClass() != b->VehicleClass()) continue;
+            sSlot& si = slots[static_cast<size_t>(i)];
+            sSlot& sj = slots[static_cast<size_t>(j)];
+            cVector3 pa;
+            cVector3 pb;
+            TransformPoint(pa, a->GetWorldPosition(), inverse);
+            TransformPoint(pb, b->GetWorldPosition(), inverse);
+            const float keep = planar(pa, si.x[shape], si.z[shape]) + planar(pb, sj.x[shape], sj.z[shape]);
+            const float swap = planar(pa, sj.x[shape], sj.z[shape]) + planar(pb, si.x[shape], si.z[shape]);
+            if (keep <= swap) continue;
+            std::swap(si.unitId, sj.unitId);
+            std::swap(si.dist, sj.dist);
+        }
+    }
+}
+
+void MFormation::GetSlotPose(const MVehicle* unit, FormationSlotPose& out, float lateralScale,
+                             float longitudinalScale) const {
+    out = FormationSlotPose{};
+    MVehicle* leader = Leader();
+    const int32_t index = unit ? SlotOf(unit) : -1;
+    if (!unit) return;
+    if (index < 0 || unit == leader || !leader) {
+        auto* self = const_cast<MVehicle*>(unit);
+        const cVector3 position = self->GetWorldPosition();
+        float a = 1.5707964f - self->GetWorldHeading();
+        a = std::fmod(a, 6.2831855f);
+        if (a < 0.0f) a += 6.2831855f;
+        out.x = position.x;
+        out.z = position.z;
+        out.dirX = std::cos(a);
+        out.dirZ = std::sin(a);
         return;
     }
-    if (leaderId == unit->Id()) leaderId = slots[0].unitId;
+    const sSlot& slot = slots[static_cast<size_t>(index)];
+    out.lateral = slot.x[shape] * lateralScale;
+    out.longitudinal = slot.z[shape] * longitudinalScale;
+    // The leader's course runs straight along its heading.
+    const cMatrix4& pose = leader->GetWorldMatrix();
+    cVector3 dir = pose.Axis(2);
+    const float length = std::hypot(dir.x, dir.z);
+    dir = length > 0.0f ? cVector3{dir.x / length, 0.0f, dir.z / length} : cVector3{0.0f, 0.0f, 1.0f};
+    const cVector3 origin = pose.Translation();
+    out.dirX = dir.x;
+    out.dirZ = dir.z;
+    out.x = origin.x + dir.x * out.longitudinal - dir.z * out.lateral;
+    out.z = origin.z + dir.z * out.longitudinal + dir.x * out.lateral;
+}
+
+void MFormation::SetSlotDist(const MVehicle* unit, float value) {
+    for (int32_t i = 0; unit && i < count; ++i)
+        if (slots[static_cast<size_t>(i)].unitId == unit->Id()) slots[static_cast<size_t>(i)].dist = value;
+}
+
+float MFormation::GetMinSlotDist() {
+    float best = 9999999.0f;
+    for (int32_t i = 0; i < kMaxSlots; ++i) {
+        sSlot& slot = slots[static_cast<size_t>(i)];
+        if (i >= count || !Unit(i)) {
+            slot.dist = 999.0f;
+            continue;
+        }
+        best = std::min(best, slot.dist);
+    }
+    return best;
+}
+
+void MFormation::Save(cPropertySink& sink) const {
+    sink.WriteField("leader", cTypedValue::Entity(Leader()));
+    sink.WriteField("type", cTypedValue::Int(EntityType::kShip));
+    sink.WriteField("shape", cTypedValue::Int(shape));
+    sink.WriteField("maxSpeed", cTypedValue::Float(0.0f));
+    sink.BeginTable("unitList");
+    for (int32_t i = 0; i < count; ++i) {
+        const sSlot& slot = slots[static_cast<size_t>(i)];
+        sink.BeginTable(cPropertyKey::Index(i));
+        sink.WriteField("unitID", cTypedValue::Entity(Unit(i)));
+        sink.WriteField("relativePosition", cTypedValue::Pointer(kTypeVector3, &slot.relativePosition));
+        sink.BeginTable("dist");
+        for (int32_t k = 0; k < kLayouts; ++k) {
+            sink.BeginTable(cPropertyKey::Index(k));
+            sink.WriteField("x", cTypedValue::Float(slot.x[k]));
+            sink.WriteField("z", cTypedValue::Float(slot.z[k]));
+            sink.EndTable();
+        }
+        sink.EndTable();
+        sink.EndTable();
+    }
+    sink.EndTable();
+}
+
+void MFormation::Load(cPropertyVisitor& visitor) {
+    void* leader = nullptr;
+    visitor.Read("leader", cTypedRef::Entity(&leader));
+    visitor.Read("shape", cTypedRef::Int(&shape));
+    if (shape < 0 || shape >= kLayouts) shape = 0;
+    count = 0;
+    if (visitor.HasField("unitList")) {
+        visitor.EnterTable("unitList");
+        for (int32_t i = 0; count < kMaxSlots && visitor.HasField(cPropertyKey::Index(i)); ++i) {
+            visitor.EnterTable(cPropertyKey::Index(i));
+            void* entity = nullptr;
+            visitor.Read("unitID", cTypedRef::Entity(&entity));
+            auto* unit = dynamic_cast<MVehicle*>(static_cast<SEntity*>(entity));
+            if (unit && SlotOf(unit) < 0) {
+                sSlot& slot = slots[static_cast<size_t>(count++)];
+                slot = sSlot{};
+                slot.unitId = unit->Id();
+                visitor.Read("relativePosition", cTypedRef::Vector3(&slot.relativePosition));
+                if (visitor.HasField("dist")) {
+                    visitor.EnterTable("dist");
+                    for (int32_t k = 0; k < kLayouts; ++k) {
+                        if (!visitor.HasField(cPropertyKey::Index(k))) continue;
+                        visitor.EnterTable(cPropertyKey::Index(k));
+                        visitor.Read("x", cTypedRef::Float(&slot.x[k]));
+                        visitor.Read("z", cTypedRef::Float(&slot.z[k]));
+                        visitor.LeaveTable();
+                    }
+                    visitor.LeaveTable();
+                }
+                unit->formation = this;
+            }
+            visitor.LeaveTable();
+        }
+        visitor.LeaveTable();
+    }
+    auto* saved = dynamic_cast<MVehicle*>(static_cast<SEntity*>(leader));
+    leaderId = saved && SlotOf(saved) >= 0 ? saved->Id() : (count > 0 ? slots[0].unitId : 0);
+}
+
+MFormation* MFormation::CreateFromSave(cPropertyVisitor& visitor) {
+    auto* formation = new MFormation();
+    formation->Load(visitor);
+    if (formation->count == 0) {
+        delete formation;
+        return nullptr;
+    }
+    return formation;
 }
 
 void MFormation::LayoutSlots(int32_t shapeTable) {

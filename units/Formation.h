@@ -1,24 +1,43 @@
 #pragma once
-// Minimal: the members in slot order, the leader, the stations of the four layouts and the layout
-// in use; the stations taken when a member joins, the matching of members to stations, the speed
-// limit, the leader's hand-over of its course, the links to the members and saving are not built.
+// Minimal: the speed limit, the leader's hand-over of its course and the links to the members are
+// not built; the leader's course is a straight line along its heading.
 //
 // Units that sail together: one leads, the others keep station relative to its course.
+#include "core/math/Vector3.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 class MVehicle;
 class SEntity;
+class cPropertySink;
+class cPropertyVisitor;
+
+// Where the navigator steers a member: the target position and course direction (x and z) and the
+// member's offsets from the leader's course.
+struct FormationSlotPose {
+    float x = 0.0f;
+    float z = 0.0f;
+    float dirX = 0.0f;
+    float dirZ = 0.0f;
+    float lateral = 0.0f;
+    float longitudinal = 0.0f;
+};
 
 class MFormation {
 public:
     static constexpr int32_t kMaxSlots = 24;
+    static constexpr int32_t kLayouts = 4;
+    // How far from the leader a joining member's station may lie.
+    static constexpr float kFollowerMaxDist = 2000.0f;
 
     // One member's station: its lateral (x) and longitudinal (z) offset from the leader in each of
     // the four layouts.
     struct sSlot {
         int32_t unitId = 0;
+        // The member's position in the leader's frame when it joined, at most kFollowerMaxDist long.
+        cVector3 relativePosition;
         float x[4] = {};
         float z[4] = {};
         float dist = 999.0f;
@@ -27,11 +46,30 @@ public:
     // A new formation whose only member is the leader, in slot 0.
     static MFormation* Create(MVehicle* leader);
 
-    // Joins the unit in the next free slot; a unit with a slot, or a full formation, changes nothing.
-    void AddUnit(MVehicle* unit);
+    // Reads a saved formation; null when no saved member resolves.
+    static MFormation* CreateFromSave(cPropertyVisitor& visitor);
+
+    // Joins the unit in the next free slot, its layout-0 station where it stands now (in the
+    // leader's frame, at most kFollowerMaxDist away); a unit with a slot changes nothing, and a
+    // 25th member is refused (false).
+    bool AddUnit(MVehicle* unit);
     // The unit leaves its slot (the slots behind it move up). A leaving leader hands the lead to
-    // the first other member; the formation deletes itself when its last member leaves.
+    // the live member furthest astern in layout 0 (the layout in use becomes 0), else to the first
+    // other member; the formation deletes itself when its last member leaves.
     void RemoveUnit(MVehicle* unit);
+    // The leader to keep or take when excluded leaves: the current one unless it is excluded,
+    // else the live member with the smallest layout-0 z before the leader's slot; null for none.
+    MVehicle* ChooseLeader(const MVehicle* excluded);
+    // Members of the same class swap slots when each stands nearer the other's station.
+    void OptimiseSlots();
+    // The navigator's target for the unit.
+    void GetSlotPose(const MVehicle* unit, FormationSlotPose& out, float lateralScale, float longitudinalScale) const;
+    void SetSlotDist(const MVehicle* unit, float value);
+    float GetMinSlotDist();
+    void Save(cPropertySink& sink) const;
+    // Replaces the members with the saved ones; members that do not resolve are skipped, a shape
+    // outside 0..3 reads as 0 and at most 24 slots are read.
+    void Load(cPropertyVisitor& visitor);
     // Rewrites layout 0 from shape table 1, 2 or 3 (other tables change nothing): the leader's
     // station is the origin, every other member in slot order takes the table's next entry, its x
     // times d and its z times 1.5 d, d being the ship tuning's formation distance.
@@ -56,6 +94,9 @@ public:
 private:
     MFormation() = default;
     int32_t SlotOf(const MVehicle* unit) const;
+
+    // Fills the slot's relative position and its stations.
+    void ComputeSlotOffsets(int32_t i);
 
     int32_t leaderId = 0;
     std::array<sSlot, kMaxSlots> slots{};

@@ -1,23 +1,88 @@
 #include "units/TrafficItemList.h"
 
+#include "app/Game.h"
+#include "core/DebugLog.h"
 #include "core/text/LexerBase.h"
+#include "script/proptree/PropTree.h"
+#include "units/paths/PathBase.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <strings.h>
+
+namespace {
+
+bool AtEnd(cLexerBase& lexer, const char* token) {
+    return token[0] == '\0' && !lexer.IsQuoted();
+}
+
+bool Is(const char* token, const char* word) {
+    return strcasecmp(token, word) == 0;
+}
+
+} // namespace
 
 TrafficItemList* GetTrafficItemList() {
     return TrafficItemList::GetOrCreate();
 }
 
-void TrafficItemList::Read(cLexerBase& lexer) {
-    if (!lexer.TryExpect("{")) return;
-    int depth = 1;
+PathBase* GetPathByEntityName(const char* name) {
+    if (!name || !name[0] || !g_Game || !g_Game->worldObjects) return nullptr;
+    return GetEntityPath(FindEntityInLists(g_Game->worldObjects.get(), name));
+}
+
+bool TrafficItemList::Fail(cLexerBase& lexer, const char* what) {
+    DebugPrintf("%s(%d): traffic section: %s", lexer.FileName().CStr(), static_cast<int>(lexer.Line()), what);
+    return false;
+}
+
+bool TrafficItemList::Read(cLexerBase& lexer) {
+    // The ambient-traffic manager's post-load step comes with the traffic groups.
+    if (!lexer.Expect("{")) return Fail(lexer, "\"{\" expected");
+    int32_t depth = 1;
     while (depth > 0) {
         const char* token = lexer.NextToken();
-        if (token[0] == '\0' && !lexer.IsQuoted()) return;
+        if (AtEnd(lexer, token)) return Fail(lexer, "the text ends inside the section");
+        if (!lexer.IsQuoted() && Is(token, "item")) {
+            if (!ReadItem(lexer)) return false;
+            continue;
+        }
         lexer.Accept();
         if (lexer.IsQuoted()) continue;
-        if (depth == 1 && strcasecmp(token, "item") == 0) ++count;
-        if (token[0] == '{' && token[1] == '\0') ++depth;
-        if (token[0] == '}' && token[1] == '\0') --depth;
+        if (Is(token, "{")) ++depth;
+        if (Is(token, "}")) --depth;
     }
+    return true;
+}
+
+bool TrafficItemList::ReadItem(cLexerBase& lexer) {
+    if (!lexer.Expect("item")) return Fail(lexer, "\"item\" expected");
+    if (AtEnd(lexer, lexer.NextToken())) return Fail(lexer, "an item is cut");
+    lexer.Accept(); // the item's name
+    if (!lexer.Expect("{") || !lexer.Expect("path") || !lexer.Expect("="))
+        return Fail(lexer, "an item needs \"{ path = name\"");
+    const char* pathName = lexer.NextToken();
+    if (AtEnd(lexer, pathName)) return Fail(lexer, "an item is cut");
+    auto item = std::make_unique<TrafficParams>();
+    item->path = GetPathByEntityName(pathName);
+    lexer.Accept();
+    item->startPt = -1;
+    item->endPt = -1;
+    item->columns = 1;
+    item->rowGap = 40.0f;
+    item->columnGap = 10.0f;
+    item->speed = 5.0f;
+    TrafficParams* added = item.get();
+    items.push_back(std::move(item));
+    if (lexer.TryExpect("properties")) {
+        CPropTree properties;
+        if (!properties.Parse(lexer, false, nullptr)) return Fail(lexer, "bad item properties");
+        added->ReadProperties(properties);
+    }
+    if (!lexer.Expect("}")) return Fail(lexer, "\"}\" expected after an item");
+    return true;
+}
+
+void TrafficItemList::Remove(const TrafficParams* item) {
+    std::erase_if(items, [item](const std::unique_ptr<TrafficParams>& own) { return own.get() == item; });
 }

@@ -1,19 +1,37 @@
 #pragma once
-// Minimal: the traffic section of a scene file is passed over by counting braces; the items, their
-// paths and properties are not kept.
-//
-// The ambient traffic of a scene: items that move along the scene's paths.
+// The ambient traffic items of a scene's "traffic" section, in file order: each is a traffic
+// stream tied to a path entity of the scene, with its settings from an optional property block.
+// The scene loader clears the list when it begins the scene's body and fills it when it meets the
+// section.
 #include "core/Singleton.h"
+#include "world/TrafficParams.h"
+
+#include <memory>
+#include <vector>
 
 class cLexerBase;
+class PathBase;
 
 class TrafficItemList : public cSingleton<TrafficItemList> {
 public:
-    void Clear() { count = 0; }
-    // Reads the section after its "traffic" keyword: "{" { "item" name "{" ... "}" } "}".
-    void Read(cLexerBase& lexer);
-    // The items read since the last Clear.
-    int count = 0;
+    void Clear() { items.clear(); }
+    // Reads the section after its "traffic" keyword: "{" then "item" blocks at any depth, other
+    // blocks passed over, up to the matching "}". False (with a "file(line): ..." log line) when the
+    // text ends inside the section or an item is cut; the items read before stay.
+    bool Read(cLexerBase& lexer);
+    // One "item" name "{" "path" "=" name ["properties" {...}] "}".
+    bool ReadItem(cLexerBase& lexer);
+    // Takes the item out (when it is there) and deletes it.
+    void Remove(const TrafficParams* item);
+
+    int32_t Count() const { return static_cast<int32_t>(items.size()); }
+    const TrafficParams& Item(int32_t i) const { return *items[static_cast<size_t>(i)]; }
+
+private:
+    bool Fail(cLexerBase& lexer, const char* what);
+    std::vector<std::unique_ptr<TrafficParams>> items;
 };
 
 TrafficItemList* GetTrafficItemList();
+// The path of the scene entity of that name; null for a null or empty name or an entity without path.
+PathBase* GetPathByEntityName(const char* name);

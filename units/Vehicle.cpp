@@ -1,5 +1,7 @@
 #include "units/Vehicle.h"
 
+#include "units/GameUnit.h"
+
 #include "app/Game.h"
 #include "app/IdReplacementTable.h"
 #include "app/world/WorldClock.h"
@@ -12,6 +14,7 @@
 #include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
+#include "units/GameUnit.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/EntityModel.h"
@@ -358,6 +361,9 @@ bool MVehicle::HandleMessage(const MNetEntMsg& message) {
             SetPartyAndRace(party, set->race, nullptr);
         return true;
     default:
+        // Order messages go to the unit's command component.
+        if (message.IsKindOf(MT_GAMEUNITMSG))
+            if (MGameUnit* command = GetCommandComponent(this)) return command->HandleMessage(message);
         return MFragile::HandleMessage(message);
     }
 }

@@ -1,14 +1,17 @@
 // Reads the input as a packet body of messages, as the receive path does, and applies the gun
 // messages to a mount of a fixture unit, the unit's own messages (roles, gun control, failure,
 // party and race) to the unit, the creation messages of guns through the device class,
-// and the order state of ship creation messages to a fixture unit's command part; then reads the
-// whole input once more as a full command snapshot and applies it.
+// the order state of ship creation messages and the order messages (89 to 96) to a fixture unit's
+// command part, which steps after each message; then reads the whole input once more as a full
+// command snapshot and applies it.
 #include "core/BitReader.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
+#include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
 #include "units/GameUnit.h"
 #include "units/Vehicle.h"
+#include "units/paths/PathCursor.h"
 #include "world/DeviceClassRegistry.h"
 #include "world/device/DeviceKinds.h"
 #include "world/device/Gun.h"
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gun->SetParent(&unit);
         gun->recoil.resize(2);
         MGameUnit command(&unit);
+        unit.active = true;
 
         cBitReader reader(data, static_cast<int32_t>(size));
         while (reader.GetPosition() + 8 <= bits) {
@@ -77,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 unit.HandleMessage(static_cast<const MNetEntMsg&>(*message));
             } else if (message->type == MT_GUN_CREATE) {
                 std::unique_ptr<SEntity> created = static_cast<MGunCreateMsg&>(*message).CreateEntity();
+            } else if (message->IsKindOf(MT_GAMEUNITMSG)) {
+                command.HandleMessage(static_cast<const MNetEntMsg&>(*message));
+                command.Update(0.05f);
+                command.GetPathCursor(0).AdvanceWhenReached(0.0f, 0.0f, 50.0f, true, 0.0f, 0.5f, true);
             } else if (auto* ship = dynamic_cast<MShipCreateMsg*>(message.get())) {
                 MGameUnitSnapshot snapshot;
                 snapshot.FromRecord(ship->orderState);

@@ -61,7 +61,7 @@ void MCommandTargetSnapshot::ToTarget(OrderTarget& out) const {
     if (hasEntity) {
         SEntity* entity = GetObjectById(entityId);
         if (hasPosition)
-            out.SetEntityAt(entity, position, 0);
+            out.SetEntityOffset(entity, position, 0);
         else
             out.SetEntity(entity, 0);
         return;

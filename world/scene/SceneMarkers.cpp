@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/GameModes.h"
+#include "core/DebugLog.h"
+#include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -43,6 +45,48 @@ const CPropTree* SSceneMarker::SceneProperties() const {
 void NavPoint::Activate() {
     SGameEntity::Activate();
     race = 0;
+}
+
+namespace {
+
+// The points of a path entity from its scene properties or from its save.
+void LoadPathPoints(SSceneMarker& entity, PathBase& path, const CPropTree* properties) {
+    if (properties) {
+        path.LoadFromProperties(*properties);
+        return;
+    }
+    const cScriptValue saved = entity.GetSaveTable();
+    if (!saved.IsValid() || saved.IsNil()) return;
+    cScriptTableVisitor visitor(saved);
+    path.LoadPathSection(visitor);
+}
+
+} // namespace
+
+void GamePath::Activate() {
+    SGameEntity::Activate();
+    const CPropTree* properties = SceneProperties();
+    if (properties && !PropRead::Has(*properties, "Party")) {
+        DebugPrintf("Path %s: no Party", path.GetDebugName());
+        return;
+    }
+    if (properties) party = PropRead::Int(*properties, "Party");
+    LoadPathPoints(*this, path, properties);
+}
+
+void GamePath::Save(cPropertySink& visitor) const {
+    SGameEntity::Save(visitor);
+    path.SavePathSection(visitor);
+}
+
+void CameraPath::Activate() {
+    SGameEntity::Activate();
+    LoadPathPoints(*this, path, SceneProperties());
+}
+
+void CameraPath::Save(cPropertySink& visitor) const {
+    SGameEntity::Save(visitor);
+    path.SavePathSection(visitor);
 }
 
 void LandingPoint::Load() {

@@ -3,6 +3,7 @@
 // navigation points, movie-camera positions and look-at points, game and camera paths, landing
 // points, spawn points and land convoys.
 // Each game-entity marker joins the world's list of its own type code beside list 1.
+#include "units/paths/PathBase.h"
 #include "world/entity/GameEntity.h"
 
 #include <cstdint>
@@ -55,19 +56,33 @@ public:
     const char* GetClassName() const override { return "MovieCamLookat"; }
 };
 
-// A camera path (74). Its points come with the path classes.
-class CameraPath : public SSceneMarker {
+// A camera path (74): its points carry the movie cameras' fields.
+class CameraPath : public SSceneMarker, public PathHolder {
 public:
-    CameraPath() : SSceneMarker(74, false) {}
+    CameraPath() : SSceneMarker(74, false), path(this) {}
     const char* GetClassName() const override { return "CameraPath"; }
     int32_t GetCategory() const override { return 18; }
+    PathBase& Path() override { return path; }
+    // The points from the scene properties or the save.
+    void Activate() override;
+    void Save(cPropertySink& visitor) const override;
+
+    CameraPathPoints path;
 };
 
-// A game path (71): the route of units and traffic. Its points come with the path classes.
-class GamePath : public SSceneMarker {
+// A game path (71): the route of units and traffic, owned by a party.
+class GamePath : public SSceneMarker, public PathHolder {
 public:
-    GamePath() : SSceneMarker(71, false) {}
+    GamePath() : SSceneMarker(71, false), path(this) {}
     const char* GetClassName() const override { return "Path"; }
+    int32_t GetCategory() const override { return 18; }
+    PathBase& Path() override { return path; }
+    // "Party" and the points from the scene properties (a path without "Party" gets no points), or
+    // the points of the save.
+    void Activate() override;
+    void Save(cPropertySink& visitor) const override;
+
+    PathBase path;
 };
 
 // Where landing ships land (29): up to three landing path sets ("Paths1" to "Paths3").

@@ -431,10 +431,10 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     ASSERT_TRUE(script.Run("DisbandFormation(Starboard)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);
 
-    // A leaving leader hands the lead on; a member that goes leaves; the last one takes the
-    // formation with it.
+    // A leaving leader hands the lead to the member furthest astern; a member that goes leaves;
+    // the last one takes the formation with it.
     formation->RemoveUnit(lead);
-    EXPECT_EQ(formation->Leader(), port);
+    EXPECT_EQ(formation->Leader(), starboard);
     EXPECT_EQ(lead->formation, nullptr);
     delete starboard;
     EXPECT_EQ(formation->Count(), 1);

@@ -40,7 +40,7 @@ TEST_F(GameUnitSnapshotTest, EachModeCarriesItsTargetsAndReadsBackExactly) {
     OrderTarget point;
     point.SetPoint({1, 2, 3});
     OrderTarget onEntity;
-    onEntity.SetEntityAt(&target, {0, 5, 0}, 0);
+    onEntity.SetEntityOffset(&target, {0, 5, 0}, 0);
     struct cCase {
         int32_t mode;
         int32_t bits;
@@ -85,7 +85,7 @@ TEST_F(GameUnitSnapshotTest, AnEmptyTargetSnapshotGivesTheEmptyTarget) {
     MCommandTargetSnapshot empty;
     EXPECT_EQ(empty.issuerId, GetDefaultCommandIssuer()->Id());
     OrderTarget out;
-    out.SetEntityAt(&target, {4, 4, 4}, 9);
+    out.SetEntityOffset(&target, {4, 4, 4}, 9);
     empty.ToTarget(out);
     EXPECT_FALSE(out.hasEntity);
     EXPECT_FALSE(out.hasPoint);

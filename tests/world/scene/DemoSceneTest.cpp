@@ -102,6 +102,17 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_EQ(landing->landingPaths[0].path, SEntity::FindByName(&world, "harbour_path"));
     EXPECT_EQ(landing->landingPaths[0].endZone, nullptr);
 
+    // The party's route: six points round the island, a full lap back to the first.
+    GamePath* route = Find<GamePath>("harbour_path");
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->party, 0);
+    ASSERT_EQ(GetEntityPath(route), &route->path);
+    ASSERT_EQ(route->path.GetPointCount(), 6);
+    EXPECT_EQ(route->path.GetWorldPoint(0).x, 2000.0f);
+    EXPECT_EQ(route->path.GetWorldPoint(3).x, -2000.0f);
+    EXPECT_FALSE(route->path.IsClosed());
+    EXPECT_NEAR(route->path.GetTotalLength(), 6 * 2000.0f, 1.0f);
+
     PeriodicEffect* lighthouse = Find<PeriodicEffect>("lighthouse");
     ASSERT_NE(lighthouse, nullptr);
     EXPECT_EQ(lighthouse->timer, 2.0f) << "Delay";

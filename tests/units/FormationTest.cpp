@@ -1,0 +1,124 @@
+#include "units/Formation.h"
+
+#include "script/ScriptTableReader.h"
+#include "support/GameScript.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class FormationTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetShipGlobals()->formationShipDist = 100.0f; }
+    MShip* Ship(const cVector3& at) {
+        ships.push_back(std::make_unique<MShip>());
+        ships.back()->SetLocalPosition(at);
+        return ships.back().get();
+    }
+    std::vector<std::unique_ptr<MShip>> ships;
+};
+
+TEST_F(FormationTest, StationsComeFromWhereMembersJoinWithinTheirReach) {
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* far = Ship({5000, 0, 0});
+    MShip* astern = Ship({30, 0, -200});
+    ASSERT_TRUE(formation->AddUnit(far));
+    ASSERT_TRUE(formation->AddUnit(astern));
+    const MFormation::sSlot& farSlot = formation->Slot(1);
+    EXPECT_NEAR(std::sqrt(farSlot.relativePosition.LengthSquared()), MFormation::kFollowerMaxDist, 0.01f);
+    EXPECT_NEAR(farSlot.x[0], MFormation::kFollowerMaxDist, 0.01f);
+    EXPECT_EQ(formation->Slot(2).z[0], -200.0f);
+    // Shape tables by slot index, without the factor 1.5.
+    EXPECT_EQ(formation->Slot(2).x[1], -100.0f);
+    EXPECT_EQ(formation->Slot(2).z[2], -100.0f);
+
+    // The navigator's target: the station off the leader's straight course.
+    formation->shape = 1;
+    FormationSlotPose pose;
+    formation->GetSlotPose(astern, pose, 1.0f, 1.0f);
+    EXPECT_EQ(pose.lateral, -100.0f);
+    EXPECT_EQ(pose.dirZ, 1.0f);
+    // Positive lateral offsets lie to the course's left: (-dir.z, dir.x).
+    EXPECT_NEAR(pose.x, 100.0f, 0.01f);
+    EXPECT_NEAR(pose.z, 0.0f, 0.01f);
+    formation->GetSlotPose(lead, pose, 1.0f, 1.0f);
+    EXPECT_EQ(pose.lateral, 0.0f);
+
+    formation->SetSlotDist(far, 120.0f);
+    formation->SetSlotDist(astern, 300.0f);
+    formation->SetSlotDist(lead, 500.0f);
+    EXPECT_EQ(formation->GetMinSlotDist(), 120.0f);
+}
+
+TEST_F(FormationTest, TheLeaderFurthestAsternTakesOverAndTheLastMemberEndsTheFormation) {
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* ahead = Ship({0, 0, 300});
+    MShip* behind = Ship({0, 0, -300});
+    formation->AddUnit(ahead);
+    formation->AddUnit(behind);
+    formation->shape = 2;
+    formation->RemoveUnit(lead);
+    EXPECT_EQ(formation->Leader(), behind);
+    EXPECT_EQ(formation->shape, 0);
+    EXPECT_EQ(GetFormationLeader(ahead), behind);
+    formation->RemoveUnit(ahead);
+    formation->RemoveUnit(behind);
+    EXPECT_EQ(behind->formation, nullptr);
+    EXPECT_EQ(GetFormationLeader(behind), nullptr);
+}
+
+TEST_F(FormationTest, ATwentyFifthMemberIsRefused) {
+    MFormation* formation = MFormation::Create(Ship({}));
+    for (int32_t i = 1; i < MFormation::kMaxSlots; ++i)
+        EXPECT_TRUE(formation->AddUnit(Ship({static_cast<float>(10 * i), 0, 0})));
+    MShip* extra = Ship({});
+    EXPECT_FALSE(formation->AddUnit(extra));
+    EXPECT_EQ(extra->formation, nullptr);
+    EXPECT_EQ(formation->Count(), MFormation::kMaxSlots);
+}
+
+TEST_F(FormationTest, ASaveWithoutResolvableMembersMakesNoFormation) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Saved = { shape = 9, unitList = { [0] = { unitID = 5 }, [1] = { unitID = 'x' } } }"));
+    cScriptTableReader reader(script.Context().Globals().Field("Saved"));
+    EXPECT_EQ(MFormation::CreateFromSave(reader), nullptr);
+}
+
+TEST_F(FormationTest, MembersOfOneClassSwapStationsTheyStandOnAndOthersNever) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("VehicleClass = {[1] = {Type = 'Destroyer'}, [2] = {Type = 'Destroyer'}}"));
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* a = Ship({100, 0, 0});
+    MShip* b = Ship({-100, 0, 0});
+    MShip* c = Ship({0, 0, -100});
+    a->SetVehicleClass(GetVehicleClass(1, false));
+    b->SetVehicleClass(GetVehicleClass(1, false));
+    c->SetVehicleClass(GetVehicleClass(2, false));
+    for (MShip* ship : {a, b, c})
+        formation->AddUnit(ship);
+    // a and b stand on each other's stations; c stands on a's.
+    a->SetLocalPosition({-100, 0, 0});
+    b->SetLocalPosition({100, 0, 0});
+    formation->OptimiseSlots();
+    EXPECT_EQ(formation->Unit(1), b);
+    EXPECT_EQ(formation->Unit(2), a);
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    c->SetLocalPosition({-100, 0, 0});
+    a->SetLocalPosition({0, 0, -100});
+    formation->OptimiseSlots();
+    EXPECT_EQ(formation->Unit(2), a);
+    EXPECT_EQ(formation->Unit(3), c);
+}
+
+} // namespace

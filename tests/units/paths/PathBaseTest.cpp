@@ -1,0 +1,178 @@
+#include "units/paths/PathBase.h"
+
+#include "core/text/TextLexer.h"
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/GroundMsgs.h"
+#include "net/messages/MessageTypes.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
+#include "support/DebugLogCapture.h"
+#include "support/GameScript.h"
+#include "units/paths/PathEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<CPropTree> Tree(const std::string& text) {
+    auto tree = std::make_unique<CPropTree>();
+    cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), "{}=:()");
+    EXPECT_TRUE(tree->Parse(lexer, false, nullptr)) << text;
+    return tree;
+}
+
+void AddAll(PathBase& path, std::initializer_list<cVector3> points) {
+    for (const cVector3& p : points)
+        path.AddPoint(p);
+    path.EnsureSegments();
+}
+
+TEST(PathBaseTest, OpenPathsCountTheLapBackAndClosedPathsDoNot) {
+    PathBase open(nullptr);
+    AddAll(open, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}});
+    EXPECT_FALSE(open.IsClosed());
+    EXPECT_FLOAT_EQ(open.GetLastPointDistance(), 200.0f);
+    EXPECT_NEAR(open.GetTotalLength(), 200.0f + 141.42136f, 0.01f);
+
+    PathBase closed(nullptr);
+    AddAll(closed, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 0.5f}});
+    EXPECT_TRUE(closed.IsClosed());
+    // No closing segment: the lap ends at the last point.
+    EXPECT_NEAR(closed.GetTotalLength(), 200.0f + 141.0682f, 0.01f);
+    // The last point's segment leads to point 1.
+    EXPECT_NEAR(closed.GetPointRecord(3)->direction.x, 1.0f, 1e-4f);
+
+    cVector3 p;
+    cVector3 d;
+    open.GetPointAtDistance(150.0f, p, &d);
+    EXPECT_EQ(p, (cVector3{100, 0, 50}));
+    EXPECT_EQ(d, (cVector3{0, 0, 1}));
+    EXPECT_EQ(open.GetSegmentAtDistance(150.0f), 1);
+    // Beyond the path: clamped, never past the records.
+    open.GetPointAtDistance(1e9f, p, &d);
+    EXPECT_NEAR(p.x, 0.0f, 0.01f);
+    open.GetSplinePointAtDistance(-5.0f, p, nullptr, true);
+    EXPECT_EQ(p, (cVector3{0, 0, 0}));
+    open.GetSplinePointAtDistance(100.0f, p, &d, true);
+    EXPECT_NEAR(p.x, 100.0f, 0.01f);
+}
+
+TEST(PathBaseTest, ZeroLengthSegmentsAndSinglePointsAreSafe) {
+    PathBase path(nullptr);
+    AddAll(path, {{5, 0, 5}, {5, 0, 5}, {10, 0, 5}});
+    EXPECT_EQ(path.GetPointRecord(0)->length, 0.0f);
+    EXPECT_EQ(path.GetPointRecord(0)->direction, (cVector3{}));
+    cVector3 p;
+    path.GetPointAtDistance(0.0f, p, nullptr);
+    EXPECT_EQ(p, (cVector3{5, 0, 5}));
+
+    PathBase one(nullptr);
+    AddAll(one, {{1, 2, 3}});
+    EXPECT_EQ(one.GetPointRecord(0)->direction, (cVector3{0, 1, 0}));
+    EXPECT_EQ(one.GetTotalLength(), 0.0f);
+    PathBase none(nullptr);
+    EXPECT_EQ(none.GetNearestPointIndex({}, nullptr), -1);
+    EXPECT_EQ(none.GetDistanceToPoint({}), PathBase::kNoDistance);
+    none.GetPointAtDistance(3.0f, p, nullptr);
+    EXPECT_EQ(p, (cVector3{}));
+}
+
+TEST(PathBaseTest, EditsOutsideThePointsChangeNothing) {
+    PathBase path(nullptr);
+    AddAll(path, {{0, 0, 0}, {10, 0, 0}});
+    EXPECT_FALSE(path.SetPoint(2, {}));
+    EXPECT_FALSE(path.SetPoint(-1, {}));
+    EXPECT_FALSE(path.DeletePoint(2));
+    EXPECT_FALSE(path.InsertPoint(3, {}));
+    EXPECT_TRUE(path.IsSegmentsValid());
+    EXPECT_TRUE(path.InsertPoint(2, {20, 0, 0})); // the count appends
+    EXPECT_FALSE(path.IsSegmentsValid());
+    EXPECT_EQ(path.GetPointCount(), 3);
+}
+
+TEST(PathBaseTest, ScenePointsStopAtTheFirstGapAndNeedTheirLists) {
+    PathBase path(nullptr);
+    path.LoadFromProperties(*Tree("{ Group = I 4; PathPoints { Point00 { Pos = V3 1 0 1; } "
+                                  "Point01 { Pos = V3 2 0 2; } Point03 { Pos = V3 9 9 9; } } }"));
+    EXPECT_EQ(path.group, 4);
+    EXPECT_EQ(path.GetPointCount(), 2);
+    EXPECT_TRUE(path.IsSegmentsValid());
+
+    cDebugLogCapture log;
+    PathBase missing(nullptr);
+    missing.LoadFromProperties(*Tree("{ Group = I 1; }"));
+    EXPECT_EQ(missing.GetPointCount(), 0);
+    PathBase noPos(nullptr);
+    noPos.LoadFromProperties(*Tree("{ PathPoints { Point00 { Where = V3 1 0 1; } } }"));
+    EXPECT_EQ(noPos.GetPointCount(), 0);
+    EXPECT_TRUE(log.Has("Path <null entity>: no PathPoints"));
+
+    CameraPathPoints camera(nullptr);
+    camera.LoadFromProperties(*Tree("{ PathPoints { Point00 { Pos = V3 0 0 0; Speed = I 12; "
+                                    "RotRefRot = V3 0.5 0.25 9; } Point01 { Pos = V3 5 0 0; } } }"));
+    ASSERT_EQ(camera.GetPointCount(), 2);
+    EXPECT_EQ(camera.GetCameraPoint(0)->speed, 12.0f);
+    EXPECT_EQ(camera.GetCameraPoint(0)->rotRefRot[1], 0.25f);
+    EXPECT_EQ(camera.GetCameraPoint(1)->sustainBefore, 0.3f);
+}
+
+TEST(PathBaseTest, PointsSaveAndLoadInOrder) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Saved = {}"));
+    PathBase path(nullptr);
+    AddAll(path, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
+        path.SavePathSection(writer);
+    }
+    PathBase loaded(nullptr);
+    cScriptTableReader reader(script.Context().Globals().Field("Saved"));
+    loaded.LoadPathSection(reader);
+    ASSERT_EQ(loaded.GetPointCount(), 3);
+    EXPECT_EQ(loaded.GetPoint(2), (cVector3{7, 8, 9}));
+}
+
+TEST(NetPathTest, EditsTravelAsMessagesAndBadIndicesAreRefused) {
+    NetPath path;
+    path.path.AddPoint({0, 0, 0}); // posted and handled locally
+    path.path.AddPoint({10, 0, 0});
+    path.path.AddPoint({20, 0, 0});
+    ASSERT_EQ(path.path.GetPointCount(), 3);
+
+    MPathSetMsg set;
+    set.pointIndex = 2;
+    set.point = {1, 2, 3};
+    path.path.EnsureSegments();
+    EXPECT_TRUE(path.HandleMessage(set));
+    EXPECT_EQ(path.path.GetPoint(2), (cVector3{1, 2, 3}));
+    EXPECT_FALSE(path.path.IsSegmentsValid());
+
+    for (uint32_t index : {4u, 0xFFFFFFFFu, 0x80000000u}) {
+        set.pointIndex = index;
+        EXPECT_TRUE(path.HandleMessage(set));
+        MPathDeleteMsg erase;
+        erase.pointIndex = index == 4u ? 3u : index;
+        path.HandleMessage(erase);
+        MPathInsertMsg insert;
+        insert.pointIndex = index;
+        path.HandleMessage(insert);
+    }
+    EXPECT_EQ(path.path.GetPointCount(), 3);
+    MPathInsertMsg append;
+    append.pointIndex = 3;
+    path.HandleMessage(append);
+    EXPECT_EQ(path.path.GetPointCount(), 4);
+
+    MPathCreateMsg create;
+    EXPECT_FALSE(path.HandleMessage(create));
+    EXPECT_EQ(GetEntityPath(&path), &path.path);
+    EntityPath carried;
+    EXPECT_EQ(GetEntityPath(&carried), &carried.path);
+    EXPECT_EQ(GetEntityPath(nullptr), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "units/paths/PathCursor.h"
+
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
+#include "support/GameScript.h"
+#include "units/paths/PathEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+PointList Line(int32_t n) {
+    PointList points;
+    for (int32_t i = 0; i < n; ++i)
+        points.push_back({100.0f * static_cast<float>(i), 0, 0});
+    return points;
+}
+
+// A cursor over its own list source.
+PathCursor Over(const PointList& points, int32_t mode, int32_t startKind, const cVector3& at) {
+    cRefPtr<PathIntf> source;
+    source.Attach(MakeSimplePathIntf(points));
+    PathCursor cursor;
+    cursor.Start(source.Get(), mode, startKind, at);
+    return cursor;
+}
+
+TEST(PathIntfTest, TheStartIsTheNearestPointOrTheOneAlreadyHeadedFor) {
+    cRefPtr<PathIntf> source;
+    source.Attach(MakeSimplePathIntf(Line(3)));
+    EXPECT_EQ(source->FindNearestIndex({90, 0, 5}), 1);
+    EXPECT_EQ(source->FindStartIndex({120, 0, 0}, true), 2);
+    EXPECT_EQ(source->FindStartIndex({80, 0, 0}, true), 1);
+    EXPECT_EQ(source->FindStartIndex({80, 0, 0}, false), 0);
+    cRefPtr<PathIntf> empty;
+    empty.Attach(MakeSimplePathIntf({}));
+    EXPECT_EQ(empty->FindNearestIndex({}), -1);
+}
+
+TEST(PathCursorTest, NextIndexByMode) {
+    struct cCase {
+        int32_t mode;
+        int32_t startKind;
+        int32_t index;
+        int32_t next;
+        bool forwardAfter;
+    };
+    // Start kind 6 starts at 0 walking forward; 8 walks backward from the nearest point.
+    const cCase cases[] = {
+        {PathCursor::kBackAndForth, PathCursor::kStartFirst, 3, 2, false},
+        {PathCursor::kBackAndForth, PathCursor::kStartFirst, 0, 1, true},
+        {PathCursor::kLoop, PathCursor::kStartBackward, 0, 3, false},
+        {PathCursor::kLoop, PathCursor::kStartFirst, 3, 0, true},
+        {PathCursor::kOneWay, PathCursor::kStartFirst, 3, 4, true},
+    };
+    for (const cCase& c : cases) {
+        PathCursor cursor = Over(Line(4), c.mode, c.startKind, {0, 0, 0});
+        cursor.SetIndex(c.index);
+        EXPECT_EQ(cursor.NextIndex(), c.next) << c.mode << " " << c.index;
+        EXPECT_EQ(cursor.Forward(), c.forwardAfter);
+    }
+}
+
+TEST(PathCursorTest, IndicesOutsideTheSourceReadTheZeroVector) {
+    PathCursor cursor = Over(Line(4), PathCursor::kOneWay, PathCursor::kStartFirst, {});
+    EXPECT_EQ(cursor.SetIndex(7), 7);
+    EXPECT_EQ(cursor.Index(), 0);
+    cursor.SetIndex(-1);
+    cVector3 p{1, 1, 1};
+    cursor.GetPoint(p, -1);
+    EXPECT_EQ(p, (cVector3{}));
+    cursor.GetPoint(p, 2);
+    EXPECT_EQ(p, (cVector3{200, 0, 0}));
+
+    // A path that shrank under an entity source.
+    NetPath path;
+    for (const cVector3& point : Line(4))
+        path.path.AddPoint(point);
+    cRefPtr<PathIntf> source;
+    source.Attach(MakeEntityPathIntf(&path.path));
+    PathCursor onPath;
+    onPath.Start(source.Get(), PathCursor::kOneWay, PathCursor::kStartFirst, {});
+    onPath.SetIndex(3);
+    path.path.DeletePoint(3);
+    path.path.DeletePoint(2);
+    onPath.GetPoint(p, -1);
+    EXPECT_EQ(p, (cVector3{}));
+}
+
+TEST(PathCursorTest, TheReachStepUsesTheHeadingAndFinishesAtTheEnd) {
+    // A point 10 ahead (heading 0 faces +z) with radius 15 and factor 0.5 does not count; abeam it does.
+    PathCursor ahead = Over({{0, 0, 10}, {0, 0, 100}}, PathCursor::kOneWay, PathCursor::kStartFirst, {});
+    EXPECT_FALSE(ahead.AdvanceWhenReached(0, 0, 15, false, 0.0f, 0.5f, false));
+    EXPECT_EQ(ahead.Index(), 0);
+    PathCursor abeam = Over({{10, 0, 0}, {0, 0, 100}}, PathCursor::kOneWay, PathCursor::kStartFirst, {});
+    EXPECT_FALSE(abeam.AdvanceWhenReached(0, 0, 15, false, 0.0f, 0.5f, false));
+    EXPECT_EQ(abeam.Index(), 1);
+
+    // Look-ahead skips to the point after the reached one.
+    PathCursor look = Over(Line(5), PathCursor::kOneWay, PathCursor::kStartFirst, {});
+    EXPECT_FALSE(look.AdvanceWhenReached(205, 0, 10, true, 0.0f, 0.0f, false));
+    EXPECT_EQ(look.Index(), 3);
+
+    // At the last point of a one-way walk, within reach: finished, the index stays.
+    PathCursor last = Over(Line(3), PathCursor::kOneWay, PathCursor::kStartFirst, {});
+    last.SetIndex(2);
+    EXPECT_TRUE(last.AdvanceWhenReached(200, 0, 10, false, 0.0f, 0.0f, false));
+    EXPECT_EQ(last.Index(), 2);
+    EXPECT_TRUE(last.IsFinished());
+    ASSERT_TRUE(last.GetFinalPoint().has_value());
+    EXPECT_EQ(last.GetFinalPoint()->x, 200.0f);
+
+    PathCursor empty;
+    EXPECT_TRUE(empty.AdvanceWhenReached(0, 0, 10, true, 0, 0, true));
+    EXPECT_FALSE(empty.GetFinalPoint().has_value());
+}
+
+TEST(PathCursorTest, ThinningAndTrimmingOfPointLists) {
+    PointList points = {{0, 0, 0}, {10, 0, 0}, {50, 0, 0}, {60, 0, 0}};
+    PointList all = points;
+    ThinPointList(all, 0);
+    EXPECT_EQ(all, (PointList{{10, 0, 0}, {60, 0, 0}}));
+    PointList fromTwo = points;
+    ThinPointList(fromTwo, 2);
+    EXPECT_EQ(fromTwo, (PointList{{0, 0, 0}, {10, 0, 0}, {60, 0, 0}}));
+    PointList negative = points;
+    ThinPointList(negative, -3);
+    EXPECT_EQ(negative, all);
+    // Without a game object nothing is trimmed.
+    PointList far = {{1e6f, 0, 0}};
+    TrimPointListToPlayfield(far);
+    EXPECT_EQ(far.size(), 1u);
+}
+
+TEST(PathCursorTest, CursorsSaveTheirSourceAndLoadListSourcesAsTheirOwn) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Saved = {} Empty = {} Odd = { pathIntf = { type = 'curve' }, index = 2 }"));
+    PointList drawn = Line(3);
+    cRefPtr<PathIntf> source;
+    source.Attach(MakeSimplePathRefIntf(&drawn));
+    PathCursor cursor;
+    cursor.Start(source.Get(), PathCursor::kLoop, PathCursor::kStartFirst, {});
+    cursor.SetIndex(2);
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
+        cursor.Save(writer);
+        cScriptTableWriter emptyWriter(script.Context().Globals().Field("Empty"));
+        PathCursor().Save(emptyWriter);
+    }
+    PathCursor loaded;
+    cScriptTableReader reader(script.Context().Globals().Field("Saved"));
+    loaded.Load(reader);
+    ASSERT_NE(loaded.Source(), nullptr);
+    ASSERT_NE(loaded.Source()->GetPointList(), nullptr);
+    EXPECT_EQ(*loaded.Source()->GetPointList(), drawn);
+    EXPECT_NE(loaded.Source()->GetPointList(), &drawn);
+    EXPECT_EQ(loaded.Index(), 2);
+    EXPECT_EQ(loaded.Mode(), PathCursor::kLoop);
+
+    PathCursor fromEmpty;
+    cScriptTableReader emptyReader(script.Context().Globals().Field("Empty"));
+    fromEmpty.Load(emptyReader);
+    EXPECT_EQ(fromEmpty.Source(), nullptr);
+    PathCursor fromOdd;
+    cScriptTableReader oddReader(script.Context().Globals().Field("Odd"));
+    fromOdd.Load(oddReader);
+    EXPECT_EQ(fromOdd.Source(), nullptr);
+    EXPECT_TRUE(fromOdd.IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "units/paths/PathEntities.h"
+
+#include "net/NetEntity.h"
+#include "net/messages/GroundMsgs.h"
+#include "net/messages/MessageTypes.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A 32-bit index from the network; anything beyond int32 is no index.
+int32_t ToIndex(uint32_t index) {
+    return index > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(index);
+}
+
+bool IsFinite(const cVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+template <class Message> void PostPathEdit(SEntity* owner, Message& message) {
+    message.entityId = owner ? owner->Id() : 0;
+    MNetEntity::PostMessage(owner, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+} // namespace
+
+bool NetPathPoints::SetPoint(int32_t index, const cVector3& position) {
+    MPathSetMsg message;
+    message.pointIndex = static_cast<uint32_t>(index);
+    message.point = position;
+    PostPathEdit(owner, message);
+    return true;
+}
+
+void NetPathPoints::AddPoint(const cVector3& position) {
+    MPathAddMsg message;
+    message.point = position;
+    PostPathEdit(owner, message);
+}
+
+bool NetPathPoints::InsertPoint(int32_t index, const cVector3& position) {
+    MPathInsertMsg message;
+    message.pointIndex = static_cast<uint32_t>(index);
+    message.point = position;
+    PostPathEdit(owner, message);
+    return true;
+}
+
+bool NetPathPoints::DeletePoint(int32_t index) {
+    MPathDeleteMsg message;
+    message.pointIndex = static_cast<uint32_t>(index);
+    PostPathEdit(owner, message);
+    return true;
+}
+
+bool NetPath::HandleMessage(const MNetEntMsg& message) {
+    switch (message.type) {
+    case MT_PATH_SET:
+        if (const auto* set = dynamic_cast<const MPathSetMsg*>(&message); set && IsFinite(set->point))
+            path.ApplySet(ToIndex(set->pointIndex), set->point);
+        return true;
+    case MT_PATH_ADD:
+        if (const auto* add = dynamic_cast<const MPathAddMsg*>(&message); add && IsFinite(add->point))
+            path.ApplyAdd(add->point);
+        return true;
+    case MT_PATH_INSERT:
+        if (const auto* insert = dynamic_cast<const MPathInsertMsg*>(&message); insert && IsFinite(insert->point))
+            path.ApplyInsert(ToIndex(insert->pointIndex), insert->point);
+        return true;
+    case MT_PATH_DELETE:
+        if (const auto* erase = dynamic_cast<const MPathDeleteMsg*>(&message))
+            path.ApplyDelete(ToIndex(erase->pointIndex));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NetPath::LoadFromCreation(const std::vector<cVector3>& points) {
+    for (const cVector3& point : points)
+        if (IsFinite(point)) path.ApplyAdd(point);
+    path.EnsureSegments();
+}
+
+void NetPath::Save(cPropertySink& visitor) const {
+    SGameEntity::Save(visitor);
+    path.SavePathSection(visitor);
+}

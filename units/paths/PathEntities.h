@@ -1,0 +1,56 @@
+#pragma once
+// The path entities beside the scene's game and camera paths: a path that a ship carries as a
+// child (its points are rebuilt by the ship, never saved) and a path whose edits are replicated to
+// every machine of a session.
+#include "units/paths/PathBase.h"
+#include "world/entity/Entity.h"
+#include "world/scene/SceneMarkers.h"
+
+#include <vector>
+
+class MNetEntMsg;
+
+// "EntityPath" (72): a plain entity with a path; it has no unit category.
+class EntityPath : public SEntity, public PathHolder {
+public:
+    EntityPath() : path(this) { type = 72; }
+    const char* GetClassName() const override { return "EntityPath"; }
+    PathBase& Path() override { return path; }
+
+    PathBase path;
+};
+
+// The path of a "NetPath": edits made through it are posted as path messages and take effect
+// when the messages are handled, on every machine alike.
+class NetPathPoints : public PathBase {
+public:
+    using PathBase::PathBase;
+    bool SetPoint(int32_t index, const cVector3& position) override;
+    void AddPoint(const cVector3& position) override;
+    bool InsertPoint(int32_t index, const cVector3& position) override;
+    bool DeletePoint(int32_t index) override;
+
+    // The edits as the messages apply them.
+    bool ApplySet(int32_t index, const cVector3& position) { return PathBase::SetPoint(index, position); }
+    void ApplyAdd(const cVector3& position) { PathBase::AddPoint(position); }
+    bool ApplyInsert(int32_t index, const cVector3& position) { return PathBase::InsertPoint(index, position); }
+    bool ApplyDelete(int32_t index) { return PathBase::DeletePoint(index); }
+};
+
+// "NetPath" (73): a network entity with a replicated path.
+class NetPath : public SSceneMarker, public PathHolder {
+public:
+    NetPath() : SSceneMarker(73, true), path(this) {}
+    const char* GetClassName() const override { return "NetPath"; }
+    int32_t GetCategory() const override { return 18; }
+    PathBase& Path() override { return path; }
+    // The points of a creation message, added directly (the creation already reached everyone);
+    // points that are not numbers are skipped.
+    void LoadFromCreation(const std::vector<cVector3>& points);
+    // MT_PATH_SET, ADD, INSERT and DELETE: true when the message was one of them. An index outside
+    // the points (an insert may take the count) changes nothing. The segments are left stale.
+    bool HandleMessage(const MNetEntMsg& message);
+    void Save(cPropertySink& visitor) const override;
+
+    NetPathPoints path;
+};
