@@ -242,7 +242,9 @@ void MVehicle::UpdateDamageLevels(float dt) {
     }
 }
 
-void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect&, const cVector3&) {}
+void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect& level, const cVector3& position) {
+    FireFakeExplosion(level, position);
+}
 
 void MVehicle::SetVisible(bool on) {
     visible = on;

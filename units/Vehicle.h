@@ -94,7 +94,7 @@ public:
     // the difficulty's cheat factor.
     void TakeDamage(float amount) override;
     // Spent hit points: the inferior failure of an installation, else death.
-    void CheckDeath() override { UpdateInferiorFailure(); }
+    void OnHPChanged() override { UpdateInferiorFailure(); }
     // Stores the level and hands it to the weapon director and the gun mounts (not while dead).
     void SetSkillLevel(int32_t level) override;
     int32_t GetSkillLevel() const { return skillLevel; }
