@@ -5,6 +5,7 @@
 // The entity layer that owns hit points: every unit and every weapon mount derives from it. Damage
 // is decided on the host (and in single play); the host sends the hit-point fraction as one byte
 // whenever it changes, and clients apply it.
+#include "core/math/Matrix4.h"
 #include "world/entity/GameEntity.h"
 
 #include <cstdint>
@@ -45,6 +46,24 @@ public:
     // True when the message was consumed: the damage level and the hit-point byte (applied on a
     // session client only: the host decides damage), the role messages without effect.
     virtual bool HandleMessage(const MNetEntMsg& message);
+    // --- Generic answers of the damageable base (units answer otherwise, MVehicle) ---
+    // The first argument of the model's instance creation.
+    virtual int32_t GetModelInstanceMode() const { return 6; }
+    virtual void GetFloatPair(float& first, float& second) const {
+        first = 512.0f;
+        second = 384.0f;
+    }
+    virtual float GetFloatValue() const { return 10.0f; }
+    virtual bool IsShownOnMinimap() const { return false; }
+    virtual bool IsSelectable() const { return false; }
+    // Named control factors of ships and planes: none here (false, the value untouched).
+    virtual bool SetControlFactor(const char* name, int32_t index, float value) { return false; }
+    virtual bool GetControlFactor(const char* name, int32_t index, float& value) const { return false; }
+    // A part of the entity was destroyed: airfields, forts and shipyards count their losses.
+    virtual void OnChildDestroyed() {}
+    // The start of a transform step; nothing to keep here.
+    virtual const cMatrix4* StorePreviousTransform() { return nullptr; }
+
     // The int the class's model makes the entity's node instance with.
     virtual int32_t GetModelVariant(float detail) const { return 6; }
     // Scales damage by the difficulty ("HPMultipliers", reciprocal) on the local player's side in

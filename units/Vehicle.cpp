@@ -13,6 +13,7 @@
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitOperations.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/EntityModel.h"
 #include "world/Globals.h"
@@ -178,6 +179,18 @@ void MVehicle::Update(float dt) {
     const int32_t controller = MNetEntity::RoleOwnerSlot(*this, MNetEntity::kRoleControllerBase);
     if (MNetEntity::IsPlayerSlot(controller) && !MNetEntity::GetPlayerSlotFlag(controller)) playerControl = false;
     if (!playerControl) ControlledStep(dt);
+}
+
+const cMatrix4* MVehicle::StorePreviousTransform() {
+    previousWorldMatrix = useAdjustedMatrix ? adjustedMatrix : localMatrix;
+    return &previousWorldMatrix;
+}
+
+void MVehicle::OnWeaponFired(SEntity* weapon, int32_t) {
+    lastFireTime = VehicleWorldTime();
+    const auto* device = dynamic_cast<const MDevice*>(weapon);
+    const MDeviceClass* deviceClass = device ? device->DeviceClass() : nullptr;
+    if (deviceClass && IsArtilleryFunction(deviceClass->function)) lastArtilleryFireTime = lastFireTime;
 }
 
 void MVehicle::UpdateThrow(float dt) {
