@@ -64,6 +64,9 @@ public:
     // The start of a transform step; nothing to keep here.
     virtual const cMatrix4* StorePreviousTransform() { return nullptr; }
 
+    // How far the entity has flooded (ships answer their own); the damage inspector shows it.
+    virtual float GetFloodingLevel() const { return 0.0f; }
+
     // The int the class's model makes the entity's node instance with.
     virtual int32_t GetModelVariant(float detail) const { return 6; }
     // Scales damage by the difficulty ("HPMultipliers", reciprocal) on the local player's side in
