@@ -1,11 +1,12 @@
 #pragma once
 // Minimal: collects the debug boxes and lines asked for in lists that a later drawer (and the
-// tests) take; nothing draws them yet.
+// tests) take; nothing draws them yet (the renderer's debug-line queue takes them once it exists).
 //
 // Debug drawing is asked for from any thread during the frame and drawn once at its end.
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
 
+#include <cstdint>
 #include <vector>
 
 struct cDebugBox {
@@ -23,10 +24,24 @@ std::vector<cDebugBox> TakeDebugBoxes();
 struct cDebugLine {
     cVector3 from;
     cVector3 to;
+    // Red, green, blue, alpha at each end, and the same packed as the renderer takes them.
     cVector4 colour;
+    cVector4 colourTo;
+    uint32_t argbFrom = 0;
+    uint32_t argbTo = 0;
+    // A screen line: x and y of from and to are screen units, z is 0.
+    bool screen = false;
 };
 
-// Queues a line for this frame's debug drawing.
+// A colour of four floats as one ARGB word (alpha in bits 24..31, then red, green, blue): each
+// component x 255 saturated into 0..255 (NaN gives 0), then its low 8 bits.
+uint32_t PackColourARGB(const cVector4& colour);
+
+// Queues a line for this frame's debug drawing, colour0 at p0 and colour1 at p1.
+void DebugDrawLine(const cVector3& p0, const cVector3& p1, const cVector4& colour0, const cVector4& colour1);
+// DebugDrawLine with one colour at both ends.
 void DebugDrawLineColor(const cVector3& from, const cVector3& to, const cVector4& colour);
+// A screen line in one colour.
+void DebugDrawLine2D(const cVector4& colour, float x0, float y0, float x1, float y1);
 // The lines queued since the last call, which empties the queue.
 std::vector<cDebugLine> TakeDebugLines();

@@ -1,13 +1,25 @@
 #pragma once
 // Minimal: only the skip-movie function name, the switch that silences it and its queue of
-// warning texts; it lacks the events, the listeners, the delivery of the queued warnings and the
-// per-frame check of the skip action that calls the named function.
+// warning texts; the hit-point event is logged and kept, not yet delivered to scripts; it lacks the
+// other events, the listeners, the delivery of the queued warnings and the per-frame check of the
+// skip action that calls the named function.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/Singleton.h"
 #include "core/String.h"
 
+#include <cstdint>
 #include <vector>
+
+class SEntity;
+
+// The last "hpEvent" raised: the entity, "damage" or "repair" and the hit-point fractions.
+struct HpEventRecord {
+    const SEntity* entity = nullptr;
+    cString kind;
+    float oldFraction = 0.0f;
+    float newFraction = 0.0f;
+};
 
 class WarningManager : public cSingleton<WarningManager> {
 public:
@@ -22,6 +34,11 @@ public:
     void ClearQueue() { queue.clear(); }
     const std::vector<cString>& Queue() const { return queue; }
 
+    // The script event "hpEvent" of a change of an entity's hit points.
+    void RaiseHpEvent(const SEntity* entity, const char* kind, float oldFraction, float newFraction);
+    const HpEventRecord& LastHpEvent() const { return lastHpEvent; }
+    int32_t HpEventCount() const { return hpEventCount; }
+
     // The script function that skipping the running movie calls once (empty: nothing to skip).
     cString skipMovieFunction;
     // While set the manager reports nothing (the game is over).
@@ -29,6 +46,8 @@ public:
 
 private:
     std::vector<cString> queue;
+    HpEventRecord lastHpEvent;
+    int32_t hpEventCount = 0;
 };
 
 WarningManager* GetWarningManager();

@@ -1,17 +1,45 @@
 #include "units/Fragile.h"
 
 #include "app/Game.h"
+#include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+#include "mission/PowerupManager.h"
+#include "mission/WarningManager.h"
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
+#include "script/ScriptValue.h"
 #include "units/FragileClass.h"
 #include "units/naval/EntityModel.h"
+#include "world/Globals.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
+#include "world/resource/SceneGeometryInstance.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
+// The power-up kind that strengthens armour.
+constexpr int32_t kArmourPowerup = 2;
+// The type code of guns, whose armour power-up is their unit's.
+constexpr int32_t kGunType = 32;
+// The mesh category of parts below the waterline.
+constexpr int32_t kUnderwaterCategory = 4;
+
+int32_t SessionMode() {
+    return g_Game ? g_Game->session.Mode() : MMultiPlayer::kModeNone;
+}
+
 bool IsSessionClient() {
-    return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    return SessionMode() == MMultiPlayer::kModeClient;
 }
 
 } // namespace
@@ -22,32 +50,154 @@ MFragile::MFragile(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, want
 
 MFragile::~MFragile() = default;
 
-void MFragile::InitFromClass(const MFragileClass& fragileClass) {
-    armour = fragileClass.Armour();
-    maxHP = fragileClass.HitPoints();
+void MFragile::InitFromClass(const MFragileClass& source) {
+    fragileClass = &source;
+    armour = source.Armour();
+    maxHP = source.HitPoints();
     hp = maxHP;
+    sectionPtrs.clear();
+    for (const MFragileSection& section : source.Sections())
+        sectionPtrs.push_back(&section);
 }
 
-void MFragile::CheckDeath() {
+const MFragileSection* MFragile::FindSection(int32_t category, int32_t index) const {
+    for (const MFragileSection* section : sectionPtrs)
+        if (section->category == category && section->index == index) return section;
+    return nullptr;
+}
+
+void MFragile::OnHPChanged() {
     if (hp <= 0.0f) Die(true);
 }
 
+void MFragile::TakeDamage(float amount) {
+    const int32_t mode = SessionMode();
+    const PlayerRecord* local = g_Game ? g_Game->LocalPlayerRecord() : nullptr;
+    if (mode != MMultiPlayer::kModeNone || (local && party == local->party)) {
+        const MGlobals* globals = GetGlobals();
+        float factor = globals ? MGlobals::ForDifficulty(globals->hpDivisors, GetDifficultyIndex()) : 1.0f;
+        // An entry of 0 in the table has no reciprocal: no scaling rather than infinite damage.
+        if (!std::isfinite(factor)) factor = 1.0f;
+        amount *= factor;
+    }
+    AddDamage(amount);
+}
+
 void MFragile::AddDamage(float amount) {
-    if (IsSessionClient()) return;
-    if (frozen || amount <= 0.0f || hp <= 0.0f) return;
-    SetHP(hp > amount ? hp - amount : 0.0f);
+    if (IsSessionClient() || frozen) return;
+    if (amount > 0.0f) {
+        if (hp <= 0.0f) return;
+        if (invincible > 0.0f) {
+            // Written as the floor is meant to come out in float arithmetic.
+            const float floor = (1.0f - (1.0f - invincible)) * maxHP;
+            if (floor >= hp) return;
+            if (amount > hp - floor) amount = hp - floor;
+        }
+    }
+    const float old = hp;
+    SetHP(hp - amount);
+    if (hp == old) return;
+    if (WarningManager* warnings = WarningManager::Instance()) {
+        const float oldFraction = maxHP > 0.0f ? old / maxHP : 0.0f;
+        warnings->RaiseHpEvent(this, old > hp ? "damage" : "repair", oldFraction, GetHPRatio());
+    }
+}
+
+uint32_t MFragile::HPByteOf(float fraction) {
+    const float scaled = fraction * 256.0f;
+    if (!(scaled > 0.0f)) return 0;
+    if (scaled >= 255.0f) return 255;
+    return static_cast<uint32_t>(scaled);
 }
 
 void MFragile::SetHP(float value) {
     if (value == hp) return;
-    hp = value < 0.0f ? 0.0f : (value > maxHP ? maxHP : value);
+    // NaN clamps to 0 rather than passing both comparisons.
+    hp = value > 0.0f ? (value > maxHP ? maxHP : value) : 0.0f;
+    const int32_t mode = SessionMode();
     // A client waits for the host's word on a death.
-    if (!IsSessionClient()) CheckDeath();
+    if (mode == MMultiPlayer::kModeClient) return;
+    OnHPChanged();
+    if (mode != MMultiPlayer::kModeHost) return;
+    const uint32_t byte = HPByteOf(GetHpFraction());
+    if (static_cast<int32_t>(byte) == lastSentHPByte) return;
+    lastSentHPByte = static_cast<int32_t>(byte);
+    MFragileSetHPMsg message;
+    message.entityId = Id();
+    message.hitPoints = byte;
+    MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+}
+
+void MFragile::SetHPFromByte(uint32_t byte) {
+    if (byte > 255) byte = 255;
+    SetHP(maxHP * (static_cast<float>(byte) / 255.0f));
 }
 
 void MFragile::SetDamagedGFXLevel(int32_t level) {
+    if (level == damagedGFXLevel) return;
+    ApplyDamagedGFXLevel(level);
+    if (SessionMode() != MMultiPlayer::kModeHost) return;
+    MDamagedGfxLevelMsg message;
+    message.entityId = Id();
+    // Two bits travel: levels above 3 reach the clients cut to those bits.
+    message.level = static_cast<uint32_t>(level) & 3u;
+    MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+}
+
+void MFragile::ApplyDamagedGFXLevel(int32_t level) {
+    if (level > damagedGFXLevel && g_Game && fragileClass && fragileClass->ExplosionType() >= 0)
+        SpawnAmbientItem(GetWorldPosition(), cVector3(), fragileClass->ExplosionType());
     damagedGFXLevel = level;
     if (model) model->SelectVariant(level);
+}
+
+void MFragile::SpawnAmbientItem(const cVector3& position, const cVector3&, int32_t item) {
+    ++spawnedAmbientItems;
+    DebugPrintf("ambient item %d at (%.1f, %.1f, %.1f)", item, position.x, position.y, position.z);
+}
+
+void MFragile::FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position) {
+    if (element.trafficItem >= 0) SpawnAmbientItem(position, cVector3(), element.trafficItem);
+    if (element.effectId == 0 || !model || !model->Resource()) return;
+    cEffectDef* effect = GetEffectById(element.effectId, false);
+    if (!effect) return;
+    if (c3dNode* node = model->Resource()->GetRootNode()) {
+        // The effect plays out by itself.
+        if (cEffect* started = AttachEffectAt(node, effect, position, false, false, 0)) {
+            started->autoRelease = true;
+            started->Release();
+        }
+    }
+    ReleaseRef(effect);
+}
+
+void MFragile::Load() {
+    SGameEntity::Load();
+    const SEntityPropertySource* source = PropertySource();
+    if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
+        int32_t level = 0;
+        if (GetSaveTable().Field("_fragile").Field("damagedGFXLevel").GetWholeNumber(level) && level != 0)
+            ApplyDamagedGFXLevel(level);
+    }
+    CreateCrewFigures();
+}
+
+void MFragile::CreateCrewFigures() {
+    crewFigureCount = 0;
+    if (!fragileClass || IsType(EntityType::kSubmarine)) return;
+    if (parent && parent->IsType(EntityType::kSubmarine)) return;
+    crewFigureCount = static_cast<int32_t>(fragileClass->CrewFigures().size());
+}
+
+void MFragile::ShowCrewFigures(bool show) {
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        if (auto* fragile = dynamic_cast<MFragile*>(child)) fragile->ShowCrewFigures(show);
+}
+
+void MFragile::DeleteCrewFigures() {
+    crewFigureCount = 0;
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        if (auto* fragile = dynamic_cast<MFragile*>(child)) fragile->DeleteCrewFigures();
 }
 
 void MFragile::SetEntityModel(std::unique_ptr<MEntityModel> newModel) {
@@ -65,9 +215,32 @@ void MFragile::PlayAnimation(const char* animation, int32_t) {
 }
 
 bool MFragile::HandleHit(HitRecord& hit) {
+    const SEntity* powerupHolder = this;
+    if (IsType(kGunType) && parent) powerupHolder = parent;
+    const float m = MPowerupManager::GetMultiplierChecked(kArmourPowerup, powerupHolder);
+    const float underwater = fragileClass ? fragileClass->GetArmour() : armour;
     if (hit.value != -1) {
-        const float damage = hit.GetDamageMargin(armour);
-        if (damage > 0.0f) TakeDamage(damage);
+        const bool below = IsType(EntityType::kShip) && hit.hitPoint.y < 0.0f;
+        const float d = hit.GetDamageMargin(m * (below ? underwater : armour));
+        if (d > 0.0f) {
+            hit.damageDealt = d;
+            TakeDamage(d);
+        }
+    }
+    float best = -std::numeric_limits<float>::max();
+    bool found = false;
+    for (int32_t i = 0; i < static_cast<int32_t>(hit.parts.size()); ++i) {
+        const HitPart& part = hit.parts[static_cast<size_t>(i)];
+        if (part.value == -1) continue;
+        const float b = hit.GetPartDamage(m * (part.zone == kUnderwaterCategory ? underwater : armour), i);
+        if (b > best) {
+            best = b;
+            found = true;
+        }
+    }
+    if (found && best > 0.0f) {
+        hit.damageDealt = best;
+        TakeDamage(best);
     }
     return true;
 }
@@ -76,6 +249,16 @@ bool MFragile::HandleMessage(const MNetEntMsg& message) {
     switch (message.type) {
     case MT_ROLEOWNER:
     case MT_ROLEAVAILABLE:
+        return true;
+    case MT_FRAGILE_SETHP:
+        // Only the host decides hit points: a byte reaching a host or single play from a peer is
+        // dropped.
+        if (const auto* set = dynamic_cast<const MFragileSetHPMsg*>(&message); set && IsSessionClient())
+            SetHPFromByte(set->hitPoints);
+        return true;
+    case MT_DAMAGEDGFXLEVEL:
+        if (const auto* set = dynamic_cast<const MDamagedGfxLevelMsg*>(&message); set && IsSessionClient())
+            SetDamagedGFXLevel(static_cast<int32_t>(set->level & 3u));
         return true;
     default:
         return false;

@@ -1,18 +1,22 @@
 #pragma once
-// Minimal: hit points with the clamped setter, direct hits without blast parts or power-ups, the death check, the
-// damage display level, the entity model with its hull number, the visibility values and the "_fragile" save;
-// it lacks the class's sections and crew figures on the entity, hit records with blast parts, the hit-point
-// message of a host, the invincibility floor and the difficulty scaling of other sides.
+// Minimal: the crew figures are counted, not built (there are no soldier classes yet), and the ambient
+// explosion items are logged and counted (there is no traffic manager yet).
 //
-// The entity layer that owns hit points: every unit and every weapon mount derives from it.
+// The entity layer that owns hit points: every unit and every weapon mount derives from it. Damage
+// is decided on the host (and in single play); the host sends the hit-point fraction as one byte
+// whenever it changes, and clients apply it.
+#include "core/math/Matrix4.h"
 #include "world/entity/GameEntity.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MEntityModel;
 class MFragileClass;
 class MNetEntMsg;
+struct MFakeExplosionEffect;
+struct MFragileSection;
 
 class MFragile : public SGameEntity {
 public:
@@ -26,37 +30,92 @@ public:
     bool IsType(int32_t code) const override { return code == EntityType::kFragile || SGameEntity::IsType(code); }
     // The base's fields, then "_fragile": "damagedGFXLevel" when not 0 and an empty "damage".
     void Save(cPropertySink& visitor) const override;
+    // The third phase: a saved game's "damagedGFXLevel" (when not 0), then the crew figures.
+    void Load() override;
+    // The hit-point fraction that SEntity::GetHpFraction clamps.
+    float GetHealth() override { return GetHPRatio(); }
 
-    // A direct hit deals its damage margin over the armour; the hit is taken either way.
+    // A hit record's damage: one direct amount (the class's underwater armour for a ship hit below
+    // the sea) and the greatest blast amount, each through the armour power-up; the hit is taken.
     bool HandleHit(HitRecord& hit) override;
 
     // Named flags ("destroyed" on guns): the base knows none, answers false and changes nothing.
     virtual bool SetFlag(const char* name, int32_t unused) { return false; }
     virtual bool GetFlag(const char* name, int32_t unused, bool& out) { return false; }
     virtual bool ClearFlag(const char* name, int32_t unused) { return false; }
-    // True when the message was consumed: the damage level and the hit-point byte; the role
-    // messages are consumed without effect.
+    // True when the message was consumed: the damage level and the hit-point byte (applied on a
+    // session client only: the host decides damage), the role messages without effect.
     virtual bool HandleMessage(const MNetEntMsg& message);
-    // Damage after the callers' scaling; the base deals it as it is.
-    virtual void TakeDamage(float amount) { AddDamage(amount); }
-    // Kills the entity once its hit points are spent.
-    virtual void CheckDeath();
-    // Shows the model's damage variant of the level.
-    virtual void SetDamagedGFXLevel(int32_t level);
+    // --- Generic answers of the damageable base (units answer otherwise, MVehicle) ---
+    // The first argument of the model's instance creation.
+    virtual int32_t GetModelInstanceMode() const { return 6; }
+    virtual void GetFloatPair(float& first, float& second) const {
+        first = 512.0f;
+        second = 384.0f;
+    }
+    virtual float GetFloatValue() const { return 10.0f; }
+    virtual bool IsShownOnMinimap() const { return false; }
+    virtual bool IsSelectable() const { return false; }
+    // Named control factors of ships and planes: none here (false, the value untouched).
+    virtual bool SetControlFactor(const char* name, int32_t index, float value) { return false; }
+    virtual bool GetControlFactor(const char* name, int32_t index, float& value) const { return false; }
+    // A part of the entity was destroyed: airfields, forts and shipyards count their losses.
+    virtual void OnChildDestroyed() {}
+    // The start of a transform step; nothing to keep here.
+    virtual const cMatrix4* StorePreviousTransform() { return nullptr; }
 
-    // Takes armour and hit points (full) from the class.
+    // How far the entity has flooded (ships answer their own); the damage inspector shows it.
+    virtual float GetFloodingLevel() const { return 0.0f; }
+
+    // The int the class's model makes the entity's node instance with.
+    virtual int32_t GetModelVariant(float detail) const { return 6; }
+    // Scales damage by the difficulty ("HPMultipliers", reciprocal) on the local player's side in
+    // single play and for everyone in a session (the session's level), then AddDamage.
+    virtual void TakeDamage(float amount);
+    // Runs after every change of hit points on a single-play or host machine: kills the entity
+    // once they are spent.
+    virtual void OnHPChanged();
+    // The networked setter: applies a changed level and, on a host, tells the observers.
+    virtual void SetDamagedGFXLevel(int32_t level);
+    virtual void RestoreHP() { SetHP(maxHP); }
+
+    // Takes armour and hit points (full) from the class and points at its sections; the class
+    // must outlive the entity (units and devices hold a reference to theirs).
     void InitFromClass(const MFragileClass& fragileClass);
-    // The one place where damage changes hit points: nothing on a session client, while frozen or
-    // once the points are spent; otherwise they drop by amount, not below 0, and the death check
-    // runs.
+    const MFragileClass* FragileClass() const { return fragileClass; }
+    // The one place where damage and repair (a negative amount) change hit points: nothing on a
+    // session client or while frozen; damage does nothing once the points are spent and stops at
+    // the invincibility floor; the warning manager hears of the change ("hpEvent").
     void AddDamage(float amount);
+    void Repair(float amount) { AddDamage(-amount); }
     // The clamped setter: a value equal to the current one changes nothing; otherwise the points
-    // become the value clamped into [0, maxHP] and, except on a session client, the death check runs.
+    // become the value clamped into [0, maxHP]; except on a session client OnHPChanged runs, and a
+    // host sends a changed hit-point byte to the observers.
     void SetHP(float value);
-    // hp / maxHP, unclamped (0 without maximum).
+    // maxHP x byte / 255 (the sender multiplies by 256).
+    void SetHPFromByte(uint32_t byte);
+    // hp / maxHP, unclamped; 0 without a positive maximum.
     float GetHPRatio() const { return maxHP > 0.0f ? hp / maxHP : 0.0f; }
+    // The byte a host sends for the fraction: its integer part x 256, clamped to 0..255.
+    static uint32_t HPByteOf(float fraction);
     // The death of the entity: marks it dead and removes it.
     void Die(bool propagate) { Kill(propagate); }
+    // The local application of a level: a rising level sets off the class's explosion item; the
+    // model shows the level's variant.
+    void ApplyDamagedGFXLevel(int32_t level);
+    // The first section of the class with both values, or null.
+    const MFragileSection* FindSection(int32_t category, int32_t index) const;
+    // Sets off an ambient item at the position (explosions, fake explosions).
+    virtual void SpawnAmbientItem(const cVector3& position, const cVector3& velocity, int32_t item);
+    // A fake explosion passed on the way down: its ambient item and its effect at the position.
+    virtual void FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position);
+    // The crew figures' nodes shown or hidden, here and in every damageable child.
+    void ShowCrewFigures(bool show);
+    void DeleteCrewFigures();
+    int32_t CrewFigureCount() const { return crewFigureCount; }
+    // Ambient items set off so far (until the traffic manager takes them).
+    int32_t spawnedAmbientItems = 0;
+
     // Plays a named animation of the model; kept as the last one asked for.
     void PlayAnimation(const char* animation, int32_t flags);
     const cString& LastAnimation() const { return lastAnimation; }
@@ -74,8 +133,8 @@ public:
     // The number of damage states of the model (0 without them).
     int32_t damageStateCount = 0;
     float armour = 0.0f;
-    float maxHP = 1.0f;
-    float hp = 1.0f;
+    float maxHP = 0.0f;
+    float hp = 0.0f;
     // The hit-point fraction at the last damage-level check of a unit.
     float damageLevelFraction = kNoFractionSeen;
     // The last hit-point byte a host sent.
@@ -85,7 +144,14 @@ public:
     float targetVisibility = 1.0f;
     bool alwaysVisible = false;
 
+protected:
+    // The third phase's part: the class's crew figures, unless this or the parent is a submarine.
+    void CreateCrewFigures();
+
 private:
+    const MFragileClass* fragileClass = nullptr;
+    std::vector<const MFragileSection*> sectionPtrs;
+    int32_t crewFigureCount = 0;
     cString lastAnimation;
     std::unique_ptr<MEntityModel> model;
     int32_t hullNumber = 0;

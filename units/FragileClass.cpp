@@ -1,10 +1,12 @@
 #include "units/FragileClass.h"
 
+#include "core/DebugLog.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "files/FileSystem.h"
 #include "script/ScriptValue.h"
 #include "world/SceneGeometryFactory.h"
+#include "world/resource/Aux.h"
 #include "world/resource/SceneGeometryResource.h"
 
 #include <cstring>
@@ -112,6 +114,77 @@ void MFragileClass::LoadClass(const cScriptValue& entry) {
             fakeExplosionEffects.push_back(effect);
         }
     }
+
+    // The crew figures by number, each with its soldier class's name.
+    const cScriptValue figures = entry.Field("Emberkek");
+    if (figures.IsTable()) {
+        cScriptValue key, value;
+        for (bool more = figures.First(key, value); more; more = figures.Next(key, value)) {
+            if (!key.IsNumber()) continue;
+            MCrewFigureDef& figure = crewFigures[key.ToInt()];
+            cString soldier;
+            if (value.IsString()) value.ToStringOr(soldier, "");
+            figure.soldierClass = soldier;
+        }
+    }
+}
+
+cMatrix4 FrameFromModelPoints(const cVector3& p0, const cVector3& p1, const cVector3& p2) {
+    const cVector3 forward = p2 - p0;
+    cVector3 up;
+    cVector3::Cross(up, forward, p1 - p0);
+    cMatrix4 frame;
+    frame.SetRow(0, {1.0f, 0.0f, 0.0f, 0.0f});
+    frame.SetRow(1, {up.x, up.y, up.z, 0.0f});
+    frame.SetRow(2, {forward.x, forward.y, forward.z, 0.0f});
+    frame.SetRow(3, {p0.x, p0.y, p0.z, 1.0f});
+    MatrixOrthonormalizeForward(frame);
+    return frame;
+}
+
+void MFragileClass::InitModelPoints() {
+    const cSceneGeometryResource* model = meshResource;
+    if (!model) return;
+    for (auto& [number, figure] : crewFigures) {
+        const MAux* points = model->GetAux("emberke", number);
+        if (!points) continue;
+        if (points->points.size() < 3) {
+            DebugPrintf("%s: \"emberke\" %d has %zu points, 3 needed; skipped", name.CStr(), number,
+                        points->points.size());
+            continue;
+        }
+        figure.localMatrix = FrameFromModelPoints(points->points[0], points->points[1], points->points[2]);
+    }
+    for (const MAux* points : model->AuxObjects()) {
+        if (!points || std::strcmp(points->identifier.CStr(), "explosion") != 0) continue;
+        const int32_t category = GetMeshCategoryByName(points->category.CStr());
+        for (MFragileSection& section : sections) {
+            if (section.category != category || section.index != points->index) continue;
+            if (points->points.empty()) {
+                DebugPrintf("%s: \"explosion\" %d has no point; skipped", name.CStr(), points->index);
+            } else {
+                section.position[0] = points->points[0].x;
+                section.position[1] = points->points[0].y;
+                section.position[2] = points->points[0].z;
+            }
+            break;
+        }
+    }
+    // Numbers 1, 2, ... up to the first missing one; number n lands at n - 1.
+    fakeExplosionPoints.clear();
+    for (int32_t number = 1;; ++number) {
+        const MAux* points = model->GetAux("fakeexplosion", number);
+        if (!points) break;
+        if (points->points.empty()) {
+            // Its place is kept (at the model's origin) so the later numbers keep their indices.
+            DebugPrintf("%s: \"fakeexplosion\" %d has no point", name.CStr(), number);
+            fakeExplosionPoints.push_back(cVector3());
+            continue;
+        }
+        fakeExplosionPoints.push_back(points->points[0]);
+    }
+    for (MFragileSection& section : sections)
+        std::memcpy(section.basePosition, section.position, sizeof(section.position));
 }
 
 void MFragileClass::Prepare(bool enemyVariant) {
@@ -138,4 +211,9 @@ const MFragileSection* MFragileClass::FindSection(int32_t category, int32_t inde
     for (const MFragileSection& section : sections)
         if (section.category == category && section.index == index) return &section;
     return nullptr;
+}
+
+const MFragileSection* MFragileClass::FindSectionOrFirst(int32_t category, int32_t index) const {
+    if (const MFragileSection* section = FindSection(category, index)) return section;
+    return sections.empty() ? nullptr : &sections.front();
 }

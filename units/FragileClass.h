@@ -1,16 +1,16 @@
 #pragma once
-// Minimal: reads the base keys with the damage sections and the damage levels ("FakeExplosionEffects")
-// and loads the model; lacks the crew figures and the model points of the sections and of the damage
-// levels ("explosion" and "fakeexplosion" objects: the levels' points are set by whoever reads them).
+// Minimal: a crew figure keeps its soldier class's name (there are no soldier classes yet).
 //
 // The class object of every damageable kind (unit classes, weapon-mount classes): the part of a
 // class entry that all of them share, and the class's model once it is prepared. Built from one
 // entry of a script class table; reference counted, the count starting at 1.
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class cEffectDef;
@@ -51,6 +51,17 @@ struct MFakeExplosionEffect {
     int32_t effectId = 0;
 };
 
+// One crew figure of a class: where it stands on the model and what it is.
+struct MCrewFigureDef {
+    // Identity until the model's "emberke" object of the figure's number sets it.
+    cMatrix4 localMatrix;
+    cString soldierClass;
+};
+
+// The frame of three model points: translation p0, forward p2 - p0, up (p2 - p0) x (p1 - p0), made
+// orthonormal keeping the forward row.
+cMatrix4 FrameFromModelPoints(const cVector3& p0, const cVector3& p1, const cVector3& p2);
+
 class MFragileClass : public cRefCounted {
 public:
     MFragileClass();
@@ -68,8 +79,10 @@ public:
     virtual bool Validate() { return true; }
     virtual bool IsKindOf(int32_t typeId) const { return typeId == 4; }
     virtual int32_t GetTypeId() const { return 4; }
-    // Reads the class's points from its model; runs only when the class has one.
-    virtual void InitModelPoints() {}
+    // Reads the class's points from its model ("emberke" crew frames, "explosion" section points,
+    // "fakeexplosion" points); runs only when the class has one. Objects with fewer points than
+    // read are skipped with a log line.
+    virtual void InitModelPoints();
     // The armour that hits below the waterline meet; ship classes answer their own.
     virtual float GetArmour() const { return armour; }
 
@@ -77,6 +90,9 @@ public:
     bool LoadMesh(bool enemyVariant);
     // The first section with both values, or null.
     const MFragileSection* FindSection(int32_t category, int32_t index) const;
+    // The same, else the first section; null for a class without sections.
+    const MFragileSection* FindSectionOrFirst(int32_t category, int32_t index) const;
+    const std::map<int32_t, MCrewFigureDef>& CrewFigures() const { return crewFigures; }
 
     const cString& Name() const { return name; }
     void SetName(const cString& text) { name = text; }
@@ -106,4 +122,5 @@ protected:
     cSceneGeometryResource* meshResource = nullptr;
     cString name;
     cString comment;
+    std::map<int32_t, MCrewFigureDef> crewFigures;
 };

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: the list in registration order with its append and removal; it lacks SortByKey.
-//
 // The one global list of order prototypes, through which orders are found by name or number.
 #include <cstdint>
 #include <list>
@@ -13,6 +11,10 @@ public:
     UnitOrderType* Append(UnitOrderType* prototype);
     // Takes out the first node that holds the prototype.
     void Remove(UnitOrderType* prototype);
+    // A selection pass that moves a node forward when compare(best, node) is exactly -1: the best
+    // of the nodes after the current one is moved right behind it, and the current node to the end.
+    using Compare = int32_t (*)(const UnitOrderType* a, const UnitOrderType* b);
+    void SortByKey(Compare compare);
 
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
     const std::list<UnitOrderType*>& Items() const { return items; }
@@ -20,6 +22,12 @@ public:
 private:
     std::list<UnitOrderType*> items;
 };
+
+// The sort key of a minus that of b.
+int32_t CompareOrderSortKeys(const UnitOrderType* a, const UnitOrderType* b);
+
+// True for the attack categories 1 and 2.
+bool IsAttackOrder(const UnitOrderType* prototype);
 
 // The global list; it exists before the first prototype is made and outlives the last.
 OrderPrototypeList& GetOrderPrototypeList();

@@ -16,6 +16,7 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitOperations.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/EntityModel.h"
 #include "world/Globals.h"
@@ -183,6 +184,18 @@ void MVehicle::Update(float dt) {
     if (!playerControl) ControlledStep(dt);
 }
 
+const cMatrix4* MVehicle::StorePreviousTransform() {
+    previousWorldMatrix = useAdjustedMatrix ? adjustedMatrix : localMatrix;
+    return &previousWorldMatrix;
+}
+
+void MVehicle::OnWeaponFired(SEntity* weapon, int32_t) {
+    lastFireTime = VehicleWorldTime();
+    const auto* device = dynamic_cast<const MDevice*>(weapon);
+    const MDeviceClass* deviceClass = device ? device->DeviceClass() : nullptr;
+    if (deviceClass && IsArtilleryFunction(deviceClass->function)) lastArtilleryFireTime = lastFireTime;
+}
+
 void MVehicle::UpdateThrow(float dt) {
     UpdateThrowWith(dt, false, false);
 }
@@ -245,7 +258,9 @@ void MVehicle::UpdateDamageLevels(float dt) {
     }
 }
 
-void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect&, const cVector3&) {}
+void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect& level, const cVector3& position) {
+    FireFakeExplosion(level, position);
+}
 
 void MVehicle::SetVisible(bool on) {
     visible = on;

@@ -94,7 +94,7 @@ public:
     // the difficulty's cheat factor.
     void TakeDamage(float amount) override;
     // Spent hit points: the inferior failure of an installation, else death.
-    void CheckDeath() override { UpdateInferiorFailure(); }
+    void OnHPChanged() override { UpdateInferiorFailure(); }
     // Stores the level and hands it to the weapon director and the gun mounts (not while dead).
     void SetSkillLevel(int32_t level) override;
     int32_t GetSkillLevel() const { return skillLevel; }
@@ -159,8 +159,35 @@ public:
     bool ClearInferiorFailureByName(const char* name);
     void SetVisible(bool on);
     bool IsVisible() const { return visible; }
-    // Called each update while no player steers the unit; nothing at this level.
+    // Called each update while no player steers the unit (the unit's think step); nothing at this
+    // level.
     virtual void ControlledStep(float dt) {}
+
+    // --- Generic answers of a unit ---
+    void GetFloatPair(float& first, float& second) const override { first = second = 0.0f; }
+    float GetFloatValue() const override { return 0.0f; }
+    bool IsShownOnMinimap() const override { return true; }
+    // Alive in the game: active and neither dead, killed nor detached.
+    bool IsSelectable() const override { return CheckStateFlags(); }
+    // The local matrix, or the adjusted one while it is in use, kept as the previous transform.
+    const cMatrix4* StorePreviousTransform() override;
+    // The root of the second model's loaded model; none without one (planes answer their cockpit).
+    virtual c3dNode* GetCockpitNode() const { return nullptr; }
+    virtual void EnterCockpitView() {}
+    virtual void LeaveCockpitView() {}
+    virtual bool MatchesObject(const SEntity* object) const { return false; }
+    virtual int32_t CountMatchingObjects() const { return 0; }
+    virtual bool IsImmuneToHit(const HitRecord& hit) const { return false; }
+    virtual void SecondaryStep(float time) {}
+    // The game-wide switch of device reloading.
+    virtual bool IsDeviceReloadEnabled() const { return deviceReloadEnabled; }
+    static inline bool deviceReloadEnabled = true;
+    // A weapon of the unit fired (the integer is ignored): the last firing times, the artillery
+    // one for a weapon of an artillery function.
+    virtual void OnWeaponFired(SEntity* weapon, int32_t unused);
+    bool useAdjustedMatrix = false;
+    cMatrix4 adjustedMatrix;
+    cMatrix4 previousWorldMatrix;
     // The highest damaged-graphics level of the model.
     int32_t HighestDamageLevel() const;
 

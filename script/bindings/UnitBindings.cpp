@@ -1,6 +1,7 @@
 // Script functions that change who an entity belongs to and what it is called, and that take
 // units and projectiles out of play.
 #include "app/Game.h"
+#include "core/DebugLog.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/bindings/BindingFrame.h"
@@ -37,6 +38,17 @@ template <size_t N> void RemoveEveryOf(const int32_t (&codes)[N]) {
 }
 
 } // namespace
+
+SCRIPT_BINDING(AddDamage) {
+    SEntity* entity = f.Entity(0);
+    auto* fragile = dynamic_cast<MFragile*>(entity);
+    if (!fragile) return 0;
+    const float amount = f.Number(1);
+    const float before = fragile->hp;
+    fragile->AddDamage(amount);
+    DebugPrintf("AddDamage %s %.1f: hp %.1f -> %.1f", entity->GetName(), amount, before, fragile->hp);
+    return 0;
+}
 
 SCRIPT_BINDING(SetRace) {
     SEntity* entity = f.Entity(0);

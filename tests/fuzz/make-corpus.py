@@ -387,6 +387,21 @@ def vehicle_classes():
         '    MovieCameraPositions = { Positions = { [1e9] = {}, [2] = 7 }, SnittPositions = { a = { [1e9] = 1 }, b = 3 } } } }\n')
 
 
+def fragile_classes():
+    put('FuzzFragileClass', 'destroyer.lua',
+        'FragileClass = { [3] = { Name = "units.destroyer", HP = 1200, Armour = 10, ExplosionType = 2,\n'
+        '  Mesh = "units/destroyer/destroyer.mmod", Emberkek = { [1] = "sailor" },\n'
+        '  Damage = { Sections = { { MshCategory = "engineroom", Index = 1, FailureChance = 25, FailureDamageThreshold = 200 },\n'
+        '    { MshCategory = "magazine", Index = 1 } } },\n'
+        '  FakeExplosionEffects = { ["0"] = { 0.75, 0, -1, 0 }, ["1"] = { 0.4, 1, 3, 7 } } } }\n')
+    # No hit points, values of the wrong kinds, keys past every range, a plain array of levels.
+    put('FuzzFragileClass', 'hostile.lua',
+        'FragileClass = { { HP = 0, Armour = "x", Unique = 1, ExplosionType = 1e300, Mesh = "a.b.c",\n'
+        '  Damage = { Sections = { 7, { MshCategory = 5, Index = 1e40, FailureChance = -1e39 } } },\n'
+        '  FakeExplosionEffects = { { 1, 2, 3, 4 }, ["0"] = { "x", 1e30, -1e30, 0/0 }, ["1"] = 5 },\n'
+        '  Emberkek = { [1e12] = "a", x = "b", [2] = {} } }, [2] = { HP = -5 }, [3] = "text" }\n')
+
+
 def unit_save_tables():
     put('FuzzUnitSaveTables', 'save.lua',
         'entIDcont = { cont0 = { used = { [0] = 2, [1] = 4, [2] = 1, [3] = 3, [4] = 5 } },\n'
@@ -445,6 +460,7 @@ if __name__ == '__main__':
     gui_files()
     vehicle_classes()
     unit_save_tables()
+    fragile_classes()
     shader_caches()
     textures()
     vertex_formats()

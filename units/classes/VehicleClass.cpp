@@ -174,17 +174,7 @@ MEquipmentItem ReadEquipmentItem(const cScriptValue& key, const cScriptValue& va
 // The frame of a three-point set: forward P2 - P0, up (P2 - P0) x (P1 - P0), placed at P0, made
 // orthonormal keeping the forward axis.
 cMatrix4 PointSetFrame(const MAux& points) {
-    const cVector3& p0 = points.points[0];
-    const cVector3 forward = points.points[2] - p0;
-    cVector3 up;
-    cVector3::Cross(up, forward, points.points[1] - p0);
-    cMatrix4 frame;
-    frame.SetRow(0, {1.0f, 0.0f, 0.0f, 0.0f});
-    frame.SetRow(1, {up.x, up.y, up.z, 0.0f});
-    frame.SetRow(2, {forward.x, forward.y, forward.z, 0.0f});
-    frame.SetRow(3, {p0.x, p0.y, p0.z, 1.0f});
-    MatrixOrthonormalizeForward(frame);
-    return frame;
+    return FrameFromModelPoints(points.points[0], points.points[1], points.points[2]);
 }
 
 } // namespace

@@ -116,6 +116,6 @@ void MDevice::TakeDamage(float amount) {
     MFragile::TakeDamage(amount);
 }
 
-void MDevice::CheckDeath() {
+void MDevice::OnHPChanged() {
     if (hp <= 0.0f) Kill(true);
 }

@@ -44,7 +44,7 @@ public:
     bool HandleMessage(const MNetEntMsg& message) override;
     // A player's own unit in single play takes damage divided by the difficulty's cheat value.
     void TakeDamage(float amount) override;
-    void CheckDeath() override;
+    void OnHPChanged() override;
 
     // Takes a reference to the class (releasing the one held).
     void SetDeviceClass(MDeviceClass* newClass);

@@ -53,6 +53,9 @@ public:
     std::vector<HitPart> parts;
     // Set and read by the weapons.
     cVector3 extra;
+    // The damage the struck entity took from the record: the blast amount when one was dealt,
+    // else the direct one; left alone when neither was.
+    float damageDealt = 0.0f;
 
 private:
     // The source's damage factor (1 without a source).

@@ -8,4 +8,9 @@ function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
 	-- A school of fish under the water off the island.
 	InsertFishSchool(3, DoVector3(40, -20, 120))
+	-- One hit on the escort destroyer, which logs its hit-point change and the "damage" event.
+	local escort = FindEntity("escort")
+	if escort then
+		AddDamage(escort, 100)
+	end
 end

@@ -425,6 +425,7 @@ TEST_F(GunTest, TheDestroyedFlagTravelsAsItsTwoMessages) {
     EXPECT_EQ(gun->damagedGFXLevel, 2);
     EXPECT_TRUE(unit.allGuns.empty());
     EXPECT_FALSE(gun->CanFire(false));
+    gun->maxHP = gun->hp = 1.0f;
     gun->TakeDamage(100.0f);
     EXPECT_FLOAT_EQ(gun->hp, 1.0f);
 

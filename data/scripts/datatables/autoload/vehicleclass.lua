@@ -8,6 +8,19 @@ VehicleClass = {
 		Mesh = "units/destroyer/destroyer.mmod",
 		HP = 1200,
 		Armour = 10,
+		Damage = {
+			Sections = {
+				{ MshCategory = "engineroom", Index = 1, FailureChance = 25, FailureDamageThreshold = 200 },
+				{ MshCategory = "magazine", Index = 1, FailureChance = 10, FailureDamageThreshold = 300 },
+				{ MshCategory = "steering", Index = 1 },
+			},
+		},
+		-- Decimal text keys: threshold, fake-explosion point, ambient item, effect id.
+		FakeExplosionEffects = {
+			["0"] = { 0.75, 0, -1, 0 },
+			["1"] = { 0.4, 1, -1, 0 },
+			["2"] = { 0.15, 2, -1, 0 },
+		},
 		SMIcon = "gui\\units\\destroyer.tga",
 		Width = 10.5, Length = 106, Height = 9, TotalHeight = 24, Mass = 2100000,
 		Cost = 450,
