@@ -81,6 +81,8 @@ c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanc
     cRefPtr<cD3DVertexBuffer> instances;
     instances.Attach(renderer->CreateVertexBuffer(0, kDynamicWriteOnly, instanceFormat));
     if (instances) instances->SetStreamFrequency(cD3DVertexBuffer::kInstanceData);
+    // Instanced draws repeat the geometry once per instance.
+    geometry->SetStreamFrequency(cD3DVertexBuffer::kIndexedData);
     mesh->SetVertexStream(0, geometry);
     mesh->SetVertexStream(1, instances.Get());
     mesh->SetIndexBuffer(sourceMesh->GetIndexBuffer());

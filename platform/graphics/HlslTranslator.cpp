@@ -298,6 +298,10 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out, bool findReads =
         return false;
     }
     out.code.glsl = glsl;
+    // A dynamic index into the flattened constant array comes out as "uint(i) * 1 + 46": GLSL 3.30
+    // has no implicit int-to-uint conversion, so the literals must be unsigned.
+    static const std::regex unsignedIndex(R"((uint\([^()]*\)) \* (\d+) \+ (\d+)\])");
+    out.code.glsl = std::regex_replace(out.code.glsl, unsignedIndex, "$1 * $2u + $3u]");
     out.code.pixel = pixel;
     if (!pixel) {
         // Direct3D 9 puts pixel centres on integer coordinates: move every position by half a pixel.

@@ -10,7 +10,9 @@
 #include "render/pipes/RenderPipe.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderFX.h"
+#include "render/shaders/ShaderPass.h"
 #include "scene/3dObject.h"
+#include "scene/Camera.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 
@@ -109,4 +111,8 @@ sItemShading ItemShading(const cRenderItem& item) {
     return shading;
 }
 
-void DrawRenderItem(cRenderItem&) {}
+void DrawRenderItem(cRenderItem& item) {
+    cMaterial* material = ItemMaterial(item);
+    if (!material || !item.camera) return;
+    if (cShaderPass* pass = material->GetShaderPass(item.camera->GetPassIndex(), item.dissolve)) pass->Draw(item);
+}

@@ -22,6 +22,9 @@ public:
     static constexpr uint32_t kKindCheckedCount = 0x40000001;
     // The stream-frequency setting of a stream of per-instance data.
     static constexpr uint32_t kInstanceData = 0x80000000u;
+    // The stream-frequency word of the geometry stream of an instanced draw (the instance count is
+    // combined with it).
+    static constexpr uint32_t kIndexedData = 0x40000000u;
 
     // count vertices of the format with the flags, in store: the renderer's shared dynamic store
     // for a dynamic buffer (flags bits 12-15 = 1; offset -1 until written), else a store of the

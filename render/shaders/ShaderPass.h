@@ -19,6 +19,7 @@
 class cShaderFileDesc;
 class cShaderDefinition;
 class cTexture;
+struct cRenderItem;
 
 class cShaderPass : public cShaderPassBase {
 public:
@@ -49,6 +50,17 @@ public:
     const std::vector<sTextureSource>& GetTextureSources() const { return textureSources; }
     bool HasTextureSources() const { return !textureSources.empty(); }
 
+    // Draws the item: its subset's streams, declaration and indices, the pass's states, shaders and
+    // textures, the per-object constants and the draw call. Device thread only: the staging
+    // buffers are shared by every pass. Nothing is drawn without a first stream, or while a
+    // dynamic first stream holds no data this frame.
+    void Draw(cRenderItem& item);
+    using cShaderPassBase::Draw;
+    // Whether Draw applies texture binding j: a vertex binding always, a pixel binding when bit j
+    // of the pixel shader's sampler mask is set. The mask has 32 bits: bindings past it are not
+    // applied.
+    bool IsBindingApplied(size_t j) const;
+
     int32_t shadowMapStage = -1;
     int32_t shadowTextureStage = -1;
     cTexture* GetFallbackTexture() const { return fallbackTexture; }
@@ -75,6 +87,13 @@ struct sShaderPassOptions {
     bool hardwareShadowCompare = false;
     int32_t shaderModel = 3;
 };
+
+// The frequency a stream is drawn with when its subset draws instanceCount instances (0: no
+// instancing, every stream 1): the stream's own word with the count, or one per instance for a
+// stream of per-instance data.
+uint32_t InstancedStreamFrequency(uint32_t word, int32_t instanceCount);
+// The vertices of primitives of the primitive type, for the draw statistics (0 for other types).
+uint32_t PrimitiveVertexCount(int32_t type, uint32_t primitives);
 
 // A new pass (one reference), or null when a compile failed, a cache entry could not be made into a
 // shader, or rtCount is outside 1 to 4 (reported).

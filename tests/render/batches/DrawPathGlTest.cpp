@@ -1,0 +1,184 @@
+// Scenes built in code drawn on llvmpipe through batches, pipes, materials and generated shaders,
+// compared with the stored reference images (VARDECK_REWRITE_IMAGES=1 rewrites them).
+#include "TestPaths.h"
+#include "files/FileSystemX86.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/RenderBatchManager.h"
+#include "render/batches/RenderBatch.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DTexture2D.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "render/shaders/ShaderCache.h"
+#include "render/shaders/ShaderPass.h"
+#include "scene/3dObject.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "scene/Scene.h"
+#include "scene/lights/AmbientLight.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
+#include "support/DebugLogCapture.h"
+#include "support/GlRendererFixture.h"
+#include "support/ReferenceImage.h"
+
+#include <cstring>
+
+namespace {
+
+// A box of half-size size, 24 vertices (position, normal, uv) and 36 indices, on the shader file.
+c3dObject* MakeBox(const char* shader, float size = 1.0f) {
+    c3dObject* box =
+        CreateMeshObject(cString("box"), cString("simple.mvfm"), cString(shader), D3DPT_TRIANGLELIST, 24, 12, 36);
+    if (!box || !box->GetMesh()) return box;
+    cMesh* mesh = box->GetMesh();
+    cMeshSubset* subset = mesh->GetSubset(0);
+    subset->SetIndexed(true);
+    const cVector4 sphere{0.0f, 0.0f, 0.0f, 1.8f * size};
+    subset->SetBoundingSphere(sphere);
+    mesh->SetBoundingSphere(sphere);
+    box->SetBoundingSphere(sphere);
+    auto* vertices = reinterpret_cast<float*>(mesh->GetVertexStream(0)->Lock(0));
+    auto* indices = reinterpret_cast<uint16_t*>(mesh->GetIndexBuffer()->Lock(0));
+    if (!vertices || !indices) return box;
+    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f) {
+        const float* n = faces[f];
+        // Two axes in the face's plane.
+        const float u[3] = {n[1] != 0 || n[2] != 0 ? 1.0f : 0.0f, n[0] != 0 ? 1.0f : 0.0f, 0.0f};
+        const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int c = 0; c < 4; ++c) {
+            float* out = vertices + (f * 4 + c) * 8;
+            for (int k = 0; k < 3; ++k) {
+                out[k] = size * (n[k] + corners[c][0] * u[k] + corners[c][1] * v[k]);
+                out[3 + k] = n[k];
+            }
+            out[6] = corners[c][0] * 0.5f + 0.5f;
+            out[7] = corners[c][1] * 0.5f + 0.5f;
+        }
+        const uint16_t base = static_cast<uint16_t>(f * 4);
+        const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            indices[f * 6 + i] = static_cast<uint16_t>(base + quad[i]);
+    }
+    mesh->GetVertexStream(0)->Unlock();
+    mesh->GetIndexBuffer()->Unlock();
+    return box;
+}
+
+class DrawPathGlTest : public GlRendererFixture {
+protected:
+    void StartScene() {
+        Start(128, 96);
+        if (IsSkipped()) return;
+        cShaderCache::devShaders = true;  // passes are generated and compiled on the spot
+        auto* files = new cFileSystemX86; // owned by the singleton registry
+        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        scene.Attach(new cScene(cString("scene")));
+        lights.Attach(new cLightSet(cString("lights")));
+        sun.Attach(new cDirectionalLight(cString("sun")));
+        sun->SetDirection({-0.4f, -0.8f, 0.45f});
+        lights->AddNode(sun.Get());
+        ambient.Attach(new cAmbientLight);
+        lights->SetAmbientLight(ambient.Get());
+        scene->SetLightSet(lights.Get());
+        camera.Attach(new cCamera(cString("main")));
+        camera->SetPassIndex(0);
+        camera->SetNearPlane(1.0f);
+        camera->SetFarPlane(100.0f);
+        camera->SetAspect(128.0f / 96.0f);
+        camera->LookAt({2.5f, 3.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
+    }
+    void TearDown() override {
+        cShaderCache::devShaders = false;
+        GlRendererFixture::TearDown();
+    }
+    // An 8 x 8 texture of 2 x 2 squares in the two colours.
+    cTexture* Checker(uint32_t a = 0xFFE08020u, uint32_t b = 0xFF2060C0u) {
+        textures.emplace_back();
+        cRefPtr<cTexture>& texture = textures.back();
+        texture.Attach(renderer->CreateTexture(8, 8, 1, D3DFMT_A8R8G8B8, 0));
+        auto* made = static_cast<cD3DTexture2D*>(texture.Get());
+        D3DLOCKED_RECT locked{};
+        if (!made || !made->LockRect(0, locked, nullptr, 0)) return made;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+                    ((x / 2 + y / 2) & 1) ? a : b;
+        made->UnlockRect(0);
+        return made;
+    }
+    // A lit textured box in the scene (which holds it).
+    c3dObject* AddBox(const cVector3& position, float size, cTexture* texture) {
+        c3dObject* box = MakeBox("shaderfx/common/lit_textured.shfx", size);
+        if (!box) return nullptr;
+        box->SetPosition(position);
+        box->SetScene(scene.Get());
+        if (cMaterial* material = box->GetMesh()->GetSubset(0)->GetMaterial()) material->SetTexture(0, texture);
+        return box;
+    }
+    std::vector<uint32_t> Draw() {
+        cRenderBatchManager* batches = GetRenderBatchManager();
+        renderer->BeginFrame();
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
+        batches->ResetDrawStatistics();
+        cRenderBatch* batch = batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
+        queued[0] = batch->GetPipe(0)->GetItemCount();
+        queued[1] = batch->GetPipe(1)->GetItemCount();
+        batches->RenderAll();
+        renderer->EndFrame();
+        return ReadBack();
+    }
+
+    cRefPtr<cScene> scene;
+    cRefPtr<cLightSet> lights;
+    cRefPtr<cDirectionalLight> sun;
+    cRefPtr<cAmbientLight> ambient;
+    cRefPtr<cCamera> camera;
+    std::vector<cRefPtr<cTexture>> textures;
+    int32_t queued[2] = {0, 0};
+};
+
+} // namespace
+
+TEST_F(DrawPathGlTest, LitTexturedBoxMatchesTheReferenceImage) {
+    StartScene();
+    if (IsSkipped()) return;
+    cDebugLogCapture log;
+    c3dObject* box = MakeBox("shaderfx/common/lit_textured.shfx");
+    ASSERT_NE(box, nullptr);
+    box->SetScene(scene.Get()); // the scene holds it from here
+    cMaterial* material = box->GetMesh()->GetSubset(0)->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    material->SetTexture(0, Checker());
+    const std::vector<uint32_t> pixels = Draw();
+    EXPECT_EQ(queued[0], 1);
+    if (!material->GetShaderPass(0, 1.0f))
+        for (const std::string& line : cDebugLogCapture::Lines())
+            ADD_FAILURE() << line;
+    ASSERT_NE(material->GetShaderPass(0, 1.0f), nullptr);
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 1u);
+    // The box covers the centre; the corners keep the clear colour.
+    EXPECT_NE(pixels[48 * 128 + 64] & 0xFFFFFF, 0x202020u);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x202020u);
+    reference_image::Expect("lit_textured_box", pixels, 128, 96);
+}
+
+TEST_F(DrawPathGlTest, HalfDissolvedBoxesBlendFarToNearOverACheckerboard) {
+    StartScene();
+    if (IsSkipped()) return;
+    ASSERT_NE(AddBox({0.0f, 0.0f, 12.0f}, 7.0f, Checker(0xFFFFFFFFu, 0xFF000000u)), nullptr); // the backdrop
+    c3dObject* front = AddBox({0.0f, 0.0f, 0.0f}, 1.0f, Checker(0xFFFF4040u, 0xFFFF4040u));
+    c3dObject* back = AddBox({1.2f, 0.8f, 2.5f}, 1.0f, Checker(0xFF40FF40u, 0xFF40FF40u));
+    ASSERT_TRUE(front && back);
+    front->SetDissolve(0.5f, false);
+    back->SetDissolve(0.5f, false);
+    const std::vector<uint32_t> pixels = Draw();
+    EXPECT_EQ(queued[0], 1);
+    EXPECT_EQ(queued[1], 2);
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 3u);
+    reference_image::Expect("dissolved_boxes_checkerboard", pixels, 128, 96);
+}
