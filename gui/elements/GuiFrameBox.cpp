@@ -8,32 +8,6 @@
 
 DEFINE_CLASS_INFO(cGuiFrameBox, cGuiElement, "cGuiFrameBox")
 
-sGuiFrameState::sGuiFrameState(const sGuiFrameState& other)
-    : textureName(other.textureName), pivot{other.pivot[0], other.pivot[1]}, size{other.size[0], other.size[1]},
-      rect{other.rect[0], other.rect[1], other.rect[2], other.rect[3]} {
-    SetTexture(other.texture);
-}
-
-sGuiFrameState& sGuiFrameState::operator=(const sGuiFrameState& other) {
-    if (this == &other) return *this;
-    SetTexture(other.texture);
-    textureName = other.textureName;
-    std::copy(other.pivot, other.pivot + 2, pivot);
-    std::copy(other.size, other.size + 2, size);
-    std::copy(other.rect, other.rect + 4, rect);
-    return *this;
-}
-
-sGuiFrameState::~sGuiFrameState() {
-    SetTexture(nullptr);
-}
-
-void sGuiFrameState::SetTexture(cTexture* newTexture) {
-    if (newTexture) newTexture->AddRef();
-    if (texture) texture->Release();
-    texture = newTexture;
-}
-
 cGuiFrameBox::cGuiFrameBox(const cGuiFrameBox& other)
     : cGuiElement(other), cPooledObject<cGuiFrameBox, 16>(), hasTexture(other.hasTexture),
       frameSizesX{other.frameSizesX[0], other.frameSizesX[1]}, frameSizesY{other.frameSizesY[0], other.frameSizesY[1]},
@@ -112,8 +86,7 @@ int32_t cGuiFrameBox::AddState(const cString& textureName, const float* statePiv
     state.size[1] = stateSize ? stateSize[1] : size[1];
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     cTexture* texture = GetGuiManager()->GetTexture(textureName, rect, state.size, 1.0f);
-    state.SetTexture(texture);
-    if (texture) texture->Release();
+    state.texture.Attach(texture);
     std::copy(rect, rect + 4, state.rect);
     states.push_back(state);
     const int32_t index = GetStateCount() - 1;
@@ -133,7 +106,7 @@ void cGuiFrameBox::SetState(const sGuiFrameState& state, int32_t index) {
 
 void cGuiFrameBox::SetStateTexture(int32_t index, cTexture* texture) {
     if (index < 0 || index >= GetStateCount()) return;
-    states[static_cast<size_t>(index)].SetTexture(texture);
+    states[static_cast<size_t>(index)].texture.Assign(texture);
     if (index == currentState) ApplyState(index);
 }
 

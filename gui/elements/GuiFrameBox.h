@@ -2,27 +2,21 @@
 // A panel of any size drawn from one picture without stretching its border: the picture is cut
 // into nine parts by four border sizes; corners keep their size, edges stretch along their length
 // and the centre both ways. Holds visual states like the icon.
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 #include "gui/core/GuiElement.h"
+#include "render/Texture.h"
 
 #include <array>
 #include <vector>
 
-class cTexture;
-
 struct sGuiFrameState {
-    cTexture* texture = nullptr; // one reference
+    cRefPtr<cTexture> texture;
     cString textureName;
     float pivot[2] = {0.0f, 0.0f};
     float size[2] = {0.0f, 0.0f};
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-
-    sGuiFrameState() = default;
-    sGuiFrameState(const sGuiFrameState& other);
-    sGuiFrameState& operator=(const sGuiFrameState& other);
-    ~sGuiFrameState();
-    void SetTexture(cTexture* newTexture);
 };
 
 class cGuiFrameBox : public cGuiElement, public cPooledObject<cGuiFrameBox, 16> {

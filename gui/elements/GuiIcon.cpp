@@ -33,36 +33,6 @@ bool Is1280x720() {
 
 } // namespace
 
-sGuiIconState::sGuiIconState(const sGuiIconState& other)
-    : textureName(other.textureName), rect{other.rect[0], other.rect[1], other.rect[2], other.rect[3]},
-      uvLurb{other.uvLurb[0], other.uvLurb[1], other.uvLurb[2], other.uvLurb[3]}, pivot{other.pivot[0], other.pivot[1]},
-      size{other.size[0], other.size[1]}, loadPending(other.loadPending), loaded(other.loaded) {
-    SetTexture(other.texture);
-}
-
-sGuiIconState& sGuiIconState::operator=(const sGuiIconState& other) {
-    if (this == &other) return *this;
-    SetTexture(other.texture);
-    textureName = other.textureName;
-    std::copy(other.rect, other.rect + 4, rect);
-    std::copy(other.uvLurb, other.uvLurb + 4, uvLurb);
-    std::copy(other.pivot, other.pivot + 2, pivot);
-    std::copy(other.size, other.size + 2, size);
-    loadPending = other.loadPending;
-    loaded = other.loaded;
-    return *this;
-}
-
-sGuiIconState::~sGuiIconState() {
-    SetTexture(nullptr);
-}
-
-void sGuiIconState::SetTexture(cTexture* newTexture) {
-    if (newTexture) newTexture->AddRef();
-    if (texture) texture->Release();
-    texture = newTexture;
-}
-
 void sGuiIconState::SetRect(const float value[4]) {
     std::copy(value, value + 4, rect);
     if (uvLurb[1] == 1.0f && uvLurb[3] == 0.0f) std::swap(rect[1], rect[3]);
@@ -155,8 +125,7 @@ void cGuiIcon::MakePlaceholder(sGuiIconState& state) {
     state.loaded = false;
     cRenderer* renderer = cRenderer::Instance();
     cTexture* placeholder = renderer ? renderer->GetTexture(kTransparent) : nullptr;
-    state.SetTexture(placeholder);
-    if (placeholder) placeholder->Release();
+    state.texture.Attach(placeholder);
 }
 
 int32_t cGuiIcon::AddState(const cString& textureName, const float uvLurb[4], const float* statePivot,
@@ -173,13 +142,12 @@ int32_t cGuiIcon::AddState(const cString& textureName, const float uvLurb[4], co
     } else {
         float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         cTexture* texture = GetGuiManager()->GetTexture(textureName, rect, state.size, 1.0f);
-        state.SetTexture(texture);
-        if (texture) texture->Release();
+        state.texture.Attach(texture);
         state.SetRect(rect);
         if (state.size[0] == 0.0f && state.size[1] == 0.0f) {
             float width = 0.0f;
             float height = 0.0f;
-            TextureSize(state.texture, width, height);
+            TextureSize(state.texture.Get(), width, height);
             state.size[0] = std::fabs(state.rect[2] - state.rect[0]) * width / 960.0f;
             state.size[1] = std::fabs(state.rect[3] - state.rect[1]) * height / 720.0f;
         }
@@ -194,7 +162,7 @@ void cGuiIcon::GetStateTextureSize(int32_t index, float out[2]) const {
     if (!state) return;
     float width = 0.0f;
     float height = 0.0f;
-    TextureSize(state->texture, width, height);
+    TextureSize(state->texture.Get(), width, height);
     out[0] = std::fabs(state->rect[2] - state->rect[0]) * width / 960.0f;
     out[1] = std::fabs(state->rect[3] - state->rect[1]) * height / 720.0f;
 }
@@ -212,7 +180,7 @@ void cGuiIcon::SetState(const sGuiIconState& state, int32_t index) {
 void cGuiIcon::SetStateTexture(int32_t index, cTexture* texture, const float rect[4]) {
     if (index < 0 || index >= GetStateCount()) return;
     sGuiIconState& state = states[static_cast<size_t>(index)];
-    state.SetTexture(texture);
+    state.texture.Assign(texture);
     state.SetRect(rect);
     if (index == currentState) ApplyState(index);
 }
@@ -232,7 +200,7 @@ void cGuiIcon::SetStateTextureName(int32_t index, const cString& name, const flo
 
 int32_t cGuiIcon::AddStateTexture(cTexture* texture, const float rect[4]) {
     sGuiIconState state;
-    state.SetTexture(texture);
+    state.texture.Assign(texture);
     if (texture) state.textureName = texture->GetName();
     state.SetRect(rect);
     state.pivot[0] = pivot[0];
@@ -281,7 +249,7 @@ void cGuiIcon::ApplyState(int32_t index) {
     float quadSize[2] = {size[0], size[1]};
     cTexture* texture = nullptr;
     if (hasTexture && state) {
-        texture = state->texture;
+        texture = state->texture.Get();
         size[0] = quadSize[0] = state->size[0];
         size[1] = quadSize[1] = state->size[1];
         pivot[0] = state->pivot[0];
@@ -396,7 +364,7 @@ void cGuiIcon::ApplyLoadedTexture(const cString& name, cTexture* texture) {
     for (size_t i = 0; i < states.size(); ++i) {
         sGuiIconState& state = states[i];
         if (!state.textureName.EqualsNoCaseStr(name)) continue;
-        state.SetTexture(texture);
+        state.texture.Assign(texture);
         if (state.size[0] == 0.0f && state.size[1] == 0.0f) GetStateTextureSize(static_cast<int32_t>(i), state.size);
         state.loadPending = false;
         state.loaded = true;
