@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/FileSystem.h"
@@ -19,6 +20,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/Viewport.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -98,6 +101,24 @@ void GetGuiAspectFactors(float& f, float& g) {
         if (w > 0 && h > 0) display = static_cast<float>(w) / static_cast<float>(h);
     }
     g = aspect / display;
+}
+
+void SetGuiOrthoProjection(cCamera* camera, float left, float right, float bottom, float top, float nearPlane,
+                           float farPlane) {
+    if (!camera) return;
+    float f = 1.0f;
+    float g = 1.0f;
+    GetGuiAspectFactors(f, g);
+    cMatrix4 projection;
+    MatrixOrthoOffCenter(projection, left * f, right * f, bottom * g, top * g, nearPlane, farPlane);
+    camera->SetProjectionMatrix(projection);
+    if (cViewport* viewport = camera->GetViewport()) {
+        uint32_t w = 0;
+        uint32_t h = 0;
+        if (const cRenderer* renderer = cRenderer::Instance()) std::tie(w, h) = renderer->GetBackBufferSize();
+        viewport->SetPosition({0, 0});
+        viewport->SetSize({w, h});
+    }
 }
 
 cGuiManager::cGuiManager() = default;
@@ -383,6 +404,8 @@ void cGuiManager::QueueStore(sGuiCameraStore& store) {
     const float cx = 0.5f + 0.5f / static_cast<float>(w);
     const float cy = 0.375f + 0.5f / static_cast<float>(h);
     if (store.camera) store.camera->LookAtUp({cx, cy, -10000.0f}, {cx, cy, 0.0f}, {0.0f, 1.0f, 0.0f});
+    // Bottom before top: GUI y grows downward on the screen.
+    SetGuiOrthoProjection(store.camera, -0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 20000.0f);
     GetRenderBatchManager()->AddBatch(store.scene, store.camera, nullptr, "X");
     ++queuedBatches;
 }
