@@ -5,7 +5,11 @@
 #include "core/window/WindowBase.h"
 #include "gui/core/GuiEventHandler.h"
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/elements/GuiClipBox.h"
+#include "render/Material.h"
 #include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "script/ScriptValue.h"
 
@@ -150,10 +154,54 @@ void cGuiElement::SetSize(float w, float h) {
 
 void cGuiElement::SetAlpha(float a) {
     color.w = a;
+    if (cMaterial* material = GuiMaterial(node)) material->GetColorBlock()->diffuse[3] = a;
 }
 
 void cGuiElement::SetColor(float r, float g, float b, float a) {
     color = {r, g, b, a};
+    if (cMaterial* material = GuiMaterial(node)) {
+        float* diffuse = material->GetColorBlock()->diffuse;
+        diffuse[0] = r;
+        diffuse[1] = g;
+        diffuse[2] = b;
+        diffuse[3] = a;
+    }
+}
+
+cVector4 cGuiElement::GetColor() const {
+    if (const cMaterial* material = GuiMaterial(node)) {
+        const float* diffuse = material->GetColorBlock()->diffuse;
+        return {diffuse[0], diffuse[1], diffuse[2], diffuse[3]};
+    }
+    return color;
+}
+
+void cGuiElement::RefreshClipConstants() {
+    const auto* box = static_cast<const cGuiClipBox*>(ClipOwner());
+    clipWeight = box ? 1.0f : 0.0f;
+    if (!box) return;
+    clipCenter[0] = box->clipCenter[0];
+    clipCenter[1] = box->clipCenter[1];
+    const cVector4 border = box->ClipBorder();
+    clipBorder[0] = border.x;
+    clipBorder[1] = border.y;
+    clipBorder[2] = border.z;
+    clipBorder[3] = border.w;
+}
+
+void cGuiElement::BindMaterialConstants(cMaterial* material) {
+    if (!material) return;
+    RefreshClipConstants();
+    material->SetConstantFloat("cOverbrightFactor", &pulse);
+    material->SetConstantVec4("cLowColor", &lowColor.x);
+    material->SetConstantVec4("cHighColor", &highColor.x);
+    material->SetConstantFloat("cBlendFactor", &blendFactor);
+    material->SetConstantFloat("cClip", &clipWeight);
+    material->SetConstantVec2("cClipCenter", clipCenter);
+    material->SetConstantVec4("cClipBorder", clipBorder);
+    material->SetConstantFloat("cAspectRatio", &aspectRatio);
+    // Not counted: the element owns the node that owns the material.
+    material->SetOwner(this, false);
 }
 
 void cGuiElement::SetPosX(float x) {
@@ -262,7 +310,13 @@ cGuiElement* cGuiElement::Clone(cGuiElement* newParent) {
     if (!copy) return nullptr;
     if (node) {
         auto* copyNode = new c3dObject(node->GetName());
-        copyNode->SetMesh(0, node->GetMesh());
+        // The copy draws its own geometry with its own materials: a copy rewriting shared vertices
+        // would move its source too.
+        if (cMesh* mesh = node->GetMesh()) {
+            cRefPtr<cMesh> copied;
+            copied.Attach(mesh->Clone(0x3Eu));
+            copyNode->SetMesh(0, copied.Get());
+        }
         copyNode->SetDissolve(node->GetDissolve(), false);
         copy->node = copyNode;
     }
@@ -270,7 +324,12 @@ cGuiElement* cGuiElement::Clone(cGuiElement* newParent) {
     for (cGuiElement* child : std::vector<cGuiElement*>(children))
         child->Clone(copy);
     copy->RebuildTransform();
+    copy->AfterClone();
     return copy;
+}
+
+void cGuiElement::AfterClone() {
+    BindMaterialConstants(GuiMaterial(node));
 }
 
 bool cGuiElement::IsShown() const {
@@ -451,7 +510,7 @@ const cGuiElement* cGuiElement::ClipOwner() const {
 }
 
 void cGuiElement::UpdateClip() {
-    clipWeight = ClipOwner() ? 1.0f : 0.0f;
+    RefreshClipConstants();
     for (cGuiElement* child : children)
         child->UpdateClip();
 }

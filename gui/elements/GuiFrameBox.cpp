@@ -1,7 +1,12 @@
 #include "gui/elements/GuiFrameBox.h"
 
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "render/Material.h"
 #include "render/Texture.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
@@ -17,6 +22,7 @@ cGuiFrameBox::cGuiFrameBox(const cGuiFrameBox& other)
 }
 
 void cGuiFrameBox::Init() {
+    GuiNodeMesh(node);
     SetPosition(0.0f, 0.0f, 0.0f);
 }
 
@@ -133,7 +139,8 @@ void cGuiFrameBox::ShowState(int32_t index) {
 
 void cGuiFrameBox::ApplyState(int32_t index) {
     currentState = static_cast<int16_t>(index);
-    if (materialName.Length() == 0)
+    const bool newMaterial = materialName.Length() == 0;
+    if (newMaterial)
         materialName = shaderName.Length() > 0 ? shaderName : cString(hasTexture ? "GuiDefault.mshd" : "guifade.mshd");
     const sGuiFrameState* state = GetState(index);
     float quadSize[2] = {size[0], size[1]};
@@ -145,6 +152,31 @@ void cGuiFrameBox::ApplyState(int32_t index) {
     }
     built = BuildNineSlice(quadSize);
     RebuildTransform();
+    DrawNineSlice(newMaterial, hasTexture && state ? state->texture.Get() : nullptr);
+}
+
+void cGuiFrameBox::DrawNineSlice(bool newMaterial, cTexture* texture) {
+    cMesh* mesh = GuiNodeMesh(node);
+    if (!mesh) return;
+    cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial);
+    if (!subset) return;
+    // Without a picture to cut there is nothing to draw.
+    if (built) WriteGuiVertices(mesh, vertices);
+    subset->SetPrimitiveType(cMeshSubset::kTriangleList);
+    subset->SetIndexed(false);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(built ? kVertexCount : 0);
+    subset->SetPrimitiveCount(built ? kVertexCount / 3 : 0);
+    if (cMaterial* material = subset->GetMaterial()) {
+        material->SetTexture(0, texture);
+        BindMaterialConstants(material);
+    }
+    SetColor(color.x, color.y, color.z, color.w);
+}
+
+void cGuiFrameBox::AfterClone() {
+    materialName = cString();
+    if (currentState >= 0) ApplyState(currentState);
 }
 
 bool cGuiFrameBox::NineSlice(const float rect[4], const float textureSize[2], const float bordersX[2],

@@ -40,6 +40,7 @@ public:
     void Init() override;
     void Build() override;
     void WriteVertices(std::vector<sGuiVertex>& out) const override;
+    void AfterClone() override;
 
     // Writes the 54 vertices of the nine parts for the size; false (nothing written) without a
     // current state or without its texture size.
@@ -71,6 +72,9 @@ public:
     float frameSizesY[2] = {kDefaultFrameY, kDefaultFrameY};
 
 private:
+    // Puts the nine parts, the texture and the constants into the node's mesh and material.
+    void DrawNineSlice(bool newMaterial, cTexture* texture);
+
     int16_t currentState = -1;
     std::vector<sGuiFrameState> states;
     cString shaderName;

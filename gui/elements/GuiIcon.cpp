@@ -3,8 +3,13 @@
 #include "core/window/WindowBase.h"
 #include "files/FileStore.h"
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
@@ -56,6 +61,7 @@ cGuiIcon::~cGuiIcon() {
 }
 
 void cGuiIcon::Init() {
+    GuiNodeMesh(node);
     SetPosition(0.0f, 0.0f, 0.0f);
 }
 
@@ -234,7 +240,8 @@ void cGuiIcon::ApplyState(int32_t index) {
     if (hasTexture && !GetState(index)) return;
     currentState = static_cast<int16_t>(index);
     const bool linear = UsesLinearFiltering();
-    if (!materialBuilt || linear != linearFiltering) {
+    const bool newMaterial = !materialBuilt || linear != linearFiltering;
+    if (newMaterial) {
         linearFiltering = linear;
         materialBuilt = true;
         if (shaderName.Length() > 0)
@@ -263,6 +270,30 @@ void cGuiIcon::ApplyState(int32_t index) {
     for (sGuiVertex& vertex : quad)
         vertex.color = 0xFFFFFFFFu;
     RebuildTransform();
+    DrawQuad(newMaterial);
+}
+
+void cGuiIcon::DrawQuad(bool newMaterial) {
+    cMesh* mesh = GuiNodeMesh(node);
+    if (!mesh) return;
+    WriteGuiVertices(mesh, quad);
+    cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial);
+    if (!subset) return;
+    subset->SetPrimitiveType(cMeshSubset::kTriangleStrip);
+    subset->SetIndexed(false);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(4);
+    subset->SetPrimitiveCount(2);
+    if (cMaterial* material = subset->GetMaterial()) {
+        material->SetTexture(0, boundTexture);
+        BindMaterialConstants(material);
+    }
+    SetColor(color.x, color.y, color.z, color.w);
+}
+
+void cGuiIcon::AfterClone() {
+    materialBuilt = false;
+    if (currentState >= 0 && (currentState < GetStateCount() || !hasTexture)) ApplyState(currentState);
 }
 
 void cGuiIcon::BuildQuad(const float rect[4], const float window[4], const float quadSize[2]) {

@@ -56,6 +56,7 @@ public:
     void Init() override;
     void Build() override;
     void WriteVertices(std::vector<sGuiVertex>& out) const override;
+    void AfterClone() override;
 
     // Writes the four vertices (top-left, top-right, bottom-left, bottom-right) of the quad.
     void BuildQuad(const float rect[4], const float window[4], const float quadSize[2]);
@@ -99,6 +100,8 @@ public:
 
 protected:
     void MakePlaceholder(sGuiIconState& state);
+    // Puts the quad, the texture and the constants into the node's mesh and material.
+    void DrawQuad(bool newMaterial);
 
     int16_t currentState = -1;
     std::vector<sGuiIconState> states;
