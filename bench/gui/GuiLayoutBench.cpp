@@ -8,6 +8,7 @@
 #include "gui/core/GuiManager.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
+#include "render/RenderBatchManager.h"
 #include "script/ScriptContext.h"
 #include "tools/gui/FontWriter.h"
 
@@ -107,6 +108,8 @@ void BM_GuiFrame(benchmark::State& state) {
         vertices.clear();
         layer->WriteTreeVertices(vertices);
         gui->RenderCameraStores();
+        // The frame's end: the queued batches go.
+        GetRenderBatchManager()->FlushBatches();
         benchmark::DoNotOptimize(vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices.size());

@@ -6,6 +6,7 @@
 #include "gui/core/GuiEventHandler.h"
 #include "gui/core/GuiManager.h"
 #include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "gui/elements/GuiClipBox.h"
 #include "render/Material.h"
 #include "scene/3dObject.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 DEFINE_CLASS_INFO(cGuiElement, cRoot, "cGuiElement")
@@ -554,6 +556,44 @@ void ReadBool(const cScriptValue& table, const char* key, bool& out) {
 }
 
 } // namespace
+
+void cGuiElement::WriteProperties(cGuiPropertyWriter& out) const {
+    auto vector = [&out](const char* key, const float* value, const float* fallback, int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            if (value[i] != fallback[i]) return out.Vector(key, value, n);
+    };
+    const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The layout's own x, before any wide-screen shift.
+    const float pos[3] = {layoutX, position.y, position.z};
+    vector("Pos", pos, zero, 3);
+    vector("Size", size, zero, 2);
+    vector("Pivot", pivot, zero, 2);
+    vector("Scale", scale, one, 2);
+    if (rotate != 0.0f) out.Float("Rotate", rotate);
+    const cVector4 rgba = GetColor();
+    vector("Color", &rgba.x, one, 4);
+    vector("LowColor", &lowColor.x, black, 4);
+    vector("HighColor", &highColor.x, one, 4);
+    if (blendFactor != 0.0f) out.Float("BlendFactor", blendFactor);
+    if (wideScreenAlign == 1) out.String("WideScreenAlign", "Left");
+    if (wideScreenAlign == 2) out.String("WideScreenAlign", "Right");
+    if (kind != kGuiLayer && node && !IsShown()) out.Bool("Visible", false);
+    if (mouseBlock)
+        out.Bool("MouseBlock", true);
+    else if (mouseHit)
+        out.Bool("MouseHit", true);
+    std::vector<const cGuiElement*> sorted(children.begin(), children.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const cGuiElement* a, const cGuiElement* b) {
+        return std::strcmp(a->GetName().CStr(), b->GetName().CStr()) < 0;
+    });
+    for (const cGuiElement* child : sorted) {
+        out.BeginTable(child->GetName().CStr());
+        child->WriteProperties(out);
+        out.EndTable();
+    }
+}
 
 void cGuiElement::ReadBaseKeys(const cScriptValue& table) {
     float pos[3] = {0.0f, 0.0f, 0.0f};

@@ -21,6 +21,7 @@
 class c3dObject;
 class cMaterial;
 class cGuiEventHandler;
+class cGuiPropertyWriter;
 class cGuiElement;
 class cScriptValue;
 
@@ -110,6 +111,10 @@ public:
     // Reads the element keys of the table and creates the children named by kind suffix; depth
     // counts the nested element tables above this one.
     virtual void ReadProperties(const cScriptValue& table, int32_t depth);
+    // Writes the keys back as a layout table would give them: each key only when it differs from
+    // its default, then the children as nested tables sorted by name. Reading the text again gives
+    // the same tree.
+    virtual void WriteProperties(cGuiPropertyWriter& out) const;
     // Releases the scene nodes of the subtree.
     virtual void ReleaseNodes();
     virtual void OnLayoutRefreshed() {}

@@ -1,5 +1,6 @@
 #include "gui/core/GuiLayer.h"
 
+#include "gui/core/GuiPropertyWriter.h"
 #include "render/Viewport.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
@@ -120,6 +121,12 @@ void cGuiLayer::ReadProperties(const cScriptValue& table, int32_t depth) {
     if (node && store && store->scene && !node->GetScene()) node->SetScene(store->scene);
     position = {};
     cGuiElement::ReadProperties(table, depth);
+}
+
+void cGuiLayer::WriteProperties(cGuiPropertyWriter& out) const {
+    if (priority != 0) out.Int("Priority", priority);
+    if (desc.renderOrder != 0.0f) out.Float("RenderOrder", desc.renderOrder);
+    cGuiElement::WriteProperties(out);
 }
 
 void cGuiLayer::Build() {

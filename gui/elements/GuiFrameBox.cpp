@@ -2,6 +2,7 @@
 
 #include "gui/core/GuiManager.h"
 #include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "render/Material.h"
 #include "render/Texture.h"
 #include "scene/3dObject.h"
@@ -62,6 +63,24 @@ void cGuiFrameBox::ReadProperties(const cScriptValue& table, int32_t depth) {
         }
         AddState(name, statePivot, stateSize);
     }
+}
+
+void cGuiFrameBox::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (!hasTexture) out.Bool("HasTexture", false);
+    if (shaderName.Length() > 0) out.String("ShaderName", shaderName.CStr());
+    if (frameSizesX[0] != kDefaultFrameX || frameSizesX[1] != kDefaultFrameX) out.Vector("FrameSizesX", frameSizesX, 2);
+    if (frameSizesY[0] != kDefaultFrameY || frameSizesY[1] != kDefaultFrameY) out.Vector("FrameSizesY", frameSizesY, 2);
+    if (states.empty()) return;
+    out.BeginTable("States");
+    for (const sGuiFrameState& state : states) {
+        out.BeginTable(nullptr);
+        out.String("Texture", state.textureName.CStr());
+        if (state.size[0] != size[0] || state.size[1] != size[1]) out.Vector("Size", state.size, 2);
+        if (state.pivot[0] != pivot[0] || state.pivot[1] != pivot[1]) out.Vector("Pivot", state.pivot, 2);
+        out.EndTable();
+    }
+    out.EndTable();
 }
 
 void cGuiFrameBox::Build() {

@@ -35,6 +35,7 @@ public:
     cGuiElement* Copy() const override { return new cGuiFrameBox(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetPivot(float x, float y) override;
     void SetSize(float w, float h) override;
     void Init() override;

@@ -4,6 +4,7 @@
 #include "files/FileStore.h"
 #include "gui/core/GuiManager.h"
 #include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -111,6 +112,30 @@ void cGuiIcon::ReadProperties(const cScriptValue& table, int32_t depth) {
         }
         AddState(name, lurb, statePivot, stateSize);
     }
+}
+
+void cGuiIcon::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (dynamicVB) out.Bool("DynamicVB", true);
+    if (!hasTexture) out.Bool("HasTexture", false);
+    if (shaderName.Length() > 0) out.String("ShaderName", shaderName.CStr());
+    if (partialType != 0) out.Int("PartialDisplayType", partialType);
+    if (partialRatio != 1.0f) out.Float("PartialDisplayRatio", partialRatio);
+    if (delayedTextureLoad) out.Bool("DelayedTextureLoad", true);
+    if (autoRotate != 0.0f) out.Float("AutoRotate", autoRotate);
+    if (states.empty()) return;
+    out.BeginTable("States");
+    for (const sGuiIconState& state : states) {
+        out.BeginTable(nullptr);
+        out.String("Texture", state.textureName.CStr());
+        // A state's size and pivot default to the element's.
+        if (state.size[0] != size[0] || state.size[1] != size[1]) out.Vector("Size", state.size, 2);
+        if (state.pivot[0] != pivot[0] || state.pivot[1] != pivot[1]) out.Vector("Pivot", state.pivot, 2);
+        const float plain[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        if (!std::equal(state.uvLurb, state.uvLurb + 4, plain)) out.Vector("UV_LURB", state.uvLurb, 4);
+        out.EndTable();
+    }
+    out.EndTable();
 }
 
 void cGuiIcon::Build() {

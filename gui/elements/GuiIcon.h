@@ -47,6 +47,7 @@ public:
     cGuiElement* Copy() const override { return new cGuiIcon(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetPivot(float x, float y) override;
     void OnShowChanged(bool shown) override;
     void Update(float dt) override;

@@ -3,6 +3,7 @@
 #include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
 #include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
@@ -256,6 +257,45 @@ void cGuiText::ReadProperties(const cScriptValue& table, int32_t depth) {
         SetShadow(isShadowed, front, offset, colour);
     }
     if (defaultText.Length() > 0) SetText(defaultText, true);
+}
+
+void cGuiText::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (fontName.Length() > 0) out.String("Font", fontName.CStr());
+    if (fontScale != 1.0f) out.Float("FontScale", fontScale);
+    if (!multiline) out.Bool("Multiline", false);
+    if (distanceBetweenLines != 0.0f) out.Float("DistanceBetweenLines", distanceBetweenLines);
+    if (key.Length() > 0) out.String("DefaultText", key.CStr());
+    if (shaderName.Length() > 0) out.String("ShaderName", shaderName.CStr());
+    const char* const aligns[] = {"Left", "Center", "Right", "Justified"};
+    if (align != kLeft) out.String("Align", aligns[align & 3]);
+    const char* const verticals[] = {"Top", "Center", "Bottom"};
+    if (verticalAlign != kTop && verticalAlign <= kBottom) out.String("VerticalAlign", verticals[verticalAlign]);
+    const cGuiText defaults;
+    bool coloured = false;
+    for (int32_t i = 0; i < 4; ++i) {
+        const cVector4& a = stateColours[i];
+        const cVector4& b = defaults.stateColours[i];
+        coloured = coloured || a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+    }
+    if (coloured) {
+        out.BeginTable("MISColors");
+        const char* const names[] = {"Normal", "Focus", "Selected", "Disabled"};
+        for (int32_t i = 0; i < 4; ++i)
+            out.Vector(names[i], &stateColours[i].x, 4);
+        out.EndTable();
+    }
+    if (defaultShadow != -1) {
+        out.Int("DefaultShadow", defaultShadow);
+    } else if (shadowed) {
+        out.Bool("Shadowed", true);
+        const cVector4 fallback{0.0f, 0.0f, 0.0f, 0.75f};
+        if (shadowColour.x != fallback.x || shadowColour.y != fallback.y || shadowColour.z != fallback.z ||
+            shadowColour.w != fallback.w)
+            out.Vector("ShadowColor", &shadowColour.x, 4);
+        if (shadowInFront) out.String("ShadowPos", "Front");
+        if (shadowOffset != 0.05f) out.Float("ShadowOffset", shadowOffset);
+    }
 }
 
 void cGuiText::SetFont(const cString& name) {

@@ -36,6 +36,7 @@ public:
     cGuiElement* Copy() const override { return new cGuiText(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetAlpha(float a) override;
     void SetColor(float r, float g, float b, float a) override;
     void SetSize(float w, float h) override;

@@ -5,6 +5,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "gui/elements/GuiButton.h"
 #include "gui/elements/GuiFrameBox.h"
 #include "gui/elements/GuiIcon.h"
@@ -304,4 +305,34 @@ TEST_F(GuiElementsTest, ElementsDrawThroughTheMeshesOfTheirNodes) {
         cLockGuard guard(GetSingletonRegistry()->Lock());
         delete cFontManager::Instance();
     }
+}
+
+TEST_F(GuiElementsTest, WrittenLayoutsReadBackIntoTheSameTree) {
+    cGuiLayer* layer = Load("Written", R"(
+        GuiScreen = {
+            Priority = 3, RenderOrder = 2,
+            Panel_Group = {
+                Pos = { 0.1, 0.2, -5 }, WideScreenAlign = "right", MouseHit = true,
+                Title_Text = { Size = { 0.5, 0.1 }, Align = "Center", DefaultText = "fe.title", Shadowed = true,
+                               ShadowPos = "front", MISColors = { Normal = { 0.5, 0.5, 0.5, 1 } } },
+                Pic_Icon = { Visible = false, AutoRotate = 2,
+                             States = { { Texture = "pics/a96x72.tga", UV_LURB = { 1, 0, 0, 1 } },
+                                        { Texture = "pics/sheet.tga", Size = { 0.3, 0.3 } } } },
+                ["odd \"name\"_FrameBox"] = { Size = { 0.5, 0.3 }, FrameSizesX = { 0.1, 0.1 },
+                                              States = { { Texture = "pics/frame.tga" } } },
+                Ok_Button = { Label = "Caption_Text", Caption_Text = {} },
+                Clip_ClipBox = { BorderWidth = { 0.2, 0.05 } },
+            },
+        })");
+    const std::string text = WriteGuiLayout(*layer);
+    EXPECT_NE(text.find("[\"Priority\"] = 3,"), std::string::npos) << text;
+    EXPECT_NE(text.find("[\"WideScreenAlign\"] = \"Right\""), std::string::npos);
+    EXPECT_NE(text.find("[\"Visible\"] = false"), std::string::npos);
+    EXPECT_NE(text.find("[\"UV_LURB\"] = { 1, 0, 0, 1 }"), std::string::npos);
+    EXPECT_EQ(text.find("\"Scale\""), std::string::npos) << "keys at their defaults are not written";
+    EXPECT_LT(text.find("Clip_ClipBox"), text.find("Ok_Button")) << "children sorted by name";
+    cGuiLayer* again = Load("WrittenAgain", text);
+    ASSERT_NE(again->FindChild("Panel_Group"), nullptr);
+    EXPECT_NE(again->FindChild("Panel_Group")->FindChild("odd \"name\"_FrameBox"), nullptr);
+    EXPECT_EQ(WriteGuiLayout(*again), text);
 }
