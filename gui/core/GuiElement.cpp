@@ -191,9 +191,9 @@ void cGuiElement::RefreshClipConstants() {
     clipBorder[3] = border.w;
 }
 
-void cGuiElement::BindMaterialConstants(cMaterial* material) {
-    if (!material) return;
+bool cGuiElement::BindMaterialConstants(cMaterial* material) {
     RefreshClipConstants();
+    if (!material || material->GetOwner() == this) return false;
     material->SetConstantFloat("cOverbrightFactor", &pulse);
     material->SetConstantVec4("cLowColor", &lowColor.x);
     material->SetConstantVec4("cHighColor", &highColor.x);
@@ -204,6 +204,7 @@ void cGuiElement::BindMaterialConstants(cMaterial* material) {
     material->SetConstantFloat("cAspectRatio", &aspectRatio);
     // Not counted: the element owns the node that owns the material.
     material->SetOwner(this, false);
+    return true;
 }
 
 void cGuiElement::SetPosX(float x) {

@@ -246,8 +246,9 @@ protected:
     // Binds the element's shader constants on a material of its node: "cOverbrightFactor" (the
     // pulse), "cLowColor", "cHighColor", "cBlendFactor" and the clip constants, then makes the
     // element the material's owner. The element keeps the values; the material reads them at every
-    // draw, so later changes need no new binding.
-    void BindMaterialConstants(cMaterial* material);
+    // draw, so later changes need no new binding: a material the element already owns is left as it
+    // is. True when the constants were bound now.
+    bool BindMaterialConstants(cMaterial* material);
     // The clip constants from the nearest clip box (clip weight 0 without one).
     void RefreshClipConstants();
     // Reads the keys shared by every element (not the children).

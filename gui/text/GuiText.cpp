@@ -140,8 +140,7 @@ void cGuiText::DrawText(bool newMaterial) {
         material->SetTexture(1, font->GetAlphaTexture());
         overbrightAlphatex[0] = pulse;
         overbrightAlphatex[1] = alphaTextureScale;
-        material->SetConstantVec2("cOverbrightAlphatex", overbrightAlphatex);
-        BindMaterialConstants(material);
+        if (BindMaterialConstants(material)) material->SetConstantVec2("cOverbrightAlphatex", overbrightAlphatex);
     }
     DrawShadow(newMaterial);
 }
@@ -174,8 +173,7 @@ void cGuiText::DrawShadow(bool newMaterial) {
     if (cMaterial* material = subset->GetMaterial()) {
         material->SetTexture(0, font->GetTexture());
         material->SetTexture(1, font->GetAlphaTexture());
-        material->SetConstantVec2("cOverbrightAlphatex", overbrightAlphatex);
-        BindMaterialConstants(material);
+        if (BindMaterialConstants(material)) material->SetConstantVec2("cOverbrightAlphatex", overbrightAlphatex);
         float* diffuse = material->GetColorBlock()->diffuse;
         diffuse[0] = shadowColour.x;
         diffuse[1] = shadowColour.y;
