@@ -115,7 +115,7 @@ void BM_GuiFrame(benchmark::State& state) {
         layer->WriteTreeVertices(vertices);
         gui->RenderCameraStores();
         // The frame's end: the queued batches go.
-        GetRenderBatchManager()->FlushBatches();
+        GetRenderBatchManager()->RenderAll();
         benchmark::DoNotOptimize(vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices.size());
@@ -149,7 +149,7 @@ void BM_GuiFrameOnNullDevice(benchmark::State& state) {
             for (cGuiIcon* icon : icons)
                 icon->ReapplyState();
             gui->RenderCameraStores();
-            GetRenderBatchManager()->FlushBatches();
+            GetRenderBatchManager()->RenderAll();
         }
         state.counters["vertices"] = static_cast<double>(icons.size() * 4);
     }

@@ -45,6 +45,11 @@ const sKindName kKindNames[] = {
     {"FrameBox", kGuiFrameBox},
 };
 
+// A store as the log shows it: its address in hexadecimal.
+unsigned long long StoreId(const sGuiCameraStore* store) {
+    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(store));
+}
+
 void ReleaseTexture(cTexture*& texture) {
     if (texture) texture->Release();
     texture = nullptr;
@@ -267,7 +272,7 @@ void cGuiManager::DeleteElement(cGuiElement* element) {
 sGuiCameraStore* cGuiManager::FindCameraStore(const sGuiCameraDesc& desc) const {
     for (const auto& [order, store] : stores) {
         if (store->desc.SameStore(desc)) {
-            DebugPrintf("cGuiManager:Re-use camera store 0x%p/%s", static_cast<void*>(store.get()),
+            DebugPrintf("cGuiManager:Re-use camera store 0x%llx/%s", StoreId(store.get()),
                         store->camera ? store->camera->GetName().CStr() : "");
             return store.get();
         }
@@ -282,16 +287,15 @@ sGuiCameraStore* cGuiManager::NewCameraStore(cCamera* camera, cScene* scene, con
     store->scene = scene;
     sGuiCameraStore* made = store.get();
     stores.emplace(desc.renderOrder, std::move(store));
-    DebugPrintf("cGuiManager:New camerastore 0x%p/%s", static_cast<void*>(made),
-                camera ? camera->GetName().CStr() : "");
+    DebugPrintf("cGuiManager:New camerastore 0x%llx/%s", StoreId(made), camera ? camera->GetName().CStr() : "");
     return made;
 }
 
 void cGuiManager::DeleteCameraStore(sGuiCameraStore* store) {
-    DebugPrintf("cGuiManager:Removing camerastore 0x%p", static_cast<void*>(store));
+    DebugPrintf("cGuiManager:Removing camerastore 0x%llx", StoreId(store));
     for (auto it = stores.begin(); it != stores.end(); ++it) {
         if (it->second.get() != store) continue;
-        DebugPrintf("cGuiManager:Deleting camerastore 0x%p/%s", static_cast<void*>(store),
+        DebugPrintf("cGuiManager:Deleting camerastore 0x%llx/%s", StoreId(store),
                     store->camera ? store->camera->GetName().CStr() : "");
         if (store->camera) store->camera->Release();
         if (store->scene) store->scene->Release();
