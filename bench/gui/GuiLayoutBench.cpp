@@ -1,13 +1,20 @@
 // A screen of 1,000 elements (600 icons, 400 texts of 20 characters):
 // - building its tree from the layout script against running the script alone (target: within 3x);
-// - one frame's update, hit test and vertex writes on the null device against a plain loop writing
-//   the same 4,000 vertices (target: within 4x and under 1 ms).
+// - one frame's update, hit test and vertex writes against a plain loop writing 4,000 vertices
+//   (target: within 4x and under 1 ms): the whole tree flattened into one vertex list, and, on a
+//   renderer over the null device, every icon rewriting its quad into its mesh (2,400 vertices)
+//   with the frame's batches queued and flushed.
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
+#include "platform/graphics/null/NullGraphicsDevice.h"
+#include "platform/window/null/NullWindowSystem.h"
+#include "render/RenderBatchManager.h"
+#include "render/Renderer.h"
 #include "script/ScriptContext.h"
 #include "tools/gui/FontWriter.h"
 
@@ -107,11 +114,49 @@ void BM_GuiFrame(benchmark::State& state) {
         vertices.clear();
         layer->WriteTreeVertices(vertices);
         gui->RenderCameraStores();
+        // The frame's end: the queued batches go.
+        GetRenderBatchManager()->RenderAll();
         benchmark::DoNotOptimize(vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices.size());
 }
 BENCHMARK(BM_GuiFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GuiFrameOnNullDevice(benchmark::State& state) {
+    auto windows = std::make_unique<platform::cNullWindowSystem>();
+    platform::cNullWindowSystem* system = windows.get();
+    platform::HWND hwnd = system->CreateWindow("bench", 0, 0, 0, 0, 960, 720, nullptr, nullptr);
+    platform::InstallWindowSystem(std::move(windows));
+    system->SetFocus(hwnd);
+    cRenderer::resetPauseMs = 0;
+    auto* renderer = new cRenderer(std::make_unique<platform::cNullGraphicsAdapter>()); // the registry's
+    renderer->Init(hwnd, false, 960, 720, D3DFMT_X8R8G8B8, 1, 0, D3DFMT_D24S8, 0, 0);
+    {
+        cBenchScreen screen;
+        cGuiManager* gui = GetGuiManager();
+        cGuiLayer* layer = gui->GetScreen("Bench");
+        layer->SetVisible(true);
+        gui->SetMousePointerEnabled(true);
+        std::vector<cGuiIcon*> icons;
+        for (cGuiElement* child : layer->Children())
+            if (auto* icon = ClassCast<cGuiIcon>(child)) icons.push_back(icon);
+        sGuiMouseInput mouse;
+        mouse.present = true;
+        for (auto _ : state) {
+            mouse.x += 1.0f;
+            gui->SetMouseInput(mouse);
+            gui->Update(1.0f / 60.0f);
+            for (cGuiIcon* icon : icons)
+                icon->ReapplyState();
+            gui->RenderCameraStores();
+            GetRenderBatchManager()->RenderAll();
+        }
+        state.counters["vertices"] = static_cast<double>(icons.size() * 4);
+    }
+    DestroySingletons();
+    platform::ShutdownWindowSystem();
+}
+BENCHMARK(BM_GuiFrameOnNullDevice)->Unit(benchmark::kMicrosecond);
 
 // The baseline: 4,000 vertices (600 quads and 400 texts' worth of quads at one quad each) written
 // by a plain loop.

@@ -5,12 +5,18 @@
 #include "core/window/WindowBase.h"
 #include "gui/core/GuiEventHandler.h"
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
+#include "gui/elements/GuiClipBox.h"
+#include "render/Material.h"
 #include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 DEFINE_CLASS_INFO(cGuiElement, cRoot, "cGuiElement")
@@ -150,10 +156,55 @@ void cGuiElement::SetSize(float w, float h) {
 
 void cGuiElement::SetAlpha(float a) {
     color.w = a;
+    if (cMaterial* material = GuiMaterial(node)) material->GetColorBlock()->diffuse[3] = a;
 }
 
 void cGuiElement::SetColor(float r, float g, float b, float a) {
     color = {r, g, b, a};
+    if (cMaterial* material = GuiMaterial(node)) {
+        float* diffuse = material->GetColorBlock()->diffuse;
+        diffuse[0] = r;
+        diffuse[1] = g;
+        diffuse[2] = b;
+        diffuse[3] = a;
+    }
+}
+
+cVector4 cGuiElement::GetColor() const {
+    if (const cMaterial* material = GuiMaterial(node)) {
+        const float* diffuse = material->GetColorBlock()->diffuse;
+        return {diffuse[0], diffuse[1], diffuse[2], diffuse[3]};
+    }
+    return color;
+}
+
+void cGuiElement::RefreshClipConstants() {
+    const auto* box = static_cast<const cGuiClipBox*>(ClipOwner());
+    clipWeight = box ? 1.0f : 0.0f;
+    if (!box) return;
+    clipCenter[0] = box->clipCenter[0];
+    clipCenter[1] = box->clipCenter[1];
+    const cVector4 border = box->ClipBorder();
+    clipBorder[0] = border.x;
+    clipBorder[1] = border.y;
+    clipBorder[2] = border.z;
+    clipBorder[3] = border.w;
+}
+
+bool cGuiElement::BindMaterialConstants(cMaterial* material) {
+    RefreshClipConstants();
+    if (!material || material->GetOwner() == this) return false;
+    material->SetConstantFloat("cOverbrightFactor", &pulse);
+    material->SetConstantVec4("cLowColor", &lowColor.x);
+    material->SetConstantVec4("cHighColor", &highColor.x);
+    material->SetConstantFloat("cBlendFactor", &blendFactor);
+    material->SetConstantFloat("cClip", &clipWeight);
+    material->SetConstantVec2("cClipCenter", clipCenter);
+    material->SetConstantVec4("cClipBorder", clipBorder);
+    material->SetConstantFloat("cAspectRatio", &aspectRatio);
+    // Not counted: the element owns the node that owns the material.
+    material->SetOwner(this, false);
+    return true;
 }
 
 void cGuiElement::SetPosX(float x) {
@@ -262,7 +313,13 @@ cGuiElement* cGuiElement::Clone(cGuiElement* newParent) {
     if (!copy) return nullptr;
     if (node) {
         auto* copyNode = new c3dObject(node->GetName());
-        copyNode->SetMesh(0, node->GetMesh());
+        // The copy draws its own geometry with its own materials: a copy rewriting shared vertices
+        // would move its source too.
+        if (cMesh* mesh = node->GetMesh()) {
+            cRefPtr<cMesh> copied;
+            copied.Attach(mesh->Clone(0x3Eu));
+            copyNode->SetMesh(0, copied.Get());
+        }
         copyNode->SetDissolve(node->GetDissolve(), false);
         copy->node = copyNode;
     }
@@ -270,7 +327,12 @@ cGuiElement* cGuiElement::Clone(cGuiElement* newParent) {
     for (cGuiElement* child : std::vector<cGuiElement*>(children))
         child->Clone(copy);
     copy->RebuildTransform();
+    copy->AfterClone();
     return copy;
+}
+
+void cGuiElement::AfterClone() {
+    BindMaterialConstants(GuiMaterial(node));
 }
 
 bool cGuiElement::IsShown() const {
@@ -451,7 +513,7 @@ const cGuiElement* cGuiElement::ClipOwner() const {
 }
 
 void cGuiElement::UpdateClip() {
-    clipWeight = ClipOwner() ? 1.0f : 0.0f;
+    RefreshClipConstants();
     for (cGuiElement* child : children)
         child->UpdateClip();
 }
@@ -495,6 +557,44 @@ void ReadBool(const cScriptValue& table, const char* key, bool& out) {
 }
 
 } // namespace
+
+void cGuiElement::WriteProperties(cGuiPropertyWriter& out) const {
+    auto vector = [&out](const char* key, const float* value, const float* fallback, int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            if (value[i] != fallback[i]) return out.Vector(key, value, n);
+    };
+    const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The layout's own x, before any wide-screen shift.
+    const float pos[3] = {layoutX, position.y, position.z};
+    vector("Pos", pos, zero, 3);
+    vector("Size", size, zero, 2);
+    vector("Pivot", pivot, zero, 2);
+    vector("Scale", scale, one, 2);
+    if (rotate != 0.0f) out.Float("Rotate", rotate);
+    const cVector4 rgba = GetColor();
+    vector("Color", &rgba.x, one, 4);
+    vector("LowColor", &lowColor.x, black, 4);
+    vector("HighColor", &highColor.x, one, 4);
+    if (blendFactor != 0.0f) out.Float("BlendFactor", blendFactor);
+    if (wideScreenAlign == 1) out.String("WideScreenAlign", "Left");
+    if (wideScreenAlign == 2) out.String("WideScreenAlign", "Right");
+    if (kind != kGuiLayer && node && !IsShown()) out.Bool("Visible", false);
+    if (mouseBlock)
+        out.Bool("MouseBlock", true);
+    else if (mouseHit)
+        out.Bool("MouseHit", true);
+    std::vector<const cGuiElement*> sorted(children.begin(), children.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const cGuiElement* a, const cGuiElement* b) {
+        return std::strcmp(a->GetName().CStr(), b->GetName().CStr()) < 0;
+    });
+    for (const cGuiElement* child : sorted) {
+        out.BeginTable(child->GetName().CStr());
+        child->WriteProperties(out);
+        out.EndTable();
+    }
+}
 
 void cGuiElement::ReadBaseKeys(const cScriptValue& table) {
     float pos[3] = {0.0f, 0.0f, 0.0f};

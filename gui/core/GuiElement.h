@@ -19,7 +19,9 @@
 #include <vector>
 
 class c3dObject;
+class cMaterial;
 class cGuiEventHandler;
+class cGuiPropertyWriter;
 class cGuiElement;
 class cScriptValue;
 
@@ -109,6 +111,10 @@ public:
     // Reads the element keys of the table and creates the children named by kind suffix; depth
     // counts the nested element tables above this one.
     virtual void ReadProperties(const cScriptValue& table, int32_t depth);
+    // Writes the keys back as a layout table would give them: each key only when it differs from
+    // its default, then the children as nested tables sorted by name. Reading the text again gives
+    // the same tree.
+    virtual void WriteProperties(cGuiPropertyWriter& out) const;
     // Releases the scene nodes of the subtree.
     virtual void ReleaseNodes();
     virtual void OnLayoutRefreshed() {}
@@ -124,7 +130,8 @@ public:
     virtual void SetScale(float x, float y);
     virtual void SetAlpha(float a);
     virtual void SetColor(float r, float g, float b, float a);
-    virtual cVector4 GetColor() const { return color; }
+    // The colour of the node's material when it has one, else the stored colour.
+    virtual cVector4 GetColor() const;
     virtual void SetSize(float w, float h);
     int32_t GetKind() const { return kind; }
     virtual void SetSelected(bool value) { selected = value; }
@@ -140,6 +147,8 @@ public:
     virtual void Build() { SetSelected(false); }
     // Appends the element's own geometry in GUI scene coordinates (the children add theirs).
     virtual void WriteVertices(std::vector<sGuiVertex>&) const {}
+    // Called on a copy once Clone has given it its node (a clone of the source's node and mesh).
+    virtual void AfterClone();
     // A copy of the element's own kind (not its children).
     virtual cGuiElement* Copy() const { return new cGuiElement(*this); }
 
@@ -234,6 +243,14 @@ protected:
     // The visibility walk: calls OnShowChanged where the shown state changes.
     void PropagateVisibility(bool ancestorsWere, bool ancestorsWill, bool shown, bool self);
     void SetWeight(bool shown);
+    // Binds the element's shader constants on a material of its node: "cOverbrightFactor" (the
+    // pulse), "cLowColor", "cHighColor", "cBlendFactor" and the clip constants, then makes the
+    // element the material's owner. The element keeps the values; the material reads them at every
+    // draw, so later changes need no new binding: a material the element already owns is left as it
+    // is. True when the constants were bound now.
+    bool BindMaterialConstants(cMaterial* material);
+    // The clip constants from the nearest clip box (clip weight 0 without one).
+    void RefreshClipConstants();
     // Reads the keys shared by every element (not the children).
     void ReadBaseKeys(const cScriptValue& table);
     void ReadChildren(const cScriptValue& table, int32_t depth);
@@ -268,6 +285,10 @@ protected:
     int32_t wideScreenAlign = 0;
     bool visibleAsRead = true;
     float clipWeight = 0.0f;
+    // "cClipCenter" and "cClipBorder" of the nearest clip box, and "cAspectRatio".
+    float clipCenter[2] = {0.0f, 0.0f};
+    float clipBorder[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float aspectRatio = 4.0f / 3.0f;
 };
 
 // Takes a node out of its parent's children or its scene's roots, keeping its own children.

@@ -1,13 +1,54 @@
 #include "gui/core/GuiLayer.h"
 
+#include "gui/core/GuiPropertyWriter.h"
+#include "render/Viewport.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "scene/Scene.h"
+#include "scene/lights/AmbientLight.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "world/entity/EntityHandle.h"
 
 #include <cmath>
+
+namespace {
+
+// Gives a new store's scene its lights and its camera a place in it, a viewport and fog that
+// fogs nothing: the GUI is lit by a grey ambient light and a black directional light only.
+void SetUpStoreScene(cScene* scene, cCamera* camera) {
+    cRefPtr<cLightSet> lights;
+    lights.Attach(new cLightSet("GuiLights"));
+    cRefPtr<cAmbientLight> ambient;
+    ambient.Attach(new cAmbientLight());
+    ambient->SetAmbientColor({0.5f, 0.5f, 0.5f, 1.0f});
+    lights->SetAmbientLight(ambient.Get());
+    scene->SetLightSet(lights.Get());
+
+    // The scene's root list holds a reference of its own to each root.
+    camera->AddRef();
+    camera->SetScene(scene);
+    cRefPtr<cViewport> viewport;
+    viewport.Attach(new cViewport());
+    camera->SetViewport(viewport.Get());
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    fog->SetDistDensity(0.0f);
+    fog->SetHeightDensity(0.0f);
+    camera->SetFogSettings(fog.Get());
+
+    // Joins the scene's light set as it enters the scene, which then holds its only reference.
+    auto* light = new cDirectionalLight("GuiDirectionalLight");
+    light->SetLocalMatrix(cMatrix4::Identity());
+    light->SetDirection({0.0f, 0.0f, 1.0f});
+    light->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    light->SetScene(scene);
+}
+
+} // namespace
 
 DEFINE_CLASS_INFO(cGuiLayer, cGuiElement, "cGuiLayer")
 
@@ -82,6 +123,12 @@ void cGuiLayer::ReadProperties(const cScriptValue& table, int32_t depth) {
     cGuiElement::ReadProperties(table, depth);
 }
 
+void cGuiLayer::WriteProperties(cGuiPropertyWriter& out) const {
+    if (priority != 0) out.Int("Priority", priority);
+    if (desc.renderOrder != 0.0f) out.Float("RenderOrder", desc.renderOrder);
+    cGuiElement::WriteProperties(out);
+}
+
 void cGuiLayer::Build() {
     ReleaseStore();
     cGuiManager* gui = GetGuiManager();
@@ -97,7 +144,10 @@ void cGuiLayer::Build() {
         cString cameraName("GuiCam_");
         cameraName.Append(layerName);
         auto* camera = new cCamera(cameraName);
+        SetUpStoreScene(scene, camera);
         store = gui->NewCameraStore(camera, scene, desc);
+        // Modes 2 and 4 are always on: the GUI's own drawing mode.
+        store->renderMode = desc.mode | 6;
         ownsStore = true;
     }
     ++store->layers;

@@ -17,6 +17,7 @@ public:
     ~cGuiLayer() override;
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetName(const cString& name) override { layerName = name; }
     void SetVisible(bool shown) override;
     bool IsShown() const override { return shown; }

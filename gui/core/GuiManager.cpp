@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/FileSystem.h"
@@ -19,6 +20,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/Viewport.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +44,11 @@ const sKindName kKindNames[] = {
     {"Sound", kGuiSound},       {"Button", kGuiButton},       {"ClipBox", kGuiClipBox},   {"Section", kGuiSection},
     {"FrameBox", kGuiFrameBox},
 };
+
+// A store as the log shows it: its address in hexadecimal.
+unsigned long long StoreId(const sGuiCameraStore* store) {
+    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(store));
+}
 
 void ReleaseTexture(cTexture*& texture) {
     if (texture) texture->Release();
@@ -98,6 +106,24 @@ void GetGuiAspectFactors(float& f, float& g) {
         if (w > 0 && h > 0) display = static_cast<float>(w) / static_cast<float>(h);
     }
     g = aspect / display;
+}
+
+void SetGuiOrthoProjection(cCamera* camera, float left, float right, float bottom, float top, float nearPlane,
+                           float farPlane) {
+    if (!camera) return;
+    float f = 1.0f;
+    float g = 1.0f;
+    GetGuiAspectFactors(f, g);
+    cMatrix4 projection;
+    MatrixOrthoOffCenter(projection, left * f, right * f, bottom * g, top * g, nearPlane, farPlane);
+    camera->SetProjectionMatrix(projection);
+    if (cViewport* viewport = camera->GetViewport()) {
+        uint32_t w = 0;
+        uint32_t h = 0;
+        if (const cRenderer* renderer = cRenderer::Instance()) std::tie(w, h) = renderer->GetBackBufferSize();
+        viewport->SetPosition({0, 0});
+        viewport->SetSize({w, h});
+    }
 }
 
 cGuiManager::cGuiManager() = default;
@@ -246,7 +272,7 @@ void cGuiManager::DeleteElement(cGuiElement* element) {
 sGuiCameraStore* cGuiManager::FindCameraStore(const sGuiCameraDesc& desc) const {
     for (const auto& [order, store] : stores) {
         if (store->desc.SameStore(desc)) {
-            DebugPrintf("cGuiManager:Re-use camera store 0x%p/%s", static_cast<void*>(store.get()),
+            DebugPrintf("cGuiManager:Re-use camera store 0x%llx/%s", StoreId(store.get()),
                         store->camera ? store->camera->GetName().CStr() : "");
             return store.get();
         }
@@ -261,16 +287,15 @@ sGuiCameraStore* cGuiManager::NewCameraStore(cCamera* camera, cScene* scene, con
     store->scene = scene;
     sGuiCameraStore* made = store.get();
     stores.emplace(desc.renderOrder, std::move(store));
-    DebugPrintf("cGuiManager:New camerastore 0x%p/%s", static_cast<void*>(made),
-                camera ? camera->GetName().CStr() : "");
+    DebugPrintf("cGuiManager:New camerastore 0x%llx/%s", StoreId(made), camera ? camera->GetName().CStr() : "");
     return made;
 }
 
 void cGuiManager::DeleteCameraStore(sGuiCameraStore* store) {
-    DebugPrintf("cGuiManager:Removing camerastore 0x%p", static_cast<void*>(store));
+    DebugPrintf("cGuiManager:Removing camerastore 0x%llx", StoreId(store));
     for (auto it = stores.begin(); it != stores.end(); ++it) {
         if (it->second.get() != store) continue;
-        DebugPrintf("cGuiManager:Deleting camerastore 0x%p/%s", static_cast<void*>(store),
+        DebugPrintf("cGuiManager:Deleting camerastore 0x%llx/%s", StoreId(store),
                     store->camera ? store->camera->GetName().CStr() : "");
         if (store->camera) store->camera->Release();
         if (store->scene) store->scene->Release();
@@ -383,6 +408,8 @@ void cGuiManager::QueueStore(sGuiCameraStore& store) {
     const float cx = 0.5f + 0.5f / static_cast<float>(w);
     const float cy = 0.375f + 0.5f / static_cast<float>(h);
     if (store.camera) store.camera->LookAtUp({cx, cy, -10000.0f}, {cx, cy, 0.0f}, {0.0f, 1.0f, 0.0f});
+    // Bottom before top: GUI y grows downward on the screen.
+    SetGuiOrthoProjection(store.camera, -0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 20000.0f);
     GetRenderBatchManager()->AddBatch(store.scene, store.camera, nullptr, "X");
     ++queuedBatches;
 }

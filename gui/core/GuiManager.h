@@ -47,6 +47,8 @@ struct sGuiCameraStore {
     int32_t shownLayers = 0;
     // The layers that use it; the store goes with the last of them.
     int32_t layers = 0;
+    // The camera's drawing mode: the description's mode with bits 2 and 4 set.
+    int32_t renderMode = 6;
 };
 
 class cGuiManager : public cSingleton<cGuiManager> {
@@ -200,3 +202,7 @@ cGuiElement* CreateGuiElementCopy(int32_t kind, const cGuiElement* source);
 cGuiElement* CreateGuiElementWithNode(int32_t kind, const cString& name, const cGuiElement* source);
 // (f, g): the wide or 4:3 aspect over 4:3, and over the display's aspect.
 void GetGuiAspectFactors(float& f, float& g);
+// Gives the camera an orthographic projection (left and right widened by f, bottom and top by g of
+// GetGuiAspectFactors) and a viewport of the whole back buffer.
+void SetGuiOrthoProjection(cCamera* camera, float left, float right, float bottom, float top, float nearPlane,
+                           float farPlane);

@@ -1,5 +1,6 @@
 #include "gui/elements/GuiButton.h"
 
+#include "gui/core/GuiPropertyWriter.h"
 #include "gui/text/GuiText.h"
 #include "script/ScriptValue.h"
 
@@ -12,4 +13,9 @@ void cGuiButton::ReadProperties(const cScriptValue& table, int32_t depth) {
     // Only a text element is coloured; any other child of that name stays as it is.
     label = ClassCast<cGuiText>(FindChild(labelName.CStr()));
     if (label) label->ApplyStateColour(disabled ? 3 : 0);
+}
+
+void cGuiButton::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (labelName.Length() > 0) out.String("Label", labelName.CStr());
 }

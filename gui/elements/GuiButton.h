@@ -19,6 +19,7 @@ public:
     cGuiElement* Copy() const override { return new cGuiButton(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     const cString& GetLabelName() const { return labelName; }
     // The label text element, or null (a label of another kind is left alone).
     cGuiText* GetLabel() const { return label; }

@@ -1,5 +1,6 @@
 #include "gui/elements/GuiClipBox.h"
 
+#include "gui/core/GuiPropertyWriter.h"
 #include "script/ScriptValue.h"
 
 DEFINE_CLASS_INFO(cGuiClipBox, cGuiElement, "cGuiClipBox")
@@ -13,6 +14,11 @@ void cGuiClipBox::ReadProperties(const cScriptValue& table, int32_t depth) {
         borderWidth[1] = value.Index(2).ToFloat();
     }
     cGuiClipBox::OnLayoutRefreshed();
+}
+
+void cGuiClipBox::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (borderWidth[0] != 0.1f || borderWidth[1] != 0.1f) out.Vector("BorderWidth", borderWidth, 2);
 }
 
 void cGuiClipBox::OnLayoutRefreshed() {

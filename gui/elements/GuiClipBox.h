@@ -17,6 +17,7 @@ public:
     cGuiElement* Copy() const override { return new cGuiClipBox(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     // Computes the clip rectangle from the box's absolute place, size and pivot.
     void OnLayoutRefreshed() override;
 

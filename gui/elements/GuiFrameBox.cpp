@@ -1,38 +1,18 @@
 #include "gui/elements/GuiFrameBox.h"
 
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
+#include "render/Material.h"
 #include "render/Texture.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
 
 DEFINE_CLASS_INFO(cGuiFrameBox, cGuiElement, "cGuiFrameBox")
-
-sGuiFrameState::sGuiFrameState(const sGuiFrameState& other)
-    : textureName(other.textureName), pivot{other.pivot[0], other.pivot[1]}, size{other.size[0], other.size[1]},
-      rect{other.rect[0], other.rect[1], other.rect[2], other.rect[3]} {
-    SetTexture(other.texture);
-}
-
-sGuiFrameState& sGuiFrameState::operator=(const sGuiFrameState& other) {
-    if (this == &other) return *this;
-    SetTexture(other.texture);
-    textureName = other.textureName;
-    std::copy(other.pivot, other.pivot + 2, pivot);
-    std::copy(other.size, other.size + 2, size);
-    std::copy(other.rect, other.rect + 4, rect);
-    return *this;
-}
-
-sGuiFrameState::~sGuiFrameState() {
-    SetTexture(nullptr);
-}
-
-void sGuiFrameState::SetTexture(cTexture* newTexture) {
-    if (newTexture) newTexture->AddRef();
-    if (texture) texture->Release();
-    texture = newTexture;
-}
 
 cGuiFrameBox::cGuiFrameBox(const cGuiFrameBox& other)
     : cGuiElement(other), cPooledObject<cGuiFrameBox, 16>(), hasTexture(other.hasTexture),
@@ -43,6 +23,7 @@ cGuiFrameBox::cGuiFrameBox(const cGuiFrameBox& other)
 }
 
 void cGuiFrameBox::Init() {
+    GuiNodeMesh(node);
     SetPosition(0.0f, 0.0f, 0.0f);
 }
 
@@ -84,6 +65,24 @@ void cGuiFrameBox::ReadProperties(const cScriptValue& table, int32_t depth) {
     }
 }
 
+void cGuiFrameBox::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (!hasTexture) out.Bool("HasTexture", false);
+    if (shaderName.Length() > 0) out.String("ShaderName", shaderName.CStr());
+    if (frameSizesX[0] != kDefaultFrameX || frameSizesX[1] != kDefaultFrameX) out.Vector("FrameSizesX", frameSizesX, 2);
+    if (frameSizesY[0] != kDefaultFrameY || frameSizesY[1] != kDefaultFrameY) out.Vector("FrameSizesY", frameSizesY, 2);
+    if (states.empty()) return;
+    out.BeginTable("States");
+    for (const sGuiFrameState& state : states) {
+        out.BeginTable(nullptr);
+        out.String("Texture", state.textureName.CStr());
+        if (state.size[0] != size[0] || state.size[1] != size[1]) out.Vector("Size", state.size, 2);
+        if (state.pivot[0] != pivot[0] || state.pivot[1] != pivot[1]) out.Vector("Pivot", state.pivot, 2);
+        out.EndTable();
+    }
+    out.EndTable();
+}
+
 void cGuiFrameBox::Build() {
     cGuiElement::Build();
     ShowState(0);
@@ -112,8 +111,7 @@ int32_t cGuiFrameBox::AddState(const cString& textureName, const float* statePiv
     state.size[1] = stateSize ? stateSize[1] : size[1];
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     cTexture* texture = GetGuiManager()->GetTexture(textureName, rect, state.size, 1.0f);
-    state.SetTexture(texture);
-    if (texture) texture->Release();
+    state.texture.Attach(texture);
     std::copy(rect, rect + 4, state.rect);
     states.push_back(state);
     const int32_t index = GetStateCount() - 1;
@@ -133,7 +131,7 @@ void cGuiFrameBox::SetState(const sGuiFrameState& state, int32_t index) {
 
 void cGuiFrameBox::SetStateTexture(int32_t index, cTexture* texture) {
     if (index < 0 || index >= GetStateCount()) return;
-    states[static_cast<size_t>(index)].SetTexture(texture);
+    states[static_cast<size_t>(index)].texture.Assign(texture);
     if (index == currentState) ApplyState(index);
 }
 
@@ -160,7 +158,8 @@ void cGuiFrameBox::ShowState(int32_t index) {
 
 void cGuiFrameBox::ApplyState(int32_t index) {
     currentState = static_cast<int16_t>(index);
-    if (materialName.Length() == 0)
+    const bool newMaterial = materialName.Length() == 0;
+    if (newMaterial)
         materialName = shaderName.Length() > 0 ? shaderName : cString(hasTexture ? "GuiDefault.mshd" : "guifade.mshd");
     const sGuiFrameState* state = GetState(index);
     float quadSize[2] = {size[0], size[1]};
@@ -172,6 +171,31 @@ void cGuiFrameBox::ApplyState(int32_t index) {
     }
     built = BuildNineSlice(quadSize);
     RebuildTransform();
+    DrawNineSlice(newMaterial, hasTexture && state ? state->texture.Get() : nullptr);
+}
+
+void cGuiFrameBox::DrawNineSlice(bool newMaterial, cTexture* texture) {
+    cMesh* mesh = GuiNodeMesh(node);
+    if (!mesh) return;
+    cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial);
+    if (!subset) return;
+    // Without a picture to cut there is nothing to draw.
+    if (built) WriteGuiVertices(mesh, vertices);
+    subset->SetPrimitiveType(cMeshSubset::kTriangleList);
+    subset->SetIndexed(false);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(built ? kVertexCount : 0);
+    subset->SetPrimitiveCount(built ? kVertexCount / 3 : 0);
+    if (cMaterial* material = subset->GetMaterial()) {
+        material->SetTexture(0, texture);
+        BindMaterialConstants(material);
+    }
+    SetColor(color.x, color.y, color.z, color.w);
+}
+
+void cGuiFrameBox::AfterClone() {
+    materialName = cString();
+    if (currentState >= 0) ApplyState(currentState);
 }
 
 bool cGuiFrameBox::NineSlice(const float rect[4], const float textureSize[2], const float bordersX[2],

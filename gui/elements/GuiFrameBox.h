@@ -2,27 +2,21 @@
 // A panel of any size drawn from one picture without stretching its border: the picture is cut
 // into nine parts by four border sizes; corners keep their size, edges stretch along their length
 // and the centre both ways. Holds visual states like the icon.
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 #include "gui/core/GuiElement.h"
+#include "render/Texture.h"
 
 #include <array>
 #include <vector>
 
-class cTexture;
-
 struct sGuiFrameState {
-    cTexture* texture = nullptr; // one reference
+    cRefPtr<cTexture> texture;
     cString textureName;
     float pivot[2] = {0.0f, 0.0f};
     float size[2] = {0.0f, 0.0f};
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-
-    sGuiFrameState() = default;
-    sGuiFrameState(const sGuiFrameState& other);
-    sGuiFrameState& operator=(const sGuiFrameState& other);
-    ~sGuiFrameState();
-    void SetTexture(cTexture* newTexture);
 };
 
 class cGuiFrameBox : public cGuiElement, public cPooledObject<cGuiFrameBox, 16> {
@@ -41,11 +35,13 @@ public:
     cGuiElement* Copy() const override { return new cGuiFrameBox(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetPivot(float x, float y) override;
     void SetSize(float w, float h) override;
     void Init() override;
     void Build() override;
     void WriteVertices(std::vector<sGuiVertex>& out) const override;
+    void AfterClone() override;
 
     // Writes the 54 vertices of the nine parts for the size; false (nothing written) without a
     // current state or without its texture size.
@@ -77,6 +73,9 @@ public:
     float frameSizesY[2] = {kDefaultFrameY, kDefaultFrameY};
 
 private:
+    // Puts the nine parts, the texture and the constants into the node's mesh and material.
+    void DrawNineSlice(bool newMaterial, cTexture* texture);
+
     int16_t currentState = -1;
     std::vector<sGuiFrameState> states;
     cString shaderName;

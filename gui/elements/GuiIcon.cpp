@@ -3,8 +3,14 @@
 #include "core/window/WindowBase.h"
 #include "files/FileStore.h"
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
+#include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
@@ -33,36 +39,6 @@ bool Is1280x720() {
 
 } // namespace
 
-sGuiIconState::sGuiIconState(const sGuiIconState& other)
-    : textureName(other.textureName), rect{other.rect[0], other.rect[1], other.rect[2], other.rect[3]},
-      uvLurb{other.uvLurb[0], other.uvLurb[1], other.uvLurb[2], other.uvLurb[3]}, pivot{other.pivot[0], other.pivot[1]},
-      size{other.size[0], other.size[1]}, loadPending(other.loadPending), loaded(other.loaded) {
-    SetTexture(other.texture);
-}
-
-sGuiIconState& sGuiIconState::operator=(const sGuiIconState& other) {
-    if (this == &other) return *this;
-    SetTexture(other.texture);
-    textureName = other.textureName;
-    std::copy(other.rect, other.rect + 4, rect);
-    std::copy(other.uvLurb, other.uvLurb + 4, uvLurb);
-    std::copy(other.pivot, other.pivot + 2, pivot);
-    std::copy(other.size, other.size + 2, size);
-    loadPending = other.loadPending;
-    loaded = other.loaded;
-    return *this;
-}
-
-sGuiIconState::~sGuiIconState() {
-    SetTexture(nullptr);
-}
-
-void sGuiIconState::SetTexture(cTexture* newTexture) {
-    if (newTexture) newTexture->AddRef();
-    if (texture) texture->Release();
-    texture = newTexture;
-}
-
 void sGuiIconState::SetRect(const float value[4]) {
     std::copy(value, value + 4, rect);
     if (uvLurb[1] == 1.0f && uvLurb[3] == 0.0f) std::swap(rect[1], rect[3]);
@@ -86,6 +62,7 @@ cGuiIcon::~cGuiIcon() {
 }
 
 void cGuiIcon::Init() {
+    GuiNodeMesh(node);
     SetPosition(0.0f, 0.0f, 0.0f);
 }
 
@@ -137,6 +114,30 @@ void cGuiIcon::ReadProperties(const cScriptValue& table, int32_t depth) {
     }
 }
 
+void cGuiIcon::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (dynamicVB) out.Bool("DynamicVB", true);
+    if (!hasTexture) out.Bool("HasTexture", false);
+    if (shaderName.Length() > 0) out.String("ShaderName", shaderName.CStr());
+    if (partialType != 0) out.Int("PartialDisplayType", partialType);
+    if (partialRatio != 1.0f) out.Float("PartialDisplayRatio", partialRatio);
+    if (delayedTextureLoad) out.Bool("DelayedTextureLoad", true);
+    if (autoRotate != 0.0f) out.Float("AutoRotate", autoRotate);
+    if (states.empty()) return;
+    out.BeginTable("States");
+    for (const sGuiIconState& state : states) {
+        out.BeginTable(nullptr);
+        out.String("Texture", state.textureName.CStr());
+        // A state's size and pivot default to the element's.
+        if (state.size[0] != size[0] || state.size[1] != size[1]) out.Vector("Size", state.size, 2);
+        if (state.pivot[0] != pivot[0] || state.pivot[1] != pivot[1]) out.Vector("Pivot", state.pivot, 2);
+        const float plain[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        if (!std::equal(state.uvLurb, state.uvLurb + 4, plain)) out.Vector("UV_LURB", state.uvLurb, 4);
+        out.EndTable();
+    }
+    out.EndTable();
+}
+
 void cGuiIcon::Build() {
     cGuiElement::Build();
     // Loading shows the first state whole, whatever partial display the layout named.
@@ -155,8 +156,7 @@ void cGuiIcon::MakePlaceholder(sGuiIconState& state) {
     state.loaded = false;
     cRenderer* renderer = cRenderer::Instance();
     cTexture* placeholder = renderer ? renderer->GetTexture(kTransparent) : nullptr;
-    state.SetTexture(placeholder);
-    if (placeholder) placeholder->Release();
+    state.texture.Attach(placeholder);
 }
 
 int32_t cGuiIcon::AddState(const cString& textureName, const float uvLurb[4], const float* statePivot,
@@ -173,13 +173,12 @@ int32_t cGuiIcon::AddState(const cString& textureName, const float uvLurb[4], co
     } else {
         float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         cTexture* texture = GetGuiManager()->GetTexture(textureName, rect, state.size, 1.0f);
-        state.SetTexture(texture);
-        if (texture) texture->Release();
+        state.texture.Attach(texture);
         state.SetRect(rect);
         if (state.size[0] == 0.0f && state.size[1] == 0.0f) {
             float width = 0.0f;
             float height = 0.0f;
-            TextureSize(state.texture, width, height);
+            TextureSize(state.texture.Get(), width, height);
             state.size[0] = std::fabs(state.rect[2] - state.rect[0]) * width / 960.0f;
             state.size[1] = std::fabs(state.rect[3] - state.rect[1]) * height / 720.0f;
         }
@@ -194,7 +193,7 @@ void cGuiIcon::GetStateTextureSize(int32_t index, float out[2]) const {
     if (!state) return;
     float width = 0.0f;
     float height = 0.0f;
-    TextureSize(state->texture, width, height);
+    TextureSize(state->texture.Get(), width, height);
     out[0] = std::fabs(state->rect[2] - state->rect[0]) * width / 960.0f;
     out[1] = std::fabs(state->rect[3] - state->rect[1]) * height / 720.0f;
 }
@@ -212,7 +211,7 @@ void cGuiIcon::SetState(const sGuiIconState& state, int32_t index) {
 void cGuiIcon::SetStateTexture(int32_t index, cTexture* texture, const float rect[4]) {
     if (index < 0 || index >= GetStateCount()) return;
     sGuiIconState& state = states[static_cast<size_t>(index)];
-    state.SetTexture(texture);
+    state.texture.Assign(texture);
     state.SetRect(rect);
     if (index == currentState) ApplyState(index);
 }
@@ -232,7 +231,7 @@ void cGuiIcon::SetStateTextureName(int32_t index, const cString& name, const flo
 
 int32_t cGuiIcon::AddStateTexture(cTexture* texture, const float rect[4]) {
     sGuiIconState state;
-    state.SetTexture(texture);
+    state.texture.Assign(texture);
     if (texture) state.textureName = texture->GetName();
     state.SetRect(rect);
     state.pivot[0] = pivot[0];
@@ -266,7 +265,8 @@ void cGuiIcon::ApplyState(int32_t index) {
     if (hasTexture && !GetState(index)) return;
     currentState = static_cast<int16_t>(index);
     const bool linear = UsesLinearFiltering();
-    if (!materialBuilt || linear != linearFiltering) {
+    const bool newMaterial = !materialBuilt || linear != linearFiltering;
+    if (newMaterial) {
         linearFiltering = linear;
         materialBuilt = true;
         if (shaderName.Length() > 0)
@@ -281,7 +281,7 @@ void cGuiIcon::ApplyState(int32_t index) {
     float quadSize[2] = {size[0], size[1]};
     cTexture* texture = nullptr;
     if (hasTexture && state) {
-        texture = state->texture;
+        texture = state->texture.Get();
         size[0] = quadSize[0] = state->size[0];
         size[1] = quadSize[1] = state->size[1];
         pivot[0] = state->pivot[0];
@@ -295,6 +295,30 @@ void cGuiIcon::ApplyState(int32_t index) {
     for (sGuiVertex& vertex : quad)
         vertex.color = 0xFFFFFFFFu;
     RebuildTransform();
+    DrawQuad(newMaterial);
+}
+
+void cGuiIcon::DrawQuad(bool newMaterial) {
+    cMesh* mesh = GuiNodeMesh(node);
+    if (!mesh) return;
+    WriteGuiVertices(mesh, quad);
+    cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial);
+    if (!subset) return;
+    subset->SetPrimitiveType(cMeshSubset::kTriangleStrip);
+    subset->SetIndexed(false);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(4);
+    subset->SetPrimitiveCount(2);
+    if (cMaterial* material = subset->GetMaterial()) {
+        material->SetTexture(0, boundTexture);
+        BindMaterialConstants(material);
+    }
+    SetColor(color.x, color.y, color.z, color.w);
+}
+
+void cGuiIcon::AfterClone() {
+    materialBuilt = false;
+    if (currentState >= 0 && (currentState < GetStateCount() || !hasTexture)) ApplyState(currentState);
 }
 
 void cGuiIcon::BuildQuad(const float rect[4], const float window[4], const float quadSize[2]) {
@@ -396,7 +420,7 @@ void cGuiIcon::ApplyLoadedTexture(const cString& name, cTexture* texture) {
     for (size_t i = 0; i < states.size(); ++i) {
         sGuiIconState& state = states[i];
         if (!state.textureName.EqualsNoCaseStr(name)) continue;
-        state.SetTexture(texture);
+        state.texture.Assign(texture);
         if (state.size[0] == 0.0f && state.size[1] == 0.0f) GetStateTextureSize(static_cast<int32_t>(i), state.size);
         state.loadPending = false;
         state.loaded = true;

@@ -2,17 +2,17 @@
 // The GUI's textured rectangle: a list of visual states, each a texture (an atlas item or a file),
 // its rectangle and the size and pivot the element takes while it is shown. One state is current;
 // the quad can be cut to a part of its width or height (partial display) for bars and gauges.
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 #include "gui/core/GuiElement.h"
+#include "render/Texture.h"
 
 #include <array>
 #include <vector>
 
-class cTexture;
-
 struct sGuiIconState {
-    cTexture* texture = nullptr; // one reference
+    cRefPtr<cTexture> texture;
     cString textureName;
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};   // U0, V0, U1, V1
     float uvLurb[4] = {0.0f, 0.0f, 1.0f, 1.0f}; // flip marks: left, up, right, bottom
@@ -21,11 +21,6 @@ struct sGuiIconState {
     bool loadPending = false;
     bool loaded = false;
 
-    sGuiIconState() = default;
-    sGuiIconState(const sGuiIconState& other);
-    sGuiIconState& operator=(const sGuiIconState& other);
-    ~sGuiIconState();
-    void SetTexture(cTexture* newTexture);
     // Stores a rectangle, mirrored as the flip marks say.
     void SetRect(const float value[4]);
 };
@@ -52,6 +47,7 @@ public:
     cGuiElement* Copy() const override { return new cGuiIcon(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetPivot(float x, float y) override;
     void OnShowChanged(bool shown) override;
     void Update(float dt) override;
@@ -61,6 +57,7 @@ public:
     void Init() override;
     void Build() override;
     void WriteVertices(std::vector<sGuiVertex>& out) const override;
+    void AfterClone() override;
 
     // Writes the four vertices (top-left, top-right, bottom-left, bottom-right) of the quad.
     void BuildQuad(const float rect[4], const float window[4], const float quadSize[2]);
@@ -104,6 +101,8 @@ public:
 
 protected:
     void MakePlaceholder(sGuiIconState& state);
+    // Puts the quad, the texture and the constants into the node's mesh and material.
+    void DrawQuad(bool newMaterial);
 
     int16_t currentState = -1;
     std::vector<sGuiIconState> states;

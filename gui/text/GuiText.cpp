@@ -1,10 +1,16 @@
 #include "gui/text/GuiText.h"
 
+#include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
+#include "render/Material.h"
 #include "render/Renderer.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
@@ -52,8 +58,151 @@ cGuiText::cGuiText(const cGuiText& other)
     BuildText(other.text);
 }
 
+cGuiText::~cGuiText() {
+    // The base's destructor releases only the element's own node.
+    cGuiText::ReleaseNodes();
+}
+
 void cGuiText::Init() {
+    GuiNodeMesh(node);
     SetPosition(0.0f, 0.0f, 0.0f);
+}
+
+void cGuiText::ReleaseNodes() {
+    for (cRefPtr<c3dObject>* extra : {&shadowNode, &cursorNode}) {
+        if (!*extra) continue;
+        UnlinkGuiNode(extra->Get());
+        extra->Reset();
+    }
+    cGuiElement::ReleaseNodes();
+}
+
+void cGuiText::AfterClone() {
+    // A copy draws through meshes of its own: build them anew.
+    materialName = cString();
+    newShadowMaterial = true;
+    Refresh();
+    if (cursorMode != 2) SetCursorMode(cursorMode);
+}
+
+void cGuiText::UpdateClip() {
+    // The text's, the shadow's and the cursor's materials read the element's clip constants.
+    cGuiElement::UpdateClip();
+}
+
+void cGuiText::EnsureShadowNode() {
+    if (shadowNode) return;
+    shadowNode.Attach(new c3dObject("Shadow"));
+    GuiNodeMesh(shadowNode.Get());
+}
+
+void cGuiText::EnsureCursorNode() {
+    if (cursorNode) return;
+    cursorNode.Attach(new c3dObject("gui_cursor"));
+    GuiNodeMesh(cursorNode.Get());
+    cursorNode->SetDissolve(0.0f, false);
+    if (node) node->AddChild(cursorNode.Get());
+}
+
+void cGuiText::PlaceShadow() {
+    if (!shadowNode) return;
+    const float o = font ? static_cast<float>(font->GetLineHeight()) / 720.0f * shadowOffset : 0.0f;
+    cMatrix4 m;
+    m.SetTranslation({o, o, shadowInFront ? -0.5f : 0.5f});
+    shadowNode->SetLocalMatrix(m);
+    if (shadowed && node) {
+        if (shadowNode->GetParent() != node) node->AddChild(shadowNode.Get());
+    } else {
+        UnlinkGuiNode(shadowNode.Get());
+    }
+}
+
+void cGuiText::DrawText(bool newMaterial) {
+    cMesh* mesh = GuiNodeMesh(node);
+    if (!mesh) return;
+    if (vertices.empty() || !font) {
+        if (cMeshSubset* subset = mesh->GetSubset(0)) subset->SetPrimitiveCount(0);
+        DrawShadow(false);
+        return;
+    }
+    WriteGuiVertices(mesh, vertices);
+    WriteGuiIndices(mesh, indices);
+    cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial);
+    if (!subset) return;
+    subset->SetPrimitiveType(cMeshSubset::kTriangleList);
+    subset->SetIndexed(true);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(static_cast<int32_t>(vertices.size()));
+    subset->SetFirstIndex(0);
+    subset->SetPrimitiveCount(static_cast<int32_t>(indices.size() / 3));
+    if (cMaterial* material = subset->GetMaterial()) {
+        material->SetTexture(0, font->GetTexture());
+        material->SetTexture(1, font->GetAlphaTexture());
+        overbrightAlphatex[0] = pulse;
+        overbrightAlphatex[1] = alphaTextureScale;
+        if (BindMaterialConstants(material)) material->SetConstantVec2("cOverbrightAlphatex", overbrightAlphatex);
+    }
+    DrawShadow(newMaterial);
+}
+
+void cGuiText::DrawShadow(bool newMaterial) {
+    if (!shadowed && !shadowNode) return;
+    EnsureShadowNode();
+    PlaceShadow();
+    cMesh* textMesh = node ? node->GetMesh() : nullptr;
+    cMesh* mesh = shadowNode->GetMesh();
+    const cMeshSubset* textSubset = textMesh ? textMesh->GetSubset(0) : nullptr;
+    if (!mesh) return;
+    if (!textSubset || vertices.empty() || !font) {
+        if (cMeshSubset* subset = mesh->GetSubset(0)) subset->SetPrimitiveCount(0);
+        return;
+    }
+    // The shadow draws the text's own buffers with its own material.
+    mesh->SetVertexStream(0, textMesh->GetVertexStream(0));
+    mesh->SetIndexBuffer(textMesh->GetIndexBuffer());
+    cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial || newShadowMaterial);
+    if (!subset) return;
+    newShadowMaterial = false;
+    subset->BuildVertexDeclaration(mesh);
+    subset->SetPrimitiveType(textSubset->GetPrimitiveType());
+    subset->SetIndexed(true);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(textSubset->GetVertexCount());
+    subset->SetFirstIndex(0);
+    subset->SetPrimitiveCount(textSubset->GetPrimitiveCount());
+    if (cMaterial* material = subset->GetMaterial()) {
+        material->SetTexture(0, font->GetTexture());
+        material->SetTexture(1, font->GetAlphaTexture());
+        if (BindMaterialConstants(material)) material->SetConstantVec2("cOverbrightAlphatex", overbrightAlphatex);
+        float* diffuse = material->GetColorBlock()->diffuse;
+        diffuse[0] = shadowColour.x;
+        diffuse[1] = shadowColour.y;
+        diffuse[2] = shadowColour.z;
+        diffuse[3] = GetColor().w * shadowColour.w;
+    }
+}
+
+void cGuiText::DrawCursor() {
+    if (!cursorNode) return;
+    cMesh* mesh = cursorNode->GetMesh();
+    if (!mesh || cursorQuad.size() != 4) return;
+    WriteGuiVertices(mesh, cursorQuad);
+    cMeshSubset* subset = GuiSubset(mesh, cString("GuiCursor.mshd"), false);
+    if (!subset) return;
+    subset->SetPrimitiveType(cMeshSubset::kTriangleStrip);
+    subset->SetIndexed(false);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(4);
+    subset->SetPrimitiveCount(2);
+    if (cMaterial* material = subset->GetMaterial()) {
+        BindMaterialConstants(material);
+        const cVector4 colour = GetColor();
+        float* diffuse = material->GetColorBlock()->diffuse;
+        diffuse[0] = colour.x;
+        diffuse[1] = colour.y;
+        diffuse[2] = colour.z;
+        diffuse[3] = colour.w;
+    }
 }
 
 void cGuiText::ReadProperties(const cScriptValue& table, int32_t depth) {
@@ -108,6 +257,45 @@ void cGuiText::ReadProperties(const cScriptValue& table, int32_t depth) {
     if (defaultText.Length() > 0) SetText(defaultText, true);
 }
 
+void cGuiText::WriteProperties(cGuiPropertyWriter& out) const {
+    cGuiElement::WriteProperties(out);
+    if (fontName.Length() > 0) out.String("Font", fontName.CStr());
+    if (fontScale != 1.0f) out.Float("FontScale", fontScale);
+    if (!multiline) out.Bool("Multiline", false);
+    if (distanceBetweenLines != 0.0f) out.Float("DistanceBetweenLines", distanceBetweenLines);
+    if (key.Length() > 0) out.String("DefaultText", key.CStr());
+    if (shaderName.Length() > 0) out.String("ShaderName", shaderName.CStr());
+    const char* const aligns[] = {"Left", "Center", "Right", "Justified"};
+    if (align != kLeft) out.String("Align", aligns[align & 3]);
+    const char* const verticals[] = {"Top", "Center", "Bottom"};
+    if (verticalAlign != kTop && verticalAlign <= kBottom) out.String("VerticalAlign", verticals[verticalAlign]);
+    const cGuiText defaults;
+    bool coloured = false;
+    for (int32_t i = 0; i < 4; ++i) {
+        const cVector4& a = stateColours[i];
+        const cVector4& b = defaults.stateColours[i];
+        coloured = coloured || a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+    }
+    if (coloured) {
+        out.BeginTable("MISColors");
+        const char* const names[] = {"Normal", "Focus", "Selected", "Disabled"};
+        for (int32_t i = 0; i < 4; ++i)
+            out.Vector(names[i], &stateColours[i].x, 4);
+        out.EndTable();
+    }
+    if (defaultShadow != -1) {
+        out.Int("DefaultShadow", defaultShadow);
+    } else if (shadowed) {
+        out.Bool("Shadowed", true);
+        const cVector4 fallback{0.0f, 0.0f, 0.0f, 0.75f};
+        if (shadowColour.x != fallback.x || shadowColour.y != fallback.y || shadowColour.z != fallback.z ||
+            shadowColour.w != fallback.w)
+            out.Vector("ShadowColor", &shadowColour.x, 4);
+        if (shadowInFront) out.String("ShadowPos", "Front");
+        if (shadowOffset != 0.05f) out.Float("ShadowOffset", shadowOffset);
+    }
+}
+
 void cGuiText::SetFont(const cString& name) {
     if (fontName.EqualsNoCaseStr(name) && (font || name.Length() == 0)) return;
     fontName = name;
@@ -127,6 +315,7 @@ void cGuiText::SetShadow(bool isShadowed, bool inFront, float offset, const cVec
     shadowInFront = inFront;
     shadowOffset = offset;
     shadowColour = colour;
+    if (shadowed || shadowNode) DrawShadow(false);
 }
 
 void cGuiText::SetDefaultShadow(int32_t preset) {
@@ -134,6 +323,7 @@ void cGuiText::SetDefaultShadow(int32_t preset) {
     defaultShadow = preset;
     if (preset == -1) {
         shadowed = false;
+        PlaceShadow();
         return;
     }
     SetShadow(true, false, 0.05f, preset == 1 ? cVector4{1.0f, 1.0f, 1.0f, 0.75f} : cVector4{0.0f, 0.0f, 0.0f, 0.75f});
@@ -152,7 +342,7 @@ void cGuiText::SetText(const cString& newKey, bool translate) {
         wide = Widen(newKey);
     }
     BuildText(std::move(wide));
-    cGuiElement::SetColor(color.x, color.y, color.z, color.w);
+    SetColor(color.x, color.y, color.z, color.w);
 }
 
 void cGuiText::SetTextC(const char* newText, bool translate) {
@@ -175,7 +365,7 @@ void cGuiText::SetTextWithWidth(const cString& newKey, float width, bool transla
 
 void cGuiText::SetWideText(const std::u16string& wide) {
     BuildText(wide);
-    cGuiElement::SetColor(color.x, color.y, color.z, color.w);
+    SetColor(color.x, color.y, color.z, color.w);
 }
 
 void cGuiText::Refresh() {
@@ -205,16 +395,17 @@ std::u16string cGuiText::FitToWidth(const std::u16string& source, float width) c
     return out + u"...";
 }
 
-void cGuiText::ChooseMaterial() {
-    if (materialName.Length() > 0) return;
+bool cGuiText::ChooseMaterial() {
+    if (materialName.Length() > 0) return false;
     if (shaderName.Length() > 0) {
         materialName = shaderName;
-        return;
+        return true;
     }
     const cWindowBase* window = cWindowBase::Instance();
     const bool exact720 = window && window->Height() == 720;
     const bool bilinear = !exact720 || !font || font->GetScaleRatio() != 1.0f;
     materialName = cString(bilinear ? "GuiFontBilinear.mshd" : "GuiFont.mshd");
+    return true;
 }
 
 void cGuiText::BuildText(std::u16string wide) {
@@ -231,15 +422,19 @@ void cGuiText::BuildText(std::u16string wide) {
     vertices.clear();
     indices.clear();
     // Without a font the element stays empty.
-    if (text.empty() || !font) return;
+    if (text.empty() || !font) {
+        DrawText(false);
+        return;
+    }
     vertices.reserve(text.size() * 4);
     indices.reserve(text.size() * 6);
-    ChooseMaterial();
+    const bool newMaterial = ChooseMaterial();
     if (multiline)
         LayoutMultiLine();
     else
         LayoutSingleLine();
-    cGuiElement::SetColor(color.x, color.y, color.z, color.w);
+    DrawText(newMaterial);
+    SetColor(color.x, color.y, color.z, color.w);
 }
 
 void cGuiText::AddGlyph(uint16_t code, float x, float y, float h) {
@@ -391,6 +586,8 @@ bool cGuiText::IsPrintable(char16_t character) const {
 
 void cGuiText::SetCursorMode(int32_t mode) {
     cursorMode = mode;
+    EnsureCursorNode();
+    cursorNode->SetDissolve(mode == 2 ? 0.0f : 1.0f, false);
     if (mode != 2) SetCursorPosition(cursorIndex);
 }
 
@@ -413,6 +610,8 @@ void cGuiText::SetCursorPosition(int32_t index) {
         return sGuiVertex{px / 960.0f, 0.75f * py / 720.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
     };
     cursorQuad = {at(left, bottom), at(left, top), at(right, bottom), at(right, top)};
+    EnsureCursorNode();
+    DrawCursor();
 }
 
 void cGuiText::SetDisabled(bool flag) {
@@ -435,11 +634,20 @@ void cGuiText::SetStateColour(int32_t state, const cVector4& colour) {
 }
 
 void cGuiText::SetAlpha(float a) {
-    cGuiElement::SetAlpha(a);
+    const cVector4 colour = GetColor();
+    SetColor(colour.x, colour.y, colour.z, a);
 }
 
 void cGuiText::SetColor(float r, float g, float b, float a) {
     cGuiElement::SetColor(r, g, b, a);
+    if (cMaterial* shadow = GuiMaterial(shadowNode.Get())) shadow->GetColorBlock()->diffuse[3] = a * shadowColour.w;
+    if (cMaterial* cursor = GuiMaterial(cursorNode.Get())) {
+        float* diffuse = cursor->GetColorBlock()->diffuse;
+        diffuse[0] = r;
+        diffuse[1] = g;
+        diffuse[2] = b;
+        diffuse[3] = a;
+    }
 }
 
 void cGuiText::SetSize(float w, float h) {

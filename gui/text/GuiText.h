@@ -3,11 +3,13 @@
 // wrapped, aligned inside the element's size, in the element's colour or one of four state
 // colours, with an optional shadow and a text-entry cursor. Text is usually given as a key of the
 // localised texts, kept so that a language change can translate it again.
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/WString.h"
 #include "core/math/Vector4.h"
 #include "core/pool/PoolAllocator.h"
 #include "gui/core/GuiElement.h"
+#include "scene/3dObject.h"
 
 #include <cstdint>
 #include <string>
@@ -30,9 +32,11 @@ public:
 
     cGuiText() : cGuiElement(kGuiText) {}
     cGuiText(const cGuiText& other);
+    ~cGuiText() override;
     cGuiElement* Copy() const override { return new cGuiText(*this); }
 
     void ReadProperties(const cScriptValue& table, int32_t depth) override;
+    void WriteProperties(cGuiPropertyWriter& out) const override;
     void SetAlpha(float a) override;
     void SetColor(float r, float g, float b, float a) override;
     void SetSize(float w, float h) override;
@@ -41,6 +45,10 @@ public:
     void AdjustHitRect(float& left, float& top, float& right, float& bottom) const override;
     void Init() override;
     void WriteVertices(std::vector<sGuiVertex>& out) const override;
+    // Also detaches and releases the shadow and cursor nodes.
+    void ReleaseNodes() override;
+    void UpdateClip() override;
+    void AfterClone() override;
 
     // Sets a key (translated) or a plain text; a key equal to the stored one (any case) does nothing.
     void SetText(const cString& key, bool translate);
@@ -87,6 +95,10 @@ public:
     float GetShadowOffset() const { return shadowOffset; }
     int32_t GetDefaultShadow() const { return defaultShadow; }
     int32_t Builds() const { return builds; }
+    // The node drawing the shadow ("Shadow", attached while shadowed) and the text-entry cursor
+    // ("gui_cursor"); null until first needed.
+    c3dObject* GetShadowNode() const { return shadowNode.Get(); }
+    c3dObject* GetCursorNode() const { return cursorNode.Get(); }
 
     float fontScale = 1.0f;
     bool multiline = true;
@@ -100,7 +112,16 @@ private:
     void LayoutSingleLine();
     void LayoutMultiLine();
     void AddGlyph(uint16_t code, float x, float y, float h);
-    void ChooseMaterial();
+    // Names the material's shader when it has none; true when it named one (a new material).
+    bool ChooseMaterial();
+    // Puts the laid-out text into the node's mesh, and the shadow's mesh on the same buffers.
+    void DrawText(bool newMaterial);
+    void DrawShadow(bool newMaterial);
+    void DrawCursor();
+    void EnsureShadowNode();
+    void EnsureCursorNode();
+    // Attaches the shadow node to the element's node while shadowed, and places it.
+    void PlaceShadow();
 
     std::u16string text;
     cString key;
@@ -126,4 +147,10 @@ private:
     std::vector<sGuiVertex> vertices;
     std::vector<uint16_t> indices;
     int32_t builds = 0;
+    cRefPtr<c3dObject> shadowNode;
+    cRefPtr<c3dObject> cursorNode;
+    // "cOverbrightAlphatex": the pulse and the font's alpha texture scale.
+    float overbrightAlphatex[2] = {0.0f, 1.0f};
+    // The shadow's own constant block: its colour comes from its material.
+    bool newShadowMaterial = true;
 };

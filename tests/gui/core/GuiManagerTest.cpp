@@ -1,5 +1,6 @@
 #include "gui/core/GuiManager.h"
 
+#include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
 #include "environment/text/ParticleDefReader.h"
 #include "environment/text/TextureAtlasManager.h"
@@ -12,7 +13,14 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "render/RenderBatchManager.h"
+#include "render/Viewport.h"
 #include "scene/3dObject.h"
+#include "scene/Camera.h"
+#include "scene/FogSettings.h"
+#include "scene/Scene.h"
+#include "scene/lights/AmbientLight.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +243,48 @@ TEST_F(GuiFixture, CameraStoresAreSharedCountedAndDrawnInRenderOrder) {
     EXPECT_EQ(gui->CameraStoreCount(), 2u);
     cGuiGroup stray;
     gui->DeleteElement(&stray); // not a layer: nothing happens
+}
+
+TEST_F(GuiFixture, AStoreLightsItsSceneAndProjectsGuiSpaceDownward) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* layer = Load("Lit", "GuiScreen = { }");
+    sGuiCameraStore* store = layer->GetCameraStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->renderMode, 6);
+    EXPECT_STREQ(store->camera->GetName().CStr(), "GuiCam_Lit");
+    EXPECT_EQ(store->camera->GetScene(), store->scene) << "the camera is placed in the scene";
+    cLightSet* lights = store->scene->GetLightSet();
+    ASSERT_NE(lights, nullptr);
+    EXPECT_STREQ(lights->GetName().CStr(), "GuiLights");
+    EXPECT_FLOAT_EQ(lights->GetAmbientLight()->GetAmbientColor()[0], 0.5f);
+    EXPECT_FLOAT_EQ(lights->GetAmbientLight()->GetAmbientColor()[3], 1.0f);
+    auto* sun = ClassCast<cDirectionalLight>(lights->FirstLight());
+    ASSERT_NE(sun, nullptr);
+    EXPECT_STREQ(sun->GetName().CStr(), "GuiDirectionalLight");
+    EXPECT_FLOAT_EQ(sun->GetDirection().z, 1.0f);
+    EXPECT_FLOAT_EQ(sun->GetDiffuseColor()[0], 0.0f);
+    ASSERT_NE(store->camera->GetFogSettings(), nullptr);
+    EXPECT_EQ(store->camera->GetFogSettings()->GetDistDensity(), 0.0f);
+    EXPECT_EQ(store->camera->GetFogSettings()->GetHeightDensity(), 0.0f);
+    EXPECT_NE(store->camera->GetViewport(), nullptr);
+    layer->SetVisible(true);
+    EXPECT_EQ(layer->GetNode()->GetLightSet(), lights) << "the layer's root takes the scene's lights";
+
+    // GUI (0, 0) is the top-left corner of the picture and (1, 1) its bottom-right corner.
+    gui->RenderCameraStores();
+    const cMatrix4& viewProj = store->camera->GetViewProjMatrix();
+    auto project = [&viewProj](float x, float y) {
+        const float in[4] = {x, y * 0.75f, 0.0f, 1.0f};
+        float out[4] = {};
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k)
+                out[c] += in[k] * viewProj.m[k][c];
+        return std::pair<float, float>{out[0] / out[3], out[1] / out[3]};
+    };
+    EXPECT_NEAR(project(0.0f, 0.0f).first, -1.0f, 0.01f);
+    EXPECT_NEAR(project(0.0f, 0.0f).second, 1.0f, 0.01f);
+    EXPECT_NEAR(project(1.0f, 1.0f).first, 1.0f, 0.01f);
+    EXPECT_NEAR(project(1.0f, 1.0f).second, -1.0f, 0.01f);
 }
 
 TEST_F(GuiFixture, HitTestPicksTheNearestAndTheFirstOnTiesAndBlocksAreNotActivated) {

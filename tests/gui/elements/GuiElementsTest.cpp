@@ -1,17 +1,29 @@
+#include "core/LockGuard.h"
+#include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/core/GuiPropertyWriter.h"
 #include "gui/elements/GuiButton.h"
 #include "gui/elements/GuiFrameBox.h"
 #include "gui/elements/GuiIcon.h"
+#include "gui/text/Font.h"
+#include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
+#include "render/Material.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "tools/gui/FontWriter.h"
 #include "tools/texture/TextureWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -200,4 +212,127 @@ TEST_F(GuiElementsTest, ButtonsColourATextLabelOnly) {
     EXPECT_EQ(static_cast<cGuiButton*>(layer->FindChild("Odd_Button"))->GetLabel(), nullptr);
     EXPECT_FLOAT_EQ(layer->FindChild("Odd_Button")->FindChild("Pic_Icon")->GetColor().x, 1.0f);
     EXPECT_EQ(static_cast<cGuiButton*>(layer->FindChild("Deep_Button"))->GetLabel(), nullptr);
+}
+
+TEST_F(GuiElementsTest, ElementsDrawThroughTheMeshesOfTheirNodes) {
+    std::vector<sGlyphRecord> records;
+    for (uint16_t code = 32; code < 127; ++code)
+        records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 10, 8});
+    const std::vector<uint8_t> glyphs = GlyphDataBytes(20, records);
+    auto font = std::make_unique<cFont>("Draw", 1.0f, 1.0f, false);
+    font->ParseGlyphData(glyphs.data(), glyphs.size());
+    GetFontManager()->AddFont(std::move(font));
+    cGuiLayer* layer = Load("Drawn", R"(
+        GuiScreen = {
+            Pic_Icon = { Color = { 1, 0.5, 0.25, 1 }, States = { { Texture = "pics/a96x72.tga" } } },
+            Panel_FrameBox = { Size = { 0.5, 0.3 }, States = { { Texture = "pics/frame.tga" } } },
+            Line_Text = { Font = "Draw", Size = { 0.5, 0.1 }, DefaultShadow = 1, DefaultText = "abc" },
+            Clip_ClipBox = { Pos = { 0.5, 0.5, 0 }, Size = { 0.4, 0.2 }, Pivot = { 0.5, 0.5 },
+                             Inner_Icon = { States = { { Texture = "pics/a96x72.tga" } } } },
+        })");
+    auto subsetOf = [](const cGuiElement* element) -> cMeshSubset* {
+        const cMesh* mesh = element->GetNode()->GetMesh();
+        return mesh ? mesh->GetSubset(0) : nullptr;
+    };
+    auto* icon = ClassCast<cGuiIcon>(layer->FindChild("Pic_Icon"));
+    ASSERT_NE(icon, nullptr);
+    cMeshSubset* quad = subsetOf(icon);
+    ASSERT_NE(quad, nullptr);
+    ASSERT_NE(icon->GetNode()->GetMesh()->GetVertexStream(0), nullptr);
+    EXPECT_EQ(icon->GetNode()->GetMesh()->GetVertexStream(0)->GetStride(), sizeof(sGuiVertex));
+    EXPECT_EQ(quad->GetPrimitiveType(), cMeshSubset::kTriangleStrip);
+    EXPECT_EQ(quad->GetPrimitiveCount(), 2);
+    ASSERT_NE(quad->GetMaterial(), nullptr);
+    EXPECT_EQ(quad->GetMaterial()->GetTexture(0), icon->BoundTexture());
+    EXPECT_NE(icon->BoundTexture(), nullptr);
+    EXPECT_FLOAT_EQ(quad->GetMaterial()->GetColorBlock()->diffuse[1], 0.5f) << "the element's colour";
+    EXPECT_EQ(quad->GetMaterial()->GetOwner(), icon);
+    icon->SetAlpha(0.25f);
+    EXPECT_FLOAT_EQ(icon->GetColor().w, 0.25f);
+
+    auto* frame = ClassCast<cGuiFrameBox>(layer->FindChild("Panel_FrameBox"));
+    cMeshSubset* parts = subsetOf(frame);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->GetPrimitiveType(), cMeshSubset::kTriangleList);
+    EXPECT_EQ(parts->GetPrimitiveCount(), 18);
+    EXPECT_GE(frame->GetNode()->GetMesh()->GetVertexStream(0)->GetVertexCount(), 54u);
+
+    auto* text = ClassCast<cGuiText>(layer->FindChild("Line_Text"));
+    cMeshSubset* glyphQuads = subsetOf(text);
+    ASSERT_NE(glyphQuads, nullptr);
+    EXPECT_TRUE(glyphQuads->IsIndexed());
+    EXPECT_EQ(glyphQuads->GetPrimitiveCount(), 6) << "two triangles a character";
+    ASSERT_NE(text->GetNode()->GetMesh()->GetIndexBuffer(), nullptr);
+    // Preset 1: a white shadow drawing the text's own buffers, attached behind the text.
+    c3dObject* shadow = text->GetShadowNode();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetParent(), text->GetNode());
+    EXPECT_EQ(shadow->GetMesh()->GetVertexStream(0), text->GetNode()->GetMesh()->GetVertexStream(0));
+    EXPECT_EQ(shadow->GetMesh()->GetSubset(0)->GetPrimitiveCount(), 6);
+    EXPECT_FLOAT_EQ(GuiMaterial(shadow)->GetColorBlock()->diffuse[0], 1.0f);
+    EXPECT_FLOAT_EQ(shadow->GetLocalMatrix().Translation().z, 0.5f);
+    text->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(GuiMaterial(shadow)->GetColorBlock()->diffuse[3], 0.375f) << "the text's alpha times 0.75";
+    text->SetDefaultShadow(-1);
+    EXPECT_EQ(shadow->GetParent(), nullptr);
+    text->SetWideText(u"");
+    EXPECT_EQ(subsetOf(text)->GetPrimitiveCount(), 0) << "an empty text draws nothing";
+
+    // The cursor: hidden until a text-entry mode shows it, a strip of two triangles.
+    EXPECT_EQ(text->GetCursorNode(), nullptr);
+    text->SetWideText(u"ab");
+    text->SetCursorMode(0);
+    c3dObject* cursor = text->GetCursorNode();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetParent(), text->GetNode());
+    EXPECT_GT(cursor->GetDissolve(), 0.0f);
+    EXPECT_EQ(cursor->GetMesh()->GetSubset(0)->GetPrimitiveCount(), 2);
+    text->SetCursorMode(2);
+    EXPECT_EQ(cursor->GetDissolve(), 0.0f);
+
+    // Inside a clip box the element's clip constants hold the box's rectangle.
+    cGuiElement* inner = layer->FindChild("Clip_ClipBox")->FindChild("Inner_Icon");
+    EXPECT_EQ(inner->GetClipWeight(), 1.0f);
+    EXPECT_EQ(layer->FindChild("Pic_Icon")->GetClipWeight(), 0.0f);
+
+    // A copy draws through a mesh of its own.
+    cGuiElement* copy = icon->Clone(nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetNode()->GetMesh(), icon->GetNode()->GetMesh());
+    EXPECT_NE(GuiMaterial(copy->GetNode()), GuiMaterial(icon->GetNode()));
+    EXPECT_EQ(GuiMaterial(copy->GetNode())->GetOwner(), copy);
+    if (cFontManager::Instance()) {
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete cFontManager::Instance();
+    }
+}
+
+TEST_F(GuiElementsTest, WrittenLayoutsReadBackIntoTheSameTree) {
+    cGuiLayer* layer = Load("Written", R"(
+        GuiScreen = {
+            Priority = 3, RenderOrder = 2,
+            Panel_Group = {
+                Pos = { 0.1, 0.2, -5 }, WideScreenAlign = "right", MouseHit = true,
+                Title_Text = { Size = { 0.5, 0.1 }, Align = "Center", DefaultText = "fe.title", Shadowed = true,
+                               ShadowPos = "front", MISColors = { Normal = { 0.5, 0.5, 0.5, 1 } } },
+                Pic_Icon = { Visible = false, AutoRotate = 2,
+                             States = { { Texture = "pics/a96x72.tga", UV_LURB = { 1, 0, 0, 1 } },
+                                        { Texture = "pics/sheet.tga", Size = { 0.3, 0.3 } } } },
+                ["odd \"name\"_FrameBox"] = { Size = { 0.5, 0.3 }, FrameSizesX = { 0.1, 0.1 },
+                                              States = { { Texture = "pics/frame.tga" } } },
+                Ok_Button = { Label = "Caption_Text", Caption_Text = {} },
+                Clip_ClipBox = { BorderWidth = { 0.2, 0.05 } },
+            },
+        })");
+    const std::string text = WriteGuiLayout(*layer);
+    EXPECT_NE(text.find("[\"Priority\"] = 3,"), std::string::npos) << text;
+    EXPECT_NE(text.find("[\"WideScreenAlign\"] = \"Right\""), std::string::npos);
+    EXPECT_NE(text.find("[\"Visible\"] = false"), std::string::npos);
+    EXPECT_NE(text.find("[\"UV_LURB\"] = { 1, 0, 0, 1 }"), std::string::npos);
+    EXPECT_EQ(text.find("\"Scale\""), std::string::npos) << "keys at their defaults are not written";
+    EXPECT_LT(text.find("Clip_ClipBox"), text.find("Ok_Button")) << "children sorted by name";
+    cGuiLayer* again = Load("WrittenAgain", text);
+    ASSERT_NE(again->FindChild("Panel_Group"), nullptr);
+    EXPECT_NE(again->FindChild("Panel_Group")->FindChild("odd \"name\"_FrameBox"), nullptr);
+    EXPECT_EQ(WriteGuiLayout(*again), text);
 }
