@@ -22,6 +22,7 @@
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/debug/DebugSpriteCanvas.h"
 #include "screens/DialogBox.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
@@ -116,11 +117,13 @@ void GGame::Render() {
     GetGuiManager()->RenderCameraStores();
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
     cRenderBatchManager* batches = GetRenderBatchManager();
-    batches->FlushBatches();
-    // The renderer has no two-dimensional rectangle yet: the timing counters go to the debug log.
-    if (statsFlags[1]) GetProfiler()->Draw(nullptr);
+    batches->RenderAll();
+    if (statsFlags[1]) {
+        cDebugSpriteCanvas canvas(cRenderer::Instance());
+        GetProfiler()->Draw(&canvas);
+    }
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->EndFrame();
-    batches->DrawDebugTexts();
+    batches->FlushDebugLabels(batches->GetMainCamera());
 }
 
 void GGame::EndFrame() {

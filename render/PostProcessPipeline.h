@@ -1,11 +1,13 @@
 #pragma once
-// Minimal: the focus hook, the option settings, depth-of-field values and focus node it is given and
-// counts of the frames and scenes it finished; it lacks the render targets, the effect chain and the drawing that the
-// settings steer, so it renders no scene.
+// Minimal: the focus hook, the option settings, depth-of-field values and focus node it is given,
+// counts of the frames and scenes it finished, and the scene pass drawn straight through the batch
+// manager with the cockpit view around it; it lacks the render targets, the effect chain and the
+// drawing that the settings steer.
 //
 // The post-processing pipeline: created by the application's Init; the window runs its focus
 // hook when a full-screen window is activated again.
 #include "core/RegisteredSingleton.h"
+#include "core/String.h"
 #include "core/view/FocusControl.h"
 
 #include <cstdint>
@@ -15,11 +17,21 @@
 extern bool g_FloatTargets;
 
 class c3dNode;
+class cCamera;
+class cCockpitView;
+class cRenderTargetSet;
+class cScene;
 
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline>, public cDepthOfFieldSink {
 public:
-    cPostProcessPipeline() = default;
-    ~cPostProcessPipeline() override = default;
+    // Makes the cockpit view.
+    cPostProcessPipeline();
+    ~cPostProcessPipeline() override;
+
+    // The scene pass: the cockpit view follows the camera, the scene is drawn into the targets,
+    // then the cockpit over it.
+    void RenderScene(cScene* scene, cCamera* camera, cRenderTargetSet* targets);
+    cCockpitView* GetCockpitView() const { return cockpitView; }
 
     // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
     // version sets none up, so there is nothing to refresh.
@@ -36,6 +48,11 @@ public:
         ++scenesEnded;
     }
     int32_t ScenesEnded() const { return scenesEnded; }
+
+    // The name under which the per-shader draw statistics are filed: the tag of the batch being
+    // drawn, "X" between batches.
+    void SetCurrentPassName(const cString& value) { currentPassName = value; }
+    const cString& GetCurrentPassName() const { return currentPassName; }
 
     // Option settings.
     void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
@@ -88,4 +105,6 @@ private:
     c3dNode* focusNode = nullptr;
     SDepthOfField depthOfField;
     SMotionBlurRecord motionBlurRecord;
+    cString currentPassName{"X"};
+    cCockpitView* cockpitView = nullptr; // counted
 };

@@ -1,64 +1,161 @@
 #include "render/RenderBatchManager.h"
 
+#include "core/DebugLog.h"
+#include "core/math/Vector4.h"
+#include "render/Renderer.h"
+#include "render/batches/RenderBatch.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
 #include "scene/Scene.h"
 
-cRenderBatch::cRenderBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, const char* tag)
-    : scene(scene), camera(camera), targets(targets), tag(tag) {}
-
-void cRenderBatch::AddItem(cRenderItem* item) {
-    if (!item) return;
-    std::lock_guard<std::mutex> guard(lock);
-    items.push_back(item);
-}
-
-int32_t cRenderBatch::GetItemCount() const {
-    std::lock_guard<std::mutex> guard(lock);
-    return static_cast<int32_t>(items.size());
-}
-
-cRenderItem* cRenderBatch::GetItem(int32_t index) const {
-    std::lock_guard<std::mutex> guard(lock);
-    return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)] : nullptr;
-}
-
-cRenderBatchManager::cRenderBatchManager() : items(std::make_unique<cRenderItem[]>(kItemCapacity)) {}
-
-cRenderBatchManager::~cRenderBatchManager() = default;
-
-cRenderBatch* cRenderBatchManager::AddBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets,
-                                            const char* tag) {
-    if (!camera) return nullptr;
-    if (!scene) scene = camera->GetScene();
-    cRefPtr<cRenderBatch> batch;
-    batch.Attach(new cRenderBatch(scene, camera, targets, tag));
-    batches.push_back(batch);
-    if (scene) {
-        cRefPtr<cRenderContext> context;
-        context.Attach(new cRenderContext);
-        context->camera.Assign(camera);
-        context->referenceCamera.Assign(camera);
-        context->batch = batch.Get();
-        context->targets.Assign(targets);
-        scene->Render(context.Get());
-    }
-    return batch.Get();
-}
-
-cRenderItem* cRenderBatchManager::ClaimItem() {
-    const int32_t index = itemFill.fetch_add(1, std::memory_order_relaxed);
-    if (index >= kItemCapacity) return nullptr;
-    cRenderItem* item = &items[static_cast<size_t>(index)];
-    *item = cRenderItem{};
-    return item;
-}
-
-void cRenderBatchManager::FlushBatches() {
-    ++flushes;
-    if (IsSuspended()) return;
-    batches.clear();
-    itemFill.store(0, std::memory_order_relaxed);
-}
+#include <utility>
 
 cRenderBatchManager* GetRenderBatchManager() {
     return cRenderBatchManager::GetOrCreate();
+}
+
+cRenderBatchManager::~cRenderBatchManager() {
+    DeleteAll();
+}
+
+void cRenderBatchManager::Collect(cRenderBatch* batch) {
+    if (cScene* scene = batch->GetScene()) scene->Render(batch->GetContext());
+    batch->BuildInstancedDraws();
+}
+
+cRenderBatch* cRenderBatchManager::AddBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets,
+                                            const cString& tag) {
+    return AddBatchWithReference(scene, camera, camera, targets, tag);
+}
+
+cRenderBatch* cRenderBatchManager::AddBatchWithReference(cScene* scene, cCamera* camera, cCamera* referenceCamera,
+                                                         cRenderTargetSet* targets, const cString& tag) {
+    cRenderBatch* batch = new cRenderBatch(scene, camera, referenceCamera, targets);
+    batch->SetTag(tag);
+    batches.push_back(batch);
+    Collect(batch);
+    return batch;
+}
+
+cRenderBatch* cRenderBatchManager::AddNodeBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets,
+                                                c3dNode* node) {
+    cRenderBatch* batch = new cRenderBatch(scene, camera, targets);
+    batches.push_back(batch);
+    if (node && camera && (node->GetPassMask() & camera->GetCameraPassMask())) {
+        node->Render(batch->GetContext(), 0.0f, 1.0f, 0);
+        batch->BuildInstancedDraws();
+    }
+    return batch;
+}
+
+void cRenderBatchManager::AppendBatch(cRenderBatch* batch, bool collect) {
+    if (!batch) return;
+    batches.push_back(batch);
+    if (collect) Collect(batch);
+}
+
+void cRenderBatchManager::AddItemToLast(cRenderItem* item) {
+    if (!batches.empty()) batches.back()->AddItem(item);
+}
+
+void cRenderBatchManager::SetLastClearParams(int32_t a, int32_t b, int32_t c) {
+    if (!batches.empty()) batches.back()->SetClearParams(a, b, c);
+}
+
+void cRenderBatchManager::SetPipeSortSettings(int32_t pipe, uint8_t enabled, int32_t value) {
+    if (pipe < 0 || pipe > 1) return;
+    sortSettings[pipe] = {enabled, value};
+}
+
+cRenderBatchManager::sPipeSortSetting cRenderBatchManager::GetPipeSortSettings(int32_t pipe) const {
+    return pipe == 0 ? sortSettings[0] : sortSettings[1];
+}
+
+void cRenderBatchManager::RenderAll() {
+    for (cRenderBatch* batch : batches) {
+        currentContext.Assign(batch->GetContext());
+        batch->Render();
+        currentContext.Assign(nullptr);
+        if (mode == 0) delete batch;
+    }
+    if (mode == 0) {
+        batches.clear();
+        cRenderItemArray::Get().Reset();
+    }
+}
+
+void cRenderBatchManager::RenderLast() {
+    if (batches.empty()) return;
+    cRenderBatch* batch = batches.back();
+    batch->Render();
+    batches.pop_back();
+    delete batch;
+}
+
+void cRenderBatchManager::RemoveLast() {
+    if (batches.empty()) return;
+    delete batches.back();
+    batches.pop_back();
+}
+
+void cRenderBatchManager::DeleteAll() {
+    for (cRenderBatch* batch : batches)
+        delete batch;
+    batches.clear();
+    // No batch is left to read the frame's items.
+    cRenderItemArray::Get().Reset();
+}
+
+void cRenderBatchManager::SetMode(int32_t value) {
+    if (mode == 2 && value == 0)
+        if (cRenderer* renderer = cRenderer::Instance()) renderer->StopRefreshThread();
+    mode = value;
+}
+
+void cRenderBatchManager::StartRefresh(void (*callback)(uint32_t), uint32_t userValue, uint32_t rate) {
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->StartRefreshThread(callback, userValue, rate);
+}
+
+void cRenderBatchManager::SetMainCamera(cCamera* camera) {
+    mainCamera.Assign(camera);
+}
+
+void cRenderBatchManager::AddDebugLabel(const cVector3& point, const cString& text) {
+    std::lock_guard<std::mutex> guard(labelLock);
+    labels.push_back({text, point});
+}
+
+int32_t cRenderBatchManager::GetDebugLabelCount() {
+    std::lock_guard<std::mutex> guard(labelLock);
+    return static_cast<int32_t>(labels.size());
+}
+
+void cRenderBatchManager::FlushDebugLabels(cCamera* camera) {
+    std::vector<sDebugLabel> queued;
+    {
+        std::lock_guard<std::mutex> guard(labelLock);
+        queued.swap(labels);
+    }
+    printedLabels.clear();
+    if (!camera) return;
+    const cMatrix4& viewProj = camera->GetViewProjMatrix();
+    for (const sDebugLabel& label : queued) {
+        const cVector3& p = label.position;
+        float clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = p.x * viewProj.m[0][c] + p.y * viewProj.m[1][c] + p.z * viewProj.m[2][c] + viewProj.m[3][c];
+        const float x = clip[0], y = clip[1], z = clip[2], w = clip[3];
+        // A point on or behind the eye plane has no screen position (and would divide by zero).
+        if (!(w > 0.0f)) continue;
+        if (x < -w || x > w || y < -w || y > w || z < 0.0f || z > w) continue;
+        const int32_t screenX = static_cast<int32_t>((x / w * 0.5f + 0.5f) * 1024.0f);
+        const int32_t screenY = static_cast<int32_t>((y / w * -0.5f + 0.5f) * 768.0f);
+        printedLabels.push_back({label.text, screenX, screenY});
+        DebugPrintf("%s\n", label.text.CStr());
+    }
+}
+
+void cRenderBatchManager::AddDrawStatistics(int32_t, uint32_t primitives, uint32_t, uint32_t, uint32_t) {
+    ++drawCount;
+    primitiveCount += primitives;
 }

@@ -1,86 +1,114 @@
 #pragma once
-// Minimal: batches that collect their scene's render items when added, and the frame's item array;
-// it lacks drawing the batches (pipes, sorting, instancing), their targets and the debug texts.
-//
-// The render-batch manager: queued draw batches run in order once per frame. While the loading
-// screen's refresh thread draws, its suspended mode is set and the main thread neither begins nor
-// presents frames.
+// The render-batch manager: every image of a frame is a batch added here (the shadow pass, water
+// reflection and refraction, the GUI's 3D views, captures, the main scene); at the end of the
+// frame RenderAll draws them in the order they were added. In the loading mode (non-zero) the
+// batches stay after drawing and are drawn again by the refresh thread's frames; the main thread
+// then neither begins nor presents frames. A small queue of world-space debug labels is printed
+// once a frame.
 #include "core/RefCounted.h"
 #include "core/Singleton.h"
+#include "core/String.h"
+#include "core/math/Vector3.h"
 #include "render/RenderContext.h"
-#include "render/RenderItem.h"
-#include "render/RenderTargetSet.h"
-#include "scene/Camera.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
 
+class cRenderBatch;
 class cScene;
-
-// One queued drawing of a scene through a camera into targets; it holds the items its scene
-// queued.
-class cRenderBatch : public cRefCounted {
-public:
-    cRenderBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, const char* tag);
-
-    // Takes one item of the frame's array (several scene-drawing threads may add at once).
-    void AddItem(cRenderItem* item);
-    int32_t GetItemCount() const;
-    cRenderItem* GetItem(int32_t index) const;
-
-    cScene* GetScene() const { return scene; }
-    cCamera* GetCamera() const { return camera.Get(); }
-    cRenderTargetSet* GetTargets() const { return targets.Get(); }
-    const char* GetTag() const { return tag; }
-
-private:
-    cScene* scene;
-    cRefPtr<cCamera> camera;
-    cRefPtr<cRenderTargetSet> targets;
-    const char* tag;
-    mutable std::mutex lock;
-    std::vector<cRenderItem*> items;
-};
+class cCamera;
+class c3dNode;
+class cRenderTargetSet;
+struct cRenderItem;
 
 class cRenderBatchManager : public cSingleton<cRenderBatchManager> {
 public:
-    // Records of the frame's item array.
-    static constexpr int32_t kItemCapacity = 65536;
+    struct sPipeSortSetting {
+        uint8_t enabled = 1;
+        int32_t value = 0;
+    };
+    struct sDebugLabel {
+        cString text;
+        cVector3 position;
+    };
+    // A label printed by FlushDebugLabels: its text and screen position on the 1024 x 768 grid.
+    struct sPrintedLabel {
+        cString text;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
 
-    cRenderBatchManager();
+    cRenderBatchManager() = default;
     ~cRenderBatchManager() override;
 
-    // Queues a batch of the scene seen by the camera (the camera's scene when scene is null) into
-    // the targets, and walks the scene at once: its drawables queue their items on the batch. The
-    // batch lives until the flush.
-    cRenderBatch* AddBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, const char* tag);
-    // A record of the frame's item array, claimed by an atomic count; null once the array is full.
-    cRenderItem* ClaimItem();
-    int32_t GetItemFill() const { return itemFill.load(std::memory_order_relaxed); }
+    cRenderBatch* AddBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, const cString& tag);
+    cRenderBatch* AddBatchWithReference(cScene* scene, cCamera* camera, cCamera* referenceCamera,
+                                        cRenderTargetSet* targets, const cString& tag);
+    // A batch with tag "X" holding the node alone, when its pass mask shares a bit with the
+    // camera's.
+    cRenderBatch* AddNodeBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, c3dNode* node);
+    // Appends a batch the caller made (the manager deletes it); with collect, renders its scene
+    // into it and builds its instanced draws.
+    void AppendBatch(cRenderBatch* batch, bool collect);
+    void AddItemToLast(cRenderItem* item);
+    // Sets the clear parameters of the last batch (none: nothing).
+    void SetLastClearParams(int32_t a, int32_t b, int32_t c);
+
+    void SetPipeSortSettings(int32_t pipe, uint8_t enabled, int32_t value);
+    sPipeSortSetting GetPipeSortSettings(int32_t pipe) const;
+
+    // Draws every batch in order; in mode 0 deletes them and empties the list.
+    void RenderAll();
+    // Draws the last batch without making its context current, deletes and removes it.
+    void RenderLast();
+    // Deletes the last batch without drawing it.
+    void RemoveLast();
+    // Deletes every batch without drawing.
+    void DeleteAll();
+    cRenderContext* GetCurrentContext() const { return currentContext.Get(); }
     int32_t GetBatchCount() const { return static_cast<int32_t>(batches.size()); }
-    cRenderBatch* GetBatch(int32_t index) const {
-        return index >= 0 && index < GetBatchCount() ? batches[static_cast<size_t>(index)].Get() : nullptr;
-    }
+    cRenderBatch* GetBatch(int32_t index) const { return batches[static_cast<size_t>(index)]; }
 
-    // Runs the queued batches in order; unless suspended, deletes them and empties the queue and
-    // the item array.
-    void FlushBatches();
-    // Draws the queued debug texts with the camera of the frame.
-    void DrawDebugTexts() {}
-    bool IsSuspended() const { return suspended != 0; }
-    int32_t Flushes() const { return flushes; }
+    // Mode 0 normal, 1 collecting for the refresh thread, 2 while it runs; leaving 2 for 0 stops
+    // the renderer's refresh thread first.
+    void SetMode(int32_t value);
+    int32_t GetMode() const { return mode; }
+    bool IsSuspended() const { return mode != 0; }
+    void StartRefresh(void (*callback)(uint32_t), uint32_t userValue, uint32_t rate);
 
-    // Non-zero while the refresh thread draws.
-    int32_t suspended = 0;
+    // The camera of the main scene view: the reference of clip planes and debug labels.
+    void SetMainCamera(cCamera* camera);
+    cCamera* GetMainCamera() const { return mainCamera.Get(); }
+
+    // Any thread.
+    void AddDebugLabel(const cVector3& point, const cString& text);
+    // Projects the labels through the camera and prints those in view, then empties the queue.
+    void FlushDebugLabels(cCamera* camera);
+    int32_t GetDebugLabelCount();
+    // The labels of the last flush that were in view.
+    const std::vector<sPrintedLabel>& GetPrintedLabels() const { return printedLabels; }
+
+    // Drawing statistics of the shader passes for the current pass name: draws and primitives.
+    void AddDrawStatistics(int32_t renderMode, uint32_t primitives, uint32_t vertices, uint32_t vertexRegisters,
+                           uint32_t pixelRegisters);
+    uint32_t GetDrawCount() const { return drawCount; }
+    uint32_t GetPrimitiveCount() const { return primitiveCount; }
+    void ResetDrawStatistics() { drawCount = primitiveCount = 0; }
 
 private:
-    int32_t flushes = 0;
-    std::unique_ptr<cRenderItem[]> items;
-    std::atomic<int32_t> itemFill{0};
-    std::vector<cRefPtr<cRenderBatch>> batches;
+    void Collect(cRenderBatch* batch);
+
+    sPipeSortSetting sortSettings[2];
+    std::vector<cRenderBatch*> batches;
+    int32_t mode = 0;
+    std::mutex labelLock;
+    std::vector<sDebugLabel> labels;
+    std::vector<sPrintedLabel> printedLabels;
+    cRefPtr<cRenderContext> currentContext;
+    cRefPtr<cCamera> mainCamera;
+    uint32_t drawCount = 0;
+    uint32_t primitiveCount = 0;
 };
 
 cRenderBatchManager* GetRenderBatchManager();

@@ -17,6 +17,7 @@
 #include "render/VertexFormatCache.h"
 #include "render/Viewport.h"
 #include "render/capture/FrameCaptureQueue.h"
+#include "render/debug/DebugDraw.h"
 #include "render/resources/D3DBufferStore.h"
 #include "render/resources/D3DCubeTexture.h"
 #include "render/resources/D3DIndexBuffer.h"
@@ -235,6 +236,7 @@ void cRenderer::EndFrame() {
 void cRenderer::EndFrameWithCapture(const cString& imageName) {
     cDeviceLockGuard guard(*this);
     if (!inFrame) return;
+    if (cDebugDraw* debugDraw = cDebugDraw::Instance()) debugDraw->DrawEndOfFrame();
     for (uint32_t i = 0; i < cDeviceStateCache::kSamplerCount; ++i)
         SetTexture(i, nullptr);
     for (uint32_t s = 0; s < cDeviceStateCache::kStreamCount; ++s)

@@ -216,6 +216,14 @@ public:
     virtual void DrawDebugFrustum(const cMatrix4& matrix, cCamera* camera);
     // The same box in white (the texture factor the overlay state leaves).
     void DrawDebugBox(const cMatrix4& matrix, cCamera* camera);
+    // Debug drawing through cDebugDraw (render/debug/): the Add operations may run on any thread.
+    void AddDebugLine(const cVector3& a, const cVector3& b, uint32_t colourA, uint32_t colourB);
+    void AddDebugLine2D(float ax, float ay, float bx, float by, uint32_t colourA, uint32_t colourB);
+    void AddDebugSphere(const cVector3& centre, float radius, cCamera* camera, uint32_t colourCode);
+    void AddDebugSprite(cTexture* texture, float x, float y, float width, float height, uint32_t colour, float u0,
+                        float v0, float u1, float v1);
+    void DrawDebugLines(cCamera* camera);
+    void ClearDebugLines();
 
     // --- Targets, viewports and clip planes
     void SetRenderTarget(uint32_t index, cSurface* surface);

@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 #include "render/ShaderParameterTable.h"
 #include "render/Texture.h"
+#include "render/pipes/PipeData.h"
 #include "render/shaders/ShaderPassBase.h"
 
 #include <atomic>
@@ -20,6 +21,10 @@ cShaderDefinition::cShaderDefinition() : id(nextId.fetch_add(1)) {
 
 cShaderDefinition::cShaderDefinition(const cString& name) : cShaderDefinition() {
     this->name = name;
+}
+
+cPipeData* cShaderDefinition::CreatePipeData(cMeshSubset*, cMesh*) {
+    return instancingKind.Length() ? ::CreatePipeData(instancingKind) : nullptr;
 }
 
 cShaderDefinition::~cShaderDefinition() {

@@ -45,8 +45,11 @@ public:
     // draws nothing (here: always).
     virtual cShaderPass* PickPass(int32_t passIndex, float dissolve) const { return nullptr; }
     // The instancing data of a subset drawn with this definition (a new object with one reference,
-    // the caller's), for the definitions that name an instancing kind; null here.
-    virtual cPipeData* CreatePipeData(cMeshSubset* subset, cMesh* mesh) { return nullptr; }
+    // the caller's): pipe data of the definition's instancing kind, null without a known kind.
+    virtual cPipeData* CreatePipeData(cMeshSubset* subset, cMesh* mesh);
+    // The instancing kind ("generic", "building"; empty for none).
+    const cString& GetInstancingKind() const { return instancingKind; }
+    void SetInstancingKind(const cString& kind) { instancingKind = kind; }
     // The per-definition refresh after a mission load (nothing here).
     virtual void Refresh() {}
 
@@ -103,6 +106,7 @@ private:
     int32_t passCount = 0;
     int32_t pipe = 0;
     int32_t priority = 0;
+    cString instancingKind;
     bool used = false;
     bool textureSources = false;
     cString name;

@@ -1,15 +1,27 @@
 #pragma once
-// Minimal: the four light matrices and the shadow-map size that the per-camera constants read; it
-// lacks the shadow cameras, the depth target and the drawing of the pass.
+// Minimal: the four light matrices and the shadow-map size that the per-camera constants read, and
+// a node drawn alone as a "SHBU" batch through one camera of its own; it lacks the shadow cameras
+// fitted to the light, the depth target and the drawing of the pass.
 //
 // The shadow-buffer pass of a light (cLight::SetShadowPass).
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
 
 #include <cstdint>
 
+class c3dNode;
+class cCamera;
+
 class cShadowBufferPass : public cRefCounted {
 public:
+    cShadowBufferPass() = default;
+    ~cShadowBufferPass() override;
+
+    // Adds a batch that draws the node alone into the shadow buffer fitted to the box; the caller
+    // draws or removes it (the manager's last batch).
+    void DrawNodeFitted(c3dNode* node, const cVector3& boxMin, const cVector3& boxMax);
+
     static constexpr int32_t kSplits = 4;
 
     const cMatrix4& GetLightMatrix(int32_t split) const { return lightMatrices[split]; }
@@ -22,4 +34,5 @@ public:
 private:
     cMatrix4 lightMatrices[kSplits];
     int32_t mapSize = 0;
+    cCamera* camera = nullptr; // counted, made on first use
 };

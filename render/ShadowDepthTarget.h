@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: keeps its size; it lacks the depth texture and the shadow-buffer pass.
+// Minimal: keeps its size and whether shadows are switched on; it lacks the depth texture and the
+// shadow-buffer pass.
 //
 // The shadow depth target, created by the application's Init as a square of 4,096 texels (option
 // "HiResShadow") or 2,048.
@@ -13,7 +14,10 @@ public:
     ~cShadowDepthTarget() override = default;
 
     int32_t Size() const { return size; }
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value) { enabled = value; }
 
 private:
     int32_t size;
+    bool enabled = false;
 };

@@ -96,6 +96,8 @@ public:
     void Detach();
     void SetScene(cScene* newScene);
     cScene* GetScene() const { return scene; }
+    // True once the node's tree reference went (Detach or a release while linked).
+    bool IsReleased() const { return released; }
     c3dNode* GetParent() const { return parent; }
     c3dNode* GetFirstChild() const { return firstChild; }
     c3dNode* GetNextSibling() const { return nextSibling; }

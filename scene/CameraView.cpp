@@ -19,7 +19,7 @@ void SaveCameraView(cCamera* camera, const cString& baseName, cRenderTargetSet* 
     renderer->BeginFrame();
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->AddBatch(camera->GetScene(), camera, targets, "X");
-    batches->FlushBatches();
+    batches->RenderLast();
     renderer->EndFrame();
 
     cRefPtr<cSurface> backBuffer;

@@ -2,9 +2,10 @@
 
 #include "core/DebugLog.h"
 #include "core/math/Matrix4.h"
-#include "render/RenderBatchManager.h"
 #include "render/RenderContext.h"
 #include "render/Renderer.h"
+#include "render/batches/RenderBatch.h"
+#include "render/batches/RenderItem.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 
@@ -193,9 +194,9 @@ void cMesh::Render(cRenderContext* context, c3dNode* node, float lod, float diss
 void cMesh::Queue(cRenderContext* context, c3dNode* node, cMeshSubset* subset, float lod, float dissolve,
                   int32_t clipCode) {
     if (!context->batch) return;
-    cRenderItem* item = GetRenderBatchManager()->ClaimItem();
-    if (!item) return;
-    item->Set(lod, subset, this, node, context->camera.Get(), dissolve, 0.0f, clipCode);
+    cRenderItem* item = cRenderItemArray::Get().Claim();
+    item->Set(lod, subset, this, node, context->camera.Get(), dissolve, 0.0f, static_cast<uint32_t>(clipCode),
+              subset->GetDepthBias());
     context->batch->AddItem(item);
 }
 

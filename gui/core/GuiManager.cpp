@@ -396,9 +396,9 @@ void cGuiManager::RenderCameraStores() {
 
 void cGuiManager::StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), void* data, float rate) {
     cRenderBatchManager* batches = GetRenderBatchManager();
-    batches->suspended = 1;
+    batches->SetMode(1);
     if (layer && layer->GetCameraStore()) QueueStore(*layer->GetCameraStore());
-    batches->suspended = 2;
+    batches->SetMode(2);
     if (cRenderer* renderer = cRenderer::Instance()) {
         // The refresh thread passes one word; the loading screens hand their data through it.
         static void (*loadingCallback)(void*) = nullptr;
@@ -416,8 +416,8 @@ void cGuiManager::StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), 
 void cGuiManager::EndLoadingScreen() {
     cRenderBatchManager* batches = GetRenderBatchManager();
     cRenderer* renderer = cRenderer::Instance();
-    if (batches->suspended == 2 && renderer) renderer->StopRefreshThread();
-    batches->suspended = 0;
+    // Leaving the refresh mode stops the renderer's refresh thread first.
+    batches->SetMode(0);
     if (renderer && renderer->BeginFrame()) renderer->EndFrame();
 }
 

@@ -1,20 +1,24 @@
 #pragma once
-// Minimal: the instancing-group id only; it lacks the instance writer of the definition's
-// instancing kind, which comes with the render pipes.
-//
-// The instancing data a shader definition makes for a mesh subset: items of subsets that share a
-// group id are merged into one instanced draw.
+// What a mesh subset whose shader names an instancing kind carries for the render pipes: its
+// instancing-group id (every subset with pipe data is a group of its own) and the writer of its
+// kind.
 #include "core/RefCounted.h"
+#include "render/pipes/InstanceWriter.h"
 
 #include <cstdint>
 
 class cPipeData : public cRefCounted {
 public:
-    // Takes the next value of the process-wide group counter.
-    cPipeData();
+    // Takes the next group id and a reference to the writer.
+    explicit cPipeData(cInstanceWriter* writer);
 
     int32_t GetGroupId() const { return groupId; }
+    cInstanceWriter* GetWriter() const { return writer.Get(); }
 
 private:
     int32_t groupId;
+    cRefPtr<cInstanceWriter> writer;
 };
+
+// Pipe data for an instancing kind (one reference), null when the kind names no writer.
+cPipeData* CreatePipeData(const cString& instancingKind);

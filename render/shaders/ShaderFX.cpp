@@ -59,6 +59,7 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
     definition->Read(fileName, kShaderModel);
     SetPipe(definition->pipeId);
     SetPriority(definition->priority);
+    SetInstancingKind(definition->instanceGenerator);
     const cString base = KeyBase(fileName);
 
     for (int32_t mode = 0; mode < kRenderModes; ++mode) {

@@ -3,12 +3,16 @@
 // dummy node.
 #include "scene/3dObject.h"
 
-#include "render/RenderBatchManager.h"
 #include "render/RenderContext.h"
+#include "render/batches/RenderItem.h"
 #include "scene/Camera.h"
 #include "scene/Dummy.h"
 
+#include "support/BatchItems.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <map>
 #include <string>
@@ -30,15 +34,15 @@ protected:
     ObjectRenderTest() {
         camera.Attach(new cCamera(cString("cam")));
         camera->SetAspect(1.0f);
-        batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
+        batch = std::make_unique<cRenderBatch>(nullptr, camera.Get(), nullptr);
         context.Attach(new cRenderContext);
         context->camera.Assign(camera.Get());
-        context->batch = batch.Get();
+        context->batch = batch.get();
     }
     ~ObjectRenderTest() override {
         for (c3dNode* root : roots)
             root->Detach();
-        GetRenderBatchManager()->FlushBatches();
+        cRenderItemArray::Get().Reset();
     }
 
     // A drawable with a mesh at the local position, under parent (a new root without one).
@@ -53,20 +57,20 @@ protected:
         return object;
     }
     void Draw(c3dNode* root, int32_t code = 0) {
-        batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
-        context->batch = batch.Get();
+        batch = std::make_unique<cRenderBatch>(nullptr, camera.Get(), nullptr);
+        context->batch = batch.get();
         root->Render(context.Get(), 0.5f, 1.0f, code);
     }
     // Name of each queued node with its item.
     std::map<std::string, cRenderItem> Items() const {
         std::map<std::string, cRenderItem> items;
-        for (int32_t i = 0; i < batch->GetItemCount(); ++i)
-            items[batch->GetItem(i)->node->GetName().CStr()] = *batch->GetItem(i);
+        for (cRenderItem* item : BatchItems(*batch))
+            items[item->node->GetName().CStr()] = *item;
         return items;
     }
 
     cRefPtr<cCamera> camera;
-    cRefPtr<cRenderBatch> batch;
+    std::unique_ptr<cRenderBatch> batch;
     cRefPtr<cRenderContext> context;
     std::vector<c3dNode*> roots;
 };

@@ -139,15 +139,7 @@ TEST(MeshSubset, ALongChainIsReleasedWithoutDeepRecursion) {
     SUCCEED();
 }
 
-namespace {
-
-// A definition that names an instancing kind: every subset drawn with it gets pipe data.
-class cInstancedDefinition : public cShaderDefinition {
-public:
-    cPipeData* CreatePipeData(cMeshSubset*, cMesh*) override { return new cPipeData; }
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST(MeshSubset, PipeDataComesFromTheMaterialsDefinition) {
     cRefPtr<cMeshSubset> subset = NewSubset();
@@ -156,7 +148,9 @@ TEST(MeshSubset, PipeDataComesFromTheMaterialsDefinition) {
 
     cRefPtr<cShaderDefinition> plain, instanced;
     plain.Attach(new cShaderDefinition);
-    instanced.Attach(new cInstancedDefinition);
+    // A definition naming an instancing kind gives every subset drawn with it pipe data of its own.
+    instanced.Attach(new cShaderDefinition);
+    instanced->SetInstancingKind(cString("Generic"));
     cRefPtr<cMaterial> material;
     material.Attach(new cMaterial(plain.Get()));
     subset->SetMaterial(material.Get());
@@ -167,6 +161,8 @@ TEST(MeshSubset, PipeDataComesFromTheMaterialsDefinition) {
     subset->CreatePipeData(nullptr);
     ASSERT_NE(subset->GetPipeData(), nullptr);
     EXPECT_EQ(subset->GetPipeData()->RefCount(), 1);
+    ASSERT_NE(subset->GetPipeData()->GetWriter(), nullptr);
+    EXPECT_STREQ(subset->GetPipeData()->GetWriter()->GetKind().CStr(), "generic");
     cRefPtr<cMeshSubset> other = NewSubset();
     other->SetMaterial(material.Get());
     other->CreatePipeData(nullptr);

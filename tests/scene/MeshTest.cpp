@@ -3,13 +3,17 @@
 // reader.
 #include "scene/Mesh.h"
 
-#include "render/RenderBatchManager.h"
 #include "render/RenderContext.h"
+#include "render/batches/RenderItem.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "support/ScriptedRenderer.h"
 
+#include "support/BatchItems.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstring>
 #include <vector>
@@ -29,26 +33,26 @@ protected:
     MeshRenderTest() {
         camera.Attach(new cCamera(cString("cam")));
         node.Attach(new c3dNode(cString("node")));
-        batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
+        batch = std::make_unique<cRenderBatch>(nullptr, camera.Get(), nullptr);
         context.Attach(new cRenderContext);
         context->camera.Assign(camera.Get());
         context->referenceCamera.Assign(camera.Get());
-        context->batch = batch.Get();
+        context->batch = batch.get();
     }
-    ~MeshRenderTest() override { GetRenderBatchManager()->FlushBatches(); }
+    ~MeshRenderTest() override { cRenderItemArray::Get().Reset(); }
 
     // The queued subsets as their index in subsets.
     std::vector<int32_t> Queued(const std::vector<cRefPtr<cMeshSubset>>& subsets) const {
         std::vector<int32_t> found;
-        for (int32_t i = 0; i < batch->GetItemCount(); ++i)
+        for (cRenderItem* item : BatchItems(*batch))
             for (size_t s = 0; s < subsets.size(); ++s)
-                if (batch->GetItem(i)->subset == subsets[s].Get()) found.push_back(static_cast<int32_t>(s));
+                if (item->subset == subsets[s].Get()) found.push_back(static_cast<int32_t>(s));
         return found;
     }
 
     cRefPtr<cCamera> camera;
     cRefPtr<c3dNode> node;
-    cRefPtr<cRenderBatch> batch;
+    std::unique_ptr<cRenderBatch> batch;
     cRefPtr<cRenderContext> context;
 };
 
@@ -80,8 +84,8 @@ TEST_F(MeshRenderTest, LodRangesChooseTheSubsetsAndChainsFollowTheirHead) {
         {0.75f, {2, 3}},   {0.0f, {0, 1, 4}}, {1.2f, {}}, {-0.1f, {}},
     };
     for (const auto& c : cases) {
-        batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
-        context->batch = batch.Get();
+        batch = std::make_unique<cRenderBatch>(nullptr, camera.Get(), nullptr);
+        context->batch = batch.get();
         mesh.Render(context.Get(), node.Get(), c.lod, 1.0f, 0x555);
         EXPECT_EQ(Queued(subsets), c.expected) << c.lod;
     }
@@ -89,8 +93,8 @@ TEST_F(MeshRenderTest, LodRangesChooseTheSubsetsAndChainsFollowTheirHead) {
     // A subset without primitives is skipped with its chain; ranges past the list are skipped.
     subsets[1]->SetPrimitiveCount(0);
     ASSERT_NE(mesh.AddLodRange({2.0f, 3.0f, 1, 9}), nullptr);
-    batch.Attach(new cRenderBatch(nullptr, camera.Get(), nullptr, "t"));
-    context->batch = batch.Get();
+    batch = std::make_unique<cRenderBatch>(nullptr, camera.Get(), nullptr);
+    context->batch = batch.get();
     mesh.Render(context.Get(), node.Get(), 2.5f, 1.0f, 0x555);
     EXPECT_EQ(Queued(subsets), (std::vector<int32_t>{2, 3}));
 
@@ -110,8 +114,8 @@ TEST_F(MeshRenderTest, ItemsCarryTheDrawAndTheirViewDepth) {
     node->SetPosition({0.0f, 100.0f, 40.0f});
     node->SetBoundingSphere({0.0f, 0.0f, 0.0f, 1.0f});
     mesh->Render(context.Get(), node.Get(), 0.25f, 0.5f, 0x555);
-    ASSERT_EQ(batch->GetItemCount(), 1);
-    const cRenderItem& item = *batch->GetItem(0);
+    ASSERT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 1);
+    const cRenderItem& item = *BatchItems(*batch)[0];
     EXPECT_EQ(item.subset, subset.Get());
     EXPECT_EQ(item.mesh, mesh.Get());
     EXPECT_EQ(item.node, node.Get());
@@ -124,9 +128,9 @@ TEST_F(MeshRenderTest, ItemsCarryTheDrawAndTheirViewDepth) {
     // A mesh sphere behind the camera culls the mesh unless the code says it is inside.
     mesh->SetBoundingSphere({0.0f, 0.0f, -100.0f, 1.0f});
     mesh->Render(context.Get(), node.Get(), 0.25f, 1.0f, 0);
-    EXPECT_EQ(batch->GetItemCount(), 1);
+    EXPECT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 1);
     mesh->Render(context.Get(), node.Get(), 0.25f, 1.0f, 0x555);
-    EXPECT_EQ(batch->GetItemCount(), 2);
+    EXPECT_EQ(static_cast<int32_t>(BatchItems(*batch).size()), 2);
 }
 
 TEST(Mesh, LodFadeFallsToZeroAtTheEndOfTheLastRange) {

@@ -28,7 +28,7 @@ class GuiFixture : public ::testing::Test {
 protected:
     // Queued batches hold the stores' cameras until the frame's flush.
     void TearDown() override {
-        GetRenderBatchManager()->FlushBatches();
+        GetRenderBatchManager()->DeleteAll();
         DestroyGuiManager();
     }
 

@@ -1,0 +1,112 @@
+#include "render/batches/ItemSubset.h"
+
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/Renderer.h"
+#include "render/ShaderDefinition.h"
+#include "render/Texture.h"
+#include "render/batches/RenderItem.h"
+#include "render/pipes/InstanceGroup.h"
+#include "render/pipes/RenderPipe.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "render/shaders/ShaderFX.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+
+namespace {
+
+cMaterial* ItemMaterial(const cRenderItem& item) {
+    return item.subset ? item.subset->GetMaterial() : nullptr;
+}
+
+} // namespace
+
+cShaderDefinition* ItemDefinition(const cRenderItem& item) {
+    cMaterial* material = ItemMaterial(item);
+    return material ? material->GetShaderDefinition() : nullptr;
+}
+
+const cShaderFileDesc* ItemDescription(const cRenderItem& item) {
+    const auto* fx = dynamic_cast<const cShaderFX*>(ItemDefinition(item));
+    return fx ? fx->GetDescription() : nullptr;
+}
+
+cPipeData* ItemPipeData(const cRenderItem& item) {
+    return item.subset ? item.subset->GetPipeData() : nullptr;
+}
+
+float ItemLodFade(const cRenderItem& item, float rangeFraction) {
+    return item.mesh ? item.mesh->GetLodFade(item.lodValue, rangeFraction) : 1.0f;
+}
+
+uint32_t ItemTextureId(const cRenderItem& item) {
+    cMaterial* material = ItemMaterial(item);
+    cTexture* texture = material ? material->GetTexture(0) : nullptr;
+    return texture ? texture->GetSerial() + 1 : 0;
+}
+
+c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
+    cPipeData* data = ItemPipeData(item);
+    cInstanceWriter* writer = data ? data->GetWriter() : nullptr;
+    cRenderer* renderer = cRenderer::Instance();
+    if (!writer || !renderer || !item.mesh || !item.subset) return nullptr;
+    cRefPtr<cVertexFormat> format;
+    format.Attach(renderer->GetVertexFormat(cString(writer->GetInstanceFormat())));
+    if (!format || format->GetStride() < static_cast<uint32_t>(writer->GetRecordFloats()) * sizeof(float))
+        return nullptr;
+    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset);
+    if (!object) return nullptr;
+    cMeshSubset* subset = FirstSubset(object);
+    if (cMaterial* material = subset ? subset->GetMaterial() : nullptr; material && colour) {
+        cMaterialColors block = *material->GetColorBlock();
+        for (int32_t c = 0; c < 4; ++c)
+            block.diffuse[c] = colour[c];
+        material->SetColorBlock(block);
+    }
+    return object;
+}
+
+bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t index) {
+    cMeshSubset* subset = FirstSubset(object);
+    cD3DVertexBuffer* stream = subset ? subset->GetVertexStream(1) : nullptr;
+    cInstanceWriter* writer = group.pipeData ? group.pipeData->GetWriter() : nullptr;
+    const std::vector<cRenderItem*>& items = group.itemLists[index];
+    if (!stream || !writer || items.empty()) return false;
+    // The instance stream is dynamic: each lock takes exactly the group's records.
+    const uint32_t count = static_cast<uint32_t>(items.size());
+    uint8_t* data = stream->Lock(count);
+    if (!data) return false;
+    const uint32_t stride = stream->GetStride();
+    for (uint32_t i = 0; i < count; ++i)
+        writer->WriteInstance(*items[i], reinterpret_cast<float*>(data + uint64_t{i} * stride));
+    stream->Unlock();
+    subset->SetInstanceCount(static_cast<int32_t>(count));
+    return true;
+}
+
+cMeshSubset* FirstSubset(c3dObject* object) {
+    cMesh* mesh = ObjectMesh(object);
+    return mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+}
+
+cMesh* ObjectMesh(c3dObject* object) {
+    return object ? object->GetMesh() : nullptr;
+}
+
+void SetObjectLightSet(c3dObject* object, cLightSet* set) {
+    if (object) object->SetLightSet(set, false);
+}
+
+sItemShading ItemShading(const cRenderItem& item) {
+    sItemShading shading;
+    shading.definition = ItemDefinition(item);
+    if (shading.definition) {
+        shading.priority = shading.definition->GetPriority();
+        shading.definitionId = shading.definition->GetId();
+    }
+    shading.textureId = ItemTextureId(item);
+    return shading;
+}
+
+void DrawRenderItem(cRenderItem&) {}

@@ -1,0 +1,36 @@
+#pragma once
+// What the batches and pipes read of an item's mesh subset, its material and the material's shader.
+#include "core/String.h"
+
+#include <cstdint>
+
+struct cRenderItem;
+struct cInstanceGroup;
+class cShaderDefinition;
+class cShaderFileDesc;
+class cPipeData;
+class c3dObject;
+class cLightSet;
+class cMeshSubset;
+class cMesh;
+
+// The definition of the item's subset's material; null without one.
+cShaderDefinition* ItemDefinition(const cRenderItem& item);
+// The description of that definition when it was read from a file; null otherwise.
+const cShaderFileDesc* ItemDescription(const cRenderItem& item);
+cPipeData* ItemPipeData(const cRenderItem& item);
+// The mesh's fade of the item's LOD value over the last range fraction (1 without a mesh).
+float ItemLodFade(const cRenderItem& item, float rangeFraction);
+// The identifier of the material's texture in slot 0, 0 without one.
+uint32_t ItemTextureId(const cRenderItem& item);
+
+// The instanced object of a group's draw: a twin of the item's subset with an instance stream,
+// its first subset's diffuse colour set to colour (one reference; null when it cannot be made).
+c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour);
+// Writes the group's items of one index into the object's instance stream and sets the instance
+// count; false when the stream could not be locked.
+bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t index);
+// The object's first subset and its mesh.
+cMeshSubset* FirstSubset(c3dObject* object);
+cMesh* ObjectMesh(c3dObject* object);
+void SetObjectLightSet(c3dObject* object, cLightSet* set);

@@ -1,0 +1,214 @@
+#include "render/batches/RenderBatch.h"
+
+#include "core/DebugLog.h"
+#include "core/thread/Job.h"
+#include "core/thread/JobBatch.h"
+#include "render/PostProcessPipeline.h"
+#include "render/RenderBatchManager.h"
+#include "render/Renderer.h"
+#include "render/ShaderDefinition.h"
+#include "render/batches/ItemSubset.h"
+#include "render/shaders/ShaderFileDesc.h"
+#include "render/shaders/SystemConstants.h"
+#include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+namespace {
+
+// Cameras of these pass indices fade objects out before their fade distance.
+constexpr uint32_t kDistanceFadePasses = 0x17;
+constexpr float kFadeBand = 200.0f;
+
+class cPipeSortJob : public cJob {
+public:
+    void Run(uintptr_t argument) override {
+        cRenderPipe* pipe = reinterpret_cast<cRenderPipe*>(argument);
+        pipe->Sort(pipe->sortIndex);
+    }
+};
+
+cPipeSortJob& PipeSortJob() {
+    static cPipeSortJob job;
+    return job;
+}
+
+// A definition's pipe other than 0 and 1 has no pipe of its own: it draws opaque, reported once.
+int32_t RoutedPipe(cShaderDefinition* definition) {
+    if (!definition) return 0;
+    const int32_t pipe = definition->GetPipe();
+    if (pipe == 0 || pipe == 1) return pipe;
+    static std::mutex lock;
+    static std::set<int32_t> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(definition->GetId()).second)
+        DebugPrintf("Shader %s names pipe %d: drawn in the opaque pipe\n", definition->GetName().CStr(), pipe);
+    return 0;
+}
+
+} // namespace
+
+const float* InstanceGroupDebugColour(int32_t groupId) {
+    static const float colours[6][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
+                                        {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    const int32_t entry = ((groupId % 5) + 5) % 5;
+    return colours[entry];
+}
+
+cInstanceGroup::~cInstanceGroup() {
+    for (c3dObject*& object : instancedObjects)
+        if (object) {
+            object->Release();
+            object = nullptr;
+        }
+}
+
+cRenderBatch::cRenderBatch(cScene* batchScene, cCamera* camera, cRenderTargetSet* targets)
+    : cRenderBatch(batchScene, camera, camera, targets) {}
+
+cRenderBatch::cRenderBatch(cScene* batchScene, cCamera* camera, cCamera* referenceCamera, cRenderTargetSet* targets)
+    : scene(batchScene) {
+    cRenderContext* made = new cRenderContext();
+    made->camera.Assign(camera);
+    made->referenceCamera.Assign(referenceCamera ? referenceCamera : camera);
+    made->batch = this;
+    made->targets.Assign(targets);
+    context.Attach(made);
+    for (cRefPtr<cRenderPipe>& pipe : pipes)
+        pipe.Attach(cRenderPipePool::Get().Take());
+}
+
+cRenderBatch::~cRenderBatch() {
+    for (cRefPtr<cRenderPipe>& pipe : pipes)
+        pipe.Attach(nullptr);
+    for (cInstanceGroup* group : activeGroups)
+        delete group;
+    if (context.Get()) context->batch = nullptr;
+}
+
+void cRenderBatch::AddItem(cRenderItem* item) {
+    if (!item) return;
+    cShaderDefinition* definition = ItemDefinition(*item);
+    const cShaderFileDesc* description = ItemDescription(*item);
+    if (description && description->finalLodFadeOut) {
+        float distanceFactor = 1.0f;
+        cCamera* camera = context->camera.Get();
+        if (camera && item->node) {
+            const int32_t passIndex = camera->GetPassIndex();
+            if (passIndex >= 0 && passIndex < 32 && ((kDistanceFadePasses >> passIndex) & 1)) {
+                const cVector3 eye = camera->WorldMatrix().Translation();
+                const cVector3 at = item->node->WorldMatrix().Translation();
+                const float distance = (at - eye).Length();
+                distanceFactor = std::clamp((camera->GetFadeDistance() - distance) / kFadeBand, 0.0f, 1.0f);
+            }
+        }
+        const float lodFactor = ItemLodFade(*item, description->finalLodFadeOutRange);
+        item->dissolve = lodFactor * item->dissolve * distanceFactor;
+        if (item->dissolve < kMinDissolve) return;
+    }
+
+    cPipeData* data = ItemPipeData(*item);
+    if (!data) {
+        const int32_t pipe = item->dissolve < 1.0f ? 1 : RoutedPipe(definition);
+        pipes[pipe]->AddItem(item);
+        return;
+    }
+
+    const int32_t index = item->dissolve >= 1.0f ? 0 : 1;
+    const int32_t id = data->GetGroupId();
+    if (id >= static_cast<int32_t>(groupsById.size())) groupsById.resize(static_cast<size_t>(id) + 1, nullptr);
+    cInstanceGroup* group = groupsById[static_cast<size_t>(id)];
+    if (!group) {
+        group = CreateGroup(data, item);
+        groupsById[static_cast<size_t>(id)] = group;
+        activeGroups.push_back(group);
+        group->counts[index] = 1;
+    } else {
+        ++group->counts[index];
+    }
+    std::vector<cRenderItem*>& list = group->itemLists[index];
+    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(8, 2 * list.capacity()));
+    list.push_back(item);
+}
+
+cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
+    cInstanceGroup* group = new cInstanceGroup();
+    group->pipeData.Assign(data);
+    cShaderDefinition* definition = ItemDefinition(*item);
+    cString name = definition ? definition->GetName() : cString();
+    name = name.Concat(cString(" - "));
+    if (item->node) name = name.Concat(item->node->GetName());
+    group->name = name;
+    cRenderItemArray& array = cRenderItemArray::Get();
+    for (int32_t index = 0; index < 2; ++index) {
+        group->drawItems[index] = array.Claim();
+        group->instancedObjects[index] = BuildInstancedObject(*item, InstanceGroupDebugColour(data->GetGroupId()));
+        group->itemLists[index].reserve(8);
+    }
+    return group;
+}
+
+void cRenderBatch::BuildInstancedDraws() {
+    cCamera* camera = context->camera.Get();
+    for (cInstanceGroup* group : activeGroups) {
+        for (int32_t index = 0; index < 2; ++index) {
+            if (group->counts[index] == 0) continue;
+            c3dObject* object = group->instancedObjects[index];
+            if (!object) continue;
+            SetObjectLightSet(object, scene.Get() ? scene->GetLightSet() : nullptr);
+            std::vector<cRenderItem*>& list = group->itemLists[index];
+            if (index == 1)
+                std::sort(list.begin(), list.end(), [](const cRenderItem* a, const cRenderItem* b) {
+                    return BlendedBefore(ItemShading(*a).priority, a->depth, ItemShading(*b).priority, b->depth);
+                });
+            if (!WriteInstances(object, *group, index)) continue;
+            cRenderItem* drawItem = group->drawItems[index];
+            drawItem->Set(0.0f, FirstSubset(object), ObjectMesh(object), object, camera, index == 0 ? 1.0f : 0.5f, 0.0f,
+                          cRenderItem::kInsideClipCode);
+            pipes[index == 1 ? 1 : RoutedPipe(ItemDefinition(*drawItem))]->AddItem(drawItem);
+        }
+    }
+}
+
+void cRenderBatch::SortPipes() {
+    sortedInParallel = false;
+    if (!cRenderer::IsThreadedMode() && pipes[0]->GetItemCount() > 50 && pipes[1]->GetItemCount() > 50) {
+        cJobBatch* jobs = GetJobBatch();
+        for (int32_t index = 0; index < 2; ++index) {
+            pipes[index]->sortIndex = index;
+            jobs->Push(&PipeSortJob(), reinterpret_cast<uintptr_t>(pipes[index].Get()));
+        }
+        jobs->Run(true);
+        sortedInParallel = true;
+        return;
+    }
+    pipes[0]->Sort(0);
+    pipes[1]->Sort(1);
+}
+
+void cRenderBatch::Render() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->IsDrawingAllowed()) return;
+    cCamera* camera = context->camera.Get();
+    renderer->SetRenderTargetSet(context->targets.Get());
+    if (camera) {
+        camera->Apply();
+        if (cSystemConstants* constants = cSystemConstants::Instance())
+            constants->SetFrameConstants(scene.Get(), *camera);
+    }
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    if (pipeline) pipeline->SetCurrentPassName(tag);
+    renderer->OnBatchClear(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(clearParams)));
+    if (renderer->IsInFrame()) {
+        SortPipes();
+        pipes[0]->Draw(camera);
+        pipes[1]->Draw(camera);
+    }
+    if (pipeline) pipeline->SetCurrentPassName(cString("X"));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A render batch: a scene drawn through a camera into a render-target set. Adding it to the batch
+// manager walks the scene, which hands the batch its render items; the batch fades, routes and
+// groups them into its two pipes and, after collection, turns each instancing group into at most
+// two instanced draws. The manager draws the batch at the end of the frame.
+#include "core/RefCounted.h"
+#include "core/String.h"
+#include "render/RenderContext.h"
+#include "render/pipes/InstanceGroup.h"
+#include "render/pipes/RenderPipe.h"
+
+#include <cstdint>
+#include <vector>
+
+class cScene;
+class cCamera;
+class cRenderTargetSet;
+
+class cRenderBatch {
+public:
+    // Dissolve below which a faded item is dropped.
+    static constexpr float kMinDissolve = 0.03f;
+
+    cRenderBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets);
+    cRenderBatch(cScene* scene, cCamera* camera, cCamera* referenceCamera, cRenderTargetSet* targets);
+    virtual ~cRenderBatch();
+    cRenderBatch(const cRenderBatch&) = delete;
+    cRenderBatch& operator=(const cRenderBatch&) = delete;
+
+    virtual void Render();
+
+    void SetTag(const cString& value) { tag = value; }
+    const cString& GetTag() const { return tag; }
+    void SetClearParams(int32_t a, int32_t b, int32_t c) {
+        clearParams[0] = a;
+        clearParams[1] = b;
+        clearParams[2] = c;
+    }
+    const int32_t* GetClearParams() const { return clearParams; }
+
+    // Drops, routes or groups an item.
+    void AddItem(cRenderItem* item);
+    // Turns the collected groups into instanced draws; once, after collection.
+    void BuildInstancedDraws();
+
+    cScene* GetScene() const { return scene.Get(); }
+    cRenderContext* GetContext() const { return context.Get(); }
+    cRenderPipe* GetPipe(int32_t index) const { return pipes[index].Get(); }
+    const std::vector<cInstanceGroup*>& GetActiveGroups() const { return activeGroups; }
+    // How the last Render sorted its pipes: true when the two sorts went to the worker pool.
+    bool SortedInParallel() const { return sortedInParallel; }
+
+private:
+    void SortPipes();
+    cInstanceGroup* CreateGroup(cPipeData* data, cRenderItem* item);
+
+    cRefPtr<cScene> scene;
+    cRefPtr<cRenderPipe> pipes[2];
+    cString tag{"X"};
+    int32_t clearParams[3] = {0, 0, 0};
+    cRefPtr<cRenderContext> context;
+    std::vector<cInstanceGroup*> groupsById;
+    std::vector<cInstanceGroup*> activeGroups;
+    bool sortedInParallel = false;
+};

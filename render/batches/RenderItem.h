@@ -1,0 +1,56 @@
+#pragma once
+// One draw of one mesh subset for one node seen by one camera, with the depth it is sorted by, the
+// dissolve it is drawn with and its clip code. Drawables take items from the frame's item array
+// and hand them to the batch they are collected into; the pipes sort and draw them.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+class cMeshSubset;
+class cMesh;
+class c3dNode;
+class cCamera;
+
+struct cRenderItem {
+    // Clip code of an item fully inside the frustum: six 2-bit fields of 01.
+    static constexpr uint32_t kInsideClipCode = 0x555;
+
+    float lodValue = 0.0f;
+    cMeshSubset* subset = nullptr;
+    cMesh* mesh = nullptr;
+    c3dNode* node = nullptr;
+    cCamera* camera = nullptr;
+    float depth = 0.0f;
+    float dissolve = 1.0f;
+    uint32_t clipCode = 0;
+    // Filled by the opaque pipe's sort.
+    uint64_t sortKey = 0;
+
+    // Stores the fields; a depth above 0 is the sort depth, otherwise the depth is the z of the
+    // node's bounds centre in the camera's view plus depthBias.
+    void Set(float lod, cMeshSubset* itemSubset, cMesh* itemMesh, c3dNode* itemNode, cCamera* itemCamera,
+             float itemDissolve, float itemDepth, uint32_t itemClipCode, float depthBias = 0.0f);
+};
+
+// The depth of a node's bounds centre in the camera's view.
+float ViewDepth(c3dNode* node, cCamera* camera);
+
+// The frame's item array: records are claimed from any thread and stay where they are until the
+// frame's batches are drawn and Reset runs.
+class cRenderItemArray {
+public:
+    static cRenderItemArray& Get();
+
+    // A cleared record of the frame.
+    cRenderItem* Claim();
+    // Items claimed since the last Reset.
+    int32_t Count() const { return count.load(std::memory_order_relaxed); }
+    // Forgets every record (their memory is reused by the next frame).
+    void Reset();
+
+private:
+    std::mutex lock;
+    std::deque<cRenderItem> items;
+    std::atomic<int32_t> count{0};
+};

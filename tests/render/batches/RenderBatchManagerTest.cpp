@@ -1,0 +1,205 @@
+#include "render/RenderBatchManager.h"
+
+#include "render/RenderRefreshThread.h"
+#include "render/batches/RenderBatch.h"
+#include "render/batches/RenderItem.h"
+#include "render/pipes/RenderPipe.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "support/ScriptedRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A batch that counts its draws.
+class cCountingBatch : public cRenderBatch {
+public:
+    cCountingBatch(cScene* scene, cCamera* camera, int32_t* deleted, int32_t* renders)
+        : cRenderBatch(scene, camera, nullptr), deleted(deleted), renders(renders) {}
+    ~cCountingBatch() override { ++*deleted; }
+    void Render() override { ++*renders; }
+    int32_t* deleted;
+    int32_t* renders;
+};
+
+struct BatchFixture : ::testing::Test {
+    cScriptedRenderer s;
+    cRefPtr<cScene> scene;
+    cRefPtr<cCamera> camera;
+    cRenderBatchManager* manager = GetRenderBatchManager();
+
+    BatchFixture() {
+        scene.Attach(new cScene("s"));
+        camera.Attach(new cCamera("c"));
+        camera->SetPassIndex(0);
+    }
+    ~BatchFixture() override { manager->DeleteAll(); }
+
+    cRenderItem* Item(float dissolve, float depth) {
+        cRenderItem* item = cRenderItemArray::Get().Claim();
+        item->Set(0.0f, nullptr, nullptr, nullptr, camera.Get(), dissolve, depth, 0);
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(BatchFixture, ParallelSortOnlyWhenBothPipesHoldMoreThanFiftyAndNotThreaded) {
+    struct {
+        int32_t opaque, blended;
+        bool threaded;
+        bool parallel;
+    } const cases[] = {{51, 50, false, false}, {50, 51, false, false}, {51, 51, false, true}, {60, 60, true, false}};
+    for (const auto& c : cases) {
+        s.renderer->BeginFrame();
+        manager->AddBatch(scene.Get(), camera.Get(), nullptr, cString("X"));
+        cRenderBatch* batch = manager->GetBatch(0);
+        for (int32_t i = 0; i < c.opaque; ++i)
+            manager->AddItemToLast(Item(1.0f, static_cast<float>(i + 1)));
+        for (int32_t i = 0; i < c.blended; ++i)
+            manager->AddItemToLast(Item(0.5f, static_cast<float>(i + 1)));
+        ASSERT_EQ(batch->GetPipe(0)->GetItemCount(), c.opaque);
+        ASSERT_EQ(batch->GetPipe(1)->GetItemCount(), c.blended);
+        s.renderer->SetThreadedMode(c.threaded);
+        batch->Render();
+        s.renderer->SetThreadedMode(false);
+        EXPECT_EQ(batch->SortedInParallel(), c.parallel) << c.opaque << " " << c.blended << " " << c.threaded;
+        // Both pipes end sorted either way: opaque near to far, blended far to near.
+        for (int32_t i = 1; i < c.opaque; ++i)
+            EXPECT_LT(batch->GetPipe(0)->GetItem(i - 1)->depth, batch->GetPipe(0)->GetItem(i)->depth);
+        for (int32_t i = 1; i < c.blended; ++i)
+            EXPECT_GT(batch->GetPipe(1)->GetItem(i - 1)->depth, batch->GetPipe(1)->GetItem(i)->depth);
+        manager->RenderAll();
+        s.renderer->EndFrame();
+        EXPECT_EQ(manager->GetBatchCount(), 0);
+    }
+}
+
+TEST_F(BatchFixture, LoadingModeKeepsBatchesUntilModeZero) {
+    int32_t deleted = 0, firstRenders = 0, secondRenders = 0;
+    auto* first = new cCountingBatch(scene.Get(), camera.Get(), &deleted, &firstRenders);
+    auto* second = new cCountingBatch(scene.Get(), camera.Get(), &deleted, &secondRenders);
+    manager->SetMode(1);
+    manager->AppendBatch(first, false);
+    manager->AppendBatch(second, false);
+    manager->RenderAll();
+    manager->RenderAll();
+    EXPECT_EQ(firstRenders, 2);
+    EXPECT_EQ(secondRenders, 2);
+    EXPECT_EQ(manager->GetBatchCount(), 2);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(manager->GetCurrentContext(), nullptr);
+    manager->SetMode(0);
+    manager->RenderAll();
+    EXPECT_EQ(firstRenders + secondRenders, 6);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(manager->GetBatchCount(), 0);
+}
+
+TEST_F(BatchFixture, LeavingModeTwoStopsTheRefreshThreadAndModeOneDoesNot) {
+    struct {
+        int32_t from;
+        bool stops;
+    } const cases[] = {{1, false}, {2, true}};
+    for (const auto& c : cases) {
+        s.renderer->StartRefreshThread([](uint32_t) {}, 0, 30);
+        ASSERT_NE(s.renderer->GetRefreshThread(), nullptr);
+        manager->SetMode(c.from);
+        manager->SetMode(0);
+        ASSERT_NE(s.renderer->GetRefreshThread(), nullptr);
+        EXPECT_EQ(s.renderer->GetRefreshThread()->IsEnabled(), !c.stops) << c.from;
+        s.renderer->StopRefreshThread();
+    }
+}
+
+TEST_F(BatchFixture, NodeBatchOfANodeOutsideTheCameraPassesIsEmpty) {
+    cRefPtr<c3dNode> node;
+    node.Attach(new c3dNode("n"));
+    node->SetPassMask(0x2); // the camera draws pass 0 only
+    cRenderBatch* batch = manager->AddNodeBatch(scene.Get(), camera.Get(), nullptr, node.Get());
+    EXPECT_EQ(manager->GetBatchCount(), 1);
+    EXPECT_STREQ(batch->GetTag().CStr(), "X");
+    EXPECT_EQ(batch->GetPipe(0)->GetItemCount() + batch->GetPipe(1)->GetItemCount(), 0);
+}
+
+TEST_F(BatchFixture, RenderLastDrawsAndRemovesOnlyTheLastBatch) {
+    int32_t deleted = 0, firstRenders = 0, lastRenders = 0;
+    auto* first = new cCountingBatch(scene.Get(), camera.Get(), &deleted, &firstRenders);
+    auto* last = new cCountingBatch(scene.Get(), camera.Get(), &deleted, &lastRenders);
+    manager->AppendBatch(first, false);
+    manager->AppendBatch(last, false);
+    manager->SetLastClearParams(1, 2, 3);
+    EXPECT_EQ(last->GetClearParams()[2], 3);
+    manager->RenderLast();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(lastRenders, 1);
+    EXPECT_EQ(firstRenders, 0);
+    EXPECT_EQ(manager->GetBatchCount(), 1);
+    EXPECT_EQ(manager->GetBatch(0), first);
+}
+
+TEST_F(BatchFixture, PipesGoBackToThePoolAndComeOutEmpty) {
+    cRenderPipePool& pool = cRenderPipePool::Get();
+    manager->AddBatch(scene.Get(), camera.Get(), nullptr, cString("X"));
+    manager->AddItemToLast(Item(1.0f, 1.0f));
+    const int32_t freeBefore = pool.FreeCount();
+    manager->DeleteAll();
+    EXPECT_EQ(pool.FreeCount(), freeBefore + 2);
+    cRenderBatch* again = manager->AddBatch(scene.Get(), camera.Get(), nullptr, cString("X"));
+    EXPECT_EQ(pool.FreeCount(), freeBefore);
+    EXPECT_EQ(again->GetPipe(0)->GetItemCount(), 0);
+    EXPECT_EQ(again->GetPipe(0)->RefCount(), 1);
+}
+
+TEST_F(BatchFixture, SortSettingOffLeavesThePipeInItsOrder) {
+    manager->SetPipeSortSettings(1, 0, 7);
+    EXPECT_EQ(manager->GetPipeSortSettings(1).value, 7);
+    cRenderBatch* batch = manager->AddBatch(scene.Get(), camera.Get(), nullptr, cString("X"));
+    manager->AddItemToLast(Item(0.5f, 1.0f));
+    manager->AddItemToLast(Item(0.5f, 9.0f));
+    batch->GetPipe(1)->Sort(1);
+    EXPECT_EQ(batch->GetPipe(1)->GetItem(0)->depth, 1.0f);
+    manager->SetPipeSortSettings(1, 1, 0);
+    batch->GetPipe(1)->Sort(1);
+    EXPECT_EQ(batch->GetPipe(1)->GetItem(0)->depth, 9.0f);
+}
+
+TEST_F(BatchFixture, DebugLabelsInViewArePlacedOnTheGridAndTheQueueEmpties) {
+    // The camera stands at (0, 100, 0) looking along +z.
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(1000.0f);
+    manager->AddDebugLabel({0.0f, 100.0f, 50.0f}, cString("centre"));
+    manager->AddDebugLabel({0.0f, 100.0f, -50.0f}, cString("behind"));
+    manager->AddDebugLabel({0.0f, 100.0f, 0.0f}, cString("at the eye")); // w = 0
+    manager->AddDebugLabel({5000.0f, 100.0f, 50.0f}, cString("aside"));
+    manager->AddDebugLabel({0.0f, 100.0f, 50.0f}, cString());
+    manager->FlushDebugLabels(camera.Get());
+    const auto& printed = manager->GetPrintedLabels();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_STREQ(printed[0].text.CStr(), "centre");
+    EXPECT_EQ(printed[0].x, 512);
+    EXPECT_EQ(printed[0].y, 384);
+    EXPECT_EQ(printed[1].text.Length(), 0);
+    EXPECT_EQ(manager->GetDebugLabelCount(), 0);
+}
+
+TEST(RenderPipeOrder, OpaqueKeysGroupByStateThenFrontToBack) {
+    // Priority outranks any depth; a negative depth sorts after the non-negative ones of its state.
+    EXPECT_LT(OpaqueSortKey(0, 0, 0, 1e6f), OpaqueSortKey(1, 0, 0, 0.0f));
+    EXPECT_LT(OpaqueSortKey(0, 5, 3, 10.0f), OpaqueSortKey(0, 5, 3, 11.9f) + 0);
+    EXPECT_EQ(OpaqueSortKey(0, 5, 3, 10.0f), OpaqueSortKey(0, 5, 3, 10.9f));
+    EXPECT_LT(OpaqueSortKey(0, 5, 3, 1e6f), OpaqueSortKey(0, 5, 3, -1.0f));
+    EXPECT_LT(OpaqueSortKey(0, 5, 3, -1.0f), OpaqueSortKey(0, 5, 4, 0.0f));
+    EXPECT_LT(OpaqueSortKey(0, 4, 255, 0.0f), OpaqueSortKey(0, 5, 0, 0.0f));
+    // Fields are masked to their widths.
+    EXPECT_EQ(OpaqueSortKey(64, 4096, 256, 0.0f), OpaqueSortKey(0, 0, 0, 0.0f));
+    EXPECT_EQ(OpaqueSortKey(1, 0, 0, 0.0f), uint64_t{1} << (37 + 20));
+}
+
+TEST(RenderPipeOrder, BlendedByPriorityThenFarToNear) {
+    EXPECT_TRUE(BlendedBefore(0, 1.0f, 1, 100.0f));
+    EXPECT_TRUE(BlendedBefore(1, 100.0f, 1, 1.0f));
+    EXPECT_FALSE(BlendedBefore(1, 1.0f, 1, 1.0f));
+}

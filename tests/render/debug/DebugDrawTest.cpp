@@ -1,0 +1,145 @@
+#include "render/debug/DebugDraw.h"
+
+#include "render/Texture.h"
+#include "render/resources/D3DTexture2D.h"
+#include "scene/Camera.h"
+#include "support/GlRendererFixture.h"
+#include "support/ReferenceImage.h"
+#include "support/ScriptedRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(DebugDrawShapes, SphereIsThreeCirclesOfThirtyDegreeSteps) {
+    struct {
+        uint32_t code;
+        uint32_t colour;
+    } const cases[] = {{1365, 0xFF0000FFu}, {0, 0xFFFF0000u}, {1364, 0xFFFF0000u}};
+    for (const auto& c : cases) {
+        cDebugDraw::sSphere sphere{{1.0f, 2.0f, 3.0f}, 2.0f, c.code, nullptr};
+        cDebugDraw::sVertex v[cDebugDraw::kSphereVertices];
+        cDebugDraw::BuildSphere(sphere, v);
+        for (const auto& vertex : v) {
+            EXPECT_EQ(vertex.colour, c.colour);
+            const float dx = vertex.x - 1.0f, dy = vertex.y - 2.0f, dz = vertex.z - 3.0f;
+            EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 2.0f, 1e-4f);
+        }
+        // Circle 1 in the z plane from the top, circle 2 starts at 30 degrees, circle 3 in the y plane.
+        EXPECT_NEAR(v[0].y, 4.0f, 1e-5f);
+        EXPECT_NEAR(v[12].y, 4.0f, 1e-4f);
+        EXPECT_NEAR(v[13].z, 3.0f + 2.0f * 0.5f, 1e-4f);
+        EXPECT_NEAR(v[25].x, 3.0f, 1e-5f);
+        EXPECT_NEAR(v[37].x, 3.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(v[30].y, 2.0f);
+    }
+}
+
+TEST(DebugDrawShapes, RectanglesMapScreenFractionsToClipSpace) {
+    struct {
+        float x, y, w, h;
+        float left, top, right, bottom;
+    } const cases[] = {{0, 0, 1, 1, -1, 1, 1, -1}, {0.5f, 0.5f, 0.25f, 0.5f, 0, 0, 0.5f, -1}};
+    for (const auto& c : cases) {
+        cDebugDraw::sRectangle rectangle;
+        rectangle.x = c.x;
+        rectangle.y = c.y;
+        rectangle.width = c.w;
+        rectangle.height = c.h;
+        rectangle.colour = 0xFF123456u;
+        cDebugDraw::sVertex v[6];
+        cDebugDraw::BuildRectangle(rectangle, v);
+        // (left, bottom), (left, top), (right, bottom), (right, top), (right, bottom), (left, top)
+        const float expected[6][2] = {{c.left, c.bottom}, {c.left, c.top},     {c.right, c.bottom},
+                                      {c.right, c.top},   {c.right, c.bottom}, {c.left, c.top}};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_FLOAT_EQ(v[i].x, expected[i][0]);
+            EXPECT_FLOAT_EQ(v[i].y, expected[i][1]);
+            EXPECT_FLOAT_EQ(v[i].z, 0.5f);
+            EXPECT_EQ(v[i].colour, 0xFF123456u);
+        }
+    }
+}
+
+TEST(DebugDrawQueues, EndOfFrameDropsOtherPassSpheresAndEmptiesQueuesEvenWhenNotDrawing) {
+    cScriptedRenderer s;
+    cRefPtr<cCamera> main, shadow;
+    main.Attach(new cCamera("main"));
+    main->SetPassIndex(0);
+    shadow.Attach(new cCamera("shadow"));
+    shadow->SetPassIndex(2);
+    cRenderer& r = *s.renderer;
+
+    r.BeginFrame();
+    r.AddDebugSphere({0, 0, 0}, 1.0f, main.Get(), 1365);
+    r.AddDebugSphere({0, 0, 0}, 1.0f, shadow.Get(), 0);
+    r.AddDebugLine({0, 0, 0}, {1, 1, 1}, 0xFFFFFFFF, 0xFFFFFFFF);
+    r.AddDebugLine2D(0.1f, 0.1f, 0.2f, 0.2f, 0xFFFFFFFF, 0xFFFFFFFF);
+    r.AddDebugSprite(nullptr, 0, 0, 1, 1, 0xFF00FF00, 0, 0, 1, 1);
+    s.script->Clear();
+    r.EndFrame();
+    cDebugDraw* debug = GetDebugDraw();
+    // One sphere, the screen lines, the rectangles; the 3D lines wait for their caller.
+    EXPECT_EQ(debug->LastFrameDraws(), 3);
+    EXPECT_EQ(s.Count("DrawPrimitiveUP"), 3u);
+    EXPECT_EQ(debug->SphereCount() + debug->ScreenVertexCount() + debug->RectangleCount(), 0u);
+    EXPECT_EQ(debug->LineVertexCount(), 2u);
+    r.ClearDebugLines();
+    EXPECT_EQ(debug->LineVertexCount(), 0u);
+
+    // With the device lost nothing is drawn, yet the queues empty.
+    s.script->Inject("Present", D3DERR_DEVICELOST);
+    s.Frames(1);
+    s.Unfocus();
+    s.script->Inject("TestCooperativeLevel", D3DERR_DEVICELOST);
+    r.BeginFrame();
+    ASSERT_TRUE(r.IsDeviceLost());
+    r.AddDebugLine2D(0.1f, 0.1f, 0.2f, 0.2f, 0xFFFFFFFF, 0xFFFFFFFF);
+    r.AddDebugSphere({0, 0, 0}, 1.0f, main.Get(), 0);
+    s.script->Clear();
+    debug->DrawEndOfFrame();
+    EXPECT_EQ(debug->LastFrameDraws(), 0);
+    EXPECT_EQ(s.Count("DrawPrimitiveUP"), 0u);
+    EXPECT_EQ(debug->SphereCount() + debug->ScreenVertexCount(), 0u);
+}
+
+TEST(DebugDrawQueues, SpriteHoldsItsTextureUntilTheFrameEnds) {
+    cScriptedRenderer s;
+    cRefPtr<cTexture> texture;
+    texture.Attach(s.renderer->CreateTexture(4, 4, 1, D3DFMT_A8R8G8B8, 0));
+    ASSERT_NE(texture.Get(), nullptr);
+    const int32_t before = texture->RefCount();
+    s.renderer->BeginFrame();
+    s.renderer->AddDebugSprite(texture.Get(), 0, 0, 0.5f, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1);
+    EXPECT_EQ(texture->RefCount(), before + 1);
+    s.renderer->EndFrame();
+    EXPECT_EQ(texture->RefCount(), before);
+}
+
+namespace {
+class DebugDrawGlTest : public GlRendererFixture {};
+} // namespace
+
+TEST_F(DebugDrawGlTest, SphereAndRectanglesMatchTheReferenceImage) {
+    Start(128, 96);
+    if (IsSkipped()) return;
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera("main"));
+    camera->SetPassIndex(0);
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(100.0f);
+    camera->SetAspect(128.0f / 96.0f);
+    camera->LookAt({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    renderer->BeginFrame();
+    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
+    renderer->AddDebugSphere({0.0f, 0.0f, 0.0f}, 3.0f, camera.Get(), 1365);
+    renderer->AddDebugSphere({4.0f, 2.0f, 0.0f}, 1.0f, camera.Get(), 7);
+    renderer->AddDebugSprite(nullptr, 0.05f, 0.05f, 0.2f, 0.1f, 0xFF00FF00, 0, 0, 1, 1);
+    renderer->AddDebugSprite(nullptr, 0.7f, 0.8f, 0.25f, 0.15f, 0xFFFFFF00, 0, 0, 1, 1);
+    renderer->EndFrame();
+    const std::vector<uint32_t> pixels = ReadBack();
+    // The rectangles fill their part of the screen whatever the reference holds.
+    EXPECT_EQ(pixels[static_cast<size_t>(10) * 128 + 15] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(pixels[static_cast<size_t>(88) * 128 + 110] & 0xFFFFFF, 0xFFFF00u);
+    reference_image::Expect("debug_sphere_rectangles", pixels, 128, 96);
+}
