@@ -1,5 +1,6 @@
 #include "scene/Skined3dObject.h"
 
+#include "core/math/MatrixAngles.h"
 #include "render/RenderContext.h"
 #include "scene/Camera.h"
 #include "scene/anim/3dNodeAnimator.h"

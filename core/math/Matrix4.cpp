@@ -1,4 +1,5 @@
 #include "core/math/Matrix4.h"
+#include "core/math/MatrixAngles.h"
 
 #include "core/math/Scalar.h"
 

@@ -69,13 +69,6 @@ void MatrixFromAngles(cMatrix4& out, const cVector3& position, const cVector3& a
 void MatrixScaleRotateTranslate(cMatrix4& out, const cVector3& position, const cVector3& angles, const cVector3& scale);
 // The view matrix of a camera placed as MatrixScaleRotateTranslate places an object (unit scale).
 void MatrixViewFromAngles(cMatrix4& out, const cVector3& position, const cVector3& angles);
-// (yaw, pitch, roll) of the matrix's normalised first three rows such that
-// RotationZ(roll) x RotationX(pitch) x RotationY(yaw) rebuilds the rotation (the inverse of
-// MatrixScaleRotateTranslate's rotation).
-cVector3 MatrixToYawPitchRoll(const cMatrix4& m);
-// The general inverse of RotationZ(bank) x RotationX(pitch) x RotationY(heading) translated to the
-// position; angles = (heading, pitch, bank).
-void InverseTransformFromAngles(cMatrix4& out, const cVector3& position, const cVector3& angles);
 // (heading, pitch, roll) read back from an orientation built by MatrixFromAngles.
 void MatrixToAngles(const cMatrix4& m, cVector3& angles);
 

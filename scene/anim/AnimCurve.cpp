@@ -50,23 +50,13 @@ float HandleFactor(float time) {
 } // namespace
 
 int32_t cAnimCurve::FindKey(float x) const {
-    const int32_t n = KeyCount();
-    int32_t low = 0, high = n - 1;
-    // A guess from the times, then halving of the index range.
-    const float span = keys[static_cast<size_t>(high)].time - keys[0].time;
-    if (span > 0.0f) {
-        const float guess = (x - keys[0].time) / span * static_cast<float>(high);
-        if (guess >= 0.0f && guess < static_cast<float>(high)) {
-            const int32_t g = static_cast<int32_t>(guess);
-            if (keys[static_cast<size_t>(g)].time <= x && x <= keys[static_cast<size_t>(g) + 1].time) return g;
-        }
-    }
-    while (high - low > 1) {
-        const int32_t mid = (low + high) / 2;
-        if (keys[static_cast<size_t>(mid)].time <= x)
-            low = mid;
-        else
-            high = mid;
+    // Halving of the index range; keys are in ascending time (the reader refuses others).
+    const cAnimKey* k = keys.data();
+    int32_t low = 0, count = KeyCount() - 1;
+    while (count > 1) {
+        const int32_t half = count / 2;
+        low = k[low + half].time <= x ? low + half : low;
+        count -= half;
     }
     return low;
 }
@@ -187,7 +177,13 @@ float cAnimCurve::Evaluate(float x) const {
         if (x > last.time) x = last.time;
     }
     if (!std::isfinite(x)) return offset;
-    return Segment(FindKey(x), x) + offset;
+    const int32_t k = FindKey(x);
+    const cAnimKey& a = keys[static_cast<size_t>(k)];
+    const cAnimKey& b = keys[static_cast<size_t>(k) + 1];
+    // The common linear segment without the general dispatch.
+    if (b.type == cAnimKey::kLinear && a.time < x && x < b.time)
+        return a.value + (b.value - a.value) * ((x - a.time) / (b.time - a.time)) + offset;
+    return Segment(k, x) + offset;
 }
 
 float cAnimCurve::Outside(int32_t, float x, bool before) const {

@@ -1,5 +1,6 @@
 #include "scene/anim/BuildNodeAnimators.h"
 
+#include "core/math/MatrixAngles.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "scene/Camera.h"
 #include "scene/MatrixIndexed3dObject.h"

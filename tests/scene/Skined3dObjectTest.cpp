@@ -1,5 +1,6 @@
 // Skinned and matrix-indexed objects: bone tables, bind matrices, frames and clones.
 #include "scene/Skined3dObject.h"
+#include "core/math/MatrixAngles.h"
 
 #include "scene/Group.h"
 #include "scene/MatrixIndexed3dObject.h"

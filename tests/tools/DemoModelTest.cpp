@@ -1,5 +1,6 @@
 // The demo models in data/models are what the model builder makes, and they load, instantiate and
 // animate.
+#include "core/math/MatrixAngles.h"
 #include "tools/model/DemoModels.h"
 
 #include "TestPaths.h"

@@ -29,7 +29,7 @@ uint32_t cByteSink::Write(const void* buffer, uint32_t count, uint32_t* outCount
 
 namespace {
 
-const char* const kShader = "demo.mshd";
+const char* const kShader = "shaderfx/common/lit_textured.mshd";
 const char* const kChecker = "models/demo_checker.tga";
 const char* const kGradient = "models/demo_gradient.tga";
 

@@ -1,5 +1,6 @@
 // Animators built from model files: keyframe tracks by group, baked matrix animations, cameras and
 // the resources' readers.
+#include "core/math/MatrixAngles.h"
 #include "scene/anim/3dNodeAnimator.h"
 
 #include "scene/Camera.h"
