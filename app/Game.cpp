@@ -21,6 +21,7 @@
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/CompressedFileSnapshot.h"
+#include "scene/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
 #include "screens/Backgrounds.h"
@@ -100,6 +101,8 @@ GGame::~GGame() {
     // From here on small blocks released by the teardown are dropped rather than recycled: the
     // pools may go before the objects that still hold their blocks.
     SetMemoryShuttingDown();
+    // The cache forgets the models; whoever still holds one keeps it.
+    if (cResourceManager* models = cResourceManager::Instance()) models->Clear();
     worldObjects.reset();
     camera.Reset();
     sunLight.Reset();

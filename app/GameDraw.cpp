@@ -73,9 +73,12 @@ public:
 class cSceneJobB : public cSingleton<cSceneJobB>, public cJob {
 public:
     void Run(uintptr_t argument) override {
-        if (GGame* game = reinterpret_cast<GGame*>(argument))
-            for (cDrawCallback* callback : game->drawCallbacks)
-                callback->Draw();
+        GGame* game = reinterpret_cast<GGame*>(argument);
+        if (!game) return;
+        if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
+            pipeline->RenderScene(game->scene.Get(), game->camera.Get(), nullptr);
+        for (cDrawCallback* callback : game->drawCallbacks)
+            callback->Draw();
     }
 };
 

@@ -26,6 +26,7 @@
 #include "render/PostProcessPipeline.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
+#include "scene/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
@@ -210,6 +211,7 @@ void GGame::SceneTerm() {
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->GetMemoryStats("PostScnTermSounds");
     DebugPrintf("PostScnTermShaders ");
     DebugPrintf("PostScnTermModels");
+    if (cResourceManager* models = cResourceManager::Instance()) models->Dump("PostScnTermModels");
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
     // Whatever the scene's objects did not take out of the physics scene goes now.

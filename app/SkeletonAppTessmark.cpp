@@ -52,12 +52,12 @@
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
-#include "render/shaders/ShaderCache.h"
 #include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
-#include "scene/AnimationChannelsLoader.h"
-#include "scene/BoneLoader.h"
+#include "render/shaders/ShaderCache.h"
 #include "scene/ResourceManager.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/BoneResource.h"
 #include "screens/ModelLoadQueue.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
@@ -163,8 +163,8 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     auto* music = new cMusicManager();
     DebugPrintf("After Archives and RenderWindow");
     cResourceManager* resources = GetResourceManager();
-    resources->AddLoader(std::make_unique<cAnimationChannelsLoader>());
-    resources->AddLoader(std::make_unique<cBoneLoader>());
+    resources->RegisterFactory(GetAnimationResourceFactory());
+    resources->RegisterFactory(GetBoneResourceFactory());
     music->musicVolume = g_Options.musicVol;
     music->speechVolume = g_Options.speechVol;
 

@@ -9,13 +9,22 @@
 #include "scene/Camera.h"
 #include "scene/Dummy.h"
 #include "scene/Group.h"
+#include "scene/MatrixIndexed3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/SceneResource.h"
+#include "scene/Skined3dObject.h"
 #include "scene/anim/3dNodeAnimator.h"
+#include "scene/anim/AnimTrack.h"
 #include "scene/lights/AmbientLight.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/Light.h"
 #include "scene/lights/PointLight.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/BoneResource.h"
+#include "scene/resources/CameraResource.h"
+#include "scene/resources/GroupParamsResource.h"
+#include "scene/resources/MeshResource.h"
+#include "scene/resources/OptimizedMatrixAnimation.h"
 
 #define BUILD_POOL(Class, N)                                                                                           \
     [[maybe_unused]] static const bool CLASS_INFO_JOIN(g_poolBuilt, __LINE__) = (cPooledObject<Class, N>::Pool(), true);
@@ -30,10 +39,10 @@ DEFINE_CLASS_INFO(c3dObject, c3dNode, "c3dObject")
 BUILD_POOL(c3dObject, 32)
 DEFINE_CLASS_INFO(cDummy, c3dNode, "cDummy")
 BUILD_POOL(cDummy, 32)
-DEFINE_CLASS_INFO(SceneClass::cAnimTrack, cSceneResource, "cAnimTrack")
+DEFINE_CLASS_INFO(cAnimTrack, cSceneResource, "cAnimTrack")
 DEFINE_CLASS_INFO(c3dNodeAnimator, cRoot, "c3dNodeAnimator")
-DEFINE_CLASS_INFO(SceneClass::cCameraAnimator, c3dNodeAnimator, "cCameraAnimator")
-DEFINE_CLASS_INFO(SceneClass::cOptimized3dNodeAnimator, c3dNodeAnimator, "cOptimized3dNodeAnimator")
+DEFINE_CLASS_INFO(cCameraAnimator, c3dNodeAnimator, "cCameraAnimator")
+DEFINE_CLASS_INFO(cOptimized3dNodeAnimator, c3dNodeAnimator, "cOptimized3dNodeAnimator")
 DEFINE_CLASS_INFO(cAmbientLight, cRoot, "cAmbientLight")
 BUILD_POOL(cDirectionalLight, 32)
 BUILD_POOL(cPointLight, 32)
@@ -41,17 +50,19 @@ DEFINE_CLASS_INFO(cLight, c3dNode, "cLight")
 DEFINE_CLASS_INFO(cDirectionalLight, cLight, "cDirectionalLight")
 DEFINE_CLASS_INFO(cPointLight, cLight, "cPointLight")
 DEFINE_CLASS_INFO(cSceneResource, cRoot, "cSceneResource")
-DEFINE_CLASS_INFO(SceneClass::cNullSceneResource, cSceneResource, "cNullSceneResource")
-DEFINE_CLASS_INFO(SceneClass::cAnimationResource, cSceneResource, "cAnimationResource")
-DEFINE_CLASS_INFO(SceneClass::cBoneResource, cSceneResource, "cBoneResource")
-DEFINE_CLASS_INFO(SceneClass::cCameraResource, cSceneResource, "cCameraResource")
+DEFINE_CLASS_INFO(cNullSceneResource, cSceneResource, "cNullSceneResource")
+DEFINE_CLASS_INFO(cAnimationResource, cSceneResource, "cAnimationResource")
+DEFINE_CLASS_INFO(cBoneResource, cSceneResource, "cBoneResource")
+DEFINE_CLASS_INFO(cCameraResource, cSceneResource, "cCameraResource")
 BUILD_POOL(cGroup, 32)
-DEFINE_CLASS_INFO(SceneClass::cGroupParamsResource, cSceneResource, "cGroupParamsResource")
+DEFINE_CLASS_INFO(cGroupParamsResource, cSceneResource, "cGroupParamsResource")
 DEFINE_CLASS_INFO(cGroup, c3dNode, "cGroup")
-DEFINE_CLASS_INFO(SceneClass::cSkined3dObject, c3dObject, "cSkined3dObject")
-DEFINE_CLASS_INFO(SceneClass::cMatrixIndexed3dObject, c3dObject, "cMatrixIndexed3dObject")
+DEFINE_CLASS_INFO(cSkined3dObject, c3dObject, "cSkined3dObject")
+BUILD_POOL(cSkined3dObject, 32)
+DEFINE_CLASS_INFO(cMatrixIndexed3dObject, c3dObject, "cMatrixIndexed3dObject")
+BUILD_POOL(cMatrixIndexed3dObject, 32)
 DEFINE_CLASS_INFO(SceneClass::cQuadTreeNode, c3dNode, "cQuadTreeNode")
-DEFINE_CLASS_INFO(SceneClass::cOptimizedMatrixAnimation, cSceneResource, "cOptimizedMatrixAnimation")
-DEFINE_CLASS_INFO(SceneClass::cRenderMeshResource, cSceneResource, "cRenderMeshResource")
-DEFINE_CLASS_INFO(SceneClass::cSkinedMeshResource, SceneClass::cRenderMeshResource, "cSkinedMeshResource")
-DEFINE_CLASS_INFO(SceneClass::cMatrixIndexedMeshResource, SceneClass::cRenderMeshResource, "cMatrixIndexedMeshResource")
+DEFINE_CLASS_INFO(cOptimizedMatrixAnimation, cSceneResource, "cOptimizedMatrixAnimation")
+DEFINE_CLASS_INFO(cRenderMeshResource, cSceneResource, "cRenderMeshResource")
+DEFINE_CLASS_INFO(cSkinedMeshResource, cRenderMeshResource, "cSkinedMeshResource")
+DEFINE_CLASS_INFO(cMatrixIndexedMeshResource, cRenderMeshResource, "cMatrixIndexedMeshResource")

@@ -15,20 +15,6 @@ namespace SceneClass {
     };
 
 SCENE_CLASS_RECORD(cQuadTreeNode)
-SCENE_CLASS_RECORD(cSkined3dObject)
-SCENE_CLASS_RECORD(cMatrixIndexed3dObject)
-SCENE_CLASS_RECORD(cCameraAnimator)
-SCENE_CLASS_RECORD(cOptimized3dNodeAnimator)
-SCENE_CLASS_RECORD(cNullSceneResource)
-SCENE_CLASS_RECORD(cAnimTrack)
-SCENE_CLASS_RECORD(cAnimationResource)
-SCENE_CLASS_RECORD(cBoneResource)
-SCENE_CLASS_RECORD(cCameraResource)
-SCENE_CLASS_RECORD(cGroupParamsResource)
-SCENE_CLASS_RECORD(cOptimizedMatrixAnimation)
-SCENE_CLASS_RECORD(cRenderMeshResource)
-SCENE_CLASS_RECORD(cSkinedMeshResource)
-SCENE_CLASS_RECORD(cMatrixIndexedMeshResource)
 
 #undef SCENE_CLASS_RECORD
 

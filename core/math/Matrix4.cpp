@@ -1,4 +1,5 @@
 #include "core/math/Matrix4.h"
+#include "core/math/MatrixAngles.h"
 
 #include "core/math/Scalar.h"
 
@@ -238,6 +239,25 @@ void MatrixViewFromAngles(cMatrix4& out, const cVector3& position, const cVector
     RollPitchHeading(placement, angles);
     placement.SetTranslation(position);
     MatrixInverse(out, placement);
+}
+
+cVector3 MatrixToYawPitchRoll(const cMatrix4& m) {
+    const cVector3 right = Normalized(m.Axis(0));
+    const cVector3 up = Normalized(m.Axis(1));
+    const cVector3 forward = Normalized(m.Axis(2));
+    // Row 2 of Rz Rx Ry is (cos p sin y, -sin p, cos p cos y); column 1 of rows 0 and 1 is
+    // (sin r cos p, cos r cos p).
+    const float pitch = std::asin(Clamp(-forward.y, -1.0f, 1.0f));
+    if (std::fabs(std::cos(pitch)) > 0.0001f)
+        return {std::atan2(forward.x, forward.z), pitch, std::atan2(right.y, up.y)};
+    // Straight up or down roll and yaw turn about one axis: the roll is taken as 0.
+    return {std::atan2(-right.z, right.x), pitch, 0.0f};
+}
+
+void InverseTransformFromAngles(cMatrix4& out, const cVector3& position, const cVector3& angles) {
+    cMatrix4 placed;
+    MatrixScaleRotateTranslate(placed, position, angles, {1.0f, 1.0f, 1.0f});
+    MatrixInverse(out, placed);
 }
 
 void MatrixToAngles(const cMatrix4& m, cVector3& angles) {

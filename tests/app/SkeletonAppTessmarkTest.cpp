@@ -46,6 +46,8 @@
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFX.h"
 #include "scene/ResourceManager.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/BoneResource.h"
 #include "screens/DialogBox.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -186,9 +188,8 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
     EXPECT_TRUE(static_cast<bool>(cInputDeviceManager::Instance()->onAssign));
     EXPECT_EQ(cTextureAtlasManager::Instance()->TextureCount(), 1u);
     EXPECT_NE(cTextureAtlasManager::Instance()->FindItem("ui/ok"), nullptr);
-    ASSERT_EQ(cResourceManager::Instance()->Loaders().size(), 2u);
-    EXPECT_STREQ(cResourceManager::Instance()->Loaders()[0]->TypeName(), "AnimationChannels");
-    EXPECT_STREQ(cResourceManager::Instance()->Loaders()[1]->TypeName(), "Bone");
+    EXPECT_EQ(cResourceManager::Instance()->FindFactory("AnimationChannels"), GetAnimationResourceFactory());
+    EXPECT_EQ(cResourceManager::Instance()->FindFactory("Bone"), GetBoneResourceFactory());
     EXPECT_STREQ(cLocText::Instance()->Files()[0].CStr(), "globals");
     EXPECT_STREQ(cFontManager::Instance()->Script().CStr(), "Fonts/Fonts.lua");
     EXPECT_TRUE(cGuiManager::Instance()->IsInitialised());

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     instance.Attach(model->CreateInstance());
     while (cRefPtr<cChunkNode> child = root->OpenChild()) {
         cRefPtr<cSceneResource> object;
-        if (cSceneResourceFactory* factory = GetResourceManager()->FindFactory(child->Name().CStr()))
+        if (cResourceFactory* factory = GetResourceManager()->FindFactory(child->Name().CStr()))
             object.Attach(factory->Create(*child));
         child->Close();
         model->AddObject(object.Get());

@@ -254,6 +254,45 @@ def scene_resources():
               (b'Hierarchy', struct.pack('<i', 3))))
 
 
+def models():
+    """Model files as the model builder writes them: a mesh on a node, animations, a bone."""
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+
+    def item(parent, name, *resources, flags=0):
+        body = chunk(b'Parent', struct.pack('<i', parent)) + chunk(b'Name', text(name))
+        body += b''.join(chunk(b'Resource', struct.pack('<i', r)) for r in resources)
+        body += chunk(b'Flags', struct.pack('<i', flags)) if flags else b''
+        return chunk(b'Item', body)
+
+    vertices = b''.join(struct.pack('<8f', x, y, 0, 0, 0, 1, 0, 0) for x, y in ((0, 0), (1, 0), (0, 1)))
+    mesh = struct.pack('<I', 0) + chunk(b'LODValue', struct.pack('<f', 1))
+    mesh += chunk(b'Indices', struct.pack('<II', 3, 101) + struct.pack('<3H', 0, 1, 2))
+    mesh += chunk(b'VertexStream', struct.pack('<I', 3) + text(b'pf43nf43uf42.mvfm') + vertices)
+    subset = struct.pack('<5I', 5, 0, 3, 0, 1) + text(b'demo.mshd')
+    subset += chunk(b'Texture', text(b'a.tga') + struct.pack('<I', 0) + chunk(b'TextureAddress', struct.pack('<3I', 1, 1, 1)))
+    subset += chunk(b'LightingSettings', struct.pack('<I', 1) + struct.pack('<I', 0) + struct.pack('<17f', *range(17)))
+    subset += chunk(b'VertexStreamIndex', struct.pack('<I', 0))
+    mesh += chunk(b'Subset', subset) + chunk(b'WeightMapNames', text(b'bone'))
+    key = lambda t, v: chunk(b'AnimationKey', struct.pack('<i9f', 3, v, t, 0, 0, 0, 0, 0, 0, 0))
+    channels = chunk(b'AnimationGroupName', text(b'open'))
+    channels += chunk(b'ChannelAnimation', text(b'Rotation.H') + struct.pack('<ii', 1, 2) + key(0, 0) + key(1, 1.5))
+    bone = text(b'bone') + struct.pack('<7f', 0, 1, 0, 0, 0, 0, 0)
+    baked = struct.pack('<i', 1) + struct.pack('<f', 1) + text(b'wave') + struct.pack('<i', 2) + struct.pack('<24f', *range(24))
+    camera = struct.pack('<ff', 1, 1.5) + chunk(b'TargetName', text(b'root'))
+    resources = chunk(b'Mesh', mesh) + chunk(b'AnimationChannels', channels) + chunk(b'Bone', bone)
+    resources += chunk(b'SkinedMesh', mesh) + chunk(b'SkinedMeshAnimation', baked) + chunk(b'Camera', camera)
+    resources += chunk(b'GroupParams', struct.pack('<f', 0.5)) + chunk(b'MatrixIndexedMesh', mesh)
+    hierarchy = item(-1, b'root') + item(0, b'door', 0, 1) + item(0, b'skin', 3, 4) + item(2, b'bone', 2)
+    hierarchy += item(0, b'cam', 5) + item(0, b'group', 6, 7, flags=3)
+    put('FuzzModel', 'all-kinds.mmod',
+        model(1, (b'Resource', resources), (b'Hierarchy', hierarchy),
+              (b'BoundingBox', struct.pack('<6f', -1, -1, -1, 1, 1, 1))))
+    put('FuzzModel', 'bad-parent.mmod', model(1, (b'Hierarchy', item(-1, b'a') + item(5, b'b'))))
+    put('FuzzModel', 'bad-indices.mmod',
+        model(1, (b'Resource', chunk(b'Mesh', struct.pack('<I', 0) + chunk(b'Indices', struct.pack('<II', 99, 103))))))
+
+
 def point_lists():
     def chunk(name, body):
         return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
@@ -473,4 +512,5 @@ if __name__ == '__main__':
     input_scripts()
     meshes()
     scene_resources()
+    models()
     point_lists()

@@ -5,10 +5,13 @@
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
+#include "scene/Skined3dObject.h"
 #include "scene/anim/3dNodeAnimator.h"
+#include "scene/anim/AnimTrack.h"
 #include "scene/lights/AmbientLight.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/PointLight.h"
+#include "scene/resources/MeshResource.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +27,14 @@ TEST(SceneClassesTest, KindsFollowTheClassTree) {
         {cPointLight::GetClassInfo(), c3dNode::GetClassInfo(), true},
         {cPointLight::GetClassInfo(), cLight::GetClassInfo(), true},
         {cPointLight::GetClassInfo(), cDirectionalLight::GetClassInfo(), false},
-        {SceneClass::cSkined3dObject::GetClassInfo(), c3dNode::GetClassInfo(), true},
-        {SceneClass::cSkined3dObject::GetClassInfo(), c3dObject::GetClassInfo(), true},
+        {cSkined3dObject::GetClassInfo(), c3dNode::GetClassInfo(), true},
+        {cSkined3dObject::GetClassInfo(), c3dObject::GetClassInfo(), true},
         {cMesh::GetClassInfo(), c3dNode::GetClassInfo(), false},
-        {SceneClass::cAnimTrack::GetClassInfo(), c3dNode::GetClassInfo(), false},
-        {SceneClass::cAnimTrack::GetClassInfo(), cSceneResource::GetClassInfo(), true},
-        {SceneClass::cSkinedMeshResource::GetClassInfo(), cSceneResource::GetClassInfo(), true},
-        {SceneClass::cSkinedMeshResource::GetClassInfo(), SceneClass::cRenderMeshResource::GetClassInfo(), true},
-        {SceneClass::cOptimized3dNodeAnimator::GetClassInfo(), c3dNodeAnimator::GetClassInfo(), true},
+        {cAnimTrack::GetClassInfo(), c3dNode::GetClassInfo(), false},
+        {cAnimTrack::GetClassInfo(), cSceneResource::GetClassInfo(), true},
+        {cSkinedMeshResource::GetClassInfo(), cSceneResource::GetClassInfo(), true},
+        {cSkinedMeshResource::GetClassInfo(), cRenderMeshResource::GetClassInfo(), true},
+        {cOptimized3dNodeAnimator::GetClassInfo(), c3dNodeAnimator::GetClassInfo(), true},
         {cCamera::GetClassInfo(), cRoot::GetClassInfo(), true},
         {cGroup::GetClassInfo(), cCamera::GetClassInfo(), false},
         {cAmbientLight::GetClassInfo(), c3dNode::GetClassInfo(), false},
@@ -47,7 +50,7 @@ TEST(SceneClassesTest, KindsFollowTheClassTree) {
     EXPECT_EQ(cCamera::GetClassInfo().Depth(), 3);
     // A parent's record is filled before its children's.
     EXPECT_LT(cLight::StaticClassId(), cDirectionalLight::StaticClassId());
-    EXPECT_LT(cSceneResource::StaticClassId(), SceneClass::cAnimTrack::StaticClassId());
+    EXPECT_LT(cSceneResource::StaticClassId(), cAnimTrack::StaticClassId());
     camera->Release();
 }
 

@@ -11,9 +11,14 @@
 
 cSceneGeometryInstance::~cSceneGeometryInstance() {
     // The post-processing focus must not outlive the model it points into.
-    if (rootNode && GetFocusNode() == rootNode) SetFocusNode(nullptr);
+    if (GetRoot() && GetFocusNode() == GetRoot()) SetFocusNode(nullptr);
     for (const Pair<cSceneResource>& pair : objects)
         if (pair.object) pair.object->Release();
+}
+
+void cSceneGeometryInstance::AttachResource(cSceneResource* resource, c3dNode* node) {
+    cModelInstance::AttachResource(resource, node);
+    AddObject(resource, node);
 }
 
 void cSceneGeometryInstance::AddObject(cSceneResource* object, c3dNode* node) {

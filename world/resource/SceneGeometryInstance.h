@@ -1,10 +1,8 @@
 #pragma once
-// Minimal: keeps the objects handed to it with their nodes and files them by class; it lacks the
-// building of the instance's node hierarchy and the map by class id.
-//
 // One instance of a model in the scene: each scene-resource object of the model paired with the
 // scene-graph node under which the model's hierarchy placed it.
 #include "core/RefCounted.h"
+#include "scene/ModelResource.h"
 
 #include <vector>
 
@@ -16,23 +14,25 @@ class MGeomMesh;
 class MNote;
 class MZoneDesc;
 
-class cSceneGeometryInstance : public cRefCounted {
+class cSceneGeometryInstance : public cModelInstance {
 public:
     template <class T> struct Pair {
         T* object;
         c3dNode* node;
     };
 
-    cSceneGeometryInstance() = default;
+    explicit cSceneGeometryInstance(cModelResource* model = nullptr) : cModelInstance(model) {}
     // Clears the focus node first when it is the instance's root node.
     ~cSceneGeometryInstance() override;
 
     // The root of the instance's node hierarchy (not owned).
-    void SetRootNode(c3dNode* node) { rootNode = node; }
-    c3dNode* GetRootNode() const { return rootNode; }
+    void SetRootNode(c3dNode* node) { SetRoot(node); }
+    c3dNode* GetRootNode() const { return GetRoot(); }
 
     // Takes a reference to the object and files the pair; a null object is only recorded.
     void AddObject(cSceneResource* object, c3dNode* node);
+    // The model's instantiation also files the pair by the world's classes.
+    void AttachResource(cSceneResource* resource, c3dNode* node) override;
 
     const std::vector<Pair<cSceneResource>>& Objects() const { return objects; }
     const std::vector<Pair<MGeomMesh>>& Meshes() const { return meshes; }
@@ -42,7 +42,6 @@ public:
     const std::vector<Pair<MNote>>& Notes() const { return notes; }
 
 private:
-    c3dNode* rootNode = nullptr;
     std::vector<Pair<cSceneResource>> objects;
     std::vector<Pair<MGeomMesh>> meshes;
     std::vector<Pair<MConvexObject>> convexObjects;

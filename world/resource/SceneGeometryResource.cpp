@@ -25,7 +25,7 @@ void cSceneGeometryResource::AddResource(cSceneResource* object) {
 }
 
 cSceneGeometryInstance* cSceneGeometryResource::CreateInstance() {
-    return new cSceneGeometryInstance();
+    return new cSceneGeometryInstance(this);
 }
 
 namespace {

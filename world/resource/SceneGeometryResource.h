@@ -4,11 +4,11 @@
 // look-ups. The root resource keeps (and owns) the objects; the lists here only point into them.
 #include "core/String.h"
 #include "scene/ModelResource.h"
+#include "world/resource/SceneGeometryInstance.h"
 
 #include <cstdint>
 #include <vector>
 
-class cSceneGeometryInstance;
 class cSceneResource;
 class MAux;
 class MConvexObject;
@@ -23,8 +23,8 @@ public:
     void AddResource(cSceneResource* resource) override;
     // Takes a reference of its own to the object and files it; null is kept by nothing.
     void AddObject(cSceneResource* object);
-    // A new, empty instance (reference count 1) for the model's loading to fill.
-    cSceneGeometryInstance* CreateInstance();
+    // A new, empty instance (reference count 1) holding a reference to this model.
+    cSceneGeometryInstance* CreateInstance() override;
 
     // Identifier and index compared exactly (bytes and case).
     bool HasAux(const cString& identifier, int32_t index) const;

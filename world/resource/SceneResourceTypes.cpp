@@ -9,38 +9,38 @@
 
 namespace {
 
-template <class T> class cObjectFactory : public cSceneResourceFactory {
+template <class T> class cObjectFactory : public cResourceFactory {
 public:
-    const char* GetShortName() const override { return T::kShortName; }
+    const char* GetTypeName() const override { return T::kShortName; }
     cSceneResource* Create(cChunkNode& node) override { return T::Create(node); }
 };
 
-template <class T> cSceneResourceFactory* FactoryOf() {
+template <class T> cResourceFactory* FactoryOf() {
     static cObjectFactory<T> factory;
     return &factory;
 }
 
 } // namespace
 
-cSceneResourceFactory* GetAuxFactory() {
+cResourceFactory* GetAuxFactory() {
     return FactoryOf<MAux>();
 }
-cSceneResourceFactory* GetZoneDescFactory() {
+cResourceFactory* GetZoneDescFactory() {
     return FactoryOf<MZoneDesc>();
 }
-cSceneResourceFactory* GetNoteFactory() {
+cResourceFactory* GetNoteFactory() {
     return FactoryOf<MNote>();
 }
-cSceneResourceFactory* GetGeomMeshFactory() {
+cResourceFactory* GetGeomMeshFactory() {
     return FactoryOf<MGeomMesh>();
 }
-cSceneResourceFactory* GetConvexObjectFactory() {
+cResourceFactory* GetConvexObjectFactory() {
     return FactoryOf<MConvexObject>();
 }
 
 void RegisterSceneResourceTypes() {
     cResourceManager* manager = GetResourceManager();
-    for (cSceneResourceFactory* factory :
+    for (cResourceFactory* factory :
          {GetAuxFactory(), GetZoneDescFactory(), GetNoteFactory(), GetGeomMeshFactory(), GetConvexObjectFactory()})
         manager->RegisterFactory(factory);
 }

@@ -1,15 +1,15 @@
 #pragma once
 // The factories of the scene-resource objects that model files hold, and their registration with
 // the resource manager.
-class cSceneResourceFactory;
+class cResourceFactory;
 
 // Registers the factories of "Aux", "ZoneDesc", "Note", "GeomMesh" and "ConvexObject", in this
 // order, once while the game object is built; a second call changes nothing.
 void RegisterSceneResourceTypes();
 
 // Each factory is made on first use and lives as long as the process.
-cSceneResourceFactory* GetAuxFactory();
-cSceneResourceFactory* GetZoneDescFactory();
-cSceneResourceFactory* GetNoteFactory();
-cSceneResourceFactory* GetGeomMeshFactory();
-cSceneResourceFactory* GetConvexObjectFactory();
+cResourceFactory* GetAuxFactory();
+cResourceFactory* GetZoneDescFactory();
+cResourceFactory* GetNoteFactory();
+cResourceFactory* GetGeomMeshFactory();
+cResourceFactory* GetConvexObjectFactory();

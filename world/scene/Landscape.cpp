@@ -161,8 +161,15 @@ void MLandscape::LoadTerrain(const cString& mapName) {
     const float extentA = 0.0f, extentB = 0.0f;
     if (files && files->FileExists(modelFile)) {
         modelResource.Attach(LoadModelResource(modelFile));
-        if (modelResource) modelInstance.Attach(modelResource->CreateInstance());
+        if (modelResource) modelInstance.Attach(static_cast<cSceneGeometryInstance*>(modelResource->Instantiate(0)));
         terrain->InitFromModel(mapName, modelInstance.Get(), extentA, extentB, localMatrix);
+        // The model's nodes hang under the terrain's node, which shows them with the scene.
+        if (c3dNode* root = modelInstance ? modelInstance->GetRoot() : nullptr) {
+            if (terrain->GetSceneNode())
+                root->SetParent(terrain->GetSceneNode());
+            else
+                root->ReleaseTree();
+        }
         c3dNode* node = terrain->GetSceneNode();
         if (cWaterEnvironment* water = Water(); water && node) {
             reflectionNode = node->Clone(kReflectionCopyFlags, nullptr);

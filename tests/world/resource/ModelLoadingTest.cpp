@@ -50,7 +50,7 @@ protected:
         file.String("barrel");
         file.End();
         file.End();
-        file.Begin("Hierarchy");
+        file.Begin("Skipped");
         file.Int(3);
         file.End();
         return file.Bytes();
@@ -67,7 +67,7 @@ TEST_F(ModelLoadingTest, AModelIsReadOnceAndSharedUnderAnyCase) {
     ASSERT_TRUE(model);
     EXPECT_STREQ(model->Name().CStr(), "models/ship.mmod");
     ASSERT_EQ(model->Objects().size(), 3u);
-    EXPECT_EQ(model->Objects()[1], nullptr);
+    EXPECT_STREQ(model->Objects()[1]->GetClassName(), "cNullSceneResource");
     ASSERT_EQ(model->AuxObjects().size(), 1u);
     EXPECT_EQ(model->FindAux("fire", 0), model->Objects()[0]);
     EXPECT_NE(ClassCast<MNote>(model->Objects()[2]), nullptr);

@@ -33,7 +33,7 @@ std::vector<cRefPtr<cSceneResource>> LoadObjects(const std::string& bytes) {
     root->ReadUIntStored();
     while (cRefPtr<cChunkNode> child = root->OpenChild()) {
         cRefPtr<cSceneResource> object;
-        if (cSceneResourceFactory* factory = GetResourceManager()->FindFactory(child->Name().CStr()))
+        if (cResourceFactory* factory = GetResourceManager()->FindFactory(child->Name().CStr()))
             object.Attach(factory->Create(*child));
         child->Close();
         objects.push_back(object);
@@ -100,12 +100,15 @@ TEST(SceneResources, FactoriesRegisterOnceInTheirOrder) {
     RegisterSceneResourceTypes();
     RegisterSceneResourceTypes();
     std::vector<std::string> names;
-    for (cSceneResourceFactory* factory : GetResourceManager()->Factories())
-        names.push_back(factory->GetShortName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Aux", "ZoneDesc", "Note", "GeomMesh", "ConvexObject"}));
+    for (cResourceFactory* factory : GetResourceManager()->Factories())
+        names.push_back(factory->GetTypeName());
+    // After the manager's own six.
+    EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "SkinedMesh", "SkinedMeshAnimation", "MatrixIndexedMesh",
+                                               "Camera", "GroupParams", "Aux", "ZoneDesc", "Note", "GeomMesh",
+                                               "ConvexObject"}));
     EXPECT_FALSE(GetResourceManager()->RegisterFactory(GetNoteFactory()));
     EXPECT_EQ(GetResourceManager()->FindFactory("geommesh"), GetGeomMeshFactory());
-    EXPECT_EQ(GetResourceManager()->FindFactory("Mesh"), nullptr);
+    EXPECT_EQ(GetResourceManager()->FindFactory("Lantern"), nullptr);
 
     cRefPtr<MNote> note;
     note.Attach(new MNote());

@@ -1,0 +1,112 @@
+// Keyframe curves: segment types, the modes outside the keys, and the tracks that hold them.
+#include "scene/anim/AnimCurve.h"
+#include "scene/anim/AnimTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+cAnimKey Key(int32_t type, float time, float value) {
+    cAnimKey key;
+    key.type = type;
+    key.time = time;
+    key.value = value;
+    return key;
+}
+
+cAnimCurve Linear02(int32_t mode) {
+    cAnimCurve curve;
+    curve.AddKey(Key(cAnimKey::kLinear, 0, 0));
+    curve.AddKey(Key(cAnimKey::kLinear, 2, 10));
+    curve.modeBefore = curve.modeAfter = mode;
+    return curve;
+}
+
+} // namespace
+
+TEST(AnimCurveTest, ModesOutsideTheKeys) {
+    const struct {
+        int32_t mode;
+        float time;
+        float expected;
+    } cases[] = {
+        {cAnimCurve::kZero, 1.0f, 5.0f},           {cAnimCurve::kHold, 3.0f, 10.0f},
+        {cAnimCurve::kRepeat, 3.0f, 5.0f},         {cAnimCurve::kRepeatOffset, 3.0f, 15.0f},
+        {cAnimCurve::kPingPong, 3.0f, 5.0f},       {cAnimCurve::kPingPong, 3.5f, 2.5f},
+        {cAnimCurve::kZero, 3.0f, 0.0f},           {cAnimCurve::kHold, -1.0f, 0.0f},
+        {cAnimCurve::kLinearOut, 3.0f, 15.0f},     {cAnimCurve::kLinearOut, -1.0f, -5.0f},
+        {cAnimCurve::kRepeatOffset, -1.0f, -5.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Linear02(c.mode).Evaluate(c.time), c.expected, 1e-4f) << c.mode << " at " << c.time;
+}
+
+TEST(AnimCurveTest, SegmentTypesAndExactKeys) {
+    cAnimCurve step;
+    step.AddKey(Key(cAnimKey::kLinear, 0, 1));
+    step.AddKey(Key(cAnimKey::kStep, 1, 4));
+    EXPECT_EQ(step.Evaluate(0.99f), 1.0f);
+    EXPECT_EQ(step.Evaluate(1.0f), 4.0f);
+
+    // Catmull-Rom: evenly spaced keys with tension, continuity and bias 0.
+    cAnimCurve tcb;
+    const float values[] = {0, 1, 4, 9};
+    for (int i = 0; i < 4; ++i)
+        tcb.AddKey(Key(cAnimKey::kTcb, static_cast<float>(i), values[i]));
+    EXPECT_EQ(tcb.Evaluate(2.0f), 4.0f);
+    // Between keys 1 and 2 the tangents are (4 - 0) / 2 and (9 - 1) / 2.
+    const float m1 = 2.0f, m2 = 4.0f;
+    const float u = 0.5f, h1 = 3 * u * u - 2 * u * u * u, h2 = u * u * u - 2 * u * u + u, h3 = u * u * u - u * u;
+    EXPECT_NEAR(tcb.Evaluate(1.5f), (1 - h1) * 1 + h1 * 4 + h2 * m1 + h3 * m2, 1e-4f);
+
+    cAnimCurve single;
+    single.AddKey(Key(cAnimKey::kLinear, 5, 7));
+    single.modeBefore = cAnimCurve::kZero;
+    single.modeAfter = cAnimCurve::kRepeatOffset;
+    for (float t : {-10.0f, 5.0f, 100.0f})
+        EXPECT_EQ(single.Evaluate(t), 7.0f);
+    EXPECT_EQ(cAnimCurve().Evaluate(1.0f), 0.0f);
+}
+
+TEST(AnimCurveTest, BezierSegmentMeetsItsEndsAndStaysFinite) {
+    cAnimCurve curve;
+    cAnimKey a = Key(cAnimKey::kBezier, 0, 0);
+    a.outHandleTime = 0.5f;
+    a.outHandleValue = 2.0f;
+    cAnimKey b = Key(cAnimKey::kBezier, 2, 4);
+    b.inTangent = -0.5f;
+    b.outTangent = 0.0f;
+    curve.AddKey(a);
+    curve.AddKey(b);
+    EXPECT_EQ(curve.Evaluate(0.0f), 0.0f);
+    EXPECT_EQ(curve.Evaluate(2.0f), 4.0f);
+    const float middle = curve.Evaluate(1.0f);
+    EXPECT_GT(middle, 0.0f);
+    EXPECT_LT(middle, 4.0f);
+    // Handles that leave the segment: the bounded search still ends with a finite value.
+    b.inTangent = 50.0f;
+    cAnimCurve wild;
+    wild.AddKey(a);
+    wild.AddKey(b);
+    EXPECT_TRUE(std::isfinite(wild.Evaluate(1.3f)));
+}
+
+TEST(AnimCurveTest, TrackLengthAndSampling) {
+    cAnimTrack* track = new cAnimTrack("open");
+    auto rotation = std::make_unique<cAnimCurve>(Linear02(cAnimCurve::kHold));
+    track->SetChannel(3, std::move(rotation));
+    auto x = std::make_unique<cAnimCurve>();
+    x->AddKey(Key(cAnimKey::kLinear, 0, 1));
+    x->AddKey(Key(cAnimKey::kLinear, 5, 2));
+    track->SetChannel(0, std::move(x));
+    EXPECT_EQ(track->GetLength(), 5.0f);
+    cVector3 position{9, 9, 9}, angles{9, 9, 9}, scale{1, 1, 1};
+    track->Sample(1.0f, position, angles, scale);
+    EXPECT_NEAR(position.x, 1.2f, 1e-5f);
+    EXPECT_EQ(position.y, 9.0f) << "an absent channel keeps what was there";
+    EXPECT_EQ(angles.x, 5.0f);
+    track->Release();
+}

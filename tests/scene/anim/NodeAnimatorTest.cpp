@@ -1,0 +1,222 @@
+// Animators built from model files: keyframe tracks by group, baked matrix animations, cameras and
+// the resources' readers.
+#include "core/math/MatrixAngles.h"
+#include "scene/anim/3dNodeAnimator.h"
+
+#include "scene/Camera.h"
+#include "scene/Skined3dObject.h"
+#include "scene/anim/AnimGroupTable.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/OptimizedMatrixAnimation.h"
+#include "support/ModelFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+sModelChannel Channel(const char* name, std::vector<std::pair<float, float>> keys) {
+    sModelChannel channel{name, 1, 1, {}};
+    for (auto [time, value] : keys)
+        channel.keys.push_back({3, value, time});
+    return channel;
+}
+
+cMatrix4 At(float x, float y, float z) {
+    cMatrix4 m;
+    m.SetTranslation({x, y, z});
+    return m;
+}
+
+class NodeAnimatorTest : public ::testing::Test {
+protected:
+    cModelInstance* Load(const std::function<void(cModelWriter&)>& resources, const std::vector<sModelItem>& items) {
+        files.Write("models/a.mmod", [&](cModelWriter& w) {
+            w.Begin("Resource");
+            resources(w);
+            w.End();
+            w.Hierarchy(items);
+        });
+        model.Attach(GetResourceManager()->LoadResource("models/a.mmod"));
+        if (!model) return nullptr;
+        instance.Attach(model->Instantiate(0));
+        return instance.Get();
+    }
+    ~NodeAnimatorTest() override {
+        if (instance && instance->GetRoot()) instance->GetRoot()->ReleaseTree();
+    }
+
+    cModelFolder files;
+    cRefPtr<cModelResource> model;
+    cRefPtr<cModelInstance> instance;
+};
+
+} // namespace
+
+TEST_F(NodeAnimatorTest, GroupsShareIndicesAndTracksPoseTheirNodes) {
+    cModelInstance* i = Load(
+        [](cModelWriter& w) {
+            w.Animation({{"open", {Channel("rotation.h", {{0, 0}, {2, 1.5f}})}},
+                         {"close", {Channel("Position.Y", {{0, 1}, {4, 3}})}}});
+            w.Animation({{"open", {Channel("Position.X", {{0, 0}, {3, 6}}), Channel("Bogus", {{0, 1}})}}});
+        },
+        {{-1, "root", {}, {}, 0, {}},
+         {0, "door", At(5, 1, 0), {0}, 0, {}},
+         {0, "lid", At(0, 2, 0), {1}, 0, {}},
+         {0, "still", At(7, 7, 7), {}, 0, {}}});
+    ASSERT_NE(i, nullptr) << GetModelRefusal().CStr();
+    c3dNode* door = i->GetNode(1);
+    c3dNode* lid = i->GetNode(2);
+    c3dNode* still = i->GetNode(3);
+    cAnimGroupTable* table = door->GetAnimator()->GetGroupTable();
+    EXPECT_EQ(table, lid->GetAnimator()->GetGroupTable());
+    EXPECT_EQ(table->Find("OPEN"), 0);
+    EXPECT_EQ(table->Find("close"), 1);
+    EXPECT_EQ(table->Find("fire"), -1);
+    EXPECT_EQ(door->GetAnimationGroupLength(0), 3.0f) << "the longest track of the group";
+    EXPECT_EQ(door->GetAnimationGroupLength(1), 4.0f);
+
+    EXPECT_EQ(i->GetRoot()->PlayAnimationGroup("Open", 1.0f), 0);
+    // Only rotation channels: the door turns where it was modelled.
+    EXPECT_NEAR(door->GetLocalMatrix().Translation().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(door->GetLocalMatrix().Translation().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(MatrixToYawPitchRoll(door->GetLocalMatrix()).x, 0.75f, 1e-5f);
+    EXPECT_NEAR(lid->GetLocalMatrix().Translation().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(still->GetLocalMatrix().Translation().x, 7.0f, 1e-5f) << "no track, not moved";
+    EXPECT_EQ(i->GetRoot()->PlayAnimationGroup("fire", 1.0f), -1);
+}
+
+TEST_F(NodeAnimatorTest, ChannelsWithoutATrackOrAName) {
+    cModelInstance* i = Load(
+        [](cModelWriter& w) {
+            w.Begin("AnimationChannels");
+            w.Begin("ChannelAnimation"); // before any group: skipped
+            w.Str("Position.X");
+            w.I32(1);
+            w.I32(1);
+            w.Begin("AnimationKey");
+            w.I32(3);
+            for (int k = 0; k < 9; ++k)
+                w.F32(k == 0 ? 9.0f : 0.0f);
+            w.End();
+            w.End();
+            w.Begin("AnimationGroupName");
+            w.Str("first");
+            w.End();
+            w.Begin("AnimationGroupName");
+            w.Str("second");
+            w.End();
+            w.Begin("ChannelAnimation"); // no key: stays empty
+            w.Str("Dissolve");
+            w.I32(1);
+            w.I32(1);
+            w.End();
+            w.End();
+        },
+        {{-1, "root", {}, {0}, 0, {}}});
+    ASSERT_NE(i, nullptr) << GetModelRefusal().CStr();
+    auto* resource = static_cast<cAnimationResource*>(model->Resources()[0]);
+    ASSERT_EQ(resource->GetTrackCount(), 2);
+    for (int32_t t = 0; t < 2; ++t)
+        for (int32_t c = 0; c < cAnimTrack::kChannelCount; ++c)
+            EXPECT_EQ(resource->GetTrack(t)->GetChannel(c), nullptr);
+    EXPECT_EQ(cAnimationResource::ChannelIndex("zoomfactor"), 9);
+}
+
+TEST_F(NodeAnimatorTest, CamerasTakeLensAndTarget) {
+    cModelInstance* i = Load(
+        [](cModelWriter& w) {
+            w.Camera(1.0f, 2.0f, "TARGET");
+            w.Camera(2.0f, 1.0f, "");
+            w.Camera(0.0f, 1.0f, "nobody");
+        },
+        {{-1, "root", {}, {}, 0, {}},
+         {0, "a", {}, {0}, 0, {}},
+         {0, "b", {}, {1}, 0, {}},
+         {0, "c", {}, {2}, 0, {}},
+         {0, "target", At(0, 0, 10), {}, 0, {}},
+         {0, "Target", {}, {}, 0, {}}});
+    ASSERT_NE(i, nullptr);
+    auto* a = static_cast<cCamera*>(i->GetNode(1));
+    auto* b = static_cast<cCamera*>(i->GetNode(2));
+    auto* c = static_cast<cCamera*>(i->GetNode(3));
+    EXPECT_NEAR(a->GetFov(), 1.5707964f, 1e-6f);
+    EXPECT_EQ(a->GetAspect(), 2.0f);
+    EXPECT_EQ(a->GetTargetNode(), i->GetNode(4)) << "the first name match, without case";
+    EXPECT_NEAR(b->GetFov(), 0.9272952f, 1e-6f);
+    EXPECT_EQ(b->GetTargetNode(), nullptr);
+    EXPECT_EQ(c->GetFov(), cCamera("default").GetFov()) << "zoom 0 keeps the default";
+    EXPECT_EQ(c->GetTargetNode(), nullptr);
+}
+
+TEST_F(NodeAnimatorTest, BakedFramesByTime) {
+    cRefPtr<cOptimizedMatrixAnimation> animation;
+    animation.Attach(new cOptimizedMatrixAnimation());
+    animation->SetBoneCount(1);
+    cOptimizedMatrixAnimation::Track five{2.0f, "wave", {}};
+    for (int f = 0; f < 5; ++f)
+        five.matrices.insert(five.matrices.end(), 12, static_cast<float>(f));
+    animation->AddTrack(five);
+    animation->AddTrack({0.0f, "still", std::vector<float>(12, 9.0f)});
+    animation->AddTrack({1.0f, "empty", {}});
+    const struct {
+        int32_t track;
+        float time;
+        float frame; // -1: none
+    } cases[] = {{0, 0.0f, 0}, {0, 1.0f, 2}, {0, 1.99f, 3}, {0, 2.0f, 0},  {0, 3.0f, 2},  {0, -1.0f, 0},
+                 {0, NAN, 0},  {1, 5.0f, 9}, {2, 0.5f, -1}, {3, 0.0f, -1}, {-1, 0.0f, -1}};
+    for (const auto& c : cases) {
+        const float* m = animation->FindFrame(c.track, c.time);
+        if (c.frame < 0)
+            EXPECT_EQ(m, nullptr) << c.track << " " << c.time;
+        else if (m)
+            EXPECT_EQ(*m, c.frame) << c.track << " " << c.time;
+        else
+            ADD_FAILURE() << c.track << " " << c.time;
+    }
+    animation->SetBoneCount(3);
+    cOptimizedMatrixAnimation::Track seven{1.0f, "seven", std::vector<float>(7 * 12, 1.0f)};
+    animation->AddTrack(seven);
+    EXPECT_NE(animation->FindFrame(3, 0.9f), nullptr);
+    animation->SetBoneCount(0);
+    EXPECT_EQ(animation->FindFrame(0, 0.0f), nullptr) << "no bones, no frame";
+
+    cRefPtr<cAnimGroupTable> table;
+    table.Attach(new cAnimGroupTable());
+    table->SetLength(1, 5.0f);
+    animation->RegisterGroups(*table);
+    EXPECT_EQ(table->GetLength(0), 2.0f);
+    EXPECT_EQ(table->GetLength(1), 5.0f) << "a longer group keeps its length";
+}
+
+TEST_F(NodeAnimatorTest, BakedAnimationsDriveSkinsAndAnimatorsKeepTheModel) {
+    std::vector<float> frames;
+    for (int f = 0; f < 3; ++f)
+        for (int m = 0; m < 12; ++m)
+            frames.push_back(m == 3 ? static_cast<float>(f) : (m == 0 || m == 5 || m == 10 ? 1.0f : 0.0f));
+    cModelInstance* i = Load(
+        [&](cModelWriter& w) {
+            w.Mesh("SkinedMesh", FanMesh(3));
+            w.BakedAnimation(1, {{1.0f, "wave", frames}});
+        },
+        {{-1, "root", {}, {}, 0, {}}, {0, "skin", {}, {0, 1}, 0, {}}, {0, "part", {}, {}, 0, {}}});
+    ASSERT_NE(i, nullptr) << GetModelRefusal().CStr();
+    auto* skin = static_cast<cSkined3dObject*>(i->GetNode(1));
+    auto* skinAnimator = ClassCast<cOptimized3dNodeAnimator>(skin->GetAnimator());
+    auto* partAnimator = ClassCast<cOptimized3dNodeAnimator>(i->GetNode(2)->GetAnimator());
+    ASSERT_NE(skinAnimator, nullptr);
+    ASSERT_NE(partAnimator, nullptr);
+    EXPECT_FALSE(skinAnimator->enabled);
+    EXPECT_TRUE(partAnimator->enabled);
+    EXPECT_EQ(i->GetNode(0)->GetAnimationGroupLength(0), 1.0f);
+
+    // Everything is dropped but the tree: the animators still read live frames.
+    c3dNode* root = i->GetRoot();
+    instance.Reset();
+    model.Reset();
+    EXPECT_EQ(root->PlayAnimationGroup("wave", 0.6f), 0);
+    ASSERT_NE(skin->GetCurrentFrame(), nullptr);
+    EXPECT_EQ(skin->GetCurrentFrame()[3], 1.0f);
+    root->ReleaseTree();
+}

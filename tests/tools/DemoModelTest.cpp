@@ -1,0 +1,71 @@
+// The demo models in data/models are what the model builder makes, and they load, instantiate and
+// animate.
+#include "core/math/MatrixAngles.h"
+#include "tools/model/DemoModels.h"
+
+#include "TestPaths.h"
+#include "scene/Camera.h"
+#include "scene/Group.h"
+#include "scene/ModelResource.h"
+#include "scene/Skined3dObject.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/BoneResource.h"
+#include "support/ModelFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<uint8_t> ReadData(const std::string& name) {
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
+    EXPECT_EQ(ReadData("models/demo.mmod"), BuildDemoModel()) << "run mkmodel data";
+    EXPECT_EQ(ReadData("models/terrain/demo_island.mmod"), BuildDemoIsland());
+    for (const auto& [name, bytes] : BuildDemoTextures())
+        EXPECT_EQ(ReadData(name), bytes) << name;
+}
+
+TEST(DemoModelTest, LoadsAnimatesAndSkins) {
+    cModelFolder files;
+    const std::vector<uint8_t> bytes = BuildDemoModel();
+    files.folder.Write("models/demo.mmod", std::string(bytes.begin(), bytes.end()));
+    cRefPtr<cModelResource> model;
+    model.Attach(GetResourceManager()->LoadResource("models/demo.mmod"));
+    ASSERT_TRUE(model) << GetModelRefusal().CStr();
+    cRefPtr<cModelInstance> instance;
+    instance.Attach(model->Instantiate(0));
+    c3dNode* root = instance->GetRoot();
+    ASSERT_NE(root, nullptr);
+    c3dNode* door = root->FindChild("door", true);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(root->PlayAnimationGroup("open", 0.5f), 0);
+    EXPECT_NEAR(MatrixToYawPitchRoll(door->GetLocalMatrix()).x, -0.7853982f, 1e-5f);
+    EXPECT_NEAR(door->GetLocalMatrix().Translation().x, -2.0f, 1e-5f);
+    EXPECT_EQ(door->GetAnimationGroupLength(0), 1.0f);
+
+    auto* pillars = ClassCast<cGroup>(root->FindChild("pillars", true));
+    ASSERT_NE(pillars, nullptr);
+    EXPECT_EQ(pillars->GetThreshold(), 0.999f);
+    EXPECT_EQ(pillars->Members().size(), 2u);
+
+    auto* arm = ClassCast<cSkined3dObject>(root->FindChild("arm", true));
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->GetBoneCount(), 2);
+    EXPECT_EQ(arm->GetBone(1)->node.Get(), root->FindChild("arm_upper", true));
+    cMatrix4 expected;
+    InverseTransformFromAngles(expected, {0, 1, 0}, {0, 0, 0});
+    EXPECT_NEAR(arm->GetBone(1)->bind.m[3][1], expected.m[3][1], 1e-6f);
+
+    auto* camera = ClassCast<cCamera>(root->FindChild("camera", true));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetTargetNode(), root->FindChild("tower", true));
+    root->ReleaseTree();
+}

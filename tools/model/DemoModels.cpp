@@ -1,0 +1,267 @@
+#include "tools/model/DemoModels.h"
+
+#include "tools/model/ModelWriter.h"
+#include "tools/texture/TextureWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+bool cByteSink::Seek(int64_t offset, int32_t origin) {
+    const int64_t base = origin == kSeekStart ? 0 : origin == kSeekCurrent ? position : GetSize64();
+    if (base + offset < 0) return false;
+    position = base + offset;
+    return true;
+}
+
+uint32_t cByteSink::Read(void*, uint32_t, uint32_t* outCount) {
+    if (outCount) *outCount = 0;
+    return 0;
+}
+
+uint32_t cByteSink::Write(const void* buffer, uint32_t count, uint32_t* outCount) {
+    if (bytes.size() < static_cast<size_t>(position) + count) bytes.resize(static_cast<size_t>(position) + count);
+    std::memcpy(bytes.data() + position, buffer, count);
+    position += count;
+    if (outCount) *outCount = count;
+    return count;
+}
+
+namespace {
+
+const char* const kShader = "shaderfx/common/lit_textured.mshd";
+const char* const kChecker = "models/demo_checker.tga";
+const char* const kGradient = "models/demo_gradient.tga";
+
+std::array<float, 17> Colours(float r, float g, float b) {
+    return {r, g, b, 1.0f, r * 0.3f, g * 0.3f, b * 0.3f, 1.0f, 0.4f, 0.4f, 0.4f, 1.0f, 0, 0, 0, 0, 20.0f};
+}
+
+sModelSubset Subset(uint32_t firstIndex, uint32_t lastIndex, uint32_t vertices, const char* texture,
+                    std::array<float, 17> colours) {
+    sModelSubset subset;
+    subset.firstIndex = firstIndex;
+    subset.primitiveCount = (lastIndex - firstIndex) / 3;
+    subset.vertexCount = vertices;
+    subset.shader = kShader;
+    subset.textures.push_back({texture, 0});
+    subset.lighting.push_back(colours);
+    return subset;
+}
+
+// A mesh of one shape, one subset.
+template <class Build> sModelMesh ShapeMesh(Build build, const char* texture, std::array<float, 17> colours) {
+    sShapeBuilder shapes;
+    build(shapes);
+    sModelMesh mesh;
+    mesh.indices = shapes.indices;
+    mesh.streams.push_back(shapes.Stream());
+    mesh.subsets.push_back(
+        Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(), texture, colours));
+    return mesh;
+}
+
+// The same vertices packed into shorts, with the table that unpacks them.
+sModelStream Compressed(const sShapeBuilder& shapes, float range) {
+    sModelStream stream;
+    stream.format = "pssn4nssn4ussn2.mvfm";
+    stream.count = shapes.VertexCount();
+    for (uint32_t v = 0; v < shapes.VertexCount(); ++v) {
+        const float* f = &shapes.vertices[static_cast<size_t>(v) * 8];
+        const float values[10] = {f[0] / range, f[1] / range, f[2] / range, 0, f[3], f[4], f[5], 0, f[6] / 8, f[7] / 8};
+        for (float value : values) {
+            const int16_t packed =
+                static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, value)) * 32767.0f));
+            uint8_t two[2];
+            std::memcpy(two, &packed, 2);
+            stream.bytes.insert(stream.bytes.end(), two, two + 2);
+        }
+    }
+    // Scale and offset per element: position, normal, texture coordinate.
+    stream.decompression = {range, range, range, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 8, 8, 1, 1, 0, 0, 0, 0};
+    return stream;
+}
+
+cMatrix4 At(float x, float y, float z) {
+    cMatrix4 m;
+    m.SetTranslation({x, y, z});
+    return m;
+}
+
+// A 3x4 matrix of a rotation about z by angle, column after column.
+void PushBoneMatrix(std::vector<float>& out, float angle, float y) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    // Rows: (c, s, 0), (-s, c, 0), (0, 0, 1), translation (0, y, 0).
+    const float rows[4][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, y, 0}};
+    for (int32_t column = 0; column < 3; ++column)
+        for (int32_t row = 0; row < 4; ++row)
+            out.push_back(rows[row][column]);
+}
+
+std::vector<uint8_t> Finish(cRefPtr<cByteSink>& sink, cModelWriter& writer) {
+    writer.Finish();
+    return sink->bytes;
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildDemoModel() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+
+    // Resources, indexed in this order.
+    enum {
+        kGround,
+        kBlock,
+        kTower,
+        kBall,
+        kDoor,
+        kDoorAnim,
+        kPillar,
+        kParams,
+        kArm,
+        kArmAnim,
+        kBone0,
+        kBone1,
+        kCamera,
+        kWave
+    };
+    w.Begin("Resource");
+    // 0: the ground plate, its ranges: the near subset up to 0.9, the far one beyond.
+    {
+        sShapeBuilder near, far;
+        near.Plate({0, 0, 0}, 20, 20, 16, 0.5f);
+        sModelMesh mesh;
+        mesh.indices = near.indices;
+        const uint32_t nearCount = static_cast<uint32_t>(near.indices.size());
+        far.Plate({0, 0, 0}, 20, 20, 2, 0.0f);
+        for (uint16_t index : far.indices)
+            mesh.indices.push_back(static_cast<uint16_t>(index + near.VertexCount()));
+        near.vertices.insert(near.vertices.end(), far.vertices.begin(), far.vertices.end());
+        mesh.streams.push_back(near.Stream());
+        mesh.subsets.push_back(Subset(0, nearCount, near.VertexCount(), kChecker, Colours(0.5f, 0.8f, 0.4f)));
+        mesh.subsets.push_back(Subset(nearCount, static_cast<uint32_t>(mesh.indices.size()), near.VertexCount(),
+                                      kChecker, Colours(0.5f, 0.8f, 0.4f)));
+        mesh.lodRanges = {{-1e10f, 0.9f, 0, 0}, {0.9f, 1e10f, 1, 1}};
+        w.Mesh("Mesh", mesh);
+    }
+    // 1: a block on a compressed stream.
+    {
+        sShapeBuilder shapes;
+        shapes.Box({0, 1, 0}, {1.5f, 1, 1.5f});
+        sModelMesh mesh;
+        mesh.indices = shapes.indices;
+        mesh.streams.push_back(Compressed(shapes, 4.0f));
+        mesh.subsets.push_back(Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(), kGradient,
+                                      Colours(0.9f, 0.6f, 0.3f)));
+        w.Mesh("Mesh", mesh);
+    }
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Cylinder({0, 0, 0}, 1, 5, 16);
+                       },
+                       kGradient, Colours(0.7f, 0.7f, 0.8f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Sphere({0, 1, 0}, 1, 8, 12);
+                       },
+                       kChecker, Colours(0.9f, 0.3f, 0.3f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({1, 1.5f, 0}, {1, 1.5f, 0.1f});
+                       },
+                       kGradient, Colours(0.6f, 0.4f, 0.2f)));
+    // 5: the door swings open about its hinge over one second.
+    {
+        sModelTrack open{"open", {{"Rotation.H", 1, 1, {{3, 0.0f, 0.0f}, {3, -1.5707964f, 1.0f}}}}};
+        sModelTrack close{"close", {{"Rotation.H", 1, 1, {{3, -1.5707964f, 0.0f}, {3, 0.0f, 1.0f}}}}};
+        w.Animation({open, close});
+    }
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Cylinder({0, 0, 0}, 0.4f, 3, 10);
+                       },
+                       kChecker, Colours(0.8f, 0.8f, 0.8f)));
+    w.GroupParams(0.999f);
+    // 8: the skinned arm: two bones, upper vertices on the second.
+    {
+        sShapeBuilder shapes;
+        shapes.Box({0, 1, 0}, {0.3f, 1, 0.3f});
+        sModelMesh mesh;
+        mesh.indices = shapes.indices;
+        mesh.streams.push_back(shapes.Stream());
+        mesh.subsets.push_back(Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(), kGradient,
+                                      Colours(0.3f, 0.5f, 0.9f)));
+        mesh.weightNames = {"arm_lower", "arm_upper"};
+        w.Mesh("SkinedMesh", mesh);
+        std::vector<float> frames;
+        for (int32_t f = 0; f < 5; ++f) {
+            const float angle = 0.4f * static_cast<float>(f < 3 ? f : 4 - f);
+            PushBoneMatrix(frames, 0.0f, 0.0f);
+            PushBoneMatrix(frames, angle, 0.0f);
+        }
+        w.BakedAnimation(2, {{2.0f, "wave", frames}});
+    }
+    w.Bone("arm_lower", {0, 0, 0}, {0, 0, 0}, 0);
+    w.Bone("arm_upper", {0, 1, 0}, {0, 0, 0}, 0);
+    w.Camera(1.5f, 4.0f / 3.0f, "tower");
+    // The keyframe groups take over from the baked frames in a model that has both: the upper bone
+    // bends by its own track.
+    w.Animation({{"wave", {{"Rotation.B", 1, 3, {{3, 0.0f, 0.0f}, {3, 0.8f, 1.0f}}}}}});
+    w.End();
+
+    std::vector<sModelItem> items = {
+        {-1, "demo", {}, {}, 0, {}},
+        {0, "ground", {}, {kGround}, 0, {{{0, 0, 0, 29}}}},
+        {0, "block", At(-6, 0, 4), {kBlock}, 0, {{{0, 1, 0, 2.2f}}}},
+        {0, "tower", At(6, 0, 6), {kTower}, 0, {{{0, 2.5f, 0, 2.8f}}}},
+        {0, "ball", At(0, 0, -4), {kBall}, 0, {{{0, 1, 0, 1}}}},
+        {0, "door", At(-2, 0, 0), {kDoor, kDoorAnim}, 0, {{{1, 1.5f, 0, 1.9f}}}},
+        {0, "pillars", {}, {kParams}, 3, {}},
+        {6, "pillar_a", At(8, 0, -6), {kPillar}, 0, {{{0, 1.5f, 0, 1.6f}}}},
+        {6, "pillar_b", At(10, 0, -6), {kPillar}, 0, {{{0, 1.5f, 0, 1.6f}}}},
+        {0, "arm", At(3, 0, -2), {kArm, kArmAnim}, 0, {{{0, 1, 0, 1.5f}}}},
+        {9, "arm_lower", {}, {kBone0}, 0, {}},
+        {10, "arm_upper", At(0, 1, 0), {kBone1, kWave}, 0, {}},
+        {0, "camera", At(0, 12, -22), {kCamera}, 0, {}},
+    };
+    w.Hierarchy(items);
+    w.BoundingBox({-20, -1, -20}, {20, 6, 20});
+    return Finish(sink, w);
+}
+
+std::vector<uint8_t> BuildDemoIsland() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Plate({0, 0, 0}, 200, 200, 32, 12.0f);
+                       },
+                       kChecker, Colours(0.6f, 0.7f, 0.4f)));
+    w.End();
+    w.Hierarchy({{-1, "demo_island", {}, {}, 0, {}}, {0, "ground", {}, {0}, 0, {{{0, 6, 0, 290}}}}});
+    w.BoundingBox({-200, 0, -200}, {200, 12, 200});
+    return Finish(sink, w);
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
+    return {{kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
+            {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
+}
+
+bool WriteDemoModels(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files = BuildDemoTextures();
+    files.push_back({"models/demo.mmod", BuildDemoModel()});
+    files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = fs::path(folder) / name;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        if (!texturewriter::WriteFile(path.string(), bytes)) return false;
+    }
+    return true;
+}

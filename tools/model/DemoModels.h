@@ -1,0 +1,32 @@
+#pragma once
+// The demo scene's models, built from procedural shapes: "models/demo.mmod" (a lit, textured yard
+// with a door that opens, a skinned arm, a group of pillars and a camera) and the landscape
+// "models/terrain/demo_island.mmod" (a ground plate with a mound), with their textures.
+#include "files/File.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A growable in-memory file for the chunk writer, which seeks back to fill in chunk sizes.
+class cByteSink : public cFile {
+public:
+    bool IsValid() override { return true; }
+    bool Seek(int64_t offset, int32_t origin) override;
+    int64_t Tell() override { return position; }
+    uint32_t Read(void*, uint32_t, uint32_t* outCount = nullptr) override;
+    uint32_t Write(const void* buffer, uint32_t count, uint32_t* outCount = nullptr) override;
+    int64_t GetSize64() override { return static_cast<int64_t>(bytes.size()); }
+
+    std::vector<uint8_t> bytes;
+
+private:
+    int64_t position = 0;
+};
+
+std::vector<uint8_t> BuildDemoModel();
+std::vector<uint8_t> BuildDemoIsland();
+// The textures the models name, as (path below the data folder, bytes).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures();
+// Writes the models and textures below folder; false when a file cannot be written.
+bool WriteDemoModels(const std::string& folder);
