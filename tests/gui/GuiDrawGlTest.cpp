@@ -33,6 +33,10 @@ TEST_F(GuiDrawGlTest, FrameBoxIconClippedTextAndButtonMatchTheirReference) {
     cScriptFolder folder;
     // The shaders and the project's pixel font come from the data folder.
     folder.FileSystem()->Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    // The GUI names its shaders without a folder, as the game's start-up lets it.
+    folder.FileSystem()->AddSearchGroupExtension("shaderfx", "shfx");
+    for (const char* shaderFolder : {"shaderfx\\gui\\", "shaderfx\\common\\"})
+        folder.FileSystem()->AddSearchGroupFolder("shaderfx", shaderFolder);
     folder.Write("pics/frame.tga", Tga("checker", 128, 128));
     folder.Write("pics/icon.tga", Tga("gradient", 96, 72));
     folder.Write("interface/Drawn.lua", R"(
@@ -69,10 +73,7 @@ TEST_F(GuiDrawGlTest, FrameBoxIconClippedTextAndButtonMatchTheirReference) {
     bool drawn = false;
     for (const uint32_t pixel : pixels)
         drawn = drawn || (pixel & 0xFFFFFF) != (kClear & 0xFFFFFF);
-    if (!drawn) {
-        DestroyGuiManager();
-        GTEST_SKIP() << "the render items of this tree draw nothing yet";
-    }
+    EXPECT_TRUE(drawn) << "the items drew nothing";
     reference_image::Expect("gui_elements", pixels, kWidth, kHeight);
     DestroyGuiManager();
 }
