@@ -95,3 +95,11 @@ cMaterial* GuiMaterial(const c3dObject* node) {
     const cMeshSubset* subset = mesh ? mesh->GetSubset(0) : nullptr;
     return subset ? subset->GetMaterial() : nullptr;
 }
+
+void SetGuiQuadStrip(cMeshSubset* subset) {
+    subset->SetPrimitiveType(cMeshSubset::kTriangleStrip);
+    subset->SetIndexed(false);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(4);
+    subset->SetPrimitiveCount(2);
+}

@@ -29,5 +29,7 @@ bool WriteGuiIndices(cMesh* mesh, std::span<const uint16_t> indices);
 // The mesh's first subset, made when missing. It gets a new material on the shader file when it
 // has none or when remake is set; made tells whether a material was made.
 cMeshSubset* GuiSubset(cMesh* mesh, const cString& shaderName, bool remake, bool* made = nullptr);
+// Makes the subset draw one quad: a strip of the first four vertices, not indexed.
+void SetGuiQuadStrip(cMeshSubset* subset);
 // The material of the mesh's first subset, or null.
 cMaterial* GuiMaterial(const c3dObject* node);

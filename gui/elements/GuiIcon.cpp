@@ -304,11 +304,7 @@ void cGuiIcon::DrawQuad(bool newMaterial) {
     WriteGuiVertices(mesh, quad);
     cMeshSubset* subset = GuiSubset(mesh, materialName, newMaterial);
     if (!subset) return;
-    subset->SetPrimitiveType(cMeshSubset::kTriangleStrip);
-    subset->SetIndexed(false);
-    subset->SetFirstVertex(0);
-    subset->SetVertexCount(4);
-    subset->SetPrimitiveCount(2);
+    SetGuiQuadStrip(subset);
     if (cMaterial* material = subset->GetMaterial()) {
         material->SetTexture(0, boundTexture);
         BindMaterialConstants(material);

@@ -189,11 +189,7 @@ void cGuiText::DrawCursor() {
     WriteGuiVertices(mesh, cursorQuad);
     cMeshSubset* subset = GuiSubset(mesh, cString("GuiCursor.mshd"), false);
     if (!subset) return;
-    subset->SetPrimitiveType(cMeshSubset::kTriangleStrip);
-    subset->SetIndexed(false);
-    subset->SetFirstVertex(0);
-    subset->SetVertexCount(4);
-    subset->SetPrimitiveCount(2);
+    SetGuiQuadStrip(subset);
     if (cMaterial* material = subset->GetMaterial()) {
         BindMaterialConstants(material);
         const cVector4 colour = GetColor();

@@ -7,6 +7,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "support/GameScript.h"
+#include "support/ReceivedMessage.h"
 #include "support/ScriptFolder.h"
 #include "units/Fragile.h"
 #include "units/FragileClass.h"
@@ -33,18 +34,6 @@ public:
     void UseModel(cSceneGeometryResource* model) { SetRef(meshResource, model); }
     float underwaterArmour = 50.0f;
 };
-
-template <class T> std::unique_ptr<T> Received(MMultiMsg& sent) {
-    uint8_t buffer[256] = {};
-    {
-        cBitWriter writer(buffer, sizeof buffer);
-        sent.Write(writer);
-    }
-    cBitReader reader(buffer, sizeof buffer);
-    std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
-    EXPECT_NE(dynamic_cast<T*>(message.get()), nullptr);
-    return std::unique_ptr<T>(dynamic_cast<T*>(message.release()));
-}
 
 class FragileDamageTest : public ::testing::Test {
 protected:

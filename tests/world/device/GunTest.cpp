@@ -13,6 +13,7 @@
 #include "scene/3dNode.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
+#include "support/ReceivedMessage.h"
 #include "support/ScriptFolder.h"
 #include "units/Bot.h"
 #include "units/BulletClass.h"
@@ -438,20 +439,6 @@ TEST_F(GunTest, TheDestroyedFlagTravelsAsItsTwoMessages) {
     EXPECT_FALSE(gun->IsDestroyed());
     EXPECT_EQ(gun->damagedGFXLevel, 0);
     EXPECT_EQ(unit.allGuns.size(), 1u);
-}
-
-// Reads a message of the given class from the bits of another one: every field takes what the
-// writer left there, so hostile values reach the handler as they would from a peer.
-template <class T> std::unique_ptr<T> Received(MMultiMsg& sent) {
-    uint8_t buffer[256] = {};
-    {
-        cBitWriter writer(buffer, sizeof buffer);
-        sent.Write(writer);
-    }
-    cBitReader reader(buffer, sizeof buffer);
-    std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
-    EXPECT_NE(dynamic_cast<T*>(message.get()), nullptr);
-    return std::unique_ptr<T>(dynamic_cast<T*>(message.release()));
 }
 
 TEST_F(GunTest, GunMessagesWithHostileValuesAreKeptInRange) {
