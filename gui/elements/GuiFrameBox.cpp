@@ -49,18 +49,9 @@ void cGuiFrameBox::ReadProperties(const cScriptValue& table, int32_t depth) {
         if (!entry.IsTable()) break;
         cString name;
         entry.Field("Texture").ToStringOr(name, "");
-        float statePivot[2] = {pivot[0], pivot[1]};
-        float stateSize[2] = {size[0], size[1]};
-        const cScriptValue sizeValue = entry.Field("Size");
-        if (sizeValue.IsTable()) {
-            stateSize[0] = sizeValue.Index(1).ToFloat();
-            stateSize[1] = sizeValue.Index(2).ToFloat();
-        }
-        const cScriptValue pivotValue = entry.Field("Pivot");
-        if (pivotValue.IsTable()) {
-            statePivot[0] = pivotValue.Index(1).ToFloat();
-            statePivot[1] = pivotValue.Index(2).ToFloat();
-        }
+        float statePivot[2];
+        float stateSize[2];
+        sGuiState::ReadPlacement(entry, pivot, size, statePivot, stateSize);
         AddState(name, statePivot, stateSize);
     }
 }
@@ -75,9 +66,7 @@ void cGuiFrameBox::WriteProperties(cGuiPropertyWriter& out) const {
     out.BeginTable("States");
     for (const sGuiFrameState& state : states) {
         out.BeginTable(nullptr);
-        out.String("Texture", state.textureName.CStr());
-        if (state.size[0] != size[0] || state.size[1] != size[1]) out.Vector("Size", state.size, 2);
-        if (state.pivot[0] != pivot[0] || state.pivot[1] != pivot[1]) out.Vector("Pivot", state.pivot, 2);
+        state.WritePlacement(out, pivot, size);
         out.EndTable();
     }
     out.EndTable();
@@ -105,10 +94,7 @@ void cGuiFrameBox::GetStateTextureSize(int32_t index, float out[2]) const {
 int32_t cGuiFrameBox::AddState(const cString& textureName, const float* statePivot, const float* stateSize) {
     sGuiFrameState state;
     state.textureName = textureName;
-    state.pivot[0] = statePivot ? statePivot[0] : pivot[0];
-    state.pivot[1] = statePivot ? statePivot[1] : pivot[1];
-    state.size[0] = stateSize ? stateSize[0] : size[0];
-    state.size[1] = stateSize ? stateSize[1] : size[1];
+    state.Place(statePivot, stateSize, pivot, size);
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     cTexture* texture = GetGuiManager()->GetTexture(textureName, rect, state.size, 1.0f);
     state.texture.Attach(texture);

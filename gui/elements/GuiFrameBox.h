@@ -6,16 +6,12 @@
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 #include "gui/core/GuiElement.h"
-#include "render/Texture.h"
+#include "gui/elements/GuiState.h"
 
 #include <array>
 #include <vector>
 
-struct sGuiFrameState {
-    cRefPtr<cTexture> texture;
-    cString textureName;
-    float pivot[2] = {0.0f, 0.0f};
-    float size[2] = {0.0f, 0.0f};
+struct sGuiFrameState : sGuiState {
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };
 

@@ -98,18 +98,9 @@ void cGuiIcon::ReadProperties(const cScriptValue& table, int32_t depth) {
                 const cScriptValue value = flips.Index(k + 1);
                 if (value.IsNumber()) lurb[k] = value.ToFloat();
             }
-        float statePivot[2] = {pivot[0], pivot[1]};
-        float stateSize[2] = {size[0], size[1]};
-        const cScriptValue sizeValue = entry.Field("Size");
-        if (sizeValue.IsTable()) {
-            stateSize[0] = sizeValue.Index(1).ToFloat();
-            stateSize[1] = sizeValue.Index(2).ToFloat();
-        }
-        const cScriptValue pivotValue = entry.Field("Pivot");
-        if (pivotValue.IsTable()) {
-            statePivot[0] = pivotValue.Index(1).ToFloat();
-            statePivot[1] = pivotValue.Index(2).ToFloat();
-        }
+        float statePivot[2];
+        float stateSize[2];
+        sGuiState::ReadPlacement(entry, pivot, size, statePivot, stateSize);
         AddState(name, lurb, statePivot, stateSize);
     }
 }
@@ -127,10 +118,7 @@ void cGuiIcon::WriteProperties(cGuiPropertyWriter& out) const {
     out.BeginTable("States");
     for (const sGuiIconState& state : states) {
         out.BeginTable(nullptr);
-        out.String("Texture", state.textureName.CStr());
-        // A state's size and pivot default to the element's.
-        if (state.size[0] != size[0] || state.size[1] != size[1]) out.Vector("Size", state.size, 2);
-        if (state.pivot[0] != pivot[0] || state.pivot[1] != pivot[1]) out.Vector("Pivot", state.pivot, 2);
+        state.WritePlacement(out, pivot, size);
         const float plain[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         if (!std::equal(state.uvLurb, state.uvLurb + 4, plain)) out.Vector("UV_LURB", state.uvLurb, 4);
         out.EndTable();
@@ -164,10 +152,7 @@ int32_t cGuiIcon::AddState(const cString& textureName, const float uvLurb[4], co
     sGuiIconState state;
     state.textureName = textureName;
     std::copy(uvLurb, uvLurb + 4, state.uvLurb);
-    state.pivot[0] = statePivot ? statePivot[0] : pivot[0];
-    state.pivot[1] = statePivot ? statePivot[1] : pivot[1];
-    state.size[0] = stateSize ? stateSize[0] : size[0];
-    state.size[1] = stateSize ? stateSize[1] : size[1];
+    state.Place(statePivot, stateSize, pivot, size);
     if (delayedTextureLoad) {
         MakePlaceholder(state);
     } else {

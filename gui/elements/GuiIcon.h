@@ -6,18 +6,14 @@
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 #include "gui/core/GuiElement.h"
-#include "render/Texture.h"
+#include "gui/elements/GuiState.h"
 
 #include <array>
 #include <vector>
 
-struct sGuiIconState {
-    cRefPtr<cTexture> texture;
-    cString textureName;
+struct sGuiIconState : sGuiState {
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};   // U0, V0, U1, V1
     float uvLurb[4] = {0.0f, 0.0f, 1.0f, 1.0f}; // flip marks: left, up, right, bottom
-    float pivot[2] = {0.0f, 0.0f};
-    float size[2] = {0.0f, 0.0f};
     bool loadPending = false;
     bool loaded = false;
 
