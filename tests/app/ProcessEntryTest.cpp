@@ -8,108 +8,19 @@
 #include "platform/process/InstanceLock.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 using namespace platform;
+using namespace program_run;
 
 namespace {
-
-using EnvironmentChanges = std::vector<std::pair<std::string, const char*>>;
-
-struct sRunResult {
-    int status = -1; // the exit code, 128 + signal, or below 0 when the run went wrong
-    std::string errors;
-};
-
-// The program prints its command line once its quit-signal handlers are in place.
-constexpr const char* kRunningSign = "Command line: ";
-// Generous bounds: a busy machine may take long to start a sanitizer build; only a hang fails.
-constexpr auto kStartBound = std::chrono::seconds(60);
-constexpr auto kEndBound = std::chrono::seconds(60);
-
-// Starts the program in folder (empty: the test's own) with extra environment values (a value of
-// null removes the name) and its standard error in a file. With terminateWhenRunning, the program
-// must not end by itself before it shows that it runs, and is then sent SIGTERM; otherwise it must
-// end by itself.
-sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder, bool terminateWhenRunning = false) {
-    std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const auto& [name, value] : changes)
-            if (entry.rfind(name + "=", 0) == 0) replaced = true;
-        if (!replaced) entries.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : entries)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    cTempFolder output;
-    const std::string errorsPath = output.Path() + "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-
-    sRunResult result;
-    char path[] = VARDECK_BINARY;
-    char* argv[] = {path, nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        result.status = -2;
-        return result;
-    }
-    int status = 0;
-    if (terminateWhenRunning) {
-        const auto started = std::chrono::steady_clock::now();
-        while (output.Read("stderr.txt").find(kRunningSign) == std::string::npos) {
-            if (waitpid(pid, &status, WNOHANG) != 0 || std::chrono::steady_clock::now() - started > kStartBound) {
-                result.status = -3; // ended, or never showed that it runs
-                result.errors = output.Read("stderr.txt");
-                if (result.errors.find(kRunningSign) == std::string::npos) kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return result;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(pid, SIGTERM);
-    }
-    const auto waitFrom = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - waitFrom < kEndBound) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            result.errors = output.Read("stderr.txt");
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    result.errors = output.Read("stderr.txt");
-    return result;
-}
 
 const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
 

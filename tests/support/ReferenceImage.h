@@ -60,13 +60,16 @@ inline void Write(const std::string& path, const std::vector<uint32_t>& pixels, 
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
-// False when the file is missing or not a bitmap of this size.
+// False when the file is missing or not a 24- or 32-bit bitmap of this size (the game's screen
+// captures are 32-bit).
 inline bool Read(const std::string& path, std::vector<uint32_t>& pixels, int32_t width, int32_t height) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> in{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (in.size() < 54 || in[0] != 'B' || in[1] != 'M') return false;
     if (Get32(in, 18) != static_cast<uint32_t>(width) || Get32(in, 22) != static_cast<uint32_t>(height)) return false;
-    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t bytesPerPixel = (Get32(in, 28) & 0xFFFF) / 8;
+    if (bytesPerPixel != 3 && bytesPerPixel != 4) return false;
+    const uint32_t rowBytes = (static_cast<uint32_t>(width) * bytesPerPixel + 3) & ~3u;
     const size_t offset = Get32(in, 10);
     if (in.size() < offset + static_cast<size_t>(rowBytes) * height) return false;
     pixels.assign(static_cast<size_t>(width) * height, 0);
@@ -74,7 +77,7 @@ inline bool Read(const std::string& path, std::vector<uint32_t>& pixels, int32_t
         const size_t at = offset + static_cast<size_t>(row) * rowBytes;
         const int32_t y = height - 1 - row;
         for (int32_t x = 0; x < width; ++x) {
-            const size_t p = at + static_cast<size_t>(x) * 3;
+            const size_t p = at + static_cast<size_t>(x) * bytesPerPixel;
             pixels[static_cast<size_t>(y) * width + x] = in[p] | (in[p + 1] << 8) | (in[p + 2] << 16);
         }
     }

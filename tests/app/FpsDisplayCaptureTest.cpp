@@ -1,0 +1,108 @@
+// The game run without a display draws through SDL's offscreen driver; a scripted F11 in the
+// mission switches continuous screen capture on, and every captured frame carries the frame-rate
+// display's localised text in the top left corner.
+#include "support/ProgramRun.h"
+#include "support/ReferenceImage.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace program_run;
+
+namespace {
+
+struct sPicture {
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+// Captures are Windows bitmaps of the back buffer, whatever their extension.
+sPicture Read(const std::string& path) {
+    sPicture picture;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> header(26);
+    if (!file.read(reinterpret_cast<char*>(header.data()), 26)) return picture;
+    const uint32_t width = reference_image::Get32(header, 18);
+    const uint32_t height = reference_image::Get32(header, 22);
+    if (width > 8192 || height > 8192) return picture;
+    if (reference_image::Read(path, picture.pixels, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+        picture.width = width;
+        picture.height = height;
+    }
+    return picture;
+}
+
+// Pixels of the rectangle bright in red and green (the display's pale yellow text).
+int BrightPixels(const sPicture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+    int count = 0;
+    for (uint32_t y = top; y < bottom && y < picture.height; ++y)
+        for (uint32_t x = left; x < right && x < picture.width; ++x) {
+            const uint32_t argb = picture.pixels[y * picture.width + x];
+            if (((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) > 150) ++count;
+        }
+    return count;
+}
+
+bool SameRectangle(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x)
+            if ((a.pixels[y * a.width + x] & 0xFFFFFF) != (b.pixels[y * b.width + x] & 0xFFFFFF)) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOnEveryFrame) {
+    // The game reads its data from, and captures into, the folder it runs in: a folder of links
+    // to the demo data keeps the captures out of the checkout.
+    cTempFolder play;
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data"))
+        std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
+    cTempFolder home;
+    // F11 (key code 87) pressed for one frame well inside the 100 frames of the mission.
+    home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n");
+    const std::string input = home.Path() + "f11.txt";
+    // SDL and the OpenGL driver keep some allocations to process end; only the pictures matter.
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", nullptr},
+         {"DISPLAY", nullptr},
+         {"WAYLAND_DISPLAY", nullptr},
+         {"SDL_VIDEODRIVER", nullptr},
+         {"HOME", home.Path().c_str()},
+         {"XDG_RUNTIME_DIR", home.Path().c_str()},
+         {"XDG_CONFIG_HOME", home.Path().c_str()},
+         {"ASAN_OPTIONS", "detect_leaks=0"},
+         {"VARDECK_SOUND", "null"},
+         {"VARDECK_INPUT_SCRIPT", input.c_str()},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 100 term frames 2 quit"}},
+        play.Path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    std::vector<std::string> frames;
+    for (const auto& entry : std::filesystem::directory_iterator(play.Path() + "0000"))
+        frames.push_back(entry.path().string());
+    std::sort(frames.begin(), frames.end());
+    ASSERT_GE(frames.size(), 10u) << run.errors;
+    EXPECT_EQ(std::filesystem::path(frames.front()).filename(), "scr0000.png");
+
+    const sPicture first = Read(frames.front());
+    const sPicture last = Read(frames.back());
+    ASSERT_GE(first.width, 640u);
+    ASSERT_GE(first.height, 480u);
+    ASSERT_EQ(last.width, first.width);
+    ASSERT_EQ(last.height, first.height);
+    for (const sPicture* picture : {&first, &last}) {
+        // "FPS:" and the rate in the top left corner; nothing of the text beyond it.
+        EXPECT_GT(BrightPixels(*picture, 8, 4, 70, 24), 40);
+        EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
+    }
+    // The label is the same text, in the same place, on the first and the last frame.
+    EXPECT_TRUE(SameRectangle(first, last, 8, 4, 44, 24));
+}
