@@ -192,17 +192,22 @@ void cScriptContext::SetRegion(const char* region) {
     }
 }
 
+// The tracked handles are kept by slot, highest first: values are pushed and dropped at the top of
+// the stack, so both ends of a handle's life touch only the front of the list.
 void cScriptContext::Track(cScriptValue& handle, int32_t slot) {
     handle.tracked = true;
     handle.slot = slot;
-    handle.nextTracked = trackedHead;
-    trackedHead = &handle;
+    cScriptValue** link = &trackedHead;
+    while (*link && (*link)->slot > slot)
+        link = &(*link)->nextTracked;
+    handle.nextTracked = *link;
+    *link = &handle;
 }
 
 void cScriptContext::Untrack(cScriptValue& handle, bool removeSlot) {
     if (!handle.tracked) return;
     bool shared = false;
-    for (cScriptValue** link = &trackedHead; *link;) {
+    for (cScriptValue** link = &trackedHead; *link && (*link)->slot >= handle.slot;) {
         if (*link == &handle) {
             *link = handle.nextTracked;
             continue;
@@ -220,18 +225,16 @@ void cScriptContext::Untrack(cScriptValue& handle, bool removeSlot) {
     } else {
         lua_remove(state, handle.index);
     }
-    // The values above moved down by one: so do the handles on them.
-    for (cScriptValue* other = trackedHead; other; other = other->nextTracked) {
-        if (other->slot > handle.slot) {
-            --other->slot;
-            --other->index;
-        }
+    // The values above moved down by one: so do the handles on them (the front of the list).
+    for (cScriptValue* other = trackedHead; other && other->slot > handle.slot; other = other->nextTracked) {
+        --other->slot;
+        --other->index;
     }
 }
 
 bool cScriptContext::IsShared(const cScriptValue& handle) const {
     if (!handle.tracked) return false;
-    for (const cScriptValue* other = trackedHead; other; other = other->nextTracked)
+    for (const cScriptValue* other = trackedHead; other && other->slot >= handle.slot; other = other->nextTracked)
         if (other != &handle && other->slot == handle.slot) return true;
     return false;
 }

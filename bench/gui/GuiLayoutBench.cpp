@@ -79,7 +79,10 @@ void BM_GuiLayoutBuild(benchmark::State& state) {
     for (auto _ : state) {
         cGuiLayer* layer = GetGuiManager()->GetScreen("Bench");
         benchmark::DoNotOptimize(layer);
+        // Only the building counts: taking the tree down again is not part of it.
+        state.PauseTiming();
         GetGuiManager()->DeleteElement(layer);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_GuiLayoutBuild)->Unit(benchmark::kMillisecond);
