@@ -2,8 +2,8 @@
 // - building its tree from the layout script against running the script alone (target: within 3x);
 // - one frame's update, hit test and vertex writes against a plain loop writing 4,000 vertices
 //   (target: within 4x and under 1 ms): the whole tree flattened into one vertex list, and, on a
-//   renderer over the null device, every icon rewriting its quad into its mesh (2,400 vertices)
-//   with the frame's batches queued and flushed.
+//   renderer over the null device, every icon rewriting its quad into its mesh (2,400 vertices),
+//   alone and with the frame's batches queued and flushed.
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "gui/core/GuiLayer.h"
@@ -125,7 +125,9 @@ void BM_GuiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GuiFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_GuiFrameOnNullDevice(benchmark::State& state) {
+// A frame on a renderer over the null device: update, hit test and every icon rewriting its quad
+// into its mesh's vertex buffer; with draw, the frame's batches are also queued and flushed.
+void GuiFrameOnNullDevice(benchmark::State& state, bool draw) {
     auto windows = std::make_unique<platform::cNullWindowSystem>();
     platform::cNullWindowSystem* system = windows.get();
     platform::HWND hwnd = system->CreateWindow("bench", 0, 0, 0, 0, 960, 720, nullptr, nullptr);
@@ -151,15 +153,26 @@ void BM_GuiFrameOnNullDevice(benchmark::State& state) {
             gui->Update(1.0f / 60.0f);
             for (cGuiIcon* icon : icons)
                 icon->ReapplyState();
-            gui->RenderCameraStores();
-            GetRenderBatchManager()->RenderAll();
+            if (draw) {
+                gui->RenderCameraStores();
+                GetRenderBatchManager()->RenderAll();
+            }
         }
         state.counters["vertices"] = static_cast<double>(icons.size() * 4);
     }
     DestroySingletons();
     platform::ShutdownWindowSystem();
 }
+
+void BM_GuiFrameOnNullDevice(benchmark::State& state) {
+    GuiFrameOnNullDevice(state, false);
+}
 BENCHMARK(BM_GuiFrameOnNullDevice)->Unit(benchmark::kMicrosecond);
+
+void BM_GuiFrameOnNullDeviceDrawn(benchmark::State& state) {
+    GuiFrameOnNullDevice(state, true);
+}
+BENCHMARK(BM_GuiFrameOnNullDeviceDrawn)->Unit(benchmark::kMicrosecond);
 
 // The baseline: 4,000 vertices (600 quads and 400 texts' worth of quads at one quad each) written
 // by a plain loop.
