@@ -425,6 +425,8 @@ public:
         cVector3 corner2;
     };
     std::array<sPlayArea, 8> playAreas{};
+    // Classes a scene loads besides its own units (ids above 0; 0 is unset).
+    std::array<int32_t, 8> extraClassIds{};
     // The playfield of the effective mode with fresh border zones (party 2); also fills the play
     // areas that the scene loader's mode filter reads.
     void SetupPlayfield();

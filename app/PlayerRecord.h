@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class MOnlinePlayer;
+class MVehicleClass;
 class PartyRecon;
 
 struct PlayerRecord {
@@ -75,4 +76,8 @@ struct PlayerRecord {
     int32_t loadState = kSceneNotLoaded;
     // Game time of the latest voice activity; 0 for none.
     float lastVoiceTime = 0.0f;
+    // The unit class the player chose in the lobby (-1 none) and, once a session's scene has loaded
+    // it, the class itself (the registry's).
+    int32_t chosenClassId = -1;
+    MVehicleClass* chosenClass = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 
 #include "ai/SupportManager.h"
+#include "app/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
@@ -380,4 +381,24 @@ TEST_F(MissionLoadingTest, TheMemoryLimitSwitchHalvesTheRenderersBudgetForTheWor
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     EXPECT_EQ(cRenderer::Instance()->MemoryLimit(), 0x20000000u);
+}
+
+TEST_F(MissionLoadingTest, TheGamesExtraClassesAreLoadedWithTheScene) {
+    // The demo scene has no submarine (class 12): it is loaded only when the game asks for it.
+    Start();
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_EQ(GetIdReplacementTable()->GetClassSlot(12), nullptr);
+    EXPECT_NE(GetIdReplacementTable()->GetClassSlot(3), nullptr);
+    Press();
+    g_Game->EndScene(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+
+    // Ids of 0 and below are unset.
+    g_Game->extraClassIds = {0, -1, 12, 0, 0, 0, 0, 0};
+    g_Game->RequestState(GGame::kStateLoadScene);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    EXPECT_NE(GetIdReplacementTable()->GetClassSlot(12), nullptr);
 }

@@ -346,6 +346,9 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
                 lexer.Accept();
             }
         }
+        if (g_Game)
+            for (const int32_t id : g_Game->extraClassIds)
+                if (id > 0) usedClasses.push_back(id);
         if (precache) {
             PreloadUsedClasses();
             expandRequests();
@@ -353,6 +356,11 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
         if (full) {
             for (int32_t id : usedClasses)
                 GetVehicleClass(id, true);
+            // In a session each player's chosen class is loaded for the player's slot.
+            if (g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone)
+                for (PlayerRecord* player : g_Game->players)
+                    if (player && player->chosenClassId != -1)
+                        player->chosenClass = GetVehicleClass(player->chosenClassId, true);
         }
         initOnce();
     }
