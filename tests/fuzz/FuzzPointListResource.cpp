@@ -5,7 +5,7 @@
 #include "files/MemoryFile.h"
 #include "world/resource/Aux.h"
 #include "world/resource/ResourceIndex.h"
-#include "world/resource/SceneObjectSet.h"
+#include "world/resource/SceneGeometryResource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cRefPtr<MAux> list = CreatePointListResource(*child);
         child->Close();
         index->Add(list.Get(), value++);
-        set->Add(list.Get());
+        set->AddObject(list.Get());
     }
     return 0;
 }

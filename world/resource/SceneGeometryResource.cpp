@@ -28,6 +28,11 @@ cSceneGeometryInstance* cSceneGeometryResource::CreateInstance() {
     return new cSceneGeometryInstance(this);
 }
 
+cSceneGeometryInstance* cSceneGeometryResource::BuildInstance(uint32_t flags, float unused) {
+    // Every instance of this model is made by CreateInstance above.
+    return static_cast<cSceneGeometryInstance*>(Instantiate(flags, unused));
+}
+
 namespace {
 
 bool SameBytes(const cString& a, const cString& b) {

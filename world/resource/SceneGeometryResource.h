@@ -2,6 +2,7 @@
 // One loaded model file of the world: every scene-resource object of its "Resource" chunk, with
 // the hit meshes, convex hulls and auxiliary point sets also in lists of their own for the units'
 // look-ups. The root resource keeps (and owns) the objects; the lists here only point into them.
+// The unit code knows it as the scene object set (MSceneObjectSet).
 #include "core/String.h"
 #include "scene/ModelResource.h"
 #include "world/resource/SceneGeometryInstance.h"
@@ -25,6 +26,8 @@ public:
     void AddObject(cSceneResource* object);
     // A new, empty instance (reference count 1) holding a reference to this model.
     cSceneGeometryInstance* CreateInstance() override;
+    // The model's node tree as an instance of this kind (see cModelResource::Instantiate).
+    cSceneGeometryInstance* BuildInstance(uint32_t flags, float unused = 0.0f);
 
     // Identifier and index compared exactly (bytes and case).
     bool HasAux(const cString& identifier, int32_t index) const;
@@ -42,3 +45,5 @@ private:
     std::vector<MConvexObject*> convexObjects;
     std::vector<MAux*> auxObjects;
 };
+
+using MSceneObjectSet = cSceneGeometryResource;

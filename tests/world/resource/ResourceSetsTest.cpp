@@ -1,3 +1,4 @@
+#include "scene/3dNode.h"
 #include "support/ModelChunks.h"
 #include "world/resource/Aux.h"
 #include "world/resource/ConvexObject.h"
@@ -5,7 +6,7 @@
 #include "world/resource/Note.h"
 #include "world/resource/ResourceIndex.h"
 #include "world/resource/SceneGeometryInstance.h"
-#include "world/resource/SceneObjectSet.h"
+#include "world/resource/SceneGeometryResource.h"
 #include "world/resource/ZoneDesc.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,12 @@ TEST(ResourceSets, ASetFilesAuxConvexAndMeshResources) {
     cRefPtr<MNote> note = MakeNote("hull");
     for (cSceneResource* resource :
          std::initializer_list<cSceneResource*>{hull.Get(), convex.Get(), mesh.Get(), note.Get(), nullptr})
-        set->Add(resource);
-    EXPECT_EQ(set->Children().size(), 4u);
+        set->AddObject(resource);
+    // The null object is kept by nothing.
+    EXPECT_EQ(set->Objects().size(), 4u);
     EXPECT_EQ(set->AuxObjects(), (std::vector<MAux*>{hull.Get()}));
     EXPECT_EQ(set->ConvexObjects(), (std::vector<MConvexObject*>{convex.Get()}));
-    EXPECT_EQ(set->GeomMeshes(), (std::vector<MGeomMesh*>{mesh.Get()}));
+    EXPECT_EQ(set->Meshes(), (std::vector<MGeomMesh*>{mesh.Get()}));
 }
 
 TEST(ResourceSets, NamedPartsAreAllNotesOfTheNameInListOrder) {
@@ -154,4 +156,22 @@ TEST(ResourceSets, NoteAuxAndZoneDescHaveTheirOwnClassIds) {
             EXPECT_EQ(objects[i]->IsKindOf(ids[j]), i == j) << names[i] << " of " << names[j];
     }
     EXPECT_STREQ(MZoneDesc::StaticClassName(), "MZoneDesc");
+}
+
+TEST(ResourceSets, ASceneObjectSetBuildsInstancesOfItsOwnKind) {
+    cRefPtr<MSceneObjectSet> set = Make<MSceneObjectSet>();
+    cModelNodeDesc root;
+    root.name = "root";
+    cModelNodeDesc child;
+    child.parent = 0;
+    child.name = "hull";
+    ASSERT_TRUE(set->AddNodeDesc(root));
+    ASSERT_TRUE(set->AddNodeDesc(child));
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(set->BuildInstance(0, 1.0f));
+    ASSERT_NE(instance.Get(), nullptr);
+    EXPECT_EQ(instance->GetModel(), set.Get());
+    ASSERT_EQ(instance->GetNodeCount(), 2);
+    EXPECT_EQ(instance->GetNode(1)->GetParent(), instance->GetRoot());
+    instance->GetRoot()->ReleaseTree();
 }
