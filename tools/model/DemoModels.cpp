@@ -141,8 +141,9 @@ std::vector<uint8_t> BuildDemoModel() {
         near.vertices.insert(near.vertices.end(), far.vertices.begin(), far.vertices.end());
         mesh.streams.push_back(near.Stream());
         mesh.subsets.push_back(Subset(0, nearCount, near.VertexCount(), kChecker, Colours(0.5f, 0.8f, 0.4f)));
+        // The far range wears the other texture, so that the switch shows.
         mesh.subsets.push_back(Subset(nearCount, static_cast<uint32_t>(mesh.indices.size()), near.VertexCount(),
-                                      kChecker, Colours(0.5f, 0.8f, 0.4f)));
+                                      kGradient, Colours(0.5f, 0.8f, 0.4f)));
         mesh.lodRanges = {{-1e10f, 0.9f, 0, 0}, {0.9f, 1e10f, 1, 1}};
         w.Mesh("Mesh", mesh);
     }
