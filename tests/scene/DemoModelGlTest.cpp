@@ -59,7 +59,7 @@ protected:
         camera->SetAspect(static_cast<float>(kWidth) / kHeight);
         camera->LookAt({-9.0f, 15.0f, -24.0f}, {1.0f, 0.0f, 0.0f});
 
-        model.Attach(GetResourceManager()->LoadResource("models/demo.mmod"));
+        model.Attach(GetResourceManager()->LoadResource("models/terrain/demo.mmod"));
         ASSERT_TRUE(model) << GetModelRefusal().CStr();
         instance.Attach(model->Instantiate(0));
         ASSERT_TRUE(instance && instance->GetRoot());

@@ -256,7 +256,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
 bool WriteDemoModels(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = BuildDemoTextures();
-    files.push_back({"models/demo.mmod", BuildDemoModel()});
+    files.push_back({"models/terrain/demo.mmod", BuildDemoModel()});
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;
