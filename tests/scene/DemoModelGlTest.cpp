@@ -118,3 +118,21 @@ TEST_F(DemoModelGlTest, FarAwayTheGroundTakesItsFarRangeAndThePillarsDrop) {
     EXPECT_EQ(draws, 6u);
     reference_image::Expect("demo_model_far", pixels, kWidth, kHeight);
 }
+
+// The skinned arm through its skinned shader: straight at the start of "wave", bent at the elbow
+// at its middle (the baked frames' skin matrices).
+TEST_F(DemoModelGlTest, SkinnedArmBendsAtTheElbowThroughWave) {
+    StartModel();
+    if (IsSkipped()) return;
+    camera->LookAt({1.5f, 2.2f, -6.5f}, {3.0f, 1.0f, -2.0f});
+    ASSERT_EQ(root->PlayAnimationGroup("wave", 0.0f), 2);
+    const std::vector<uint32_t> straight = Draw();
+    reference_image::Expect("demo_model_arm_straight", straight, kWidth, kHeight);
+    ASSERT_EQ(root->PlayAnimationGroup("wave", 1.0f), 2);
+    const std::vector<uint32_t> bent = Draw();
+    reference_image::Expect("demo_model_arm_bent", bent, kWidth, kHeight);
+    int32_t changed = 0;
+    for (size_t i = 0; i < straight.size(); ++i)
+        changed += (straight[i] & 0xFFFFFF) != (bent[i] & 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(changed, kWidth * kHeight / 50) << "the arm moved";
+}
