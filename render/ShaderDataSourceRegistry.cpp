@@ -1,6 +1,7 @@
 #include "render/ShaderDataSourceRegistry.h"
 
 #include "render/ShaderDataSource.h"
+#include "render/ShaderTextureSource.h"
 
 void cShaderDataSourceRegistry::Register(const cString& name, cShaderDataSourceFactory* factory) {
     factories.emplace(name, factory);
@@ -25,3 +26,4 @@ cShaderDataSourceFactory::~cShaderDataSourceFactory() {
 }
 
 DEFINE_CLASS_INFO(cShaderDataSource, cRoot, "cShaderDataSource")
+DEFINE_CLASS_INFO(cShaderTextureSource, cShaderDataSource, "cShaderTextureSource")

@@ -1,6 +1,8 @@
 #include "render/ShadowBufferPass.h"
 
 #include "render/RenderBatchManager.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
 #include "render/batches/RenderBatch.h"
 #include "render/cockpit/CockpitView.h"
 #include "scene/Camera.h"
@@ -9,8 +11,13 @@ namespace {
 constexpr int32_t kShadowPassIndex = 2;
 } // namespace
 
+cShadowBufferPass::cShadowBufferPass() {
+    if (cRenderer* renderer = cRenderer::Instance()) whiteTexture = renderer->GetTexture(cString("white.tga"));
+}
+
 cShadowBufferPass::~cShadowBufferPass() {
     ReleaseRef(camera);
+    ReleaseRef(whiteTexture);
 }
 
 void cShadowBufferPass::DrawNodeFitted(c3dNode* node, const cVector3& boxMin, const cVector3& boxMax) {

@@ -1,7 +1,8 @@
 #pragma once
-// Minimal: the four light matrices and the shadow-map size that the per-camera constants read, and
-// a node drawn alone as a "SHBU" batch through one camera of its own; it lacks the shadow cameras
-// fitted to the light, the depth target and the drawing of the pass.
+// Minimal: the four light matrices and the shadow-map size that the per-camera constants read, the
+// shadow texture receivers sample (always the white texture: shadows are never active), and a node
+// drawn alone as a "SHBU" batch through one camera of its own; it lacks the shadow cameras fitted
+// to the light, the depth target and the drawing of the pass.
 //
 // The shadow-buffer pass of a light (cLight::SetShadowPass).
 #include "core/RefCounted.h"
@@ -12,11 +13,17 @@
 
 class c3dNode;
 class cCamera;
+class cTexture;
 
 class cShadowBufferPass : public cRefCounted {
 public:
-    cShadowBufferPass() = default;
+    // Takes the renderer's "white.tga" (when a renderer exists).
+    cShadowBufferPass();
     ~cShadowBufferPass() override;
+
+    // The texture receiving shaders sample for this light's shadows: the depth target's while
+    // shadows are active, else the white texture (not counted; none without a renderer).
+    cTexture* GetShadowTexture() const { return whiteTexture; }
 
     // Adds a batch that draws the node alone into the shadow buffer fitted to the box; the caller
     // draws or removes it (the manager's last batch).
@@ -34,5 +41,6 @@ public:
 private:
     cMatrix4 lightMatrices[kSplits];
     int32_t mapSize = 0;
-    cCamera* camera = nullptr; // counted, made on first use
+    cCamera* camera = nullptr;        // counted, made on first use
+    cTexture* whiteTexture = nullptr; // counted
 };

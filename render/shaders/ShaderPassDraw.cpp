@@ -4,6 +4,8 @@
 #include "render/Material.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/ShaderTextureSource.h"
+#include "render/ShadowBufferPass.h"
 #include "render/batches/RenderItem.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DVertexBuffer.h"
@@ -13,10 +15,15 @@
 #include "render/shaders/SystemConstants.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "scene/MatrixIndexed3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+#include "scene/Skined3dObject.h"
+#include "scene/anim/3dNodeAnimator.h"
+#include "scene/lights/Light.h"
 #include "scene/lights/LightSet.h"
 #include "scene/lights/PointLight.h"
+#include "scene/resources/OptimizedMatrixAnimation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,12 +111,51 @@ void WriteElementScales(const cMeshSubset& subset, int32_t elementCount, const c
     }
 }
 
+// cBoneMatrices of a matrix-indexed object: each bone node's world matrix in bone order (an
+// unbound entry keeps its place with the identity).
+void WriteBoneMatrices(cMatrixIndexed3dObject& object, const cShaderConstantTable* table, bool pixel,
+                       cObjectConstants& out) {
+    if (!Has(table, cSystemConstants::kBoneMatrices)) return;
+    const uint32_t reg = table->RegisterOf(cSystemConstants::kBoneMatrices);
+    const uint32_t count = table->RegisterCount(cSystemConstants::kBoneMatrices);
+    const uint32_t bones = std::min<uint32_t>(static_cast<uint32_t>(object.GetBoneNodeCount()), count / 3);
+    std::vector<cMatrix4> matrices(bones);
+    for (uint32_t j = 0; j < bones; ++j)
+        if (c3dNode* bone = object.GetBoneNode(static_cast<int32_t>(j))) matrices[j] = bone->WorldMatrix();
+    out.WriteBones(pixel, reg, count, matrices.data(), bones);
+}
+
+// cSkinMatrices of a skinned object: the baked frame of its matrix animation as it stands (its
+// columns are already the register layout), else per bone record bind x bone world x inverse
+// object world (the identity for a record without a node).
+void WriteSkinMatrices(cSkined3dObject& object, const cShaderConstantTable* table, bool pixel, cObjectConstants& out) {
+    if (!Has(table, cSystemConstants::kSkinMatrices)) return;
+    const uint32_t reg = table->RegisterOf(cSystemConstants::kSkinMatrices);
+    const uint32_t count = table->RegisterCount(cSystemConstants::kSkinMatrices);
+    const auto* animator = ClassCast<cOptimized3dNodeAnimator>(object.GetAnimator());
+    const float* frame = object.GetCurrentFrame();
+    if (frame && animator && animator->animation) {
+        const uint32_t bones = std::max(animator->animation->GetBoneCount(), 0);
+        // Whole matrices only, within the shader's array.
+        const uint32_t registers = std::min(3 * bones, count - count % 3);
+        CopyFloats(out.Registers(pixel), static_cast<int32_t>(reg), frame, static_cast<int32_t>(4 * registers));
+        return;
+    }
+    const uint32_t bones = std::min<uint32_t>(static_cast<uint32_t>(object.GetBoneCount()), count / 3);
+    std::vector<cMatrix4> matrices(bones);
+    for (uint32_t j = 0; j < bones; ++j)
+        object.GetSkinMatrix(static_cast<int32_t>(j), matrices[j]);
+    out.WriteBones(pixel, reg, count, matrices.data(), bones);
+}
+
 void WriteSystemConstants(const cRenderItem& item, const cMaterial* material, int32_t elementCount,
                           const cShaderConstantTable* table, bool pixel, cObjectConstants& out) {
     if (!table) return;
     auto reg = [&](uint32_t id) { return static_cast<uint32_t>(table->RegisterOf(id)); };
     auto count = [&](uint32_t id) { return static_cast<uint32_t>(table->RegisterCount(id)); };
     c3dNode* node = item.node;
+    if (auto* indexed = ClassCast<cMatrixIndexed3dObject>(node)) WriteBoneMatrices(*indexed, table, pixel, out);
+    if (auto* skinned = ClassCast<cSkined3dObject>(node)) WriteSkinMatrices(*skinned, table, pixel, out);
     if (item.subset) WriteElementScales(*item.subset, elementCount, table, pixel, out);
     if (node && Has(table, cSystemConstants::kWorldMat))
         out.WriteMatrix(pixel, reg(cSystemConstants::kWorldMat), count(cSystemConstants::kWorldMat),
@@ -148,6 +194,15 @@ void WritePointLights(const cRenderItem& item, const cShaderConstantTable* table
         Has(table, cSystemConstants::kPointLightsData) ? table->RegisterOf(cSystemConstants::kPointLightsData) : kFile;
     out.WritePointLights(pixel, table->RegisterOf(cSystemConstants::kPointLightCount), dataReg,
                          table->RegisterCount(cSystemConstants::kPointLightsData), lights, n);
+}
+
+// The shadow texture of the first light of the node's light list, or none when that light has no
+// shadow pass.
+cTexture* NodeShadowTexture(c3dNode* node) {
+    cLightSet* set = node ? node->GetLightSet() : nullptr;
+    cLight* light = set ? set->FirstLight() : nullptr;
+    cShadowBufferPass* shadow = light ? light->GetShadowPass() : nullptr;
+    return shadow ? shadow->GetShadowTexture() : nullptr;
 }
 
 // The plane of the owner's clip distance for the render mode, in the drawing camera's clip space;
@@ -275,7 +330,12 @@ void cShaderPass::Draw(cRenderItem& item) {
 
     // 6. Per-object constants.
     cObjectConstants& constants = GetObjectConstants();
-    // (The texture sources' own textures and constants come with the water set-up.)
+    for (const sTextureSource& record : textureSources) {
+        auto* source = ClassCast<cShaderTextureSource>(record.source.Get());
+        if (!source || record.binding < 0) continue;
+        renderer->SetTexture(static_cast<uint32_t>(record.binding), source->GetTexture());
+        source->WriteConstants(item, vertexConstants.Get(), pixelConstants.Get(), constants);
+    }
     if (material) WriteMaterialConstants(*material, mode, vertexConstants.Get(), constants);
     int32_t elementCount = 0;
     if (const auto* fx = dynamic_cast<const cShaderFX*>(owner); fx && fx->GetDescription())
@@ -283,9 +343,13 @@ void cShaderPass::Draw(cRenderItem& item) {
                                                       : fx->GetDescription()->compressedElemCount;
     WriteSystemConstants(item, material, elementCount, vertexConstants.Get(), false, constants);
     WriteSystemConstants(item, material, elementCount, pixelConstants.Get(), true, constants);
-    if (shadowMapStage >= 0) {
-        // No light carries a shadow map of its own yet: the pass's white texture stands in.
-        renderer->SetTexture(static_cast<uint32_t>(shadowMapStage), fallbackTexture);
+    if (shadowTextureStage >= 0 || shadowMapStage >= 0) {
+        // Without a shadow pass the white texture stands for "nothing in shadow".
+        cTexture* shadow = NodeShadowTexture(item.node);
+        if (shadowTextureStage >= 0)
+            renderer->SetTexture(static_cast<uint32_t>(shadowTextureStage), shadow ? shadow : fallbackTexture);
+        if (shadowMapStage >= 0)
+            renderer->SetTexture(static_cast<uint32_t>(shadowMapStage), shadow ? shadow : fallbackTexture);
     }
     WritePointLights(item, vertexConstants.Get(), false, constants);
     WritePointLights(item, pixelConstants.Get(), true, constants);

@@ -1,5 +1,6 @@
 #include "scene/anim/AnimCurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,16 +50,61 @@ float HandleFactor(float time) {
 
 } // namespace
 
-int32_t cAnimCurve::FindKey(float x) const {
-    // Halving of the index range; keys are in ascending time (the reader refuses others).
-    const cAnimKey* k = keys.data();
-    int32_t low = 0, count = KeyCount() - 1;
-    while (count > 1) {
-        const int32_t half = count / 2;
-        low = k[low + half].time <= x ? low + half : low;
-        count -= half;
+int32_t cAnimCurve::Bucket(float x) const {
+    // Monotone in x: a key's bucket before x's bucket means the key's time is below x.
+    const int32_t last = static_cast<int32_t>(bucketStart.size()) - 1;
+    const float at = (x - times.front()) * bucketScale;
+    return at < static_cast<float>(last) ? static_cast<int32_t>(at) : last;
+}
+
+void cAnimCurve::BuildSearchIndex() {
+    bucketStart.clear();
+    const int32_t n = KeyCount();
+    // Two keys have one segment; nothing to search.
+    if (n < 3) return;
+    for (int32_t i = 0; i < n; ++i)
+        if (!std::isfinite(times[static_cast<size_t>(i)]) ||
+            (i > 0 && times[static_cast<size_t>(i)] < times[static_cast<size_t>(i) - 1]))
+            return;
+    const float length = times.back() - times.front();
+    if (!(length > 0.0f)) return;
+    const int32_t buckets = 2 * n;
+    const float scale = static_cast<float>(buckets) / length;
+    if (!std::isfinite(scale)) return;
+    bucketScale = scale;
+    linearOnly =
+        std::all_of(keys.begin() + 1, keys.end(), [](const cAnimKey& key) { return key.type == cAnimKey::kLinear; });
+    bucketStart.assign(static_cast<size_t>(buckets), 0);
+    // bucketStart[b]: the last key in [0, n - 2] whose bucket is before b (0 when none).
+    int32_t k = 0;
+    for (int32_t b = 0; b < buckets; ++b) {
+        while (k + 1 <= n - 2 && Bucket(times[static_cast<size_t>(k) + 1]) < b)
+            ++k;
+        bucketStart[static_cast<size_t>(b)] = k;
     }
-    return low;
+}
+
+inline int32_t cAnimCurve::FindKeyIndexed(float x) const {
+    const float* t = times.data();
+    const int32_t lastStart = KeyCount() - 2;
+    int32_t k = bucketStart[static_cast<size_t>(Bucket(x))];
+    // A bucket is half a mean key spacing wide: two steps without branches nearly always reach the
+    // segment; the loop takes the rest.
+    k += static_cast<int32_t>(k < lastStart && t[k + 1] <= x);
+    k += static_cast<int32_t>(k < lastStart && t[k + 1] <= x);
+    while (k < lastStart && t[k + 1] <= x)
+        ++k;
+    return k;
+}
+
+int32_t cAnimCurve::FindKey(float x) const {
+    // The last key in [0, n - 2] whose time is at most x (0 when none); x is finite and within the
+    // keys' times, which are ascending (the reader refuses others).
+    if (!bucketStart.empty()) return FindKeyIndexed(x);
+    // A plain binary search over the time array: its branches are cheaper than a branch-free
+    // halving's chain of dependent loads.
+    const float* t = times.data();
+    return static_cast<int32_t>(std::upper_bound(t + 1, t + KeyCount() - 1, x) - (t + 1));
 }
 
 float cAnimCurve::OutTangent(int32_t k) const {
@@ -142,6 +188,20 @@ float cAnimCurve::Segment(int32_t k, float x) const {
 }
 
 float cAnimCurve::Evaluate(float x) const {
+    // The common case, a time strictly inside a linear segment of an indexed curve: what the
+    // general path answers, with less on the way (NaN fails the comparisons).
+    if (linearOnly && !bucketStart.empty() && x > times.front() && x < times.back()) {
+        const size_t k = static_cast<size_t>(FindKeyIndexed(x));
+        const float t0 = times[k], t1 = times[k + 1];
+        if (t0 < x && x < t1) {
+            const float v0 = keys[k].value;
+            return v0 + (keys[k + 1].value - v0) * ((x - t0) / (t1 - t0)) + 0.0f;
+        }
+    }
+    return EvaluateGeneral(x);
+}
+
+float cAnimCurve::EvaluateGeneral(float x) const {
     const int32_t n = KeyCount();
     if (n == 0) return 0.0f;
     if (n == 1) return keys[0].value;

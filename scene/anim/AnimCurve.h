@@ -35,7 +35,17 @@ public:
 
     float Evaluate(float time) const;
     // Appends a copy; the caller keeps the times ascending.
-    void AddKey(const cAnimKey& key) { keys.push_back(key); }
+    // Appends a copy; the caller keeps the times ascending. Drops the search index.
+    void AddKey(const cAnimKey& key) {
+        keys.push_back(key);
+        times.push_back(key.time);
+        bucketStart.clear();
+    }
+    // Once the keys are in: an index of the key range by time, so that Evaluate finds a segment
+    // in a step or two instead of a binary search. Gives the same segments as the search; a curve
+    // whose times are not ascending and finite keeps the search. Tracks build it as they take a
+    // curve; a curve is read by many threads only after that.
+    void BuildSearchIndex();
     const std::vector<cAnimKey>& Keys() const { return keys; }
     int32_t KeyCount() const { return static_cast<int32_t>(keys.size()); }
     float LastTime() const { return keys.empty() ? 0.0f : keys.back().time; }
@@ -52,4 +62,20 @@ private:
     float Outside(int32_t mode, float x, bool before) const;
 
     std::vector<cAnimKey> keys;
+    // The keys' times side by side: the search reads one small array instead of striding over
+    // whole keys.
+    std::vector<float> times;
+    // Bucket b of the time range [first, last] (cut in equal parts) starts its search at
+    // bucketStart[b]: the last key below the bucket, so the true segment is never before it.
+    std::vector<int32_t> bucketStart;
+    float bucketScale = 0.0f;
+
+    // True when every segment is linear (the index's fast path).
+    bool linearOnly = false;
+
+    int32_t Bucket(float x) const;
+    // FindKey through the index (built).
+    int32_t FindKeyIndexed(float x) const;
+    // Evaluate without the fast path.
+    float EvaluateGeneral(float x) const;
 };

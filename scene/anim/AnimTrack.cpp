@@ -4,6 +4,7 @@
 
 void cAnimTrack::SetChannel(int32_t index, std::unique_ptr<cAnimCurve> curve) {
     if (index < 0 || index >= kChannelCount) return;
+    if (curve) curve->BuildSearchIndex();
     channels[index] = std::move(curve);
     UpdateLength(index);
 }

@@ -27,7 +27,7 @@ std::vector<uint8_t> ReadData(const std::string& name) {
 } // namespace
 
 TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
-    EXPECT_EQ(ReadData("models/demo.mmod"), BuildDemoModel()) << "run mkmodel data";
+    EXPECT_EQ(ReadData("models/terrain/demo.mmod"), BuildDemoModel()) << "run mkmodel data";
     EXPECT_EQ(ReadData("models/terrain/demo_island.mmod"), BuildDemoIsland());
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
@@ -36,9 +36,9 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
 TEST(DemoModelTest, LoadsAnimatesAndSkins) {
     cModelFolder files;
     const std::vector<uint8_t> bytes = BuildDemoModel();
-    files.folder.Write("models/demo.mmod", std::string(bytes.begin(), bytes.end()));
+    files.folder.Write("models/terrain/demo.mmod", std::string(bytes.begin(), bytes.end()));
     cRefPtr<cModelResource> model;
-    model.Attach(GetResourceManager()->LoadResource("models/demo.mmod"));
+    model.Attach(GetResourceManager()->LoadResource("models/terrain/demo.mmod"));
     ASSERT_TRUE(model) << GetModelRefusal().CStr();
     cRefPtr<cModelInstance> instance;
     instance.Attach(model->Instantiate(0));

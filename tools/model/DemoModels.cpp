@@ -3,6 +3,7 @@
 #include "tools/model/ModelWriter.h"
 #include "tools/texture/TextureWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,7 @@ uint32_t cByteSink::Write(const void* buffer, uint32_t count, uint32_t* outCount
 namespace {
 
 const char* const kShader = "shaderfx/common/lit_textured.mshd";
+const char* const kSkinnedShader = "shaderfx/common/lit_textured_skinned.mshd";
 const char* const kChecker = "models/demo_checker.tga";
 const char* const kGradient = "models/demo_gradient.tga";
 
@@ -88,11 +90,27 @@ cMatrix4 At(float x, float y, float z) {
     return m;
 }
 
-// A 3x4 matrix of a rotation about z by angle, column after column.
-void PushBoneMatrix(std::vector<float>& out, float angle, float y) {
+// The stream of the shapes with each vertex's bone index (a float) after its texture coordinate.
+sModelStream BoneIndexedStream(const sShapeBuilder& shapes, const std::vector<float>& bones) {
+    sModelStream stream;
+    stream.format = "pf43nf43uf42if41.mvfm";
+    stream.count = shapes.VertexCount();
+    for (uint32_t v = 0; v < shapes.VertexCount(); ++v) {
+        const float* f = &shapes.vertices[static_cast<size_t>(v) * 8];
+        float values[9];
+        std::memcpy(values, f, 8 * sizeof(float));
+        values[8] = bones[v];
+        const auto* bytes = reinterpret_cast<const uint8_t*>(values);
+        stream.bytes.insert(stream.bytes.end(), bytes, bytes + sizeof values);
+    }
+    return stream;
+}
+
+// A 3x4 matrix of a rotation about z by angle round the point (0, pivot, 0), column after column.
+void PushBoneMatrix(std::vector<float>& out, float angle, float pivot) {
     const float c = std::cos(angle), s = std::sin(angle);
-    // Rows: (c, s, 0), (-s, c, 0), (0, 0, 1), translation (0, y, 0).
-    const float rows[4][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, y, 0}};
+    // Rows: (c, s, 0), (-s, c, 0), (0, 0, 1), translation pivot - pivot x rotation.
+    const float rows[4][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {pivot * s, pivot * (1 - c), 0}};
     for (int32_t column = 0; column < 3; ++column)
         for (int32_t row = 0; row < 4; ++row)
             out.push_back(rows[row][column]);
@@ -141,8 +159,9 @@ std::vector<uint8_t> BuildDemoModel() {
         near.vertices.insert(near.vertices.end(), far.vertices.begin(), far.vertices.end());
         mesh.streams.push_back(near.Stream());
         mesh.subsets.push_back(Subset(0, nearCount, near.VertexCount(), kChecker, Colours(0.5f, 0.8f, 0.4f)));
+        // The far range wears the other texture, so that the switch shows.
         mesh.subsets.push_back(Subset(nearCount, static_cast<uint32_t>(mesh.indices.size()), near.VertexCount(),
-                                      kChecker, Colours(0.5f, 0.8f, 0.4f)));
+                                      kGradient, Colours(0.5f, 0.8f, 0.4f)));
         mesh.lodRanges = {{-1e10f, 0.9f, 0, 0}, {0.9f, 1e10f, 1, 1}};
         w.Mesh("Mesh", mesh);
     }
@@ -184,22 +203,29 @@ std::vector<uint8_t> BuildDemoModel() {
                        },
                        kChecker, Colours(0.8f, 0.8f, 0.8f)));
     w.GroupParams(0.999f);
-    // 8: the skinned arm: two bones, upper vertices on the second.
+    // 8: the skinned arm: two bones, the lower block on the first, the upper on the second, which
+    // bends at the elbow (height 1).
     {
         sShapeBuilder shapes;
-        shapes.Box({0, 1, 0}, {0.3f, 1, 0.3f});
+        shapes.Box({0, 0.5f, 0}, {0.3f, 0.5f, 0.3f});
+        const uint32_t lower = shapes.VertexCount();
+        shapes.Box({0, 1.5f, 0}, {0.25f, 0.5f, 0.25f});
+        std::vector<float> bones(shapes.VertexCount(), 1.0f);
+        std::fill(bones.begin(), bones.begin() + lower, 0.0f);
         sModelMesh mesh;
         mesh.indices = shapes.indices;
-        mesh.streams.push_back(shapes.Stream());
-        mesh.subsets.push_back(Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(), kGradient,
-                                      Colours(0.3f, 0.5f, 0.9f)));
+        mesh.streams.push_back(BoneIndexedStream(shapes, bones));
+        sModelSubset subset = Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(), kGradient,
+                                     Colours(0.3f, 0.5f, 0.9f));
+        subset.shader = kSkinnedShader;
+        mesh.subsets.push_back(subset);
         mesh.weightNames = {"arm_lower", "arm_upper"};
         w.Mesh("SkinedMesh", mesh);
         std::vector<float> frames;
         for (int32_t f = 0; f < 5; ++f) {
             const float angle = 0.4f * static_cast<float>(f < 3 ? f : 4 - f);
             PushBoneMatrix(frames, 0.0f, 0.0f);
-            PushBoneMatrix(frames, angle, 0.0f);
+            PushBoneMatrix(frames, angle, 1.0f);
         }
         w.BakedAnimation(2, {{2.0f, "wave", frames}});
     }
@@ -255,7 +281,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
 bool WriteDemoModels(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = BuildDemoTextures();
-    files.push_back({"models/demo.mmod", BuildDemoModel()});
+    files.push_back({"models/terrain/demo.mmod", BuildDemoModel()});
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;

@@ -1,5 +1,5 @@
 // mkmodel <folder>: writes the demo models and their textures below the folder (the game's data
-// folder): models/demo.mmod, models/terrain/demo_island.mmod, models/demo_checker.tga and
+// folder): models/terrain/demo.mmod, models/terrain/demo_island.mmod, models/demo_checker.tga and
 // models/demo_gradient.tga.
 #include "tools/model/DemoModels.h"
 

@@ -288,7 +288,8 @@ uint32_t sShapeBuilder::Plate(const cVector3& c, float halfX, float halfZ, int32
             // A gentle mound in the middle, so the plate reads as ground under light.
             const float dx = u - 0.5f, dz = v - 0.5f;
             const float height = bump * std::max(0.0f, 1.0f - 4.0f * (dx * dx + dz * dz));
-            Vertex({c.x - halfX + 2 * halfX * u, c.y + height, c.z - halfZ + 2 * halfZ * v}, {0, 1, 0}, u * n, v * n);
+            // The texture spans the plate once: repeated per cell it shimmers from afar.
+            Vertex({c.x - halfX + 2 * halfX * u, c.y + height, c.z - halfZ + 2 * halfZ * v}, {0, 1, 0}, u, v);
         }
     const int32_t row = cells + 1;
     for (int32_t z = 0; z < cells; ++z)

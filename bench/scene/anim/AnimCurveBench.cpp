@@ -1,5 +1,5 @@
-// Evaluating a 64-key linear curve at times spread over its range: cAnimCurve::Evaluate (the time
-// guess, the halving search, the mode checks) against a plain binary search over the same keys
+// Evaluating a 64-key linear curve at times spread over its range: cAnimCurve::Evaluate (the range
+// and mode checks, the time index's bucket and step, the segment) against a plain binary search over the same keys
 // followed by a lerp, the least any keyframe lookup can do. Target: within 2x of the baseline.
 #include "scene/anim/AnimCurve.h"
 
@@ -33,6 +33,7 @@ struct sCurveData {
             times.push_back(t);
             values.push_back(key.value);
         }
+        curve.BuildSearchIndex(); // as a track does when it takes the curve
         for (int s = 0; s < kSamples; ++s)
             samples.push_back(times.front() + (times.back() - times.front()) *
                                                   static_cast<float>((s * 389) % kSamples) /

@@ -1,16 +1,26 @@
 // Drawing an item with a pass: instanced stream frequencies, which texture bindings reach which
 // stage, material constants (matrices by the shader's column count), the upload above the
-// per-camera block, the draw call and its statistics.
+// per-camera block, the skinning matrices, the draw call and its statistics.
+#include "TestPaths.h"
+#include "files/FileSystemX86.h"
 #include "platform/graphics/ShaderCode.h"
 #include "render/Material.h"
 #include "render/RenderBatchManager.h"
+#include "render/ShaderTextureSource.h"
+#include "render/ShadowBufferPass.h"
 #include "render/batches/RenderItem.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderPass.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "scene/MatrixIndexed3dObject.h"
 #include "scene/MeshSubset.h"
+#include "scene/Skined3dObject.h"
+#include "scene/anim/3dNodeAnimator.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
+#include "scene/resources/OptimizedMatrixAnimation.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +44,28 @@ cShaderConstantTable* Table(bool pixel, std::vector<sShaderConstant> constants, 
     table->Fill(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return table;
 }
+
+// A source with one texture that writes its draw item's dissolve into the register its pixel table
+// gives the constant "cWaveTint".
+class cFlipBook : public cShaderTextureSource {
+public:
+    explicit cFlipBook(cTexture* texture) : texture(texture) {}
+    void SetTime(float) override {}
+    void Update(float) override {}
+    bool Load(const cString&) override { return true; }
+    void SetIntensity(float) override {}
+    void SetTint(float, float, float, float) override {}
+    cTexture* GetTexture() override { return texture; }
+    void WriteConstants(const cRenderItem& item, const cShaderConstantTable*, const cShaderConstantTable* pixel,
+                        cObjectConstants& staging) override {
+        for (const cShaderConstantDesc& constant : pixel->UserConstants())
+            if (constant.GetName().EqualsNoCase("cWaveTint"))
+                staging.WriteVector(true, constant.GetRegister(), 1, item.dissolve, 0.0f, 0.0f, 1.0f);
+        ++writes;
+    }
+    cTexture* texture;
+    int writes = 0;
+};
 
 // A pass with the constant tables over a subset of one triangle list on the scripted device.
 class ShaderPassDrawTest : public ::testing::Test {
@@ -66,6 +98,13 @@ protected:
         textures.back().Attach(s.renderer->CreateTexture(4, 4, 1, D3DFMT_A8R8G8B8, 0));
         return textures.back().Get();
     }
+    // The four floats of a vertex register as the last draw staged it for upload.
+    static std::vector<float> Uploaded(uint32_t reg) {
+        const float* r = GetObjectConstants().Registers(false)[reg];
+        return {r[0], r[1], r[2], r[3]};
+    }
+    // Column k of a matrix, as one register holds it.
+    static std::vector<float> Column(const cMatrix4& m, int k) { return {m.m[0][k], m.m[1][k], m.m[2][k], m.m[3][k]}; }
     std::vector<int64_t> Args(const char* call, size_t index = 0) const {
         const std::vector<sGraphicsCall> calls = s.script->Calls(call);
         return index < calls.size() ? calls[index].args : std::vector<int64_t>{};
@@ -232,4 +271,160 @@ TEST_F(ShaderPassDrawTest, ShadersWithoutObjectConstantsUploadNothingAndStatisti
     EXPECT_EQ(s.Count("SetPixelShaderConstantF"), 0u);
     EXPECT_EQ(manager->GetDrawCount(), 1u);
     EXPECT_EQ(manager->GetPrimitiveCount(), 4u);
+}
+
+TEST_F(ShaderPassDrawTest, MatrixIndexedObjectsUploadTheirBoneNodesWorldMatrices) {
+    // Room for two matrices; a constant after them shows the third is not written.
+    Tables({{"cBoneMatrices", 80, 6}, {"cTint", 86, 1}}, {});
+    auto* object = new cMatrixIndexed3dObject(cString("object"));
+    cMatrix4 world;
+    MatrixRotationY(world, 0.5f);
+    world.SetTranslation({10, 0, 0});
+    object->SetLocalMatrix(world);
+    auto* bone = new c3dNode(cString("bone"));
+    bone->SetParent(object);
+    cMatrix4 local;
+    MatrixRotationX(local, 0.25f);
+    local.SetTranslation({1, 2, 3});
+    bone->SetLocalMatrix(local);
+    object->SetBoneNodeCount(3);
+    object->SetBoneNode(0, bone); // entry 1 stays unbound, entry 2 is past the shader's array
+    object->SetBoneNode(2, bone);
+    GetObjectConstants().Registers(false)[86][0] = -7.0f;
+    item.node = object;
+    s.script->Clear();
+    pass->Draw(item);
+    EXPECT_EQ(Args("SetVertexShaderConstantF"), (std::vector<int64_t>{77, 87 - 77}));
+
+    const cMatrix4 boneWorld = bone->WorldMatrix();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(Uploaded(80 + k), Column(boneWorld, k)) << k;
+        EXPECT_EQ(Uploaded(83 + k), Column(cMatrix4{}, k)) << "an unbound entry keeps its place: " << k;
+    }
+    EXPECT_EQ(Uploaded(86)[0], -7.0f);
+    object->ReleaseTree();
+}
+
+TEST_F(ShaderPassDrawTest, SkinnedObjectsUploadBindTimesBoneWorldRelativeToTheObject) {
+    Tables({{"cSkinMatrices", 80, 72}}, {});
+    auto* skin = new cSkined3dObject(cString("skin"));
+    cMatrix4 world;
+    MatrixRotationY(world, 0.5f);
+    world.SetTranslation({10, 0, 5});
+    skin->SetLocalMatrix(world);
+    auto* bone = new c3dNode(cString("bone"));
+    bone->SetParent(skin);
+    skin->SetBoneCount(2); // record 1 has no node
+    skin->SetBone(0, bone, {1, 2, 3}, {0.3f, 0.2f, 0.0f}, 0.0f);
+    skin->ComputeBindMatrices();
+    // The bone at its rest pose, then moved two units along the object's z.
+    cMatrix4 rest;
+    MatrixInverse(rest, skin->GetBone(0)->bind);
+    bone->SetLocalMatrix(rest);
+    cMatrix4 moved;
+    moved.SetTranslation({0, 0, 2});
+    cMatrix4 posed;
+    rest.Multiply(moved, posed); // the rest pose, then the move
+    item.node = skin;
+
+    const struct {
+        const char* pose;
+        const cMatrix4& local;
+        cMatrix4 expected;
+    } cases[] = {{"rest", rest, cMatrix4{}}, {"moved", posed, moved}};
+    for (const auto& c : cases) {
+        bone->SetLocalMatrix(c.local);
+        s.script->Clear();
+        pass->Draw(item);
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<float> got = Uploaded(80 + k), want = Column(c.expected, k);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-4f) << c.pose << " column " << k;
+            EXPECT_EQ(Uploaded(83 + k), Column(cMatrix4{}, k)) << "a record without a node: " << k;
+        }
+        EXPECT_EQ(Args("SetVertexShaderConstantF"), (std::vector<int64_t>{77, 152 - 77}));
+    }
+    skin->ReleaseTree();
+}
+
+TEST_F(ShaderPassDrawTest, SkinnedObjectsUploadTheBakedFrameUnchangedWithinTheShadersArray) {
+    Tables({{"cSkinMatrices", 80, 6}, {"cTint", 86, 1}}, {});
+    cRefPtr<cOptimizedMatrixAnimation> animation;
+    animation.Attach(new cOptimizedMatrixAnimation());
+    animation->SetBoneCount(3);
+    std::vector<float> frame(3 * 12);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<float>(i + 1);
+    animation->AddTrack({1.0f, "idle", frame});
+    auto* skin = new cSkined3dObject(cString("skin"));
+    auto* bone = new c3dNode(cString("bone"));
+    bone->SetParent(skin);
+    skin->SetBoneCount(3); // the bone nodes are not read while a frame stands
+    skin->SetBone(0, bone, {1, 2, 3}, {}, 0.0f);
+    cRefPtr<cOptimized3dNodeAnimator> animator;
+    animator.Attach(new cOptimized3dNodeAnimator());
+    animator->enabled = false;
+    animator->animation = animation.Get();
+    skin->SetAnimator(animator.Get());
+    skin->Animate(0, 0.0f, false);
+    ASSERT_NE(skin->GetCurrentFrame(), nullptr);
+    GetObjectConstants().Registers(false)[86][0] = -7.0f;
+    item.node = skin;
+    s.script->Clear();
+    pass->Draw(item);
+    EXPECT_EQ(Args("SetVertexShaderConstantF"), (std::vector<int64_t>{77, 87 - 77}));
+
+    // Two of the three matrices, register by register as the frame stores them.
+    for (uint32_t r = 0; r < 6; ++r)
+        EXPECT_EQ(Uploaded(80 + r), std::vector<float>(frame.begin() + 4 * r, frame.begin() + 4 * r + 4)) << r;
+    EXPECT_EQ(Uploaded(86)[0], -7.0f);
+    skin->ReleaseTree();
+}
+
+TEST_F(ShaderPassDrawTest, TextureSourcesSetTheirTextureOnTheBindingsStageAndWriteTheirConstants) {
+    Tables({}, {{"cWaveTint", 90, 1}});
+    cRefPtr<cFlipBook> waves;
+    waves.Attach(new cFlipBook(Texture()));
+    pass->AddTextureSource(2, waves.Get(), cString("waves"));
+    item.dissolve = 0.75f;
+    s.script->Clear();
+    pass->Draw(item);
+    EXPECT_EQ(s.renderer->GetStateCache().units[2].texture.Get(), waves->texture);
+    EXPECT_EQ(waves->writes, 1);
+    EXPECT_EQ(GetObjectConstants().Registers(true)[90][0], 0.75f);
+    EXPECT_EQ(Args("SetPixelShaderConstantF"), (std::vector<int64_t>{77, 91 - 77}));
+}
+
+TEST_F(ShaderPassDrawTest, ShadowStagesTakeTheLightsShadowTextureOrTheWhiteTexture) {
+    auto* files = new cFileSystemX86; // owned by the singleton registry
+    files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+    pass.Attach(new cShaderPass); // with "white.tga" from the data
+    Tables({}, {});
+    pass->shadowMapStage = 3;
+    pass->shadowTextureStage = 4;
+    const cDeviceStateCache& cache = s.renderer->GetStateCache();
+    // No light list: the pass's white texture on both stages, over whatever they held.
+    s.renderer->SetTexture(3, Texture());
+    s.renderer->SetTexture(4, Texture());
+    pass->Draw(item);
+    ASSERT_NE(pass->GetFallbackTexture(), nullptr);
+    EXPECT_EQ(cache.units[3].texture.Get(), pass->GetFallbackTexture());
+    EXPECT_EQ(cache.units[4].texture.Get(), pass->GetFallbackTexture());
+
+    // A first light with a shadow pass: the pass's shadow texture.
+    cRefPtr<cLightSet> lights;
+    lights.Attach(new cLightSet(cString("lights")));
+    cRefPtr<cDirectionalLight> sun;
+    sun.Attach(new cDirectionalLight(cString("sun")));
+    cRefPtr<cShadowBufferPass> shadow;
+    shadow.Attach(new cShadowBufferPass());
+    sun->SetShadowPass(shadow.Get());
+    lights->AddNode(sun.Get());
+    node->SetLightSet(lights.Get(), false);
+    s.renderer->SetTexture(3, Texture());
+    pass->Draw(item);
+    ASSERT_NE(shadow->GetShadowTexture(), nullptr);
+    EXPECT_EQ(cache.units[3].texture.Get(), shadow->GetShadowTexture());
+    EXPECT_EQ(cache.units[4].texture.Get(), shadow->GetShadowTexture());
+    node->SetLightSet(nullptr, false);
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -69,6 +71,47 @@ TEST(AnimCurveTest, SegmentTypesAndExactKeys) {
     for (float t : {-10.0f, 5.0f, 100.0f})
         EXPECT_EQ(single.Evaluate(t), 7.0f);
     EXPECT_EQ(cAnimCurve().Evaluate(1.0f), 0.0f);
+}
+
+// The time index answers bit for bit what the search answers: uneven and repeated key times,
+// linear and mixed curves, every mode, times on the keys, between them and outside.
+TEST(AnimCurveTest, IndexedCurvesEvaluateAsSearchedOnes) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int32_t shape = 0; shape < 24; ++shape) {
+        cAnimCurve searched, indexed;
+        const int32_t keys = 3 + shape * 5;
+        float time = unit(random) * 4.0f - 2.0f;
+        std::vector<float> probes;
+        for (int32_t k = 0; k < keys; ++k) {
+            // Every fourth step repeats the time; some gaps are a hundred times wider.
+            time += k % 4 == 3 ? 0.0f : (k % 7 == 0 ? 5.0f : 0.05f) * (0.2f + unit(random));
+            const int32_t type = shape % 3 == 0 ? static_cast<int32_t>(random() % 5) : cAnimKey::kLinear;
+            const cAnimKey key = Key(type, time, unit(random) * 10.0f - 5.0f);
+            searched.AddKey(key);
+            indexed.AddKey(key);
+            probes.push_back(time);
+            probes.push_back(std::nextafter(time, -1e9f));
+            probes.push_back(std::nextafter(time, 1e9f));
+        }
+        indexed.BuildSearchIndex();
+        searched.modeBefore = indexed.modeBefore = shape % 6;
+        searched.modeAfter = indexed.modeAfter = (shape + 2) % 6;
+        const float first = searched.Keys().front().time, last = searched.LastTime();
+        for (int32_t i = 0; i < 400; ++i)
+            probes.push_back(first - 1.0f + (last - first + 2.0f) * unit(random));
+        for (const float x : probes) {
+            const float a = searched.Evaluate(x), b = indexed.Evaluate(x);
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "shape " << shape << " at " << x << ": " << a << " " << b;
+        }
+    }
+    // A curve grown after its index falls back to the search and stays right.
+    cAnimCurve grown = Linear02(cAnimCurve::kHold);
+    grown.AddKey(Key(cAnimKey::kLinear, 3, 20));
+    grown.BuildSearchIndex();
+    grown.AddKey(Key(cAnimKey::kLinear, 4, 0));
+    EXPECT_EQ(grown.Evaluate(3.5f), 10.0f);
+    EXPECT_EQ(grown.Evaluate(2.5f), 15.0f);
 }
 
 TEST(AnimCurveTest, BezierSegmentMeetsItsEndsAndStaysFinite) {

@@ -9,6 +9,7 @@
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
 #include "world/scene/PeriodicEffect.h"
 #include "world/scene/SceneLoader.h"
 #include "world/scene/SceneMarkers.h"
@@ -66,11 +67,17 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     cDebugLogCapture log;
     LoadThreeWays("");
 
-    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 13 entities Landscape 1 NavPoint 4 "
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 14 entities Landscape 2 NavPoint 4 "
                         "MovieCamPos 1 MovieCamLookat 1 Path 1 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
                         "SimpleEffect 1 PeriodicEffect 1"));
-    EXPECT_EQ(world.EntityCount(), 13);
+    EXPECT_EQ(world.EntityCount(), 14);
     EXPECT_EQ(world.TypeList(65).size(), 4u);
+    // The island and the demo yard are landscapes of the model builder's files.
+    for (const char* name : {"demo_island", "demo_yard"}) {
+        auto* landscape = Find<MLandscape>(name);
+        ASSERT_NE(landscape, nullptr) << name;
+        EXPECT_TRUE(landscape->IsTerrainFromModel()) << name;
+    }
     EXPECT_EQ(SEntity::FindByName(&world, "beacon_W_Storm"), nullptr);
     EXPECT_EQ(loader->HiddenEntityCount(), 3);
     EXPECT_TRUE(loader->HasHiddenEntity("cloudmedium"));
