@@ -147,3 +147,45 @@ TEST_F(GunControlTest, MountsLearnTheirPlaceInTheirFiringGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// A unit under way at a fixed velocity.
+class cMovingUnit : public MVehicle {
+public:
+    void GetVelocity(cVector3& out) override { out = velocity; }
+    cVector3 velocity{10.0f, 0.0f, 0.0f};
+};
+
+TEST_F(GunControlTest, AStruckPointIsLedForTheShellsFlight) {
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    cVector3 at;
+    at.z = 1000.0f;
+    cMovingUnit target;
+    target.SetLocalPosition(at);
+    // 1000 m at 400 m/s: 2.5 s, in which the target moves 25 m along x.
+    cVector3 point{0.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &target, point);
+    EXPECT_NEAR(point.x, 25.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 1000.0f, 1e-3f);
+    // A struck weapon mount leads on the entity it carries; without an entity nothing changes.
+    auto* mount = new MDevice;
+    cMovingUnit* carried = new cMovingUnit;
+    carried->SetParent(mount);
+    carried->velocity = cVector3{0.0f, 0.0f, -40.0f};
+    cVector3 onMount{0.0f, 0.0f, 400.0f};
+    LeadStruckPoint(unit, *gun, mount, onMount);
+    EXPECT_NEAR(onMount.z, 360.0f, 1e-3f);
+    cVector3 unchanged{1.0f, 2.0f, 3.0f};
+    LeadStruckPoint(unit, *gun, nullptr, unchanged);
+    EXPECT_EQ(unchanged, (cVector3{1.0f, 2.0f, 3.0f}));
+    // A target so fast that its predicted place is not finite leaves the point.
+    target.velocity = cVector3{3e38f, 3e38f, 0.0f};
+    cVector3 far{0.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &target, far);
+    EXPECT_EQ(far, (cVector3{0.0f, 0.0f, 1000.0f}));
+    delete mount;
+}
+
+} // namespace
