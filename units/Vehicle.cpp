@@ -527,6 +527,10 @@ void MVehicle::HandOverGuns(const int32_t* functions, uint32_t state, int32_t ow
 // --- Placement ------------------------------------------------------------------------------
 
 void MVehicle::PredictPosition(cVector3& out, float t) {
+    PredictCarriedPoint(GetWorldPosition(), t, out);
+}
+
+void MVehicle::PredictCarriedPoint(const cVector3& point, float t, cVector3& out) {
     cVector3 v;
     GetVelocity(v);
     const cVector3 p = GetWorldPosition();
@@ -543,11 +547,11 @@ void MVehicle::PredictPosition(cVector3& out, float t) {
             const float radius = speed / omega;
             const cVector3 centre{p.x + n.x * radius, p.y + n.y * radius, p.z + n.z * radius};
             const cVector3 axis{n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x};
-            RotatePointAroundAxis(out, centre, axis, p, -omega * t);
+            RotatePointAroundAxis(out, centre, axis, point, -omega * t);
             return;
         }
     }
-    out = cVector3{p.x + v.x * t, p.y + v.y * t, p.z + v.z * t};
+    out = cVector3{point.x + v.x * t, point.y + v.y * t, point.z + v.z * t};
 }
 
 void RotatePointAroundAxis(cVector3& out, const cVector3& centre, const cVector3& axis, const cVector3& point,

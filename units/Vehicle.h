@@ -1,10 +1,9 @@
 #pragma once
 // Minimal: the hand-over of a launched unit to the HUD's selection and the dummy-object hand-over
-// (there is no unit selector nor a scene list of dummy objects yet), the kill report, scoring and limbo
-// screen of a removal (the warning manager, scoring and limbo screen lack them), the placement
-// messages of a host (the network layer cannot send to observers yet) and the turn of a struck
-// ship in the lead of an aiming ray are not there; the damage levels report what they fire through
-// OnDamageLevelFired.
+// (there is no unit selector nor a scene list of dummy objects yet), the kill report, scoring and
+// limbo screen of a removal (the warning manager, scoring and limbo screen lack them) and the
+// placement messages of a host (the network layer cannot send to observers yet) are not there; the
+// damage levels report what they fire through OnDamageLevelFired.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -98,6 +97,9 @@ public:
     // MFragile's part, "vehicleclass" and "_vehicle".
     void Save(cPropertySink& visitor) const override;
     void PredictPosition(cVector3& out, float seconds) override;
+    // Where a point fixed to the unit will be after the time: carried along the unit's straight
+    // course, or round its turn circle while it turns.
+    void PredictCarriedPoint(const cVector3& point, float seconds, cVector3& out);
     // The unit's own messages (roles, gun control, inferior failure, party and race); the rest go
     // to MFragile.
     bool HandleMessage(const MNetEntMsg& message) override;

@@ -88,11 +88,20 @@ void LeadStruckPoint(MVehicle& unit, const MGun& mount, SEntity* struck, cVector
     cVector3::Subtract(travel, point, const_cast<MGun&>(mount).GetWorldPosition());
     const float time = travel.Length() / speed;
     if (!std::isfinite(time)) return;
-    // The point keeps its place on the entity while the entity moves on for the shell's flight.
-    cVector3 predicted;
-    struck->PredictPosition(predicted, time);
-    const cVector3 now = struck->GetWorldPosition();
-    cVector3 moved{predicted.x - now.x, predicted.y - now.y, predicted.z - now.z};
+    // The point keeps its place on the entity while the entity moves on for the shell's flight; a
+    // ship carries it round its turn as well.
+    cVector3 moved;
+    auto* ship = struck->IsType(EntityType::kShip) ? dynamic_cast<MVehicle*>(struck) : nullptr;
+    if (ship) {
+        cVector3 carried;
+        ship->PredictCarriedPoint(point, time, carried);
+        moved = cVector3{carried.x - point.x, carried.y - point.y, carried.z - point.z};
+    } else {
+        cVector3 predicted;
+        struck->PredictPosition(predicted, time);
+        const cVector3 now = struck->GetWorldPosition();
+        moved = cVector3{predicted.x - now.x, predicted.y - now.y, predicted.z - now.z};
+    }
     const MDeviceClass* deviceClass = mount.DeviceClass();
     if (deviceClass && deviceClass->addsSpeed) {
         // The shell takes the firer's speed: the lead is relative to the firer.

@@ -188,4 +188,35 @@ TEST_F(GunControlTest, AStruckPointIsLedForTheShellsFlight) {
     delete mount;
 }
 
+TEST_F(GunControlTest, AStruckShipCarriesThePointRoundItsTurn) {
+    // A ship at (0, 0, 1000) heading along +z at 10 m/s and turning at 0.1 rad/s.
+    class cTurningShip : public cMovingUnit {
+    public:
+        bool IsType(int32_t code) const override { return code == EntityType::kShip || MVehicle::IsType(code); }
+    };
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    cTurningShip ship;
+    ship.velocity = cVector3{0.0f, 0.0f, 10.0f};
+    ship.acceleration = cVector3{1.0f, 0.0f, 0.0f};
+    ship.SetLocalPosition(cVector3{0.0f, 0.0f, 1000.0f});
+    // Struck at its own origin the point goes where the ship goes.
+    cVector3 origin{0.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &ship, origin);
+    cVector3 expected;
+    ship.PredictPosition(expected, 2.5f);
+    EXPECT_NEAR(origin.x, expected.x, 1e-2f);
+    EXPECT_NEAR(origin.z, expected.z, 1e-2f);
+    EXPECT_GT(std::fabs(origin.x), 1.0f); // round the turn, not straight on
+    // A point 20 m off its side stays 20 m from the ship's new place.
+    cVector3 side{-20.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &ship, side);
+    cVector3 gap;
+    cVector3 predicted;
+    const float time = std::sqrt(20.0f * 20.0f + 1000.0f * 1000.0f) / 400.0f;
+    ship.PredictPosition(predicted, time);
+    cVector3::Subtract(gap, side, predicted);
+    EXPECT_NEAR(gap.Length(), 20.0f, 1e-2f);
+}
+
 } // namespace
