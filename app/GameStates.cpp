@@ -20,6 +20,7 @@
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
+#include "units/weapons/SideSwitch.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void GGame::ProcessStateRequests() {
         if (request == kStateInGame) break;
     }
 
+    if (state == kStateInGame && GetInputManager()->IsActionDown(kSwitchSideAction)) DeveloperSwitchSide();
     if (state == kStateInGame && GetInputManager()->IsActionDown(kEndSceneAction)) {
         EndScene(false);
     } else if (state == kStateTerminate) {

@@ -1,17 +1,32 @@
 #pragma once
-// Minimal: only the skip-movie function name, the switch that silences it and its queue of
-// warning texts; the hit-point event is logged and kept, not yet delivered to scripts; it lacks the
-// other events, the listeners, the delivery of the queued warnings and the per-frame check of the
-// skip action that calls the named function.
+// Minimal: only the skip-movie function name, the switch that silences it, its queue of warning
+// texts and the script listeners; of the events only the hit-point event matches listeners (those
+// of the other 22 events are registered and answered, but nothing raises their events yet); it
+// lacks the delivery of the queued warnings and the per-frame check of the skip action that calls
+// the named function.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/Singleton.h"
 #include "core/String.h"
+#include "core/StringNoCaseMap.h"
 
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <vector>
 
 class SEntity;
+class cScriptValue;
+
+// A script's listener of an event: the name of the function to call and, for "hpEvent", what it
+// listens for: the entities (their 16-bit ids; none for every entity), the reasons ("damage",
+// "repair"; none for both) and the hit-point fraction whose crossing fires it.
+struct LuaListener {
+    cString callback;
+    std::set<uint16_t> entities;
+    std::set<cString, StringLessNoCase> reasons;
+    float hp = 0.0f;
+};
 
 // The last "hpEvent" raised: the entity, "damage" or "repair" and the hit-point fractions.
 struct HpEventRecord {
@@ -34,8 +49,24 @@ public:
     void ClearQueue() { queue.clear(); }
     const std::vector<cString>& Queue() const { return queue; }
 
-    // The script event "hpEvent" of a change of an entity's hit points.
-    void RaiseHpEvent(const SEntity* entity, const char* kind, float oldFraction, float newFraction);
+    // The 23 events scripts may listen to, compared without case.
+    static bool IsEventName(const cString& eventName);
+    // Registers the listener under the event (both names without case), replacing one of the same
+    // name there; it reads "callback" and, for "hpEvent", the sets "entity" (entity tables or ids)
+    // and "reason" (texts) and the number "hp" from the table. False, with nothing registered, for
+    // an event name that is none of the 23.
+    bool AddListener(const cString& eventName, const cString& listenerName, const cScriptValue& table);
+    // Removes the listener; nothing when there is none.
+    void RemoveListener(const cString& eventName, const cString& listenerName);
+    bool IsListenerActive(const cString& eventName, const cString& listenerName) const;
+
+    // The script event "hpEvent" of a change of an entity's hit points; only an entity at the top
+    // of the world or on a landscape raises it. Answers the callbacks of the listeners that match,
+    // in ascending listener-name order: those of the entity (or of every entity) and the reason
+    // whose hp lies strictly between the two fractions, below the old one for damage and above it
+    // for repair. The entity's id is the one its script table goes by.
+    std::vector<cString> RaiseHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction,
+                                      float newFraction);
     const HpEventRecord& LastHpEvent() const { return lastHpEvent; }
     int32_t HpEventCount() const { return hpEventCount; }
 
@@ -45,6 +76,8 @@ public:
     bool disabled = false;
 
 private:
+    mutable std::recursive_mutex listenerLock;
+    cStringNoCaseMap<cStringNoCaseMap<LuaListener>> luaListeners;
     std::vector<cString> queue;
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;

@@ -75,6 +75,12 @@ public:
     void OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) override;
     static inline cCallCounter reconLevelChanges;
 
+    // The last attacker that hit the unit (its network id, 0 for none): the hit processor records
+    // it, and healing to full strength forgets it.
+    void SetLastAttacker(uint16_t attackerId) { lastAttackerId = attackerId; }
+    void ResetLastAttacker() { lastAttackerId = 0; }
+    uint16_t LastAttackerId() const { return lastAttackerId; }
+
     // Keeps the last state a peer sent for the unit, as its message carries it.
     void StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag);
     // True while the stored state is less than kRecentSteps world steps old; false until a state
@@ -82,6 +88,7 @@ public:
     bool IsRemoteStateRecent() const;
 
 private:
+    uint16_t lastAttackerId = 0;
     bool hasRemoteState = false;
     int32_t remoteStep = 0;
     cVector3 remoteA;

@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: the operations a weapon mount asks of its gunners (a value handed to all of them, a
-// target, an idle step, a target test and the torpedo gunner's value) with neutral answers; the
+// target, a skill level, an idle step, a target test and the torpedo gunner's value) with neutral answers; the
 // bot kinds, their aiming and their error model are not there yet.
 //
 // A bot: the computer's hand on one weapon mount, one per kind of target.
@@ -25,11 +25,14 @@ public:
         ++idleCalls;
         return idleAnswer;
     }
+    // The skill level (0 to 5) the bot reads its tuning at; 1 until its unit gives one.
+    virtual void SetLevel(int32_t value) { level = value; }
     // Whether the bot would engage the entity.
     virtual bool CanEngage(SEntity* entity) { return entity != nullptr && engages; }
     virtual float Value() const { return value; }
 
     SEntity* target = nullptr;
+    int32_t level = 1;
     int32_t targetArgument = 0;
     int32_t lastNotified = 0;
     int32_t idleCalls = 0;

@@ -14,12 +14,17 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
+#include "script/ScriptArg.h"
+#include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
+#include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
 #include "units/naval/EntityModel.h"
 #include "world/Globals.h"
+#include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
 #include "world/resource/SceneGeometryInstance.h"
 
 #include <cmath>
@@ -48,7 +53,26 @@ MFragile::MFragile(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, want
     SetTypeCode(EntityType::kFragile);
 }
 
-MFragile::~MFragile() = default;
+MFragile::~MFragile() {
+    // The base's destructor reaches only its own list.
+    if (inDamageableLists && world) LeaveWorldList();
+}
+
+void MFragile::JoinWorldList() {
+    SGameEntity::JoinWorldList();
+    if (!world || inDamageableLists) return;
+    world->JoinTypeList(EntityType::kFragile, this);
+    world->JoinTypeList(EntityType::kNetEntity, this);
+    inDamageableLists = true;
+}
+
+void MFragile::LeaveWorldList() {
+    SGameEntity::LeaveWorldList();
+    if (!world || !inDamageableLists) return;
+    world->LeaveTypeList(EntityType::kFragile, this);
+    world->LeaveTypeList(EntityType::kNetEntity, this);
+    inDamageableLists = false;
+}
 
 void MFragile::InitFromClass(const MFragileClass& source) {
     fragileClass = &source;
@@ -99,7 +123,19 @@ void MFragile::AddDamage(float amount) {
     if (hp == old) return;
     if (WarningManager* warnings = WarningManager::Instance()) {
         const float oldFraction = maxHP > 0.0f ? old / maxHP : 0.0f;
-        warnings->RaiseHpEvent(this, old > hp ? "damage" : "repair", oldFraction, GetHPRatio());
+        const char* reason = old > hp ? "damage" : "repair";
+        const uint16_t scriptId = static_cast<uint16_t>(Id());
+        const std::vector<cString> callbacks =
+            warnings->RaiseHpEvent(this, scriptId, reason, oldFraction, GetHPRatio());
+        // The listeners' functions get the entity's table and the reason.
+        MScriptHost* host = g_Game ? g_Game->ScriptHost() : nullptr;
+        if (host && !callbacks.empty()) {
+            cScriptValueArray arguments;
+            arguments.Add(cScriptArg::FromEntityId(scriptId));
+            arguments.Add(cScriptArg::FromString(cString(reason)));
+            for (const cString& callback : callbacks)
+                host->Call(nullptr, callback, &arguments);
+        }
     }
 }
 
@@ -114,6 +150,9 @@ void MFragile::SetHP(float value) {
     if (value == hp) return;
     // NaN clamps to 0 rather than passing both comparisons.
     hp = value > 0.0f ? (value > maxHP ? maxHP : value) : 0.0f;
+    // Back at (nearly) full strength, nobody earns the credit for the earlier damage.
+    if (hp > maxHP - 1.0f)
+        if (MNetEntity* net = GetNetEntity()) net->ResetLastAttacker();
     const int32_t mode = SessionMode();
     // A client waits for the host's word on a death.
     if (mode == MMultiPlayer::kModeClient) return;
@@ -151,13 +190,19 @@ void MFragile::ApplyDamagedGFXLevel(int32_t level) {
     if (model) model->SelectVariant(level);
 }
 
-void MFragile::SpawnAmbientItem(const cVector3& position, const cVector3&, int32_t item) {
+void MFragile::SpawnAmbientItem(const cVector3& position, const cVector3& velocity, int32_t item) {
+    if (item < 0) return;
     ++spawnedAmbientItems;
-    DebugPrintf("ambient item %d at (%.1f, %.1f, %.1f)", item, position.x, position.y, position.z);
+    if (g_Game && g_Game->managers.traffic) g_Game->managers.traffic->SpawnItem(position, velocity, item);
 }
 
 void MFragile::FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position) {
-    if (element.trafficItem >= 0) SpawnAmbientItem(position, cVector3(), element.trafficItem);
+    if (element.trafficItem >= 0) {
+        // The debris flies off with the entity's own motion.
+        cVector3 velocity;
+        GetVelocity(velocity);
+        SpawnAmbientItem(position, velocity, element.trafficItem);
+    }
     if (element.effectId == 0 || !model || !model->Resource()) return;
     cEffectDef* effect = GetEffectById(element.effectId, false);
     if (!effect) return;

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the crew figures are counted, not built (there are no soldier classes yet), and the ambient
-// explosion items are logged and counted (there is no traffic manager yet).
+// Minimal: the crew figures are counted, not built (there are no soldier classes yet).
 //
 // The entity layer that owns hit points: every unit and every weapon mount derives from it. Damage
 // is decided on the host (and in single play); the host sends the hit-point fraction as one byte
@@ -32,6 +31,10 @@ public:
     void Save(cPropertySink& visitor) const override;
     // The third phase: a saved game's "damagedGFXLevel" (when not 0), then the crew figures.
     void Load() override;
+    // Joins the world's lists of game entities, damageable entities (4) and network entities (2), in
+    // this order, and leaves them again; weapon and device entities keep these lists.
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
     // The hit-point fraction that SEntity::GetHpFraction clamps.
     float GetHealth() override { return GetHPRatio(); }
 
@@ -105,7 +108,8 @@ public:
     void ApplyDamagedGFXLevel(int32_t level);
     // The first section of the class with both values, or null.
     const MFragileSection* FindSection(int32_t category, int32_t index) const;
-    // Sets off an ambient item at the position (explosions, fake explosions).
+    // Sets off the ambient (debris) item of an index at the position through the scene's traffic
+    // manager; nothing for a negative index.
     virtual void SpawnAmbientItem(const cVector3& position, const cVector3& velocity, int32_t item);
     // A fake explosion passed on the way down: its ambient item and its effect at the position.
     virtual void FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position);
@@ -113,7 +117,7 @@ public:
     void ShowCrewFigures(bool show);
     void DeleteCrewFigures();
     int32_t CrewFigureCount() const { return crewFigureCount; }
-    // Ambient items set off so far (until the traffic manager takes them).
+    // Ambient items this entity set off.
     int32_t spawnedAmbientItems = 0;
 
     // Plays a named animation of the model; kept as the last one asked for.
@@ -149,6 +153,7 @@ protected:
     void CreateCrewFigures();
 
 private:
+    bool inDamageableLists = false;
     const MFragileClass* fragileClass = nullptr;
     std::vector<const MFragileSection*> sectionPtrs;
     int32_t crewFigureCount = 0;

@@ -4,17 +4,24 @@
 
 #include "app/Game.h"
 #include "app/IdReplacementTable.h"
+#include "app/PlayerUnit.h"
 #include "app/world/WorldClock.h"
 #include "core/properties/PropertySink.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "scene/3dNode.h"
+#include "scene/anim/3dNodeAnimator.h"
+#include "scene/anim/AnimGroupTable.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/ShipGlobals.h"
 #include "units/UnitOperations.h"
 #include "units/classes/VehicleClass.h"
@@ -23,6 +30,7 @@
 #include "world/device/DeviceClass.h"
 #include "world/device/Gun.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
 #include "world/resource/SceneGeometryInstance.h"
 #include "world/resource/SceneGeometryResource.h"
 
@@ -58,9 +66,25 @@ MVehicle::MVehicle(bool lowRange, int32_t wantedId) : MFragile(lowRange, wantedI
 
 // A unit leaves its formation when it goes: the last member takes the formation with it.
 MVehicle::~MVehicle() {
+    if (inUnitList && world) LeaveWorldList();
+    SetClassEffect(false);
     if (formation) formation->RemoveUnit(this);
     ClearFlags();
     ReleaseRef(vehicleClass);
+}
+
+void MVehicle::JoinWorldList() {
+    MFragile::JoinWorldList();
+    if (!world || inUnitList) return;
+    world->JoinTypeList(EntityType::kVehicle, this);
+    inUnitList = true;
+}
+
+void MVehicle::LeaveWorldList() {
+    MFragile::LeaveWorldList();
+    if (!world || !inUnitList) return;
+    world->LeaveTypeList(EntityType::kVehicle, this);
+    inUnitList = false;
 }
 
 const char* MVehicle::GetClassName() const {
@@ -168,7 +192,9 @@ void MVehicle::SetSkillLevel(int32_t level) {
     if (deadMeat) return;
     MBotLevelHandler::SetSkillLevel(level);
     if (hasWeaponDirector) weaponDirectorSkill = level;
-    // The mounts' own skill goes to their gunner bots, which take it when they are made.
+    // Each gun mount hands the level on to its gunner bots.
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetSkillLevel(level);
 }
 
 // --- Update ---------------------------------------------------------------------------------
@@ -247,6 +273,7 @@ void MVehicle::UpdateDamageLevels(float dt) {
             damageLevelFraction = fraction;
         }
     }
+    PlayDamageAnimation();
     // The model fades towards its target at a fixed rate.
     if (visibility < targetVisibility)
         visibility = std::clamp(visibility + dt * kVisibilityRate, 0.0f, targetVisibility);
@@ -256,6 +283,61 @@ void MVehicle::UpdateDamageLevels(float dt) {
         const bool full = forced3dVisibilityAll || alwaysVisible;
         modelRoot->SetDissolve(full ? 1.0f : visibility, false);
     }
+}
+
+void MVehicle::OnRemoved() {
+    playerControl = false;
+    MFragile::OnRemoved();
+    const bool inPlay = g_Game && g_Game->State() == GGame::kStateInGame;
+    if (inPlay && VehicleWorldTime() > 1.0f && killReason == KillReason::kHarm) {
+        for (SEntity* child = firstChild; child; child = child->nextSibling)
+            if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetContinuousFire(false);
+    }
+    if (GetControlledEntity() != this) return;
+    // A squadron that still flies with other planes stays the player's.
+    if (const MPlane* plane = MPlane::FromEntity(this)) {
+        const auto* squadron = dynamic_cast<const MPlaneSquadron*>(plane->Squadron());
+        int32_t members = 0;
+        if (squadron)
+            for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
+                if (squadron->Plane(place)) ++members;
+        if (members > 1) return;
+    }
+    SetPlayerUnit(nullptr);
+}
+
+void MVehicle::SetClassEffect(bool on) {
+    if (!on) {
+        if (!classEffect) return;
+        classEffect->Stop();
+        classEffect->autoRelease = true;
+        ReleaseRef(classEffect);
+        return;
+    }
+    if (classEffect || !modelRoot) return;
+    classEffect = AttachEffectAt(modelRoot, ClassLoopEffect(), cVector3(), true, false, 0);
+}
+
+void MVehicle::StopEffects() {
+    SetClassEffect(false);
+    ClearFlags();
+}
+
+void MVehicle::PlayDamageAnimation() {
+    if (!damageAnimActive || !modelRoot) return;
+    const c3dNodeAnimator* animator = modelRoot->GetAnimator();
+    const cAnimGroupTable* table = animator ? animator->GetGroupTable() : nullptr;
+    if (!table || table->GroupCount() == 0) return;
+    // No name plays the model's first (default) group.
+    const int32_t group = damageAnimName.Length() == 0 ? 0 : table->Find(damageAnimName);
+    if (group < 0) return;
+    float time = VehicleWorldTime() - damageAnimStart;
+    const float length = table->GetLength(group);
+    if (length > 0.0f && std::isfinite(time)) {
+        time = std::fmod(time, length);
+        if (time < 0.0f) time += length;
+    }
+    modelRoot->Animate(group, time, true);
 }
 
 void MVehicle::OnDamageLevelFired(const MFakeExplosionEffect& level, const cVector3& position) {
@@ -445,6 +527,10 @@ void MVehicle::HandOverGuns(const int32_t* functions, uint32_t state, int32_t ow
 // --- Placement ------------------------------------------------------------------------------
 
 void MVehicle::PredictPosition(cVector3& out, float t) {
+    PredictCarriedPoint(GetWorldPosition(), t, out);
+}
+
+void MVehicle::PredictCarriedPoint(const cVector3& point, float t, cVector3& out) {
     cVector3 v;
     GetVelocity(v);
     const cVector3 p = GetWorldPosition();
@@ -461,11 +547,11 @@ void MVehicle::PredictPosition(cVector3& out, float t) {
             const float radius = speed / omega;
             const cVector3 centre{p.x + n.x * radius, p.y + n.y * radius, p.z + n.z * radius};
             const cVector3 axis{n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x};
-            RotatePointAroundAxis(out, centre, axis, p, -omega * t);
+            RotatePointAroundAxis(out, centre, axis, point, -omega * t);
             return;
         }
     }
-    out = cVector3{p.x + v.x * t, p.y + v.y * t, p.z + v.z * t};
+    out = cVector3{point.x + v.x * t, point.y + v.y * t, point.z + v.z * t};
 }
 
 void RotatePointAroundAxis(cVector3& out, const cVector3& centre, const cVector3& axis, const cVector3& point,

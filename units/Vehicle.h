@@ -1,8 +1,9 @@
 #pragma once
-// Minimal: the hand-over of a launched unit to the selection, the class effect, the dummy-object hand-over, the removal
-// report, the damage animation, the placement messages of a host, the skill of the gun mounts' bots and the lead on an
-// entity that an aiming ray meets are not there yet; the damage levels report what they fire through OnDamageLevelFired
-// (the ambient traffic and effect services take them when they exist).
+// Minimal: the hand-over of a launched unit to the HUD's selection and the dummy-object hand-over
+// (there is no unit selector nor a scene list of dummy objects yet), the kill report, scoring and
+// limbo screen of a removal (the warning manager, scoring and limbo screen lack them) and the
+// placement messages of a host (the network layer cannot send to observers yet) are not there; the
+// damage levels report what they fire through OnDamageLevelFired.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -20,6 +21,8 @@
 #include <vector>
 
 class MEntityModel;
+class cEffect;
+class cEffectDef;
 class MFlag;
 class MFormation;
 class MGun;
@@ -84,9 +87,19 @@ public:
     // Every unit answers the vehicle type besides its own.
     bool IsType(int32_t code) const override { return code == EntityType::kVehicle || MFragile::IsType(code); }
     const char* GetClassName() const override;
+    // The unit leaves the scene: player control ends; a unit destroyed in play (after its first
+    // second) stops every gun mount's fire; the player's unit is given up unless it is a plane
+    // whose squadron flies on with others.
+    void OnRemoved() override;
+    // MFragile's lists, then the world's list of units (5).
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
     // MFragile's part, "vehicleclass" and "_vehicle".
     void Save(cPropertySink& visitor) const override;
     void PredictPosition(cVector3& out, float seconds) override;
+    // Where a point fixed to the unit will be after the time: carried along the unit's straight
+    // course, or round its turn circle while it turns.
+    void PredictCarriedPoint(const cVector3& point, float seconds, cVector3& out);
     // The unit's own messages (roles, gun control, inferior failure, party and race); the rest go
     // to MFragile.
     bool HandleMessage(const MNetEntMsg& message) override;
@@ -95,6 +108,17 @@ public:
     void TakeDamage(float amount) override;
     // Spent hit points: the inferior failure of an installation, else death.
     void OnHPChanged() override { UpdateInferiorFailure(); }
+    // The developer side switch's word that the local player now plays the side; the value is the
+    // unit's for that side (SideValue). The kinds that show sides differently answer it.
+    virtual void OnSideChange(int32_t side, int32_t value) {}
+    // The first of the side's pair of values while the side's flag (bit side of sideFlags) is
+    // clear, the second while it is set; 0 for a side outside 0..1.
+    int32_t SideValue(int32_t side) const {
+        if (side < 0 || side > 1) return 0;
+        return sideValues[static_cast<size_t>(side)][(sideFlags >> side) & 1u];
+    }
+    std::array<std::array<int32_t, 2>, 2> sideValues{};
+    uint32_t sideFlags = 0;
     // Stores the level and hands it to the weapon director and the gun mounts (not while dead).
     void SetSkillLevel(int32_t level) override;
     int32_t GetSkillLevel() const { return skillLevel; }
@@ -149,6 +173,9 @@ public:
     // Alive time, failure time, the damage levels every 0.2 s, the damage animation and the
     // visibility fade.
     void UpdateDamageLevels(float dt);
+    // The script's looping animation on the model root: its group (the first one for no name) at
+    // the time since it started, wrapped into the group's length.
+    void PlayDamageAnimation();
     // Called for every damage level that fires, at its position.
     virtual void OnDamageLevelFired(const MFakeExplosionEffect& level, const cVector3& position);
     // The failure of an installation at 0 hit points, its end and its repair.
@@ -159,6 +186,15 @@ public:
     bool ClearInferiorFailureByName(const char* name);
     void SetVisible(bool on);
     bool IsVisible() const { return visible; }
+    // The looping effect of the unit's class: none at this level (the vehicle tables name none);
+    // the kinds that loop one answer it.
+    virtual cEffectDef* ClassLoopEffect() const { return nullptr; }
+    // On: starts the class's looping effect on the model root at its origin unless one runs (nothing
+    // without an effect or a model root). Off: stops the running one and lets it go.
+    void SetClassEffect(bool on);
+    cEffect* ClassEffect() const { return classEffect; }
+    // Stops the class effect and takes the flags down.
+    void StopEffects();
     // Called each update while no player steers the unit (the unit's think step); nothing at this
     // level.
     virtual void ControlledStep(float dt) {}
@@ -341,6 +377,9 @@ private:
     // Counted.
     MVehicleClass* vehicleClass = nullptr;
     bool visible = true;
+    bool inUnitList = false;
+    // Counted.
+    cEffect* classEffect = nullptr;
 };
 
 // The simulated time that the unit code reads.

@@ -1,5 +1,6 @@
 #include "world/TrafficManager.h"
 
+#include "core/DebugLog.h"
 #include "files/FileSystem.h"
 #include "script/ScriptContext.h"
 
@@ -12,6 +13,14 @@ void TrafficManager::Load(cScriptContext& context) {
     const int top = lua_gettop(lua);
     loaded = context.RunFile(cString(kGlobalsFile), false) == 0;
     lua_settop(lua, top);
+}
+
+bool TrafficManager::SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index) {
+    if (index < 0) return false;
+    ++spawnedItems;
+    lastSpawned = {position, velocity, index};
+    DebugPrintf("debris burst %d at (%.1f, %.1f, %.1f)", index, position.x, position.y, position.z);
+    return true;
 }
 
 void TrafficManager::AddBuoyField(const BuoyFieldDesc& desc, const cString& tag) {

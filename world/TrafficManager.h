@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
-// scripts' temporary items under their tags; the traffic groups, their paths and figures, the deck
-// items, the ambient debris items, and the buoys and animated objects of the temporary items
-// themselves are not there yet.
+// scripts' temporary items under their tags and notes the debris bursts asked of it; the traffic
+// groups, their paths and figures, the deck items, the debris bursts themselves (their pieces and
+// their flight), and the buoys and animated objects of the temporary items are not there yet.
 //
 // The ambient traffic of a scene (the game's manager slot 11).
 #include "core/String.h"
@@ -60,8 +60,22 @@ public:
     void RemoveTemp(const cString& tag);
     const TempItem* FindTemp(const cString& tag) const;
 
+    // A debris burst of the explosion index thrown out from the position with the added velocity
+    // (damage levels, fake explosions and destroyed units ask for them); nothing for a negative
+    // index. True when a burst was asked for; the bursts are noted, not yet flown.
+    struct DebrisRequest {
+        cVector3 position;
+        cVector3 velocity;
+        int32_t index = -1;
+    };
+    bool SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index);
+    int32_t SpawnedItemCount() const { return spawnedItems; }
+    const DebrisRequest& LastSpawnedItem() const { return lastSpawned; }
+
 private:
     float time = 0.0f;
     bool loaded = false;
+    int32_t spawnedItems = 0;
+    DebrisRequest lastSpawned;
     std::map<std::string, TempItem> temps;
 };

@@ -441,6 +441,16 @@ def fragile_classes():
         '  Emberkek = { [1e12] = "a", x = "b", [2] = {} } }, [2] = { HP = -5 }, [3] = "text" }\n')
 
 
+def precache_lists():
+    put('FuzzIngamePrecache', 'lists.lua',
+        'IngamePrecache = { Textures = { "foamship2.dds", "foamnew01.dds", "planedamage.tga", "planedamage.tga" },\n'
+        '  Models = { "models/devices/us/browning_plane.mmod", "models/characters/matroz_anims.mmod" } }\n')
+    # Keys past both lists, zero and negative slots, names of the wrong kinds, a list that is text.
+    put('FuzzIngamePrecache', 'hostile.lua',
+        'IngamePrecache = { Textures = { [0] = "a.dds", [85] = "b.dds", [-1] = "c", [1e300] = "d", [2] = 7, [3] = {} },\n'
+        '  Models = "models/x.mmod", [1] = { Models = { 5 } } }\n')
+
+
 def unit_save_tables():
     put('FuzzUnitSaveTables', 'save.lua',
         'entIDcont = { cont0 = { used = { [0] = 2, [1] = 4, [2] = 1, [3] = 3, [4] = 5 } },\n'
@@ -500,6 +510,7 @@ if __name__ == '__main__':
     vehicle_classes()
     unit_save_tables()
     fragile_classes()
+    precache_lists()
     shader_caches()
     textures()
     vertex_formats()

@@ -287,3 +287,25 @@ TEST_F(PartyReconTest, PartiesOutsideTheThreeAreRefused) {
     InvalidatePartyRecon(1);
     EXPECT_TRUE(record->scriptDirty);
 }
+
+// On a session client the host decides what is seen: the record computes no detection of its own
+// and sorts the units by the levels the host sent.
+TEST_F(PartyReconTest, ASessionClientSortsByTheHostsLevelsAndDetectsNothingItself) {
+    script.Game().session.SetMode(MMultiPlayer::kModeClient);
+    cUnit* own = AddObserver(7, 0, {0, 0, 0});
+    cUnit* near = Add(7, 1, {500, 0, 0});
+    cUnit* sent = Add(7, 1, {50000, 0, 0});
+    PartyRecon& record = *GetPartyRecon(0);
+    UpdateLater(record);
+    UpdateLater(record);
+    EXPECT_EQ(near->GetReconState(0).Value(), 0.0f);
+    EXPECT_FALSE(Has(record.allList, near));
+    EXPECT_FALSE(Has(record.allList, sent));
+    // The host's word on the far unit (a level message) is what the client lists.
+    sent->GetReconState(0).SetLevel(2, nullptr);
+    UpdateLater(record);
+    EXPECT_TRUE(Has(record.enemyList, sent));
+    EXPECT_FALSE(Has(record.allList, near));
+    EXPECT_TRUE(Has(record.ownList, own));
+    script.Game().session.SetMode(MMultiPlayer::kModeNone);
+}

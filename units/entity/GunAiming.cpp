@@ -6,6 +6,7 @@
 #include "core/math/Scalar.h"
 #include "units/BulletClass.h"
 #include "units/Vehicle.h"
+#include "world/device/Device.h"
 #include "world/device/DeviceClass.h"
 #include "world/device/Gun.h"
 #include "world/entity/HitRecord.h"
@@ -61,7 +62,7 @@ bool Queryable(const cVector3& a, const cVector3& b) {
     return true;
 }
 
-bool QueryGrid(const cVector3& start, const cVector3& end, cVector3& out) {
+bool QueryGrid(const cVector3& start, const cVector3& end, cVector3& out, SEntity** struck = nullptr) {
     if (!Queryable(start, end)) return false;
     cSpatialGrid* grid = GetSpatialGrid();
     HitRecord hit;
@@ -70,10 +71,49 @@ bool QueryGrid(const cVector3& start, const cVector3& end, cVector3& out) {
     cVector3::Subtract(offset, hit.hitPoint, start);
     if (!(offset.LengthSquared() > 0.0f)) return false;
     out = hit.hitPoint;
+    if (struck) *struck = hit.hitEntity;
     return true;
 }
 
 } // namespace
+
+void LeadStruckPoint(MVehicle& unit, const MGun& mount, SEntity* struck, cVector3& point) {
+    // A struck weapon mount stands for the entity it carries.
+    if (struck && struck->IsType(MDevice::kTypeCode)) struck = struck->firstChild;
+    const MBulletClass* shell = FirstShell(mount);
+    if (!struck || !shell || mount.FireModeIndex() != 0) return;
+    const float speed = shell->v0 * shell->speedFactor;
+    if (!(speed > 0.0f)) return;
+    cVector3 travel;
+    cVector3::Subtract(travel, point, const_cast<MGun&>(mount).GetWorldPosition());
+    const float time = travel.Length() / speed;
+    if (!std::isfinite(time)) return;
+    // The point keeps its place on the entity while the entity moves on for the shell's flight; a
+    // ship carries it round its turn as well.
+    cVector3 moved;
+    auto* ship = struck->IsType(EntityType::kShip) ? dynamic_cast<MVehicle*>(struck) : nullptr;
+    if (ship) {
+        cVector3 carried;
+        ship->PredictCarriedPoint(point, time, carried);
+        moved = cVector3{carried.x - point.x, carried.y - point.y, carried.z - point.z};
+    } else {
+        cVector3 predicted;
+        struck->PredictPosition(predicted, time);
+        const cVector3 now = struck->GetWorldPosition();
+        moved = cVector3{predicted.x - now.x, predicted.y - now.y, predicted.z - now.z};
+    }
+    const MDeviceClass* deviceClass = mount.DeviceClass();
+    if (deviceClass && deviceClass->addsSpeed) {
+        // The shell takes the firer's speed: the lead is relative to the firer.
+        cVector3 own;
+        unit.GetVelocity(own);
+        moved = cVector3{moved.x - own.x * time, moved.y - own.y * time, moved.z - own.z * time};
+    }
+    const cVector3 led{point.x + moved.x, point.y + moved.y, point.z + moved.z};
+    if (std::isfinite(led.x) && std::isfinite(led.y) && std::isfinite(led.z)) point = led;
+}
+
+namespace {} // namespace
 
 void ComputeAimPoint(MVehicle& unit, const cVector3& origin, const cVector3& dir, cVector3& out, const MGun& mount) {
     if (origin.y < 0.0f) {
@@ -84,7 +124,9 @@ void ComputeAimPoint(MVehicle& unit, const cVector3& origin, const cVector3& dir
     float reach = shell ? shell->maxRange : 0.0f;
     if (dir.y < 0.0f) reach = std::min(reach, -origin.y / dir.y);
     const cVector3 end{origin.x + dir.x * reach, origin.y + dir.y * reach, origin.z + dir.z * reach};
-    const bool found = reach > 0.0f && QueryGrid(origin, end, out);
+    SEntity* struck = nullptr;
+    const bool found = reach > 0.0f && QueryGrid(origin, end, out, &struck);
+    if (found) LeadStruckPoint(unit, mount, struck, out);
     if (!found) {
         if (dir.y >= 0.0f) {
             cVector3 flat{dir.x, 0.0f, dir.z};

@@ -25,3 +25,9 @@ void ComputeAirAimPoint(MVehicle& unit, const MGun& mount, const cVector3& origi
 bool SolveBallistic(MVehicle& unit, const cVector3& P, const cVector3& G, float v, float& pitch, float& yaw);
 // The yaw and pitch of the point seen from the mount, in the unit's frame.
 void AnglesInMountFrame(MVehicle& unit, const MGun& mount, const cVector3& P, float& yaw, float& pitch);
+// The lead on what the aiming ray struck: a mount firing its first shell slot aims where the
+// struck point will be when the shell arrives, the point keeping its place on the entity (a struck
+// weapon mount stands for the entity it carries) while the entity moves on to its predicted
+// position (a ship carries it round its turn); relative to the firer when the gun class adds the
+// firer's speed. Unchanged without an entity, a shell of positive speed or a finite result.
+void LeadStruckPoint(MVehicle& unit, const MGun& mount, SEntity* struck, cVector3& point);

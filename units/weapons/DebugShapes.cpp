@@ -1,6 +1,7 @@
 #include "units/weapons/DebugShapes.h"
 
 #include "app/Game.h"
+#include "render/RenderBatchManager.h"
 #include "scene/Camera.h"
 
 #include <cmath>
@@ -167,4 +168,9 @@ void DebugDrawCorridor(float halfWidth, float halfHeight, const cVector3& origin
         for (int32_t k = 0; k < 4; ++k)
             DebugDrawLineColor(c[k], c[(k + 1) % 4], kWhite);
     }
+}
+
+void DebugDrawText3D(const cVector3& point, const char* text) {
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    if (manager) manager->AddDebugLabel(point, cString(text ? text : ""));
 }

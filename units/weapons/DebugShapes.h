@@ -49,3 +49,6 @@ void DebugDrawCross(const cVector3& centre, const cVector4& colour, float size, 
 // White slice rectangles 1..int(length / step) along the direction.
 void DebugDrawCorridor(float halfWidth, float halfHeight, const cVector3& origin, const cVector3& direction, float step,
                        float length);
+// The text ("" for none) at the point's screen position, printed with the debug text when the point
+// lies in front of the main camera (the renderer projects it when it flushes its labels).
+void DebugDrawText3D(const cVector3& point, const char* text);

@@ -83,6 +83,11 @@ bool MGun::IsType(int32_t code) const {
     return MDevice::IsType(code);
 }
 
+void MGun::SetSkillLevel(int32_t level) {
+    for (const std::unique_ptr<MBot>& bot : gunners)
+        if (bot) bot->SetLevel(level);
+}
+
 MVehicle* MGun::Owner() const {
     return parent && parent->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(parent) : nullptr;
 }

@@ -190,6 +190,8 @@ public:
     void BuildCreateMessage(MGunCreateMsg& message) const;
 
     MVehicle* Owner() const;
+    // The owner unit's skill level, handed to every gunner bot of the mount.
+    void SetSkillLevel(int32_t level);
     bool IsDestroyed() const { return destroyed; }
     int32_t FireModeIndex() const { return fireModeIndex; }
     int32_t BarrelCount() const { return barrelCount; }

@@ -48,6 +48,8 @@ Inputs = {
 	[10] = { groups = PLAY, inputs = { { press = { KEY, BACK } } } },
 	[11] = { groups = { 1, 27 }, inputs = { { press = { KEY, P } } } },
 	[12] = { groups = PLAY, inputs = { { press = { KEY, SPACE } } } },
+	-- Switches the player to the other side (debug).
+	[13] = { groups = PLAY, inputs = { { press = { KEY, S }, ["and"] = { { KEY, LCONTROL } } } } },
 	-- Continuous frame capture on and off.
 	[29] = { groups = { -1 }, inputs = { { press = { KEY, F11 } } } },
 	-- Menus: up, down, accept, back, the second up and down, confirm.

@@ -147,3 +147,76 @@ TEST_F(GunControlTest, MountsLearnTheirPlaceInTheirFiringGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// A unit under way at a fixed velocity.
+class cMovingUnit : public MVehicle {
+public:
+    void GetVelocity(cVector3& out) override { out = velocity; }
+    cVector3 velocity{10.0f, 0.0f, 0.0f};
+};
+
+TEST_F(GunControlTest, AStruckPointIsLedForTheShellsFlight) {
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    cVector3 at;
+    at.z = 1000.0f;
+    cMovingUnit target;
+    target.SetLocalPosition(at);
+    // 1000 m at 400 m/s: 2.5 s, in which the target moves 25 m along x.
+    cVector3 point{0.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &target, point);
+    EXPECT_NEAR(point.x, 25.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 1000.0f, 1e-3f);
+    // A struck weapon mount leads on the entity it carries; without an entity nothing changes.
+    auto* mount = new MDevice;
+    cMovingUnit* carried = new cMovingUnit;
+    carried->SetParent(mount);
+    carried->velocity = cVector3{0.0f, 0.0f, -40.0f};
+    cVector3 onMount{0.0f, 0.0f, 400.0f};
+    LeadStruckPoint(unit, *gun, mount, onMount);
+    EXPECT_NEAR(onMount.z, 360.0f, 1e-3f);
+    cVector3 unchanged{1.0f, 2.0f, 3.0f};
+    LeadStruckPoint(unit, *gun, nullptr, unchanged);
+    EXPECT_EQ(unchanged, (cVector3{1.0f, 2.0f, 3.0f}));
+    // A target so fast that its predicted place is not finite leaves the point.
+    target.velocity = cVector3{3e38f, 3e38f, 0.0f};
+    cVector3 far{0.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &target, far);
+    EXPECT_EQ(far, (cVector3{0.0f, 0.0f, 1000.0f}));
+    delete mount;
+}
+
+TEST_F(GunControlTest, AStruckShipCarriesThePointRoundItsTurn) {
+    // A ship at (0, 0, 1000) heading along +z at 10 m/s and turning at 0.1 rad/s.
+    class cTurningShip : public cMovingUnit {
+    public:
+        bool IsType(int32_t code) const override { return code == EntityType::kShip || MVehicle::IsType(code); }
+    };
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    cTurningShip ship;
+    ship.velocity = cVector3{0.0f, 0.0f, 10.0f};
+    ship.acceleration = cVector3{1.0f, 0.0f, 0.0f};
+    ship.SetLocalPosition(cVector3{0.0f, 0.0f, 1000.0f});
+    // Struck at its own origin the point goes where the ship goes.
+    cVector3 origin{0.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &ship, origin);
+    cVector3 expected;
+    ship.PredictPosition(expected, 2.5f);
+    EXPECT_NEAR(origin.x, expected.x, 1e-2f);
+    EXPECT_NEAR(origin.z, expected.z, 1e-2f);
+    EXPECT_GT(std::fabs(origin.x), 1.0f); // round the turn, not straight on
+    // A point 20 m off its side stays 20 m from the ship's new place.
+    cVector3 side{-20.0f, 0.0f, 1000.0f};
+    LeadStruckPoint(unit, *gun, &ship, side);
+    cVector3 gap;
+    cVector3 predicted;
+    const float time = std::sqrt(20.0f * 20.0f + 1000.0f * 1000.0f) / 400.0f;
+    ship.PredictPosition(predicted, time);
+    cVector3::Subtract(gap, side, predicted);
+    EXPECT_NEAR(gap.Length(), 20.0f, 1e-2f);
+}
+
+} // namespace

@@ -1,5 +1,10 @@
 #include "VehicleFixture.h"
 
+#include "units/Bot.h"
+#include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+
 namespace {
 
 using VehicleOperationsTest = VehicleFixture;
@@ -59,14 +64,64 @@ TEST_F(VehicleOperationsTest, TheUnitsGenericAnswersDifferFromTheDamageableBase)
     EXPECT_EQ(unit.previousWorldMatrix.Translation(), (cVector3{9.0f, 0.0f, 0.0f}));
 }
 
-TEST_F(VehicleOperationsTest, TheSkillLevelStaysOnceTheUnitIsDeadMeat) {
+TEST_F(VehicleOperationsTest, TheSkillLevelReachesTheGunnersAndStaysOnceTheUnitIsDeadMeat) {
+    MGun* gun = AddGun(2);
+    ASSERT_NE(gun, nullptr);
+    gun->gunners[0] = std::make_unique<MBot>();
+    gun->gunners[3] = std::make_unique<MBot>();
+    // A damageable child that is no gun hears nothing of it.
+    auto* plain = new MFragile;
+    plain->SetParent(&unit);
+    EXPECT_EQ(gun->gunners[0]->level, 1);
     EXPECT_EQ(unit.GetSkillLevel(), 1);
     unit.SetSkillLevel(4);
     EXPECT_EQ(unit.GetSkillLevel(), 4);
+    EXPECT_EQ(gun->gunners[0]->level, 4);
+    EXPECT_EQ(gun->gunners[3]->level, 4);
     unit.deadMeat = true;
     unit.SetSkillLevel(2);
     EXPECT_EQ(unit.GetSkillLevel(), 4);
+    EXPECT_EQ(gun->gunners[0]->level, 4);
     EXPECT_FALSE(unit.IsSelectable());
+}
+
+TEST_F(VehicleOperationsTest, UnitsAndDamageableEntitiesJoinAndLeaveTheirWorldLists) {
+    WorldOperator world;
+    auto listed = [&world](int32_t code, const SEntity* entity) {
+        const std::list<SEntity*>& list = world.TypeList(code);
+        return std::count(list.begin(), list.end(), entity);
+    };
+    MFragile part;
+    part.world = &world;
+    unit.world = &world;
+    // Leaving lists the entity is in none of changes nothing.
+    unit.LeaveWorldList();
+    unit.JoinWorldList();
+    part.JoinWorldList();
+    // Twice joins once.
+    unit.JoinWorldList();
+    for (int32_t code : {1, 2, 4, 5})
+        EXPECT_EQ(listed(code, &unit), 1) << code;
+    for (int32_t code : {1, 2, 4})
+        EXPECT_EQ(listed(code, &part), 1) << code;
+    EXPECT_EQ(listed(5, &part), 0);
+    EXPECT_EQ(world.TypeList(4).front(), &unit);
+    unit.LeaveWorldList();
+    for (int32_t code : {1, 2, 4, 5})
+        EXPECT_EQ(listed(code, &unit), 0) << code;
+    EXPECT_EQ(listed(4, &part), 1);
+    {
+        // A unit deleted while listed takes itself out of every list.
+        MVehicle gone;
+        gone.world = &world;
+        gone.JoinWorldList();
+        EXPECT_EQ(listed(5, &gone), 1);
+    }
+    EXPECT_EQ(world.TypeList(5).size(), 0u);
+    EXPECT_EQ(world.TypeList(2).size(), 1u);
+    part.LeaveWorldList();
+    part.world = nullptr;
+    unit.world = nullptr;
 }
 
 } // namespace

@@ -1,5 +1,12 @@
+#include "app/PlayerUnit.h"
+#include "app/world/WorldClock.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "scene/3dNode.h"
+#include "scene/anim/3dNodeAnimator.h"
+#include "scene/anim/AnimGroupTable.h"
 #include "script/ScriptTableWriter.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/FragileClass.h"
@@ -406,3 +413,121 @@ TEST_F(VehicleUnitTest, DamageLevelsAreReadByDecimalKeys) {
 }
 
 } // namespace
+
+namespace {
+
+// Notes the group and time the node asks it for.
+class cNotingAnimator : public c3dNodeAnimator {
+public:
+    bool SampleMatrix(cMatrix4&, int32_t groupIndex, float time) override {
+        played.emplace_back(groupIndex, time);
+        return false;
+    }
+    std::vector<std::pair<int32_t, float>> played;
+};
+
+} // namespace
+
+TEST_F(VehicleUnitTest, TheScriptAnimationLoopsOnTheModelRoot) {
+    cRefPtr<c3dNode> root;
+    root.Attach(new c3dNode(cString("root")));
+    cRefPtr<cNotingAnimator> animator;
+    animator.Attach(new cNotingAnimator);
+    cRefPtr<cAnimGroupTable> groups;
+    groups.Attach(new cAnimGroupTable);
+    groups->Add(cString("idle"));
+    groups->SetLength(groups->Add(cString("Sink")), 4.0f);
+    animator->SetGroupTable(groups.Get());
+    root->SetAnimator(animator.Get());
+    unit.modelRoot = root.Get();
+
+    GetWorldClock().worldTime = 100.0f;
+    // Started 9 s ago: 9 mod 4 = 1 s into the group.
+    unit.StartScriptAnim(cString("sink"), 9.0f);
+    unit.UpdateDamageLevels(0.05f);
+    ASSERT_EQ(animator->played.size(), 1u);
+    EXPECT_EQ(animator->played[0].first, 1);
+    EXPECT_FLOAT_EQ(animator->played[0].second, 1.0f);
+    // No name plays the first group; an unknown one and a stopped animation play nothing.
+    unit.StartScriptAnim(cString(), 0.5f);
+    unit.UpdateDamageLevels(0.05f);
+    ASSERT_EQ(animator->played.size(), 2u);
+    EXPECT_EQ(animator->played[1].first, 0);
+    EXPECT_FLOAT_EQ(animator->played[1].second, 0.5f);
+    unit.StartScriptAnim(cString("wave"), 0.0f);
+    unit.UpdateDamageLevels(0.05f);
+    unit.StartScriptAnim(cString("sink"), 0.0f);
+    unit.StopScriptAnim();
+    unit.UpdateDamageLevels(0.05f);
+    EXPECT_EQ(animator->played.size(), 2u);
+    unit.modelRoot = nullptr;
+    GetWorldClock().worldTime = 0.0f;
+}
+
+TEST_F(VehicleUnitTest, TheClassEffectLoopsOnTheModelRootUntilSwitchedOff) {
+    class cSmokingUnit : public MVehicle {
+    public:
+        cEffectDef* ClassLoopEffect() const override { return smoke; }
+        cEffectDef* smoke = nullptr;
+    };
+    cSmokingUnit smoking;
+    // Without a model root or an effect nothing starts.
+    smoking.SetClassEffect(true);
+    EXPECT_EQ(smoking.ClassEffect(), nullptr);
+    cRefPtr<c3dNode> root;
+    root.Attach(new c3dNode(cString("root")));
+    smoking.modelRoot = root.Get();
+    smoking.SetClassEffect(true);
+    EXPECT_EQ(smoking.ClassEffect(), nullptr);
+
+    smoking.smoke = GetEffectById(7, true);
+    ASSERT_NE(smoking.smoke, nullptr);
+    smoking.SetClassEffect(true);
+    cEffect* running = smoking.ClassEffect();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->AttachedNode(), root.Get());
+    EXPECT_EQ(running->Definition(), smoking.smoke);
+    EXPECT_EQ(running->LocalMatrix().Translation(), cVector3());
+    // One runs at a time.
+    smoking.SetClassEffect(true);
+    EXPECT_EQ(smoking.ClassEffect(), running);
+    running->AddRef();
+    smoking.StopEffects();
+    EXPECT_EQ(smoking.ClassEffect(), nullptr);
+    EXPECT_TRUE(running->stopped);
+    EXPECT_TRUE(running->autoRelease);
+    running->Release();
+    smoking.SetClassEffect(false);
+    ReleaseRef(smoking.smoke);
+    smoking.modelRoot = nullptr;
+}
+
+TEST_F(VehicleUnitTest, AUnitDestroyedInPlayStopsItsGunsAndIsNoLongerThePlayers) {
+    MGun* gun = AddGun(3);
+    ASSERT_NE(gun, nullptr);
+    script.Game().state = GGame::kStateInGame;
+    const struct {
+        float time;
+        int32_t reason;
+        bool stops;
+    } cases[] = {{5.0f, KillReason::kHarm, true}, {0.5f, KillReason::kHarm, false}, {5.0f, KillReason::kSoft, false}};
+    for (const auto& c : cases) {
+        GetWorldClock().worldTime = c.time;
+        gun->continuousFire = true;
+        unit.killReason = c.reason;
+        SetPlayerUnit(&unit);
+        unit.playerControl = true;
+        unit.OnRemoved();
+        EXPECT_EQ(gun->continuousFire, !c.stops) << c.time << " " << c.reason;
+        EXPECT_FALSE(unit.playerControl);
+        EXPECT_EQ(GetControlledEntity(), nullptr);
+    }
+    // Another unit's removal leaves the player's unit alone.
+    MVehicle other;
+    SetPlayerUnit(&unit);
+    other.OnRemoved();
+    EXPECT_EQ(GetControlledEntity(), &unit);
+    SetPlayerUnit(nullptr);
+    script.Game().state = GGame::kStateConstructed;
+    GetWorldClock().worldTime = 0.0f;
+}

@@ -1,4 +1,7 @@
 #include "units/weapons/DebugShapes.h"
+#include "render/RenderBatchManager.h"
+#include "scene/Camera.h"
+#include "support/ScriptedRenderer.h"
 #include "units/Fragile.h"
 #include "units/weapons/DamageInspector.h"
 
@@ -149,3 +152,25 @@ TEST(DamageInspector, PrintsTheEntityAndItsDamageableChildrenIndented) {
 }
 
 } // namespace
+
+TEST(DebugShapes, TextLabelsPrintOnlyInFrontOfTheCamera) {
+    cScriptedRenderer renderer;
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera("text"));
+    camera->SetPassIndex(0);
+    // The camera stands at (0, 100, 0) looking along +z.
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(1000.0f);
+    const int32_t before = manager->GetDebugLabelCount();
+    DebugDrawText3D({0.0f, 100.0f, 50.0f}, "ahead");
+    DebugDrawText3D({0.0f, 100.0f, -50.0f}, "behind");
+    DebugDrawText3D({0.0f, 100.0f, 60.0f}, nullptr);
+    EXPECT_EQ(manager->GetDebugLabelCount(), before + 3);
+    manager->FlushDebugLabels(camera.Get());
+    const auto& printed = manager->GetPrintedLabels();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_STREQ(printed[0].text.CStr(), "ahead");
+    EXPECT_EQ(printed[1].text.Length(), 0);
+    EXPECT_EQ(manager->GetDebugLabelCount(), 0);
+}

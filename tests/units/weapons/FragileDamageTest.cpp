@@ -12,6 +12,7 @@
 #include "units/Fragile.h"
 #include "units/FragileClass.h"
 #include "world/Globals.h"
+#include "world/TrafficManager.h"
 #include "world/entity/HitRecord.h"
 #include "world/resource/Aux.h"
 #include "world/resource/SceneGeometryResource.h"
@@ -207,8 +208,15 @@ TEST_F(FragileDamageTest, HostileDamageLevelsFromAPeer) {
 }
 
 TEST_F(FragileDamageTest, RisingLevelsSetOffTheExplosionAndAHostTellsTheObservers) {
+    script.Game().managers.traffic = std::make_unique<TrafficManager>();
+    const TrafficManager& traffic = *script.Game().managers.traffic;
     entity.SetDamagedGFXLevel(2);
     EXPECT_EQ(entity.spawnedAmbientItems, 1);
+    // The scene's traffic manager throws the class's explosion debris from the entity, at rest.
+    EXPECT_EQ(traffic.SpawnedItemCount(), 1);
+    EXPECT_EQ(traffic.LastSpawnedItem().index, 3);
+    EXPECT_EQ(traffic.LastSpawnedItem().velocity, cVector3());
+    EXPECT_FALSE(TrafficManager().SpawnItem({1, 2, 3}, {}, -1));
     entity.SetDamagedGFXLevel(1);
     EXPECT_EQ(entity.spawnedAmbientItems, 1);
     entity.SetDamagedGFXLevel(2);
@@ -335,3 +343,29 @@ TEST_F(FragileDamageTest, ModelPointsSkipObjectsWithTooFewPoints) {
 }
 
 } // namespace
+
+TEST(FragileAttacker, HealingToWithinOnePointOfFullForgetsTheLastAttacker) {
+    // An entity that carries its network part, as units do.
+    class cNetFragile : public MFragile {
+    public:
+        MNetEntity* GetNetEntity() override { return &net; }
+        MNetEntity net;
+    };
+    cNetFragile entity;
+    entity.maxHP = 100.0f;
+    entity.hp = 50.0f;
+    const struct {
+        float value;
+        bool forgotten;
+    } cases[] = {{98.9f, false}, {99.0f, false}, {99.5f, true}, {250.0f, true}};
+    for (const auto& c : cases) {
+        entity.hp = 50.0f;
+        entity.net.SetLastAttacker(7);
+        entity.SetHP(c.value);
+        EXPECT_EQ(entity.net.LastAttackerId(), c.forgotten ? 0 : 7) << c.value;
+    }
+    // An unchanged value changes nothing, not even the record.
+    entity.net.SetLastAttacker(9);
+    entity.SetHP(entity.hp);
+    EXPECT_EQ(entity.net.LastAttackerId(), 9);
+}
