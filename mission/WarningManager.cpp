@@ -71,6 +71,18 @@ WarningManager* GetWarningManager() {
     return WarningManager::GetOrCreate();
 }
 
+void WarningManager::OnCommand(const SEntity* unit, uint16_t targetId, const char* order, const char* status) {
+    if (disabled) return;
+    lastCommandEvent = {unit, targetId, cString(order ? order : ""), cString(status ? status : "")};
+    ++commandEventCount;
+}
+
+void WarningManager::OnTarget(const SEntity* unit, const SEntity* target) {
+    if (disabled) return;
+    lastTargetEventTarget = target;
+    ++targetEventCount;
+}
+
 bool WarningManager::IsEventName(const cString& eventName) {
     for (const char* name : kEventNames)
         if (eventName.EqualsNoCase(name)) return true;

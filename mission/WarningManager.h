@@ -36,10 +36,29 @@ struct HpEventRecord {
     float newFraction = 0.0f;
 };
 
+// The last unit-command event: the unit, its target entity's id (0 for none), the order's name
+// and the status ("start", "finished").
+struct CommandEventRecord {
+    const SEntity* unit = nullptr;
+    uint16_t targetId = 0;
+    cString order;
+    cString status;
+};
+
 class WarningManager : public cSingleton<WarningManager> {
 public:
     WarningManager() = default;
     ~WarningManager() override = default;
+
+    // The unit-command event of an order that starts or finishes; kept, not yet delivered to
+    // listeners. The order is given by its name (null for none).
+    void OnCommand(const SEntity* unit, uint16_t targetId, const char* order, const char* status);
+    // The target event: the unit's order now aims at the entity; kept like OnCommand.
+    void OnTarget(const SEntity* unit, const SEntity* target);
+    const CommandEventRecord& LastCommandEvent() const { return lastCommandEvent; }
+    int32_t CommandEventCount() const { return commandEventCount; }
+    const SEntity* LastTargetEventTarget() const { return lastTargetEventTarget; }
+    int32_t TargetEventCount() const { return targetEventCount; }
 
     // Queues a warning for the player; nothing while the manager is disabled.
     void QueueWarning(const cString& text) {
@@ -78,6 +97,10 @@ public:
 private:
     mutable std::recursive_mutex listenerLock;
     cStringNoCaseMap<cStringNoCaseMap<LuaListener>> luaListeners;
+    CommandEventRecord lastCommandEvent;
+    int32_t commandEventCount = 0;
+    const SEntity* lastTargetEventTarget = nullptr;
+    int32_t targetEventCount = 0;
     std::vector<cString> queue;
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;

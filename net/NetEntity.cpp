@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/world/WorldClock.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/NetEntMsg.h"
 #include "units/Fragile.h"
 #include "units/PartyRecon.h"
@@ -49,6 +50,17 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
         fragile->HandleMessage(message);
     else if (auto* path = dynamic_cast<NetPath*>(entity))
         path->HandleMessage(message);
+}
+
+void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {
+    if (!unit || !g_Game || !g_Game->HasLocalPlayerSlot()) return;
+    const bool session = g_Game->session.Mode() != MMultiPlayer::kModeNone;
+    if (session ? g_Game->State() != GGame::kStateInGame : g_Game->State() < GGame::kStateInGame) return;
+    MRoleOwnerMsg message;
+    message.playerIndex = static_cast<uint32_t>(g_Game->localPlayer);
+    message.roleMask = static_cast<uint32_t>(roles) & 0x1FFu;
+    message.take = value != 0 ? 1u : 0u;
+    PostMessage(unit, message, 0);
 }
 
 void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {

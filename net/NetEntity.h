@@ -49,6 +49,10 @@ public:
     // Sends the unit's new state to the other machines of the session.
     static void SendUpdate(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter sentUpdates;
+    // Announces the local player's claim (value 1) or release (0) of the unit's roles (a mask) with
+    // an MT_ROLEOWNER message on the default routing. Only while a scene is played (in a session
+    // only in the in-game state) and only when this machine has a player slot.
+    static void SendRoleOwner(SEntity* unit, int32_t roles, int32_t value);
     // Gives the unit an order (a scene's initial command).
     static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
     static inline cCallCounter postedCommands;

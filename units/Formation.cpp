@@ -1,5 +1,6 @@
 #include "units/Formation.h"
 
+#include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "units/ShipGlobals.h"
@@ -38,6 +39,7 @@ MFormation* MFormation::Create(MVehicle* leader) {
     if (!leader || leader->formation) return nullptr;
     auto* formation = new MFormation();
     formation->leaderId = leader->Id();
+    formation->type = leader->IsType(EntityType::kPlaneSquadron) ? kSquadronFormation : kShipFormation;
     formation->AddUnit(leader);
     return formation;
 }
@@ -52,6 +54,7 @@ bool MFormation::AddUnit(MVehicle* unit) {
     if (!unit) return false;
     if (SlotOf(unit) >= 0) {
         unit->formation = this;
+        if (!GetLinkRegistry()->IsLinked(unit, this)) GetLinkRegistry()->Acquire(unit, this);
         return true;
     }
     // The slots hold 24 members: a 25th would write past them.
@@ -62,6 +65,7 @@ bool MFormation::AddUnit(MVehicle* unit) {
     slot.unitId = unit->Id();
     ComputeSlotOffsets(count);
     ++count;
+    GetLinkRegistry()->Acquire(unit, this);
     return true;
 }
 
@@ -91,6 +95,7 @@ void MFormation::ComputeSlotOffsets(int32_t i) {
 MVehicle* MFormation::ChooseLeader(const MVehicle* excluded) {
     MVehicle* leader = Leader();
     if (excluded && leader && leader != excluded) return leader;
+    if (type == kSquadronFormation) return nullptr;
     shape = 0;
     MVehicle* best = nullptr;
     float bestZ = 0.0f;
@@ -119,6 +124,7 @@ void MFormation::RemoveUnit(MVehicle* unit) {
         leaderId = candidate ? candidate->Id() : 0;
     }
     unit->formation = nullptr;
+    GetLinkRegistry()->ReleaseIfLinked(unit, this);
     for (int32_t i = index; i + 1 < count; ++i)
         slots[static_cast<size_t>(i)] = slots[static_cast<size_t>(i) + 1];
     --count;
@@ -127,7 +133,10 @@ void MFormation::RemoveUnit(MVehicle* unit) {
 
 void MFormation::OptimiseSlots() {
     MVehicle* leader = Leader();
-    if (!leader || !leader->IsType(EntityType::kShip)) return;
+    if (type == kSquadronFormation || !leader || !leader->IsType(EntityType::kShip)) return;
+    // The player steers the unit it controls: its station must not change under it.
+    for (int32_t i = 0; i < count; ++i)
+        if (MVehicle* member = Unit(i); member && member->controlledUnit) return;
     const cMatrix4& inverse = leader->GetInverseWorldMatrix();
     const auto planar = [](const cVector3& p, float x, float z) { return std::hypot(p.x - x, p.z - z); };
     for (int32_t i = 0; i < count; ++i) {
@@ -203,7 +212,7 @@ float MFormation::GetMinSlotDist() {
 
 void MFormation::Save(cPropertySink& sink) const {
     sink.WriteField("leader", cTypedValue::Entity(Leader()));
-    sink.WriteField("type", cTypedValue::Int(EntityType::kShip));
+    sink.WriteField("type", cTypedValue::Int(type));
     sink.WriteField("shape", cTypedValue::Int(shape));
     sink.WriteField("maxSpeed", cTypedValue::Float(0.0f));
     sink.BeginTable("unitList");
@@ -228,6 +237,8 @@ void MFormation::Save(cPropertySink& sink) const {
 void MFormation::Load(cPropertyVisitor& visitor) {
     void* leader = nullptr;
     visitor.Read("leader", cTypedRef::Entity(&leader));
+    visitor.Read("type", cTypedRef::Int(&type));
+    if (type != kSquadronFormation) type = kShipFormation;
     visitor.Read("shape", cTypedRef::Int(&shape));
     if (shape < 0 || shape >= kLayouts) shape = 0;
     count = 0;
@@ -255,6 +266,7 @@ void MFormation::Load(cPropertyVisitor& visitor) {
                     visitor.LeaveTable();
                 }
                 unit->formation = this;
+                GetLinkRegistry()->Acquire(unit, this);
             }
             visitor.LeaveTable();
         }
@@ -289,6 +301,26 @@ void MFormation::LayoutSlots(int32_t shapeTable) {
         slot.x[0] = d * x;
         slot.z[0] = 1.5f * d * z;
     }
+}
+
+float MFormation::Extent(float sign) const {
+    float reach = 1.0f;
+    for (int32_t i = 0; i < count; ++i)
+        reach = std::max(reach, std::clamp(sign * slots[static_cast<size_t>(i)].x[shape], 0.0f, 1200.0f));
+    return std::clamp(reach, 5.0f, 400.0f);
+}
+
+float MFormation::GetRightExtent() const {
+    return Extent(1.0f);
+}
+
+float MFormation::GetLeftExtent() const {
+    return Extent(-1.0f);
+}
+
+void MFormation::OnSubjectDeleted(cLinkHandle* subject) {
+    auto* unit = dynamic_cast<MVehicle*>(subject);
+    if (unit && SlotOf(unit) >= 0) RemoveUnit(unit);
 }
 
 MVehicle* MFormation::Leader() const {

@@ -1,8 +1,10 @@
 #pragma once
-// Minimal: the speed limit, the leader's hand-over of its course and the links to the members are
-// not built; the leader's course is a straight line along its heading.
+// Minimal: the speed limit, the clearance and member queries and the leader's hand-over of its
+// course are not built (the ship classes do not carry their values yet); the leader's course is a
+// straight line along its heading.
 //
 // Units that sail together: one leads, the others keep station relative to its course.
+#include "core/link/LinkObserver.h"
 #include "core/math/Vector3.h"
 
 #include <array>
@@ -25,8 +27,11 @@ struct FormationSlotPose {
     float longitudinal = 0.0f;
 };
 
-class MFormation {
+class MFormation : public cLinkObserver {
 public:
+    // The kinds of formation, by the type code of their units.
+    static constexpr int32_t kShipFormation = 6;
+    static constexpr int32_t kSquadronFormation = 24;
     static constexpr int32_t kMaxSlots = 24;
     static constexpr int32_t kLayouts = 4;
     // How far from the leader a joining member's station may lie.
@@ -43,7 +48,8 @@ public:
         float dist = 999.0f;
     };
 
-    // A new formation whose only member is the leader, in slot 0.
+    // A new formation whose only member is the leader, in slot 0; a squadron leads a squadron
+    // formation, anything else a ship formation.
     static MFormation* Create(MVehicle* leader);
 
     // Reads a saved formation; null when no saved member resolves.
@@ -58,9 +64,11 @@ public:
     // other member; the formation deletes itself when its last member leaves.
     void RemoveUnit(MVehicle* unit);
     // The leader to keep or take when excluded leaves: the current one unless it is excluded,
-    // else the live member with the smallest layout-0 z before the leader's slot; null for none.
+    // else (none for a squadron formation) the live member with the smallest layout-0 z before the
+    // leader's slot; null for none.
     MVehicle* ChooseLeader(const MVehicle* excluded);
-    // Members of the same class swap slots when each stands nearer the other's station.
+    // Members of the same class swap slots when each stands nearer the other's station; nothing
+    // for a squadron formation or while one member is the unit the player controls.
     void OptimiseSlots();
     // The navigator's target for the unit.
     void GetSlotPose(const MVehicle* unit, FormationSlotPose& out, float lateralScale, float longitudinalScale) const;
@@ -79,6 +87,14 @@ public:
     // its station in the layout in use, the station placed by the leader's pose.
     bool IsInPosition(float radius) const;
 
+    // How far the stations of the layout in use reach to the right (positive x) and to the left:
+    // at least 1 (each station's reach taken up to 1200), then held within 5..400.
+    float GetRightExtent() const;
+    float GetLeftExtent() const;
+
+    // A member removed from the scene leaves the formation (being killed alone does not).
+    void OnSubjectDeleted(cLinkHandle* subject) override;
+
     MVehicle* Leader() const;
     int32_t Count() const { return count; }
     const sSlot& Slot(int32_t i) const { return slots[static_cast<size_t>(i)]; }
@@ -87,12 +103,16 @@ public:
 
     // The layout in use (0..3).
     int32_t shape = 0;
+    // kShipFormation or kSquadronFormation.
+    int32_t type = kShipFormation;
 
     // The station of the shape table (1..3) for station number 0..24 (entry 0 is the origin).
     static void ShapeEntry(int32_t shapeTable, int32_t station, float& x, float& z);
 
 private:
     MFormation() = default;
+    // The extent of the layout in use along x times sign.
+    float Extent(float sign) const;
     int32_t SlotOf(const MVehicle* unit) const;
 
     // Fills the slot's relative position and its stations.

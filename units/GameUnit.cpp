@@ -1,7 +1,9 @@
 #include "units/GameUnit.h"
 
+#include "ai/AiGroup.h"
 #include "app/Game.h"
 #include "core/link/LinkRegistry.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -29,6 +31,13 @@ constexpr int32_t kPlaneType = 15;
 constexpr int32_t kCommandBuildingType = 28;
 // The game state from which a scene runs.
 constexpr int32_t kSceneRunningState = 12;
+
+// The entity whose AI group hears of a unit's orders: a plane's squadron, else the unit itself.
+SEntity* GroupEntityOf(SEntity* unit) {
+    if (MPlane* plane = MPlane::FromEntity(unit))
+        if (SEntity* squadron = plane->Squadron()) return squadron;
+    return unit;
+}
 
 bool IsDead(const SEntity* entity) {
     return entity->deadMeat || entity->killed;
@@ -188,7 +197,10 @@ void MGameUnit::PostClear(bool hasIndex, int32_t index) {
 }
 
 void MGameUnit::SetCommand(UnitOrderType* type, const OrderTarget& target) {
-    // The group AI's order hook comes with the strategic AI.
+    // The group's AI hears of the order first, unless the unit only follows a formation's leader.
+    SEntity* group = GroupEntityOf(unit);
+    if (group && group->IsType(EntityType::kGameEntity) && group->aiGroup && !IsFormationFollower(group))
+        group->aiGroup->OnMemberOrder(type, target);
     ReplaceLastAttackOrder(type, target);
     PostSetCommand(true, type, target);
 }
@@ -578,6 +590,7 @@ bool MGameUnit::StartCommand(bool primary) {
             return true;
         }
         internalStarted = ValidateOrder(internalCommand.type, internalCommand.target);
+        if (internalStarted) ReportStart(internalCommand);
         return internalStarted;
     }
     OrderEntry& head = orders[0];
@@ -602,7 +615,16 @@ bool MGameUnit::StartCommand(bool primary) {
             executor.pathCursor.Start(source.Get(), PathCursor::kOneWay, PathCursor::kStartNearest, position);
         }
     }
+    ReportStart(head);
     return true;
+}
+
+void MGameUnit::ReportStart(OrderEntry& entry) {
+    WarningManager* warnings = WarningManager::Instance();
+    if (!warnings) return;
+    SEntity* entity = entry.target.GetEntity();
+    warnings->OnCommand(unit, entity ? entity->Id() : 0, entry.type ? entry.type->GetName() : nullptr, "start");
+    if (entity) warnings->OnTarget(unit, entity);
 }
 
 void MGameUnit::OnSubjectFinished(cLinkHandle* subject) {

@@ -182,6 +182,8 @@ protected:
     void Unlink(OrderTarget& target);
 
 private:
+    void ReportStart(OrderEntry& entry);
+
     SEntity* unit;
     std::array<std::unique_ptr<MOrderExecutor>, kQueueSize> executors;
 };

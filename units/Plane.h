@@ -9,6 +9,8 @@
 
 class MPlane : public MVehicle {
 public:
+    static constexpr int32_t kKamikazeTypeCode = 23;
+
     explicit MPlane(bool lowRange = true, int32_t wantedId = 0) : MVehicle(lowRange, wantedId) {
         SetTypeCode(EntityType::kPlane);
     }
@@ -32,6 +34,10 @@ public:
     SEntity* Squadron() const;
     void SetSquadronId(int32_t id) { squadronId = id; }
     int32_t SquadronId() const { return squadronId; }
+
+    // Whether the plane still carries ordnance of the weapon kind (0: any): a kamikaze plane (type
+    // code 23) always does. Weapon platforms are not carried yet, so no other plane is armed.
+    bool IsArmed(int32_t weaponKind) const { return IsType(kKamikazeTypeCode); }
 
     void SetPlayerControlled(bool on) { playerControlled = on; }
     bool IsPlayerControlled() const { return playerControlled; }

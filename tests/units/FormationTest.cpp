@@ -1,7 +1,10 @@
 #include "units/Formation.h"
 
+#include "core/link/LinkRegistry.h"
 #include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
+#include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
@@ -119,6 +122,111 @@ TEST_F(FormationTest, MembersOfOneClassSwapStationsTheyStandOnAndOthersNever) {
     formation->OptimiseSlots();
     EXPECT_EQ(formation->Unit(2), a);
     EXPECT_EQ(formation->Unit(3), c);
+
+    // While the player steers one of the members, nobody changes station.
+    a->SetLocalPosition({100, 0, 0});
+    b->SetLocalPosition({-100, 0, 0});
+    c->controlledUnit = true;
+    formation->OptimiseSlots();
+    EXPECT_EQ(formation->Unit(1), b);
+    c->controlledUnit = false;
+    formation->OptimiseSlots();
+    EXPECT_EQ(formation->Unit(1), a);
+}
+
+TEST_F(FormationTest, AMemberRemovedFromTheSceneLeavesThroughItsLink) {
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* ahead = Ship({0, 0, 300});
+    MShip* behind = Ship({0, 0, -300});
+    formation->AddUnit(ahead);
+    formation->AddUnit(behind);
+    EXPECT_TRUE(GetLinkRegistry()->IsLinked(ahead, formation));
+    // Being killed alone keeps the member.
+    GetLinkRegistry()->NotifyFinished(ahead);
+    EXPECT_EQ(formation->Count(), 3);
+    GetLinkRegistry()->NotifyDeleted(ahead);
+    EXPECT_EQ(formation->Count(), 2);
+    EXPECT_EQ(ahead->formation, nullptr);
+    EXPECT_FALSE(GetLinkRegistry()->IsLinked(ahead, formation));
+    // The leader's removal hands the lead on.
+    GetLinkRegistry()->NotifyDeleted(lead);
+    EXPECT_EQ(formation->Leader(), behind);
+    // The last member's removal ends the formation.
+    GetLinkRegistry()->NotifyDeleted(behind);
+    EXPECT_EQ(behind->formation, nullptr);
+}
+
+TEST_F(FormationTest, ExtentsReachAsFarAsTheStationsOfTheLayoutInUse) {
+    MFormation* formation = MFormation::Create(Ship({0, 0, 0}));
+    for (float x : {50.0f, -20.0f, 3.0f})
+        formation->AddUnit(Ship({x, 0, 0}));
+    EXPECT_EQ(formation->GetRightExtent(), 50.0f);
+    EXPECT_EQ(formation->GetLeftExtent(), 20.0f);
+    // Shape 1: d, -d and 2d.
+    formation->shape = 1;
+    EXPECT_EQ(formation->GetRightExtent(), 200.0f);
+    EXPECT_EQ(formation->GetLeftExtent(), 100.0f);
+    // Far stations are held to 400, near ones raised to 5.
+    formation->AddUnit(Ship({3000, 0, 0}));
+    formation->shape = 0;
+    EXPECT_EQ(formation->GetRightExtent(), 400.0f);
+    formation->LayoutSlots(2);
+    EXPECT_EQ(formation->GetRightExtent(), 5.0f);
+    EXPECT_EQ(formation->GetLeftExtent(), 5.0f);
+}
+
+TEST_F(FormationTest, ASavedFormationLoadsWithItsMembersStationsAndLeader) {
+    cGameScript script;
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* a = Ship({150, 0, -40});
+    MShip* b = Ship({-80, 0, -300});
+    formation->AddUnit(a);
+    formation->AddUnit(b);
+    formation->shape = 2;
+    const MFormation::sSlot saved = formation->Slot(2);
+    ASSERT_TRUE(script.Run("Saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
+        formation->Save(writer);
+    }
+    EXPECT_EQ(script.Text("Saved.type"), "6");
+    for (MShip* ship : {a, b, lead})
+        formation->RemoveUnit(ship);
+
+    cScriptTableReader reader(script.Context().Globals().Field("Saved"));
+    MFormation* loaded = MFormation::CreateFromSave(reader);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Count(), 3);
+    EXPECT_EQ(loaded->Leader(), lead);
+    EXPECT_EQ(loaded->shape, 2);
+    EXPECT_EQ(loaded->type, MFormation::kShipFormation);
+    EXPECT_EQ(loaded->Unit(2), b);
+    EXPECT_EQ(b->formation, loaded);
+    const MFormation::sSlot& slot = loaded->Slot(2);
+    EXPECT_EQ(slot.relativePosition.x, saved.relativePosition.x);
+    EXPECT_EQ(slot.relativePosition.z, saved.relativePosition.z);
+    for (int32_t k = 0; k < MFormation::kLayouts; ++k) {
+        EXPECT_EQ(slot.x[k], saved.x[k]) << k;
+        EXPECT_EQ(slot.z[k], saved.z[k]) << k;
+    }
+    // The loaded formation holds its members through links again.
+    EXPECT_TRUE(GetLinkRegistry()->IsLinked(a, loaded));
+    GetLinkRegistry()->NotifyDeleted(a);
+    EXPECT_EQ(loaded->Count(), 2);
+}
+
+TEST_F(FormationTest, ASquadronFormationKeepsItsLeaderAndStations) {
+    MPlaneSquadron lead;
+    MPlaneSquadron wing;
+    MFormation* formation = MFormation::Create(&lead);
+    ASSERT_NE(formation, nullptr);
+    EXPECT_EQ(formation->type, MFormation::kSquadronFormation);
+    formation->AddUnit(&wing);
+    EXPECT_EQ(formation->ChooseLeader(&lead), nullptr);
+    formation->RemoveUnit(&wing);
+    formation->RemoveUnit(&lead);
 }
 
 } // namespace

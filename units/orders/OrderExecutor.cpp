@@ -9,6 +9,9 @@
 
 namespace {
 
+// The role mask bit of commanding a unit.
+constexpr int32_t kCommandRole = 2;
+
 constexpr int32_t kPostEverywhere =
     MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
 
@@ -102,6 +105,8 @@ void MOrderExecutor::AddUserPathPoint(const cVector3& point, bool restart, int32
     ThinPointList(userPath, cursorIndex);
     if (restart && owner) owner->AddOrder(&g_orderKinds.moveonpath, OrderTarget{});
     if (!IsSessionClient() && owner && owner->Unit()) {
+        // The local player takes the unit's command role (2) while it follows drawn points.
+        MNetEntity::SendRoleOwner(owner->Unit(), kCommandRole, 1);
         MResumeAIControlMsg message;
         PostAbout(owner, message, 0);
     }

@@ -196,6 +196,24 @@ cVector3 PathBase::GetWorldPoint(int32_t index) const {
     return ToWorld(owner, GetPoint(index));
 }
 
+void PathBase::GetWorldPoints(cVector3* out, const int32_t* indices, int32_t n) const {
+    const cMatrix4* matrix = owner ? &owner->GetWorldMatrix() : nullptr;
+    for (int32_t k = 0; k < n; ++k) {
+        const PathPoint* record = GetPointRecord(indices[k]);
+        if (!record)
+            out[k] = cVector3{};
+        else if (matrix) {
+            // TransformPoint's arithmetic, written here so that the run stays in one loop.
+            const cVector3& p = record->position;
+            const auto& m = matrix->m;
+            out[k] = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+                      p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+                      p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+        } else
+            out[k] = record->position;
+    }
+}
+
 cVector3 PathBase::GetParentPoint(int32_t index) const {
     const cVector3 local = GetPoint(index);
     if (!owner) return local;

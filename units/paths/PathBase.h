@@ -84,6 +84,9 @@ public:
     // The point through the owner's world (or local) matrix; the origin outside the points.
     cVector3 GetPoint(int32_t index) const;
     cVector3 GetWorldPoint(int32_t index) const;
+    // The world points of n indices, with the owner's matrix read once; the zero vector for an
+    // index outside the points.
+    void GetWorldPoints(cVector3* out, const int32_t* indices, int32_t n) const;
     cVector3 GetParentPoint(int32_t index) const;
     void SetWorldPoint(int32_t index, const cVector3& worldPoint);
     void AddWorldPoint(const cVector3& worldPoint);

@@ -5,7 +5,9 @@
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 void PathCursor::GetPoint(cVector3& out, int32_t i) const {
@@ -72,26 +74,37 @@ bool PathCursor::AdvanceWhenReached(float x, float z, float radius, bool lookAhe
     if (!lookAhead && n > 1) n = 1;
     if (n <= 0 || count <= 0) return IsFinished();
 
+    // The points are fetched in runs: one look-up of the source per run rather than per point.
+    constexpr int32_t kRun = 32;
+    int32_t indices[kRun];
+    // Left unset: the source writes every point of a run before it is read.
+    alignas(cVector3) std::byte storage[sizeof(cVector3) * kRun];
+    auto* points = reinterpret_cast<cVector3*>(storage);
     int32_t advances = -1;
-    for (int32_t k = 0; k < n; ++k) {
-        cVector3 p;
-        GetPoint(p, i);
-        const float dx = p.x - x;
-        const float dz = p.z - z;
-        const float d2 = dx * dx + dz * dz;
-        i += step;
-        if (i >= count) i = 0;
-        if (i < 0) i += count;
-        if (!(d2 < radius * radius)) continue;
-        if (minFactor > 0.0f && minFactor < 1.0f) {
-            float bearing = std::numbers::pi_v<float> / 2.0f - std::atan2(dz, dx);
-            if (bearing < 0.0f) bearing += 2.0f * std::numbers::pi_v<float>;
-            const float s = std::fabs(std::sin(AngleDiff(heading, bearing)));
-            const float effective = radius * (minFactor + (1.0f - minFactor) * s);
-            if (effective * effective <= d2) continue;
+    for (int32_t k = 0; k < n && advances < 0;) {
+        const int32_t run = std::min(kRun, n - k);
+        for (int32_t r = 0; r < run; ++r) {
+            indices[r] = i < 0 ? index : i;
+            i += step;
+            if (i >= count) i = 0;
+            if (i < 0) i += count;
         }
-        advances = k + 1;
-        break;
+        source->GetPoints(points, indices, run);
+        for (int32_t r = 0; r < run; ++r, ++k) {
+            const float dx = points[r].x - x;
+            const float dz = points[r].z - z;
+            const float d2 = dx * dx + dz * dz;
+            if (!(d2 < radius * radius)) continue;
+            if (minFactor > 0.0f && minFactor < 1.0f) {
+                float bearing = std::numbers::pi_v<float> / 2.0f - std::atan2(dz, dx);
+                if (bearing < 0.0f) bearing += 2.0f * std::numbers::pi_v<float>;
+                const float s = std::fabs(std::sin(AngleDiff(heading, bearing)));
+                const float effective = radius * (minFactor + (1.0f - minFactor) * s);
+                if (effective * effective <= d2) continue;
+            }
+            advances = k + 1;
+            break;
+        }
     }
     if (advances < 0) {
         if (!advanceWhenNone) return false;

@@ -33,6 +33,11 @@ void SaveSimple(const PointList* list, cPropertySink& sink) {
 
 // --- Common ------------------------------------------------------------------------------------
 
+void PathIntf::GetPoints(cVector3* out, const int32_t* indices, int32_t n) const {
+    for (int32_t k = 0; k < n; ++k)
+        GetPoint(out[k], indices[k]);
+}
+
 int32_t PathIntf::FindNearestIndex(const cVector3& position) const {
     const int32_t count = GetCount();
     if (count <= 0) return -1;
@@ -131,6 +136,16 @@ void EntityPathIntf::GetPoint(cVector3& out, int32_t index) const {
         return;
     }
     out = path->GetWorldPoint(index);
+}
+
+void EntityPathIntf::GetPoints(cVector3* out, const int32_t* indices, int32_t n) const {
+    const PathBase* path = GetPath();
+    if (!path) {
+        for (int32_t k = 0; k < n; ++k)
+            out[k] = cVector3{};
+        return;
+    }
+    path->GetWorldPoints(out, indices, n);
 }
 
 int32_t EntityPathIntf::GetCount() const {

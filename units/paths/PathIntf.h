@@ -18,6 +18,9 @@ using PointList = std::vector<cVector3>;
 class PathIntf : public cRefCounted {
 public:
     virtual void GetPoint(cVector3& out, int32_t index) const = 0;
+    // The points of n indices, each as GetPoint gives it: sources that must look their path up
+    // first do so once for the whole run.
+    virtual void GetPoints(cVector3* out, const int32_t* indices, int32_t n) const;
     virtual int32_t GetCount() const = 0;
     // The nearest point to the position, or the next one when the position has already passed it
     // on the way there (in the horizontal plane).
@@ -67,6 +70,7 @@ class EntityPathIntf : public PathIntf {
 public:
     explicit EntityPathIntf(PathBase* path);
     void GetPoint(cVector3& out, int32_t index) const override;
+    void GetPoints(cVector3* out, const int32_t* indices, int32_t n) const override;
     int32_t GetCount() const override;
     int32_t FindNearestIndex(const cVector3& position) const override;
     void GetLastPoint(cVector3& out) const override;

@@ -25,6 +25,7 @@
 #include <vector>
 
 class WorldOperator;
+class AiGroup;
 class cPropertySink;
 class cDecalList;
 class c3dNode;
@@ -361,6 +362,8 @@ public:
     bool killed = false;
     // A frozen entity is kept out of the world step and of wholesale removals.
     bool frozen = false;
+    // The unit's group of the strategic AI, null for none; set and cleared by the group.
+    AiGroup* aiGroup = nullptr;
     // Used only by derived classes.
     bool derivedFlagA = false;
     bool derivedFlagB = false;

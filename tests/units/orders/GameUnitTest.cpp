@@ -1,11 +1,16 @@
 #include "units/GameUnit.h"
 
+#include "ai/AiGroup.h"
+#include "app/Game.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
+#include "mission/WarningManager.h"
+#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
+#include "units/Formation.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/orders/OrderExecutor.h"
@@ -417,3 +422,64 @@ TEST(UnitOrderTypeTest, AcceptedKindsComeInListOrderWithTheSortKeyFirst) {
 }
 
 } // namespace
+
+TEST_F(GameUnitTest, StartedOrdersAreReportedToTheWarningManager) {
+    WarningManager* warnings = GetWarningManager();
+    MGameUnit& unit = self.command;
+    unit.SetCommand(&k.follow, OrderTarget(&ship));
+    unit.PostInternalCommand(&k.moveto, OrderTarget(cVector3{5, 0, 5}));
+    unit.Update(0.05f);
+    // The internal command starts first; the head then reports its target too.
+    EXPECT_EQ(warnings->CommandEventCount(), 2);
+    const CommandEventRecord& last = warnings->LastCommandEvent();
+    EXPECT_EQ(last.unit, &self);
+    EXPECT_EQ(last.targetId, ship.Id());
+    EXPECT_STREQ(last.order.CStr(), k.follow.GetName());
+    EXPECT_STREQ(last.status.CStr(), "start");
+    EXPECT_EQ(warnings->TargetEventCount(), 1);
+    EXPECT_EQ(warnings->LastTargetEventTarget(), &ship);
+    // A started order is not reported again, and one that fails to start not at all.
+    unit.Update(0.05f);
+    ship.deadMeat = true;
+    unit.ClearCommands();
+    unit.SetCommand(&k.follow, OrderTarget(&ship));
+    unit.Update(0.05f);
+    EXPECT_EQ(warnings->CommandEventCount(), 2);
+}
+
+TEST_F(GameUnitTest, TheGroupAiHearsOfOrdersExceptAFollowersOwn) {
+    AiGroup group;
+    self.aiGroup = &group;
+    self.command.SetCommand(&k.moveto, OrderTarget(cVector3{40, 0, 40}));
+    EXPECT_EQ(group.memberOrders, 1);
+    EXPECT_EQ(group.lastOrder, &k.moveto);
+    EXPECT_EQ(group.lastTarget.GetPoint().x, 40.0f);
+
+    // A formation follower takes its orders from its leader: the group AI is not told.
+    cOrderUnit leader;
+    MFormation* formation = MFormation::Create(&leader);
+    ASSERT_NE(formation, nullptr);
+    ASSERT_TRUE(formation->AddUnit(&self));
+    self.command.SetCommand(&k.moveto, OrderTarget(cVector3{50, 0, 50}));
+    EXPECT_EQ(group.memberOrders, 1);
+    formation->RemoveUnit(&self);
+    self.aiGroup = nullptr;
+}
+
+TEST_F(GameUnitTest, DrawnPointsClaimTheUnitForTheLocalPlayerWhileInGame) {
+    GGame game{cString()};
+    game.SetLocalPlayerSlot(3);
+    struct cCase {
+        int32_t state;
+        bool announced;
+    };
+    for (const cCase& c : {cCase{GGame::kStateSceneLoaded, false}, cCase{GGame::kStateInGame, true}}) {
+        SCOPED_TRACE(c.state);
+        game.state = c.state;
+        self.roleOwnerFlag = false;
+        self.command.PostAddUserPathPoint({0, 0, 100.0f * static_cast<float>(c.state)});
+        // The claim comes before the hand-back to the unit's AI, which is posted last.
+        EXPECT_EQ(MNetEntity::lastPostedType, MT_RESUME_AI_CONTROL);
+        EXPECT_EQ(self.roleOwnerFlag, c.announced);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Minimal: only the order hook, which keeps the last order a member was given; the members, the
+// group's commands, its upkeep and its queries are not there yet.
+//
+// A group of units that the strategic AI steers as one.
+#include "units/OrderTarget.h"
+
+#include <cstdint>
+
+class UnitOrderType;
+
+class AiGroup {
+public:
+    // A member of the group has been given an order, before the member queues it.
+    void OnMemberOrder(UnitOrderType* order, const OrderTarget& target) {
+        lastOrder = order;
+        lastTarget = target;
+        ++memberOrders;
+    }
+
+    UnitOrderType* lastOrder = nullptr;
+    OrderTarget lastTarget;
+    int32_t memberOrders = 0;
+};
