@@ -1,14 +1,12 @@
 #pragma once
+// Minimal: no weapons, landing, take-off, dying, crash, sync message, save record, awareness or damage smoke yet.
+//
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
 // control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,
 // deck, water or in the air, its failures, its rotor manager with engines and sounds, its part
 // animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
-//
-// Minimal: the weapons, the landing and take-off handling, the dying and crash handling, the
-// network sync message, the save record, the awareness, the damage smoke and the squadron's part
-// are not there yet; a plane flies, changes state, runs its engines and moves its parts.
 #include "units/Vehicle.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"

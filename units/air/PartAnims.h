@@ -1,12 +1,11 @@
 #pragma once
+// Minimal: the model has no animation player yet; the frame is kept (LastFrame) and handed to a frame sink.
+//
 // The moving parts of a plane model that one animation of the model drives: folding wings, the
 // landing gear and the bomb-bay doors. Each part moves between its two states at its class's rate;
 // the wings must be fully out before the gear moves and the gear fully down before the bay door
 // moves, and the frame shown is that of the part that matters. Separately, MControlSurface turns
 // an aileron, elevator or rudder node by the plane's control values.
-//
-// Minimal: the model has no animation player yet; the frame to show is kept (LastFrame) and handed
-// to a frame sink when one is set.
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 
