@@ -1,34 +1,133 @@
 #pragma once
-// Minimal: only the spin failure, the player-control mark and the values the pilot camera reads;
-// flight, the pilot, weapons, the other failures and the plane's messages are not there yet.
+// Minimal: no weapons, landing, take-off, dying, crash, sync message, save record, awareness or damage smoke yet.
 //
-// A plane (type code 15 and its kinds).
+// The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
+// control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,
+// deck, water or in the air, its failures, its rotor manager with engines and sounds, its part
+// animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
+// CreateInstance), reads its creation record when it enters the world, and is advanced once per
+// world step by Step.
 #include "units/Vehicle.h"
+#include "units/air/PlaneControlEstimator.h"
+#include "units/air/PlaneDynamics.h"
 
 #include <array>
+#include <memory>
+#include <vector>
+
+class CPropTree;
+class MPartAnims;
+class MPilotBot;
+class MPlaneClass;
+class MRotorManager;
+class MUnitHelperBot;
+
+// A pilot's control wishes, as the HUD or the pilot bot deliver them.
+struct PlaneNetControlRecord {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    float power = 1.0f;
+    float airBrake = 0.0f;
+    bool turboButton = false;
+    bool turboInput = false;
+    bool gunFire = false;
+};
+
+// An axis value as a network byte carries it: q = int(v x 127 + 128.5); 1 from 255 up, -1 at 1 and
+// below, else (q - 128) / 127.
+float QuantizePlaneControl(float value);
 
 class MPlane : public MVehicle {
 public:
+    // The collision probes and contrail points a plane takes from its class.
+    static constexpr size_t kMaxCollisionParts = 20;
+    static constexpr size_t kContrailSlots = 4;
     static constexpr int32_t kKamikazeTypeCode = 23;
 
-    explicit MPlane(bool lowRange = true, int32_t wantedId = 0) : MVehicle(lowRange, wantedId) {
-        SetTypeCode(EntityType::kPlane);
-    }
+    explicit MPlane(bool lowRange = true, int32_t wantedId = 0);
+    ~MPlane() override;
 
-    bool IsType(int32_t code) const override { return code == EntityType::kPlane || MVehicle::IsType(code); }
+    // 0, 1, 2, 4, 5, 15 and the entity's own type code.
+    bool IsType(int32_t code) const override;
+    const char* GetClassName() const override { return "MPlane"; }
 
     // The plane of the entity, or null when it is none.
     static MPlane* FromEntity(SEntity* entity) {
         return entity && entity->IsType(EntityType::kPlane) ? dynamic_cast<MPlane*>(entity) : nullptr;
     }
 
-    // "spinning": unless the plane spins already, it starts a spin to a side drawn with even odds.
-    // Other failure names are not known yet and change nothing.
-    void ApplyFailure(const char* name);
+    // Attaches the class (counted) and hands it to the flight model.
+    void AttachClass(MPlaneClass* planeClass);
+    MPlaneClass* Class() const { return planeClass; }
+    // The unit category: the kinds answer their constant, a plain plane its field.
+    virtual int32_t CategoryAnswer() const { return category; }
+    void SetCategory(int32_t value) { category = value; }
+    uint8_t SequenceNumber() const { return sequenceNumber; }
 
-    bool IsSpinning() const { return spinDirection != 0; }
+    // --- Initialisation ---
+    // The vehicle's phase, then the plane's own set-up (flight model, parts, rotor manager).
+    void Activate() override;
+    // The vehicle's phase, then the creation record: the scene's properties.
+    void Load() override;
+    // The plane's set-up of the second phase; also run by tests that build a plane by hand.
+    void InitPlane();
+    // Reads the scene properties: "ShipYardLaunch", "Velocity" (km/h), "VelocitySI", "Vel3D",
+    // "State", "SubType"; then makes the bots unless this machine is a client.
+    void ReadCreationProperties(const CPropTree* properties);
+
+    // --- Controls ---
+    void SetControlRecord(const PlaneNetControlRecord& record);
+    // Turns a pending record into the control inputs (see the flight notes in Plane.cpp).
+    void ApplyControlRecord();
+    // The inputs become the controls the flight model reads this step.
+    void LatchControls();
+    void SetPlayerControllable(bool on);
+    bool IsPlayerControllable() const { return playerControllable; }
+    // 1 lowers the gear, 2 raises it; with force the gear jumps there without animation.
+    void SetGears(int32_t command, bool force);
+    // Feeds an observed placement to the control estimator (an externally driven plane).
+    void ObserveTransform(const cVector3& position, const cVector3& forward, const cVector3& up, float time);
+
+    // --- States ---
+    // Single play and host change the state for every machine; a client changes only among the
+    // flight states at once. Returns the old state when nothing is done, else 0.
+    int32_t RequestState(int32_t newState, bool force);
+    // False when the plane already is in the state.
+    bool SetStateLocal(int32_t newState);
+    void ApplyStateEffects(bool init);
+    // The raw setter of creation and restore: clears the landing values and applies with init.
+    void SetStateRaw(int32_t newState);
+    int32_t State() const { return flight.planestate; }
+    bool IsDeployed() const;
+    bool IsInMotionState() const { return flight.planestate >= 4 && flight.planestate <= 7; }
+    bool IsOutOfBase() const { return IsInMotionState(); }
+
+    // --- The world step ---
+    // Pilot, controls, engines, flight model by state, transform step, attitude and parts.
+    void Step(float dt);
+
+    // --- Answers ---
+    void GetVelocity(cVector3& out) override { out = dynamics->V; }
+    float GetSpeed() override { return dynamics->speed; }
+    float GetYaw() override { return heading; }
+    bool AcceptsParentKill(SEntity* killedParent) override;
+    // The lists every plane joins (2, 4, 5, 15), then its own kind's list.
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
+    c3dNode* ModelRoot() const { return modelRoot; }
+    bool IsMoving() const { return dynamics->speed > 3.0f; }
+    // 0 none, 1 near the stall, 2 stalling (flying planes only).
+    int32_t GetStallWarning() const;
+    float GetLandingCircleRadius() const;
+    bool IsDead() const { return flight.dead; }
+
+    // "spinning": unless the plane spins already, it starts a spin to a side drawn with even odds.
+    // Other failure names change nothing yet.
+    void ApplyFailure(const char* name);
+    bool IsSpinning() const { return failures[0]; }
     // -1 spins to the left, 1 to the right, 0 while the plane does not spin.
-    int32_t SpinDirection() const { return spinDirection; }
+    int32_t SpinDirection() const { return failures[0] ? (failures[1] ? 1 : -1) : 0; }
 
     // The squadron the plane flies in (MPlaneSquadron::SetPlane keeps it), or null.
     SEntity* Squadron() const;
@@ -39,22 +138,91 @@ public:
     // code 23) always does. Weapon platforms are not carried yet, so no other plane is armed.
     bool IsArmed(int32_t weaponKind) const { return IsType(kKamikazeTypeCode); }
 
-    void SetPlayerControlled(bool on) { playerControlled = on; }
-    bool IsPlayerControlled() const { return playerControlled; }
+    MPlaneDynamics& Dynamics() { return *dynamics; }
+    const MPlaneDynamics& Dynamics() const { return *dynamics; }
+    MRotorManager& Rotors() { return *rotorManager; }
+    MPartAnims* PartAnims() const { return partAnims.get(); }
+    MPilotBot* PilotBot() const { return pilotBot.get(); }
+    const PlaneControlEstimator& ControlEstimator() const { return controlEstimator; }
+
+    // --- Fields ---
+    // Something else places the plane (a cut-scene): no control records apply, the controls come
+    // from the control estimator and only the position moves.
+    bool externallyDriven = false;
+    // What the flight model reads and writes (state, latched controls, matrix).
+    MPlaneFlightState flight;
+    float yawInput = 0.0f;
+    float pitchInput = 0.0f;
+    float rollInput = 0.0f;
+    float pwrInput = 1.0f;
+    float airBrakeInput = 0.0f;
+    bool turboActive = false;
+    bool turboInput = false;
+    bool gunFire = false;
+    bool latchedGunFire = false;
+    float turboCharge = 0.0f;
+    bool turboLocked = false;
+    bool hasPilotGuns = false;
+    bool landingRollDone = false;
+    float landingCheckTimer = 1.0f;
+    // 3 while on a runway.
+    int32_t runwayCounter = 5;
+    int32_t gearsCommand = 0;
+    bool gearsDownCommanded = false;
+    // 5 while a launch from a shipyard or catapult runs, -1 otherwise.
+    float launchTimer = -1.0f;
+    bool someFailure = false;
+    // [0] spinning, [1] right wing lost, [2] left wing lost, [3] power lost.
+    std::array<bool, 4> failures{};
+    float hitPoints = 9999.0f;
+    float rollFactor = 1.0f;
+    float pitchFactor = 1.0f;
+    float pwrFactor = 1.0f;
+    std::array<float, 4> engFactors{1.0f, 1.0f, 1.0f, 1.0f};
+    float rollShake = 0.0f;
+    float pitchShake = 0.0f;
+    float pwrShake = 0.0f;
+    int32_t formationIndex = 0;
+    int32_t squadronIndex = -1;
+    // Attitude: nose above the horizon, bank (left wing down positive), compass heading.
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    float heading = 0.0f;
+    // The plane's collision probes and contrail positions, taken from its class.
+    std::vector<cVector3> collisionParts;
+    std::array<cVector3, kContrailSlots> contrailPoints{};
+    size_t contrailCount = 0;
+    std::vector<cVector3> wingTipPoints;
 
     // Three flight values and one further value that the pilot camera's offsets swing with.
     std::array<float, 3> cameraFlightValues{};
     float cameraBackValue = 0.0f;
-    // The flight state (the pilot camera looks for 4, 5 and 6) and the code of the manoeuvre flown
-    // (it looks for 10 and 18).
-    int32_t flightState = 0;
+    // The code of the manoeuvre flown (the pilot camera looks for 10 and 18).
     int32_t manoeuvreCode = 0;
-    // Height above the ground or water under the plane.
-    float altitude = 0.0f;
+
+protected:
+    // The kinds' constructors set their type code and category.
+    void SetKind(int32_t typeCode, int32_t categoryValue);
 
 private:
-    int32_t spinDirection = 0;
-    bool playerControlled = false;
+    void ApplyControlValues(const PlaneNetControlRecord& record);
+    void UpdateAttitude();
+
+    MPlaneClass* planeClass = nullptr;
+    uint8_t sequenceNumber = 0;
+    int32_t category = 10;
+    bool playerControllable = false;
+    PlaneNetControlRecord netControlRecord;
+    bool netControlPending = false;
     // The squadron's game id, 0 for none: the squadron may go before its planes.
     int32_t squadronId = 0;
+    std::unique_ptr<MPlaneDynamics> dynamics;
+    std::unique_ptr<MRotorManager> rotorManager;
+    std::unique_ptr<MPartAnims> partAnims;
+    std::unique_ptr<MPilotBot> pilotBot;
+    std::unique_ptr<MUnitHelperBot> helperBot;
+    PlaneControlEstimator controlEstimator;
+    bool planeInitialised = false;
+    // The plane's own clock of simulated time (the part animations' time stamps).
+    float stepTime = 0.0f;
 };

@@ -227,7 +227,7 @@ SCRIPT_BINDING(SetPlayerControl) {
     if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
     PostRoleOwner(unit, 2, g_Game->localPlayer, false);
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit))
-        if (MPlane* first = MPlane::FromEntity(squadron->Plane(0))) first->SetPlayerControlled(true);
+        if (MPlane* first = MPlane::FromEntity(squadron->Plane(0))) first->SetPlayerControllable(true);
     return 0;
 }
 

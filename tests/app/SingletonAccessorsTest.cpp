@@ -67,7 +67,7 @@ TEST_F(SingletonAccessorsTest, DestroyersUnregisterAndTheNextCallMakesANewObject
         {[]() -> cSingletonBase* { return GetSceneHandler(); },
          []() -> cSingletonBase* { return cMapSceneHandler::Instance(); }, &DestroySceneHandler},
         {[]() -> cSingletonBase* { return GetPlaneGlobals(); },
-         []() -> cSingletonBase* { return cPlaneGlobals::Instance(); }, &DestroyPlaneGlobals},
+         []() -> cSingletonBase* { return MPlaneGlobals::Instance(); }, &DestroyPlaneGlobals},
     };
     for (const sCase& c : cases) {
         // Never made: nothing to do.

@@ -505,7 +505,22 @@ def gui_files():
     put('FuzzAtlas', 'not-atlas.ats', 'Something t.tga\n{\n}\n')
 
 
+def plane_globals():
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'scripts', 'datatables',
+                        'planeglobals.lua')
+    with open(demo, 'rb') as f:
+        put('FuzzPlaneGlobals', 'demo.lua', f.read())
+    # Sections and pairs of the wrong kinds, values that divide by zero, a metatable on a section.
+    put('FuzzPlaneGlobals', 'hostile.lua',
+        'PlaneGlobals = { Dynamics = { Water = 3, SpdMultipliers = { LevelFlight = 1e39 }, RotationLimit = 1e30,\n'
+        '  WheelFrictionSpeed = "x", RunwayYawTurnSpdLimit = { {}, 1 } }, Pilot = { Follow = { SmallPlaneDisplacement = 4,\n'
+        '  MaxFollowSpdTargetDir = 0/0 }, Kamikaze = { RocketLike = { AttackRange = "far" } } },\n'
+        '  PlaneCamera = setmetatable({}, { __index = function() return 1 end }) }\n')
+    put('FuzzPlaneGlobals', 'not-a-table.lua', 'PlaneGlobals = 7\n')
+
+
 if __name__ == '__main__':
+    plane_globals()
     gui_files()
     vehicle_classes()
     unit_save_tables()

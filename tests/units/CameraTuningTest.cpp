@@ -53,10 +53,10 @@ TEST_F(CameraTuningTest, PlaneAndBombCameraValues) {
         BombCamera = { TorpedoNearAlt = { 40, 80 }, TorpedoFollowDistNear = 15, BombNearAlt = 30,
                        RocketFollowDistFar = 130, FinalDist = 55, TorpedoSubAngle2 = -0.2 },
     })");
-    cPlaneGlobals* globals = GetPlaneGlobals();
+    MPlaneGlobals* globals = GetPlaneGlobals();
     {
         const cScriptValue table = context.Globals().Field("PlaneGlobals");
-        globals->ReadCameraTables(table);
+        globals->ReadTable(table);
     }
     const sPlaneCameraTuning& plane = globals->planeCamera;
     EXPECT_FLOAT_EQ(plane.zRotMul, 2.0f);

@@ -85,7 +85,9 @@ protected:
         place.SetTranslation(at);
         unit->Insert(nullptr, world, place);
         unit->active = true;
-        world->JoinTypeList(code, unit);
+        // Planes join the list of their kind as they enter the world.
+        const std::list<SEntity*>& joined = world->TypeList(code);
+        if (std::find(joined.begin(), joined.end(), unit) == joined.end()) world->JoinTypeList(code, unit);
         return unit;
     }
     // A unit that sees through the recon class.

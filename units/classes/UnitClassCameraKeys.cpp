@@ -1,4 +1,4 @@
-// The camera keys of the ship and plane classes, read after the common part of the entry.
+// The camera keys of the ship classes, read after the common part of the entry.
 #include "script/ScriptValue.h"
 #include "units/classes/VehicleClass.h"
 
@@ -9,10 +9,4 @@ void MShipClass::LoadClass(const cScriptValue& entry) {
     cameraDistanceSide = entry.Field("CameraDistanceSide").ToFloatOr(cameraDistanceFront);
     cameraDistanceVertical = entry.Field("CameraDistanceVertical").ToFloatOr(cameraDistanceFront);
     cameraMinHeight = entry.Field("CameraMinHeight").ToFloatOr(captainCameraHeight);
-}
-
-void MPlaneClass::LoadClass(const cScriptValue& entry) {
-    MVehicleClass::LoadClass(entry);
-    cameraDistance = entry.Field("KameraMogotte").ToFloatOr(10.0f);
-    cameraHeight = entry.Field("KameraFolotte").ToFloatOr(2.5f);
 }

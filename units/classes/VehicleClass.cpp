@@ -13,6 +13,7 @@
 #include "units/ClassRegistries.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/LandFortClass.h"
+#include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "world/SceneGeometryFactory.h"
 #include "world/device/DeviceClass.h"
@@ -464,11 +465,6 @@ void MVehicleClass::InitModelPoints() {
         const MAux* slot = model->GetAux("slot", platform->platformNumber);
         if (slot && slot->points.size() >= 3) platform->mountMatrix = PointSetFrame(*slot);
     }
-}
-
-void MPlaneClass::Prepare(bool enemyVariant) {
-    // IsEnemyVehicleClass is false without a local player.
-    MVehicleClass::Prepare(enemyVariant || IsEnemyVehicleClass(ClassIndex()));
 }
 
 MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {

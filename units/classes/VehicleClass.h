@@ -5,10 +5,10 @@
 // registry holds one reference; every unit that keeps the class holds one more.
 //
 // The kinds come in three families: the ship kinds under MShipClass, the plane kinds under
-// MPlaneClass and the others directly under MVehicleClass. A class object knows the kind it was
-// built for and answers its type id, its IsKindOf list, its category and its class name from the
-// kind table, so a kind whose own class is not built yet is still a class of that kind (with only
-// the common part read). The family bases are never built without a kind.
+// MPlaneClass (units/classes/PlaneClass.h) and the others directly under MVehicleClass. A class object knows the kind
+// it was built for and answers its type id, its IsKindOf list, its category and its class name from the kind table, so
+// a kind whose own class is not built yet is still a class of that kind (with only the common part read). The family
+// bases are never built without a kind.
 #include "core/String.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
@@ -247,25 +247,6 @@ public:
 protected:
     int32_t FamilyTypeId() const override { return 6; }
     bool FamilyIsKindOf(int32_t typeId) const override { return typeId == 4 || typeId == 5 || typeId == 6; }
-};
-
-// The plane kinds' family base. Its classes load the enemy model when the local player's party
-// has not used them.
-class MPlaneClass : public MVehicleClass {
-public:
-    explicit MPlaneClass(VehicleKind kind) : MVehicleClass(kind) {}
-
-    void Prepare(bool enemyVariant) override;
-    // The common part, then the chase camera keys (the plane class's other keys are not read yet).
-    void LoadClass(const cScriptValue& entry) override;
-
-    // The chase camera behind the plane: "KameraMogotte" (10) and "KameraFolotte" (2.5).
-    float cameraDistance = 10.0f;
-    float cameraHeight = 2.5f;
-
-protected:
-    int32_t FamilyTypeId() const override { return 15; }
-    bool FamilyIsKindOf(int32_t typeId) const override { return typeId == 4 || typeId == 5 || typeId == 15; }
 };
 
 // A new class object of the kind (reference count 1): the kind's own class where one is built,

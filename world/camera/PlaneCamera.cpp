@@ -118,8 +118,8 @@ void MPlaneCamera::SmoothOffsets(float h) {
     if (!p) return;
     const sPlaneCameraTuning& tuning = GetPlaneGlobals()->planeCamera;
     const sBombCameraTuning& run = GetPlaneGlobals()->bombCamera;
-    if ((p->flightState == 4 || p->flightState == 5) && p->altitude < 3.0f)
-        boost = std::max(boost, LerpClamped(1.0f, 0.6f, 4.0f, 0.0f, p->altitude) *
+    if ((p->State() == 4 || p->State() == 5) && p->flight.heightAboveSurface < 3.0f)
+        boost = std::max(boost, LerpClamped(1.0f, 0.6f, 4.0f, 0.0f, p->flight.heightAboveSurface) *
                                     PlaneCameraValuesOf(plane.Get()).boostFactor);
     float pitchInput = lookPitchInput;
     if (boost > 0.0f && std::fabs(pitchInput) < 1.0f) pitchInput = pitchInput + (1.0f - std::fabs(pitchInput)) * boost;
@@ -239,7 +239,7 @@ void MPlaneCamera::UpdateFrame(float dt) {
     if (SEntity* entity = plane.Get()) {
         boost = std::max(boost - kBoostFall * dt, 0.0f);
         const MPlane* p = MPlane::FromEntity(entity);
-        if (p && p->flightState == 6) runView = false;
+        if (p && p->State() == 6) runView = false;
         if (!IsRemovedEntity(entity)) lastPlanePosition = entity->GetWorldPosition();
     }
     Step(dt);

@@ -225,8 +225,8 @@ TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
     squadron->SetPlane(0, lead);
     squadron->SetPlane(1, second);
     ASSERT_TRUE(script.Run("SetPlayerControl(Wing)"));
-    EXPECT_TRUE(lead->IsPlayerControlled());
-    EXPECT_FALSE(second->IsPlayerControlled());
+    EXPECT_TRUE(lead->IsPlayerControllable());
+    EXPECT_FALSE(second->IsPlayerControllable());
     game.state = state;
 }
 

@@ -4,6 +4,7 @@
 #include "units/Plane.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/DeviceClassRegistry.h"

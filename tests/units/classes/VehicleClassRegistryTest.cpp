@@ -6,6 +6,8 @@
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/PlaneGlobals.h"
+#include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "world/DeviceClassRegistry.h"
@@ -204,12 +206,18 @@ TEST_F(VehicleClassRegistryTest, LandingShipChains) {
 
 TEST_F(VehicleClassRegistryTest, FileBlocksOfClassLoads) {
     cFileSystemX86 fileSystem;
+    // The plane tuning a plane class reads is loaded before the log is watched.
+    GetPlaneGlobals();
     cDebugLogCapture log;
     // The carrier's block ends before its catapult's plane class loads, untraced.
     SetLocalParty(0);
     ASSERT_NE(GetVehicleClass(5, true), nullptr);
     ASSERT_NE(GetIdReplacementTable()->GetClassSlot(31), nullptr);
-    EXPECT_EQ(cDebugLogCapture::Lines(), (std::vector<std::string>{"+FileBlock Class_5", "-FileBlock Class_5"}));
+    // (The catapult's plane class, which names no kamikaze projectile, reports that as it validates.)
+    std::vector<std::string> blocks;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.find("FileBlock") != std::string::npos) blocks.push_back(line);
+    EXPECT_EQ(blocks, (std::vector<std::string>{"+FileBlock Class_5", "-FileBlock Class_5"}));
     EXPECT_TRUE(GetVehicleLogFlag());
 
     // Land vehicles, forts and command buildings load in no block of their own, nor do their

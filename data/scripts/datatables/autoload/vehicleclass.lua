@@ -85,6 +85,22 @@ VehicleClass = {
 		ReconClass = 3,
 		SpecRole = "FlyingControll",
 		CockpitCameraPos = { 0, 1.1, -0.4 },
+		-- Flight: speeds in metres per second, rates in radians per second.
+		ShortName = "Fighter",
+		Accel = 15, StallSpd = 40, MaxSpd = 160, TravelSpeed = 120,
+		YDrag = 1.5, XDrag = 1.5, StallRotAccel = 1.2, WaterRotAccel = 1,
+		AirBrakeDrag = 1.5, WheelBrake = 4, BombControlLimit = 0.8, BombDelay = 0.3,
+		SwimHeight = 0.6, MinWaterSpd = 0, MaxWaterSpd = 30, WaterUnSpring = 0.5,
+		RollSpd = 2.2, PitchSpd = 1.0, YawSpd = 0.5, TurnRollSpd = 0.6,
+		YawLimitAngle = 0.3, PitchLimitAngle = 0.5, YawRollRatio = 0.3, SlideRatio = 0.1,
+		DragPitchRatio = 0.05, NegativePitchRatio = 0.7,
+		TurnRoll = 1.0, TurnRollLeader = 0.8, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
+		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
+		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
+		EngineEfxes = { 1 },
+		WingTipEfx = 2,
+		PartAnims = { Gears = { 0, 20, 2.5 }, Wings = { 20, 40, 3 } },
+		GearsPullTime = 2.5,
 		Platforms = {
 			[0] = {
 				Name = "Pilot guns", PilotFires = true, ForwardAim = 0.02, Gun = { 80 },

@@ -1,0 +1,1 @@
+PlaneGlobals = 7
