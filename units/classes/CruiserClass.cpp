@@ -8,7 +8,7 @@
 void MCruiserClass::LoadClass(const cScriptValue& entry) {
     MShipClass::LoadClass(entry);
     heavy = entry.Field("HeavyCruiser").ToBoolOr(false);
-    const cShipGlobals* tuning = GetShipGlobals();
+    const MShipGlobals* tuning = GetShipGlobals();
     const bool session = g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone;
     const std::array<int32_t, 4>& set = tuning->cruiserValues[session ? 1 : 0];
     const size_t pair = heavy ? 2 : 0;
