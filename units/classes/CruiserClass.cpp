@@ -14,10 +14,9 @@ void MCruiserClass::LoadClass(const cScriptValue& entry) {
     const size_t pair = heavy ? 2 : 0;
     cruiserValues.fill(set[pair + 1]);
     cruiserValue = set[pair];
+    TakeAvoidZoneRow(heavy ? MShipGlobals::kRowHeavyCruiser : MShipGlobals::kRowLightCruiser);
 }
 
-std::unique_ptr<SEntity> MCruiserClass::CreateInstance(uint16_t netId) {
-    auto cruiser = std::make_unique<MCruiser>(true, static_cast<int32_t>(netId));
-    cruiser->SetVehicleClass(this);
-    return cruiser;
+MShip* MCruiserClass::MakeShip(int32_t wantedId) {
+    return new MCruiser(true, wantedId);
 }

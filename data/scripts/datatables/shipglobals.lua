@@ -126,9 +126,23 @@ ShipGlobals = {
 	MotherShip = { ElevatorSpeed = 2, ElevatorDepth = 6 },
 	Physics = {
 		WreckChance = 0.3,
-		Ship = { Kitevo = 1, Gravitacio = 10, NyomatekSzorzo = { 1, 1, 1 } },
-		TBoat = { Kitevo = 2 },
-		Submarine = { Kitevo = 1 },
+		-- Linear (L) and quadratic (N) water drag: down (none), up (Fel), sideways (Oldalra) and
+		-- forward (Elore). The vertical drag damps the heave, roll and pitch of a hull.
+		Ship = {
+			KozegellenallasiEgyutthatoL = 1, KozegellenallasiEgyutthatoN = 0.05,
+			KozegellenallasiEgyutthatoLFel = 1, KozegellenallasiEgyutthatoNFel = 0.05,
+			KozegellenallasiEgyutthatoLOldalra = 0.05, KozegellenallasiEgyutthatoNOldalra = 0.01,
+			KozegellenallasiEgyutthatoLElore = 0.0025, KozegellenallasiEgyutthatoNElore = 0.01,
+			NyomatekSzorzo = { 1, 1, 1 }, Kitevo = 1, Gravitacio = 10, Friction = 1,
+		},
+		TBoat = {
+			KozegellenallasiEgyutthatoL = 1, KozegellenallasiEgyutthatoLFel = 1,
+			KozegellenallasiEgyutthatoLOldalra = 0.05, Kitevo = 2,
+		},
+		Submarine = {
+			KozegellenallasiEgyutthatoL = 1, KozegellenallasiEgyutthatoLFel = 1,
+			KozegellenallasiEgyutthatoLOldalra = 0.05, Kitevo = 1,
+		},
 	},
 	Fire = { FireDamagePerFireTick = 1 },
 	AvoidZoneDepthsSingle = {

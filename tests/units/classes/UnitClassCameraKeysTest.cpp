@@ -4,7 +4,7 @@
 #include "units/Plane.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
-#include "units/classes/VehicleClass.h"
+#include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/DeviceClassRegistry.h"
 #include "world/camera/PlaneCamera.h"
