@@ -443,7 +443,11 @@ MShip* MShipClass::MakeShip(int32_t wantedId) {
 }
 
 SEntity* MShipClass::CreateUnit() {
-    if (!usable) return nullptr;
+    // A hull without buoyancy points could not float.
+    if (!usable || buoyancyPoints.empty()) {
+        DebugPrintf("VehicleClass %d (%s): no hull points to float on; no unit made", ClassIndex(), name.CStr());
+        return nullptr;
+    }
     MShip* ship = MakeShip(0);
     ship->SetVehicleClass(this);
     return ship;

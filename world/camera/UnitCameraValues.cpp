@@ -3,7 +3,7 @@
 #include "core/math/Vector3.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
-#include "units/classes/VehicleClass.h"
+#include "units/classes/ShipClass.h"
 
 namespace {
 

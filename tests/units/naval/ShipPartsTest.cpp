@@ -162,7 +162,8 @@ TEST(ShipClassTest, KeysCamosAndRefusals) {
         EXPECT_TRUE(cls->Validate());
         EXPECT_FLOAT_EQ(cls->turnTime, 1.0f);
         EXPECT_FLOAT_EQ(cls->turnDistance, 60.0f);
-        EXPECT_NE(cls->CreateUnit(), nullptr);
+        // Without a model there are no hull points to float on.
+        EXPECT_EQ(cls->CreateUnit(), nullptr);
     }
     {
         // Hostile: camouflage keys out of range, a zero reload time, no turn rate.
