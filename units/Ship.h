@@ -1,18 +1,42 @@
 #pragma once
-// Minimal: only the hit points, the turn into dead meat once they are spent and the values the ship
-// and submarine cameras read; the hull, damage, failures, repair, navigation, weapons and the
-// ship's messages are not there yet.
+// Minimal: the damage, failures, repair, orders, navigator, sounds, wake effects, sinking effects,
+// save data and the ship's messages are not there yet.
 //
-// A ship: every surface vessel and submarine (type code 6 and its kinds).
+// A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
+// the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
+// compartments take its leaks. The world step advances it in two passes: the first copies the
+// body's pose into the entity, the third turns the helm's orders into propulsion and the hull's
+// water forces; the physics scene integrates after the passes.
+#include "app/world/PriorityList.h"
 #include "units/Vehicle.h"
+#include "units/naval/LeakManager.h"
+#include "units/naval/ShipHelm.h"
+
+#include <array>
+#include <memory>
+
+class MShipClass;
+class MShipHull;
+class c3dNode;
+namespace Dyn {
+class Scene;
+}
 
 class MShip : public MVehicle {
 public:
-    explicit MShip(bool lowRange = true, int32_t wantedId = 0) : MVehicle(lowRange, wantedId) {
-        SetTypeCode(EntityType::kShip);
-    }
+    // The family codes every ship answers besides its own.
+    static constexpr int32_t kFamilyCodes[] = {2, 4, 5, 6};
 
-    bool IsType(int32_t code) const override { return code == EntityType::kShip || MVehicle::IsType(code); }
+    explicit MShip(bool lowRange = true, int32_t wantedId = 0);
+    // A ship of a kind's type code.
+    MShip(int32_t typeCode, bool lowRange, int32_t wantedId);
+    ~MShip() override;
+
+    bool IsType(int32_t code) const override;
+    // The game entity's list, then the ship family's lists and the kind's own.
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
 
     // The ship of the entity, or null when it is none.
     static MShip* FromEntity(SEntity* entity) {
@@ -24,6 +48,51 @@ public:
         if (!removalPending && hitPoints <= 0.0f) deadMeat = true;
     }
 
+    // The vehicle's activation, then the ship's: maximum speed, the hull on the game's physics
+    // scene, the creation properties ("StartSpeed"), the compartments and the propeller nodes.
+    void Activate() override;
+    // Builds the hull on the scene (the game's scene at activation; tests give their own).
+    void CreateHull(Dyn::Scene* scene);
+    // The ship's class, or null.
+    const MShipClass* ShipClass() const;
+
+    // The first step operation: the body's pose into the entity.
+    void StepTransform(float dt);
+    // The post-step: the pose the next interpolation starts from.
+    void StoreTransform();
+    // The second step operation (dt is the world step).
+    void Step(float dt);
+    // The frame update: the rudder and propeller animation.
+    void Update(float dt);
+
+    // --- Helm and motion ---
+    // The player's helm input; a client also sends it to the host.
+    void SetHelm(float thrust, float toTurn, bool boost);
+    void PushHelmInput(const HelmCommand& command);
+    // The navigator's orders into the written entry.
+    void SetAiThrust(float value) { helm.Written().thrust = value; }
+    void SetAiToTurn(float value) { helm.Written().toTurn = value; }
+    float GetMaxSpeed() const { return maxSpeed; }
+    // The class's turn rate at the rudder and the hull's forward speed.
+    float GetTurnRate(float rudderValue) const;
+    float GetCurrentTurnRate() const { return GetTurnRate(helm.toTurn); }
+    float GetTurnRadiusAt(float x) const;
+    float GetForwardSpeed() const;
+    // The navigator's turn boost added to a turn rate.
+    float ApplyTurnBoost(float rate) const;
+    // The class's retardation, raised by the stop boost.
+    float GetRetardation() const;
+    void GetVelocity(cVector3& out) override;
+    float GetSpeed() override { return GetForwardSpeed(); }
+    // A sample of the pose given from outside, for the control estimator.
+    void SetObservedTransform(const cVector3& position, const cVector3& forward, float time);
+
+    // --- Propulsion visuals ---
+    // The propeller nodes "csavar_1" .. "csavar_4" and the rudders "rudder", "rudder_1",
+    // "rudder_2" of the model.
+    bool FindPropellerNodes();
+    void AnimatePropulsion(float dt);
+
     float hitPoints = 1.0f;
     // Two motion values of the hull; the captain camera sways sideways by 3 x a x b.
     float motionA = 0.0f;
@@ -33,4 +102,67 @@ public:
     float referenceDepth = 0.0f;
     float subStateValue = 0.0f;
     bool subStateFlag = false;
+
+    ShipHelm helm;
+    HelmCommand helmsmanControl;
+    ShipControlEstimator controlEstimator;
+    std::unique_ptr<MShipHull> hull;
+    MLeakManager leakManager;
+    float maxSpeed = 0.0f;
+    float mass = 0.0f;
+    float thrustMod = 1.0f;
+    float turnEfficiency = 1.0f;
+    bool steeringJam = false;
+    bool engineJam = false;
+    float sinkTime = 0.0f;
+    float submergedTime = 0.0f;
+    float syncTimer = -1.0f;
+    float turnBoostTime = 0.0f;
+    float turnBoost = 0.0f;
+    float stopBoostTime = 0.0f;
+    float stopBoost = 0.0f;
+    float landingLaunchTimer = -1.0f;
+    float landingShipCooldown = 0.0f;
+    int32_t shipYardLaunch = 0;
+    int32_t torpedoStock = -1;
+    float heading = 0.0f;
+    int32_t camoColor = 0;
+    std::array<float, 4> camoColorGun{0.5f, 0.5f, 0.5f, 1.0f};
+    // Placed from outside (a replay or a cutscene): the control estimator's values drive the
+    // helm and the propulsion animation.
+    bool externallyDriven = false;
+    bool hitThisFrame = false;
+    bool hitLastFrame = false;
+    std::array<c3dNode*, 4> propellerNodes{};
+    std::array<c3dNode*, 3> rudderNodes{};
+    float rudderAngle = 0.0f;
+    std::array<float, 4> propellerSpeeds{};
+
+private:
+    // The step node of the world's update lists.
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MShip& ship) : cPriorityList(&ship, 0), ship(ship) {}
+        void Advance(float dt) override { ship.StepTransform(dt); }
+        void AfterAdvance() override { ship.StoreTransform(); }
+        void AdvanceLate(float dt) override { ship.Step(dt); }
+
+    private:
+        MShip& ship;
+    };
+
+    void Construct();
+    void ReadCreationProperties();
+    void StepBoost(float dt, float& time, float& level) const;
+
+    UpdateNode updateNode{*this};
+    cMatrix4 storedTransform;
+};
+
+// The destroyer (type 7, unit category 1).
+class MDestroyerShip : public MShip {
+public:
+    static constexpr int32_t kTypeCode = 7;
+    explicit MDestroyerShip(bool lowRange = true, int32_t wantedId = 0) : MShip(kTypeCode, lowRange, wantedId) {}
+    int32_t GetCategory() const override { return 1; }
 };

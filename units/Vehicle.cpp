@@ -231,7 +231,7 @@ void MVehicle::UpdateThrowWith(float dt, bool fireHeld, bool hudHasTarget) {
         throwFactor = 1.0f;
         return;
     }
-    const cShipGlobals* tuning = GetShipGlobals();
+    const MShipGlobals* tuning = GetShipGlobals();
     const float now = VehicleWorldTime();
     float elapsed = 0.0f;
     if (fireHeld && (throwFiring || lastArtilleryFireTime >= lastThrowTime)) {

@@ -426,6 +426,22 @@ def vehicle_classes():
         '    MovieCameraPositions = { Positions = { [1e9] = {}, [2] = 7 }, SnittPositions = { a = { [1e9] = 1 }, b = 3 } } } }\n')
 
 
+def ship_globals():
+    shipped = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'scripts', 'datatables',
+                           'shipglobals.lua')
+    with open(shipped, 'rb') as f:
+        put('FuzzShipGlobals', 'shipped.lua', f.read())
+    # Tables of the wrong kinds, names of no unit type, out-of-range sizes and a failure list with
+    # holes.
+    put('FuzzShipGlobals', 'hostile.lua',
+        'ShipGlobals = { ShipAvoidance = { RightOfWayValues = { { 1, 2 }, "x", { "SHIP" }, { "DESTROYER", 1e39 } } },\n'
+        '  WeaponHitAccuracy = { AA = { TargetReferenceSizes = { 5, 5 }, Accuracy_10percent_Range = { 0/0, -1e30 } },\n'
+        '    Artillery = 3 }, Failures = { 7, { SectionName = {} }, nil, {} }, Physics = { Ship = 1, TBoat = { Kitevo = -2 } },\n'
+        '  Flag = { NeedFlag = 1, NumIteration = 1e12 }, AvoidZoneDepthsSingle = { Submarine = { 1e40, -1e40 } },\n'
+        '  FreeCameraShot = { { Name = 5, BulletEffect = {} } }, Sinking = "x" }\n')
+    put('FuzzShipGlobals', 'empty.lua', '')
+
+
 def fragile_classes():
     put('FuzzFragileClass', 'destroyer.lua',
         'FragileClass = { [3] = { Name = "units.destroyer", HP = 1200, Armour = 10, ExplosionType = 2,\n'
@@ -526,6 +542,7 @@ if __name__ == '__main__':
     unit_save_tables()
     fragile_classes()
     precache_lists()
+    ship_globals()
     shader_caches()
     textures()
     vertex_formats()

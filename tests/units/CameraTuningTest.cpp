@@ -27,7 +27,7 @@ protected:
 
 TEST_F(CameraTuningTest, ShipCameraValuesAndDefaults) {
     Run(R"(ShipGlobals = { ShipCamera = { ZoomOffset = 0.4, LengthMult = "long", MaxCameraAngle = 60 } })");
-    cShipGlobals* globals = GetShipGlobals();
+    MShipGlobals* globals = GetShipGlobals();
     {
         const cScriptValue table = context.Globals().Field("ShipGlobals");
         globals->ReadCameraTable(table);

@@ -273,6 +273,67 @@ std::vector<uint8_t> BuildDemoIsland() {
     return Finish(sink, w);
 }
 
+// A named point list of a ship model ("deckline", "wave", ...).
+static void PointList(cModelWriter& w, const char* identifier, int32_t number, const std::vector<cVector3>& points) {
+    w.Begin("Aux");
+    w.Begin("Identifier");
+    w.Str(identifier);
+    w.I32(number);
+    w.End();
+    w.Begin("Points");
+    for (const cVector3& p : points) {
+        w.F32(p.x);
+        w.F32(p.y);
+        w.F32(p.z);
+    }
+    w.End();
+    w.End();
+}
+
+std::vector<uint8_t> BuildDestroyer() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // 0: the hull, 1: the superstructure, 2: a propeller, 3: the rudder.
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0.5f, 0}, {5.25f, 4.5f, 53});
+                       },
+                       kChecker, Colours(0.45f, 0.5f, 0.55f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 7, 10}, {3, 2, 12});
+                           s.Cylinder({0, 9, 2}, 1.2f, 5, 10);
+                       },
+                       kChecker, Colours(0.5f, 0.55f, 0.6f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f});
+                       },
+                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {0.1f, 1.2f, 1});
+                       },
+                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
+    // Deck edge and keel from stern to bow, bow and stern waves, the ship's centre.
+    PointList(w, "deckline", 0, {{5.25f, 5, -53}, {5.25f, 5, 0}, {5.25f, 6, 53}});
+    PointList(w, "bottomline", 0, {{0, -4, -53}, {0, -4, 40}, {0, -2, 53}});
+    PointList(w, "wave", 0, {{0, 4, 52}, {0, -3, 52}});
+    PointList(w, "wave_stern", 0, {{0, 4, -52}, {0, -3, -52}});
+    PointList(w, "orrhullam", 1, {{3, 0.5f, 48}, {3, 1.5f, 48}, {4, 0.5f, 40}});
+    PointList(w, "orrhullam", 2, {{-3, 0.5f, 48}, {-3, 1.5f, 48}, {-4, 0.5f, 40}});
+    PointList(w, "shipcenter", 0, {{0, 0.5f, 0}});
+    w.End();
+    w.Hierarchy({{-1, "destroyer", {}, {}, 0, {}},
+                 {0, "fizika_00", {}, {0, 1}, 0, {}},
+                 {0, "csavar_1", At(1.5f, -3, -50), {2}, 0, {}},
+                 {0, "rudder", At(0, -3, -52), {3}, 0, {}}});
+    w.BoundingBox({-5.25f, -4, -53}, {5.25f, 11, 53});
+    return Finish(sink, w);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
     return {{kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
             {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
@@ -283,6 +344,7 @@ bool WriteDemoModels(const std::string& folder) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = BuildDemoTextures();
     files.push_back({"models/terrain/demo.mmod", BuildDemoModel()});
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
+    files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;
         std::error_code error;

@@ -27,6 +27,9 @@ private:
 
 std::vector<uint8_t> BuildDemoModel();
 std::vector<uint8_t> BuildDemoIsland();
+// The demo destroyer "units/destroyer/destroyer.mmod": hull, superstructure, a propeller and a
+// rudder, with the ship's named point lists.
+std::vector<uint8_t> BuildDestroyer();
 // The textures the models name, as (path below the data folder, bytes).
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures();
 // Writes the models and textures below folder; false when a file cannot be written.

@@ -1,7 +1,7 @@
 #pragma once
 // The class of the cruiser kind: a ship class whose "HeavyCruiser" switch picks the pair of cruiser
 // values it takes from the ship tuning.
-#include "units/classes/VehicleClass.h"
+#include "units/classes/ShipClass.h"
 
 #include <array>
 #include <cstdint>
@@ -12,8 +12,8 @@ public:
 
     // The ship class's keys, then "HeavyCruiser" (absent: false) and the cruiser values.
     void LoadClass(const cScriptValue& entry) override;
-    // A cruiser with this class.
-    std::unique_ptr<SEntity> CreateInstance(uint16_t netId) override;
+    // A cruiser.
+    MShip* MakeShip(int32_t wantedId) override;
 
     bool heavy = false;
     // The second value of the chosen pair, four times, and the first.

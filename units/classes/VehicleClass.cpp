@@ -1,4 +1,5 @@
 #include "units/classes/VehicleClass.h"
+#include "units/classes/ShipClass.h"
 
 #include "app/Game.h"
 #include "core/DebugLog.h"
@@ -482,7 +483,7 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
     }
     switch (info->family) {
     case VehicleFamily::Ship:
-        return new MShipClass(kind);
+        return CreateShipClassOfKind(kind);
     case VehicleFamily::Plane:
         return new MPlaneClass(kind);
     case VehicleFamily::Direct:

@@ -153,6 +153,9 @@ public:
     // A new unit of this class with the given network id (a received creation message's unit id);
     // the kinds build their own units.
     virtual std::unique_ptr<SEntity> CreateInstance(uint16_t netId);
+    // A new unit of the class for a scene's generator, not yet in the world; null for the kinds
+    // that make none (the world owns what it returns once it is placed).
+    virtual SEntity* CreateUnit() { return nullptr; }
     virtual bool HasLandingShips() const { return false; }
     // The unit category (UnitCategory).
     virtual int32_t GetCategory() const;
@@ -227,26 +230,6 @@ private:
     int32_t engineCount = 0;
 };
 
-// The ship kinds' family base.
-class MShipClass : public MVehicleClass {
-public:
-    explicit MShipClass(VehicleKind kind) : MVehicleClass(kind) {}
-
-    // The common part, then the camera keys (the ship class's other keys are not read yet).
-    void LoadClass(const cScriptValue& entry) override;
-
-    // The captain camera: "CaptainCameraHeight" (10), "CameraDistanceFront" (the length),
-    // "CameraDistanceSide" and "CameraDistanceVertical" (the front distance) and "CameraMinHeight"
-    // (the captain camera height).
-    float captainCameraHeight = 10.0f;
-    float cameraDistanceFront = 0.0f;
-    float cameraDistanceSide = 0.0f;
-    float cameraDistanceVertical = 0.0f;
-    float cameraMinHeight = 10.0f;
-
-protected:
-    int32_t FamilyTypeId() const override { return 6; }
-    bool FamilyIsKindOf(int32_t typeId) const override { return typeId == 4 || typeId == 5 || typeId == 6; }
 };
 
 // A new class object of the kind (reference count 1): the kind's own class where one is built,

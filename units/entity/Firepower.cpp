@@ -86,7 +86,7 @@ float MVehicle::EstimateFirepower(FirepowerQuery& query) const {
     query.outArtillery = query.outLight = query.outTorpedo = query.outDepthCharge = 0.0f;
     if (query.distance >= maxGunRange) return 0.0f;
     query.heading = WrapAngle(query.heading);
-    const cShipGlobals* tuning = GetShipGlobals();
+    const MShipGlobals* tuning = GetShipGlobals();
     float total = 0.0f;
     for (int32_t f = 0; f < kGunFunctions; ++f) {
         const std::vector<MGun*>& list = gunLists[static_cast<size_t>(f)];

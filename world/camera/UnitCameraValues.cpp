@@ -4,6 +4,7 @@
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 
 namespace {

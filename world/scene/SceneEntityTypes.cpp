@@ -51,12 +51,19 @@ SEntity* CreatePlacedOp(int32_t, const char* name, SEntity* parent, const cMatri
     return entity;
 }
 
-// The units, forts, buildings, mines, wrecks, stationary objects and clouds are made by their
-// classes, which cannot create entities yet: the classes are loaded, no entity is made.
-SEntity* CreateGeneratedUnit(int32_t, const char*, SEntity*, const cMatrix4&, CPropTree& properties, int32_t) {
+// The unit generators: the class of "Type" makes the unit, which is placed, named and given its
+// initial command. Kinds that make no unit yet give none (their class is still loaded).
+SEntity* CreateGeneratedUnit(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                             int32_t) {
     const int32_t type = PropRead::Int(properties, "Type");
-    if (ValidClass(type)) GetVehicleClass(type, true);
-    return nullptr;
+    MVehicleClass* vehicleClass = ValidClass(type) ? GetVehicleClass(type, true) : nullptr;
+    if (!vehicleClass || !GetSceneLoader()->World()) return nullptr;
+    SEntity* entity = vehicleClass->CreateUnit();
+    if (!entity) return nullptr;
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    WorldParams::ApplyInitialCommand(entity, properties);
+    return entity;
 }
 
 SEntity* CreateByClassName(int32_t, const char*, SEntity*, const cMatrix4&, CPropTree&, int32_t) {

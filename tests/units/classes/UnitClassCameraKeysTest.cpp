@@ -5,6 +5,7 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/DeviceClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "units/classes/VehicleClass.h"
+#include "units/classes/ShipClass.h"
 
 #include "world/resource/Aux.h"
 #include "world/resource/SceneGeometryResource.h"

@@ -7,7 +7,9 @@
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/PlaneGlobals.h"
+#include "units/ShipGlobals.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "world/DeviceClassRegistry.h"
@@ -204,20 +206,29 @@ TEST_F(VehicleClassRegistryTest, LandingShipChains) {
     EXPECT_EQ(GetIdReplacementTable()->ClassLoads().nesting, 0);
 }
 
+namespace {
+
+// The file-block lines of the captured log (the ship classes of the table also report refusals).
+std::vector<std::string> FileBlockLines() {
+    std::vector<std::string> blocks;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.find("FileBlock") != std::string::npos) blocks.push_back(line);
+    return blocks;
+}
+
+} // namespace
+
 TEST_F(VehicleClassRegistryTest, FileBlocksOfClassLoads) {
     cFileSystemX86 fileSystem;
-    // The plane tuning a plane class reads is loaded before the log is watched.
+    // The tunings the ship and plane classes read are loaded before the log is watched.
     GetPlaneGlobals();
+    GetShipGlobals();
     cDebugLogCapture log;
     // The carrier's block ends before its catapult's plane class loads, untraced.
     SetLocalParty(0);
     ASSERT_NE(GetVehicleClass(5, true), nullptr);
     ASSERT_NE(GetIdReplacementTable()->GetClassSlot(31), nullptr);
-    // (The catapult's plane class, which names no kamikaze projectile, reports that as it validates.)
-    std::vector<std::string> blocks;
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.find("FileBlock") != std::string::npos) blocks.push_back(line);
-    EXPECT_EQ(blocks, (std::vector<std::string>{"+FileBlock Class_5", "-FileBlock Class_5"}));
+    EXPECT_EQ(FileBlockLines(), (std::vector<std::string>{"+FileBlock Class_5", "-FileBlock Class_5"}));
     EXPECT_TRUE(GetVehicleLogFlag());
 
     // Land vehicles, forts and command buildings load in no block of their own, nor do their
@@ -228,18 +239,18 @@ TEST_F(VehicleClassRegistryTest, FileBlocksOfClassLoads) {
     ResetVehicleClasses();
     ASSERT_NE(GetVehicleClass(13, true), nullptr);
     EXPECT_EQ(GetIdReplacementTable()->GetClassSlot(31), nullptr);
-    EXPECT_TRUE(cDebugLogCapture::Lines().empty());
+    EXPECT_TRUE(FileBlockLines().empty());
 
     // A plane class of side 1 seen by party 0 loads in its enemy block.
     ASSERT_NE(GetVehicleClass(31, true), nullptr);
-    EXPECT_EQ(cDebugLogCapture::Lines().front(), "+FileBlock Class_enemy_31");
+    EXPECT_EQ(FileBlockLines().front(), "+FileBlock Class_enemy_31");
 
     // With the log flag off, a block is begun untraced.
     log.Clear();
     SetVehicleLogFlag(false);
     ASSERT_NE(GetVehicleClass(20, true), nullptr);
     SetVehicleLogFlag(true);
-    EXPECT_TRUE(cDebugLogCapture::Lines().empty());
+    EXPECT_TRUE(FileBlockLines().empty());
 }
 
 TEST_F(VehicleClassRegistryTest, FindByName) {

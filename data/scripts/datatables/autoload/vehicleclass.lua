@@ -24,6 +24,10 @@ VehicleClass = {
 		SMIcon = "gui\\units\\destroyer.tga",
 		Width = 10.5, Length = 106, Height = 9, TotalHeight = 24, Mass = 2100000,
 		Cost = 450,
+		-- Handling: turn rate (radians per second) and how fast it builds up, speeds in m/s.
+		MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04, MaxSpeed = 16, MaxAccel = 0.8, Retardation = 1.5,
+		RotorSpd = 15, RotorSpdTurnDiff = 4,
+		Hull = { WaterLineRatio = 0.5, Segments = 10 },
 		ReconModifier = 1.2,
 		ReconClass = 1,
 		Platforms = {
@@ -61,6 +65,8 @@ VehicleClass = {
 		HP = 700,
 		Width = 6.2, Length = 76, Height = 7.5, Mass = 1100000,
 		Cost = 380,
+		MaxRotAngle = 0.07, MaxRotAngleChangeRatio = 0.035, MaxSpeed = 9, MaxAccel = 0.5, Retardation = 1,
+		Hull = { WaterLineRatio = 0.6, Segments = 8 },
 		ReconClass = 2,
 		Platforms = {
 			[0] = { Name = "Bow tubes", Gun = { 60 } },

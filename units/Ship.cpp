@@ -1,0 +1,287 @@
+#include "units/Ship.h"
+
+#include "app/Game.h"
+#include "environment/WaterEnvironment.h"
+#include "physics/PhysicsScene.h"
+#include "scene/3dNode.h"
+#include "script/proptree/PropTree.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/ShipHull.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/PropRead.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kQuarterPi = 0.7853982f;
+
+bool IsClient() {
+    return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+}
+
+float WaterHeightAt(float x, float z) {
+    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return water ? water->GetWaterHeight(x, z) : 0.0f;
+}
+
+} // namespace
+
+MShip::MShip(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
+    SetTypeCode(EntityType::kShip);
+    Construct();
+}
+
+MShip::MShip(int32_t typeCode, bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
+    SetTypeCode(typeCode);
+    Construct();
+}
+
+MShip::~MShip() {
+    hull.reset();
+}
+
+void MShip::Construct() {
+    helm.Init();
+    helmsmanControl = HelmCommand{};
+}
+
+bool MShip::IsType(int32_t code) const {
+    if (code == 0 || code == 1 || code == type) return true;
+    for (int32_t family : kFamilyCodes)
+        if (code == family) return true;
+    return MVehicle::IsType(code);
+}
+
+void MShip::JoinWorldList() {
+    SGameEntity::JoinWorldList();
+    if (!world) return;
+    for (int32_t code : kFamilyCodes)
+        world->JoinTypeList(code, this);
+    if (type != EntityType::kShip) world->JoinTypeList(type, this);
+}
+
+void MShip::LeaveWorldList() {
+    SGameEntity::LeaveWorldList();
+    if (!world) return;
+    for (int32_t code : kFamilyCodes)
+        world->LeaveTypeList(code, this);
+    if (type != EntityType::kShip) world->LeaveTypeList(type, this);
+}
+
+const MShipClass* MShip::ShipClass() const {
+    return dynamic_cast<const MShipClass*>(VehicleClass());
+}
+
+void MShip::Activate() {
+    const MShipClass* cls = ShipClass();
+    maxSpeed = cls ? cls->maxSpeed : 0.0f;
+    MVehicle::Activate();
+    heading = 0.0f;
+    {
+        const cMatrix4& m = GetWorldMatrix();
+        heading = std::atan2(m.m[2][0], m.m[2][2]);
+    }
+    torpedoStock = -1;
+    shipYardLaunch = 0;
+    if (!hull) CreateHull(g_Game ? g_Game->physicsScene : nullptr);
+    thrustMod = 1.0f;
+    turnEfficiency = 1.0f;
+    engineJam = steeringJam = false;
+    ReadCreationProperties();
+    if (g_Game && g_Game->waterEnvironment) FindPropellerNodes();
+    StoreTransform();
+}
+
+void MShip::CreateHull(Dyn::Scene* scene) {
+    if (ShipClass() && !maxSpeed) maxSpeed = ShipClass()->maxSpeed;
+    if (IsType(14))
+        hull = std::make_unique<MTorpedoBoatHull>(this, scene);
+    else if (IsType(12))
+        hull = std::make_unique<MLandingShipHull>(this, scene);
+    else
+        hull = std::make_unique<MShipHull>(this, scene);
+    leakManager.Init(this);
+}
+
+void MShip::ReadCreationProperties() {
+    const SEntityPropertySource* source = PropertySource();
+    const CPropTree* tree = source ? source->Tree() : nullptr;
+    bool launched = false;
+    if (tree) {
+        launched = PropRead::Bool(*tree, "ShipYardLaunch");
+        if (const CPropValue* start = tree->Find("StartSpeed")) {
+            const float speed = PropRead::Float(start);
+            const float top = GetMaxSpeed();
+            const float order = top > 0.0f && std::isfinite(speed) ? speed / top : 0.0f;
+            helm.SetThrustAll(order);
+            if (hull && std::isfinite(speed)) hull->SetForwardSpeed(top > 0.0f ? speed : 0.0f);
+        }
+        camoColor = PropRead::Int(*tree, "CamoColor");
+    }
+    shipYardLaunch = launched ? 5 : 0;
+}
+
+void MShip::StepTransform(float dt) {
+    SetLocalMatrix(storedTransform);
+    if (hull) hull->UpdateEntityTransform(dt);
+}
+
+void MShip::StoreTransform() {
+    storedTransform = localMatrix;
+}
+
+void MShip::StepBoost(float dt, float& time, float& level) const {
+    if (time > 0.0f) {
+        time -= dt;
+        const float v = std::clamp(time, 0.0f, 1.0f);
+        level = level >= v ? v : std::min(v, level + 2.0f * dt);
+    }
+    if (time <= 0.0f) level = 0.0f;
+}
+
+void MShip::Step(float dt) {
+    if (syncTimer > 0.0f) syncTimer -= dt;
+    StepBoost(dt, turnBoostTime, turnBoost);
+    StepBoost(dt, stopBoostTime, stopBoost);
+    if (landingLaunchTimer > 0.0f) landingLaunchTimer -= dt;
+    helm.Advance(dt, IsClient());
+    landingShipCooldown = std::max(landingShipCooldown - dt, 0.0f);
+    if (shipYardLaunch > 0) --shipYardLaunch;
+    if (deadMeat)
+        sinkTime += dt;
+    else
+        sinkTime = 0.0f;
+
+    const MShipClass* cls = ShipClass();
+    if (!cls || !hull) return;
+    mass = cls->mass;
+
+    if (externallyDriven) {
+        helm.SetThrustAll(controlEstimator.thrustChannel.value);
+        helm.SetToTurnAll(controlEstimator.toTurnChannel.value);
+    }
+
+    const float engineOn = !engineJam && thrustMod != 0.0f ? 1.0f : 0.0f;
+    const cMatrix4& m = GetWorldMatrix();
+    const cVector3 forward = m.Axis(2);
+    const cVector3 propeller = m.Translation() - forward * (cls->length / 2.0f) - m.Axis(1) * (cls->height / 2.0f);
+    const bool inWater = !(propeller.y > WaterHeightAt(propeller.x, propeller.z) / 2.0f);
+    float thrustUsed = inWater ? helm.thrust : 0.0f;
+    if (IsType(8) && m.Translation().y < -3.0f) thrustUsed *= GetShipGlobals()->submarine.depthSpeedMul;
+    if (deadMeat) thrustUsed = 0.0f;
+    hull->Step(dt);
+    const float speedOrder = GetMaxSpeed() * thrustUsed * engineOn;
+    // A frozen hull stays asleep: the orders would wake it.
+    if (inWater && !hull->frozen) {
+        hull->ApplyThrust(speedOrder, dt);
+        if (!steeringJam) hull->ApplySteering(helm.toTurn, dt);
+    }
+    heading = std::atan2(m.m[2][0], m.m[2][2]);
+    hull->ApplyNetSync(false);
+}
+
+void MShip::Update(float dt) {
+    hitLastFrame = hitThisFrame;
+    hitThisFrame = false;
+    AnimatePropulsion(dt);
+}
+
+void MShip::SetHelm(float thrust, float toTurn, bool boost) {
+    HelmCommand command;
+    command.thrust = std::clamp(thrust, -2.0f, 2.0f);
+    command.toTurn = std::clamp(toTurn, command.toTurnMin, command.toTurnMax);
+    command.boost = boost;
+    PushHelmInput(command);
+}
+
+void MShip::PushHelmInput(const HelmCommand& command) {
+    helm.PushInput(command);
+}
+
+float MShip::GetTurnRate(float rudderValue) const {
+    const MShipClass* cls = ShipClass();
+    return cls ? cls->GetTurnRate(rudderValue, GetForwardSpeed(), turnEfficiency) : 0.0f;
+}
+
+float MShip::GetTurnRadiusAt(float x) const {
+    const MShipClass* cls = ShipClass();
+    return cls ? cls->GetTurnRadiusAt(x) : 0.0f;
+}
+
+float MShip::GetForwardSpeed() const {
+    return hull ? hull->GetForwardSpeed() : 0.0f;
+}
+
+float MShip::ApplyTurnBoost(float rate) const {
+    const auto& cheat = GetShipGlobals()->avoidanceCheat;
+    if (!(turnBoost > 0.0f) || !(std::fabs(rate) < cheat.turnSpdLimit)) return rate;
+    const float add = turnBoost * std::min(std::fabs(rate), (cheat.turnSpdLimit - std::fabs(rate)) * cheat.turnSpdMul);
+    return rate >= 0.0f ? rate + add : rate - add;
+}
+
+float MShip::GetRetardation() const {
+    const MShipClass* cls = ShipClass();
+    const float base = cls ? cls->retardation : 0.0f;
+    if (!(stopBoost > 0.0f)) return base;
+    return base * ((GetShipGlobals()->avoidanceCheat.stopSpdMul - 1.0f) * stopBoost + 1.0f);
+}
+
+void MShip::GetVelocity(cVector3& out) {
+    out = GetWorldMatrix().Axis(2) * GetForwardSpeed();
+}
+
+void MShip::SetObservedTransform(const cVector3& position, const cVector3& forward, float time) {
+    float h = std::atan2(forward.x, forward.z);
+    if (h < 0.0f) h += 2.0f * 3.1415927f;
+    controlEstimator.Observe(position, h, time, ShipClass());
+}
+
+bool MShip::FindPropellerNodes() {
+    propellerNodes.fill(nullptr);
+    rudderNodes.fill(nullptr);
+    if (modelRoot) {
+        static constexpr const char* kPropellers[] = {"csavar_1", "csavar_2", "csavar_3", "csavar_4"};
+        static constexpr const char* kRudders[] = {"rudder", "rudder_1", "rudder_2"};
+        for (size_t i = 0; i < 4; ++i)
+            propellerNodes[i] = modelRoot->FindChild(cString(kPropellers[i]), true);
+        for (size_t i = 0; i < 3; ++i)
+            rudderNodes[i] = modelRoot->FindChild(cString(kRudders[i]), true);
+    }
+    rudderAngle = 0.0f;
+    propellerSpeeds.fill(0.0f);
+    return true;
+}
+
+void MShip::AnimatePropulsion(float dt) {
+    const MShipClass* cls = ShipClass();
+    if (!cls) return;
+    const float s = externallyDriven ? controlEstimator.toTurnChannel.value : helm.toTurn;
+    const float t = externallyDriven ? controlEstimator.thrustChannel.value : helm.thrust;
+    rudderAngle = ApproachValue(rudderAngle, s * kQuarterPi, dt);
+    for (c3dNode* node : rudderNodes) {
+        if (!node) continue;
+        cMatrix4 m;
+        MatrixRotationY(m, rudderAngle);
+        m.SetTranslation(node->GetLocalMatrix().Translation());
+        node->SetLocalMatrix(m);
+    }
+    const float x = cls->rotorSpd * turnBoost * 1.2f + cls->rotorSpdTurnDiff;
+    const float d = (1.0f - std::fabs(t)) * std::clamp(4.0f * t, -1.0f, 1.0f) * x * s;
+    for (size_t i = 0; i < propellerNodes.size(); ++i) {
+        c3dNode* node = propellerNodes[i];
+        if (!node) continue;
+        const bool right = node->GetLocalMatrix().m[3][0] > 0.0f;
+        const float target = cls->rotorSpd * t + (right ? d : -d);
+        propellerSpeeds[i] = ApproachValue(propellerSpeeds[i], target, 5.0f * dt);
+        const float angle = dt * propellerSpeeds[i] * (i % 2 == 1 ? -1.0f : 1.0f);
+        cMatrix4 spin;
+        MatrixRotationZ(spin, angle);
+        cMatrix4 result;
+        spin.Multiply(node->GetLocalMatrix(), result);
+        node->SetLocalMatrix(result);
+    }
+}

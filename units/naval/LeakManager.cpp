@@ -1,0 +1,142 @@
+#include "units/naval/LeakManager.h"
+
+#include "app/Game.h"
+#include "core/math/Matrix4.h"
+#include "core/random/RandomThreads.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/ShipHull.h"
+
+#include <algorithm>
+#include <cmath>
+
+void MLeakManager::Init(MShip* owner) {
+    ship = owner;
+    const MShipClass* cls = owner ? owner->ShipClass() : nullptr;
+    const MShipGlobals* tuning = GetShipGlobals();
+    const float d = std::max(tuning->water.dologSzorzo, 1e-6f);
+    exponent = std::log(std::sqrt(d)) / std::log(2.0f);
+    if (!(std::fabs(exponent) > 1e-6f)) exponent = 1.0f;
+    count = kCount;
+    const float length = cls ? cls->length : 0.0f;
+    const float width = cls ? cls->width : 0.0f;
+    sectionLength = length / 3.0f;
+    capacityBase = owner && owner->hull ? owner->hull->reserveBuoyancy / 10.0f : 0.0f;
+    maxLeakRate = tuning->water.maxLeakPercent * capacityBase;
+    if (owner && (owner->IsType(14) || (owner->IsType(12) && cls && cls->mass < 500.0f))) maxLeakRate *= 3.0f;
+    leak.fill(0.0f);
+    water.fill(0.0f);
+    size_t i = 0;
+    for (float side : {-1.0f, 1.0f})
+        for (int32_t j = 0; j < 3; ++j)
+            samplePoints[i++] = cVector3(side * width, 0.0f, length / 2.0f * static_cast<float>(j) - length / 2.0f);
+    if (cls && cls->damageToDeath >= 0.0f && cls->timeToDeath >= 0.0f) {
+        damageToDeath = cls->damageToDeath;
+        timeToDeath = cls->timeToDeath;
+    }
+    fullLeak = timeToDeath > 0.0f ? 2.0f * tuning->water.ennyiVizEsKeszPercent * capacityBase / timeToDeath : 0.0f;
+    maxLeakRate = std::max(maxLeakRate, fullLeak);
+}
+
+void MLeakManager::AddLeakAtLocal(float amount, const cVector3& local) {
+    if (!ship) return;
+    cVector3 world;
+    TransformPoint(world, local, ship->GetWorldMatrix());
+    AddLeakAtWorld(amount, world);
+}
+
+void MLeakManager::AddLeakAtWorld(float amount, const cVector3& point) {
+    if (!ship || count == 0) return;
+    // A hull without reserve buoyancy has no leak law.
+    if (!(capacityBase > 0.0f) || !(fullLeak > 0.0f) || !(damageToDeath > 0.0f)) return;
+    const MShipClass* cls = ship->ShipClass();
+    const bool living = ship->active && !ship->deadMeat && !ship->killed && !ship->removalPending;
+    if (living && cls && !cls->repairable) return;
+    const cMatrix4& m = ship->GetWorldMatrix();
+    const cVector3 d = point - m.Translation();
+    const cVector3 f = m.Axis(2);
+    const float length = cls ? cls->length : 0.0f;
+    int32_t band =
+        sectionLength > 0.0f ? static_cast<int32_t>((cVector3::Dot(d, f) + length / 2.0f) / sectionLength) : 0;
+    band = std::clamp(band, 0, 2);
+    const int32_t compartment = f.z * d.x - f.x * d.z > 0.0f ? band + 3 : band;
+    const float v = totalLeak / fullLeak;
+    const float w = v == 0.0f ? 0.0f : std::pow(std::fabs(v), 1.0f / exponent);
+    const float y = (damageToDeath * w + amount) / damageToDeath;
+    const float newTotal = fullLeak * (y == 0.0f ? 0.0f : std::pow(std::fabs(y), exponent));
+    leak[static_cast<size_t>(compartment)] += newTotal - totalLeak;
+    totalLeak = newTotal;
+}
+
+void MLeakManager::Update(float dt) {
+    totalWater = 0.0f;
+    totalLeak = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        float& l = leak[static_cast<size_t>(i)];
+        if (l < 0.001f) l = 0.0f;
+        totalLeak += l;
+        water[static_cast<size_t>(i)] += dt * std::min(l, maxLeakRate);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        totalWater += water[static_cast<size_t>(i)];
+    if (totalWater > 0.0f && ship && !ship->deadMeat) {
+        const float health = std::clamp(ship->GetHPRatio(), 0.0f, 1.0f);
+        const float limit = (1.0f - health) * GetShipGlobals()->water.ennyiVizEsKeszPercent * capacityBase;
+        const float ratio = limit / totalWater;
+        if (ratio < 1.0f) {
+            for (int32_t i = 0; i < count; ++i) {
+                water[static_cast<size_t>(i)] *= std::max(ratio, 0.0f);
+                leak[static_cast<size_t>(i)] = 0.0f;
+            }
+            totalWater *= std::max(ratio, 0.0f);
+        }
+    }
+    isWater = totalWater > 0.01f;
+}
+
+cVector3 MLeakManager::GetWaterTorque() const {
+    cVector3 out;
+    if (!ship) return out;
+    const cMatrix4& m = ship->GetWorldMatrix();
+    for (int32_t i = 0; i < count; ++i) {
+        const cVector3& p = samplePoints[static_cast<size_t>(i)];
+        const cVector3 r = m.Axis(0) * p.x + m.Axis(1) * p.y + m.Axis(2) * p.z;
+        const float w = water[static_cast<size_t>(i)];
+        out.x += 10.0f * w * r.z;
+        out.z -= 10.0f * w * r.x;
+    }
+    return out;
+}
+
+float MLeakManager::GetFillRatio() const {
+    const float capacity = GetShipGlobals()->water.ennyiVizEsKeszPercent * capacityBase;
+    return capacity > 0.0f ? totalWater / capacity : 0.0f;
+}
+
+void MLeakManager::Clear() {
+    leak.fill(0.0f);
+    water.fill(0.0f);
+}
+
+void MLeakManager::SetLeaks(int32_t n, const float* values) {
+    if (!values) return;
+    const int32_t taken = std::clamp(n, 0, std::min(count, kMaxSinkValues));
+    for (int32_t i = 0; i < taken; ++i)
+        if (std::isfinite(values[i])) leak[static_cast<size_t>(i)] = values[i];
+}
+
+bool MLeakManager::ComputeSinkingLeaks(std::array<float, kCount>& out) const {
+    if (count == 0) return false;
+    if (g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient) return false;
+    std::array<float, kCount> r{};
+    float sum = 0.0f;
+    for (float& value : r) {
+        value = RandomFloat(1, 0.0f, 1.0f);
+        sum += value;
+    }
+    const float total = totalWater + sum;
+    for (size_t i = 0; i < kCount; ++i)
+        out[i] = leak[i] + (total > 0.0f ? 2.0f * maxLeakRate * (water[i] + r[i]) / total : 0.0f);
+    return true;
+}

@@ -1,0 +1,343 @@
+#include "units/naval/ShipHull.h"
+
+#include "app/Game.h"
+#include "environment/WaterEnvironment.h"
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/Body.h"
+#include "physics/geometry/Conversions.h"
+#include "physics/shapes/Shape.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+Dyn::Vec3 ToDyn(const cVector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+cVector3 FromDyn(const Dyn::Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+
+float WaterHeightAt(float x, float z) {
+    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return water ? water->GetWaterHeight(x, z) : 0.0f;
+}
+
+float WrapAngle(float a) {
+    a = std::fmod(a, 2.0f * kPi);
+    if (a > kPi) a -= 2.0f * kPi;
+    if (a <= -kPi) a += 2.0f * kPi;
+    return a;
+}
+
+} // namespace
+
+float HullExponent(float e, float k) {
+    if (k == 1.0f) return e;
+    if (k == 2.0f) return e * e;
+    if (k == 0.5f) return std::sqrt(e);
+    return std::pow(e, k);
+}
+
+void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) {
+    if (!owner || !owner->ship || !report.otherShape) return;
+    if (report.otherShape->GetGroupBits() == 8u) owner->ship->hitThisFrame = true;
+}
+
+MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
+    BuildBody(scene);
+}
+
+MShipHull::~MShipHull() {
+    RemoveBody();
+}
+
+const MShipClass* MShipHull::Class() const {
+    return ship ? ship->ShipClass() : nullptr;
+}
+
+int32_t MShipHull::PhysicsSetIndex() const {
+    const MShipClass* cls = Class();
+    if (ship && ship->IsType(8)) return 2;
+    return cls && cls->mass < 100.0f ? 1 : 0;
+}
+
+void MShipHull::BuildBody(Dyn::Scene* scene) {
+    const MShipClass* cls = Class();
+    if (!cls || !scene) return;
+    const MShipGlobals* tuning = GetShipGlobals();
+    const bool sub = ship->IsType(8);
+    const int32_t buoyancySet = cls->mass < 100.0f ? 1 : (sub ? 2 : 0);
+    const sHullPhysicsSet& rb = tuning->physics.sets[static_cast<size_t>(buoyancySet)];
+    float sum = 0.0f;
+    for (const ShipBuoyancyPoint& p : cls->buoyancyPoints) {
+        const float e = std::fabs((p.keel - p.deck) / (p.waterline - p.keel));
+        sum += p.weight * HullExponent(e, rb.kitevo) * rb.gravitacio / 10.0f * std::fabs(p.waterline - p.keel);
+    }
+    reserveBuoyancy = cls->buoyancyPoints.empty() ? 0.0f : sum - rb.gravitacio * cls->mass;
+
+    const sHullPhysicsSet& set = tuning->physics.sets[static_cast<size_t>(PhysicsSetIndex())];
+    Dyn::BodyDesc desc;
+    desc.yawOnly = cls->mass < 100.0f ? 1u : 0u;
+    desc.mass = cls->mass;
+    desc.transform = Dyn::FromMatrix44(ship->GetWorldMatrix());
+    desc.SetUserData(ship, &contactListener);
+    // The inertia of the class box, scaled per axis by the tuning.
+    const float m = cls->mass;
+    const float dx = cls->width, dy = cls->height, dz = cls->length;
+    desc.inertia = {m / 12.0f * (dy * dy + dz * dz) * set.nyomatekSzorzo[0],
+                    m / 12.0f * (dx * dx + dz * dz) * set.nyomatekSzorzo[1],
+                    m / 12.0f * (dx * dx + dy * dy) * set.nyomatekSzorzo[2]};
+    body = scene->CreateBody(desc);
+    if (body) body->SetLocalBounds({-dx / 2.0f, -dy / 2.0f, -dz / 2.0f}, {dx / 2.0f, dy / 2.0f, dz / 2.0f});
+}
+
+void MShipHull::RemoveBody() {
+    if (!body) return;
+    if (Dyn::Scene* scene = body->GetScene()) scene->RemoveBody(body);
+    body = nullptr;
+}
+
+cVector3 MShipHull::GetVelocity() const {
+    return body ? FromDyn(body->GetLinearVelocity()) : cVector3();
+}
+
+cVector3 MShipHull::GetAngularVelocity() const {
+    return body ? FromDyn(body->GetAngularVelocity()) : cVector3();
+}
+
+void MShipHull::SetVelocity(const cVector3& v) {
+    if (body) body->SetLinearVelocity(ToDyn(v));
+}
+
+void MShipHull::SetAngularVelocity(const cVector3& w) {
+    if (body) body->SetAngularVelocity(ToDyn(w));
+}
+
+cVector3 MShipHull::GetPosition() const {
+    return body ? FromDyn(body->GetPosition()) : cVector3();
+}
+
+void MShipHull::SetTransform(const cMatrix4& m) {
+    if (body) body->SetTransform(Dyn::FromMatrix44(m));
+}
+
+void MShipHull::SetPositionXZ(float x, float z) {
+    if (!body) return;
+    Dyn::Matrix34 t = body->GetTransform();
+    t.translation.x = x;
+    t.translation.z = z;
+    body->SetTransform(t);
+}
+
+float MShipHull::GetForwardSpeed() const {
+    if (!body) return 0.0f;
+    return Dyn::Dot(body->GetLinearVelocity(), body->GetTransform().rotation.r2);
+}
+
+void MShipHull::SetForwardSpeed(float speed) {
+    if (!body) return;
+    const Dyn::Vec3 f = body->GetTransform().rotation.r2;
+    const Dyn::Vec3 v = body->GetLinearVelocity();
+    body->SetLinearVelocity(v - f * Dyn::Dot(v, f) + f * speed);
+}
+
+void MShipHull::AddTorque(const cVector3& torque) {
+    if (body) body->AddTorque(ToDyn(torque));
+}
+
+void MShipHull::Step(float dt) {
+    const MShipClass* cls = Class();
+    if (!body || !cls) return;
+    if (frozen) {
+        body->SetLinearVelocity({});
+        body->SetAngularVelocity({});
+        body->SetAsleep();
+        forceSum = torqueSum = {};
+        return;
+    }
+    const sHullPhysicsSet& set = GetShipGlobals()->physics.sets[static_cast<size_t>(PhysicsSetIndex())];
+    const int32_t setIndex = PhysicsSetIndex();
+    const float k = setIndex == 1 ? 2.0f : set.kitevo;
+    const float water = ship->leakManager.GetTotalWater();
+    const float totalMass = std::max(cls->mass + water, 1.0f);
+    const std::vector<ShipBuoyancyPoint>& points = cls->buoyancyPoints;
+    const float n = static_cast<float>(std::max<size_t>(points.size(), 1));
+    const Dyn::Matrix34& M = body->GetTransform();
+    const Dyn::Vec3& side = M.rotation.r0;
+    const Dyn::Vec3& up = M.rotation.r1;
+    const Dyn::Vec3& fwd = M.rotation.r2;
+    const Dyn::Vec3 V = body->GetLinearVelocity();
+    const Dyn::Vec3 W = body->GetAngularVelocity();
+    const bool sub = ship->IsType(8);
+    const float K = dt / totalMass;
+
+    for (size_t i = 0; i < points.size(); ++i) {
+        const ShipBuoyancyPoint& p = points[i];
+        const Dyn::Vec3 P = M.TransformPoint({p.x, p.y, p.z});
+        const Dyn::Vec3 Q = M.TransformPoint({p.x, 0.0f, p.z});
+        const Dyn::Vec3 r = Q - M.translation;
+        const float h = P.y - WaterHeightAt(P.x, P.z);
+        const float S = p.deck - p.keel;
+        const float T = p.waterline - p.keel;
+        if (!(S > 0.0f) || !(T > 0.0f)) continue;
+        const float d = S - std::clamp(h, 0.0f, S);
+        const float v = sub ? d : d * (0.5f * d / T + 0.5f);
+        const float B = p.weight * v;
+        const Dyn::Vec3 pv = V + Dyn::Cross(W, r);
+        const float w = pv.Length();
+        Dyn::Vec3 D;
+        if (d > 0.0f && w > 0.0f) {
+            const float f = HullExponent(d / S, k);
+            const float scale = cls->mass / n * f * 10.0f;
+            const Dyn::Vec3 u = pv / w;
+            const float cu = Dyn::Dot(u, up) < 0.0f ? w * w * set.n + w * set.l : w * w * set.nFel + w * set.lFel;
+            const float cs = w * w * set.nOldalra + w * set.lOldalra;
+            const float cf = w * set.lElore;
+            D = -(up * (Dyn::Dot(u, up) * cu) + side * (Dyn::Dot(u, side) * cs) + fwd * (Dyn::Dot(u, fwd) * cf)) *
+                scale;
+            // One point's drag takes at most 1/n of its velocity along each axis in a step.
+            Dyn::Vec3 limited;
+            for (const Dyn::Vec3* axis : {&fwd, &side, &up}) {
+                const float along = Dyn::Dot(pv, *axis);
+                float e = Dyn::Dot(D, *axis) * K;
+                if (along != 0.0f && e / along < -1.0f / n) e = along * (-1.0f / n);
+                limited += *axis * e;
+            }
+            D = limited / K;
+        }
+        const Dyn::Vec3 F = D + Dyn::Vec3{0.0f, B, 0.0f};
+        if (!ship->deadMeat && i + 1 == points.size() && setIndex == 1) {
+            const float forward = Dyn::Dot(V, fwd);
+            if (forward > 0.0f) {
+                const float U = cls->width * cls->length * (d / S) * forward;
+                torqueSum += Dyn::Cross(fwd * (cls->length / 2.0f), up * U);
+            }
+        }
+        forceSum += F;
+        torqueSum += Dyn::Cross(r, F);
+    }
+
+    ship->leakManager.Update(dt);
+    extraForce = {0.0f, -10.0f * water, 0.0f};
+    waterTorque = ToDyn(ship->leakManager.GetWaterTorque());
+    forceSum += extraForce;
+    torqueSum += waterTorque;
+    body->AddForce(forceSum);
+    body->AddTorque(torqueSum);
+    forceSum = torqueSum = {};
+}
+
+void MShipHull::ApplyThrust(float a, float dt) {
+    const MShipClass* cls = Class();
+    if (!body || !cls) return;
+    const Dyn::Vec3 V = body->GetLinearVelocity();
+    const Dyn::Vec3 f = body->GetTransform().rotation.r2;
+    Dyn::Vec3 h{f.x, 0.0f, f.z};
+    const float hl = h.Length();
+    if (!(hl > 0.0f)) return;
+    h /= hl;
+    float s = Dyn::Dot(V, h);
+    const Dyn::Vec3 rest = V - h * s;
+    const float target = (1.0f - std::fabs(f.y)) * a;
+    const float braking = ship->GetRetardation();
+    float accel;
+    if (s > target)
+        accel = std::fabs(s) < 3.0f ? 2.0f * cls->maxAccel : (s > 0.0f ? braking : cls->maxAccel);
+    else
+        accel = s < 0.0f ? braking : cls->maxAccel;
+    const float step = accel * dt;
+    s = std::fabs(target - s) <= step ? target : (s < target ? s + step : s - step);
+    body->SetLinearVelocity(rest + h * s);
+}
+
+void MShipHull::ApplySteering(float order, float dt) {
+    if (!body) return;
+    rudder =
+        std::fabs(order - rudder) <= 0.5f * dt ? order : (rudder < order ? rudder + 0.5f * dt : rudder - 0.5f * dt);
+    const float Y = ship->ApplyTurnBoost(-ship->GetTurnRate(rudder));
+    const Dyn::Matrix33& R = body->GetTransform().rotation;
+    const Dyn::Vec3 W = body->GetAngularVelocity();
+    float yaw = Dyn::Dot(W, R.r1);
+    float pitch = Dyn::Dot(W, R.r0);
+    const float roll = Dyn::Dot(W, R.r2);
+    if (ship->IsType(14)) {
+        const float theta = std::asin(std::clamp(R.r2.y, -1.0f, 1.0f));
+        constexpr float kLimit = 0.2617994f;
+        if (std::fabs(theta) > kLimit) pitch -= ((theta > 0.0f ? kLimit : -kLimit) - theta) * 10.0f * dt;
+    }
+    yaw = std::fabs(Y - yaw) <= 2.0f * dt ? Y : (yaw < Y ? yaw + 2.0f * dt : yaw - 2.0f * dt);
+    body->SetAngularVelocity(R.r0 * pitch + R.r2 * roll + R.r1 * yaw);
+}
+
+void MShipHull::SetNetSync(const std::array<float, 8>& record) {
+    netSync = record;
+    netSyncActive = true;
+    ApplyNetSync(true);
+}
+
+void MShipHull::ApplyNetSync(bool fresh) {
+    if (!netSyncActive || !body) return;
+    const Dyn::Vec3 V = body->GetLinearVelocity();
+    const Dyn::Vec3 p = body->GetPosition();
+    const Dyn::Vec3 fwd = body->GetTransform().rotation.r2;
+    const float theta = std::atan2(fwd.x, fwd.z);
+    const Dyn::Vec3 omega = body->GetAngularVelocity();
+    float ux = V.x, uz = V.z;
+    if (fresh) {
+        ux -= netSync[6];
+        uz -= netSync[7];
+    } else {
+        netSync[2] += netSync[0] * 0.05f;
+        netSync[3] += netSync[1] * 0.05f;
+        netSync[4] = WrapAngle(netSync[4] + netSync[5] * 0.05f);
+    }
+    const float ox = p.x + ux, oz = p.z + uz;
+    const float headingOwn = WrapAngle(theta + omega.y);
+    const float tx = netSync[2] + netSync[0], tz = netSync[3] + netSync[1];
+    const float headingSync = WrapAngle(netSync[4] + netSync[5]);
+    netSync[6] = (tx - ox) * 0.8f;
+    netSync[7] = (tz - oz) * 0.8f;
+    body->SetLinearVelocity(V + Dyn::Vec3{netSync[6], 0.0f, netSync[7]});
+    body->SetAngularVelocity({omega.x, omega.y + WrapAngle(headingSync - headingOwn) / 2.0f, omega.z});
+}
+
+void MShipHull::UpdateEntityTransform(float t) {
+    if (!ship) return;
+    cMatrix4 m;
+    if (frozen || !body)
+        m = ship->GetWorldMatrix();
+    else
+        m = Dyn::ToMatrix44(body->GetInterpolatedTransform(std::clamp(t / 0.05f, 0.0f, 1.0f)));
+    ship->SetLocalMatrix(m);
+}
+
+void MTorpedoBoatHull::Step(float dt) {
+    const MShipClass* cls = Class();
+    if (body && cls && !ship->deadMeat) {
+        const cMatrix4& world = ship->GetWorldMatrix();
+        const float maxSpeed = ship->GetMaxSpeed();
+        const float c = maxSpeed != 0.0f ? std::fabs(GetForwardSpeed() / maxSpeed) : 0.0f;
+        const float amount = (1.0f - std::fabs(world.Axis(0).y)) * c * ship->helm.toTurn *
+                             GetShipGlobals()->physics.tBoatNyomatekSzorzo * cls->mass * cls->mass / 10000.0f;
+        body->AddTorque(ToDyn(world.Axis(2) * amount));
+    }
+    MShipHull::Step(dt);
+}
+
+void MLandingShipHull::Step(float dt) {
+    if (haltRequest && body) {
+        body->SetLinearVelocity({});
+        body->SetAngularVelocity({});
+        haltRequest = false;
+        return;
+    }
+    MShipHull::Step(dt);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The rigid body of a ship in the physics scene and the forces of the water on it: each world step
+// the hull holds the body up at the class's buoyancy points against the local water height, drags
+// every immersed moving point, adds the weight of the water in the compartments, and sets the
+// body's forward speed and yaw rate from the ship's engine and rudder orders. A remote ship's path
+// is bent toward its last network sync.
+//
+// The hull has no collision shape yet and keeps no break-off sections.
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+#include "physics/Vec3.h"
+#include "physics/collision/ContactCallback.h"
+
+#include <array>
+#include <cstdint>
+
+class MShip;
+class MShipClass;
+struct sHullPhysicsSet;
+namespace Dyn {
+class Body;
+class Scene;
+} // namespace Dyn
+
+class MShipHull;
+
+class MShipHullContactListener : public Dyn::ContactCallback {
+public:
+    explicit MShipHullContactListener(MShipHull* owner) : ContactCallback(32761u), owner(owner) {}
+    // Marks the ship as hit by a shape of kind 8; the other contacts belong to the collision damage.
+    void OnContact(const Dyn::ShapeContactReport& report) override;
+
+    MShipHull* owner;
+};
+
+class MShipHull {
+public:
+    // Builds the body on the scene (none without a scene: the hull then does nothing).
+    MShipHull(MShip* owner, Dyn::Scene* scene);
+    virtual ~MShipHull();
+    MShipHull(const MShipHull&) = delete;
+    MShipHull& operator=(const MShipHull&) = delete;
+
+    // The water forces of one world step.
+    virtual void Step(float dt);
+    // Drives the horizontal forward speed toward the speed order.
+    void ApplyThrust(float speedOrder, float dt);
+    // Turns the yaw rate toward the rudder's turn rate.
+    void ApplySteering(float rudderOrder, float dt);
+    // Takes a sync record (velocity x, z, position x, z, heading, yaw rate, correction x, z).
+    void SetNetSync(const std::array<float, 8>& record);
+    void ApplyNetSync(bool fresh);
+    // The body's pose between its last two steps, t seconds into the current one, as the ship's
+    // matrix.
+    void UpdateEntityTransform(float t);
+    // Hands the body back to its scene.
+    void RemoveBody();
+
+    Dyn::Body* GetBody() const { return body; }
+    cVector3 GetVelocity() const;
+    cVector3 GetAngularVelocity() const;
+    void SetVelocity(const cVector3& v);
+    void SetAngularVelocity(const cVector3& w);
+    cVector3 GetPosition() const;
+    void SetTransform(const cMatrix4& m);
+    void SetPositionXZ(float x, float z);
+    float GetForwardSpeed() const;
+    void SetForwardSpeed(float speed);
+    void AddTorque(const cVector3& torque);
+    float GetReserveBuoyancy() const { return reserveBuoyancy; }
+    // The physics set (0 ship, 1 torpedo boat, 2 submarine) of the water forces.
+    int32_t PhysicsSetIndex() const;
+
+    MShip* ship = nullptr;
+    bool frozen = false;
+    MShipHullContactListener contactListener{this};
+    Dyn::Body* body = nullptr;
+    std::array<float, 8> netSync{};
+    bool netSyncActive = false;
+    int32_t categoryEnabled = 1;
+    Dyn::Vec3 extraForce;
+    Dyn::Vec3 waterTorque;
+    float rudder = 0.0f;
+    float reserveBuoyancy = 0.0f;
+    Dyn::Vec3 forceSum;
+    Dyn::Vec3 torqueSum;
+
+protected:
+    void BuildBody(Dyn::Scene* scene);
+    const MShipClass* Class() const;
+};
+
+// The torpedo boat banks while it turns.
+class MTorpedoBoatHull : public MShipHull {
+public:
+    using MShipHull::MShipHull;
+    void Step(float dt) override;
+};
+
+// A landing ship's body can be halted for one step.
+class MLandingShipHull : public MShipHull {
+public:
+    using MShipHull::MShipHull;
+    void Step(float dt) override;
+    bool haltRequest = false;
+};
+
+// The exponent term of the water forces: e^k, with the usual powers computed exactly.
+float HullExponent(float e, float k);
