@@ -230,8 +230,6 @@ private:
     int32_t engineCount = 0;
 };
 
-};
-
 // A new class object of the kind (reference count 1): the kind's own class where one is built,
 // else the plain family class built for the kind. Null for None.
 MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind);
