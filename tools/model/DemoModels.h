@@ -1,7 +1,7 @@
 #pragma once
 // The demo scene's models, built from procedural shapes: "models/demo.mmod" (a lit, textured yard
 // with a door that opens, a skinned arm, a group of pillars and a camera) and the landscape
-// "models/terrain/demo_island.mmod" (a ground plate with a mound), with their textures.
+// "models/terrain/demo_island.mmod" (the island of tools/island/IslandShape.h), with their textures.
 #include "files/File.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 // environment.
 #include "ai/SpatialGrid.h"
 #include "core/RefCounted.h"
-#include "environment/Terrain.h"
+#include "environment/terrain/Terrain.h"
 #include "world/entity/GameEntity.h"
 
 #include <cstdint>
@@ -93,7 +93,7 @@ public:
                                void* user, std::vector<Dyn::Body*>& bodies);
 
     // --- Ground queries (without terrain the heights are -1000, the combined height -1) ---
-    // The terrain's height at (x, z) with the terrain at its own origin.
+    // The terrain's height at (x, z) relative to the terrain's group node.
     float GetHeightAt(float x, float z) const;
     // The same with the terrain node's world position taken off x and z first.
     float GetWorldHeightAt(float x, float z) const;
