@@ -311,6 +311,36 @@ float cTerrain::GetSampleHeight(int32_t i, int32_t j) const {
 }
 
 float cTerrain::GetHeightAtSample(float a, float b) const {
+    // All four samples inside one node (none on its last row or column, which the next node
+    // answers): one lookup, and for float grids direct reads. NaN fails the range test.
+    if (a >= 0.0f && b >= 0.0f && a < static_cast<float>(kNodeCells * width) &&
+        b < static_cast<float>(kNodeCells * height)) {
+        const int32_t i = static_cast<int32_t>(a), j = static_cast<int32_t>(b);
+        const int32_t ni = i & (kNodeCells - 1), nj = j & (kNodeCells - 1);
+        if (ni < kNodeCells - 1 && nj < kNodeCells - 1) {
+            const float fx = a - static_cast<float>(i);
+            const float fz = b - static_cast<float>(j);
+            const cTerrainNode* node =
+                nodes[static_cast<size_t>(i >> 5) + static_cast<size_t>(j >> 5) * static_cast<size_t>(width)].Get();
+            if (!node) return kNoGround;
+            float h00, h10, h01, h11;
+            if (const float* samples = node->FloatSamples()) {
+                const float* at = samples + ni + nj * kNodeSamples;
+                h00 = at[0], h10 = at[1], h01 = at[kNodeSamples], h11 = at[kNodeSamples + 1];
+            } else {
+                const cHeightGrid* grid = node->GetGrid();
+                if (!grid) return kNoGround;
+                grid->Get(h00, ni, nj);
+                grid->Get(h10, ni + 1, nj);
+                grid->Get(h01, ni, nj + 1);
+                grid->Get(h11, ni + 1, nj + 1);
+            }
+            const float lift = groupNode ? GroupTranslation().y : 0.0f;
+            const float h0 = h00 + (h10 - h00) * fx;
+            const float h1 = h01 + (h11 - h01) * fx;
+            return h0 + (h1 - h0) * fz + lift;
+        }
+    }
     if (!std::isfinite(a) || !std::isfinite(b)) return kNoGround;
     const int32_t i = TruncateIndex(a);
     const int32_t j = TruncateIndex(b);

@@ -19,7 +19,7 @@
 class c3dNode;
 class cFoliageManager;
 
-class cTerrain : public cHeightField {
+class cTerrain final : public cHeightField {
 public:
     static constexpr int32_t kNodeSamples = 33;
     static constexpr int32_t kNodeCells = 32;

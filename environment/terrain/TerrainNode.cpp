@@ -2,6 +2,9 @@
 
 void cTerrainNode::SetGrid(cHeightGrid* newGrid) {
     grid.Assign(newGrid);
+    floatSamples = newGrid && newGrid->Kind() == cHeightGrid::kKindF32
+                       ? static_cast<const cHeightGridF32*>(newGrid)->Samples()
+                       : nullptr;
     UpdateRange();
 }
 

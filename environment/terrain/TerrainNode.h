@@ -24,6 +24,8 @@ public:
     void UpdateRange();
 
     cHeightGrid* GetGrid() const { return grid.Get(); }
+    // The samples of a float grid (null for the other kinds): the height queries read them directly.
+    const float* FloatSamples() const { return floatSamples; }
     cHeightGrid* GetSecondGrid() const { return secondGrid.Get(); }
     cTerrain* Owner() const { return owner; }
     int32_t Column() const { return column; }
@@ -42,5 +44,6 @@ private:
     float minHeight = 0.0f;
     float maxHeight = 0.0f;
     cRefPtr<cHeightGrid> grid;
+    const float* floatSamples = nullptr;
     cRefPtr<cHeightGrid> secondGrid;
 };

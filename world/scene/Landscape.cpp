@@ -158,8 +158,13 @@ void MLandscape::EnterGrid() {
     GetSpatialGrid()->Insert(&gridItem, nullptr, true);
 }
 
-void MLandscape::LoadTerrain(const cString& mapName) {
+void MLandscape::LoadTerrain(const cString& fileName) {
     ReleaseTerrain();
+    // The map is named by the file name after its last folder separator ("maps/demo_island" is
+    // the map "demo_island").
+    const std::string path = fileName.CStr();
+    const size_t separator = path.find_last_of("\\/");
+    const cString mapName(separator == std::string::npos ? path.c_str() : path.c_str() + separator + 1);
     terrainFromModel = false;
     terrain.Attach(new cTerrain(g_Game ? g_Game->scene.Get() : nullptr, mapName));
     const cString modelFile = ModelFilePath(mapName);

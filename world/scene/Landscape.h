@@ -78,9 +78,10 @@ public:
     bool TestSegment(const cEntitySegment& segment, HitRecord& out) override;
 
     // --- Terrain ---
-    // Releases the current terrain, then builds the one of the map name with its bodies and render
-    // nodes. Neither the spatial grid nor the decal list is touched.
-    void LoadTerrain(const cString& mapName);
+    // Releases the current terrain, then builds the one of the map (the file name after its last
+    // folder separator) with its bodies and render nodes. Neither the spatial grid nor the decal
+    // list is touched.
+    void LoadTerrain(const cString& fileName);
     // Queues every body for removal, drops the reflection copy, the shallow-water patch, the
     // collision model, the model and the terrain.
     void ReleaseTerrain();

@@ -125,6 +125,18 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
     }
 }
 
+TEST_F(LandscapeTest, TheMapIsTheFileNameAfterItsFolders) {
+    WriteModel("bay");
+    for (const char* file : {"maps/bay", "maps\\bay", "bay"}) {
+        SCOPED_TRACE(file);
+        MLandscape* landscape = Place(Properties(file));
+        EXPECT_TRUE(landscape->IsTerrainFromModel());
+        EXPECT_STREQ(landscape->GetTerrain()->GetMapName().CStr(), "bay");
+        EXPECT_EQ(landscape->GetHeightAt(700.0f, 500.0f), 20.0f);
+        delete landscape;
+    }
+}
+
 TEST_F(LandscapeTest, TileBodiesSitAtTheirTilesAndShareTheTerrainsSamples) {
     WriteModel("bay");
     MLandscape* landscape = Place(Properties("bay"), {1000.0f, 5.0f, 2000.0f});
