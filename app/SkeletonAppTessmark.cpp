@@ -20,8 +20,8 @@
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
-#include "environment/TerrainManager.h"
 #include "environment/TextureSourceRegistry.h"
+#include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/ArchiveLock.h"
 #include "files/CachedLoadRecorder.h"
@@ -207,7 +207,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     (new cFoliageManager())->SetEnabled(g_Options.foliage);
     new cPostProcessPipeline();
     new cTextureManager();
-    auto* terrain = new cTerrainManager();
+    auto* terrain = new cTerrainNodeFactory();
     new cParticleRenderResources();
     terrain->Init();
     new cMoviePlayerFactory();

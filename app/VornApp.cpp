@@ -10,8 +10,8 @@
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
-#include "environment/TerrainManager.h"
 #include "environment/TextureSourceRegistry.h"
+#include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/ArchiveLock.h"
 #include "files/FileStore.h"
@@ -79,7 +79,7 @@ void VornApp::Deinit() {
     DeleteSingleton<cLocText>();
     DeleteSingleton<cSkyObjectFactory>();
     DeleteSingleton<cMoviePlayerFactory>();
-    DeleteSingleton<cTerrainManager>();
+    DeleteSingleton<cTerrainNodeFactory>();
     DeleteSingleton<cDecalManager>();
     DeleteSingleton<cFoliageManager>();
     DeleteSingleton<cParticleRenderResources>();

@@ -14,8 +14,8 @@
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
-#include "environment/TerrainManager.h"
 #include "environment/TextureSourceRegistry.h"
+#include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/ArchiveLock.h"
 #include "files/CachedLoadRecorder.h"
@@ -166,7 +166,7 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
         Base(cFoliageManager::Instance()),
         Base(cPostProcessPipeline::Instance()),
         Base(cTextureManager::Instance()),
-        Base(cTerrainManager::Instance()),
+        Base(cTerrainNodeFactory::Instance()),
         Base(cParticleRenderResources::Instance()),
         Base(cMoviePlayerFactory::Instance()),
         Base(cSkyObjectFactory::Instance()),
@@ -184,7 +184,7 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
 
     EXPECT_EQ(cShadowDepthTarget::Instance()->Size(), 2048);
     EXPECT_EQ(cLoadStatistics::Instance()->Factor(), 2.0f);
-    EXPECT_TRUE(cTerrainManager::Instance()->IsInitialised());
+    EXPECT_TRUE(cTerrainNodeFactory::Instance()->IsInitialised());
     EXPECT_TRUE(static_cast<bool>(cInputDeviceManager::Instance()->onAssign));
     EXPECT_EQ(cTextureAtlasManager::Instance()->TextureCount(), 1u);
     EXPECT_NE(cTextureAtlasManager::Instance()->FindItem("ui/ok"), nullptr);
@@ -239,7 +239,7 @@ TEST_F(SkeletonAppTessmarkTest, DeinitDeletesInItsOrderAndCreatesNothing) {
         Base(cLocText::Instance()),
         Base(cSkyObjectFactory::Instance()),
         Base(cMoviePlayerFactory::Instance()),
-        Base(cTerrainManager::Instance()),
+        Base(cTerrainNodeFactory::Instance()),
         Base(cDecalManager::Instance()),
         Base(cFoliageManager::Instance()),
         Base(cParticleRenderResources::Instance()),

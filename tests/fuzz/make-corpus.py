@@ -535,6 +535,26 @@ def plane_globals():
     put('FuzzPlaneGlobals', 'not-a-table.lua', 'PlaneGlobals = 7\n')
 
 
+def heightmaps():
+    """Terrain heightmaps: a TRNV2 root with the grid size and NODE chunks of 33 x 33 samples."""
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+
+    def node(column, row, *samples):
+        return chunk(b'NODE', struct.pack('<II', column, row) + b''.join(samples))
+
+    floats = chunk(b'F32', struct.pack('<1089f', *[float(i % 33 + i // 33) for i in range(1089)]))
+    words = chunk(b'U16', struct.pack('<ff', -10.0, 8.0) + struct.pack('<1089H', *[(i * 7) % 65536 for i in range(1089)]))
+    bytes8 = chunk(b'U8', struct.pack('<ff', 2.0, 0.5) + bytes((i * 3) % 256 for i in range(1089)))
+    put('FuzzHeightmap', 'three.tdt', chunk(b'TRNV2', struct.pack('<II', 2, 2) + node(0, 0, floats) +
+                                            node(1, 0, words) + node(1, 1, bytes8)))
+    put('FuzzHeightmap', 'outside.tdt', chunk(b'TRNV2', struct.pack('<II', 1, 1) + node(5, 0, floats)))
+    put('FuzzHeightmap', 'zero-scale.tdt', chunk(b'TRNV2', struct.pack('<II', 1, 1) +
+                                                 node(0, 0, chunk(b'U16', struct.pack('<ff', 0.0, 0.0) + bytes(2178)))))
+    put('FuzzHeightmap', 'huge.tdt', chunk(b'TRNV2', struct.pack('<II', 0xFFFFFFFF, 0xFFFFFFFF)))
+    put('FuzzHeightmap', 'cut.tdt', chunk(b'TRNV2', struct.pack('<II', 1, 1) + node(0, 0, floats))[:-700])
+
+
 if __name__ == '__main__':
     plane_globals()
     gui_files()
@@ -557,3 +577,4 @@ if __name__ == '__main__':
     scene_resources()
     models()
     point_lists()
+    heightmaps()

@@ -1,5 +1,7 @@
 #include "tools/model/DemoModels.h"
 
+#include "tools/island/IslandShape.h"
+#include "tools/model/IslandMesh.h"
 #include "tools/model/ModelWriter.h"
 #include "tools/texture/TextureWriter.h"
 
@@ -262,14 +264,12 @@ std::vector<uint8_t> BuildDemoIsland() {
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
     w.Begin("Resource");
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Plate({0, 0, 0}, 200, 200, 32, 12.0f);
-                       },
-                       kChecker, Colours(0.6f, 0.7f, 0.4f)));
+    // The island's height function meshed on the terrain's lattice (the heightmap samples the same).
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kChecker, Colours(0.6f, 0.7f, 0.4f)));
     w.End();
-    w.Hierarchy({{-1, "demo_island", {}, {}, 0, {}}, {0, "ground", {}, {0}, 0, {{{0, 6, 0, 290}}}}});
-    w.BoundingBox({-200, 0, -200}, {200, 12, 200});
+    w.Hierarchy({{-1, "demo_island", {}, {}, 0, {}}, {0, "ground", {}, {0}, 0, {{{0, 12.5f, 0, 800}}}}});
+    w.BoundingBox({-island::kHalfExtent, island::kSeaFloor, -island::kHalfExtent},
+                  {island::kHalfExtent, island::kPeak, island::kHalfExtent});
     return Finish(sink, w);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The demo scene's models, built from procedural shapes, both landscapes of the demo mission:
 // "models/terrain/demo.mmod" (a lit, textured yard with a door that opens, a skinned arm, a group
-// of pillars and a camera) and "models/terrain/demo_island.mmod" (a ground plate with a mound),
-// with their textures.
+// of pillars and a camera) and "models/terrain/demo_island.mmod" (the island of
+// tools/island/IslandShape.h), with their textures.
 #include "files/File.h"
 
 #include <cstdint>

@@ -135,13 +135,20 @@ void MLandscape::CreateShallowWater(const CPropTree& properties) {
 }
 
 void MLandscape::EnterGrid() {
-    cVector3 low, high;
-    if (terrain)
-        terrain->GetBounds(low, high);
-    else
-        low = high = cVector3{};
-    // Without tiles the terrain's box is empty: the landscape's box is then its position.
-    if (low.x > high.x) low = high = cVector3{};
+    cVector3 low{}, high{};
+    // The box of the terrain's grid (its x and z extent from the origin, its heights); the
+    // landscape's position alone without nodes.
+    if (terrain && terrain->GetWidth() > 0 && terrain->GetHeightInNodes() > 0) {
+        cBoundingBox bounds;
+        terrain->GetBounds(bounds);
+        low = bounds.min;
+        high = {low.x + cTerrain::kNodeSize * static_cast<float>(terrain->GetWidth()), bounds.max.y,
+                low.z + cTerrain::kNodeSize * static_cast<float>(terrain->GetHeightInNodes())};
+        if (high.y < low.y) high.y = low.y;
+    } else {
+        low = high = terrain && terrain->GetGroupNode() ? terrain->GetGroupNode()->WorldMatrix().Translation()
+                                                        : GetWorldMatrix().Translation();
+    }
     high.y += kGridBoxHeadroom;
     if (gridItem.GetShapeCount() == 0) gridItem.AddShape(&segmentPart);
     gridItem.SetOwner(this);
@@ -151,8 +158,13 @@ void MLandscape::EnterGrid() {
     GetSpatialGrid()->Insert(&gridItem, nullptr, true);
 }
 
-void MLandscape::LoadTerrain(const cString& mapName) {
+void MLandscape::LoadTerrain(const cString& fileName) {
     ReleaseTerrain();
+    // The map is named by the file name after its last folder separator ("maps/demo_island" is
+    // the map "demo_island").
+    const std::string path = fileName.CStr();
+    const size_t separator = path.find_last_of("\\/");
+    const cString mapName(separator == std::string::npos ? path.c_str() : path.c_str() + separator + 1);
     terrainFromModel = false;
     terrain.Attach(new cTerrain(g_Game ? g_Game->scene.Get() : nullptr, mapName));
     const cString modelFile = ModelFilePath(mapName);
@@ -162,15 +174,11 @@ void MLandscape::LoadTerrain(const cString& mapName) {
     if (files && files->FileExists(modelFile)) {
         modelResource.Attach(LoadModelResource(modelFile));
         if (modelResource) modelInstance.Attach(static_cast<cSceneGeometryInstance*>(modelResource->Instantiate(0)));
-        terrain->InitFromModel(mapName, modelInstance.Get(), extentA, extentB, localMatrix);
-        // The model's nodes hang under the terrain's node, which shows them with the scene.
-        if (c3dNode* root = modelInstance ? modelInstance->GetRoot() : nullptr) {
-            if (terrain->GetSceneNode())
-                root->SetParent(terrain->GetSceneNode());
-            else
-                root->ReleaseTree();
-        }
-        c3dNode* node = terrain->GetSceneNode();
+        // The model's nodes hang under the terrain's group, which shows them with the scene; the
+        // heightmap's grid starts one node before the model's smallest x and z.
+        terrain->SetUpFromModel(mapName, modelResource.Get(), modelInstance ? modelInstance->GetRoot() : nullptr,
+                                extentA, extentB, localMatrix);
+        c3dNode* node = terrain->GetGroupNode();
         if (cWaterEnvironment* water = Water(); water && node) {
             reflectionNode = node->Clone(kReflectionCopyFlags, nullptr);
             reflectionNode->SetScene(nullptr);
@@ -183,11 +191,11 @@ void MLandscape::LoadTerrain(const cString& mapName) {
         MakeTileBodies();
     } else {
         const cString prefix = cString("terrain/").Concat(mapName);
-        terrain->InitFromHeightMap(prefix.Concat(cString("_heightmap.tdt")), cString("NULL"),
-                                   prefix.Concat(cString("_colormap.dds")), extentA, extentB, 0.0f, 255.0f);
+        terrain->Load(prefix.Concat(cString("_heightmap.tdt")), cString("NULL"),
+                      prefix.Concat(cString("_colormap.dds")), extentA, extentB, 0, 255.0f);
     }
-    // The foliage manager places no vegetation yet: it has nothing to take from the terrain.
-    ApplyTerrainShaderConstants(terrain->GetSceneNode());
+    terrain->AttachFoliage(mapName);
+    ApplyTerrainShaderConstants(terrain->GetGroupNode());
 }
 
 void MLandscape::MakePartBodies() {
@@ -219,32 +227,38 @@ void MLandscape::MakeTileBodies() {
     Dyn::Scene* scene = PhysicsScene();
     if (!scene || !terrain) return;
     const Dyn::Matrix34 local = Dyn::FromMatrix44(localMatrix);
-    for (int32_t k = 0; k < terrain->TilesX(); ++k)
-        for (int32_t i = 0; i < terrain->TilesZ(); ++i) {
-            const cTerrain::Tile* tile = terrain->GetTile(k, i);
-            if (!tile) continue;
+    for (int32_t column = 0; column < terrain->GetWidth(); ++column)
+        for (int32_t row = 0; row < terrain->GetHeightInNodes(); ++row) {
+            const cTerrainNode* node = terrain->GetNode(column, row);
+            const cHeightGrid* grid = node ? node->GetGrid() : nullptr;
+            if (!grid) continue;
             Dyn::ShapeDesc shape;
             shape.kind = Dyn::kShapeTerrain;
             shape.groupBits = kTileGroup;
             shape.maskBits = 0;
             shape.restitution = 0.0f;
             shape.friction = 0.0f;
-            shape.columns = cTerrain::kTileSamples;
-            shape.rows = cTerrain::kTileSamples;
+            shape.columns = cTerrain::kNodeSamples;
+            shape.rows = cTerrain::kNodeSamples;
             shape.cellX = cTerrain::kSampleSpacing;
             shape.cellZ = cTerrain::kSampleSpacing;
-            // The samples stay the terrain's: the shape points into them.
-            shape.samples = tile->Samples();
-            if (tile->format == cTerrain::kFormatWords) {
-                shape.sampleFormat = 1;
-                shape.heightOffset = tile->heightOffset;
-                shape.heightDivisor = tile->heightDivisor;
-            } else {
+            // The samples stay the terrain's: the shape points into the grid's storage. The shapes
+            // take floats and 16-bit words; 8-bit nodes make none.
+            if (grid->Kind() == cHeightGrid::kKindF32) {
+                shape.samples = static_cast<const cHeightGridF32*>(grid)->Samples();
                 shape.sampleFormat = 0;
+            } else if (grid->Kind() == cHeightGrid::kKindU16) {
+                const auto* words = static_cast<const cHeightGridU16*>(grid);
+                shape.samples = words->Words();
+                shape.sampleFormat = 1;
+                shape.heightOffset = words->Base();
+                shape.heightDivisor = words->Scale();
+            } else {
+                continue;
             }
             Dyn::Matrix34 transform = local;
-            transform.translation.x += terrain->OriginX() + cTerrain::kTileSize * static_cast<float>(k);
-            transform.translation.z += terrain->OriginZ() + cTerrain::kTileSize * static_cast<float>(i);
+            transform.translation.x += terrain->OriginX() + cTerrain::kNodeSize * static_cast<float>(column);
+            transform.translation.z += terrain->OriginZ() + cTerrain::kNodeSize * static_cast<float>(row);
             AddStaticBody(*scene, transform, nullptr, shape, tileBodies);
         }
 }
@@ -345,7 +359,7 @@ void MLandscape::OnMarkedForDeletion() {
 
 void MLandscape::AddDecal(int32_t decalClass, const cVector3& position, const cVector3& direction) {
     if (cDecalList* list = DecalList())
-        list->AddDecal(terrain ? terrain->GetSceneNode() : nullptr, position, direction, decalClass);
+        list->AddDecal(terrain ? terrain->GetGroupNode() : nullptr, position, direction, decalClass);
 }
 
 void MLandscape::SetShallowWaterTexture(const cString& textureName) {
@@ -357,25 +371,26 @@ void MLandscape::SetShallowWaterTexture(const cString& textureName) {
 
 float MLandscape::GetHeightAt(float x, float z) const {
     // Asked before its terrain exists, the landscape has no ground to offer.
-    return terrain ? terrain->GetHeight(x, z) : cTerrain::kNoGround;
+    return terrain ? terrain->GetHeightLocal(x, z) : cTerrain::kNoGround;
 }
 
 float MLandscape::GetWorldHeightAt(float x, float z) const {
-    return terrain ? terrain->GetWorldHeight(x, z) : cTerrain::kNoGround;
+    return terrain ? terrain->GetHeight(x, z) : cTerrain::kNoGround;
 }
 
 float MLandscape::GetCombinedHeightAt(const float point[2]) const {
-    return terrain ? terrain->GetCombinedHeight(point[0], point[1]) : -1.0f;
+    return terrain ? terrain->GetHeightWithLayer(point[0], point[1]) : -1.0f;
 }
 
 cVector3& MLandscape::GetNormalAt(cVector3& out, float x, float z) const {
-    out = terrain ? terrain->GetNormal(x, z) : cVector3{};
+    out = cVector3{};
+    if (terrain) terrain->GetNormal(out, x, z);
     return out;
 }
 
 void MLandscape::GridToWorld(float out[2], int32_t gridX, int32_t gridZ) const {
     out[0] = out[1] = 0.0f;
-    if (terrain) terrain->GridToWorld(gridX, gridZ, out[0], out[1]);
+    if (terrain) terrain->SampleToWorld(out[0], out[1], gridX, gridZ);
 }
 
 float MLandscape::GetGridSpacing() const {
@@ -394,7 +409,7 @@ bool MLandscape::TestSegment(const cEntitySegment& segment, HitRecord& out) {
 
 bool MLandscape::TestSegmentPart(const cVector3& start, const cVector3& end, HitRecord& out) {
     cVector3 point;
-    if (!terrain || !terrain->TestSegment(start, end, point)) return false;
+    if (!terrain || !terrain->IntersectSegment(start, end, point)) return false;
     out.hitPoint = point;
     out.SetHitEntity(this);
     out.zone = kHitZone;

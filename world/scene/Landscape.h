@@ -12,7 +12,7 @@
 // environment.
 #include "ai/SpatialGrid.h"
 #include "core/RefCounted.h"
-#include "environment/Terrain.h"
+#include "environment/terrain/Terrain.h"
 #include "world/entity/GameEntity.h"
 
 #include <cstdint>
@@ -78,9 +78,10 @@ public:
     bool TestSegment(const cEntitySegment& segment, HitRecord& out) override;
 
     // --- Terrain ---
-    // Releases the current terrain, then builds the one of the map name with its bodies and render
-    // nodes. Neither the spatial grid nor the decal list is touched.
-    void LoadTerrain(const cString& mapName);
+    // Releases the current terrain, then builds the one of the map (the file name after its last
+    // folder separator) with its bodies and render nodes. Neither the spatial grid nor the decal
+    // list is touched.
+    void LoadTerrain(const cString& fileName);
     // Queues every body for removal, drops the reflection copy, the shallow-water patch, the
     // collision model, the model and the terrain.
     void ReleaseTerrain();
@@ -93,7 +94,7 @@ public:
                                void* user, std::vector<Dyn::Body*>& bodies);
 
     // --- Ground queries (without terrain the heights are -1000, the combined height -1) ---
-    // The terrain's height at (x, z) with the terrain at its own origin.
+    // The terrain's height at (x, z) relative to the terrain's group node.
     float GetHeightAt(float x, float z) const;
     // The same with the terrain node's world position taken off x and z first.
     float GetWorldHeightAt(float x, float z) const;

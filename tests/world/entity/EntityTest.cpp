@@ -432,8 +432,13 @@ TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     // One-tile terrains: the low one ends at x = 5, the high one at z = 0.
     const auto flat = [](float originX, float originZ, float height) {
         cRefPtr<cTerrain> terrain;
-        terrain.Attach(new cTerrain(1, 1, originX, originZ));
-        terrain->SetTile(0, 0, std::vector<float>(cTerrain::kTileSamples * cTerrain::kTileSamples, height));
+        terrain.Attach(new cTerrain(nullptr, cString("flat")));
+        terrain->SetGridSize(1, 1);
+        terrain->SetOrigin(originX, originZ);
+        cTerrainNode* node = terrain->CreateNodeAt(0, 0);
+        node->GetGrid()->Fill(height);
+        node->UpdateRange();
+        terrain->UpdateHeightRange();
         return terrain;
     };
     low->SetTerrain(flat(-295.0f, -300.0f, 3.0f).Get());
@@ -442,7 +447,9 @@ TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     high->SetTerrain(flat(-100.0f, -300.0f, 4.5f).Get());
     EXPECT_TRUE(world.GetHeightAt(point, height));
     EXPECT_EQ(height, 4.5f);
-    const float elsewhere[3] = {20.0f, 0.0f, 5.0f};
+    // A whole sample spacing past both terrains' last samples (nearer, their heights fall off
+    // towards -1000 between the last sample and the next).
+    const float elsewhere[3] = {20.0f, 0.0f, 15.0f};
     EXPECT_FALSE(world.GetHeightAt(elsewhere, height));
     EXPECT_EQ(height, -1000.0f);
     EXPECT_EQ(world.TypeList(EntityType::kLandscape).size(), 2u);

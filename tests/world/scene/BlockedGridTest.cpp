@@ -36,16 +36,16 @@ struct sGrid {
 // A one-tile landscape (33 x 33 cells) whose land ('#', height 5) lies as drawn from cell (0, 0),
 // row by row along x; 'o' is a hole of the terrain, everything else water 10 m deep.
 cRefPtr<MLandscape> LandscapeOf(const std::vector<std::string>& picture) {
-    std::vector<float> samples(cTerrain::kTileSamples * cTerrain::kTileSamples, -10.0f);
-    for (size_t x = 0; x < picture.size(); ++x)
-        for (size_t z = 0; z < picture[x].size(); ++z) {
-            float& sample = samples[z * cTerrain::kTileSamples + x];
-            if (picture[x][z] == '#') sample = 5.0f;
-            if (picture[x][z] == 'o') sample = cTerrain::kNoGround;
-        }
     cRefPtr<cTerrain> terrain;
-    terrain.Attach(new cTerrain(1, 1, 0.0f, 0.0f));
-    terrain->SetTile(0, 0, samples);
+    terrain.Attach(new cTerrain(nullptr, cString("picture")));
+    terrain->SetGridSize(1, 1);
+    for (int32_t x = 0; x < cTerrain::kNodeSamples; ++x)
+        for (int32_t z = 0; z < cTerrain::kNodeSamples; ++z) {
+            const char cell = static_cast<size_t>(x) < picture.size() && static_cast<size_t>(z) < picture[x].size()
+                                  ? picture[x][z]
+                                  : '~';
+            terrain->SetHeightAt(cell == '#' ? 5.0f : (cell == 'o' ? cTerrain::kNoGround : -10.0f), 0, 0, x, z);
+        }
     cRefPtr<MLandscape> landscape;
     landscape.Attach(new MLandscape);
     landscape->SetTerrain(terrain.Get());

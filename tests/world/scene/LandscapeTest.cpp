@@ -3,7 +3,6 @@
 #include "ai/AiQueryCache.h"
 #include "ai/SpatialGrid.h"
 #include "app/Game.h"
-#include "environment/TerrainManager.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -16,6 +15,7 @@
 #include "scene/Scene.h"
 #include "script/proptree/PropTree.h"
 #include "support/ScriptFolder.h"
+#include "support/TerrainFiles.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
@@ -32,17 +32,13 @@
 
 namespace {
 
-constexpr int32_t kSampleCount = cTerrain::kTileSamples * cTerrain::kTileSamples;
-
-// The ground of the map "bay": 3 x 2 tiles from (-600, -900); tile (2, 1) is flat at 20 with one
-// sample raised to 120, tile (0, 0) is 16-bit words; the others are missing.
-cTerrain* BayGround() {
-    auto* ground = new cTerrain(3, 2, -600.0f, -900.0f);
-    std::vector<float> flat(kSampleCount, 20.0f);
-    flat[5 * cTerrain::kTileSamples + 7] = 120.0f;
-    ground->SetTile(2, 1, flat);
-    ground->SetTileWords(0, 0, std::vector<uint16_t>(kSampleCount, 80), -10.0f, 8.0f);
-    return ground;
+// The heightmap of the maps: 3 x 2 nodes; node (2, 1) is flat at 20 with sample (7, 5) raised to
+// 120, node (0, 0) is 16-bit words reading 0; the others are missing.
+std::string BayHeightmap() {
+    using namespace TerrainFiles;
+    return Root(3, 2,
+                Node(0, 0, Words("U16", -10.0f, 8.0f, [](int32_t, int32_t) { return 80u; })) +
+                    Node(2, 1, F32([](int32_t i, int32_t j) { return i == 7 && j == 5 ? 120.0f : 20.0f; })));
 }
 
 class LandscapeTest : public ::testing::Test {
@@ -51,15 +47,10 @@ protected:
         game.worldObjects = std::make_unique<WorldOperator>();
         game.scene.Attach(new cScene("World"));
         game.waterEnvironment.Attach(new cWaterEnvironment());
-        cRefPtr<cTerrain> ground;
-        ground.Attach(BayGround());
         for (const char* map : {"bay", "harbour", "cove", "inlet"})
-            terrains->SetGround(cString(map), ground.Get());
+            folder.Write(std::string("terrain/") + map + "_heightmap.tdt", BayHeightmap());
     }
-    ~LandscapeTest() override {
-        game.worldObjects.reset();
-        terrains.reset();
-    }
+    ~LandscapeTest() override { game.worldObjects.reset(); }
 
     // A landscape of the scene file's properties at a position, through its first phases.
     MLandscape* Place(std::unique_ptr<CPropTree> properties, const cVector3& at = {}) {
@@ -83,7 +74,6 @@ protected:
 
     GGame game;
     cScriptFolder folder;
-    std::unique_ptr<cTerrainManager> terrains = std::make_unique<cTerrainManager>();
 };
 
 } // namespace
@@ -106,26 +96,26 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
         EXPECT_EQ(landscape->IsTerrainFromModel(), c.modelFile);
         cTerrain* terrain = landscape->GetTerrain();
         ASSERT_NE(terrain, nullptr);
-        EXPECT_EQ(terrain->IsFromModel(), c.modelFile);
-        // Both kinds of terrain have the map's ground; only a model terrain gets bodies.
-        EXPECT_EQ(landscape->GetHeightAt(100.0f, -400.0f), 20.0f);
+        EXPECT_EQ(terrain->IsSetUpFromModel(), c.modelFile);
+        // Both kinds of terrain read the map's heightmap; only a model terrain gets bodies. The
+        // model file holds nothing drawable, so the grid starts at the origin either way.
+        EXPECT_EQ(landscape->GetHeightAt(700.0f, 500.0f), 20.0f);
         EXPECT_EQ(landscape->TileBodies().size(), c.modelFile ? 2u : 0u);
         EXPECT_EQ(StaticBodies(), c.modelFile ? 2u : 0u);
         EXPECT_TRUE(landscape->PartBodies().empty());
         if (c.modelFile) {
-            EXPECT_STREQ(terrain->HeightMapPath().CStr(), "");
-            ASSERT_NE(terrain->GetSceneNode(), nullptr);
-            EXPECT_STREQ(terrain->GetSceneNode()->GetName().CStr(), cTerrain::kGroupNodeName);
-            EXPECT_EQ(terrain->GetSceneNode()->GetScene(), game.scene.Get());
+            EXPECT_STREQ(terrain->GetColourTextureName().CStr(), "white.tga");
+            ASSERT_NE(terrain->GetGroupNode(), nullptr);
+            EXPECT_STREQ(terrain->GetGroupNode()->GetName().CStr(), cTerrain::kGroupNodeName);
+            EXPECT_EQ(terrain->GetGroupNode()->GetScene(), game.scene.Get());
             // The reflection copy is drawn by the ocean only.
             c3dNode* reflection = landscape->ReflectionNode();
             ASSERT_NE(reflection, nullptr);
             EXPECT_EQ(reflection->GetScene(), nullptr);
             EXPECT_EQ(game.waterEnvironment->ReflectedNodes(), std::vector<c3dNode*>{reflection});
         } else {
-            EXPECT_EQ(terrain->HeightMapPath().CStr(), "terrain/" + map + "_heightmap.tdt");
-            EXPECT_EQ(terrain->ColourMapPath().CStr(), "terrain/" + map + "_colormap.dds");
-            EXPECT_EQ(terrain->GetSceneNode(), nullptr);
+            EXPECT_EQ(terrain->GetColourTextureName().CStr(), "terrain/" + map + "_colormap.dds");
+            EXPECT_EQ(terrain->GetGroupNode(), nullptr);
             EXPECT_EQ(landscape->ReflectionNode(), nullptr);
         }
         delete landscape;
@@ -135,19 +125,31 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
     }
 }
 
+TEST_F(LandscapeTest, TheMapIsTheFileNameAfterItsFolders) {
+    WriteModel("bay");
+    for (const char* file : {"maps/bay", "maps\\bay", "bay"}) {
+        SCOPED_TRACE(file);
+        MLandscape* landscape = Place(Properties(file));
+        EXPECT_TRUE(landscape->IsTerrainFromModel());
+        EXPECT_STREQ(landscape->GetTerrain()->GetMapName().CStr(), "bay");
+        EXPECT_EQ(landscape->GetHeightAt(700.0f, 500.0f), 20.0f);
+        delete landscape;
+    }
+}
+
 TEST_F(LandscapeTest, TileBodiesSitAtTheirTilesAndShareTheTerrainsSamples) {
     WriteModel("bay");
     MLandscape* landscape = Place(Properties("bay"), {1000.0f, 5.0f, 2000.0f});
     ASSERT_EQ(landscape->TileBodies().size(), 2u);
-    // Tiles in x-major order: (0, 0), then (2, 1).
+    // Nodes in x-major order: (0, 0), then (2, 1).
     const Dyn::Body* first = landscape->TileBodies()[0];
     const Dyn::Body* tile21 = landscape->TileBodies()[1];
-    EXPECT_EQ(first->GetPosition().x, 1000.0f - 600.0f);
-    EXPECT_EQ(first->GetPosition().z, 2000.0f - 900.0f);
-    // Tile (2, 1) of a terrain from (-600, -900) sits at x = 0, z = -600 in the landscape's frame.
-    EXPECT_EQ(tile21->GetPosition().x, 1000.0f);
+    EXPECT_EQ(first->GetPosition().x, 1000.0f);
+    EXPECT_EQ(first->GetPosition().z, 2000.0f);
+    // Node (2, 1) sits at x = 600, z = 300 in the landscape's frame.
+    EXPECT_EQ(tile21->GetPosition().x, 1600.0f);
     EXPECT_EQ(tile21->GetPosition().y, 5.0f);
-    EXPECT_EQ(tile21->GetPosition().z, 1400.0f);
+    EXPECT_EQ(tile21->GetPosition().z, 2300.0f);
     EXPECT_TRUE(tile21->IsStatic());
     EXPECT_EQ(tile21->GetUserData(), nullptr);
 
@@ -218,20 +220,21 @@ TEST_F(LandscapeTest, GridItemHasTheTerrainBoxRaisedBy42AroundTheLandscape) {
     EXPECT_EQ(item.GetOwner(), landscape);
     EXPECT_EQ(item.GetShapeCount(), 1);
     EXPECT_EQ(landscape->GetGridItem(), &item);
-    // The terrain reaches 120 (tile (2, 1)'s raised sample) and spans x -600..300, z -900..-300.
+    // The terrain reaches 120 (node (2, 1)'s raised sample) and spans x 0..900, z 0..600 from
+    // -1000 up; loaded without a model it has no group and stays where its grid is.
     cVector3 low, high;
     item.GetLocalBox(low, high);
     EXPECT_EQ(high.y, 162.0f);
-    EXPECT_EQ(low, cVector3(-700.0f, 0.0f, -950.0f));
-    EXPECT_EQ(high, cVector3(200.0f, 162.0f, -350.0f));
+    EXPECT_EQ(low, cVector3(-100.0f, -1000.0f, -50.0f));
+    EXPECT_EQ(high, cVector3(800.0f, 162.0f, 550.0f));
     item.GetWorldBox(low, high);
-    EXPECT_EQ(low, cVector3(-600.0f, 0.0f, -900.0f));
-    EXPECT_EQ(high, cVector3(300.0f, 162.0f, -300.0f));
+    EXPECT_EQ(low, cVector3(0.0f, -1000.0f, 0.0f));
+    EXPECT_EQ(high, cVector3(900.0f, 162.0f, 600.0f));
     EXPECT_EQ(landscape->WorldMatrixCopy().Translation(), cVector3(100.0f, 0.0f, 50.0f));
 
     // The grid's segment queries reach the ground through the landscape's part.
     HitRecord hit;
-    ASSERT_TRUE(GetSpatialGrid()->QuerySegment({150.0f, 50.0f, -450.0f}, {150.0f, -50.0f, -450.0f}, nullptr, hit));
+    ASSERT_TRUE(GetSpatialGrid()->QuerySegment({750.0f, 50.0f, 450.0f}, {750.0f, -50.0f, 450.0f}, nullptr, hit));
     EXPECT_EQ(hit.hitEntity, landscape);
     EXPECT_EQ(hit.zone, 10);
     EXPECT_FLOAT_EQ(hit.hitPoint.y, 20.0f);
@@ -240,20 +243,20 @@ TEST_F(LandscapeTest, GridItemHasTheTerrainBoxRaisedBy42AroundTheLandscape) {
 TEST_F(LandscapeTest, SegmentsHitTheGroundAsZone10) {
     MLandscape* landscape = Place(Properties("bay"));
     HitRecord record;
-    cEntitySegment down{{150.0f, 50.0f, -450.0f}, {0.0f, -1.0f, 0.0f}, 100.0f};
+    cEntitySegment down{{750.0f, 50.0f, 450.0f}, {0.0f, -1.0f, 0.0f}, 100.0f};
     ASSERT_TRUE(landscape->TestSegment(down, record));
-    EXPECT_EQ(record.hitPoint.x, 150.0f);
+    EXPECT_EQ(record.hitPoint.x, 750.0f);
     EXPECT_FLOAT_EQ(record.hitPoint.y, 20.0f);
-    EXPECT_EQ(record.hitPoint.z, -450.0f);
+    EXPECT_EQ(record.hitPoint.z, 450.0f);
     EXPECT_EQ(record.hitEntity, landscape);
     EXPECT_EQ(record.zone, MLandscape::kHitZone);
     EXPECT_EQ(record.value, -1);
 
     // Too short to reach the ground, or over a missing tile: the record is left alone.
     HitRecord untouched;
-    cEntitySegment shortOne{{150.0f, 50.0f, -450.0f}, {0.0f, -1.0f, 0.0f}, 29.0f};
+    cEntitySegment shortOne{{750.0f, 50.0f, 450.0f}, {0.0f, -1.0f, 0.0f}, 29.0f};
     EXPECT_FALSE(landscape->TestSegment(shortOne, untouched));
-    cEntitySegment hole{{-450.0f, 50.0f, -450.0f}, {0.0f, -1.0f, 0.0f}, 100.0f};
+    cEntitySegment hole{{150.0f, 50.0f, 450.0f}, {0.0f, -1.0f, 0.0f}, 100.0f};
     EXPECT_FALSE(landscape->TestSegment(hole, untouched));
     EXPECT_EQ(untouched.hitEntity, nullptr);
     EXPECT_EQ(untouched.zone, -1);
@@ -261,7 +264,7 @@ TEST_F(LandscapeTest, SegmentsHitTheGroundAsZone10) {
     // Without terrain: no ground anywhere.
     landscape->ReleaseTerrain();
     EXPECT_FALSE(landscape->TestSegment(down, untouched));
-    EXPECT_FALSE(landscape->TestSegmentPart(down.start, {150.0f, -50.0f, -450.0f}, untouched));
+    EXPECT_FALSE(landscape->TestSegmentPart(down.start, {750.0f, -50.0f, 450.0f}, untouched));
     EXPECT_EQ(landscape->GetHeightAt(150.0f, -450.0f), -1000.0f);
     EXPECT_EQ(landscape->GetWorldHeightAt(150.0f, -450.0f), -1000.0f);
     const float point[2] = {150.0f, -450.0f};
@@ -276,17 +279,18 @@ TEST_F(LandscapeTest, GroundQueriesForwardToTheTerrain) {
     MLandscape* landscape = Place(Properties("bay"), {40.0f, 0.0f, 0.0f});
     EXPECT_EQ(landscape->GetGridSpacing(), 9.375f);
     float at[2];
+    // Sample (64, 32) is node (2, 1)'s corner, moved with the terrain's group.
     landscape->GridToWorld(at, 64, 32);
-    EXPECT_EQ(at[0], 0.0f);
-    EXPECT_EQ(at[1], -600.0f);
-    // The world height takes the terrain node's position off first.
-    EXPECT_EQ(landscape->GetHeightAt(10.0f, -590.0f), 20.0f);
-    EXPECT_EQ(landscape->GetWorldHeightAt(10.0f, -590.0f), cTerrain::kNoGround);
-    EXPECT_EQ(landscape->GetWorldHeightAt(50.0f, -590.0f), 20.0f);
-    const float point[2] = {50.0f, -590.0f};
+    EXPECT_EQ(at[0], 640.0f);
+    EXPECT_EQ(at[1], 300.0f);
+    // The world height takes the terrain group's position off first.
+    EXPECT_EQ(landscape->GetHeightAt(610.0f, 310.0f), 20.0f);
+    EXPECT_EQ(landscape->GetWorldHeightAt(610.0f, 310.0f), cTerrain::kNoGround);
+    EXPECT_EQ(landscape->GetWorldHeightAt(650.0f, 310.0f), 20.0f);
+    const float point[2] = {650.0f, 310.0f};
     EXPECT_EQ(landscape->GetCombinedHeightAt(point), 20.0f);
     cVector3 normal;
-    EXPECT_EQ(landscape->GetNormalAt(normal, 250.0f, -400.0f), cVector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(landscape->GetNormalAt(normal, 850.0f, 500.0f), cVector3(0.0f, 1.0f, 0.0f));
 }
 
 TEST_F(LandscapeTest, ReflectionFollowsTheLandscapeAndOtherSourcesReadNoProperties) {
@@ -316,7 +320,7 @@ TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     cache->records[1].range = 5.0f;
     cache->records[1].table[7] = 3;
     MLandscape* marked = Place(Properties("bay"));
-    const cVector3 above{150.0f, 50.0f, -450.0f}, below{150.0f, -50.0f, -450.0f};
+    const cVector3 above{750.0f, 50.0f, 450.0f}, below{750.0f, -50.0f, 450.0f};
     HitRecord hit;
     EXPECT_TRUE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
     marked->MarkForDeletion();

@@ -1,0 +1,148 @@
+#pragma once
+// The height field of one map's islands: a grid of square nodes of 300 world units, each with
+// 33 x 33 samples 9.375 units apart (neighbouring nodes share their edge samples), placed under the
+// group node "Terrain Visibility Group". It is read from "terrain/" + map + "_heightmap.tdt" (a
+// chunk tree, see Load), answers height, normal, layer and segment queries, and carries the
+// editing operations and the export that terrain tools build on.
+//
+// Coordinates: world; group-local (world minus the group's world translation); grid-local
+// (group-local minus the grid origin); sample (grid-local / 9.375).
+#include "core/String.h"
+#include "core/math/Matrix4.h"
+#include "environment/terrain/HeightField.h"
+#include "environment/terrain/TerrainNode.h"
+#include "environment/terrain/TerrainQuadTree.h"
+
+#include <cstdint>
+#include <vector>
+
+class c3dNode;
+class cFoliageManager;
+
+class cTerrain final : public cHeightField {
+public:
+    static constexpr int32_t kNodeSamples = 33;
+    static constexpr int32_t kNodeCells = 32;
+    static constexpr float kNodeSize = 300.0f;
+    static constexpr float kSampleSpacing = kNodeSize / kNodeCells;
+    static constexpr const char* kGroupNodeName = "Terrain Visibility Group";
+    // The largest grid side a file may ask for, in nodes.
+    static constexpr uint32_t kMaxGridSide = 1024;
+
+    cTerrain(cScene* scene, const cString& mapName);
+    ~cTerrain() override;
+
+    // --- Set-up ---
+    // Reads the heightmap; false (the terrain unchanged) when the file cannot be read or its grid
+    // is refused. The second name, the extents and the height range are not used.
+    bool Load(const cString& path, const cString& secondName, const cString& colourTexture, float extentA,
+              float extentB, int32_t low, float high);
+    // Writes the node grid as a heightmap; false when the file cannot be opened for writing.
+    bool Export(const cString& path) const;
+    // The terrain of a landscape model: the group node takes the local matrix and the model's root,
+    // joins the scene, and the map's heightmap is loaded with its origin taken from the model.
+    void SetUpFromModel(const cString& mapName, cRefCounted* modelResource, c3dNode* modelRoot, float extentA,
+                        float extentB, const cMatrix4& localMatrix);
+    // Measures the group's drawable contents, then loads the heightmap when it exists.
+    void LoadForModel(const cString& path, float extentA, float extentB);
+    // Hands the terrain to the foliage manager; 0.
+    int32_t AttachFoliage(const cString& mapName);
+    // Releases every node and leaves the scene's group.
+    void Clear();
+
+    // --- Queries (cHeightField) ---
+    void UpdateHeightRange() override;
+    void GetBounds(cBoundingBox& box) const override;
+    int32_t GetSampleCountX() const override { return width > 0 ? kNodeCells * width + 1 : 0; }
+    int32_t GetSampleCountZ() const override { return height > 0 ? kNodeCells * height + 1 : 0; }
+    void WorldToSample(int32_t& i, int32_t& j, float x, float z) const override;
+    void SampleToWorld(float& x, float& z, int32_t i, int32_t j) const override;
+    float GetSampleHeight(int32_t i, int32_t j) const override;
+    float GetHeightLocal(float x, float z) const override;
+    float GetHeight(float x, float z) const override;
+    float GetHeightWithLayer(float x, float z) const override;
+    void GetSampleNormal(cVector3& normal, int32_t i, int32_t j) const override;
+    void GetNormalLocal(cVector3& normal, float x, float z) const override;
+    void GetNormal(cVector3& normal, float x, float z) const override;
+    bool IntersectSegment(const cVector3& from, const cVector3& to, cVector3& point) const override;
+    c3dNode* GetGroupNode() const override { return groupNode; }
+
+    void SplitSampleIndex(int32_t& column, int32_t& row, int32_t& i, int32_t& j, int32_t sampleI,
+                          int32_t sampleJ) const;
+    float GetHeightAtSample(float i, float j) const;
+    float GetLayerAtSample(int32_t i, int32_t j) const;
+    float GetLayerInterpolated(float i, float j) const;
+
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeightInNodes() const { return height; }
+    cTerrainNode* GetNode(int32_t column, int32_t row) const;
+    const cString& GetMapName() const { return mapName; }
+    bool IsSetUpFromModel() const { return fromModel; }
+    const cString& GetColourTextureName() const { return colourTexture; }
+    float OriginX() const { return originX; }
+    float OriginZ() const { return originZ; }
+    const cBoundingBox& GetModelBox() const { return modelBox; }
+    const cTerrainQuadTree& QuadTree() const { return quadTree; }
+    cFoliageManager* GetFoliageManager() const { return foliage; }
+
+    // --- Editing (tools) ---
+    cTerrainNode* CreateNodeAt(int32_t column, int32_t row);
+    // Sets sample (i, j) of node (column, row), creating the node; the node's index in the
+    // modified list, -1 outside the grid.
+    int32_t SetHeightAt(float height, int32_t column, int32_t row, int32_t i, int32_t j);
+    int32_t AddModified(cTerrainNode* node);
+    void MarkPending() { pending = true; }
+    bool IsModified() const { return modified; }
+    void SetModified(bool on) { modified = on; }
+    void FlushModified();
+    int32_t ModifiedCount() const { return static_cast<int32_t>(modifiedNodes.size()); }
+    void RemoveNodeAt(int32_t column, int32_t row);
+    void PaintLayer(float x, float z, float value);
+    // Resizes the grid (sides above kMaxGridSide or below 0 are refused); nodes keep their slots
+    // where these still exist.
+    bool SetGridSize(int32_t newWidth, int32_t newHeight);
+    // Adds columns and rows before the existing ones, moving every node.
+    bool GrowGrid(int32_t addColumns, int32_t addRows);
+    // Sets the grid origin in group-local coordinates (tools that build a terrain in code).
+    void SetOrigin(float x, float z) {
+        originX = x;
+        originZ = z;
+    }
+    // Rebuilds the quadtree of the segment queries after nodes changed.
+    void RebuildQuadTree();
+    // Builds a grid from an 8-bit grey image of 32 n + 1 pixels a side; false when it cannot be read.
+    bool ImportGreyImage(const cString& imagePath, const cString& name, const cString& colourTexture, float lowHeight,
+                         float highHeight, float lowValue, float highValue);
+    // Writes the heights as an 8-bit TGA image (lowest ground black, highest white).
+    bool ExportImage(const cString& path);
+    // A flat 4 x 4 test terrain at height 0.
+    void MakeTestTerrain();
+
+private:
+    friend class cTerrainQuadTree;
+
+    cTerrainNode* MakeNode(int32_t column, int32_t row);
+    // The group's world translation; zero without group.
+    cVector3 GroupTranslation() const;
+    void CreateGroupNode(const cMatrix4& localMatrix);
+    // Reads one NODE chunk; false only when the whole file must be refused.
+    bool ReadNode(cChunkNode& chunk);
+    bool IntersectVertical(const cVector3& from, const cVector3& to, cVector3& point) const;
+
+    cString mapName;
+    bool fromModel = false;
+    c3dNode* groupNode = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<cRefPtr<cTerrainNode>> nodes;
+    std::vector<cTerrainNode*> modifiedNodes;
+    bool pending = false;
+    bool modified = false;
+    cString colourTexture;
+    cFoliageManager* foliage = nullptr;
+    cRefPtr<cRefCounted> modelResource;
+    cBoundingBox modelBox{{1e10f, 1e10f, 1e10f}, {-1e10f, -1e10f, -1e10f}};
+    float originX = 0.0f;
+    float originZ = 0.0f;
+    cTerrainQuadTree quadTree;
+};

@@ -1,0 +1,218 @@
+// Height, normal and layer queries of the node grid, and the segment query through its quadtree.
+#include "core/math/Matrix4.h"
+#include "environment/terrain/Terrain.h"
+#include "scene/3dNode.h"
+#include "scene/Scene.h"
+#include "support/TerrainFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace TerrainFiles;
+
+namespace {
+
+float Ramp(int32_t i, int32_t j) {
+    return static_cast<float>(i) + 100.0f * static_cast<float>(j);
+}
+float Flat(int32_t, int32_t) {
+    return 0.0f;
+}
+
+} // namespace
+
+TEST(TerrainQuery, SamplesEdgesAndOutside) {
+    cRefPtr<cTerrain> terrain = Grid(2, 1);
+    SetNode(*terrain, 0, 0, Ramp);
+    SetNode(*terrain, 1, 0, [](int32_t i, int32_t j) { return 1000.0f + Ramp(i, j); });
+    struct sCase {
+        int32_t i, j;
+        float height;
+    } cases[] = {
+        {64, 3, 1000.0f + 32 + 300}, // sample 32 x width reads the last node's sample 32
+        {65, 3, -1000.0f},           // one past it
+        {32, 0, 1000.0f},            // a shared edge reads the next node
+        {-1, 0, -1000.0f},
+        {0, 33, -1000.0f},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(terrain->GetSampleHeight(c.i, c.j), c.height) << c.i << ", " << c.j;
+    // Between samples 31 and 32 of the first node the next node's sample 0 takes part.
+    EXPECT_FLOAT_EQ(terrain->GetHeight(31.5f * 9.375f, 0.0f), 0.5f * 31.0f + 0.5f * 1000.0f);
+    EXPECT_FLOAT_EQ(terrain->GetHeight(2.5f * 9.375f, 1.5f * 9.375f), 2.5f + 150.0f);
+
+    // Coordinates that are not numbers or lie far away have no ground.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, z] :
+         {std::pair{nan, 0.0f}, {0.0f, nan}, {inf, 0.0f}, {0.0f, -inf}, {1e30f, 0.0f}, {-1e12f, 5.0f}})
+        EXPECT_EQ(terrain->GetHeight(x, z), -1000.0f) << x << ", " << z;
+    cVector3 normal{1, 1, 1};
+    terrain->GetNormal(normal, nan, 0.0f);
+    EXPECT_TRUE(std::isfinite(normal.x));
+
+    cRefPtr<cTerrain> empty = Grid(0, 0);
+    EXPECT_EQ(empty->GetSampleCountX(), 0);
+    EXPECT_EQ(empty->GetHeight(0.0f, 0.0f), -1000.0f);
+}
+
+TEST(TerrainQuery, GroupTranslationAndOrigin) {
+    cRefPtr<cScene> scene;
+    scene.Attach(new cScene("World"));
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(scene.Get(), cString("isle")));
+    cMatrix4 moved;
+    moved.SetTranslation({100.0f, 5.0f, 200.0f});
+    terrain->SetUpFromModel(cString("isle"), nullptr, nullptr, 0, 0, moved);
+    terrain->SetGridSize(1, 1);
+    terrain->SetOrigin(-300.0f, -600.0f);
+    SetNode(*terrain, 0, 0, Ramp);
+    ASSERT_NE(terrain->GetGroupNode(), nullptr);
+    EXPECT_EQ(terrain->GetGroupNode()->GetScene(), scene.Get());
+    // The first sample, lifted by the group's 5.
+    EXPECT_EQ(terrain->GetHeight(100.0f - 300.0f, 200.0f - 600.0f), 5.0f);
+    EXPECT_EQ(terrain->GetHeightLocal(-300.0f + 9.375f, -600.0f), 6.0f);
+    int32_t i = 0, j = 0;
+    terrain->WorldToSample(i, j, 100.0f - 300.0f + 20.0f, 200.0f - 600.0f + 10.0f);
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(j, 1);
+    float x = 0.0f, z = 0.0f;
+    terrain->SampleToWorld(x, z, 2, 1);
+    EXPECT_EQ(x, 100.0f - 300.0f + 18.75f);
+    EXPECT_EQ(z, 200.0f - 600.0f + 9.375f);
+    cBoundingBox box;
+    terrain->GetBounds(box);
+    EXPECT_EQ(box.min, cVector3(-200.0f, -1000.0f, -400.0f));
+    // The maximum corner leaves the origin out.
+    EXPECT_EQ(box.max, cVector3(400.0f, 32.0f + 3200.0f, 500.0f));
+
+    // Normals: (-s dx, s^2, -s dz) normalised.
+    cVector3 normal;
+    terrain->GetNormal(normal, 100.0f - 300.0f + 1.0f, 200.0f - 600.0f + 1.0f);
+    const float s = 9.375f, length = std::sqrt(s * s * 1.0f + s * s * s * s + s * s * 10000.0f);
+    EXPECT_NEAR(normal.x, -s / length, 1e-6f);
+    EXPECT_NEAR(normal.y, s * s / length, 1e-6f);
+    EXPECT_NEAR(normal.z, -100.0f * s / length, 1e-6f);
+}
+
+TEST(TerrainQuery, LayersPaintedAndRead) {
+    cRefPtr<cTerrain> terrain = Grid(1, 1);
+    SetNode(*terrain, 0, 0, Flat);
+    EXPECT_EQ(terrain->GetLayerAtSample(3, 3), 0.0f);
+    terrain->PaintLayer(3.5f * 9.375f, 2.2f * 9.375f, 30.0f);
+    // 30 x 255 / 60 = 127 at the cell's four corners.
+    for (const auto& [i, j] : {std::pair{3, 2}, {4, 2}, {4, 3}, {3, 3}})
+        EXPECT_EQ(terrain->GetNode(0, 0)->GetGrid()->GetLayer(i, j), 127) << i << ", " << j;
+    EXPECT_EQ(terrain->GetNode(0, 0)->GetGrid()->GetLayer(5, 2), 0);
+    // A smaller value leaves larger bytes alone.
+    terrain->PaintLayer(3.5f * 9.375f, 2.2f * 9.375f, 10.0f);
+    EXPECT_EQ(terrain->GetNode(0, 0)->GetGrid()->GetLayer(3, 2), 127);
+    EXPECT_FLOAT_EQ(terrain->GetLayerAtSample(3, 2), 127.0f * 60.0f / 255.0f);
+    EXPECT_FLOAT_EQ(terrain->GetHeightWithLayer(3.0f * 9.375f, 2.0f * 9.375f), 127.0f * 60.0f / 255.0f);
+}
+
+TEST(TerrainSegment, QuadtreePathsAndPruning) {
+    cRefPtr<cTerrain> terrain = Grid(4, 4);
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t column = 0; column < 4; ++column)
+            if (column != 1 || row != 0) SetNode(*terrain, column, row, Flat);
+    SetNode(*terrain, 3, 3, [](int32_t i, int32_t) { return 2.0f * static_cast<float>(i); });
+    cVector3 hit;
+    struct sCase {
+        const char* name;
+        cVector3 from, to;
+        bool hits;
+        cVector3 point;
+    } cases[] = {
+        {"sloped by 0.01", {50, 100, 50}, {50.01f, -100, 50}, true, {50.005f, 0, 50}},
+        {"exactly vertical", {150, 40, 350}, {150, -40, 350}, true, {150, 0, 350}},
+        {"shallow across a missing node",
+         {100, 10, 100},
+         {800, -2, 100},
+         true,
+         {100.0f + 700.0f * 10.0f / 12.0f, 0, 100}},
+        {"too short", {50, 100, 50}, {50.5f, 10, 50}, false, {}},
+        {"over the sea beside the grid", {-500, 10, -500}, {-400, -10, -500}, false, {}},
+        {"upwards from below", {700, -20, 700}, {720, 20, 700}, true, {710, 0, 700}},
+        {"the slope of node (3, 3)", {1000, 100, 1000}, {1000.5f, -100, 1000}, true, {1000.1966f, 21.375f, 1000}},
+        {"NaN", {std::nanf(""), 10, 0}, {5, -10, 0}, false, {}},
+        {"infinite", {0, 10, 0}, {std::numeric_limits<float>::infinity(), -10, 0}, false, {}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hit = {};
+        ASSERT_EQ(terrain->IntersectSegment(c.from, c.to, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.x, c.point.x, 0.01f);
+        EXPECT_NEAR(hit.y, c.point.y, 0.02f);
+        EXPECT_NEAR(hit.z, c.point.z, 0.01f);
+    }
+}
+
+TEST(TerrainSegment, AboveTheHighestNodeVisitsOnlyTheRoot) {
+    cRefPtr<cTerrain> terrain = Grid(2, 2);
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column)
+            SetNode(*terrain, column, row, [](int32_t i, int32_t j) { return static_cast<float>(i + j); });
+    cVector3 hit;
+    EXPECT_FALSE(terrain->IntersectSegment({10, 74, 20}, {590, 74, 580}, hit));
+    EXPECT_EQ(terrain->QuadTree().LastVisited(), 1);
+    // A single node is answerable: its tree has depth 1.
+    cRefPtr<cTerrain> one = Grid(1, 1);
+    SetNode(*one, 0, 0, Flat);
+    EXPECT_EQ(one->QuadTree().Depth(), 1);
+    EXPECT_TRUE(one->IntersectSegment({10, 5, 10}, {200, -5, 150}, hit));
+    EXPECT_NEAR(hit.y, 0.0f, 1e-3f);
+}
+
+TEST(TerrainSegment, AgreesWithAFineMarchOverRoughGround) {
+    cRefPtr<cTerrain> terrain = Grid(3, 2, -300.0f, 0.0f);
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 3; ++column)
+            SetNode(*terrain, column, row, [&](int32_t i, int32_t j) {
+                const float x = static_cast<float>(column * 32 + i), z = static_cast<float>(row * 32 + j);
+                return 30.0f * std::sin(x * 0.21f) * std::cos(z * 0.17f) + 5.0f;
+            });
+    // Segments between pseudo-random points; the march finds where the segment first drops below
+    // the ground, and the query must agree within a step.
+    uint32_t state = 12345;
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    int32_t hits = 0;
+    for (int32_t n = 0; n < 200; ++n) {
+        const cVector3 a{-300.0f + 900.0f * next(), 60.0f * next(), 600.0f * next()};
+        const cVector3 b{-300.0f + 900.0f * next(), -20.0f + 60.0f * next(), 600.0f * next()};
+        if (terrain->GetHeight(a.x, a.z) >= a.y) continue;
+        float marched = -1.0f;
+        constexpr int32_t kSteps = 20000;
+        for (int32_t k = 1; k <= kSteps; ++k) {
+            const float t = static_cast<float>(k) / kSteps;
+            const cVector3 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+            if (p.y <= terrain->GetHeight(p.x, p.z)) {
+                marched = t;
+                break;
+            }
+        }
+        cVector3 hit;
+        const bool found = terrain->IntersectSegment(a, b, hit);
+        SCOPED_TRACE(n);
+        const float length =
+            std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+        // Ground between samples is two triangles for the query and bilinear for the march: they
+        // part by a little; grazing segments may differ in whether they touch at all.
+        if (marched < 0.0f) {
+            if (found) EXPECT_LT(std::fabs(hit.y - terrain->GetHeight(hit.x, hit.z)), 3.0f);
+            continue;
+        }
+        ++hits;
+        if (!found) continue;
+        const float t =
+            std::sqrt((hit.x - a.x) * (hit.x - a.x) + (hit.z - a.z) * (hit.z - a.z) + (hit.y - a.y) * (hit.y - a.y)) /
+            length;
+        EXPECT_NEAR(t, marched, 0.05f);
+    }
+    EXPECT_GT(hits, 50);
+}

@@ -1,0 +1,85 @@
+// The demo island: its heightmap in data/ is the generator's output, and ground queries on the
+// terrain the landscape builds from model and heightmap answer the heights the model shows.
+#include "tools/island/IslandShape.h"
+#include "tools/island/IslandTerrain.h"
+#include "tools/model/IslandMesh.h"
+
+#include "TestPaths.h"
+#include "scene/ModelResource.h"
+#include "support/ModelFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The height of the mesh's triangle over (x, z): cells of the lattice split from corner (i + 1, j)
+// to corner (i, j + 1), as the mesh's indices run.
+float MeshHeight(const sShapeBuilder& mesh, float x, float z) {
+    using namespace island;
+    const int32_t row = kCells + 1;
+    const float u = (x + kHalfExtent) / kSpacing, v = (z + kHalfExtent) / kSpacing;
+    const int32_t i = std::min(static_cast<int32_t>(u), kCells - 1), j = std::min(static_cast<int32_t>(v), kCells - 1);
+    const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+    auto y = [&](int32_t a, int32_t b) { return mesh.vertices[static_cast<size_t>((b * row + a) * 8 + 1)]; };
+    const float h00 = y(i, j), h10 = y(i + 1, j), h01 = y(i, j + 1), h11 = y(i + 1, j + 1);
+    if (fu + fv <= 1.0f) return h00 + (h10 - h00) * fu + (h01 - h00) * fv;
+    return h11 + (h01 - h11) * (1.0f - fu) + (h10 - h11) * (1.0f - fv);
+}
+
+} // namespace
+
+TEST(IslandTest, GroundQueriesAnswerTheModelsSurface) {
+    cModelFolder files;
+    const std::vector<uint8_t> model = BuildDemoIsland();
+    files.folder.Write("models/terrain/demo_island.mmod", std::string(model.begin(), model.end()));
+    std::filesystem::create_directories(files.folder.Path() + "terrain");
+    ASSERT_TRUE(island::ExportHeightmap());
+    // The data folder holds what the generator writes.
+    const bool same = ReadFile(files.folder.Path() + island::kHeightmapName) ==
+                      ReadFile(std::string(VARDECK_SOURCE_DIR) + "/data/" + island::kHeightmapName);
+    EXPECT_TRUE(same) << "run mkisland data";
+
+    // As the landscape does: the model under the terrain's group, then the heightmap.
+    cRefPtr<cModelResource> resource;
+    resource.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
+    ASSERT_TRUE(resource);
+    cRefPtr<cModelInstance> instance;
+    instance.Attach(resource->Instantiate(0));
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
+    terrain->SetUpFromModel(cString("demo_island"), resource.Get(), instance->GetRoot(), 0, 0, cMatrix4{});
+    // One whole node before the model's smallest x and z (-562.5).
+    EXPECT_EQ(terrain->OriginX(), -900.0f);
+    EXPECT_EQ(terrain->OriginZ(), -900.0f);
+    ASSERT_EQ(terrain->GetWidth(), 5);
+
+    sShapeBuilder mesh;
+    IslandMesh(mesh);
+    uint32_t state = 7;
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    float worst = 0.0f;
+    for (int32_t n = 0; n < 2000; ++n) {
+        const float x = (2.0f * next() - 1.0f) * island::kHalfExtent;
+        const float z = (2.0f * next() - 1.0f) * island::kHalfExtent;
+        worst = std::max(worst, std::fabs(terrain->GetHeight(x, z) - MeshHeight(mesh, x, z)));
+    }
+    EXPECT_LT(worst, 0.05f);
+    // The summit stands above the sea, the foot of the model under it.
+    EXPECT_NEAR(terrain->GetHeight(0.0f, 0.0f), island::kPeak, 0.01f);
+    EXPECT_LT(terrain->GetHeight(island::kHalfExtent - 1.0f, 0.0f), -20.0f);
+    cVector3 hit;
+    ASSERT_TRUE(terrain->IntersectSegment({100.0f, 200.0f, -50.0f}, {140.0f, -50.0f, -40.0f}, hit));
+    EXPECT_NEAR(hit.y, MeshHeight(mesh, hit.x, hit.z), 0.05f);
+}
