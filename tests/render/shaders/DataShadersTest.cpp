@@ -69,8 +69,13 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
     cSystemConstants constants;
     cScriptErrorCapture scriptErrors;
     const char* const shaders[] = {
-        "shaderfx/gui/gui.shfx",      "shaderfx/common/solid.shfx",        "shaderfx/postprocess/copy.shfx",
-        "shaderfx/common/error.shfx", "shaderfx/common/lit_textured.shfx", "shaderfx/debugshader.shfx",
+        "shaderfx/gui/gui.shfx",
+        "shaderfx/common/solid.shfx",
+        "shaderfx/postprocess/copy.shfx",
+        "shaderfx/common/error.shfx",
+        "shaderfx/common/lit_textured.shfx",
+        "shaderfx/debugshader.shfx",
+        "shaderfx/common/lit_textured_instanced.shfx",
     };
     int passes = 0;
     for (const char* name : shaders)
@@ -99,7 +104,7 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    EXPECT_EQ(passes, 14);
+    EXPECT_EQ(passes, 16);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 
