@@ -3,6 +3,7 @@
 // keeps the rest. Drawn on llvmpipe under SDL's offscreen driver, four quads side by side from one
 // buffer, each quad's colour read back from the middle of its column.
 #include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/ShaderCode.h"
 #include "render/Renderer.h"
 #include "support/GlRendererFixture.h"
 
