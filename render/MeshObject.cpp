@@ -62,6 +62,8 @@ c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName
     subset->SetPrimitiveCount(primitiveCount);
     subset->BuildVertexDeclaration(mesh);
     subset->SetMaterial(material.Get());
+    // On an instancing shader the subset draws through its instance group, which needs the data.
+    subset->CreatePipeData(mesh);
     mesh->AddSubset(subset.Get());
     return object;
 }

@@ -39,6 +39,20 @@ HRESULT cGraphicsBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint3
     if (size == 0) size = GetLength() - std::min(offset, GetLength());
     if (!data || offset > GetLength() || size > GetLength() - offset) return D3DERR_INVALIDCALL;
     *data = memory.data() + offset;
+    if (!(flags & D3DLOCK_READONLY) && size > 0) {
+        // Joined with every range it touches or overlaps, the rest kept in order.
+        sRange range{offset, offset + size};
+        auto first = std::lower_bound(written.begin(), written.end(), range.begin,
+                                      [](const sRange& r, uint32_t at) { return r.end < at; });
+        auto last = first;
+        while (last != written.end() && last->begin <= range.end) {
+            range.begin = std::min(range.begin, last->begin);
+            range.end = std::max(range.end, last->end);
+            ++last;
+        }
+        written.insert(written.erase(first, last), range);
+        if (written.size() > kMaxWrittenRanges) written.assign(1, {written.front().begin, written.back().end});
+    }
     return D3D_OK;
 }
 

@@ -82,10 +82,25 @@ class cGraphicsBuffer : public cGraphicsObject {
 public:
     cGraphicsBuffer(uint32_t type, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool);
 
-    // flags are Direct3D's lock flags (D3DLOCK_*); the memory stays the buffer's either way.
+    // A byte range [begin, end) of the buffer.
+    struct sRange {
+        uint32_t begin = 0, end = 0;
+        bool operator==(const sRange&) const = default;
+    };
+    // Past this many separate ranges the written ones are kept as the one range covering them.
+    static constexpr size_t kMaxWrittenRanges = 8;
+
+    // flags are Direct3D's lock flags (D3DLOCK_*); the memory stays the buffer's either way
+    // (D3DLOCK_DISCARD and D3DLOCK_NOOVERWRITE change nothing in it), so the bytes outside a lock
+    // keep what they held.
     HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
     void Unlock() {}
     uint32_t Version() const { return version; }
+    // The ranges locked for writing since they were last forgotten, in order and apart (touching
+    // and overlapping locks joined): a backend that keeps a copy of the memory elsewhere copies
+    // only these, then forgets them.
+    const std::vector<sRange>& WrittenRanges() const { return written; }
+    void ForgetWrittenRanges() { written.clear(); }
     // The flags of the latest lock.
     uint32_t LastLockFlags() const { return lastLockFlags; }
     uint32_t GetType() const { return type; }
@@ -101,6 +116,7 @@ private:
     uint32_t version = 0;
     uint32_t lastLockFlags = 0;
     std::vector<uint8_t> memory;
+    std::vector<sRange> written;
 };
 
 // A texture: a 2D texture (its levels are surfaces of halving size), a cube texture (six faces,

@@ -3,6 +3,8 @@
 #include "render/MeshObject.h"
 
 #include "files/FileSystemX86.h"
+#include "render/pipes/InstanceWriter.h"
+#include "render/pipes/PipeData.h"
 #include "scene/3dObject.h"
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
@@ -17,6 +19,7 @@ protected:
         auto* fileSystem = new cFileSystemX86; // owned by the singleton registry
         fileSystem->Mount(cString(folder.Path().c_str()), cString("."), 0, true, -1);
         folder.Write("shaderfx/quad.shfx", "-- shader\n");
+        folder.Write("shaderfx/many.shfx", "Shader = { InstanceGenerator = \"generic\" }\n");
     }
 
     cTempFolder folder;
@@ -68,8 +71,20 @@ TEST_F(MeshObjectTest, OneMeshOfOneSubsetOnTheFormatAndShader) {
         ASSERT_NE(subset->GetVertexDeclaration(), nullptr);
         ASSERT_NE(subset->GetMaterial(), nullptr);
         EXPECT_STREQ(subset->GetMaterial()->GetShaderDefinition()->GetName().CStr(), "shaderfx/quad.shfx");
+        EXPECT_EQ(subset->GetPipeData(), nullptr) << "no instancing on the shader";
         object->Detach();
     }
+}
+
+TEST_F(MeshObjectTest, AnInstancingShaderGivesTheSubsetItsGroupData) {
+    c3dObject* object =
+        CreateMeshObject(cString("box"), cString("pf43.mvfm"), cString("shaderfx/many.mshd"), 4, 8, 12, 36);
+    ASSERT_TRUE(object && object->GetMesh());
+    cPipeData* data = object->GetMesh()->GetSubset(0)->GetPipeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetWriter(), nullptr);
+    EXPECT_STREQ(data->GetWriter()->GetKind().CStr(), "generic");
+    object->Detach();
 }
 
 TEST_F(MeshObjectTest, TheInstancedTwinSharesGeometryAndCopiesTheMaterial) {

@@ -89,6 +89,7 @@ namespace {
     X(DeleteBuffers, DELETEBUFFERS)                                                                                    \
     X(BindBuffer, BINDBUFFER)                                                                                          \
     X(BufferData, BUFFERDATA)                                                                                          \
+    X(BufferSubData, BUFFERSUBDATA)                                                                                    \
     X(VertexAttribPointer, VERTEXATTRIBPOINTER)                                                                        \
     X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)                                                                \
     X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)                                                              \
@@ -929,15 +930,25 @@ private:
         return static_cast<cGlObject&>(*object->backendData);
     }
 
-    // Binds the buffer's GL copy, copying its memory again when it was locked since.
+    // Binds the buffer's GL copy, copying what was locked for writing since: the whole memory the
+    // first time (and whenever the locks covered all of it, which lets GL drop the old storage
+    // rather than wait for draws still reading it), else only the ranges written.
     void SyncBuffer(cGraphicsBuffer* buffer, GLenum target) {
         cGlObject& data = GlData(buffer, false);
         gl.BindBuffer(target, data.name);
-        if (data.versions.empty() || data.versions[0] != buffer->Version()) {
-            gl.BufferData(target, static_cast<GLsizeiptr>(buffer->GetLength()), buffer->Data(),
+        if (!data.versions.empty() && data.versions[0] == buffer->Version()) return;
+        const std::vector<cGraphicsBuffer::sRange>& written = buffer->WrittenRanges();
+        const uint32_t length = buffer->GetLength();
+        if (data.versions.empty() || (written.size() == 1 && written[0].begin == 0 && written[0].end == length)) {
+            gl.BufferData(target, static_cast<GLsizeiptr>(length), buffer->Data(),
                           buffer->GetUsage() & D3DUSAGE_DYNAMIC ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-            data.versions.assign(1, buffer->Version());
+        } else {
+            for (const cGraphicsBuffer::sRange& range : written)
+                gl.BufferSubData(target, static_cast<GLintptr>(range.begin),
+                                 static_cast<GLsizeiptr>(range.end - range.begin), buffer->Data() + range.begin);
         }
+        buffer->ForgetWrittenRanges();
+        data.versions.assign(1, buffer->Version());
     }
 
     static GLenum TextureTarget(const cGraphicsTexture& texture) {

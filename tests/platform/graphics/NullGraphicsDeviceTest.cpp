@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -75,4 +77,43 @@ TEST(NullGraphicsDevice, LocksStayInsideTheirMemory) {
     level->Release();
     EXPECT_EQ(texture->GetSurfaceLevel(5), nullptr);
     texture->Release();
+}
+
+// The ranges written since a backend last copied the buffer: only locks that can write, joined
+// where they touch or overlap, in order; past kMaxWrittenRanges apart, one range over them all.
+TEST(NullGraphicsDevice, BuffersKeepTheRangesLockedForWriting) {
+    using sRange = cGraphicsBuffer::sRange;
+    struct sLock {
+        uint32_t offset, size, flags;
+    };
+    struct {
+        const char* name;
+        std::vector<sLock> locks;
+        std::vector<sRange> written;
+    } const cases[] = {
+        {"one lock", {{16, 32, 0}}, {{16, 48}}},
+        {"size 0 is the rest", {{40, 0, D3DLOCK_DISCARD}}, {{40, 256}}},
+        {"read-only writes nothing", {{0, 64, D3DLOCK_READONLY}}, {}},
+        {"refused lock writes nothing", {{200, 100, 0}}, {}},
+        {"appended locks join", {{0, 16, D3DLOCK_DISCARD}, {16, 16, D3DLOCK_NOOVERWRITE}}, {{0, 32}}},
+        {"apart, in order", {{100, 10, 0}, {0, 10, 0}, {50, 10, 0}}, {{0, 10}, {50, 60}, {100, 110}}},
+        {"a lock bridging two", {{0, 10, 0}, {20, 10, 0}, {60, 4, 0}, {5, 20, 0}}, {{0, 30}, {60, 64}}},
+        {"inside another", {{0, 100, 0}, {10, 10, 0}}, {{0, 100}}},
+        {"nine apart become one",
+         {{0, 1, 0}, {10, 1, 0}, {20, 1, 0}, {30, 1, 0}, {40, 1, 0}, {50, 1, 0}, {60, 1, 0}, {70, 1, 0}, {80, 4, 0}},
+         {{0, 84}}},
+    };
+    cNullGraphicsDevice device(Parameters(16, 8), nullptr);
+    for (const auto& c : cases) {
+        cGraphicsBuffer* buffer = nullptr;
+        ASSERT_EQ(device.CreateVertexBuffer(256, D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+        EXPECT_TRUE(buffer->WrittenRanges().empty()) << c.name;
+        void* data = nullptr;
+        for (const sLock& lock : c.locks)
+            buffer->Lock(lock.offset, lock.size, &data, lock.flags);
+        EXPECT_EQ(buffer->WrittenRanges(), c.written) << c.name;
+        buffer->ForgetWrittenRanges();
+        EXPECT_TRUE(buffer->WrittenRanges().empty()) << c.name;
+        buffer->Release();
+    }
 }

@@ -7,6 +7,8 @@
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
 #include "render/batches/RenderBatch.h"
+#include "render/pipes/InstanceGroup.h"
+#include "render/pipes/PipeData.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
@@ -181,4 +183,45 @@ TEST_F(DrawPathGlTest, HalfDissolvedBoxesBlendFarToNearOverACheckerboard) {
     EXPECT_EQ(queued[1], 2);
     EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 3u);
     reference_image::Expect("dissolved_boxes_checkerboard", pixels, 128, 96);
+}
+
+TEST_F(DrawPathGlTest, TwoHundredBoxesOfOneSubsetDrawAsOneInstancedDrawInTheGroupsColour) {
+    StartScene();
+    if (IsSkipped()) return;
+    cDebugLogCapture log;
+    camera->LookAt({0.0f, 7.0f, -7.5f}, {0.0f, 0.0f, 0.5f});
+    cRefPtr<c3dObject> box;
+    box.Attach(MakeBox("shaderfx/common/lit_textured_instanced.shfx", 0.18f));
+    ASSERT_TRUE(box && box->GetMesh());
+    cMeshSubset* subset = box->GetMesh()->GetSubset(0);
+    ASSERT_NE(subset->GetPipeData(), nullptr) << "the instancing shader gives the subset its group data";
+    subset->GetMaterial()->SetTexture(0, Checker(0xFFFFFFFFu, 0xFF808080u));
+    // A grid of 20 x 10 copies sharing the one mesh.
+    for (int i = 0; i < 200; ++i) {
+        c3dNode* copy = box->Clone(0, nullptr);
+        ASSERT_NE(copy, nullptr);
+        copy->SetPosition(
+            {-4.75f + 0.5f * static_cast<float>(i % 20), 0.0f, -2.0f + 0.5f * static_cast<float>(i / 20)});
+        copy->SetScene(scene.Get()); // the scene holds it from here
+    }
+    const std::vector<uint32_t> pixels = Draw();
+    EXPECT_EQ(queued[0], 1) << "one draw item for the group";
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 1u);
+    if (GetRenderBatchManager()->GetDrawCount() != 1u)
+        for (const std::string& line : cDebugLogCapture::Lines())
+            ADD_FAILURE() << line;
+    // The boxes cover much of the picture in the group's debug colour: the channels the colour
+    // lacks stay far darker than those it has.
+    const float* colour = InstanceGroupDebugColour(subset->GetPipeData()->GetGroupId());
+    uint64_t sums[2] = {0, 0}; // channels the colour has, channels it lacks
+    uint32_t covered = 0;
+    for (const uint32_t pixel : pixels) {
+        if ((pixel & 0xFFFFFF) == 0x202020u) continue;
+        ++covered;
+        for (int c = 0; c < 3; ++c)
+            sums[colour[c] > 0.0f ? 0 : 1] += pixel >> (16 - 8 * c) & 0xFF;
+    }
+    EXPECT_GT(covered, 128u * 96u / 4);
+    EXPECT_GT(sums[0], 4 * sums[1]);
+    reference_image::Expect("instanced_boxes_200", pixels, 128, 96);
 }

@@ -76,6 +76,7 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
         "shaderfx/common/lit_textured.shfx",
         "shaderfx/debugshader.shfx",
         "shaderfx/common/lit_textured_skinned.shfx",
+        "shaderfx/common/lit_textured_instanced.shfx",
     };
     int passes = 0;
     for (const char* name : shaders)
@@ -104,7 +105,7 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    EXPECT_EQ(passes, 16);
+    EXPECT_EQ(passes, 18);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 
