@@ -16,7 +16,8 @@ using namespace TerrainFiles;
 
 namespace {
 
-const cString kPath("terrain/isle_heightmap.tdt");
+// Plain text: a string object made before main would take the memory manager's first blocks.
+constexpr const char* kPath = "terrain/isle_heightmap.tdt";
 
 float Ramp(int32_t i, int32_t j) {
     return static_cast<float>(i) + 100.0f * static_cast<float>(j);
@@ -26,10 +27,11 @@ class HeightmapTest : public ::testing::Test {
 protected:
     // A fresh terrain that read bytes as its heightmap.
     cRefPtr<cTerrain> LoadBytes(const std::string& bytes, bool* loaded = nullptr) {
-        folder.Write("terrain/isle_heightmap.tdt", bytes);
+        folder.Write(kPath, bytes);
         cRefPtr<cTerrain> terrain;
         terrain.Attach(new cTerrain(nullptr, cString("isle")));
-        const bool ok = terrain->Load(kPath, cString("NULL"), cString("terrain/isle_colormap.dds"), 0, 0, 0, 255.0f);
+        const bool ok =
+            terrain->Load(cString(kPath), cString("NULL"), cString("terrain/isle_colormap.dds"), 0, 0, 0, 255.0f);
         if (loaded) *loaded = ok;
         return terrain;
     }
