@@ -29,9 +29,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
-#include "scene/lights/AmbientLight.h"
-#include "scene/lights/DirectionalLight.h"
-#include "scene/lights/LightSet.h"
+#include "tests/support/SunlitScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +45,7 @@ namespace {
 
 // A renderer over the null device with the data folder mounted and passes generated on the spot,
 // a lit scene and a camera above a square grid of n boxes of one mesh on the shader.
-class cBoxField {
+class cBoxField : sSunlitScene {
 public:
     cBoxField(int n, const char* shader, bool gl) {
         const char* data = std::getenv("VARDECK_DATA");
@@ -87,14 +85,7 @@ public:
         files->Mount(cString(folder.c_str()), cString("."), 0, true, -1);
         cShaderCache::devShaders = true;
 
-        scene.Attach(new cScene(cString("scene")));
-        lights.Attach(new cLightSet(cString("lights")));
-        sun.Attach(new cDirectionalLight(cString("sun")));
-        sun->SetDirection({-0.4f, -0.8f, 0.45f});
-        lights->AddNode(sun.Get());
-        ambient.Attach(new cAmbientLight);
-        lights->SetAmbientLight(ambient.Get());
-        scene->SetLightSet(lights.Get());
+        BuildSunlitScene({-0.4f, -0.8f, 0.45f});
 
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
         const float extent = static_cast<float>(side);
@@ -173,10 +164,6 @@ public:
     platform::cSdlWindowSystem* sdlSystem = nullptr;
     platform::HWND window = nullptr;
     cRenderer* renderer = nullptr;
-    cRefPtr<cScene> scene;
-    cRefPtr<cLightSet> lights;
-    cRefPtr<cDirectionalLight> sun;
-    cRefPtr<cAmbientLight> ambient;
     cRefPtr<cCamera> camera;
     cRefPtr<c3dObject> box;
     std::vector<c3dNode*> boxes; // held by the scene

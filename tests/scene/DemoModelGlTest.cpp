@@ -11,13 +11,11 @@
 #include "scene/ModelResource.h"
 #include "scene/ResourceManager.h"
 #include "scene/Scene.h"
-#include "scene/lights/AmbientLight.h"
-#include "scene/lights/DirectionalLight.h"
-#include "scene/lights/LightSet.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/BoneResource.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
+#include "support/SunlitScene.h"
 
 namespace {
 
@@ -25,7 +23,7 @@ constexpr int32_t kWidth = 256;
 constexpr int32_t kHeight = 192;
 constexpr uint32_t kClear = 0xFF304860;
 
-class DemoModelGlTest : public GlRendererFixture {
+class DemoModelGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
     // The renderer, the data folder with the game's shader search group, the lights, and the demo
     // model instantiated into the scene.
@@ -42,16 +40,8 @@ protected:
         GetResourceManager()->RegisterFactory(GetAnimationResourceFactory());
         GetResourceManager()->RegisterFactory(GetBoneResourceFactory());
 
-        scene.Attach(new cScene(cString("scene")));
-        lights.Attach(new cLightSet(cString("lights")));
-        sun.Attach(new cDirectionalLight(cString("sun")));
-        sun->SetDirection({0.45f, -0.75f, 0.5f});
-        lights->AddNode(sun.Get());
-        ambient.Attach(new cAmbientLight);
         const float grey[4] = {0.35f, 0.35f, 0.38f, 1.0f};
-        ambient->SetAmbientColor(grey);
-        lights->SetAmbientLight(ambient.Get());
-        scene->SetLightSet(lights.Get());
+        BuildSunlitScene({0.45f, -0.75f, 0.5f}, &grey);
         camera.Attach(new cCamera(cString("view")));
         camera->SetPassIndex(0);
         camera->SetNearPlane(1.0f);
@@ -84,10 +74,6 @@ protected:
         return ReadBack();
     }
 
-    cRefPtr<cScene> scene;
-    cRefPtr<cLightSet> lights;
-    cRefPtr<cDirectionalLight> sun;
-    cRefPtr<cAmbientLight> ambient;
     cRefPtr<cCamera> camera;
     cRefPtr<cModelResource> model;
     cRefPtr<cModelInstance> instance;

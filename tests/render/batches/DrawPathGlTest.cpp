@@ -19,12 +19,10 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
-#include "scene/lights/AmbientLight.h"
-#include "scene/lights/DirectionalLight.h"
-#include "scene/lights/LightSet.h"
 #include "support/DebugLogCapture.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
+#include "support/SunlitScene.h"
 
 #include <cstring>
 
@@ -71,7 +69,7 @@ c3dObject* MakeBox(const char* shader, float size = 1.0f) {
     return box;
 }
 
-class DrawPathGlTest : public GlRendererFixture {
+class DrawPathGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
     void StartScene() {
         Start(128, 96);
@@ -79,14 +77,7 @@ protected:
         cShaderCache::devShaders = true;  // passes are generated and compiled on the spot
         auto* files = new cFileSystemX86; // owned by the singleton registry
         files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-        scene.Attach(new cScene(cString("scene")));
-        lights.Attach(new cLightSet(cString("lights")));
-        sun.Attach(new cDirectionalLight(cString("sun")));
-        sun->SetDirection({-0.4f, -0.8f, 0.45f});
-        lights->AddNode(sun.Get());
-        ambient.Attach(new cAmbientLight);
-        lights->SetAmbientLight(ambient.Get());
-        scene->SetLightSet(lights.Get());
+        BuildSunlitScene({-0.4f, -0.8f, 0.45f});
         camera.Attach(new cCamera(cString("main")));
         camera->SetPassIndex(0);
         camera->SetNearPlane(1.0f);
@@ -135,10 +126,6 @@ protected:
         return ReadBack();
     }
 
-    cRefPtr<cScene> scene;
-    cRefPtr<cLightSet> lights;
-    cRefPtr<cDirectionalLight> sun;
-    cRefPtr<cAmbientLight> ambient;
     cRefPtr<cCamera> camera;
     std::vector<cRefPtr<cTexture>> textures;
     int32_t queued[2] = {0, 0};
