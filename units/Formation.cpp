@@ -3,7 +3,10 @@
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "units/PlaneSquadron.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/PlaneClass.h"
+#include "units/classes/ShipClass.h"
 #include "units/Vehicle.h"
 #include "world/entity/EntityScriptIds.h"
 
@@ -66,6 +69,7 @@ bool MFormation::AddUnit(MVehicle* unit) {
     ComputeSlotOffsets(count);
     ++count;
     GetLinkRegistry()->Acquire(unit, this);
+    UpdateMaxSpeed();
     return true;
 }
 
@@ -78,7 +82,8 @@ void MFormation::ComputeSlotOffsets(int32_t i) {
         cVector3 local;
         TransformPoint(local, unit->GetWorldPosition(), leader->GetInverseWorldMatrix());
         const float length = std::sqrt(local.LengthSquared());
-        if (length > kFollowerMaxDist) local = local * (kFollowerMaxDist / length);
+        const float maxDist = GetShipGlobals()->formation.followerMaxDist;
+        if (length > maxDist) local = local * (maxDist / length);
         slot.relativePosition = local;
     }
     // Formation coordinates along a straight course: lateral is the leader's x, longitudinal its z.
@@ -128,7 +133,11 @@ void MFormation::RemoveUnit(MVehicle* unit) {
     for (int32_t i = index; i + 1 < count; ++i)
         slots[static_cast<size_t>(i)] = slots[static_cast<size_t>(i) + 1];
     --count;
-    if (count == 0) delete this;
+    if (count == 0) {
+        delete this;
+        return;
+    }
+    UpdateMaxSpeed();
 }
 
 void MFormation::OptimiseSlots() {
@@ -214,7 +223,7 @@ void MFormation::Save(cPropertySink& sink) const {
     sink.WriteField("leader", cTypedValue::Entity(Leader()));
     sink.WriteField("type", cTypedValue::Int(type));
     sink.WriteField("shape", cTypedValue::Int(shape));
-    sink.WriteField("maxSpeed", cTypedValue::Float(0.0f));
+    sink.WriteField("maxSpeed", cTypedValue::Float(maxSpeed));
     sink.BeginTable("unitList");
     for (int32_t i = 0; i < count; ++i) {
         const sSlot& slot = slots[static_cast<size_t>(i)];
@@ -241,6 +250,7 @@ void MFormation::Load(cPropertyVisitor& visitor) {
     if (type != kSquadronFormation) type = kShipFormation;
     visitor.Read("shape", cTypedRef::Int(&shape));
     if (shape < 0 || shape >= kLayouts) shape = 0;
+    visitor.Read("maxSpeed", cTypedRef::Float(&maxSpeed));
     count = 0;
     if (visitor.HasField("unitList")) {
         visitor.EnterTable("unitList");
@@ -308,6 +318,49 @@ float MFormation::Extent(float sign) const {
     for (int32_t i = 0; i < count; ++i)
         reach = std::max(reach, std::clamp(sign * slots[static_cast<size_t>(i)].x[shape], 0.0f, 1200.0f));
     return std::clamp(reach, 5.0f, 400.0f);
+}
+
+namespace {
+
+// A member's own top speed, or a negative value when its class gives none.
+float MemberMaxSpeed(MVehicle* unit) {
+    if (const auto* ship = dynamic_cast<const MShipClass*>(unit->VehicleClass())) return ship->maxSpeed;
+    if (auto* squadron = MPlaneSquadron::FromEntity(unit)) {
+        if (const auto* plane = dynamic_cast<const MPlaneClass*>(squadron->VehicleClass())) return plane->maxSpd;
+        for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place) {
+            auto* member = dynamic_cast<MVehicle*>(squadron->Plane(place));
+            if (const auto* plane = member ? dynamic_cast<const MPlaneClass*>(member->VehicleClass()) : nullptr)
+                return plane->maxSpd;
+        }
+    }
+    return -1.0f;
+}
+
+} // namespace
+
+void MFormation::UpdateMaxSpeed() {
+    maxSpeed = 9999999.0f;
+    for (int32_t i = 0; i < kMaxSlots; ++i) {
+        MVehicle* unit = Unit(i);
+        if (!unit) {
+            slots[static_cast<size_t>(i)].dist = 999.0f;
+            continue;
+        }
+        const float speed = MemberMaxSpeed(unit);
+        if (speed >= 0.0f) maxSpeed = std::min(maxSpeed, speed);
+    }
+}
+
+float MFormation::GetMaxClearance() const {
+    float clearance = 100.0f;
+    MVehicle* leader = Leader();
+    for (int32_t i = 0; i < count; ++i) {
+        MVehicle* unit = Unit(i);
+        if (!unit || unit == leader) continue;
+        if (const auto* ship = dynamic_cast<const MShipClass*>(unit->VehicleClass()))
+            clearance = std::max(clearance, ship->GetTurnRadius());
+    }
+    return clearance;
 }
 
 float MFormation::GetRightExtent() const {

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: the speed limit, the clearance and member queries and the leader's hand-over of its
-// course are not built (the ship classes do not carry their values yet); the leader's course is a
-// straight line along its heading.
+// Minimal: the leader's hand-over of its course to a new leader and the member-value query are not
+// built (the ship navigator is not there yet); the leader's course is a straight line along its
+// heading.
 //
 // Units that sail together: one leads, the others keep station relative to its course.
 #include "core/link/LinkObserver.h"
@@ -34,14 +34,13 @@ public:
     static constexpr int32_t kSquadronFormation = 24;
     static constexpr int32_t kMaxSlots = 24;
     static constexpr int32_t kLayouts = 4;
-    // How far from the leader a joining member's station may lie.
-    static constexpr float kFollowerMaxDist = 2000.0f;
 
     // One member's station: its lateral (x) and longitudinal (z) offset from the leader in each of
     // the four layouts.
     struct sSlot {
         int32_t unitId = 0;
-        // The member's position in the leader's frame when it joined, at most kFollowerMaxDist long.
+        // The member's position in the leader's frame when it joined, at most the ship tuning's
+        // "FollowerMaxDist" long.
         cVector3 relativePosition;
         float x[4] = {};
         float z[4] = {};
@@ -56,8 +55,8 @@ public:
     static MFormation* CreateFromSave(cPropertyVisitor& visitor);
 
     // Joins the unit in the next free slot, its layout-0 station where it stands now (in the
-    // leader's frame, at most kFollowerMaxDist away); a unit with a slot changes nothing, and a
-    // 25th member is refused (false).
+    // leader's frame, at most the ship tuning's follower distance away); a unit with a slot changes
+    // nothing, and a 25th member is refused (false).
     bool AddUnit(MVehicle* unit);
     // The unit leaves its slot (the slots behind it move up). A leaving leader hands the lead to
     // the live member furthest astern in layout 0 (the layout in use becomes 0), else to the first
@@ -92,6 +91,15 @@ public:
     float GetRightExtent() const;
     float GetLeftExtent() const;
 
+    // The formation's speed limit: the lowest maximum speed of its members (a ship's class
+    // "MaxSpeed", a squadron's plane class "MaxSpd"), 9999999 with none known. Updated as members
+    // join and leave.
+    float GetMaxSpeed() const { return maxSpeed; }
+    void UpdateMaxSpeed();
+    // The room the followers need to turn: the largest turn radius of the member ships other than
+    // the leader, at least 100.
+    float GetMaxClearance() const;
+
     // A member removed from the scene leaves the formation (being killed alone does not).
     void OnSubjectDeleted(cLinkHandle* subject) override;
 
@@ -119,6 +127,7 @@ private:
     void ComputeSlotOffsets(int32_t i);
 
     int32_t leaderId = 0;
+    float maxSpeed = 0.0f;
     std::array<sSlot, kMaxSlots> slots{};
     int32_t count = 0;
 };

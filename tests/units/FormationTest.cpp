@@ -7,6 +7,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 
@@ -20,7 +21,10 @@ namespace {
 
 class FormationTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetShipGlobals()->formationShipDist = 100.0f; }
+    void SetUp() override {
+        GetShipGlobals()->formationShipDist = 100.0f;
+        GetShipGlobals()->formation.followerMaxDist = 2000.0f;
+    }
     MShip* Ship(const cVector3& at) {
         ships.push_back(std::make_unique<MShip>());
         ships.back()->SetLocalPosition(at);
@@ -37,8 +41,8 @@ TEST_F(FormationTest, StationsComeFromWhereMembersJoinWithinTheirReach) {
     ASSERT_TRUE(formation->AddUnit(far));
     ASSERT_TRUE(formation->AddUnit(astern));
     const MFormation::sSlot& farSlot = formation->Slot(1);
-    EXPECT_NEAR(std::sqrt(farSlot.relativePosition.LengthSquared()), MFormation::kFollowerMaxDist, 0.01f);
-    EXPECT_NEAR(farSlot.x[0], MFormation::kFollowerMaxDist, 0.01f);
+    EXPECT_NEAR(std::sqrt(farSlot.relativePosition.LengthSquared()), 2000.0f, 0.01f);
+    EXPECT_NEAR(farSlot.x[0], 2000.0f, 0.01f);
     EXPECT_EQ(formation->Slot(2).z[0], -200.0f);
     // Shape tables by slot index, without the factor 1.5.
     EXPECT_EQ(formation->Slot(2).x[1], -100.0f);
@@ -155,6 +159,57 @@ TEST_F(FormationTest, AMemberRemovedFromTheSceneLeavesThroughItsLink) {
     // The last member's removal ends the formation.
     GetLinkRegistry()->NotifyDeleted(behind);
     EXPECT_EQ(behind->formation, nullptr);
+}
+
+TEST_F(FormationTest, TheSlowestMemberSetsTheSpeedAndTheWidestTurnerTheClearance) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("VehicleClass = {[1] = {Type = 'Destroyer'}, [2] = {Type = 'Destroyer'},"
+                           " [3] = {Type = 'TorpedoBoat'}}"));
+    GetShipGlobals()->navigator.turnMultiplierMaxSpeed = {1.0f, 2.0f};
+    auto* fast = dynamic_cast<MShipClass*>(GetVehicleClass(1, false));
+    auto* slow = dynamic_cast<MShipClass*>(GetVehicleClass(2, false));
+    auto* boat = dynamic_cast<MShipClass*>(GetVehicleClass(3, false));
+    ASSERT_TRUE(fast && slow && boat);
+    fast->maxSpeed = 16.0f;
+    fast->turnDistance = 40.0f;
+    slow->maxSpeed = 9.0f;
+    slow->turnDistance = 30.0f;
+    boat->maxSpeed = 20.0f;
+    boat->turnDistance = 90.0f;
+    MShip* lead = Ship({0, 0, 0});
+    lead->SetVehicleClass(fast);
+    MFormation* formation = MFormation::Create(lead);
+    EXPECT_EQ(formation->GetMaxSpeed(), 16.0f);
+    // The leader's own turn does not count.
+    EXPECT_EQ(formation->GetMaxClearance(), 100.0f);
+    MShip* a = Ship({100, 0, 0});
+    a->SetVehicleClass(slow);
+    formation->AddUnit(a);
+    EXPECT_EQ(formation->GetMaxSpeed(), 9.0f);
+    MShip* b = Ship({-100, 0, 0});
+    b->SetVehicleClass(fast);
+    formation->AddUnit(b);
+    // Destroyers turn in their distance times the top-speed multiplier, torpedo boats in theirs.
+    EXPECT_EQ(formation->GetMaxClearance(), 100.0f);
+    fast->turnDistance = 60.0f;
+    EXPECT_EQ(formation->GetMaxClearance(), 120.0f);
+    MShip* c = Ship({0, 0, -100});
+    c->SetVehicleClass(boat);
+    formation->AddUnit(c);
+    EXPECT_EQ(formation->GetMaxClearance(), 120.0f);
+    boat->turnDistance = 150.0f;
+    EXPECT_EQ(formation->GetMaxClearance(), 150.0f);
+    // The limit rises again when the slow member leaves, and it is saved.
+    formation->RemoveUnit(a);
+    EXPECT_EQ(formation->GetMaxSpeed(), 16.0f);
+    ASSERT_TRUE(script.Run("Saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
+        formation->Save(writer);
+    }
+    EXPECT_EQ(script.Text("Saved.maxSpeed"), "16");
+    for (MShip* ship : {b, c, lead})
+        formation->RemoveUnit(ship);
 }
 
 TEST_F(FormationTest, ExtentsReachAsFarAsTheStationsOfTheLayoutInUse) {
