@@ -76,7 +76,7 @@ public:
         GGame* game = reinterpret_cast<GGame*>(argument);
         if (!game) return;
         if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
-            pipeline->RenderScene(game->scene.Get(), game->camera.Get(), nullptr);
+            pipeline->QueueFrame(game->scene.Get(), game->camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)
             callback->Draw();
     }
@@ -125,7 +125,7 @@ void GGame::Render() {
         cDebugSpriteCanvas canvas(cRenderer::Instance());
         GetProfiler()->Draw(&canvas);
     }
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->EndFrame();
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->ReleaseDistortions();
     batches->FlushDebugLabels(batches->GetMainCamera());
 }
 

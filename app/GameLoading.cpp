@@ -35,6 +35,7 @@
 #include "mission/PingList.h"
 #include "mission/PowerupManager.h"
 #include "mission/WarningManager.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
@@ -46,12 +47,12 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
-#include "units/markers/MarkerManager.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/entities/IdAllocator.h"
 #include "units/markers/MarkerClass.h"
+#include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -288,6 +289,8 @@ void GGame::InitWorld() {
     viewport.Attach(new cViewport());
     camera->SetViewport(viewport.Get());
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
+        pipeline->Setup(0, g_Options.MotionBlur, static_cast<uint32_t>(g_Options.antialias));
     SetLight();
     camera->SetScene(scene.Get());
     for (int32_t slot = 0; slot < kSlots; ++slot)
