@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Race.h"
 #include "app/WorldLighting.h"
+#include "app/WorldPostProcess.h"
 #include "app/world/WorldClock.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
@@ -510,6 +511,8 @@ void GGame::LoadSceneFile() {
     loader->ClearSceneEntityRecords();
     GetCachedLoadRecorder()->FindClassArchives(GetVehicleClassPreloadBlockNames());
     loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
+        ApplyWorldPostProcess(*currentScene, *pipeline);
 }
 
 SEntity* GGame::SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass) {

@@ -397,6 +397,7 @@ void cPostProcessPipeline::SetDepthOfFieldValues(bool on, const float (&values)[
 void cPostProcessPipeline::SetPipeSight(float a, float b) {
     pipeSightA = a;
     pipeSightB = b;
+    pipeSightOn = b >= 0.0001f;
 }
 
 void cPostProcessPipeline::SetFocusNode(c3dNode* node) {

@@ -173,7 +173,7 @@ public:
     bool IsDepthOfFieldOn() const { return depthOfFieldOn; }
     const float* GetDepthOfFieldValues() const { return depthOfField; }
     void SetPipeSight(float a, float b);
-    bool IsPipeSightOn() const { return pipeSightB >= 0.0001f; }
+    bool IsPipeSightOn() const { return pipeSightOn; }
     void SetOldFilmMode(int32_t mode) { oldFilmMode = mode; }
     int32_t GetOldFilmMode() const { return oldFilmMode; }
     void SetOldFilmAmount(float amount) { oldFilmAmount = amount; }
@@ -271,6 +271,8 @@ private:
     bool depthOfFieldOn = false;
     float pipeSightA = 1.0f;
     float pipeSightB = 1.0f;
+    // Off at construction whatever the values; SetPipeSight switches it by B.
+    bool pipeSightOn = false;
     int32_t oldFilmMode = 1;
     float oldFilmAmount = 0.0f;
     float letterboxRatio = 1.0f;

@@ -11,6 +11,7 @@
 #include "render/post/HDRLuminanceEffect.h"
 #include "render/post/PostEffectTarget.h"
 #include "render/post/PostProcessBatch.h"
+#include "render/post/TextureSize.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -83,8 +84,8 @@ TEST_F(PipelineFixture, SetupSizesTargetsFromTheBackBufferAndRoundsTheChainDownT
     EXPECT_EQ(pipeline->GetToneMappedTarget()->GetHeight(), 721u);
     cTexture* half = pipeline->GetHalfSizeTexture();
     ASSERT_NE(half, nullptr);
-    EXPECT_EQ(dynamic_cast<cTexture2D*>(half)->GetWidth(), 641u);
-    EXPECT_EQ(dynamic_cast<cTexture2D*>(half)->GetHeight(), 360u);
+    EXPECT_EQ(TextureWidth(half), 641u);
+    EXPECT_EQ(TextureHeight(half), 360u);
     EXPECT_EQ(pipeline->GetDepthOfFieldBlur()->GetResult()->GetWidth(), 640u);
     EXPECT_EQ(pipeline->GetDepthOfFieldBlur()->GetResult()->GetHeight(), 360u);
     EXPECT_EQ(pipeline->GetBloomEffect()->GetResult()->GetWidth(), 160u);
@@ -242,7 +243,7 @@ TEST_F(PipelineFixture, FakeMotionBlurFollowsTheFocusNodeSpeed) {
     node->SetWorldPosition({x, 0.0f, 0.0f});
     Frame();
     EXPECT_TRUE(pipeline->IsFakeMotionBlurActive());
-    EXPECT_EQ(node->GetDissolve(), 1.0f); // drawn back in by the focus pass
+    EXPECT_EQ(node->GetDissolve(), 0.0f); // left out of the scene, drawn by the focus pass alone
     cRefPtr<c3dNode> hold(node);
     node->Detach();
     node->SetDissolve(0.5f, false);
@@ -323,6 +324,7 @@ TEST_F(PipelineFixture, OldFilmModesAtAmountZeroAndTheLetterboxAtOneHalf) {
 
 TEST_F(PipelineFixture, SettersStoreWhatTheFrameReads) {
     Start(64, 48);
+    EXPECT_FALSE(pipeline->IsPipeSightOn());
     // Sight: on from 0.0001.
     struct sSight {
         float a, b;
