@@ -7,6 +7,7 @@
 #include "render/MeshObject.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
+#include "render/ShaderDefinition.h"
 #include "render/post/PostEffectTarget.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderCache.h"
@@ -41,6 +42,39 @@ protected:
         files->AddSearchGroupExtension("textures", "tga");
         files->AddSearchGroupExtension("textures", "dds");
         files->AddSearchGroupFolder("textures", "textures\\");
+        // As the start-up's preload does: the effect shaders' passes exist before the pipeline binds
+        // its constants to them.
+        cShaderCache::BeginSession();
+        for (const char* name : {"dummy_passtrough",
+                                 "blendparticles",
+                                 "HDRFinalPass",
+                                 "HDRFinalPass_DOF",
+                                 "pipesight",
+                                 "fakemotionblur",
+                                 "Passtrough",
+                                 "Passtrough_Wave",
+                                 "Passtrough_OldFilm",
+                                 "Passtrough_OldFilm_Wave",
+                                 "cleartargets",
+                                 "SampleAvgLum",
+                                 "ResampleAvgLum",
+                                 "ResampleAvgLumExp",
+                                 "CalculateAdaptedLum",
+                                 "brightpassfilter",
+                                 "blur5x5",
+                                 "bloom",
+                                 "downscale_depth",
+                                 "downscale4x4",
+                                 "downscale2x2",
+                                 "displace_damp",
+                                 "displace_bump_to_disp",
+                                 "oldfilm_dust",
+                                 "solid"}) {
+            cRefPtr<cShaderDefinition> shader;
+            shader.Attach(renderer->GetShader(cString(name).Concat(cString(".mshd"))));
+            preloaded.push_back(shader);
+        }
+        cShaderCache::EndSession();
         pipeline = new cPostProcessPipeline(); // owned by the singleton registry
         pipeline->Setup(0, false, 0);
         ASSERT_TRUE(pipeline->IsComplete());
@@ -50,8 +84,6 @@ protected:
         camera->SetScene(scene.Get());
         camera->SetNearPlane(1.0f);
         camera->SetFarPlane(200.0f);
-        camera->SetClearFlags(7);
-        camera->SetClearColor(0xFF404040);
         camera->SetAspect(static_cast<float>(kWidth) / kHeight);
         camera->LookAt({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
         // A dark plate behind a small quad far brighter than white.
@@ -59,6 +91,7 @@ protected:
         AddQuad(1.5f, 0.0f, 6.0f);
     }
     void TearDown() override {
+        preloaded.clear();
         cShaderCache::devShaders = false;
         GlRendererFixture::TearDown();
     }
@@ -90,6 +123,7 @@ protected:
     }
     static int32_t Grey(uint32_t pixel) { return static_cast<int32_t>((pixel >> 8) & 0xFF); }
 
+    std::vector<cRefPtr<cShaderDefinition>> preloaded;
     cPostProcessPipeline* pipeline = nullptr;
     cCamera* camera = nullptr; // the scene holds it
 };
