@@ -22,6 +22,7 @@
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/cockpit/CockpitView.h"
 #include "render/debug/DebugSpriteCanvas.h"
 #include "screens/DialogBox.h"
 #include "screens/Loading.h"
@@ -69,6 +70,22 @@ public:
     void Run(uintptr_t argument) override { PlaceSoundListener(); }
 };
 
+// The scene straight into the back buffer, with the pipeline's cockpit view around it. The frame
+// does not go through cPostProcessPipeline::QueueFrame yet: on the GL backend its tone-mapping
+// pass still reads the blended scene as black.
+namespace {
+
+void DrawSceneDirect(cPostProcessPipeline& pipeline, cScene* scene, cCamera* camera) {
+    cCockpitView* cockpit = pipeline.GetCockpitView();
+    if (cockpit && cockpit->IsActive()) cockpit->Update(camera);
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    manager->AddBatch(scene, camera, nullptr, cString("X"));
+    manager->RenderLast();
+    if (cockpit) cockpit->Render(camera, nullptr);
+}
+
+} // namespace
+
 // The scene-draw job: the scene through the post-processing pipeline, then the draw callbacks.
 class cSceneJobB : public cSingleton<cSceneJobB>, public cJob {
 public:
@@ -76,7 +93,7 @@ public:
         GGame* game = reinterpret_cast<GGame*>(argument);
         if (!game) return;
         if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
-            pipeline->RenderScene(game->scene.Get(), game->camera.Get(), nullptr);
+            DrawSceneDirect(*pipeline, game->scene.Get(), game->camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)
             callback->Draw();
     }
@@ -125,7 +142,7 @@ void GGame::Render() {
         cDebugSpriteCanvas canvas(cRenderer::Instance());
         GetProfiler()->Draw(&canvas);
     }
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->EndFrame();
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->ReleaseDistortions();
     batches->FlushDebugLabels(batches->GetMainCamera());
 }
 

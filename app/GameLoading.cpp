@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Race.h"
 #include "app/WorldLighting.h"
+#include "app/WorldPostProcess.h"
 #include "app/world/WorldClock.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
@@ -35,6 +36,7 @@
 #include "mission/PingList.h"
 #include "mission/PowerupManager.h"
 #include "mission/WarningManager.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
@@ -46,12 +48,12 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
-#include "units/markers/MarkerManager.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/entities/IdAllocator.h"
 #include "units/markers/MarkerClass.h"
+#include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -288,6 +290,8 @@ void GGame::InitWorld() {
     viewport.Attach(new cViewport());
     camera->SetViewport(viewport.Get());
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
+        pipeline->Setup(0, g_Options.MotionBlur, static_cast<uint32_t>(g_Options.antialias));
     SetLight();
     camera->SetScene(scene.Get());
     for (int32_t slot = 0; slot < kSlots; ++slot)
@@ -507,6 +511,8 @@ void GGame::LoadSceneFile() {
     loader->ClearSceneEntityRecords();
     GetCachedLoadRecorder()->FindClassArchives(GetVehicleClassPreloadBlockNames());
     loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
+        ApplyWorldPostProcess(*currentScene, *pipeline);
 }
 
 SEntity* GGame::SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass) {

@@ -239,7 +239,7 @@ void GGame::DeleteSceneObjects() {
         delete powerups;
     }
     worldObjects.reset();
-    if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->EndFrame();
+    if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ReleaseEnvironmentSounds();
     ResetSoundListener();

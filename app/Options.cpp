@@ -297,10 +297,11 @@ void MOptions::Apply() {
 
     cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance();
     if (postProcess) {
-        postProcess->SetMotionBlurAndAntialias(MotionBlur, antialias);
+        postProcess->SetMotionBlurOption(MotionBlur, static_cast<uint32_t>(antialias));
+        // The renderer takes a new size at its next frame: the pipeline is built again there.
         if (renderer &&
             (renderer->GetBackBufferWidth() != resolutionWidth || renderer->GetBackBufferHeight() != resolutionHeight))
-            postProcess->RebuildTargets(resolutionWidth, resolutionHeight);
+            postProcess->RequestRebuild();
     }
 
     if (renderer)
@@ -309,10 +310,10 @@ void MOptions::Apply() {
 
     if (postProcess) {
         postProcess->SetFloatTargets(floatRenderTarget);
-        postProcess->SetMotionBlurAndAntialias(MotionBlur, antialias);
+        postProcess->SetMotionBlurOption(MotionBlur, static_cast<uint32_t>(antialias));
     }
     GetGuiManager()->RefreshLayout();
-    if (postProcess) postProcess->SetOldFilmEffect(oldFilmEffect);
+    if (postProcess) postProcess->SetOldFilmMode(oldFilmEffect);
     cScriptContext::SetRegion(GetSalesRegion());
 }
 

@@ -124,7 +124,7 @@ void VornApp::RendererFocusHook() {
 }
 
 void VornApp::PostProcessFocusHook() {
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->OnFocusRegained();
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->OnWindowActivated();
 }
 
 void VornApp::PauseAllSound() {

@@ -1,110 +1,370 @@
 #pragma once
-// Minimal: the focus hook, the option settings, depth-of-field values and focus node it is given,
-// counts of the frames and scenes it finished, and the scene pass drawn straight through the batch
-// manager with the cockpit view around it; it lacks the render targets, the effect chain and the
-// drawing that the settings steer.
+// The post-processing pipeline: the one object that turns the rendered 3D world into the final
+// picture. It owns the frame's full-screen targets (a three-target pre-pass, the floating-point
+// scene target on a shared multisampled surface, a half-size particle target), the post effects
+// (depth and scene downscales, HDR luminance, bright pass, bloom, depth-of-field blur,
+// displacement, old film), its own full-screen passes, and the settings other subsystems hand it.
 //
-// The post-processing pipeline: created by the application's Init; the window runs its focus
-// hook when a full-screen window is activated again.
+// A 3D view hands its scene and camera to QueueFrame once a frame; the batch it appends draws the
+// stages "DRSH" (pre-pass), "SCNE" (scene) and "POST" (everything after) into the back buffer.
+// Setup builds the targets, effects and passes at the back buffer's size; Release drops them. A
+// frame before Setup, after Release, or after a Setup whose targets could not all be made queues
+// and draws nothing.
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
 #include "core/view/FocusControl.h"
+#include "render/post/OldFilmEffect.h"
 
 #include <cstdint>
+#include <vector>
 
 // The floating-point render-target flag that post-processing reads; the application's Init copies
 // the options' flag into it.
 extern bool g_FloatTargets;
 
 class c3dNode;
+class cBloomEffect;
+class cBrightPassEffect;
 class cCamera;
 class cCockpitView;
+class cDisplacementEffect;
+class cDownscale2x2Effect;
+class cDownscale4x4Effect;
+class cDownscaleDepthEffect;
+class cHDRLuminanceEffect;
+class cMesh;
+class cParticleBlendEffect;
+class cPostEffectPass;
+class cPostEffectTarget;
+class cPostProcessBatch;
 class cRenderTargetSet;
 class cScene;
+class cShaderDefinition;
+class cSurface;
+class cTexture;
 
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline>, public cDepthOfFieldSink {
 public:
-    // Makes the cockpit view.
+    // The HDR values, in the order the world parameters hand them over.
+    struct sHDRSettings {
+        float brightPassTreshold = 0.2f;
+        float brightPassOffset = 0.8f;
+        float middleGray = 0.18f;
+        float adaptation = 0.98f; // 1 - AdaptationPercent / 100
+        float bloomScale = 1.0f;
+        float minLuminance = 0.0f;
+        float maxLuminance = 1000.0f;
+        float newHDRParam0 = 3.0f;
+        float newHDRParam1 = 10.0f;
+        uint8_t antiBandingOn = 0;
+        float particleLuminanceMul = 1.0f;
+    };
+    // MaxVelocity and VelocityScale are stored and handed back only; the added velocity is added
+    // to the measured one by the next QueueFrame, once.
+    struct sMotionBlurSettings {
+        float maxVelocity = 1.0f;
+        float velocityScale = 0.5f;
+        float minSpeed = 100.0f;
+        float divider = 600.0f;
+        float maxBlur = 100.0f;
+        float addedVelocity[3] = {0.0f, 0.0f, 0.0f};
+    };
+    struct sUnderwaterWave {
+        float horizSpeed = 4.0f;
+        float horizScale = 25.0f;
+        float horizPhase = 0.0f;
+        float horizAmplitude = 0.01f;
+        float vertSpeed = 2.7f;
+        float vertScale = 22.0f;
+        float vertPhase = 0.6f;
+        float vertAmplitude = 0.01f;
+    };
+    struct sFakeMotionBlurRange {
+        float minSpeed = 0.0f;
+        float topSpeed = 0.0f;
+        float maxBlur = 0.0f;
+    };
+    // The four colour grading textures, one per final-pass variant.
+    enum eColorize {
+        kColorizePlain = 0,
+        kColorizeUnderwater = 1,
+        kColorizeOldFilm = 2,
+        kColorizeOldFilmUnderwater = 3
+    };
+    // Which final pass the last frame drew.
+    enum eFinalPass {
+        kFinalNone = -1,
+        kFinalPlain = 0,
+        kFinalUnderwater = 1,
+        kFinalOldFilm = 2,
+        kFinalOldFilmUnderwater = 3
+    };
+
+    // One record of the pass statistics: the draws of one shader definition in one stage.
+    struct sStatisticsRecord {
+        static constexpr int32_t kPasses = 14;
+        const cShaderDefinition* definition = nullptr;
+        int32_t draws[kPasses] = {};
+        int32_t primitives[kPasses] = {};
+        int32_t vertices[kPasses] = {};
+        int32_t vertexConstants[kPasses] = {};
+        int32_t pixelConstants[kPasses] = {};
+        cString stageLabel;
+        cString sortName;
+    };
+    // A line the statistics report printed, with its screen position.
+    struct sStatisticsLine {
+        cString text;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+
     cPostProcessPipeline();
     ~cPostProcessPipeline() override;
 
-    // The scene pass: the cockpit view follows the camera, the scene is drawn into the targets,
-    // then the cockpit over it.
-    void RenderScene(cScene* scene, cCamera* camera, cRenderTargetSet* targets);
-    cCockpitView* GetCockpitView() const { return cockpitView; }
+    // --- Set-up (27.101)
+    // Builds the targets, effects and passes at the back buffer's size, or, when built, restarts
+    // adaptation and displacement; the motion-blur option is stored either way.
+    void Setup(int32_t flag, bool motionBlurOption, uint32_t multisampleType);
+    void Release();
+    bool IsBuilt() const { return built; }
+    // Built, and every target and pass the frame draws with exists.
+    bool IsComplete() const;
+    // A display change whose size the renderer takes at its next frame: the next QueueFrame
+    // releases and sets up again at the new size.
+    void RequestRebuild() { rebuildRequested = built; }
 
-    // Refreshes the scene-side and post-side target sets once the pipeline is set up; this
-    // version sets none up, so there is nothing to refresh.
-    void OnFocusRegained() {}
-    // The end-of-frame step of the effect chain.
-    void EndFrame() { ++framesEnded; }
-    int32_t FramesEnded() const { return framesEnded; }
-    // The node depth of field and the effects follow; none clears it.
-    void SetFocusNode(c3dNode* node) { focusNode = node; }
+    // --- Frame (27.102)
+    void QueueFrame(cScene* scene, cCamera* camera);
+    void RenderFrame(cPostProcessBatch* batch);
+    void RenderFocusNode(cPostProcessBatch* batch, cRenderTargetSet* targets);
+    void SetStageLabel(const cString& label) { stageLabel = label; }
+    void SetStageLabel(const char* label) { stageLabel = cString(label); }
+    // Writes "X"; nothing without a pipeline.
+    static void ResetStageLabel();
+    const cString& GetStageLabel() const { return stageLabel; }
+    // The labels the last frame went through, in order (each stage and each reset).
+    const std::vector<cString>& GetStageHistory() const { return stageHistory; }
+
+    // --- Settings (27.103)
+    void SetHDRSettings(const sHDRSettings& settings) { hdr = settings; }
+    const sHDRSettings& GetHDRSettings() const { return hdr; }
+    void SetMotionBlurSettings(const sMotionBlurSettings& settings) { motionBlur = settings; }
+    const sMotionBlurSettings& GetMotionBlurSettings() const { return motionBlur; }
+    void SetFakeMotionBlur(float minSpeed, float topSpeed, float maxBlur, float addedX, float addedY, float addedZ);
+    sFakeMotionBlurRange GetFakeMotionBlurRange() const;
+    void SetMotionBlurOption(bool option, uint32_t multisampleType);
+    bool GetMotionBlurOption() const { return motionBlurOption; }
+    uint32_t GetMultisampleType() const { return multisampleType; }
+    void SetUnderwaterWave(const sUnderwaterWave& wave);
+    const sUnderwaterWave& GetUnderwaterWave() const { return underwaterWave; }
+    const float* GetHParams() const { return hParams; }
+    const float* GetVParams() const { return vParams; }
+    void SetUnderwaterWaveOn(bool on) { underwaterWaveOn = on; }
+    bool IsUnderwaterWaveOn() const { return underwaterWaveOn; }
+    void SetColorizeTexture(eColorize variant, const cString& name);
+    void ReleaseColorizeTextures();
+    cTexture* GetColorizeTexture(eColorize variant) const { return colorize[variant]; }
+    // The focus controller's values: p1 to p3 near, focus and far, p4 strength; p5 is 1.
+    void SetDepthOfField(bool on, float p1, float p2, float p3, float p4, bool lastFlag) override;
+    void SetDepthOfFieldValues(bool on, const float (&values)[5]);
+    bool IsDepthOfFieldOn() const { return depthOfFieldOn; }
+    const float* GetDepthOfFieldValues() const { return depthOfField; }
+    void SetPipeSight(float a, float b);
+    bool IsPipeSightOn() const { return pipeSightOn; }
+    void SetOldFilmMode(int32_t mode) { oldFilmMode = mode; }
+    int32_t GetOldFilmMode() const { return oldFilmMode; }
+    void SetOldFilmAmount(float amount) { oldFilmAmount = amount; }
+    float GetOldFilmAmount() const { return oldFilmAmount; }
+    void SetFocusNode(c3dNode* node);
     c3dNode* FocusNode() const { return focusNode; }
-    // The scene ends: what the pipeline kept of it goes.
-    void OnSceneEnd() {
-        focusNode = nullptr;
-        ++scenesEnded;
-    }
-    int32_t ScenesEnded() const { return scenesEnded; }
-
-    // The name under which the per-shader draw statistics are filed: the tag of the batch being
-    // drawn, "X" between batches.
-    void SetCurrentPassName(const cString& value) { currentPassName = value; }
-    const cString& GetCurrentPassName() const { return currentPassName; }
-
-    // Option settings.
-    void SetMotionBlurAndAntialias(bool motionBlur, int32_t antialias);
-    // Rebuilds the targets for a back buffer of this size.
-    void RebuildTargets(int32_t width, int32_t height);
+    // Stores only: nothing in the frame reads them.
+    void SetHitBlur(float value) { hitBlur = value; }
+    float GetHitBlur() const { return hitBlur; }
+    void ClearLensEffect() { lensEffectCleared = true; }
+    // The options' floating-point target switch (stored).
     void SetFloatTargets(bool enabled) { floatTargets = enabled; }
-    void SetOldFilmEffect(int32_t value) { oldFilmEffect = value; }
-    // The depth of field; off with all values 0.
-    void SetDepthOfField(bool on, float nearDistance, float focusDistance, float farDistance, float strength,
-                         bool lastFlag) override {
-        depthOfField = {on, nearDistance, focusDistance, farDistance, strength, lastFlag};
-    }
-
-    bool IsMotionBlurOn() const { return motionBlur; }
-    int32_t Antialias() const { return antialias; }
     bool AreFloatTargetsOn() const { return floatTargets; }
-    int32_t OldFilmEffect() const { return oldFilmEffect; }
-    int32_t TargetWidth() const { return targetWidth; }
-    int32_t TargetHeight() const { return targetHeight; }
-    int32_t TargetRebuilds() const { return targetRebuilds; }
 
-    struct SDepthOfField {
-        bool on = false;
-        float nearDistance = 0.0f;
-        float focusDistance = 0.0f;
-        float farDistance = 0.0f;
-        float strength = 0.0f;
-        bool lastFlag = false;
-    };
-    const SDepthOfField& DepthOfField() const { return depthOfField; }
-    // The motion blur's settings as scripts set them: on, 0.5, the start speed, the slope of the
-    // blur over the speed, the scale, and three zero words.
-    struct SMotionBlurRecord {
-        int32_t on = 0;
-        float words[7] = {};
-    };
-    void SetMotionBlur(const SMotionBlurRecord& record) { motionBlurRecord = record; }
-    const SMotionBlurRecord& MotionBlur() const { return motionBlurRecord; }
+    // --- Services (27.103)
+    cTexture* GetSceneTexture() const;
+    cTexture* GetHalfSizeTexture() const;
+    cTexture* GetToneMappedTexture() const;
+    cRenderTargetSet* GetSceneTargetSet() const { return sceneTargetSet; }
+    cRenderTargetSet* GetBackBufferTargetSet() const { return backBufferTargetSet; }
+    const cMatrix4& GetScreenTextureMatrix() const { return screenTextureMatrix; }
+    static void GetFrustumCorners(cCamera* camera, float (&out)[4][4]);
+    void AddDistortion(c3dNode* node, cMesh* mesh);
+    void ClearDistortions();
+    void ReleaseDistortions();
+    void OnWindowActivated();
+    bool IsDebugViewOn() const { return false; }
+    cCockpitView* GetCockpitView() const { return cockpitView; }
+    // The scene ends: the focus node goes.
+    void OnSceneEnd() { SetFocusNode(nullptr); }
+
+    // --- Pass statistics (27.104)
+    void SetStatisticsEnabled(bool on) { statisticsOn = on; }
+    bool IsStatisticsEnabled() const { return statisticsOn; }
+    void RecordDraw(const cShaderDefinition* definition, int32_t passIndex, int32_t primitives, int32_t vertices,
+                    int32_t vertexConstants, int32_t pixelConstants);
+    void ReportStatistics();
+    void ExcludeFromStatistics(const cString& label);
+    void ClearStatistics() { statistics.clear(); }
+    // The position of the label in the exclusion list (any case), or its size.
+    size_t FindExcluded(const cString& label) const;
+    const std::vector<sStatisticsRecord>& GetStatisticsRecords() const { return statistics; }
+    const std::vector<sStatisticsLine>& GetReportedLines() const { return reportedLines; }
+
+    // --- What the frame computed (read by the bound constants; tests read them too)
+    bool IsFakeMotionBlurPossible() const { return fakeBlurPossible; }
+    bool IsFakeMotionBlurActive() const { return fakeBlurActive; }
+    const cVector3& GetCameraVelocity() const { return velocity; }
+    float GetCameraSpeed() const { return speed; }
+    const float* GetScreenVelocity() const { return screenVelocity; }
+    const float* GetFocalPlaneData() const { return focalPlane; }
+    const float* GetFocalPlaneData2() const { return focalPlane2; }
+    float GetLetterboxRatio() const { return letterboxRatio; }
+    const float* GetNoiseScale() const { return noiseScale; }
+    eFinalPass GetLastFinalPass() const { return lastFinalPass; }
+    bool LastFrameUsedDepthOfFieldBlur() const { return lastBlurRuns > 0; }
+    int32_t LastFrameBlurRuns() const { return lastBlurRuns; }
+    cCamera* GetCurrentCamera() const { return currentCamera; }
+    cDisplacementEffect* GetDisplacementEffect() const { return displacement; }
+    cOldFilmEffect* GetOldFilmEffect() const { return oldFilm; }
+    cHDRLuminanceEffect* GetLuminanceEffect() const { return luminance; }
+    cBloomEffect* GetBloomEffect() const { return bloom; }
+    cBloomEffect* GetDepthOfFieldBlur() const { return dofBlur; }
+    cPostEffectTarget* GetToneMappedTarget() const { return toneMappedTarget; }
+    cPostEffectPass* GetCopyPass() const { return copyPass; }
+    cOldFilmParams& GetOldFilmParams() { return oldFilmParams; }
+    // The sizes Setup built for (0 while not built).
+    int32_t GetBuiltWidth() const { return builtWidth; }
+    int32_t GetBuiltHeight() const { return builtHeight; }
+    // The aspect factors of the old film; set by the GUI's screen settings (16:9 widescreen or 4:3
+    // nominal against the screen's aspect).
+    void SetWideScreen(bool wide) { wideScreen = wide; }
 
 private:
-    bool motionBlur = false;
-    int32_t antialias = 0;
+    void SetStage(const char* label);
+    void ResetStage();
+    void DrawBothPipes(cPostProcessBatch* batch);
+    void SetSceneConstants(cPostProcessBatch* batch);
+    void RenderPost(cPostProcessBatch* batch, cCamera* camera);
+    void RenderFinalPass(cCamera* camera, bool cockpitLive);
+    void BindToneMappingConstants(cPostEffectPass* pass);
+    void BindFinalPassConstants(cPostEffectPass* pass);
+    cPostEffectPass* MakeFinalPass(const char* shader, bool oldFilmPass, bool underwater);
+    void RebuildWaveParams();
+    cTexture* Grading(eColorize variant) const;
+    void MakeBackBufferTargetSet();
+
+    // Settings.
+    sHDRSettings hdr;
+    sMotionBlurSettings motionBlur;
+    sUnderwaterWave underwaterWave;
+    float hParams[4] = {};
+    float vParams[4] = {};
+    float depthOfField[5] = {700.0f, 100.0f, 100.0f, 0.0f, 1.0f};
+    bool depthOfFieldOn = false;
+    float pipeSightA = 1.0f;
+    float pipeSightB = 1.0f;
+    // Off at construction whatever the values; SetPipeSight switches it by B.
+    bool pipeSightOn = false;
+    int32_t oldFilmMode = 1;
+    float oldFilmAmount = 0.0f;
+    float letterboxRatio = 1.0f;
+    cOldFilmParams oldFilmParams;
+    cTexture* colorize[4] = {}; // counted
+    float hitBlur = 0.0f;
+    bool lensEffectCleared = false;
     bool floatTargets = false;
-    int32_t oldFilmEffect = 0;
-    int32_t targetWidth = 0;
-    int32_t targetHeight = 0;
-    int32_t targetRebuilds = 0;
-    int32_t framesEnded = 0;
-    int32_t scenesEnded = 0;
-    c3dNode* focusNode = nullptr;
-    SDepthOfField depthOfField;
-    SMotionBlurRecord motionBlurRecord;
-    cString currentPassName{"X"};
-    cCockpitView* cockpitView = nullptr; // counted
+    bool wideScreen = false;
+
+    // State.
+    bool built = false;
+    bool cameraHandOver = false;
+    bool rebuildRequested = false;
+    bool motionBlurOption = false;
+    uint32_t multisampleType = 0;
+    bool underwaterWaveOn = false;
+    bool fakeBlurPossible = false;
+    bool fakeBlurActive = false;
+    bool havePreviousPosition = false;
+    c3dNode* focusNode = nullptr;     // not counted
+    cCamera* currentCamera = nullptr; // counted
+    cVector3 velocity;
+    float speed = 0.0f;
+    cVector3 previousPosition;
+    float screenVelocity[2] = {};
+    float sceneHalfTexel[2] = {};
+    float sceneTexel[2] = {};
+    float aaOffsets[9][4] = {};
+    cMatrix4 screenTextureMatrix;
+    float blurHalfTexel[2] = {};
+    float focalPlane[4] = {};
+    float focalPlane2[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float displacementHalfTexel[2] = {};
+    float noiseScale[2] = {1.0f, 1.0f};
+    float bloomSampleOffset[2] = {};
+    eFinalPass lastFinalPass = kFinalNone;
+    int32_t lastBlurRuns = 0;
+    int32_t builtWidth = 0;
+    int32_t builtHeight = 0;
+    cString stageLabel{"XXXX"};
+    std::vector<cString> stageHistory;
+
+    // Targets (counted).
+    cPostEffectTarget* prepassTarget0 = nullptr;
+    cPostEffectTarget* prepassTarget1 = nullptr;
+    cPostEffectTarget* toneMappedTarget = nullptr;
+    cPostEffectTarget* toneMappedTarget2 = nullptr; // the pre-pass's reference
+    cSurface* sceneMsaaSurface = nullptr;
+    cSurface* sceneMsaaSurface2 = nullptr; // the particle texture's reference
+    cPostEffectTarget* sceneColorTarget = nullptr;
+    cPostEffectTarget* motionBlurSourceTarget = nullptr;
+    cTexture* particleTexture = nullptr;
+    cSurface* particleSurface = nullptr;
+    cRenderTargetSet* prepassTargetSet = nullptr;
+    cRenderTargetSet* sceneTargetSet = nullptr;
+    cRenderTargetSet* backBufferTargetSet = nullptr;
+
+    // Effects (counted).
+    cDownscaleDepthEffect* depthDownscale = nullptr;
+    cParticleBlendEffect* particleBlend = nullptr;
+    cDownscale4x4Effect* downscale4x4 = nullptr;
+    cDownscale2x2Effect* downscale2x2 = nullptr;
+    cHDRLuminanceEffect* luminance = nullptr;
+    cBrightPassEffect* brightPass = nullptr;
+    cBloomEffect* bloom = nullptr;
+    cBloomEffect* dofBlur = nullptr;
+    cDisplacementEffect* displacement = nullptr;
+    cOldFilmEffect* oldFilm = nullptr;
+    cCockpitView* cockpitView = nullptr;
+
+    // Passes (counted).
+    cPostEffectPass* copyPass = nullptr;
+    cPostEffectPass* particleCompositePass = nullptr;
+    cPostEffectPass* toneMappingPass = nullptr;
+    cPostEffectPass* dofToneMappingPass = nullptr;
+    cPostEffectPass* pipeSightPass = nullptr;
+    cPostEffectPass* fakeMotionBlurPass = nullptr;
+    cPostEffectPass* finalPass = nullptr;
+    cPostEffectPass* finalPassUnderwater = nullptr;
+    cPostEffectPass* finalPassOldFilm = nullptr;
+    cPostEffectPass* finalPassOldFilmUnderwater = nullptr;
+    cPostEffectPass* clearTargetsPass = nullptr;
+
+    cTexture* blackTexture = nullptr; // counted
+    cTexture* noiseTexture = nullptr; // counted
+    // The grading of a variant without a texture of its own: the final passes multiply by it.
+    cTexture* whiteTexture = nullptr; // counted
+
+    // Pass statistics.
+    bool statisticsOn = false;
+    std::vector<sStatisticsRecord> statistics;
+    std::vector<cString> excluded;
+    std::vector<sStatisticsLine> reportedLines;
 };

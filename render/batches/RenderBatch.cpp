@@ -203,12 +203,12 @@ void cRenderBatch::Render() {
             constants->SetFrameConstants(scene.Get(), *camera);
     }
     cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
-    if (pipeline) pipeline->SetCurrentPassName(tag);
+    if (pipeline) pipeline->SetStageLabel(tag);
     renderer->OnBatchClear(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(clearParams)));
     if (renderer->IsInFrame()) {
         SortPipes();
         pipes[0]->Draw(camera);
         pipes[1]->Draw(camera);
     }
-    if (pipeline) pipeline->SetCurrentPassName(cString("X"));
+    if (pipeline) cPostProcessPipeline::ResetStageLabel();
 }

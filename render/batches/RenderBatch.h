@@ -50,8 +50,11 @@ public:
     // How the last Render sorted its pipes: true when the two sorts went to the worker pool.
     bool SortedInParallel() const { return sortedInParallel; }
 
-private:
+    // Sorts both pipes: as two worker jobs when both hold more than 50 items and the renderer is
+    // not in its device-lock mode, else inline.
     void SortPipes();
+
+private:
     cInstanceGroup* CreateGroup(cPipeData* data, cRenderItem* item);
 
     cRefPtr<cScene> scene;

@@ -157,14 +157,14 @@ SCRIPT_BINDING(SetMotionBlurParams) {
     const float start = f.Number(0);
     const float end = f.Number(1);
     const float scale = f.Number(2);
-    cPostProcessPipeline::SMotionBlurRecord record;
-    record.on = 1;
-    record.words[0] = 0.5f;
-    record.words[1] = start;
-    // A scale of 0 or less (or none) would make the slope infinite or meaningless: it is 1 then.
-    record.words[2] = scale > 0.0f ? (end - start) / scale : 1.0f;
-    record.words[3] = scale;
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetMotionBlur(record);
+    cPostProcessPipeline::sMotionBlurSettings record;
+    record.maxVelocity = 1.0f;
+    record.velocityScale = 0.5f;
+    record.minSpeed = start;
+    // A scale of 0 or less (or none) would make the divider infinite or meaningless: it is 1 then.
+    record.divider = scale > 0.0f ? (end - start) / scale : 1.0f;
+    record.maxBlur = scale;
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetMotionBlurSettings(record);
     return 0;
 }
 

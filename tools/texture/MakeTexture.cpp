@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: mktex <white|error|checker|gradient> <width> <height> <out.tga|out.dds> "
+        std::fprintf(stderr, "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch> <width> <height> <out.tga|out.dds> "
                              "[--dxt1] [--mips]\n");
         return 2;
     }

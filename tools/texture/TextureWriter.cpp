@@ -1,6 +1,7 @@
 #include "tools/texture/TextureWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,52 @@ int Distance(uint32_t a, uint32_t b) {
 
 } // namespace
 
+namespace {
+
+// A repeatable hash of a texel (no generator state, so the files never change).
+uint32_t TexelHash(uint32_t x, uint32_t y, uint32_t seed) {
+    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+// The old-film textures: noise (grey), and white shapes with an alpha mask on strips of square
+// frames (dust specks, hairs, splotches) or two-texel columns (scratches).
+uint32_t OldFilmPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    if (name == "noise") {
+        const uint32_t v = TexelHash(x, y, 1) & 0xFF;
+        return 0xFF000000u | v << 16 | v << 8 | v;
+    }
+    uint32_t alpha = 0;
+    if (name == "scratches") {
+        // Column c (two texels) holds a line of its own brightness; column 0 stays clear.
+        const uint32_t column = x / 2;
+        alpha = column == 0 ? 0 : 120 + (TexelHash(column, y / 8, 2) & 0x7F);
+    } else {
+        const uint32_t side = height;
+        const uint32_t frame = side ? x / side : 0;
+        const float u = side ? (static_cast<float>(x % side) + 0.5f) / static_cast<float>(side) - 0.5f : 0.0f;
+        const float v = side ? (static_cast<float>(y) + 0.5f) / static_cast<float>(side) - 0.5f : 0.0f;
+        const float wobble = static_cast<float>(TexelHash(frame, 0, 3) % 100) / 400.0f;
+        float inside = 0.0f;
+        if (name == "dust") {
+            inside = u * u + v * v < (0.12f + wobble) * (0.12f + wobble) ? 1.0f : 0.0f;
+        } else if (name == "hair") {
+            // A bent strand across the frame.
+            const float curve = 0.25f * std::sin((u + wobble) * 6.0f);
+            inside = std::abs(v - curve) < 0.02f ? 1.0f : 0.0f;
+        } else {
+            const float r = 0.3f + wobble + 0.05f * std::sin(std::atan2(v, u) * 5.0f + static_cast<float>(frame));
+            inside = u * u + v * v < r * r ? 1.0f : 0.0f;
+        }
+        alpha = inside > 0.0f ? 255 : 0;
+    }
+    (void)width;
+    return alpha << 24 | 0xFFFFFFu;
+}
+
+} // namespace
+
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
     sPicture picture{width, height, {}};
     if (width == 0 || height == 0) return {};
@@ -72,6 +119,11 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
             } else if (name == "checker") {
                 static constexpr uint32_t kColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
                 p = kColours[((x / 4) + 2 * (y / 4)) % 4];
+            } else if (name == "black") {
+                p = 0xFF000000u;
+            } else if (name == "noise" || name == "dust" || name == "hair" || name == "scratches" ||
+                       name == "splotch") {
+                p = OldFilmPixel(name, x, y, width, height);
             } else if (name == "gradient") {
                 const uint32_t r = width > 1 ? x * 255 / (width - 1) : 0;
                 const uint32_t g = height > 1 ? y * 255 / (height - 1) : 0;

@@ -372,8 +372,14 @@ bool GlFormat(uint32_t d3dFormat, sGlFormat& out) {
     case D3DFMT_R16F:
         out = {GL_R16F, GL_RED, GL_HALF_FLOAT, false, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};
         return true;
+    case D3DFMT_G16R16F:
+        out = {GL_RG16F, GL_RG, GL_HALF_FLOAT, false, {GL_RED, GL_GREEN, GL_ONE, GL_ONE}};
+        return true;
     case D3DFMT_A16B16G16R16F:
         out = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+        return true;
+    case D3DFMT_G32R32F:
+        out = {GL_RG32F, GL_RG, GL_FLOAT, false, {GL_RED, GL_GREEN, GL_ONE, GL_ONE}};
         return true;
     case D3DFMT_R32F:
         out = {GL_R32F, GL_RED, GL_FLOAT, false, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};

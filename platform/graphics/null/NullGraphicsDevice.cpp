@@ -612,6 +612,12 @@ HRESULT cNullGraphicsAdapter::CheckDeviceFormat(uint32_t, uint32_t usage, uint32
     if ((usage & D3DUSAGE_RENDERTARGET) && (depthFormat || blockFormat)) return D3DERR_NOTAVAILABLE;
     const bool float32 = format == D3DFMT_R32F || format == D3DFMT_G32R32F || format == D3DFMT_A32B32G32R32F;
     if ((usage & D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING) && float32) return D3DERR_NOTAVAILABLE;
+    const auto listed = [format](const std::vector<uint32_t>& list) {
+        return std::find(list.begin(), list.end(), format) != list.end();
+    };
+    if ((usage & D3DUSAGE_RENDERTARGET) && listed(config.refusedTargetFormats)) return D3DERR_NOTAVAILABLE;
+    if ((usage & D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING) && listed(config.refusedBlendFormats))
+        return D3DERR_NOTAVAILABLE;
     if ((usage & D3DUSAGE_QUERY_VERTEXTEXTURE) && !float32) return D3DERR_NOTAVAILABLE;
     return resourceType == D3DRTYPE_SURFACE || resourceType == D3DRTYPE_TEXTURE || resourceType == D3DRTYPE_CUBETEXTURE
                ? D3D_OK

@@ -42,6 +42,10 @@ struct sNullAdapterConfig {
     std::vector<D3DDISPLAYMODE> modes;
     uint32_t maxSamples = 4;
     std::string description = "Null graphics device";
+    // Formats the device refuses as render-target textures, and those it cannot blend into (tests
+    // of machines without them).
+    std::vector<uint32_t> refusedTargetFormats;
+    std::vector<uint32_t> refusedBlendFormats;
     sNullAdapterConfig();
 };
 

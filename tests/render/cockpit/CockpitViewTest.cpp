@@ -120,14 +120,14 @@ TEST_F(CockpitFixture, ModelRemovedFromTheSceneGraphIsDroppedWithoutDrawing) {
     EXPECT_EQ(GetRenderBatchManager()->GetBatchCount(), 0);
 }
 
-TEST(PostProcessPipelineCockpit, PipelineMakesTheViewAndDrawsTheScenePass) {
+TEST(PostProcessPipelineCockpit, PipelineMakesTheViewAndQueuesNothingBeforeSetup) {
     cPostProcessPipeline* pipeline = new cPostProcessPipeline();
     ASSERT_NE(pipeline->GetCockpitView(), nullptr);
     cRefPtr<cScene> scene;
     scene.Attach(new cScene("s"));
     cRefPtr<cCamera> camera;
     camera.Attach(new cCamera("c"));
-    pipeline->RenderScene(scene.Get(), camera.Get(), nullptr);
+    pipeline->QueueFrame(scene.Get(), camera.Get());
     EXPECT_EQ(GetRenderBatchManager()->GetBatchCount(), 0);
     DestroySingletons();
 }

@@ -257,11 +257,11 @@ TEST_F(WorldBindingsTest, PresentationSettingsReachTheirObjects) {
                  {"SetMBP(10, 30, 0/0)", 1.0f}};
     for (const sCase& c : cases) {
         ASSERT_TRUE(script.Run(c.call));
-        const auto& record = pipeline.MotionBlur();
-        EXPECT_EQ(record.on, 1) << c.call;
-        EXPECT_EQ(record.words[0], 0.5f) << c.call;
-        EXPECT_EQ(record.words[1], 10.0f) << c.call;
-        EXPECT_EQ(record.words[2], c.slope) << c.call;
+        const auto& record = pipeline.GetMotionBlurSettings();
+        EXPECT_EQ(record.maxVelocity, 1.0f) << c.call;
+        EXPECT_EQ(record.velocityScale, 0.5f) << c.call;
+        EXPECT_EQ(record.minSpeed, 10.0f) << c.call;
+        EXPECT_EQ(record.divider, c.slope) << c.call;
     }
 
     // Only a registered effect is stopped; any other pointer is left alone.

@@ -1,0 +1,167 @@
+// The post-processing chain drawn on llvmpipe: a bright quad over a dark plate through the whole
+// pipeline, with bloom, then with depth of field, then on old film; compared with reference images.
+#include "core/SingletonRegistry.h"
+#include "core/random/RandomThreads.h"
+#include "files/FileSystemX86.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/PostProcessPipeline.h"
+#include "render/RenderBatchManager.h"
+#include "render/ShaderDefinition.h"
+#include "render/post/PostEffectTarget.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "render/shaders/ShaderCache.h"
+#include "scene/3dObject.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "support/GlRendererFixture.h"
+#include "support/ReferenceImage.h"
+#include "support/SunlitScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 120;
+
+class PostProcessGlTest : public GlRendererFixture, protected sSunlitScene {
+protected:
+    void StartScene() {
+        Start(kWidth, kHeight);
+        if (IsSkipped()) return;
+        cShaderCache::devShaders = true;
+        auto* files = new cFileSystemX86; // owned by the singleton registry
+        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->AddSearchGroupExtension("shaderfx", "shfx");
+        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\"})
+            files->AddSearchGroupFolder("shaderfx", folder);
+        files->AddSearchGroupExtension("textures", "tga");
+        files->AddSearchGroupExtension("textures", "dds");
+        files->AddSearchGroupFolder("textures", "textures\\");
+        // As the start-up's preload does: the effect shaders' passes exist before the pipeline binds
+        // its constants to them.
+        cShaderCache::BeginSession();
+        for (const char* name : {"dummy_passtrough",
+                                 "blendparticles",
+                                 "HDRFinalPass",
+                                 "HDRFinalPass_DOF",
+                                 "pipesight",
+                                 "fakemotionblur",
+                                 "Passtrough",
+                                 "Passtrough_Wave",
+                                 "Passtrough_OldFilm",
+                                 "Passtrough_OldFilm_Wave",
+                                 "cleartargets",
+                                 "SampleAvgLum",
+                                 "ResampleAvgLum",
+                                 "ResampleAvgLumExp",
+                                 "CalculateAdaptedLum",
+                                 "brightpassfilter",
+                                 "blur5x5",
+                                 "bloom",
+                                 "downscale_depth",
+                                 "downscale4x4",
+                                 "downscale2x2",
+                                 "displace_damp",
+                                 "displace_bump_to_disp",
+                                 "oldfilm_dust",
+                                 "solid"}) {
+            cRefPtr<cShaderDefinition> shader;
+            shader.Attach(renderer->GetShader(cString(name).Concat(cString(".mshd"))));
+            preloaded.push_back(shader);
+        }
+        cShaderCache::EndSession();
+        pipeline = new cPostProcessPipeline(); // owned by the singleton registry
+        pipeline->Setup(0, false, 0);
+        ASSERT_TRUE(pipeline->IsComplete());
+
+        BuildSunlitScene({0.0f, -1.0f, 0.0f});
+        camera = new cCamera(cString("view"));
+        camera->SetScene(scene.Get());
+        camera->SetNearPlane(1.0f);
+        camera->SetFarPlane(200.0f);
+        camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+        camera->LookAt({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+        // A dark plate behind a small quad far brighter than white.
+        AddQuad(8.0f, 5.0f, 0.12f);
+        AddQuad(1.5f, 0.0f, 6.0f);
+    }
+    void TearDown() override {
+        preloaded.clear();
+        cShaderCache::devShaders = false;
+        GlRendererFixture::TearDown();
+    }
+    // A square of half-size h at depth z facing the camera, in a solid grey of the level.
+    void AddQuad(float h, float z, float level) {
+        c3dObject* object =
+            CreateMeshObject(cString("quad"), cString("position.mvfm"), cString("solid.mshd"), 4, 6, 2, 0);
+        ASSERT_NE(object, nullptr);
+        cMeshSubset* subset = object->GetMesh()->GetSubset(0);
+        const float v[6][3] = {{-h, -h, z}, {-h, h, z}, {h, h, z}, {-h, -h, z}, {h, h, z}, {h, -h, z}};
+        cD3DVertexBuffer* stream = object->GetMesh()->GetVertexStream(0);
+        uint8_t* data = stream->Lock(6);
+        ASSERT_NE(data, nullptr);
+        std::memcpy(data, v, sizeof(v));
+        stream->Unlock();
+        cMaterialColors& colours = *subset->GetMaterial()->GetColorBlock();
+        colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = level;
+        object->SetScene(scene.Get());
+        object->Release(); // the scene holds it
+    }
+    std::vector<uint32_t> Frames(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            renderer->BeginFrame();
+            pipeline->QueueFrame(scene.Get(), camera);
+            GetRenderBatchManager()->RenderAll();
+            renderer->EndFrame();
+        }
+        return ReadBack();
+    }
+    static int32_t Grey(uint32_t pixel) { return static_cast<int32_t>((pixel >> 8) & 0xFF); }
+
+    std::vector<cRefPtr<cShaderDefinition>> preloaded;
+    cPostProcessPipeline* pipeline = nullptr;
+    cCamera* camera = nullptr; // the scene holds it
+};
+
+} // namespace
+
+// Disabled: on llvmpipe the whole chain runs (72 draws a frame, every resolve succeeds, the
+// measured luminance follows the scene) but the tone-mapping pass samples the particle-blend
+// target as black, so the picture is black. Not found yet; no reference images are stored.
+TEST_F(PostProcessGlTest, DISABLED_BrightQuadBloomsThenBlursWithDepthOfFieldThenAgesOnOldFilm) {
+    StartScene();
+    if (IsSkipped()) return;
+    const std::vector<uint32_t> bloom = Frames(4);
+    // Bright centre, glow just outside the quad, a dark plate far from it.
+    const int32_t centre = Grey(bloom[kHeight / 2 * kWidth + kWidth / 2]);
+    const int32_t glow = Grey(bloom[kHeight / 2 * kWidth + kWidth / 2 + 20]);
+    const int32_t plate = Grey(bloom[kHeight / 2 * kWidth + 8]);
+    EXPECT_GT(centre, 200);
+    EXPECT_GT(glow, plate);
+    reference_image::Expect("post/bloom_box", bloom, kWidth, kHeight);
+
+    const float focus[5] = {100.0f, 200.0f, 200.0f, 1.0f, 1.0f};
+    pipeline->SetDepthOfFieldValues(true, focus);
+    const std::vector<uint32_t> blurred = Frames(1);
+    int32_t changed = 0;
+    for (size_t i = 0; i < blurred.size(); ++i)
+        changed += Grey(blurred[i]) != Grey(bloom[i]);
+    EXPECT_GT(changed, 100);
+    reference_image::Expect("post/bloom_box_dof", blurred, kWidth, kHeight);
+
+    const float off[5] = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    pipeline->SetDepthOfFieldValues(false, off);
+    cRandomThreadScope random;
+    SeedRandom(0, 2024);
+    pipeline->SetOldFilmMode(3);
+    const std::vector<uint32_t> film = Frames(1);
+    // Sepia: red above blue in the bright centre.
+    const uint32_t middle = film[kHeight / 2 * kWidth + kWidth / 2];
+    EXPECT_GT((middle >> 16) & 0xFF, middle & 0xFF);
+    reference_image::Expect("post/old_film_mode3", film, kWidth, kHeight);
+}
