@@ -59,6 +59,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -206,10 +209,15 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
     ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
-    // One held object per listed name, each the shader built from the demo's file of that name.
+    // One held object per listed name, each the shader built from the demo's file of that name
+    // (the list starts with these; the post-processing effects' shaders follow).
     const char* const names[] = {"shaderfx/gui/gui.shfx", "shaderfx/common/solid.shfx",
                                  "shaderfx/postprocess/copy.shfx"};
-    ASSERT_EQ(app->HeldObjects().size(), std::size(names));
+    size_t listed = 0;
+    std::ifstream list("shaderfx/shaderpreload.lua");
+    for (std::string line; std::getline(list, line);)
+        listed += line.find(".shfx\"") != std::string::npos;
+    ASSERT_EQ(app->HeldObjects().size(), listed);
     for (size_t i = 0; i < std::size(names); ++i) {
         const auto* shader = static_cast<const cShaderFX*>(app->HeldObjects()[i]);
         ASSERT_NE(shader, nullptr);
