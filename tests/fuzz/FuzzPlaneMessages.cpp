@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cls->wheelHeight = 1.5f;
     cls->bombDelay = 0.3f;
     {
-        AirBaseRunway runway(nullptr, 0, cMatrix4{}, 400.0f, 40.0f, false);
+        AirBaseRunway runway(nullptr, Party::kNeutral, cMatrix4{}, 400.0f, 40.0f, false);
         std::unique_ptr<MPlane> plane = MakePlane(cls);
         cBitReader reader(data, static_cast<int32_t>(size));
         while (reader.GetPosition() + 8 <= bits) {

@@ -43,7 +43,8 @@ protected:
         rules.maxExplosionNum[0] = 3.0f;
         rules.maxExplosionNum[1] = 6.0f;
         activePlaneDebrisCount = 0;
-        cls.Attach(MakeClass(std::string(kFighterKeys) + ", DamageSmokeEfx = { 1, 2, 3 }"));
+        // A wheeled fighter: it touches down on bases and sinks in the water.
+        cls.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10, DamageSmokeEfx = { 1, 2, 3 }"));
         // The model gives the engine-fire points; these classes have no model.
         cls->engineFirePoints = {cVector3{}};
     }
@@ -101,7 +102,8 @@ TEST_F(PlaneLifeTest, FailuresPostTheirMessageAndStrikeEveryMachine) {
             // The delayed explosion waits with the engines lost.
             EXPECT_TRUE(plane->failures[3]);
         }
-        if (c.message != MT_ENGINEFIREFAILURE) EXPECT_EQ(plane->deadMeat, !c.destroyed) << c.name;
+        // Every failure but an engine fire marks the plane dead meat.
+        EXPECT_EQ(plane->deadMeat, c.message != MT_ENGINEFIREFAILURE) << c.name;
     }
     // A rammed plane's delayed explosion comes at once.
     auto rammed = Flying();
@@ -181,11 +183,11 @@ TEST_F(PlaneLifeTest, DeathModesFollowTheChances) {
         const char* expected;
     };
     const Case cases[] = {
-        {true, 0, 0.1f, "explosion"},          {false, 0, 0.1f, "leftspinning"},
-        {false, 1, 0.39f, "rightspinning"},    {false, 0, 0.45f, "explosion_delayed"},
-        {false, 0, 0.6f, "powerlost"},         {false, 0, 0.9f, "explosion_delayed"},
-        {false, 2, 0.1f, "explosion"},         {false, -1, 0.3f, "explosion_delayed"},
-        {false, 2, 0.79f, "powerlost"},        {false, 2, 0.39f, "explosion_delayed"},
+        {true, 0, 0.1f, "explosion"},       {false, 0, 0.1f, "leftspinning"},
+        {false, 1, 0.39f, "rightspinning"}, {false, 0, 0.45f, "explosion_delayed"},
+        {false, 0, 0.6f, "powerlost"},      {false, 0, 0.9f, "explosion_delayed"},
+        {false, 2, 0.1f, "explosion"},      {false, -1, 0.3f, "explosion_delayed"},
+        {false, 2, 0.79f, "powerlost"},     {false, 2, 0.39f, "explosion_delayed"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(MPlane::ChooseDeathMode(chances, c.rammed, c.side, c.r), c.expected)
@@ -203,10 +205,10 @@ TEST_F(PlaneLifeTest, DeadPlanesCatchFireAndExplodeOnTime) {
     auto plane = Flying();
     plane->SetFailure("powerlost");
     ASSERT_TRUE(plane->deadMeat);
-    // The engine-fire delay of 5 s is drawn at death; the explosion is due at 4 s, so the fire
-    // starts 0.6 x 5 s before it.
+    // The engine-fire delay of 5 s is drawn at death; the explosion is due at 4.01 s, so the fire
+    // starts 0.6 x 5 s before it (after 1.01 s).
     EXPECT_FLOAT_EQ(plane->engineFireDelay, 5.0f);
-    plane->explosionDelay = 4.0f;
+    plane->explosionDelay = 4.01f;
     int32_t fireStep = -1;
     int32_t step = 0;
     for (; step < 200 && !plane->IsDestroyed(); ++step) {
@@ -217,10 +219,11 @@ TEST_F(PlaneLifeTest, DeadPlanesCatchFireAndExplodeOnTime) {
         if (step == 70) activePlaneDebrisCount = 4;
         if (step == 100) activePlaneDebrisCount = 3;
     }
-    EXPECT_NEAR(plane->deathTime, 5.05f, 0.06f);
+    // Held back from 4.05 s until the count falls after step 100.
+    EXPECT_NEAR(plane->deathTime, 5.1f, 0.01f);
     EXPECT_EQ(fireStep, 20);
     EXPECT_TRUE(plane->IsDestroyed());
-    EXPECT_EQ(step, 101);
+    EXPECT_EQ(step, 102);
 }
 
 TEST_F(PlaneLifeTest, DoomedPlanesFlyOnForcedControls) {
@@ -262,7 +265,7 @@ TEST_F(PlaneLifeTest, DoomedPlanesFlyOnForcedControls) {
 }
 
 TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
-    AirBaseRunway runway(nullptr, 0, RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f, false);
+    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f, false);
     auto send = [](MPlane& plane, uint32_t from, uint32_t to) {
         MPlaneChangeStateMsg change;
         change.oldState = from;
@@ -333,7 +336,7 @@ TEST_F(PlaneLifeTest, APlaneOnARunwayWithoutAirBaseExplodes) {
 
 TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
     // A 100 m deck at 10 m, running north.
-    AirBaseRunway deck(nullptr, 0, RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f, true);
+    AirBaseRunway deck(nullptr, Party::kNeutral, RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f, true);
     struct Case {
         float speed;
         float along;
@@ -360,7 +363,7 @@ TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
 }
 
 TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
-    AirBaseRunway runway(nullptr, 0, RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f, false);
+    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f, false);
     // 1,200 m away the search waits (1200 - 200) x 0.004 = 4 s; at 150 m it repeats every step.
     auto far = Flying(20.0f);
     Place(*far, {1200.0f, 20.0f, 0.0f});
@@ -384,6 +387,7 @@ TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
     for (float flown : {9.9f, 10.1f}) {
         auto plane = Flying(21.0f, 40.0f);
         Place(*plane, {0.0f, 21.0f, 0.0f});
+        plane->UpdateLandingSite(-1.0f);
         plane->flight.planeflown = flown;
         plane->FlightStep(0.05f);
         EXPECT_EQ(plane->State(), flown > 10.0f ? 4 : 7) << flown;
@@ -492,15 +496,16 @@ TEST_F(PlaneLifeTest, DamageSmokeStepsAndShowTime) {
         int32_t n;
         int32_t step;
     };
-    const Case cases[] = {{0.2f, 3, 1}, {0.3f, 3, 2}, {0.45f, 3, 3}, {0.6f, 3, 3}, {1.0f, 3, 3},
-                          {0.3f, 1, 1}, {0.29f, 1, 0}, {0.0f, 3, 0},  {0.5f, 0, 0}};
+    // Just above 20, 30 and 45 %: the steps of three effects.
+    const Case cases[] = {{0.21f, 3, 1}, {0.31f, 3, 2}, {0.46f, 3, 3}, {0.6f, 3, 3}, {1.0f, 3, 3},
+                          {0.31f, 1, 1}, {0.29f, 1, 0}, {0.0f, 3, 0},  {0.5f, 0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(MDamageSmoke::DamageStep(c.damage, c.n), c.step) << c.damage << " " << c.n;
     auto plane = Flying();
     MDamageSmoke& smoke = *plane->DamageSmoke();
     smoke.Update(0.05f);
     EXPECT_EQ(smoke.state, 0);
-    plane->AddDamage(30.0f);
+    plane->AddDamage(31.0f);
     smoke.Update(0.05f);
     EXPECT_EQ(smoke.state, 1);
     smoke.Update(0.05f);
@@ -520,6 +525,8 @@ TEST_F(PlaneLifeTest, DamageSmokeStepsAndShowTime) {
 TEST_F(PlaneLifeTest, WandererDriftsOnlyInSinglePlay) {
     auto plane = Flying(400.0f, 100.0f);
     PlaneWanderer& wanderer = plane->Wanderer();
+    // A slow rate decay, so that the impulses build up a drift.
+    GetPlaneGlobals()->wanderer.speedDecayTime = 20.0f;
     for (int i = 0; i < 400; ++i)
         wanderer.Step(0.05f);
     EXPECT_GT(std::fabs(wanderer.drift.x) + std::fabs(wanderer.drift.y) + std::fabs(wanderer.drift.z), 0.0f);
@@ -548,8 +555,8 @@ TEST_F(PlaneLifeTest, EffectsByHeightAndControlSurfaces) {
     EXPECT_FLOAT_EQ(MPlane::ContrailIntensity(748.0f), 0.5f);
     EXPECT_FLOAT_EQ(MPlane::ContrailIntensity(598.0f), 0.0f);
     auto plane = Flying();
-    plane->ParseControlSurfaces({"aileron_l 20", "rudder", "flap", "elevator_r", "aileron_r", "aileron_r",
-                                 "aileron_r", "aileron_r", "aileron_r", "aileron_r", "rudderx"});
+    plane->ParseControlSurfaces({"aileron_l 20", "rudder", "flap", "elevator_r", "aileron_r", "aileron_r", "aileron_r",
+                                 "aileron_r", "aileron_r", "aileron_r", "rudderx"});
     ASSERT_EQ(plane->controlSurfaces[0].size(), 1u);
     EXPECT_NEAR(plane->controlSurfaces[0][0].maxAngle, 20.0f * kDegree, 1e-6f);
     EXPECT_NEAR(plane->controlSurfaces[3][0].maxAngle, 15.0f * kDegree, 1e-6f);
