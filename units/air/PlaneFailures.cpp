@@ -248,7 +248,12 @@ void MPlane::OnHPChanged() {
 }
 
 void MPlane::OnKilled() {
-    BecomeDeadMeat();
+    // The plane's own part of dying, then the entity's: the entity marks dead meat itself and
+    // tells the observers only while the mark is not yet set.
+    if (!deadMeat) {
+        BecomeDeadMeat();
+        deadMeat = false;
+    }
     MVehicle::OnKilled();
 }
 

@@ -566,3 +566,12 @@ TEST_F(PlaneLifeTest, EffectsByHeightAndControlSurfaces) {
     // Six right ailerons: four slots.
     EXPECT_EQ(plane->controlSurfaces[1].size(), MPlane::kMaxControlSurfaces);
 }
+
+TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {
+    auto plane = Flying();
+    plane->OnKilled();
+    EXPECT_TRUE(plane->deadMeat);
+    EXPECT_TRUE(plane->killed);
+    EXPECT_FLOAT_EQ(plane->engineFireDelay, 5.0f);
+    EXPECT_EQ(plane->PilotBot(), nullptr);
+}
