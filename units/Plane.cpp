@@ -5,16 +5,21 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
+#include "net/NetEntity.h"
+#include "net/messages/PlaneMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
+#include "units/air/DamageSmoke.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
 #include "units/air/UnitHelperBot.h"
 #include "units/classes/PlaneClass.h"
+#include "units/weapons/BombPlatform.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
@@ -53,7 +58,8 @@ float QuantizePlaneControl(float value) {
 
 MPlane::MPlane(bool lowRange, int32_t wantedId)
     : MVehicle(lowRange, wantedId), sequenceNumber(NextSequenceNumber()),
-      dynamics(std::make_unique<MPlaneDynamics>(&flight)), rotorManager(std::make_unique<MRotorManager>(this)) {
+      dynamics(std::make_unique<MPlaneDynamics>(&flight)), rotorManager(std::make_unique<MRotorManager>(this)),
+      damageSmoke(std::make_unique<MDamageSmoke>(this)), wanderer(std::make_unique<PlaneWanderer>(this)) {
     SetTypeCode(EntityType::kPlane);
     flight.planestate = PlaneState::kNone;
     flight.planeflown = 0.0f;
@@ -259,9 +265,9 @@ int32_t MPlane::RequestState(int32_t newState, bool force) {
         if (newState == PlaneState::kLifting || flightStates) SetStateLocal(newState);
         return 0;
     }
-    // Single play and host: the state-change message of every machine. Until the plane's message
-    // handling is there, the change is applied here as its handler would.
-    SetStateLocal(newState);
+    // Single play and host: the state-change message, whose handler makes the change on every
+    // machine (this one included).
+    PostChangeState(newState);
     return 0;
 }
 

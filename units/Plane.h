@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: no weapons, landing, take-off, dying, crash, sync message, save record, awareness or damage smoke yet.
+// Minimal: no weapon platforms, sync message, save record or awareness yet; the landing sites are
+// the Minimal runway fixtures (units/AirBaseRunway.h).
 //
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
 // control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,
@@ -15,10 +16,15 @@
 #include <memory>
 #include <vector>
 
+class AirBaseRunway;
 class CPropTree;
+class MBombPlatform;
+class MDamageSmoke;
+class PlaneWanderer;
 class MPartAnims;
 class MPilotBot;
 class MPlaneClass;
+struct sPlaneDeathModeChances;
 class MRotorManager;
 class MUnitHelperBot;
 
@@ -122,21 +128,167 @@ public:
     float GetLandingCircleRadius() const;
     bool IsDead() const { return flight.dead; }
 
-    // "spinning": unless the plane spins already, it starts a spin to a side drawn with even odds.
-    // Other failure names change nothing yet.
+    // --- Failures, control factors and dying (PlaneFailures.cpp) ---
+    // Posts the failure message of the name (any case) so that every machine strikes it; a plane
+    // standing still, parked or in a hangar explodes at once. args: the script arguments after the
+    // name ("enginefire" reads the engine index from the second). Always true.
+    bool SetFailure(const char* name, const int32_t* engineArg = nullptr);
+    // "powerlost" and "spinning" answer their flag; "enginefire" answers false; others false.
+    bool GetFailure(const char* name, int32_t index, bool& out) const;
+    // Planes clear no failure.
+    bool ClearFailure(const char* name) { return false; }
+    // "roll", "pitch" and "power" (engine index 0..NumEngines-1); false for anything else.
+    bool SetFailureFactor(const char* name, int32_t index, float value);
+    bool GetFailureFactor(const char* name, int32_t index, float& out) const;
+    bool SetControlFactor(const char* name, int32_t index, float value) override {
+        return SetFailureFactor(name, index, value);
+    }
+    bool GetControlFactor(const char* name, int32_t index, float& value) const override {
+        return GetFailureFactor(name, index, value);
+    }
+    // The failure messages' reaction on every machine.
+    void OnFailureMessage(const MNetEntMsg& message);
+    // A damage report: the source entity (may be null), the hit side code (-1 none: 0 left, 1
+    // right) and the damage, which the vehicle then takes.
+    bool OnDamaged(SEntity* source, int32_t hitSide, float damage);
+    // The failure a plane dies by for the draw r in [0, 1): a rammed plane explodes; a hit on a
+    // side may spin it; else the chances in their order, the rest a delayed explosion.
+    static const char* ChooseDeathMode(const sPlaneDeathModeChances& chances, bool rammed, int32_t hitSide, float r);
+    // Spent hit points choose the death mode from PlaneGlobals.DeathModeChances.
+    void OnHPChanged() override;
+    void OnKilled() override;
+    void ResetDamage();
+    // Advances the dead time, engine fire and delayed explosion; forces a doomed plane's controls.
+    void DeadStep(float dt);
+    // A broken-off model part falls away as a falling plane part.
+    bool DetachPart(c3dNode* node);
+    // The direct application of "spinning" (scripts' SetDeadMeat): unless the plane spins already,
+    // it starts a spin to a side drawn with even odds. Other names change nothing.
     void ApplyFailure(const char* name);
     bool IsSpinning() const { return failures[0]; }
     // -1 spins to the left, 1 to the right, 0 while the plane does not spin.
     int32_t SpinDirection() const { return failures[0] ? (failures[1] ? 1 : -1) : 0; }
+    bool IsDestroyed() const { return destroyed; }
+    // The failure handler's mark: no failure yet, now dead meat; draws the engine-fire delay, leaves
+    // the squadron and drops the bots.
+    void BecomeDeadMeat();
+
+    // --- Messages and state transitions (PlaneMessages.cpp) ---
+    bool HandleMessage(const MNetEntMsg& message) override;
+    void EnterInside();
+    void EnterLocked();
+    void EnterRunway(bool onPath);
+    void RefreshRunwayState();
+    void OnLanded();
+    void EnterWater();
+    void EnterFlight();
+    void OnTakeoffMessage(bool push);
+    void OnTouchdownMessage();
+    void OnHitAsOrdnance(int32_t kind, const cVector3& a, const cVector3& b);
+    void SetStateFromHost(int32_t state, bool landed);
+    void SetLaunchTimer(bool flag) { launchTimer = flag ? 5.0f : -1.0f; }
+    // Posts MT_PLANE_CHANGE_STATE {state, newState} to every machine.
+    void PostChangeState(int32_t newState);
+
+    // --- Runway, landing and water (PlaneLanding.cpp) ---
+    void UpdateLandingSite(float dt);
+    void FlightStep(float dt);
+    void RunwayStep(float dt);
+    void WaterStep(float dt);
+    void OnWaterContact();
+    bool CanTakeContactDamage() const;
+    // The height of the first surface object (type 68) that answers one above -1000; -1000 for none.
+    float GetSurfaceHeightAt(float x, float z) const;
+    // The approach test of the landing-site search: the plane lies in the runway's approach cone.
+    bool IsOnApproach(const AirBaseRunway& runway, const cVector3& position) const;
+    // Contact damage of a plane driven by a cut-scene (scripts' PlaneSetMovieCollision).
+    bool movieCollision = false;
+    // The late step: state step, crash checks and the pending crash.
+    void LateStep(float dt);
+
+    // --- Ordnance (PlaneOrdnance.cpp) ---
+    // 0 for a height of 0 or less; else the fall time of a bomb leaving with 3 m/s downwards.
+    float GetBombFallTime(float height) const;
+    void SetForcedDrop(int32_t n);
+    // 1, or "BombControlLimit" as the first bomb platform's load reaches 0.8; times the class's
+    // "TurboControlLimit" while turbo is latched.
+    float GetControlLimit() const;
+    static constexpr size_t kMaxPlatforms = 8;
+    // A kamikaze plane always is; otherwise a platform carries dropped ordnance (kind 42).
+    bool IsArmed(int32_t slot) const;
+    bool HasOrdnanceKind(int32_t kind) const;
+    // Fires the platforms due in one release: one weapon, or every platform of a level bomber in
+    // a stick "BombDelay" apart. False when none fired.
+    bool DropAll();
+    void ReloadAll();
+    // The release sequence of the late step: counted triggers drop, then "bombing" ends.
+    void BombingStep(float dt);
+    // Takes the platform (at most 8).
+    void AddWeaponPlatform(std::unique_ptr<MBombPlatform> platform);
+    const std::vector<std::unique_ptr<MBombPlatform>>& WeaponPlatforms() const { return weaponPlatforms; }
+    bool bombing = false;
+    float bombDelay = 0.0f;
+
+    // --- Attitude and steering (PlaneAttitude.cpp) ---
+    bool IsReleaseAttitudeOk() const;
+    // The heading blended toward the back's direction in a steep dive.
+    float GetEffectiveHeading(float pitchFrom, float pitchTo) const;
+    // The steering strength the dynamics get for the direction (full up to 15 degrees off).
+    float SteerStrength(const cVector3& direction, float strength) const;
+    bool IsNearSurface() const;
+
+    // --- Effects (PlaneEffects.cpp) ---
+    // Contrail intensity at the height: 0 at 598 m and below, rising to 1 at 898 m.
+    static float ContrailIntensity(float height);
+    static constexpr size_t kMaxControlSurfaces = 4;
+    // Parses the model's part names into control surfaces (at most 4 of a kind).
+    void ParseControlSurfaces(const std::vector<const char*>& partNames);
+    struct ControlSurface {
+        int32_t kind = 0;
+        float maxAngle = 0.0f;
+        float deflection = 0.0f;
+    };
+    std::array<std::vector<ControlSurface>, 4> controlSurfaces;
+    MDamageSmoke* DamageSmoke() const { return damageSmoke.get(); }
+    PlaneWanderer& Wanderer() { return *wanderer; }
+
+    // --- Dying and landing fields ---
+    float explosionDelay = 9999.0f;
+    float engineFireDelay = -1.0f;
+    bool struckByVehicle = false;
+    int32_t lastHitSide = -1;
+    float deathTime = 0.0f;
+    // 1 strikes "powerlost", 2 "explosion" at the late step.
+    uint8_t pendingCrash = 0;
+    bool groundHit = false;
+    bool splashed = false;
+    float runwayDeathTimer = 10.0f;
+    bool formationFlight = false;
+    // The flight model has taken the plane out of the water simulation.
+    bool sunk = false;
+    // Explosions that removed the plane (the effect library is not asked yet).
+    int32_t explosionEffects = 0;
+    bool replayingSync = false;
+    bool applyingSync = false;
+    float touchdownGraceTime = 0.0f;
+    int32_t forcedDrop = 0;
+    int32_t numBombsTriggered = 0;
+    // The landing site (a Minimal runway fixture), null for none.
+    AirBaseRunway* baseEntity = nullptr;
+    bool baseInRange = false;
+    bool onRunway = false;
+    float runwayDistance = 1000.0f;
+    bool reachedAltitude = false;
+    // The speed multiplier of the carried ordnance (the flight model reads it).
+    float ordnanceSpeedMul = 1.0f;
+    // The times the plane landed on a base and the scoring codes it reported (the scoring is not
+    // there yet).
+    int32_t lastScoringCode = -1;
 
     // The squadron the plane flies in (MPlaneSquadron::SetPlane keeps it), or null.
     SEntity* Squadron() const;
     void SetSquadronId(int32_t id) { squadronId = id; }
     int32_t SquadronId() const { return squadronId; }
-
-    // Whether the plane still carries ordnance of the weapon kind (0: any): a kamikaze plane (type
-    // code 23) always does. Weapon platforms are not carried yet, so no other plane is armed.
-    bool IsArmed(int32_t weaponKind) const { return IsType(kKamikazeTypeCode); }
 
     MPlaneDynamics& Dynamics() { return *dynamics; }
     const MPlaneDynamics& Dynamics() const { return *dynamics; }
@@ -221,6 +373,10 @@ private:
     std::unique_ptr<MPartAnims> partAnims;
     std::unique_ptr<MPilotBot> pilotBot;
     std::unique_ptr<MUnitHelperBot> helperBot;
+    std::unique_ptr<MDamageSmoke> damageSmoke;
+    std::vector<std::unique_ptr<MBombPlatform>> weaponPlatforms;
+    std::unique_ptr<PlaneWanderer> wanderer;
+    bool destroyed = false;
     PlaneControlEstimator controlEstimator;
     bool planeInitialised = false;
     // The plane's own clock of simulated time (the part animations' time stamps).

@@ -214,11 +214,11 @@ public:
     MULTIMSG_KINDS(MNetCmdMsg, MT_PLANE_CHANGE_STATE)
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
+        s.UInt(oldState, 3);
         s.UInt(newState, 3);
-        s.UInt(secondValue, 3);
     }
+    uint32_t oldState = 0;
     uint32_t newState = 0;
-    uint32_t secondValue = 0;
 };
 
 class MPlaneBombTriggerMsg : public MNetCmdMsg {
@@ -278,6 +278,9 @@ public:
             s.QFloat(factor, 8, 1.0f, false);
     }
     std::array<float, 3> factors{1.0f, 1.0f, 1.0f};
+    // Held by a message built on this machine (local); the wire carries only the three above.
+    std::array<float, 4> engineFactors{1.0f, 1.0f, 1.0f, 1.0f};
+    bool local = false;
 };
 
 class MPlaneHitMsg : public MNetCmdMsg {

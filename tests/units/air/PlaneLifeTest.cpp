@@ -1,0 +1,577 @@
+// A plane's life after take-off: failures and death modes, dying, the plane messages and state
+// transitions on a runway fixture and the water, ordnance, the wanderer, damage smoke and effects.
+#include "PlaneFixture.h"
+
+#include "app/Game.h"
+#include "net/NetEntity.h"
+#include "net/messages/FailureMsgs.h"
+#include "net/messages/PlaneMsgs.h"
+#include "units/AirBaseRunway.h"
+#include "units/air/DamageSmoke.h"
+#include "units/air/PlaneWanderer.h"
+#include "units/air/RotorManager.h"
+#include "units/weapons/BombPlatform.h"
+#include "world/PlaneBreakUpRules.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kDegree = 3.14159265f / 180.0f;
+
+// A runway frame: centre at the point, running along the heading (radians).
+cMatrix4 RunwayFrame(const cVector3& centre, float heading) {
+    cMatrix4 m;
+    m.SetAxis(0, {std::cos(heading), 0.0f, -std::sin(heading)});
+    m.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    m.SetAxis(2, {std::sin(heading), 0.0f, std::cos(heading)});
+    m.SetTranslation(centre);
+    return m;
+}
+
+} // namespace
+
+class PlaneLifeTest : public PlaneTest {
+protected:
+    void SetUp() override {
+        PlaneTest::SetUp();
+        PlaneBreakUpRules& rules = GetPlaneBreakUpRules();
+        rules.explosionExplosionDelay[0] = 2.0f;
+        rules.explosionExplosionDelay[1] = 4.0f;
+        rules.deadEngineFireDelay[0] = 5.0f;
+        rules.deadEngineFireDelay[1] = 5.0f;
+        rules.maxExplosionNum[0] = 3.0f;
+        rules.maxExplosionNum[1] = 6.0f;
+        activePlaneDebrisCount = 0;
+        // A wheeled fighter: it touches down on bases and sinks in the water.
+        cls.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10, DamageSmokeEfx = { 1, 2, 3 }"));
+        // The model gives the engine-fire points; these classes have no model.
+        cls->engineFirePoints = {cVector3{}};
+    }
+
+    std::unique_ptr<MPlane> Flying(float height = 400.0f, float speed = 100.0f) {
+        auto plane = MakePlane(cls.Get(), height, speed);
+        plane->active = true;
+        plane->maxHP = 100.0f;
+        plane->RestoreHP();
+        return plane;
+    }
+
+    // Places the plane at the point, level, heading along +z turned by the angle.
+    static void Place(MPlane& plane, const cVector3& at, float heading = 0.0f) {
+        plane.SetLocalMatrix(RunwayFrame(at, heading));
+        plane.flight.matrix = plane.GetWorldMatrix();
+        plane.heading = heading;
+    }
+
+    cRefPtr<MPlaneClass> cls;
+};
+
+TEST_F(PlaneLifeTest, FailuresPostTheirMessageAndStrikeEveryMachine) {
+    struct Case {
+        const char* name;
+        int32_t state;
+        float speed;
+        int32_t message;
+        bool destroyed;
+    };
+    const Case cases[] = {
+        {"explosion", 7, 100.0f, MT_EXPLOSIONFAILURE, true},
+        {"EXPLOSION_delayed", 7, 100.0f, MT_EXPLOSIONFAILURE, false},
+        // Standing on the runway at 0.1 m/s a delayed explosion comes at once.
+        {"explosion_delayed", 4, 0.1f, MT_EXPLOSIONFAILURE, true},
+        // Parked, a splash explodes the plane instead.
+        {"splash", 2, 0.0f, MT_EXPLOSIONFAILURE, true},
+        {"splash", 7, 100.0f, MT_SPLASHFAILURE, false},
+        {"powerlost", 7, 100.0f, MT_ENGINESLOSTFAILURE, false},
+        {"rightspinning", 7, 100.0f, MT_SPINNINGFAILURE, false},
+        {"enginefire", 7, 100.0f, MT_ENGINEFIREFAILURE, false},
+    };
+    for (const Case& c : cases) {
+        auto plane = Flying();
+        plane->SetStateRaw(c.state);
+        plane->Dynamics().SetForwardSpeed(c.speed);
+        MNetEntity::lastPostedType = 0;
+        EXPECT_TRUE(plane->SetFailure(c.name)) << c.name;
+        EXPECT_EQ(MNetEntity::lastPostedType, c.message) << c.name;
+        EXPECT_EQ(MNetEntity::lastPostedFlags, 7) << c.name;
+        EXPECT_EQ(plane->IsDestroyed(), c.destroyed) << c.name << " in state " << c.state;
+        if (c.message == MT_EXPLOSIONFAILURE && !c.destroyed) {
+            EXPECT_GE(plane->explosionDelay, 2.0f);
+            EXPECT_LE(plane->explosionDelay, 4.0f);
+            // The delayed explosion waits with the engines lost.
+            EXPECT_TRUE(plane->failures[3]);
+        }
+        // Every failure but an engine fire marks the plane dead meat.
+        EXPECT_EQ(plane->deadMeat, c.message != MT_ENGINEFIREFAILURE) << c.name;
+    }
+    // A rammed plane's delayed explosion comes at once.
+    auto rammed = Flying();
+    rammed->struckByVehicle = true;
+    rammed->SetFailure("explosion_delayed");
+    EXPECT_FLOAT_EQ(rammed->explosionDelay, -1.0f);
+    EXPECT_TRUE(rammed->IsDestroyed());
+    // A plane that spins already only takes the long delay: no second message.
+    auto spinning = Flying();
+    spinning->SetFailure("leftspinning");
+    EXPECT_TRUE(spinning->failures[0] && spinning->failures[2]);
+    spinning->explosionDelay = 3.0f;
+    const int64_t posted = MNetEntity::postedMessages.Count();
+    spinning->SetFailure("spinning");
+    EXPECT_FLOAT_EQ(spinning->explosionDelay, 1000.0f);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    // Unknown names change nothing and still answer true.
+    auto other = Flying();
+    EXPECT_TRUE(other->SetFailure("burning"));
+    EXPECT_FALSE(other->deadMeat);
+}
+
+TEST_F(PlaneLifeTest, EngineIndicesOutsideThePlanesEnginesAreRefused) {
+    cRefPtr<MPlaneClass> twin;
+    twin.Attach(MakeClass(std::string(kFighterKeys) + ", NumEngines = 2"));
+    twin->engineFirePoints = {cVector3{}, cVector3{}};
+    auto plane = MakePlane(twin.Get(), 400.0f, 100.0f);
+    // The script's engine index: 7 and -1 reach past the plane's engines.
+    for (int32_t index : {7, -1, 2}) {
+        const int64_t posted = MNetEntity::postedMessages.Count();
+        EXPECT_FALSE(plane->SetFailure("enginefire", &index)) << index;
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), posted) << index;
+        EXPECT_FALSE(plane->SetFailureFactor("power", index, 0.0f)) << index;
+        float value = 0.0f;
+        EXPECT_FALSE(plane->GetFailureFactor("Power", index, value)) << index;
+    }
+    // From the network: an index of 3 on a two-engine plane is ignored.
+    MEngineFireFailureMsg fire;
+    fire.engine = 3;
+    fire.level = 99.0f;
+    EXPECT_TRUE(plane->HandleMessage(fire));
+    EXPECT_FALSE(plane->Rotors().AnyBurning());
+    // "power" 1 at 0: the mean of the two engines.
+    EXPECT_TRUE(plane->SetFailureFactor("power", 1, 0.0f));
+    EXPECT_FLOAT_EQ(plane->engFactors[1], 0.0f);
+    EXPECT_FLOAT_EQ(plane->pwrFactor, 0.5f);
+    float value = 1.0f;
+    EXPECT_TRUE(plane->GetFailureFactor("Power", 1, value));
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_TRUE(plane->SetFailureFactor("ROLL", 0, 0.25f));
+    EXPECT_TRUE(plane->GetFailureFactor("roll", 0, value));
+    EXPECT_FLOAT_EQ(value, 0.25f);
+    EXPECT_FALSE(plane->SetFailureFactor("yaw", 0, 0.5f));
+    // Failure queries.
+    bool flag = true;
+    EXPECT_FALSE(plane->GetFailure("enginefire", 0, flag));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(plane->GetFailure("PowerLost", 0, flag));
+    EXPECT_FALSE(flag);
+    EXPECT_FALSE(plane->ClearFailure("powerlost"));
+    // Repair: factors back to 1.
+    plane->ResetDamage();
+    EXPECT_FLOAT_EQ(plane->pwrFactor, 1.0f);
+    EXPECT_FLOAT_EQ(plane->engFactors[1], 1.0f);
+}
+
+TEST_F(PlaneLifeTest, DeathModesFollowTheChances) {
+    sPlaneDeathModeChances chances;
+    chances.explosion = 0.2f;
+    chances.explosionDelayed = 0.3f;
+    chances.powerLoss = 0.3f;
+    chances.spinning = 0.4f;
+    struct Case {
+        bool rammed;
+        int32_t side;
+        float r;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, 0, 0.1f, "explosion"},       {false, 0, 0.1f, "leftspinning"},
+        {false, 1, 0.39f, "rightspinning"}, {false, 0, 0.45f, "explosion_delayed"},
+        {false, 0, 0.6f, "powerlost"},      {false, 0, 0.9f, "explosion_delayed"},
+        {false, 2, 0.1f, "explosion"},      {false, -1, 0.3f, "explosion_delayed"},
+        {false, 2, 0.79f, "powerlost"},     {false, 2, 0.39f, "explosion_delayed"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(MPlane::ChooseDeathMode(chances, c.rammed, c.side, c.r), c.expected)
+            << c.rammed << " " << c.side << " " << c.r;
+    // A plane rammed by a ship dies in an explosion at once.
+    auto plane = Flying();
+    MVehicle ship;
+    plane->OnDamaged(&ship, 0, 1000.0f);
+    EXPECT_TRUE(plane->struckByVehicle);
+    EXPECT_EQ(plane->lastHitSide, 0);
+    EXPECT_TRUE(plane->IsDestroyed());
+}
+
+TEST_F(PlaneLifeTest, DeadPlanesCatchFireAndExplodeOnTime) {
+    auto plane = Flying();
+    plane->SetFailure("powerlost");
+    ASSERT_TRUE(plane->deadMeat);
+    // The engine-fire delay of 5 s is drawn at death; the explosion is due at 4.01 s, so the fire
+    // starts 0.6 x 5 s before it (after 1.01 s).
+    EXPECT_FLOAT_EQ(plane->engineFireDelay, 5.0f);
+    plane->explosionDelay = 4.01f;
+    int32_t fireStep = -1;
+    int32_t step = 0;
+    for (; step < 200 && !plane->IsDestroyed(); ++step) {
+        MNetEntity::lastPostedType = 0;
+        plane->DeadStep(0.05f);
+        if (MNetEntity::lastPostedType == MT_ENGINEFIREFAILURE && fireStep < 0) fireStep = step;
+        // Too many break-ups under way hold the explosion back.
+        if (step == 70) activePlaneDebrisCount = 4;
+        if (step == 100) activePlaneDebrisCount = 3;
+    }
+    // Held back from 4.05 s until the count falls after step 100.
+    EXPECT_NEAR(plane->deathTime, 5.1f, 0.01f);
+    EXPECT_EQ(fireStep, 20);
+    EXPECT_TRUE(plane->IsDestroyed());
+    EXPECT_EQ(step, 102);
+}
+
+TEST_F(PlaneLifeTest, DoomedPlanesFlyOnForcedControls) {
+    // Power lost in flight: no power, no air brake.
+    auto flying = Flying();
+    flying->SetFailure("powerlost");
+    flying->pwrInput = 1.0f;
+    flying->airBrakeInput = 1.0f;
+    flying->DeadStep(0.05f);
+    EXPECT_FLOAT_EQ(flying->pwrInput, 0.0f);
+    EXPECT_FLOAT_EQ(flying->airBrakeInput, 0.0f);
+    // On a runway the same plane steers off; slower than 5 km/h it is bound to explode.
+    flying->SetStateRaw(4);
+    flying->Dynamics().SetForwardSpeed(10.0f);
+    flying->DeadStep(0.05f);
+    EXPECT_FLOAT_EQ(flying->yawInput, 0.2f);
+    EXPECT_FLOAT_EQ(flying->pwrInput, 0.01f);
+    EXPECT_FLOAT_EQ(flying->airBrakeInput, 0.2f);
+    EXPECT_EQ(flying->pendingCrash, 0);
+    flying->Dynamics().SetForwardSpeed(1.0f);
+    flying->DeadStep(0.05f);
+    EXPECT_EQ(flying->pendingCrash, 2);
+    flying->LateStep(0.05f);
+    EXPECT_TRUE(flying->IsDestroyed());
+    // A spin with the right wing broken, on a runway: hard right and some power.
+    auto spinning = Flying();
+    spinning->SetFailure("rightspinning");
+    spinning->SetStateRaw(4);
+    spinning->Dynamics().SetForwardSpeed(10.0f);
+    spinning->DeadStep(0.05f);
+    EXPECT_FLOAT_EQ(spinning->yawInput, 0.8f);
+    EXPECT_FLOAT_EQ(spinning->pwrInput, 0.3f);
+    // Shakes follow the controls above the factors.
+    auto shaken = Flying();
+    shaken->rollFactor = 0.25f;
+    shaken->rollInput = -0.75f;
+    shaken->DeadStep(0.05f);
+    EXPECT_FLOAT_EQ(shaken->rollShake, 0.5f);
+}
+
+TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
+    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f, false);
+    auto send = [](MPlane& plane, uint32_t from, uint32_t to) {
+        MPlaneChangeStateMsg change;
+        change.oldState = from;
+        change.newState = to;
+        EXPECT_TRUE(plane.HandleMessage(change));
+    };
+    // {7, 4} on a flying plane lands it: the runway sees a landing.
+    auto plane = Flying(2.0f, 20.0f);
+    plane->UpdateLandingSite(-1.0f);
+    ASSERT_EQ(plane->baseEntity, &runway);
+    send(*plane, 7, 4);
+    EXPECT_EQ(plane->State(), 4);
+    EXPECT_EQ(runway.landings, 1);
+    EXPECT_EQ(plane->lastScoringCode, 4);
+    // {4, 7} takes off with the flown time 0 and releases the runway; {6, 7} with 3600.
+    send(*plane, 4, 7);
+    EXPECT_EQ(plane->State(), 7);
+    EXPECT_FLOAT_EQ(plane->flight.planeflown, 0.0f);
+    EXPECT_EQ(runway.released, 1);
+    plane->SetStateRaw(6);
+    send(*plane, 6, 7);
+    EXPECT_FLOAT_EQ(plane->flight.planeflown, 3600.0f);
+    // To the water, the hangar, the deck.
+    send(*plane, 7, 6);
+    EXPECT_EQ(plane->State(), 6);
+    send(*plane, 6, 1);
+    EXPECT_EQ(plane->State(), 1);
+    plane->pwrInput = 1.0f;
+    send(*plane, 1, 2);
+    EXPECT_EQ(plane->State(), 2);
+    EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
+    // From the deck onto the runway: occupied, at rest, brakes on.
+    send(*plane, 2, 4);
+    EXPECT_EQ(plane->State(), 4);
+    EXPECT_EQ(runway.occupied, 2);
+    EXPECT_FLOAT_EQ(plane->airBrakeInput, 1.0f);
+    // Control factors from another machine overwrite the plane's own.
+    plane->rollFactor = 0.2f;
+    MPlaneControlFactorMsg factors;
+    factors.factors = {0.5f, 0.75f, 1.0f};
+    factors.engineFactors = {0.0f, 0.0f, 0.0f, 0.0f};
+    plane->HandleMessage(factors);
+    EXPECT_FLOAT_EQ(plane->rollFactor, 0.5f);
+    EXPECT_FLOAT_EQ(plane->pitchFactor, 0.75f);
+    EXPECT_FLOAT_EQ(plane->engFactors[0], 1.0f);
+    // The death spin travels as three floats.
+    MPlaneDeadMeatRotMsg rotation;
+    rotation.rotation = {1.0f, 2.0f, 3.0f};
+    plane->HandleMessage(rotation);
+    EXPECT_FLOAT_EQ(plane->Dynamics().deathSpin.z, 3.0f);
+    // A take-off without push keeps the velocity.
+    plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, 30.0f});
+    MPlaneTakeoffMsg takeoff;
+    plane->HandleMessage(takeoff);
+    EXPECT_EQ(plane->State(), 7);
+    EXPECT_FLOAT_EQ(plane->Dynamics().V.z, 30.0f);
+}
+
+TEST_F(PlaneLifeTest, APlaneOnARunwayWithoutAirBaseExplodes) {
+    auto plane = Flying(2.0f, 20.0f);
+    plane->SetStateRaw(2);
+    MPlaneChangeStateMsg change;
+    change.oldState = 2;
+    change.newState = 4;
+    plane->HandleMessage(change);
+    EXPECT_TRUE(plane->IsDestroyed());
+}
+
+TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
+    // A 100 m deck at 10 m, running north.
+    AirBaseRunway deck(nullptr, Party::kNeutral, RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f, true);
+    struct Case {
+        float speed;
+        float along;
+        float off;
+        float wire;
+    };
+    const Case cases[] = {{20.0f, 30.0f, 10.0f, 8.0f}, {3.0f, 30.0f, 10.0f, 0.0f}, {20.0f, 30.0f, 70.0f, 0.0f}};
+    for (const Case& c : cases) {
+        auto plane = Flying(12.0f, c.speed);
+        Place(*plane, {0.0f, 11.0f, c.along}, c.off * kDegree);
+        plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, c.speed});
+        plane->UpdateLandingSite(-1.0f);
+        plane->OnTouchdownMessage();
+        EXPECT_FLOAT_EQ(plane->Dynamics().wirePull, c.wire) << c.speed << " " << c.off;
+        EXPECT_EQ(plane->State(), 4);
+    }
+    // A floatplane class does not touch down on a base.
+    cRefPtr<MPlaneClass> floats;
+    floats.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 0"));
+    auto seaplane = MakePlane(floats.Get(), 11.0f, 20.0f);
+    seaplane->UpdateLandingSite(-1.0f);
+    seaplane->OnTouchdownMessage();
+    EXPECT_EQ(seaplane->State(), 7);
+}
+
+TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
+    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f, false);
+    // 1,200 m away the search waits (1200 - 200) x 0.004 = 4 s; at 150 m it repeats every step.
+    auto far = Flying(20.0f);
+    Place(*far, {1200.0f, 20.0f, 0.0f});
+    far->UpdateLandingSite(-1.0f);
+    EXPECT_NEAR(far->landingCheckTimer, 4.0f, 1e-4f);
+    EXPECT_FALSE(far->baseInRange);
+    auto near = Flying(20.0f);
+    Place(*near, {150.0f, 20.0f, 0.0f});
+    near->UpdateLandingSite(-1.0f);
+    EXPECT_LT(near->landingCheckTimer, 0.0f);
+    EXPECT_TRUE(near->baseInRange);
+    EXPECT_FALSE(near->onRunway);
+    // The approach cone: 300 m before the far end of a 200 m runway, 30 m up, with ApproachDist
+    // 100 (u = 350).
+    GetPlaneGlobals()->pilot.landing.approachDist = 100.0f;
+    auto approaching = Flying(50.0f);
+    EXPECT_TRUE(approaching->IsOnApproach(runway, {0.0f, 50.0f, -200.0f}));
+    EXPECT_FALSE(approaching->IsOnApproach(runway, {0.0f, 100.0f, -200.0f}));
+    EXPECT_FALSE(approaching->IsOnApproach(runway, {0.0f, 50.0f, -300.0f}));
+    // Touchdown needs 10 s of flight.
+    for (float flown : {9.9f, 10.1f}) {
+        auto plane = Flying(21.0f, 40.0f);
+        Place(*plane, {0.0f, 21.0f, 0.0f});
+        plane->UpdateLandingSite(-1.0f);
+        plane->flight.planeflown = flown;
+        plane->FlightStep(0.05f);
+        EXPECT_EQ(plane->State(), flown > 10.0f ? 4 : 7) << flown;
+    }
+}
+
+TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
+    // A wheeled plane loses its engines and goes into the water.
+    auto wheeled = Flying(0.5f, 30.0f);
+    wheeled->OnWaterContact();
+    EXPECT_TRUE(wheeled->failures[3]);
+    EXPECT_EQ(wheeled->State(), 6);
+    // An upright floatplane keeps them.
+    cRefPtr<MPlaneClass> floats;
+    floats.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 0"));
+    auto seaplane = MakePlane(floats.Get(), 0.5f, 30.0f);
+    seaplane->OnWaterContact();
+    EXPECT_FALSE(seaplane->failures[3]);
+    EXPECT_EQ(seaplane->State(), 6);
+    // A dead plane below 3 m splashes once.
+    auto dead = Flying(2.0f, 60.0f);
+    dead->SetFailure("powerlost");
+    dead->FlightStep(0.05f);
+    EXPECT_TRUE(dead->splashed);
+}
+
+TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
+    auto fighter = Flying(100.0f);
+    fighter->Dynamics().SetWorldVelocity({0.0f, 0.0f, 100.0f});
+    EXPECT_FLOAT_EQ(fighter->GetBombFallTime(0.0f), 0.0f);
+    EXPECT_NEAR(fighter->GetBombFallTime(100.0f), 4.22f, 0.01f);
+    // Unarmed: no forced drop, no control limit.
+    fighter->SetForcedDrop(3);
+    EXPECT_EQ(fighter->forcedDrop, 0);
+    EXPECT_FALSE(fighter->IsArmed(0));
+    EXPECT_FLOAT_EQ(fighter->GetControlLimit(), 1.0f);
+    // Two bombs: one a release.
+    fighter->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
+    fighter->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
+    EXPECT_TRUE(fighter->IsArmed(0));
+    fighter->SetForcedDrop(3);
+    EXPECT_EQ(fighter->forcedDrop, 3);
+    EXPECT_FLOAT_EQ(fighter->GetControlLimit(), 0.8f);
+    fighter->turboActive = true;
+    cls->turboControlLimit = 0.5f;
+    EXPECT_FLOAT_EQ(fighter->GetControlLimit(), 0.4f);
+    EXPECT_TRUE(fighter->DropAll());
+    EXPECT_EQ(fighter->WeaponPlatforms()[0]->drops + fighter->WeaponPlatforms()[1]->drops, 1);
+    EXPECT_TRUE(fighter->bombing);
+    EXPECT_TRUE(fighter->DropAll());
+    EXPECT_FALSE(fighter->DropAll());
+    EXPECT_FALSE(fighter->IsArmed(0));
+    // A level bomber drops a stick from every platform, 0.9 to 1.1 "BombDelay" apart.
+    cRefPtr<MPlaneClass> heavy;
+    heavy.Attach(MakeClass(std::string(kFighterKeys) + ", BombDelay = 0.5", VehicleKind::LevelBomber));
+    auto bomber = MakePlane(heavy.Get(), 400.0f, 100.0f);
+    for (int i = 0; i < 3; ++i)
+        bomber->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 2));
+    EXPECT_TRUE(bomber->DropAll());
+    float previous = -1.0f;
+    for (const auto& platform : bomber->WeaponPlatforms()) {
+        EXPECT_EQ(platform->drops, 1);
+        if (previous >= 0.0f) {
+            EXPECT_GE(platform->lastDelay - previous, 0.45f - 1e-4f);
+            EXPECT_LE(platform->lastDelay - previous, 0.55f + 1e-4f);
+        }
+        previous = platform->lastDelay;
+    }
+    // The bombing step: a trigger drops, the sequence ends 1.2 s after the last release.
+    bomber->numBombsTriggered = 1;
+    bomber->BombingStep(0.05f);
+    EXPECT_EQ(bomber->numBombsTriggered, 0);
+    EXPECT_TRUE(bomber->bombing);
+    for (int i = 0; i < 60 && bomber->bombing; ++i)
+        bomber->BombingStep(0.05f);
+    EXPECT_FALSE(bomber->bombing);
+    // Nine platforms: the plane keeps eight.
+    for (int i = 0; i < 9; ++i)
+        fighter->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
+    EXPECT_EQ(fighter->WeaponPlatforms().size(), MPlane::kMaxPlatforms);
+}
+
+TEST_F(PlaneLifeTest, ReleaseAttitudeAndSteering) {
+    auto plane = Flying();
+    struct Case {
+        float pitch;
+        float roll;
+        bool ok;
+    };
+    const Case cases[] = {{0.0f, 60.0f, true}, {0.0f, 85.0f, false}, {-60.0f, 170.0f, true}, {-40.0f, 50.0f, false}};
+    for (const Case& c : cases) {
+        plane->pitch = c.pitch * kDegree;
+        plane->roll = c.roll * kDegree;
+        EXPECT_EQ(plane->IsReleaseAttitudeOk(), c.ok) << c.pitch << " " << c.roll;
+    }
+    plane->heading = 0.0f;
+    // Straight up keeps the strength; 15 degrees off full, 60 and more 0.4.
+    EXPECT_FLOAT_EQ(plane->SteerStrength({0.0f, 1.0f, 0.0f}, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(plane->SteerStrength({std::sin(10.0f * kDegree), 0.0f, std::cos(10.0f * kDegree)}, 1.0f), 1.0f);
+    EXPECT_NEAR(plane->SteerStrength({1.0f, 0.0f, 0.0f}, 1.0f), 0.4f, 1e-5f);
+}
+
+TEST_F(PlaneLifeTest, DamageSmokeStepsAndShowTime) {
+    struct Case {
+        float damage;
+        int32_t n;
+        int32_t step;
+    };
+    // Just above 20, 30 and 45 %: the steps of three effects.
+    const Case cases[] = {{0.21f, 3, 1}, {0.31f, 3, 2}, {0.46f, 3, 3}, {0.6f, 3, 3}, {1.0f, 3, 3},
+                          {0.31f, 1, 1}, {0.29f, 1, 0}, {0.0f, 3, 0},  {0.5f, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MDamageSmoke::DamageStep(c.damage, c.n), c.step) << c.damage << " " << c.n;
+    auto plane = Flying();
+    MDamageSmoke& smoke = *plane->DamageSmoke();
+    smoke.Update(0.05f);
+    EXPECT_EQ(smoke.state, 0);
+    plane->AddDamage(31.0f);
+    smoke.Update(0.05f);
+    EXPECT_EQ(smoke.state, 1);
+    smoke.Update(0.05f);
+    EXPECT_EQ(smoke.chosen, 1);
+    plane->AddDamage(20.0f);
+    smoke.Update(0.05f);
+    EXPECT_EQ(smoke.chosen, 2);
+    // Ten seconds after it started the smoke stops, however damaged the plane is.
+    for (int i = 0; i < 200; ++i)
+        smoke.Update(0.05f);
+    EXPECT_EQ(smoke.state, 0);
+    EXPECT_EQ(smoke.chosen, -1);
+    EXPECT_GE(smoke.intensity, 0.0f);
+    EXPECT_LE(smoke.intensity, 1.0f);
+}
+
+TEST_F(PlaneLifeTest, WandererDriftsOnlyInSinglePlay) {
+    auto plane = Flying(400.0f, 100.0f);
+    PlaneWanderer& wanderer = plane->Wanderer();
+    // A slow rate decay, so that the impulses build up a drift.
+    GetPlaneGlobals()->wanderer.speedDecayTime = 20.0f;
+    for (int i = 0; i < 400; ++i)
+        wanderer.Step(0.05f);
+    EXPECT_GT(std::fabs(wanderer.drift.x) + std::fabs(wanderer.drift.y) + std::fabs(wanderer.drift.z), 0.0f);
+    EXPECT_LE(std::sqrt(wanderer.driftRate.x * wanderer.driftRate.x + wanderer.driftRate.y * wanderer.driftRate.y +
+                        wanderer.driftRate.z * wanderer.driftRate.z),
+              GetPlaneGlobals()->wanderer.speedMax + 1e-4f);
+    // A squadron leader that no script enabled never drifts.
+    auto leader = Flying(400.0f, 100.0f);
+    leader->Wanderer().enabled = false;
+    leader->formationFlight = true;
+    leader->squadronIndex = 0;
+    for (int i = 0; i < 200; ++i)
+        leader->Wanderer().Step(0.05f);
+    EXPECT_FLOAT_EQ(leader->Wanderer().drift.x, 0.0f);
+    // In a session the wanderer switches itself off and zeroes its drift.
+    GGame game("");
+    game.session.SetMode(MMultiPlayer::kModeHost);
+    wanderer.Step(0.05f);
+    EXPECT_FALSE(wanderer.enabled);
+    EXPECT_FLOAT_EQ(wanderer.drift.x, 0.0f);
+    EXPECT_FLOAT_EQ(wanderer.roll, 0.0f);
+}
+
+TEST_F(PlaneLifeTest, EffectsByHeightAndControlSurfaces) {
+    EXPECT_FLOAT_EQ(MPlane::ContrailIntensity(898.0f), 1.0f);
+    EXPECT_FLOAT_EQ(MPlane::ContrailIntensity(748.0f), 0.5f);
+    EXPECT_FLOAT_EQ(MPlane::ContrailIntensity(598.0f), 0.0f);
+    auto plane = Flying();
+    plane->ParseControlSurfaces({"aileron_l 20", "rudder", "flap", "elevator_r", "aileron_r", "aileron_r", "aileron_r",
+                                 "aileron_r", "aileron_r", "aileron_r", "rudderx"});
+    ASSERT_EQ(plane->controlSurfaces[0].size(), 1u);
+    EXPECT_NEAR(plane->controlSurfaces[0][0].maxAngle, 20.0f * kDegree, 1e-6f);
+    EXPECT_NEAR(plane->controlSurfaces[3][0].maxAngle, 15.0f * kDegree, 1e-6f);
+    EXPECT_EQ(plane->controlSurfaces[3].size(), 1u);
+    EXPECT_NEAR(plane->controlSurfaces[1][0].maxAngle, 30.0f * kDegree, 1e-6f);
+    EXPECT_EQ(plane->controlSurfaces[2].size(), 1u);
+    // Six right ailerons: four slots.
+    EXPECT_EQ(plane->controlSurfaces[1].size(), MPlane::kMaxControlSurfaces);
+}
+
+TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {
+    auto plane = Flying();
+    plane->OnKilled();
+    EXPECT_TRUE(plane->deadMeat);
+    EXPECT_TRUE(plane->killed);
+    EXPECT_FLOAT_EQ(plane->engineFireDelay, 5.0f);
+    EXPECT_EQ(plane->PilotBot(), nullptr);
+}

@@ -1,0 +1,194 @@
+// The plane's late step, its attitude helpers and the effects that follow its height and controls.
+#include "units/Plane.h"
+
+#include "core/DebugLog.h"
+#include "core/helpers/Interpolation.h"
+#include "core/random/RandomThreads.h"
+#include "units/PlaneGlobals.h"
+#include "units/air/DamageSmoke.h"
+#include "units/air/PlaneSession.h"
+#include "units/air/PlaneWanderer.h"
+#include "units/classes/PlaneClass.h"
+#include "units/weapons/BombPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr float kPiF = 3.14159265f;
+
+float WrapAngle(float a) {
+    while (a > kPiF)
+        a -= 2.0f * kPiF;
+    while (a <= -kPiF)
+        a += 2.0f * kPiF;
+    return a;
+}
+
+float Heading2Pi(float x, float z) {
+    float e = kPiF / 2.0f - std::atan2(z, x);
+    if (e < 0.0f) e += 2.0f * kPiF;
+    if (e >= 2.0f * kPiF) e -= 2.0f * kPiF;
+    return e;
+}
+
+} // namespace
+
+float MPlane::ContrailIntensity(float height) {
+    if (height <= 598.0f) return 0.0f;
+    return std::clamp((height - 598.0f) / 300.0f, 0.0f, 1.0f);
+}
+
+void MPlane::ParseControlSurfaces(const std::vector<const char*>& partNames) {
+    for (auto& list : controlSurfaces)
+        list.clear();
+    for (const char* name : partNames) {
+        if (!name) continue;
+        const char* blank = std::strchr(name, ' ');
+        const std::string word(name, blank ? static_cast<size_t>(blank - name) : std::strlen(name));
+        int32_t kind = -1;
+        if (word == "aileron_l")
+            kind = 0;
+        else if (word == "aileron_r")
+            kind = 1;
+        else if (word == "elevator" || word == "elevator_l" || word == "elevator_r")
+            kind = 2;
+        else if (word == "rudder")
+            kind = 3;
+        if (kind < 0) continue;
+        std::vector<ControlSurface>& list = controlSurfaces[static_cast<size_t>(kind)];
+        // Four of a kind fill the plane's slots; a model with more keeps the first four.
+        if (list.size() >= kMaxControlSurfaces) {
+            DebugPrintf("MPlane: more than %zu control surfaces of kind %d; \"%s\" is ignored", kMaxControlSurfaces,
+                        kind, name);
+            continue;
+        }
+        ControlSurface surface;
+        surface.kind = kind;
+        surface.maxAngle = kind < 2 ? 0.5235988f : 0.2617994f;
+        if (blank) {
+            char* end = nullptr;
+            const float degrees = std::strtof(blank + 1, &end);
+            if (end != blank + 1 && std::isfinite(degrees)) surface.maxAngle = degrees * (kPiF / 180.0f);
+        }
+        list.push_back(surface);
+    }
+}
+
+bool MPlane::IsReleaseAttitudeOk() const {
+    for (const auto& platform : weaponPlatforms) {
+        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
+        if (platform->Kind() == MBombPlatform::kRocket && platform->Guidance() <= 0.0f) return true;
+        break;
+    }
+    const float m = std::max(0.0f, 1.3962635f - std::fabs(pitch));
+    return !(pitch > -0.87266463f && std::fabs(roll) > m);
+}
+
+float MPlane::GetEffectiveHeading(float pitchFrom, float pitchTo) const {
+    const float d = LerpClamped(pitchFrom, 0.0f, pitchTo, 1.0f, std::fabs(pitch));
+    if (d == 0.0f) return heading;
+    const cVector3 up = flight.matrix.Axis(1);
+    const float e = Heading2Pi(up.x, up.z);
+    return WrapAngle(heading + d * WrapAngle(e - heading));
+}
+
+float MPlane::SteerStrength(const cVector3& direction, float strength) const {
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (length <= 0.0f) return strength;
+    const cVector3 d = direction * (1.0f / length);
+    if (std::fabs(d.x) + std::fabs(d.z) <= 0.1f) return strength;
+    const float e = Heading2Pi(d.x, d.z);
+    return strength * LerpClamped(0.2617994f, 1.0f, 1.0471976f, 0.4f, std::fabs(WrapAngle(e - heading)));
+}
+
+bool MPlane::IsNearSurface() const {
+    const float h = flight.heightAboveSurface;
+    if (h < 10.0f) return true;
+    const float vs = dynamics->V.y;
+    if (vs >= 0.0f) return false;
+    const float pitchSpd = planeClass ? planeClass->pitchSpd : 0.0f;
+    const float t = (pitch < 0.0f && pitchSpd > 0.0f) ? 3.0f - 0.8f * pitch / pitchSpd : 3.0f;
+    return h + vs * t < 10.0f;
+}
+
+void MPlane::LateStep(float dt) {
+    if (!active || destroyed) return;
+    launchTimer -= dt;
+    const bool decides = PlaneDecides();
+    const cVector3 p = GetWorldMatrix().Translation();
+    if (!formationFlight) {
+        if (PlaneSessionMode() == 0) {
+            wanderer->Step(dt);
+            flight.wanderVelocity = wanderer->drift;
+            flight.extraRoll = wanderer->roll;
+        }
+        if (decides && !externallyDriven) {
+            if (p.y < -30.0f) {
+                Remove(1);
+                return;
+            }
+            if (flight.planestate == PlaneState::kFlying && flight.heightAboveSurface < 30.0f &&
+                GetSurfaceHeightAt(p.x, p.z) > p.y)
+                pendingCrash = 2;
+        }
+        ordnanceSpeedMul = 1.0f;
+        const sPlaneDynamicsTuning::sSpdMultipliers& spd = GetPlaneGlobals()->dynamics.spd;
+        for (const auto& platform : weaponPlatforms) {
+            if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
+            const int32_t kind = platform->Kind();
+            if (IsType(16) || IsType(22))
+                ordnanceSpeedMul = spd.levelBombSlowMul;
+            else if (kind == MBombPlatform::kTorpedo)
+                ordnanceSpeedMul = spd.torpedoBombSlowMul;
+            else if (kind == MBombPlatform::kDepthCharge)
+                ordnanceSpeedMul = spd.depthChargeSlowMul;
+            else
+                ordnanceSpeedMul = spd.diveBombSlowMul;
+            break;
+        }
+    }
+    if (decides && deadMeat && (flight.planestate < 4 || flight.planestate > 7)) pendingCrash = 2;
+    if (decides && flight.planelanded && (flight.planestate == 6 || flight.planestate == 7)) flight.planelanded = false;
+    if (!replayingSync && !formationFlight && pendingCrash != 0) {
+        const uint8_t crash = pendingCrash;
+        pendingCrash = 0;
+        SetFailure(crash == 1 ? "powerlost" : "explosion");
+        if (destroyed) return;
+    }
+    if (frozen) return;
+    if (!formationFlight) {
+        if (decides && !replayingSync && !someFailure && !deadMeat && IsInMotionState()) BombingStep(dt);
+        if (planeClass && planeClass->turboTime > 0.0f) {
+            if (turboActive) {
+                turboCharge -= dt / planeClass->turboTime;
+                if (turboCharge <= 0.0f) {
+                    turboCharge = 0.0f;
+                    turboLocked = true;
+                }
+            } else if ((!IsType(kKamikazeTypeCode) || hasPilotGuns) && planeClass->turboRechargingTime > 0.0f) {
+                turboCharge = std::min(1.0f, turboCharge + dt / planeClass->turboRechargingTime);
+            }
+        }
+        switch (flight.planestate) {
+        case PlaneState::kFlying:
+            FlightStep(dt);
+            break;
+        case PlaneState::kRunway:
+        case PlaneState::kRunwayOnPath:
+            RunwayStep(dt);
+            break;
+        case PlaneState::kWater:
+            WaterStep(dt);
+            break;
+        default:
+            break;
+        }
+        if (destroyed) return;
+    }
+    if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
+    damageSmoke->Update(dt);
+}

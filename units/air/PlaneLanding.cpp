@@ -1,0 +1,247 @@
+// The plane's landing sites and its three state steps: flight, runway and water; the late step.
+#include "units/Plane.h"
+
+#include "app/Game.h"
+#include "environment/WaterEnvironment.h"
+#include "net/NetEntity.h"
+#include "net/messages/PlaneMsgs.h"
+#include "units/AirBaseRunway.h"
+#include "units/PlaneGlobals.h"
+#include "units/air/PartAnims.h"
+#include "units/air/PlaneSession.h"
+#include "units/classes/PlaneClass.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kLocalOnly = 1;
+
+float WaterHeightAt(float x, float z) {
+    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return water ? water->GetWaterHeight(x, z) : 0.0f;
+}
+
+float WrapAngle(float a) {
+    constexpr float kPi = 3.14159265f;
+    while (a > kPi)
+        a -= 2.0f * kPi;
+    while (a <= -kPi)
+        a += 2.0f * kPi;
+    return a;
+}
+
+cVector3 TransformPoint(const cMatrix4& m, const cVector3& p) {
+    return m.Axis(0) * p.x + m.Axis(1) * p.y + m.Axis(2) * p.z + m.Translation();
+}
+
+} // namespace
+
+float MPlane::GetSurfaceHeightAt(float x, float z) const {
+    if (!world) return -1000.0f;
+    for (SEntity* entity : world->TypeList(EntityType::kLandscape)) {
+        const auto* landscape = dynamic_cast<const MLandscape*>(entity);
+        if (!landscape) continue;
+        const float h = landscape->GetWorldHeightAt(x, z);
+        if (h > -1000.0f) return h;
+    }
+    return -1000.0f;
+}
+
+bool MPlane::CanTakeContactDamage() const {
+    if (externallyDriven) return movieCollision;
+    const int32_t state = flight.planestate;
+    if ((state != 4 && state != 6 && state != 7) || launchTimer > 0.0f) return false;
+    if (invincible > 0) {
+        const int32_t slot = MNetEntity::RoleOwnerSlot(*this, 0);
+        if (slot >= 8 || MNetEntity::GetPlayerSlotFlag(slot)) return false;
+    }
+    return true;
+}
+
+void MPlane::UpdateLandingSite(float dt) {
+    if (dt > 0.5f)
+        landingCheckTimer -= 0.5f;
+    else if (dt < 0.0f)
+        landingCheckTimer = -1.0f;
+    else
+        landingCheckTimer -= dt;
+    const cVector3 position = GetWorldMatrix().Translation();
+    if (landingCheckTimer < 0.0f && active && !deadMeat && !removalPending && !frozen) {
+        float distance = 0.0f;
+        baseEntity = AirBaseRunway::FindNearest(party, position, distance);
+        if (baseEntity) {
+            baseInRange = distance < 1000.0f;
+        } else {
+            onRunway = false;
+            baseInRange = false;
+            runwayDistance = 999.0f;
+        }
+        const bool wheeled = planeClass && planeClass->minWaterSpd != 0.0f;
+        if (wheeled && g_Game && g_Game->State() == GGame::kStateInGame) {
+            bool down = false;
+            const int32_t state = flight.planestate;
+            if (state == 6) {
+                down = false;
+            } else if (gearsCommand == 1 || gearsCommand == 2) {
+                down = gearsCommand == 1;
+            } else if (state != 7) {
+                down = true;
+            } else if (flight.planeflown <= planeClass->gearsPullTime) {
+                down = true;
+            } else if (baseEntity && baseInRange && baseEntity->Party() == party && baseEntity->IsUsable() &&
+                       std::fabs(roll) < 1.0f) {
+                down = IsOnApproach(*baseEntity, position);
+            }
+            gearsDownCommanded = down;
+        }
+        landingCheckTimer = (distance - 200.0f) * 0.004f;
+    }
+    if (baseInRange && baseEntity) {
+        onRunway = baseEntity->ZoneTest(position, runwayDistance);
+    } else {
+        baseInRange = false;
+        onRunway = false;
+        runwayDistance = 1000.0f;
+    }
+}
+
+bool MPlane::IsOnApproach(const AirBaseRunway& runway, const cVector3& position) const {
+    const float L = runway.Length();
+    const float W = runway.Width();
+    const cVector3 p = runway.ToRunwayFrame(position);
+    const float u = 2.5f * GetPlaneGlobals()->pilot.landing.approachDist + 0.5f * L;
+    const float v = 0.5f * L - p.z;
+    if (!(v > 0.0f && v <= u && p.y <= 5.0f + 0.2f * v)) return false;
+    if (std::max(0.0f, std::fabs(p.x) - 0.8f * W) / v > 0.8f) return false;
+    const float t = std::clamp((v / u - 0.3f) / 0.5f, 0.0f, 1.0f);
+    const float limit = 0.34906587f + t * (0.87266463f - 0.34906587f);
+    return std::fabs(WrapAngle(heading - runway.Direction())) < limit;
+}
+
+void MPlane::FlightStep(float dt) {
+    DeadStep(dt);
+    if (flight.planestate != PlaneState::kFlying) return;
+    const float y = GetWorldMatrix().Translation().y;
+    if (deadMeat) {
+        if (PlaneDecides() && !splashed && y < 3.0f) {
+            SetFailure("splash");
+            splashed = true;
+        }
+        return;
+    }
+    UpdateLandingSite(dt);
+    const bool gearsReady = !partAnims || !partAnims->gears.moving || partAnims->gears.currentState >= 1.0f;
+    if (onRunway && planeClass && runwayDistance <= planeClass->wheelHeight && flight.planeflown > 10.0f &&
+        gearsReady && dynamics->V.y > -6.0f) {
+        MPlaneTouchdownMsg touchdown;
+        touchdown.entityId = Id();
+        MNetEntity::PostMessage(this, touchdown, kLocalOnly);
+        return;
+    }
+    const cVector3 p = GetWorldMatrix().Translation();
+    const float swim = planeClass ? planeClass->swimHeight + planeClass->floatOffset : 0.0f;
+    if (p.y < WaterHeightAt(p.x, p.z) + swim) OnWaterContact();
+}
+
+void MPlane::RunwayStep(float dt) {
+    UpdateLandingSite(dt);
+    if (!flight.planelanded && partAnims) partAnims->wings.SetTarget(1);
+    if (deadMeat) {
+        runwayDeathTimer -= dt;
+        if (!playerControllable) runwayDeathTimer = std::min(runwayDeathTimer, 5.0f);
+        if (runwayDeathTimer <= 0.0f && PlaneDecides()) {
+            SetFailure("explosion");
+            return;
+        }
+    }
+    DeadStep(dt);
+    if (destroyed) return;
+    if (flight.planestate == 5) return;
+    if (PlaneDecides() && planeClass && runwayDistance > planeClass->wheelHeight + 0.8f && dynamics->V.y > 0.1f) {
+        MPlaneTakeoffMsg takeoff;
+        takeoff.entityId = Id();
+        MNetEntity::PostMessage(this, takeoff, kLocalOnly);
+        return;
+    }
+    if (onRunway) return;
+    if (baseEntity && baseEntity->IsCarrier()) {
+        MPlaneTakeoffMsg takeoff;
+        takeoff.entityId = Id();
+        MNetEntity::PostMessage(this, takeoff, kLocalOnly);
+    } else if (PlaneDecides()) {
+        pendingCrash = 2;
+    }
+}
+
+void MPlane::OnWaterContact() {
+    const bool wheeled = planeClass && planeClass->minWaterSpd != 0.0f;
+    if (wheeled && !CanTakeContactDamage()) return;
+    const bool upright = GetWorldMatrix().Axis(1).y > 0.8f;
+    if (!(!wheeled && upright) && PlaneDecides()) SetFailure("powerlost");
+    if (destroyed || flight.planestate == PlaneState::kWater) return;
+    if (PlaneSessionMode() == 2) {
+        const int32_t s = flight.planestate;
+        if (s == 4 || s == 5 || s == 7) SetStateLocal(PlaneState::kWater);
+    } else {
+        PostChangeState(PlaneState::kWater);
+    }
+}
+
+void MPlane::WaterStep(float dt) {
+    DeadStep(dt);
+    if (destroyed) return;
+    const sPlaneDynamicsTuning::sWater& water = GetPlaneGlobals()->dynamics.water;
+    const float y = GetWorldMatrix().Translation().y;
+    if (deadMeat && PlaneDecides() && !splashed && y < 3.0f && planeClass) {
+        if (dynamics->speed > planeClass->maxWaterSpd || dynamics->V.y < -water.maxVSpd ||
+            pitch < -water.maxDownPitch || pitch > water.maxUpPitch || std::fabs(roll) > water.maxRoll) {
+            SetFailure("splash");
+            splashed = true;
+        }
+    }
+    if (deadMeat && !sunk) {
+        dynamics->StartFalling(true);
+        explosionDelay = 99.0f;
+    }
+    const float depth = dynamics->WaterStep(dt, flight.planewaterfill);
+    const float floatOffset = planeClass ? planeClass->floatOffset : 0.0f;
+    bool touching = floatOffset + 1.5f > -depth;
+    if (!touching && planeClass) {
+        const cMatrix4& m = GetWorldMatrix();
+        for (const cVector3& point : collisionParts) {
+            const cVector3 w = TransformPoint(m, point);
+            if (w.y < GetSurfaceHeightAt(w.x, w.z)) {
+                touching = true;
+                break;
+            }
+        }
+    }
+    if (planeClass) {
+        const float speed = dynamics->speed;
+        const float fast = GetPlaneGlobals()->dynamics.spd.levelFlight * planeClass->stallSpd;
+        const float slow = water.normalYawControlSpd;
+        const float t = fast != slow ? std::clamp((speed - slow) / (fast - slow), 0.0f, 1.0f) : 0.0f;
+        const float limit = water.maxDepth * (1.0f - 0.5f * t);
+        if (depth > limit && PlaneDecides()) {
+            SetFailure("powerlost");
+            return;
+        }
+        const bool wheeled = planeClass->minWaterSpd != 0.0f;
+        if (wheeled && depth + 0.5f > 0.0f && speed < planeClass->minWaterSpd)
+            flight.planewaterfill += (depth + 0.5f) * (1.0f - speed / planeClass->minWaterSpd);
+    }
+    if (touching || flight.planestate == PlaneState::kFlying) return;
+    if (PlaneSessionMode() == 2) {
+        SetStateLocal(PlaneState::kFlying);
+    } else {
+        MPlaneChangeStateMsg change;
+        change.entityId = Id();
+        change.oldState = 6;
+        change.newState = 7;
+        MNetEntity::PostMessage(this, change, 7);
+    }
+}

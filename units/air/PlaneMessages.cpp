@@ -1,0 +1,275 @@
+// The plane's message handler and the state transitions it runs on every machine.
+#include "units/Plane.h"
+
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/PlaneMsgs.h"
+#include "units/AirBaseRunway.h"
+#include "units/air/PartAnims.h"
+#include "units/air/PlaneSession.h"
+#include "units/classes/PlaneClass.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kEveryMachine = 7;
+
+bool OnBase(int32_t state) {
+    return state >= 1 && state <= 5;
+}
+
+// The angle wrapped into (-pi, pi].
+float WrapAngle(float a) {
+    constexpr float kPi = 3.14159265f;
+    while (a > kPi)
+        a -= 2.0f * kPi;
+    while (a <= -kPi)
+        a += 2.0f * kPi;
+    return a;
+}
+
+} // namespace
+
+void MPlane::PostChangeState(int32_t newState) {
+    MPlaneChangeStateMsg message;
+    message.entityId = Id();
+    message.oldState = static_cast<uint32_t>(flight.planestate) & 7u;
+    message.newState = static_cast<uint32_t>(newState) & 7u;
+    MNetEntity::PostMessage(this, message, kEveryMachine);
+}
+
+bool MPlane::HandleMessage(const MNetEntMsg& message) {
+    if (message.IsKindOf(MT_FAILURE)) {
+        OnFailureMessage(message);
+        return true;
+    }
+    switch (message.type) {
+    case MT_VEHICLE_SHIPYARD_LAUNCH:
+        SetLaunchTimer(static_cast<const MVehicleShipyardLaunchMsg&>(message).flag);
+        break;
+    case MT_PLANE_CHANGE_STATE: {
+        const auto& change = static_cast<const MPlaneChangeStateMsg&>(message);
+        const int32_t oldState = static_cast<int32_t>(change.oldState);
+        switch (change.newState) {
+        case 1:
+            EnterInside();
+            break;
+        case 2:
+            EnterLocked();
+            break;
+        case 3:
+            // Being brought up from the hangar has no transition work of its own.
+            SetStateLocal(3);
+            break;
+        case 4:
+        case 5:
+            if (oldState == PlaneState::kFlying)
+                OnLanded();
+            else if (flight.planestate == 4 || flight.planestate == 5)
+                RefreshRunwayState();
+            else
+                EnterRunway(change.newState == 5);
+            break;
+        case 6:
+            EnterWater();
+            break;
+        case 7:
+            EnterFlight();
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case MT_PLANE_BOMB_TRIGGER:
+        ++numBombsTriggered;
+        break;
+    case MT_PLANE_TOUCHDOWN:
+        OnTouchdownMessage();
+        break;
+    case MT_PLANE_TAKEOFF:
+        OnTakeoffMessage(static_cast<const MPlaneTakeoffMsg&>(message).flag);
+        break;
+    case MT_PLANE_DISAPPEAR:
+        EnterInside();
+        break;
+    case MT_PLANE_DEADMEATROT:
+        dynamics->deathSpin = static_cast<const MPlaneDeadMeatRotMsg&>(message).rotation;
+        break;
+    case MT_PLANE_CONTROLFACTOR: {
+        const auto& factors = static_cast<const MPlaneControlFactorMsg&>(message);
+        rollFactor = factors.factors[0];
+        pitchFactor = factors.factors[1];
+        pwrFactor = factors.factors[2];
+        // Only a message built here holds the engine factors; the wire has none.
+        if (factors.local) engFactors = factors.engineFactors;
+        break;
+    }
+    case MT_PLANE_HIT: {
+        const auto& hit = static_cast<const MPlaneHitMsg&>(message);
+        OnHitAsOrdnance(static_cast<int32_t>(hit.kind), hit.point, hit.direction);
+        break;
+    }
+    case MT_PLANE_PCMDLASTTIME:
+        break;
+    default:
+        return MVehicle::HandleMessage(message);
+    }
+    return true;
+}
+
+void MPlane::EnterInside() {
+    if (PlaneSessionMode() == 2) SetStateFromHost(1, flight.planelanded);
+    if (flight.planestate != 1) {
+        flight.planestate = 1;
+        landingCheckTimer = -1.0f;
+        ApplyStateEffects(false);
+    }
+}
+
+void MPlane::EnterLocked() {
+    if (PlaneSessionMode() == 2) SetStateFromHost(2, flight.planelanded);
+    pwrInput = 0.0f;
+    if (flight.planestate != 2) {
+        flight.planestate = 2;
+        landingCheckTimer = -1.0f;
+        ApplyStateEffects(false);
+    }
+}
+
+void MPlane::EnterRunway(bool onPath) {
+    if (OnBase(flight.planestate)) {
+        UpdateLandingSite(-1.0f);
+        if (!baseEntity) {
+            SetFailure("explosion");
+            return;
+        }
+    }
+    SetStateLocal(onPath ? 5 : 4);
+    pwrInput = 0.0f;
+    airBrakeInput = 1.0f;
+    rollInput = yawInput = pitchInput = 0.0f;
+    if (deadMeat) return;
+    if (PlaneDecides()) {
+        if (!baseEntity) {
+            SetFailure("explosion");
+            return;
+        }
+        baseEntity->Occupy();
+        dynamics->V = dynamics->Om = cVector3{};
+    }
+}
+
+void MPlane::RefreshRunwayState() {
+    if (PlaneSessionMode() == 2 && flight.planestate != 4 && flight.planestate != 5) OnTouchdownMessage();
+    flight.planelanded = false;
+    landingRollDone = false;
+    flight.planeflown = 0.0f;
+    if (!onRunway && flight.planestate == 5) flight.planestate = 4;
+}
+
+void MPlane::OnLanded() {
+    lastScoringCode = (ownerSlot >= 8 || MNetEntity::GetPlayerSlotFlag(ownerSlot)) ? 4 : 0;
+    auto enterRunwayLocally = [&] {
+        flight.planestate = 4;
+        landingCheckTimer = -1.0f;
+        ApplyStateEffects(false);
+    };
+    if (PlaneSessionMode() == 2) {
+        if (flight.planestate != 4 && flight.planestate != 5) OnTouchdownMessage();
+        if (flight.planestate != 4) enterRunwayLocally();
+        return;
+    }
+    if (flight.planestate != 4) enterRunwayLocally();
+    if (baseEntity) {
+        baseEntity->Occupy();
+        baseEntity->Land();
+    }
+    if (ownerSlot < 8 && !MNetEntity::GetPlayerSlotFlag(ownerSlot)) {
+        MResumeAIControlMsg resume;
+        resume.entityId = Id();
+        MNetEntity::PostMessage(this, resume, 0);
+    }
+}
+
+void MPlane::EnterWater() {
+    if (PlaneSessionMode() == 2) SetStateFromHost(6, false);
+    if (flight.planestate == 6) return;
+    flight.planestate = 6;
+    landingCheckTimer = -1.0f;
+    landingRollDone = false;
+    flight.planelanded = false;
+    flight.planewaterfill = 0.0f;
+    ApplyStateEffects(false);
+}
+
+void MPlane::EnterFlight() {
+    const int32_t old = flight.planestate;
+    if (PlaneDecides() && (old == 4 || old == 5) && baseEntity) baseEntity->Release();
+    if (old == PlaneState::kFlying) return;
+    flight.planestate = PlaneState::kFlying;
+    landingCheckTimer = -1.0f;
+    landingRollDone = false;
+    flight.planelanded = false;
+    flight.planeflown = (old == 3 || old == 4) ? 0.0f : 3600.0f;
+    ApplyStateEffects(false);
+}
+
+void MPlane::OnTakeoffMessage(bool push) {
+    if (applyingSync) return;
+    if (push) {
+        const float length =
+            std::sqrt(dynamics->V.x * dynamics->V.x + dynamics->V.y * dynamics->V.y + dynamics->V.z * dynamics->V.z);
+        if (length > 0.0f) {
+            const cVector3 direction{dynamics->V.x / length, dynamics->V.y / length, dynamics->V.z / length};
+            dynamics->V = dynamics->V + cVector3{direction.x * 0.8f, direction.y * 0.8f, direction.z * 0.8f};
+        }
+    }
+    if (flight.planestate == PlaneState::kFlying) return;
+    if (PlaneSessionMode() == 2) {
+        if (flight.planestate >= 4 && flight.planestate <= 6) SetStateLocal(PlaneState::kFlying);
+    } else {
+        PostChangeState(PlaneState::kFlying);
+    }
+}
+
+void MPlane::OnTouchdownMessage() {
+    if (applyingSync || !planeClass || planeClass->minWaterSpd == 0.0f || !baseEntity) return;
+    if (partAnims && partAnims->gears.moving && partAnims->gears.currentState < 1.0f) return;
+    if (baseEntity->IsCarrier()) {
+        const float speed = std::sqrt(dynamics->V.x * dynamics->V.x + dynamics->V.z * dynamics->V.z);
+        if (speed > 3.3333335f) {
+            const cVector3 local = baseEntity->ToRunwayFrame(GetWorldMatrix().Translation());
+            const float off = std::fabs(WrapAngle(heading - baseEntity->Direction()));
+            if (off < 1.0471976f && local.z < 2.8f * baseEntity->Length())
+                dynamics->SetWirePull(0.5f * std::clamp(local.z - 2.0f, 1.0f, 16.0f));
+        }
+    }
+    RequestState(4, false);
+}
+
+void MPlane::OnHitAsOrdnance(int32_t kind, const cVector3&, const cVector3&) {
+    if (kind == 2) {
+        if (!(PlaneSessionMode() == 2)) dynamics->StartFalling(true);
+        if (!deadMeat) {
+            BecomeDeadMeat();
+            explosionDelay = 99.0f;
+        }
+        return;
+    }
+    ++explosionEffects;
+    destroyed = true;
+    Remove(1);
+}
+
+void MPlane::SetStateFromHost(int32_t state, bool landed) {
+    flight.planelanded = landed;
+    if (flight.planestate == state) return;
+    landingCheckTimer = -1.0f;
+    const bool wasOnBase = OnBase(flight.planestate);
+    flight.planestate = state;
+    if (wasOnBase == OnBase(state)) return;
+    if (!wasOnBase && !baseEntity) UpdateLandingSite(-1.0f);
+}

@@ -1,0 +1,91 @@
+// The plane's ordnance queries, its release sequence and the control limit while loaded.
+#include "units/Plane.h"
+
+#include "core/helpers/Interpolation.h"
+#include "core/random/RandomThreads.h"
+#include "units/classes/PlaneClass.h"
+#include "units/weapons/BombPlatform.h"
+
+#include <cmath>
+
+void MPlane::AddWeaponPlatform(std::unique_ptr<MBombPlatform> platform) {
+    // The plane keeps at most 8 platforms; an equipment with more keeps the first ones.
+    if (!platform || weaponPlatforms.size() >= kMaxPlatforms) return;
+    weaponPlatforms.push_back(std::move(platform));
+}
+
+bool MPlane::IsArmed(int32_t) const {
+    if (IsType(kKamikazeTypeCode)) return true;
+    for (const auto& platform : weaponPlatforms)
+        if (platform->HasKind(MBombPlatform::kAnyDropped)) return true;
+    return false;
+}
+
+bool MPlane::HasOrdnanceKind(int32_t kind) const {
+    for (const auto& platform : weaponPlatforms)
+        if (platform->HasKind(kind)) return true;
+    return false;
+}
+
+float MPlane::GetBombFallTime(float height) const {
+    if (height <= 0.0f) return 0.0f;
+    // The bomb leaves with 3 m/s downwards.
+    const float a = dynamics->V.y - 3.0f;
+    return (a + std::sqrt(a * a + 2.0f * 9.81f * height)) / 9.81f;
+}
+
+void MPlane::SetForcedDrop(int32_t n) {
+    forcedDrop = (n > 0 && active && IsArmed(0)) ? n : 0;
+}
+
+float MPlane::GetControlLimit() const {
+    float a = 1.0f;
+    for (const auto& platform : weaponPlatforms) {
+        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
+        a = LerpClamped(0.0f, 1.0f, 0.8f, planeClass ? planeClass->bombControlLimit : 1.0f, platform->Load());
+        break;
+    }
+    const float turbo = planeClass ? planeClass->turboControlLimit : 1.0f;
+    return turboActive ? a * turbo : a;
+}
+
+bool MPlane::DropAll() {
+    float delay = 0.0f;
+    int32_t kind = 0;
+    bool fired = false;
+    for (const auto& platform : weaponPlatforms) {
+        if (!platform->HasKind(MBombPlatform::kAnyDropped) || platform->IsReloading()) continue;
+        kind = platform->Kind();
+        platform->Fire(delay);
+        fired = true;
+        // One weapon a release, but a level bomber empties every platform in a stick.
+        if (!IsType(16) || kind == MBombPlatform::kTorpedo || kind == MBombPlatform::kDepthCharge ||
+            kind == MBombPlatform::kRocket)
+            break;
+        delay += RandomFloat(1, 0.9f, 1.1f) * (planeClass ? planeClass->bombDelay : 0.0f);
+    }
+    if (!fired) return false;
+    bombing = true;
+    return true;
+}
+
+void MPlane::ReloadAll() {
+    for (const auto& platform : weaponPlatforms)
+        platform->Reload();
+}
+
+void MPlane::BombingStep(float dt) {
+    bombDelay -= dt;
+    if (bombDelay >= 0.0f) return;
+    if (numBombsTriggered > 0) {
+        --numBombsTriggered;
+        DropAll();
+        bombDelay = RandomFloat(1, 0.9f, 1.1f) * (planeClass ? planeClass->bombDelay : 0.0f);
+    } else if (bombing && bombDelay < -1.2f) {
+        bombDelay = -0.5f;
+        bool reloading = false;
+        for (const auto& platform : weaponPlatforms)
+            reloading = reloading || platform->IsReloading();
+        if (!reloading) bombing = false;
+    }
+}

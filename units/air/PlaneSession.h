@@ -1,0 +1,14 @@
+#pragma once
+// The session role the plane code asks for: 0 single play, 1 host, 2 client.
+#include "app/Game.h"
+
+#include <cstdint>
+
+inline int32_t PlaneSessionMode() {
+    return g_Game ? g_Game->session.Mode() : 0;
+}
+
+// Single play and the host decide; a client waits for their messages.
+inline bool PlaneDecides() {
+    return PlaneSessionMode() != 2;
+}
