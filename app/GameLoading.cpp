@@ -37,6 +37,8 @@
 #include "mission/WarningManager.h"
 #include "render/Renderer.h"
 #include "render/Viewport.h"
+#include "render/shadow/ShadowBufferPass.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
@@ -46,12 +48,12 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
-#include "units/markers/MarkerManager.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/entities/IdAllocator.h"
 #include "units/markers/MarkerClass.h"
+#include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -290,6 +292,23 @@ void GGame::InitWorld() {
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
     SetLight();
     camera->SetScene(scene.Get());
+    // The shadow textures (made by the first scene only) and the sun's shadow-buffer pass.
+    if (cShadowDepthTarget* target = cShadowDepthTarget::Instance()) target->CreateTextures(g_Options.shadow);
+    if (sunLight) {
+        // The pass draws its light's scene: the sun joins the world scene, whose tree takes a
+        // reference of its own.
+        if (!sunLight->GetScene()) {
+            sunLight->AddRef();
+            sunLight->SetScene(scene.Get());
+        }
+        cShadowBufferPass* pass = cShadowBufferPass::Create(sunLight.Get());
+        if (currentScene) {
+            pass->SetClipDistance(currentScene->environment.shadowRenderClip);
+            camera->SetFadeDistance(currentScene->environment.objectRenderClip);
+        }
+        sunLight->SetShadowPass(pass);
+        pass->Release();
+    }
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);
     managers.pings = std::make_unique<MPingList>();
