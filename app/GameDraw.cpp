@@ -24,6 +24,8 @@
 #include "render/Renderer.h"
 #include "render/cockpit/CockpitView.h"
 #include "render/debug/DebugSpriteCanvas.h"
+#include "render/shadow/ShadowBufferPass.h"
+#include "scene/lights/DirectionalLight.h"
 #include "screens/DialogBox.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
@@ -123,6 +125,10 @@ void GGame::Render() {
     if (sceneHeld || !g_InGameView || moviePlaying) {
         PlaceSoundListener();
     } else if (ResolveInterfaceLayers() == 1) {
+        if (cShadowBufferPass* shadow = sunLight ? sunLight->GetShadowPass() : nullptr) {
+            cShadowBufferPass::multiThreaded = GetWorldClock().multiThreaded;
+            shadow->Render(camera.Get());
+        }
         cJobBatch* batch = GetJobBatch();
         batch->Push(GetSceneJobA(), 0);
         // The drawing context belongs to this thread: the scene is drawn here, never on a worker.
@@ -138,6 +144,7 @@ void GGame::Render() {
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->RenderAll();
+    if (cShadowBufferPass* shadow = sunLight ? sunLight->GetShadowPass() : nullptr) shadow->EndFrame();
     if (statsFlags[1]) {
         cDebugSpriteCanvas canvas(cRenderer::Instance());
         GetProfiler()->Draw(&canvas);

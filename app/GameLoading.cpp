@@ -39,6 +39,8 @@
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Viewport.h"
+#include "render/shadow/ShadowBufferPass.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
@@ -294,6 +296,23 @@ void GGame::InitWorld() {
         pipeline->Setup(0, g_Options.MotionBlur, static_cast<uint32_t>(g_Options.antialias));
     SetLight();
     camera->SetScene(scene.Get());
+    // The shadow textures (made by the first scene only) and the sun's shadow-buffer pass.
+    if (cShadowDepthTarget* target = cShadowDepthTarget::Instance()) target->CreateTextures(g_Options.shadow);
+    if (sunLight) {
+        // The pass draws its light's scene: the sun joins the world scene, whose tree takes a
+        // reference of its own.
+        if (!sunLight->GetScene()) {
+            sunLight->AddRef();
+            sunLight->SetScene(scene.Get());
+        }
+        cShadowBufferPass* pass = cShadowBufferPass::Create(sunLight.Get());
+        if (currentScene) {
+            pass->SetClipDistance(currentScene->environment.shadowRenderClip);
+            camera->SetFadeDistance(currentScene->environment.objectRenderClip);
+        }
+        sunLight->SetShadowPass(pass);
+        pass->Release();
+    }
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);
     managers.pings = std::make_unique<MPingList>();

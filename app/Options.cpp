@@ -17,6 +17,7 @@
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "script/ContentManager.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
@@ -289,6 +290,10 @@ void MOptions::Apply() {
         applied = true;
         appliedMotionBlur = MotionBlur;
         appliedWaterQuality = waterQuality;
+        appliedShadow = shadow;
+    }
+    if (shadow != appliedShadow) {
+        if (cShadowDepthTarget* target = cShadowDepthTarget::Instance()) target->SetEnabled(shadow);
         appliedShadow = shadow;
     }
     // The shadow pass, the ocean's quality and a changed motion blur mark the video settings as

@@ -52,9 +52,9 @@
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
-#include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "render/shaders/ShaderCache.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "scene/ResourceManager.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/BoneResource.h"
@@ -75,8 +75,8 @@ namespace {
 
 constexpr const char* kTitle = "Vardeck Orelan";
 constexpr int32_t kFixedStepMs = 50;
-constexpr int32_t kShadowSize = 2048;
-constexpr int32_t kHiResShadowSize = 4096;
+constexpr uint32_t kShadowSize = 2048;
+constexpr uint32_t kHiResShadowSize = 4096;
 
 constexpr int32_t kPatchBasePriority = 1000;
 // The data tables Init keeps in the in-memory store; Deinit takes all but the last out again.
@@ -190,7 +190,8 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         g_Game->Profile().SetName(online->GetUserName());
     };
     if (!cNetworkConsoleSend::Instance()) new cNetworkConsoleSend();
-    new cShadowDepthTarget(g_Options.hiResShadow ? kHiResShadowSize : kShadowSize);
+    const uint32_t shadowSize = g_Options.hiResShadow ? kHiResShadowSize : kShadowSize;
+    new cShadowDepthTarget(shadowSize, shadowSize);
     PreloadShaders();
     cRenderer::Instance()->SetGamma(g_Options.gamma);
     if (!cNetworkStatistics::Instance()) new cNetworkStatistics();

@@ -31,7 +31,7 @@
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
-#include "render/ShadowDepthTarget.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "screens/DialogBox.h"
 #include "units/ShipGlobals.h"
 #include "world/DecalManager.h"

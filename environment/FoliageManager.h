@@ -5,6 +5,8 @@
 // "Foliage".
 #include "core/RegisteredSingleton.h"
 
+class cCamera;
+
 class cFoliageManager : public cRegisteredSingleton<cFoliageManager> {
 public:
     cFoliageManager() = default;
@@ -12,6 +14,8 @@ public:
 
     void SetEnabled(bool on) { enabled = on; }
     bool IsEnabled() const { return enabled; }
+    // Readies the foliage for a shadow pass through the camera; there is no foliage to ready yet.
+    void Render(cCamera*) {}
 
 private:
     bool enabled = true;

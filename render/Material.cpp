@@ -33,6 +33,7 @@ cMaterial* cMaterial::CopyConstruct(const cMaterial& source) {
     copy->drawCallback = source.drawCallback;
     copy->SetColorBlock(source.colors);
     copy->stencilRef = source.stencilRef;
+    copy->priority = source.priority;
     copy->SetOwner(source.owner, source.ownerReferenced);
     return copy;
 }

@@ -96,6 +96,10 @@ public:
     // 0 to 255, or -1 for none (the stencil state is then left alone).
     void SetStencilRef(int32_t value) { stencilRef = value; }
     int32_t GetStencilRef() const { return stencilRef; }
+    // The draw priority the pipes sort this material's items by, in place of its definition's;
+    // -1 for none.
+    void SetPriority(int32_t value) { priority = value; }
+    int32_t GetPriority() const { return priority; }
 
     cShaderDefinition* GetShaderDefinition() const { return definition; }
     // Swaps the definition (marking the new one used) and drops every constant binding.
@@ -154,6 +158,7 @@ private:
     std::array<std::unique_ptr<cMaterialConstantBinding>, kMaxConstantBindings> bindings;
     int32_t bindingCount = 0;
     int32_t stencilRef = -1;
+    int32_t priority = -1;
     bool colorBlockAssigned = false;
     bool ownerReferenced = false;
 };

@@ -747,7 +747,15 @@ void cRenderer::SetRenderTargetSet(cRenderTargetSet* set) {
     cDeviceLockGuard guard(*this);
     if (cache.renderTargetSet.Get() == set) return;
     cache.renderTargetSet.Assign(set);
-    if (!set) return;
+    if (!set) {
+        // Leaving a set: the device's own back buffer and depth-stencil again, so that batches
+        // without targets never draw into the targets of the batch before them (a shadow split).
+        for (uint32_t i = 1; i < 4; ++i)
+            SetRenderTarget(i, nullptr);
+        SetRenderTarget(0, nullptr);
+        SetDepthStencil(defaultDepthStencil);
+        return;
+    }
     if (srgbWrites) SetRenderState(D3DRS_SRGBWRITEENABLE, set->GetSrgbWrite());
     for (uint32_t i = 1; i < 4; ++i)
         SetRenderTarget(i, nullptr);

@@ -2,6 +2,8 @@
 // "shaderfx/debug/", and the pixel stage's input-component analysis.
 #include "render/Renderer.h"
 
+#include "core/DebugLog.h"
+
 #include "files/FileArchive.h"
 #include "files/FileSystem.h"
 #include "platform/graphics/HlslTranslator.h"
@@ -58,7 +60,10 @@ void cRenderer::ReadInputMasks(const std::string& listing, uint32_t* texcoordMas
 HRESULT cRenderer::CompileVertexShader(const cString& name, const char* profile, const char* text,
                                        cGraphicsShader** out) {
     const sHlslResult compiled = TranslateHlsl(text ? text : "", "main", profile ? profile : "vs_3_0");
-    if (!compiled.ok) return D3DERR_INVALIDCALL;
+    if (!compiled.ok) {
+        DebugPrintf("shader %s: the vertex shader does not compile: %s\n", name.CStr(), compiled.errors.c_str());
+        return D3DERR_INVALIDCALL;
+    }
     WriteDump(name, ".vsa", compiled.listing);
     if (!device) return D3DERR_INVALIDCALL;
     return device->CreateVertexShader(compiled.code.data(), static_cast<uint32_t>(compiled.code.size()), out);
@@ -68,7 +73,10 @@ HRESULT cRenderer::CompilePixelShader(const cString& name, const char* profile, 
                                       uint32_t* texcoordMasks, uint32_t* colorMasks) {
     // The helper library's flags (PixelShaderFlags) do not change the translation.
     const sHlslResult compiled = TranslateHlsl(text ? text : "", "main", profile ? profile : "ps_3_0");
-    if (!compiled.ok) return D3DERR_INVALIDCALL;
+    if (!compiled.ok) {
+        DebugPrintf("shader %s: the pixel shader does not compile: %s\n", name.CStr(), compiled.errors.c_str());
+        return D3DERR_INVALIDCALL;
+    }
     const HRESULT result =
         device ? device->CreatePixelShader(compiled.code.data(), static_cast<uint32_t>(compiled.code.size()), out)
                : D3DERR_INVALIDCALL;

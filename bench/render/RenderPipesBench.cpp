@@ -8,6 +8,7 @@
 // Targets: the pipes at least 3x the naive loop at N = 2,000, and their whole frame (collection,
 // sort, instance writing and the one draw) under 1 ms at that N. Run from the checkout's root (or
 // set VARDECK_DATA to the data folder).
+#include "bench/support/BoxField.h"
 #include "core/SingletonRegistry.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/GraphicsTypes.h"
@@ -29,7 +30,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
-#include "tests/support/SunlitScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,161 +42,6 @@
 #include <vector>
 
 namespace {
-
-// A renderer over the null device with the data folder mounted and passes generated on the spot,
-// a lit scene and a camera above a square grid of n boxes of one mesh on the shader.
-class cBoxField : sSunlitScene {
-public:
-    cBoxField(int n, const char* shader, bool gl) {
-        const char* data = std::getenv("VARDECK_DATA");
-        const std::string folder = std::filesystem::absolute(data ? data : "data").string() + "/";
-        ok = std::filesystem::exists(folder + "shaderfx/common/lit_textured_instanced.shfx");
-        cRenderer::resetPauseMs = 0;
-        if (gl) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("VARDECK_GRAPHICS", "gl", 1);
-            std::unique_ptr<platform::cSdlWindowSystem> sdl = platform::cSdlWindowSystem::Create();
-            if (!sdl) {
-                ok = false;
-                return;
-            }
-            sdlSystem = sdl.get();
-            platform::InstallWindowSystem(std::move(sdl));
-            window = sdlSystem->CreateWindow("bench", platform::WS_CAPTION, 0, 0, 0, 640, 480, nullptr, nullptr);
-            sdlSystem->SetFocus(window);
-            renderer = new cRenderer(); // the registry's
-        } else {
-            auto windows = std::make_unique<platform::cNullWindowSystem>();
-            window = windows->CreateWindow("bench", 0, 0, 0, 0, 640, 480, nullptr, nullptr);
-            windows->SetFocus(window);
-            platform::InstallWindowSystem(std::move(windows));
-            renderer = new cRenderer(std::make_unique<platform::cNullGraphicsAdapter>()); // the registry's
-        }
-        renderer->Init(window, false, 640, 480, D3DFMT_X8R8G8B8, 1, 0, D3DFMT_D24S8, 0, 0);
-        if (!renderer->HasDevice()) {
-            ok = false;
-            return;
-        }
-        for (int i = 0; i < 2; ++i) {
-            renderer->BeginFrame();
-            renderer->EndFrame();
-        }
-        auto* files = new cFileSystemX86; // the registry's
-        files->Mount(cString(folder.c_str()), cString("."), 0, true, -1);
-        cShaderCache::devShaders = true;
-
-        BuildSunlitScene({-0.4f, -0.8f, 0.45f});
-
-        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-        const float extent = static_cast<float>(side);
-        camera.Attach(new cCamera(cString("main")));
-        camera->SetPassIndex(0);
-        camera->SetNearPlane(1.0f);
-        camera->SetFarPlane(10.0f * extent + 100.0f);
-        camera->SetAspect(640.0f / 480.0f);
-        camera->LookAt({0.0f, 1.2f * extent + 5.0f, -0.6f * extent - 5.0f}, {0.0f, 0.0f, 0.0f});
-
-        box.Attach(
-            CreateMeshObject(cString("box"), cString("simple.mvfm"), cString(shader), D3DPT_TRIANGLELIST, 24, 12, 36));
-        if (!box || !box->GetMesh()) {
-            ok = false;
-            return;
-        }
-        cMesh* mesh = box->GetMesh();
-        cMeshSubset* subset = mesh->GetSubset(0);
-        subset->SetIndexed(true);
-        const cVector4 sphere{0.0f, 0.0f, 0.0f, 0.5f};
-        subset->SetBoundingSphere(sphere);
-        mesh->SetBoundingSphere(sphere);
-        box->SetBoundingSphere(sphere);
-        WriteCube(*mesh);
-        for (int i = 0; i < n; ++i) {
-            c3dNode* copy = box->Clone(0, nullptr);
-            copy->SetPosition(
-                {static_cast<float>(i % side) - 0.5f * extent, 0.0f, static_cast<float>(i / side) - 0.5f * extent});
-            copy->SetScene(scene.Get()); // the scene holds it
-            boxes.push_back(copy);
-        }
-    }
-    ~cBoxField() {
-        GetRenderBatchManager()->DeleteAll();
-        boxes.clear();
-        box.Reset();
-        scene.Reset();
-        camera.Reset();
-        lights.Reset();
-        sun.Reset();
-        ambient.Reset();
-        cShaderCache::devShaders = false;
-        DestroySingletons(); // the context goes before its window
-        if (sdlSystem && window) sdlSystem->DestroyWindow(window);
-        platform::ShutdownWindowSystem();
-        unsetenv("VARDECK_GRAPHICS");
-    }
-
-    // One frame through the batch and its pipes.
-    void PipesFrame() {
-        renderer->BeginFrame();
-        GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), nullptr, cString("X"));
-        GetRenderBatchManager()->RenderAll();
-        renderer->EndFrame();
-    }
-
-    // One frame of the naive loop: each box's item filled and drawn by the pass on its own.
-    bool NaiveFrame() {
-        cMeshSubset* subset = box->GetMesh()->GetSubset(0);
-        cShaderPass* pass = subset->GetMaterial() ? subset->GetMaterial()->GetShaderPass(0, 1.0f) : nullptr;
-        if (!pass) return false;
-        renderer->BeginFrame();
-        camera->Apply();
-        if (cSystemConstants* constants = cSystemConstants::Instance())
-            constants->SetFrameConstants(scene.Get(), *camera);
-        cRenderItem item;
-        for (c3dNode* node : boxes) {
-            item.Set(1.0f, subset, box->GetMesh(), node, camera.Get(), 1.0f, 1.0f, cRenderItem::kInsideClipCode);
-            pass->Draw(item);
-        }
-        renderer->EndFrame();
-        return true;
-    }
-
-    bool ok = false;
-    platform::cSdlWindowSystem* sdlSystem = nullptr;
-    platform::HWND window = nullptr;
-    cRenderer* renderer = nullptr;
-    cRefPtr<cCamera> camera;
-    cRefPtr<c3dObject> box;
-    std::vector<c3dNode*> boxes; // held by the scene
-
-private:
-    // A unit cube: 24 vertices (position, normal, uv), 36 indices.
-    static void WriteCube(cMesh& mesh) {
-        auto* vertices = reinterpret_cast<float*>(mesh.GetVertexStream(0)->Lock(0));
-        auto* indices = reinterpret_cast<uint16_t*>(mesh.GetIndexBuffer()->Lock(0));
-        if (!vertices || !indices) return;
-        const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (int f = 0; f < 6; ++f) {
-            const float* n = faces[f];
-            const float u[3] = {n[1] != 0 || n[2] != 0 ? 1.0f : 0.0f, n[0] != 0 ? 1.0f : 0.0f, 0.0f};
-            const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
-            for (int c = 0; c < 4; ++c) {
-                float* out = vertices + (f * 4 + c) * 8;
-                for (int k = 0; k < 3; ++k) {
-                    out[k] = 0.3f * (n[k] + corners[c][0] * u[k] + corners[c][1] * v[k]);
-                    out[3 + k] = n[k];
-                }
-                out[6] = corners[c][0] * 0.5f + 0.5f;
-                out[7] = corners[c][1] * 0.5f + 0.5f;
-            }
-            const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-            for (int i = 0; i < 6; ++i)
-                indices[f * 6 + i] = static_cast<uint16_t>(f * 4 + quad[i]);
-        }
-        mesh.GetVertexStream(0)->Unlock();
-        mesh.GetIndexBuffer()->Unlock();
-    }
-};
 
 void RunPipes(benchmark::State& state, bool gl) {
     cBoxField field(static_cast<int>(state.range(0)), "shaderfx/common/lit_textured_instanced.shfx", gl);

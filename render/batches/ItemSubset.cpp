@@ -107,6 +107,8 @@ sItemShading ItemShading(const cRenderItem& item) {
         shading.priority = shading.definition->GetPriority();
         shading.definitionId = shading.definition->GetId();
     }
+    if (const cMaterial* material = ItemMaterial(item); material && material->GetPriority() >= 0)
+        shading.priority = material->GetPriority();
     shading.textureId = ItemTextureId(item);
     return shading;
 }

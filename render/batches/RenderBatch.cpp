@@ -146,6 +146,10 @@ cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
     if (item->node) name = name.Concat(item->node->GetName());
     group->name = name;
     cRenderItemArray& array = cRenderItemArray::Get();
+    // The instanced objects make device buffers, which the renderer does not guard: batches that
+    // collect on several threads at once (the shadow splits) make them one at a time.
+    static std::mutex creationLock;
+    std::lock_guard<std::mutex> guard(creationLock);
     for (int32_t index = 0; index < 2; ++index) {
         group->drawItems[index] = array.Claim();
         group->instancedObjects[index] = BuildInstancedObject(*item, InstanceGroupDebugColour(data->GetGroupId()));

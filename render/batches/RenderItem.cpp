@@ -30,16 +30,31 @@ cRenderItemArray& cRenderItemArray::Get() {
     return array;
 }
 
+cRenderItemArray::~cRenderItemArray() {
+    for (std::atomic<cRenderItem*>& block : blocks)
+        delete[] block.load(std::memory_order_relaxed);
+}
+
 cRenderItem* cRenderItemArray::Claim() {
-    std::lock_guard<std::mutex> guard(lock);
     const int32_t index = count.fetch_add(1, std::memory_order_relaxed);
-    if (static_cast<size_t>(index) >= items.size()) items.emplace_back();
-    cRenderItem* item = &items[static_cast<size_t>(index)];
+    const int32_t block = index / kBlockItems;
+    cRenderItem* item = &spare;
+    if (index >= 0 && block < kMaxBlocks) {
+        cRenderItem* records = blocks[block].load(std::memory_order_acquire);
+        if (!records) {
+            std::lock_guard<std::mutex> guard(lock);
+            records = blocks[block].load(std::memory_order_relaxed);
+            if (!records) {
+                records = new cRenderItem[kBlockItems];
+                blocks[block].store(records, std::memory_order_release);
+            }
+        }
+        item = &records[index % kBlockItems];
+    }
     *item = cRenderItem{};
     return item;
 }
 
 void cRenderItemArray::Reset() {
-    std::lock_guard<std::mutex> guard(lock);
     count.store(0, std::memory_order_relaxed);
 }

@@ -37,12 +37,22 @@ struct cRenderItem {
 float ViewDepth(c3dNode* node, cCamera* camera);
 
 // The frame's item array: records are claimed from any thread and stay where they are until the
-// frame's batches are drawn and Reset runs.
+// frame's batches are drawn and Reset runs. Records live in blocks that are made on first use and
+// kept; a claim takes its index with one atomic increment and locks only to make a new block, so
+// that batches collected on several threads at once (the shadow splits) do not queue on a lock.
 class cRenderItemArray {
 public:
-    static cRenderItemArray& Get();
+    static constexpr int32_t kBlockItems = 1024;
+    static constexpr int32_t kMaxBlocks = 16384;
 
-    // A cleared record of the frame.
+    static cRenderItemArray& Get();
+    cRenderItemArray() = default;
+    ~cRenderItemArray();
+    cRenderItemArray(const cRenderItemArray&) = delete;
+    cRenderItemArray& operator=(const cRenderItemArray&) = delete;
+
+    // A cleared record of the frame. Past the last block (16 million records) the one spare
+    // record is handed out again.
     cRenderItem* Claim();
     // Items claimed since the last Reset.
     int32_t Count() const { return count.load(std::memory_order_relaxed); }
@@ -50,7 +60,8 @@ public:
     void Reset();
 
 private:
-    std::mutex lock;
-    std::deque<cRenderItem> items;
+    std::mutex lock; // making a block
+    std::atomic<cRenderItem*> blocks[kMaxBlocks] = {};
+    cRenderItem spare;
     std::atomic<int32_t> count{0};
 };

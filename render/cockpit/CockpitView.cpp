@@ -1,9 +1,9 @@
 #include "render/cockpit/CockpitView.h"
 
 #include "render/RenderBatchManager.h"
-#include "render/ShadowBufferPass.h"
-#include "render/ShadowDepthTarget.h"
 #include "render/Viewport.h"
+#include "render/shadow/ShadowBufferPass.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/Light.h"
@@ -74,11 +74,14 @@ void cCockpitView::Update(cCamera* sceneCamera) {
     cScene* scene = SceneOf(cockpitNode);
     cLightSet* lights = scene ? scene->GetLightSet() : nullptr;
     cLight* sun = lights ? lights->FirstLight() : nullptr;
-    if (!shadowTarget || !shadowTarget->IsEnabled() || !sun || !sun->GetShadowPass()) return;
+    if (!shadowTarget || !shadowTarget->IsActive() || !sun || !sun->GetShadowPass()) return;
     const float r = cockpitNode->GetLocalBoundingSphere().w;
     const cVector3 eye = camera->GetWorldMatrix().Translation();
-    sun->GetShadowPass()->DrawNodeFitted(cockpitNode, eye - cVector3{r, r, r}, eye + cVector3{r, r, r});
-    GetRenderBatchManager()->RenderLast();
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    const int32_t before = manager->GetBatchCount();
+    sun->GetShadowPass()->RenderObjectShadow(cockpitNode, camera, eye - cVector3{r, r, r}, eye + cVector3{r, r, r});
+    // A box the pass could not fit (radius 0) adds no batch.
+    if (manager->GetBatchCount() > before) manager->RenderLast();
 }
 
 void cCockpitView::Render(cCamera* sceneCamera, cRenderTargetSet* renderTargets) {

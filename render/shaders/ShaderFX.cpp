@@ -4,6 +4,7 @@
 #include "render/Material.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFileDesc.h"
+#include "render/shadow/ShadowDepthTarget.h"
 
 #include <cstring>
 
@@ -28,6 +29,11 @@ cString PassKey(const cString& base, const char* mode, bool hardwareShadowCompar
 }
 
 } // namespace
+
+bool cShaderFX::HardwareShadowCompare() {
+    const cShadowDepthTarget* target = cShadowDepthTarget::Instance();
+    return target && target->UsesD16Depth();
+}
 
 cShaderFX::cShaderFX() = default;
 

@@ -50,9 +50,9 @@ public:
     bool clipPlaneEnabled = false;
     float clipDistance[kRenderModes] = {};
 
-    // Whether shadow buffers are compared in hardware ("T" variant) at run time: the shadow depth
-    // target uses the DF16 format, which the layer offers, so the answer is "F".
-    static bool HardwareShadowCompare() { return false; }
+    // Whether shadow buffers are compared in hardware ("T" variant) at run time: only when the
+    // shadow depth target fell back to D16; with "DF16" the shaders compare the depth themselves.
+    static bool HardwareShadowCompare();
 
 private:
     bool Build(const cString& fileName, bool hardwareShadowCompare);

@@ -3,7 +3,8 @@
 #include "core/Clock.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
-#include "render/ShadowBufferPass.h"
+#include "render/resources/Texture2D.h"
+#include "render/shadow/ShadowBufferPass.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 #include "scene/Scene.h"
@@ -235,11 +236,16 @@ void cSystemConstants::BuildFrameConstants(const cScene* scene, cCamera& camera,
             Put(*at(kDirLightWorldSpaceDir), sun->GetDirection());
             if (const cShadowBufferPass* shadow = sun->GetShadowPass()) {
                 for (int32_t split = 0; split < cShadowBufferPass::kSplits; ++split)
-                    matrix(kShadowMapMat0 + static_cast<uint32_t>(split), shadow->GetLightMatrix(split));
-                Put(*at(kShadowLightDir), sun->GetDirection());
-                const float size = static_cast<float>(shadow->GetMapSize());
-                const float inverse = size > 0.0f ? 1.0f / size : 0.0f;
-                Put(*at(kShadowMapSizeData), size, size, inverse, inverse);
+                    matrix(kShadowMapMat0 + static_cast<uint32_t>(split), shadow->GetTexMatrix(split));
+                Put(*at(kShadowLightDir), shadow->GetLightDir());
+                const float* limits = shadow->GetSplitFars();
+                Put(*at(kShadowLimits), limits[0], limits[1], limits[2], limits[3]);
+                // The size of the texture receivers sample: the depth target's, or the white stand-in's.
+                const auto* texture = dynamic_cast<const cTexture2D*>(shadow->GetShadowTexture());
+                const float width = texture ? static_cast<float>(texture->GetWidth()) : 0.0f;
+                const float height = texture ? static_cast<float>(texture->GetHeight()) : 0.0f;
+                Put(*at(kShadowMapSizeData), width, height, width > 0.0f ? 1.0f / width : 0.0f,
+                    height > 0.0f ? 1.0f / height : 0.0f);
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "scene/lights/Light.h"
 
-#include "render/ShadowBufferPass.h"
+#include "render/shadow/ShadowBufferPass.h"
 #include "scene/lights/LightSet.h"
 
 #include <algorithm>

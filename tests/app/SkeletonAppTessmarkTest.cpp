@@ -41,10 +41,10 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
-#include "render/ShadowDepthTarget.h"
 #include "render/TextureManager.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFX.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "scene/ResourceManager.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/BoneResource.h"
@@ -185,7 +185,8 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
         EXPECT_NE(expected[i], nullptr) << "manager " << i;
     EXPECT_EQ(Filtered(expected), expected);
 
-    EXPECT_EQ(cShadowDepthTarget::Instance()->Size(), 2048);
+    EXPECT_EQ(cShadowDepthTarget::Instance()->GetWidth(), 2048u);
+    EXPECT_EQ(cShadowDepthTarget::Instance()->GetHeight(), 2048u);
     EXPECT_EQ(cLoadStatistics::Instance()->Factor(), 2.0f);
     EXPECT_TRUE(cTerrainNodeFactory::Instance()->IsInitialised());
     EXPECT_TRUE(static_cast<bool>(cInputDeviceManager::Instance()->onAssign));

@@ -41,7 +41,7 @@ protected:
         GetResourceManager()->RegisterFactory(GetBoneResourceFactory());
 
         const float grey[4] = {0.35f, 0.35f, 0.38f, 1.0f};
-        BuildSunlitScene({0.45f, -0.75f, 0.5f}, &grey);
+        BuildSunlitScene({-0.45f, 0.75f, -0.5f}, &grey);
         camera.Attach(new cCamera(cString("view")));
         camera->SetPassIndex(0);
         camera->SetNearPlane(1.0f);

@@ -605,6 +605,8 @@ HRESULT cNullGraphicsAdapter::GetDeviceCaps(D3DCAPS9& caps) {
 // vertex textures.
 HRESULT cNullGraphicsAdapter::CheckDeviceFormat(uint32_t, uint32_t usage, uint32_t resourceType, uint32_t format) {
     if (GetFormatBitsPerPixel(format) == 0) return D3DERR_NOTAVAILABLE;
+    for (uint32_t refused : config.refusedFormats)
+        if (refused == format) return D3DERR_NOTAVAILABLE;
     const bool depthFormat = IsDepthFormat(format);
     const bool blockFormat = format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 ||
                              format == D3DFMT_DXT4 || format == D3DFMT_DXT5;

@@ -41,6 +41,8 @@ struct sNullAdapterConfig {
     D3DCAPS9 caps;
     std::vector<D3DDISPLAYMODE> modes;
     uint32_t maxSamples = 4;
+    // Formats CheckDeviceFormat refuses whatever the usage (tests of format fallbacks).
+    std::vector<uint32_t> refusedFormats;
     std::string description = "Null graphics device";
     // Formats the device refuses as render-target textures, and those it cannot blend into (tests
     // of machines without them).

@@ -77,7 +77,7 @@ protected:
         cShaderCache::devShaders = true;  // passes are generated and compiled on the spot
         auto* files = new cFileSystemX86; // owned by the singleton registry
         files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-        BuildSunlitScene({-0.4f, -0.8f, 0.45f});
+        BuildSunlitScene({0.4f, 0.8f, -0.45f});
         camera.Attach(new cCamera(cString("main")));
         camera->SetPassIndex(0);
         camera->SetNearPlane(1.0f);

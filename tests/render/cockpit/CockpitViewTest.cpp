@@ -3,9 +3,9 @@
 #include "core/SingletonRegistry.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
-#include "render/ShadowBufferPass.h"
-#include "render/ShadowDepthTarget.h"
 #include "render/Viewport.h"
+#include "render/shadow/ShadowBufferPass.h"
+#include "render/shadow/ShadowDepthTarget.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
@@ -90,13 +90,13 @@ TEST_F(CockpitFixture, RenderDrawsAtPassTwelveThenHidesAndResetsTheModel) {
         cockpit->SetPassMask(c.passMask);
         cockpit->SetPosition({10002.0f, 50.0f, 0.0f});
         view->SetCockpitNode(cockpit);
-        cShadowDepthTarget* target = new cShadowDepthTarget(64);
+        cShadowDepthTarget* target = new cShadowDepthTarget(64, 64);
         target->SetEnabled(c.shadows);
         cLightSet* lights = new cLightSet(cString("l"));
         cRefPtr<cLight> sun;
         sun.Attach(new cDirectionalLight(cString("sun")));
         cRefPtr<cShadowBufferPass> shadow;
-        shadow.Attach(new cShadowBufferPass());
+        shadow.Attach(cShadowBufferPass::Create(sun.Get()));
         sun->SetShadowPass(shadow.Get());
         lights->AddNode(sun.Get());
         scene->SetLightSet(lights);

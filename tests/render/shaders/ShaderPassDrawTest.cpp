@@ -7,11 +7,11 @@
 #include "render/Material.h"
 #include "render/RenderBatchManager.h"
 #include "render/ShaderTextureSource.h"
-#include "render/ShadowBufferPass.h"
 #include "render/batches/RenderItem.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderPass.h"
+#include "render/shadow/ShadowBufferPass.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/MatrixIndexed3dObject.h"
@@ -417,7 +417,7 @@ TEST_F(ShaderPassDrawTest, ShadowStagesTakeTheLightsShadowTextureOrTheWhiteTextu
     cRefPtr<cDirectionalLight> sun;
     sun.Attach(new cDirectionalLight(cString("sun")));
     cRefPtr<cShadowBufferPass> shadow;
-    shadow.Attach(new cShadowBufferPass());
+    shadow.Attach(cShadowBufferPass::Create(sun.Get()));
     sun->SetShadowPass(shadow.Get());
     lights->AddNode(sun.Get());
     node->SetLightSet(lights.Get(), false);

@@ -2,7 +2,7 @@
 // the per-object staging writes with their bounds.
 #include "render/shaders/SystemConstants.h"
 
-#include "render/ShadowBufferPass.h"
+#include "render/shadow/ShadowBufferPass.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 #include "scene/Scene.h"
@@ -137,8 +137,8 @@ TEST_F(SystemConstantsTest, CameraBlockFillsWhatItsSourcesHave) {
     set->Release();
     auto* sun = new cDirectionalLight("sun");
     sun->SetDirection(cVector3{0, -1, 0});
-    auto* shadow = new cShadowBufferPass;
-    shadow->SetMapSize(2048);
+    auto* shadow = cShadowBufferPass::Create(sun);
+    shadow->SetLightDir({0.0f, 0.6f, 0.8f});
     sun->SetShadowPass(shadow);
     shadow->Release();
     set->AddNode(sun);
@@ -154,8 +154,9 @@ TEST_F(SystemConstantsTest, CameraBlockFillsWhatItsSourcesHave) {
     EXPECT_EQ(Reg(block, cSystemConstants::kSpecularPower)[0], 128.0f);
     EXPECT_EQ(Reg(block, cSystemConstants::kAmbientColor)[3], 0.4f);
     EXPECT_EQ(Reg(block, cSystemConstants::kDirLightWorldSpaceDir)[1], -1.0f);
-    EXPECT_EQ(Reg(block, cSystemConstants::kShadowMapSizeData)[0], 2048.0f);
-    EXPECT_EQ(Reg(block, cSystemConstants::kShadowMapSizeData)[3], 1.0f / 2048.0f);
+    // The pass's own light direction; no renderer, so no texture and no size.
+    EXPECT_EQ(Reg(block, cSystemConstants::kShadowLightDir)[2], 0.8f);
+    EXPECT_EQ(Reg(block, cSystemConstants::kShadowMapSizeData)[0], 0.0f);
     set->RemoveNode(sun);
     sun->Release();
 

@@ -6,7 +6,7 @@
 #include "scene/lights/LightSet.h"
 #include "scene/lights/PointLight.h"
 
-#include "render/ShadowBufferPass.h"
+#include "render/shadow/ShadowBufferPass.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(LightTest, ColoursFollowTheirIntensities) {
     ExpectColour(light->GetSpecularColor(), 0.0f, 0.0f, 0.0f, 0.0f);
     light->SetSpecularIntensity(2.0f);
     ExpectColour(light->GetSpecularColor(), 2.0f, 2.0f, 2.0f, 2.0f);
-    cShadowBufferPass* pass = new cShadowBufferPass();
+    cShadowBufferPass* pass = cShadowBufferPass::Create(light);
     light->SetShadowPass(pass);
     light->SetShadowPass(pass);
     EXPECT_EQ(pass->RefCount(), 2);
