@@ -23,6 +23,7 @@
 #include "environment/Environment.h"
 #include "environment/Sky.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
@@ -289,6 +290,15 @@ void GGame::InitWorld() {
     camera->SetViewport(viewport.Get());
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
     SetLight();
+    // The foliage takes the option and the scene's clip distances before the landscape loads.
+    if (cFoliageManager* foliage = cFoliageManager::Instance()) {
+        foliage->SetEnabled(g_Options.foliage);
+        if (currentScene) {
+            foliage->SetRenderClip(currentScene->environment.foliageRenderClip);
+            foliage->SetLowResDistance(currentScene->environment.foliageLowResDist);
+            foliage->SetBushShadowAllowed(currentScene->environment.bushShadowAllowed);
+        }
+    }
     camera->SetScene(scene.Get());
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);

@@ -1,8 +1,8 @@
 #include "environment/terrain/Terrain.h"
 
 #include "core/DebugLog.h"
-#include "environment/FoliageManager.h"
 #include "environment/terrain/TerrainNodeFactory.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "files/ChunkWriter.h"
@@ -58,6 +58,11 @@ cTerrain::~cTerrain() {
 void cTerrain::Clear() {
     nodes.assign(nodes.size(), cRefPtr<cTerrainNode>());
     modifiedNodes.clear();
+    // The vegetation on this terrain goes with it (its nodes hang under the group node).
+    if (foliage) {
+        foliage->UnloadMap(this);
+        foliage->SetScene(nullptr);
+    }
     foliage = nullptr;
     modelResource.Reset();
     quadTree.Clear();
@@ -246,6 +251,10 @@ void cTerrain::LoadForModel(const cString& path, float extentA, float extentB) {
 int32_t cTerrain::AttachFoliage(const cString&) {
     // The foliage manager places its groups from the terrain's map name, bounds and group node.
     foliage = cFoliageManager::Instance();
+    if (foliage) {
+        foliage->SetScene(scene.Get());
+        foliage->LoadMap(this);
+    }
     return 0;
 }
 

@@ -10,7 +10,7 @@
 #include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
-#include "environment/FoliageManager.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
