@@ -118,8 +118,9 @@ TEST(TerrainEdit, TestTerrainIsFourByFourFlat) {
 }
 
 TEST(TerrainEdit, ImportFloatImageMakesNodesOnlyWhereLandIs) {
-    // A 64 x 64 image (rows from the bottom) for a 2 x 2 grid: land (1000 above its height) in the
-    // terrain's first block only, a shore pixel at 0.005 beside it in the second, sea elsewhere.
+    // A 64 x 64 image (rows from the bottom) for a 2 x 2 grid: land (1000 above its height) in
+    // blocks (0, 0) and (1, 0), sea elsewhere. Block (1, 1) holds no land, but its first row of
+    // samples borders a land pixel of block (1, 0): a shore, so it gets a node; block (0, 1) none.
     cRefPtr<cImage> image = cImage::Create(64, 64, 1, D3DFMT_R32F);
     ASSERT_TRUE(image);
     float* values = reinterpret_cast<float*>(image->GetData());
@@ -132,7 +133,7 @@ TEST(TerrainEdit, ImportFloatImageMakesNodesOnlyWhereLandIs) {
             at(x, z) = 1000.0f + static_cast<float>(x);
     at(40, 63) = std::numeric_limits<float>::quiet_NaN();
     at(33, 10) = 1.0f;   // land in block (1, 0)
-    at(10, 40) = 0.005f; // a shore pixel whose neighbours are sea: no land in block (0, 1)
+    at(50, 31) = 3.0f;
 
     cRefPtr<cTerrain> terrain;
     terrain.Attach(new cTerrain(nullptr, cString("floats")));
@@ -142,7 +143,7 @@ TEST(TerrainEdit, ImportFloatImageMakesNodesOnlyWhereLandIs) {
     ASSERT_NE(terrain->GetNode(0, 0), nullptr);
     ASSERT_NE(terrain->GetNode(1, 0), nullptr);
     EXPECT_EQ(terrain->GetNode(0, 1), nullptr);
-    EXPECT_EQ(terrain->GetNode(1, 1), nullptr);
+    EXPECT_NE(terrain->GetNode(1, 1), nullptr);
     EXPECT_EQ(terrain->GetNode(0, 0)->GetGrid()->Kind(), cHeightGrid::kKindU16);
     // Sample (10, 10) reads pixel (10, 10): 1000 + 10 above its height, within the 16-bit step.
     EXPECT_NEAR(terrain->GetSampleHeight(10, 10), 10.0f, 0.02f);

@@ -9,6 +9,8 @@
 #include "scene/Mesh.h"
 #include "support/FoliageFiles.h"
 
+#include <cmath>
+
 namespace {
 
 class BushGroupTest : public cFoliageFixture {

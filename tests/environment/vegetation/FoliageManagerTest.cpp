@@ -5,6 +5,7 @@
 #include "environment/vegetation/TreeGroup.h"
 #include "environment/vegetation/TreeModel.h"
 #include "render/shaders/ShaderFX.h"
+#include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "support/FoliageFiles.h"
 
