@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
@@ -94,6 +95,13 @@ public:
     void Run(uintptr_t argument) override {
         GGame* game = reinterpret_cast<GGame*>(argument);
         if (!game) return;
+        // The vegetation prepares once a frame for the scene camera: the shadow pass does it while
+        // shadows are drawn, otherwise the game does (its own call does not count as the pass's).
+        if (cFoliageManager* foliage = cFoliageManager::Instance(); foliage && game->camera)
+            if (!foliage->TakeRenderedFlag()) {
+                foliage->Render(game->camera.Get());
+                foliage->TakeRenderedFlag();
+            }
         if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
             DrawSceneDirect(*pipeline, game->scene.Get(), game->camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)

@@ -24,6 +24,7 @@
 #include "environment/Environment.h"
 #include "environment/Sky.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
@@ -295,6 +296,15 @@ void GGame::InitWorld() {
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
         pipeline->Setup(0, g_Options.MotionBlur, static_cast<uint32_t>(g_Options.antialias));
     SetLight();
+    // The foliage takes the option and the scene's clip distances before the landscape loads.
+    if (cFoliageManager* foliage = cFoliageManager::Instance()) {
+        foliage->SetEnabled(g_Options.foliage);
+        if (currentScene) {
+            foliage->SetRenderClip(currentScene->environment.foliageRenderClip);
+            foliage->SetLowResDistance(currentScene->environment.foliageLowResDist);
+            foliage->SetBushShadowAllowed(currentScene->environment.bushShadowAllowed);
+        }
+    }
     camera->SetScene(scene.Get());
     // The shadow textures (made by the first scene only) and the sun's shadow-buffer pass.
     if (cShadowDepthTarget* target = cShadowDepthTarget::Instance()) target->CreateTextures(g_Options.shadow);

@@ -16,7 +16,7 @@
 #include "core/ScriptMemoryPool.h"
 #include "core/text/SplitQuoted.h"
 #include "core/window/Win32Window.h"
-#include "environment/FoliageManager.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"

@@ -5,7 +5,7 @@
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/window/Win32Window.h"
-#include "environment/FoliageManager.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "environment/OceanWaveField.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"

@@ -1,8 +1,8 @@
 #include "environment/terrain/Terrain.h"
 
 #include "core/DebugLog.h"
-#include "environment/FoliageManager.h"
 #include "environment/terrain/TerrainNodeFactory.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "files/ChunkWriter.h"
@@ -47,6 +47,21 @@ void AddObjectBox(cBoundingBox& box, c3dObject& object) {
     }
 }
 
+// Sample (i, j) of a grid that holds it, read as GetSampleHeight reads it (the last sample of a
+// column or row of nodes from its last node) without the range checks.
+float NodeSample(const cTerrain& terrain, int32_t i, int32_t j, float lift) {
+    int32_t column = i >> 5, ni = i & (cTerrain::kNodeCells - 1);
+    if (column >= terrain.GetWidth()) column = terrain.GetWidth() - 1, ni = cTerrain::kNodeCells;
+    int32_t row = j >> 5, nj = j & (cTerrain::kNodeCells - 1);
+    if (row >= terrain.GetHeightInNodes()) row = terrain.GetHeightInNodes() - 1, nj = cTerrain::kNodeCells;
+    const cTerrainNode* node = terrain.GetNode(column, row);
+    if (!node || !node->GetGrid()) return cHeightField::kNoGround;
+    if (const float* samples = node->FloatSamples()) return samples[ni + nj * cTerrain::kNodeSamples] + lift;
+    float h;
+    node->GetGrid()->Get(h, ni, nj);
+    return h + lift;
+}
+
 } // namespace
 
 cTerrain::cTerrain(cScene* scene, const cString& mapName) : cHeightField(scene), mapName(mapName) {}
@@ -58,6 +73,11 @@ cTerrain::~cTerrain() {
 void cTerrain::Clear() {
     nodes.assign(nodes.size(), cRefPtr<cTerrainNode>());
     modifiedNodes.clear();
+    // The vegetation on this terrain goes with it (its nodes hang under the group node).
+    if (foliage) {
+        foliage->UnloadMap(this);
+        foliage->SetScene(nullptr);
+    }
     foliage = nullptr;
     modelResource.Reset();
     quadTree.Clear();
@@ -246,6 +266,10 @@ void cTerrain::LoadForModel(const cString& path, float extentA, float extentB) {
 int32_t cTerrain::AttachFoliage(const cString&) {
     // The foliage manager places its groups from the terrain's map name, bounds and group node.
     foliage = cFoliageManager::Instance();
+    if (foliage) {
+        foliage->SetScene(scene.Get());
+        foliage->LoadMap(this);
+    }
     return 0;
 }
 
@@ -311,19 +335,21 @@ float cTerrain::GetSampleHeight(int32_t i, int32_t j) const {
 }
 
 float cTerrain::GetHeightAtSample(float a, float b) const {
-    // All four samples inside one node (none on its last row or column, which the next node
-    // answers): one lookup, and for float grids direct reads. NaN fails the range test.
+    // Inside the grid (NaN fails the range test) the four samples are read straight from the nodes:
+    // one node for a cell inside it, the neighbours' first row or column for a node's last cell
+    // (the sample a node shares with the next one is the next node's, as GetSampleHeight reads it).
     if (a >= 0.0f && b >= 0.0f && a < static_cast<float>(kNodeCells * width) &&
         b < static_cast<float>(kNodeCells * height)) {
         const int32_t i = static_cast<int32_t>(a), j = static_cast<int32_t>(b);
         const int32_t ni = i & (kNodeCells - 1), nj = j & (kNodeCells - 1);
+        const float fx = a - static_cast<float>(i);
+        const float fz = b - static_cast<float>(j);
+        const float lift = groupNode ? GroupTranslation().y : 0.0f;
+        float h00, h10, h01, h11;
         if (ni < kNodeCells - 1 && nj < kNodeCells - 1) {
-            const float fx = a - static_cast<float>(i);
-            const float fz = b - static_cast<float>(j);
             const cTerrainNode* node =
                 nodes[static_cast<size_t>(i >> 5) + static_cast<size_t>(j >> 5) * static_cast<size_t>(width)].Get();
             if (!node) return kNoGround;
-            float h00, h10, h01, h11;
             if (const float* samples = node->FloatSamples()) {
                 const float* at = samples + ni + nj * kNodeSamples;
                 h00 = at[0], h10 = at[1], h01 = at[kNodeSamples], h11 = at[kNodeSamples + 1];
@@ -335,11 +361,16 @@ float cTerrain::GetHeightAtSample(float a, float b) const {
                 grid->Get(h01, ni, nj + 1);
                 grid->Get(h11, ni + 1, nj + 1);
             }
-            const float lift = groupNode ? GroupTranslation().y : 0.0f;
-            const float h0 = h00 + (h10 - h00) * fx;
-            const float h1 = h01 + (h11 - h01) * fx;
-            return h0 + (h1 - h0) * fz + lift;
+            h00 += lift, h10 += lift, h01 += lift, h11 += lift;
+        } else {
+            h00 = NodeSample(*this, i, j, lift);
+            h10 = NodeSample(*this, i + 1, j, lift);
+            h01 = NodeSample(*this, i, j + 1, lift);
+            h11 = NodeSample(*this, i + 1, j + 1, lift);
         }
+        const float h0 = h00 + (h10 - h00) * fx;
+        const float h1 = h01 + (h11 - h01) * fx;
+        return h0 + (h1 - h0) * fz;
     }
     if (!std::isfinite(a) || !std::isfinite(b)) return kNoGround;
     const int32_t i = TruncateIndex(a);

@@ -17,6 +17,8 @@
 #include <vector>
 
 class c3dNode;
+class cImage;
+class cLightSet;
 class cFoliageManager;
 
 class cTerrain final : public cHeightField {
@@ -113,6 +115,13 @@ public:
     // Builds a grid from an 8-bit grey image of 32 n + 1 pixels a side; false when it cannot be read.
     bool ImportGreyImage(const cString& imagePath, const cString& name, const cString& colourTexture, float lowHeight,
                          float highHeight, float lowValue, float highValue);
+    // Builds a grid of (targetWidth / 32) x (targetHeight / 32) nodes from a float image (format
+    // D3DFMT_R32F, values 1000 above the height, rows from the bottom): nodes only where a block
+    // holds land, each a 16-bit grid over the model's height range. False for another format or an
+    // empty image or target.
+    bool ImportFloatImage(const cImage& image, int32_t targetWidth, int32_t targetHeight);
+    // Hands the light set to every node's drawable with its subtree; the game's nodes have none.
+    void SetNodesLightSet(cLightSet* lightSet);
     // Writes the heights as an 8-bit TGA image (lowest ground black, highest white).
     bool ExportImage(const cString& path);
     // A flat 4 x 4 test terrain at height 0.

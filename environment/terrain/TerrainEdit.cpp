@@ -211,3 +211,82 @@ void cTerrain::MakeTestTerrain() {
     UpdateHeightRange();
     RebuildQuadTree();
 }
+
+bool cTerrain::ImportFloatImage(const cImage& image, int32_t targetWidth, int32_t targetHeight) {
+    const int32_t imageWidth = static_cast<int32_t>(image.GetWidth());
+    const int32_t imageHeight = static_cast<int32_t>(image.GetHeight());
+    if (image.GetFormat() != D3DFMT_R32F || !image.GetData() || imageWidth <= 0 || imageHeight <= 0 ||
+        targetWidth < kNodeCells || targetHeight < kNodeCells)
+        return false;
+    if (!SetGridSize(targetWidth / kNodeCells, targetHeight / kNodeCells)) return false;
+    nodes.assign(nodes.size(), cRefPtr<cTerrainNode>());
+    const float* values = reinterpret_cast<const float*>(image.GetData());
+    // Nearest pixel of a sample; image rows run from the bottom.
+    const float stepX = static_cast<float>(imageWidth) / static_cast<float>(targetWidth);
+    const float stepZ = static_cast<float>(imageHeight) / static_cast<float>(targetHeight);
+    auto pixel = [&](int32_t px, int32_t pz) {
+        px = std::clamp(px, 0, imageWidth - 1);
+        pz = std::clamp(pz, 0, imageHeight - 1);
+        const float v = values[static_cast<size_t>(imageHeight - 1 - pz) * static_cast<size_t>(imageWidth) +
+                               static_cast<size_t>(px)];
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    auto sample = [&](int32_t i, int32_t j, int32_t& px, int32_t& pz) {
+        px = static_cast<int32_t>(std::floor(static_cast<float>(i) * stepX + 0.5f));
+        pz = static_cast<int32_t>(std::floor(static_cast<float>(j) * stepZ + 0.5f));
+        return pixel(px, pz);
+    };
+    // Land: above 0, or the shore of a pixel at most 0.01 whose neighbours hold land.
+    auto isLand = [&](int32_t i, int32_t j) {
+        int32_t px, pz;
+        const float own = sample(i, j, px, pz);
+        if (own > 0.0f) return true;
+        float around = 0.0f;
+        for (int32_t dz = -1; dz <= 1; ++dz)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dz != 0) around += pixel(px + dx, pz + dz);
+        return around > 0.0f && own <= 0.01f;
+    };
+    // The 16-bit grids span the model's height range (that of the image when there is no model).
+    float low = modelBox.min.y, high = modelBox.max.y;
+    if (!(low < high)) {
+        low = 1e10f, high = -1e10f;
+        for (int32_t k = 0; k < imageWidth * imageHeight; ++k) {
+            const float v = std::isfinite(values[k]) ? values[k] - 1000.0f : 0.0f;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        if (!(low < high)) high = low + 1.0f;
+    }
+    const float scale = 65534.0f / (high - low);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column) {
+            bool land = false;
+            for (int32_t j = 0; j < kNodeSamples && !land; ++j)
+                for (int32_t i = 0; i < kNodeSamples && !land; ++i)
+                    land = isLand(column * kNodeCells + i, row * kNodeCells + j);
+            if (!land) continue;
+            cRefPtr<cHeightGridU16> grid;
+            grid.Attach(new cHeightGridU16(kNodeSamples, kNodeSamples));
+            if (!grid->SetBaseScale(low, scale)) return false;
+            for (int32_t j = 0; j < kNodeSamples; ++j)
+                for (int32_t i = 0; i < kNodeSamples; ++i) {
+                    int32_t px, pz;
+                    const float v = sample(column * kNodeCells + i, row * kNodeCells + j, px, pz);
+                    grid->Set(std::clamp(v - 1000.0f, low, high), i, j);
+                }
+            cRefPtr<cTerrainNode> node;
+            node.Attach(MakeNode(column, row));
+            node->SetGrid(grid.Get());
+            node->UpdateRange();
+            nodes[static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(width)] = node;
+        }
+    UpdateHeightRange();
+    RebuildQuadTree();
+    return true;
+}
+
+void cTerrain::SetNodesLightSet(cLightSet* lightSet) {
+    for (const cRefPtr<cTerrainNode>& node : nodes)
+        if (c3dNode* drawable = node ? node->GetDrawable() : nullptr) drawable->SetLightSet(lightSet, true);
+}

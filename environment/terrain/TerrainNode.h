@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class c3dNode;
 class cTerrain;
 
 class cTerrainNode : public cRefCounted {
@@ -16,6 +17,7 @@ public:
 
     // Makes the node's drawable from its grid; the game's nodes have none.
     virtual void Build() {}
+    virtual c3dNode* GetDrawable() const { return nullptr; }
 
     // Takes a reference to the grid (releasing the previous one) and takes its height range.
     void SetGrid(cHeightGrid* newGrid);

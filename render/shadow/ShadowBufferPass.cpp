@@ -1,7 +1,7 @@
 #include "render/shadow/ShadowBufferPass.h"
 
 #include "core/thread/JobBatch.h"
-#include "environment/FoliageManager.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "render/RenderBatchManager.h"
 #include "render/RenderTargetSet.h"
 #include "render/Renderer.h"

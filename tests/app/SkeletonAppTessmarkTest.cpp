@@ -10,13 +10,14 @@
 #include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
-#include "environment/FoliageManager.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/SkyObjectFactory.h"
 #include "environment/TextureSourceRegistry.h"
 #include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/text/TextureAtlasManager.h"
+#include "environment/vegetation/FoliageManager.h"
+#include "environment/vegetation/FoliageTypeLibrary.h"
 #include "files/ArchiveLock.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileStore.h"
@@ -250,6 +251,7 @@ TEST_F(SkeletonAppTessmarkTest, DeinitDeletesInItsOrderAndCreatesNothing) {
         Base(cMoviePlayerFactory::Instance()),
         Base(cTerrainNodeFactory::Instance()),
         Base(cDecalManager::Instance()),
+        Base(cFoliageTypeLibrary::Instance()), // deleted by the foliage manager
         Base(cFoliageManager::Instance()),
         Base(cParticleRenderResources::Instance()),
         Base(cPostProcessPipeline::Instance()),

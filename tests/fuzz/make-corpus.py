@@ -555,7 +555,38 @@ def heightmaps():
     put('FuzzHeightmap', 'cut.tdt', chunk(b'TRNV2', struct.pack('<II', 1, 1) + node(0, 0, floats))[:-700])
 
 
+def foliage():
+    """Placement files of the vegetation: one input serves as the bushes file and the trees file."""
+    u32 = lambda v: struct.pack('<I', v)
+    f32 = lambda v: struct.pack('<f', v)
+    text = lambda t: u32(len(t)) + t
+
+    def leaf(first, last, low=0.0, high=5.0):
+        return u32(1) + u32(first) + u32(last) + f32(low) + f32(high)
+
+    def inner(first, last, children):
+        body = u32(0) + u32(first)
+        for child in children:
+            body += u32(0) if child is None else u32(1) + child
+        return body + u32(last) + f32(0.0) + f32(9.0)
+
+    tree = inner(0, 11, [leaf(0, 5), None, leaf(6, 11), None])
+    put('FuzzFoliage', 'bushes.dat', u32(2) + text(b'leaf.tga') + text(b'leafnormal.tga') + bytes(576) + tree)
+    put('FuzzFoliage', 'empty.dat', u32(0))
+    put('FuzzFoliage', 'trees.dat', u32(2) + u32(1) + text(b'models/coral.mmod') + bytes(64) +
+        inner(0, 1, [leaf(0, 0), leaf(1, 1), None, None]) + u32(1) + u32(9) + text(b'x.mmod') + bytes(32) +
+        leaf(0, 0) + u32(0))
+    put('FuzzFoliage', 'past-the-end.dat', u32(1) + text(b'a') + text(b'b') + bytes(288) + leaf(0, 6))
+    put('FuzzFoliage', 'huge-count.dat', u32(0xFFFFFFFF) + text(b'a') + text(b'b') + bytes(288))
+    put('FuzzFoliage', 'cut.dat', (u32(2) + text(b'leaf.tga') + text(b'n.tga') + bytes(576) + tree)[:-10])
+    deep = leaf(0, 5)
+    for _ in range(40):
+        deep = inner(0, 5, [deep, None, None, None])
+    put('FuzzFoliage', 'deep.dat', u32(1) + text(b'a') + text(b'b') + bytes(288) + deep)
+
+
 if __name__ == '__main__':
+    foliage()
     plane_globals()
     gui_files()
     vehicle_classes()

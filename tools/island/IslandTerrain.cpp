@@ -1,8 +1,13 @@
 #include "tools/island/IslandTerrain.h"
 
+#include "files/File.h"
+#include "files/FileArchive.h"
+#include "files/FileSystem.h"
+#include "tools/island/FoliagePlacementWriter.h"
 #include "tools/island/IslandShape.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace island {
 
@@ -34,6 +39,78 @@ bool ExportHeightmap() {
     terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
     BuildTerrain(*terrain);
     return terrain->Export(cString(kHeightmapName));
+}
+
+namespace {
+
+// One bush: a camera-facing card of two triangles standing on the ground. Each vertex holds the
+// foot point with the card's size, the ground normal's x and z, the vertex's corner of the card,
+// the card's rectangle in the bush atlas and a tint.
+std::string BushVertices(float x, float y, float z, float size, float nx, float nz, uint32_t tint) {
+    static constexpr float kCorners[6][2] = {{-0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f},
+                                             {-0.5f, 0.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}};
+    std::string out;
+    for (const auto& corner : kCorners) {
+        cFoliagePlacementWriter::PutF32(out, x);
+        cFoliagePlacementWriter::PutF32(out, y);
+        cFoliagePlacementWriter::PutF32(out, z);
+        cFoliagePlacementWriter::PutF32(out, size);
+        const auto shortOf = [](float v) {
+            return static_cast<uint16_t>(
+                static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 32767.0f)));
+        };
+        cFoliagePlacementWriter::PutU32(out, shortOf(nx) | static_cast<uint32_t>(shortOf(nz)) << 16);
+        cFoliagePlacementWriter::PutF32(out, corner[0]);
+        cFoliagePlacementWriter::PutF32(out, corner[1]);
+        for (float v : {0.0f, 0.0f, 1.0f, 1.0f})
+            cFoliagePlacementWriter::PutF32(out, v);
+        cFoliagePlacementWriter::PutU32(out, tint);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string BushesFile(const cTerrain& terrain) {
+    cBoundingBox bounds;
+    terrain.GetBounds(bounds);
+    cFoliagePlacementWriter writer(bounds, 6);
+    // A jittered lattice over the island; bushes grow between the beach and the bare summit, and
+    // thin out on the steepest ground. The jitter comes from a fixed linear congruential sequence,
+    // so every run writes the same file.
+    uint32_t seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    constexpr float kStep = 14.0f;
+    for (float z = -kHalfExtent; z <= kHalfExtent; z += kStep)
+        for (float x = -kHalfExtent; x <= kHalfExtent; x += kStep) {
+            const float px = x + (next() - 0.5f) * kStep;
+            const float pz = z + (next() - 0.5f) * kStep;
+            const float size = 7.0f + 6.0f * next();
+            const float shade = next();
+            const float h = terrain.GetHeight(px, pz);
+            if (!(h > 3.0f && h < 40.0f)) continue;
+            cVector3 normal;
+            terrain.GetNormal(normal, px, pz);
+            const uint32_t green = 150u + static_cast<uint32_t>(shade * 90.0f);
+            const uint32_t tint = 0xFF000000u | (green - 60u) << 16 | green << 8 | 60u;
+            writer.Add(px, pz, h, h + size, BushVertices(px, h, pz, size, normal.x, normal.z, tint));
+        }
+    return writer.BushesFile(kBushTexture, kBushTexture);
+}
+
+bool ExportBushes() {
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
+    BuildTerrain(*terrain);
+    const std::string bytes = BushesFile(*terrain);
+    cFileSystem* files = GetFileSystem();
+    cRefPtr<cFile> file;
+    if (files) file.Attach(files->OpenFile(cString(kBushesName), cFileArchive::kModeWrite));
+    if (!file) return false;
+    return file->Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
 }
 
 } // namespace island

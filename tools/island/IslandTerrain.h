@@ -4,6 +4,8 @@
 // and covers the model, every sample set from the function.
 #include "environment/terrain/Terrain.h"
 
+#include <string>
+
 namespace island {
 
 // Fills an empty terrain with the island's nodes and sets its origin.
@@ -13,5 +15,14 @@ constexpr const char* kHeightmapName = "terrain/demo_island_heightmap.tdt";
 // Writes the island's heightmap through the file system under kHeightmapName; false when it
 // cannot be written.
 bool ExportHeightmap();
+
+// The bushes placement file's name below the data folder, and the bush texture the scene names.
+constexpr const char* kBushesName = "terrain/demo_island_bushes_pc.dat";
+constexpr const char* kBushTexture = "demo_bush.tga";
+// The bushes on the island's slopes (bytes of the placement file), placed on the terrain's
+// bounds as the foliage manager reads them.
+std::string BushesFile(const cTerrain& terrain);
+// Writes the bushes placement file through the file system under kBushesName.
+bool ExportBushes();
 
 } // namespace island

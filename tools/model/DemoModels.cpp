@@ -334,6 +334,24 @@ std::vector<uint8_t> BuildDestroyer() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildDemoTree() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // A trunk and a round crown in one mesh of one subset: one instanced draw per node.
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Cylinder({0, 0, 0}, 0.6f, 5.0f, 6);
+                           s.Sphere({0, 7.0f, 0}, 3.0f, 5, 8);
+                       },
+                       kGradient, Colours(0.3f, 0.6f, 0.25f)));
+    w.End();
+    w.Hierarchy({{-1, "demo_tree", {}, {0}, 0, {{{0, 5.0f, 0, 6.0f}}}}});
+    w.BoundingBox({-3, 0, -3}, {3, 10, 3});
+    return Finish(sink, w);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
     return {{kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
             {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
@@ -344,6 +362,7 @@ bool WriteDemoModels(const std::string& folder) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = BuildDemoTextures();
     files.push_back({"models/terrain/demo.mmod", BuildDemoModel()});
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
+    files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;

@@ -27,6 +27,8 @@ private:
 
 std::vector<uint8_t> BuildDemoModel();
 std::vector<uint8_t> BuildDemoIsland();
+// A tree for the foliage's instanced tree groups, "models/foliage/demo_tree.mmod".
+std::vector<uint8_t> BuildDemoTree();
 // The demo destroyer "units/destroyer/destroyer.mmod": hull, superstructure, a propeller and a
 // rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildDestroyer();

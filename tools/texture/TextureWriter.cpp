@@ -55,6 +55,32 @@ int Distance(uint32_t a, uint32_t b) {
     return sum;
 }
 
+// A bush seen from the side: overlapping round clumps of leaves, widest near the ground, opaque
+// inside and clear outside. The colour is leafy green, darker in the lower clumps and speckled; the
+// normal variant is the flat normal (0.5, 0.5, 1) over the same silhouette.
+uint32_t BushPixel(bool normal, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    static constexpr float kClumps[7][3] = {{0.50f, 0.28f, 0.20f}, {0.32f, 0.45f, 0.22f}, {0.68f, 0.45f, 0.22f},
+                                            {0.38f, 0.66f, 0.26f}, {0.62f, 0.66f, 0.26f}, {0.20f, 0.78f, 0.20f},
+                                            {0.80f, 0.78f, 0.20f}};
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    float depth = 0.0f; // how far inside the nearest clump, 0 outside
+    for (const auto& clump : kClumps) {
+        const float du = u - clump[0], dv = v - clump[1];
+        const float inside = 1.0f - std::sqrt(du * du + dv * dv) / clump[2];
+        depth = std::max(depth, inside);
+    }
+    if (depth <= 0.0f) return normal ? 0x008080FFu : 0x00306020u;
+    if (normal) return 0xFF8080FFu;
+    const uint32_t hash = (x * 73856093u) ^ (y * 19349663u);
+    const float speckle = static_cast<float>((hash >> 7) % 64) / 255.0f;
+    const float light = 0.45f + 0.35f * (1.0f - v) + 0.4f * depth + speckle;
+    const auto channel = [&](float base) {
+        return static_cast<uint32_t>(std::clamp(base * light, 0.0f, 1.0f) * 255.0f);
+    };
+    return 0xFF000000u | channel(0.30f) << 16 | channel(0.62f) << 8 | channel(0.22f);
+}
+
 } // namespace
 
 namespace {
@@ -128,6 +154,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 const uint32_t r = width > 1 ? x * 255 / (width - 1) : 0;
                 const uint32_t g = height > 1 ? y * 255 / (height - 1) : 0;
                 p = (255 - g) << 24 | r << 16 | g << 8 | 0x40;
+            } else if (name == "bush" || name == "bushnormal") {
+                p = BushPixel(name == "bushnormal", x, y, width, height);
             } else {
                 return {};
             }

@@ -1,5 +1,6 @@
 // The readers of the environment tables of a scene's root properties: "g_Ocean", "g_Weather",
 // "g_Environment", "g_Terrain" and "g_PostProcess".
+#include "environment/vegetation/FoliageManager.h"
 #include "world/WorldParams.h"
 #include "world/scene/PropRead.h"
 
@@ -239,7 +240,11 @@ void WorldParams::ReadLights(const CPropTree& lights, WorldParams& scene) {
     scene.environment.bushShadowAllowed = Bool(lights, "BushShadowAllowed");
     const float scale = Float(lights, "AmbientLumScale");
     const float offset = Float(lights, "AmbientLumOffset");
-    // "BushDiffuseFactor", "BushTextureName" and "BushNormalAllowed" wait for the foliage's bushes.
+    if (cFoliageManager* foliage = cFoliageManager::Instance()) {
+        foliage->SetBushDiffuseFactor(Float(lights, "BushDiffuseFactor"));
+        foliage->SetBushTexture(Text(lights, "BushTextureName"));
+        foliage->SetBushNormalAllowed(Bool(lights, "BushNormalAllowed"));
+    }
     const auto lumColour = [&](const CPropTree* table) -> cColour4 {
         if (!table) return {0, 0, 0, 0};
         return MaybeLinear(Rgb(*table, Float(*table, "L") * scale + offset));

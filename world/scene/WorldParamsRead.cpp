@@ -2,6 +2,7 @@
 // sounds and music, after-effects; and the hand-over of the loaded names to their services.
 #include "app/Game.h"
 #include "core/DebugLog.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "files/FileSystem.h"
 #include "media/EnvironmentSound.h"
 #include "media/SoundContainer.h"
@@ -257,25 +258,10 @@ void WorldParams::ReadAfterEffects(const char* text, WorldParams& scene) {
     flush();
 }
 
-void WorldParams::ApplySceneResources(WorldParams& scene) {
-    // The shader library, the renderer flush and the foliage textures wait for their services; the
-    // names stay in the record for them.
-    // Each environment sound with a file goes to the sound system with its definition from the
-    // sound library.
-    cSoundSystem* sound = cSoundSystem::Instance();
-    cSoundContainer* library = cSoundContainer::Instance();
-    if (sound && library)
-        for (size_t i = 0; i < scene.ambientSounds.size(); ++i) {
-            sAmbientSound& slot = scene.ambientSounds[i];
-            if (slot.started || slot.path.Length() == 0) continue;
-            sEnvironmentSound entry;
-            entry.definition = library->Find(slot.path);
-            entry.fileName = slot.path;
-            entry.distance = slot.distance;
-            entry.distance2 = slot.distance2;
-            sound->SetEnvironmentSound(entry, static_cast<int32_t>(i));
-            slot.started = true;
-        }
+namespace {
+
+// The file renames of the scene's "Files" table (fileSystemLua), in place of the last scene's.
+void ApplyFileRenames(const WorldParams& scene) {
     cFileSystem* fs = GetFileSystem();
     if (!fs) return;
     fs->ClearRedirects();
@@ -294,4 +280,30 @@ void WorldParams::ApplySceneResources(WorldParams& scene) {
         entry.Field("newname").ToStringOr(newName, "");
         fs->AddRedirect(name, newName);
     }
+}
+
+} // namespace
+
+void WorldParams::ApplySceneResources(WorldParams& scene) {
+    // The shader library and the renderer flush wait for their services; the names stay in the
+    // record for them.
+    // Each environment sound with a file goes to the sound system with its definition from the
+    // sound library.
+    cSoundSystem* sound = cSoundSystem::Instance();
+    cSoundContainer* library = cSoundContainer::Instance();
+    if (sound && library)
+        for (size_t i = 0; i < scene.ambientSounds.size(); ++i) {
+            sAmbientSound& slot = scene.ambientSounds[i];
+            if (slot.started || slot.path.Length() == 0) continue;
+            sEnvironmentSound entry;
+            entry.definition = library->Find(slot.path);
+            entry.fileName = slot.path;
+            entry.distance = slot.distance;
+            entry.distance2 = slot.distance2;
+            sound->SetEnvironmentSound(entry, static_cast<int32_t>(i));
+            slot.started = true;
+        }
+    ApplyFileRenames(scene);
+    // The bush atlases of the texture the scene's lights named.
+    if (cFoliageManager* foliage = cFoliageManager::Instance()) foliage->UpdateAtlases();
 }

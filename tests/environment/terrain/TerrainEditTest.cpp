@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace TerrainFiles;
 
 TEST(TerrainEdit, NodesHeightsAndTheModifiedList) {
@@ -113,4 +115,40 @@ TEST(TerrainEdit, TestTerrainIsFourByFourFlat) {
     EXPECT_EQ(terrain->GetHeight(1000.0f, 1100.0f), 0.0f);
     cVector3 hit;
     EXPECT_TRUE(terrain->IntersectSegment({10, 10, 10}, {1100, -10, 1000}, hit));
+}
+
+TEST(TerrainEdit, ImportFloatImageMakesNodesOnlyWhereLandIs) {
+    // A 64 x 64 image (rows from the bottom) for a 2 x 2 grid: land (1000 above its height) in
+    // blocks (0, 0) and (1, 0), sea elsewhere. Block (1, 1) holds no land, but its first row of
+    // samples borders a land pixel of block (1, 0): a shore, so it gets a node; block (0, 1) none.
+    cRefPtr<cImage> image = cImage::Create(64, 64, 1, D3DFMT_R32F);
+    ASSERT_TRUE(image);
+    float* values = reinterpret_cast<float*>(image->GetData());
+    auto at = [&](int32_t x, int32_t z) -> float& { return values[static_cast<size_t>(63 - z) * 64 + x]; };
+    for (int32_t z = 0; z < 64; ++z)
+        for (int32_t x = 0; x < 64; ++x)
+            at(x, z) = 0.0f;
+    for (int32_t z = 4; z < 20; ++z)
+        for (int32_t x = 4; x < 20; ++x)
+            at(x, z) = 1000.0f + static_cast<float>(x);
+    at(40, 63) = std::numeric_limits<float>::quiet_NaN();
+    at(33, 10) = 1.0f;   // land in block (1, 0)
+    at(50, 31) = 3.0f;
+
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("floats")));
+    ASSERT_TRUE(terrain->ImportFloatImage(*image, 64, 64));
+    EXPECT_EQ(terrain->GetWidth(), 2);
+    EXPECT_EQ(terrain->GetHeightInNodes(), 2);
+    ASSERT_NE(terrain->GetNode(0, 0), nullptr);
+    ASSERT_NE(terrain->GetNode(1, 0), nullptr);
+    EXPECT_EQ(terrain->GetNode(0, 1), nullptr);
+    EXPECT_NE(terrain->GetNode(1, 1), nullptr);
+    EXPECT_EQ(terrain->GetNode(0, 0)->GetGrid()->Kind(), cHeightGrid::kKindU16);
+    // Sample (10, 10) reads pixel (10, 10): 1000 + 10 above its height, within the 16-bit step.
+    EXPECT_NEAR(terrain->GetSampleHeight(10, 10), 10.0f, 0.02f);
+
+    cRefPtr<cImage> words = cImage::Create(4, 4, 1, D3DFMT_L8);
+    EXPECT_FALSE(terrain->ImportFloatImage(*words, 64, 64));
+    EXPECT_FALSE(terrain->ImportFloatImage(*image, 0, 64));
 }

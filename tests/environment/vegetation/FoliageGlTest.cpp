@@ -1,0 +1,96 @@
+// The demo island's bushes drawn on llvmpipe: the island model with its heightmap, the bushes
+// placement file the island tool wrote, the bush atlas and the bush shaders of data/, compared
+// with the stored reference image (VARDECK_REWRITE_IMAGES=1 rewrites it).
+#include "TestPaths.h"
+#include "environment/terrain/Terrain.h"
+#include "environment/text/TextureAtlasManager.h"
+#include "environment/vegetation/BushGroup.h"
+#include "environment/vegetation/FoliageManager.h"
+#include "files/FileSystemX86.h"
+#include "render/RenderBatchManager.h"
+#include "render/shaders/ShaderCache.h"
+#include "scene/Camera.h"
+#include "scene/ModelResource.h"
+#include "scene/ResourceManager.h"
+#include "support/GlRendererFixture.h"
+#include "support/ReferenceImage.h"
+#include "support/SunlitScene.h"
+
+namespace {
+
+constexpr int32_t kWidth = 256;
+constexpr int32_t kHeight = 192;
+constexpr uint32_t kClear = 0xFF607890;
+
+class FoliageGlTest : public GlRendererFixture, protected sSunlitScene {
+protected:
+    void TearDown() override {
+        terrain.Reset();
+        instance.Reset();
+        model.Reset();
+        cShaderCache::devShaders = false;
+        GlRendererFixture::TearDown();
+    }
+
+    cRefPtr<cTerrain> terrain;
+    cRefPtr<cModelResource> model;
+    cRefPtr<cModelInstance> instance;
+};
+
+} // namespace
+
+TEST_F(FoliageGlTest, BushesStandOnTheIslandsSlopes) {
+    Start(kWidth, kHeight);
+    if (IsSkipped()) return;
+    cShaderCache::devShaders = true;
+    auto* files = new cFileSystemX86; // owned by the singleton registry
+    files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+    files->AddSearchGroupExtension("shaderfx", "shfx");
+    for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\terrain\\"})
+        files->AddSearchGroupFolder("shaderfx", folder);
+    new cTextureAtlasManager;            // owned by the singleton registry
+    auto* foliage = new cFoliageManager; // owned by the singleton registry
+    foliage->SetEnabled(true);
+    foliage->SetRenderClip(3000.0f);
+    foliage->SetLowResDistance(400.0f);
+    foliage->SetBushTexture(cString("demo_bush.dds"));
+    ASSERT_NE(foliage->UpdateAtlases(), nullptr);
+    ASSERT_NE(foliage->GetBushAtlasTexture(), nullptr);
+
+    const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
+    BuildSunlitScene({0.4f, -0.7f, 0.6f}, &grey);
+    model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
+    ASSERT_TRUE(model);
+    instance.Attach(model->Instantiate(0));
+    terrain.Attach(new cTerrain(scene.Get(), cString("demo_island")));
+    terrain->SetUpFromModel(cString("demo_island"), model.Get(), instance->GetRoot(), 0.0f, 0.0f, cMatrix4{});
+    terrain->AttachFoliage(terrain->GetMapName());
+    ASSERT_EQ(foliage->BushGroups().size(), 1u);
+    EXPECT_GT(foliage->BushGroups()[0]->GetBushCount(), 500u);
+
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("view")));
+    camera->SetPassIndex(0);
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(5000.0f);
+    camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+    camera->LookAt({120.0f, 70.0f, -620.0f}, {0.0f, 15.0f, -150.0f});
+
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    renderer->BeginFrame();
+    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+    foliage->Render(camera.Get());
+    batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
+    batches->RenderAll();
+    renderer->EndFrame();
+    const std::vector<uint32_t> pixels = ReadBack();
+    // Bushes are drawn: a good share of the picture is leafy green.
+    int32_t green = 0;
+    for (uint32_t p : pixels) {
+        const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        green += g > r + 30 && g > b + 30 ? 1 : 0;
+    }
+    EXPECT_GT(green, kWidth * kHeight / 50);
+    reference_image::Expect("foliage_island_bushes", pixels, kWidth, kHeight);
+    foliage->Render(camera.Get());
+}
