@@ -7,7 +7,7 @@
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
-#include "environment/Sky.h"
+#include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"

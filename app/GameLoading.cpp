@@ -21,7 +21,7 @@
 #include "core/DebugLog.h"
 #include "core/StringArray.h"
 #include "environment/Environment.h"
-#include "environment/Sky.h"
+#include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
@@ -281,7 +281,7 @@ void GGame::InitWorld() {
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
     scene.Attach(new cScene("World"));
     waterEnvironment.Attach(new cWaterEnvironment());
-    sky.Attach(new cSky(currentScene ? currentScene->skybox : cString("sky_001")));
+    sky.Attach(new cSky(scene.Get(), currentScene ? currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     camera.Assign(new cCamera("Operator"));
     camera->SetNearPlane(kOperatorNearPlane);

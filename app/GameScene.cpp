@@ -15,7 +15,7 @@
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
-#include "environment/Sky.h"
+#include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"

@@ -2,7 +2,7 @@
 // of decoration by kind.
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
-#include "environment/CloudInstance.h"
+#include "environment/sky/CloudInstance.h"
 #include "environment/Environment.h"
 #include "environment/Rain.h"
 #include "environment/Sky.h"

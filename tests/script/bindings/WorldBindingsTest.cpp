@@ -4,7 +4,7 @@
 #include "ai/HighLvlAI.h"
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
-#include "environment/CloudInstance.h"
+#include "environment/sky/CloudInstance.h"
 #include "environment/Effect.h"
 #include "environment/Environment.h"
 #include "environment/Rain.h"
@@ -552,7 +552,7 @@ TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgume
 
 TEST_F(WorldBindingsTest, SetSkyReplacesTheSkyboxOfTheScenesSky) {
     ASSERT_TRUE(script.Run("SetSky('sky_night')"));
-    script.game.sky.Attach(new cSky(cString("sky_001")));
+    script.game.sky.Attach(new cSky(nullptr, cString("sky_001")));
     ASSERT_TRUE(script.Run("SetSky('HDR_sky_storm')"));
     EXPECT_STREQ(script.game.sky->SkyboxName().CStr(), "HDR_sky_storm");
     script.game.sky.Reset();
