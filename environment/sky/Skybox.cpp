@@ -11,6 +11,7 @@
 #include "scene/ModelResource.h"
 #include "scene/Scene.h"
 #include "world/SceneGeometryFactory.h"
+#include "world/resource/SceneGeometryResource.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,7 +31,7 @@ bool Contains(const cString& text, const char* part) {
 
 cSkybox::cSkybox(cScene* scene, cSky* sky, const cString& name) : name(name), sky(sky) {
     SetRef(this->scene, scene);
-    cRefPtr<cModelResource> model;
+    cRefPtr<cSceneGeometryResource> model;
     model.Attach(ToResource(cString("sky\\skybox.mmod")));
     if (model) instance = model->Instantiate(0);
     if (instance) root = instance->GetRoot();
