@@ -14,6 +14,7 @@ class cCloudSystem;
 
 // The values every cloud instance lights and draws with; the last cloud set up wins.
 struct sSharedCloudParams {
+    float inside[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float ambientScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
