@@ -111,8 +111,6 @@ public:
     void SetDissolve(float value, bool recurse);
     // Stores the local sphere and puts it in use.
     void SetBoundingSphere(const cVector4& sphere);
-    // Takes the local sphere out of use: the node passes every view test (the skybox).
-    void ClearBoundsInUse() { boundFlags &= ~kBoundsInUse; }
     void SetBoundingBox(const cBoundingBox& box) { localBox = box; }
     const cBoundingBox& GetWorldBoundingBox() const { return worldBox; }
 

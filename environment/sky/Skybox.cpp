@@ -75,13 +75,14 @@ int32_t cSkybox::SetIndexFor(const cString& textureName) {
 
 void cSkybox::BindParts() {
     if (!root) return;
-    // Drawn whatever the camera looks at.
-    root->ClearBoundsInUse();
+    // Drawn whatever the camera looks at: bounds that hold every view.
+    const cVector4 everything{0.0f, 0.0f, 0.0f, 1e10f};
+    root->SetBoundingSphere(everything);
     c3dNode* first = root->GetFirstChild();
     if (!first) return;
-    first->ClearBoundsInUse();
+    first->SetBoundingSphere(everything);
     if (c3dNode* second = first->GetNextSibling()) {
-        second->ClearBoundsInUse();
+        second->SetBoundingSphere(everything);
         if (auto* object = ClassCast<c3dObject>(second); object && object->GetMesh())
             object->GetMesh()->ClearBoundingSphere();
     }

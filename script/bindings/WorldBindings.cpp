@@ -4,7 +4,7 @@
 #include "core/text/TextHelpers.h"
 #include "environment/sky/CloudInstance.h"
 #include "environment/Environment.h"
-#include "environment/Rain.h"
+#include "environment/sky/Rain.h"
 #include "environment/sky/Sky.h"
 #include "scene/Scene.h"
 #include "script/bindings/BindingFrame.h"

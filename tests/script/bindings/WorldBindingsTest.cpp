@@ -7,7 +7,7 @@
 #include "environment/sky/CloudInstance.h"
 #include "environment/Effect.h"
 #include "environment/Environment.h"
-#include "environment/Rain.h"
+#include "environment/sky/Rain.h"
 #include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "files/FileSystemX86.h"
