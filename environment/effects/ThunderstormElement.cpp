@@ -4,8 +4,8 @@
 #include "environment/EffectManager.h"
 #include "environment/sky/LightningBolts.h"
 #include "environment/text/TextureAtlasManager.h"
-#include "script/ScriptValue.h"
 #include "scene/Camera.h"
+#include "script/ScriptValue.h"
 
 void sThunderstormDef::Load(const cScriptValue& element) {
     const cScriptValue params = element.Field("ParamsTable");

@@ -34,8 +34,8 @@ cCloudModel::cCloudModel(cScene* scene, cCloudSystem* system, const cString& fil
     Build(read);
 }
 
-cCloudModel::cCloudModel(cScene* scene, cCloudSystem* system, const sCloudSpheres& spheres,
-                         const cString& textureName, float particleMultiplier)
+cCloudModel::cCloudModel(cScene* scene, cCloudSystem* system, const sCloudSpheres& spheres, const cString& textureName,
+                         float particleMultiplier)
     : particleMultiplier(particleMultiplier), textureName(textureName), system(system), scene(scene) {
     CreateMaterial();
     Build(spheres);
@@ -119,9 +119,10 @@ void cCloudModel::SortPuffs(const cVector3& point) {
         sortKeys[i] = {puff.sortKey, static_cast<int32_t>(i)};
     }
     // Farthest first; equal keys keep their list order so a sort is repeatable.
-    std::sort(sortKeys.begin(), sortKeys.end(), [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
-        return a.first > b.first || (a.first == b.first && a.second < b.second);
-    });
+    std::sort(sortKeys.begin(), sortKeys.end(),
+              [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+                  return a.first > b.first || (a.first == b.first && a.second < b.second);
+              });
     std::vector<cRefPtr<cCloudPuff>> ordered(count);
     for (size_t i = 0; i < count; ++i)
         ordered[i] = std::move(puffs[static_cast<size_t>(sortKeys[i].second)]);

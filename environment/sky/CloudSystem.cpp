@@ -36,8 +36,7 @@ void cCloudSystem::SetVisible(uint8_t value) {
         node->SetDissolve(static_cast<float>(value), false);
 }
 
-cCloudModel* cCloudSystem::CreateCloud(const cString& fileName, const cString& textureName,
-                                       float particleMultiplier) {
+cCloudModel* cCloudSystem::CreateCloud(const cString& fileName, const cString& textureName, float particleMultiplier) {
     cRefPtr<cCloudModel> model;
     model.Attach(new cCloudModel(sky ? sky->GetScene() : nullptr, this, fileName, textureName, particleMultiplier));
     models.push_back(model);

@@ -37,8 +37,8 @@ public:
     bool Update(cCamera* camera, float frameTime, cVector3& thunderPoint);
     // The same from the camera's position, forward and right axes; the light goes to the scene of
     // lightScene (none: no light).
-    bool UpdateFrom(const cVector3& cameraPosition, const cVector3& forward, const cVector3& right,
-                    c3dNode* lightScene, float frameTime, cVector3& thunderPoint);
+    bool UpdateFrom(const cVector3& cameraPosition, const cVector3& forward, const cVector3& right, c3dNode* lightScene,
+                    float frameTime, cVector3& thunderPoint);
     // Intensity 0, the models released.
     void Clear();
 

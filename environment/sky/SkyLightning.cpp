@@ -148,7 +148,9 @@ void cSkyLightning::WriteVertices(const std::vector<sLightningRecord>& records, 
         const float bottom = -2.0f * (r.anchorY + 1.0f) * r.halfHeight;
         const struct {
             float h, v, u, t;
-        } corners[4] = {{left, top, r.u1, r.v1}, {rightOffset, top, r.u2, r.v1}, {rightOffset, bottom, r.u2, r.v2},
+        } corners[4] = {{left, top, r.u1, r.v1},
+                        {rightOffset, top, r.u2, r.v1},
+                        {rightOffset, bottom, r.u2, r.v2},
                         {left, bottom, r.u1, r.v2}};
         for (int32_t k = 0; k < 4; ++k) {
             const cVector3 p = centre + right * corners[k].h + up * corners[k].v;

@@ -158,7 +158,8 @@ void cWaterDropLayer::WriteDropVertices() {
     vertices.reserve(static_cast<size_t>(liveDrops) * 4);
     for (const sWaterDrop& d : drops) {
         if (d.timeLeft <= 0.0f) continue;
-        const auto alpha = static_cast<uint32_t>(std::clamp(static_cast<int32_t>(d.timeLeft / d.life * 204.0f), 0, 255));
+        const auto alpha =
+            static_cast<uint32_t>(std::clamp(static_cast<int32_t>(d.timeLeft / d.life * 204.0f), 0, 255));
         const uint32_t colour = (alpha << 24) | 0x00FFFFFFu;
         const float u0 = static_cast<float>(d.frame) * frameWidth;
         const float u1 = u0 + frameWidth;

@@ -158,14 +158,20 @@ struct sPackedVertex {
 };
 
 sPuffVertexData View(std::vector<sPackedVertex>& vertices) {
-    return {reinterpret_cast<uint8_t*>(vertices.data()), sizeof(sPackedVertex),
-            static_cast<uint32_t>(vertices.size()), 0, 12, false};
+    return {reinterpret_cast<uint8_t*>(vertices.data()),
+            sizeof(sPackedVertex),
+            static_cast<uint32_t>(vertices.size()),
+            0,
+            12,
+            false};
 }
 
 TEST_F(CloudTest, PuffCentresReplaceThePuffColours) {
     std::vector<sPackedVertex> mesh = {
-        {{0, 0, 0}, {10, 20, 30, 255}},   {{10, 0, 0}, {10, 20, 30, 255}},
-        {{1, 2, 3}, {255, 255, 255, 255}}, {{-10, -10, 10}, {1, 2, 3, 4}},
+        {{0, 0, 0}, {10, 20, 30, 255}},
+        {{10, 0, 0}, {10, 20, 30, 255}},
+        {{1, 2, 3}, {255, 255, 255, 255}},
+        {{-10, -10, 10}, {1, 2, 3, 4}},
     };
     EXPECT_EQ(EncodePuffCentres({View(mesh)}, 10.0f), 2);
     // Centre (5, 0, 0) over radius 10: red 191, green 127, blue 127, alpha 1.

@@ -46,7 +46,8 @@ std::vector<sSphere> CloudShape(float length, float height, int32_t towers, uint
     const int32_t baseCount = std::max(1, static_cast<int32_t>(length / baseRadius));
     for (int32_t i = 0; i < baseCount; ++i) {
         const float t = baseCount > 1 ? static_cast<float>(i) / static_cast<float>(baseCount - 1) : 0.5f;
-        spheres.push_back({(t - 0.5f) * length, 0.0f, (next() - 0.5f) * baseRadius, baseRadius * (0.8f + 0.3f * next())});
+        spheres.push_back(
+            {(t - 0.5f) * length, 0.0f, (next() - 0.5f) * baseRadius, baseRadius * (0.8f + 0.3f * next())});
     }
     for (int32_t i = 0; i < towers; ++i) {
         const float x = (next() - 0.5f) * length * 0.7f;

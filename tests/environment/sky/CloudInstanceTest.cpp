@@ -33,9 +33,7 @@ protected:
     }
 
     // The camera on the +z side of the instance, gap units beyond the model's radius.
-    cVector3 CameraAt(float gap) const {
-        return instance->GetPosition() + cVector3{0.0f, 0.0f, model->Radius() + gap};
-    }
+    cVector3 CameraAt(float gap) const { return instance->GetPosition() + cVector3{0.0f, 0.0f, model->Radius() + gap}; }
 
     cSkyObjectFactory* factory = new cSkyObjectFactory();
     cRefPtr<cSky> sky;

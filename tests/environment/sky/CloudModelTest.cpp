@@ -78,12 +78,14 @@ TEST_F(CloudModelTest, HostileSphereFilesSkipWhatTheyCannotHold) {
         eCloudSphereRead result;
         size_t spheres;
     } cases[] = {
-        {"count past the chunk", Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(0x10000000) + Floats({0, 0, 0, 9})) + good)),
+        {"count past the chunk",
+         Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(0x10000000) + Floats({0, 0, 0, 9})) + good)),
          eCloudSphereRead::kDamaged, 1},
         {"count of 2^32 - 1", Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(0xFFFFFFFFu)))),
          eCloudSphereRead::kDamaged, 0},
-        {"values not finite", Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(3) + Floats({NAN, 0, 0, 1}) +
-                                                                     Floats({0, 0, 0, INFINITY}) + Floats({2, 2, 2, 2})))),
+        {"values not finite",
+         Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(3) + Floats({NAN, 0, 0, 1}) +
+                                                               Floats({0, 0, 0, INFINITY}) + Floats({2, 2, 2, 2})))),
          eCloudSphereRead::kDamaged, 1},
         {"cut short", Chunk("R", Chunk("Resource", good)).substr(0, 30), eCloudSphereRead::kNoFile, 0},
         {"empty", std::string(), eCloudSphereRead::kNoFile, 0},
@@ -218,7 +220,8 @@ TEST_F(CloudModelTest, SortingPutsTheFarSideFirstAndVerticesLandByIndex) {
 TEST_F(CloudModelTest, TheDemoCloudShapesGiveCloudsOfTheirSize) {
     for (const auto& [length, height] : {std::pair{600.0f, 200.0f}, {2000.0f, 450.0f}}) {
         sCloudSpheres read;
-        const std::vector<uint8_t> bytes = cloudwriter::BuildSphereFile({cloudwriter::CloudShape(length, height, 3, 7)});
+        const std::vector<uint8_t> bytes =
+            cloudwriter::BuildSphereFile({cloudwriter::CloudShape(length, height, 3, 7)});
         ASSERT_EQ(ReadCloudSpheres(FileOf(bytes).Get(), read), eCloudSphereRead::kOk);
         auto model = Adopt(new cCloudModel(nullptr, nullptr, read, cString("p.tga"), 0.2f));
         EXPECT_GT(model->PuffCount(), 20);

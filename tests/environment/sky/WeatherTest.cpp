@@ -1,6 +1,7 @@
 // The weather around the camera: the rain node's drops and its camera effects, the rain controller
 // with the weather presets, the lightning bolts' flash rhythm, the sheet lightning's records, the
 // screen water drops and their element, and the skybox's texture sets.
+#include "core/random/RandomThreads.h"
 #include "environment/effects/RainController.h"
 #include "environment/effects/ThunderstormElement.h"
 #include "environment/effects/WaterDropsElement.h"
@@ -11,7 +12,6 @@
 #include "environment/sky/SkyLightning.h"
 #include "environment/sky/Skybox.h"
 #include "environment/sky/WaterDropLayer.h"
-#include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 #include "scene/Scene.h"
@@ -31,8 +31,8 @@ TEST(RainTest, DropCountsAreHeldToWhatSixteenBitIndicesReach) {
     const struct {
         float asked;
         int32_t made;
-    } cases[] = {{1400.0f, 1400}, {0.0f, 0},          {-5.0f, 0},        {std::nanf(""), 0}, {16383.9f, 16383},
-                 {1e9f, 16383},   {INFINITY, 16383}, {-INFINITY, 0},    {2.5f, 2}};
+    } cases[] = {{1400.0f, 1400}, {0.0f, 0},         {-5.0f, 0},     {std::nanf(""), 0}, {16383.9f, 16383},
+                 {1e9f, 16383},   {INFINITY, 16383}, {-INFINITY, 0}, {2.5f, 2}};
     for (const auto& c : cases)
         EXPECT_EQ(cRain::WholeDropCount(c.asked), c.made) << c.asked;
 
@@ -112,7 +112,8 @@ TEST(LightningTest, BoltsFlashOneToFourMoreTimesEachDimmerAndNeverChooseTheSeven
         const uint32_t before = bolts.FlashesLeft();
         const float ageBefore = bolts.FlashAge();
         cVector3 thunder;
-        const bool struck = bolts.UpdateFrom(cVector3{0, 10, 0}, cVector3{0, 0, 1}, cVector3{1, 0, 0}, nullptr, dt, thunder);
+        const bool struck =
+            bolts.UpdateFrom(cVector3{0, 10, 0}, cVector3{0, 0, 1}, cVector3{1, 0, 0}, nullptr, dt, thunder);
         if (struck) {
             if (repeats >= 0) repeatCounts.insert(repeats);
             repeats = 0;
@@ -176,8 +177,8 @@ TEST(WaterDropsTest, ElementCountsByDistanceAndTheLayersShareABudget) {
     const struct {
         float distance, radius;
         int32_t count, drops;
-    } cases[] = {{0, 10, 50, 50},  {10, 10, 50, 50}, {15, 10, 50, 25},     {20, 10, 50, 0}, {500, 10, 50, 0},
-                 {0, 0, 50, 50},   {1, 0, 50, 0},    {0, NAN, 50, 50},     {3, -1, 50, 0}};
+    } cases[] = {{0, 10, 50, 50}, {10, 10, 50, 50}, {15, 10, 50, 25}, {20, 10, 50, 0}, {500, 10, 50, 0},
+                 {0, 0, 50, 50},  {1, 0, 50, 0},    {0, NAN, 50, 50}, {3, -1, 50, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(WaterDropsAtDistance(c.distance, c.radius, c.count), c.drops) << c.distance << " " << c.radius;
 
@@ -237,8 +238,9 @@ TEST(SkyboxTest, PartsChooseTheirSetByMarkerAndTheBoxTurns) {
     const struct {
         const char* name;
         int32_t set;
-    } cases[] = {{"skyboxdummy_a.tga", 0}, {"Models/SKYBOXDUMMY_B.dds", 1}, {"x_skyboxdummy_c", 2},
-                 {"sky.tga", 0},           {"", 0},                         {"skyboxdummy_d", 0}};
+    } cases[] = {
+        {"skyboxdummy_a.tga", 0}, {"Models/SKYBOXDUMMY_B.dds", 1}, {"x_skyboxdummy_c", 2}, {"sky.tga", 0}, {"", 0},
+        {"skyboxdummy_d", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(cSkybox::SetIndexFor(cString(c.name)), c.set) << c.name;
 
