@@ -11,6 +11,7 @@
 #include "environment/sky/SkyObjectFactory.h"
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
+#include "support/ScriptFolder.h"
 #include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
 #include "units/CloudPuffCentres.h"
