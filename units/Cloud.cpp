@@ -110,7 +110,8 @@ MCloudClass* SCloud::CloudClass() const {
 
 void SCloud::CreateModel() {
     MCloudClass* cloudClass = CloudClass();
-    if (!cloudClass) return;
+    // A second phase run again keeps the visual it has.
+    if (!cloudClass || particleInstance || visualRoot) return;
     if (cloudClass->CloudType() == 0) {
         cCloudSystem* clouds = Clouds();
         if (clouds && cloudClass->CloudModel()) particleInstance = clouds->AddInstance(cloudClass->CloudModel());

@@ -91,7 +91,7 @@ TEST_F(CloudTest, ParticleCloudsApplyTheirPropertiesOnceAndTheLastOneWins) {
     first->SetFloat("Density", 0.4f).SetInt("BlurRadius", 2).SetFloat("Scale", 3.0f);
     first->SetInt("AffectedByWind", 1);
     auto second = std::make_unique<CPropTree>();
-    second->SetTree("Ambient", Colour(0.7f, 0.6f, 0.5f)).SetTree("InsideColor", Colour(0.9f, 0.8f, 0.7f));
+    second->SetTree("Ambient", Colour(0.7f, 0.6f, 0.5f)).SetTree("InsideColor", Colour(0.9f, 0.8f, 1.0f));
     second->SetBool("AffectedByWind", true).SetFloat("Alpha", 0.25f);
     SCloud* a = Make("Plain", std::move(first));
     cCloudSystem* clouds = script.Game().sky->GetClouds();
@@ -105,7 +105,8 @@ TEST_F(CloudTest, ParticleCloudsApplyTheirPropertiesOnceAndTheLastOneWins) {
     SCloud* b = Make("Plain", std::move(second));
     EXPECT_FLOAT_EQ(SharedCloudParams().ambientScale[0], 0.7f);
     EXPECT_FLOAT_EQ(SharedCloudParams().ambientScale[3], 1.0f);
-    EXPECT_FLOAT_EQ(SharedCloudParams().inside[2], 0.7f);
+    // "B" is given as an integer.
+    EXPECT_FLOAT_EQ(SharedCloudParams().inside[2], 1.0f);
     // Required values that are missing read 0; optional ones leave the instance alone.
     EXPECT_FLOAT_EQ(SharedCloudParams().density, 0.0f);
     EXPECT_FLOAT_EQ(SharedCloudParams().diffuse[0], 0.0f);

@@ -352,8 +352,8 @@ std::vector<uint8_t> BuildSkybox() {
     const uint32_t cuts[4] = {0, perRing * 5, perRing * 7, total};
     const char* const textures[3] = {"sky/skyboxdummy_a.tga", "sky/skyboxdummy_b.tga", "sky/skyboxdummy_c.tga"};
     for (int32_t part = 0; part < 3; ++part) {
-        sModelSubset subset = Subset(cuts[part], cuts[part + 1], shapes.VertexCount(), textures[part],
-                                     Colours(1.0f, 1.0f, 1.0f));
+        sModelSubset subset =
+            Subset(cuts[part], cuts[part + 1], shapes.VertexCount(), textures[part], Colours(1.0f, 1.0f, 1.0f));
         subset.shader = "skybox.mshd";
         mesh.subsets.push_back(subset);
     }

@@ -90,7 +90,12 @@ TEST(RainTest, ControllerAppliesPresetsAndReplacesItsRain) {
     EXPECT_EQ(controller.Rain()->Drops().size(), 20u);
     EXPECT_FLOAT_EQ(controller.Params().boxHalfSize, 15.0f);
     EXPECT_STREQ(controller.Params().texture.CStr(), "raindrop.tga");
+    // At 20 percent and below sea level the rain starts no effect on the camera.
+    SetRainDropFactor(0.2f);
+    camera->SetPosition(cVector3{0.0f, -5.0f, 0.0f});
     controller.UpdateRain(0.05f, camera);
+    EXPECT_EQ(controller.Rain()->RainCloud(), nullptr);
+    EXPECT_EQ(controller.Rain()->Splashes(), nullptr);
 
     EnvironmentSettings clear;
     controller.ApplyWeather(clear, scene.Get(), camera, sky.Get());
