@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -115,18 +116,19 @@ void cCloudModel::SortPuffs(const cVector3& point) {
     sortKeys.resize(count);
     for (size_t i = 0; i < count; ++i) {
         cCloudPuff& puff = *puffs[i];
-        puff.sortKey = (puff.position - target).Length();
-        sortKeys[i] = {puff.sortKey, static_cast<int32_t>(i)};
+        const cVector3 d = puff.position - target;
+        puff.sortKey = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        // Distances are not negative, so their bits order as the values do: inverted, the
+        // farthest comes first, and equal keys keep their list order through the index below.
+        uint32_t bits;
+        std::memcpy(&bits, &puff.sortKey, sizeof(bits));
+        sortKeys[i] = (static_cast<uint64_t>(~bits) << 32) | static_cast<uint32_t>(i);
     }
-    // Farthest first; equal keys keep their list order so a sort is repeatable.
-    std::sort(sortKeys.begin(), sortKeys.end(),
-              [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
-                  return a.first > b.first || (a.first == b.first && a.second < b.second);
-              });
-    std::vector<cRefPtr<cCloudPuff>> ordered(count);
+    std::sort(sortKeys.begin(), sortKeys.end());
+    sorted.resize(count);
     for (size_t i = 0; i < count; ++i)
-        ordered[i] = std::move(puffs[static_cast<size_t>(sortKeys[i].second)]);
-    puffs.swap(ordered);
+        sorted[i] = std::move(puffs[static_cast<uint32_t>(sortKeys[i])]);
+    puffs.swap(sorted);
 }
 
 void cCloudModel::Light(int32_t channel, const cVector3& direction, float density, float blurRadius) {
@@ -153,30 +155,40 @@ void cCloudModel::Light(int32_t channel, const cVector3& direction, float densit
     }
 
     // Self-shadowing: every puff nearer the light dims the ones behind it by how much their
-    // sprites overlap on the light's view plane.
+    // sprites overlap on the light's view plane. The loops read plain arrays.
+    const float* x = s.x.data();
+    const float* y = s.y.data();
+    const float* sizes = s.size.data();
+    const float* px = s.px.data();
+    const float* py = s.py.data();
+    const float* pz = s.pz.data();
+    float* raw = s.raw.data();
     for (size_t i = 0; i < count; ++i) {
         float shadow = 1.0f;
-        const float xi = s.x[i], yi = s.y[i], si = s.size[i];
+        const float xi = x[i], yi = y[i], si = sizes[i];
         for (size_t j = 0; j < i; ++j) {
-            const float dx = xi - s.x[j], dy = yi - s.y[j];
+            const float dx = xi - x[j], dy = yi - y[j];
             const float d = std::sqrt(dx * dx + dy * dy);
-            shadow *= std::clamp(density + d / (s.size[j] + si), 0.0f, 1.0f);
+            shadow *= std::clamp(density + d / (sizes[j] + si), 0.0f, 1.0f);
         }
-        s.raw[i] = shadow;
-        puffs[i]->rawLight[channel] = shadow;
+        raw[i] = shadow;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        puffs[i]->rawLight[channel] = raw[i];
         puffs[i]->variation = RandomVariation();
     }
 
     // Smoothing over the puffs within the blur reach, the puff itself included.
     for (size_t i = 0; i < count; ++i) {
-        float m = s.raw[i];
+        float m = raw[i];
         float t = 1.0f;
-        const float reach = s.size[i] * blurRadius;
+        const float reach = sizes[i] * blurRadius;
         const float reach2 = reach > 0.0f ? reach * reach : -1.0f;
+        const float xi = px[i], yi = py[i], zi = pz[i];
         for (size_t k = 0; k < count; ++k) {
-            const float dx = s.px[i] - s.px[k], dy = s.py[i] - s.py[k], dz = s.pz[i] - s.pz[k];
+            const float dx = xi - px[k], dy = yi - py[k], dz = zi - pz[k];
             if (dx * dx + dy * dy + dz * dz < reach2) {
-                m += s.raw[k];
+                m += raw[k];
                 t += 1.0f;
             }
         }

@@ -80,5 +80,7 @@ private:
         std::vector<float> x, y, size, px, py, pz, raw;
     };
     sScratch scratch;
-    std::vector<std::pair<float, int32_t>> sortKeys;
+    // The sort's keys (inverted distance bits over the list position) and its reordered list.
+    std::vector<uint64_t> sortKeys;
+    std::vector<cRefPtr<cCloudPuff>> sorted;
 };
