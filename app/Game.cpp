@@ -7,7 +7,8 @@
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
-#include "environment/Sky.h"
+#include "environment/effects/RainController.h"
+#include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
@@ -103,6 +104,8 @@ GGame::~GGame() {
     SetMemoryShuttingDown();
     // The cache forgets the models; whoever still holds one keeps it.
     if (cResourceManager* models = cResourceManager::Instance()) models->Clear();
+    // The rain node lives in the world scene, which goes with the game.
+    GetRainController().DropRain();
     worldObjects.reset();
     camera.Reset();
     sunLight.Reset();

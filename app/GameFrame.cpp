@@ -30,6 +30,9 @@
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/TitleView.h"
 
+#include "environment/effects/RainController.h"
+#include "environment/sky/Sky.h"
+
 #include <utility>
 
 namespace {
@@ -152,6 +155,10 @@ void GGame::OnMove(float time) {
             HandlePauseInput();
             if (managers.markers) managers.markers->Update(gameFrameTime);
             if (managers.traffic) managers.traffic->Update(gameFrameTime);
+            if (sky) {
+                GetRainController().UpdateRain(gameFrameTime, camera.Get());
+                sky->Update(camera.Get(), gameFrameTime);
+            }
             // The registry exists from the first effect on; there is no scene camera yet.
             if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, nullptr);
             if (worldObjects) worldObjects->MarkDeadForDeletion();

@@ -22,7 +22,11 @@
 #include "core/DebugLog.h"
 #include "core/StringArray.h"
 #include "environment/Environment.h"
-#include "environment/Sky.h"
+#include "environment/effects/RainController.h"
+#include "environment/sky/CloudSystem.h"
+#include "environment/sky/Sky.h"
+#include "environment/sky/Skybox.h"
+#include "scene/FogSettings.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "files/CachedLoadRecorder.h"
@@ -278,6 +282,32 @@ void GGame::LoadDataTables() {
     LoadEnvironment();
 }
 
+namespace {
+
+// The sky of a new world: the skybox's turn and brightness, the cloud lights, the clouds option,
+// the fog shared by the sky and the main camera, then the scene's weather.
+void SetUpSky(cSky& sky, cCamera* camera, cDirectionalLight* sun, const WorldParams* params) {
+    if (params) {
+        sky.GetSkybox()->SetRotation(params->skyboxRotate);
+        sky.GetSkybox()->SetLuminance(params->skyboxLuminance);
+    }
+    cCloudSystem* clouds = sky.GetClouds();
+    clouds->SetSunLight(sun);
+    if (params) {
+        clouds->SetAmbientColour(params->cloudAmbient[0], params->cloudAmbient[1], params->cloudAmbient[2], 0.0f);
+        clouds->SetSunColour(params->cloudSun[0], params->cloudSun[1], params->cloudSun[2], 0.0f);
+        clouds->SetBottomColour(params->cloudBottom[0], params->cloudBottom[1], params->cloudBottom[2], 0.0f);
+    }
+    clouds->SetVisible(g_Options.clouds ? 1 : 0);
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    sky.SetFog(fog.Get());
+    if (camera) camera->SetFogSettings(fog.Get());
+    if (params) GetRainController().ApplyWeather(params->environment, sky.GetScene(), camera, &sky);
+}
+
+} // namespace
+
 void GGame::InitWorld() {
     if (memoryLimit)
         if (cRenderer* renderer = cRenderer::Instance()) renderer->SetMemoryLimit(kWorldMemoryLimit);
@@ -286,7 +316,7 @@ void GGame::InitWorld() {
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
     scene.Attach(new cScene("World"));
     waterEnvironment.Attach(new cWaterEnvironment());
-    sky.Attach(new cSky(currentScene ? currentScene->skybox : cString("sky_001")));
+    sky.Attach(new cSky(scene.Get(), currentScene ? currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     camera.Assign(new cCamera("Operator"));
     camera->SetNearPlane(kOperatorNearPlane);
@@ -332,6 +362,7 @@ void GGame::InitWorld() {
     managers.captions = std::make_unique<MCaptionSequence>();
     CreateSupportManager();
     g_Options.Apply();
+    SetUpSky(*sky, camera.Get(), sunLight.Get(), currentScene);
 }
 
 void GGame::SetLight() {

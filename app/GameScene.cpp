@@ -15,7 +15,8 @@
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
-#include "environment/Sky.h"
+#include "environment/effects/RainController.h"
+#include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
@@ -225,6 +226,7 @@ void GGame::DeleteSceneObjects() {
     if (!worldObjects) return;
     // Taking a large scene down takes a while: the please-wait box says so.
     if (pleaseWait) pleaseWait->Show();
+    GetRainController().DropRain();
     sky.Reset();
     ClearPartyLists();
     if (cameraShake) {

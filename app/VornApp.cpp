@@ -9,7 +9,7 @@
 #include "environment/OceanWaveField.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
-#include "environment/SkyObjectFactory.h"
+#include "environment/sky/SkyObjectFactory.h"
 #include "environment/TextureSourceRegistry.h"
 #include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/text/TextureAtlasManager.h"

@@ -1,6 +1,6 @@
 #include "app/WorldLighting.h"
 
-#include "environment/Sky.h"
+#include "environment/sky/Sky.h"
 #include "render/HdrSetting.h"
 #include "scene/lights/AmbientLight.h"
 #include "scene/lights/DirectionalLight.h"

@@ -3,11 +3,11 @@
 //
 // The class of the visible ammunition of one projectile class (a bomb under a wing, a torpedo
 // on its launcher), built from the projectile class's entry of the script table "Bullets".
-#include "units/AmbientObjectClass.h"
+#include "units/SceneObjectClass.h"
 
 class MBulletClass;
 
-class MAmmoModelClass : public MAmbientObjectClass {
+class MAmmoModelClass : public MSceneObjectClass {
 public:
     explicit MAmmoModelClass(MBulletClass* bulletClass) : bulletClass(bulletClass) {}
 

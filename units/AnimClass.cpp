@@ -3,6 +3,6 @@
 #include "script/ScriptValue.h"
 
 void MAnimClass::Load(const cScriptValue& entry) {
-    MAmbientObjectClass::Load(entry);
+    MSceneObjectClass::Load(entry);
     radius = entry.Field("Radius").ToFloatOr(0.0f);
 }

@@ -2,9 +2,9 @@
 // Minimal: lacks CreateEntity and the animated props it makes.
 //
 // The class of an animated prop, built from its entry of the script table "AnimClass".
-#include "units/AmbientObjectClass.h"
+#include "units/SceneObjectClass.h"
 
-class MAnimClass : public MAmbientObjectClass {
+class MAnimClass : public MSceneObjectClass {
 public:
     // The base keys, then "Radius" (0 when absent).
     void Load(const cScriptValue& entry) override;

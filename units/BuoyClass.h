@@ -2,6 +2,6 @@
 // Minimal: lacks CreateEntity and the buoys it makes.
 //
 // The class of a buoy, built from its entry of the script table "BuoyClass".
-#include "units/AmbientObjectClass.h"
+#include "units/SceneObjectClass.h"
 
-class MBuoyClass : public MAmbientObjectClass {};
+class MBuoyClass : public MSceneObjectClass {};

@@ -14,7 +14,7 @@ cScriptValue EntryOf(const cScriptValue& table, int32_t index) {
     return table.Index(index);
 }
 
-template <class Key> void LoadEntry(MAmbientObjectClass& object, const char* tableName, const Key& key) {
+template <class Key> void LoadEntry(MSceneObjectClass& object, const char* tableName, const Key& key) {
     cScriptContext* context = GetGameScriptContext();
     if (!context) return;
     const cScriptValue table = context->Globals().Field(tableName);
@@ -25,10 +25,10 @@ template <class Key> void LoadEntry(MAmbientObjectClass& object, const char* tab
 
 } // namespace
 
-void LoadFromClassTable(MAmbientObjectClass& object, const char* tableName, const cString& name) {
+void LoadFromClassTable(MSceneObjectClass& object, const char* tableName, const cString& name) {
     LoadEntry(object, tableName, name);
 }
 
-void LoadFromClassTable(MAmbientObjectClass& object, const char* tableName, int32_t index) {
+void LoadFromClassTable(MSceneObjectClass& object, const char* tableName, int32_t index) {
     LoadEntry(object, tableName, index);
 }

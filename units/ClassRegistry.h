@@ -10,7 +10,7 @@
 // other: the callers use the class without testing it.
 #include "core/Singleton.h"
 #include "core/String.h"
-#include "units/AmbientObjectClass.h"
+#include "units/SceneObjectClass.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +19,8 @@
 
 // Loads object from tableName[name] or tableName[index] of the game's script globals. Nothing is
 // read without a game script state or when the table or the entry is not a table.
-void LoadFromClassTable(MAmbientObjectClass& object, const char* tableName, const cString& name);
-void LoadFromClassTable(MAmbientObjectClass& object, const char* tableName, int32_t index);
+void LoadFromClassTable(MSceneObjectClass& object, const char* tableName, const cString& name);
+void LoadFromClassTable(MSceneObjectClass& object, const char* tableName, int32_t index);
 
 template <class Key, class Class, class Less = std::less<Key>>
 class MClassRegistry : public cSingleton<MClassRegistry<Key, Class, Less>> {

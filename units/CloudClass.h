@@ -1,22 +1,36 @@
 #pragma once
-// Minimal: lacks the model resource, the cloud group of the sky's cloud system and CreateEntity.
-//
 // The class of a cloud, built from its entry of the script table "CloudClass": a particle cloud
-// (type 0) drawn by the sky's cloud system, or a model cloud (types 1 and 2).
-#include "units/AmbientObjectClass.h"
+// (type 0) drawn by the sky's cloud system from a sphere file, or a model cloud (type 1 with the
+// rim-light shader, type 2 with a diffuse colour).
+#include "units/SceneObjectClass.h"
 
-class MCloudClass : public MAmbientObjectClass {
+class cCloudModel;
+class cSceneGeometryResource;
+
+class MCloudClass : public MSceneObjectClass {
 public:
-    // Replaces the base reading: "CloudType" (0 when absent) and "Mesh"; for a particle cloud
-    // also "Texture" (empty when absent) and "ParticleMultiplier" (1 when absent).
+    MCloudClass() = default;
+    ~MCloudClass() override;
+
+    // Replaces the base reading: "CloudType" (0 when absent) and "Mesh"; a model cloud loads
+    // "Mesh" as its model; a particle cloud reads "Texture" (empty when absent) and
+    // "ParticleMultiplier" (1 when absent) and has the sky's cloud system make its cloud model.
     void Load(const cScriptValue& entry) override;
+    // A new cloud entity of this class, queued for the world's initialisation.
+    SEntity* CreateEntity() override;
 
     int32_t CloudType() const { return cloudType; }
     const cString& Texture() const { return texture; }
     float ParticleMultiplier() const { return particleMultiplier; }
+    // The particle cloud's model, kept by the cloud system; null for model clouds and without a sky.
+    cCloudModel* CloudModel() const { return cloudModel; }
+    // The model cloud's model; null for particle clouds and when the file cannot be opened.
+    cSceneGeometryResource* Model() const { return model; }
 
 private:
     int32_t cloudType = 0;
     cString texture;
     float particleMultiplier = 1.0f;
+    cCloudModel* cloudModel = nullptr;
+    cSceneGeometryResource* model = nullptr;
 };

@@ -3,11 +3,11 @@
 //
 // The class of a parked or decorative vehicle that stands in a scene without being a unit, built
 // from its vehicle class's entry of the script table "VehicleClass".
-#include "units/AmbientObjectClass.h"
+#include "units/SceneObjectClass.h"
 
 class MVehicleClass;
 
-class MVehicleModelClass : public MAmbientObjectClass {
+class MVehicleModelClass : public MSceneObjectClass {
 public:
     explicit MVehicleModelClass(MVehicleClass* vehicleClass) : vehicleClass(vehicleClass) {}
 

@@ -2,10 +2,10 @@
 // of decoration by kind.
 #include "app/Game.h"
 #include "core/text/TextHelpers.h"
-#include "environment/CloudInstance.h"
+#include "environment/sky/CloudInstance.h"
 #include "environment/Environment.h"
-#include "environment/Rain.h"
-#include "environment/Sky.h"
+#include "environment/sky/Rain.h"
+#include "environment/sky/Sky.h"
 #include "scene/Scene.h"
 #include "script/bindings/BindingFrame.h"
 #include "units/AirBase.h"
@@ -118,7 +118,7 @@ SCRIPT_BINDING(WipeEntityType) {
     if (!world) return 0;
     std::vector<SEntity*> clouds;
     for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
-        if (e->IsType(MCloud::kTypeCode) && !e->frozen) clouds.push_back(e);
+        if (e->IsType(SCloud::kTypeCode) && !e->frozen) clouds.push_back(e);
     for (SEntity* cloud : clouds)
         cloud->Remove(KillReason::kSoft);
     return 0;
@@ -131,7 +131,7 @@ SCRIPT_BINDING(SetCloudVisibility) {
     const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
     if (f.Failed() || !world) return 0;
     for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld) {
-        MCloud* cloud = MCloud::FromEntity(e);
+        SCloud* cloud = SCloud::FromEntity(e);
         if (!cloud) continue;
         // The box's faces count as inside.
         const cVector3 p = cloud->GetWorldMatrix().Translation();

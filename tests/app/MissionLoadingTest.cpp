@@ -9,7 +9,7 @@
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "environment/Environment.h"
-#include "environment/Sky.h"
+#include "environment/sky/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
 #include "gui/text/LocText.h"

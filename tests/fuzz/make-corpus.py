@@ -585,6 +585,26 @@ def foliage():
     put('FuzzFoliage', 'deep.dat', u32(1) + text(b'a') + text(b'b') + bytes(288) + deep)
 
 
+def cloud_spheres():
+    """Cloud sphere files: Resource chunks holding CloudSystem chunks of a count and x, y, z, radius."""
+    def chunk(name, body):
+        return struct.pack('<I', len(name)) + name + struct.pack('<I', len(body)) + body
+
+    def system(*spheres):
+        return chunk(b'CloudSystem', struct.pack('<I', len(spheres)) + b''.join(struct.pack('<4f', *s) for s in spheres))
+
+    two = system((0.0, 0.0, 0.0, 100.0), (150.0, 20.0, 0.0, 80.0))
+    put('FuzzCloudSpheres', 'two.msph', chunk(b'Clouds', chunk(b'Resource', two + chunk(b'Other', b'xyz'))))
+    put('FuzzCloudSpheres', 'two-resources.msph',
+        chunk(b'Clouds', chunk(b'Resource', two) + chunk(b'Resource', system((0.0, 300.0, 0.0, 50.0)))))
+    put('FuzzCloudSpheres', 'count-too-big.msph',
+        chunk(b'Clouds', chunk(b'Resource', chunk(b'CloudSystem', struct.pack('<I4f', 0x10000000, 0, 0, 0, 10)))))
+    put('FuzzCloudSpheres', 'not-finite.msph',
+        chunk(b'Clouds', chunk(b'Resource', system((float('nan'), 0.0, 0.0, 10.0), (0.0, 0.0, 0.0, float('inf')),
+                                                  (0.0, 0.0, 0.0, 0.0)))))
+    put('FuzzCloudSpheres', 'cut.msph', chunk(b'Clouds', chunk(b'Resource', two))[:-9])
+
+
 if __name__ == '__main__':
     foliage()
     plane_globals()
@@ -609,3 +629,4 @@ if __name__ == '__main__':
     models()
     point_lists()
     heightmaps()
+    cloud_spheres()

@@ -352,6 +352,36 @@ std::vector<uint8_t> BuildDemoTree() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildSkybox() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // One sphere around the camera; its rings fall into three parts by height: the upper sky
+    // ("_a"), the band at the horizon ("_b") and the lower half ("_c").
+    sShapeBuilder shapes;
+    const int32_t rings = 12, segments = 24;
+    shapes.Sphere({0, 0, 0}, 1000.0f, rings, segments);
+    sModelMesh mesh;
+    mesh.indices = shapes.indices;
+    mesh.streams.push_back(shapes.Stream());
+    const uint32_t total = static_cast<uint32_t>(shapes.indices.size());
+    const uint32_t perRing = total / rings;
+    const uint32_t cuts[4] = {0, perRing * 5, perRing * 7, total};
+    const char* const textures[3] = {"sky/skyboxdummy_a.tga", "sky/skyboxdummy_b.tga", "sky/skyboxdummy_c.tga"};
+    for (int32_t part = 0; part < 3; ++part) {
+        sModelSubset subset =
+            Subset(cuts[part], cuts[part + 1], shapes.VertexCount(), textures[part], Colours(1.0f, 1.0f, 1.0f));
+        subset.shader = "skybox.mshd";
+        mesh.subsets.push_back(subset);
+    }
+    w.Mesh("Mesh", mesh);
+    w.End();
+    w.Hierarchy({{-1, "skybox", {}, {}, 0, {}}, {0, "sky", {}, {0}, 0, {}}});
+    w.BoundingBox({-1000, -1000, -1000}, {1000, 1000, 1000});
+    return Finish(sink, w);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
     return {{kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
             {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
@@ -364,6 +394,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
     files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
+    files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;
         std::error_code error;

@@ -5,6 +5,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
+#include "units/ClassRegistries.h"
+#include "units/CloudClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/WorldParams.h"
@@ -68,6 +70,20 @@ SEntity* CreateGeneratedUnit(int32_t, const char* name, SEntity* parent, const c
 
 SEntity* CreateByClassName(int32_t, const char*, SEntity*, const cMatrix4&, CPropTree&, int32_t) {
     return nullptr;
+}
+
+// A cloud of the "CloudClass" entry its "cloudclass" property names (the entity's own name when
+// it has none), placed; the loader gives it its properties for its second phase.
+SEntity* CreateCloud(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                     int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    cString className = PropRead::Text(properties, "cloudclass");
+    if (className.Length() == 0) className = cString(name ? name : "");
+    SEntity* entity = GetCloudClass(className)->CreateEntity();
+    if (!entity) return nullptr;
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
 }
 
 SEntity* CreateFreeCamPos(int32_t, const char*, SEntity*, const cMatrix4& frame, CPropTree&, int32_t) {
@@ -177,7 +193,7 @@ void WorldParams::RegisterEntityTypes() {
     loader->RegisterEntityType("LandingPoint", 29, CreateMarkerOp<LandingPoint>, nullptr);
     loader->RegisterEntityType("Stationary", 54, CreateByClassName, nullptr);
     loader->RegisterEntityType("Wreck", 59, CreateByClassName, nullptr);
-    loader->RegisterEntityType("Cloud", 61, CreateByClassName, PrecacheCloudType);
+    loader->RegisterEntityType("Cloud", 61, CreateCloud, PrecacheCloudType);
     loader->RegisterEntityType("WaterMine", 52, CreateByClassName, nullptr);
     loader->RegisterEntityType("Landscape", 68, CreateMarkerOp<MLandscape>, nullptr);
     loader->RegisterEntityType("LandConvoy", 26, CreatePlacedOp<LandConvoy>, PrecacheConvoyTypes);

@@ -4,11 +4,11 @@
 #include "ai/HighLvlAI.h"
 #include "app/EffectRegistry.h"
 #include "core/view/FocusControl.h"
-#include "environment/CloudInstance.h"
+#include "environment/sky/CloudInstance.h"
 #include "environment/Effect.h"
 #include "environment/Environment.h"
-#include "environment/Rain.h"
-#include "environment/Sky.h"
+#include "environment/sky/Rain.h"
+#include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"
 #include "files/FileSystemX86.h"
 #include "media/InputActionMap.h"
@@ -140,10 +140,10 @@ TEST_F(WorldBindingsTest, CloudVisibilityReachesTheCloudsInsideTheBoxFacesInclud
         {"Inside", {50, 50, 50}, 0.25f},   {"OnFace", {100, 0, 100}, 0.25f}, {"Corner", {0, 0, 0}, 0.25f},
         {"Above", {50, 100.5f, 50}, 1.0f}, {"Behind", {50, 50, -1}, 1.0f},
     };
-    std::vector<MCloud*> made;
+    std::vector<SCloud*> made;
     for (const sCloud& c : clouds) {
         // Clouds are no game entities: scripts never hold their tables.
-        auto* cloud = new MCloud();
+        auto* cloud = new SCloud();
         cMatrix4 local;
         local.SetTranslation(c.position);
         cloud->AddToScene(nullptr, script.game.worldObjects.get(), local);
@@ -552,7 +552,7 @@ TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgume
 
 TEST_F(WorldBindingsTest, SetSkyReplacesTheSkyboxOfTheScenesSky) {
     ASSERT_TRUE(script.Run("SetSky('sky_night')"));
-    script.game.sky.Attach(new cSky(cString("sky_001")));
+    script.game.sky.Attach(new cSky(nullptr, cString("sky_001")));
     ASSERT_TRUE(script.Run("SetSky('HDR_sky_storm')"));
     EXPECT_STREQ(script.game.sky->SkyboxName().CStr(), "HDR_sky_storm");
     script.game.sky.Reset();

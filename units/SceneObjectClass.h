@@ -1,25 +1,31 @@
 #pragma once
-// Minimal: lacks the model resource (keeps the "Mesh" name), the fire effect, the "fire" node and CreateEntity.
+// Minimal: lacks the model resource (keeps the "Mesh" name; clouds load theirs), the fire effect,
+// the "fire" node and the prepared byte.
 //
-// The common base of the classes of ambient objects (animated props, buoys, clouds, ammunition
-// and vehicle models): what one entry of a class table says about the model its objects show.
+// The common base of the classes of decorative scene objects (animated props, buoys, clouds,
+// ammunition and vehicle models): what one entry of a class table says about the model its objects
+// show.
 #include "core/String.h"
 
 #include <cstdint>
 
 class cScriptValue;
+class SEntity;
 
-class MAmbientObjectClass {
+class MSceneObjectClass {
 public:
     // An empty name, no model and no fire effect.
-    MAmbientObjectClass() = default;
-    virtual ~MAmbientObjectClass() = default;
-    MAmbientObjectClass(const MAmbientObjectClass&) = delete;
-    MAmbientObjectClass& operator=(const MAmbientObjectClass&) = delete;
+    MSceneObjectClass() = default;
+    virtual ~MSceneObjectClass() = default;
+    MSceneObjectClass(const MSceneObjectClass&) = delete;
+    MSceneObjectClass& operator=(const MSceneObjectClass&) = delete;
 
     // Reads the class's keys from its table entry: "Mesh" names the model, "FakeFireEfx" the fire
     // effect by its id (0 for none).
     virtual void Load(const cScriptValue& entry);
+
+    // A new entity of the kind bound to this class, or null for kinds that make none yet.
+    virtual SEntity* CreateEntity() { return nullptr; }
 
     const cString& Name() const { return name; }
     void SetName(const cString& text) { name = text; }

@@ -1,0 +1,68 @@
+#include "environment/effects/RainController.h"
+
+#include "environment/sky/CloudSystem.h"
+#include "environment/sky/Sky.h"
+#include "scene/Camera.h"
+#include "scene/FogSettings.h"
+#include "world/scene/EnvironmentSettings.h"
+
+#include <cstring>
+
+cRainController::~cRainController() {
+    DropRain();
+}
+
+cRainController& GetRainController() {
+    static cRainController controller;
+    return controller;
+}
+
+void cRainController::ApplyWeather(const EnvironmentSettings& preset, cScene* scene, cCamera* camera, cSky* sky) {
+    DropRain();
+    if (preset.isRain) {
+        params.dropCount = static_cast<float>(preset.rainDropNum);
+        params.velocity = {preset.rainSpeed[0], preset.rainSpeed[1], preset.rainSpeed[2]};
+        // Bytes blue, green, red, alpha: the ARGB word as it lies in memory.
+        uint32_t colour = 0;
+        std::memcpy(&colour, preset.rainColor, sizeof(colour));
+        params.colour = colour;
+        params.lengthMin = preset.rainDropLengthMin;
+        params.lengthRange = preset.rainDropLengthMax - preset.rainDropLengthMin;
+        rain = cRain::Build(params, scene);
+        rain->SetEffectNode(camera);
+    }
+    if (camera) {
+        if (cFogSettings* fog = camera->GetFogSettings()) {
+            fog->SetDistDensity(preset.linFogDistDensity);
+            fog->SetHeightDensity(preset.linFogHeightDensity);
+            fog->SetDistStart(preset.linFogDistStart);
+            fog->SetDistEnd(preset.linFogDistEnd);
+            fog->SetHeightEnd(preset.linFogHeightEnd);
+            const float fogColour[4] = {preset.fogColor[0], preset.fogColor[1], preset.fogColor[2], preset.fogColor[3]};
+            fog->SetFogColor(fogColour);
+            for (int32_t i = 0; i < 4; ++i) {
+                const auto& c = preset.dirFogColors[static_cast<size_t>(i)];
+                const float dir[4] = {c[0], c[1], c[2], c[3]};
+                fog->SetDirFogColor(i, dir);
+            }
+        }
+        if (cCloudSystem* clouds = sky ? sky->GetClouds() : nullptr)
+            clouds->SetWindAffected(preset.cloudsAffectedByWind ? 1 : 0);
+    }
+}
+
+void cRainController::UpdateRain(float frameTime, cCamera* camera) {
+    if (!rain || !camera) return;
+    const cMatrix4& world = camera->WorldMatrix();
+    rain->Update(frameTime, world.Translation(), world.Axis(2));
+}
+
+void cRainController::DropRain() {
+    if (!rain) return;
+    // The scene holds the node's first reference; Detach drops it.
+    if (rain->GetScene() || rain->GetParent())
+        rain->Detach();
+    else
+        rain->Release();
+    rain = nullptr;
+}

@@ -1,0 +1,166 @@
+#include "environment/sky/SkyLightning.h"
+
+#include "core/math/Matrix4.h"
+#include "core/random/RandomThreads.h"
+#include "environment/text/TextureAtlasItem.h"
+#include "environment/text/TextureAtlasManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+DEFINE_CLASS_INFO(cSkyLightning, c3dObject, "cSkyLightning")
+
+namespace {
+
+constexpr float kDegree = 3.14159265f / 180.0f;
+
+float Random(float low, float high) {
+    return RandomFloat(0, low, high);
+}
+
+float RandomSign() {
+    return (RandomUInt(0) & 1u) ? 1.0f : -1.0f;
+}
+
+template <class T> void RemoveAt(std::vector<T>& list, size_t i) {
+    list[i] = list.back();
+    list.pop_back();
+}
+
+} // namespace
+
+cSkyLightning::cSkyLightning(c3dNode* parent, sLightningDef* definition)
+    : c3dObject(cString("Lightning")), definition(definition) {
+    cTextureAtlasManager* atlases = cTextureAtlasManager::Instance();
+    for (sLightningPicture& picture : definition->pictures)
+        picture.item = atlases ? atlases->FindItem(picture.name.CStr()) : nullptr;
+    SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    if (parent) SetParent(parent);
+}
+
+cSkyLightning::~cSkyLightning() = default;
+
+cTextureAtlasItem* cSkyLightning::PictureItem() const {
+    // A storm without pictures has no picture texture.
+    return definition->pictures.empty() ? nullptr : definition->pictures.front().item;
+}
+
+void cSkyLightning::UpdateStrikes(float frameTime) {
+    for (size_t i = pictures.size(); i-- > 0;)
+        if (pictureTimers[i].timeLeft <= 0.0f) {
+            RemoveAt(pictures, i);
+            RemoveAt(pictureTimers, i);
+        }
+    for (sTimer& timer : pictureTimers)
+        timer.timeLeft -= frameTime;
+
+    for (size_t i = quads.size(); i-- > 0;)
+        if (quadTimers[i].timeLeft <= 0.0f) {
+            RemoveAt(quads, i);
+            RemoveAt(quadTimers, i);
+        }
+    if (strikeTimer <= 0.0f) {
+        const int32_t strikes = static_cast<int32_t>(Random(0.0f, static_cast<float>(definition->maxStrikes)));
+        for (int32_t i = 0; i < strikes; ++i)
+            Strike();
+        strikeTimer = Random(0.0f, definition->spawnDelay);
+    }
+    for (size_t i = 0; i < quads.size(); ++i) {
+        quadTimers[i].timeLeft -= frameTime;
+        quads[i].alpha -= frameTime * quadTimers[i].rate;
+    }
+    strikeTimer -= frameTime;
+    WriteVertices(quads, quadVertices);
+    WriteVertices(pictures, pictureVertices);
+}
+
+void cSkyLightning::Strike() {
+    const sLightningDef& def = *definition;
+    cVector3 dir{Random(-1.0f, 1.0f), Random(0.02f, 0.06f), Random(-1.0f, 1.0f)};
+    Vec3NormalizeTo(dir, dir);
+    const int32_t segments = static_cast<int32_t>(Random(0.0f, 4.0f));
+    const float turnSign = RandomSign();
+    const float tiltSign = RandomSign();
+    cVector3 sum;
+    float shortest = 1e10f;
+    int32_t added = 0;
+    for (int32_t s = 0; s < segments; ++s) {
+        if (static_cast<int32_t>(quads.size()) >= kMaxRecords) continue;
+        const float length = Random(def.minScale, def.maxScale);
+        quads.push_back({dir, def.widthFactor * length, length, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, -0.5f});
+        const float life = Random(def.minLife, def.maxLife);
+        shortest = std::min(shortest, life);
+        quadTimers.push_back({life, life});
+        sum = sum + dir;
+        ++added;
+        const float yaw = Random(2.0f * kDegree, 6.0f * kDegree) * turnSign;
+        const float pitch = Random(2.0f * kDegree, 4.0f * kDegree) * tiltSign;
+        cMatrix4 rx, ry, turn;
+        MatrixRotationX(rx, pitch);
+        MatrixRotationY(ry, yaw);
+        rx.Multiply(ry, turn);
+        cVector3 turned;
+        TransformPoint(turned, dir, turn);
+        Vec3NormalizeTo(dir, turned);
+    }
+    // Only strikes of two quads or more, with pictures to choose from, make a picture.
+    if (added < 2 || static_cast<int32_t>(pictures.size()) >= kMaxRecords || def.pictures.empty()) return;
+    cVector3 a;
+    Vec3NormalizeTo(a, sum * (1.0f / static_cast<float>(added)));
+    const float h = a.y * kSphereRadius;
+    if (h > kPictureCeiling) return;
+    const int32_t count = static_cast<int32_t>(def.pictures.size());
+    const int32_t k = std::clamp(static_cast<int32_t>(Random(1.0f, static_cast<float>(count)) - 1.0f), 0, count - 1);
+    const sLightningPicture& picture = def.pictures[static_cast<size_t>(k)];
+    const float size = Random(def.minScale * 0.25f, def.maxScale * 0.25f);
+    if ((picture.originY + 1.0f) * 2.0f * size > h) {
+        a.y = (picture.originY + 1.0f) * size / kSphereRadius + a.y;
+        Vec3NormalizeTo(a, a);
+    }
+    float u1 = 0.0f, v1 = 0.0f, u2 = 1.0f, v2 = 1.0f;
+    if (picture.item) {
+        u1 = picture.item->u1;
+        v1 = picture.item->v1;
+        u2 = picture.item->u2;
+        v2 = picture.item->v2;
+    }
+    const float aspect = v2 != v1 ? (u2 - u1) / (v2 - v1) : 1.0f;
+    sLightningRecord record{a, size * aspect, size, 1.0f, u1, v1, u2, v2, picture.originX, picture.originY};
+    if (static_cast<int32_t>(Random(0.0f, 1000.0f)) & 1) {
+        std::swap(record.u1, record.u2);
+        record.anchorX = 1.0f - picture.originX;
+    }
+    pictures.push_back(record);
+    pictureTimers.push_back({shortest * 0.05f, shortest * 0.05f});
+}
+
+void cSkyLightning::WriteVertices(const std::vector<sLightningRecord>& records, std::vector<sLightningVertex>& out) {
+    out.resize(records.size() * 4);
+    const cVector3 up{0.0f, 1.0f, 0.0f};
+    for (size_t i = 0; i < records.size(); ++i) {
+        const sLightningRecord& r = records[i];
+        const cVector3 centre = r.direction * kSphereRadius;
+        cVector3 right;
+        cVector3::Cross(right, up, r.direction);
+        const float left = -2.0f * r.anchorX * r.halfWidth;
+        const float rightOffset = 2.0f * (1.0f - r.anchorX) * r.halfWidth;
+        const float top = -2.0f * r.anchorY * r.halfHeight;
+        const float bottom = -2.0f * (r.anchorY + 1.0f) * r.halfHeight;
+        const struct {
+            float h, v, u, t;
+        } corners[4] = {{left, top, r.u1, r.v1},
+                        {rightOffset, top, r.u2, r.v1},
+                        {rightOffset, bottom, r.u2, r.v2},
+                        {left, bottom, r.u1, r.v2}};
+        for (int32_t k = 0; k < 4; ++k) {
+            const cVector3 p = centre + right * corners[k].h + up * corners[k].v;
+            sLightningVertex& v = out[i * 4 + static_cast<size_t>(k)];
+            v.position[0] = p.x;
+            v.position[1] = p.y;
+            v.position[2] = p.z;
+            v.alpha = r.alpha;
+            v.uv[0] = corners[k].u;
+            v.uv[1] = corners[k].t;
+        }
+    }
+}
