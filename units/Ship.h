@@ -192,8 +192,9 @@ public:
     void StoreTransform();
     // The second step operation (dt is the world step).
     void Step(float dt);
-    // The frame update: the rudder and propeller animation.
+    // The frame update: the rudder and propeller animation, the damage smoke, a dead ship's work.
     void Update(float dt);
+    void UpdateFrame(float frameTime) override { Update(frameTime); }
 
     // --- Helm and motion ---
     // The player's helm input; a client also sends it to the host.
