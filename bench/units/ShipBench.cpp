@@ -54,6 +54,7 @@ struct cFleet {
         c.maxRotAngle = 0.1f;
         c.maxRotAngleChangeRatio = 0.05f;
         c.hullSegments = 10;
+        c.repairable = true;
         c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
         c.Validate();
         for (int32_t i = 0; i < kShips; ++i) {

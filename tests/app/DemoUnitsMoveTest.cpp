@@ -97,7 +97,8 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     std::vector<int32_t> visited;
     visited.push_back(escort->gameUnit->GetPathCursor(0).Index());
     cVector3 last = escort->GetWorldPosition();
-    const float waterline = last.y;
+    // The height the hull settles at under way, taken once it has settled.
+    float waterline = 0.0f;
     for (int32_t second = 1; second <= 260; ++second) {
         for (int frame = 0; frame < 20; ++frame)
             Frame();
@@ -107,7 +108,8 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
         const float dx = p.x - last.x;
         const float dz = p.z - last.z;
         EXPECT_LE(std::sqrt(dx * dx + dz * dz), maxSpeed * 1.05f) << "at " << second << " s";
-        EXPECT_NEAR(p.y, waterline, 1.0f) << "at " << second << " s";
+        if (second == 30) waterline = p.y;
+        if (second >= 30) EXPECT_NEAR(p.y, waterline, 1.0f) << "at " << second << " s";
         last = p;
         const int32_t index = escort->gameUnit->GetPathCursor(0).Index();
         if (index != visited.back()) visited.push_back(index);

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shipClass->maxRotAngle = 0.1f;
     shipClass->maxRotAngleChangeRatio = 0.05f;
     shipClass->hullSegments = 4;
+    shipClass->repairable = true;
     shipClass->BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
     {
         MDestroyerShip ship;

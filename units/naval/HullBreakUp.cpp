@@ -53,19 +53,26 @@ bool MShipHull::BreakInTwo() {
     const bool frontShape = FindNodeBox(ship, front, frontMin, frontMax);
     const bool backShape = FindNodeBox(ship, back, backMin, backMax);
 
-    c3dNode* clone = ship->modelRoot->Clone(6, nullptr);
-    if (clone) clone->SetDissolve(1.0f, false);
+    // The clone holds its tree's own reference; the last piece to go releases it.
+    c3dNode* clone = new c3dNode(ship->modelRoot->GetName());
+    clone->AddRef();
+    ship->modelRoot->CopyTo(clone, 6, nullptr);
+    clone->SetDissolve(1.0f, false);
     Dyn::Scene* scene = body ? body->GetScene() : nullptr;
     const float speedFactor = Sign(RandomFloat(1, -1.0f, 1.0f));
 
-    auto makePiece = [&](const cMatrix4& matrix, const char* name, float along, bool hasShape, const cVector3& lo,
-                         const cVector3& hi) {
-        auto* piece = new MShipPiece();
+    auto* bow = new MShipPiece();
+    auto* stern = new MShipPiece();
+    // Partners first: a half that cannot float goes at once and leaves the clone to the other.
+    bow->partner = stern;
+    stern->partner = bow;
+    auto setup = [&](MShipPiece* piece, const cMatrix4& matrix, const char* name, float along, bool hasShape,
+                     const cVector3& lo, const cVector3& hi) {
         piece->AddToScene(nullptr, ship->world, cMatrix4{});
         piece->SetWorldMatrix(matrix);
         MShipPiece::SetupRecord record;
         record.ship = ship;
-        record.node = clone ? clone->FindChild(cString(name), true) : nullptr;
+        record.node = clone->FindChild(cString(name), true);
         record.explosionPoint = ExplosionPoint(matrix, along);
         record.speedFactor = speedFactor;
         record.clone = clone;
@@ -73,15 +80,9 @@ bool MShipHull::BreakInTwo() {
         record.shapeMin = lo;
         record.shapeMax = hi;
         piece->Setup(record, scene);
-        return piece;
     };
-    MShipPiece* bow = makePiece(frontMatrix, "ELELLYE", 1.0f, frontShape, frontMin, frontMax);
-    MShipPiece* stern = makePiece(backMatrix, "HATULLYA", -1.0f, backShape, backMin, backMax);
-    if (!bow->IsDetached() && !stern->IsDetached()) {
-        bow->partner = stern;
-        stern->partner = bow;
-    }
-    if (bow->IsDetached() && stern->IsDetached() && clone) clone->Detach();
+    setup(bow, frontMatrix, "ELELLYE", 1.0f, frontShape, frontMin, frontMax);
+    setup(stern, backMatrix, "HATULLYA", -1.0f, backShape, backMin, backMax);
 
     sections.frontNode = nullptr;
     sections.backNode = nullptr;

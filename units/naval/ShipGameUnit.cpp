@@ -135,8 +135,10 @@ bool MShipGameUnit::PathEndReached() {
     const float turnRadius = cls ? cls->GetTurnRadius() : 0.0f;
     const float arrival = std::min(2.5f * halfLength, 1.2f * turnRadius);
     const cVector3 position = ship->GetWorldPosition();
+    // The navigator does not yet report reaching a point on its own: only the arrival distance
+    // moves the cursor on.
     return executor->pathCursor.AdvanceWhenReached(position.x, position.z, arrival, executor->IsValid(), ship->heading,
-                                                   0.5f, true);
+                                                   0.5f, false);
 }
 
 void MShipGameUnit::UpdateOrders() {

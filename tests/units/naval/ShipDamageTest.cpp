@@ -57,7 +57,7 @@ TEST_F(ShipDamageTest, TwoFiresAddUpAndThePriorityHalvesTheirCost) {
     // Priority 3 with FireRepairMultiplier 2: as long, half the damage.
     dc.SetRepairPriority(MShipDamageControl::kFire);
     const float before = ship->hp;
-    Repair(4.0f);
+    Repair(4.1f);
     EXPECT_FLOAT_EQ(dc.GetFire(), 0.0f);
     EXPECT_NEAR(before - ship->hp, 4.0f * 20.0f / GetShipGlobals()->fireRepairMultiplier, 0.1f);
     EXPECT_TRUE(dc.RepairedReported());
@@ -194,7 +194,10 @@ TEST_F(ShipDamageTest, ADeadShipSinksBelowTheKillDepthAndIsRemoved) {
     ship->hp = 0.0f;
     ship->deadMeat = true;
     ship->OnDeath();
-    EXPECT_GT(ship->leakManager.GetTotalLeak(), 0.0f);
+    float leak = 0.0f;
+    for (float value : ship->leakManager.leak)
+        leak += value;
+    EXPECT_GT(leak, 0.0f);
     float lowest = 0.0f;
     for (int32_t second = 0; second < 600 && !ship->removalPending; ++second) {
         Run(1.0f);

@@ -46,6 +46,8 @@ protected:
         c.maxRotAngle = 0.1f;
         c.maxRotAngleChangeRatio = 0.05f;
         c.hullSegments = 10;
+        // Repairable: damage control runs and a living ship takes leaks.
+        c.repairable = true;
         c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
         ASSERT_TRUE(c.Validate());
     }

@@ -263,6 +263,8 @@ TEST_F(ShipMessagesTest, SyncIsFullEveryThreeTimesTheLevelPlusOneAndClampsOnTheW
 TEST_F(ShipMessagesTest, AClientCopyStaysCloseToTheHostShip) {
     Launch({0.0f, -0.5f, 0.0f});
     LaunchClient({0.0f, -0.5f, 0.0f});
+    // A player steers the host ship: its navigator leaves the helm alone.
+    ship->playerControl = true;
     ship->helm.SetThrustAll(1.0f);
     ship->helm.SetToTurnAll(0.6f);
     ShipSyncState state;
