@@ -99,7 +99,7 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     cVector3 last = escort->GetWorldPosition();
     // The height the hull settles at under way, taken once it has settled.
     float waterline = 0.0f;
-    for (int32_t second = 1; second <= 260; ++second) {
+    for (int32_t second = 1; second <= 400; ++second) {
         for (int frame = 0; frame < 20; ++frame)
             Frame();
         ASSERT_EQ(GetObjectById(escortId), escort) << "the escort went at " << second << " s";
