@@ -93,7 +93,7 @@ public:
 
     // --- The operations the messages apply ---
     // Applies an MT_GAMEUNIT message (89 to 96) about the unit; false for any other message.
-    bool HandleMessage(const MNetEntMsg& message);
+    virtual bool HandleMessage(const MNetEntMsg& message);
     virtual bool AddOrder(UnitOrderType* type, const OrderTarget& target);
     void SetInternalCommand(UnitOrderType* type, const OrderTarget& target);
     void ClearInternalCommand();

@@ -1,12 +1,16 @@
 #include "units/Ship.h"
 
+#include "ai/NavigatorBot.h"
 #include "app/Game.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "scene/3dNode.h"
 #include "script/proptree/PropTree.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -41,6 +45,9 @@ MShip::MShip(int32_t typeCode, bool lowRange, int32_t wantedId) : MVehicle(lowRa
 }
 
 MShip::~MShip() {
+    // Both leave the component list before it goes.
+    navigator.reset();
+    gameUnit.reset();
     hull.reset();
 }
 
@@ -77,6 +84,7 @@ const MShipClass* MShip::ShipClass() const {
 }
 
 void MShip::Activate() {
+    CreateCommandPart();
     const MShipClass* cls = ShipClass();
     maxSpeed = cls ? cls->maxSpeed : 0.0f;
     MVehicle::Activate();
@@ -88,6 +96,7 @@ void MShip::Activate() {
     torpedoStock = -1;
     shipYardLaunch = 0;
     if (!hull) CreateHull(g_Game ? g_Game->physicsScene : nullptr);
+    if (cls) damageSmoke.Init(this, cls->damageSmokeMaxNumber, cls->damageSmokeEffects);
     thrustMod = 1.0f;
     turnEfficiency = 1.0f;
     engineJam = steeringJam = false;
@@ -151,10 +160,9 @@ void MShip::Step(float dt) {
     helm.Advance(dt, IsClient());
     landingShipCooldown = std::max(landingShipCooldown - dt, 0.0f);
     if (shipYardLaunch > 0) --shipYardLaunch;
-    if (deadMeat)
-        sinkTime += dt;
-    else
-        sinkTime = 0.0f;
+    UpdateDamageControl(dt);
+    StepSinking(dt);
+    if (removalPending) return;
 
     const MShipClass* cls = ShipClass();
     if (!cls || !hull) return;
@@ -188,6 +196,8 @@ void MShip::Update(float dt) {
     hitLastFrame = hitThisFrame;
     hitThisFrame = false;
     AnimatePropulsion(dt);
+    damageSmoke.Update(dt);
+    if (deadMeat) UpdateDead(dt);
 }
 
 void MShip::SetHelm(float thrust, float toTurn, bool boost) {

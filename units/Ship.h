@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: the damage, failures, repair, orders, navigator, sounds, wake effects, sinking effects,
+// Minimal: the damage, failures, repair, sounds, wake effects, sinking effects,
 // save data and the ship's messages are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
@@ -9,15 +9,69 @@
 // water forces; the physics scene integrates after the passes.
 #include "app/world/PriorityList.h"
 #include "units/Vehicle.h"
+#include "units/naval/DamageSmokeSet.h"
 #include "units/naval/LeakManager.h"
+#include "units/naval/ShipDamageControl.h"
 #include "units/naval/ShipHelm.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class MShipClass;
 class MShipHull;
+class MShipGameUnit;
+class MNavigatorBot;
+struct MNavigatorSettings;
+struct OrderTarget;
+class UnitOrderType;
+
+// What the threat test reads of a running torpedo.
+struct TorpedoTrack {
+    bool alive = false;
+    // Seconds since launch.
+    float runTime = 0.0f;
+    cVector3 position;
+    // The compass heading of its run (radians).
+    float heading = 0.0f;
+    // The torpedo class's "WaterTravelSpeed".
+    float waterTravelSpeed = 0.0f;
+};
+
+class MShipSyncMsg;
+class MShipGunsSyncMsg;
+class MShipHelmsmanControlMsg;
+class MNetEntMsg;
+class MBulletClass;
+
+// What the host keeps per peer and ship to pace the ship's sync messages.
+struct ShipSyncState {
+    bool forceFull = true;
+    int32_t sendCounter = 0;
+    bool lastLevelPositive = false;
+    bool lastGunsChanged = false;
+};
+
+// What one SendSync produced for the peer.
+struct ShipSyncOutput {
+    bool full = false;
+    bool gunsSent = false;
+    bool gunsFull = false;
+    bool gunsLimited = false;
+};
+
+// A command request (MT_COMMAND) as the ship reads it.
+struct ShipCommandRequest {
+    int32_t orderId = 0;
+    // Clear the queued orders before the new one is set.
+    bool replace = false;
+    const OrderTarget* target = nullptr;
+};
 class c3dNode;
+class MGun;
+class cScriptValue;
+class cEffect;
 namespace Dyn {
 class Scene;
 }
@@ -56,14 +110,91 @@ public:
     // The ship's class, or null.
     const MShipClass* ShipClass() const;
 
+    // --- Orders ---
+    // The command part is the command object.
+    void* GetCommandObject() override;
+    // Makes the command part and the navigator (the activation's property phase); once.
+    void CreateCommandPart();
+    // The order names the ship takes (case-sensitive), by its working weapon mounts.
+    bool AcceptsOrderName(const char* orderName) const;
+    // The order with this target (none: null).
+    bool AcceptsOrderOn(const char* orderName, SEntity* target) const;
+    // Without target: the name's test (or the vehicle's); with one: AcceptsOrderOn.
+    bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
+    // An MT_COMMAND request on the machine that runs the ship.
+    void ExecuteCommand(const ShipCommandRequest& request);
+    UnitOrderType* GetActiveOrder() const;
+    // Whether the torpedo's run endangers the ship.
+    bool IsTorpedoThreat(const TorpedoTrack& torpedo) const;
+    // Whether the ship's orders lead it out of the playfield.
+    bool IsHeadingOut(bool checkPlayer);
+    // The ship leaves the map through the party's border zone.
+    void ExitZone(int32_t exitParty);
+    // Whether a working weapon mount of one of the accuracy classes is aboard.
+    bool HasWorkingMount(std::initializer_list<int32_t> accuracyClasses) const;
+
+    // --- Messages and sync ---
+    // Every ship message; the others go to the vehicle.
+    bool HandleMessage(const MNetEntMsg& message) override;
+    // How many world steps before now a message of the tick was sent; 0 for a tick ahead.
+    static int32_t MessageAge(int32_t tick, int32_t now);
+    // A remote player's helm input, entering the ring with the message's age (at most the delay).
+    void ApplyHelmsmanControl(const MShipHelmsmanControlMsg& message);
+    // Fills the sync message from the ship.
+    void FillSync(MShipSyncMsg& message) const;
+    // The pacing of one sync to a peer at the level: the sync is always built; the guns' by the
+    // level and the pacing state.
+    ShipSyncOutput SendSync(ShipSyncState& state, int32_t level, MShipSyncMsg& sync, MShipGunsSyncMsg& guns);
+    // The resend level for a peer at the distance (1, 3, 4, 5, 6 steps at 0, 600, 1400, 4000 m).
+    float GetSyncLevel(float distance) const;
+    void ReceiveSync(const MShipSyncMsg& message);
+    void ApplyGunsSync(const MShipGunsSyncMsg& message);
+    // The ship's guns (type 34) in child order.
+    void CollectGuns(std::vector<MGun*>& out) const;
+
+    // --- Failures and repair ---
+    bool SetFailure(const char* name, const cScriptValue* arguments = nullptr, int32_t argumentCount = 0);
+    bool GetFailure(const char* name, bool& out) const;
+    bool ClearFailure(const char* name);
+    bool TriggerFailure(const char* name, const HitRecord* hit);
+    void ApplyFailureMessage(const MNetEntMsg& message);
+    bool SetControlFactor(const char* name, int32_t index, float value) override;
+    bool GetControlFactor(const char* name, int32_t index, float& value) const override;
+    bool RepairAll();
+    void UpdateDamageControl(float dt);
+    int32_t RemoveRepairCrew(int32_t system);
+    static int32_t RepairSystemFromName(const char* name);
+    void UpdateCombatStatus();
+    void OnHPChanged() override;
+
+    // --- Hits ---
+    bool HandleHit(HitRecord& hit) override;
+    // The hit with the attacker's projectile class (null: none).
+    bool ApplyHit(HitRecord& hit, const MBulletClass* projectileClass);
+    // The damage factor of the session or of the local player's difficulty.
+    float DamageFactor() const;
+
+    // --- Death ---
+    void OnDeath() override;
+    // The dead ship's work of the frame update.
+    void UpdateDead(float dt);
+    // The dead ship's sinking: its timers, and its removal once bow and stern are below the kill
+    // depth.
+    void StepSinking(float dt);
+    // Breaks the hull in two (MT_SHIP_WRECKED).
+    void BreakShip();
+    // Every section explodes; a kamikaze craft goes with it.
+    void ExplodeToParts();
+
     // The first step operation: the body's pose into the entity.
     void StepTransform(float dt);
     // The post-step: the pose the next interpolation starts from.
     void StoreTransform();
     // The second step operation (dt is the world step).
     void Step(float dt);
-    // The frame update: the rudder and propeller animation.
+    // The frame update: the rudder and propeller animation, the damage smoke, a dead ship's work.
     void Update(float dt);
+    void UpdateFrame(float frameTime) override { Update(frameTime); }
 
     // --- Helm and motion ---
     // The player's helm input; a client also sends it to the host.
@@ -102,6 +233,27 @@ public:
     float referenceDepth = 0.0f;
     float subStateValue = 0.0f;
     bool subStateFlag = false;
+
+    // Owned here; both sit in the ship's component list.
+    std::unique_ptr<MShipGameUnit> gameUnit;
+    std::unique_ptr<MNavigatorBot> navigator;
+    MNavigatorSettings* navigatorSettings = nullptr;
+
+    MShipDamageControl damageControl{this};
+    DamageSmokeSet damageSmoke;
+    std::array<int32_t, 6> repairPreferences{};
+    float manoeuvrability = 1.0f;
+    // Artillery, AA, torpedo, depth charge.
+    std::array<float, 4> firePowerRatio{};
+    std::array<float, 4> firePowerTotal{};
+    bool kamikazeDetonated = false;
+    bool partsExploded = false;
+    std::vector<cVector3> sinkEffectPoints;
+    std::vector<cRefPtr<cEffect>> sinkEffects;
+    std::vector<cRefPtr<cEffect>> smokeStacks;
+    float deadSoundTimer = 0.0f;
+    // The gun angles last sent to observers, in gun order.
+    std::vector<std::array<float, 4>> gunSyncAngles;
 
     ShipHelm helm;
     HelmCommand helmsmanControl;

@@ -291,7 +291,7 @@ public:
     // The formation the unit belongs to, or null.
     MFormation* formation = nullptr;
     // Minimal: "follow" of another live vehicle is accepted and nothing else.
-    bool AcceptsOrder(const char* orderName, const SEntity* target) const;
+    virtual bool AcceptsOrder(const char* orderName, const SEntity* target) const;
     // Starts the script's looping animation of the name, as if it had started offset seconds ago.
     void StartScriptAnim(const cString& animation, float offset);
     void StopScriptAnim() { damageAnimActive = false; }

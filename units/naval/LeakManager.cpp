@@ -1,5 +1,8 @@
 #include "units/naval/LeakManager.h"
 
+#include "net/NetEntity.h"
+#include "net/messages/ShipMsgs.h"
+
 #include "app/Game.h"
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
@@ -139,4 +142,16 @@ bool MLeakManager::ComputeSinkingLeaks(std::array<float, kCount>& out) const {
     for (size_t i = 0; i < kCount; ++i)
         out[i] = leak[i] + (total > 0.0f ? 2.0f * maxLeakRate * (water[i] + r[i]) / total : 0.0f);
     return true;
+}
+
+void MLeakManager::StartSinking() {
+    std::array<float, kCount> values{};
+    if (!ship || !ComputeSinkingLeaks(values)) return;
+    MShipSinkMsg message;
+    message.entityId = ship->Id();
+    message.count = count;
+    for (int32_t i = 0; i < count; ++i)
+        message.values[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
+    MNetEntity::PostMessage(ship, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
 }

@@ -34,6 +34,8 @@ public:
     // The new leak values of a dying ship (the total leak rises by twice the largest rate), to be
     // sent to every machine; false on a multiplayer client or before Init.
     bool ComputeSinkingLeaks(std::array<float, kCount>& out) const;
+    // Posts those values as MT_SHIP_SINK; every machine takes them from the one message.
+    void StartSinking();
 
     float sectionLength = 0.0f;
     float maxLeakRate = 0.0f;

@@ -52,7 +52,16 @@ void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) 
 }
 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
+    if (owner) sections.Build(owner, owner->modelRoot, owner->maxHP);
     BuildBody(scene);
+}
+
+void MShipHull::DisableCollision() {
+    if (!body) return;
+    for (Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next()) {
+        shape->AssignGroup(0);
+        shape->AssignMask(0);
+    }
 }
 
 MShipHull::~MShipHull() {

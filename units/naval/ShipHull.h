@@ -11,6 +11,8 @@
 #include "physics/Vec3.h"
 #include "physics/collision/ContactCallback.h"
 
+#include "units/naval/HullSections.h"
+
 #include <array>
 #include <cstdint>
 
@@ -70,6 +72,21 @@ public:
     float GetReserveBuoyancy() const { return reserveBuoyancy; }
     // The physics set (0 ship, 1 torpedo boat, 2 submarine) of the water forces.
     int32_t PhysicsSetIndex() const;
+
+    // The break-off sections; the hull forgets "front" and "back" once it broke in two.
+    MHullSections sections;
+    c3dNode* GetFrontNode() const { return sections.frontNode; }
+    c3dNode* GetBackNode() const { return sections.backNode; }
+    void DamageSection(int32_t section, const cVector3& direction, float damage) {
+        sections.DamageSection(section, damage);
+    }
+    void ExplodePart(int32_t section, const cVector3& direction) { sections.ExplodePart(section, direction); }
+    void ExplodeAllParts() { sections.ExplodeAllParts(); }
+    // Splits the ship into a bow and a stern piece and removes the ship; false (nothing done)
+    // without both "front" and "back", as after a first break.
+    bool BreakInTwo();
+    // Takes every shape of the body out of collisions.
+    void DisableCollision();
 
     MShip* ship = nullptr;
     bool frozen = false;

@@ -4,9 +4,16 @@
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
+#include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -122,4 +129,136 @@ void MShipPiece::EnterGrid() {
     hitPart.SetBox(cVector3{lo.x, lo.y, lo.z} + shapeCentre, cVector3{hi.x, hi.y, hi.z} + shapeCentre);
     GetSpatialGrid()->Insert(&gridItem, nullptr, false);
     bodyReady = true;
+}
+
+// --- The piece's life after the break ------------------------------------------------------------
+
+void MShipPiece::SamplePoints(int32_t n, const cVector3& size, std::vector<cVector3>& out) {
+    out.clear();
+    if (n < 1) return;
+    const int32_t h = std::max(n / 2, 1);
+    const float length = size.z;
+    const float z0 = length / (2.0f * static_cast<float>(h)) - length / 2.0f;
+    for (int32_t i = 0; i < n; ++i)
+        out.push_back({(i % 2 == 0 ? -1.0f : 1.0f) * size.x / 4.0f, 0.0f,
+                       length * static_cast<float>(i / 2) / static_cast<float>(h) + z0});
+}
+
+bool MShipPiece::Setup(const SetupRecord& record, Dyn::Scene* scene) {
+    active = true;
+    node = record.node;
+    modelClone = record.clone;
+    floodWeight = 0.0f;
+    if (node) TransformPoint(floodPoint, record.explosionPoint, node->GetInvWorldMatrix());
+    MShip* ship = record.ship;
+    shipClass = ship ? ship->ShipClass() : nullptr;
+    shipType = ship ? ship->TypeCode() : 0;
+    debrisSpilled = false;
+    // A half without a collision shape has nothing to float on: it goes at once.
+    if (!record.hasShape || !scene || !shipClass) {
+        Detach();
+        return false;
+    }
+    shapeCentre = (record.shapeMin + record.shapeMax) * 0.5f;
+    const cVector3 half = (record.shapeMax - record.shapeMin) * 0.5f;
+    Dyn::ShapeDesc box = Dyn::ShapeDesc::Box({half.x, half.y, half.z});
+    box.friction = 1.0f;
+    box.groupBits = 13;
+    const Dyn::ShapeDesc* shapes[1] = {&box};
+    const cMatrix4& pose = GetWorldMatrix();
+    cVector3 bodyCentre;
+    TransformPoint(bodyCentre, shapeCentre, pose);
+    cMatrix4 bodyPose = pose;
+    bodyPose.SetTranslation(bodyCentre);
+    cVector3 velocity;
+    if (ship) ship->GetVelocity(velocity);
+    const cVector3 r = RotateByMatrix3(shapeCentre, pose);
+    const float reach = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    const cVector3 d = reach > 0.0f ? r * (2.0f / reach) : cVector3{};
+    const MShipGlobals* globals = GetShipGlobals();
+    const float spin = (globals ? globals->sinking.startAngularVelocity : 0.0f) * record.speedFactor;
+    Dyn::BodyDesc desc;
+    desc.transform = Dyn::FromMatrix44(bodyPose);
+    desc.linearVelocity = {velocity.x, velocity.y, velocity.z};
+    desc.angularVelocity = {-d.z * spin, 0.0f, d.x * spin};
+    desc.shapes = shapes;
+    desc.shapeCount = 1;
+    Dyn::Body* made = scene->CreateBody(desc);
+    if (!made) {
+        Detach();
+        return false;
+    }
+    Dyn::Vec3 lo, hi;
+    made->GetBounds(lo, hi);
+    size = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    mass = shipClass->mass * 0.5f;
+    made->SetMass(mass);
+    made->SetInertia({mass / 5.0f * (size.z * size.z + size.y * size.y),
+                      mass / 5.0f * (size.z * size.z + size.x * size.x),
+                      mass / 5.0f * (size.y * size.y + size.x * size.x)});
+    SetBody(made);
+    EnterGrid();
+    return true;
+}
+
+void MShipPiece::ApplyWaterForces(float dt) {
+    if (!body || !shipClass) return;
+    const MShipGlobals* globals = GetShipGlobals();
+    if (!globals) return;
+    const float m = body->GetMass();
+    const cMatrix4 pose = Dyn::ToMatrix44(body->GetTransform());
+    // The water spreads from the break through the half.
+    floodWeight += m * dt * globals->sinking.leakSize;
+    const cVector3 towards = shapeCentre - floodPoint;
+    const float gap = std::sqrt(towards.x * towards.x + towards.y * towards.y + towards.z * towards.z);
+    if (gap > 0.0f) floodPoint = floodPoint + towards * (std::min(dt * shipClass->length / 300.0f, gap) / gap);
+    cVector3 floodWorld;
+    TransformPoint(floodWorld, floodPoint - shapeCentre, pose);
+    body->AddForceAtPosition({0.0f, -floodWeight, 0.0f}, {floodWorld.x, floodWorld.y, floodWorld.z});
+
+    // A single section would put its points nowhere: the tuning's 1 reads as 2.
+    const int32_t n = std::max(globals->sinking.sectionNum, 2);
+    std::vector<cVector3> points;
+    SamplePoints(n, size, points);
+    const Dyn::Vec3 v0 = body->GetLinearVelocity();
+    const Dyn::Vec3 w = body->GetAngularVelocity();
+    const cVector3 forward = pose.Axis(2);
+    const cVector3 centre = pose.Translation();
+    for (const cVector3& local : points) {
+        cVector3 p;
+        TransformPoint(p, local, pose);
+        float e = p.y - size.y / 2.0f;
+        if (!(e < 0.0f) || !(size.y > 0.0f)) continue;
+        e = std::max(e, -size.y);
+        const float f = -e / size.y;
+        body->AddForceAtPosition({0.0f, f * 4.0f * m * 10.0f / static_cast<float>(n), 0.0f}, {p.x, p.y, p.z});
+        const cVector3 arm = p - centre;
+        const cVector3 v{v0.x + w.y * arm.z - w.z * arm.y, v0.y + w.z * arm.x - w.x * arm.z,
+                         v0.z + w.x * arm.y - w.y * arm.x};
+        const cVector3 vz = forward * cVector3::Dot(v, forward);
+        const cVector3 vs = v - vz;
+        const float g = f > 0.0f ? std::pow(f, globals->sinking.dragPower) : 0.0f;
+        const cVector3 drag = (vz * globals->sinking.dragMultiplierZ + vs * globals->sinking.dragMultiplier) * (-g * m);
+        body->AddForceAtPosition({drag.x, drag.y, drag.z}, {p.x, p.y, p.z});
+    }
+}
+
+void MShipPiece::UpdateFrame(float frameTime) {
+    if (frameTime == 0.0f || !body || pieceDetached) return;
+    age += frameTime;
+    collideTime -= frameTime;
+    const cMatrix4 pose = Dyn::ToMatrix44(body->GetTransform());
+    Dyn::Vec3 lo, hi;
+    body->GetBounds(lo, hi);
+    cVector3 front, back;
+    TransformPoint(front, {0.0f, 0.0f, hi.z}, pose);
+    TransformPoint(back, {0.0f, 0.0f, lo.z}, pose);
+    const float frontY = front.y + lo.y / 2.0f;
+    const float backY = back.y + lo.y / 2.0f;
+    if (collideTime < 0.0f)
+        for (Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next())
+            if (shape->GetGroupBits() & 8u) shape->ClearGroupBits(8u);
+    const MShipGlobals* globals = GetShipGlobals();
+    const float killDepth = globals ? globals->water.killDepth : -40.0f;
+    if (frontY < killDepth && backY < killDepth) Detach();
 }

@@ -19,8 +19,11 @@
 
 class c3dNode;
 class HitRecord;
+class MShip;
+class MShipClass;
 namespace Dyn {
 class Body;
+class Scene;
 }
 
 class MShipPiece : public SEntity {
@@ -60,6 +63,31 @@ public:
     // without a body.
     void EnterGrid();
 
+    // What the break-up hands a new piece.
+    struct SetupRecord {
+        MShip* ship = nullptr;
+        // The half's node in the clone ("ELELLYE" or "HATULLYA").
+        c3dNode* node = nullptr;
+        // World.
+        cVector3 explosionPoint;
+        // -1, 0 or 1: the sense of the starting spin.
+        float speedFactor = 0.0f;
+        c3dNode* clone = nullptr;
+        // The half's collision box in the model (none: the piece gets no body and goes).
+        bool hasShape = false;
+        cVector3 shapeMin;
+        cVector3 shapeMax;
+    };
+    // Activates the piece and makes its body on the scene with the ship's velocity and a spin;
+    // false (the piece removed) without a collision box or a scene.
+    bool Setup(const SetupRecord& record, Dyn::Scene* scene);
+    // The world step's forces: the water taken in at the flood point, buoyancy and drag at the
+    // sample points along the body.
+    void ApplyWaterForces(float dt);
+    // The frame update: collision time, and the removal once both ends are below the kill depth.
+    void UpdateFrame(float frameTime) override;
+    // The sample points of the water forces in the body's frame.
+    static void SamplePoints(int32_t n, const cVector3& size, std::vector<cVector3>& out);
     // Given by the break-up.
     void SetBody(Dyn::Body* newBody);
     Dyn::Body* GetBody() const { return body; }
@@ -82,6 +110,8 @@ public:
     bool bodyReady = false;
     int32_t shipType = 0;
     bool debrisSpilled = false;
+    const MShipClass* shipClass = nullptr;
+    float mass = 0.0f;
     // The other half, or null once it is gone.
     MShipPiece* partner = nullptr;
     // The clone of the ship's model that both halves share, and this half's node in it.
@@ -94,6 +124,7 @@ private:
     public:
         explicit UpdateNode(MShipPiece& piece) : cPriorityList(&piece, 0), piece(piece) {}
         void Advance(float dt) override { piece.Interpolate(dt); }
+        void AdvanceLate(float dt) override { piece.ApplyWaterForces(dt); }
 
     private:
         MShipPiece& piece;

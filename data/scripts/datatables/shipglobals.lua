@@ -91,9 +91,10 @@ ShipGlobals = {
 	FailureChance = 5,
 	FailureDamageThreshold = 100,
 	Failures = {
-		{ FailureName = "Steering", SectionName = "steering", FailureDuration = 20 },
-		{ FailureName = "Engine", SectionName = "engineroom", FailureDuration = 25 },
-		{ FailureName = "Magazine fire", SectionName = "magazine", FireFailure = true },
+		{ FailureName = "SteeringJam", SectionName = "steering", FailureDuration = 20 },
+		{ FailureName = "EngineJam", SectionName = "engineroom", FailureDuration = 25 },
+		{ FailureName = "Fire", SectionName = "magazine", FireFailure = true },
+		{ FailureName = "Explosion", SectionName = "fueltank", FailureDuration = 5 },
 	},
 	VizbeomlesDolgok = {
 		KillDepth = -40,

@@ -12,5 +12,7 @@ function luaStageInit()
 	local escort = FindEntity("escort")
 	if escort then
 		AddDamage(escort, 100)
+		-- The escort sails the loop round the island (follow mode 3), from the point ahead of it.
+		NavigatorMoveOnPath(escort, FindEntity("harbour_path"), 3, 5)
 	end
 end

@@ -28,6 +28,16 @@ VehicleClass = {
 		MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04, MaxSpeed = 16, MaxAccel = 0.8, Retardation = 1.5,
 		RotorSpd = 15, RotorSpdTurnDiff = 4,
 		Hull = { WaterLineRatio = 0.5, Segments = 10 },
+		-- Where hits strike failures, and the break-off sections of the model (kind "fizika").
+		Damage = {
+			Sections = {
+				{ MshCategory = "engineroom", Index = 0 },
+				{ MshCategory = "steering", Index = 0 },
+				{ MshCategory = "magazine", Index = 0, FailureChance = 3 },
+				{ MshCategory = "fueltank", Index = 0 },
+				{ MshCategory = "fizika", Index = 0 },
+			},
+		},
 		ReconModifier = 1.2,
 		ReconClass = 1,
 		Platforms = {

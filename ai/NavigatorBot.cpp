@@ -1,0 +1,69 @@
+#include "ai/NavigatorBot.h"
+
+#include "core/math/Scalar.h"
+#include "units/GameUnit.h"
+#include "units/Ship.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/paths/PathCursor.h"
+
+#include <algorithm>
+#include <cmath>
+
+MNavigatorBot::MNavigatorBot(MShip* ship) : cPriorityListItem(ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {
+    SetPriority(2);
+}
+
+float MNavigatorBot::RudderFor(float heading, float bearing) {
+    // The hull turns the heading down for a positive rudder order.
+    return std::clamp(-AngleDiff(bearing, heading) / kFullRudderError, -1.0f, 1.0f);
+}
+
+bool MNavigatorBot::GetTargetPoint(cVector3& out) const {
+    MShipGameUnit* command = ship ? ship->gameUnit.get() : nullptr;
+    UnitOrderType* order = command ? command->GetCurrentOrder() : nullptr;
+    if (!order) return false;
+    UnitOrderKinds& k = g_orderKinds;
+    if (order == &k.moveonpath) {
+        PathCursor& cursor = command->GetPathCursor(0);
+        if (cursor.IsEmpty()) return false;
+        cursor.GetPoint(out, -1);
+        return true;
+    }
+    if (order == &k.moveto || order == &k.attackmove || order == &k.follow) {
+        out = command->GetCurrentTarget().GetPosition();
+        return true;
+    }
+    return false;
+}
+
+void MNavigatorBot::Steer(const cVector3& point, float thrust) {
+    const cVector3 position = ship->GetWorldPosition();
+    const float bearing = std::atan2(point.x - position.x, point.z - position.z);
+    ship->SetAiToTurn(RudderFor(ship->heading, bearing));
+    ship->SetAiThrust(thrust);
+}
+
+void MNavigatorBot::Update(float) {
+    if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient() || ship->playerControl) return;
+    MShipGameUnit* command = ship->gameUnit.get();
+    if (!command) return;
+    UnitOrderType* order = command->GetCurrentOrder();
+    UnitOrderKinds& k = g_orderKinds;
+    const MNavigatorSettings& settings = command->NavigatorSettings();
+    float thrust = 1.0f;
+    if (order == &k.moveonpath && settings.pathSpeedTime >= 0.0f && ship->GetMaxSpeed() > 0.0f)
+        thrust = std::clamp(settings.pathSpeed / ship->GetMaxSpeed(), 0.0f, 1.0f);
+    cVector3 point;
+    if (GetTargetPoint(point)) {
+        Steer(point, thrust);
+    } else if (order == &k.cruise) {
+        const float rudder = command->CruiseIsHeading() ? RudderFor(ship->heading, command->CruiseSteerOrHeading())
+                                                        : command->CruiseSteerOrHeading();
+        ship->SetAiToTurn(rudder);
+        ship->SetAiThrust(command->CruiseThrust());
+    } else if (order == &k.stop) {
+        ship->SetAiToTurn(0.0f);
+        ship->SetAiThrust(0.0f);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Minimal: the navigator steers for the point its ship's head order leads to (the path cursor's
+// point of a moveonpath order, the target of a moveto or attackmove order), holds a cruise order's
+// course and stops for a stop order; it has no collision or torpedo avoidance, no attack runs and no
+// speed planning.
+//
+// The computer helmsman of a ship: once per world step it turns the ship's current order into
+// engine and rudder orders, which the ship's helm takes.
+#include "app/world/PriorityListItem.h"
+#include "core/math/Vector3.h"
+
+#include <cstdint>
+
+class MShip;
+
+class MNavigatorBot : public cPriorityListItem {
+public:
+    // Heading error (radians) at which the rudder is full over.
+    static constexpr float kFullRudderError = 0.35f;
+
+    // Joins the ship's component list behind its command part.
+    explicit MNavigatorBot(MShip* ship);
+
+    void Update(float dt) override;
+
+    // The point the head order leads to; false when the order leads nowhere.
+    bool GetTargetPoint(cVector3& out) const;
+    // The rudder order that turns a ship of this heading towards the bearing.
+    static float RudderFor(float heading, float bearing);
+
+    bool enabled = true;
+
+private:
+    void Steer(const cVector3& point, float thrust);
+
+    MShip* ship;
+};

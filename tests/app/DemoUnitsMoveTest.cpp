@@ -1,0 +1,122 @@
+// The demo mission's escort destroyer sails its path: the application runs demo01 in this process
+// without display ("fixfps": one 50 ms world step a frame), the mission's script gives the ship the
+// harbour loop, and the test samples its position once a second of game time.
+#include "app/Game.h"
+
+#include "app/SkeletonAppTessmark.h"
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "platform/clock/PerformanceCounter.h"
+#include "platform/window/null/NullWindowSystem.h"
+#include "support/InputDriver.h"
+#include "units/OrderTarget.h"
+#include "units/Ship.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/paths/PathCursor.h"
+#include "world/ObjectIds.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class DemoUnitsMoveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char* cwd = getcwd(nullptr, 0);
+        savedFolder = cwd;
+        free(cwd);
+        ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+        platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
+        platform::UseFakePerformanceCounter(1000000, 0);
+        g_QuitRequested = false;
+    }
+    void TearDown() override {
+        app->Deinit();
+        app.reset();
+        DestroySingletons();
+        platform::ShutdownWindowSystem();
+        platform::UseRealPerformanceCounter();
+        g_QuitRequested = false;
+        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
+    }
+    void Frame() {
+        platform::AdvanceFakePerformanceCounter(50000);
+        cWin32Window::Get()->Frame();
+    }
+    MShip* FindShip(const char* name) {
+        for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+            if (std::strcmp(entity->GetName(), name) == 0) return MShip::FromEntity(entity);
+        return nullptr;
+    }
+
+    std::string savedFolder;
+    static constexpr int32_t kSpace = 57;
+    cInputDriver input;
+    std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
+};
+
+} // namespace
+
+TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
+    ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    input.HoldKey(kSpace, true);
+    Frame();
+    input.HoldKey(kSpace, false);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+
+    MShip* escort = FindShip("escort");
+    ASSERT_NE(escort, nullptr);
+    ASSERT_NE(escort->gameUnit, nullptr);
+    const float maxSpeed = escort->GetMaxSpeed();
+    ASSERT_GT(maxSpeed, 0.0f);
+    const uint16_t escortId = escort->Id();
+
+    // The script's order reaches the queue when its message is handled.
+    bool onPath = false;
+    for (int i = 0; i < 40 && !onPath; ++i) {
+        Frame();
+        onPath = escort->gameUnit->GetCurrentOrder() == &g_orderKinds.moveonpath;
+    }
+    ASSERT_TRUE(onPath);
+
+    std::vector<int32_t> visited;
+    visited.push_back(escort->gameUnit->GetPathCursor(0).Index());
+    cVector3 last = escort->GetWorldPosition();
+    // The height the hull settles at under way, taken once it has settled.
+    float waterline = 0.0f;
+    for (int32_t second = 1; second <= 400; ++second) {
+        for (int frame = 0; frame < 20; ++frame)
+            Frame();
+        ASSERT_EQ(GetObjectById(escortId), escort) << "the escort went at " << second << " s";
+        const cVector3 p = escort->GetWorldPosition();
+        std::printf("escort %3d s: %8.1f %6.2f %8.1f\n", second, p.x, p.y, p.z);
+        const float dx = p.x - last.x;
+        const float dz = p.z - last.z;
+        EXPECT_LE(std::sqrt(dx * dx + dz * dz), maxSpeed * 1.05f) << "at " << second << " s";
+        if (second == 30) waterline = p.y;
+        if (second >= 30) EXPECT_NEAR(p.y, waterline, 1.0f) << "at " << second << " s";
+        last = p;
+        const int32_t index = escort->gameUnit->GetPathCursor(0).Index();
+        if (index != visited.back()) visited.push_back(index);
+    }
+    // The loop's points follow each other (5, 0, 1, ... in the loop's order), each once.
+    ASSERT_GE(visited.size(), 3u);
+    for (size_t i = 1; i < visited.size(); ++i)
+        EXPECT_EQ(visited[i], (visited[i - 1] + 1) % 6) << i;
+    EXPECT_EQ(escort->gameUnit->GetCurrentOrder(), &g_orderKinds.moveonpath);
+}

@@ -1,0 +1,137 @@
+// A ship's sections explode, the hull breaks in two, and a half floods and sinks below the kill
+// depth.
+#include "ShipFixture.h"
+
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "physics/dynamics/Body.h"
+#include "scene/3dNode.h"
+#include "units/naval/ShipPiece.h"
+#include "world/entity/WorldOperator.h"
+
+#include <cmath>
+
+namespace {
+
+class ShipBreakUpTest : public ShipFixture {
+protected:
+    void TearDown() override {
+        ship.reset();
+        world.reset();
+        model.Reset();
+        ShipFixture::TearDown();
+    }
+    // A model with a bow and a stern node, the hull interior and one section of a single loose
+    // node 5 m up, and a ship on it in the world.
+    void LaunchWithModel() {
+        model.Attach(new c3dNode(cString("ship")));
+        for (const char* name : {"front", "back", "hajobelso", "fizika_00"})
+            model->AddChild(new c3dNode(cString(name)));
+        c3dNode* loose = model->FindChild(cString("fizika_00"), false);
+        cMatrix4 up;
+        up.SetTranslation({0.0f, 5.0f, 0.0f});
+        loose->SetLocalMatrix(up);
+        ship = std::make_unique<MDestroyerShip>();
+        ship->SetVehicleClass(shipClass.Get());
+        ship->AddToScene(nullptr, world.get(), cMatrix4{});
+        ship->modelRoot = model.Get();
+        ship->maxSpeed = shipClass->maxSpeed;
+        ship->maxHP = ship->hp = 1000.0f;
+        ship->active = true;
+        ship->CreateHull(scene.get());
+        ship->CreateCommandPart();
+    }
+
+    std::unique_ptr<WorldOperator> world = std::make_unique<WorldOperator>();
+    cRefPtr<c3dNode> model;
+};
+
+} // namespace
+
+TEST_F(ShipBreakUpTest, ASectionTakesDamageUntilItExplodesOnce) {
+    LaunchWithModel();
+    MHullSections& sections = ship->hull->sections;
+    EXPECT_EQ(sections.PieceIndex(0), 0);
+    EXPECT_EQ(sections.PieceIndex(1), -1);
+    EXPECT_FLOAT_EQ(sections.SectionHP(0), 1000.0f);
+    ship->hull->DamageSection(0, {}, 990.0f);
+    EXPECT_FALSE(ship->partsExploded);
+    // 10 to exactly 0 explodes it (the message is handled at once here).
+    ship->hull->DamageSection(0, {}, 10.0f);
+    EXPECT_FLOAT_EQ(sections.SectionHP(0), MHullSections::kExploded);
+    EXPECT_TRUE(ship->partsExploded);
+    ASSERT_EQ(sections.LastThrows().size(), 1u);
+    // A single node is thrown straight up from 2 m below its centre at 25 to 26 m/s.
+    const cVector3 v = sections.LastThrows()[0].velocity;
+    EXPECT_NEAR(v.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+    EXPECT_GE(v.y, 25.0f);
+    EXPECT_LE(v.y, 26.0f);
+    // Later damage and a late second explosion change nothing; a section beyond the tables is
+    // ignored.
+    ship->hull->DamageSection(0, {}, 100.0f);
+    ship->hull->ExplodePart(0, {});
+    EXPECT_TRUE(sections.LastThrows().size() == 1u);
+    ship->hull->DamageSection(25, {}, 100.0f);
+    ship->hull->ExplodePart(25, {});
+}
+
+TEST_F(ShipBreakUpTest, BreakingInTwoNamesTheHalvesRemovesTheShipAndHappensOnce) {
+    LaunchWithModel();
+    c3dNode* back = ship->hull->GetBackNode();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(ship->hull->BreakInTwo());
+    EXPECT_STREQ(back->GetName().CStr(), "HATULLYA");
+    EXPECT_STREQ(ship->hull->sections.interiorNodes[0]->GetName().CStr(), "hajobelso");
+    EXPECT_FLOAT_EQ(ship->hull->sections.interiorNodes[0]->GetDissolve(), 1.0f);
+    EXPECT_TRUE(ship->removalPending);
+    // The model gives the halves no collision shape: both go at once, and nothing breaks again.
+    EXPECT_EQ(ship->hull->GetFrontNode(), nullptr);
+    EXPECT_FALSE(ship->hull->BreakInTwo());
+}
+
+TEST_F(ShipBreakUpTest, AHalfFloodsAndSinksBelowTheKillDepth) {
+    Launch();
+    auto* piece = new MShipPiece();
+    piece->AddToScene(nullptr, world.get(), cMatrix4{});
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 0.0f, 0.0f});
+    piece->SetWorldMatrix(at);
+    MShipPiece::SetupRecord record;
+    record.ship = ship.get();
+    record.explosionPoint = {0.0f, 0.0f, 30.0f};
+    record.speedFactor = 1.0f;
+    record.hasShape = true;
+    record.shapeMin = {-5.0f, -4.0f, -25.0f};
+    record.shapeMax = {5.0f, 5.0f, 25.0f};
+    ASSERT_TRUE(piece->Setup(record, scene.get()));
+    EXPECT_NEAR(piece->size.z, 50.0f, 0.5f);
+    EXPECT_FLOAT_EQ(piece->GetBody()->GetMass(), shipClass->mass * 0.5f);
+    bool gone = false;
+    float lowest = 0.0f;
+    for (int32_t i = 0; i < 20 * 600 && !gone; ++i) {
+        piece->ApplyWaterForces(kStep);
+        scene->Simulate(kStep);
+        piece->UpdateFrame(kStep);
+        gone = piece->IsDetached();
+        if (!gone) lowest = std::min(lowest, piece->GetBody()->GetTransform().translation.y);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_LT(lowest, GetShipGlobals()->water.killDepth + 10.0f);
+}
+
+TEST_F(ShipBreakUpTest, SamplePointsLieAtAQuarterOfTheLength) {
+    std::vector<cVector3> points;
+    MShipPiece::SamplePoints(4, {8.0f, 6.0f, 40.0f}, points);
+    ASSERT_EQ(points.size(), 4u);
+    const cVector3 expected[] = {
+        {-2.0f, 0.0f, -10.0f}, {2.0f, 0.0f, -10.0f}, {-2.0f, 0.0f, 10.0f}, {2.0f, 0.0f, 10.0f}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(points[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(points[i].z, expected[i].z) << i;
+    }
+    // One section would divide by zero: it is read as two.
+    MShipPiece::SamplePoints(1, {8.0f, 6.0f, 40.0f}, points);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(std::isfinite(points[0].z));
+}

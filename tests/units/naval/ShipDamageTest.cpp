@@ -1,0 +1,208 @@
+// A destroyer takes damage: damage control levels and repair, hits with their leak and push,
+// failures and their expiry, the damage smoke's slots, death and sinking.
+#include "ShipFixture.h"
+
+#include "core/math/Scalar.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "net/messages/ShipMsgs.h"
+#include "units/BulletClass.h"
+#include "world/entity/HitRecord.h"
+
+#include <cmath>
+
+namespace {
+
+class ShipDamageTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        MShipGlobals* globals = GetShipGlobals();
+        globals->waterTickDamage = 10.0f;
+        globals->fireTickDamage = 20.0f;
+        // No regeneration unless a test asks for it.
+        globals->bodyRepairTickPercentage = 0.0f;
+    }
+    // The damage control's own step, dt at a time.
+    void Repair(float seconds, float dt = 0.05f) {
+        for (int32_t i = 0; i < static_cast<int32_t>(seconds / dt + 0.5f); ++i)
+            ship->damageControl.Update(dt);
+    }
+};
+
+} // namespace
+
+TEST_F(ShipDamageTest, ALeakOfThreeRunsThreeSecondsAndCostsThreeTicks) {
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    MShipDamageControl& dc = ship->damageControl;
+    dc.AddLeak(3.0f);
+    EXPECT_FLOAT_EQ(dc.GetLeak() / dc.GetLeakPeak(), 1.0f);
+    Repair(1.0f);
+    EXPECT_NEAR(dc.GetLeak(), 2.0f, 1e-4f);
+    Repair(3.0f);
+    EXPECT_FLOAT_EQ(dc.GetLeak(), 0.0f);
+    EXPECT_FLOAT_EQ(dc.GetLeakPeak(), 0.0f);
+    EXPECT_NEAR(ship->hp, 1000.0f - 3.0f * 10.0f, 0.05f);
+}
+
+TEST_F(ShipDamageTest, TwoFiresAddUpAndThePriorityHalvesTheirCost) {
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    MShipDamageControl& dc = ship->damageControl;
+    dc.AddFire(2.0f);
+    Repair(1.0f);
+    dc.AddFire(3.0f);
+    EXPECT_NEAR(dc.GetFire(), 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(dc.GetFireTotal(), 5.0f);
+    EXPECT_NEAR(dc.GetFire() / dc.GetFireTotal(), 0.8f, 1e-4f);
+    // Priority 3 with FireRepairMultiplier 2: as long, half the damage.
+    dc.SetRepairPriority(MShipDamageControl::kFire);
+    const float before = ship->hp;
+    Repair(4.1f);
+    EXPECT_FLOAT_EQ(dc.GetFire(), 0.0f);
+    EXPECT_NEAR(before - ship->hp, 4.0f * 20.0f / GetShipGlobals()->fireRepairMultiplier, 0.1f);
+    EXPECT_TRUE(dc.RepairedReported());
+}
+
+TEST_F(ShipDamageTest, SetLeakChangesTheLevelOnlyAndBodyRepairOffMeansNone) {
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    MShipDamageControl& dc = ship->damageControl;
+    dc.AddLeak(2.0f);
+    dc.SetLeak(5.0f);
+    EXPECT_FLOAT_EQ(dc.GetLeakPeak(), 2.0f);
+    EXPECT_GT(dc.GetLeak() / dc.GetLeakPeak(), 1.0f);
+
+    GetShipGlobals()->bodyRepairTickPercentage = 0.01f;
+    dc.SetLeak(0.0f);
+    ship->hp = 500.0f;
+    dc.SetBodyRepairEnabled(false);
+    Repair(1.0f);
+    EXPECT_FLOAT_EQ(ship->hp, 500.0f);
+    dc.SetBodyRepairEnabled(true);
+    Repair(1.0f);
+    // Priority 0 doubles the regeneration: 1000 x 0.01 x 2 per second.
+    EXPECT_NEAR(ship->hp, 520.0f, 0.5f);
+}
+
+TEST_F(ShipDamageTest, FailuresExpireTogetherAndClearAllEndsEverything) {
+    Launch();
+    MShipDamageControl& dc = ship->damageControl;
+    dc.AddEngineJam(1.0f);
+    dc.AddEngineJam(1.0f);
+    ship->engineJam = true;
+    ASSERT_EQ(dc.Failures().size(), 2u);
+    EXPECT_FLOAT_EQ(dc.GetEngineJamTime(), 1.0f);
+    // Both expire in the same step, whatever their places.
+    Repair(1.0f, 1.0f);
+    EXPECT_TRUE(dc.Failures().empty());
+    EXPECT_FALSE(ship->engineJam);
+
+    dc.AddEngineJam();
+    dc.AddLeak(50.0f);
+    dc.AddFire(50.0f);
+    dc.ClearAll();
+    const float hp = ship->hp;
+    Repair(0.05f);
+    EXPECT_TRUE(dc.Failures().empty());
+    EXPECT_FLOAT_EQ(ship->hp, hp);
+}
+
+TEST_F(ShipDamageTest, AHitRollsItsSectionsFailureOnceAndTheScriptFailuresPost) {
+    Launch();
+    MShipGlobals* globals = GetShipGlobals();
+    globals->failureChance = 1.0f;
+    globals->failureDamageThreshold = 1.0f;
+    globals->failures = {{3, cString("SteeringJam"), 20.0f, false}};
+    // The class has one damage section of kind 3.
+    MFragileSection section;
+    section.category = 3;
+    section.index = 0;
+    const_cast<std::vector<MFragileSection>&>(shipClass->Sections()).push_back(section);
+    ship->InitFromClass(*shipClass);
+    ship->maxHP = ship->hp = 1000.0f;
+    HitRecord hit;
+    hit.zone = 3;
+    hit.value = 0;
+    ship->damageControl.TryFailureOnHit(hit, 50.0f);
+    EXPECT_TRUE(ship->steeringJam);
+    ASSERT_EQ(ship->damageControl.Failures().size(), 1u);
+    // Never twice.
+    ship->damageControl.TryFailureOnHit(hit, 50.0f);
+    EXPECT_EQ(ship->damageControl.Failures().size(), 1u);
+    // A section index of -1 or one the class does not have strikes nothing.
+    ship->damageControl.ClearAll();
+    ship->damageControl.Update(0.05f);
+    EXPECT_FALSE(ship->steeringJam);
+    hit.value = -1;
+    ship->damageControl.TryFailureOnHit(hit, 50.0f);
+    hit.value = 7;
+    ship->damageControl.TryFailureOnHit(hit, 50.0f);
+    EXPECT_TRUE(ship->damageControl.Failures().empty());
+
+    bool jam = true;
+    EXPECT_TRUE(ship->GetFailure("Periscope", jam));
+    EXPECT_FALSE(jam);
+    EXPECT_TRUE(ship->SetFailure("enginejam"));
+    EXPECT_TRUE(ship->engineJam);
+    EXPECT_FLOAT_EQ(ship->damageControl.GetEngineJamTime(), MShipDamageControl::kEndlessJam);
+    EXPECT_TRUE(ship->ClearFailure("Explosion"));
+    EXPECT_TRUE(ship->engineJam);
+    ship->RepairAll();
+    EXPECT_FALSE(ship->engineJam);
+}
+
+TEST_F(ShipDamageTest, HitsLeakByATenthOfTheirDamage) {
+    struct Case {
+        float damage;
+        int32_t size;
+    } cases[] = {{25.0f, 2}, {9.0f, 0}, {1000.0f, 63}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        Launch();
+        HitRecord hit;
+        hit.hitPoint = {0.0f, 0.0f, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = c.damage;
+        ship->ApplyHit(hit, nullptr);
+        MLeakManager reference;
+        reference.Init(ship.get());
+        if (c.size > 0) reference.AddLeakAtLocal(10.0f * static_cast<float>(c.size), {0.0f, 0.5f, 20.0f});
+        EXPECT_NEAR(ship->leakManager.GetTotalLeak(), reference.GetTotalLeak(), 1e-3f);
+        EXPECT_FLOAT_EQ(ship->damageSmoke.sinceHit, 0.0f);
+    }
+}
+
+TEST_F(ShipDamageTest, DamageSmokeSlotsFollowTheLostHitPoints) {
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    DamageSmokeSet& smoke = ship->damageSmoke;
+    smoke.Init(ship.get(), 3, {});
+    smoke.Grow(0.5f);
+    EXPECT_EQ(smoke.Slots().size(), 2u);
+    smoke.Grow(0.1f);
+    EXPECT_EQ(smoke.Slots().size(), 2u);
+    smoke.Grow(1.0f);
+    EXPECT_EQ(smoke.Slots().size(), 3u);
+    // No definitions: the slots light nothing (and nothing divides by their count).
+    smoke.sinceHit = 0.0f;
+    smoke.Update(0.1f);
+    for (const DamageSmokeSet::Slot& slot : smoke.Slots())
+        EXPECT_EQ(slot.effect.Get(), nullptr);
+}
+
+TEST_F(ShipDamageTest, ADeadShipSinksBelowTheKillDepthAndIsRemoved) {
+    Launch();
+    ship->hp = 0.0f;
+    ship->deadMeat = true;
+    ship->OnDeath();
+    float leak = 0.0f;
+    for (float value : ship->leakManager.leak)
+        leak += value;
+    EXPECT_GT(leak, 0.0f);
+    float lowest = 0.0f;
+    for (int32_t second = 0; second < 600 && !ship->removalPending; ++second) {
+        Run(1.0f);
+        lowest = std::min(lowest, Position().y);
+    }
+    EXPECT_TRUE(ship->removalPending);
+    EXPECT_LT(lowest, GetShipGlobals()->water.killDepth + 10.0f);
+}

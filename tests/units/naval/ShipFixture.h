@@ -1,0 +1,96 @@
+#pragma once
+// A destroyer on a flat sea at height 0 with the shipped tuning table, stepped the way the world
+// step does (pose, component list, ship step, physics). Its command part and navigator exist.
+#include "TestPaths.h"
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "support/ScriptFolder.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHull.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+class ShipFixture : public ::testing::Test {
+protected:
+    static constexpr float kStep = 0.05f;
+
+    static std::string ShippedTuning() {
+        std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/shipglobals.lua");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void SetUp() override {
+        folder.Write("Scripts/datatables/ShipGlobals.lua", ShippedTuning());
+        DestroyShipGlobals();
+        GetShipGlobals();
+        scheduler.Init(1);
+        scene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
+        shipClass.Attach(new MDestroyer());
+        MDestroyer& c = *shipClass.Get();
+        c.length = 100.0f;
+        c.width = 10.0f;
+        c.height = 9.0f;
+        c.mass = 2100000.0f;
+        c.maxSpeed = 15.0f;
+        c.maxAccel = 1.0f;
+        c.retardation = 2.0f;
+        c.maxRotAngle = 0.1f;
+        c.maxRotAngleChangeRatio = 0.05f;
+        c.hullSegments = 10;
+        // Repairable: damage control runs and a living ship takes leaks.
+        c.repairable = true;
+        c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
+        ASSERT_TRUE(c.Validate());
+    }
+    void TearDown() override {
+        ship.reset();
+        scene.reset();
+        DestroyShipGlobals();
+    }
+
+    // A live ship at the point, heading along +z, with its command part.
+    MDestroyerShip& Launch(const cVector3& at = {0.0f, -0.5f, 0.0f}, float hp = 1000.0f) {
+        ship = std::make_unique<MDestroyerShip>();
+        ship->SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        ship->SetLocalMatrix(pose);
+        ship->maxSpeed = shipClass->maxSpeed;
+        ship->maxHP = hp;
+        ship->hp = hp;
+        ship->active = true;
+        ship->CreateHull(scene.get());
+        ship->CreateCommandPart();
+        ship->StoreTransform();
+        return *ship;
+    }
+
+    void Run(float seconds) {
+        for (int32_t i = 0; i < static_cast<int32_t>(seconds / kStep + 0.5f); ++i) {
+            ship->StepTransform(kStep);
+            ship->StoreTransform();
+            ship->GetUpdateCallback()->RunCallbacks(kStep);
+            ship->Step(kStep);
+            scene->Simulate(kStep);
+            if (ship->removalPending) break;
+        }
+        ship->StepTransform(kStep);
+    }
+
+    cVector3 Position() { return ship->GetWorldMatrix().Translation(); }
+
+    cScriptFolder folder;
+    Dyn::TaskScheduler scheduler;
+    std::unique_ptr<Dyn::Scene> scene;
+    cRefPtr<MDestroyer> shipClass;
+    std::unique_ptr<MDestroyerShip> ship;
+};

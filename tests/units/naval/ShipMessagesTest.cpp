@@ -1,0 +1,292 @@
+// The ship's message handler and sync: every message written, read back and applied the way a
+// receiving machine does, a client copy kept close to a host ship by its sync, and the hostile
+// values a peer may send.
+#include "ShipFixture.h"
+
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
+#include "core/math/Scalar.h"
+#include "net/messages/FailureMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/MessageFactory.h"
+#include "net/messages/ShipMsgs.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The message as the receiver reads it.
+std::unique_ptr<MMultiMsg> OverTheWire(MMultiMsg& message) {
+    std::vector<uint8_t> bytes(1124, 0);
+    cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    message.Write(writer);
+    cBitReader reader(bytes.data(), writer.GetPosition() / 8 + 1);
+    return CreateMultiMsg(reader);
+}
+
+bool Deliver(MShip& ship, MMultiMsg& message) {
+    std::unique_ptr<MMultiMsg> copy = OverTheWire(message);
+    return copy && ship.HandleMessage(static_cast<const MNetEntMsg&>(*copy));
+}
+
+class ShipMessagesTest : public ShipFixture {
+protected:
+    // A second ship on a scene of its own: the client's copy.
+    MDestroyerShip& LaunchClient(const cVector3& at) {
+        clientScene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
+        client = std::make_unique<MDestroyerShip>();
+        client->SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        client->SetLocalMatrix(pose);
+        client->maxSpeed = shipClass->maxSpeed;
+        client->maxHP = client->hp = 1000.0f;
+        client->active = true;
+        client->CreateHull(clientScene.get());
+        client->StoreTransform();
+        return *client;
+    }
+    void TearDown() override {
+        client.reset();
+        clientScene.reset();
+        ShipFixture::TearDown();
+    }
+
+    std::unique_ptr<Dyn::Scene> clientScene;
+    std::unique_ptr<MDestroyerShip> client;
+};
+
+} // namespace
+
+TEST_F(ShipMessagesTest, ALeakOfSizeSevenAddsALeakOfSeventyAtThePoint) {
+    Launch();
+    MShipLeakMsg leak;
+    leak.leakIndex = 7;
+    leak.position = {2.0f, -1.0f, 30.0f};
+    ASSERT_TRUE(Deliver(*ship, leak));
+    MLeakManager reference;
+    reference.Init(ship.get());
+    reference.AddLeakAtLocal(70.0f, {2.0f, -1.0f, 30.0f});
+    EXPECT_GT(ship->leakManager.GetTotalLeak(), 0.0f);
+    for (size_t i = 0; i < MLeakManager::kCount; ++i)
+        EXPECT_FLOAT_EQ(ship->leakManager.leak[i], reference.leak[i]) << i;
+}
+
+TEST_F(ShipMessagesTest, MessageAgeIsNeverNegativeAndTheHelmTakesAtMostItsDelay) {
+    struct Case {
+        int32_t tick, now, age, lag;
+    } cases[] = {{91, 100, 9, 4}, {98, 100, 2, 2}, {200, 100, 0, 0},
+                 {0, 100, 0, 0},  {-5, 100, 0, 0}, {1, std::numeric_limits<int32_t>::max(), 1 << 20, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        const int32_t age = MShip::MessageAge(c.tick, c.now);
+        EXPECT_EQ(age, c.age);
+        EXPECT_EQ(std::min(age, ShipHelm::kDelay), c.lag);
+    }
+}
+
+TEST_F(ShipMessagesTest, EveryShipMessageIsAnsweredAndAppliedAlike) {
+    Launch();
+    MVehicleShipyardLaunchMsg launch;
+    launch.flag = true;
+    EXPECT_TRUE(Deliver(*ship, launch));
+    EXPECT_EQ(ship->shipYardLaunch, 5);
+    launch.flag = false;
+    EXPECT_TRUE(Deliver(*ship, launch));
+    EXPECT_EQ(ship->shipYardLaunch, 0);
+
+    MShipLandingShipsLaunchedMsg cooldown;
+    cooldown.value = 12.5f;
+    EXPECT_TRUE(Deliver(*ship, cooldown));
+    EXPECT_FLOAT_EQ(ship->landingShipCooldown, 12.5f);
+
+    MShipSetTorpedoStockMsg stock;
+    stock.torpedoStock = 6;
+    EXPECT_TRUE(Deliver(*ship, stock));
+    EXPECT_EQ(ship->torpedoStock, 6);
+
+    MShipRepairSettingsMsg crews;
+    crews.settings = {0, 1, 2, 3, 1, 0};
+    EXPECT_TRUE(Deliver(*ship, crews));
+    EXPECT_EQ(ship->repairPreferences, (std::array<int32_t, 6>{0, 1, 2, 3, 1, 0}));
+
+    MShipRepairAddDamageMsg fire;
+    fire.system = 0;
+    fire.damage = 4.0f;
+    fire.flag = true;
+    EXPECT_TRUE(Deliver(*ship, fire));
+    MShipRepairAddDamageMsg leak;
+    leak.system = 1;
+    leak.damage = 3.0f;
+    leak.flag = false;
+    EXPECT_TRUE(Deliver(*ship, leak));
+    MShipRepairAddDamageMsg unknown;
+    unknown.system = 3;
+    unknown.damage = 9.0f;
+    EXPECT_TRUE(Deliver(*ship, unknown));
+    EXPECT_FLOAT_EQ(ship->damageControl.GetFire(), 4.0f);
+    EXPECT_FLOAT_EQ(ship->damageControl.GetLeak(), 3.0f);
+    EXPECT_FLOAT_EQ(ship->damageControl.GetLeakPeak(), 0.0f);
+
+    MShipRepairRepairPriorityMsg priority;
+    priority.priority = 3;
+    EXPECT_TRUE(Deliver(*ship, priority));
+    EXPECT_EQ(ship->damageControl.GetRepairPriority(), 3);
+
+    MShipSetSteeringJamFailureMsg jam;
+    EXPECT_TRUE(Deliver(*ship, jam));
+    EXPECT_TRUE(ship->steeringJam);
+    MShipClearSteeringJamFailureMsg unjam;
+    EXPECT_TRUE(Deliver(*ship, unjam));
+    EXPECT_FALSE(ship->steeringJam);
+    MShipSetEngineJamFailureMsg engine;
+    EXPECT_TRUE(Deliver(*ship, engine));
+    EXPECT_TRUE(ship->engineJam);
+
+    MShipAddTorqueMsg torque;
+    torque.torque = {1e6f, 0.0f, 0.0f};
+    EXPECT_TRUE(Deliver(*ship, torque));
+
+    MShipLeakCheatWaterMsg cheat;
+    EXPECT_TRUE(Deliver(*ship, cheat));
+    EXPECT_FLOAT_EQ(ship->leakManager.leak[0], 0.0f);
+
+    // A message of the vehicle goes on to it.
+    MVehicleSetInferiorFailureMsg inferior;
+    EXPECT_TRUE(Deliver(*ship, inferior));
+}
+
+TEST_F(ShipMessagesTest, HostileValuesChangeNothing) {
+    Launch();
+    ship->landingShipCooldown = 3.0f;
+    MShipLandingShipsLaunchedMsg cooldown;
+    cooldown.value = kNaN;
+    EXPECT_TRUE(Deliver(*ship, cooldown));
+    EXPECT_FLOAT_EQ(ship->landingShipCooldown, 3.0f);
+
+    MShipLeakMsg leak;
+    leak.leakIndex = 63;
+    leak.position = {kNaN, 0.0f, 0.0f};
+    EXPECT_TRUE(Deliver(*ship, leak));
+    EXPECT_FLOAT_EQ(ship->leakManager.GetTotalLeak(), 0.0f);
+
+    MShipRepairAddDamageMsg fire;
+    fire.system = 0;
+    fire.damage = std::numeric_limits<float>::infinity();
+    fire.flag = true;
+    EXPECT_TRUE(Deliver(*ship, fire));
+    EXPECT_FLOAT_EQ(ship->damageControl.GetFire(), 0.0f);
+
+    const cVector3 before = ship->hull->GetAngularVelocity();
+    MShipAddTorqueMsg torque;
+    torque.torque = {kNaN, 1.0f, 1.0f};
+    EXPECT_TRUE(Deliver(*ship, torque));
+    Run(0.05f);
+    EXPECT_TRUE(std::isfinite(ship->hull->GetAngularVelocity().x));
+    (void)before;
+
+    // The helm: a NaN input reads as the lower limit and never as a number that is not one.
+    MShipHelmsmanControlMsg helm;
+    helm.rudder = kNaN;
+    helm.throttle = kNaN;
+    std::unique_ptr<MMultiMsg> read = OverTheWire(helm);
+    ASSERT_NE(read, nullptr);
+    const auto& got = static_cast<const MShipHelmsmanControlMsg&>(*read);
+    EXPECT_TRUE(std::isfinite(got.rudder));
+    EXPECT_TRUE(std::isfinite(got.throttle));
+
+    // A failure effect id and a section beyond the tables.
+    MShipSectionFailureEfxMsg efx;
+    efx.effect = 31;
+    efx.section = 25;
+    efx.flag = true;
+    EXPECT_TRUE(Deliver(*ship, efx));
+    EXPECT_EQ(ship->damageControl.FailureEffect(31), nullptr);
+    MShipExplodeOnePartMsg part;
+    part.partIndex = 25;
+    EXPECT_TRUE(Deliver(*ship, part));
+    EXPECT_FALSE(ship->partsExploded);
+
+    // A sync with a tick from the future is not extrapolated backwards.
+    MShipSyncMsg sync;
+    ship->FillSync(sync);
+    sync.tick = 1 << 30;
+    EXPECT_TRUE(ship->HandleMessage(sync));
+    EXPECT_NEAR(ship->hull->netSync[2], sync.x, 1e-3f);
+}
+
+TEST_F(ShipMessagesTest, SyncIsFullEveryThreeTimesTheLevelPlusOneAndClampsOnTheWire) {
+    Launch();
+    for (int32_t level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        ShipSyncState state;
+        std::vector<bool> full;
+        for (int32_t i = 0; i < 8; ++i) {
+            MShipSyncMsg sync;
+            MShipGunsSyncMsg guns;
+            full.push_back(ship->SendSync(state, level, sync, guns).full);
+        }
+        // The first sync to a new peer is always full.
+        EXPECT_TRUE(full[0]);
+        for (size_t i = 1; i < full.size(); ++i)
+            EXPECT_EQ(full[i], i % static_cast<size_t>(3 * level + 1) == 0) << i;
+    }
+    // Level 0 sends guns only when they changed or after a positive level; level 5 never.
+    ShipSyncState state;
+    MShipSyncMsg sync;
+    MShipGunsSyncMsg guns;
+    EXPECT_FALSE(ship->SendSync(state, 0, sync, guns).gunsSent);
+    EXPECT_TRUE(ship->SendSync(state, 2, sync, guns).gunsSent);
+    const ShipSyncOutput after = ship->SendSync(state, 0, sync, guns);
+    EXPECT_TRUE(after.gunsSent);
+    EXPECT_TRUE(after.gunsFull);
+    EXPECT_FALSE(ship->SendSync(state, 5, sync, guns).gunsSent);
+
+    MShipSyncMsg far;
+    far.x = 30000.0f;
+    far.z = -30000.0f;
+    far.velocityX = 70.0f;
+    far.velocityZ = -70.0f;
+    std::unique_ptr<MMultiMsg> read = OverTheWire(far);
+    ASSERT_NE(read, nullptr);
+    const auto& got = static_cast<const MShipSyncMsg&>(*read);
+    EXPECT_NEAR(got.x, 24000.0f, 1.0f);
+    EXPECT_NEAR(got.z, -24000.0f, 1.0f);
+    EXPECT_NEAR(got.velocityX, 50.0f, 0.1f);
+    EXPECT_NEAR(got.velocityZ, -50.0f, 0.1f);
+}
+
+TEST_F(ShipMessagesTest, AClientCopyStaysCloseToTheHostShip) {
+    Launch({0.0f, -0.5f, 0.0f});
+    LaunchClient({0.0f, -0.5f, 0.0f});
+    // A player steers the host ship: its navigator leaves the helm alone.
+    ship->playerControl = true;
+    ship->helm.SetThrustAll(1.0f);
+    ship->helm.SetToTurnAll(0.6f);
+    ShipSyncState state;
+    for (int32_t i = 0; i < 200; ++i) {
+        Run(kStep);
+        MShipSyncMsg sync;
+        MShipGunsSyncMsg guns;
+        ship->SendSync(state, 0, sync, guns);
+        std::unique_ptr<MMultiMsg> read = OverTheWire(sync);
+        ASSERT_NE(read, nullptr);
+        client->HandleMessage(static_cast<const MNetEntMsg&>(*read));
+        client->StepTransform(kStep);
+        client->StoreTransform();
+        client->Step(kStep);
+        clientScene->Simulate(kStep);
+    }
+    client->StepTransform(kStep);
+    const cVector3 a = Position();
+    const cVector3 b = client->GetWorldMatrix().Translation();
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    EXPECT_GT(std::fabs(a.x) + std::fabs(a.z), 50.0f);
+    EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.0f);
+    EXPECT_LT(std::fabs(AngleDiff(ship->heading, client->heading)), 2.0f * 3.1415927f / 180.0f);
+}

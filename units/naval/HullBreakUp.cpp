@@ -1,0 +1,92 @@
+// The break of a hull in two: a clone of the ship's model split into a bow and a stern piece,
+// each an entity with its own body; the ship itself goes.
+#include "units/naval/ShipHull.h"
+
+#include "core/random/RandomThreads.h"
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/Body.h"
+#include "scene/3dNode.h"
+#include "units/Ship.h"
+#include "units/naval/EntityModel.h"
+#include "units/naval/ShipPiece.h"
+
+namespace {
+
+float Sign(float v) {
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
+
+// The collision box the model gives the node, in the node's frame.
+bool FindNodeBox(MShip* ship, c3dNode* node, cVector3& lo, cVector3& hi) {
+    MEntityModel* model = ship ? ship->EntityModel() : nullptr;
+    if (!model || !node) return false;
+    for (const cModelCollisionShape& volume : model->PermanentVolumes())
+        if (volume.Node() == node) {
+            volume.GetBox(lo, hi);
+            return true;
+        }
+    return false;
+}
+
+// Where the break tears the half: ahead of the bow's node (behind the stern's), a little off to
+// the side and up or down.
+cVector3 ExplosionPoint(const cMatrix4& m, float along) {
+    const float a = RandomFloat(1, 0.0f, 1.5f) * Sign(RandomFloat(1, -1.0f, 1.0f));
+    const float b = RandomFloat(1, 0.0f, 1.5f) * Sign(RandomFloat(1, -1.0f, 1.0f));
+    return m.Translation() + m.Axis(2) * (along * RandomFloat(1, 10.0f, 20.0f)) + m.Axis(0) * a + m.Axis(1) * b;
+}
+
+} // namespace
+
+bool MShipHull::BreakInTwo() {
+    // A second break (or a model without the two nodes) finds nothing to break.
+    c3dNode* front = sections.frontNode;
+    c3dNode* back = sections.backNode;
+    if (!front || !back || !ship || !ship->modelRoot) return false;
+    for (c3dNode* node : sections.interiorNodes)
+        ShowHullNode(node);
+    const cMatrix4 frontMatrix = front->GetWorldMatrix();
+    const cMatrix4 backMatrix = back->GetWorldMatrix();
+    back->SetName(cString("HATULLYA"));
+    front->SetName(cString("ELELLYE"));
+    cVector3 frontMin, frontMax, backMin, backMax;
+    const bool frontShape = FindNodeBox(ship, front, frontMin, frontMax);
+    const bool backShape = FindNodeBox(ship, back, backMin, backMax);
+
+    // The clone holds its tree's own reference; the last piece to go releases it.
+    c3dNode* clone = new c3dNode(ship->modelRoot->GetName());
+    clone->AddRef();
+    ship->modelRoot->CopyTo(clone, 6, nullptr);
+    clone->SetDissolve(1.0f, false);
+    Dyn::Scene* scene = body ? body->GetScene() : nullptr;
+    const float speedFactor = Sign(RandomFloat(1, -1.0f, 1.0f));
+
+    auto* bow = new MShipPiece();
+    auto* stern = new MShipPiece();
+    // Partners first: a half that cannot float goes at once and leaves the clone to the other.
+    bow->partner = stern;
+    stern->partner = bow;
+    auto setup = [&](MShipPiece* piece, const cMatrix4& matrix, const char* name, float along, bool hasShape,
+                     const cVector3& lo, const cVector3& hi) {
+        piece->AddToScene(nullptr, ship->world, cMatrix4{});
+        piece->SetWorldMatrix(matrix);
+        MShipPiece::SetupRecord record;
+        record.ship = ship;
+        record.node = clone->FindChild(cString(name), true);
+        record.explosionPoint = ExplosionPoint(matrix, along);
+        record.speedFactor = speedFactor;
+        record.clone = clone;
+        record.hasShape = hasShape;
+        record.shapeMin = lo;
+        record.shapeMax = hi;
+        piece->Setup(record, scene);
+    };
+    setup(bow, frontMatrix, "ELELLYE", 1.0f, frontShape, frontMin, frontMax);
+    setup(stern, backMatrix, "HATULLYA", -1.0f, backShape, backMin, backMax);
+
+    sections.frontNode = nullptr;
+    sections.backNode = nullptr;
+    ship->Remove(1);
+    DisableCollision();
+    return true;
+}

@@ -1,0 +1,107 @@
+// The ship's death, sinking and removal.
+#include "units/Ship.h"
+
+#include "ai/NavigatorBot.h"
+#include "app/Game.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
+#include "net/NetEntity.h"
+#include "physics/dynamics/Body.h"
+#include "scene/Camera.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/ShipHull.h"
+
+#include <algorithm>
+#include <cmath>
+
+void MShip::OnDeath() {
+    const MShipClass* cls = ShipClass();
+    if (cls && cls->deathEffect && modelRoot && g_Game && g_Game->camera) {
+        const float d = cls->length * 0.2f;
+        const float h = cls->height * 0.6f;
+        const int32_t n = static_cast<int32_t>(std::clamp(d / 10.0f, 1.0f, 2.0f));
+        for (int32_t i = 0; i < n; ++i) {
+            const cVector3 point{0.0f, h, RandomFloat(1, -d, d)};
+            sinkEffectPoints.push_back(point);
+            cRefPtr<cEffect> effect;
+            effect.Attach(AttachEffectAt(modelRoot, cls->deathEffect.Get(), point, true, false, 0));
+            sinkEffects.push_back(effect);
+        }
+    }
+    leakManager.StartSinking();
+    if (hull && hull->GetBody()) {
+        Dyn::Body* body = hull->GetBody();
+        const Dyn::Vec3 inertia = body->GetInertia();
+        body->SetInertia({inertia.x * 2.0f, inertia.y * 2.0f, inertia.z * 2.0f});
+        body->SetAngularDamping(2.5f);
+        body->SetLinearDamping(0.5f);
+    }
+    sinkTime = 0.0f;
+    submergedTime = 0.0f;
+    if (killReason == 1) {
+        const MShipGlobals* globals = GetShipGlobals();
+        if (globals)
+            deadSoundTimer =
+                RandomFloat(1, globals->sounds.shipDeadMeatSoundTimeMin, globals->sounds.shipDeadMeatSoundTimeMax);
+    }
+    helm.Written().thrust = 0.0f;
+    navigator.reset();
+    MVehicle::OnDeath();
+}
+
+void MShip::StepSinking(float dt) {
+    if (!deadMeat) {
+        sinkTime = 0.0f;
+        return;
+    }
+    sinkTime += dt;
+    const MShipClass* cls = ShipClass();
+    const MShipGlobals* globals = GetShipGlobals();
+    if (!cls || !globals) return;
+    const cMatrix4& m = GetWorldMatrix();
+    const float reach = m.m[2][1] * cls->length / 2.0f;
+    const float bowY = m.m[3][1] + reach;
+    const float sternY = m.m[3][1] - reach;
+    if (bowY < globals->water.killDepth && sternY < globals->water.killDepth) {
+        if (!removalPending) {
+            Remove(1);
+            if (hull) hull->DisableCollision();
+        }
+        return;
+    }
+    if (bowY < 0.0f && sternY < 0.0f)
+        submergedTime += dt;
+    else
+        submergedTime = 0.0f;
+}
+
+void MShip::UpdateDead(float) {
+    // Death effects whose point went under water are let go.
+    for (size_t i = 0; i < sinkEffects.size() && i < sinkEffectPoints.size(); ++i) {
+        cRefPtr<cEffect>& effect = sinkEffects[i];
+        if (!effect) continue;
+        cVector3 world;
+        TransformPoint(world, sinkEffectPoints[i], GetWorldMatrix());
+        if (world.y < -0.5f) {
+            effect->Stop();
+            effect->autoRelease = true;
+            effect.Reset();
+        }
+    }
+}
+
+void MShip::BreakShip() {
+    if (hull) hull->BreakInTwo();
+}
+
+void MShip::ExplodeToParts() {
+    if (!hull) return;
+    hull->ExplodeAllParts();
+    const MShipClass* cls = ShipClass();
+    if (cls && cls->HasKamikazeDamage()) {
+        Remove(1);
+        hull->DisableCollision();
+    }
+}

@@ -1,0 +1,136 @@
+// The ship's hit handling: section damage, fire and leak, the torpedo's push and failures.
+#include "units/Ship.h"
+
+#include "app/Game.h"
+#include "app/PlayerRecord.h"
+#include "core/random/RandomThreads.h"
+#include "net/NetEntity.h"
+#include "net/messages/ShipMsgs.h"
+#include "units/Bullet.h"
+#include "units/BulletClass.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/ShipHull.h"
+#include "world/Globals.h"
+#include "world/entity/HitRecord.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kPostEverywhere =
+    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+constexpr int32_t kSectionDamage = 13;
+constexpr int32_t kTorpedoType = 43;
+constexpr int32_t kDepthChargeType = 44;
+constexpr int32_t kSubmarineType = 8;
+
+bool IsSession() {
+    return g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone;
+}
+
+bool IsAuthority() {
+    return !g_Game || g_Game->session.Mode() != MMultiPlayer::kModeClient;
+}
+
+// The leak of a hit: a tenth of its damage, at most 63 (the message's six bits).
+void PostLeak(MShip* ship, float damage, const cVector3& worldPoint) {
+    const int32_t n = static_cast<int32_t>(std::clamp(damage / 10.0f, 0.0f, 63.0f));
+    if (n < 1) return;
+    MShipLeakMsg message;
+    message.entityId = ship->Id();
+    message.leakIndex = static_cast<uint32_t>(n);
+    TransformPoint(message.position, worldPoint, ship->GetInverseWorldMatrix());
+    MNetEntity::PostMessage(ship, message, kPostEverywhere);
+}
+
+void PostRepairDamage(MShip* ship, int32_t system, float amount) {
+    MShipRepairAddDamageMsg message;
+    message.entityId = ship->Id();
+    message.system = system;
+    message.damage = amount;
+    message.flag = true;
+    MNetEntity::PostMessage(ship, message, kPostEverywhere);
+}
+
+cVector3 VelocityOf(SEntity* attacker) {
+    cVector3 v;
+    if (attacker) attacker->GetVelocity(v);
+    return v;
+}
+
+} // namespace
+
+bool MShip::HandleHit(HitRecord& hit) {
+    // The projectile entities do not carry their class yet: no leak or fire values.
+    return ApplyHit(hit, nullptr);
+}
+
+float MShip::DamageFactor() const {
+    const MGlobals* globals = GetGlobals();
+    if (!globals) return 1.0f;
+    float factor = 1.0f;
+    if (IsSession()) {
+        factor = MGlobals::ForDifficulty(globals->playerDamageDivisors, 2);
+    } else if (const PlayerRecord* local = g_Game ? g_Game->LocalPlayerRecord() : nullptr) {
+        if (local->party == party)
+            factor = MGlobals::ForDifficulty(globals->playerDamageDivisors, GetDifficultyIndex());
+    }
+    return std::isfinite(factor) ? factor : 1.0f;
+}
+
+bool MShip::ApplyHit(HitRecord& hit, const MBulletClass* projectileClass) {
+    SEntity* attacker = hit.sourceEntity;
+    const bool submarine = IsType(kSubmarineType);
+    if (attacker && attacker->IsType(kDepthChargeType) && !submarine) return false;
+    const MShipClass* cls = ShipClass();
+    const float mass = cls ? cls->mass : 0.0f;
+    if (hit.value != -1) {
+        const float armour = hit.hitPoint.y < 0.0f && cls ? cls->GetUnderwaterArmour() : armour;
+        const float d1 = hit.GetDamageMargin(armour);
+        if (hit.zone == kSectionDamage && d1 > 0.0f && mass >= 100.0f && hull)
+            hull->DamageSection(hit.value, VelocityOf(attacker), d1);
+        const float d = d1 * DamageFactor();
+        damageSmoke.sinceHit = 0.0f;
+        if (attacker) {
+            if (attacker->IsType(kTorpedoType) && mass > 500.0f && IsAuthority() && hull && hull->GetBody()) {
+                cVector3 v = VelocityOf(attacker);
+                const float flat = std::sqrt(v.x * v.x + v.z * v.z);
+                if (flat > 0.0f) {
+                    v.x /= flat;
+                    v.z /= flat;
+                }
+                const cVector3 a = GetWorldMatrix().Axis(2);
+                const float d0 = hit.GetDamageMargin(0.0f);
+                const MShipGlobals* globals = GetShipGlobals();
+                const float power = globals ? globals->physics.torpedoForcePower : 0.0f;
+                const float p = mass > 0.0f && power != 0.0f ? std::pow(mass, 1.0f / power) : 0.0f;
+                const float side = a.z * v.x - a.x * v.z;
+                const float sign = side > 0.0f ? 1.0f : (side < 0.0f ? -1.0f : 0.0f);
+                const float t = sign * (globals ? globals->physics.torpedoForce : 0.0f) * d0 * p;
+                if (std::isfinite(t)) {
+                    MShipAddTorqueMsg message;
+                    message.entityId = Id();
+                    message.torque = a * t;
+                    MNetEntity::PostMessage(this, message, kPostEverywhere);
+                }
+            }
+            if (projectileClass) {
+                PostRepairDamage(this, 1, projectileClass->waterDamage);
+                if (d > 0.0f && RandomFloat(1, 0.0f, 1.0f) < projectileClass->fireChance)
+                    PostRepairDamage(this, 0, projectileClass->fireDamage);
+            }
+        }
+        if (d > 0.0f) damageControl.TryFailureOnHit(hit, d);
+        if (d > 0.0f && !submarine) PostLeak(this, d, hit.hitPoint);
+    }
+    for (size_t i = 0; i < hit.parts.size(); ++i) {
+        const HitPart& part = hit.parts[i];
+        const float di = hit.GetPartDamage(armour, static_cast<int32_t>(i));
+        if (part.zone == kSectionDamage && di > 0.0f && mass >= 100.0f && hull)
+            hull->DamageSection(part.value, VelocityOf(attacker), di);
+        if (di > 0.0f && !submarine) PostLeak(this, di, hit.hitPoint);
+    }
+    return MVehicle::HandleHit(hit);
+}
