@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
+#include "environment/WaterEnvironment.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
@@ -75,6 +76,9 @@ public:
     void Run(uintptr_t argument) override {
         GGame* game = reinterpret_cast<GGame*>(argument);
         if (!game) return;
+        // The ocean's frame (its passes and maps) comes before the world it is drawn with.
+        if (game->waterEnvironment && game->camera)
+            game->waterEnvironment->Update(game->camera.Get(), GetWorldClock().worldTime, game->gameTime);
         if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
             pipeline->RenderScene(game->scene.Get(), game->camera.Get(), nullptr);
         for (cDrawCallback* callback : game->drawCallbacks)
