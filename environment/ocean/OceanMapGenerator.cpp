@@ -70,7 +70,7 @@ cOceanMapGenerator::cOceanMapGenerator(cOceanSurface* owner, int32_t c, int32_t 
     waveDamp.viewport->SetSize({kWaveDampSize, kWaveDampSize});
     waveDamp.camera->SetViewport(waveDamp.viewport.Get());
     // Undamped where no damp mesh draws.
-    waveDamp.camera->SetClearFlags(1);
+    waveDamp.camera->SetClearFlags(1); // the target only: the set has no depth
     waveDamp.camera->SetClearColor(0xFFFFFFFFu);
     waveDamp.targets.Attach(new cRenderTargetSet());
 
@@ -104,8 +104,7 @@ void cOceanMapGenerator::BuildPass(sPass& pass, const char* sceneName, const cha
     pass.camera.Attach(new cCamera(cString(cameraName)));
     pass.viewport.Attach(new cViewport());
     pass.camera->SetViewport(pass.viewport.Get());
-    pass.object.Attach(CreateMeshObject(cString(objectName), cString(format), cString(shader), D3DPT_TRIANGLESTRIP, 4,
-                                        2, 0));
+    pass.object = CreateMeshObject(cString(objectName), cString(format), cString(shader), D3DPT_TRIANGLESTRIP, 4, 2, 0);
     pass.targets.Attach(new cRenderTargetSet());
     if (!pass.object) return;
     // A quad given in clip space: never culled.

@@ -61,7 +61,7 @@ private:
         cRefPtr<cScene> scene;
         cRefPtr<cCamera> camera;
         cRefPtr<cViewport> viewport;
-        cRefPtr<c3dObject> object;
+        c3dObject* object = nullptr;   // the scene's
         cMaterial* material = nullptr; // the object's
         cRefPtr<cRenderTargetSet> targets;
     };

@@ -72,10 +72,10 @@ cOceanSurface::~cOceanSurface() {
         node->Release();
     }
     dampSources.clear();
-    if (surfaceObject) surfaceObject->Detach();
-    if (shadowReceiver) shadowReceiver->Detach();
-    if (foamObject) foamObject->Detach();
-    if (splashesObject) splashesObject->Detach();
+    // Each node's tree reference goes once, unless its scene already let it go.
+    for (c3dNode* node : {static_cast<c3dNode*>(surfaceObject.Get()), static_cast<c3dNode*>(shadowReceiver.Get()),
+                          static_cast<c3dNode*>(foamObject.Get()), static_cast<c3dNode*>(splashesObject.Get())})
+        if (node && !node->IsReleased()) node->Detach();
     if (waveField) waveField->SetOwner(nullptr);
 }
 
@@ -103,7 +103,8 @@ void cOceanSurface::SetNormalMapLayers(const float (&scales)[4], const float (&s
 
 void cOceanSurface::SetNormalMapTexture(const cString& name) {
     cRenderer* renderer = cRenderer::Instance();
-    if (!renderer || !surfaceMaterial) return;
+    // No name leaves the slot empty rather than showing the renderer's missing-texture image.
+    if (!renderer || !surfaceMaterial || name.Length() == 0) return;
     cRefPtr<cTexture> texture;
     texture.Attach(renderer->GetTexture(name));
     surfaceMaterial->SetTexture(5, texture.Get());
@@ -131,10 +132,7 @@ void cOceanSurface::SetFoam(bool use, float fadeRange, float scrollSpeed, float 
     foamTexture = texture;
     foamNoiseTexture = noiseTexture;
     if (!foamObject) return;
-    if (useFoam)
-        foamObject->SetScene(floatingScene.Get());
-    else
-        foamObject->Detach();
+    foamObject->SetScene(useFoam ? floatingScene.Get() : nullptr);
     cRenderer* renderer = cRenderer::Instance();
     cMesh* mesh = foamObject->GetMesh();
     cMeshSubset* subset = mesh ? mesh->GetSubset(0) : nullptr;

@@ -250,9 +250,11 @@ void cOceanSurface::ExtractWaveDampMeshes(c3dNode* root, c3dNode* node) {
         }
         if (!damp.empty()) {
             mesh->ClearSubsets();
+            // The node (with its subtree and its tree reference) moves to the wave-damp scene; the
+            // list holds a reference of its own.
             node->AddRef();
-            node->Detach();
-            if (mapGenerator) node->SetScene(mapGenerator->GetWaveDampScene());
+            node->SetParent(nullptr);
+            node->SetScene(mapGenerator ? mapGenerator->GetWaveDampScene() : nullptr);
             dampSources.emplace_back(root, node);
             const cVector3 offset = root->GetWorldMatrix().Translation();
             for (const cRefPtr<cMeshSubset>& subset : damp) {

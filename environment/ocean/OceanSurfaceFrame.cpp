@@ -2,6 +2,7 @@
 // passes it queues.
 #include "environment/ocean/OceanMapGenerator.h"
 #include "environment/ocean/OceanSurface.h"
+#include "environment/WaterEnvironment.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr uint32_t kManaged = 1;
 constexpr float kHugeRadius = 1e10f;
 constexpr int32_t kShadowRenderPass = 4;
+constexpr uint32_t kClearTargetAndDepth = 3;
 
 cRefPtr<cSurface> LevelSurface(cD3DTexture2D* texture) {
     cRefPtr<cSurface> level;
@@ -44,6 +46,8 @@ cRefPtr<cCamera> MakeMirrorCamera(const char* name, cRefPtr<cViewport>& viewport
     camera->SetViewport(viewport.Get());
     fog.Attach(new cFogSettings());
     camera->SetFogSettings(fog.Get());
+    // Colour and depth start afresh every frame (the colour is the fog's, set per frame).
+    camera->SetClearFlags(kClearTargetAndDepth);
     return camera;
 }
 
@@ -56,6 +60,13 @@ void WriteBigTriangle(c3dObject* object) {
         std::copy(std::begin(corners), std::end(corners), out);
         buffer->Unlock();
     }
+}
+
+// Holds a new node: its first reference belongs to the scene tree (Detach drops it), the holder
+// takes one of its own.
+template <class T> void Keep(cRefPtr<T>& holder, T* made) {
+    holder.Attach(made);
+    if (made) made->AddRef();
 }
 
 cMaterial* FirstMaterial(c3dObject* object) {
@@ -72,13 +83,13 @@ void cOceanSurface::SetupScene(cScene* scene) {
     reflectionCamera = MakeMirrorCamera("WaterReflection", reflectionViewport, reflectionFog);
     refractionCamera = MakeMirrorCamera("WaterRefraction", refractionViewport, refractionFog);
 
-    surfaceObject.Attach(new c3dObject(cString("OceanSurface")));
+    Keep(surfaceObject, new c3dObject(cString("OceanSurface")));
     surfaceObject->SetBoundingSphere({0.0f, 0.0f, 0.0f, kHugeRadius});
     surfaceObject->SetScene(mainScene.Get());
 
-    shadowReceiver.Attach(CreateMeshObject(cString("ShadowRender"), cString("position.mvfm"),
-                                           cString(vertexTextures ? "oceanshadow_vsampler.mshd" : "oceanshadow.mshd"),
-                                           D3DPT_TRIANGLELIST, 3, 1, 0));
+    Keep(shadowReceiver, CreateMeshObject(cString("ShadowRender"), cString("position.mvfm"),
+                                          cString(vertexTextures ? "oceanshadow_vsampler.mshd" : "oceanshadow.mshd"),
+                                          D3DPT_TRIANGLELIST, 3, 1, 0));
     if (cMaterial* material = FirstMaterial(shadowReceiver.Get())) {
         material->SetConstantVec4("cStaticShot_Size_OffsetX_OffsetY", staticShadowShot.data());
         material->SetConstantMatrix("cCameraViewMat", &cameraViewMatrix.m[0][0]);
@@ -96,17 +107,17 @@ void cOceanSurface::SetupScene(cScene* scene) {
     if (cLight* first = mainLights ? mainLights->FirstLight() : nullptr) sun->SetShadowPass(first->GetShadowPass());
     sun->AddToLightSet(floatingLights.Get(), false);
 
-    foamObject.Attach(CreateMeshObject(cString("OceanFoam"), cString("position.mvfm"), cString("oceanfoam.mshd"),
-                                       D3DPT_TRIANGLELIST, 3, 1, 0));
+    Keep(foamObject, CreateMeshObject(cString("OceanFoam"), cString("position.mvfm"), cString("oceanfoam.mshd"),
+                                      D3DPT_TRIANGLELIST, 3, 1, 0));
     WriteBigTriangle(foamObject.Get());
     if (foamObject) foamObject->SetBoundingSphere({0.0f, 0.0f, 0.0f, kHugeRadius});
-    splashesObject.Attach(CreateMeshObject(cString("Splashes"), cString("pf43nf43uf44.mvfm"),
-                                           cString("oceansplash.mshd"), D3DPT_TRIANGLELIST, 0, 0, 0));
+    Keep(splashesObject, CreateMeshObject(cString("Splashes"), cString("pf43nf43uf44.mvfm"),
+                                          cString("oceansplash.mshd"), D3DPT_TRIANGLELIST, 0, 0, 0));
     emptyReflection.Attach(new cScene(cString("EmptyReflection")));
-    cRefPtr<c3dObject> velocity;
-    velocity.Attach(CreateMeshObject(cString("OceanVelAndDepth"), cString("position.mvfm"),
-                                     cString("ocean_vel_and_depth.mshd"), D3DPT_TRIANGLELIST, 3, 1, 0));
-    WriteBigTriangle(velocity.Get());
+    // Owned by the main scene: the surface keeps no pointer to it.
+    c3dObject* velocity = CreateMeshObject(cString("OceanVelAndDepth"), cString("position.mvfm"),
+                                           cString("ocean_vel_and_depth.mshd"), D3DPT_TRIANGLELIST, 3, 1, 0);
+    WriteBigTriangle(velocity);
     if (velocity) {
         velocity->SetBoundingSphere({0.0f, 0.0f, 0.0f, kHugeRadius});
         velocity->SetScene(mainScene.Get());
@@ -125,7 +136,7 @@ void cOceanSurface::SetupScene(cScene* scene) {
     shadowRenderViewport->SetSize({kShadowRenderSize, kShadowRenderSize});
     shadowRenderCamera->SetViewport(shadowRenderViewport.Get());
     // Nothing drawn means no shadow.
-    shadowRenderCamera->SetClearFlags(1);
+    shadowRenderCamera->SetClearFlags(kClearTargetAndDepth);
     shadowRenderCamera->SetClearColor(0xFFFFFFFFu);
 }
 
@@ -280,6 +291,12 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     const cPlane clip{{0.0f, 1.0f, 0.0f}, 1.0f, 0};
 
     underwater = GetWaveHeight(p.x, p.z) > p.y;
+    // The mirror views show the fog colour where they see nothing.
+    if (cFogSettings* cameraFog = camera->GetFogSettings()) {
+        const uint32_t fogColour = PackColour(cameraFog->GetFogColor()) | 0xFF000000u;
+        reflectionCamera->SetClearColor(fogColour);
+        refractionCamera->SetClearColor(fogColour);
+    }
     if (underwater) {
         if (cFogSettings* cameraFog = camera->GetFogSettings()) {
             refractionFog->SetFogColor(cameraFog->GetFogColor());

@@ -29,7 +29,7 @@ constexpr float kTwoPi = 6.2831855f;
 cUnderwaterBeams::cUnderwaterBeams(cScene* mainScene, cOceanSurface* surface) : scene(mainScene), ocean(surface) {}
 
 cUnderwaterBeams::~cUnderwaterBeams() {
-    if (object) object->Detach();
+    if (object && !object->IsReleased()) object->Detach();
 }
 
 void cUnderwaterBeams::Init() {
@@ -49,6 +49,8 @@ void cUnderwaterBeams::Init() {
                                    D3DPT_TRIANGLELIST, static_cast<uint32_t>(n * 4), n * 2,
                                    static_cast<uint32_t>(n * 6)));
     if (!object) return;
+    // The scene tree's reference besides the holder's.
+    object->AddRef();
     cMesh* mesh = object->GetMesh();
     buffer.Assign(mesh->GetVertexStream(0));
     if (cD3DIndexBuffer* indices = mesh->GetIndexBuffer())

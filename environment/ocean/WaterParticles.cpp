@@ -18,7 +18,7 @@
 cWaterParticles::cWaterParticles(cScene* mainScene) : scene(mainScene) {}
 
 cWaterParticles::~cWaterParticles() {
-    if (object) object->Detach();
+    if (object && !object->IsReleased()) object->Detach();
 }
 
 void cWaterParticles::Init() {
@@ -33,6 +33,8 @@ void cWaterParticles::Init() {
                                    cString("WaterParticle.mshd"), D3DPT_TRIANGLELIST, static_cast<uint32_t>(n * 4),
                                    n * 2, static_cast<uint32_t>(n * 6)));
     if (!object) return;
+    // The scene tree's reference besides the holder's.
+    object->AddRef();
     cMesh* mesh = object->GetMesh();
     cMeshSubset* subset = mesh->GetSubset(0);
     cMaterial* material = subset ? subset->GetMaterial() : nullptr;
