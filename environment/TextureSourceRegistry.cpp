@@ -10,5 +10,6 @@ cTextureSourceRegistry::cTextureSourceRegistry() {
 }
 
 cTextureSourceRegistry::~cTextureSourceRegistry() {
-    while (!factories.empty()) factories.pop_back();
+    while (!factories.empty())
+        factories.pop_back();
 }

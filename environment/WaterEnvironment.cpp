@@ -60,7 +60,8 @@ void cWaterEnvironment::ApplyEnvironment(const EnvironmentSettings& env) {
     ocean->SetNormalMapTexture(env.normalMapTexture);
 
     CopyColour(fogColor, env.fogColor);
-    for (size_t i = 0; i < 4; ++i) CopyColour(dirFogColor[i], env.dirFogColors[i]);
+    for (size_t i = 0; i < 4; ++i)
+        CopyColour(dirFogColor[i], env.dirFogColors[i]);
     fogDistDensity = env.linFogDistDensity;
     fogDistStart = env.linFogDistStart;
     fogDistEnd = env.linFogDistEnd;
@@ -75,7 +76,8 @@ void cWaterEnvironment::ApplyEnvironment(const EnvironmentSettings& env) {
     CopyColour(uwFogColor, env.uwFogColor);
 
     fog->SetFogColor(fogColor);
-    for (int32_t i = 0; i < 4; ++i) fog->SetDirFogColor(i, dirFogColor[i]);
+    for (int32_t i = 0; i < 4; ++i)
+        fog->SetDirFogColor(i, dirFogColor[i]);
     fog->SetDistDensity(fogDistDensity);
     fog->SetDistStart(fogDistStart);
     fog->SetDistEnd(fogDistEnd);
@@ -134,7 +136,8 @@ void cWaterEnvironment::Update(cCamera* camera, float time, float gameTime) {
     fogOverride = PackColour(uwFogColor);
     if (cFogSettings* cameraFog = camera->GetFogSettings()) {
         cameraFog->SetFogColor(fogColor);
-        for (int32_t i = 0; i < 4; ++i) cameraFog->SetDirFogColor(i, dirFogColor[i]);
+        for (int32_t i = 0; i < 4; ++i)
+            cameraFog->SetDirFogColor(i, dirFogColor[i]);
         cameraFog->SetDistDensity(fogDistDensity);
         cameraFog->SetDistStart(fogDistStart);
         cameraFog->SetDistEnd(fogDistEnd);

@@ -85,8 +85,8 @@ public:
     const std::vector<c3dNode*>& ReflectedNodes() const { return reflectedNodes; }
 
     // Cached fog values.
-    float fogDistDensity = 0.0f, fogDistStart = 0.0f, fogDistEnd = 0.0f, fogHeightDensity = 0.0f,
-          fogHeightEnd = 0.0f, fogUnderwaterHeightEnd = 0.0f;
+    float fogDistDensity = 0.0f, fogDistStart = 0.0f, fogDistEnd = 0.0f, fogHeightDensity = 0.0f, fogHeightEnd = 0.0f,
+          fogUnderwaterHeightEnd = 0.0f;
     float uwHeightCutDepth = 0.0f, uwHeightMaxValue = 0.0f, uwHeightMaxDepth = 0.0f, uwDistMaxDist = 0.0f,
           uwDistMinValue = 0.0f;
     float fogColor[4] = {};

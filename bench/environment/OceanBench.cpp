@@ -47,7 +47,8 @@ std::vector<cWaveField::Complex> RandomGrid() {
     std::mt19937 random(3);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     std::vector<cWaveField::Complex> grid(kN * kN);
-    for (auto& c : grid) c = {value(random), value(random)};
+    for (auto& c : grid)
+        c = {value(random), value(random)};
     return grid;
 }
 
@@ -93,7 +94,8 @@ std::vector<float> QueryPoints() {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> coordinate(-5000.0f, 5000.0f);
     std::vector<float> points(2 * kQueries);
-    for (float& p : points) p = coordinate(random);
+    for (float& p : points)
+        p = coordinate(random);
     return points;
 }
 
@@ -105,7 +107,8 @@ void BM_WaterHeightQueries(benchmark::State& state) {
     const std::vector<float> points = QueryPoints();
     for (auto _ : state) {
         float sum = 0.0f;
-        for (int32_t i = 0; i < kQueries; ++i) sum += water->GetWaterHeight(points[2 * i], points[2 * i + 1]);
+        for (int32_t i = 0; i < kQueries; ++i)
+            sum += water->GetWaterHeight(points[2 * i], points[2 * i + 1]);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -116,7 +119,8 @@ void BM_PlainBilinearQueries(benchmark::State& state) {
     std::vector<float> grid(kN * kN);
     std::mt19937 random(5);
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);
-    for (float& h : grid) h = value(random);
+    for (float& h : grid)
+        h = value(random);
     const std::vector<float> points = QueryPoints();
     const float inverse = 1.0f / 300.0f;
     for (auto _ : state) {

@@ -62,8 +62,8 @@ cOceanMapGenerator::cOceanMapGenerator(cOceanSurface* owner, int32_t c, int32_t 
               "oceanheightmapgen.mshd");
     BuildPass(normal, "oceannormalgenscene", "OceanNormalgenCamera", "OceanNormalGen", "oceannormalmapgen.mvfm",
               "oceannormalgen.mshd");
-    BuildPass(heightScale, "oceanHeightScalescene", "OceanHeightScaleCam", "OceanHeightScale",
-              "oceanheightmapgen.mvfm", "oceanheightscale.mshd");
+    BuildPass(heightScale, "oceanHeightScalescene", "OceanHeightScaleCam", "OceanHeightScale", "oceanheightmapgen.mvfm",
+              "oceanheightscale.mshd");
     waveDamp.scene.Attach(new cScene(cString("wave_damp_scene")));
     waveDamp.camera.Attach(new cCamera(cString("wave_damp_camera")));
     waveDamp.viewport.Attach(new cViewport());
@@ -76,7 +76,8 @@ cOceanMapGenerator::cOceanMapGenerator(cOceanSurface* owner, int32_t c, int32_t 
 
     if (height.material) {
         constexpr const char* kCorners[4] = {"cCorner0", "cCorner1", "cCorner2", "cCorner3"};
-        for (size_t i = 0; i < 4; ++i) height.material->SetConstantVec4(kCorners[i], corners[i].data());
+        for (size_t i = 0; i < 4; ++i)
+            height.material->SetConstantVec4(kCorners[i], corners[i].data());
         height.material->SetConstantFloat("cLayerScale", &layerScale);
         height.material->SetConstantVec3("cWaveScale", waveScale.data());
         height.material->SetConstantVec3("cEyePos", eyePosition.data());
@@ -95,7 +96,8 @@ cOceanMapGenerator::~cOceanMapGenerator() = default;
 void cOceanMapGenerator::CreateTargets() {
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer) return;
-    waveDampMap.Attach(renderer->CreateTexture(kWaveDampSize, kWaveDampSize, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
+    waveDampMap.Attach(
+        renderer->CreateTexture(kWaveDampSize, kWaveDampSize, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
 }
 
 void cOceanMapGenerator::BuildPass(sPass& pass, const char* sceneName, const char* cameraName, const char* objectName,
@@ -119,8 +121,8 @@ void cOceanMapGenerator::WriteQuad(sPass& pass, bool normalQuad) {
     cD3DVertexBuffer* buffer =
         pass.object && pass.object->GetMesh() ? pass.object->GetMesh()->GetVertexStream(0) : nullptr;
     if (!buffer) return;
-    const float corners[4][6] = {{-1, -1, 0.5f, 1, 0, 1}, {-1, 1, 0.5f, 1, 0, 0}, {1, -1, 0.5f, 1, 1, 1},
-                                 {1, 1, 0.5f, 1, 1, 0}};
+    const float corners[4][6] = {
+        {-1, -1, 0.5f, 1, 0, 1}, {-1, 1, 0.5f, 1, 0, 0}, {1, -1, 0.5f, 1, 1, 1}, {1, 1, 0.5f, 1, 1, 0}};
     auto* out = reinterpret_cast<float*>(buffer->Lock(4, 0));
     if (!out) return;
     const float dx = sizes.invMapSize[0], dy = sizes.invMapSize[1];

@@ -4,21 +4,21 @@
 #include "environment/ocean/OceanMapGenerator.h"
 #include "render/Material.h"
 #include "render/RenderTargetSet.h"
+#include "render/Renderer.h"
 #include "render/Surface.h"
+#include "render/Texture.h"
 #include "render/VertexDeclaration.h"
 #include "render/Viewport.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
-#include "scene/Mesh.h"
-#include "scene/lights/DirectionalLight.h"
-#include "scene/lights/LightSet.h"
-#include "render/Renderer.h"
 #include "render/shaders/SystemConstants.h"
-#include "render/Texture.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
+#include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "scene/lights/DirectionalLight.h"
+#include "scene/lights/LightSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +96,11 @@ void cOceanSurface::SetWind(float angle, float speed) {
 }
 
 void cOceanSurface::SetNormalMapLayers(const float (&scales)[4], const float (&scrollSpeeds)[4]) {
-    for (size_t i = 0; i < 3; ++i) normalMapInvScale[i] = 1.0f / scales[i];
+    for (size_t i = 0; i < 3; ++i)
+        normalMapInvScale[i] = 1.0f / scales[i];
     normalMapInvScale[3] = scales[3];
-    for (size_t i = 0; i < 4; ++i) normalMapScroll[i] = scrollSpeeds[i];
+    for (size_t i = 0; i < 4; ++i)
+        normalMapScroll[i] = scrollSpeeds[i];
 }
 
 void cOceanSurface::SetNormalMapTexture(const cString& name) {
@@ -255,9 +257,9 @@ void cOceanSurface::BuildWaveLevels() {
                     const auto at = [&](int32_t cc, int32_t rr) {
                         return parent[static_cast<size_t>(rr * parentSide + cc)].values[k];
                     };
-                    values[k] = (at(2 * c, 2 * r) + at(2 * c + 1, 2 * r) + at(2 * c, 2 * r + 1) +
-                                 at(2 * c + 1, 2 * r + 1)) *
-                                0.25f;
+                    values[k] =
+                        (at(2 * c, 2 * r) + at(2 * c + 1, 2 * r) + at(2 * c, 2 * r + 1) + at(2 * c + 1, 2 * r + 1)) *
+                        0.25f;
                 }
             }
     }

@@ -184,9 +184,9 @@ public:
     std::array<float, 4> foamData{}, foamData1{}, lerpFactor{0, 0, 0, 1};
 
     // Optics.
-    std::array<float, 4> skyReflection{}, underwaterGlow{}, localReflectionTint{}, reflectionTint{},
-        refractionTint{}, uwRefractionTint{}, uwFogColor{}, refractionTintParams{}, deepWaterParams{0, 0, 0, 1},
-        sprayTint{}, refrSpecularColor{1, 1, 1, 1}, fresnel{}, shoreFade{0, 0, 0, 1}, waveDampening{0, 0, 0, 1},
+    std::array<float, 4> skyReflection{}, underwaterGlow{}, localReflectionTint{}, reflectionTint{}, refractionTint{},
+        uwRefractionTint{}, uwFogColor{}, refractionTintParams{}, deepWaterParams{0, 0, 0, 1}, sprayTint{},
+        refrSpecularColor{1, 1, 1, 1}, fresnel{}, shoreFade{0, 0, 0, 1}, waveDampening{0, 0, 0, 1},
         staticShadowShot{5000, 0, 0, 0};
     float uwRefrIndex = 0.9f;
     float reflectionRenderClip = 30000.0f, refractionRenderClip = 30000.0f;
@@ -243,7 +243,7 @@ private:
     // Targets.
     cRefPtr<cD3DTexture2D> reflectionTexture, refractionTexture, shadowRenderTexture;
     cRefPtr<cSurface> mirrorDepth, shadowRenderDepth;
-    cRefPtr<cRenderTargetSet> reflectionTargets, refractionTargets, shadowRenderTargets;
+    cRefPtr<cRenderTargetSet> reflectionTargets, refractionTargets, shadowRenderTargets, backBufferTargets;
     std::array<cRefPtr<cD3DTexture2D>, 2> waveTextures;
 
     // The grid.

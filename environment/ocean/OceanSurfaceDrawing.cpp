@@ -37,7 +37,7 @@ cMaterial* MakeMaterial(const char* name) {
 
 void cOceanSurface::CreateSurfaceMaterials() {
     mapGenerator.Attach(cOceanMapGenerator::Create(this, gridColumns, gridRows));
-    surfaceMaterial.Attach(MakeMaterial(simpleOcean       ? "ocean_simple.mshd"
+    surfaceMaterial.Attach(MakeMaterial(simpleOcean      ? "ocean_simple.mshd"
                                         : vertexTextures ? "ocean_vertexsampler.mshd"
                                                          : "ocean.mshd"));
     underwaterMaterial.Attach(
@@ -67,8 +67,8 @@ void cOceanSurface::CreateSurfaceMaterials() {
     BuildGrid();
 
     for (cRefPtr<cD3DTexture2D>& texture : waveTextures)
-        texture.Attach(renderer->CreateTexture(cWaveField::kSize, cWaveField::kSize, kWaveLevels,
-                                               D3DFMT_A16B16G16R16F, kManaged));
+        texture.Attach(
+            renderer->CreateTexture(cWaveField::kSize, cWaveField::kSize, kWaveLevels, D3DFMT_A16B16G16R16F, kManaged));
 }
 
 void cOceanSurface::BindSurfaceConstants(cMaterial& material, bool underwaterOnly) {
@@ -76,7 +76,8 @@ void cOceanSurface::BindSurfaceConstants(cMaterial& material, bool underwaterOnl
     material.SetConstantVec4("cNormalMapOffset0", normalMapOffset0.data());
     material.SetConstantVec2("cNormalMapOffset1", normalMapOffset1.data());
     constexpr const char* kCorners[4] = {"cCorner0", "cCorner1", "cCorner2", "cCorner3"};
-    for (size_t i = 0; i < 4; ++i) material.SetConstantVec4(kCorners[i], &grid.gridCorners[i].x);
+    for (size_t i = 0; i < 4; ++i)
+        material.SetConstantVec4(kCorners[i], &grid.gridCorners[i].x);
     material.SetConstantMatrix("cRefractionMat", &refractionTexMatrix.m[0][0]);
     material.SetConstantMatrix("cReflectionMat", &reflectionTexMatrix.m[0][0]);
     material.SetConstantVec4("cFresnelParams", fresnel.data());
@@ -296,9 +297,8 @@ void cOceanSurface::RemoveWaveDampSource(c3dNode* root) {
     std::erase(dampSourceRoots, root);
     for (auto found = std::find_if(dampSources.begin(), dampSources.end(),
                                    [root](const auto& pair) { return pair.first == root; });
-         found != dampSources.end();
-         found = std::find_if(dampSources.begin(), dampSources.end(),
-                              [root](const auto& pair) { return pair.first == root; })) {
+         found != dampSources.end(); found = std::find_if(dampSources.begin(), dampSources.end(),
+                                                          [root](const auto& pair) { return pair.first == root; })) {
         c3dNode* node = found->second;
         *found = dampSources.back();
         dampSources.pop_back();
@@ -331,7 +331,8 @@ bool cOceanSurface::LoadDampMap(cTexture* texture, cWaveDampRegion& region) {
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
         // The red byte of B, G, R, A.
-        for (uint32_t x = 0; x < width; ++x) region.texels[static_cast<size_t>(y) * width + x] = row[4 * x + 2];
+        for (uint32_t x = 0; x < width; ++x)
+            region.texels[static_cast<size_t>(y) * width + x] = row[4 * x + 2];
     }
     texture2D->UnlockRect(static_cast<uint32_t>(level));
     region.width = static_cast<float>(width);

@@ -1,8 +1,8 @@
 // The render side of the ocean surface: its scenes, cameras and targets, the per-frame step and the
 // passes it queues.
+#include "environment/WaterEnvironment.h"
 #include "environment/ocean/OceanMapGenerator.h"
 #include "environment/ocean/OceanSurface.h"
-#include "environment/WaterEnvironment.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
@@ -124,8 +124,8 @@ void cOceanSurface::SetupScene(cScene* scene) {
     }
 
     cRenderer* renderer = cRenderer::Instance();
-    shadowRenderTexture.Attach(renderer->CreateTexture(kShadowRenderSize, kShadowRenderSize, 1, D3DFMT_A8R8G8B8,
-                                                       kResourceRenderTarget));
+    shadowRenderTexture.Attach(
+        renderer->CreateTexture(kShadowRenderSize, kShadowRenderSize, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
     shadowRenderDepth.Attach(
         renderer->CreateDepthStencilSurface(kShadowRenderSize, kShadowRenderSize, D3DFMT_D24S8, 0, 0.0f, true));
     shadowRenderTargets.Attach(new cRenderTargetSet());
@@ -143,12 +143,11 @@ void cOceanSurface::SetupScene(cScene* scene) {
 void cOceanSurface::CreateRenderTargets(uint32_t format, std::pair<int32_t, int32_t> size) {
     cRenderer* renderer = cRenderer::Instance();
     const auto [width, height] = renderer->GetBackBufferSize();
-    reflectionTexture.Attach(renderer->CreateTexture(static_cast<uint32_t>(size.first),
-                                                     static_cast<uint32_t>(size.second), 1, format,
-                                                     kResourceRenderTarget));
+    reflectionTexture.Attach(renderer->CreateTexture(
+        static_cast<uint32_t>(size.first), static_cast<uint32_t>(size.second), 1, format, kResourceRenderTarget));
     refractionTexture.Attach(renderer->CreateTexture(width, height, 1, D3DFMT_A16B16G16R16F, kResourceRenderTarget));
-    mirrorDepth.Attach(renderer->CreateDepthStencilSurface(width, height, format == 23 ? D3DFMT_D16 : D3DFMT_D24S8, 0,
-                                                           0.0f, true));
+    mirrorDepth.Attach(
+        renderer->CreateDepthStencilSurface(width, height, format == 23 ? D3DFMT_D16 : D3DFMT_D24S8, 0, 0.0f, true));
     reflectionTargets.Attach(new cRenderTargetSet());
     reflectionTargets->SetRenderTarget(0, LevelSurface(reflectionTexture.Get()).Get());
     reflectionTargets->SetDepthStencil(mirrorDepth.Get());
@@ -175,7 +174,8 @@ void cOceanSurface::PrepareFrame(cCamera* camera, float t) {
         ShareSurfaceGeometry();
         if (cMaterial* material = FirstMaterial(shadowReceiver.Get())) {
             constexpr const char* kCorners[4] = {"cCorner0", "cCorner1", "cCorner2", "cCorner3"};
-            for (size_t i = 0; i < 4; ++i) material->SetConstantVec4(kCorners[i], &grid.gridCorners[i].x);
+            for (size_t i = 0; i < 4; ++i)
+                material->SetConstantVec4(kCorners[i], &grid.gridCorners[i].x);
         }
         if (cMaterial* foam = FirstMaterial(foamObject.Get())) {
             foam->SetConstantVec3("cWaveScale", waveScale.data());
@@ -205,7 +205,8 @@ void cOceanSurface::PrepareFrame(cCamera* camera, float t) {
         depthSampleOffsets[k] = {kOffsets[k][0] / static_cast<float>(std::max(width, 1u)),
                                  kOffsets[k][1] / static_cast<float>(std::max(height, 1u)), 0.0f, 0.0f};
 
-    for (auto& [root, node] : dampSources) node->SetWorldMatrix(root->GetWorldMatrix());
+    for (auto& [root, node] : dampSources)
+        node->SetWorldMatrix(root->GetWorldMatrix());
 
     UpdateProjectedGrid(camera);
     UpdateGridCorners();
@@ -300,7 +301,8 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     if (underwater) {
         if (cFogSettings* cameraFog = camera->GetFogSettings()) {
             refractionFog->SetFogColor(cameraFog->GetFogColor());
-            for (int32_t i = 0; i < 4; ++i) refractionFog->SetDirFogColor(i, cameraFog->GetDirFogColor(i));
+            for (int32_t i = 0; i < 4; ++i)
+                refractionFog->SetDirFogColor(i, cameraFog->GetDirFogColor(i));
         }
         refractionFog->SetDistDensity(0.5f);
         refractionFog->SetHeightDensity(0.0f);
@@ -312,7 +314,8 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
         refractionCamera->SetWorldMatrix(cameraWorld);
         refractionViewport->SetSize({static_cast<uint32_t>(refractionTexture ? refractionTexture->GetWidth() : 512),
                                      static_cast<uint32_t>(refractionTexture ? refractionTexture->GetHeight() : 512)});
-        if (batches) batches->AddBatch(mainScene.Get(), refractionCamera.Get(), refractionTargets.Get(), cString("REFR"));
+        if (batches)
+            batches->AddBatch(mainScene.Get(), refractionCamera.Get(), refractionTargets.Get(), cString("REFR"));
     } else {
         reflectionCamera->SetNearPlane(nearPlane);
         reflectionCamera->SetFarPlane(camera->GetFarPlane() * 0.5f);
@@ -358,6 +361,15 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     if (mapGenerator) material->SetTexture(4, mapGenerator->GetMapTexture(1));
     if (cMeshSubset* subset = surfaceMesh ? surfaceMesh->GetSubset(0) : nullptr) subset->SetMaterial(material);
     surfaceObject->SetDissolve(opacity, false);
+
+    // A batch without targets keeps whatever the last one bound: bring the back buffer back for
+    // the views drawn after the ocean's passes.
+    if (cRenderer* renderer = cRenderer::Instance(); renderer && batches) {
+        if (!backBufferTargets) backBufferTargets.Attach(new cRenderTargetSet());
+        backBufferTargets->SetRenderTarget(0, renderer->GetBackBufferSurface());
+        backBufferTargets->SetDepthStencil(renderer->GetDepthStencilSurface());
+        batches->AddBatch(emptyReflection.Get(), camera, backBufferTargets.Get(), cString("X"));
+    }
 }
 
 cMatrix4 cOceanSurface::MirrorInWater(const cMatrix4& world) {

@@ -17,8 +17,7 @@ cVector3 TransformDivide(const cVector3& p, const cMatrix4& m) {
 
 } // namespace
 
-cVector3 cProjectedGrid::PlaneLineIntersection(const cVector3& normal, float d, const cVector3& a,
-                                               const cVector3& b) {
+cVector3 cProjectedGrid::PlaneLineIntersection(const cVector3& normal, float d, const cVector3& a, const cVector3& b) {
     const float da = cVector3::Dot(normal, a) - d;
     const float db = cVector3::Dot(normal, b) - d;
     const float t = da / (da - db);
@@ -37,8 +36,7 @@ cVector4 cProjectedGrid::GridRay(float u, float v, const cMatrix4& m) {
     cVector4{u, v, -1.0f, 1.0f}.Transform(m, p0);
     cVector4{u, v, 1.0f, 1.0f}.Transform(m, p1);
     const float t = -p0.y / (p1.y - p0.y);
-    return {p0.x + (p1.x - p0.x) * t, p0.y + (p1.y - p0.y) * t, p0.z + (p1.z - p0.z) * t,
-            p0.w + (p1.w - p0.w) * t};
+    return {p0.x + (p1.x - p0.x) * t, p0.y + (p1.y - p0.y) * t, p0.z + (p1.z - p0.z) * t, p0.w + (p1.w - p0.w) * t};
 }
 
 bool cProjectedGrid::Update(const sGridCamera& camera, float hs) {
@@ -58,7 +56,8 @@ bool cProjectedGrid::Update(const sGridCamera& camera, float hs) {
         corners[i] = TransformDivide(ndc, invProjection);
         corners[i + 4] = corners[i] * (camera.farPlane / nearPlane);
     }
-    for (cVector3& corner : corners) TransformPoint(corner, corner, camera.world);
+    for (cVector3& corner : corners)
+        TransformPoint(corner, corner, camera.world);
 
     cVector3 found[12 * 2 + 8];
     int count = 0;

@@ -64,7 +64,8 @@ void cShaderAnimTextureSource::AddFrame(cTexture* texture) {
 }
 
 void cShaderAnimTextureSource::Clear() {
-    for (cTexture* texture : textures) texture->Release();
+    for (cTexture* texture : textures)
+        texture->Release();
     textures.clear();
     loaded = false;
     frame = 0;

@@ -57,8 +57,11 @@ void cUnderwaterBeams::Init() {
         if (auto* out = reinterpret_cast<uint16_t*>(indices->Lock(static_cast<uint32_t>(n * 6), 0))) {
             for (int32_t i = 0; i < n; ++i) {
                 const uint16_t b = static_cast<uint16_t>(4 * i);
-                const uint16_t quad[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                                          static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 3),
+                const uint16_t quad[6] = {b,
+                                          static_cast<uint16_t>(b + 1),
+                                          static_cast<uint16_t>(b + 2),
+                                          static_cast<uint16_t>(b + 1),
+                                          static_cast<uint16_t>(b + 3),
                                           static_cast<uint16_t>(b + 2)};
                 std::copy(std::begin(quad), std::end(quad), out + 6 * i);
             }

@@ -35,8 +35,7 @@ cWaveField::cWaveField()
     SetParameters(1.570796f, 32.0f, 60.0f, 2.0f, 0.02f, 5e-5f);
 }
 
-void cWaveField::SetParameters(float windAngle, float speed, float amp, float exponent, float chop,
-                               float smallFactor) {
+void cWaveField::SetParameters(float windAngle, float speed, float amp, float exponent, float chop, float smallFactor) {
     windDirX = std::cos(windAngle);
     windDirZ = std::sin(windAngle);
     windSpeed = speed;
@@ -82,8 +81,8 @@ void cWaveField::ComputeSpectrum() {
         for (int32_t n = -kN / 2; n <= kN / 2; ++n) {
             const float g1 = random.Gaussian(0.0f, 1.0f);
             const float g2 = random.Gaussian(0.0f, 1.0f);
-            const float e = std::sqrt(Phillips(static_cast<float>(n) * kTwoPi, static_cast<float>(m) * kTwoPi)) *
-                            kInvSqrt2;
+            const float e =
+                std::sqrt(Phillips(static_cast<float>(n) * kTwoPi, static_cast<float>(m) * kTwoPi)) * kInvSqrt2;
             h0[SpectrumIndex(m, n)] = Complex(e * g2, e * g1);
         }
     for (int32_t m = -kN / 2; m < kN / 2; ++m)
@@ -190,17 +189,59 @@ void cWaveField::Transform2D(int32_t direction, std::vector<Complex>& grid) {
             im[i] = line[i].imag();
         }
         Transform1D(direction, re, im);
-        for (int32_t i = 0; i < kN; ++i) line[i] = Complex(re[i], im[i]);
+        for (int32_t i = 0; i < kN; ++i)
+            line[i] = Complex(re[i], im[i]);
     }
-    for (int32_t column = 0; column < kN; ++column) {
-        for (int32_t i = 0; i < kN; ++i) {
-            const Complex& value = grid[static_cast<size_t>(i * kN + column)];
-            re[i] = value.real();
-            im[i] = value.imag();
+    TransformColumns(direction, grid);
+}
+
+// The columns' transforms all at once: every step of Transform1D applied to a whole row of
+// columns, so each column sees exactly the arithmetic of its own one-dimensional transform while
+// the inner loops run over contiguous memory.
+void cWaveField::TransformColumns(int32_t direction, std::vector<Complex>& grid) {
+    auto* data = reinterpret_cast<float*>(grid.data());
+    constexpr int32_t kRow = 2 * kN; // floats per row
+    int32_t j = 0;
+    for (int32_t i = 0; i < kN - 1; ++i) {
+        if (i < j) std::swap_ranges(data + i * kRow, data + (i + 1) * kRow, data + j * kRow);
+        int32_t k = kN >> 1;
+        while (k <= j) {
+            j -= k;
+            k >>= 1;
         }
-        Transform1D(direction, re, im);
-        for (int32_t i = 0; i < kN; ++i) grid[static_cast<size_t>(i * kN + column)] = Complex(re[i], im[i]);
+        j += k;
     }
+    float c1 = -1.0f;
+    float c2 = 0.0f;
+    int32_t l2 = 1;
+    for (int32_t stage = 0; stage < 6; ++stage) {
+        const int32_t l1 = l2;
+        l2 <<= 1;
+        float u1 = 1.0f;
+        float u2 = 0.0f;
+        for (int32_t jj = 0; jj < l1; ++jj) {
+            for (int32_t i = jj; i < kN; i += l2) {
+                float* a = data + i * kRow;
+                float* b = data + (i + l1) * kRow;
+                for (int32_t c = 0; c < kRow; c += 2) {
+                    const float t1 = u1 * b[c] - u2 * b[c + 1];
+                    const float t2 = u1 * b[c + 1] + u2 * b[c];
+                    b[c] = a[c] - t1;
+                    b[c + 1] = a[c + 1] - t2;
+                    a[c] += t1;
+                    a[c + 1] += t2;
+                }
+            }
+            const float z = u1 * c1 - u2 * c2;
+            u2 = u1 * c2 + u2 * c1;
+            u1 = z;
+        }
+        c2 = static_cast<float>(-direction) * std::sqrt(1.0f - c1) * kInvSqrt2;
+        c1 = std::sqrt(1.0f + c1) * kInvSqrt2;
+    }
+    if (direction == 1)
+        for (int32_t i = 0; i < kN * kRow; ++i)
+            data[i] /= static_cast<float>(kN);
 }
 
 float cWaveField::SampleHeight(float u, float v) const {

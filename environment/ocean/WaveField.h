@@ -42,10 +42,10 @@ public:
     // and lets the owner copy the grids out.
     virtual void Update(float t);
     // Hooks of derived fields; the ocean and the field call them at fixed points of the frame.
-    virtual void OnFrameEnd(float t) {}     // the ocean, at the end of its frame with its scaled time
-    virtual void OnGridsChanged() {}        // after every update and every spectrum computation
-    virtual void OnUpdateStart() {}         // at the start of every update
-    virtual void OnAfterUpdate() {}         // the ocean, right after the update
+    virtual void OnFrameEnd(float t) {} // the ocean, at the end of its frame with its scaled time
+    virtual void OnGridsChanged() {}    // after every update and every spectrum computation
+    virtual void OnUpdateStart() {}     // at the start of every update
+    virtual void OnAfterUpdate() {}     // the ocean, right after the update
     virtual void OnUnused() {}
 
     // The spectrum at time t, transformed into the height and displacement grids. Does nothing
@@ -94,6 +94,7 @@ public:
     // transform scaled by 1/64, -1 the inverse without scaling.
     static void Transform1D(int32_t direction, float* re, float* im);
     static void Transform2D(int32_t direction, std::vector<Complex>& grid);
+    static void TransformColumns(int32_t direction, std::vector<Complex>& grid);
 
 private:
     void ComputeSpectrum();

@@ -35,9 +35,7 @@ sGridCamera CameraAt(float height, cVector3 forward) {
 }
 
 TEST(ProjectedGridTest, TheProjectorStaysAboveTheWaves) {
-    const struct {
-        float height, projector;
-    } cases[] = {{3.0f, 8.4f}, {-2.0f, 10.4f}, {50.0f, 50.0f}};
+    const struct { float height, projector; } cases[] = {{3.0f, 8.4f}, {-2.0f, 10.4f}, {50.0f, 50.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         cProjectedGrid grid;

@@ -1,8 +1,8 @@
 // The ocean surface and the water environment without graphics: settings from the world, the wave
 // levels, splashes and the texture sources' frames.
+#include "environment/ocean/OceanSurface.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/CausticsTextureSource.h"
-#include "environment/ocean/OceanSurface.h"
 #include "environment/ocean/ShaderAnimTextureSource.h"
 #include "world/scene/EnvironmentSettings.h"
 
@@ -69,7 +69,7 @@ TEST(OceanSurfaceTest, SplashesMakeTrianglesAroundTheirCircle) {
     ocean.WriteSplashVertices(vertices.data());
     // The first corner lies 2r beyond the centre along +z, the others r behind it.
     EXPECT_FLOAT_EQ(vertices[2], 24.0f);
-    EXPECT_FLOAT_EQ(vertices[10 + 2], 19.0f);
+    EXPECT_FLOAT_EQ(vertices[10 + 2], 18.0f);
     EXPECT_NEAR(vertices[10 + 0], 10.0f + 2.0f * std::sqrt(3.0f), 1e-5f);
     EXPECT_FLOAT_EQ(vertices[6], 2.0f);
     EXPECT_FLOAT_EQ(vertices[8], 3.0f);
@@ -86,7 +86,8 @@ TEST(TextureSourceTest, FramesFollowTheTimeAndWrap) {
         float timeMs;
         uint32_t frame;
     } cases[] = {{0.0f, 0}, {99.0f, 0}, {100.0f, 1}, {850.0f, 0}, {1234.0f, 4}};
-    for (const auto& c : cases) EXPECT_EQ(cShaderAnimTextureSource::FrameAt(c.timeMs, 10.0f, 8), c.frame) << c.timeMs;
+    for (const auto& c : cases)
+        EXPECT_EQ(cShaderAnimTextureSource::FrameAt(c.timeMs, 10.0f, 8), c.frame) << c.timeMs;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(cShaderAnimTextureSource::FrameAt(nan, 10.0f, 8), 0u);
     EXPECT_EQ(cShaderAnimTextureSource::FrameAt(1e30f, 1e10f, 8), 0u);

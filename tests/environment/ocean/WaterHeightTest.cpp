@@ -38,7 +38,8 @@ TEST_F(WaterHeightTest, TheSeaIsFlatBeforeTheFirstFrameAndMovesAfterIt) {
     Advance();
     EXPECT_FLOAT_EQ(Ocean().heightScale, 1.4f);
     float largest = 0.0f;
-    for (float x = 0.0f; x < 300.0f; x += 7.0f) largest = std::max(largest, std::fabs(water->GetWaterHeight(x, 13.0f)));
+    for (float x = 0.0f; x < 300.0f; x += 7.0f)
+        largest = std::max(largest, std::fabs(water->GetWaterHeight(x, 13.0f)));
     EXPECT_GT(largest, 0.01f);
 }
 
@@ -56,9 +57,7 @@ TEST_F(WaterHeightTest, TheSimpleOceanIsFlatForGood) {
 
 TEST_F(WaterHeightTest, ThePatternRepeatsEveryLayerScale) {
     Advance();
-    const struct {
-        float x, z;
-    } points[] = {{10.0f, 20.0f}, {-55.5f, 120.25f}, {299.0f, -1.0f}};
+    const struct { float x, z; } points[] = {{10.0f, 20.0f}, {-55.5f, 120.25f}, {299.0f, -1.0f}};
     for (const auto& p : points) {
         const float h = Ocean().GetWaveHeight(p.x, p.z);
         EXPECT_NEAR(Ocean().GetWaveHeight(p.x + 300.0f, p.z), h, 1e-4f);
@@ -85,12 +84,12 @@ TEST_F(WaterHeightTest, DampingRegionsDecideByEdgeRowAndOrder) {
     const struct {
         float x, z, expected;
     } cases[] = {
-        {0.0f, 10.0f, 1.0f},            // edge corner, row 0, column 0: 255
-        {9.0f, 10.0f, 0.0f},            // row 0, column 1: 0, still the first region
-        {0.0f, 0.0f, 128.0f / 255.0f},  // z = minZ reads the last row
-        {10.0f, 0.0f, 64.0f / 255.0f},  // x = maxX is inside and clamps to the last column
-        {15.0f, 5.0f, 0.0f},            // only the second region
-        {25.0f, 5.0f, 1.0f},            // no region: undamped
+        {0.0f, 10.0f, 1.0f},           // edge corner, row 0, column 0: 255
+        {9.0f, 10.0f, 0.0f},           // row 0, column 1: 0, still the first region
+        {0.0f, 0.0f, 128.0f / 255.0f}, // z = minZ reads the last row
+        {10.0f, 0.0f, 64.0f / 255.0f}, // x = maxX is inside and clamps to the last column
+        {15.0f, 5.0f, 0.0f},           // only the second region
+        {25.0f, 5.0f, 1.0f},           // no region: undamped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
@@ -103,7 +102,8 @@ TEST_F(WaterHeightTest, ADampingTexelScalesTheWave) {
     const float free = water->GetWaterHeight(50.0f, 50.0f);
     ASSERT_NE(free, 0.0f);
     Ocean().AddDampRegion(Region(40.0f, 40.0f, 60.0f, 60.0f, {128}, 1.0f));
-    EXPECT_FLOAT_EQ(water->GetWaterHeight(50.0f, 50.0f), static_cast<float>(static_cast<double>(free) * static_cast<double>(128.0f / 255.0f)));
+    EXPECT_FLOAT_EQ(water->GetWaterHeight(50.0f, 50.0f),
+                    static_cast<float>(static_cast<double>(free) * static_cast<double>(128.0f / 255.0f)));
 }
 
 TEST_F(WaterHeightTest, ADegenerateRectangleOrNonFiniteCoordinatesAnswerSafely) {

@@ -32,7 +32,8 @@ std::vector<std::complex<double>> InverseDft(const std::vector<Complex>& in) {
 
 double MaxDifference(const std::vector<Complex>& a, const std::vector<std::complex<double>>& b) {
     double worst = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(std::complex<double>(a[i]) - b[i]));
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max(worst, std::abs(std::complex<double>(a[i]) - b[i]));
     return worst;
 }
 
@@ -40,13 +41,37 @@ TEST(WaveFieldTest, TheTransformMatchesAPlainInverseDft) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     std::vector<Complex> grid(kN * kN);
-    for (Complex& c : grid) c = Complex(value(random), value(random));
+    for (Complex& c : grid)
+        c = Complex(value(random), value(random));
     const std::vector<std::complex<double>> expected = InverseDft(grid);
     cWaveField::Transform2D(-1, grid);
     // Sums of 4,096 terms of size 1: the float transform stays within 1e-4 relative to their scale.
     double scale = 0.0;
-    for (const auto& e : expected) scale = std::max(scale, std::abs(e));
+    for (const auto& e : expected)
+        scale = std::max(scale, std::abs(e));
     EXPECT_LT(MaxDifference(grid, expected) / scale, 1e-4);
+}
+
+TEST(WaveFieldTest, TheColumnPassEqualsOneTransformPerColumnBitForBit) {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+    std::vector<Complex> grid(kN * kN);
+    for (Complex& c : grid)
+        c = Complex(value(random), value(random));
+    for (const int direction : {-1, 1}) {
+        std::vector<Complex> batched = grid;
+        cWaveField::TransformColumns(direction, batched);
+        for (int column = 0; column < kN; ++column) {
+            float re[kN], im[kN];
+            for (int i = 0; i < kN; ++i) {
+                re[i] = grid[i * kN + column].real();
+                im[i] = grid[i * kN + column].imag();
+            }
+            cWaveField::Transform1D(direction, re, im);
+            for (int i = 0; i < kN; ++i)
+                ASSERT_EQ(batched[i * kN + column], Complex(re[i], im[i])) << column;
+        }
+    }
 }
 
 TEST(WaveFieldTest, ForwardThenInverseGivesTheInputBack) {
@@ -81,9 +106,12 @@ TEST(WaveFieldTest, AmplitudeZeroIsAFlatSea) {
     field.Attach(new cWaveField);
     field->SetAmplitude(0.0f, 0.02f);
     field->Update(3.0f);
-    for (const Complex& c : field->Heights()) ASSERT_EQ(c, Complex());
-    for (const Complex& c : field->Displacement()) ASSERT_EQ(c, Complex());
-    for (const Complex& c : field->Slopes()) ASSERT_EQ(c, Complex());
+    for (const Complex& c : field->Heights())
+        ASSERT_EQ(c, Complex());
+    for (const Complex& c : field->Displacement())
+        ASSERT_EQ(c, Complex());
+    for (const Complex& c : field->Slopes())
+        ASSERT_EQ(c, Complex());
 }
 
 TEST(WaveFieldTest, AtTimeZeroTheHeightsAreTheInitialSpectrumAndItsMirror) {
@@ -102,7 +130,8 @@ TEST(WaveFieldTest, AtTimeZeroTheHeightsAreTheInitialSpectrumAndItsMirror) {
     field->AdvanceSpectrum(0.0f);
     const std::vector<std::complex<double>> expected = InverseDft(spectrum);
     double scale = 1e-12;
-    for (const auto& e : expected) scale = std::max(scale, std::abs(e));
+    for (const auto& e : expected)
+        scale = std::max(scale, std::abs(e));
     EXPECT_LT(MaxDifference(field->Heights(), expected) / scale, 1e-4);
     EXPECT_FLOAT_EQ(field->SampleSlopeX(0.0f, 0.0f), field->Slopes()[0].real());
     EXPECT_FLOAT_EQ(field->SampleSlopeZ(0.0f, 0.0f), field->Slopes()[0].imag());
