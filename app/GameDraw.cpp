@@ -16,6 +16,7 @@
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
 #include "environment/vegetation/FoliageManager.h"
+#include "environment/WaterEnvironment.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
@@ -102,6 +103,9 @@ public:
                 foliage->Render(game->camera.Get());
                 foliage->TakeRenderedFlag();
             }
+        // The ocean's frame (its passes and maps) comes before the world it is drawn with.
+        if (game->waterEnvironment && game->camera)
+            game->waterEnvironment->Update(game->camera.Get(), GetWorldClock().worldTime, game->gameTime);
         if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
             DrawSceneDirect(*pipeline, game->scene.Get(), game->camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)

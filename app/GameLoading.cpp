@@ -315,7 +315,6 @@ void GGame::InitWorld() {
     worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
     scene.Attach(new cScene("World"));
-    waterEnvironment.Attach(new cWaterEnvironment());
     sky.Attach(new cSky(scene.Get(), currentScene ? currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     camera.Assign(new cCamera("Operator"));
@@ -352,6 +351,13 @@ void GGame::InitWorld() {
         }
         sunLight->SetShadowPass(pass);
         pass->Release();
+    }
+    // After the lights: the ocean's sun shares the main light's shadow pass.
+    waterEnvironment.Attach(new cWaterEnvironment(scene.Get(), currentScene && currentScene->simpleOcean));
+    if (currentScene) {
+        waterEnvironment->ApplyEnvironment(currentScene->environment);
+        waterEnvironment->CreateWaterParticles(scene.Get(), &currentScene->waterParticles);
+        waterEnvironment->CreateBeams(scene.Get(), &currentScene->beams);
     }
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);

@@ -6,7 +6,6 @@
 #include "core/LockGuard.h"
 #include "core/window/Win32Window.h"
 #include "environment/vegetation/FoliageManager.h"
-#include "environment/OceanWaveField.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
 #include "environment/sky/SkyObjectFactory.h"
@@ -101,7 +100,6 @@ void VornApp::Deinit() {
     DeleteSingleton<cDebugOutput>();
     DeleteSingleton<cTextureSourceRegistry>();
     DeleteSingleton<cShaderDataSourceLibrary>();
-    DeleteSingleton<cOceanWaveField>();
     DeleteSingleton<cInputActionMap>();
 
     DeleteSingleton<cArchiveLock>();

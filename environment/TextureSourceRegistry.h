@@ -1,11 +1,19 @@
 #pragma once
-// Minimal: exists only; it lacks the texture-source kinds it registers with the data-source factories.
-//
-// The registry of named texture sources, created by the application's Init and deleted by its Deinit.
+// The registry of the water's named texture sources, created by the application's Init before the
+// renderer and deleted by its Deinit: it owns the four factories "CausticsTextureSource" and
+// "ShoreWaveTextureSource0" to "2", registered in this order and deleted last first.
 #include "core/RegisteredSingleton.h"
+
+#include <memory>
+#include <vector>
+
+class cTextureSourceFactory;
 
 class cTextureSourceRegistry : public cRegisteredSingleton<cTextureSourceRegistry> {
 public:
-    cTextureSourceRegistry() = default;
-    ~cTextureSourceRegistry() override = default;
+    cTextureSourceRegistry();
+    ~cTextureSourceRegistry() override;
+
+private:
+    std::vector<std::unique_ptr<cTextureSourceFactory>> factories;
 };

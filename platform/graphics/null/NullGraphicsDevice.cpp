@@ -601,8 +601,8 @@ HRESULT cNullGraphicsAdapter::GetDeviceCaps(D3DCAPS9& caps) {
 }
 
 // Every format with a pixel size is a texture format; depth formats are depth-stencil and not
-// colour targets; block formats are neither; 32-bit float formats do not blend but serve as
-// vertex textures.
+// colour targets; block formats are neither; 32-bit float formats do not blend; float formats of
+// 16 and 32 bits serve as vertex textures.
 HRESULT cNullGraphicsAdapter::CheckDeviceFormat(uint32_t, uint32_t usage, uint32_t resourceType, uint32_t format) {
     if (GetFormatBitsPerPixel(format) == 0) return D3DERR_NOTAVAILABLE;
     for (uint32_t refused : config.refusedFormats)
@@ -620,7 +620,8 @@ HRESULT cNullGraphicsAdapter::CheckDeviceFormat(uint32_t, uint32_t usage, uint32
     if ((usage & D3DUSAGE_RENDERTARGET) && listed(config.refusedTargetFormats)) return D3DERR_NOTAVAILABLE;
     if ((usage & D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING) && listed(config.refusedBlendFormats))
         return D3DERR_NOTAVAILABLE;
-    if ((usage & D3DUSAGE_QUERY_VERTEXTEXTURE) && !float32) return D3DERR_NOTAVAILABLE;
+    const bool float16 = format == D3DFMT_R16F || format == D3DFMT_G16R16F || format == D3DFMT_A16B16G16R16F;
+    if ((usage & D3DUSAGE_QUERY_VERTEXTEXTURE) && !float32 && !float16) return D3DERR_NOTAVAILABLE;
     return resourceType == D3DRTYPE_SURFACE || resourceType == D3DRTYPE_TEXTURE || resourceType == D3DRTYPE_CUBETEXTURE
                ? D3D_OK
                : D3DERR_NOTAVAILABLE;

@@ -79,10 +79,10 @@ TEST_F(PlaneCamerasTest, ALostPlanesCameraKeepsItsDistanceAndClimbs) {
 TEST_F(PlaneCamerasTest, TheCameraStaysTwoUnitsAboveTheWater) {
     GGame game("");
     game.waterEnvironment.Attach(new cWaterEnvironment());
-    game.waterEnvironment->SetSeaLevel(3.0f);
+    // The sea at rest, before the ocean's first frame: height 0 everywhere.
     struct sCase {
         float height, expected;
-    } cases[] = {{4.0f, 5.0f}, {-20.0f, 5.0f}, {9.0f, 9.0f}, {12.0f, 12.0f}};
+    } cases[] = {{1.0f, 2.0f}, {-20.0f, 2.0f}, {6.0f, 6.0f}, {12.0f, 12.0f}};
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.height);
         MPlaneCamera camera;

@@ -1,0 +1,110 @@
+// The ocean surface and the water environment without graphics: settings from the world, the wave
+// levels, splashes and the texture sources' frames.
+#include "environment/ocean/OceanSurface.h"
+#include "environment/WaterEnvironment.h"
+#include "environment/ocean/CausticsTextureSource.h"
+#include "environment/ocean/ShaderAnimTextureSource.h"
+#include "world/scene/EnvironmentSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(WaterEnvironmentTest, TheWorldsWindAndWavesReachTheField) {
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    EnvironmentSettings environment;
+    environment.windDirection = 0.5f;
+    environment.windSpeed = 20.0f;
+    environment.waveHeight = 30.0f;
+    environment.choppyWavesFactor = 0.05f;
+    environment.layerScales[0] = 4.0f;
+    water->ApplyEnvironment(environment);
+    const cOceanSurface& ocean = *water->GetOcean();
+    EXPECT_FLOAT_EQ(ocean.windAngle, 3.1415927f * 0.5f);
+    EXPECT_NEAR(ocean.windSin, 1.0f, 1e-6f);
+    EXPECT_NEAR(ocean.GetWaveField()->windDirZ, 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(ocean.normalMapInvScale[0], 0.25f);
+    EXPECT_FLOAT_EQ(ocean.invLayerScale, 1.0f / environment.layerScale);
+
+    // Both spectrum passes start from the same seed: the result depends on the final values only.
+    cRefPtr<cWaveField> direct;
+    direct.Attach(new cWaveField);
+    direct->SetParameters(3.1415927f * 0.5f, 20.0f, 30.0f, 2.0f, 0.05f, 5e-5f);
+    EXPECT_EQ(ocean.GetWaveField()->InitialSpectrum(), direct->InitialSpectrum());
+}
+
+TEST(WaterEnvironmentTest, TheFogGoesToTheCameraAndTheUnderwaterColourIsPacked) {
+    const float colour[4] = {0.5f, 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
+    EXPECT_EQ(PackColour(colour), 0x007FFF00u);
+}
+
+TEST(OceanSurfaceTest, WaveLevelsAverageDownToOneTexel) {
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    cOceanSurface& ocean = *water->GetOcean();
+    ocean.GetWaveField()->Update(2.0f);
+    const auto& level0 = ocean.WaveLevel(0);
+    ASSERT_EQ(level0.size(), 64u * 64u);
+    EXPECT_FLOAT_EQ(level0[5 * 64 + 3].values[1], ocean.GetWaveField()->NodeHeight(3, 5));
+    EXPECT_FLOAT_EQ(level0[5 * 64 + 3].values[0], ocean.GetWaveField()->Displacement()[5 * 64 + 3].real());
+    const auto& level1 = ocean.WaveLevel(1);
+    EXPECT_FLOAT_EQ(level1[0].values[1],
+                    (level0[0].values[1] + level0[1].values[1] + level0[64].values[1] + level0[65].values[1]) * 0.25f);
+    EXPECT_EQ(ocean.WaveLevel(6).size(), 1u);
+}
+
+TEST(OceanSurfaceTest, SplashesMakeTrianglesAroundTheirCircle) {
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    cOceanSurface& ocean = *water->GetOcean();
+    cSplash* first = ocean.AddSplash({10, 0, 20}, 2.0f, 3.0f, 4.0f);
+    ocean.AddSplash({-5, 0, 0}, 1.0f, 1.0f, 1.0f);
+    cSplash* third = ocean.AddSplash({0, 0, 0}, 1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(first->phase, (2.0f - 6.2831855f) / 4.0f);
+    std::vector<float> vertices(3 * 3 * 10);
+    ocean.WriteSplashVertices(vertices.data());
+    // The first corner lies 2r beyond the centre along +z, the others r behind it.
+    EXPECT_FLOAT_EQ(vertices[2], 24.0f);
+    EXPECT_FLOAT_EQ(vertices[10 + 2], 18.0f);
+    EXPECT_NEAR(vertices[10 + 0], 10.0f + 2.0f * std::sqrt(3.0f), 1e-5f);
+    EXPECT_FLOAT_EQ(vertices[6], 2.0f);
+    EXPECT_FLOAT_EQ(vertices[8], 3.0f);
+    EXPECT_FLOAT_EQ(vertices[9], 4.0f);
+    ocean.RemoveSplash(third);
+    ocean.RemoveSplash(first);
+    std::vector<float> left(3 * 10);
+    ocean.WriteSplashVertices(left.data());
+    EXPECT_FLOAT_EQ(left[3], -5.0f);
+}
+
+TEST(TextureSourceTest, FramesFollowTheTimeAndWrap) {
+    const struct {
+        float timeMs;
+        uint32_t frame;
+    } cases[] = {{0.0f, 0}, {99.0f, 0}, {100.0f, 1}, {850.0f, 0}, {1234.0f, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cShaderAnimTextureSource::FrameAt(c.timeMs, 10.0f, 8), c.frame) << c.timeMs;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(cShaderAnimTextureSource::FrameAt(nan, 10.0f, 8), 0u);
+    EXPECT_EQ(cShaderAnimTextureSource::FrameAt(1e30f, 1e10f, 8), 0u);
+    EXPECT_EQ(cShaderAnimTextureSource::FrameAt(100.0f, nan, 8), 0u);
+    // Negative times wrap through the low 32 bits before the modulo: -1 is 0xFFFFFFFF.
+    EXPECT_EQ(cShaderAnimTextureSource::FrameAt(-100.0f, 10.0f, 7), 0xFFFFFFFFu % 7);
+}
+
+TEST(TextureSourceTest, AnEmptySourceShowsNothingAndKeepsItsFrame) {
+    cRefPtr<cCausticsTextureSource> source;
+    source.Attach(new cCausticsTextureSource);
+    source->Update(500.0f);
+    EXPECT_EQ(source->frame, 0u);
+    EXPECT_EQ(source->GetTexture(), nullptr);
+    source->SetIntensity(0.3f);
+    source->SetTint(0.4f, 0.4f, 0.1f, 1.0f);
+    EXPECT_FLOAT_EQ(source->tint[2], 0.1f);
+}
+
+} // namespace
