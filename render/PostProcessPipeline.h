@@ -124,7 +124,7 @@ public:
     cPostProcessPipeline();
     ~cPostProcessPipeline() override;
 
-    // --- Set-up (27.101)
+    // --- Set-up
     // Builds the targets, effects and passes at the back buffer's size, or, when built, restarts
     // adaptation and displacement; the motion-blur option is stored either way.
     void Setup(int32_t flag, bool motionBlurOption, uint32_t multisampleType);
@@ -136,7 +136,7 @@ public:
     // releases and sets up again at the new size.
     void RequestRebuild() { rebuildRequested = built; }
 
-    // --- Frame (27.102)
+    // --- Frame
     void QueueFrame(cScene* scene, cCamera* camera);
     void RenderFrame(cPostProcessBatch* batch);
     void RenderFocusNode(cPostProcessBatch* batch, cRenderTargetSet* targets);
@@ -148,7 +148,7 @@ public:
     // The labels the last frame went through, in order (each stage and each reset).
     const std::vector<cString>& GetStageHistory() const { return stageHistory; }
 
-    // --- Settings (27.103)
+    // --- Settings
     void SetHDRSettings(const sHDRSettings& settings) { hdr = settings; }
     const sHDRSettings& GetHDRSettings() const { return hdr; }
     void SetMotionBlurSettings(const sMotionBlurSettings& settings) { motionBlur = settings; }
@@ -188,7 +188,7 @@ public:
     void SetFloatTargets(bool enabled) { floatTargets = enabled; }
     bool AreFloatTargetsOn() const { return floatTargets; }
 
-    // --- Services (27.103)
+    // --- Services
     cTexture* GetSceneTexture() const;
     cTexture* GetHalfSizeTexture() const;
     cTexture* GetToneMappedTexture() const;
@@ -205,7 +205,7 @@ public:
     // The scene ends: the focus node goes.
     void OnSceneEnd() { SetFocusNode(nullptr); }
 
-    // --- Pass statistics (27.104)
+    // --- Pass statistics
     void SetStatisticsEnabled(bool on) { statisticsOn = on; }
     bool IsStatisticsEnabled() const { return statisticsOn; }
     void RecordDraw(const cShaderDefinition* definition, int32_t passIndex, int32_t primitives, int32_t vertices,
