@@ -39,21 +39,24 @@ sPicture Read(const std::string& path) {
     return picture;
 }
 
-// Pixels of the rectangle bright in red and green (the display's pale yellow text).
+// The display's pale yellow text: bright in red and green (the sky behind it is not).
+bool TextPixel(uint32_t argb) {
+    return ((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) > 150;
+}
+
 int BrightPixels(const sPicture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
     int count = 0;
     for (uint32_t y = top; y < bottom && y < picture.height; ++y)
-        for (uint32_t x = left; x < right && x < picture.width; ++x) {
-            const uint32_t argb = picture.pixels[y * picture.width + x];
-            if (((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) > 150) ++count;
-        }
+        for (uint32_t x = left; x < right && x < picture.width; ++x)
+            count += TextPixel(picture.pixels[y * picture.width + x]);
     return count;
 }
 
-bool SameRectangle(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+// The same text pixels in the rectangle of both pictures, whatever the world draws behind them.
+bool SameText(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
     for (uint32_t y = top; y < bottom; ++y)
         for (uint32_t x = left; x < right; ++x)
-            if ((a.pixels[y * a.width + x] & 0xFFFFFF) != (b.pixels[y * b.width + x] & 0xFFFFFF)) return false;
+            if (TextPixel(a.pixels[y * a.width + x]) != TextPixel(b.pixels[y * b.width + x])) return false;
     return true;
 }
 
@@ -104,5 +107,5 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
     }
     // The label is the same text, in the same place, on the first and the last frame.
-    EXPECT_TRUE(SameRectangle(first, last, 8, 4, 44, 24));
+    EXPECT_TRUE(SameText(first, last, 8, 4, 44, 24));
 }

@@ -46,7 +46,7 @@ TEST_F(ShipGlobalsTest, ShippedFileHoldsEveryRequiredTable) {
     EXPECT_FLOAT_EQ(g->submarinePeriscopeLevel, -8.0f);
     EXPECT_FLOAT_EQ(g->navigator.turnMultiplierMedSpeed[1], 1.2f);
     EXPECT_FLOAT_EQ(g->water.killDepth, -40.0f);
-    EXPECT_EQ(g->failures.size(), 3u);
+    EXPECT_EQ(g->failures.size(), 4u);
     EXPECT_EQ(g->physics.sets[0].kitevo, 1.0f);
     EXPECT_EQ(g->physics.sets[1].kitevo, 2.0f);
     ASSERT_EQ(g->rightOfWayValues.size(), 5u);

@@ -41,7 +41,7 @@ protected:
             files->AddSearchGroupFolder("shaderfx", folder);
 
         const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
-        BuildSunlitScene({0.4f, -0.7f, 0.6f}, &grey);
+        BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
         model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
         ASSERT_TRUE(model) << GetModelRefusal().CStr();
         instance.Attach(model->Instantiate(0));

@@ -58,7 +58,8 @@ TEST_F(FoliageGlTest, BushesStandOnTheIslandsSlopes) {
     ASSERT_NE(foliage->GetBushAtlasTexture(), nullptr);
 
     const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
-    BuildSunlitScene({0.4f, -0.7f, 0.6f}, &grey);
+    // The direction towards the sun.
+    BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
     model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
     ASSERT_TRUE(model);
     instance.Attach(model->Instantiate(0));

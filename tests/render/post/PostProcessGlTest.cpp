@@ -79,7 +79,7 @@ protected:
         pipeline->Setup(0, false, 0);
         ASSERT_TRUE(pipeline->IsComplete());
 
-        BuildSunlitScene({0.0f, -1.0f, 0.0f});
+        BuildSunlitScene({0.0f, 1.0f, 0.0f});
         camera = new cCamera(cString("view"));
         camera->SetScene(scene.Get());
         camera->SetNearPlane(1.0f);

@@ -105,7 +105,7 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    EXPECT_EQ(passes, 18);
+    EXPECT_EQ(passes, 20);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 

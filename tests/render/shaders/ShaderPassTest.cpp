@@ -140,7 +140,10 @@ TEST_F(ShaderPassTest, BindingsAndStagesRunOverBothDescriptions) {
 }
 
 TEST_F(ShaderPassTest, VertexSamplersWithoutVertexTexturesSkipTheShaders) {
-    // The null adapter offers no half-float vertex textures.
+    // An adapter without half-float vertex textures.
+    static_cast<platform::cNullGraphicsAdapter*>(cRenderer::Instance()->GetAdapter())
+        ->Config()
+        .refusedFormats.push_back(D3DFMT_A16B16G16R16F);
     cShaderSamplerDesc heights = Sampler("Heights", 0, 5);
     heights.vertexSampler = true;
     combiner.samplers = {heights};
