@@ -90,7 +90,8 @@ void DrawSceneDirect(cPostProcessPipeline& pipeline, cScene* scene, cCamera* cam
 
 } // namespace
 
-// The scene-draw job: the scene through the post-processing pipeline, then the draw callbacks.
+// The scene-draw job: the vegetation and the ocean prepare their frame, the scene is drawn, then
+// the draw callbacks.
 class cSceneJobB : public cSingleton<cSceneJobB>, public cJob {
 public:
     void Run(uintptr_t argument) override {
