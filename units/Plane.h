@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: no weapon platforms, sync message, save record or awareness yet; the landing sites are
-// the Minimal runway fixtures (units/AirBaseRunway.h).
+// Minimal: no sync message, save record or awareness yet; the weapon platforms are the Minimal
+// bomb platforms (units/weapons/BombPlatform.h) and the landing sites the Minimal runway fixtures
+// (units/AirBaseRunway.h).
 //
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
 // control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,

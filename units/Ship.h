@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the damage, failures, repair, sounds, wake effects, sinking effects,
-// save data and the ship's messages are not there yet.
+// Minimal: the sounds, wake effects, sinking effects (burning oil, floating debris), the creation
+// message and the save data are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
