@@ -4,10 +4,12 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "units/PlaneSquadron.h"
+#include "units/ReconData.h"
+#include "units/ReconLevels.h"
 #include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"
-#include "units/Vehicle.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
@@ -361,6 +363,17 @@ float MFormation::GetMaxClearance() const {
             clearance = std::max(clearance, ship->GetTurnRadius());
     }
     return clearance;
+}
+
+int32_t MFormation::GetMaxMemberValue() const {
+    int32_t value = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        MVehicle* unit = Unit(i);
+        if (!unit || !unit->IsType(EntityType::kShip)) continue;
+        // A ship without its network part has no recon data and adds nothing.
+        if (const MReconData* data = GetReconData(unit)) value = std::max(value, data->GetReconKind());
+    }
+    return value;
 }
 
 float MFormation::GetRightExtent() const {

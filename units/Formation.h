@@ -99,6 +99,9 @@ public:
     // The room the followers need to turn: the largest turn radius of the member ships other than
     // the leader, at least 100.
     float GetMaxClearance() const;
+    // The deepest medium of the member ships (their recon kind: 1 on the surface, up to 5 for a
+    // submarine deep down), 0 without ships that carry recon data.
+    int32_t GetMaxMemberValue() const;
 
     // A member removed from the scene leaves the formation (being killed alone does not).
     void OnSubjectDeleted(cLinkHandle* subject) override;

@@ -11,6 +11,8 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 
+#include "net/NetEntity.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -209,6 +211,31 @@ TEST_F(FormationTest, TheSlowestMemberSetsTheSpeedAndTheWidestTurnerTheClearance
     }
     EXPECT_EQ(script.Text("Saved.maxSpeed"), "16");
     for (MShip* ship : {b, c, lead})
+        formation->RemoveUnit(ship);
+}
+
+// A ship that carries recon data answering the medium it is in.
+class cReconShip : public MShip, public MNetEntity {
+public:
+    explicit cReconShip(int32_t kind) : kind(kind) {}
+    MNetEntity* GetNetEntity() override { return this; }
+    int32_t GetReconKind() const override { return kind; }
+    int32_t kind;
+};
+
+TEST_F(FormationTest, TheMemberValueIsTheDeepestMediumOfTheShips) {
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    // No member carries recon data.
+    EXPECT_EQ(formation->GetMaxMemberValue(), 0);
+    cReconShip surface(1), deep(4);
+    formation->AddUnit(&surface);
+    EXPECT_EQ(formation->GetMaxMemberValue(), 1);
+    formation->AddUnit(&deep);
+    EXPECT_EQ(formation->GetMaxMemberValue(), 4);
+    formation->RemoveUnit(&deep);
+    EXPECT_EQ(formation->GetMaxMemberValue(), 1);
+    for (MShip* ship : {static_cast<MShip*>(&surface), lead})
         formation->RemoveUnit(ship);
 }
 
