@@ -7,6 +7,7 @@
 #include "core/random/RandomThreads.h"
 #include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
+#include "scene/anim/AnimationPlayer.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
 #include "units/PlaneGlobals.h"
@@ -140,6 +141,14 @@ void MPlane::InitPlane() {
     dynamics->Reset();
     partAnims = std::make_unique<MPartAnims>();
     if (planeClass) partAnims->Setup(planeClass->gearsAnim, planeClass->wingsAnim, planeClass->bayDoorAnim);
+    // The frames show on the model's animation "default"; a plane without its model yet shows
+    // them once it has one.
+    partAnims->SetFrameSink([this](float frame) {
+        if (!modelRoot) return false;
+        cAnimationPlayer player(modelRoot);
+        player.SetFrame(player.FindAnimation("default"), frame, 1);
+        return true;
+    });
     rollFactor = pitchFactor = pwrFactor = 1.0f;
     engFactors = {1.0f, 1.0f, 1.0f, 1.0f};
     rollShake = pitchShake = pwrShake = 0.0f;

@@ -334,6 +334,98 @@ std::vector<uint8_t> BuildDestroyer() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildFighter() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    const auto body = Colours(0.42f, 0.48f, 0.4f);
+    const auto dark = Colours(0.2f, 0.2f, 0.2f);
+    // Model animation frames run at 30 a second: the gear comes down over frames 0..20, the wings
+    // fold over frames 20..40 (the class's "PartAnims").
+    constexpr float kGearDown = 20.0f / 30.0f, kWingsFolded = 40.0f / 30.0f;
+    enum {
+        kFuselage,
+        kWing,
+        kAileron,
+        kTail,
+        kRudder,
+        kBlades,
+        kDisc,
+        kGearLeg,
+        kLeftWingAnim,
+        kRightWingAnim,
+        kLeftGearAnim,
+        kRightGearAnim,
+    };
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {0.6f, 0.7f, 4.5f});
+                           s.Box({0, 0.8f, 0.2f}, {0.4f, 0.3f, 0.9f});
+                       },
+                       kChecker, body));
+    // A wing reaches 5.4 m out from its hinge at the fuselage side (the left one is turned round).
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({2.7f, 0, 0}, {2.7f, 0.1f, 1.0f}); }, kChecker, body));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, -0.2f}, {1.0f, 0.05f, 0.2f}); }, kChecker, dark));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.8f, 0.06f, 0.5f}); }, kChecker, body));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.6f, -0.3f}, {0.06f, 0.6f, 0.3f}); }, kChecker, body));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.3f, 0.12f, 0.04f});
+                           s.Box({0, 0, 0}, {0.12f, 1.3f, 0.04f});
+                       },
+                       kChecker, dark));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.3f, 1.3f, 0.01f});
+                       },
+                       kGradient, Colours(0.6f, 0.6f, 0.6f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, -0.6f, 0}, {0.08f, 0.6f, 0.08f});
+                           s.Box({0, -1.15f, 0}, {0.1f, 0.3f, 0.3f});
+                       },
+                       kChecker, dark));
+    // The wings fold up about their hinges; the legs swing down from the wings' undersides.
+    w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 0.0f, kGearDown}, {3, 1.4f, kWingsFolded}}}}}});
+    w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 0.0f, kGearDown}, {3, -1.4f, kWingsFolded}}}}}});
+    w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, -1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
+    w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
+    // Probe points at the nose, tail, wing tips and fin top; the contrails and wing-tip vapour
+    // leave the wing tips; the main wheels and the tail wheel touch the ground 1.6 m down.
+    PointList(w, "collipos", 0, {{0, 0, 4.6f}});
+    PointList(w, "collipos", 1, {{-6.0f, 0, 0.5f}});
+    PointList(w, "collipos", 2, {{6.0f, 0, 0.5f}});
+    PointList(w, "collipos", 3, {{0, 1.6f, -4.4f}});
+    PointList(w, "contrail", 1, {{-6.0f, 0, 0.2f}});
+    PointList(w, "contrail", 2, {{6.0f, 0, 0.2f}});
+    PointList(w, "wingtip", 1, {{-6.0f, 0, 0.5f}});
+    PointList(w, "wingtip", 2, {{6.0f, 0, 0.5f}});
+    PointList(w, "groundpoint", 0, {{-1.6f, -1.6f, 1.0f}, {1.6f, -1.6f, 1.0f}, {0, -1.0f, -4.2f}});
+    PointList(w, "enginefire", 0, {{0, 0.3f, 3.8f}});
+    PointList(w, "jet", 1, {{0.7f, 0, 3.5f}, {0.7f, 0, 2.5f}, {0.7f, 1.0f, 3.5f}});
+    PointList(w, "cockpitview", 0, {{0, 1.1f, -0.4f}});
+    w.End();
+    cMatrix4 leftWing = At(-0.6f, -0.3f, 0.5f);
+    // The left wing is the right one turned half round about the vertical.
+    leftWing.m[0][0] = -1.0f;
+    leftWing.m[2][2] = -1.0f;
+    w.Hierarchy({{-1, "fighter", {}, {}, 0, {}},
+                 {0, "fuselage", {}, {kFuselage}, 0, {}},
+                 {0, "lwing", leftWing, {kWing, kLeftWingAnim}, 0, {}},
+                 {2, "aileron_l 20", At(4.2f, 0, 1.0f), {kAileron}, 0, {}},
+                 {0, "rwing", At(0.6f, -0.3f, 0.5f), {kWing, kRightWingAnim}, 0, {}},
+                 {4, "aileron_r 20", At(4.2f, 0, -1.0f), {kAileron}, 0, {}},
+                 {0, "elevator", At(0, 0.2f, -4.2f), {kTail}, 0, {}},
+                 {0, "rudder", At(0, 0.5f, -4.2f), {kRudder}, 0, {}},
+                 {0, "rotor", At(0, 0, 4.6f), {kDisc}, 0, {}},
+                 {0, "rotor_still", At(0, 0, 4.6f), {kBlades}, 0, {}},
+                 {0, "gear_l", At(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
+                 {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}});
+    w.BoundingBox({-6.0f, -1.9f, -4.5f}, {6.0f, 1.6f, 4.6f});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildDemoTree() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -394,6 +486,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
     files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
+    files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;

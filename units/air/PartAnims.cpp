@@ -85,10 +85,8 @@ void MPartAnims::ApplyFrame(bool planeDead, float worldTime) {
     } else if (bayDoor.present) {
         f = bayDoor.Frame(worldTime);
     }
-    if (f != lastFrame) {
-        lastFrame = f;
-        if (frameSink) frameSink(f);
-    }
+    // A frame the sink could not show (the plane has no model yet) is not taken as shown.
+    if (f != lastFrame && (!frameSink || frameSink(f))) lastFrame = f;
 }
 
 void MPartAnims::Save(cPropertySink& sink) const {

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: the model has no animation player yet; the frame is kept (LastFrame) and handed to a frame sink.
-//
 // The moving parts of a plane model that one animation of the model drives: folding wings, the
 // landing gear and the bomb-bay doors. Each part moves between its two states at its class's rate;
 // the wings must be fully out before the gear moves and the gear fully down before the bay door
@@ -55,7 +53,8 @@ public:
     bool IsActive() const { return active; }
     void SetActive() { active = true; }
     float LastFrame() const { return lastFrame; }
-    void SetFrameSink(std::function<void(float)> sink) { frameSink = std::move(sink); }
+    // Shows a frame on the model; false when it could not (the frame then counts as not shown).
+    void SetFrameSink(std::function<bool(float)> sink) { frameSink = std::move(sink); }
 
     MPartAnim gears;
     MPartAnim wings;
@@ -64,7 +63,7 @@ public:
 private:
     float lastFrame = -1.0f;
     bool active = false;
-    std::function<void(float)> frameSink;
+    std::function<bool(float)> frameSink;
 };
 
 // Kind of a control-surface node name (exact comparison up to the first blank): 0 left aileron,

@@ -4,11 +4,14 @@
 #include "scene/anim/3dNodeAnimator.h"
 
 #include "scene/Camera.h"
+#include "scene/ModelRefusal.h"
 #include "scene/Skined3dObject.h"
 #include "scene/anim/AnimGroupTable.h"
+#include "scene/anim/AnimationPlayer.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/OptimizedMatrixAnimation.h"
 #include "support/ModelFiles.h"
+#include "tools/model/DemoModels.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +222,41 @@ TEST_F(NodeAnimatorTest, BakedAnimationsDriveSkinsAndAnimatorsKeepTheModel) {
     ASSERT_NE(skin->GetCurrentFrame(), nullptr);
     EXPECT_EQ(skin->GetCurrentFrame()[3], 1.0f);
     root->ReleaseTree();
+}
+
+// The player of the demo fighter made by the model tool: frame 0 shows the gear up, frame 20 the
+// gear down with the wings spread, frame 40 the wings folded; the mirrored left wing stays turned
+// round while it folds.
+TEST_F(NodeAnimatorTest, ThePlayerShowsFramesOfTheFighterModel) {
+    const std::vector<uint8_t> bytes = BuildFighter();
+    files.folder.Write("units/fighter/fighter.mmod", std::string(bytes.begin(), bytes.end()));
+    model.Attach(GetResourceManager()->LoadResource("units/fighter/fighter.mmod"));
+    ASSERT_TRUE(model) << GetModelRefusal().CStr();
+    instance.Attach(model->Instantiate(0));
+    c3dNode* root = instance->GetRoot();
+    ASSERT_NE(root, nullptr);
+    c3dNode* gear = root->FindChild("gear_l", true);
+    c3dNode* wing = root->FindChild("lwing", true);
+    ASSERT_TRUE(gear && wing);
+
+    cAnimationPlayer player(root);
+    EXPECT_EQ(player.FindAnimation("fire"), -1);
+    const int32_t index = player.FindAnimation("default");
+    ASSERT_GE(index, 0);
+    const struct {
+        float frame, gearRoll, wingRoll;
+    } frames[] = {{0, -1.5f, 0}, {10, -0.75f, 0}, {20, 0, 0}, {30, 0, 0.7f}, {40, 0, 1.4f}, {55, 0, 1.4f}};
+    for (const auto& f : frames) {
+        player.SetFrame(index, f.frame, 1);
+        EXPECT_NEAR(MatrixToYawPitchRoll(gear->GetLocalMatrix()).z, f.gearRoll, 1e-4f) << "frame " << f.frame;
+        EXPECT_NEAR(MatrixToYawPitchRoll(wing->GetLocalMatrix()).z, f.wingRoll, 1e-4f) << "frame " << f.frame;
+        EXPECT_NEAR(std::fabs(MatrixToYawPitchRoll(wing->GetLocalMatrix()).x), 3.14159265f, 1e-4f);
+        EXPECT_NEAR(wing->GetLocalMatrix().Translation().x, -0.6f, 1e-5f);
+    }
+    // A player of no model, and a frame that is no number, show nothing.
+    cAnimationPlayer none(nullptr);
+    EXPECT_EQ(none.FindAnimation("default"), -1);
+    none.SetFrame(0, 10, 1);
+    player.SetFrame(index, std::nanf(""), 1);
+    EXPECT_NEAR(MatrixToYawPitchRoll(wing->GetLocalMatrix()).z, 1.4f, 1e-4f);
 }

@@ -31,7 +31,7 @@ inline const char* kFighterKeys =
     "BombControlLimit = 0.8, SwimHeight = 0.6, MaxWaterSpd = 30, RollSpd = 2.2, PitchSpd = 1.0, YawSpd = 0.5,"
     "TurnRollSpd = 0.6, YawRollRatio = 0.3, SlideRatio = 0.1, DragPitchRatio = 0.05, NegativePitchRatio = 0.7,"
     "TurnRoll = 1.0, TurnRollLeader = 0.8, WheelHeight = 1.6, GroundPitch = 0.18, GlideRate = 0.6,"
-    "DropAngle = 0.5, KamikazeBulletClass = 1, PartAnims = { Gears = { 0, 20, 2.5 }, Wings = { 20, 40, 3 } }";
+    "DropAngle = 0.5, KamikazeBulletClass = 1, PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } }";
 
 class PlaneTest : public ::testing::Test {
 protected:

@@ -3,11 +3,19 @@
 // control estimator.
 #include "PlaneFixture.h"
 
+#include "core/math/MatrixAngles.h"
 #include "scene/3dNode.h"
+#include "scene/ModelResource.h"
+#include "support/ModelFiles.h"
+#include "tools/model/DemoModels.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/RotorManager.h"
+#include "units/naval/EntityModel.h"
+#include "world/resource/SceneGeometryInstance.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -251,4 +259,58 @@ TEST_F(PlaneTest, ControlEstimatorFromObservedMotion) {
     estimator.Observe({0.0f, 0.0f, 0.5f * cls->maxSpd * 0.1f}, forward, up, 2.1f, cls.Get());
     EXPECT_NEAR(estimator.power.value, 0.5f, 1e-4f);
     EXPECT_FALSE(estimator.reset);
+}
+
+// The demo fighter made by the model tool: the plane's part animations show on its model. In
+// flight the gear is up (frame 0: legs folded in), on the ground down (frame 20: legs upright). A
+// frame the plane could not show before it had its model shows once it has one.
+TEST(PlanePartAnimsTest, FramesShowOnTheFightersModel) {
+    cModelFolder files;
+    const std::vector<uint8_t> bytes = BuildFighter();
+    files.folder.Write("units/fighter/fighter.mmod", std::string(bytes.begin(), bytes.end()));
+    cRefPtr<cModelResource> model;
+    model.Attach(GetResourceManager()->LoadResource("units/fighter/fighter.mmod"));
+    ASSERT_TRUE(model);
+    cRefPtr<cModelInstance> made;
+    made.Attach(model->Instantiate(0));
+    c3dNode* root = made->GetRoot();
+    ASSERT_NE(root, nullptr);
+    c3dNode* gear = root->FindChild("gear_r", true);
+    ASSERT_NE(gear, nullptr);
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(new cSceneGeometryInstance());
+    instance->SetRootNode(root);
+
+    // The class's gear entry of the demo data: down at frame 20, up at 0, 2.5 s.
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(new MPlaneClass(VehicleKind::Fighter));
+    cls->gearsAnim = {true, 20.0f, 0.0f, 2.5f};
+    std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    plane->AttachClass(cls.Get());
+    plane->InitPlane();
+    MPartAnims& anims = *plane->PartAnims();
+    const auto roll = [gear] { return MatrixToYawPitchRoll(gear->GetLocalMatrix()).z; };
+    // Flying, without a model yet: nothing shown.
+    anims.gears.Jump(0);
+    anims.ApplyFrame(false, 0.0f);
+    EXPECT_EQ(anims.LastFrame(), -1.0f);
+    plane->SetEntityModel(std::make_unique<MEntityModel>(plane.get(), instance.Get()));
+    plane->InitModel();
+    ASSERT_EQ(plane->ModelRoot(), root);
+    anims.ApplyFrame(false, 0.0f);
+    EXPECT_EQ(anims.LastFrame(), 0.0f);
+    EXPECT_NEAR(roll(), 1.5f, 1e-4f);
+    // Lowered: half way after half the time, then down.
+    anims.gears.SetTarget(1);
+    anims.SetActive();
+    anims.Update(1.25f, 1.25f);
+    anims.ApplyFrame(false, 1.25f);
+    EXPECT_NEAR(roll(), 0.75f, 1e-4f);
+    anims.Update(1.25f, 2.5f);
+    anims.ApplyFrame(false, 2.5f);
+    EXPECT_NEAR(roll(), 0.0f, 1e-4f);
+    plane->SetEntityModel(nullptr);
+    plane.reset();
+    instance.Reset();
+    root->ReleaseTree();
 }

@@ -115,7 +115,7 @@ VehicleClass = {
 		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
 		EngineEfxes = { 1 },
 		WingTipEfx = 2,
-		PartAnims = { Gears = { 0, 20, 2.5 }, Wings = { 20, 40, 3 } },
+		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
 		GearsPullTime = 2.5,
 		Platforms = {
 			[0] = {
