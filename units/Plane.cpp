@@ -7,6 +7,7 @@
 #include "core/random/RandomThreads.h"
 #include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
+#include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
 #include "units/PlaneGlobals.h"
@@ -15,6 +16,8 @@
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/PlaneShootingList.h"
+#include "units/air/PlaneSync.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
 #include "units/air/UnitHelperBot.h"
@@ -65,7 +68,19 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
     flight.planeflown = 0.0f;
 }
 
-MPlane::~MPlane() = default;
+MPlane::~MPlane() {
+    if (shootingListIn) RemoveFromShootingList();
+}
+
+void MPlane::AddToShootingList() {
+    shootingListIn = true;
+    PlaneShootingList::Get().Add(this);
+}
+
+void MPlane::RemoveFromShootingList() {
+    shootingListIn = false;
+    PlaneShootingList::Get().Remove(this);
+}
 
 void MPlane::SetKind(int32_t typeCode, int32_t categoryValue) {
     SetTypeCode(typeCode);
@@ -154,6 +169,8 @@ void MPlane::Load() {
     if (source->Kind() == SEntityPropertySource::kKindTree) {
         ReadCreationProperties(source->Tree());
     } else if (source->Kind() == SEntityPropertySource::kKindSaved) {
+        InitPlane();
+        ReadSaveRecord(GetSaveTable().Field("_plane"));
         pilotBot = std::make_unique<MPilotBot>(this);
     }
 }
