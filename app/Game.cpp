@@ -42,6 +42,7 @@
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "world/Globals.h"
+#include "world/PlaneBreakUpRules.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 #include "world/resource/SceneResourceTypes.h"
@@ -261,6 +262,7 @@ void GGame::OnInit() {
     Progress(0.26f);
     Progress(0.28f);
     if (scriptHost) scriptHost->Autoload();
+    if (cScriptContext* game = GetGameScriptContext()) LoadPlaneBreakUpRules(game->Globals());
     Progress(0.30f);
     Progress(0.32f);
     GetShipGlobals();

@@ -1,11 +1,16 @@
 #pragma once
-// Minimal: only the projectile kind (its type code) and a torpedo's run value; flight, hits,
-// damage and the projectile's messages are not there yet.
+// Minimal: the projectile kind (its type code), its class, launcher, velocity, water flag and the
+// end of its flight (units/weapons/ProjectileSegment.h); its flight step, damage and save are not
+// there yet.
 //
 // A projectile in flight: a bullet (41), a bomb (42), a torpedo (43) or a rocket (51).
 #include "world/entity/GameEntity.h"
 
+#include "core/math/Vector3.h"
+
 #include <cstdint>
+
+class MBulletClass;
 
 namespace EntityType {
 constexpr int32_t kTorpedo = 43;
@@ -24,4 +29,18 @@ public:
 
     // A torpedo's run: above 0 once it runs in the water.
     float runValue = 0.0f;
+
+    // The surface an impact of this projectile shows: 0 above the water, 1 under it, 2 deep.
+    virtual int32_t ImpactSurface() const { return underWater ? 1 : 0; }
+
+    MBulletClass* bulletClass = nullptr;
+    // The game id of the entity that fired it (0 for none).
+    int32_t launcherId = 0;
+    cVector3 velocity;
+    bool underWater = false;
+    // The flight ended: the projectile waits for its removal.
+    bool ended = false;
+    // The last impact: its kind (0 none) and point.
+    int32_t impactKind = 0;
+    cVector3 impactPoint;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: index, name, range, kind and the values the unit's aiming and firepower estimate read
-// (set by code, not read from the table yet); the hit chance is 1 within range. Lacks the other
-// projectile values, the reference count and GetBulletClass.
+// Minimal: index, name, range, kind, the values the unit's aiming and firepower estimate read and
+// the impact values of a flight segment (set by code, not read from the table yet); the hit chance is 1 within range.
+// Lacks the other projectile values, the reference count and GetBulletClass.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
 #include "core/String.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class MAmmoModelClass;
+class cEffectDef;
 
 class MBulletClass {
 public:
@@ -37,6 +38,23 @@ public:
     float waterDamage = 0.0f;
     float fireChance = 0.0f;
     float fireDamage = 0.0f;
+    // The impact effects by what was hit ("ExplWaterEfx", "ExplArmorEfx", "ExplUnderWaterArmorEfx",
+    // "ExplDeepUnderWaterArmorEfx", "ExplGroundEfx", "ExplLightArmorEfx"); null shows nothing.
+    struct ImpactEffects {
+        cEffectDef* water = nullptr;
+        cEffectDef* armor = nullptr;
+        cEffectDef* underWaterArmor = nullptr;
+        cEffectDef* deepUnderWaterArmor = nullptr;
+        cEffectDef* ground = nullptr;
+        cEffectDef* lightArmor = nullptr;
+    } impactEffects;
+    // Impacts show their effect.
+    bool showsImpactEffect = true;
+    // The projectile runs under the water (a torpedo) rather than ending at the surface.
+    bool travelsUnderWater = false;
+    // The range the per-segment spread value is drawn from.
+    float spreadMin = 0.0f;
+    float spreadMax = 0.0f;
     // The chance that one shot at the distance hits a target of the size.
     float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
 

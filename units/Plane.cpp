@@ -8,6 +8,7 @@
 #include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
 #include "scene/anim/AnimationPlayer.h"
+#include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
 #include "units/PlaneGlobals.h"
@@ -16,6 +17,8 @@
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/PlaneShootingList.h"
+#include "units/air/PlaneSync.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
 #include "units/air/UnitHelperBot.h"
@@ -66,7 +69,19 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
     flight.planeflown = 0.0f;
 }
 
-MPlane::~MPlane() = default;
+MPlane::~MPlane() {
+    if (shootingListIn) RemoveFromShootingList();
+}
+
+void MPlane::AddToShootingList() {
+    shootingListIn = true;
+    PlaneShootingList::Get().Add(this);
+}
+
+void MPlane::RemoveFromShootingList() {
+    shootingListIn = false;
+    PlaneShootingList::Get().Remove(this);
+}
 
 void MPlane::SetKind(int32_t typeCode, int32_t categoryValue) {
     SetTypeCode(typeCode);
@@ -163,6 +178,8 @@ void MPlane::Load() {
     if (source->Kind() == SEntityPropertySource::kKindTree) {
         ReadCreationProperties(source->Tree());
     } else if (source->Kind() == SEntityPropertySource::kKindSaved) {
+        InitPlane();
+        ReadSaveRecord(GetSaveTable().Field("_plane"));
         pilotBot = std::make_unique<MPilotBot>(this);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: no sync message, save record or awareness yet; the weapon platforms are the Minimal
+// Minimal: no awareness yet; the weapon platforms are the Minimal
 // bomb platforms (units/weapons/BombPlatform.h) and the landing sites the Minimal runway fixtures
 // (units/AirBaseRunway.h).
 //
@@ -9,6 +9,7 @@
 // animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
+#include "app/world/PriorityList.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"
@@ -28,6 +29,10 @@ class MPlaneClass;
 struct sPlaneDeathModeChances;
 class MRotorManager;
 class MUnitHelperBot;
+class MPlaneSyncMsg;
+class MPlaneSyncAckMsg;
+struct PlaneSyncPeer;
+struct PlaneSyncValues;
 
 // A pilot's control wishes, as the HUD or the pilot bot deliver them.
 struct PlaneNetControlRecord {
@@ -176,6 +181,7 @@ public:
 
     // --- Messages and state transitions (PlaneMessages.cpp) ---
     bool HandleMessage(const MNetEntMsg& message) override;
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
     void EnterInside();
     void EnterLocked();
     void EnterRunway(bool onPath);
@@ -190,6 +196,59 @@ public:
     void SetLaunchTimer(bool flag) { launchTimer = flag ? 5.0f : -1.0f; }
     // Posts MT_PLANE_CHANGE_STATE {state, newState} to every machine.
     void PostChangeState(int32_t newState);
+
+    // --- The shooting list (units/air/PlaneShootingList.h) ---
+    // A member exactly while shootingListIn is set; a plane leaves it when it goes.
+    void AddToShootingList();
+    void RemoveFromShootingList();
+
+    // --- Save (PlaneSave.cpp) ---
+    // The vehicle's tables, then "_plane".
+    void Save(cPropertySink& visitor) const override;
+    // Reads a "_plane" table as Save wrote it (the plane's sub-objects exist).
+    void ReadSaveRecord(const cScriptValue& record);
+    int32_t originalEquipmentIndex = 0;
+    // The plane is in the world's list of shooting units.
+    bool shootingListIn = false;
+    int32_t aiBayDoorState = 0;
+    bool bayDoorTrgState = false;
+
+    // --- Network sync (PlaneSync.cpp) ---
+    // The level class of a peer's sync level: 0 up to 1, 1 for 2..3, 2 for 4..5, 3 from 6.
+    static uint32_t SyncLevelClass(int32_t level);
+    // Fills the sync for the peer at the level (0 finest) in world step now; owned: the peer's
+    // player owns this plane (states 4..7 only).
+    void BuildSyncMessage(PlaneSyncPeer& peer, int32_t level, bool force, bool owned, int32_t now,
+                          MPlaneSyncMsg& out) const;
+    // Builds the sync for the peer unless nothing needs to travel (level 0 to the owning peer once
+    // its countdowns ran out in steady flight). False when nothing is to be sent.
+    bool SendSync(PlaneSyncPeer& peer, int32_t level, bool force, bool peerOwns, int32_t now, MPlaneSyncMsg& out);
+    // The client's report of its own plane to the host: level 0, every value.
+    void SendSyncToServer(PlaneSyncPeer& server, int32_t now, MPlaneSyncMsg& out);
+    // The acknowledgement of the syncs applied since the last one; false when there were none.
+    static bool SendSyncAcks(MPlaneSyncAckMsg& out);
+    // The received message with its absent values from the connection's record (or, for a message
+    // without motion, from this plane); the present ones are stored in the record.
+    PlaneSyncValues FillSyncFromRecord(const MPlaneSyncMsg& message, PlaneSyncPeer& peer) const;
+    // Applies a received MT_PLANE_SYNC that came over the connection whose record is peer.
+    void OnSyncMessage(const MPlaneSyncMsg& message, PlaneSyncPeer& peer);
+    void ApplySync(const PlaneSyncValues& values, uint16_t netId);
+    // The world step of the message the sync belongs to; the current step of the game's clock.
+    static int32_t CurrentSyncStep();
+    // The world step's three operations for one step of dt (the sync's catch-up drives them).
+    void RunWorldStep(float dt);
+    bool firstSyncReceived = false;
+    bool inSync = false;
+    // Set when the plane changed hands: the next sync is applied in full without smoothing.
+    bool syncResetPending = false;
+    // The jump the visual smoothing fades out, and its weight (0..1).
+    float correctionWeight = 0.0f;
+    cVector3 correctionOffset;
+    std::array<float, 3> correctionAngles{};
+    PlaneNetControlRecord lastReceivedControls;
+    static constexpr float kStepTime = 0.05f;
+    // The most steps a late sync is brought forward by (one second).
+    static constexpr int32_t kMaxCatchUpSteps = 20;
 
     // --- Runway, landing and water (PlaneLanding.cpp) ---
     void UpdateLandingSite(float dt);
@@ -237,6 +296,21 @@ public:
     // The steering strength the dynamics get for the direction (full up to 15 degrees off).
     float SteerStrength(const cVector3& direction, float strength) const;
     bool IsNearSurface() const;
+
+    // --- HUD queries (PlaneHud.cpp) ---
+    // Where a bomb dropped now lands: the fall from this height onto the ground under the landing
+    // point; the height is blended with the last prediction when that is under 0.5 s old.
+    cVector3 PredictBombImpact(float gameTime);
+    // The dive rule: a steep enough dive releases at any bank, a shallow one within a bank that
+    // narrows with the pitch; closed bay doors hold the release.
+    bool CanDiveRelease(bool checkDoors) const;
+    // The level rule: bank and pitch both within "LevelBombAngleMax".
+    bool IsLevelReleaseAttitude(bool checkDoors) const;
+    // A level bomber's rule is the level one, every other plane's the dive one.
+    bool CanRelease(bool checkDoors) const;
+    bool IsInParatrooperBand() const;
+    float impactSmoothTime = 0.0f;
+    float impactSmoothHeight = 0.0f;
 
     // --- Effects (PlaneEffects.cpp) ---
     // Contrail intensity at the height: 0 at 598 m and below, rising to 1 at 898 m.
@@ -359,6 +433,7 @@ protected:
 
 private:
     void ApplyControlValues(const PlaneNetControlRecord& record);
+    bool BayDoorsHoldRelease(bool checkDoors) const;
     void UpdateAttitude();
 
     MPlaneClass* planeClass = nullptr;
@@ -380,6 +455,25 @@ private:
     bool destroyed = false;
     PlaneControlEstimator controlEstimator;
     bool planeInitialised = false;
+    // The record of the syncs that reach the plane as entity messages (one connection: the host's
+    // on a client, the owner's on the host).
+    std::unique_ptr<PlaneSyncPeer> receivedSync;
+
+    // The plane's node in the world's update lists: the step in the first pass, the late step in
+    // the third. The interpolation pass hands the leftover of a step, which a plane does not
+    // simulate: it is drawn where its last whole step left it.
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MPlane& plane) : cPriorityList(&plane, 0), plane(plane) {}
+        void Advance(float dt) override {
+            if (dt >= kStepTime * 0.999f) plane.Step(dt);
+        }
+        void AdvanceLate(float dt) override { plane.LateStep(dt); }
+
+    private:
+        MPlane& plane;
+    };
+    UpdateNode updateNode{*this};
     // The plane's own clock of simulated time (the part animations' time stamps).
     float stepTime = 0.0f;
 };

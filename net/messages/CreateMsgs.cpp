@@ -1,6 +1,7 @@
 #include "net/messages/CreateMsgs.h"
 
 #include "core/math/Matrix4.h"
+#include "units/weapons/TorpedoEntity.h"
 #include "world/device/DeviceClass.h"
 #include "world/device/Gun.h"
 #include "world/entity/Entity.h"
@@ -24,6 +25,10 @@ std::unique_ptr<SEntity> MBombCreateMsg::CreateEntity() {
     std::unique_ptr<SEntity> projectile = CreateStandardEntity();
     if (projectile) ApplyToProjectile(*projectile);
     return projectile;
+}
+
+void MTorpedoCreateMsg::ApplyToProjectile(SEntity& projectile) {
+    if (MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(&projectile)) torpedo->ApplyCreateMessage(*this);
 }
 
 std::unique_ptr<SEntity> MPlaneCreateMsg::CreateEntity() {

@@ -191,6 +191,8 @@ class MTorpedoCreateMsg : public MBombCreateMsg {
 public:
     MTorpedoCreateMsg() : MBombCreateMsg(MT_TORPEDO_CREATE) {}
     bool IsKindOf(int32_t kind) const override { return kind == MT_TORPEDO_CREATE || MCreateMsg::IsKindOf(kind); }
+    // A torpedo takes the run's heading, depth and target.
+    void ApplyToProjectile(SEntity& projectile) override;
     MULTIMSG_IO {
         MBombCreateMsg::Transfer(s);
         s.Float(value);

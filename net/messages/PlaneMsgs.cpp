@@ -25,8 +25,10 @@ constexpr std::array<int32_t, MPlaneSyncRecord::kValues> kResendPeriods = {16, 1
 
 } // namespace
 
+// The arresting wire's length travels in the range of its longest pull.
 float MPlaneSyncMsg::StateValueRange() {
-    return GetPlaneGlobals()->syncStateValueRange;
+    const float rope = GetPlaneGlobals()->pilot.landing.maxWireRope;
+    return rope > 0.0f ? rope : GetPlaneGlobals()->syncStateValueRange;
 }
 
 std::array<float, MPlaneSyncRecord::kValues> MPlaneSyncMsg::DeltaValues() const {

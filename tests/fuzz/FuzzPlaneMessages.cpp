@@ -2,7 +2,7 @@
 // message (the failures, state changes, touch-down and take-off, bomb trigger, disappearing, death
 // spin, control factors, hits, command time and shipyard launch) to a fixture plane flying over a
 // runway, which runs its late step and its step after each one; a plane that a message destroyed
-// is made anew. The three forms of MT_PLANE_SYNC are read.
+// is made anew. The three forms of MT_PLANE_SYNC are applied as a client applies them.
 #include "core/BitReader.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
@@ -23,8 +23,8 @@ namespace {
 bool IsPlaneMessage(const MMultiMsg& message) {
     if (message.IsKindOf(MT_FAILURE)) return true;
     const int32_t type = message.type;
-    return type == MT_VEHICLE_SHIPYARD_LAUNCH || (type >= MT_PLANE_CHANGE_STATE && type <= MT_PLANE_HIT) ||
-           type == MT_PLANE_PCMDLASTTIME;
+    return type == MT_VEHICLE_SHIPYARD_LAUNCH || type == MT_PLANE_SYNC ||
+           (type >= MT_PLANE_CHANGE_STATE && type <= MT_PLANE_HIT) || type == MT_PLANE_PCMDLASTTIME;
 }
 
 std::unique_ptr<MPlane> MakePlane(MPlaneClass* cls) {

@@ -125,6 +125,13 @@ bool MPlane::IsOnApproach(const AirBaseRunway& runway, const cVector3& position)
 void MPlane::FlightStep(float dt) {
     DeadStep(dt);
     if (flight.planestate != PlaneState::kFlying) return;
+    if (frozen) latchedGunFire = false;
+    if (latchedGunFire != shootingListIn) {
+        if (latchedGunFire)
+            AddToShootingList();
+        else
+            RemoveFromShootingList();
+    }
     const float y = GetWorldMatrix().Translation().y;
     if (deadMeat) {
         if (PlaneDecides() && !splashed && y < 3.0f) {

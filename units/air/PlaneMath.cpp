@@ -25,3 +25,27 @@ void PlaneOrthonormalize(cMatrix4& m) {
     m.SetAxis(1, up);
     m.SetAxis(2, forward);
 }
+
+PlaneEulerAngles PlaneAnglesOf(const cMatrix4& m) {
+    const cVector3 forward = m.Axis(2);
+    return {std::atan2(forward.x, forward.z), PlanePitch(m), PlaneRoll(m)};
+}
+
+cMatrix4 PlaneMatrixFromAngles(const PlaneEulerAngles& angles, const cVector3& position) {
+    const float ch = std::cos(angles.heading);
+    const float sh = std::sin(angles.heading);
+    const float cp = std::cos(angles.pitch);
+    const float sp = std::sin(angles.pitch);
+    const cVector3 forward{cp * sh, sp, cp * ch};
+    // Level right wing and the up that completes it, then both turned about the nose by the bank.
+    const cVector3 levelRight{ch, 0.0f, -sh};
+    const cVector3 levelUp = PlaneCross(forward, levelRight);
+    const float cb = std::cos(angles.bank);
+    const float sb = std::sin(angles.bank);
+    cMatrix4 m;
+    m.SetAxis(0, levelRight * cb + levelUp * sb);
+    m.SetAxis(1, levelUp * cb - levelRight * sb);
+    m.SetAxis(2, forward);
+    m.SetTranslation(position);
+    return m;
+}

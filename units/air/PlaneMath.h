@@ -45,3 +45,16 @@ void PlaneRotate(cMatrix4& m, const cVector3& angularVelocity, float dt);
 // Gram-Schmidt on the rotation rows: forward normalised, up made perpendicular to it, right = up x
 // forward.
 void PlaneOrthonormalize(cMatrix4& m);
+
+// The three angles a sync message carries: heading (compass, from +z towards +x), pitch (nose
+// above the horizon) and bank (PlaneRoll).
+struct PlaneEulerAngles {
+    float heading = 0.0f;
+    float pitch = 0.0f;
+    float bank = 0.0f;
+};
+
+PlaneEulerAngles PlaneAnglesOf(const cMatrix4& m);
+// The rotation of the three angles (rows right, up, forward) with the position as its fourth row;
+// PlaneAnglesOf of the result gives the angles back while the pitch stays inside +-90 degrees.
+cMatrix4 PlaneMatrixFromAngles(const PlaneEulerAngles& angles, const cVector3& position);

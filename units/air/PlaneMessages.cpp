@@ -8,6 +8,7 @@
 #include "units/AirBaseRunway.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
+#include "units/air/PlaneSync.h"
 #include "units/classes/PlaneClass.h"
 
 #include <cmath>
@@ -46,6 +47,10 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         return true;
     }
     switch (message.type) {
+    case MT_PLANE_SYNC:
+        if (!receivedSync) receivedSync = std::make_unique<PlaneSyncPeer>();
+        OnSyncMessage(static_cast<const MPlaneSyncMsg&>(message), *receivedSync);
+        break;
     case MT_VEHICLE_SHIPYARD_LAUNCH:
         SetLaunchTimer(static_cast<const MVehicleShipyardLaunchMsg&>(message).flag);
         break;

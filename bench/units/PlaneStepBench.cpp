@@ -1,0 +1,128 @@
+// One world step (0.05 s) of 700 flying planes as entities: the plane's step (controls, engines,
+// flight model by state, transform, attitude, parts) and its late step (drift, crash checks, state
+// step, smoke), against the flight model's air step and transform step alone for the same planes.
+// Steady flight must not touch the heap.
+#include "bench/support/HeapAllocations.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "units/Plane.h"
+#include "units/PlaneGlobals.h"
+#include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneKinds.h"
+#include "units/classes/PlaneClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPlanes = 700;
+constexpr float kStep = 0.05f;
+
+constexpr const char* kTuning = R"(PlaneGlobals = { Dynamics = {
+    Ceiling = 3000, CeilingForce = 0.05, DragFuncPower = 1.5, MaxDragSpdMul = 0.6, MinDragSpdMul = 0.2,
+    MaxDragPitch = 0.9, AccelCheatMul = 1, AccelCheatMulMul = 1, AccelCheatFallMul = 1.4,
+    AccelCheatFallPitchRange = { 0.1, 1.0 },
+    DeadMeat = { RotationMin = 0.6, LostDragTime = 6, ExtraGravityMul = 1.5 },
+    RotationFactors = { A = 0.5, B = 1, C = 0.3 },
+    SpdMultipliers = { StallRangeMin = 0.9, StallRangeMax = 1.1, StallOffPitch = -0.5, StallOnPitch = 0.3,
+        ControlRangeMin = 0.5, ControlRangeMax = 1.0, DragRangeMin = 0.5, DragRangeMax = 1.2, LevelFlight = 1.5,
+        TurboMultiplier = 1.3 } } })";
+
+struct cFleet {
+    cRefPtr<MPlaneClass> cls;
+    std::vector<std::unique_ptr<MPlane>> planes;
+
+    cFleet() {
+        cScriptContext context;
+        if (context.Open(cScriptContext::kMaskBase) && context.DoString(kTuning) == 0) {
+            const cScriptValue table = context.Globals().Field("PlaneGlobals");
+            GetPlaneGlobals()->ReadTable(table);
+        }
+        cls.Attach(new MPlaneClass(VehicleKind::Fighter));
+        MPlaneClass& c = *cls;
+        c.numEngines = 1;
+        c.accel = 15.0f;
+        c.stallSpd = 40.0f;
+        c.maxSpd = 160.0f;
+        c.travelSpeed = 120.0f;
+        c.stallRotAccel = 1.2f;
+        c.rollSpd = 2.2f;
+        c.pitchSpd = 1.0f;
+        c.yawSpd = 0.5f;
+        c.turnRollSpd = 0.6f;
+        c.slideRatio = 0.1f;
+        c.yawRollRatio = 0.3f;
+        c.negativePitchRatio = 0.7f;
+        c.glideRate = 0.6f;
+        c.bombControlLimit = 0.8f;
+        c.dropAngle = 0.5f;
+        c.kamikazeBulletClass = 1;
+        c.contrailPoints = {cVector3{-5.0f, 0.0f, -1.0f}, cVector3{5.0f, 0.0f, -1.0f}};
+        c.Validate();
+        for (int32_t i = 0; i < kPlanes; ++i) {
+            std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+            plane->AttachClass(cls.Get());
+            cMatrix4 at;
+            // Spread over heights that show contrails and ones that do not.
+            at.SetTranslation({30.0f * static_cast<float>(i % 40), 400.0f + static_cast<float>(i % 12) * 60.0f,
+                               30.0f * static_cast<float>(i / 40)});
+            plane->SetLocalMatrix(at);
+            plane->InitPlane();
+            plane->SetStateRaw(7);
+            plane->active = true;
+            plane->Dynamics().SetForwardSpeed(60.0f + static_cast<float>(i % 60));
+            // A spread of controls: some turn, some climb, some glide.
+            plane->pwrInput = 0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f;
+            plane->rollInput = 0.2f * static_cast<float>(i % 5 - 2);
+            plane->pitchInput = 0.1f * static_cast<float>(i % 3 - 1);
+            planes.push_back(std::move(plane));
+        }
+        // Into steady flight: the first steps set up what the later ones reuse.
+        for (int32_t s = 0; s < 20; ++s)
+            Step();
+    }
+
+    void Step() {
+        for (auto& plane : planes) {
+            plane->Step(kStep);
+            plane->UpdateWorldMatrix();
+        }
+        for (auto& plane : planes) {
+            plane->LateStep(kStep);
+            plane->UpdateWorldMatrix();
+        }
+    }
+};
+
+void PlaneStep(benchmark::State& state) {
+    cFleet fleet;
+    const int64_t before = HeapAllocations();
+    for (auto _ : state) {
+        fleet.Step();
+        benchmark::DoNotOptimize(fleet.planes.front()->flight.matrix);
+    }
+    if (HeapAllocations() != before) state.SkipWithError("the plane step allocated");
+    state.SetItemsProcessed(state.iterations() * kPlanes);
+}
+
+void DynamicsOnly(benchmark::State& state) {
+    cFleet fleet;
+    for (auto _ : state) {
+        for (auto& plane : fleet.planes) {
+            MPlaneFlightState& s = plane->flight;
+            s.previousMatrix = s.matrix;
+            plane->Dynamics().AirStep(kStep);
+            plane->Dynamics().IntegrateTransform(kStep);
+        }
+        benchmark::DoNotOptimize(fleet.planes.front()->flight.matrix);
+    }
+    state.SetItemsProcessed(state.iterations() * kPlanes);
+}
+
+} // namespace
+
+BENCHMARK(PlaneStep)->Name("Plane/StepAndLateStep700");
+BENCHMARK(DynamicsOnly)->Name("Plane/DynamicsAlone700");

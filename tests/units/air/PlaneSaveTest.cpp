@@ -1,0 +1,116 @@
+// The plane's "_plane" save table written into real Lua tables and read back: a plane saved in a
+// turn and restored flies on exactly as the original does; the sub-records of the flight model,
+// rotor manager and part animations come back with it.
+#include "PlaneFixture.h"
+
+#include "script/ScriptTableWriter.h"
+#include "units/air/PartAnims.h"
+#include "units/air/PlaneWanderer.h"
+#include "units/air/RotorManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kStep = 0.05f;
+
+PlaneNetControlRecord Turn() {
+    PlaneNetControlRecord record;
+    record.roll = 0.4f;
+    record.pitch = 0.2f;
+    record.power = 0.8f;
+    return record;
+}
+
+} // namespace
+
+class PlaneSaveTest : public PlaneTest {
+protected:
+    // The plane's save into the global table of the name.
+    cScriptValue SaveInto(const MPlane& plane, const char* name) {
+        EXPECT_EQ(context.DoString((std::string(name) + " = {}").c_str()), 0);
+        const cScriptValue table = context.Globals().Field(name);
+        {
+            cScriptTableWriter writer(table);
+            plane.Save(writer);
+        }
+        return table;
+    }
+};
+
+TEST_F(PlaneSaveTest, APlaneSavedInATurnFliesOnAsTheOriginalAfterLoading) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> original = MakePlane(cls.Get(), 700.0f, cls->travelSpeed);
+    // The random drift of single play is rebuilt, not saved: both planes fly without it.
+    original->Wanderer().enabled = false;
+    for (int32_t i = 0; i < 60; ++i) {
+        original->SetControlRecord(Turn());
+        original->Step(kStep);
+        original->LateStep(kStep);
+    }
+    original->rollFactor = 0.5f;
+    original->engFactors[0] = 0.25f;
+    original->forcedDrop = 2;
+    original->failures[3] = true;
+    ASSERT_GT(original->Dynamics().Om.Length(), 0.01f);
+
+    const cScriptValue saved = SaveInto(*original, "Saved");
+    const cScriptValue record = saved.Field("_plane");
+    ASSERT_FALSE(record.IsNil());
+    // No squadron: none of its three entries.
+    EXPECT_TRUE(record.Field("squadron").IsNil());
+    EXPECT_TRUE(record.Field("squadronIndex").IsNil());
+    EXPECT_EQ(record.Field("planestate").ToInt(), 7);
+    EXPECT_TRUE(record.Field("failures").Index(3).ToBool());
+    // Saving changes nothing: a second save is the same table.
+    const cScriptValue again = SaveInto(*original, "Again");
+    EXPECT_STREQ(saved.ToText().CStr(), again.ToText().CStr());
+
+    std::unique_ptr<MPlane> restored = CreatePlaneOfKind(cls->Kind(), 0);
+    restored->AttachClass(cls.Get());
+    restored->SetLocalMatrix(original->GetWorldMatrix());
+    restored->InitPlane();
+    restored->ReadSaveRecord(record);
+    restored->Wanderer().enabled = false;
+    EXPECT_EQ(restored->State(), 7);
+    EXPECT_FLOAT_EQ(restored->rollFactor, 0.5f);
+    EXPECT_FLOAT_EQ(restored->engFactors[0], 0.25f);
+    EXPECT_EQ(restored->forcedDrop, 2);
+    EXPECT_TRUE(restored->failures[3]);
+    EXPECT_FLOAT_EQ(restored->flight.planeflown, original->flight.planeflown);
+    EXPECT_FLOAT_EQ(restored->PartAnims()->gears.currentState, original->PartAnims()->gears.currentState);
+    EXPECT_EQ(restored->Rotors().running, original->Rotors().running);
+    EXPECT_FLOAT_EQ(restored->Rotors().rpm, original->Rotors().rpm);
+
+    for (int32_t i = 0; i < 100; ++i) {
+        for (MPlane* plane : {original.get(), restored.get()}) {
+            plane->Step(kStep);
+            plane->LateStep(kStep);
+        }
+    }
+    const cMatrix4& a = original->GetWorldMatrix();
+    const cMatrix4& b = restored->GetWorldMatrix();
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_NEAR((a.Axis(row) - b.Axis(row)).Length(), 0.0f, row == 3 ? 1e-2f : 1e-4f) << "row " << row;
+    EXPECT_NEAR(original->GetSpeed(), restored->GetSpeed(), 1e-3f);
+}
+
+TEST_F(PlaneSaveTest, ARecordWithoutValuesOrWithForeignOnesLeavesASaneFlyingPlane) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    ASSERT_EQ(context.DoString("Empty = {}\n"
+                               "Odd = { planestate = 12, failures = 'x', control = 3, dynamics = { V = 'v' },"
+                               "        squadron = 99999, squadronIndex = 15 }"),
+              0);
+    for (const char* name : {"Empty", "Odd"}) {
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 500.0f, 0.0f);
+        plane->ReadSaveRecord(context.Globals().Field(name));
+        EXPECT_EQ(plane->State(), 7) << name;
+        EXPECT_EQ(plane->SquadronId(), 0) << name;
+        EXPECT_EQ(plane->squadronIndex, -1) << name;
+        EXPECT_FLOAT_EQ(plane->rollFactor, 1.0f) << name;
+        plane->Step(kStep);
+        EXPECT_TRUE(std::isfinite(plane->GetWorldPosition().y)) << name;
+    }
+}

@@ -1,0 +1,50 @@
+// Planes take part in the world step through their update node: the step pass flies them, the
+// late-step pass runs their late step, and the interpolation pass leaves them where they are; the
+// shooting list follows the gun fire the late step sees.
+#include "PlaneFixture.h"
+
+#include "app/world/PriorityList.h"
+#include "app/world/WorldClock.h"
+#include "app/world/WorldUpdate.h"
+#include "units/air/PlaneShootingList.h"
+
+TEST_F(PlaneTest, TheWorldStepPassesFlyAPlaneAndTheInterpolationPassDoesNot) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    GetWorldClock().multiThreaded = false;
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 400.0f, 100.0f);
+    plane->initialised = true;
+    AddPendingUpdateNodes();
+    ASSERT_NE(plane->GetUpdateCallback(), nullptr);
+
+    const float flownBefore = plane->flight.planeflown;
+    for (int32_t i = 0; i < 20; ++i)
+        RunStepPasses();
+    EXPECT_NEAR(plane->GetWorldPosition().z, 100.0f, 5.0f);
+    EXPECT_NEAR(plane->flight.planeflown - flownBefore, 1.0f, 1e-3f);
+    const cVector3 at = plane->GetWorldPosition();
+    RunInterpolationPass(0.02f);
+    EXPECT_EQ(plane->GetWorldPosition().z, at.z);
+
+    plane.reset();
+    // A plane gone from the world leaves the lists with it.
+    RunStepPasses();
+    GetWorldClock().multiThreaded = true;
+}
+
+TEST_F(PlaneTest, AFiringPlaneIsInTheShootingListUntilItStopsOrGoes) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 400.0f, 100.0f);
+    plane->active = true;
+    PlaneShootingList& list = PlaneShootingList::Get();
+    for (const bool firing : {true, false, true}) {
+        plane->gunFire = firing;
+        plane->Step(0.05f);
+        plane->LateStep(0.05f);
+        EXPECT_EQ(list.Contains(plane.get()), firing);
+        EXPECT_EQ(plane->shootingListIn, firing);
+    }
+    plane.reset();
+    EXPECT_EQ(list.Size(), 0u);
+}

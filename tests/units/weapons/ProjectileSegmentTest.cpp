@@ -1,0 +1,164 @@
+// Flight segments of projectiles against units in the spatial grid and the sea: the impact kind
+// by what was hit, the effect each kind shows, the cut at the surface, and the host's kill
+// message that a client's dropped ordnance waits for.
+#include "units/weapons/ProjectileSegment.h"
+#include "ai/SpatialGrid.h"
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
+#include "core/RefCounted.h"
+#include "core/math/BoundingBox.h"
+#include "environment/EffectDef.h"
+#include "net/messages/MessageFactory.h"
+#include "net/messages/WeaponMsgs.h"
+#include "units/Bullet.h"
+#include "units/BulletClass.h"
+#include "world/entity/Entity.h"
+#include "world/entity/HitRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kBomb = 42;
+
+// An axis-aligned box in the world, hit where the segment enters it.
+class WorldBox : public cGridShape {
+public:
+    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+        cVector3 lo, hi, entry;
+        GetBox(lo, hi);
+        if (!SegmentBoxEntry(entry, lo, hi, start, end)) return false;
+        hit.hitPoint = entry;
+        return true;
+    }
+};
+
+// A unit of the type code standing in the grid as a 20 m box about the point.
+struct Target {
+    Target(int32_t type, const cVector3& at) {
+        entity.SetTypeCode(type);
+        shape.SetBox(at - cVector3{10.0f, 10.0f, 10.0f}, at + cVector3{10.0f, 10.0f, 10.0f});
+        item.AddShape(&shape);
+        item.SetLocalBoxFromShapes();
+    }
+    SEntity entity;
+    cSpatialGridItem item{&entity};
+    WorldBox shape;
+};
+
+struct Effects {
+    Effects() {
+        for (auto& def : defs)
+            def.Attach(new cEffectDef());
+        cls.impactEffects = {defs[0].Get(), defs[1].Get(), defs[2].Get(), defs[3].Get(), defs[4].Get(), defs[5].Get()};
+    }
+    cRefPtr<cEffectDef> defs[6];
+    MBulletClass cls{1, cString("shell")};
+};
+
+} // namespace
+
+TEST(ProjectileSegment, EachImpactKindShowsItsEffect) {
+    Effects e;
+    const MBulletClass::ImpactEffects& x = e.cls.impactEffects;
+    const struct {
+        int32_t kind;
+        int32_t surface;
+        cEffectDef* effect;
+    } cases[] = {
+        {1, 0, x.armor},      {1, 1, x.underWaterArmor}, {1, 2, x.deepUnderWaterArmor},
+        {2, 0, x.water},      {3, 0, x.ground},          {3, 1, x.underWaterArmor},
+        {4, 0, x.lightArmor}, {0, 0, nullptr},           {5, 0, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImpactEffectFor(c.kind, &e.cls, c.surface), c.effect) << c.kind << "/" << c.surface;
+    EXPECT_EQ(ImpactEffectFor(1, nullptr, 0), nullptr);
+}
+
+TEST(ProjectileSegment, AShellHitsTheFirstUnitAlongItsSegmentAsItsKind) {
+    Effects e;
+    // Ship, plane and surface object, each in the path of its own shell.
+    const struct {
+        int32_t type;
+        int32_t kind;
+    } cases[] = {{7, 1}, {EntityType::kPlane, 4}, {68, 3}};
+    for (const auto& c : cases) {
+        cSpatialGrid grid;
+        Target target(c.type, {0.0f, 20.0f, 100.0f});
+        grid.Insert(&target.item, nullptr, false);
+        ProjectileScene scene;
+        scene.grid = &grid;
+        MBullet shell;
+        shell.bulletClass = &e.cls;
+        const int32_t kind =
+            ProjectileSegmentTest(scene, false, false, {0.0f, 20.0f, 0.0f}, {0.0f, 20.0f, 200.0f}, shell, nullptr);
+        EXPECT_EQ(kind, c.kind) << c.type;
+        EXPECT_TRUE(shell.ended);
+        EXPECT_NEAR(shell.GetWorldPosition().z, 90.0f, 0.01f);
+        grid.Remove(&target.item);
+    }
+}
+
+TEST(ProjectileSegment, ASegmentIntoTheSeaIsCutAtTheSurfaceAsAWaterImpact) {
+    Effects e;
+    ProjectileScene scene;
+    MBullet shell;
+    shell.bulletClass = &e.cls;
+    EXPECT_EQ(ProjectileSegmentTest(scene, false, false, {0.0f, 10.0f, 0.0f}, {0.0f, -10.0f, 40.0f}, shell, nullptr),
+              ProjectileImpactKind::kWater);
+    EXPECT_NEAR(shell.impactPoint.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(shell.impactPoint.z, 20.0f, 1e-3f);
+    // A segment that stays above the sea, and one too short to count, end nothing.
+    MBullet high;
+    EXPECT_EQ(ProjectileSegmentTest(scene, false, false, {0.0f, 10.0f, 0.0f}, {0.0f, 5.0f, 40.0f}, high, nullptr), 0);
+    EXPECT_EQ(ProjectileSegmentTest(scene, false, false, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 1e-4f}, high, nullptr), 0);
+    EXPECT_FALSE(high.ended);
+    // A torpedo goes in and runs on under the surface.
+    MBulletClass torpedoClass(2, cString("torpedo"));
+    torpedoClass.travelsUnderWater = true;
+    MBullet torpedo(EntityType::kTorpedo);
+    torpedo.bulletClass = &torpedoClass;
+    EXPECT_EQ(ProjectileSegmentTest(scene, false, false, {0.0f, 5.0f, 0.0f}, {0.0f, -5.0f, 10.0f}, torpedo, nullptr),
+              0);
+    EXPECT_TRUE(torpedo.underWater);
+    EXPECT_FALSE(torpedo.ended);
+}
+
+TEST(ProjectileSegment, AClientBombWaitsForTheHostsKillMessage) {
+    Effects e;
+    static std::vector<uint8_t> wire;
+    // The host's bomb hits the sea and posts where it ended.
+    ProjectileScene host;
+    host.sessionMode = 1;
+    host.postKill = [](MBullet&, const MKillBulletMsg& message) {
+        wire.assign(64, 0);
+        cBitWriter writer(wire.data(), 64);
+        const_cast<MKillBulletMsg&>(message).Write(writer);
+        wire.resize(static_cast<size_t>(writer.GetBytesUsed()));
+    };
+    MBullet hostBomb(kBomb);
+    hostBomb.bulletClass = &e.cls;
+    const cVector3 from{500.0f, 30.0f, -800.0f};
+    const cVector3 to{500.0f, -10.0f, -790.0f};
+    EXPECT_EQ(ProjectileSegmentTest(host, false, false, from, to, hostBomb, nullptr), ProjectileImpactKind::kWater);
+    ASSERT_FALSE(wire.empty());
+
+    // The client's copy of the same bomb crosses the same surface and goes on.
+    ProjectileScene client;
+    client.sessionMode = 2;
+    MBullet clientBomb(kBomb);
+    clientBomb.bulletClass = &e.cls;
+    EXPECT_EQ(ProjectileSegmentTest(client, false, false, from, to, clientBomb, nullptr), 0);
+    EXPECT_FALSE(clientBomb.ended);
+
+    cBitReader reader(wire.data(), static_cast<int32_t>(wire.size()));
+    std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
+    ASSERT_TRUE(read && read->type == MT_KILL_BULLET);
+    ApplyKillBullet(clientBomb, static_cast<const MKillBulletMsg&>(*read));
+    EXPECT_TRUE(clientBomb.ended);
+    EXPECT_EQ(clientBomb.impactKind, ProjectileImpactKind::kWater);
+    EXPECT_NEAR((clientBomb.impactPoint - hostBomb.impactPoint).Length(), 0.0f, 0.5f);
+}

@@ -1,0 +1,203 @@
+#include "units/weapons/ProjectileSegment.h"
+
+#include "ai/SpatialGrid.h"
+#include "app/Game.h"
+#include "core/math/Matrix4.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
+#include "environment/WaterEnvironment.h"
+#include "net/NetEntity.h"
+#include "net/messages/WeaponMsgs.h"
+#include "units/Bullet.h"
+#include "units/BulletClass.h"
+#include "units/Plane.h"
+#include "world/entity/HitRecord.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kSurfaceObjectType = 68;
+// Dropped ordnance (bombs): the host decides where it ends.
+constexpr int32_t kOrdnanceType = 42;
+// Projectile classes of this kind do not hit the planes of their own squadron.
+constexpr int32_t kSquadronSafeKind = 17;
+constexpr int32_t kModeHost = 1;
+constexpr int32_t kModeClient = 2;
+
+void MoveTo(MBullet& projectile, const cVector3& point) {
+    cMatrix4 at = projectile.localMatrix;
+    at.SetTranslation(point);
+    projectile.SetLocalMatrix(at);
+}
+
+void EndAt(MBullet& projectile, int32_t kind, const cVector3& point) {
+    MoveTo(projectile, point);
+    projectile.ended = true;
+    projectile.impactKind = kind;
+    projectile.impactPoint = point;
+}
+
+cVector3 Normalised(const cVector3& v) {
+    const float length = v.Length();
+    return length > 1e-6f ? v * (1.0f / length) : cVector3{};
+}
+
+} // namespace
+
+ProjectileScene ProjectileScene::FromGame() {
+    ProjectileScene scene;
+    scene.grid = GetSpatialGrid();
+    if (g_Game) {
+        scene.water = g_Game->waterEnvironment.Get();
+        scene.sessionMode = g_Game->session.Mode();
+    }
+    return scene;
+}
+
+float ProjectileWaterHeight(const cWaterEnvironment* water, float x, float z) {
+    return water ? water->GetWaterHeight(x, z) : 0.0f;
+}
+
+bool IsUnderWater(const cWaterEnvironment* water, const cVector3& point) {
+    return !(point.y > ProjectileWaterHeight(water, point.x, point.z));
+}
+
+bool ClipSegmentToWater(const cWaterEnvironment* water, const cVector3& start, cVector3& end, bool endAbove) {
+    const bool startAbove = !IsUnderWater(water, start);
+    const bool endIsAbove = !IsUnderWater(water, end);
+    if (endIsAbove != endAbove || startAbove == endIsAbove) return false;
+    if (water) return water->IntersectSegment(start, end, &end);
+    // Flat sea at height 0.
+    const float t = start.y / (start.y - end.y);
+    end = start + (end - start) * t;
+    end.y = 0.0f;
+    return true;
+}
+
+cEffectDef* ImpactEffectFor(int32_t kind, const MBulletClass* bulletClass, int32_t surface) {
+    if (!bulletClass) return nullptr;
+    const MBulletClass::ImpactEffects& e = bulletClass->impactEffects;
+    switch (kind) {
+    case ProjectileImpactKind::kUnit:
+        return surface == 1 ? e.underWaterArmor : surface == 2 ? e.deepUnderWaterArmor : e.armor;
+    case ProjectileImpactKind::kWater:
+        return e.water;
+    case ProjectileImpactKind::kSurfaceObject:
+        return surface == 1 ? e.underWaterArmor : surface == 2 ? e.deepUnderWaterArmor : e.ground;
+    case ProjectileImpactKind::kPlane:
+        return e.lightArmor;
+    default:
+        return nullptr;
+    }
+}
+
+void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3& direction) {
+    if (!effect) return;
+    cMatrix4 at;
+    const cVector3 forward = Normalised(direction);
+    if (forward.LengthSquared() > 0.0f) {
+        // Any up that is not along the forward axis; the rows are made orthonormal from it.
+        const cVector3 up = std::fabs(forward.y) < 0.99f ? cVector3{0.0f, 1.0f, 0.0f} : cVector3{1.0f, 0.0f, 0.0f};
+        at.SetAxis(2, forward);
+        at.SetAxis(1, up);
+        MatrixOrthonormalizeForward(at);
+    }
+    at.SetTranslation(point);
+    if (cEffect* started = CreateEffect(effect, at)) {
+        started->autoRelease = true;
+        started->Release();
+    }
+}
+
+int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, SEntity* hit, int32_t kind,
+                         const cVector3& point, const cVector3& direction) {
+    if (kind == ProjectileImpactKind::kUnit && hit) {
+        if (hit->IsType(kSurfaceObjectType))
+            kind = ProjectileImpactKind::kSurfaceObject;
+        else if (hit->IsType(EntityType::kPlane))
+            kind = ProjectileImpactKind::kPlane;
+    }
+    MoveTo(projectile, point);
+    const int32_t surface = projectile.ImpactSurface();
+    if (scene.sessionMode == kModeHost && projectile.TypeCode() == kOrdnanceType) {
+        MKillBulletMsg message;
+        message.entityId = static_cast<uint16_t>(projectile.Id());
+        message.first = static_cast<uint32_t>(kind);
+        message.second = static_cast<uint32_t>(surface);
+        message.position = point;
+        message.vector = Normalised(direction);
+        if (scene.postKill)
+            scene.postKill(projectile, message);
+        else
+            MNetEntity::PostMessage(&projectile, message, 0);
+    }
+    if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)
+        SpawnImpactEffect(ImpactEffectFor(kind, projectile.bulletClass, surface), point, direction);
+    EndAt(projectile, kind, point);
+    if (blast && hit) {
+        HitRecord record;
+        record.SetHitEntity(hit);
+        record.sourceEntity = &projectile;
+        record.hitPoint = point;
+        SEntity::QueueHit(record, Normalised(direction));
+    }
+    return kind;
+}
+
+int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
+                              const cVector3& end, MBullet& projectile, SEntity* owner) {
+    const MPlane* launcherPlane = MPlane::FromEntity(owner);
+    const cVector3 d = end - start;
+    if (d.LengthSquared() <= 1e-7f) return ProjectileImpactKind::kNone;
+
+    // A projectile in the water ends its segment where it comes out; one above it where it goes in.
+    cVector3 cut = end;
+    const bool clipped = ClipSegmentToWater(scene.water, start, cut, projectile.underWater);
+    const MBulletClass* cls = projectile.bulletClass;
+    if (cls && cls->spreadMax > cls->spreadMin) RandomFloat(1, cls->spreadMin, cls->spreadMax);
+
+    HitRecord hit;
+    bool hitStands = false;
+    if (scene.grid) {
+        const auto* ignore = owner ? static_cast<const cSpatialGridItem*>(owner->GetGridItem()) : nullptr;
+        hitStands = scene.grid->QuerySegment(start, cut, ignore, hit) && hit.hitEntity;
+    }
+    if (hitStands && launcherPlane && cls && cls->kind == kSquadronSafeKind) {
+        const MPlane* hitPlane = MPlane::FromEntity(hit.hitEntity);
+        if (hitPlane && launcherPlane->SquadronId() != 0 && hitPlane->SquadronId() == launcherPlane->SquadronId())
+            hitStands = false;
+    }
+    // A client's dropped ordnance waits for the host's kill message.
+    if (scene.sessionMode == kModeClient && projectile.TypeCode() == kOrdnanceType) return ProjectileImpactKind::kNone;
+
+    if (hitStands) {
+        (void)notify;
+        return ProjectileImpact(scene, blast, projectile, hit.hitEntity, ProjectileImpactKind::kUnit, hit.hitPoint, d);
+    }
+    if (!clipped) return ProjectileImpactKind::kNone;
+    if (launcherPlane) {
+        // A plane's gun rounds simply end in the sea.
+        EndAt(projectile, ProjectileImpactKind::kWater, cut);
+        return ProjectileImpactKind::kWater;
+    }
+    if (projectile.underWater || (cls && cls->travelsUnderWater)) {
+        // Going in or coming out: the projectile's run goes on on the other side of the surface.
+        projectile.underWater = !projectile.underWater;
+        MoveTo(projectile, cut);
+        return ProjectileImpactKind::kNone;
+    }
+    return ProjectileImpact(scene, blast, projectile, nullptr, ProjectileImpactKind::kWater, cut, d);
+}
+
+void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message) {
+    if (projectile.ended) return;
+    const int32_t kind = static_cast<int32_t>(message.first);
+    const cVector3 point = message.position;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
+    if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)
+        SpawnImpactEffect(ImpactEffectFor(kind, projectile.bulletClass, static_cast<int32_t>(message.second)), point,
+                          message.vector);
+    EndAt(projectile, kind, point);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One straight flight segment of a projectile tested against the units, the water surface and the
+// ground, and the resolution of an impact: the kind of impact, its effect, the kill message a host
+// sends for dropped ordnance, and the end of the projectile's flight.
+#include "core/math/Vector3.h"
+
+#include <cstdint>
+
+class MBullet;
+class MBulletClass;
+class MKillBulletMsg;
+class SEntity;
+class cEffectDef;
+class cSpatialGrid;
+class cWaterEnvironment;
+
+namespace ProjectileImpactKind {
+inline constexpr int32_t kNone = 0;
+inline constexpr int32_t kUnit = 1;
+inline constexpr int32_t kWater = 2;
+// A unit of type 68 (a surface object: ground, buildings).
+inline constexpr int32_t kSurfaceObject = 3;
+inline constexpr int32_t kPlane = 4;
+} // namespace ProjectileImpactKind
+
+// What a segment test consults: the grid of hittable units, the water and the session's role. The
+// default takes the game's.
+struct ProjectileScene {
+    static ProjectileScene FromGame();
+
+    cSpatialGrid* grid = nullptr;
+    const cWaterEnvironment* water = nullptr;
+    // 0 single play, 1 host, 2 client.
+    int32_t sessionMode = 0;
+    // Kill messages the host posts go here when set (tests); else to the projectile's observers.
+    void (*postKill)(MBullet& projectile, const MKillBulletMsg& message) = nullptr;
+};
+
+// The water height at (x, z): the environment's, or flat sea level without one.
+float ProjectileWaterHeight(const cWaterEnvironment* water, float x, float z);
+bool IsUnderWater(const cWaterEnvironment* water, const cVector3& point);
+// Cuts the segment where it meets the water: with endAbove when the end point lies above the water
+// (a projectile rising out of it), else when it lies below (one falling in). True when cut.
+bool ClipSegmentToWater(const cWaterEnvironment* water, const cVector3& start, cVector3& end, bool endAbove);
+
+// The effect of an impact kind for the class and the surface (0 above water, 1 under, 2 deep);
+// null for none.
+cEffectDef* ImpactEffectFor(int32_t kind, const MBulletClass* bulletClass, int32_t surface);
+// Starts the effect at the point, its forward axis along the direction unless that is zero; the
+// effect releases itself when done.
+void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3& direction);
+
+// Tests the projectile's segment from start to end; the impact kind it resolved, or 0.
+int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
+                              const cVector3& end, MBullet& projectile, SEntity* owner);
+// Resolves an impact of the kind on the hit entity (null for water) at the point: the final kind.
+int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, SEntity* hit, int32_t kind,
+                         const cVector3& point, const cVector3& direction);
+// A client's projectile ends where the host's kill message says.
+void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message);
