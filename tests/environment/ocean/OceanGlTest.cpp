@@ -4,6 +4,7 @@
 // cameras stand offshore, where the island's flanks lie under the water.
 #include "TestPaths.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/OceanMapGenerator.h"
 #include "environment/ocean/OceanSurface.h"
 #include "files/FileSystemX86.h"
@@ -43,6 +44,8 @@ protected:
         files->AddSearchGroupExtension("shaderfx", "shfx");
         for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\"})
             files->AddSearchGroupFolder("shaderfx", folder);
+        files->AddSearchGroupExtension("textures", "dds");
+        files->AddSearchGroupFolder("textures", "textures\\");
 
         const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
         BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
@@ -165,4 +168,22 @@ TEST_F(OceanGlTest, ReadBackHeightsGiveTheSamePicture) {
     camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     reference_image::Expect("ocean_above", pixels, kWidth, kHeight);
+}
+
+// The demo's caustics: eight frames made by the texture tool, played at 10 frames a second.
+TEST_F(OceanGlTest, TheDemoCausticsPlayTheirEightFrames) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    cRefPtr<cCausticsTextureSource> caustics;
+    caustics.Attach(new cCausticsTextureSource);
+    ASSERT_TRUE(caustics->Load(cString("CausticsDayLight")));
+    EXPECT_FLOAT_EQ(caustics->fps, 10.0f);
+    cTexture* first = caustics->GetTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(dynamic_cast<cD3DTexture2D*>(first)->GetWidth(), 128u);
+    caustics->Update(150.0f);
+    EXPECT_EQ(caustics->frame, 1u);
+    EXPECT_NE(caustics->GetTexture(), first);
+    caustics->Update(800.0f);
+    EXPECT_EQ(caustics->GetTexture(), first);
 }
