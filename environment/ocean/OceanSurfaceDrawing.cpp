@@ -49,6 +49,11 @@ void cOceanSurface::CreateSurfaceMaterials() {
         BindSurfaceConstants(*material, material == underwaterMaterial.Get());
     }
     if (surfaceMaterial) surfaceMaterial->SetTexture(0, reflectionTexture.Get());
+    // The draw callback binds the heights after the draw's textures are set, so it serves the frame
+    // after: bound here as well, the first frame's surface already stands on its waves.
+    if (vertexTextures && mapGenerator)
+        for (cMaterial* material : {surfaceMaterial.Get(), underwaterMaterial.Get()})
+            if (material) material->SetTexture(8, mapGenerator->GetHeightScaleTexture());
 
     cRenderer* renderer = cRenderer::Instance();
     sVertexDeclarationKey key;

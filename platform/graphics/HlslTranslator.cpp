@@ -48,6 +48,15 @@ void ShiftPixelPositions(std::string& glsl) {
     }
 }
 
+// The HLSL front end refuses a component write to a one-component vector ("INT.TexCoord1.x = ..."
+// with TexCoord1 a float1), which Direct3D 9 code writes for a varying register holding one value.
+// Such a varying is declared four wide instead: both stages see the same type, the value stays in
+// its first component.
+void WidenSingleValueVaryings(std::string& source) {
+    static const std::regex single(R"(\bfloat1(\s+\w+\s*:\s*(TEXCOORD|COLOR)\d*\s*;))");
+    source = std::regex_replace(source, single, "float4$1");
+}
+
 std::string Prelude(bool pixel) {
     return pixel ? "#define VPOS SV_Position\n#define DEPTH SV_Depth\n#define DEPTH0 SV_Depth\n" : "";
 }
@@ -358,6 +367,7 @@ sHlslResult Translate(std::string_view sourceView, std::string_view entryView, b
     sHlslResult result;
     const std::string entry(entryView);
     std::string source = Prelude(pixel) + std::string(sourceView);
+    WidenSingleValueVaryings(source);
 
     const std::vector<sDeclaration> declarations = FindConstantDeclarations(source);
     const bool unplaced =

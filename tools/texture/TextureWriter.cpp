@@ -127,6 +127,47 @@ uint32_t OldFilmPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t 
     return alpha << 24 | 0xFFFFFFu;
 }
 
+// The sea's textures, all tiling: "waternormal" a normal map of crossing ripples (x, y, z in red,
+// green and blue); "foam" white streaks with their cover in alpha; "caustics0" to "caustics7" the
+// eight frames of a looping net of light lines on black.
+uint32_t WaterPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    constexpr float kTwoPi = 6.2831853f;
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    // Whole numbers of periods across the tile, so the edges meet.
+    struct sRipple {
+        float ku, kv, amplitude, phase;
+    };
+    static constexpr sRipple kRipples[5] = {{3, 1, 0.050f, 0.3f},
+                                            {-2, 4, 0.035f, 1.7f},
+                                            {5, -3, 0.020f, 4.1f},
+                                            {1, 7, 0.012f, 2.2f},
+                                            {-7, -2, 0.010f, 5.0f}};
+    if (name == "waternormal") {
+        float du = 0.0f, dv = 0.0f;
+        for (const sRipple& r : kRipples) {
+            const float c = std::cos(kTwoPi * (r.ku * u + r.kv * v) + r.phase) * r.amplitude * kTwoPi;
+            du += c * r.ku;
+            dv += c * r.kv;
+        }
+        const float length = std::sqrt(du * du + dv * dv + 1.0f);
+        const auto channel = [](float n) { return static_cast<uint32_t>(std::lround((n * 0.5f + 0.5f) * 255.0f)); };
+        return 0xFF000000u | channel(-du / length) << 16 | channel(-dv / length) << 8 | channel(1.0f / length);
+    }
+    float sum = 0.0f;
+    const float time = name == "foam" ? 0.0f : kTwoPi * static_cast<float>(name.back() - '0') / 8.0f;
+    for (const sRipple& r : kRipples)
+        sum += std::sin(kTwoPi * (r.ku * u + r.kv * v) + r.phase + time * (1.0f + r.phase * 0.2f));
+    if (name == "foam") {
+        const float cover = std::clamp((sum - 0.8f) * 0.9f, 0.0f, 1.0f);
+        return static_cast<uint32_t>(std::lround(cover * 255.0f)) << 24 | 0xFFFFFFu;
+    }
+    // Light gathers where the sum crosses zero.
+    const float line = std::pow(std::max(0.0f, 1.0f - std::fabs(sum) * 0.8f), 6.0f);
+    const uint32_t level = static_cast<uint32_t>(std::lround(line * 255.0f));
+    return 0xFF000000u | level << 16 | level << 8 | level;
+}
+
 } // namespace
 
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
@@ -154,6 +195,9 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 const uint32_t r = width > 1 ? x * 255 / (width - 1) : 0;
                 const uint32_t g = height > 1 ? y * 255 / (height - 1) : 0;
                 p = (255 - g) << 24 | r << 16 | g << 8 | 0x40;
+            } else if (name == "waternormal" || name == "foam" ||
+                       (name.size() == 9 && name.compare(0, 8, "caustics") == 0 && name[8] >= '0' && name[8] <= '7')) {
+                p = WaterPixel(name, x, y, width, height);
             } else if (name == "bush" || name == "bushnormal") {
                 p = BushPixel(name == "bushnormal", x, y, width, height);
             } else {

@@ -1217,8 +1217,13 @@ private:
         const D3DSURFACE_DESC& to = destination->GetDesc();
         sGlFormat format;
         GLint level = 0;
-        if (to.Width != from.Width || to.Height != from.Height || GetFormatBitsPerPixel(to.Format) != 32 ||
-            GetFormatBitsPerPixel(from.Format) != 32 || !GlFormat(from.Format, format) || IsDepthFormat(from.Format))
+        // 32-bit colour targets, or a 64-bit target (four half floats, the ocean's height read-back)
+        // into memory of the same format.
+        const uint32_t bits = GetFormatBitsPerPixel(from.Format);
+        const bool sameSize =
+            bits == 32 ? GetFormatBitsPerPixel(to.Format) == 32 : bits == 64 && to.Format == from.Format;
+        if (to.Width != from.Width || to.Height != from.Height || !sameSize || !GlFormat(from.Format, format) ||
+            IsDepthFormat(from.Format))
             return D3DERR_INVALIDCALL;
         const GLuint texture = TargetTexture(source, &level);
         if (!texture) return D3DERR_INVALIDCALL;

@@ -1,14 +1,18 @@
 // The demo sea drawn on llvmpipe around the demo island: from above and from below the surface,
 // compared with stored reference images (VARDECK_REWRITE_IMAGES=1 rewrites them), and the path
-// without vertex textures (heights read back into a vertex stream) giving the same picture.
-// Disabled: the passes run and the island draws, but the surface itself does not show yet, so no
-// reference image has been made.
+// without vertex textures (heights read back into a vertex stream) giving the same picture. The
+// cameras stand offshore, where the island's flanks lie under the water.
 #include "TestPaths.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/ocean/CausticsTextureSource.h"
+#include "environment/ocean/OceanMapGenerator.h"
 #include "environment/ocean/OceanSurface.h"
 #include "files/FileSystemX86.h"
+#include "platform/graphics/HalfFloat.h"
 #include "render/RenderBatchManager.h"
+#include "render/Surface.h"
 #include "render/Viewport.h"
+#include "render/resources/D3DTexture2D.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
 #include "scene/ModelRefusal.h"
@@ -20,6 +24,7 @@
 #include "support/SunlitScene.h"
 #include "world/scene/EnvironmentSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -39,6 +44,8 @@ protected:
         files->AddSearchGroupExtension("shaderfx", "shfx");
         for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\"})
             files->AddSearchGroupFolder("shaderfx", folder);
+        files->AddSearchGroupExtension("textures", "dds");
+        files->AddSearchGroupFolder("textures", "textures\\");
 
         const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
         BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
@@ -92,6 +99,35 @@ protected:
         return count;
     }
 
+    // The lowest and highest height (second value) of the height-scale map drawn this frame, read
+    // back from the GPU.
+    std::pair<float, float> HeightRange() {
+        auto* map = dynamic_cast<cD3DTexture2D*>(water->GetOcean()->GetMapGenerator()->GetHeightScaleTexture());
+        if (!map) return {0.0f, 0.0f};
+        cRefPtr<cD3DTexture2D> copy;
+        copy.Attach(renderer->CreateTexture(map->GetWidth(), map->GetHeight(), 1, map->GetFormat(), 2));
+        cRefPtr<cSurface> from, to;
+        from.Attach(map->GetSurfaceLevel(0));
+        to.Attach(copy->GetSurfaceLevel(0));
+        EXPECT_EQ(renderer->GetRenderTargetData(from.Get(), to.Get()), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        if (!to->LockRect(locked, nullptr, D3DLOCK_READONLY)) return {0.0f, 0.0f};
+        float low = 1e30f, high = -1e30f;
+        for (uint32_t y = 0; y < map->GetHeight(); ++y)
+            for (uint32_t x = 0; x < map->GetWidth(); ++x) {
+                float texel[4];
+                platform::Float16To32Array(
+                    texel,
+                    reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch) +
+                        4 * x,
+                    4);
+                low = std::min(low, texel[1]);
+                high = std::max(high, texel[1]);
+            }
+        to->UnlockRect();
+        return {low, high};
+    }
+
     cRefPtr<cCamera> camera;
     cRefPtr<cViewport> viewport;
     cRefPtr<cModelResource> model;
@@ -101,31 +137,53 @@ protected:
 
 } // namespace
 
-TEST_F(OceanGlTest, DISABLED_TheSeaAroundTheIslandFromAbove) {
+TEST_F(OceanGlTest, TheSeaAroundTheIslandFromAbove) {
     StartSea(false);
     if (IsSkipped()) return;
     EXPECT_TRUE(water->GetOcean()->UsesVertexTextures());
-    camera->LookAt({-150.0f, 40.0f, -220.0f}, {0.0f, 0.0f, 0.0f});
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     EXPECT_FALSE(water->GetOcean()->underwater);
     EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
+    // The waves reach the grid: heights on both sides of the calm level.
+    const auto [low, high] = HeightRange();
+    EXPECT_LT(low, -0.05f);
+    EXPECT_GT(high, 0.05f);
     reference_image::Expect("ocean_above", pixels, kWidth, kHeight);
 }
 
-TEST_F(OceanGlTest, DISABLED_TheSurfaceFromBelow) {
+TEST_F(OceanGlTest, TheSurfaceFromBelow) {
     StartSea(false);
     if (IsSkipped()) return;
-    camera->LookAt({-60.0f, -6.0f, -90.0f}, {0.0f, 10.0f, 0.0f});
+    camera->LookAt({-450.0f, -6.0f, -560.0f}, {0.0f, 10.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     EXPECT_TRUE(water->GetOcean()->underwater);
     reference_image::Expect("ocean_below", pixels, kWidth, kHeight);
 }
 
-TEST_F(OceanGlTest, DISABLED_ReadBackHeightsGiveTheSamePicture) {
+TEST_F(OceanGlTest, ReadBackHeightsGiveTheSamePicture) {
     StartSea(true);
     if (IsSkipped()) return;
     EXPECT_FALSE(water->GetOcean()->UsesVertexTextures());
-    camera->LookAt({-150.0f, 40.0f, -220.0f}, {0.0f, 0.0f, 0.0f});
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     reference_image::Expect("ocean_above", pixels, kWidth, kHeight);
+}
+
+// The demo's caustics: eight frames made by the texture tool, played at 10 frames a second.
+TEST_F(OceanGlTest, TheDemoCausticsPlayTheirEightFrames) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    cRefPtr<cCausticsTextureSource> caustics;
+    caustics.Attach(new cCausticsTextureSource);
+    ASSERT_TRUE(caustics->Load(cString("CausticsDayLight")));
+    EXPECT_FLOAT_EQ(caustics->fps, 10.0f);
+    cTexture* first = caustics->GetTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(dynamic_cast<cD3DTexture2D*>(first)->GetWidth(), 128u);
+    caustics->Update(150.0f);
+    EXPECT_EQ(caustics->frame, 1u);
+    EXPECT_NE(caustics->GetTexture(), first);
+    caustics->Update(800.0f);
+    EXPECT_EQ(caustics->GetTexture(), first);
 }

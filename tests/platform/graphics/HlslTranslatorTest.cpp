@@ -93,6 +93,44 @@ TEST(HlslTranslatorTest, ErrorsComeBackAndTranslationsAreCached) {
     if (vertex.ok) EXPECT_FALSE(Read(vertex).pixel);
 }
 
+// The generated shaders pack a value left over after whole registers into a one-component varying
+// and write it by component; both stages must translate.
+TEST(HlslTranslatorTest, OneComponentVaryingsTakeComponentWrites) {
+    const char* vertex = R"(
+struct sInterpolators {
+    float4 Position : POSITION0;
+    float4 TexCoord0 : TEXCOORD0;
+    float1 TexCoord1 : TEXCOORD1;
+};
+sInterpolators main(float4 position : POSITION) {
+    sInterpolators INT;
+    INT.Position = position;
+    INT.TexCoord0 = position;
+    INT.TexCoord1.x = position.z;
+    return INT;
+}
+)";
+    const sHlslResult vs = TranslateHlsl(vertex, "main", "vs_3_0");
+    ASSERT_TRUE(vs.ok) << vs.errors;
+    const char* pixel = R"(
+struct sInterpolators {
+    float4 TexCoord0 : TEXCOORD0;
+    float1 TexCoord1 : TEXCOORD1;
+};
+float4 main(sInterpolators INT) : COLOR {
+    float depth;
+    depth.x = INT.TexCoord1.x;
+    return float4(INT.TexCoord0.xy, depth, 1);
+}
+)";
+    const sHlslResult ps = TranslateHlsl(pixel, "main", "ps_3_0");
+    ASSERT_TRUE(ps.ok) << ps.errors;
+    // A plain one-value variable is left alone.
+    EXPECT_EQ(
+        TranslateHlsl("float4 main() : COLOR { float1 v = 0.5; return float4(v, v, v, 1); }", "main", "ps_3_0").ok,
+        true);
+}
+
 TEST(HlslTranslatorTest, ShaderCodeReaderTakesOnlyWholeSoundCode) {
     sShaderCode code;
     code.pixel = true;
