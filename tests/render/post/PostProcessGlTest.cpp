@@ -109,12 +109,13 @@ protected:
         stream->Unlock();
         cMaterialColors& colours = *subset->GetMaterial()->GetColorBlock();
         colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = level;
-        object->SetScene(scene.Get());
-        object->Release(); // the scene holds it
+        object->SetScene(scene.Get()); // the scene's tree keeps our reference
     }
     std::vector<uint32_t> Frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             renderer->BeginFrame();
+            // As the game's frame does: the scene stage keeps the camera's clear flags (none).
+            renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
             pipeline->QueueFrame(scene.Get(), camera);
             GetRenderBatchManager()->RenderAll();
             renderer->EndFrame();
@@ -130,10 +131,7 @@ protected:
 
 } // namespace
 
-// Disabled: on llvmpipe the whole chain runs (72 draws a frame, every resolve succeeds, the
-// measured luminance follows the scene) but the tone-mapping pass samples the particle-blend
-// target as black, so the picture is black. Not found yet; no reference images are stored.
-TEST_F(PostProcessGlTest, DISABLED_BrightQuadBloomsThenBlursWithDepthOfFieldThenAgesOnOldFilm) {
+TEST_F(PostProcessGlTest, BrightQuadBloomsThenBlursWithDepthOfFieldThenAgesOnOldFilm) {
     StartScene();
     if (IsSkipped()) return;
     const std::vector<uint32_t> bloom = Frames(4);

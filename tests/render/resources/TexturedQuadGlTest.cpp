@@ -401,3 +401,37 @@ TEST_F(TexturedQuadGlTest, StretchFromScalesATargetIntoAnotherWithLinearFilterin
             ASSERT_NEAR(Channel(bits[i], shift), Channel(half.pixels[i], shift), 1)
                 << std::hex << bits[i] << " against " << half.pixels[i] << std::dec << " at " << i;
 }
+
+// The scene path of the post-processing: a quad drawn into a render-target surface of its own,
+// copied into a cleared texture by a framebuffer blit, then sampled onto the back buffer. The
+// blit's texels must survive the texture's next use (no upload of the cleared memory over them).
+TEST_F(TexturedQuadGlTest, ATargetResolvedIntoATextureSamplesAsDrawn) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> picture;
+    picture.Attach(new cTexture(made));
+    made->Release();
+    for (const uint32_t format : {uint32_t{D3DFMT_A8R8G8B8}, uint32_t{D3DFMT_A16B16G16R16F}}) {
+        SCOPED_TRACE(format);
+        cRefPtr<cSurface> drawn;
+        drawn.Attach(renderer->CreateRenderTargetSurface(kSide, kSide, format, 0));
+        cRefPtr<cD3DTexture2D> resolved;
+        resolved.Attach(renderer->CreateTexture(kSide, kSide, 1, format, kResourceRenderTarget));
+        ASSERT_NE(drawn.Get(), nullptr);
+        ASSERT_NE(resolved.Get(), nullptr);
+        cRefPtr<cSurface> level;
+        level.Attach(resolved->GetSurfaceLevel(0));
+        const uint32_t zero = 0;
+        renderer->ColorFill(level.Get(), &zero);
+        DrawQuad(picture.Get(), nullptr, drawn.Get());
+        ASSERT_TRUE(static_cast<cD3DSurface*>(level.Get())->StretchFrom(*drawn));
+        ExpectPicture(DrawQuad(resolved.Get()), gradient, 1);
+        ExpectPicture(DrawQuad(resolved.Get()), gradient, 1);
+    }
+}
