@@ -106,6 +106,18 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         EXPECT_GT(BrightPixels(*picture, 8, 4, 70, 24), 40);
         EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
     }
+    // The sky fills the top of the picture: blue above the horizon, never the magenta and black
+    // that stand in for a missing texture.
+    int skyPixels = 0, magenta = 0, total = 0;
+    for (uint32_t y = 40; y < first.height / 4; ++y)
+        for (uint32_t x = 0; x < first.width; ++x, ++total) {
+            const uint32_t p = first.pixels[y * first.width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            skyPixels += b > r + 40 && b > 150 ? 1 : 0;
+            magenta += r > 200 && b > 200 && g < 60 ? 1 : 0;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(skyPixels, total * 9 / 10);
     // The label is the same text, in the same place, on the first and the last frame.
     EXPECT_TRUE(SameText(first, last, 8, 4, 44, 24));
 }
