@@ -39,9 +39,11 @@ sPicture Read(const std::string& path) {
     return picture;
 }
 
-// The display's pale yellow text: bright in red and green (the sky behind it is not).
+// The display's pale yellow text: bright in red and green, well below them in blue (the sky and
+// the clouds behind it are not yellow).
 bool TextPixel(uint32_t argb) {
-    return ((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) > 150;
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r > 150 && g > 150 && b + 60 < r;
 }
 
 int BrightPixels(const sPicture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
@@ -52,12 +54,15 @@ int BrightPixels(const sPicture& picture, uint32_t left, uint32_t top, uint32_t 
     return count;
 }
 
-// The same text pixels in the rectangle of both pictures, whatever the world draws behind them.
+// The same text pixels in the rectangle of both pictures, whatever the world draws behind them:
+// the glyphs' smoothed edges blend with what lies behind, so a few edge pixels may count as text
+// on one background and not on the other.
 bool SameText(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+    int differing = 0;
     for (uint32_t y = top; y < bottom; ++y)
         for (uint32_t x = left; x < right; ++x)
-            if (TextPixel(a.pixels[y * a.width + x]) != TextPixel(b.pixels[y * b.width + x])) return false;
-    return true;
+            differing += TextPixel(a.pixels[y * a.width + x]) != TextPixel(b.pixels[y * b.width + x]) ? 1 : 0;
+    return differing <= 6;
 }
 
 } // namespace

@@ -145,8 +145,8 @@ TEST_F(SkyGlTest, RainStreaksFallAcrossTheSkyAheadOfTheCamera) {
     GetRandomGenerator(0)->Seed(11);
     sRainParams params;
     params.colour = 0xE0E0E8FFu; // brighter than the demo's, so the streaks stand out of the sky
-    cRefPtr<cRain> rain;
-    rain.Attach(cRain::Build(params, scene.Get()));
+    // The scene holds the new node's reference; Detach gives it up.
+    cRain* rain = cRain::Build(params, scene.Get());
     ASSERT_NE(rain->GetMesh(), nullptr);
     camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 25.0f, -100.0f});
     const std::vector<uint32_t> dry = [&] {
@@ -175,8 +175,8 @@ TEST_F(SkyGlTest, WaterDropsLieOnTheScreenBelowTheHorizonLine) {
     const std::vector<uint32_t> dry = Draw();
     cRefPtr<cTexture> texture;
     texture.Attach(renderer->GetTexture(cString("waterdrop.tga")));
-    cRefPtr<cWaterDropLayer> layer;
-    layer.Attach(CreateWaterDropLayer());
+    // Started in the scene, the layer's reference is the scene's; Detach gives it up.
+    cWaterDropLayer* layer = CreateWaterDropLayer();
     layer->SetDropTexture(texture.Get());
     EXPECT_EQ(layer->Frames(), 4);
     layer->SetSizeRange(0.04f, 0.08f);
@@ -184,8 +184,11 @@ TEST_F(SkyGlTest, WaterDropsLieOnTheScreenBelowTheHorizonLine) {
     layer->SetDropCount(60);
     layer->Start(scene.Get(), camera->WorldMatrix(), static_cast<float>(kWidth) / kHeight);
     ASSERT_NE(layer->GetMesh(), nullptr);
+    for (const sWaterDrop& drop : layer->Drops())
+        ASSERT_LE(drop.y, 0.0f);
+    // The followed unit stands still where the camera is: nothing pushes the drops.
     for (int i = 0; i < 2; ++i)
-        layer->Update(camera->GetViewMatrix(), cVector3{}, 0.05f);
+        layer->Update(camera->GetViewMatrix(), camera->WorldMatrix().Translation(), 0.05f);
     const std::vector<uint32_t> pixels = Draw();
     EXPECT_EQ(Count(pixels, 0, kHeight).magenta, 0);
     // The drops scatter over the lower half of the screen only: the top rows stay plain sky.
