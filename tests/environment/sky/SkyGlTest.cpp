@@ -10,6 +10,7 @@
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Rain.h"
 #include "environment/sky/Sky.h"
+#include "environment/sky/SkyLightning.h"
 #include "environment/sky/SkyObjectFactory.h"
 #include "environment/sky/Skybox.h"
 #include "environment/sky/WaterDropLayer.h"
@@ -18,6 +19,8 @@
 #include "render/Texture.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
@@ -60,7 +63,8 @@ protected:
         for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\sky\\"})
             files->AddSearchGroupFolder("shaderfx", folder);
         files->AddSearchGroupExtension("textures", "tga");
-        files->AddSearchGroupFolder("textures", "textures\\");
+        for (const char* folder : {"textures\\", "Effects\\Lightning\\"})
+            files->AddSearchGroupFolder("textures", folder);
         new cSkyObjectFactory; // owned by the singleton registry
         // The direction towards the sun: high in front of the camera, to its right.
         BuildSunlitScene({0.5f, 0.6f, -0.62f});
@@ -202,4 +206,42 @@ TEST_F(SkyGlTest, WaterDropsLieOnTheScreenBelowTheHorizonLine) {
     EXPECT_GT(changedBottom, 300);
     reference_image::Expect("sky_water_drops", pixels, kWidth, kHeight);
     layer->Detach();
+}
+
+TEST_F(SkyGlTest, SheetLightningGlowsOnTheSkyAroundTheStorm) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 150.0f, -1000.0f});
+    const std::vector<uint32_t> calm = Draw();
+    GetRandomGenerator(0)->Seed(3);
+    sLightningDef def;
+    def.glowTexture = cString("lightning_glow.tga");
+    def.minScale = 200.0f;
+    def.maxScale = 600.0f;
+    def.minLife = def.maxLife = 10.0f;
+    def.maxStrikes = 40;
+    def.spawnDelay = 0.0f;
+    // The scene holds the node's reference; Detach gives it up.
+    auto* storm = new cSkyLightning(nullptr, &def);
+    storm->SetScene(scene.Get());
+    ASSERT_NE(storm->GetMesh(), nullptr);
+    ASSERT_EQ(storm->GetMesh()->GetSubsetCount(), 2);
+    // One strike volley, drawn before its quads fade.
+    storm->UpdateStrikes(0.001f);
+    ASSERT_GT(storm->Quads().size(), 10u);
+    EXPECT_EQ(storm->GetMesh()->GetSubset(0)->GetPrimitiveCount(), static_cast<int32_t>(storm->Quads().size() * 2));
+    const std::vector<uint32_t> flashing = Draw();
+    // The glow adds light: where it shows, the sky only gets brighter.
+    int32_t brighter = 0, darker = 0;
+    for (size_t i = 0; i < calm.size(); ++i) {
+        const uint32_t a = calm[i], b = flashing[i];
+        const int32_t before = ((a >> 16) & 0xFF) + ((a >> 8) & 0xFF) + (a & 0xFF);
+        const int32_t after = ((b >> 16) & 0xFF) + ((b >> 8) & 0xFF) + (b & 0xFF);
+        brighter += after > before + 6 ? 1 : 0;
+        darker += after + 6 < before ? 1 : 0;
+    }
+    EXPECT_GT(brighter, 200);
+    EXPECT_EQ(darker, 0);
+    storm->Detach();
 }
