@@ -16,13 +16,13 @@
 #include "core/ScriptMemoryPool.h"
 #include "core/text/SplitQuoted.h"
 #include "core/window/Win32Window.h"
-#include "environment/vegetation/FoliageManager.h"
 #include "environment/ParticleManager.h"
 #include "environment/ParticleRenderResources.h"
-#include "environment/sky/SkyObjectFactory.h"
 #include "environment/TextureSourceRegistry.h"
+#include "environment/sky/SkyObjectFactory.h"
 #include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/text/TextureAtlasManager.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "files/ArchiveLock.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileAccessLog.h"
@@ -343,7 +343,7 @@ void cSkeletonAppTessmark::SetupSearchPaths() {
         "shaderfx\\",         "shaderfx\\plane\\",     "shaderfx\\ship\\",
         "shaderfx\\common\\", "shaderfx\\particles\\", "shaderfx\\terrain\\",
         "shaderfx\\ocean\\",  "shaderfx\\lights\\",    "shaderfx\\postprocess\\",
-        "shaderfx\\gui\\",
+        "shaderfx\\gui\\",    "shaderfx\\sky\\",
     };
     static constexpr const char* kFShaderFolders[] = {
         "fshaders\\",          "fshaders\\plane\\", "fshaders\\ship\\", "fshaders\\common\\", "fshaders\\particles\\",

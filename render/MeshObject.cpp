@@ -33,7 +33,25 @@ c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName
     cMesh* mesh = nullptr;
     c3dObject* object = NewObjectWithMesh(name, mesh);
     if (!mesh) return object;
+    cRefPtr<cMaterial> material;
+    material.Attach(CreateMaterialByName(shaderFileName));
+    FillMesh(mesh, vertexFormatName, material.Get(), primitiveType, vertexCount, primitiveCount, indexCount);
+    return object;
+}
 
+cMesh* AttachNewMesh(c3dObject* object, const cString& vertexFormatName, cMaterial* material, int32_t primitiveType,
+                     uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount) {
+    if (!object) return nullptr;
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    if (!mesh) return nullptr;
+    object->SetMesh(0, mesh.Get());
+    FillMesh(mesh.Get(), vertexFormatName, material, primitiveType, vertexCount, primitiveCount, indexCount);
+    return mesh.Get();
+}
+
+void FillMesh(cMesh* mesh, const cString& vertexFormatName, cMaterial* material, int32_t primitiveType,
+              uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount) {
     cRenderer* renderer = cRenderer::Instance();
     if (renderer) {
         cRefPtr<cVertexFormat> format;
@@ -49,23 +67,19 @@ c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName
             mesh->SetIndexBuffer(indices.Get());
         }
     }
-    cRefPtr<cMaterial> material;
-    material.Attach(CreateMaterialByName(shaderFileName));
-
     cRefPtr<cMeshSubset> subset;
     subset.Attach(CreateDrawBatch());
-    if (!subset) return object;
+    if (!subset) return;
     subset->SetPrimitiveType(primitiveType);
     subset->SetFirstVertex(0);
     subset->SetVertexCount(static_cast<int32_t>(vertexCount));
     subset->SetFirstIndex(0);
     subset->SetPrimitiveCount(primitiveCount);
     subset->BuildVertexDeclaration(mesh);
-    subset->SetMaterial(material.Get());
+    subset->SetMaterial(material);
     // On an instancing shader the subset draws through its instance group, which needs the data.
     subset->CreatePipeData(mesh);
     mesh->AddSubset(subset.Get());
-    return object;
 }
 
 c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanceFormat, cMesh* sourceMesh,

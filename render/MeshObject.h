@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class c3dObject;
+class cMaterial;
 class cMesh;
 class cMeshSubset;
 
@@ -17,6 +18,14 @@ class cMeshSubset;
 // primitives of primitiveType from vertex 0 and index 0 with a material on the shader file.
 c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName, const cString& shaderFileName,
                             int32_t primitiveType, uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount);
+
+// The same mesh and subset made for a node that exists already, with a given material (the subset
+// takes its own reference); the node holds the new mesh. Null for a null node or without memory.
+cMesh* AttachNewMesh(c3dObject* object, const cString& vertexFormatName, cMaterial* material, int32_t primitiveType,
+                     uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount);
+// Gives an empty mesh its stream, index buffer and one subset as above.
+void FillMesh(cMesh* mesh, const cString& vertexFormatName, cMaterial* material, int32_t primitiveType,
+              uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount);
 
 // The instanced twin of a subset of a mesh (one reference, the caller's): stream 0 is the subset's
 // geometry stream, stream 1 a dynamic stream of the per-instance format marked as instance data;

@@ -27,6 +27,18 @@ void MCloudClass::Load(const cScriptValue& entry) {
     if (clouds) cloudModel = clouds->CreateCloud(MeshName(), texture, particleMultiplier);
 }
 
+cCloudModel* MCloudClass::CloudModel() {
+    if (cloudType != 0) return nullptr;
+    cSky* sky = g_Game ? g_Game->sky.Get() : nullptr;
+    cCloudSystem* clouds = sky ? sky->GetClouds() : nullptr;
+    if (!clouds) return nullptr;
+    // The system owns its models: the pointer is only trusted while it is on the system's list.
+    for (const cRefPtr<cCloudModel>& model : clouds->Models())
+        if (model.Get() == cloudModel) return cloudModel;
+    cloudModel = clouds->CreateCloud(MeshName(), texture, particleMultiplier);
+    return cloudModel;
+}
+
 SEntity* MCloudClass::CreateEntity() {
     auto* cloud = new SCloud(this);
     cloud->QueueForInit();

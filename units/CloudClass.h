@@ -23,7 +23,9 @@ public:
     const cString& Texture() const { return texture; }
     float ParticleMultiplier() const { return particleMultiplier; }
     // The particle cloud's model, kept by the cloud system; null for model clouds and without a sky.
-    cCloudModel* CloudModel() const { return cloudModel; }
+    // The particle cloud's model in the current sky's cloud system: a class read before the sky
+    // existed, or for an earlier sky, makes it there now. Null for other types or without a sky.
+    cCloudModel* CloudModel();
     // The model cloud's model; null for particle clouds and when the file cannot be opened.
     cSceneGeometryResource* Model() const { return model; }
 

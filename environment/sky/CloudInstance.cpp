@@ -3,7 +3,15 @@
 #include "environment/sky/CloudModel.h"
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Sky.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/Renderer.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
 #include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "scene/lights/DirectionalLight.h"
 
 #include <algorithm>
@@ -23,10 +31,64 @@ cCloudInstance::cCloudInstance(c3dNode* parent, cCloudModel* model)
         const size_t puffCount = static_cast<size_t>(model->PuffCount());
         vertices.assign(puffCount * static_cast<size_t>(cCloudPuff::kBytes), 0);
         indices.resize(puffCount * 6);
+        BuildMesh();
         WriteIndices();
         SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, model->Radius()});
     }
     if (parent) SetParent(parent);
+}
+
+void cCloudInstance::BuildMesh() {
+    cRenderer* renderer = cRenderer::Instance();
+    const int32_t puffs = model->PuffCount();
+    if (!renderer || !renderer->HasDevice() || puffs == 0 || !model->Material()) return;
+    cRefPtr<cMaterial> material;
+    material.Attach(cMaterial::CopyConstruct(*model->Material()));
+    if (!material) return;
+    cMesh* mesh = AttachNewMesh(this, cString("cloud.mvfm"), material.Get(), D3DPT_TRIANGLELIST,
+                                static_cast<uint32_t>(puffs) * 4, puffs * 2, static_cast<uint32_t>(puffs) * 6);
+    if (!mesh) return;
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, model->Radius()});
+    BindConstants();
+}
+
+void cCloudInstance::BindConstants() {
+    cMesh* mesh = GetMesh();
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
+    if (!material) return;
+    material->SetConstantFloat("cScale", &scale);
+    material->SetConstantFloat("cAlpha", &alpha);
+    material->SetConstantVec4("cCloudDiffuseColor", diffuseColour);
+    material->SetConstantVec4("cCloudSpecularColor", SharedCloudParams().specular);
+    material->SetConstantVec3("cLightDir01", lightDirection);
+    material->SetConstantVec4("cCloudAmbientColor", ambientColour);
+    if (cCloudSystem* system = System()) {
+        material->SetConstantVec4("cColor01", system->GetSunColour());
+        material->SetConstantVec4("cColor02", system->GetBottomColour());
+    }
+    RefreshConstants();
+}
+
+void cCloudInstance::UploadVertices() {
+    cMesh* mesh = GetMesh();
+    cD3DVertexBuffer* buffer = mesh ? mesh->GetVertexStream(0) : nullptr;
+    if (!buffer || vertices.empty()) return;
+    const uint32_t count = static_cast<uint32_t>(vertices.size() / sizeof(sCloudPuffVertex));
+    if (uint8_t* out = buffer->Lock(count, 0)) {
+        std::copy(vertices.begin(), vertices.end(), out);
+        buffer->Unlock();
+    }
+}
+
+void cCloudInstance::UploadIndices() {
+    cMesh* mesh = GetMesh();
+    cD3DIndexBuffer* buffer = mesh ? mesh->GetIndexBuffer() : nullptr;
+    if (!buffer || indices.empty()) return;
+    if (uint8_t* out = buffer->Lock(static_cast<uint32_t>(indices.size()), 0)) {
+        std::copy_n(reinterpret_cast<const uint8_t*>(indices.data()), indices.size() * sizeof(uint16_t), out);
+        buffer->Unlock();
+    }
 }
 
 cCloudInstance::~cCloudInstance() = default;
@@ -57,6 +119,7 @@ void cCloudInstance::Light() {
     model->Light(1, down, params.density, params.blurRadius);
     vertices.resize(static_cast<size_t>(model->PuffCount()) * static_cast<size_t>(cCloudPuff::kBytes));
     model->WriteVertices(vertices.data());
+    UploadVertices();
     lit = true;
 }
 
@@ -101,6 +164,23 @@ void cCloudInstance::UpdateFrom(const cVector3& cameraPosition, const cVector3& 
         SetPosition(GetPosition() + v);
     }
     Sort(cameraPosition, cameraForward);
+
+    RefreshConstants();
+}
+
+void cCloudInstance::RefreshConstants() {
+    // The opacity goes in the diffuse colour's alpha; the ambient colour is scaled.
+    const sSharedCloudParams& params = SharedCloudParams();
+    std::copy(std::begin(params.diffuse), std::end(params.diffuse), diffuseColour);
+    diffuseColour[3] = std::clamp(GetDissolve(), 0.0f, 1.0f);
+    cCloudSystem* system = System();
+    if (!system) return;
+    for (int i = 0; i < 4; ++i)
+        ambientColour[i] = system->GetAmbientColour()[i] * params.ambientScale[i];
+    if (cDirectionalLight* sun = system->GetSunLight()) {
+        const cVector3& d = sun->GetDirection();
+        lightDirection[0] = d.x, lightDirection[1] = d.y, lightDirection[2] = d.z;
+    }
 }
 
 bool cCloudInstance::Sort(const cVector3& cameraPosition, const cVector3& cameraForward) {
@@ -131,6 +211,7 @@ void cCloudInstance::WriteIndices() {
         *out++ = static_cast<uint16_t>(e + 3);
         *out++ = e;
     }
+    UploadIndices();
 }
 
 void SetCloudAlphaInTree(c3dNode* node, float alpha) {

@@ -68,6 +68,13 @@ public:
 private:
     void Light();
     void WriteIndices();
+    // The mesh the puffs draw with (a copy of the model's material), when there is a device.
+    void BuildMesh();
+    void BindConstants();
+    // Rewrites the values the material reads: opacity, ambient colour, sun direction.
+    void RefreshConstants();
+    void UploadVertices();
+    void UploadIndices();
     // The direction turned into model space by the rotation of the inverse world matrix.
     cVector3 ToModelDirection(const cVector3& direction);
 
@@ -80,6 +87,10 @@ private:
     float scale = 1.0f;
     float alpha = 1.0f;
     bool windAffected = true;
+    // What the material reads by address, rewritten before each frame's draw.
+    float diffuseColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float ambientColour[4] = {};
+    float lightDirection[4] = {0.0f, 1.0f, 0.0f, 0.0f};
 };
 
 // Gives every cloud instance of the node's tree the alpha: the node first, then each child's tree

@@ -1,11 +1,25 @@
 #include "environment/sky/Rain.h"
 
+#include "app/world/WorldClock.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
+#include "environment/sky/LightningBolts.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/RenderContext.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -42,6 +56,7 @@ cRain* cRain::Build(const sRainParams& params, cScene* scene) {
     auto* rain = new cRain(params);
     SetRainDropFactor(1.0f);
     rain->MakeDrops();
+    rain->BuildMesh();
     rain->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 300000.0f});
     if (scene) rain->SetScene(scene);
     rain->cameraEffect = GetEffectById(kCameraEffectId, true);
@@ -104,6 +119,48 @@ void cRain::MakeDrops() {
         quad[4] = static_cast<uint16_t>(e + 2);
         quad[5] = static_cast<uint16_t>(e + 3);
     }
+}
+
+void cRain::BuildMesh() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->HasDevice() || drops.empty()) return;
+    const auto n = static_cast<uint32_t>(drops.size());
+    cRefPtr<cMaterial> material;
+    material.Attach(CreateMaterialByName(cString("rain.mshd")));
+    if (!material) return;
+    material->SetConstantFloat("cLightningIntensity", &LightningIntensity());
+    material->SetConstantVec3("unitspeed", unitSpeed);
+    material->SetConstantFloat("time", &time);
+    material->SetConstantVec3("box_center", boxCentre);
+    material->SetConstantFloat("box_radius", &params.boxHalfSize);
+    if (params.texture.Length() > 0) {
+        cRefPtr<cTexture> texture;
+        texture.Attach(renderer->GetTexture(params.texture));
+        material->SetTexture(0, texture.Get());
+    }
+    // The drop factor is 1 while the node is built, so every drop is drawn.
+    cMesh* mesh = AttachNewMesh(this, cString("pf43ccuf42uf42uf43.mvfm"), material.Get(), D3DPT_TRIANGLELIST, n * 4,
+                                static_cast<int32_t>(n * 2), n * 6);
+    if (!mesh) return;
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 300000.0f});
+    if (cD3DVertexBuffer* buffer = mesh->GetVertexStream(0))
+        if (uint8_t* out = buffer->Lock(n * 4, 0)) {
+            std::copy_n(reinterpret_cast<const uint8_t*>(vertices.data()), vertices.size() * sizeof(sRainVertex), out);
+            buffer->Unlock();
+        }
+    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
+        if (uint8_t* out = buffer->Lock(n * 6, 0)) {
+            std::copy_n(reinterpret_cast<const uint8_t*>(indices.data()), indices.size() * sizeof(uint16_t), out);
+            buffer->Unlock();
+        }
+}
+
+void cRain::Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) {
+    cCamera* camera = context ? context->camera.Get() : nullptr;
+    // Reflections, shadows and the other passes have no rain.
+    if (!camera || camera->GetPassIndex() != 0) return;
+    PrepareDraw(camera->WorldMatrix(), GetWorldClock().worldTime);
+    c3dObject::Render(context, lodValue, dissolveValue, clipCode);
 }
 
 void cRain::StopEffect(cEffect*& effect) {

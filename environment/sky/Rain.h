@@ -73,6 +73,8 @@ public:
     void SetEffectNode(c3dNode* node) { effectNode = node; }
     // Before a draw: the box ahead of the camera and the node on the camera.
     void PrepareDraw(const cMatrix4& cameraWorld, float worldTime);
+    // Only cameras of pass 0 draw the rain, each with its own box and the world time.
+    void Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) override;
 
     const sRainParams& Params() const { return params; }
     const std::vector<sRainDrop>& Drops() const { return drops; }
@@ -86,6 +88,8 @@ public:
 private:
     explicit cRain(const sRainParams& params);
     void MakeDrops();
+    // The mesh of all drops on "rain.mshd", written once (none without a device or drops).
+    void BuildMesh();
     void StopEffect(cEffect*& effect);
 
     sRainParams params;

@@ -4,6 +4,15 @@
 #include "core/random/RandomThreads.h"
 #include "environment/text/TextureAtlasItem.h"
 #include "environment/text/TextureAtlasManager.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +44,80 @@ cSkyLightning::cSkyLightning(c3dNode* parent, sLightningDef* definition)
     for (sLightningPicture& picture : definition->pictures)
         picture.item = atlases ? atlases->FindItem(picture.name.CStr()) : nullptr;
     SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    BuildMesh();
     if (parent) SetParent(parent);
+}
+
+void cSkyLightning::BuildMesh() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->HasDevice()) return;
+    constexpr uint32_t kVertices = (kMaxRecords + 1) * 4;
+    constexpr uint32_t kIndices = (kMaxRecords + 1) * 6;
+    cRefPtr<cMaterial> glow;
+    glow.Attach(CreateMaterialByName(cString("lightning.mshd")));
+    cRefPtr<cMaterial> bolts;
+    bolts.Attach(CreateMaterialByName(cString("thunder.mshd")));
+    if (!glow || !bolts) return;
+    if (definition->glowTexture.Length() > 0) {
+        cRefPtr<cTexture> texture;
+        texture.Attach(renderer->GetTexture(definition->glowTexture));
+        glow->SetTexture(0, texture.Get());
+    }
+    if (cTextureAtlasItem* item = PictureItem()) bolts->SetTexture(0, item->Texture());
+    cMesh* mesh =
+        AttachNewMesh(this, cString("lightning.mvfm"), glow.Get(), D3DPT_TRIANGLELIST, kVertices, 0, kIndices);
+    if (!mesh) return;
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    // The pictures draw from a stream of their own over the same indices.
+    cRefPtr<cD3DVertexBuffer> stream;
+    stream.Attach(renderer->CreateVertexBuffer(
+        kVertices, 1, mesh->GetVertexStream(0) ? mesh->GetVertexStream(0)->GetFormat() : nullptr));
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    if (subset && stream) {
+        subset->SetPrimitiveType(D3DPT_TRIANGLELIST);
+        subset->SetVertexStream(0, stream.Get());
+        subset->BuildVertexDeclaration(mesh);
+        subset->SetMaterial(bolts.Get());
+        mesh->AddSubset(subset.Get());
+    }
+    for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i)
+        SetSubsetCounts(mesh->GetSubset(i), 0);
+    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
+        if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(kIndices, 0))) {
+            for (uint32_t k = 0; k <= kMaxRecords; ++k) {
+                const auto e = static_cast<uint16_t>(4 * k);
+                const uint16_t quad[6] = {e,
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 3),
+                                          e};
+                std::copy(std::begin(quad), std::end(quad), out + 6 * k);
+            }
+            buffer->Unlock();
+        }
+}
+
+void cSkyLightning::SetSubsetCounts(cMeshSubset* subset, size_t records) {
+    if (!subset) return;
+    subset->SetVertexCount(static_cast<int32_t>(records * 4));
+    subset->SetPrimitiveCount(static_cast<int32_t>(records * 2));
+}
+
+void cSkyLightning::Upload(int32_t subsetIndex, const std::vector<sLightningVertex>& vertices) {
+    cMesh* mesh = GetMesh();
+    if (!mesh || subsetIndex >= mesh->GetSubsetCount()) return;
+    cMeshSubset* subset = mesh->GetSubset(subsetIndex);
+    cD3DVertexBuffer* buffer = subset->GetVertexStream(0) ? subset->GetVertexStream(0) : mesh->GetVertexStream(0);
+    if (!buffer) return;
+    if (!vertices.empty())
+        if (uint8_t* out = buffer->Lock(static_cast<uint32_t>(vertices.size()), 0)) {
+            std::copy_n(reinterpret_cast<const uint8_t*>(vertices.data()), vertices.size() * sizeof(sLightningVertex),
+                        out);
+            buffer->Unlock();
+        }
+    SetSubsetCounts(subset, vertices.size() / 4);
 }
 
 cSkyLightning::~cSkyLightning() = default;
@@ -72,6 +154,8 @@ void cSkyLightning::UpdateStrikes(float frameTime) {
     strikeTimer -= frameTime;
     WriteVertices(quads, quadVertices);
     WriteVertices(pictures, pictureVertices);
+    Upload(0, quadVertices);
+    Upload(1, pictureVertices);
 }
 
 void cSkyLightning::Strike() {

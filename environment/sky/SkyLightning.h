@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class cMeshSubset;
 class cTextureAtlasItem;
 
 // One bolt picture of a storm: where its anchor lies in the picture and the atlas item it shows.
@@ -84,6 +85,12 @@ private:
     };
 
     void Strike();
+    // One index list of 50 quads; subset 0 draws the glow quads ("lightning.mshd", the glow
+    // texture), subset 1 from its own stream the pictures ("thunder.mshd", the first picture's
+    // texture). Nothing without a device.
+    void BuildMesh();
+    static void SetSubsetCounts(cMeshSubset* subset, size_t records);
+    void Upload(int32_t subsetIndex, const std::vector<sLightningVertex>& vertices);
     static void WriteVertices(const std::vector<sLightningRecord>& records, std::vector<sLightningVertex>& out);
 
     sLightningDef* definition;

@@ -2,7 +2,15 @@
 
 #include "core/random/RandomThreads.h"
 #include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
@@ -68,6 +76,7 @@ void cWaterDropLayer::Start(cScene* overlay, const cMatrix4& cameraWorld, float 
     g_totalDrops.store(total + dropCount);
     started = true;
     drops.resize(static_cast<size_t>(dropCount));
+    BuildMesh();
 
     for (int32_t i = 1; i <= dropCount; ++i) {
         sWaterDrop& d = drops[static_cast<size_t>(i - 1)];
@@ -153,6 +162,36 @@ bool cWaterDropLayer::IsVisibleFor(cCamera*, float) {
     return true;
 }
 
+void cWaterDropLayer::BuildMesh() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->HasDevice() || dropCount == 0) return;
+    const auto n = static_cast<uint32_t>(dropCount);
+    cRefPtr<cMaterial> material;
+    material.Attach(CreateMaterialByName(cString("waterdrops.mshd")));
+    if (!material) return;
+    material->SetTexture(0, texture);
+    // Nothing drawn until the first visible frame writes the live drops.
+    cMesh* mesh = AttachNewMesh(this, cString("simplecolor.mvfm"), material.Get(), D3DPT_TRIANGLELIST, n * 4, 0, n * 6);
+    if (!mesh) return;
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    if (cMeshSubset* subset = mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr) subset->SetVertexCount(0);
+    // Quad k: (4k, 4k + 1, 4k + 2) and (4k + 2, 4k + 1, 4k + 3).
+    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
+        if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(n * 6, 0))) {
+            for (uint32_t k = 0; k < n; ++k) {
+                const auto e = static_cast<uint16_t>(4 * k);
+                const uint16_t quad[6] = {e,
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 3)};
+                std::copy(std::begin(quad), std::end(quad), out + 6 * k);
+            }
+            buffer->Unlock();
+        }
+}
+
 void cWaterDropLayer::WriteDropVertices() {
     vertices.clear();
     vertices.reserve(static_cast<size_t>(liveDrops) * 4);
@@ -169,4 +208,16 @@ void cWaterDropLayer::WriteDropVertices() {
         vertices.push_back({{d.x + s, d.y - t, 0.5f}, colour, {u0, 1.0f}});
         vertices.push_back({{d.x - s, d.y - t, 0.5f}, colour, {u1, 1.0f}});
     }
+    cMesh* mesh = GetMesh();
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cD3DVertexBuffer* buffer = mesh ? mesh->GetVertexStream(0) : nullptr;
+    if (!subset || !buffer) return;
+    const auto count = static_cast<uint32_t>(vertices.size());
+    if (count != 0)
+        if (uint8_t* out = buffer->Lock(count, 0)) {
+            std::copy_n(reinterpret_cast<const uint8_t*>(vertices.data()), count * sizeof(sWaterDropVertex), out);
+            buffer->Unlock();
+        }
+    subset->SetVertexCount(static_cast<int32_t>(count));
+    subset->SetPrimitiveCount(static_cast<int32_t>(count / 2));
 }

@@ -78,6 +78,9 @@ public:
     static int32_t TotalDrops();
 
 private:
+    // The drops' quads on "waterdrops.mshd" with the drop texture (none without a device).
+    void BuildMesh();
+
     std::vector<sWaterDrop> drops;
     std::vector<sWaterDropVertex> vertices;
     int32_t dropCount = 0;

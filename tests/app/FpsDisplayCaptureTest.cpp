@@ -39,9 +39,11 @@ sPicture Read(const std::string& path) {
     return picture;
 }
 
-// The display's pale yellow text: bright in red and green (the sky behind it is not).
+// The display's pale yellow text: bright in red and green, well below them in blue (the sky and
+// the clouds behind it are not yellow).
 bool TextPixel(uint32_t argb) {
-    return ((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) > 150;
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r > 150 && g > 150 && b + 60 < r;
 }
 
 int BrightPixels(const sPicture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
@@ -52,12 +54,15 @@ int BrightPixels(const sPicture& picture, uint32_t left, uint32_t top, uint32_t 
     return count;
 }
 
-// The same text pixels in the rectangle of both pictures, whatever the world draws behind them.
+// The same text pixels in the rectangle of both pictures, whatever the world draws behind them:
+// the glyphs' smoothed edges blend with what lies behind, so a few edge pixels may count as text
+// on one background and not on the other.
 bool SameText(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+    int differing = 0;
     for (uint32_t y = top; y < bottom; ++y)
         for (uint32_t x = left; x < right; ++x)
-            if (TextPixel(a.pixels[y * a.width + x]) != TextPixel(b.pixels[y * b.width + x])) return false;
-    return true;
+            differing += TextPixel(a.pixels[y * a.width + x]) != TextPixel(b.pixels[y * b.width + x]) ? 1 : 0;
+    return differing <= 6;
 }
 
 } // namespace
@@ -106,6 +111,18 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         EXPECT_GT(BrightPixels(*picture, 8, 4, 70, 24), 40);
         EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
     }
+    // The sky fills the top of the picture: blue above the horizon, never the magenta and black
+    // that stand in for a missing texture.
+    int skyPixels = 0, magenta = 0, total = 0;
+    for (uint32_t y = 40; y < first.height / 4; ++y)
+        for (uint32_t x = 0; x < first.width; ++x, ++total) {
+            const uint32_t p = first.pixels[y * first.width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            skyPixels += b > r + 40 && b > 150 ? 1 : 0;
+            magenta += r > 200 && b > 200 && g < 60 ? 1 : 0;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(skyPixels, total * 9 / 10);
     // The label is the same text, in the same place, on the first and the last frame.
     EXPECT_TRUE(SameText(first, last, 8, 4, 44, 24));
 }

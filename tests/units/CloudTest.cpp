@@ -85,6 +85,26 @@ TEST_F(CloudTest, ClassesReadTheirTypeAndParticleCloudsGetAModel) {
     made->Release();
 }
 
+TEST_F(CloudTest, ClassesReadBeforeTheSkyGetTheirModelInTheSkyThatComesLater) {
+    // The mission reads its class tables before the world (and its sky) exists.
+    script.Game().sky.Reset();
+    MCloudClass* plain = GetCloudClass(cString("Plain"));
+    EXPECT_EQ(plain->CloudModel(), nullptr);
+    script.Game().sky.Attach(new cSky(nullptr, cString("sky_001")));
+    cCloudSystem* clouds = script.Game().sky->GetClouds();
+    ASSERT_NE(plain->CloudModel(), nullptr);
+    EXPECT_EQ(plain->CloudModel()->System(), clouds);
+    EXPECT_EQ(plain->CloudModel(), plain->CloudModel());
+    SCloud* cloud = Make("Plain", nullptr);
+    EXPECT_NE(cloud->GetParticleInstance(), nullptr);
+    EXPECT_EQ(clouds->Instances().size(), 1u);
+    cloud->Release();
+    // A new sky (the next mission) gets a model of its own.
+    script.Game().sky.Attach(new cSky(nullptr, cString("sky_001")));
+    ASSERT_NE(plain->CloudModel(), nullptr);
+    EXPECT_EQ(plain->CloudModel()->System(), script.Game().sky->GetClouds());
+}
+
 TEST_F(CloudTest, ParticleCloudsApplyTheirPropertiesOnceAndTheLastOneWins) {
     auto first = std::make_unique<CPropTree>();
     first->SetTree("Ambient", Colour(0.1f, 0.2f, 0.3f)).SetTree("Diffuse", Colour(1, 1, 1));

@@ -474,6 +474,57 @@ std::vector<uint8_t> BuildSkybox() {
     return Finish(sink, w);
 }
 
+// A lightning bolt: a crooked ribbon from the cloud base down to the sea, crossed by a second one
+// turned a quarter, so that it shows from every side. The texture runs across the ribbon (u) and
+// along it (v); each seed bends it its own way.
+std::vector<uint8_t> BuildBolt(uint32_t seed) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    uint32_t state = seed * 2654435761u + 7u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    };
+    constexpr int32_t kSteps = 16;
+    constexpr float kHeight = 900.0f, kHalfWidth = 18.0f;
+    std::vector<cVector3> spine;
+    cVector3 at{0.0f, kHeight, 0.0f};
+    for (int32_t i = 0; i <= kSteps; ++i) {
+        spine.push_back(at);
+        at = at + cVector3{next() * 120.0f, -kHeight / kSteps, next() * 120.0f};
+    }
+    sShapeBuilder shapes;
+    for (const cVector3& across : {cVector3{kHalfWidth, 0.0f, 0.0f}, cVector3{0.0f, 0.0f, kHalfWidth}}) {
+        const auto start = static_cast<uint16_t>(shapes.VertexCount());
+        const cVector3 normal = across.x != 0.0f ? cVector3{0.0f, 0.0f, 1.0f} : cVector3{1.0f, 0.0f, 0.0f};
+        for (int32_t i = 0; i <= kSteps; ++i) {
+            const float v = static_cast<float>(i) / kSteps;
+            shapes.Vertex(spine[static_cast<size_t>(i)] - across, normal, 0.0f, v);
+            shapes.Vertex(spine[static_cast<size_t>(i)] + across, normal, 1.0f, v);
+        }
+        for (int32_t i = 0; i < kSteps; ++i) {
+            const auto v = static_cast<uint16_t>(start + 2 * i);
+            shapes.indices.insert(shapes.indices.end(),
+                                  {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 3), v,
+                                   static_cast<uint16_t>(v + 3), static_cast<uint16_t>(v + 2)});
+        }
+    }
+    sModelMesh mesh;
+    mesh.indices = shapes.indices;
+    mesh.streams.push_back(shapes.Stream());
+    sModelSubset subset = Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(),
+                                 "Effects/Lightning/lightning_002.dds", Colours(1.0f, 1.0f, 1.0f));
+    subset.shader = "3dLightning.mshd";
+    mesh.subsets.push_back(subset);
+    w.Mesh("Mesh", mesh);
+    w.End();
+    w.Hierarchy({{-1, "villam", {}, {}, 0, {}}, {0, "bolt", {}, {0}, 0, {}}});
+    w.BoundingBox({-1000, 0, -1000}, {1000, kHeight, 1000});
+    return Finish(sink, w);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
     return {{kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
             {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
@@ -488,6 +539,8 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
+    for (uint32_t i = 1; i <= 7; ++i)
+        files.push_back({"Effects/Lightning/villam_00" + std::to_string(i) + ".MMOD", BuildBolt(i)});
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;
         std::error_code error;

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr,
-                     "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch|bush|"
-                     "bushnormal|waternormal|foam|caustics0-7> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
+        std::fprintf(stderr, "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch|bush|"
+                             "bushnormal|waternormal|foam|caustics0-7|sky_a|sky_b|sky_c|puff|raindrop|waterdrop|"
+                             "lightning|bolt> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
         return 2;
     }
     const long width = std::strtol(argv[2], nullptr, 10), height = std::strtol(argv[3], nullptr, 10);

@@ -168,6 +168,94 @@ uint32_t WaterPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t wi
     return 0xFF000000u | level << 16 | level << 8 | level;
 }
 
+// The sky and weather textures. The skybox's three parts map one sphere with v running from the
+// zenith (0) to the nadir (1) and u once around; every part samples the same sky at its own v, so
+// the three textures agree where the parts meet: "sky_a" (the upper sky, with a few soft clouds),
+// "sky_b" (the horizon band) and "sky_c" (the haze below it). "puff" is a soft round cloud puff,
+// "raindrop" a thin streak, "waterdrop" a strip of square drop frames, "lightning" a round glow
+// and "bolt" a jagged white bolt on clear ground.
+uint32_t SkyPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const auto argb = [](float a, float r, float g, float b) {
+        const auto c = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+    };
+    if (name == "puff" || name == "lightning") {
+        const float du = u - 0.5f, dv = v - 0.5f;
+        const float d = std::min(1.0f, std::sqrt(du * du + dv * dv) * 2.0f);
+        // The puff is a lumpy ball (brighter on top), the glow a smooth fall-off.
+        if (name == "lightning") return argb((1.0f - d) * (1.0f - d), 0.85f, 0.9f, 1.0f);
+        const float lump = 0.04f * std::sin(std::atan2(dv, du) * 5.0f) + 0.04f * std::sin(u * 23.0f + v * 17.0f);
+        const float edge = std::clamp((1.0f - d + lump) * 1.6f, 0.0f, 1.0f);
+        return argb(edge * edge * (3.0f - 2.0f * edge), 1.0f, 1.0f, 1.0f);
+    }
+    if (name == "raindrop") {
+        // Bright in the middle of the width, fading to both ends of the length.
+        const float across = 1.0f - std::abs(u - 0.5f) * 2.0f;
+        const float along = std::sin(v * 3.1415927f);
+        return argb(across * across * along, 0.85f, 0.88f, 0.95f);
+    }
+    if (name == "waterdrop") {
+        // Square frames side by side, each a drop of its own shape: clear ground, a bright rim.
+        const uint32_t side = height;
+        const uint32_t frame = x / side;
+        const float fu = (static_cast<float>(x % side) + 0.5f) / static_cast<float>(side) - 0.5f;
+        const float fv = v - 0.5f;
+        const float stretch = 1.0f + 0.25f * static_cast<float>(frame % 3);
+        const float d = std::sqrt(fu * fu + fv * fv / (stretch * stretch)) * 2.2f;
+        if (d >= 1.0f) return argb(0.0f, 1.0f, 1.0f, 1.0f);
+        return argb(0.35f + 0.6f * d * d * d, 0.9f, 0.95f, 1.0f);
+    }
+    if (name == "bolt") {
+        // A crooked line from the top to the bottom with a short branch; a soft halo around it.
+        const float t = v;
+        float centre = 0.5f + 0.12f * std::sin(t * 21.0f) + 0.06f * std::sin(t * 53.0f + 1.0f);
+        float d = std::abs(u - centre);
+        if (t > 0.4f) d = std::min(d, std::abs(u - (centre + (t - 0.4f) * 0.6f)));
+        const float core = std::clamp(1.0f - d * 40.0f, 0.0f, 1.0f);
+        const float halo = std::clamp(1.0f - d * 8.0f, 0.0f, 1.0f) * 0.5f;
+        return argb(std::max(core, halo), 0.8f + 0.2f * core, 0.85f + 0.15f * core, 1.0f);
+    }
+    // The sky: the elevation runs from 90 degrees at v 0 to -90 at v 1.
+    const float elevation = (0.5f - v) * 3.1415927f;
+    const float high = std::sin(std::max(elevation, 0.0f));
+    const float t = std::pow(high, 0.55f);
+    float r = 0.72f + (0.18f - 0.72f) * t, g = 0.80f + (0.36f - 0.80f) * t, b = 0.90f + (0.70f - 0.90f) * t;
+    if (elevation < 0.0f) {
+        // Below the horizon: the sea haze, darker further down.
+        const float below = std::min(1.0f, -elevation * 2.0f);
+        r = 0.72f + (0.42f - 0.72f) * below;
+        g = 0.80f + (0.50f - 0.80f) * below;
+        b = 0.90f + (0.60f - 0.90f) * below;
+    }
+    if (name == "sky_b") {
+        // A thin brighter haze right at the horizon.
+        const float haze = std::exp(-std::abs(elevation) * 18.0f) * 0.12f;
+        r += haze, g += haze, b += haze * 0.6f;
+    } else if (name == "sky_a" && elevation > 0.25f) {
+        // Soft cloud banks at fixed places around the sky (u wraps once around).
+        static constexpr float kClouds[5][4] = {{0.08f, 0.50f, 0.14f, 0.16f},
+                                                {0.30f, 0.80f, 0.10f, 0.14f},
+                                                {0.52f, 0.45f, 0.18f, 0.13f},
+                                                {0.71f, 0.95f, 0.12f, 0.20f},
+                                                {0.88f, 0.62f, 0.13f, 0.15f}};
+        float cover = 0.0f;
+        for (const auto& cloud : kClouds) {
+            float du = std::abs(u - cloud[0]);
+            du = std::min(du, 1.0f - du);
+            const float de = elevation - cloud[1];
+            const float lumps = 0.25f * std::sin(u * 90.0f + cloud[0] * 7.0f) * std::sin(elevation * 40.0f);
+            const float d = std::sqrt((du / cloud[2]) * (du / cloud[2]) + (de / cloud[3]) * (de / cloud[3])) + lumps;
+            cover = std::max(cover, std::clamp(1.0f - d, 0.0f, 1.0f));
+        }
+        cover = cover * cover * (3.0f - 2.0f * cover);
+        const float shade = 0.95f - 0.15f * cover;
+        r += (shade - r) * cover, g += (shade - g) * cover, b += (shade + 0.03f - b) * cover;
+    }
+    return argb(1.0f, r, g, b);
+}
+
 } // namespace
 
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
@@ -200,6 +288,9 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = WaterPixel(name, x, y, width, height);
             } else if (name == "bush" || name == "bushnormal") {
                 p = BushPixel(name == "bushnormal", x, y, width, height);
+            } else if (name == "sky_a" || name == "sky_b" || name == "sky_c" || name == "puff" || name == "raindrop" ||
+                       name == "waterdrop" || name == "lightning" || name == "bolt") {
+                p = SkyPixel(name, x, y, width, height);
             } else {
                 return {};
             }

@@ -16,8 +16,8 @@ struct sPicture {
 
 // "white", "clear" (white at alpha 0), "error" (magenta and black squares of 8 pixels), "checker" (red, green, blue and
 // white squares of 4 pixels), "gradient" (red across, green down, alpha from opaque to clear down), "bush" (a green
-// bush on a clear ground) or "bushnormal" (the flat normal over the bush's shape); an empty picture for any other name
-// or a zero size.
+// bush on a clear ground), "bushnormal" (the flat normal over the bush's shape), the sky's "sky_a", "sky_b" and
+// "sky_c", "puff", "raindrop", "waterdrop", "lightning" or "bolt"; an empty picture for any other name or a zero size.
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height);
 
 // Halves the picture (2 x 2 box average, each side at least 1).

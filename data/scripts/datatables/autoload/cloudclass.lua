@@ -3,7 +3,7 @@
 -- 1000 placement attempts are made per sphere. The scene's hidden "Cloud" records name these
 -- classes by their "cloudclass" property.
 CloudClass = {
-	CloudSmall = { CloudType = 0, Mesh = "clouds/cloud_small.msph", Texture = "white.tga", ParticleMultiplier = 0.15 },
-	CloudMedium = { CloudType = 0, Mesh = "clouds/cloud_medium.msph", Texture = "white.tga", ParticleMultiplier = 0.12 },
-	CloudBig = { CloudType = 0, Mesh = "clouds/cloud_big.msph", Texture = "white.tga", ParticleMultiplier = 0.1 },
+	CloudSmall = { CloudType = 0, Mesh = "clouds/cloud_small.msph", Texture = "cloud_puff.tga", ParticleMultiplier = 0.15 },
+	CloudMedium = { CloudType = 0, Mesh = "clouds/cloud_medium.msph", Texture = "cloud_puff.tga", ParticleMultiplier = 0.12 },
+	CloudBig = { CloudType = 0, Mesh = "clouds/cloud_big.msph", Texture = "cloud_puff.tga", ParticleMultiplier = 0.1 },
 }

@@ -1,0 +1,32 @@
+-- The effects that the weather starts by id or by name. Each entry holds a "Name", a "Type" and
+-- its elements; an element's "Type" names its kind.
+Effects = {
+	-- Short splashes on the camera while it rains.
+	[75] = {
+		Name = "RainOnCamera",
+		Type = "Weather",
+		Drops = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 0.4, MaxLifeTime = 1.2, MinSize = 0.006, MaxSize = 0.015, Gravity = 0.95,
+			Radius = 10, StickyPercent = 10, ApplyAtTopOnly = true, WaterdropCount = 3,
+			Texture = "waterdrop.tga",
+		},
+	},
+	-- The dark cloud that hangs ahead of the camera while it rains.
+	[76] = { Name = "RainCloud", Type = "Weather" },
+	-- Rings of splashes on the sea ahead of the camera.
+	[77] = { Name = "RainSplashes", Type = "Weather" },
+	-- Sheet lightning, bolts and thunder around the camera.
+	[78] = {
+		Name = "Thunderstorm",
+		Type = "Weather",
+		Storm = {
+			Type = "ThunderStorm", Autostart = true,
+			ParamsTable = {
+				GlowTexture = "lightning_glow.tga", Has3Dlightning = true,
+				MinLifeTime = 0.3, MaxLifeTime = 1.5, MinScale = 150, MaxScale = 600,
+				MaxSpawnCount = 6, SpawnDelay = 4,
+			},
+		},
+	},
+}

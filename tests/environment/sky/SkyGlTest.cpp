@@ -1,0 +1,247 @@
+// The demo sky drawn on llvmpipe: the skybox model with the sky textures of data/textures and its
+// shader, and a particle cloud built from the demo's sphere file with the puff texture, lit by the
+// sun and from below, compared with the stored reference image (VARDECK_REWRITE_IMAGES=1 rewrites
+// it).
+#include "TestPaths.h"
+#include "core/random/RandomGenerator.h"
+#include "core/random/RandomThreads.h"
+#include "environment/sky/CloudInstance.h"
+#include "environment/sky/CloudModel.h"
+#include "environment/sky/CloudSystem.h"
+#include "environment/sky/Rain.h"
+#include "environment/sky/Sky.h"
+#include "environment/sky/SkyLightning.h"
+#include "environment/sky/SkyObjectFactory.h"
+#include "environment/sky/Skybox.h"
+#include "environment/sky/WaterDropLayer.h"
+#include "files/FileSystemX86.h"
+#include "render/RenderBatchManager.h"
+#include "render/Texture.h"
+#include "render/shaders/ShaderCache.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "support/GlRendererFixture.h"
+#include "support/ReferenceImage.h"
+#include "support/SunlitScene.h"
+
+namespace {
+
+constexpr int32_t kWidth = 256;
+constexpr int32_t kHeight = 192;
+// Magenta: what no sky pixel may be (the stand-in for a missing texture is magenta and black).
+constexpr uint32_t kClear = 0xFFFF00FF;
+
+struct sCounts {
+    int32_t blue = 0;    // sky: blue above red
+    int32_t white = 0;   // cloud: bright and grey
+    int32_t magenta = 0; // the clear colour or the missing texture
+};
+
+sCounts Count(const std::vector<uint32_t>& pixels, int32_t top, int32_t bottom) {
+    sCounts counts;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y * kWidth + x)];
+            const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            counts.blue += b > r + 40 ? 1 : 0;
+            counts.white += r > 200 && g > 200 && b > 200 ? 1 : 0;
+            counts.magenta += r > 200 && b > 200 && g < 60 ? 1 : 0;
+        }
+    return counts;
+}
+
+class SkyGlTest : public GlRendererFixture, protected sSunlitScene {
+protected:
+    void StartWithData() {
+        Start(kWidth, kHeight);
+        if (IsSkipped()) return;
+        cShaderCache::devShaders = true;
+        auto* files = new cFileSystemX86; // owned by the singleton registry
+        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->AddSearchGroupExtension("shaderfx", "shfx");
+        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\sky\\"})
+            files->AddSearchGroupFolder("shaderfx", folder);
+        files->AddSearchGroupExtension("textures", "tga");
+        for (const char* folder : {"textures\\", "Effects\\Lightning\\"})
+            files->AddSearchGroupFolder("textures", folder);
+        new cSkyObjectFactory; // owned by the singleton registry
+        // The direction towards the sun: high in front of the camera, to its right.
+        BuildSunlitScene({0.5f, 0.6f, -0.62f});
+        camera.Attach(new cCamera(cString("view")));
+        camera->SetPassIndex(0);
+        camera->SetNearPlane(1.0f);
+        camera->SetFarPlane(6000.0f);
+        camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+    }
+    void TearDown() override {
+        camera.Reset();
+        sky.Reset();
+        cShaderCache::devShaders = false;
+        GlRendererFixture::TearDown();
+    }
+
+    std::vector<uint32_t> Draw() {
+        renderer->BeginFrame();
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
+        GetRenderBatchManager()->RenderAll();
+        renderer->EndFrame();
+        return ReadBack();
+    }
+
+    cRefPtr<cCamera> camera;
+    cRefPtr<cSky> sky;
+};
+
+} // namespace
+
+TEST_F(SkyGlTest, DemoSkyShowsItsGradientAndALitCloud) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    ASSERT_NE(sky->GetSkybox()->GetRoot(), nullptr);
+    for (int32_t k = 0; k < cSkybox::kSetCount; ++k)
+        EXPECT_FLOAT_EQ(sky->GetSkybox()->Set(k).size[0], 256.0f) << k;
+    cCloudSystem* clouds = sky->GetClouds();
+    clouds->SetSunLight(sun.Get());
+    cCloudModel* model = clouds->CreateCloud(cString("clouds/cloud_medium.msph"), cString("cloud_puff.tga"), 0.12f);
+    ASSERT_GT(model->PuffCount(), 20);
+    cCloudInstance* cloud = clouds->AddInstance(model);
+    ASSERT_NE(cloud, nullptr);
+    cloud->SetPosition({0.0f, 700.0f, -2200.0f});
+
+    // At sea level looking a little up: the horizon low in the picture, the cloud above it.
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 520.0f, -2200.0f});
+    clouds->Update(camera.Get(), 0.0f);
+    ASSERT_TRUE(cloud->IsLit());
+    const std::vector<uint32_t> pixels = Draw();
+
+    const sCounts all = Count(pixels, 0, kHeight);
+    EXPECT_EQ(all.magenta, 0);
+    EXPECT_GT(all.blue, kWidth * kHeight / 4);
+    EXPECT_GT(all.white, kWidth * kHeight / 100);
+    reference_image::Expect("sky_demo_cloud", pixels, kWidth, kHeight);
+}
+
+TEST_F(SkyGlTest, SkyboxFollowsTheCameraAndHidesNothingInFront) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    // Far from the origin and looking straight up, the sky is still all around: the zenith is blue.
+    camera->LookAt({40000.0f, 300.0f, -25000.0f}, {40000.0f, 5000.0f, -25001.0f});
+    std::vector<uint32_t> pixels = Draw();
+    sCounts up = Count(pixels, 0, kHeight);
+    EXPECT_EQ(up.magenta, 0);
+    EXPECT_GT(up.blue, kWidth * kHeight * 9 / 10);
+    // Looking down from high above, the lower half's haze fills the view: no blue sky, no gaps.
+    camera->LookAt({0.0f, 3000.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    pixels = Draw();
+    const sCounts down = Count(pixels, 0, kHeight);
+    EXPECT_EQ(down.magenta, 0);
+    EXPECT_LT(down.white, kWidth * kHeight / 100);
+}
+
+TEST_F(SkyGlTest, RainStreaksFallAcrossTheSkyAheadOfTheCamera) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    GetRandomGenerator(0)->Seed(11);
+    sRainParams params;
+    params.colour = 0xE0E0E8FFu; // brighter than the demo's, so the streaks stand out of the sky
+    // The scene holds the new node's reference; Detach gives it up.
+    cRain* rain = cRain::Build(params, scene.Get());
+    ASSERT_NE(rain->GetMesh(), nullptr);
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 25.0f, -100.0f});
+    const std::vector<uint32_t> dry = [&] {
+        rain->SetDissolve(0.0f, false);
+        return Draw();
+    }();
+    rain->SetDissolve(1.0f, false);
+    const std::vector<uint32_t> wet = Draw();
+    // The box followed the camera: its centre lies ahead along the view.
+    EXPECT_NEAR(rain->BoxCentre()[2], -params.forwardOffset, 0.5f);
+    int32_t changed = 0;
+    for (size_t i = 0; i < wet.size(); ++i)
+        changed += wet[i] != dry[i] ? 1 : 0;
+    EXPECT_GT(changed, kWidth * kHeight / 50);
+    EXPECT_EQ(Count(wet, 0, kHeight).magenta, 0);
+    reference_image::Expect("sky_rain", wet, kWidth, kHeight);
+    rain->Detach();
+}
+
+TEST_F(SkyGlTest, WaterDropsLieOnTheScreenBelowTheHorizonLine) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 20.0f, -100.0f});
+    GetRandomGenerator(0)->Seed(5);
+    const std::vector<uint32_t> dry = Draw();
+    cRefPtr<cTexture> texture;
+    texture.Attach(renderer->GetTexture(cString("waterdrop.tga")));
+    // Started in the scene, the layer's reference is the scene's; Detach gives it up.
+    cWaterDropLayer* layer = CreateWaterDropLayer();
+    layer->SetDropTexture(texture.Get());
+    EXPECT_EQ(layer->Frames(), 4);
+    layer->SetSizeRange(0.04f, 0.08f);
+    layer->SetLifeRange(3.0f, 4.0f);
+    layer->SetDropCount(60);
+    layer->Start(scene.Get(), camera->WorldMatrix(), static_cast<float>(kWidth) / kHeight);
+    ASSERT_NE(layer->GetMesh(), nullptr);
+    for (const sWaterDrop& drop : layer->Drops())
+        ASSERT_LE(drop.y, 0.0f);
+    // The followed unit stands still where the camera is: nothing pushes the drops.
+    for (int i = 0; i < 2; ++i)
+        layer->Update(camera->GetViewMatrix(), camera->WorldMatrix().Translation(), 0.05f);
+    const std::vector<uint32_t> pixels = Draw();
+    EXPECT_EQ(Count(pixels, 0, kHeight).magenta, 0);
+    // The drops scatter over the lower half of the screen only: the top rows stay plain sky.
+    int32_t changedTop = 0, changedBottom = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            (y < kHeight / 3 ? changedTop : changedBottom) += pixels[i] != dry[i] ? 1 : 0;
+        }
+    EXPECT_EQ(changedTop, 0);
+    EXPECT_GT(changedBottom, 300);
+    reference_image::Expect("sky_water_drops", pixels, kWidth, kHeight);
+    layer->Detach();
+}
+
+TEST_F(SkyGlTest, SheetLightningGlowsOnTheSkyAroundTheStorm) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 150.0f, -1000.0f});
+    const std::vector<uint32_t> calm = Draw();
+    GetRandomGenerator(0)->Seed(3);
+    sLightningDef def;
+    def.glowTexture = cString("lightning_glow.tga");
+    def.minScale = 200.0f;
+    def.maxScale = 600.0f;
+    def.minLife = def.maxLife = 10.0f;
+    def.maxStrikes = 40;
+    def.spawnDelay = 0.0f;
+    // The scene holds the node's reference; Detach gives it up.
+    auto* storm = new cSkyLightning(nullptr, &def);
+    storm->SetScene(scene.Get());
+    ASSERT_NE(storm->GetMesh(), nullptr);
+    ASSERT_EQ(storm->GetMesh()->GetSubsetCount(), 2);
+    // One strike volley, drawn before its quads fade.
+    storm->UpdateStrikes(0.001f);
+    ASSERT_GT(storm->Quads().size(), 10u);
+    EXPECT_EQ(storm->GetMesh()->GetSubset(0)->GetPrimitiveCount(), static_cast<int32_t>(storm->Quads().size() * 2));
+    const std::vector<uint32_t> flashing = Draw();
+    // The glow adds light: where it shows, the sky only gets brighter.
+    int32_t brighter = 0, darker = 0;
+    for (size_t i = 0; i < calm.size(); ++i) {
+        const uint32_t a = calm[i], b = flashing[i];
+        const int32_t before = ((a >> 16) & 0xFF) + ((a >> 8) & 0xFF) + (a & 0xFF);
+        const int32_t after = ((b >> 16) & 0xFF) + ((b >> 8) & 0xFF) + (b & 0xFF);
+        brighter += after > before + 6 ? 1 : 0;
+        darker += after + 6 < before ? 1 : 0;
+    }
+    EXPECT_GT(brighter, 200);
+    EXPECT_EQ(darker, 0);
+    storm->Detach();
+}
