@@ -49,7 +49,7 @@ void AddObjectBox(cBoundingBox& box, c3dObject& object) {
 
 // Sample (i, j) of a grid that holds it, read as GetSampleHeight reads it (the last sample of a
 // column or row of nodes from its last node) without the range checks.
-float NodeSample(const cTerrain& terrain, int32_t i, int32_t j, float lift) {
+[[gnu::always_inline]] inline float NodeSample(const cTerrain& terrain, int32_t i, int32_t j, float lift) {
     int32_t column = i >> 5, ni = i & (cTerrain::kNodeCells - 1);
     if (column >= terrain.GetWidth()) column = terrain.GetWidth() - 1, ni = cTerrain::kNodeCells;
     int32_t row = j >> 5, nj = j & (cTerrain::kNodeCells - 1);
@@ -335,6 +335,16 @@ float cTerrain::GetSampleHeight(int32_t i, int32_t j) const {
 }
 
 float cTerrain::GetHeightAtSample(float a, float b) const {
+    return HeightAtSample(a, b);
+}
+
+inline float cTerrain::HeightAtSample(float a, float b) const {
+    float h;
+    if (ReadCellInNode(a, b, groupNode ? GroupTranslation().y : 0.0f, h)) return h;
+    return ReadHeightAtSample(a, b);
+}
+
+float cTerrain::ReadHeightAtSample(float a, float b) const {
     // Inside the grid (NaN fails the range test) the four samples are read straight from the nodes:
     // one node for a cell inside it, the neighbours' first row or column for a node's last cell
     // (the sample a node shares with the next one is the next node's, as GetSampleHeight reads it).
@@ -388,12 +398,14 @@ float cTerrain::GetHeightAtSample(float a, float b) const {
 }
 
 float cTerrain::GetHeightLocal(float x, float z) const {
-    return GetHeightAtSample((x - originX) / kSampleSpacing, (z - originZ) / kSampleSpacing);
+    return HeightAtSample((x - originX) / kSampleSpacing, (z - originZ) / kSampleSpacing);
 }
 
-float cTerrain::GetHeight(float x, float z) const {
+float cTerrain::ReadHeight(float x, float z) const {
+    // Without a group node GetHeight has already tried the cell inside a node.
+    if (!groupNode) return ReadHeightAtSample((x - originX) / kSampleSpacing, (z - originZ) / kSampleSpacing);
     const cVector3 at = GroupTranslation();
-    return GetHeightAtSample((x - at.x - originX) / kSampleSpacing, (z - at.z - originZ) / kSampleSpacing);
+    return HeightAtSample((x - at.x - originX) / kSampleSpacing, (z - at.z - originZ) / kSampleSpacing);
 }
 
 float cTerrain::GetHeightWithLayer(float x, float z) const {

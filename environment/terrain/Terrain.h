@@ -61,7 +61,14 @@ public:
     void SampleToWorld(float& x, float& z, int32_t i, int32_t j) const override;
     float GetSampleHeight(int32_t i, int32_t j) const override;
     float GetHeightLocal(float x, float z) const override;
-    float GetHeight(float x, float z) const override;
+    float GetHeight(float x, float z) const override {
+        // The common case inline: no group node (its translation would be zero, and subtracting
+        // zero changes no value) and a cell inside one node of float samples.
+        float h;
+        if (!groupNode && ReadCellInNode((x - originX) / kSampleSpacing, (z - originZ) / kSampleSpacing, 0.0f, h))
+            return h;
+        return ReadHeight(x, z);
+    }
     float GetHeightWithLayer(float x, float z) const override;
     void GetSampleNormal(cVector3& normal, int32_t i, int32_t j) const override;
     void GetNormalLocal(cVector3& normal, float x, float z) const override;
@@ -128,6 +135,35 @@ public:
     void MakeTestTerrain();
 
 private:
+    // The bilinear height at sample coordinates (a, b) plus lift when the cell lies inside one node
+    // of float samples; false otherwise (a node's last row or column, other grid kinds, a missing
+    // node, outside the grid, NaN), leaving h unset.
+    bool ReadCellInNode(float a, float b, float lift, float& h) const {
+        if (!(a >= 0.0f && b >= 0.0f && a < static_cast<float>(kNodeCells * width) &&
+              b < static_cast<float>(kNodeCells * height)))
+            return false;
+        const int32_t i = static_cast<int32_t>(a), j = static_cast<int32_t>(b);
+        const int32_t ni = i & (kNodeCells - 1), nj = j & (kNodeCells - 1);
+        if (ni >= kNodeCells - 1 || nj >= kNodeCells - 1) return false;
+        const cTerrainNode* node =
+            nodes[static_cast<size_t>(i >> 5) + static_cast<size_t>(j >> 5) * static_cast<size_t>(width)].Get();
+        const float* samples = node ? node->FloatSamples() : nullptr;
+        if (!samples) return false;
+        const float fx = a - static_cast<float>(i);
+        const float fz = b - static_cast<float>(j);
+        const float* at = samples + ni + nj * kNodeSamples;
+        const float h00 = at[0] + lift, h10 = at[1] + lift;
+        const float h01 = at[kNodeSamples] + lift, h11 = at[kNodeSamples + 1] + lift;
+        const float h0 = h00 + (h10 - h00) * fx;
+        const float h1 = h01 + (h11 - h01) * fx;
+        h = h0 + (h1 - h0) * fz;
+        return true;
+    }
+    // GetHeight beyond its inline case.
+    float ReadHeight(float x, float z) const;
+    // GetHeightAtSample: ReadCellInNode, then the full reader.
+    [[gnu::always_inline]] float HeightAtSample(float a, float b) const;
+    [[gnu::noinline]] float ReadHeightAtSample(float a, float b) const;
     friend class cTerrainQuadTree;
 
     cTerrainNode* MakeNode(int32_t column, int32_t row);

@@ -36,7 +36,20 @@ cRenderItemArray::~cRenderItemArray() {
 }
 
 cRenderItem* cRenderItemArray::Claim() {
-    const int32_t index = count.fetch_add(1, std::memory_order_relaxed);
+    // The calling thread's current run: which array and frame it belongs to and what is left of it.
+    struct sRun {
+        const cRenderItemArray* array = nullptr;
+        uint32_t generation = 0;
+        int32_t next = 0;
+        int32_t end = 0;
+    };
+    thread_local sRun run;
+    const uint32_t now = generation.load(std::memory_order_acquire);
+    if (run.array != this || run.generation != now || run.next >= run.end) {
+        const int32_t first = count.fetch_add(kRunItems, std::memory_order_relaxed);
+        run = {this, now, first, first + kRunItems};
+    }
+    const int32_t index = run.next++;
     const int32_t block = index / kBlockItems;
     cRenderItem* item = &spare;
     if (index >= 0 && block < kMaxBlocks) {
@@ -57,4 +70,5 @@ cRenderItem* cRenderItemArray::Claim() {
 
 void cRenderItemArray::Reset() {
     count.store(0, std::memory_order_relaxed);
+    generation.fetch_add(1, std::memory_order_release);
 }

@@ -38,12 +38,16 @@ float ViewDepth(c3dNode* node, cCamera* camera);
 
 // The frame's item array: records are claimed from any thread and stay where they are until the
 // frame's batches are drawn and Reset runs. Records live in blocks that are made on first use and
-// kept; a claim takes its index with one atomic increment and locks only to make a new block, so
-// that batches collected on several threads at once (the shadow splits) do not queue on a lock.
+// kept. Each thread reserves a run of kRunItems indices with one atomic increment and claims from
+// it alone, locking only to make a new block: batches collected on several threads at once (the
+// shadow splits) neither meet on the shared counter for every item nor write records that share a
+// cache line with another thread's.
 class cRenderItemArray {
 public:
     static constexpr int32_t kBlockItems = 1024;
     static constexpr int32_t kMaxBlocks = 16384;
+    // Indices a thread reserves at a time (a whole number of runs fills a block).
+    static constexpr int32_t kRunItems = 64;
 
     static cRenderItemArray& Get();
     cRenderItemArray() = default;
@@ -54,7 +58,8 @@ public:
     // A cleared record of the frame. Past the last block (16 million records) the one spare
     // record is handed out again.
     cRenderItem* Claim();
-    // Items claimed since the last Reset.
+    // Indices reserved since the last Reset: the items claimed, rounded up to whole runs per
+    // claiming thread.
     int32_t Count() const { return count.load(std::memory_order_relaxed); }
     // Forgets every record (their memory is reused by the next frame).
     void Reset();
@@ -63,5 +68,7 @@ private:
     std::mutex lock; // making a block
     std::atomic<cRenderItem*> blocks[kMaxBlocks] = {};
     cRenderItem spare;
-    std::atomic<int32_t> count{0};
+    alignas(64) std::atomic<int32_t> count{0};
+    // Raised by Reset: a thread's run from before it is not used again.
+    std::atomic<uint32_t> generation{0};
 };

@@ -59,6 +59,7 @@ bool PathBase::SetPoint(int32_t index, const cVector3& position) {
     if (index < 0 || index >= GetPointCount()) return false;
     segmentsValid = false;
     points[static_cast<size_t>(index)]->position = position;
+    positions.Set(index, position);
     return true;
 }
 
@@ -67,6 +68,7 @@ void PathBase::AddPoint(const cVector3& position) {
     std::unique_ptr<PathPoint> record = NewPoint();
     record->position = position;
     points.push_back(std::move(record));
+    positions.Add(position);
 }
 
 bool PathBase::InsertPoint(int32_t index, const cVector3& position) {
@@ -75,6 +77,7 @@ bool PathBase::InsertPoint(int32_t index, const cVector3& position) {
     std::unique_ptr<PathPoint> record = NewPoint();
     record->position = position;
     points.insert(points.begin() + index, std::move(record));
+    positions.Insert(index, position);
     return true;
 }
 
@@ -82,12 +85,14 @@ bool PathBase::DeletePoint(int32_t index) {
     if (index < 0 || index >= GetPointCount()) return false;
     segmentsValid = false;
     points.erase(points.begin() + index);
+    positions.Erase(index);
     return true;
 }
 
 void PathBase::Clear() {
     while (!points.empty())
         points.pop_back();
+    positions.Clear();
 }
 
 // --- Loading and saving ------------------------------------------------------------------------
@@ -188,29 +193,38 @@ const char* PathBase::GetDebugName() const {
 }
 
 cVector3 PathBase::GetPoint(int32_t index) const {
-    const PathPoint* record = GetPointRecord(index);
-    return record ? record->position : cVector3{};
+    if (index < 0 || index >= GetPointCount()) return cVector3{};
+    return positions.Get(index);
 }
 
 cVector3 PathBase::GetWorldPoint(int32_t index) const {
     return ToWorld(owner, GetPoint(index));
 }
 
+namespace {
+
+// TransformPoint's arithmetic, inlined so that a run of points stays in one loop.
+inline cVector3 ToWorldWith(const cMatrix4& matrix, const cVector3& p) {
+    const auto& m = matrix.m;
+    return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+            p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+            p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+}
+
+} // namespace
+
 void PathBase::GetWorldPoints(cVector3* out, const int32_t* indices, int32_t n) const {
-    const cMatrix4* matrix = owner ? &owner->GetWorldMatrix() : nullptr;
+    // The matrix copied: the stores through out cannot alias it, so it stays in registers.
+    const cMatrix4 matrix = owner ? owner->GetWorldMatrix() : cMatrix4{};
+    const int32_t count = GetPointCount();
     for (int32_t k = 0; k < n; ++k) {
-        const PathPoint* record = GetPointRecord(indices[k]);
-        if (!record)
+        const int32_t i = indices[k];
+        if (i < 0 || i >= count)
             out[k] = cVector3{};
-        else if (matrix) {
-            // TransformPoint's arithmetic, written here so that the run stays in one loop.
-            const cVector3& p = record->position;
-            const auto& m = matrix->m;
-            out[k] = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
-                      p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
-                      p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
-        } else
-            out[k] = record->position;
+        else if (owner)
+            out[k] = ToWorldWith(matrix, positions.Get(i));
+        else
+            out[k] = positions.Get(i);
     }
 }
 
@@ -361,7 +375,7 @@ int32_t PathBase::GetNearestPointIndex(const cVector3& point, float* distance) c
     int32_t best = 0;
     float bestSquared = kNoDistance;
     for (int32_t i = 0; i < n; ++i) {
-        float d2 = LengthSquared(point - points[static_cast<size_t>(i)]->position);
+        float d2 = LengthSquared(point - positions.Get(i));
         if (d2 <= kZeroSquared) d2 = 0.0f;
         if (d2 < bestSquared) {
             bestSquared = d2;

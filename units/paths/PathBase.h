@@ -4,6 +4,7 @@
 // on the straight segments or on a smooth cubic curve through the points. Path entities hold one by
 // value; units walk it point by point through a path cursor.
 #include "core/math/Vector3.h"
+#include "units/paths/PointColumns.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,6 +88,8 @@ public:
     // The world points of n indices, with the owner's matrix read once; the zero vector for an
     // index outside the points.
     void GetWorldPoints(cVector3* out, const int32_t* indices, int32_t n) const;
+    // The points in the owner's local space, in path order, one column per coordinate.
+    const PointColumns& LocalPoints() const { return positions; }
     cVector3 GetParentPoint(int32_t index) const;
     void SetWorldPoint(int32_t index, const cVector3& worldPoint);
     void AddWorldPoint(const cVector3& worldPoint);
@@ -130,6 +133,12 @@ protected:
     float lastPointDistance = 0.0f;
     bool closed = false;
     float totalLength = 0.0f;
+
+private:
+    // Every record's position again, in path order and in contiguous columns: the per-step readers
+    // (the cursors' look-ahead, the nearest-point search) walk them without following a pointer per
+    // point. The edits above keep them equal to the records.
+    PointColumns positions;
 };
 
 // A camera path: its points carry the movie cameras' fields.

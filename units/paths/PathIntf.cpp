@@ -153,6 +153,15 @@ int32_t EntityPathIntf::GetCount() const {
     return path ? path->GetPointCount() : 0;
 }
 
+bool EntityPathIntf::GetPointSpan(PointSpan& span) const {
+    const PathBase* path = GetPath();
+    if (!path) return false;
+    SEntity* placer = path->GetOwner();
+    const PointColumns& points = path->LocalPoints();
+    span = {points.X(), points.Y(), points.Z(), points.Count(), placer ? &placer->GetWorldMatrix() : nullptr};
+    return true;
+}
+
 int32_t EntityPathIntf::FindNearestIndex(const cVector3& position) const {
     const PathBase* path = GetPath();
     return path ? path->GetNearestWorldPointIndex(position, nullptr) : -1;

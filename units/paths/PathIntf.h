@@ -9,6 +9,7 @@
 #include <vector>
 
 class PathBase;
+struct cMatrix4;
 class SEntity;
 class cPropertySink;
 class cPropertyVisitor;
@@ -17,11 +18,26 @@ using PointList = std::vector<cVector3>;
 
 class PathIntf : public cRefCounted {
 public:
+    // A source's points as columns, with the matrix that places them in the world (null: they are
+    // world points already): point i, (x[i], y[i], z[i]), through the matrix is what GetPoint(i)
+    // gives.
+    struct PointSpan {
+        const float* x = nullptr;
+        const float* y = nullptr;
+        const float* z = nullptr;
+        int32_t count = 0;
+        const cMatrix4* matrix = nullptr;
+    };
+
     virtual void GetPoint(cVector3& out, int32_t index) const = 0;
     // The points of n indices, each as GetPoint gives it: sources that must look their path up
     // first do so once for the whole run.
     virtual void GetPoints(cVector3* out, const int32_t* indices, int32_t n) const;
     virtual int32_t GetCount() const = 0;
+    // Fills span and answers true when the source can hand its points out as columns; readers of
+    // many points (the cursor's look-ahead) then need no call per point. The span holds until the
+    // path or its owner next changes. The list sources answer false.
+    virtual bool GetPointSpan(PointSpan& span) const { return false; }
     // The nearest point to the position, or the next one when the position has already passed it
     // on the way there (in the horizontal plane).
     int32_t FindStartIndex(const cVector3& position, bool forward) const;
@@ -72,6 +88,7 @@ public:
     void GetPoint(cVector3& out, int32_t index) const override;
     void GetPoints(cVector3* out, const int32_t* indices, int32_t n) const override;
     int32_t GetCount() const override;
+    bool GetPointSpan(PointSpan& span) const override;
     int32_t FindNearestIndex(const cVector3& position) const override;
     void GetLastPoint(cVector3& out) const override;
     // "pathID": an entity reference.

@@ -96,6 +96,55 @@ TEST(TerrainQuery, GroupTranslationAndOrigin) {
     EXPECT_NEAR(normal.z, -100.0f * s / length, 1e-6f);
 }
 
+// GetHeight reads a cell inside one node straight from its samples and sends the rest (node edges,
+// missing nodes, the outside) to the general reader. Every path must give what the four samples
+// of GetSampleHeight, interpolated, give: with and without a group, across node edges and holes.
+TEST(TerrainQuery, EveryHeightPathAgreesWithTheSamples) {
+    for (const bool grouped : {false, true}) {
+        cRefPtr<cScene> scene;
+        scene.Attach(new cScene("World"));
+        cRefPtr<cTerrain> terrain;
+        terrain.Attach(new cTerrain(scene.Get(), cString("isle")));
+        cVector3 lift;
+        if (grouped) {
+            cMatrix4 moved;
+            moved.SetTranslation({37.0f, 2.5f, -81.0f});
+            terrain->SetUpFromModel(cString("isle"), nullptr, nullptr, 0, 0, moved);
+            lift = {37.0f, 2.5f, -81.0f};
+        }
+        terrain->SetGridSize(3, 2);
+        terrain->SetOrigin(-450.0f, -300.0f);
+        for (int32_t row = 0; row < 2; ++row)
+            for (int32_t column = 0; column < 3; ++column) {
+                if (column == 2 && row == 1) continue; // a hole: no node
+                SetNode(*terrain, column, row, [column, row](int32_t i, int32_t j) {
+                    return 10.0f * static_cast<float>(column + 3 * row) + std::sin(0.7f * static_cast<float>(i)) +
+                           0.37f * static_cast<float>(j);
+                });
+            }
+        ASSERT_EQ(terrain->GetGroupNode() != nullptr, grouped);
+        int32_t checked = 0;
+        for (float a = 0.05f; a < 96.0f; a += 0.61f)
+            for (float b = 0.02f; b < 64.0f; b += 0.83f) {
+                const float x = a * 9.375f - 450.0f + lift.x, z = b * 9.375f - 300.0f + lift.z;
+                // The sample coordinates as GetHeight forms them.
+                const float sa = (x - lift.x - -450.0f) / 9.375f, sb = (z - lift.z - -300.0f) / 9.375f;
+                const float got = terrain->GetHeight(x, z);
+                const int32_t i = static_cast<int32_t>(std::floor(sa)), j = static_cast<int32_t>(std::floor(sb));
+                const float h00 = terrain->GetSampleHeight(i, j), h10 = terrain->GetSampleHeight(i + 1, j);
+                const float h01 = terrain->GetSampleHeight(i, j + 1), h11 = terrain->GetSampleHeight(i + 1, j + 1);
+                if (sa < 0.0f || sb < 0.0f || sa >= 96.0f || sb >= 64.0f) continue; // SamplesEdgesAndOutside
+                const float fx = sa - static_cast<float>(i), fz = sb - static_cast<float>(j);
+                const float h0 = h00 + (h10 - h00) * fx, h1 = h01 + (h11 - h01) * fx;
+                const bool hole = h00 == cHeightField::kNoGround || h10 == cHeightField::kNoGround ||
+                                  h01 == cHeightField::kNoGround || h11 == cHeightField::kNoGround;
+                if (!hole) EXPECT_EQ(got, h0 + (h1 - h0) * fz) << sa << ", " << sb << (grouped ? " grouped" : "");
+                ++checked;
+            }
+        EXPECT_GT(checked, 8000); // all but the hole, node edges among them
+    }
+}
+
 TEST(TerrainQuery, LayersPaintedAndRead) {
     cRefPtr<cTerrain> terrain = Grid(1, 1);
     SetNode(*terrain, 0, 0, Flat);

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // A batch that counts its draws.
@@ -202,4 +206,42 @@ TEST(RenderPipeOrder, BlendedByPriorityThenFarToNear) {
     EXPECT_TRUE(BlendedBefore(0, 1.0f, 1, 100.0f));
     EXPECT_TRUE(BlendedBefore(1, 100.0f, 1, 1.0f));
     EXPECT_FALSE(BlendedBefore(1, 1.0f, 1, 1.0f));
+}
+
+// The shadow splits claim items on several threads at once, each from runs of its own: no record
+// is handed out twice within a frame, and after Reset the records are claimed afresh.
+TEST(RenderItemClaims, ThreadsNeverShareARecordAndResetStartsOver) {
+    cRenderItemArray& array = cRenderItemArray::Get();
+    array.Reset();
+    constexpr int kThreads = 4;
+    constexpr int kClaims = 3000; // past several blocks and runs, ending inside a run
+    std::vector<std::vector<cRenderItem*>> claimed(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&claimed, &array, t] {
+            for (int k = 0; k < kClaims; ++k) {
+                cRenderItem* item = array.Claim();
+                item->depth = static_cast<float>(t); // a write each, seen by the sanitizer if shared
+                claimed[static_cast<size_t>(t)].push_back(item);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<cRenderItem*> distinct;
+    for (const auto& list : claimed)
+        distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads * kClaims));
+    EXPECT_GE(array.Count(), kThreads * kClaims);
+
+    // This thread's run from before the reset is not used again: the first claim after it takes
+    // the array's first record.
+    const int32_t before = array.Count();
+    cRenderItem* first = array.Claim();
+    EXPECT_EQ(array.Count(), before + cRenderItemArray::kRunItems);
+    array.Reset();
+    cRenderItem* again = array.Claim();
+    EXPECT_EQ(array.Count(), cRenderItemArray::kRunItems);
+    EXPECT_EQ(again->depth, 0.0f); // cleared
+    EXPECT_NE(again, first);
+    array.Reset();
 }

@@ -94,6 +94,37 @@ TEST(PathBaseTest, EditsOutsideThePointsChangeNothing) {
     EXPECT_EQ(path.GetPointCount(), 3);
 }
 
+// The readers that walk many points read a second, contiguous copy of the positions: every edit
+// must leave it equal to the point records.
+TEST(PathBaseTest, EveryEditKeepsThePointReadersAndTheRecordsAlike) {
+    PathBase path(nullptr);
+    AddAll(path, {{0, 0, 0}, {10, 0, 0}, {20, 5, 0}});
+    auto alike = [&path](const char* step) {
+        const PointColumns& columns = path.LocalPoints();
+        ASSERT_EQ(columns.Count(), path.GetPointCount()) << step;
+        for (int32_t i = 0; i < path.GetPointCount(); ++i) {
+            EXPECT_EQ(path.GetPoint(i), path.GetPointRecord(i)->position) << step << " " << i;
+            EXPECT_EQ(columns.Get(i), path.GetPointRecord(i)->position) << step << " " << i;
+        }
+    };
+    path.InsertPoint(1, {5, 1, 2});
+    alike("insert");
+    path.SetPoint(3, {30, 3, 3});
+    alike("set");
+    path.DeletePoint(0);
+    alike("delete");
+    path.SetPoint(9, {99, 9, 9}); // refused
+    path.AddPoint({40, 4, 4});
+    alike("add");
+    path.SetHeight(7.0f);
+    alike("height");
+    EXPECT_EQ(path.GetNearestPointIndex({30, 7, 3}, nullptr), 2);
+    path.Clear();
+    alike("clear");
+    path.LoadFromList({{1, 2, 3}, {4, 5, 6}});
+    alike("list");
+}
+
 TEST(PathBaseTest, ScenePointsStopAtTheFirstGapAndNeedTheirLists) {
     PathBase path(nullptr);
     path.LoadFromProperties(*Tree("{ Group = I 4; PathPoints { Point00 { Pos = V3 1 0 1; } "

@@ -1,5 +1,6 @@
 #include "units/paths/PathCursor.h"
 
+#include "core/math/Matrix4.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -115,6 +117,70 @@ TEST(PathCursorTest, TheReachStepUsesTheHeadingAndFinishesAtTheEnd) {
     PathCursor empty;
     EXPECT_TRUE(empty.AdvanceWhenReached(0, 0, 10, true, 0, 0, true));
     EXPECT_FALSE(empty.GetFinalPoint().has_value());
+}
+
+// The look-ahead over an entity path reads the path's point columns through the owner's matrix in
+// one loop; over a list it reads point by point. Both must reach the same point for every walk,
+// including walks that wrap past either end and owners that are turned, tilted and moved.
+TEST(PathCursorTest, TheLookAheadOverAPathMatchesTheSamePointsReadOneByOne) {
+    EntityPath path;
+    cMatrix4 turned;
+    MatrixRotationY(turned, 0.7f);
+    turned.m[1][0] = 0.05f; // a slight shear: y of the local points moves x in the world
+    turned.m[3][0] = 500.0f, turned.m[3][1] = 3.0f, turned.m[3][2] = -250.0f;
+    path.SetLocalMatrix(turned);
+    constexpr int32_t kPoints = 41; // more than one of the look-ahead's chunks of 32
+    for (int32_t i = 0; i < kPoints; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kPoints;
+        path.path.AddPoint({1000.0f * std::cos(a), 20.0f * static_cast<float>(i % 3), 800.0f * std::sin(a)});
+    }
+    path.path.EnsureSegments();
+    PointList world;
+    for (int32_t i = 0; i < kPoints; ++i)
+        world.push_back(path.path.GetWorldPoint(i));
+
+    struct cCase {
+        int32_t mode;
+        int32_t startKind;
+        int32_t index;
+        int32_t target; // the point the unit stands beside
+        float minFactor;
+    };
+    const cCase cases[] = {
+        {PathCursor::kLoop, PathCursor::kStartFirst, 30, 5, 0.0f},      // forward past the last point
+        {PathCursor::kLoop, PathCursor::kStartBackward, 3, 35, 0.0f},   // backward past the first
+        {PathCursor::kLoop, PathCursor::kStartFirst, 2, 36, 0.5f},      // with the heading factor
+        {PathCursor::kLoop, PathCursor::kStartFirst, 7, 6, 0.0f},       // the point just behind: none
+        {PathCursor::kOneWay, PathCursor::kStartFirst, 4, 40, 0.0f},    // to the last point
+        {PathCursor::kOneWay, PathCursor::kStartBackward, 38, 1, 0.3f}, // back to the second
+        {PathCursor::kBackAndForth, PathCursor::kStartFirst, 10, 12, 0.0f},
+    };
+    for (const cCase& c : cases) {
+        cRefPtr<PathIntf> onPath;
+        onPath.Attach(MakeEntityPathIntf(&path.path));
+        PathCursor columns;
+        columns.Start(onPath.Get(), c.mode, c.startKind, world[static_cast<size_t>(c.index)]);
+        PathCursor list = Over(world, c.mode, c.startKind, world[static_cast<size_t>(c.index)]);
+        columns.SetIndex(c.index);
+        list.SetIndex(c.index);
+        ASSERT_EQ(columns.Forward(), list.Forward());
+        // Beside the target, offset across the heading so that the factor matters.
+        const cVector3 at = world[static_cast<size_t>(c.target)] + cVector3{12.0f, 0.0f, 9.0f};
+        const bool endedOnPath = columns.AdvanceWhenReached(at.x, at.z, 40.0f, true, 0.3f, c.minFactor, false);
+        const bool endedOnList = list.AdvanceWhenReached(at.x, at.z, 40.0f, true, 0.3f, c.minFactor, false);
+        EXPECT_EQ(columns.Index(), list.Index()) << "case from " << c.index << " to " << c.target;
+        EXPECT_EQ(endedOnPath, endedOnList);
+    }
+    // The walk to the point beside the unit moved the cursor in the first case: the test above is
+    // not vacuous.
+    cRefPtr<PathIntf> onPath;
+    onPath.Attach(MakeEntityPathIntf(&path.path));
+    PathCursor wrap;
+    wrap.Start(onPath.Get(), PathCursor::kLoop, PathCursor::kStartFirst, {});
+    wrap.SetIndex(30);
+    const cVector3 at = world[5];
+    wrap.AdvanceWhenReached(at.x, at.z, 40.0f, true, 0.0f, 0.0f, false);
+    EXPECT_EQ(wrap.Index(), 6);
 }
 
 TEST(PathCursorTest, ThinningAndTrimmingOfPointLists) {
