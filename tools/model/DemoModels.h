@@ -32,6 +32,9 @@ std::vector<uint8_t> BuildDemoTree();
 // The demo destroyer "units/destroyer/destroyer.mmod": hull, superstructure, a propeller and a
 // rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildDestroyer();
+// The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
+// resting in the tower, a propeller and a rudder, with the ship's named point lists.
+std::vector<uint8_t> BuildSubmarine();
 // The sky "sky/skybox.mmod": a sphere whose three parts carry the placeholder textures
 // "skyboxdummy_a", "_b" and "_c" (upper sky, horizon band, lower half) for the skybox's sets.
 std::vector<uint8_t> BuildSkybox();
