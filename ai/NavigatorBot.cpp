@@ -1,6 +1,7 @@
 #include "ai/NavigatorBot.h"
 
 #include "core/math/Scalar.h"
+#include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
@@ -55,7 +56,9 @@ void MNavigatorBot::Update(float) {
     if (order == &k.moveonpath && settings.pathSpeedTime >= 0.0f && ship->GetMaxSpeed() > 0.0f)
         thrust = std::clamp(settings.pathSpeed / ship->GetMaxSpeed(), 0.0f, 1.0f);
     cVector3 point;
-    if (GetTargetPoint(point)) {
+    if (IsFormationFollower(ship) && (!order || order == &k.follow)) {
+        KeepStation();
+    } else if (GetTargetPoint(point)) {
         Steer(point, thrust);
     } else if (order == &k.cruise) {
         const float rudder = command->CruiseIsHeading() ? RudderFor(ship->heading, command->CruiseSteerOrHeading())
@@ -66,4 +69,20 @@ void MNavigatorBot::Update(float) {
         ship->SetAiToTurn(0.0f);
         ship->SetAiThrust(0.0f);
     }
+}
+
+void MNavigatorBot::KeepStation() {
+    MVehicle* leader = ship->formation->Leader();
+    FormationSlotPose pose;
+    ship->formation->GetSlotPose(ship, pose, 1.0f, 1.0f);
+    const cVector3 at = ship->GetWorldPosition();
+    // Steer for a point ahead of the station on the leader's course, which brings the ship onto the
+    // station's line; the engine holds the leader's speed, corrected by the distance to go along it.
+    const cVector3 aim{pose.x + pose.dirX * kStationLookAhead, 0.0f, pose.z + pose.dirZ * kStationLookAhead};
+    Steer(aim, 0.0f);
+    const float toGo = (pose.x - at.x) * pose.dirX + (pose.z - at.z) * pose.dirZ;
+    const float leaderSpeed = leader ? leader->GetSpeed() : 0.0f;
+    const float top = ship->GetMaxSpeed();
+    const float wanted = leaderSpeed + kStationGain * toGo;
+    ship->SetAiThrust(top > 0.0f ? std::clamp(wanted / top, -0.5f, 1.0f) : 0.0f);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: the navigator steers for the point its ship's head order leads to (the path cursor's
 // point of a moveonpath order, the target of a moveto or attackmove order), holds a cruise order's
-// course and stops for a stop order; it has no collision or torpedo avoidance, no attack runs and no
-// speed planning.
+// course and stops for a stop order, and a formation follower without orders or following keeps its station; it
+// has no collision or torpedo avoidance, no attack runs and no speed planning.
 //
 // The computer helmsman of a ship: once per world step it turns the ship's current order into
 // engine and rudder orders, which the ship's helm takes.
@@ -30,7 +30,15 @@ public:
 
     bool enabled = true;
 
+    // How far ahead of its station a formation follower aims, and how fast (m/s per m) it closes
+    // the distance to its station along the course.
+    static constexpr float kStationLookAhead = 80.0f;
+    static constexpr float kStationGain = 0.2f;
+
 private:
+    // A formation follower (no order, or the follow order) heads for its station on the leader's
+    // track.
+    void KeepStation();
     void Steer(const cVector3& point, float thrust);
 
     MShip* ship;

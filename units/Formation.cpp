@@ -6,6 +6,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/ReconData.h"
 #include "units/ReconLevels.h"
+#include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
@@ -88,9 +89,15 @@ void MFormation::ComputeSlotOffsets(int32_t i) {
         if (length > maxDist) local = local * (maxDist / length);
         slot.relativePosition = local;
     }
-    // Formation coordinates along a straight course: lateral is the leader's x, longitudinal its z.
+    // A leader ship converts the station into coordinates along its track; any other leader's
+    // course is a straight line along its heading.
     slot.x[0] = slot.relativePosition.x;
     slot.z[0] = slot.relativePosition.z;
+    if (const MShip* ship = leader && unit != leader ? MShip::FromEntity(leader) : nullptr) {
+        cVector3 world;
+        slot.relativePosition.Transform(leader->GetWorldMatrix(), world);
+        GetShipFormationCoords(*ship, world, slot.x[0], slot.z[0]);
+    }
     const float d = GetShipGlobals()->formationShipDist;
     for (int32_t table = 1; table <= 3; ++table) {
         ShapeEntry(table, i, slot.x[table], slot.z[table]);
@@ -148,7 +155,13 @@ void MFormation::OptimiseSlots() {
     // The player steers the unit it controls: its station must not change under it.
     for (int32_t i = 0; i < count; ++i)
         if (MVehicle* member = Unit(i); member && member->controlledUnit) return;
-    const cMatrix4& inverse = leader->GetInverseWorldMatrix();
+    const MShip* ship = MShip::FromEntity(leader);
+    if (!ship) return;
+    const auto coords = [ship](MVehicle* unit) {
+        cVector3 p;
+        GetShipFormationCoords(*ship, unit->GetWorldPosition(), p.x, p.z);
+        return p;
+    };
     const auto planar = [](const cVector3& p, float x, float z) { return std::hypot(p.x - x, p.z - z); };
     for (int32_t i = 0; i < count; ++i) {
         for (int32_t j = i + 1; j < count; ++j) {
@@ -157,10 +170,8 @@ void MFormation::OptimiseSlots() {
             if (!a || !b || !a->VehicleClass() || a->VehicleClass() != b->VehicleClass()) continue;
             sSlot& si = slots[static_cast<size_t>(i)];
             sSlot& sj = slots[static_cast<size_t>(j)];
-            cVector3 pa;
-            cVector3 pb;
-            TransformPoint(pa, a->GetWorldPosition(), inverse);
-            TransformPoint(pb, b->GetWorldPosition(), inverse);
+            const cVector3 pa = coords(a);
+            const cVector3 pb = coords(b);
             const float keep = planar(pa, si.x[shape], si.z[shape]) + planar(pb, sj.x[shape], sj.z[shape]);
             const float swap = planar(pa, sj.x[shape], sj.z[shape]) + planar(pb, si.x[shape], si.z[shape]);
             if (keep <= swap) continue;
@@ -191,16 +202,30 @@ void MFormation::GetSlotPose(const MVehicle* unit, FormationSlotPose& out, float
     const sSlot& slot = slots[static_cast<size_t>(index)];
     out.lateral = slot.x[shape] * lateralScale;
     out.longitudinal = slot.z[shape] * longitudinalScale;
-    // The leader's course runs straight along its heading.
-    const cMatrix4& pose = leader->GetWorldMatrix();
-    cVector3 dir = pose.Axis(2);
+    cVector3 origin;
+    cVector3 dir;
+    CoursePoint(*leader, out.longitudinal, origin, dir);
+    out.dirX = dir.x;
+    out.dirZ = dir.z;
+    out.x = origin.x - dir.z * out.lateral;
+    out.z = origin.z + dir.x * out.lateral;
+}
+
+void MFormation::CoursePoint(MVehicle& leader, float longitudinal, cVector3& point, cVector3& dir) {
+    if (const MShip* ship = MShip::FromEntity(&leader)) {
+        float turnRate = 0.0f;
+        GetShipCoursePoint(*ship, longitudinal, point, dir, turnRate);
+        const float length = std::hypot(dir.x, dir.z);
+        dir = length > 0.0f ? cVector3{dir.x / length, 0.0f, dir.z / length} : cVector3{0.0f, 0.0f, 1.0f};
+        return;
+    }
+    // Any other leader's course runs straight along its heading.
+    const cMatrix4& pose = leader.GetWorldMatrix();
+    dir = pose.Axis(2);
     const float length = std::hypot(dir.x, dir.z);
     dir = length > 0.0f ? cVector3{dir.x / length, 0.0f, dir.z / length} : cVector3{0.0f, 0.0f, 1.0f};
     const cVector3 origin = pose.Translation();
-    out.dirX = dir.x;
-    out.dirZ = dir.z;
-    out.x = origin.x + dir.x * out.longitudinal - dir.z * out.lateral;
-    out.z = origin.z + dir.z * out.longitudinal + dir.x * out.lateral;
+    point = {origin.x + dir.x * longitudinal, origin.y, origin.z + dir.z * longitudinal};
 }
 
 void MFormation::SetSlotDist(const MVehicle* unit, float value) {
@@ -416,14 +441,19 @@ MVehicle* GetFormationLeader(SEntity* unit) {
 bool MFormation::IsInPosition(float radius) const {
     MVehicle* leader = Leader();
     if (!leader || !leader->IsType(EntityType::kShip)) return false;
-    const cMatrix4& pose = leader->GetWorldMatrix();
     for (int32_t i = 0; i < count; ++i) {
         MVehicle* member = Unit(i);
         if (!member || member == leader) continue;
+        // The point of the leader's course at z, moved by x along (dir.z, -dir.x): the side the
+        // mission scripts that ask expect.
         const sSlot& slot = slots[static_cast<size_t>(i)];
-        cVector3 station;
-        cVector3(slot.x[shape], 0.0f, slot.z[shape]).Transform(pose, station);
-        if ((member->GetWorldPosition() - station).LengthSquared() > radius * radius) return false;
+        cVector3 point;
+        cVector3 dir;
+        CoursePoint(*leader, slot.z[shape], point, dir);
+        const cVector3 at = member->GetWorldPosition();
+        const float dx = at.x - (point.x + dir.z * slot.x[shape]);
+        const float dz = at.z - (point.z - dir.x * slot.x[shape]);
+        if (dx * dx + dz * dz > radius * radius) return false;
     }
     return true;
 }

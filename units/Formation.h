@@ -1,7 +1,6 @@
 #pragma once
 // Minimal: the leader's hand-over of its course to a new leader and the member-value query are not
-// built (the ship navigator is not there yet); the leader's course is a straight line along its
-// heading.
+// built (the ship navigator is not there yet).
 //
 // Units that sail together: one leads, the others keep station relative to its course.
 #include "core/link/LinkObserver.h"
@@ -122,6 +121,9 @@ public:
 
 private:
     MFormation() = default;
+    // The point of the leader's course at the longitudinal distance (positive ahead) and the
+    // horizontal course direction there: a ship's track, else a straight line along the heading.
+    static void CoursePoint(MVehicle& leader, float longitudinal, cVector3& point, cVector3& dir);
     // The extent of the layout in use along x times sign.
     float Extent(float sign) const;
     int32_t SlotOf(const MVehicle* unit) const;

@@ -95,6 +95,7 @@ void MShip::Activate() {
     }
     torpedoStock = -1;
     shipYardLaunch = 0;
+    repairPreferences = {RepairTeamCount(), 0, 0, 0, 0, 0};
     if (!hull) CreateHull(g_Game ? g_Game->physicsScene : nullptr);
     if (cls) damageSmoke.Init(this, cls->damageSmokeMaxNumber, cls->damageSmokeEffects);
     thrustMod = 1.0f;
@@ -114,6 +115,7 @@ void MShip::CreateHull(Dyn::Scene* scene) {
     else
         hull = std::make_unique<MShipHull>(this, scene);
     leakManager.Init(this);
+    ResetWakeAndTrack();
 }
 
 void MShip::ReadCreationProperties() {
@@ -130,6 +132,7 @@ void MShip::ReadCreationProperties() {
             if (hull && std::isfinite(speed)) hull->SetForwardSpeed(top > 0.0f ? speed : 0.0f);
         }
         camoColor = PropRead::Int(*tree, "CamoColor");
+        repairZoneHost.Init(this, *tree);
     }
     shipYardLaunch = launched ? 5 : 0;
 }
@@ -159,6 +162,7 @@ void MShip::Step(float dt) {
     if (landingLaunchTimer > 0.0f) landingLaunchTimer -= dt;
     helm.Advance(dt, IsClient());
     landingShipCooldown = std::max(landingShipCooldown - dt, 0.0f);
+    UpdateSupply(dt);
     if (shipYardLaunch > 0) --shipYardLaunch;
     UpdateDamageControl(dt);
     StepSinking(dt);
@@ -190,6 +194,7 @@ void MShip::Step(float dt) {
     }
     heading = std::atan2(m.m[2][0], m.m[2][2]);
     hull->ApplyNetSync(false);
+    StepFormation(dt);
 }
 
 void MShip::Update(float dt) {

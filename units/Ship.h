@@ -8,11 +8,13 @@
 // body's pose into the entity, the third turns the helm's orders into propulsion and the hull's
 // water forces; the physics scene integrates after the passes.
 #include "app/world/PriorityList.h"
+#include "units/RepairZone.h"
 #include "units/Vehicle.h"
 #include "units/naval/DamageSmokeSet.h"
 #include "units/naval/LeakManager.h"
 #include "units/naval/ShipDamageControl.h"
 #include "units/naval/ShipHelm.h"
+#include "units/naval/ShipTrack.h"
 
 #include <array>
 #include <initializer_list>
@@ -44,6 +46,9 @@ class MShipGunsSyncMsg;
 class MShipHelmsmanControlMsg;
 class MNetEntMsg;
 class MBulletClass;
+class MDeviceClass;
+class cPropertySink;
+class cPropertyVisitor;
 
 // What the host keeps per peer and ship to pace the ship's sync messages.
 struct ShipSyncState {
@@ -106,7 +111,7 @@ public:
     // scene, the creation properties ("StartSpeed"), the compartments and the propeller nodes.
     void Activate() override;
     // Builds the hull on the scene (the game's scene at activation; tests give their own).
-    void CreateHull(Dyn::Scene* scene);
+    virtual void CreateHull(Dyn::Scene* scene);
     // The ship's class, or null.
     const MShipClass* ShipClass() const;
 
@@ -163,6 +168,29 @@ public:
     bool RepairAll();
     void UpdateDamageControl(float dt);
     int32_t RemoveRepairCrew(int32_t system);
+    // One more crew on the system (0 the free crews), taken from the free crews or the highest
+    // other system that has one; none beyond the tuning's team count.
+    void AddRepairCrew(int32_t system);
+    // Moves single crews until the system holds the count or a move changes nothing.
+    int32_t SetRepairCrews(int32_t system, int32_t count);
+    // The six counts to every machine (MT_SHIP_REPAIR_SETTINGS).
+    void PostRepairSettings();
+    // The tuning's "RepairTeamCount" as a whole count.
+    static int32_t RepairTeamCount();
+
+    // --- Supply ---
+    // Makes n the total of torpedoes: the tubes are filled first, the rest is the reserve; a lower
+    // total empties random tubes.
+    void SetTorpedoStock(int32_t n);
+    void UnloadRandomTube();
+    // Loaded tubes over all torpedo launchers.
+    int32_t LoadedTorpedoCount() const;
+    // A launcher reloading a tube asks the ship; only torpedoes come from the stock.
+    bool HasAmmunition(const MDeviceClass* weaponClass) const;
+    void TakeAmmunition(const MDeviceClass* weaponClass);
+    // The ship's own repair zone, and a torpedo back every "TorpedoRestockTime" inside a friendly
+    // one (an unlimited stock is left alone).
+    void UpdateSupply(float dt);
     static int32_t RepairSystemFromName(const char* name);
     void UpdateCombatStatus();
     void OnHPChanged() override;
@@ -191,9 +219,9 @@ public:
     // The post-step: the pose the next interpolation starts from.
     void StoreTransform();
     // The second step operation (dt is the world step).
-    void Step(float dt);
+    virtual void Step(float dt);
     // The frame update: the rudder and propeller animation, the damage smoke, a dead ship's work.
-    void Update(float dt);
+    virtual void Update(float dt);
     void UpdateFrame(float frameTime) override { Update(frameTime); }
 
     // --- Helm and motion ---
@@ -217,6 +245,35 @@ public:
     float GetSpeed() override { return GetForwardSpeed(); }
     // A sample of the pose given from outside, for the control estimator.
     void SetObservedTransform(const cVector3& position, const cVector3& forward, float time);
+
+    // --- Save data ---
+    // The vehicle's chunk, then "_ship".
+    void Save(cPropertySink& visitor) const override;
+    // The vehicle's load, then by creation source: a saved ship reads "_ship"; a scene or network
+    // ship takes the class's torpedo stock. Then the combat status and the track.
+    void Load() override;
+    void ReadSavedShip(cPropertyVisitor& visitor);
+
+    // --- Looks ---
+    // The class's camouflage of the index: its texture remaps on the model and its gun colour;
+    // false (nothing changed) for a negative index, one beyond the list or an empty entry.
+    bool ApplyCamouflage(int32_t index);
+
+    // --- Track ---
+    // The point of the ship's track at a distance behind its newest point (ShipTrack::GetPoint).
+    void GetTrackPoint(float distance, cVector3& point, cVector3& direction, float& turnRate) const {
+        formationTrail.GetPoint(distance, point, direction, turnRate);
+    }
+    // Where a point lies relative to the track: how far beside it (the sign tells the side) and how
+    // far behind the newest point along it.
+    void GetTrackOffset(const cVector3& point, float& lateral, float& along) const;
+    // Takes over the leader's track as if this ship had sailed it; its own path replaces the
+    // leader's as the offset decays.
+    void CopyLeaderTrack(const MShip& leader);
+    // After a placement: the heading from the world matrix and the track restarted behind the ship.
+    void ResetWakeAndTrack();
+    // The step's track point, and a formation leader's periodic formation update.
+    void StepFormation(float dt);
 
     // --- Propulsion visuals ---
     // The propeller nodes "csavar_1" .. "csavar_4" and the rudders "rudder", "rudder_1",
@@ -256,6 +313,11 @@ public:
     std::vector<std::array<float, 4>> gunSyncAngles;
 
     ShipHelm helm;
+    ShipTrack formationTrail;
+    float formationTimer = 0.0f;
+    // The last load read a saved track.
+    bool trackLoaded = false;
+    float repairTimer = 0.0f;
     HelmCommand helmsmanControl;
     ShipControlEstimator controlEstimator;
     std::unique_ptr<MShipHull> hull;
@@ -277,6 +339,9 @@ public:
     float landingShipCooldown = 0.0f;
     int32_t shipYardLaunch = 0;
     int32_t torpedoStock = -1;
+    RepairZoneHolder repairZoneHost;
+    RepairZoneArea* repairZone = nullptr;
+    float torpedoRestockTimer = 0.0f;
     float heading = 0.0f;
     int32_t camoColor = 0;
     std::array<float, 4> camoColorGun{0.5f, 0.5f, 0.5f, 1.0f};
@@ -310,6 +375,12 @@ private:
     UpdateNode updateNode{*this};
     cMatrix4 storedTransform;
 };
+
+// The formation's view of a leader ship's course: the point of its track at a longitudinal
+// distance (positive ahead, negative astern of the leader), the course direction there and the
+// turn rate recorded there; and a world point in the leader's formation coordinates.
+void GetShipCoursePoint(const MShip& leader, float longitudinal, cVector3& point, cVector3& direction, float& turnRate);
+void GetShipFormationCoords(const MShip& leader, const cVector3& point, float& lateral, float& longitudinal);
 
 // The destroyer (type 7, unit category 1).
 class MDestroyerShip : public MShip {

@@ -13,6 +13,7 @@
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
 #include "units/paths/PathCursor.h"
 #include "world/ObjectIds.h"
 #include "world/entity/Entity.h"
@@ -94,6 +95,14 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     }
     ASSERT_TRUE(onPath);
 
+    // The submarine that starts beside it holds periscope depth until its air runs low (its class
+    // has 300 s of air; at the tuning's need limit it surfaces).
+    auto* shadow = dynamic_cast<MSubmarine*>(FindShip("shadow"));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetDepthLevel(), 1);
+    const float periscopeHeight = shadow->depthHeights[1];
+    EXPECT_LT(periscopeHeight, -2.0f);
+
     std::vector<int32_t> visited;
     visited.push_back(escort->gameUnit->GetPathCursor(0).Index());
     cVector3 last = escort->GetWorldPosition();
@@ -111,6 +120,9 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
         if (second == 30) waterline = p.y;
         if (second >= 30) EXPECT_NEAR(p.y, waterline, 1.0f) << "at " << second << " s";
         last = p;
+        const cVector3 q = shadow->GetWorldPosition();
+        std::printf("shadow %3d s: %8.1f %6.2f %8.1f\n", second, q.x, q.y, q.z);
+        if (second >= 30 && second <= 250) EXPECT_NEAR(q.y, periscopeHeight, 1.0f) << "at " << second << " s";
         const int32_t index = escort->gameUnit->GetPathCursor(0).Index();
         if (index != visited.back()) visited.push_back(index);
     }

@@ -44,7 +44,8 @@ TEST_F(FormationTest, StationsComeFromWhereMembersJoinWithinTheirReach) {
     ASSERT_TRUE(formation->AddUnit(astern));
     const MFormation::sSlot& farSlot = formation->Slot(1);
     EXPECT_NEAR(std::sqrt(farSlot.relativePosition.LengthSquared()), 2000.0f, 0.01f);
-    EXPECT_NEAR(farSlot.x[0], 2000.0f, 0.01f);
+    // Formation coordinates along the leader's track: positive x lies left of the course.
+    EXPECT_NEAR(farSlot.x[0], -2000.0f, 0.01f);
     EXPECT_EQ(formation->Slot(2).z[0], -200.0f);
     // Shape tables by slot index, without the factor 1.5.
     EXPECT_EQ(formation->Slot(2).x[1], -100.0f);
@@ -122,7 +123,7 @@ TEST_F(FormationTest, MembersOfOneClassSwapStationsTheyStandOnAndOthersNever) {
     formation->OptimiseSlots();
     EXPECT_EQ(formation->Unit(1), b);
     EXPECT_EQ(formation->Unit(2), a);
-    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(formation->Slot(1).x[0], -100.0f);
     c->SetLocalPosition({-100, 0, 0});
     a->SetLocalPosition({0, 0, -100});
     formation->OptimiseSlots();
@@ -241,7 +242,8 @@ TEST_F(FormationTest, TheMemberValueIsTheDeepestMediumOfTheShips) {
 
 TEST_F(FormationTest, ExtentsReachAsFarAsTheStationsOfTheLayoutInUse) {
     MFormation* formation = MFormation::Create(Ship({0, 0, 0}));
-    for (float x : {50.0f, -20.0f, 3.0f})
+    // Members to the right of the course (world +x for a leader heading +z) have negative x.
+    for (float x : {-50.0f, 20.0f, 3.0f})
         formation->AddUnit(Ship({x, 0, 0}));
     EXPECT_EQ(formation->GetRightExtent(), 50.0f);
     EXPECT_EQ(formation->GetLeftExtent(), 20.0f);
@@ -250,7 +252,7 @@ TEST_F(FormationTest, ExtentsReachAsFarAsTheStationsOfTheLayoutInUse) {
     EXPECT_EQ(formation->GetRightExtent(), 200.0f);
     EXPECT_EQ(formation->GetLeftExtent(), 100.0f);
     // Far stations are held to 400, near ones raised to 5.
-    formation->AddUnit(Ship({3000, 0, 0}));
+    formation->AddUnit(Ship({-3000, 0, 0}));
     formation->shape = 0;
     EXPECT_EQ(formation->GetRightExtent(), 400.0f);
     formation->LayoutSlots(2);

@@ -43,7 +43,7 @@ TEST_F(ShipGlobalsTest, ShippedFileHoldsEveryRequiredTable) {
     EXPECT_TRUE(g->avoidAllShipCollision);
     EXPECT_FLOAT_EQ(g->shipAvoidance.collectDist, 1500.0f);
     EXPECT_FLOAT_EQ(g->formationShipDist, 150.0f);
-    EXPECT_FLOAT_EQ(g->submarinePeriscopeLevel, -8.0f);
+    EXPECT_FLOAT_EQ(g->submarinePeriscopeLevel, 8.0f);
     EXPECT_FLOAT_EQ(g->navigator.turnMultiplierMedSpeed[1], 1.2f);
     EXPECT_FLOAT_EQ(g->water.killDepth, -40.0f);
     EXPECT_EQ(g->failures.size(), 4u);

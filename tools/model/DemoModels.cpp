@@ -426,6 +426,54 @@ std::vector<uint8_t> BuildFighter() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildSubmarine() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // 0: the hull, 1: the conning tower, 2: the periscope, 3: a propeller, 4: the rudder.
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {3.1f, 3.5f, 34});
+                           s.Cylinder({0, -3.5f, 34}, 3.0f, 7.0f, 10);
+                       },
+                       kChecker, Colours(0.3f, 0.33f, 0.36f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 5, 6}, {1.4f, 1.8f, 4});
+                       },
+                       kChecker, Colours(0.32f, 0.35f, 0.38f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Cylinder({0, 0, 0}, 0.15f, 6.0f, 6);
+                       },
+                       kChecker, Colours(0.2f, 0.2f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.0f, 1.0f, 0.1f});
+                       },
+                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {0.1f, 1.0f, 0.8f});
+                       },
+                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
+    PointList(w, "deckline", 0, {{3.1f, 3.5f, -38}, {3.1f, 3.5f, 0}, {3.1f, 3.5f, 38}});
+    PointList(w, "bottomline", 0, {{0, -3.5f, -38}, {0, -4, 0}, {0, -3.5f, 38}});
+    PointList(w, "wave", 0, {{0, 3, 37}, {0, -3, 37}});
+    PointList(w, "wave_stern", 0, {{0, 3, -37}, {0, -3, -37}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    w.End();
+    // The periscope rests inside the tower; it rises out of it at periscope depth.
+    w.Hierarchy({{-1, "submarine", {}, {}, 0, {}},
+                 {0, "fizika_00", {}, {0, 1}, 0, {}},
+                 {0, "periszkop", At(0, 1, 6), {2}, 0, {}},
+                 {0, "csavar_1", At(0, -2, -37), {3}, 0, {}},
+                 {0, "rudder", At(0, -2, -38), {4}, 0, {}}});
+    w.BoundingBox({-3.1f, -4, -38}, {3.1f, 7, 38});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildDemoTree() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -538,6 +586,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
+    files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (uint32_t i = 1; i <= 7; ++i)
         files.push_back({"Effects/Lightning/villam_00" + std::to_string(i) + ".MMOD", BuildBolt(i)});

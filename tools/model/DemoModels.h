@@ -36,6 +36,9 @@ std::vector<uint8_t> BuildDestroyer();
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
 // "default", with the plane's named points (collision probes, contrails, wheels).
 std::vector<uint8_t> BuildFighter();
+// The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
+// resting in the tower, a propeller and a rudder, with the ship's named point lists.
+std::vector<uint8_t> BuildSubmarine();
 // The sky "sky/skybox.mmod": a sphere whose three parts carry the placeholder textures
 // "skyboxdummy_a", "_b" and "_c" (upper sky, horizon band, lower half) for the skybox's sets.
 std::vector<uint8_t> BuildSkybox();

@@ -1,4 +1,5 @@
 #include "units/classes/ShipClass.h"
+#include "units/naval/Submarine.h"
 
 #include "core/DebugLog.h"
 #include "core/math/Vector3.h"
@@ -501,6 +502,23 @@ void MSubmarineClass::LoadClass(const cScriptValue& entry) {
     avoidZoneGeneral = block[MShipGlobals::kRowSubmarine];
     for (size_t i = 0; i < 4; ++i)
         avoidZoneLevels[i] = block[MShipGlobals::kRowSubmarine + 1 + i];
+    periscopeWave = entry.Field("PeriscopeWave").ToIntOr(-1);
+    periscopeDepth = entry.Field("PeriscopeDepth").ToFloatOr(-1.0f);
+    if (periscopeDepth < 0.0f) periscopeDepth = entry.Field("SwimDepth1").ToFloatOr(-1.0f);
+    swimDepth2 = entry.Field("SwimDepth2").ToFloatOr(-1.0f);
+    swimDepth3 = entry.Field("SwimDepth3").ToFloatOr(-1.0f);
+    periscopeMoveRange = entry.Field("PeriscopeMoveRange").ToFloatOr(10.0f);
+    upDownStopTime = entry.Field("UpDownStopTime").ToFloatOr(5.0f);
+    upSpeed = entry.Field("UpSpeed").ToFloatOr(1.2f);
+    downSpeed = entry.Field("DownSpeed").ToFloatOr(1.2f);
+    upDownAccel = entry.Field("UpDownAccel").ToFloatOr(0.25f);
+    upDownRotation = entry.Field("UpDownRotation").ToFloatOr(0.034906585f);
+    airRunOutTime = entry.Field("AirRunOutTime").ToFloatOr(120.0f);
+    airReloadTime = entry.Field("AirReloadTime").ToFloatOr(5.0f);
+}
+
+MShip* MSubmarineClass::MakeShip(int32_t wantedId) {
+    return new MSubmarine(true, wantedId);
 }
 
 void MMothershipClass::LoadClass(const cScriptValue& entry) {

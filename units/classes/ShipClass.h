@@ -242,6 +242,22 @@ class MSubmarineClass : public MShipClass {
 public:
     MSubmarineClass() : MShipClass(VehicleKind::Submarine) {}
     void LoadClass(const cScriptValue& entry) override;
+    MShip* MakeShip(int32_t wantedId) override;
+
+    // The periscope wake's effect id (-1: none).
+    int32_t periscopeWave = -1;
+    // Depths (positive down) of levels 1..3; a negative one takes the tuning's.
+    float periscopeDepth = -1.0f;
+    float swimDepth2 = -1.0f;
+    float swimDepth3 = -1.0f;
+    float periscopeMoveRange = 10.0f;
+    float upDownStopTime = 5.0f;
+    float upSpeed = 1.2f;
+    float downSpeed = 1.2f;
+    float upDownAccel = 0.25f;
+    float upDownRotation = 0.034906585f;
+    float airRunOutTime = 120.0f;
+    float airReloadTime = 5.0f;
 };
 
 // The aircraft carrier's class (type 9).

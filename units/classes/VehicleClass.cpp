@@ -15,6 +15,7 @@
 #include "units/classes/CruiserClass.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/ShipyardClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "world/SceneGeometryFactory.h"
 #include "world/device/DeviceClass.h"
@@ -478,6 +479,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
         return new MCruiserClass();
     case VehicleKind::LandFort:
         return new MLandFortClass();
+    case VehicleKind::Shipyard:
+        return new MShipyardClass();
     default:
         break;
     }

@@ -1,5 +1,8 @@
 #include "units/naval/LeakManager.h"
 
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
+
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 
@@ -154,4 +157,36 @@ void MLeakManager::StartSinking() {
         message.values[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
     MNetEntity::PostMessage(ship, message,
                             MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+void MLeakManager::Save(cPropertySink& visitor) const {
+    for (const char* name : {"leak", "water"}) {
+        const std::array<float, kCount>& values = name[0] == 'l' ? leak : water;
+        visitor.BeginTable(name);
+        for (int32_t i = 0; i < count && i < kCount; ++i)
+            visitor.WriteField(cPropertyKey::Index(i), cTypedValue::Float(values[static_cast<size_t>(i)]));
+        visitor.EndTable();
+    }
+    visitor.WriteField("isWater", cTypedValue::Bool(isWater));
+    visitor.WriteField("sumForces", cTypedValue::Float(totalWater));
+    visitor.WriteField("sumLeaks", cTypedValue::Float(totalLeak));
+}
+
+void MLeakManager::Load(cPropertyVisitor& visitor) {
+    const auto readSum = [&visitor](cPropertyKey key, float& field) {
+        float value = field;
+        visitor.ReadOr(key, cTypedRef::Float(&value), cTypedValue::Float(field));
+        if (std::isfinite(value) && value >= 0.0f) field = value;
+    };
+    for (const char* name : {"leak", "water"}) {
+        std::array<float, kCount>& values = name[0] == 'l' ? leak : water;
+        if (!visitor.HasField(name)) continue;
+        visitor.EnterTable(name);
+        for (int32_t i = 0; i < count && i < kCount; ++i)
+            readSum(cPropertyKey::Index(i), values[static_cast<size_t>(i)]);
+        visitor.LeaveTable();
+    }
+    visitor.ReadOr("isWater", cTypedRef::Bool(&isWater), cTypedValue::Bool(isWater));
+    readSum("sumForces", totalWater);
+    readSum("sumLeaks", totalLeak);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class MShip;
+class cPropertySink;
+class cPropertyVisitor;
 
 class MLeakManager {
 public:
@@ -36,6 +38,10 @@ public:
     bool ComputeSinkingLeaks(std::array<float, kCount>& out) const;
     // Posts those values as MT_SHIP_SINK; every machine takes them from the one message.
     void StartSinking();
+    // The "leakManager" table: the leaks and water by compartment, then the totals. The load keeps
+    // count from Init and takes only finite values of at least 0.
+    void Save(cPropertySink& visitor) const;
+    void Load(cPropertyVisitor& visitor);
 
     float sectionLength = 0.0f;
     float maxLeakRate = 0.0f;

@@ -230,12 +230,16 @@ int32_t MShip::RemoveRepairCrew(int32_t system) {
     }
     --crews;
     ++repairPreferences[0];
+    PostRepairSettings();
+    return 0;
+}
+
+void MShip::PostRepairSettings() {
     MShipRepairSettingsMsg message;
     for (size_t i = 0; i < repairPreferences.size(); ++i)
         message.settings[i] = static_cast<uint8_t>(std::clamp(repairPreferences[i], 0, 3));
     message.entityId = Id();
     MNetEntity::PostMessage(this, message, 0);
-    return 0;
 }
 
 int32_t MShip::RepairSystemFromName(const char* name) {

@@ -1,4 +1,6 @@
 #include "units/naval/ShipGameUnit.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
 
 #include "app/Game.h"
 #include "core/math/Scalar.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -210,5 +213,30 @@ void MShipGameUnit::UpdateOrders() {
             UnitOrderType* next = ship->playerControl || navigatorSettings.engagementTime >= 0.0f ? &k.cruise : &k.stop;
             SetCommand(next, OrderTarget(static_cast<SEntity*>(ship)));
         }
+    }
+}
+
+void MShipGameUnit::SaveState(cPropertySink& visitor) const {
+    MWeaponGameUnit::SaveState(visitor);
+    visitor.WriteField("torpedoAvoidance", cTypedValue::Bool(torpedoAvoidance));
+    visitor.WriteField("shipCollisionAvoidance", cTypedValue::Bool(shipCollisionAvoidance));
+    visitor.WriteField("landCollisionAvoidance", cTypedValue::Bool(landCollisionAvoidance));
+    visitor.WriteField("cruiseIsHeading", cTypedValue::Bool(cruiseIsHeading));
+    visitor.WriteField("cruiseSteerOrHeading", cTypedValue::Float(cruiseSteerOrHeading));
+    visitor.WriteField("cruiseThrust", cTypedValue::Float(cruiseThrust));
+}
+
+void MShipGameUnit::LoadState(cPropertyVisitor& visitor) {
+    MWeaponGameUnit::LoadState(visitor);
+    for (auto [key, field] : {std::pair<const char*, bool*>{"torpedoAvoidance", &torpedoAvoidance},
+                              {"shipCollisionAvoidance", &shipCollisionAvoidance},
+                              {"landCollisionAvoidance", &landCollisionAvoidance},
+                              {"cruiseIsHeading", &cruiseIsHeading}})
+        visitor.ReadOr(key, cTypedRef::Bool(field), cTypedValue::Bool(*field));
+    for (auto [key, field] : {std::pair<const char*, float*>{"cruiseSteerOrHeading", &cruiseSteerOrHeading},
+                              {"cruiseThrust", &cruiseThrust}}) {
+        float value = *field;
+        visitor.ReadOr(key, cTypedRef::Float(&value), cTypedValue::Float(*field));
+        if (std::isfinite(value)) *field = value;
     }
 }

@@ -53,6 +53,10 @@ public:
     bool shipCollisionAvoidance = true;
     bool landCollisionAvoidance = true;
 
+    // The weapon part's values, then the avoidance switches and the cruise values.
+    void SaveState(cPropertySink& visitor) const override;
+    void LoadState(cPropertyVisitor& visitor) override;
+
 private:
     // The moveonpath head: true when the path's end is reached.
     bool PathEndReached();

@@ -111,7 +111,7 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
         return true;
     case MT_SHIP_SET_TORPEDOSTOCK:
         if (const auto* stock = As<MShipSetTorpedoStockMsg>(message))
-            torpedoStock = static_cast<int32_t>(std::min<uint32_t>(stock->torpedoStock, INT32_MAX));
+            SetTorpedoStock(static_cast<int32_t>(std::min<uint32_t>(stock->torpedoStock, INT32_MAX)));
         return true;
     case MT_SHIP_WRECKED:
         BreakShip();

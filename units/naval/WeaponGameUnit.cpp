@@ -1,4 +1,6 @@
 #include "units/naval/WeaponGameUnit.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
 
 #include "app/Game.h"
 #include "core/link/LinkRegistry.h"
@@ -9,6 +11,8 @@
 #include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
 #include "world/entity/Entity.h"
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -116,4 +120,28 @@ void MWeaponGameUnit::CopyCommandsFrom(MGameUnit& other) {
     auto* weapon = dynamic_cast<MWeaponGameUnit*>(&other);
     if (weapon && weapon->IsKind(kKindWeapon) && weapon->fireTargetIsPrimary)
         SetFireTargetLocal(weapon->GetFireTarget(), true);
+}
+
+void MWeaponGameUnit::SaveState(cPropertySink& visitor) const {
+    visitor.BeginTable("_gameUnit");
+    visitor.EndTable();
+    visitor.WriteField("artilleryEnabled", cTypedValue::Bool(artilleryEnabled));
+    visitor.WriteField("aaEnabled", cTypedValue::Bool(aaEnabled));
+    visitor.WriteField("torpedoEnabled", cTypedValue::Bool(torpedoEnabled));
+    visitor.WriteField("depthChargeEnabled", cTypedValue::Bool(depthChargeEnabled));
+    visitor.WriteField("fireTargetID", cTypedValue::Entity(const_cast<OrderTarget&>(fireTarget).GetEntity()));
+    visitor.WriteField("fireTargetIsPrimary", cTypedValue::Bool(fireTargetIsPrimary));
+}
+
+void MWeaponGameUnit::LoadState(cPropertyVisitor& visitor) {
+    for (auto [key, field] : {std::pair<const char*, bool*>{"artilleryEnabled", &artilleryEnabled},
+                              {"aaEnabled", &aaEnabled},
+                              {"torpedoEnabled", &torpedoEnabled},
+                              {"depthChargeEnabled", &depthChargeEnabled}})
+        visitor.ReadOr(key, cTypedRef::Bool(field), cTypedValue::Bool(*field));
+    void* target = nullptr;
+    visitor.Read("fireTargetID", cTypedRef::Entity(&target));
+    bool primary = false;
+    visitor.ReadOr("fireTargetIsPrimary", cTypedRef::Bool(&primary), cTypedValue::Bool(false));
+    if (target) SetFireTargetLocal(static_cast<SEntity*>(target), primary);
 }

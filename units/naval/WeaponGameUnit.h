@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class cPropertySink;
+class cPropertyVisitor;
+
 class MWeaponGameUnit : public MGameUnit {
 public:
     // Kind tests of command parts: 0 every one, 2 a weapon command part, 3 a ship's.
@@ -38,6 +41,10 @@ public:
     // MT_GAMEUNIT_SETFIRETARGET, then the base's messages.
     bool HandleMessage(const MNetEntMsg& message) override;
     bool AddOrder(UnitOrderType* type, const OrderTarget& target) override;
+    // The command part's save data inside the unit's "gameUnit" table: "_gameUnit", the weapon
+    // switches and the fire target; read back in the same order.
+    virtual void SaveState(cPropertySink& visitor) const;
+    virtual void LoadState(cPropertyVisitor& visitor);
     void CopyCommandsFrom(MGameUnit& other) override;
 
 protected:

@@ -117,8 +117,8 @@ ShipGlobals = {
 		RepairZoneMultiplier = 2, TorpedoRestockTime = 30,
 	},
 	Submarine = {
-		SubmarineTorpedoRange = 3000, SubmarinePeriscopeLevel = -8, SubmarineMediumLevel = -20, SubmarineDeepLevel = -40,
-		SubmarineDepthDamage = 5, SubmarineDamageDepth = -60, SubmarineDepthSpeedMul = 0.7,
+		SubmarineTorpedoRange = 3000, SubmarinePeriscopeLevel = 8, SubmarineMediumLevel = 20, SubmarineDeepLevel = 40,
+		SubmarineDepthDamage = 5, SubmarineDamageDepth = 60, SubmarineDepthSpeedMul = 0.7,
 		SubmarineAirWarningLimit = 0.3, SubmarineAirNeedLimit = 0.1, SubmarineAirEnoughLimit = 0.9,
 		PeriscopeRepairTime = 30,
 	},

@@ -33,6 +33,34 @@ struct cShipSeedFile {
 
 TEST(ShipFuzzSeeds, DISABLED_WriteFuzzSeeds) {
     {
+        // The submarine's depth messages and the shipyard's, with slot and hangar indices beyond
+        // the fixture yard's two slots and one hangar.
+        cShipSeedFile seed;
+        MSubmarineDipRiseMsg dip;
+        dip.dip = true;
+        seed.Add(dip);
+        MSubmarineDipRiseSyncMsg level;
+        level.depthLevel = 3;
+        seed.Add(level);
+        MShipyardChangeSlotClassMsg change;
+        change.flag = true;
+        seed.Add(change);
+        MShipyardChangeSlotEquipmentMsg equipment;
+        equipment.slot = 1;
+        seed.Add(equipment);
+        MShipyardLaunchSlotMsg launch;
+        seed.Add(launch);
+        MShipyardLaunchSlotMsg far;
+        far.slot = 3;
+        seed.Add(far);
+        MShipyardSpawnMsg spawn;
+        spawn.slot = 2;
+        spawn.value = 7;
+        spawn.spawnedId = 4095;
+        seed.Add(spawn);
+        seed.Save("submarine-shipyard");
+    }
+    {
         cShipSeedFile seed;
         MShipLeakMsg leak;
         leak.leakIndex = 7;

@@ -77,6 +77,8 @@ VehicleClass = {
 		Cost = 380,
 		MaxRotAngle = 0.07, MaxRotAngleChangeRatio = 0.035, MaxSpeed = 9, MaxAccel = 0.5, Retardation = 1,
 		Hull = { WaterLineRatio = 0.6, Segments = 8 },
+		PeriscopeDepth = 8, SwimDepth1 = 8, SwimDepth2 = 20, SwimDepth3 = 35,
+		PeriscopeMoveRange = 5, AirRunOutTime = 300, AirReloadTime = 10,
 		ReconClass = 2,
 		Platforms = {
 			[0] = { Name = "Bow tubes", Gun = { 60 } },

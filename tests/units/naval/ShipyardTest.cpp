@@ -1,0 +1,257 @@
+// The shipyard: its stock and slots, launches through its hangars, its messages (checked against
+// the yard's own slots and hangars), its scene set-up and its "_shipyard" table.
+#include "units/naval/Shipyard.h"
+
+#include "app/IdReplacementTable.h"
+#include "core/link/LinkRegistry.h"
+#include "core/text/TextLexer.h"
+#include "net/messages/ShipMsgs.h"
+#include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
+#include "support/GameScript.h"
+#include "support/ScriptFolder.h"
+#include "units/Ship.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
+#include "world/ObjectIds.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/GameEntity.h"
+#include "world/scene/SceneMarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HangarBuilding : public SGameEntity {
+public:
+    HangarBuilding() : SGameEntity(true, 0) { active = true; }
+};
+
+std::unique_ptr<CPropTree> Tree(const std::string& text) {
+    auto tree = std::make_unique<CPropTree>();
+    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), "{}=:()");
+    EXPECT_TRUE(tree->Parse(lexer, false, nullptr));
+    return tree;
+}
+
+// A yard of two slots and one hangar whose launch path runs 100 m along +z; launched units are
+// bare ships made by the test.
+class ShipyardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(script.Run("VehicleClass = {\n"
+                               "  [3] = {Name = 'units.boat', Type = 'Destroyer',\n"
+                               "         Equipments = {{[0] = 1}, {[0] = 2}}, DefaultEquipment = 1},\n"
+                               "  [5] = {Name = 'units.sub', Type = 'Submarine'},\n"
+                               "}\n"));
+        for (cVector3 p : {cVector3{0, 0, 0}, cVector3{0, 0, 100}, cVector3{0, 0, 400}})
+            path.path.AddPoint(p);
+        path.path.EnsureSegments();
+        yard = std::make_unique<MShipyard>();
+        yard->hangars.push_back({static_cast<uint16_t>(building.Id()), static_cast<uint16_t>(path.Id()), 0});
+        yard->slots.assign(2, ShipyardSlot{});
+        yard->creator = [this](MVehicleClass& vehicleClass, const cString& name, const cMatrix4& frame,
+                               const CPropTree&) -> SEntity* {
+            units.push_back(std::make_unique<MShip>());
+            MShip& unit = *units.back();
+            unit.SetVehicleClass(&vehicleClass);
+            unit.SetName(name.CStr());
+            unit.SetLocalMatrix(frame);
+            return &unit;
+        };
+    }
+    void TearDown() override {
+        yard.reset();
+        units.clear();
+        ResetVehicleClasses();
+        ClearVehicleClassPreload();
+        GetIdReplacementTable()->ResetSubstitutions();
+    }
+    SEntity* UnitOf(int32_t slot) { return GetObjectById(yard->slots[static_cast<size_t>(slot)].entity); }
+    // Moves the unit of the slot down its path, past the path's first point.
+    void Sail(int32_t slot) {
+        cMatrix4 away;
+        away.SetTranslation({0.0f, 0.0f, 150.0f});
+        UnitOf(slot)->SetLocalMatrix(away);
+    }
+    ShipyardSlotState State(int32_t slot) { return yard->slots[static_cast<size_t>(slot)].state; }
+
+    cScriptErrorCapture errors;
+    cGameScript script;
+    GamePath path;
+    HangarBuilding building;
+    std::unique_ptr<MShipyard> yard;
+    std::vector<std::unique_ptr<MShip>> units;
+};
+
+TEST_F(ShipyardTest, TwoSlotsShareOneHangarAndNamesComeInTurn) {
+    yard->AddStock(3, 5, "One,Two,\"Three, the last\"");
+    ASSERT_EQ(yard->stock.size(), 1u);
+    EXPECT_EQ(yard->stock[0].names.size(), 3u);
+    yard->ChangeSlotClass(0, true);
+    yard->ChangeSlotClass(1, true);
+    EXPECT_EQ(State(0), ShipyardSlotState::Chosen);
+    EXPECT_EQ(yard->slots[0].equIdx, 1);
+    EXPECT_EQ(yard->stock[0].count, 3);
+    EXPECT_EQ(yard->GetAvailableCount(3), 5);
+
+    yard->LaunchSlot(0, false);
+    yard->LaunchSlot(1, false);
+    EXPECT_EQ(State(0), ShipyardSlotState::InHangar);
+    EXPECT_EQ(State(1), ShipyardSlotState::Ordered);
+    ASSERT_NE(UnitOf(0), nullptr);
+    EXPECT_STREQ(UnitOf(0)->GetName(), "One");
+
+    // The hangar stays busy while the unit is on the first stretch of its path.
+    yard->Step(0.05f);
+    EXPECT_EQ(State(1), ShipyardSlotState::Ordered);
+    Sail(0);
+    yard->Step(0.05f);
+    EXPECT_EQ(State(0), ShipyardSlotState::Launched);
+    EXPECT_EQ(State(1), ShipyardSlotState::InHangar);
+    EXPECT_STREQ(UnitOf(1)->GetName(), "Two");
+
+    // A deleted unit frees its slot; the next launches take the third name, then the first again.
+    GetLinkRegistry()->NotifyDeleted(UnitOf(0));
+    EXPECT_EQ(State(0), ShipyardSlotState::Empty);
+    Sail(1);
+    yard->Step(0.05f);
+    std::vector<std::string> names;
+    for (int32_t round = 0; round < 2; ++round) {
+        yard->ChangeSlotClass(0, true);
+        yard->LaunchSlot(0, false);
+        ASSERT_EQ(State(0), ShipyardSlotState::InHangar) << round;
+        names.push_back(UnitOf(0)->GetName());
+        Sail(0);
+        yard->Step(0.05f);
+        GetLinkRegistry()->NotifyDeleted(UnitOf(0));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"\"Three, the last\"", "One"}));
+    EXPECT_EQ(yard->stock[0].count, 1);
+}
+
+TEST_F(ShipyardTest, ClassesStepThroughTheStockAndEquipmentThroughItsValues) {
+    yard->AddStock(3, 1, nullptr);
+    yard->AddStock(5, 0, nullptr);
+    yard->AddStock(5, 2, "ignored");
+    ASSERT_EQ(yard->stock.size(), 2u);
+    EXPECT_EQ(yard->stock[1].count, 2);
+    EXPECT_TRUE(yard->stock[1].names.empty());
+    // Back from Empty starts at the last entry; forward past the last empties the slot.
+    yard->ChangeSlotClass(0, false);
+    EXPECT_EQ(yard->slots[0].vehicleClass, GetVehicleClass(5, false));
+    yard->ChangeSlotClass(0, true);
+    EXPECT_EQ(State(0), ShipyardSlotState::Empty);
+    EXPECT_EQ(yard->stock[1].count, 2);
+    yard->ChangeSlotClass(0, true);
+    EXPECT_EQ(yard->slots[0].vehicleClass, GetVehicleClass(3, false));
+    std::vector<int32_t> seen;
+    for (int32_t i = 0; i < 4; ++i) {
+        yard->ChangeSlotEquipment(0, true);
+        seen.push_back(yard->slots[0].equIdx);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{2, 0, 1, 2}));
+    yard->ChangeSlotEquipment(0, false);
+    EXPECT_EQ(yard->slots[0].equIdx, 1);
+
+    yard->RemoveStock(5, 7);
+    EXPECT_EQ(yard->stock[1].count, 0);
+    yard->RemoveStock(99, 1);
+}
+
+TEST_F(ShipyardTest, MessagesOutsideTheYardAndLaunchesWithoutStockOrHangarChangeNothing) {
+    yard->AddStock(3, 2, "A");
+    // Slot 3 of a two-slot yard, and a spawn into hangar 7 of a one-hangar yard.
+    MShipyardChangeSlotClassMsg change;
+    change.slot = 3;
+    change.flag = true;
+    EXPECT_TRUE(yard->HandleMessage(change));
+    MShipyardLaunchSlotMsg launch;
+    launch.slot = 3;
+    EXPECT_TRUE(yard->HandleMessage(launch));
+    MShipyardSpawnMsg spawn;
+    spawn.slot = 1;
+    spawn.value = 7;
+    spawn.spawnedId = static_cast<uint16_t>(building.Id());
+    EXPECT_TRUE(yard->HandleMessage(spawn));
+    for (int32_t slot : {0, 1})
+        EXPECT_EQ(State(slot), ShipyardSlotState::Empty);
+    EXPECT_EQ(yard->stock[0].count, 2);
+    EXPECT_EQ(yard->hangars[0].entity, 0);
+
+    // A class without a stock entry, and a yard without hangars, launch nothing.
+    yard->slots[0].state = ShipyardSlotState::Chosen;
+    yard->slots[0].vehicleClass = GetVehicleClass(5, false);
+    yard->LaunchSlot(0, false);
+    EXPECT_EQ(State(0), ShipyardSlotState::Chosen);
+    yard->ChangeSlotClass(1, true);
+    yard->hangars.clear();
+    yard->LaunchSlot(1, false);
+    EXPECT_EQ(State(1), ShipyardSlotState::Chosen);
+    EXPECT_TRUE(units.empty());
+}
+
+TEST_F(ShipyardTest, SceneSetUpAndTheSaveTable) {
+    // A stock entry without units and one of no class are skipped.
+    std::unique_ptr<CPropTree> scene = Tree("{ NumSlots = I 1000000; }");
+    scene->SetTree("Stock 1", Tree("{ Count = I 2; Type = I 3; Names = S \"A,B,,C\"; }"));
+    scene->SetTree("Stock 2", Tree("{ Count = I 0; Type = I 5; }"));
+    scene->SetTree("Stock 3", Tree("{ Count = I 4; Type = I 999; }"));
+    yard->SetUpManagerCamera(*scene);
+    EXPECT_EQ(yard->managerCamera.Translation().x, -30.0f);
+    EXPECT_EQ(yard->managerCamera.Translation().y, 50.0f);
+    EXPECT_EQ(yard->managerCamera.Translation().z, -100.0f);
+    // It looks at the yard.
+    const cVector3 forward = yard->managerCamera.Axis(2);
+    EXPECT_NEAR(forward.x * 100.0f - forward.z * 30.0f, 0.0f, 1e-3f);
+    EXPECT_GT(forward.z, 0.0f);
+
+    yard->ReadStockAndSlots(*scene);
+    EXPECT_EQ(yard->slots.size(), static_cast<size_t>(MShipyard::kMaxSlots));
+    ASSERT_EQ(yard->stock.size(), 1u);
+    ASSERT_EQ(yard->stock[0].names.size(), 3u);
+    EXPECT_STREQ(yard->stock[0].names[2].CStr(), "C");
+
+    std::unique_ptr<CPropTree> negative = Tree("{ NumSlots = I -3; }");
+    yard->ReadStockAndSlots(*negative);
+    EXPECT_TRUE(yard->slots.empty());
+
+    // Saved and read back: the stock, the hangar and the slots.
+    yard->AddStock(3, 2, "A,B,C");
+    yard->stock[0].nameIdx = 2;
+    yard->slots.assign(2, ShipyardSlot{});
+    yard->hangars.push_back({static_cast<uint16_t>(building.Id()), static_cast<uint16_t>(path.Id()), 0});
+    yard->ChangeSlotClass(1, true);
+    yard->LaunchSlot(1, false);
+    ASSERT_EQ(State(1), ShipyardSlotState::InHangar);
+    ASSERT_TRUE(script.Run("Saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
+        yard->Save(writer);
+    }
+    MShipyard copy;
+    copy.ReadSaved(script.Context().Globals().Field("Saved").Field("_shipyard"));
+    ASSERT_EQ(copy.stock.size(), yard->stock.size());
+    EXPECT_EQ(copy.stock[0].count, yard->stock[0].count);
+    EXPECT_EQ(copy.stock[0].nameIdx, yard->stock[0].nameIdx);
+    EXPECT_STREQ(copy.stock[0].names[1].CStr(), "B");
+    ASSERT_EQ(copy.slots.size(), 2u);
+    EXPECT_EQ(copy.slots[1].state, ShipyardSlotState::InHangar);
+    EXPECT_EQ(copy.slots[1].hangar, 0);
+    EXPECT_EQ(copy.slots[1].entity, yard->slots[1].entity);
+    EXPECT_EQ(copy.hangars[0].path, path.Id());
+
+    // Saved indices outside the yard's lists are refused.
+    ASSERT_TRUE(script.Run("Saved._shipyard.slotVec[1].hangarIndex = 5; Saved._shipyard.stockVec[0].nameIdx = 9"));
+    MShipyard hostile;
+    hostile.ReadSaved(script.Context().Globals().Field("Saved").Field("_shipyard"));
+    EXPECT_EQ(hostile.slots[1].hangar, -1);
+    EXPECT_EQ(hostile.stock[0].nameIdx, 0);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The submarine: its depth levels and the hull's motion toward them, air, depth damage, the height
+// prediction, its messages, the periscope and its save table.
+#include "units/naval/Submarine.h"
+#include "ShipFixture.h"
+#include "core/text/TextLexer.h"
+#include "net/NetEntity.h"
+#include "net/messages/ShipMsgs.h"
+#include "scene/3dNode.h"
+#include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
+#include "support/GameScript.h"
+#include "world/entity/EntityPropertySource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+class SubmarineTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        subClass.Attach(new MSubmarineClass());
+        MSubmarineClass& c = *subClass.Get();
+        c.length = 60.0f;
+        c.width = 6.0f;
+        c.height = 7.0f;
+        c.mass = 1500000.0f;
+        c.maxSpeed = 8.0f;
+        c.maxAccel = 0.5f;
+        c.retardation = 1.0f;
+        c.maxRotAngle = 0.1f;
+        c.maxRotAngleChangeRatio = 0.05f;
+        c.hullSegments = 6;
+        c.periscopeDepth = 10.0f;
+        c.swimDepth2 = 25.0f;
+        c.swimDepth3 = 45.0f;
+        c.BuildBuoyancyPoints({{0, 3, -30}, {0, 3, 30}}, {{0, -4, 30}, {0, -4, -30}}, 0.5f);
+        ASSERT_TRUE(c.Validate());
+    }
+    void TearDown() override {
+        sub.reset();
+        ShipFixture::TearDown();
+    }
+
+    MSubmarine& Launch(float y = -0.5f) {
+        sub = std::make_unique<MSubmarine>();
+        sub->SetVehicleClass(subClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, y, 0.0f});
+        sub->SetLocalMatrix(pose);
+        sub->maxSpeed = subClass->maxSpeed;
+        sub->maxHP = sub->hp = 1000.0f;
+        sub->active = true;
+        sub->CreateHull(scene.get());
+        sub->CreateCommandPart();
+        sub->ComputeDepthHeights();
+        sub->floorLimit = sub->cycleFloor = sub->depthHeights[3];
+        sub->StoreTransform();
+        return *sub;
+    }
+    void RunSub(float seconds) {
+        for (int32_t i = 0; i < static_cast<int32_t>(seconds / kStep + 0.5f); ++i) {
+            sub->StepTransform(kStep);
+            sub->StoreTransform();
+            sub->GetUpdateCallback()->RunCallbacks(kStep);
+            sub->Step(kStep);
+            scene->Simulate(kStep);
+        }
+        sub->StepTransform(kStep);
+    }
+    float Height() { return sub->GetWorldMatrix().Translation().y; }
+
+    cRefPtr<MSubmarineClass> subClass;
+    std::unique_ptr<MSubmarine> sub;
+};
+
+TEST_F(SubmarineTest, LevelsAreClampedAndOnlyChangesAreSent) {
+    MSubmarine& s = Launch();
+    EXPECT_EQ(s.depthHeights, (std::array<float, 4>{0.0f, -10.0f, -25.0f, -45.0f}));
+    const int32_t sent = MNetEntity::sentUpdates.Count();
+    struct Case {
+        int32_t asked;
+        int32_t level;
+    };
+    for (const Case& c : {Case{7, 3}, Case{-1, 0}, Case{2, 2}, Case{2, 2}}) {
+        s.SetDepthLevel(c.asked);
+        EXPECT_EQ(s.GetDepthLevel(), c.level) << c.asked;
+    }
+    EXPECT_EQ(MNetEntity::sentUpdates.Count(), sent + 3);
+
+    // Rise and dip one level at a time, within the four; the sync names the level.
+    MSubmarineDipRiseMsg rise;
+    s.HandleMessage(rise);
+    EXPECT_EQ(s.GetDepthLevel(), 1);
+    s.HandleMessage(rise);
+    s.HandleMessage(rise);
+    EXPECT_EQ(s.GetDepthLevel(), 0);
+    MSubmarineDipRiseMsg dip;
+    dip.dip = true;
+    for (int32_t i = 0; i < 5; ++i)
+        s.HandleMessage(dip);
+    EXPECT_EQ(s.GetDepthLevel(), 3);
+    MSubmarineDipRiseSyncMsg sync;
+    sync.depthLevel = 1;
+    s.HandleMessage(sync);
+    EXPECT_EQ(s.GetDepthLevel(), 1);
+
+    // A kamikaze submarine keeps to periscope depth.
+    subClass->kamikazeDamage = 100.0f;
+    s.SetDepthLevel(3);
+    EXPECT_EQ(s.GetDepthLevel(), 1);
+    s.SetDepthLevel(0);
+    EXPECT_EQ(s.GetDepthLevel(), 1);
+}
+
+TEST_F(SubmarineTest, ADepthOfTheClassOrElseTheTuningsGivesTheLevelHeights) {
+    subClass->periscopeDepth = -1.0f;
+    subClass->swimDepth3 = 0.0f;
+    MSubmarine& s = Launch();
+    EXPECT_EQ(s.depthHeights[1], -GetShipGlobals()->submarinePeriscopeLevel);
+    EXPECT_EQ(s.depthHeights[2], -25.0f);
+    EXPECT_EQ(s.depthHeights[3], 0.0f);
+}
+
+TEST_F(SubmarineTest, DivesThroughItsFourLevelsAndHoldsEach) {
+    MSubmarine& s = Launch();
+    // Long enough under water to run out of air otherwise.
+    s.unlimitedAir = true;
+    RunSub(10.0f);
+    EXPECT_GT(Height(), -2.0f);
+    for (int32_t level : {1, 2, 3, 1, 0}) {
+        s.SetDepthLevel(level);
+        RunSub(90.0f);
+        const float target = s.depthHeights[static_cast<size_t>(level)];
+        SCOPED_TRACE(level);
+        if (level == 0) {
+            EXPECT_GT(Height(), -2.0f);
+            continue;
+        }
+        // Held: within a metre of the level's height for the next ten seconds.
+        for (int32_t i = 0; i < 10; ++i) {
+            RunSub(1.0f);
+            EXPECT_NEAR(Height(), target, 1.0f);
+        }
+    }
+}
+
+TEST_F(SubmarineTest, AirRunsOutBelowAndRefillsNearTheSurface) {
+    const float needLimit = GetShipGlobals()->submarine.airNeedLimit;
+    const float enoughLimit = GetShipGlobals()->submarine.airEnoughLimit;
+    MSubmarine& s = Launch();
+    // The refill height: max(periscope height + 3, -4) = -4.
+    struct Case {
+        float y;
+        bool uses;
+    };
+    for (const Case& c : {Case{-3.9f, false}, Case{-4.1f, true}, Case{-9.0f, true}}) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, c.y, 0.0f});
+        s.SetLocalMatrix(pose);
+        s.air = 0.5f;
+        s.UpdateAir(1.0f);
+        EXPECT_EQ(s.air < 0.5f, c.uses) << c.y;
+    }
+    // 120 s below: the air is gone and the submarine dies; needAir came on at the need limit.
+    s.air = 1.0f;
+    bool needSeen = false;
+    for (int32_t i = 0; i < 119 * 20; ++i) {
+        s.UpdateAir(kStep);
+        if (s.air < needLimit) needSeen = needSeen || s.needAir;
+        ASSERT_EQ(s.needAir, s.air < needLimit) << s.air;
+    }
+    EXPECT_TRUE(needSeen);
+    EXPECT_FALSE(s.killed);
+    for (int32_t i = 0; i < 2 * 20; ++i)
+        s.UpdateAir(kStep);
+    EXPECT_TRUE(s.killed);
+    EXPECT_EQ(s.air, 0.0f);
+
+    // needAir stays until the air passes the enough limit.
+    cMatrix4 up;
+    up.SetTranslation({0.0f, -1.0f, 0.0f});
+    s.SetLocalMatrix(up);
+    s.air = needLimit * 0.5f;
+    s.needAir = true;
+    s.UpdateAir(0.0f);
+    s.air = (needLimit + enoughLimit) / 2.0f;
+    s.UpdateAir(0.0f);
+    EXPECT_TRUE(s.needAir);
+    s.air = enoughLimit + 0.01f;
+    s.UpdateAir(0.0f);
+    EXPECT_FALSE(s.needAir);
+
+    // With unlimited air nothing is used.
+    MSubmarine& again = Launch(-20.0f);
+    again.unlimitedAir = true;
+    for (int32_t i = 0; i < 200 * 20; ++i)
+        again.UpdateAir(kStep);
+    EXPECT_EQ(again.air, 1.0f);
+    EXPECT_FALSE(again.killed);
+}
+
+TEST_F(SubmarineTest, DepthDamageTicksAboutOnceASecondBelowTheDamageDepth) {
+    const float depth = GetShipGlobals()->submarine.damageDepth;
+    const float damage = GetShipGlobals()->submarine.depthDamage;
+    MSubmarine& s = Launch(-depth - 5.0f);
+    const float before = s.hp;
+    int32_t steps = 0;
+    while (s.hp == before && steps < 100) {
+        s.UpdateDepthDamage(kStep);
+        ++steps;
+    }
+    // The tick after a second, scaled by the time it covers.
+    EXPECT_GE(steps, 20);
+    EXPECT_LE(steps, 21);
+    EXPECT_NEAR(before - s.hp, damage * kStep * static_cast<float>(steps), 1e-3f);
+    EXPECT_EQ(s.depthDamageTimer, 0.0f);
+    MSubmarine& shallow = Launch(-depth + 5.0f);
+    for (int32_t i = 0; i < 100; ++i)
+        shallow.UpdateDepthDamage(kStep);
+    EXPECT_EQ(shallow.hp, 1000.0f);
+}
+
+TEST_F(SubmarineTest, PredictedHeightsStayBelowTheSurfaceLimit) {
+    MSubmarine& s = Launch(-20.0f);
+    struct Case {
+        int32_t level;
+        bool needAir;
+        float t;
+    };
+    for (const Case& c : {Case{0, false, 10.0f}, Case{3, false, 10.0f}, Case{1, true, 100.0f}, Case{2, false, 0.0f},
+                          Case{0, false, std::nanf("")}}) {
+        s.depthLevel = c.level;
+        s.needAir = c.needAir;
+        const float y = s.PredictHeight(c.t);
+        EXPECT_LE(y, -2.5f);
+        EXPECT_GE(y, s.floorLimit);
+    }
+    // Rising at 1.2 m/s from rest after the 4.8 s it takes to reach that speed.
+    s.depthLevel = 0;
+    s.needAir = false;
+    s.sullyesztoEro = 0.0f;
+    EXPECT_NEAR(s.PredictHeight(10.0f), -20.0f + 0.5f * 0.25f * 4.8f * 4.8f + 1.2f * 5.2f, 1e-3f);
+}
+
+} // namespace

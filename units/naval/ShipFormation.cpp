@@ -1,0 +1,82 @@
+// The ship's side of formations: its track, and the course and coordinates a formation reads from
+// a leader ship.
+#include "units/Formation.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+
+#include <cmath>
+
+void MShip::GetTrackOffset(const cVector3& point, float& lateral, float& along) const {
+    const ShipTrack& track = formationTrail;
+    int32_t k = 0;
+    float best = (track.Back(0).position - point).LengthSquared();
+    for (int32_t j = 1; j < ShipTrack::kPoints; ++j) {
+        const float d = (track.Back(j).position - point).LengthSquared();
+        if (d < best) {
+            best = d;
+            k = j;
+        }
+    }
+    int32_t a = k;
+    if (k == 0) {
+        a = 0;
+    } else if (k == ShipTrack::kPoints - 1) {
+        a = k - 1;
+    } else {
+        const float newer = (track.Back(k - 1).position - point).LengthSquared();
+        const float older = (track.Back(k + 1).position - point).LengthSquared();
+        a = newer > older ? k : k - 1;
+    }
+    const cVector3& pa = track.Back(a).position;
+    const cVector3& pb = track.Back(a + 1).position;
+    cVector3 u = pa - pb;
+    const float length = std::sqrt(u.LengthSquared());
+    u = length > 0.0f ? u * (1.0f / length) : cVector3{0.0f, 0.0f, 1.0f};
+    const cVector3 w = pa - point;
+    const float proj = cVector3::Dot(w, u);
+    float sum = 0.0f;
+    for (int32_t j = 0; j <= a; ++j)
+        sum += track.Back(j).dist;
+    along = proj + sum;
+    const float cross = w.x * u.z - u.x * w.z;
+    const float side = cross > 0.0f ? 1.0f : (cross < 0.0f ? -1.0f : 0.0f);
+    const cVector3 perp = w - u * proj;
+    const float perpSquared = perp.LengthSquared();
+    lateral = perpSquared > 1e-10f ? side * std::sqrt(perpSquared) : 0.0f;
+}
+
+void MShip::CopyLeaderTrack(const MShip& leader) {
+    formationTrail.CopyFrom(leader.formationTrail);
+    const cVector3 own = const_cast<MShip*>(this)->GetWorldPosition();
+    const cVector3 lead = const_cast<MShip&>(leader).GetWorldPosition();
+    formationTrail.offset = {lead.x - own.x + leader.formationTrail.offset.x, 0.0f,
+                             lead.z - own.z + leader.formationTrail.offset.z};
+}
+
+void MShip::ResetWakeAndTrack() {
+    const cMatrix4& m = GetWorldMatrix();
+    heading = std::atan2(m.m[2][0], m.m[2][2]);
+    formationTrail.Reset(m.Translation(), heading);
+}
+
+void MShip::StepFormation(float dt) {
+    formationTrail.AddPoint(GetWorldPosition(), heading, GetCurrentTurnRate());
+    if (!formation || !IsFormationLeader(this)) return;
+    formationTimer -= dt;
+    if (formationTimer < 0.0f) {
+        formationTimer += GetShipGlobals()->formation.updateInterval;
+        if (formationTimer < 0.0f) formationTimer = 0.0f;
+        formation->OptimiseSlots();
+    }
+}
+
+void GetShipCoursePoint(const MShip& leader, float longitudinal, cVector3& point, cVector3& direction,
+                        float& turnRate) {
+    leader.GetTrackPoint(-longitudinal, point, direction, turnRate);
+}
+
+void GetShipFormationCoords(const MShip& leader, const cVector3& point, float& lateral, float& longitudinal) {
+    float along = 0.0f;
+    leader.GetTrackOffset(point, lateral, along);
+    longitudinal = -along;
+}

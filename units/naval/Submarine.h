@@ -1,0 +1,121 @@
+#pragma once
+// Minimal: the water-screen overlays, the dive bubbles, the camera's water-entry effect, the
+// periscope wake and collision shape, the catapult and plane mounts, the AI-map layer and the
+// warning events (air low, air critical, depth damage) are not there yet.
+//
+// A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
+// It breathes near the surface and uses up its air below; deep down it takes damage; it probes
+// the sea floor under and ahead of itself so that its hull never steers into the ground; and its
+// periscope rises out of the model at periscope depth. The hull (MSubmarineHull) moves it toward
+// the height of its level.
+#include "units/Ship.h"
+
+#include <array>
+#include <memory>
+
+class MSubmarineClass;
+class c3dNode;
+
+// Follows the periscope node: its world matrix and the submarine's velocity, every frame.
+class PeriscopeController {
+public:
+    PeriscopeController(MShip* owner, c3dNode* node);
+    void Update(float dt);
+
+    MShip* owner;
+    c3dNode* node;
+    cString name;
+    cVector3 velocity;
+    cMatrix4 matrix;
+};
+
+class MSubmarine : public MShip {
+public:
+    static constexpr int32_t kTypeCode = 8;
+    static constexpr int32_t kLevels = 4;
+    // Periscope states.
+    static constexpr int32_t kPeriscopeDown = 0;
+    static constexpr int32_t kPeriscopeUp = 1;
+    static constexpr int32_t kPeriscopeBroken = 2;
+
+    explicit MSubmarine(bool lowRange = true, int32_t wantedId = 0);
+    ~MSubmarine() override;
+
+    int32_t GetCategory() const override { return 13; }
+    const MSubmarineClass* SubmarineClass() const;
+
+    // The ship's activation, then the periscope and the depth part: the level heights, and the
+    // level from the scene's "Dive" (moved there at once) or "TargetDive", else the nearest one.
+    void Activate() override;
+    void CreateHull(Dyn::Scene* scene) override;
+    // MT_SUBMARINE_DIP_RISE and MT_SUBMARINE_DIP_RISE_SYNC; the rest go to the ship.
+    bool HandleMessage(const MNetEntMsg& message) override;
+    // The ship's step, one sea-floor probe, the air and the depth damage.
+    void Step(float dt) override;
+    // The ship's frame update, then the periscope.
+    void Update(float dt) override;
+    void Save(cPropertySink& visitor) const override;
+    void Load() override;
+
+    // Clamped to 0..3 (a kamikaze submarine always takes 1); a change goes to the observers.
+    void SetDepthLevel(int32_t level);
+    int32_t GetDepthLevel() const { return depthLevel; }
+    // The levels' heights from the class's depths (or the tuning's where a depth is negative).
+    void ComputeDepthHeights();
+    bool IsKamikaze() const;
+    bool IsShallow();
+    bool IsNearSurface();
+    bool IsOnSurface();
+    bool IsSubmerged() { return !IsOnSurface(); }
+    // 1 surface, 2 periscope depth, 3 periscope depth with the periscope out, 4 under water, 5 deep.
+    int32_t GetDepthBand();
+    // Where the submarine will be in t seconds (at most 30), never above -2.5.
+    float PredictHeight(float t);
+
+    void UpdateAir(float dt);
+    void UpdateDepthDamage(float dt);
+    // One probe point of the 13-point cycle.
+    void ProbeSeaFloor();
+    // The sea floor under a world point (the highest ground of the world's landscapes), or the
+    // "no ground" height.
+    virtual float FloorHeightAt(float x, float z) const;
+
+    // The periscope's state change and the node's motion for the frame.
+    void UpdatePeriscope(float dt);
+
+    // --- Depth ---
+    std::array<float, kLevels> depthHeights{};
+    int32_t depthLevel = 0;
+    float floorLimit = 0.0f;
+    float climbDemandFront = 0.0f;
+    float climbDemandRear = 0.0f;
+    int32_t probePhase = 0;
+    // The probe cycle's running values.
+    float cycleFloor = 0.0f;
+    float cycleDemandFront = 0.0f;
+    float cycleDemandRear = 0.0f;
+    float air = 1.0f;
+    bool unlimitedAir = false;
+    bool needAir = false;
+    float depthDamageTimer = 0.0f;
+    bool hasCatapult = false;
+    // The dive force of the hull's vertical motion.
+    float sullyesztoEro = 0.0f;
+    // Set at activation: the hull's first step starts from rest.
+    bool depthReset = true;
+    bool surfaceHold = false;
+    float depthPitch = 0.0f;
+
+    // --- Periscope ---
+    c3dNode* periscopeNode = nullptr;
+    float periscopeY = 0.0f;
+    int32_t periscopeState = kPeriscopeDown;
+    bool periscopeOut = false;
+    bool periscopeForced = false;
+    cVector3 periscopeSight{0.0f, 10.0f, 0.0f};
+    std::unique_ptr<PeriscopeController> periscopeController;
+    float repairEndTime = 0.0f;
+    float repairTime = 0.0f;
+    // Breaks the periscope (a hit or the "Periscope" failure): it goes down and waits for repair.
+    void BreakPeriscope();
+};
