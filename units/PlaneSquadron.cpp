@@ -13,6 +13,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
 
 #include <algorithm>
@@ -36,6 +37,20 @@ MPlaneSquadron* MPlaneSquadron::FromEntity(SEntity* entity) {
 
 void* MPlaneSquadron::GetCommandObject() {
     return static_cast<MGameUnit*>(gameUnit.get());
+}
+
+void MPlaneSquadron::JoinWorldList() {
+    MVehicle::JoinWorldList();
+    if (!world || inSquadronList) return;
+    world->JoinTypeList(kTypeCode, this);
+    inSquadronList = true;
+}
+
+void MPlaneSquadron::LeaveWorldList() {
+    MVehicle::LeaveWorldList();
+    if (!world || !inSquadronList) return;
+    world->LeaveTypeList(kTypeCode, this);
+    inSquadronList = false;
 }
 
 // --- Initialisation ------------------------------------------------------------------------------
@@ -90,7 +105,7 @@ void MPlaneSquadron::Activate() {
     MVehicle::Activate();
     attackMode = 1;
     if (planeClass) travelSpeed = planeClass->travelSpeed;
-    if (!gameUnit) gameUnit = std::make_unique<MSquadronGameUnit>(this);
+    if (!gameUnit) gameUnit = std::make_unique<MSquadronGameUnit>(this, &updateNode);
     const SEntityPropertySource* source = PropertySource();
     const CPropTree* tree = source ? source->Tree() : nullptr;
     for (int32_t place = 0; place < kPlaces; ++place)

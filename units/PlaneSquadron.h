@@ -61,6 +61,9 @@ public:
     // Slots, "State", "Vel3D", placement in formation and the first order.
     void Load() override;
     void* GetCommandObject() override;
+    // The base lists, then the world's squadron list (24), where scripts find squadrons by name.
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
     MSquadronGameUnit* GameUnit() const { return gameUnit.get(); }
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
 
@@ -183,6 +186,7 @@ private:
     void RecountFollowers();
 
     MPlaneClass* planeClass = nullptr;
+    bool inSquadronList = false;
     std::unique_ptr<MSquadronGameUnit> gameUnit;
     int32_t formation = 1;
     // The planes' game ids; 0 marks an empty place. Ids, not pointers: a plane can be deleted

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-MSquadronGameUnit::MSquadronGameUnit(MPlaneSquadron* owner)
-    : MGameUnit(owner, owner ? owner->GetUpdateCallback() : nullptr), squadron(owner) {}
+MSquadronGameUnit::MSquadronGameUnit(MPlaneSquadron* owner, cPriorityList* host)
+    : MGameUnit(owner, host), squadron(owner) {}
 
 void MSquadronGameUnit::SetStanceMode(int32_t stance) {
     fireStanceFree = stance != 0;

@@ -10,7 +10,8 @@ class MPlaneSquadron;
 
 class MSquadronGameUnit : public MGameUnit {
 public:
-    explicit MSquadronGameUnit(MPlaneSquadron* squadron);
+    // Joins the given list (the squadron's own update node).
+    MSquadronGameUnit(MPlaneSquadron* squadron, cPriorityList* host);
 
     // Stance 1 (free) sets the free switch and clears the chase switch; stance 0 the reverse.
     void SetStanceMode(int32_t stance);
