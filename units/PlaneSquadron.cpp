@@ -1,24 +1,348 @@
 #include "units/PlaneSquadron.h"
 
+#include "core/DebugLog.h"
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/PlaneMsgs.h"
+#include "script/ScriptTableReader.h"
+#include "script/proptree/PropTree.h"
 #include "units/Plane.h"
+#include "units/PlaneGlobals.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/PropRead.h"
+
+#include <algorithm>
+#include <cstdio>
 
 MPlaneSquadron::MPlaneSquadron(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
     SetTypeCode(kTypeCode);
+}
+
+MPlaneSquadron::~MPlaneSquadron() {
+    // The order part leaves the update node's list before the node would delete it.
+    gameUnit.reset();
+    // The planes outlive their squadron only as planes without one.
+    for (int32_t place = 0; place < kPlaces; ++place)
+        if (MPlane* plane = PlaneAt(place); plane && plane->SquadronId() == Id()) plane->SetSquadronId(0);
 }
 
 MPlaneSquadron* MPlaneSquadron::FromEntity(SEntity* entity) {
     return entity && entity->IsType(kTypeCode) ? dynamic_cast<MPlaneSquadron*>(entity) : nullptr;
 }
 
+void* MPlaneSquadron::GetCommandObject() {
+    return static_cast<MGameUnit*>(gameUnit.get());
+}
+
+void MPlaneSquadron::JoinWorldList() {
+    MVehicle::JoinWorldList();
+    if (!world || inSquadronList) return;
+    world->JoinTypeList(kTypeCode, this);
+    inSquadronList = true;
+}
+
+void MPlaneSquadron::LeaveWorldList() {
+    MVehicle::LeaveWorldList();
+    if (!world || !inSquadronList) return;
+    world->LeaveTypeList(kTypeCode, this);
+    inSquadronList = false;
+}
+
+// --- Initialisation ------------------------------------------------------------------------------
+
+void MPlaneSquadron::ReadProperties() {
+    MVehicle::ReadProperties();
+    const SEntityPropertySource* source = PropertySource();
+    if (source && source->Kind() == SEntityPropertySource::kKindTree && source->Tree()) CreatePlanes(*source->Tree());
+}
+
+void MPlaneSquadron::CreatePlanes(const CPropTree& properties) {
+    const int32_t type = PropRead::Int(properties, "Type");
+    planeClass = dynamic_cast<MPlaneClass*>(GetVehicleClass(type, true));
+    if (!planeClass) {
+        DebugPrintf("MPlaneSquadron %s: class %d is no plane class; no planes made", GetName(), type);
+        return;
+    }
+    int32_t wingCount = 3;
+    if (PropRead::IsType(properties, "WingCount", kPropInt)) wingCount = PropRead::Int(properties, "WingCount");
+    if (wingCount <= 0) wingCount = 1;
+    if (wingCount > kPlaces) {
+        DebugPrintf("MPlaneSquadron %s: WingCount %d; a squadron flies at most %d planes", GetName(), wingCount,
+                    kPlaces);
+        wingCount = kPlaces;
+    }
+    initialSize = wingCount;
+    SEntity* planeParent = nullptr;
+    if (PropRead::IsType(properties, "PlaneParentID", kPropInt))
+        planeParent = EntityFromGameId(PropRead::Int(properties, "PlaneParentID"));
+    if (PropRead::IsType(properties, "Behaviour", kPropInt)) behaviour = PropRead::Int(properties, "Behaviour");
+    for (int32_t i = 0; i < wingCount; ++i) {
+        std::unique_ptr<SEntity> made = planeClass->CreateInstance(0);
+        MPlane* plane = MPlane::FromEntity(made.get());
+        if (!plane) break;
+        // The world owns its entities from here on.
+        made.release();
+        plane->AddToScene(planeParent, world, planeParent ? cMatrix4::Identity() : localMatrix);
+        plane->SetPropertySource(std::make_unique<SEntityPropertySource>(properties));
+        char name[160];
+        if (wingCount == 1)
+            std::snprintf(name, sizeof name, "%s|", GetName());
+        else
+            std::snprintf(name, sizeof name, "%s|.-%d", GetName(), i + 1);
+        plane->SetName(name);
+        plane->squadronIndex = i;
+        SetPlane(i, plane);
+    }
+    membershipChanged = true;
+}
+
+void MPlaneSquadron::Activate() {
+    MVehicle::Activate();
+    attackMode = 1;
+    if (planeClass) travelSpeed = planeClass->travelSpeed;
+    if (!gameUnit) gameUnit = std::make_unique<MSquadronGameUnit>(this, &updateNode);
+    const SEntityPropertySource* source = PropertySource();
+    const CPropTree* tree = source ? source->Tree() : nullptr;
+    for (int32_t place = 0; place < kPlaces; ++place)
+        if (MPlane* plane = PlaneAt(place)) plane->SetPartyAndRace(party, race, nullptr);
+    if (!tree) return;
+    if (PropRead::IsType(*tree, "FireStance", kPropInt)) {
+        const int32_t stance = PropRead::Int(*tree, "FireStance");
+        if (stance >= 0) gameUnit->SetStanceMode(stance != 0 ? 1 : 0);
+    }
+    const bool commands =
+        !PropRead::Has(*tree, "PlayerCommandsEnabled") || PropRead::Int(*tree, "PlayerCommandsEnabled") != 0;
+    gameUnit->playerCommandMask = commands ? 511 : 0;
+    if (PropRead::IsType(*tree, "ReloadEnabled", kPropBool)) reloadEnabled = PropRead::Bool(*tree, "ReloadEnabled");
+}
+
+void MPlaneSquadron::Load() {
+    MVehicle::Load();
+    initialSize = Count();
+    if (MPlane* leader = Leader()) unitTypeId = leader->TypeCode();
+    formation = 1;
+    AssignFormationSlots();
+    const SEntityPropertySource* source = PropertySource();
+    if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
+        cScriptTableReader reader(GetSaveTable());
+        reader.EnterTable("_planeSquadron");
+        ReadSaveRecord(reader);
+        return;
+    }
+    travelAltitude = GetWorldPosition().y;
+    if (!isInsideHomeBase) PlaceInFormation();
+}
+
+// --- Membership ----------------------------------------------------------------------------------
+
 void MPlaneSquadron::SetPlane(int32_t place, SEntity* plane) {
     if (place < 0 || place >= kPlaces) return;
     if (MPlane* old = MPlane::FromEntity(Plane(place)); old && old->SquadronId() == Id()) old->SetSquadronId(0);
     planeIds[place] = plane ? plane->Id() : 0;
     if (MPlane* joined = MPlane::FromEntity(plane)) joined->SetSquadronId(Id());
+    membershipChanged = true;
 }
 
 SEntity* MPlaneSquadron::Plane(int32_t place) const {
     if (place < 0 || place >= kPlaces || planeIds[place] == 0) return nullptr;
     return EntityFromGameId(planeIds[place]);
+}
+
+MPlane* MPlaneSquadron::PlaneAt(int32_t place) const {
+    return MPlane::FromEntity(Plane(place));
+}
+
+int32_t MPlaneSquadron::Count() const {
+    int32_t n = 0;
+    for (int32_t place = 0; place < kPlaces; ++place)
+        if (Plane(place)) ++n;
+    return n;
+}
+
+bool MPlaneSquadron::AddPlane(MPlane* plane, int32_t index) {
+    if (!plane) return false;
+    const int32_t n = Count();
+    if (n >= kPlaces) {
+        DebugPrintf("MPlaneSquadron %s: full; plane %s refused", GetName(), plane->GetName());
+        return false;
+    }
+    int32_t at = 0;
+    while (at < n && PlaneAt(at) && PlaneAt(at)->squadronIndex <= index)
+        ++at;
+    for (int32_t place = n; place > at; --place)
+        planeIds[place] = planeIds[place - 1];
+    planeIds[at] = 0;
+    SetPlane(at, plane);
+    plane->squadronIndex = index;
+    return true;
+}
+
+int32_t MPlaneSquadron::IndexOfPlane(const SEntity* plane) const {
+    if (!plane) return -1;
+    for (int32_t place = 0; place < kPlaces; ++place)
+        if (planeIds[place] != 0 && planeIds[place] == plane->Id()) return place;
+    return -1;
+}
+
+bool MPlaneSquadron::RemovePlane(MPlane* plane, bool landed) {
+    const int32_t at = IndexOfPlane(plane);
+    if (at < 0) return false;
+    int32_t reason = plane->killReason;
+    // A plane that leaves its squadron by dying before its removal counts as harm.
+    if (reason == KillReason::kNone && plane->deadMeat) reason = KillReason::kHarm;
+    CountKill(landed ? KillReason::kLanded : reason, 1);
+    for (int32_t place = at; place + 1 < kPlaces; ++place)
+        planeIds[place] = planeIds[place + 1];
+    planeIds[kPlaces - 1] = 0;
+    if (plane->SquadronId() == Id()) plane->SetSquadronId(0);
+    AssignFormationSlots();
+    membershipChanged = true;
+    if (Count() > 0) return false;
+    Remove(reason);
+    suppressLossWarning = false;
+    return !landed;
+}
+
+void MPlaneSquadron::AssignFormationSlots() {
+    std::array<bool, kPlaces> taken{};
+    int32_t place = 0;
+    for (int32_t i = 0; i < kPlaces; ++i) {
+        MPlane* plane = PlaneAt(i);
+        if (!plane) continue;
+        plane->squadronIndex = place;
+        const int32_t previous = plane->formationIndex;
+        int32_t slot = 0;
+        if (place > 0) {
+            int32_t odd = -1, even = -1;
+            for (int32_t s = 1; s < kPlaces; s += 2)
+                if (!taken[s]) {
+                    odd = s;
+                    break;
+                }
+            for (int32_t s = 2; s < kPlaces; s += 2)
+                if (!taken[s]) {
+                    even = s;
+                    break;
+                }
+            if (odd < 0)
+                slot = even;
+            else if (even < 0)
+                slot = odd;
+            else if (even == odd + 1 && previous > 0 && previous % 2 == 0)
+                slot = even;
+            else
+                slot = std::min(odd, even);
+        }
+        if (slot >= 0) taken[slot] = true;
+        plane->formationIndex = std::max(slot, 0);
+        ++place;
+    }
+}
+
+void MPlaneSquadron::SetLeaderIndex(int32_t i) {
+    if (i <= 0 || i >= Count()) return;
+    const int32_t moved = planeIds[i];
+    for (int32_t place = i; place > 0; --place)
+        planeIds[place] = planeIds[place - 1];
+    planeIds[0] = moved;
+    AssignFormationSlots();
+    if (MPlane* leader = Leader()) unitTypeId = leader->TypeCode();
+}
+
+void MPlaneSquadron::RequestLeader(MPlane* plane) {
+    if (Count() < 2 || !plane || plane == Leader() || IsSessionClient()) return;
+    int32_t at = -1;
+    for (int32_t place = kPlaces - 1; place > 0; --place)
+        if (planeIds[place] != 0 && planeIds[place] == plane->Id()) {
+            at = place;
+            break;
+        }
+    if (at < 0) return;
+    MPlaneSquadronSetLeaderMsg message;
+    message.entityId = Id();
+    message.leaderIndex = at;
+    MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal | MNetEntity::kDeliverToObservers);
+}
+
+float MPlaneSquadron::GetFollowValue() const {
+    if (Count() <= 1 || formation == 0) return 1.0f;
+    float value = 1.0f;
+    for (int32_t place = 1; place < kPlaces; ++place)
+        if (PlaneAt(place) && followValues[place] >= 0.0f) value = std::min(value, followValues[place]);
+    return value;
+}
+
+void MPlaneSquadron::RecountFollowers() {
+    numFollowers = 0;
+    if (Count() < 2) return;
+    for (int32_t place = 1; place < kPlaces; ++place)
+        if (PlaneAt(place) && followValues[place] >= 0.0f) ++numFollowers;
+}
+
+// --- Losses --------------------------------------------------------------------------------------
+
+void MPlaneSquadron::CountKill(int32_t reason, int32_t n) {
+    cScriptValue table = GetScriptTable();
+    if (table.IsNil()) return;
+    cScriptValue reasons = table.Field("PlaneKillReasons");
+    if (!reasons.IsTable()) {
+        table.SetFieldNewTable("PlaneKillReasons");
+        reasons = table.Field("PlaneKillReasons");
+    }
+    const char* name = KillReasonName(reason);
+    const int32_t before = reasons.Field(name).ToIntOr(0);
+    reasons.SetFieldInt(name, before + n);
+}
+
+void MPlaneSquadron::LeaveMap() {
+    retreatInProgress = true;
+    for (int32_t place = kPlaces - 1; place >= 0; --place) {
+        MPlane* plane = PlaneAt(place);
+        if (!plane) continue;
+        MUnitExitedMsg message;
+        message.entityId = plane->Id();
+        message.value = party;
+        MNetEntity::PostMessage(plane, message, IsSessionClient() ? MNetEntity::kDeliverToServer : 7);
+    }
+}
+
+// --- Update --------------------------------------------------------------------------------------
+
+void MPlaneSquadron::Update(float dt) {
+    if (dt > 0.0f && membershipChanged) {
+        int32_t living = 0, armed = 0;
+        for (int32_t place = 0; place < kPlaces; ++place) {
+            MPlane* plane = PlaneAt(place);
+            if (!plane || plane->deadMeat) continue;
+            ++living;
+            if (plane->IsArmed(0)) ++armed;
+        }
+        equipmentRatio = living > 0 ? static_cast<float>(armed) / static_cast<float>(living) : 0.0f;
+        membershipChanged = false;
+    }
+    spacing += dt * (1.0f - spacing) * 0.25f;
+    if (followerCountTimer <= dt) {
+        followerCountTimer += followerCountPeriod - dt;
+        RecountFollowers();
+    } else {
+        followerCountTimer -= dt;
+    }
+    landingFlag = landingFlagNext;
+    // Planes without a world step of their own fly in their squadron's.
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        MPlane* plane = PlaneAt(place);
+        if (plane && plane->active && !plane->GetUpdateCallback()) {
+            plane->Step(dt);
+            plane->LateStep(dt);
+        }
+    }
+    if (MPlane* leader = Leader(); leader && !leader->parent) {
+        // The squadron sits where its leader flies.
+        SetLocalMatrix(leader->GetWorldMatrix());
+    }
 }

@@ -1,30 +1,197 @@
 #pragma once
-// Minimal: only the places of its planes; flight, orders, landing and the squadron's messages are
-// not there yet.
+// Minimal: no home-base registration with an air-base part, no terrain-avoidance layers, no
+// creation message fill or apply, no pilot-bot settings beyond the travel speed and altitude.
 //
-// A squadron of up to five planes that fly and fight together.
+// A squadron of one to five planes of one class that fly and fight together: the first plane leads,
+// the others hold numbered formation slots behind it. The squadron carries the order queue
+// (MSquadronGameUnit) that scripts and command screens fill, steps its planes in the world step and
+// hands the lead on when its leader goes.
+#include "app/world/PriorityList.h"
+#include "core/math/Vector3.h"
 #include "units/Vehicle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class MPlane;
+class cPropertyVisitor;
+class MPlaneClass;
+class MSquadronGameUnit;
+class UnitOrderType;
+struct OrderWithTarget;
+
+// Where a follower's slot lies, with the leader's yaw and turn rate.
+struct SquadronSlot {
+    cVector3 position;
+    float yaw = 0.0f;
+    float turnRate = 0.0f;
+};
+
+// The formation tuning a slot offset is computed from (the plane tuning's Pilot.Follow values).
+struct SquadronFormationParams {
+    cVector3 displacement;
+    // The class's "Width"; the lateral spacing is the larger of displacement.x and 1.8 x width.
+    float width = 0.0f;
+    bool symmetricalPosition = false;
+    bool symmetricalAltitude = false;
+};
 
 class MPlaneSquadron : public MVehicle {
 public:
     static constexpr int32_t kTypeCode = EntityType::kPlaneSquadron;
     static constexpr int32_t kPlaces = 5;
+    // The unit type id a squadron reports until its leader gives one.
+    static constexpr int32_t kDefaultUnitTypeId = 19;
 
     explicit MPlaneSquadron(bool lowRange = true, int32_t wantedId = 0);
+    ~MPlaneSquadron() override;
 
+    const char* GetClassName() const override { return "MPlaneSquadron"; }
     // The squadron of the entity, or null when it is none.
     static MPlaneSquadron* FromEntity(SEntity* entity);
 
-    // Puts the plane into the place (null empties it); places outside 0..4 are ignored.
+    // --- Initialisation ---
+    // Scene properties: the plane class ("Type"), "WingCount" planes made under the squadron's
+    // name, "PlaneParentID", "Behaviour".
+    void ReadProperties() override;
+    // The order part, the travel speed, "FireStance", "PlayerCommandsEnabled", "ReloadEnabled".
+    void Activate() override;
+    // Slots, "State", "Vel3D", placement in formation and the first order.
+    void Load() override;
+    void* GetCommandObject() override;
+    // The base lists, then the world's squadron list (24), where scripts find squadrons by name.
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
+    MSquadronGameUnit* GameUnit() const { return gameUnit.get(); }
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
+
+    // --- Membership ---
+    // Puts the plane into the place (null empties it) without moving the others; places outside
+    // 0..4 are ignored.
     void SetPlane(int32_t place, SEntity* plane);
     // The live plane in the place, or null for an empty place or a plane that is gone.
     SEntity* Plane(int32_t place) const;
+    MPlane* PlaneAt(int32_t place) const;
+    MPlane* Leader() const { return PlaneAt(0); }
+    // Number of live planes.
+    int32_t Count() const;
+    // Inserts the plane before the first plane of a larger index. A full squadron refuses it
+    // (false, with a log line).
+    bool AddPlane(MPlane* plane, int32_t index);
+    int32_t IndexOfPlane(const SEntity* plane) const;
+    // Takes the plane out, counts its removal reason ("landed" when landed) and closes the gap;
+    // the squadron goes with its last plane. True when that happened and the plane had not landed.
+    bool RemovePlane(MPlane* plane, bool landed);
+    // Leader slot 0; each follower the lowest free slot, keeping its side within a row.
+    void AssignFormationSlots();
+    // For 0 < i < Count() moves plane i to the front; anything else does nothing.
+    void SetLeaderIndex(int32_t i);
+    // Posts MT_PLANESQUADRON_SETLEADER for the plane (nothing for the leader itself, a
+    // one-plane squadron or on a session client).
+    void RequestLeader(MPlane* plane);
+    // The follow command's value for the plane in the place (negative: not following).
+    void SetFollowValue(int32_t place, float value) {
+        if (place >= 0 && place < kPlaces) followValues[place] = value;
+    }
+    // 1 for at most one plane or formation 0, else the smallest follower follow value below 1.
+    float GetFollowValue() const;
+    MPlaneClass* PlaneClass() const { return planeClass; }
+    void SetPlaneClass(MPlaneClass* cls) { planeClass = cls; }
+
+    // --- Formation geometry ---
+    // Kinds outside 1..5 (from saves or messages) are taken as 1.
+    void SetFormation(int32_t kind);
+    int32_t Formation() const { return formation; }
+    // The local offset of a slot from the leader (slot 0: none).
+    static cVector3 SlotOffset(int32_t slot, int32_t formation, float spacing, const SquadronFormationParams& params);
+    SquadronFormationParams FormationParams() const;
+    // False for slot 0 or without a leader.
+    bool GetSlotPosition(int32_t slot, SquadronSlot& out) const;
+    // The leader at the squadron, every follower at its slot.
+    void PlaceInFormation();
+    // The push away from the planes inside the box round the plane (its local frame), per axis.
+    void GetSeparation(MPlane* plane, const cVector3& box, const cVector3& gains, cVector3& push, cVector3& magnitude,
+                       bool useNeighbourList) const;
+
+    // --- Orders and attacks ---
+    bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
+    bool AcceptsOrderName(const char* name) const;
+    // The attack order that fits the target, null for none ("moveto" without a leader).
+    UnitOrderType* ChooseAttackOrder(SEntity* target, bool allowGroundAttack, bool allowAirAttack) const;
+    bool CanAttackWith(const UnitOrderType* order, SEntity* target, bool targetable, bool reloadPossible) const;
+    void SetTarget(SEntity* target);
+    void SetAttackMode(int32_t mode) { attackMode = mode; }
+    void RaiseAttackMode(int32_t mode) { attackMode = std::max(attackMode, mode); }
+    int32_t AttackMode() const { return attackMode; }
+    // True when some plane carries ordnance of the projectile kind.
+    bool AnyPlaneCarries(int32_t kind) const;
+    bool LeaderHasPilotGun() const;
+
+    // --- Losses and exit ---
+    // Adds n to the script table's "PlaneKillReasons"[reason name].
+    void CountKill(int32_t reason, int32_t n);
+    // Starts the retreat and sends every plane, last first, out of the zone.
+    void LeaveMap();
+    bool retreatInProgress = false;
+
+    // --- Messages and save ---
+    bool HandleMessage(const MNetEntMsg& message) override;
+    void Save(cPropertySink& visitor) const override;
+    // Reads the "_planeSquadron" section: at most five planes, the formation checked.
+    void ReadSaveRecord(cPropertyVisitor& visitor);
+
+    // The per-step update: timers, spacing relaxation, follower count; steps planes that have no
+    // world step of their own.
+    void Update(float dt);
+
+    // --- Fields ---
+    int32_t unitTypeId = kDefaultUnitTypeId;
+    int32_t behaviour = -1;
+    bool reloadEnabled = true;
+    bool suppressLossWarning = false;
+    int32_t attackMode = 1;
+    float equipmentRatio = 0.0f;
+    bool landingFlag = false;
+    bool landingFlagNext = false;
+    int32_t numFollowers = 0;
+    float followerCountPeriod = 1.0f;
+    float followerCountTimer = 0.0f;
+    int32_t initialSize = 0;
+    float spacing = 1.0f;
+    bool membershipChanged = false;
+    bool isInsideHomeBase = false;
+    float collectedDamage = 0.0f;
+    float peakCollectedDamage = 0.0f;
+    // The pilots' travel speed (m/s) and altitude (m).
+    float travelSpeed = 61.111115f;
+    float travelAltitude = 0.0f;
+    // The game id of the home base, 0 for none.
+    int32_t homeBaseId = 0;
 
 private:
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MPlaneSquadron& squadron) : cPriorityList(&squadron, 0), squadron(squadron) {}
+        void AdvanceLate(float dt) override { squadron.Update(dt); }
+
+    private:
+        MPlaneSquadron& squadron;
+    };
+
+    // Creates the squadron's planes from its creation record.
+    void CreatePlanes(const class CPropTree& properties);
+    void RenamePlanes();
+    void RecountFollowers();
+
+    MPlaneClass* planeClass = nullptr;
+    bool inSquadronList = false;
+    std::unique_ptr<MSquadronGameUnit> gameUnit;
+    int32_t formation = 1;
     // The planes' game ids; 0 marks an empty place. Ids, not pointers: a plane can be deleted
     // while the squadron lives on.
     std::array<int32_t, kPlaces> planeIds{};
+    std::array<float, kPlaces> followValues{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    UpdateNode updateNode{*this};
 };

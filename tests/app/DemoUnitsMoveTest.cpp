@@ -1,5 +1,5 @@
-// The demo mission's escort destroyer sails its path: the application runs demo01 in this process
-// without display ("fixfps": one 50 ms world step a frame), the mission's script gives the ship the
+// The demo mission's escort destroyer sails its path and its three fighters fly theirs: the application runs demo01 in
+// this process without display ("fixfps": one 50 ms world step a frame), the mission's script gives the ship the
 // harbour loop, and the test samples its position once a second of game time.
 #include "app/Game.h"
 
@@ -10,8 +10,12 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "support/InputDriver.h"
 #include "units/OrderTarget.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
 #include "units/paths/PathCursor.h"
@@ -131,4 +135,62 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     for (size_t i = 1; i < visited.size(); ++i)
         EXPECT_EQ(visited[i], (visited[i - 1] + 1) % 6) << i;
     EXPECT_EQ(escort->gameUnit->GetCurrentOrder(), &g_orderKinds.moveonpath);
+}
+
+TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
+    ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    input.HoldKey(kSpace, true);
+    Frame();
+    input.HoldKey(kSpace, false);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+
+    MPlaneSquadron* squadron = nullptr;
+    for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+        if (std::strcmp(entity->GetName(), "fighters") == 0) squadron = MPlaneSquadron::FromEntity(entity);
+    ASSERT_NE(squadron, nullptr);
+    ASSERT_EQ(squadron->Count(), 3);
+    ASSERT_NE(squadron->GameUnit(), nullptr);
+    const MPlaneClass* cls = squadron->PlaneClass();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_STREQ(squadron->PlaneAt(1)->GetName(), "fighters|.-2");
+
+    bool onPath = false;
+    for (int i = 0; i < 40 && !onPath; ++i) {
+        Frame();
+        onPath = squadron->GameUnit()->GetCurrentOrder() == &g_orderKinds.moveonpath;
+    }
+    ASSERT_TRUE(onPath);
+
+    std::vector<int32_t> visited{squadron->GameUnit()->GetPathCursor(0).Index()};
+    for (int32_t second = 1; second <= 120; ++second) {
+        for (int frame = 0; frame < 20; ++frame)
+            Frame();
+        ASSERT_EQ(squadron->Count(), 3) << "at " << second << " s";
+        for (int32_t i = 0; i < 3; ++i) {
+            MPlane* plane = squadron->PlaneAt(i);
+            const cVector3 p = plane->GetWorldPosition();
+            std::printf("fighter %d %3d s: %8.1f %6.1f %8.1f %6.1f m/s\n", i, second, p.x, p.y, p.z, plane->GetSpeed());
+            EXPECT_GT(plane->GetSpeed(), cls->GetStallSpeed()) << i << " at " << second << " s";
+            EXPECT_LT(plane->GetSpeed(), cls->maxSpd) << i << " at " << second << " s";
+            EXPECT_NEAR(p.y, 400.0f, 20.0f) << i << " at " << second << " s";
+            SquadronSlot slot;
+            if (i > 0 && second >= 20 && squadron->GetSlotPosition(plane->formationIndex, slot)) {
+                const cVector3 d = slot.position - p;
+                const float off = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+                // Settled on the first leg; the followers still fall behind in the turns at the
+                // points.
+                if (second <= 22) EXPECT_LT(off, 30.0f) << i << " at " << second << " s";
+                EXPECT_LT(off, 100.0f) << i << " at " << second << " s";
+            }
+        }
+        const int32_t index = squadron->GameUnit()->GetPathCursor(0).Index();
+        if (index != visited.back()) visited.push_back(index);
+    }
+    // The leader takes the loop's points in order.
+    ASSERT_GE(visited.size(), 3u);
+    for (size_t i = 1; i < visited.size(); ++i)
+        EXPECT_EQ(visited[i], (visited[i - 1] + 1) % 6) << i;
 }

@@ -213,7 +213,7 @@ void MPlane::BecomeDeadMeat() {
     formationFlight = false;
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron())) {
         for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
-            if (squadron->Plane(place) == this) squadron->SetPlane(place, nullptr);
+            if (squadron->Plane(place) == this) squadron->RemovePlane(this, false);
     }
     pilotBot.reset();
     helperBot.reset();

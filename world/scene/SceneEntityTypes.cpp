@@ -7,6 +7,7 @@
 #include "script/proptree/PropTree.h"
 #include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
+#include "units/PlaneSquadron.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/WorldParams.h"
@@ -66,6 +67,17 @@ SEntity* CreateGeneratedUnit(int32_t, const char* name, SEntity* parent, const c
     entity->SetName(name);
     WorldParams::ApplyInitialCommand(entity, properties);
     return entity;
+}
+
+// A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
+SEntity* CreateSquadron(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                        int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    auto* squadron = new MPlaneSquadron();
+    WorldParams::PlaceEntity(squadron, properties, parent, frame);
+    squadron->SetName(name);
+    WorldParams::ApplyInitialCommand(squadron, properties);
+    return squadron;
 }
 
 SEntity* CreateByClassName(int32_t, const char*, SEntity*, const cMatrix4&, CPropTree&, int32_t) {
@@ -186,7 +198,7 @@ void WorldParams::RegisterEntityTypes() {
     loader->RegisterEntityType("Shipyard", 70, CreateGeneratedUnit, PrecacheShipyardStockOp);
     loader->RegisterEntityType("TBoatGen", 14, CreateGeneratedUnit, PrecacheLaunchClasses);
     loader->RegisterEntityType("LandingShipGen", 12, CreateGeneratedUnit, PrecacheLaunchClasses);
-    loader->RegisterEntityType("PlaneSquadronGen", 24, CreateGeneratedUnit, PrecacheSquadronClass);
+    loader->RegisterEntityType("PlaneSquadronGen", 24, CreateSquadron, PrecacheSquadronClass);
     loader->RegisterEntityType("NavPoint", 65, CreateMarkerOp<NavPoint>, nullptr);
     loader->RegisterEntityType("MovieCamPos", 66, CreateMarkerOp<MovieCamPos>, nullptr);
     loader->RegisterEntityType("MovieCamLookat", 67, CreateMarkerOp<MovieCamLookat>, nullptr);

@@ -15,4 +15,9 @@ function luaStageInit()
 		-- The escort sails the loop round the island (follow mode 3), from the point ahead of it.
 		NavigatorMoveOnPath(escort, FindEntity("harbour_path"), 3, 5)
 	end
+	-- The fighters fly the loop round the island at 400 m.
+	local fighters = FindEntity("fighters")
+	if fighters then
+		PilotMoveOnPath(fighters, FindEntity("air_path"), 3, 5)
+	end
 end

@@ -1,0 +1,283 @@
+// A squadron of demo fighters: its formation slots and their geometry, membership and lead
+// hand-over, the attacks it chooses, its save section, and three fighters flying in formation
+// behind a turning leader.
+#include "PlaneFixture.h"
+
+#include "core/math/Scalar.h"
+#include "core/properties/TypedValue.h"
+#include "net/messages/PlaneMsgs.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
+#include "units/OrderTarget.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
+#include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "world/entity/EntityScriptIds.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 0.05f;
+
+class SquadronTest : public PlaneTest {
+protected:
+    void SetUp() override {
+        PlaneTest::SetUp();
+        cls.Attach(MakeClass(kFighterKeys));
+        // Saved entity references travel as game ids.
+        InstallEntityScriptCallbacks();
+    }
+
+    // A fighter flying north at the point with its class's travel speed under its pilot.
+    MPlane* AddFighter(const cVector3& at, int32_t party = 0) {
+        std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+        plane->AttachClass(cls.Get());
+        cMatrix4 m;
+        m.SetTranslation(at);
+        plane->SetLocalMatrix(m);
+        CPropTree properties;
+        properties.SetFloat("VelocitySI", cls->travelSpeed);
+        plane->ReadCreationProperties(&properties);
+        plane->party = party;
+        plane->active = true;
+        planes.push_back(std::move(plane));
+        return planes.back().get();
+    }
+
+    // A squadron of n fighters placed in formation round the point.
+    MPlaneSquadron& MakeSquadron(int32_t n, const cVector3& at, int32_t party = 0) {
+        squadron = std::make_unique<MPlaneSquadron>();
+        squadron->party = party;
+        squadron->SetPlaneClass(cls.Get());
+        cMatrix4 m;
+        m.SetTranslation(at);
+        squadron->SetLocalMatrix(m);
+        for (int32_t i = 0; i < n; ++i)
+            EXPECT_TRUE(squadron->AddPlane(AddFighter(at, party), i));
+        squadron->AssignFormationSlots();
+        squadron->PlaceInFormation();
+        return *squadron;
+    }
+
+    cRefPtr<MPlaneClass> cls;
+    std::vector<std::unique_ptr<MPlane>> planes;
+    std::unique_ptr<MPlaneSquadron> squadron;
+};
+
+float HeadingOf(MPlane* plane) {
+    const cVector3 forward = plane->GetWorldMatrix().Axis(2);
+    return std::atan2(forward.x, forward.z);
+}
+
+float Distance(const cVector3& a, const cVector3& b) {
+    const cVector3 d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+} // namespace
+
+TEST(SquadronFormationGeometry, SlotOffsetsOfTheFiveKinds) {
+    SquadronFormationParams plain;
+    plain.displacement = {20.0f, 5.0f, -30.0f};
+    plain.width = 12.0f;
+    SquadronFormationParams symmetric = plain;
+    symmetric.symmetricalPosition = symmetric.symmetricalAltitude = true;
+    struct Case {
+        int32_t slot, kind;
+        float spacing;
+        const SquadronFormationParams* params;
+        cVector3 expected;
+    };
+    const Case cases[] = {
+        // The lateral spacing is the larger of 20 and 1.8 x 12; the odd side mirrors all three.
+        {1, 1, 1.0f, &plain, {-21.6f, -5.0f, 30.0f}},
+        {2, 1, 1.0f, &plain, {21.6f, 5.0f, -30.0f}},
+        {3, 1, 1.0f, &plain, {-43.2f, -10.0f, 60.0f}},
+        {1, 1, 1.0f, &symmetric, {-21.6f, 5.0f, -30.0f}},
+        {2, 1, 1.0f, &symmetric, {21.6f, 5.0f, -30.0f}},
+        // Below spacing 0.2 formations 2 and 4 keep y and z on the odd side.
+        {1, 2, 0.1f, &plain, {-17.28f, 5.0f, -30.0f}},
+        {1, 4, 0.1f, &plain, {-8.64f, 5.0f, -8.4f}},
+        {2, 5, 1.0f, &plain, {21.6f, 0.0f, 0.0f}},
+        {4, 3, 1.0f, &plain, {43.2f, 10.0f, -60.0f}},
+        // A kind from a save or message outside 1..5 flies formation 1.
+        {1, 0, 1.0f, &plain, {-21.6f, -5.0f, 30.0f}},
+        {1, 9, 1.0f, &plain, {-21.6f, -5.0f, 30.0f}},
+        {0, 1, 1.0f, &plain, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const cVector3 got = MPlaneSquadron::SlotOffset(c.slot, c.kind, c.spacing, *c.params);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << "slot " << c.slot << " kind " << c.kind;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << "slot " << c.slot << " kind " << c.kind;
+        EXPECT_NEAR(got.z, c.expected.z, 1e-3f) << "slot " << c.slot << " kind " << c.kind;
+    }
+}
+
+TEST_F(SquadronTest, SlotsAreAssignedInOrderAndPlanesKeepTheirSide) {
+    MPlaneSquadron& wing = MakeSquadron(5, {0.0f, 400.0f, 0.0f});
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(wing.PlaneAt(i)->formationIndex, i);
+    const int32_t previous[] = {0, 2, 1, 4, 3};
+    for (int32_t i = 0; i < 5; ++i)
+        wing.PlaneAt(i)->formationIndex = previous[i];
+    wing.AssignFormationSlots();
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(wing.PlaneAt(i)->formationIndex, previous[i]) << i;
+}
+
+TEST_F(SquadronTest, AFullSquadronRefusesASixthPlane) {
+    MPlaneSquadron& wing = MakeSquadron(5, {0.0f, 400.0f, 0.0f});
+    MPlane* extra = AddFighter({0.0f, 400.0f, 0.0f});
+    EXPECT_FALSE(wing.AddPlane(extra, 5));
+    EXPECT_EQ(wing.Count(), 5);
+    EXPECT_EQ(extra->Squadron(), nullptr);
+}
+
+TEST_F(SquadronTest, LeadPassesByMessageAndLossesCloseTheRanks) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    MPlane* first = wing.PlaneAt(0);
+    MPlane* second = wing.PlaneAt(1);
+    MPlane* third = wing.PlaneAt(2);
+    // Positions 0 and at or beyond the count change nothing.
+    for (int32_t index : {0, 3, 4}) {
+        MPlaneSquadronSetLeaderMsg message;
+        message.leaderIndex = index;
+        EXPECT_TRUE(wing.HandleMessage(message));
+        EXPECT_EQ(wing.Leader(), first) << index;
+    }
+    wing.RequestLeader(third);
+    EXPECT_EQ(wing.Leader(), third);
+    EXPECT_EQ(wing.PlaneAt(1), first);
+    EXPECT_EQ(wing.PlaneAt(2), second);
+    EXPECT_EQ(third->formationIndex, 0);
+    // The shot-down leader leaves; the next plane leads.
+    third->BecomeDeadMeat();
+    EXPECT_EQ(wing.Count(), 2);
+    EXPECT_EQ(wing.Leader(), first);
+    EXPECT_EQ(first->formationIndex, 0);
+    // The second plane keeps its side of the first row.
+    EXPECT_EQ(second->formationIndex, 2);
+    EXPECT_EQ(third->Squadron(), nullptr);
+    // A one-plane squadron has no lead to pass.
+    second->BecomeDeadMeat();
+    wing.RequestLeader(first);
+    EXPECT_EQ(wing.Leader(), first);
+    EXPECT_FLOAT_EQ(wing.GetFollowValue(), 1.0f);
+}
+
+TEST_F(SquadronTest, AttackOrderFollowsTheTargetAndTheOrdnance) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    for (auto& plane : planes)
+        plane->hasPilotGuns = true;
+    MDestroyerShip enemyShip;
+    enemyShip.party = 1;
+    MDestroyerShip ownShip;
+    ownShip.party = 0;
+    MDestroyerShip neutralShip;
+    neutralShip.party = Party::kNeutral;
+    std::unique_ptr<MPlaneSquadron> enemyWing = std::make_unique<MPlaneSquadron>();
+    enemyWing->party = 1;
+    const UnitOrderKinds& k = g_orderKinds;
+    EXPECT_EQ(wing.ChooseAttackOrder(&enemyShip, true, true), &k.strafe);
+    EXPECT_EQ(wing.ChooseAttackOrder(enemyWing.get(), true, true), &k.dogfight);
+    EXPECT_EQ(wing.ChooseAttackOrder(enemyWing.get(), true, false), nullptr);
+    EXPECT_EQ(wing.ChooseAttackOrder(&ownShip, true, true), nullptr);
+    EXPECT_EQ(wing.ChooseAttackOrder(&neutralShip, true, true), nullptr);
+    EXPECT_TRUE(wing.AcceptsOrder("strafe", &enemyShip));
+    EXPECT_FALSE(wing.AcceptsOrder("bomb", &enemyShip));
+    EXPECT_TRUE(wing.AcceptsOrder("dogfight", enemyWing.get()));
+    // Without pilot guns nothing fits.
+    for (auto& plane : planes)
+        plane->hasPilotGuns = false;
+    EXPECT_EQ(wing.ChooseAttackOrder(&enemyShip, true, true), nullptr);
+}
+
+TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    wing.SetFormation(4);
+    wing.attackMode = 2;
+    wing.collectedDamage = 12.5f;
+    wing.retreatInProgress = true;
+    ASSERT_EQ(context.DoString("Saved = {}"), 0);
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        wing.Save(writer);
+    }
+    auto restored = std::make_unique<MPlaneSquadron>();
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        reader.EnterTable("_planeSquadron");
+        restored->ReadSaveRecord(reader);
+    }
+    EXPECT_EQ(restored->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(restored->Plane(i), wing.Plane(i));
+    EXPECT_EQ(restored->Formation(), 4);
+    EXPECT_EQ(restored->attackMode, 2);
+    EXPECT_FLOAT_EQ(restored->collectedDamage, 12.5f);
+    EXPECT_TRUE(restored->retreatInProgress);
+    restored.reset();
+
+    // Six saved planes and formation 9: five planes, formation 1.
+    for (int32_t i = 0; i < 3; ++i)
+        AddFighter({0.0f, 400.0f, 0.0f});
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Saved._planeSquadron.psFormation = 9 Saved._planeSquadron.planes = {[0] = %d, [1] = %d, [2] = %d, "
+                  "[3] = %d, [4] = %d, [5] = %d}",
+                  planes[0]->Id(), planes[1]->Id(), planes[2]->Id(), planes[3]->Id(), planes[4]->Id(), planes[5]->Id());
+    ASSERT_EQ(context.DoString(text), 0);
+    auto hostile = std::make_unique<MPlaneSquadron>();
+    cScriptTableReader reader(context.Globals().Field("Saved"));
+    reader.EnterTable("_planeSquadron");
+    hostile->ReadSaveRecord(reader);
+    EXPECT_EQ(hostile->Count(), 5);
+    EXPECT_EQ(hostile->Formation(), 1);
+}
+
+TEST_F(SquadronTest, FollowersPlacedLowAreRaisedToTenMetresAtMost) {
+    GetPlaneGlobals()->pilot.follow.smallPlaneDisplacement = {25.0f, 56.0f, -20.0f};
+    GetPlaneGlobals()->pilot.follow.symmetricalAltitude = false;
+    // Slot 1 mirrors y: 56 m below the leader.
+    MPlaneSquadron& high = MakeSquadron(2, {0.0f, 60.0f, 0.0f});
+    EXPECT_NEAR(high.PlaneAt(1)->GetWorldPosition().y, 10.0f, 1e-3f);
+    MPlaneSquadron& low = MakeSquadron(2, {0.0f, 6.0f, 0.0f});
+    EXPECT_NEAR(low.PlaneAt(1)->GetWorldPosition().y, 6.0f, 1e-3f);
+}
+
+TEST_F(SquadronTest, ThreeFightersHoldTheirSlotsBehindATurningLeader) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    ASSERT_NE(wing.GameUnit(), nullptr);
+    // The leader turns 45 degrees for a point to the north-east.
+    wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{7000.0f, 400.0f, 7000.0f}));
+    ASSERT_EQ(wing.GameUnit()->GetCurrentOrder(), &g_orderKinds.moveto);
+    const float startHeading = HeadingOf(wing.Leader());
+    for (int32_t step = 0; step < static_cast<int32_t>(40.0f / kStep); ++step) {
+        wing.Update(kStep);
+        for (int32_t i = 0; i < 3; ++i) {
+            MPlane* plane = wing.PlaneAt(i);
+            EXPECT_GT(plane->GetSpeed(), cls->GetStallSpeed()) << i;
+            EXPECT_LT(plane->GetSpeed(), cls->maxSpd) << i;
+            EXPECT_NEAR(plane->GetWorldPosition().y, 400.0f, 20.0f) << i;
+        }
+        if (step * kStep >= 20.0f) {
+            for (int32_t i = 1; i < 3; ++i) {
+                SquadronSlot slot;
+                ASSERT_TRUE(wing.GetSlotPosition(wing.PlaneAt(i)->formationIndex, slot));
+                EXPECT_LT(Distance(slot.position, wing.PlaneAt(i)->GetWorldPosition()), 30.0f)
+                    << "plane " << i << " at " << step * kStep << " s";
+            }
+        }
+    }
+    // The leader came round towards the east.
+    const cVector3 lead = wing.Leader()->GetWorldPosition();
+    const float bearing = std::atan2(7000.0f - lead.x, 7000.0f - lead.z);
+    EXPECT_GT(std::fabs(AngleDiff(HeadingOf(wing.Leader()), startHeading)), 0.5f);
+    EXPECT_LT(std::fabs(AngleDiff(bearing, HeadingOf(wing.Leader()))), 0.3f);
+}

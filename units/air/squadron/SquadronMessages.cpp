@@ -1,0 +1,81 @@
+// The squadron's own messages (new leader, attack run) and its "_planeSquadron" save section.
+#include "core/DebugLog.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
+#include "net/messages/PlaneMsgs.h"
+#include "script/ScriptTableReader.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/classes/PlaneClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "world/entity/EntityScriptIds.h"
+
+bool MPlaneSquadron::HandleMessage(const MNetEntMsg& message) {
+    switch (message.type) {
+    case MT_PLANESQUADRON_SETLEADER:
+        SetLeaderIndex(static_cast<const MPlaneSquadronSetLeaderMsg&>(message).leaderIndex);
+        return true;
+    case MT_PLANESQUADRON_ATTACKRUN:
+        attackMode = static_cast<const MPlaneSquadronAttackRunMsg&>(message).flag ? 2 : 0;
+        return true;
+    default:
+        return MVehicle::HandleMessage(message);
+    }
+}
+
+void MPlaneSquadron::Save(cPropertySink& visitor) const {
+    MVehicle::Save(visitor);
+    visitor.BeginTable("_planeSquadron");
+    visitor.BeginTable("planes");
+    int32_t n = 0;
+    for (int32_t place = 0; place < kPlaces; ++place)
+        if (SEntity* plane = Plane(place)) visitor.WriteField(cPropertyKey::Index(n++), cTypedValue::Entity(plane));
+    visitor.EndTable();
+    visitor.WriteField("attackRun", cTypedValue::Int(attackMode));
+    visitor.WriteField("numFollowers", cTypedValue::Int(numFollowers));
+    visitor.WriteField("initialSize", cTypedValue::Int(initialSize));
+    visitor.WriteField("psFormation", cTypedValue::Int(formation));
+    visitor.WriteField("homeBase", cTypedValue::Entity(homeBaseId ? EntityFromGameId(homeBaseId) : nullptr));
+    visitor.WriteField("collectedDamage", cTypedValue::Float(collectedDamage));
+    visitor.WriteField("pCollectedDamage", cTypedValue::Float(peakCollectedDamage));
+    visitor.WriteField("retreatInProgress", cTypedValue::Bool(retreatInProgress));
+    visitor.WriteField("avoidGridTanClimbAngle", cTypedValue::Float(0.0f));
+    visitor.BeginTable("gameUnit");
+    visitor.EndTable();
+    visitor.WriteField("isInsideHomeBase", cTypedValue::Bool(isInsideHomeBase));
+    visitor.WriteField("classIndex", cTypedValue::Int(planeClass ? planeClass->ClassIndex() : -1));
+    visitor.EndTable();
+}
+
+void MPlaneSquadron::ReadSaveRecord(cPropertyVisitor& visitor) {
+    int32_t classIndex = -1;
+    visitor.ReadOr("classIndex", cTypedRef::Int(&classIndex), cTypedValue::Int(-1));
+    if (classIndex >= 0) planeClass = dynamic_cast<MPlaneClass*>(GetVehicleClass(classIndex, true));
+    visitor.EnterTable("planes");
+    // A squadron holds five planes: further saved entries are left alone.
+    planeIds.fill(0);
+    for (int32_t i = 0; i < kPlaces; ++i) {
+        if (!visitor.HasField(cPropertyKey::Index(i))) break;
+        void* entity = nullptr;
+        visitor.Read(cPropertyKey::Index(i), cTypedRef::Entity(&entity));
+        SetPlane(Count(), MPlane::FromEntity(static_cast<SEntity*>(entity)));
+    }
+    if (visitor.HasField(cPropertyKey::Index(kPlaces)))
+        DebugPrintf("MPlaneSquadron %s: saved with more than %d planes; the rest are left out", GetName(), kPlaces);
+    visitor.LeaveTable();
+    visitor.ReadOr("attackRun", cTypedRef::Int(&attackMode), cTypedValue::Int(1));
+    visitor.ReadOr("numFollowers", cTypedRef::Int(&numFollowers), cTypedValue::Int(0));
+    visitor.ReadOr("initialSize", cTypedRef::Int(&initialSize), cTypedValue::Int(Count()));
+    int32_t kind = 1;
+    visitor.ReadOr("psFormation", cTypedRef::Int(&kind), cTypedValue::Int(1));
+    SetFormation(kind);
+    void* base = nullptr;
+    visitor.Read("homeBase", cTypedRef::Entity(&base));
+    homeBaseId = base ? static_cast<SEntity*>(base)->Id() : 0;
+    visitor.ReadOr("collectedDamage", cTypedRef::Float(&collectedDamage), cTypedValue::Float(0.0f));
+    visitor.ReadOr("pCollectedDamage", cTypedRef::Float(&peakCollectedDamage), cTypedValue::Float(0.0f));
+    visitor.ReadOr("retreatInProgress", cTypedRef::Bool(&retreatInProgress), cTypedValue::Bool(false));
+    visitor.ReadOr("isInsideHomeBase", cTypedRef::Bool(&isInsideHomeBase), cTypedValue::Bool(false));
+    AssignFormationSlots();
+    if (MPlane* leader = Leader()) unitTypeId = leader->TypeCode();
+}
