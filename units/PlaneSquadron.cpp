@@ -333,14 +333,6 @@ void MPlaneSquadron::Update(float dt) {
         followerCountTimer -= dt;
     }
     landingFlag = landingFlagNext;
-    // Planes without a world step of their own fly in their squadron's.
-    for (int32_t place = 0; place < kPlaces; ++place) {
-        MPlane* plane = PlaneAt(place);
-        if (plane && plane->active && !plane->GetUpdateCallback()) {
-            plane->Step(dt);
-            plane->LateStep(dt);
-        }
-    }
     if (MPlane* leader = Leader(); leader && !leader->parent) {
         // The squadron sits where its leader flies.
         SetLocalMatrix(leader->GetWorldMatrix());

@@ -260,6 +260,11 @@ TEST_F(SquadronTest, ThreeFightersHoldTheirSlotsBehindATurningLeader) {
     const float startHeading = HeadingOf(wing.Leader());
     for (int32_t step = 0; step < static_cast<int32_t>(40.0f / kStep); ++step) {
         wing.Update(kStep);
+        // The world steps each plane after the squadron.
+        for (int32_t i = 0; i < 3; ++i) {
+            wing.PlaneAt(i)->Step(kStep);
+            wing.PlaneAt(i)->LateStep(kStep);
+        }
         for (int32_t i = 0; i < 3; ++i) {
             MPlane* plane = wing.PlaneAt(i);
             EXPECT_GT(plane->GetSpeed(), cls->GetStallSpeed()) << i;
