@@ -1,9 +1,8 @@
 // One world step (0.05 s) of the flight model of 700 planes: the air step and the transform step
 // of each, against a naive point-mass Euler step with thrust, lift and quadratic drag. The flight
 // step must not touch the heap.
+#include "bench/support/BenchFighter.h"
 #include "bench/support/HeapAllocations.h"
-#include "script/ScriptContext.h"
-#include "script/ScriptValue.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/classes/PlaneClass.h"
@@ -19,47 +18,15 @@ namespace {
 constexpr int32_t kPlanes = 700;
 constexpr float kStep = 0.05f;
 
-// The demo's flight tuning.
-constexpr const char* kTuning = R"(PlaneGlobals = { Dynamics = {
-    Ceiling = 3000, CeilingForce = 0.05, DragFuncPower = 1.5, MaxDragSpdMul = 0.6, MinDragSpdMul = 0.2,
-    MaxDragPitch = 0.9, AccelCheatMul = 1, AccelCheatMulMul = 1, AccelCheatFallMul = 1.4,
-    AccelCheatFallPitchRange = { 0.1, 1.0 },
-    DeadMeat = { RotationMin = 0.6, LostDragTime = 6, ExtraGravityMul = 1.5 },
-    RotationFactors = { A = 0.5, B = 1, C = 0.3 },
-    SpdMultipliers = { StallRangeMin = 0.9, StallRangeMax = 1.1, StallOffPitch = -0.5, StallOnPitch = 0.3,
-        ControlRangeMin = 0.5, ControlRangeMax = 1.0, DragRangeMin = 0.5, DragRangeMax = 1.2, LevelFlight = 1.5,
-        TurboMultiplier = 1.3 } } })";
-
 struct cFlight {
     cRefPtr<MPlaneClass> cls;
     std::vector<std::unique_ptr<MPlaneFlightState>> states;
     std::vector<std::unique_ptr<MPlaneDynamics>> planes;
 
     cFlight() {
-        cScriptContext context;
-        if (context.Open(cScriptContext::kMaskBase) && context.DoString(kTuning) == 0) {
-            const cScriptValue table = context.Globals().Field("PlaneGlobals");
-            GetPlaneGlobals()->ReadTable(table);
-        }
-        cls.Attach(new MPlaneClass(VehicleKind::Fighter));
+        ReadBenchFlightTuning();
+        cls.Attach(MakeBenchFighterClass());
         MPlaneClass& c = *cls;
-        c.numEngines = 1;
-        c.accel = 15.0f;
-        c.stallSpd = 40.0f;
-        c.maxSpd = 160.0f;
-        c.travelSpeed = 120.0f;
-        c.stallRotAccel = 1.2f;
-        c.rollSpd = 2.2f;
-        c.pitchSpd = 1.0f;
-        c.yawSpd = 0.5f;
-        c.turnRollSpd = 0.6f;
-        c.slideRatio = 0.1f;
-        c.yawRollRatio = 0.3f;
-        c.negativePitchRatio = 0.7f;
-        c.glideRate = 0.6f;
-        c.bombControlLimit = 0.8f;
-        c.dropAngle = 0.5f;
-        c.kamikazeBulletClass = 1;
         c.Validate();
         for (int32_t i = 0; i < kPlanes; ++i) {
             auto state = std::make_unique<MPlaneFlightState>();

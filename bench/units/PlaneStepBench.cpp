@@ -2,9 +2,8 @@
 // flight model by state, transform, attitude, parts) and its late step (drift, crash checks, state
 // step, smoke), against the flight model's air step and transform step alone for the same planes.
 // Steady flight must not touch the heap.
+#include "bench/support/BenchFighter.h"
 #include "bench/support/HeapAllocations.h"
-#include "script/ScriptContext.h"
-#include "script/ScriptValue.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
@@ -21,45 +20,14 @@ namespace {
 constexpr int32_t kPlanes = 700;
 constexpr float kStep = 0.05f;
 
-constexpr const char* kTuning = R"(PlaneGlobals = { Dynamics = {
-    Ceiling = 3000, CeilingForce = 0.05, DragFuncPower = 1.5, MaxDragSpdMul = 0.6, MinDragSpdMul = 0.2,
-    MaxDragPitch = 0.9, AccelCheatMul = 1, AccelCheatMulMul = 1, AccelCheatFallMul = 1.4,
-    AccelCheatFallPitchRange = { 0.1, 1.0 },
-    DeadMeat = { RotationMin = 0.6, LostDragTime = 6, ExtraGravityMul = 1.5 },
-    RotationFactors = { A = 0.5, B = 1, C = 0.3 },
-    SpdMultipliers = { StallRangeMin = 0.9, StallRangeMax = 1.1, StallOffPitch = -0.5, StallOnPitch = 0.3,
-        ControlRangeMin = 0.5, ControlRangeMax = 1.0, DragRangeMin = 0.5, DragRangeMax = 1.2, LevelFlight = 1.5,
-        TurboMultiplier = 1.3 } } })";
-
 struct cFleet {
     cRefPtr<MPlaneClass> cls;
     std::vector<std::unique_ptr<MPlane>> planes;
 
     cFleet() {
-        cScriptContext context;
-        if (context.Open(cScriptContext::kMaskBase) && context.DoString(kTuning) == 0) {
-            const cScriptValue table = context.Globals().Field("PlaneGlobals");
-            GetPlaneGlobals()->ReadTable(table);
-        }
-        cls.Attach(new MPlaneClass(VehicleKind::Fighter));
+        ReadBenchFlightTuning();
+        cls.Attach(MakeBenchFighterClass());
         MPlaneClass& c = *cls;
-        c.numEngines = 1;
-        c.accel = 15.0f;
-        c.stallSpd = 40.0f;
-        c.maxSpd = 160.0f;
-        c.travelSpeed = 120.0f;
-        c.stallRotAccel = 1.2f;
-        c.rollSpd = 2.2f;
-        c.pitchSpd = 1.0f;
-        c.yawSpd = 0.5f;
-        c.turnRollSpd = 0.6f;
-        c.slideRatio = 0.1f;
-        c.yawRollRatio = 0.3f;
-        c.negativePitchRatio = 0.7f;
-        c.glideRate = 0.6f;
-        c.bombControlLimit = 0.8f;
-        c.dropAngle = 0.5f;
-        c.kamikazeBulletClass = 1;
         c.contrailPoints = {cVector3{-5.0f, 0.0f, -1.0f}, cVector3{5.0f, 0.0f, -1.0f}};
         c.Validate();
         for (int32_t i = 0; i < kPlanes; ++i) {
