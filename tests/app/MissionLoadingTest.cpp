@@ -27,6 +27,7 @@
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
 #include "support/InputDriver.h"
+#include "support/TempFolder.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "world/entity/Entity.h"
@@ -139,10 +140,11 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     // The loading screen's frame, then the loading frame's own.
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), presented + 2);
-    // The scene's destroyer and the other party's fighters load their classes in blocks of their own.
-    EXPECT_EQ(blocks.begun, (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO",
-                                                      "Class_3", "Class_enemy_20", "GvSpace_Init", "3_demo01",
-                                                      "4_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
+    // The scene's destroyer and submarine and the fighters load their classes in blocks of their own.
+    EXPECT_EQ(blocks.begun,
+              (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO", "Class_3",
+                                        "Class_12", "Class_enemy_20", "GvSpace_Init", "3_demo01", "4_demo01",
+                                        "6_demo01", "Warnings_englishauthentic_Ally"}));
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(Global("luaStageInit"), "function");
     // The world: its scene and camera, the scene file's entities.
@@ -384,11 +386,16 @@ TEST_F(MissionLoadingTest, TheMemoryLimitSwitchHalvesTheRenderersBudgetForTheWor
 }
 
 TEST_F(MissionLoadingTest, TheGamesExtraClassesAreLoadedWithTheScene) {
-    // The demo scene has no submarine (class 12): it is loaded only when the game asks for it.
+    // Class 13, a copy of the submarine's entry from a class file of its own, is not placed by the
+    // demo scene: it is loaded only when the game asks for it.
+    cTempFolder extra;
+    extra.Write("Scripts/datatables/autoload/zz_extraclass.lua",
+                "if VehicleClass and VehicleClass[12] then VehicleClass[13] = VehicleClass[12] end\n");
     Start();
+    GetFileSystem()->Mount(cString(extra.Path().c_str()), cString("."), 0, true, -1);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    EXPECT_EQ(GetIdReplacementTable()->GetClassSlot(12), nullptr);
+    EXPECT_EQ(GetIdReplacementTable()->GetClassSlot(13), nullptr);
     EXPECT_NE(GetIdReplacementTable()->GetClassSlot(3), nullptr);
     Press();
     g_Game->EndScene(true);
@@ -396,9 +403,9 @@ TEST_F(MissionLoadingTest, TheGamesExtraClassesAreLoadedWithTheScene) {
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
 
     // Ids of 0 and below are unset.
-    g_Game->extraClassIds = {0, -1, 12, 0, 0, 0, 0, 0};
+    g_Game->extraClassIds = {0, -1, 13, 0, 0, 0, 0, 0};
     g_Game->RequestState(GGame::kStateLoadScene);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    EXPECT_NE(GetIdReplacementTable()->GetClassSlot(12), nullptr);
+    EXPECT_NE(GetIdReplacementTable()->GetClassSlot(13), nullptr);
 }

@@ -67,10 +67,11 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     cDebugLogCapture log;
     LoadThreeWays("");
 
-    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 14 entities Landscape 2 NavPoint 4 "
-                        "MovieCamPos 1 MovieCamLookat 1 Path 1 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
-                        "SimpleEffect 1 PeriodicEffect 1"));
-    EXPECT_EQ(world.EntityCount(), 14);
+    // The squadron stands in the scene; its planes and the ships are made by the game's units.
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 16 entities Landscape 2 NavPoint 4 "
+                        "MovieCamPos 1 MovieCamLookat 1 Path 2 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
+                        "SimpleEffect 1 PeriodicEffect 1 PlaneSquadronGen 1"));
+    EXPECT_EQ(world.EntityCount(), 16);
     EXPECT_EQ(world.TypeList(65).size(), 4u);
     // The island and the demo yard are landscapes of the model builder's files.
     for (const char* name : {"demo_island", "demo_yard"}) {
