@@ -36,7 +36,9 @@ struct cSysThread::cGate {
 };
 
 uint32_t GetCurrentThreadId() {
-    return static_cast<uint32_t>(syscall(SYS_gettid));
+    // Asked on every random draw and lock: the system call is made once per thread.
+    thread_local const auto id = static_cast<uint32_t>(syscall(SYS_gettid));
+    return id;
 }
 
 bool SetCurrentThreadName(const char* name) {
