@@ -35,6 +35,17 @@ cRenderItemArray::~cRenderItemArray() {
         delete[] block.load(std::memory_order_relaxed);
 }
 
+namespace {
+
+uint32_t NextGeneration() {
+    static std::atomic<uint32_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+cRenderItemArray::cRenderItemArray() : generation(NextGeneration()) {}
+
 cRenderItem* cRenderItemArray::Claim() {
     // The calling thread's current run: which array and frame it belongs to and what is left of it.
     struct sRun {
@@ -70,5 +81,5 @@ cRenderItem* cRenderItemArray::Claim() {
 
 void cRenderItemArray::Reset() {
     count.store(0, std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
+    generation.store(NextGeneration(), std::memory_order_release);
 }

@@ -50,7 +50,7 @@ public:
     static constexpr int32_t kRunItems = 64;
 
     static cRenderItemArray& Get();
-    cRenderItemArray() = default;
+    cRenderItemArray();
     ~cRenderItemArray();
     cRenderItemArray(const cRenderItemArray&) = delete;
     cRenderItemArray& operator=(const cRenderItemArray&) = delete;
@@ -69,6 +69,7 @@ private:
     std::atomic<cRenderItem*> blocks[kMaxBlocks] = {};
     cRenderItem spare;
     alignas(64) std::atomic<int32_t> count{0};
-    // Raised by Reset: a thread's run from before it is not used again.
-    std::atomic<uint32_t> generation{0};
+    // New at construction and at each Reset, never used by any array before: a thread's run from
+    // before it (or from an array that is gone and had the same address) is not used again.
+    std::atomic<uint32_t> generation;
 };
