@@ -59,6 +59,8 @@ void MNavigatorBot::Update(float) {
     if (IsFormationFollower(ship) && (!order || order == &k.follow)) {
         KeepStation();
     } else if (GetTargetPoint(point)) {
+        goal = point;
+        hasGoal = true;
         Steer(point, thrust);
     } else if (order == &k.cruise) {
         const float rudder = command->CruiseIsHeading() ? RudderFor(ship->heading, command->CruiseSteerOrHeading())
@@ -69,6 +71,13 @@ void MNavigatorBot::Update(float) {
         ship->SetAiToTurn(0.0f);
         ship->SetAiThrust(0.0f);
     }
+}
+
+void MNavigatorBot::TakeOverState(const MNavigatorBot& other, float shiftX, float shiftZ) {
+    goal = other.goal;
+    goal.x += shiftX;
+    goal.z += shiftZ;
+    hasGoal = other.hasGoal;
 }
 
 void MNavigatorBot::KeepStation() {

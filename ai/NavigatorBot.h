@@ -2,7 +2,9 @@
 // Minimal: the navigator steers for the point its ship's head order leads to (the path cursor's
 // point of a moveonpath order, the target of a moveto or attackmove order), holds a cruise order's
 // course and stops for a stop order, and a formation follower without orders or following keeps its station; it
-// has no collision or torpedo avoidance, no attack runs and no speed planning.
+// has no route planning, collision or torpedo avoidance, attack runs or speed planning: its whole
+// state is the goal it steers for, which a formation's new leader takes over, though the next
+// update sets the goal of the ship's own head order again.
 //
 // The computer helmsman of a ship: once per world step it turns the ship's current order into
 // engine and rudder orders, which the ship's helm takes.
@@ -27,6 +29,14 @@ public:
     bool GetTargetPoint(cVector3& out) const;
     // The rudder order that turns a ship of this heading towards the bearing.
     static float RudderFor(float heading, float bearing);
+    // Takes over another navigator's state (a formation's new leader continuing its old leader's
+    // course): its goal, moved by (shiftX, shiftZ).
+    void TakeOverState(const MNavigatorBot& other, float shiftX, float shiftZ);
+    // The goal point steered for in the last update; false when there is none.
+    bool GetGoal(cVector3& out) const {
+        out = goal;
+        return hasGoal;
+    }
 
     bool enabled = true;
 
@@ -42,4 +52,8 @@ private:
     void Steer(const cVector3& point, float thrust);
 
     MShip* ship;
+    // The point the ship steered for in its last update (its head order's point), or the goal
+    // taken over from an old leader.
+    cVector3 goal;
+    bool hasGoal = false;
 };

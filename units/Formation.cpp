@@ -126,6 +126,14 @@ MVehicle* MFormation::ChooseLeader(const MVehicle* excluded) {
     return best;
 }
 
+void MFormation::SetLeader(MVehicle* newLeader, MVehicle* oldLeader) {
+    if (newLeader == oldLeader) return;
+    MShip* next = newLeader ? MShip::FromEntity(newLeader) : nullptr;
+    MShip* previous = oldLeader ? MShip::FromEntity(oldLeader) : nullptr;
+    if (next && previous) MShip::TakeOverLead(*next, *previous);
+    leaderId = newLeader ? newLeader->Id() : 0;
+}
+
 void MFormation::RemoveUnit(MVehicle* unit) {
     if (!unit) return;
     const int32_t index = SlotOf(unit);
@@ -135,7 +143,10 @@ void MFormation::RemoveUnit(MVehicle* unit) {
         for (int32_t i = 0; !candidate && i < count; ++i)
             if (Unit(i) != unit) candidate = Unit(i);
         // A leader removed without a successor leaves none rather than a member that is gone.
-        leaderId = candidate ? candidate->Id() : 0;
+        if (candidate)
+            SetLeader(candidate, unit);
+        else
+            leaderId = 0;
     }
     unit->formation = nullptr;
     GetLinkRegistry()->ReleaseIfLinked(unit, this);

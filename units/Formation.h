@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the leader's hand-over of its course to a new leader and the member-value query are not
-// built (the ship navigator is not there yet).
-//
 // Units that sail together: one leads, the others keep station relative to its course.
 #include "core/link/LinkObserver.h"
 #include "core/math/Vector3.h"
@@ -65,6 +62,9 @@ public:
     // else (none for a squadron formation) the live member with the smallest layout-0 z before the
     // leader's slot; null for none.
     MVehicle* ChooseLeader(const MVehicle* excluded);
+    // Makes newLeader the leader; when the old leader is given and both are ships, the new one
+    // takes over the old one's course first. Nothing when they are the same.
+    void SetLeader(MVehicle* newLeader, MVehicle* oldLeader);
     // Members of the same class swap slots when each stands nearer the other's station; nothing
     // for a squadron formation or while one member is the unit the player controls.
     void OptimiseSlots();

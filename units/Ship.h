@@ -270,6 +270,9 @@ public:
     // Takes over the leader's track as if this ship had sailed it; its own path replaces the
     // leader's as the offset decays.
     void CopyLeaderTrack(const MShip& leader);
+    // A new formation leader takes over the old leader's course: its navigator copies the old
+    // one's state, the goal moved by the offset between the two ships in x and z.
+    static void TakeOverLead(MShip& newLeader, MShip& oldLeader);
     // After a placement: the heading from the world matrix and the track restarted behind the ship.
     void ResetWakeAndTrack();
     // The step's track point, and a formation leader's periodic formation update.

@@ -1,5 +1,6 @@
 // The ship's side of formations: its track, and the course and coordinates a formation reads from
 // a leader ship.
+#include "ai/NavigatorBot.h"
 #include "units/Formation.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
@@ -79,4 +80,10 @@ void GetShipFormationCoords(const MShip& leader, const cVector3& point, float& l
     float along = 0.0f;
     leader.GetTrackOffset(point, lateral, along);
     longitudinal = -along;
+}
+
+void MShip::TakeOverLead(MShip& newLeader, MShip& oldLeader) {
+    if (&newLeader == &oldLeader || !newLeader.navigator || !oldLeader.navigator) return;
+    const cVector3 shift = newLeader.GetWorldPosition() - oldLeader.GetWorldPosition();
+    newLeader.navigator->TakeOverState(*oldLeader.navigator, shift.x, shift.z);
 }

@@ -5,6 +5,9 @@
 
 #include "ShipFixture.h"
 #include "units/Formation.h"
+#include "units/OrderTarget.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/ShipGameUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,27 @@ TEST_F(ShipFormationTest, AFollowerKeepsStationThroughANinetyDegreeTurn) {
     }
     EXPECT_LT(worst, 20.0f);
     EXPECT_LT(StationError(), 5.0f);
+}
+
+TEST_F(ShipFormationTest, ANewLeaderTakesOverItsOldLeadersGoalShiftedByTheirOffset) {
+    MDestroyerShip& lead = Launch({0.0f, -0.5f, 0.0f});
+    MDestroyerShip& wing = Follower({-60.0f, -0.5f, -150.0f});
+    MFormation* formation = MFormation::Create(&lead);
+    ASSERT_TRUE(formation->AddUnit(&wing));
+    lead.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{1500.0f, 0.0f, 1500.0f}));
+    for (int32_t i = 0; i < 10 * 20; ++i)
+        StepBoth();
+    cVector3 leadGoal;
+    ASSERT_TRUE(lead.navigator->GetGoal(leadGoal));
+
+    const cVector3 shift = wing.GetWorldPosition() - lead.GetWorldPosition();
+    formation->RemoveUnit(&lead);
+    ASSERT_EQ(wing.formation, formation);
+    EXPECT_EQ(formation->Leader(), &wing);
+    cVector3 goal;
+    ASSERT_TRUE(wing.navigator->GetGoal(goal));
+    EXPECT_NEAR(goal.x, leadGoal.x + shift.x, 1e-3f);
+    EXPECT_NEAR(goal.z, leadGoal.z + shift.z, 1e-3f);
 }
 
 } // namespace
