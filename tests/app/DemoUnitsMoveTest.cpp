@@ -3,12 +3,7 @@
 // harbour loop, and the test samples its position once a second of game time.
 #include "app/Game.h"
 
-#include "app/SkeletonAppTessmark.h"
-#include "core/SingletonRegistry.h"
-#include "core/window/Win32Window.h"
-#include "platform/clock/PerformanceCounter.h"
-#include "platform/window/null/NullWindowSystem.h"
-#include "support/InputDriver.h"
+#include "support/DemoGameFixture.h"
 #include "units/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -23,53 +18,24 @@
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
-#include "TestPaths.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-class DemoUnitsMoveTest : public ::testing::Test {
+class DemoUnitsMoveTest : public cDemoGameFixture {
 protected:
-    void SetUp() override {
-        char* cwd = getcwd(nullptr, 0);
-        savedFolder = cwd;
-        free(cwd);
-        ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
-        platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
-        platform::UseFakePerformanceCounter(1000000, 0);
-        g_QuitRequested = false;
-    }
-    void TearDown() override {
-        app->Deinit();
-        app.reset();
-        DestroySingletons();
-        platform::ShutdownWindowSystem();
-        platform::UseRealPerformanceCounter();
-        g_QuitRequested = false;
-        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
-    }
-    void Frame() {
-        platform::AdvanceFakePerformanceCounter(50000);
-        cWin32Window::Get()->Frame();
-    }
+    void Frame() { cDemoGameFixture::Frame(50000); }
     MShip* FindShip(const char* name) {
         for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
             if (std::strcmp(entity->GetName(), name) == 0) return MShip::FromEntity(entity);
         return nullptr;
     }
-
-    std::string savedFolder;
-    static constexpr int32_t kSpace = 57;
-    cInputDriver input;
-    std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
 };
 
 } // namespace

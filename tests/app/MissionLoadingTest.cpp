@@ -6,8 +6,6 @@
 #include "ai/SupportManager.h"
 #include "app/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
-#include "core/SingletonRegistry.h"
-#include "core/window/Win32Window.h"
 #include "environment/Environment.h"
 #include "environment/sky/Sky.h"
 #include "files/FileBlockListener.h"
@@ -18,14 +16,13 @@
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "mission/WarningManager.h"
-#include "platform/clock/PerformanceCounter.h"
-#include "platform/window/null/NullWindowSystem.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
+#include "support/DemoGameFixture.h"
 #include "support/InputDriver.h"
 #include "support/TempFolder.h"
 #include "units/PartyRecon.h"
@@ -33,13 +30,10 @@
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
-#include "TestPaths.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,29 +54,14 @@ public:
     std::vector<bool> sceneReady;
 };
 
-class MissionLoadingTest : public ::testing::Test {
+class MissionLoadingTest : public cDemoGameFixture {
 protected:
-    void SetUp() override {
-        char* cwd = getcwd(nullptr, 0);
-        savedFolder = cwd;
-        free(cwd);
-        ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
-        platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
-        platform::UseFakePerformanceCounter(1000000, 0);
-        g_QuitRequested = false;
-    }
     void TearDown() override {
         if (cFileSystem* fs = GetFileSystem()) {
             if (fs->FileBlockListener() == &blocks) fs->SetFileBlockListener(previousListener);
             fs->EnableFileBlockListener(previousEnabled);
         }
-        app->Deinit();
-        app.reset();
-        DestroySingletons();
-        platform::ShutdownWindowSystem();
-        platform::UseRealPerformanceCounter();
-        g_QuitRequested = false;
-        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
+        cDemoGameFixture::TearDown();
     }
 
     // Starts with demo01 on the command line (state 10 is queued) and listens to the file blocks.
@@ -95,10 +74,7 @@ protected:
         fs->SetFileBlockListener(&blocks);
         fs->EnableFileBlockListener(true);
     }
-    void Frame() {
-        platform::AdvanceFakePerformanceCounter(12345);
-        cWin32Window::Get()->Frame();
-    }
+    void Frame() { cDemoGameFixture::Frame(12345); }
     void Press() {
         input.HoldKey(kSpace, true);
         Frame();
@@ -120,11 +96,6 @@ protected:
         return ids;
     }
 
-    std::string savedFolder;
-    static constexpr int32_t kSpace = 57;
-    // Declared before the application, so that its devices go first.
-    cInputDriver input;
-    std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
     cBlockNames blocks;
     cFileBlockListener* previousListener = nullptr;
     bool previousEnabled = false;

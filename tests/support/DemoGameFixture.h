@@ -1,0 +1,54 @@
+#pragma once
+// The application on the bundled demo data in this process: the working folder is data/, windows
+// come from the null window system and time from the fake performance counter, which each test's
+// frames advance. The application is closed and every singleton destroyed after each test.
+#include "app/Game.h"
+#include "app/SkeletonAppTessmark.h"
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "platform/clock/PerformanceCounter.h"
+#include "platform/window/null/NullWindowSystem.h"
+#include "support/InputDriver.h"
+
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+class cDemoGameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char* cwd = getcwd(nullptr, 0);
+        savedFolder = cwd;
+        free(cwd);
+        ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+        platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
+        platform::UseFakePerformanceCounter(1000000, 0);
+        g_QuitRequested = false;
+    }
+    void TearDown() override {
+        app->Deinit();
+        app.reset();
+        DestroySingletons();
+        platform::ShutdownWindowSystem();
+        platform::UseRealPerformanceCounter();
+        g_QuitRequested = false;
+        EXPECT_EQ(chdir(savedFolder.c_str()), 0);
+    }
+    // One frame of the application after `ticks` of the fake counter (a million a second).
+    void Frame(int64_t ticks) {
+        platform::AdvanceFakePerformanceCounter(ticks);
+        cWin32Window::Get()->Frame();
+    }
+
+    static constexpr int32_t kSpace = 57;
+    std::string savedFolder;
+    // Declared before the application, so that its devices go first.
+    cInputDriver input;
+    std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
+};
