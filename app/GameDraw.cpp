@@ -15,8 +15,8 @@
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
-#include "environment/vegetation/FoliageManager.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/vegetation/FoliageManager.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
@@ -24,7 +24,6 @@
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
-#include "render/cockpit/CockpitView.h"
 #include "render/debug/DebugSpriteCanvas.h"
 #include "render/shadow/ShadowBufferPass.h"
 #include "scene/lights/DirectionalLight.h"
@@ -74,24 +73,9 @@ public:
     void Run(uintptr_t argument) override { PlaceSoundListener(); }
 };
 
-// The scene straight into the back buffer, with the pipeline's cockpit view around it. The frame
-// does not go through cPostProcessPipeline::QueueFrame yet: on the GL backend its tone-mapping
-// pass still reads the blended scene as black.
-namespace {
-
-void DrawSceneDirect(cPostProcessPipeline& pipeline, cScene* scene, cCamera* camera) {
-    cCockpitView* cockpit = pipeline.GetCockpitView();
-    if (cockpit && cockpit->IsActive()) cockpit->Update(camera);
-    cRenderBatchManager* manager = GetRenderBatchManager();
-    manager->AddBatch(scene, camera, nullptr, cString("X"));
-    manager->RenderLast();
-    if (cockpit) cockpit->Render(camera, nullptr);
-}
-
-} // namespace
-
-// The scene-draw job: the vegetation and the ocean prepare their frame, the scene is drawn, then
-// the draw callbacks.
+// The scene-draw job: the vegetation and the ocean prepare their frame, the scene is queued through
+// the post-processing pipeline (the render batch manager draws it with the frame's other batches),
+// then the draw callbacks.
 class cSceneJobB : public cSingleton<cSceneJobB>, public cJob {
 public:
     void Run(uintptr_t argument) override {
@@ -108,7 +92,7 @@ public:
         if (game->waterEnvironment && game->camera)
             game->waterEnvironment->Update(game->camera.Get(), GetWorldClock().worldTime, game->gameTime);
         if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
-            DrawSceneDirect(*pipeline, game->scene.Get(), game->camera.Get());
+            pipeline->QueueFrame(game->scene.Get(), game->camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)
             callback->Draw();
     }

@@ -31,6 +31,7 @@ uint32_t PackColour(const float (&rgba)[4]) {
 
 cWaterEnvironment::cWaterEnvironment(cScene* mainScene, bool simpleOcean, bool forceReadBack) {
     ocean = cOceanSurface::Create(mainScene, simpleOcean, forceReadBack);
+    ocean->SetPipelineLink(&pipelineLink);
     // The ocean keeps the wave field alive on its own.
     cWaveField* field = new cWaveField();
     ocean->SetWaveField(field);

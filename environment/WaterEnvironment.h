@@ -9,6 +9,7 @@
 #include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/math/Vector3.h"
+#include "environment/ocean/PostProcessOceanLink.h"
 
 #include <array>
 #include <cstdint>
@@ -97,6 +98,8 @@ public:
     uint32_t fogOverride = 0;
 
 private:
+    // The ocean reads the pipeline through it; it outlives the ocean, released in the destructor.
+    cPostProcessOceanLink pipelineLink;
     cOceanSurface* ocean = nullptr;
     std::unique_ptr<cUnderwaterBeams> beams;
     std::unique_ptr<cWaterParticles> particles;

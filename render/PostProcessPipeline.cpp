@@ -10,6 +10,7 @@
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
 #include "render/Texture.h"
+#include "render/Viewport.h"
 #include "render/cockpit/CockpitView.h"
 #include "render/post/BloomEffect.h"
 #include "render/post/BrightPassEffect.h"
@@ -24,6 +25,7 @@
 #include "render/shaders/SystemConstants.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +85,11 @@ cPostProcessPipeline::cPostProcessPipeline() {
     oldFilm = new cOldFilmEffect();
     stageLabel = cString("XXXX");
     cockpitView = new cCockpitView();
+    screenOverlay = new cScene(cString("ScreenOverlay"));
+    overlayCamera = new cCamera(cString("ScreenOverlayCam"));
+    // Depth only: the overlay is not hidden by the scene's depth, which the default surface holds.
+    overlayCamera->SetClearFlags(2);
+    overlayCamera->LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
 }
 
 cPostProcessPipeline::~cPostProcessPipeline() {
@@ -92,6 +99,8 @@ cPostProcessPipeline::~cPostProcessPipeline() {
     ReleaseRef(noiseTexture);
     ReleaseRef(whiteTexture);
     ReleaseRef(cockpitView);
+    ReleaseRef(overlayCamera);
+    ReleaseRef(screenOverlay);
     statistics.clear();
     excluded.clear();
 }
@@ -821,8 +830,21 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
         displacementHalfTexel[1] = displacement->GetHalfTexel()[1];
     }
     RenderFinalPass(camera, cockpitLive);
+    RenderScreenOverlay();
     ReportStatistics();
     ResetStage();
+}
+
+void cPostProcessPipeline::RenderScreenOverlay() {
+    if (!screenOverlay || !overlayCamera || !screenOverlay->GetFirstRoot()) return;
+    // The back buffer's size now: the display may have changed since the camera was made.
+    const uint32_t width = backBufferTargetSet->GetRenderTarget(0)->GetWidth();
+    const uint32_t height = backBufferTargetSet->GetRenderTarget(0)->GetHeight();
+    if (cViewport* viewport = overlayCamera->GetViewport()) viewport->SetSize({width, height});
+    if (height) overlayCamera->SetAspect(static_cast<float>(width) / static_cast<float>(height));
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    manager->AddBatch(screenOverlay, overlayCamera, backBufferTargetSet, cString("OVRL"));
+    manager->RenderLast();
 }
 
 void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {

@@ -202,6 +202,10 @@ public:
     void OnWindowActivated();
     bool IsDebugViewOn() const { return false; }
     cCockpitView* GetCockpitView() const { return cockpitView; }
+    // The scene drawn over the finished image, after the final pass (the lens's water drops): a
+    // node put into it is drawn every frame by the overlay's own camera, at the origin looking
+    // along +z.
+    cScene* GetScreenOverlay() const { return screenOverlay; }
     // The scene ends: the focus node goes.
     void OnSceneEnd() { SetFocusNode(nullptr); }
 
@@ -254,6 +258,7 @@ private:
     void SetSceneConstants(cPostProcessBatch* batch);
     void RenderPost(cPostProcessBatch* batch, cCamera* camera);
     void RenderFinalPass(cCamera* camera, bool cockpitLive);
+    void RenderScreenOverlay();
     void BindToneMappingConstants(cPostEffectPass* pass);
     void BindFinalPassConstants(cPostEffectPass* pass);
     cPostEffectPass* MakeFinalPass(const char* shader, bool oldFilmPass, bool underwater);
@@ -343,6 +348,8 @@ private:
     cDisplacementEffect* displacement = nullptr;
     cOldFilmEffect* oldFilm = nullptr;
     cCockpitView* cockpitView = nullptr;
+    cScene* screenOverlay = nullptr;  // counted
+    cCamera* overlayCamera = nullptr; // counted
 
     // Passes (counted).
     cPostEffectPass* copyPass = nullptr;

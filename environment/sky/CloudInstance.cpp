@@ -6,6 +6,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DVertexBuffer.h"
@@ -66,6 +67,11 @@ void cCloudInstance::BindConstants() {
     if (cCloudSystem* system = System()) {
         material->SetConstantVec4("cColor01", system->GetSunColour());
         material->SetConstantVec4("cColor02", system->GetBottomColour());
+    }
+    // The pipeline's half-size and scene textures, as they are when the mesh is made.
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) {
+        material->SetTexture(3, pipeline->GetHalfSizeTexture());
+        material->SetTexture(4, pipeline->GetSceneTexture());
     }
     RefreshConstants();
 }

@@ -4,6 +4,7 @@
 #include "environment/vegetation/BushGroupNode.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "environment/vegetation/FoliageReader.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Mesh.h"
@@ -97,6 +98,9 @@ void cBushGroup::CreateNode() {
         if (diffuse) material->SetTexture(0, diffuse);
         if (normal) material->SetTexture(1, normal);
     }
+    // The low-resolution bushes read the pipeline's half-size depth in their third stage.
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && lowResMaterial)
+        if (cTexture* halfSize = pipeline->GetHalfSizeTexture()) lowResMaterial->SetTexture(2, halfSize);
     SetDiffuseFactor(diffuseFactor);
 }
 

@@ -123,6 +123,26 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         }
     EXPECT_EQ(magenta, 0);
     EXPECT_GT(skyPixels, total * 9 / 10);
+    // Below the horizon the sea, deep blue-green and darker than the sky, then the island's shore
+    // with its bushes along the bottom edge.
+    const auto share = [&first](uint32_t top, uint32_t bottom, auto&& test) {
+        int count = 0, all = 0;
+        for (uint32_t y = top; y < bottom; ++y)
+            for (uint32_t x = 0; x < first.width; ++x, ++all) {
+                const uint32_t p = first.pixels[y * first.width + x];
+                count += test(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                              static_cast<int>(p & 0xFF))
+                             ? 1
+                             : 0;
+            }
+        return all ? static_cast<double>(count) / all : 0.0;
+    };
+    const uint32_t h = first.height;
+    EXPECT_GT(
+        share(h * 55 / 100, h * 75 / 100, [](int r, int g, int b) { return b > r + 30 && g > r + 20 && b < 200; }),
+        0.9);
+    EXPECT_GT(share(h * 7 / 8, h, [](int r, int g, int b) { return g > r + 30 && g > b + 20; }), 0.2);
+    EXPECT_GT(share(h * 7 / 8, h, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }), 0.01);
     // The label is the same text, in the same place, on the first and the last frame.
     EXPECT_TRUE(SameText(first, last, 8, 4, 44, 24));
 }

@@ -51,6 +51,7 @@ namespace {
     X(BindFramebuffer, BINDFRAMEBUFFER)                                                                                \
     X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)                                                                      \
     X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER)                                                                \
+    X(DrawBuffers, DRAWBUFFERS)                                                                                        \
     X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)                                                                  \
     X(GenRenderbuffers, GENRENDERBUFFERS)                                                                              \
     X(DeleteRenderbuffers, DELETERENDERBUFFERS)                                                                        \
@@ -847,6 +848,40 @@ public:
         return D3D_OK;
     }
 
+    // A surface whose pixels live on the GPU (the back buffer, a render target or a level of a
+    // render-target texture) is cleared there: filling its memory copy alone would leave what was
+    // drawn in place (or, for a texture level, bring the memory back over it at the next upload).
+    HRESULT ColorFill(cGraphicsSurface* surface, const RECT* rect, uint32_t colour) override {
+        if (!surface || !(surface == backBuffer || (surface->GetDesc().Usage & D3DUSAGE_RENDERTARGET)))
+            return cNullGraphicsDevice::ColorFill(surface, rect, colour);
+        Note("ColorFill", {Id(surface), colour});
+        const D3DSURFACE_DESC& desc = surface->GetDesc();
+        if (IsDepthFormat(desc.Format)) return D3DERR_INVALIDCALL;
+        RECT area{0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
+        if (rect) area = Intersect(area, *rect);
+        if (area.right <= area.left || area.bottom <= area.top) return D3D_OK;
+        GLint level = 0;
+        const GLuint texture = TargetTexture(surface, &level);
+        if (!texture) return D3DERR_INVALIDCALL;
+        if (!stretchFramebuffer) gl.GenFramebuffers(1, &stretchFramebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, stretchFramebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        float c[4];
+        ArgbToFloats(colour, c);
+        gl.ClearColor(c[0], c[1], c[2], c[3]);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.Scissor(scissor.left, scissor.top, std::max(scissor.right - scissor.left, 0),
+                   std::max(scissor.bottom - scissor.top, 0));
+        if (!renderStates[D3DRS_SCISSORTESTENABLE]) gl.Disable(GL_SCISSOR_TEST);
+        ApplyRenderState(D3DRS_COLORWRITEENABLE, renderStates[D3DRS_COLORWRITEENABLE]);
+        return D3D_OK;
+    }
+
     void SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP& ramp) override {
         cNullGraphicsDevice::SetGammaRamp(swapChain, flags, ramp);
         // Displays without gamma control (the offscreen driver) refuse; the ramp is kept all the same.
@@ -1174,19 +1209,26 @@ private:
         return data.name;
     }
 
-    // Binds the framebuffer of the current colour target 0 and depth-stencil surface: the back
-    // buffer's own, or the target framebuffer with the textures attached. False when GL cannot
-    // draw into them.
+    // Binds the framebuffer of the current colour targets and depth-stencil surface: the back
+    // buffer's own, or the target framebuffer with the textures attached (colour targets 1 to 3
+    // beside target 0, each drawn into by the pixel shader's output of its index). False when GL
+    // cannot draw into them.
     bool BindTargets() {
         cGraphicsSurface* colour = targets[0];
-        if (colour == backBuffer && (depth == autoDepth || !depth)) {
+        const bool more = targets[1] || targets[2] || targets[3];
+        if (colour == backBuffer && (depth == autoDepth || !depth) && !more) {
             gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
             return true;
         }
         if (!colour) return false;
         sAttached wanted;
-        wanted.colour = TargetTexture(colour, &wanted.colourLevel);
-        if (!wanted.colour) return false;
+        wanted.colour[0] = TargetTexture(colour, &wanted.colourLevel[0]);
+        if (!wanted.colour[0]) return false;
+        for (uint32_t i = 1; i < kColourTargets; ++i)
+            if (targets[i]) {
+                wanted.colour[i] = TargetTexture(targets[i], &wanted.colourLevel[i]);
+                if (!wanted.colour[i]) return false;
+            }
         if (depth == autoDepth) {
             wanted.depthBuffer = depthBuffer;
         } else if (depth) {
@@ -1197,7 +1239,15 @@ private:
         if (!targetFramebuffer) gl.GenFramebuffers(1, &targetFramebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
         if (wanted == attached) return attachedComplete;
-        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, wanted.colour, wanted.colourLevel);
+        GLenum buffers[kColourTargets] = {};
+        GLsizei bufferCount = 0;
+        for (uint32_t i = 0; i < kColourTargets; ++i) {
+            gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, wanted.colour[i],
+                                    wanted.colourLevel[i]);
+            buffers[i] = wanted.colour[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+            if (wanted.colour[i]) bufferCount = static_cast<GLsizei>(i + 1);
+        }
+        gl.DrawBuffers(bufferCount, buffers);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         if (wanted.depthBuffer)
@@ -1525,9 +1575,10 @@ private:
     GLuint framebuffer = 0, colourTexture = 0, depthBuffer = 0;
     // The framebuffer of targets other than the back buffer's pair, what is attached to it, and
     // the framebuffer render targets are read through.
+    static constexpr uint32_t kColourTargets = 4;
     struct sAttached {
-        GLuint colour = 0, depth = 0, depthBuffer = 0;
-        GLint colourLevel = 0, depthLevel = 0;
+        GLuint colour[kColourTargets] = {}, depth = 0, depthBuffer = 0;
+        GLint colourLevel[kColourTargets] = {}, depthLevel = 0;
         bool stencil = false;
         bool operator==(const sAttached&) const = default;
     };

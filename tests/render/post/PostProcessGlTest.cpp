@@ -10,6 +10,7 @@
 #include "render/ShaderDefinition.h"
 #include "render/post/PostEffectTarget.h"
 #include "render/resources/D3DVertexBuffer.h"
+#include "render/resources/Texture2D.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
@@ -96,7 +97,7 @@ protected:
         GlRendererFixture::TearDown();
     }
     // A square of half-size h at depth z facing the camera, in a solid grey of the level.
-    void AddQuad(float h, float z, float level) {
+    void AddQuad(float h, float z, float level, cScene* into = nullptr) {
         c3dObject* object =
             CreateMeshObject(cString("quad"), cString("position.mvfm"), cString("solid.mshd"), 4, 6, 2, 0);
         ASSERT_NE(object, nullptr);
@@ -109,7 +110,7 @@ protected:
         stream->Unlock();
         cMaterialColors& colours = *subset->GetMaterial()->GetColorBlock();
         colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = level;
-        object->SetScene(scene.Get()); // the scene's tree keeps our reference
+        object->SetScene(into ? into : scene.Get()); // the scene's tree keeps our reference
     }
     std::vector<uint32_t> Frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
@@ -123,6 +124,15 @@ protected:
         return ReadBack();
     }
     static int32_t Grey(uint32_t pixel) { return static_cast<int32_t>((pixel >> 8) & 0xFF); }
+    // A colour target of the pipeline as ARGB words.
+    std::vector<uint32_t> ReadTarget(cTexture* texture) {
+        cRefPtr<cSurface> level, copy;
+        level.Attach(static_cast<cTexture2D*>(texture)->GetSurfaceLevel(0));
+        copy.Attach(renderer->CreateOffscreenSurface(level->GetWidth(), level->GetHeight(), D3DFMT_A8R8G8B8, 2));
+        EXPECT_EQ(renderer->GetRenderTargetData(level.Get(), copy.Get()), D3D_OK);
+        const uint32_t* bits = reinterpret_cast<const uint32_t*>(copy->GetDeviceSurface()->Bits());
+        return {bits, bits + level->GetWidth() * level->GetHeight()};
+    }
 
     std::vector<cRefPtr<cShaderDefinition>> preloaded;
     cPostProcessPipeline* pipeline = nullptr;
@@ -162,4 +172,43 @@ TEST_F(PostProcessGlTest, BrightQuadBloomsThenBlursWithDepthOfFieldThenAgesOnOld
     const uint32_t middle = film[kHeight / 2 * kWidth + kWidth / 2];
     EXPECT_GT((middle >> 16) & 0xFF, middle & 0xFF);
     reference_image::Expect("post/old_film_mode3", film, kWidth, kHeight);
+}
+
+// The pre-pass draws the view depth over 20000 m into its targets, in whole 255ths (red) and the
+// fraction left (green): the quad 10 m from the camera, the plate 15 m, nothing beyond stays at
+// the clear value.
+TEST_F(PostProcessGlTest, ThePrePassHoldsTheViewDepthOfWhatItDraws) {
+    StartScene();
+    if (IsSkipped()) return;
+    Frames(1);
+    const std::vector<uint32_t> depth = ReadTarget(pipeline->GetSceneTexture());
+    ASSERT_EQ(depth.size(), static_cast<size_t>(kWidth * kHeight));
+    const auto decoded = [&](int32_t x, int32_t y) {
+        const uint32_t p = depth[static_cast<size_t>(y * kWidth + x)];
+        return (static_cast<float>((p >> 16) & 0xFF) + static_cast<float>((p >> 8) & 0xFF) / 255.0f) / 255.0f *
+               20000.0f;
+    };
+    EXPECT_NEAR(decoded(kWidth / 2, kHeight / 2), 10.0f, 0.5f);
+    EXPECT_NEAR(decoded(kWidth / 2 + 40, kHeight / 2), 15.0f, 0.5f);
+    // The half-size depth keeps it, nearest and farthest of four pixels.
+    cRefPtr<cSurface> half, copy;
+    half.Attach(static_cast<cTexture2D*>(pipeline->GetHalfSizeTexture())->GetSurfaceLevel(0));
+    copy.Attach(renderer->CreateOffscreenSurface(kWidth / 2, kHeight / 2, D3DFMT_G32R32F, 2));
+    ASSERT_EQ(renderer->GetRenderTargetData(half.Get(), copy.Get()), D3D_OK);
+    const float* pair = reinterpret_cast<const float*>(copy->GetDeviceSurface()->Bits()) +
+                        2 * (kHeight / 4 * (kWidth / 2) + kWidth / 4);
+    EXPECT_NEAR(pair[0] * 20000.0f, 10.0f, 0.5f);
+}
+
+// A node put into the screen overlay is drawn over the finished image, untouched by tone mapping.
+TEST_F(PostProcessGlTest, TheScreenOverlayIsDrawnOverTheFinishedImage) {
+    StartScene();
+    if (IsSkipped()) return;
+    const int32_t before = Grey(Frames(2)[kHeight / 2 * kWidth + kWidth / 2]);
+    EXPECT_GT(before, 200);
+    AddQuad(0.5f, 5.0f, 0.25f, pipeline->GetScreenOverlay());
+    const std::vector<uint32_t> after = Frames(1);
+    EXPECT_NEAR(Grey(after[kHeight / 2 * kWidth + kWidth / 2]), 64, 2);
+    // Beyond the overlay's quad the picture is as before.
+    EXPECT_GT(Grey(after[kHeight / 2 * kWidth + kWidth / 2 + 30]), 100);
 }

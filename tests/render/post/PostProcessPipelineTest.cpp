@@ -1,4 +1,6 @@
 #include "render/PostProcessPipeline.h"
+#include "environment/ocean/PostProcessOceanLink.h"
+#include "render/RenderTargetSet.h"
 
 #include "core/AppClock.h"
 #include "core/SingletonRegistry.h"
@@ -378,4 +380,27 @@ TEST_F(PipelineFixture, FrustumCornersRaiseTheNearDistanceToOneHalf) {
     EXPECT_GT(nearHalf[1][1], 0.0f);
     EXPECT_GT(nearHalf[2][0], 0.0f);
     EXPECT_NEAR(nearHalf[3][1] / nearHalf[3][2], std::tan(0.4f), 1e-3f);
+}
+
+// The ocean's link hands the underwater switch to the pipeline's final pass and reads the
+// pipeline's scene targets and scene texture; with no pipeline left it answers as the base does.
+TEST_F(PipelineFixture, TheOceansLinkForwardsToThePipeline) {
+    Start(320, 240);
+    pipeline->Setup(0, false, 0);
+    ASSERT_TRUE(pipeline->IsComplete());
+    cPostProcessOceanLink link;
+    link.SetUnderwaterWaveOn(true);
+    EXPECT_TRUE(pipeline->IsUnderwaterWaveOn());
+    EXPECT_TRUE(link.IsUnderwaterWaveOn());
+    EXPECT_EQ(link.GetSceneTargetSet(), pipeline->GetSceneTargetSet());
+    EXPECT_EQ(link.GetSceneColourSurface(), pipeline->GetSceneTargetSet()->GetRenderTarget(0));
+    EXPECT_EQ(link.GetSceneTexture(), pipeline->GetSceneTexture());
+    ASSERT_NE(link.GetSceneTexture(), nullptr);
+    link.SetUnderwaterWaveOn(false);
+    EXPECT_FALSE(pipeline->IsUnderwaterWaveOn());
+    delete pipeline; // leaves the registry
+    pipeline = nullptr;
+    EXPECT_EQ(link.GetSceneTargetSet(), nullptr);
+    EXPECT_EQ(link.GetSceneTexture(), nullptr);
+    EXPECT_EQ(link.GetSceneColourSurface(), renderer->GetBackBufferSurface());
 }

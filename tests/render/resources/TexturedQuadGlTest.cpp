@@ -435,3 +435,45 @@ TEST_F(TexturedQuadGlTest, ATargetResolvedIntoATextureSamplesAsDrawn) {
         ExpectPicture(DrawQuad(resolved.Get()), gradient, 1);
     }
 }
+
+// A colour fill of a target replaces what the GPU drew into it: a target surface of its own filled
+// after the quad was drawn, then resolved into a texture, samples as the fill colour everywhere.
+TEST_F(TexturedQuadGlTest, AColourFillOfATargetReplacesWhatWasDrawnIntoIt) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    cGraphicsTexture* made = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
+                                            D3DPOOL_MANAGED, &made),
+              D3D_OK);
+    cRefPtr<cTexture> picture;
+    picture.Attach(new cTexture(made));
+    made->Release();
+    // Grey levels that half floats and bytes both hold exactly enough for a tolerance of 1.
+    constexpr uint32_t kFill = 0xFF336699;
+    sPicture filled;
+    filled.width = filled.height = kSide;
+    filled.pixels.assign(kSide * kSide, kFill);
+    for (const uint32_t format : {uint32_t{D3DFMT_A8R8G8B8}, uint32_t{D3DFMT_A16B16G16R16F}}) {
+        SCOPED_TRACE(format);
+        cRefPtr<cSurface> drawn;
+        drawn.Attach(renderer->CreateRenderTargetSurface(kSide, kSide, format, 0));
+        cRefPtr<cD3DTexture2D> resolved;
+        resolved.Attach(renderer->CreateTexture(kSide, kSide, 1, format, kResourceRenderTarget));
+        ASSERT_NE(drawn.Get(), nullptr);
+        ASSERT_NE(resolved.Get(), nullptr);
+        cRefPtr<cSurface> level;
+        level.Attach(resolved->GetSurfaceLevel(0));
+        DrawQuad(picture.Get(), nullptr, drawn.Get());
+        renderer->ColorFill(drawn.Get(), &kFill);
+        ASSERT_TRUE(static_cast<cD3DSurface*>(level.Get())->StretchFrom(*drawn));
+        ExpectPicture(DrawQuad(resolved.Get()), filled, 1);
+        // The texture's own level filled in turn: the fill, not the memory copy, is drawn.
+        const uint32_t black = 0xFF000000;
+        renderer->ColorFill(level.Get(), &black);
+        DrawQuad(picture.Get(), nullptr, level.Get());
+        renderer->ColorFill(level.Get(), &kFill);
+        ExpectPicture(DrawQuad(resolved.Get()), filled, 1);
+    }
+}

@@ -1,0 +1,101 @@
+// The post-processing chain on OpenGL under SDL's offscreen driver at 1280 x 720 (llvmpipe), one
+// frame per iteration over an empty scene: the pre-pass, the scene stage, the particle pass and
+// composite, the 4x4 downscale, luminance and adaptation, bright pass, bloom, tone mapping,
+// displacement and the final pass. Baseline: one full-screen copy pass ("dummy_passtrough.mshd")
+// into the back buffer, in the same run. Targets: the chain under the 33 ms frame budget and
+// under 12 copy passes, with no heap allocation per frame (the "allocs" counter).
+// Run from the checkout's root (or set VARDECK_DATA to the data folder).
+#include "bench/support/BoxField.h"
+#include "bench/support/HeapAllocations.h"
+#include "render/PostProcessPipeline.h"
+#include "render/RenderTargetSet.h"
+#include "render/ShaderDefinition.h"
+#include "render/post/PostEffectPass.h"
+#include "render/resources/D3DTexture2D.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr const char* kShader = "shaderfx/common/lit_textured_instanced.shfx";
+
+// The empty field with the effect shaders found by name, as the start-up's search groups do.
+struct cPostField : cBoxField {
+    cPostField() : cBoxField(0, kShader, true, kWidth, kHeight) {
+        if (!ok) return;
+        if (cFileSystem* files = GetFileSystem()) {
+            files->AddSearchGroupExtension("shaderfx", "shfx");
+            for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\"})
+                files->AddSearchGroupFolder("shaderfx", folder);
+            files->AddSearchGroupExtension("textures", "tga");
+            files->AddSearchGroupExtension("textures", "dds");
+            files->AddSearchGroupFolder("textures", "textures\\");
+        }
+    }
+};
+
+void BM_PostFullScreenCopy(benchmark::State& state) {
+    cPostField field;
+    if (!field.ok) {
+        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
+        return;
+    }
+    cRefPtr<cD3DTexture2D> source;
+    source.Attach(field.renderer->CreateTexture(kWidth, kHeight, 1, D3DFMT_A8R8G8B8, 0x10));
+    cRefPtr<cRenderTargetSet> back;
+    back.Attach(new cRenderTargetSet());
+    back->SetRenderTarget(0, field.renderer->GetBackBufferSurface());
+    cRefPtr<cPostEffectPass> copy;
+    copy.Attach(cPostEffectPass::Create("dummy_passtrough.mshd", 3, field.renderer->GetBackBufferSurface()));
+    if (!source || !copy->GetMaterial()) {
+        state.SkipWithError("the copy pass has no material");
+        return;
+    }
+    copy->SetTargetSet(back.Get());
+    copy->SetTexture(0, source.Get());
+    const auto frame = [&] {
+        field.renderer->BeginFrame();
+        copy->Render();
+        field.renderer->SetRenderTargetSet(nullptr);
+        field.renderer->EndFrame();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_PostFullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PostChain(benchmark::State& state) {
+    cPostField field;
+    if (!field.ok) {
+        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
+        return;
+    }
+    auto* pipeline = new cPostProcessPipeline(); // the registry's
+    pipeline->Setup(0, false, 0);
+    if (!pipeline->IsComplete()) {
+        state.SkipWithError("the pipeline is not complete");
+        return;
+    }
+    const auto frame = [&] {
+        field.renderer->BeginFrame();
+        field.renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+        pipeline->QueueFrame(field.scene.Get(), field.camera.Get());
+        GetRenderBatchManager()->RenderAll();
+        field.renderer->EndFrame();
+    };
+    // The first frames build the passes and grow the pools.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    const int64_t before = HeapAllocations();
+    for (auto _ : state)
+        frame();
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["displacement"] = pipeline->GetDisplacementEffect() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_PostChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
