@@ -404,3 +404,25 @@ TEST_F(PipelineFixture, TheOceansLinkForwardsToThePipeline) {
     EXPECT_EQ(link.GetSceneTexture(), nullptr);
     EXPECT_EQ(link.GetSceneColourSurface(), renderer->GetBackBufferSurface());
 }
+
+// The link's far-plane corners come from the pipeline in the ocean's order: the same rays as the
+// ocean works out on its own, for a turned camera whose near distance is below 0.5.
+TEST_F(PipelineFixture, TheOceansLinkGivesThePipelinesCornersInTheOceansOrder) {
+    Start(320, 240);
+    camera->SetNearPlane(0.1f);
+    camera->SetFarPlane(3000.0f);
+    camera->SetAspect(4.0f / 3.0f);
+    camera->LookAt({10.0f, 20.0f, 30.0f}, {200.0f, -40.0f, 500.0f});
+    cPostProcessOceanLink link;
+    cOceanPipelineLink own;
+    std::array<cVector4, 4> linked{}, expected{};
+    link.GetFrustumCorners(camera, linked);
+    own.GetFrustumCorners(camera, expected);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(linked[i].x, expected[i].x, 0.5f);
+        EXPECT_NEAR(linked[i].y, expected[i].y, 0.5f);
+        EXPECT_NEAR(linked[i].z, expected[i].z, 0.5f);
+        EXPECT_EQ(linked[i].w, 1.0f);
+    }
+}
