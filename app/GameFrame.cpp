@@ -20,6 +20,7 @@
 #include "online/MetricsSystem.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/ShaderDataSourceLibrary.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/ScreenTable.h"
@@ -104,6 +105,8 @@ void GGame::OnMove(float time) {
 
     UpdateGameTime(time);
     if (cAppClock* clock = dynamic_cast<cAppClock*>(cClock::Instance())) clock->AdvanceGameTime(gameFrameTime);
+    // The shader time in milliseconds of world time: the water's texture sources follow it.
+    GetShaderTextureLibrary()->SetTime(WorldTime() * 1000.0f);
     UpdateEngineMovie(time);
 
     if (fpsDisplay) fpsDisplay->Update(time);

@@ -28,6 +28,7 @@
 #include "environment/sky/Skybox.h"
 #include "scene/FogSettings.h"
 #include "environment/WaterEnvironment.h"
+#include "environment/ocean/WaterTextureSources.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
@@ -359,6 +360,7 @@ void GGame::InitWorld() {
         waterEnvironment->CreateWaterParticles(scene.Get(), &currentScene->waterParticles);
         waterEnvironment->CreateBeams(scene.Get(), &currentScene->beams);
     }
+    BindWaterTextureSources(currentScene ? &currentScene->environment : nullptr);
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);
     managers.pings = std::make_unique<MPingList>();

@@ -133,8 +133,7 @@ void cWaterEnvironment::Update(cCamera* camera, float time, float gameTime) {
     if (!camera) return;
     if (particles) particles->Update(camera, time);
     if (beams) beams->Update(camera, gameTime);
-    // The camera keeps the packed underwater colour as its fog override.
-    fogOverride = PackColour(uwFogColor);
+    camera->SetFogOverride(PackColour(uwFogColor));
     if (cFogSettings* cameraFog = camera->GetFogSettings()) {
         cameraFog->SetFogColor(fogColor);
         for (int32_t i = 0; i < 4; ++i)
@@ -158,8 +157,10 @@ void cWaterEnvironment::Update(cCamera* camera, float time, float gameTime) {
 // --- Queries ---
 
 float cWaterEnvironment::GetWaterHeight(float x, float z) const {
-    const double height = static_cast<double>(ocean->GetWaveHeight(x, z)) * ocean->GetWaveDamping(x, z);
-    return static_cast<float>(height);
+    const float wave = ocean->GetWaveHeight(x, z);
+    // Without damping regions the factor is 1 and the double product gives the wave back.
+    if (!ocean->HasDampRegions()) return wave;
+    return static_cast<float>(static_cast<double>(wave) * ocean->GetWaveDamping(x, z));
 }
 
 cVector3* cWaterEnvironment::GetWaterNormal(cVector3* out, float x, float z) const {

@@ -93,9 +93,6 @@ public:
     float fogColor[4] = {};
     float dirFogColor[4][4] = {};
     float uwFogColor[4] = {};
-    // The packed underwater colour of the last frame, the drawing camera's fog override (the camera
-    // has no such field yet).
-    uint32_t fogOverride = 0;
 
 private:
     // The ocean reads the pipeline through it; it outlives the ocean, released in the destructor.

@@ -98,6 +98,27 @@ public:
     void SetFadeDistance(float value) { fadeDistance = value; }
     float GetFadeDistance() const { return fadeDistance; }
 
+    // The render mode of the views drawn through the camera (0 to 13; the ocean's mirror and
+    // shadow-render cameras take 7).
+    void SetRenderMode(int32_t mode) { renderMode = mode; }
+    int32_t GetRenderMode() const { return renderMode; }
+    // A packed ARGB colour that stands in for the fog colour of the camera's views (the shadow
+    // cameras pass 0xFFFFFFFF); none until set.
+    void SetFogOverride(uint32_t argb) {
+        fogOverride = argb;
+        hasFogOverride = true;
+    }
+    void ClearFogOverride() {
+        fogOverride = 0;
+        hasFogOverride = false;
+    }
+    bool HasFogOverride() const { return hasFogOverride; }
+    uint32_t GetFogOverride() const { return fogOverride; }
+    // Whether the camera is above the waves: set on at construction, kept by the ocean every frame
+    // and handed to every shader as cIsOverWave.x.
+    void SetAboveWater(bool value) { aboveWater = value; }
+    bool IsAboveWater() const { return aboveWater; }
+
     // Makes the camera current on the renderer (clip planes and fog), applies its viewport and
     // clears; nothing while applying is switched off.
     void Apply();
@@ -145,6 +166,10 @@ private:
 
     bool shaderFlag = true;
     float fadeDistance = 30000.0f;
+    int32_t renderMode = 0;
+    uint32_t fogOverride = 0;
+    bool hasFogOverride = false;
+    bool aboveWater = true;
     bool applyEnabled = true;
     cViewport* viewport = nullptr;
     cFogSettings* fogSettings = nullptr;

@@ -202,18 +202,7 @@ void cOceanSurface::SetWaveField(cWaveField* field) {
 
 // --- Water height ---
 
-float cOceanSurface::GetWaveHeight(float x, float z) const {
-    if (simpleOcean || !waveField) return 0.0f;
-    // A coordinate that is not finite has no place on the tiles.
-    if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
-    const float tx = x * invLayerScale;
-    const float tz = z * invLayerScale;
-    const float u = tx - std::floor(tx);
-    const float v = tz - std::floor(tz);
-    return waveField->SampleHeight(u, v) * heightScale;
-}
-
-float cOceanSurface::GetWaveDamping(float x, float z) const {
+float cOceanSurface::DampingInRegions(float x, float z) const {
     float factor = 1.0f;
     for (const cWaveDampRegion& region : dampRegions)
         if (region.Sample(x, z, factor)) return factor;

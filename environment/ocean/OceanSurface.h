@@ -21,6 +21,7 @@
 #include "world/entity/EntityHandle.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -90,8 +91,17 @@ public:
     void SetLightningIntensity(float value) { multipliers[2] = value; }
 
     // --- Water height (read by cWaterEnvironment) ---
-    float GetWaveHeight(float x, float z) const;
-    float GetWaveDamping(float x, float z) const;
+    // Inline: every unit and projectile asks many times per step.
+    float GetWaveHeight(float x, float z) const {
+        if (simpleOcean || !waveField) return 0.0f;
+        // A coordinate that is not finite has no place on the tiles.
+        if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
+        const float tx = x * invLayerScale;
+        const float tz = z * invLayerScale;
+        return waveField->SampleTileHeight(tx - std::floor(tx), tz - std::floor(tz)) * heightScale;
+    }
+    float GetWaveDamping(float x, float z) const { return dampRegions.empty() ? 1.0f : DampingInRegions(x, z); }
+    bool HasDampRegions() const { return !dampRegions.empty(); }
     // The slope of the wave field at (x, z), for the underwater beams.
     std::pair<float, float> GetWaveSlope(float x, float z) const;
 
@@ -213,6 +223,7 @@ private:
     void CreateSurfaceMaterials();
     void BindSurfaceConstants(cMaterial& material, bool underwaterMaterial);
     void ShareSurfaceGeometry();
+    float DampingInRegions(float x, float z) const;
 
     bool graphics = false;
     bool vertexTextures = false;

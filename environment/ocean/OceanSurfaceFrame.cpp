@@ -31,6 +31,8 @@ constexpr uint32_t kManaged = 1;
 constexpr float kHugeRadius = 1e10f;
 constexpr int32_t kShadowRenderPass = 4;
 constexpr uint32_t kClearTargetAndDepth = 3;
+// The render mode of the ocean's own cameras.
+constexpr int32_t kOceanCameraMode = 7;
 
 cRefPtr<cSurface> LevelSurface(cD3DTexture2D* texture) {
     cRefPtr<cSurface> level;
@@ -48,6 +50,7 @@ cRefPtr<cCamera> MakeMirrorCamera(const char* name, cRefPtr<cViewport>& viewport
     camera->SetFogSettings(fog.Get());
     // Colour and depth start afresh every frame (the colour is the fog's, set per frame).
     camera->SetClearFlags(kClearTargetAndDepth);
+    camera->SetRenderMode(kOceanCameraMode);
     return camera;
 }
 
@@ -138,6 +141,7 @@ void cOceanSurface::SetupScene(cScene* scene) {
     // Nothing drawn means no shadow.
     shadowRenderCamera->SetClearFlags(kClearTargetAndDepth);
     shadowRenderCamera->SetClearColor(0xFFFFFFFFu);
+    shadowRenderCamera->SetRenderMode(kOceanCameraMode);
 }
 
 void cOceanSurface::CreateRenderTargets(uint32_t format, std::pair<int32_t, int32_t> size) {
@@ -292,11 +296,13 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     const cPlane clip{{0.0f, 1.0f, 0.0f}, 1.0f, 0};
 
     underwater = GetWaveHeight(p.x, p.z) > p.y;
-    // The mirror views show the fog colour where they see nothing.
+    camera->SetAboveWater(!underwater);
+    // The mirror views show the fog colour where they see nothing; the reflection marks those
+    // pixels with alpha 0, where the surface shows the sky cube instead.
     if (cFogSettings* cameraFog = camera->GetFogSettings()) {
-        const uint32_t fogColour = PackColour(cameraFog->GetFogColor()) | 0xFF000000u;
+        const uint32_t fogColour = PackColour(cameraFog->GetFogColor()) & 0x00FFFFFFu;
         reflectionCamera->SetClearColor(fogColour);
-        refractionCamera->SetClearColor(fogColour);
+        refractionCamera->SetClearColor(fogColour | 0xFF000000u);
     }
     if (underwater) {
         if (cFogSettings* cameraFog = camera->GetFogSettings()) {
@@ -308,6 +314,10 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
         refractionFog->SetHeightDensity(0.0f);
         refractionFog->SetDistStart(0.0f);
         refractionFog->SetDistEnd(2000.0f);
+        if (camera->HasFogOverride())
+            refractionCamera->SetFogOverride(camera->GetFogOverride());
+        else
+            refractionCamera->ClearFogOverride();
         refractionCamera->SetFov(camera->GetFov());
         refractionCamera->SetAspect(camera->GetAspect());
         refractionCamera->SetClipPlane(clip);
@@ -322,6 +332,8 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
         reflectionCamera->SetFov(camera->GetFov());
         reflectionCamera->SetAspect(camera->GetAspect());
         reflectionCamera->SetFogSettings(underwaterFog ? underwaterFog.Get() : reflectionFog.Get());
+        reflectionCamera->SetRenderMode(kOceanCameraMode);
+        reflectionCamera->ClearFogOverride();
         reflectionCamera->SetClipPlane(clip);
         reflectionCamera->SetWorldMatrix(MirrorInWater(cameraWorld));
         const auto [w, h] = GetReflectionSize();
@@ -339,6 +351,7 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     shadowRenderCamera->SetViewMatrix(refractionCamera->GetViewMatrix());
     shadowRenderCamera->SetProjectionMatrix(refractionCamera->GetProjectionMatrix());
     shadowRenderCamera->SetPassIndex(kShadowRenderPass);
+    shadowRenderCamera->ClearFogOverride();
     if (!underwater) {
         if (batches)
             batches->AddBatch(floatingScene.Get(), shadowRenderCamera.Get(), shadowRenderTargets.Get(), cString("X"));

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kN = cWaveField::kSize;
@@ -129,6 +133,8 @@ void cWaveField::AdvanceSpectrum(float t) {
     }
     Transform2D(-1, heights);
     Transform2D(-1, displacement);
+    for (size_t i = 0; i < nodeHeights.size(); ++i)
+        nodeHeights[i] = -heights[i].real();
 }
 
 void cWaveField::Transform1D(int32_t direction, float* re, float* im) {
@@ -179,59 +185,26 @@ void cWaveField::Transform1D(int32_t direction, float* re, float* im) {
         }
 }
 
-void cWaveField::Transform2D(int32_t direction, std::vector<Complex>& grid) {
-    float re[kN];
-    float im[kN];
-    for (int32_t row = 0; row < kN; ++row) {
-        Complex* line = &grid[static_cast<size_t>(row * kN)];
-        for (int32_t i = 0; i < kN; ++i) {
-            re[i] = line[i].real();
-            im[i] = line[i].imag();
-        }
-        Transform1D(direction, re, im);
-        for (int32_t i = 0; i < kN; ++i)
-            line[i] = Complex(re[i], im[i]);
-    }
-    TransformColumns(direction, grid);
-}
+namespace {
 
-// The columns' transforms all at once: every step of Transform1D applied to a whole row of
-// columns, so each column sees exactly the arithmetic of its own one-dimensional transform while
-// the inner loops run over contiguous memory.
-void cWaveField::TransformColumns(int32_t direction, std::vector<Complex>& grid) {
-    auto* data = reinterpret_cast<float*>(grid.data());
-    constexpr int32_t kRow = 2 * kN; // floats per row
-    int32_t j = 0;
-    for (int32_t i = 0; i < kN - 1; ++i) {
-        if (i < j) std::swap_ranges(data + i * kRow, data + (i + 1) * kRow, data + j * kRow);
-        int32_t k = kN >> 1;
-        while (k <= j) {
-            j -= k;
-            k >>= 1;
-        }
-        j += k;
-    }
+// The twiddles of Transform1D's six stages, made by the same recurrence so that the planar passes
+// below do exactly the arithmetic of the one-dimensional transform. Stage s holds 1 << s values
+// from offset (1 << s) - 1.
+struct sTwiddles {
+    float re[kN - 1];
+    float im[kN - 1];
+};
+
+sTwiddles MakeTwiddles(int32_t direction) {
+    sTwiddles table{};
     float c1 = -1.0f;
     float c2 = 0.0f;
-    int32_t l2 = 1;
-    for (int32_t stage = 0; stage < 6; ++stage) {
-        const int32_t l1 = l2;
-        l2 <<= 1;
+    for (int32_t stage = 0, l1 = 1; stage < 6; ++stage, l1 <<= 1) {
         float u1 = 1.0f;
         float u2 = 0.0f;
         for (int32_t jj = 0; jj < l1; ++jj) {
-            for (int32_t i = jj; i < kN; i += l2) {
-                float* a = data + i * kRow;
-                float* b = data + (i + l1) * kRow;
-                for (int32_t c = 0; c < kRow; c += 2) {
-                    const float t1 = u1 * b[c] - u2 * b[c + 1];
-                    const float t2 = u1 * b[c + 1] + u2 * b[c];
-                    b[c] = a[c] - t1;
-                    b[c + 1] = a[c + 1] - t2;
-                    a[c] += t1;
-                    a[c + 1] += t2;
-                }
-            }
+            table.re[l1 - 1 + jj] = u1;
+            table.im[l1 - 1 + jj] = u2;
             const float z = u1 * c1 - u2 * c2;
             u2 = u1 * c2 + u2 * c1;
             u1 = z;
@@ -239,9 +212,158 @@ void cWaveField::TransformColumns(int32_t direction, std::vector<Complex>& grid)
         c2 = static_cast<float>(-direction) * std::sqrt(1.0f - c1) * kInvSqrt2;
         c1 = std::sqrt(1.0f + c1) * kInvSqrt2;
     }
+    return table;
+}
+
+const sTwiddles& Twiddles(int32_t direction) {
+    static const sTwiddles inverse = MakeTwiddles(-1);
+    static const sTwiddles forward = MakeTwiddles(1);
+    return direction == 1 ? forward : inverse;
+}
+
+constexpr std::array<uint8_t, kN> MakeBitReversal() {
+    std::array<uint8_t, kN> order{};
+    for (int32_t i = 0; i < kN; ++i) {
+        int32_t reversed = 0;
+        for (int32_t bit = 0; bit < 6; ++bit)
+            reversed |= ((i >> bit) & 1) << (5 - bit);
+        order[static_cast<size_t>(i)] = static_cast<uint8_t>(reversed);
+    }
+    return order;
+}
+constexpr std::array<uint8_t, kN> kBitReversal = MakeBitReversal();
+
+// 64 transforms side by side on planar data: element i of lane l is at [i * 64 + l], already in
+// bit-reversed order. The lanes run over contiguous memory, so the compiler vectorises them.
+// Built twice: with AVX where the processor has it (the same operations, eight lanes at once;
+// no fused multiply-adds, so the results stay those of Transform1D), and for the baseline.
+__attribute__((target_clones("avx", "default"))) void PlanarStages(int32_t direction, float* __restrict re,
+                                                                   float* __restrict im) {
+    const sTwiddles& twiddles = Twiddles(direction);
+    for (int32_t l1 = 1; l1 < kN; l1 <<= 1) {
+        const int32_t l2 = l1 << 1;
+        // The first twiddle of every stage is 1: a plain sum and difference.
+        for (int32_t i = 0; i < kN; i += l2) {
+            float* __restrict ar = re + i * kN;
+            float* __restrict ai = im + i * kN;
+            float* __restrict br = re + (i + l1) * kN;
+            float* __restrict bi = im + (i + l1) * kN;
+            for (int32_t lane = 0; lane < kN; ++lane) {
+                const float t1 = br[lane];
+                const float t2 = bi[lane];
+                br[lane] = ar[lane] - t1;
+                bi[lane] = ai[lane] - t2;
+                ar[lane] += t1;
+                ai[lane] += t2;
+            }
+        }
+        for (int32_t jj = 1; jj < l1; ++jj) {
+            const float u1 = twiddles.re[l1 - 1 + jj];
+            const float u2 = twiddles.im[l1 - 1 + jj];
+            for (int32_t i = jj; i < kN; i += l2) {
+                float* __restrict ar = re + i * kN;
+                float* __restrict ai = im + i * kN;
+                float* __restrict br = re + (i + l1) * kN;
+                float* __restrict bi = im + (i + l1) * kN;
+                for (int32_t lane = 0; lane < kN; ++lane) {
+                    const float t1 = u1 * br[lane] - u2 * bi[lane];
+                    const float t2 = u1 * bi[lane] + u2 * br[lane];
+                    br[lane] = ar[lane] - t1;
+                    bi[lane] = ai[lane] - t2;
+                    ar[lane] += t1;
+                    ai[lane] += t2;
+                }
+            }
+        }
+    }
     if (direction == 1)
-        for (int32_t i = 0; i < kN * kRow; ++i)
-            data[i] /= static_cast<float>(kN);
+        for (int32_t i = 0; i < kN * kN; ++i) {
+            re[i] /= static_cast<float>(kN);
+            im[i] /= static_cast<float>(kN);
+        }
+}
+
+// The data moves between the transforms: 4 x 4 blocks, with SSE where the compiler has it.
+
+// Planar copies of the grid, transposed: element (row, c) goes to [reversed(c) * 64 + row].
+void LoadRowsTransposed(const cWaveField::Complex* in, float* re, float* im) {
+#if defined(__SSE2__)
+    for (int32_t row = 0; row < kN; row += 4)
+        for (int32_t c = 0; c < kN; c += 4) {
+            __m128 real[4], imag[4];
+            for (int32_t k = 0; k < 4; ++k) {
+                const auto* pair = reinterpret_cast<const float*>(in + (row + k) * kN + c);
+                const __m128 low = _mm_loadu_ps(pair), high = _mm_loadu_ps(pair + 4);
+                real[k] = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+                imag[k] = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+            }
+            _MM_TRANSPOSE4_PS(real[0], real[1], real[2], real[3]);
+            _MM_TRANSPOSE4_PS(imag[0], imag[1], imag[2], imag[3]);
+            for (int32_t k = 0; k < 4; ++k) {
+                const size_t to = static_cast<size_t>(kBitReversal[static_cast<size_t>(c + k)] * kN + row);
+                _mm_store_ps(re + to, real[k]);
+                _mm_store_ps(im + to, imag[k]);
+            }
+        }
+#else
+    for (int32_t row = 0; row < kN; ++row)
+        for (int32_t c = 0; c < kN; ++c) {
+            const size_t to = static_cast<size_t>(kBitReversal[static_cast<size_t>(c)] * kN + row);
+            re[to] = in[row * kN + c].real();
+            im[to] = in[row * kN + c].imag();
+        }
+#endif
+}
+
+// to[reversed(r) * 64 + c] = from[c * 64 + r].
+void TransposeReversed(const float* from, float* to) {
+#if defined(__SSE2__)
+    for (int32_t c = 0; c < kN; c += 4)
+        for (int32_t r = 0; r < kN; r += 4) {
+            __m128 block[4];
+            for (int32_t k = 0; k < 4; ++k)
+                block[k] = _mm_load_ps(from + (c + k) * kN + r);
+            _MM_TRANSPOSE4_PS(block[0], block[1], block[2], block[3]);
+            for (int32_t k = 0; k < 4; ++k)
+                _mm_store_ps(to + kBitReversal[static_cast<size_t>(r + k)] * kN + c, block[k]);
+        }
+#else
+    for (int32_t c = 0; c < kN; ++c)
+        for (int32_t r = 0; r < kN; ++r)
+            to[kBitReversal[static_cast<size_t>(r)] * kN + c] = from[c * kN + r];
+#endif
+}
+
+void StoreInterleaved(const float* re, const float* im, cWaveField::Complex* out) {
+#if defined(__SSE2__)
+    auto* pairs = reinterpret_cast<float*>(out);
+    for (int32_t i = 0; i < kN * kN; i += 4) {
+        const __m128 real = _mm_load_ps(re + i), imag = _mm_load_ps(im + i);
+        _mm_storeu_ps(pairs + 2 * i, _mm_unpacklo_ps(real, imag));
+        _mm_storeu_ps(pairs + 2 * i + 4, _mm_unpackhi_ps(real, imag));
+    }
+#else
+    for (int32_t i = 0; i < kN * kN; ++i)
+        out[i] = cWaveField::Complex(re[i], im[i]);
+#endif
+}
+
+} // namespace
+
+// Rows, then columns, each as 64 side-by-side transforms on planar copies: the rows loaded
+// transposed (a row's elements become the lanes' index), the columns after a second transpose;
+// both moves put the elements in bit-reversed order on the way.
+void cWaveField::Transform2D(int32_t direction, std::vector<Complex>& grid) {
+    alignas(64) float rowsRe[kN * kN];
+    alignas(64) float rowsIm[kN * kN];
+    alignas(64) float columnsRe[kN * kN];
+    alignas(64) float columnsIm[kN * kN];
+    LoadRowsTransposed(grid.data(), rowsRe, rowsIm);
+    PlanarStages(direction, rowsRe, rowsIm);
+    TransposeReversed(rowsRe, columnsRe);
+    TransposeReversed(rowsIm, columnsIm);
+    PlanarStages(direction, columnsRe, columnsIm);
+    StoreInterleaved(columnsRe, columnsIm, grid.data());
 }
 
 float cWaveField::SampleHeight(float u, float v) const {

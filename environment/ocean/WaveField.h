@@ -60,8 +60,26 @@ public:
     float SampleSlopeX(float u, float v) const;
     float SampleSlopeZ(float u, float v) const;
 
+    // SampleHeight for u, v in [0, 1], which the water-height queries always pass: the same
+    // result without the checks, inline.
+    float SampleTileHeight(float u, float v) const {
+        const float fx = u * 63.0f;
+        const float fz = v * 63.0f;
+        // Not negative: truncation is the floor.
+        const int32_t i = static_cast<int32_t>(fx);
+        const int32_t j = static_cast<int32_t>(fz);
+        const float a = fx - static_cast<float>(i);
+        const float b = fz - static_cast<float>(j);
+        const int32_t i1 = (i + 1) & (kSize - 1);
+        const float* row0 = &nodeHeights[static_cast<size_t>(j * kSize)];
+        const float* row1 = &nodeHeights[static_cast<size_t>(((j + 1) & (kSize - 1)) * kSize)];
+        const float top = row0[i] + (row0[i1] - row0[i]) * a;
+        const float bottom = row1[i] + (row1[i1] - row1[i]) * a;
+        return top + (bottom - top) * b;
+    }
+
     // Height of node (column i, row j), both 0..63.
-    float NodeHeight(int32_t i, int32_t j) const { return -heights[static_cast<size_t>(j * kSize + i)].real(); }
+    float NodeHeight(int32_t i, int32_t j) const { return nodeHeights[static_cast<size_t>(j * kSize + i)]; }
 
     // The owner that copies the grids after each update (not counted); null for none.
     void SetOwner(cWaveFieldOwner* value) { owner = value; }
@@ -93,8 +111,8 @@ public:
     // The inverse transforms, exposed for their tests and benchmarks. direction +1 is the forward
     // transform scaled by 1/64, -1 the inverse without scaling.
     static void Transform1D(int32_t direction, float* re, float* im);
+    // Every row, then every column, each exactly as Transform1D computes it.
     static void Transform2D(int32_t direction, std::vector<Complex>& grid);
-    static void TransformColumns(int32_t direction, std::vector<Complex>& grid);
 
 private:
     void ComputeSpectrum();
@@ -103,6 +121,8 @@ private:
     cWaveFieldOwner* owner = nullptr;
     std::vector<Complex> h0;
     std::vector<Complex> heights;
+    // The node heights (minus the real parts of heights) as plain floats, for the queries.
+    std::array<float, kSize * kSize> nodeHeights{};
     std::vector<Complex> displacement;
     std::vector<Complex> slopes;
     std::vector<float> omega;

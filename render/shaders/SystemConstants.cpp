@@ -251,6 +251,7 @@ void cSystemConstants::BuildFrameConstants(const cScene* scene, cCamera& camera,
     }
     if (const float* depthScale = camera.GetShaderVector())
         Put(*at(kShadowDepthScale), depthScale[0], depthScale[1], depthScale[2], depthScale[3]);
+    Put(*at(kIsOverWave), camera.IsAboveWater() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void cSystemConstants::SetFrameConstants(const cScene* scene, cCamera& camera) {

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch|bush|"
                              "bushnormal|waternormal|foam|caustics0-7|sky_a|sky_b|sky_c|puff|raindrop|waterdrop|"
-                             "lightning|bolt> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
+                             "lightning|bolt|skycube> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
         return 2;
     }
     const long width = std::strtol(argv[2], nullptr, 10), height = std::strtol(argv[3], nullptr, 10);
@@ -31,14 +31,27 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const std::string out = argv[4];
+    const bool dds = out.size() > 4 && out.compare(out.size() - 4, 4, ".dds") == 0;
+    // The sky as a cube map: six square faces in one DDS.
+    if (std::strcmp(argv[1], "skycube") == 0) {
+        if (width != height || !dds) {
+            std::fprintf(stderr, "mktex: skycube makes square faces into a .dds file\n");
+            return 2;
+        }
+        if (!texturewriter::WriteFile(
+                out, texturewriter::DdsCubeBytes(texturewriter::MakeSkyCube(static_cast<uint32_t>(width))))) {
+            std::fprintf(stderr, "mktex: cannot write %s\n", out.c_str());
+            return 1;
+        }
+        return 0;
+    }
     const texturewriter::sPicture picture =
         texturewriter::MakePattern(argv[1], static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     if (picture.pixels.empty()) {
         std::fprintf(stderr, "mktex: unknown pattern %s\n", argv[1]);
         return 2;
     }
-    const std::string out = argv[4];
-    const bool dds = out.size() > 4 && out.compare(out.size() - 4, 4, ".dds") == 0;
     if (!texturewriter::WriteFile(out, dds ? texturewriter::DdsBytes(picture, dxt1, mips)
                                            : texturewriter::TgaBytes(picture))) {
         std::fprintf(stderr, "mktex: cannot write %s\n", out.c_str());

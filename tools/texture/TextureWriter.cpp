@@ -258,6 +258,34 @@ uint32_t SkyPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t widt
 
 } // namespace
 
+std::vector<sPicture> MakeSkyCube(uint32_t size) {
+    if (size == 0) return {};
+    // The skybox's sphere sampled finely enough that its texel grid does not show.
+    constexpr uint32_t kSphere = 1u << 16;
+    std::vector<sPicture> faces(6, sPicture{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size)});
+    for (uint32_t face = 0; face < 6; ++face)
+        for (uint32_t y = 0; y < size; ++y)
+            for (uint32_t x = 0; x < size; ++x) {
+                const float s = 2.0f * (static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 1.0f;
+                const float t = 2.0f * (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 1.0f;
+                // Direct3D's faces: +x, -x, +y, -y, +z, -z, each seen from inside with t down.
+                const float directions[6][3] = {{1.0f, -t, -s}, {-1.0f, -t, s}, {s, 1.0f, t},
+                                                {s, -1.0f, -t}, {s, -t, 1.0f},  {-s, -t, -1.0f}};
+                const float* d = directions[face];
+                const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                const float elevation = std::asin(std::clamp(d[1] / length, -1.0f, 1.0f));
+                float around = std::atan2(d[2], d[0]) / 6.2831853f;
+                if (around < 0.0f) around += 1.0f;
+                const float v = 0.5f - elevation / 3.1415927f;
+                const auto sx = std::min(kSphere - 1, static_cast<uint32_t>(around * static_cast<float>(kSphere)));
+                const auto sy = std::min(kSphere - 1, static_cast<uint32_t>(v * static_cast<float>(kSphere)));
+                // The upper sky with its clouds, the horizon band with its haze near the horizon.
+                const char* part = std::fabs(elevation) < 0.25f ? "sky_b" : "sky_a";
+                faces[face].pixels[static_cast<size_t>(y) * size + x] = SkyPixel(part, sx, sy, kSphere, kSphere);
+            }
+    return faces;
+}
+
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
     sPicture picture{width, height, {}};
     if (width == 0 || height == 0) return {};

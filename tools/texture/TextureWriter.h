@@ -19,6 +19,9 @@ struct sPicture {
 // bush on a clear ground), "bushnormal" (the flat normal over the bush's shape), the sky's "sky_a", "sky_b" and
 // "sky_c", "puff", "raindrop", "waterdrop", "lightning" or "bolt"; an empty picture for any other name or a zero size.
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height);
+// The six faces (size x size, Direct3D's face order) of the sky of "sky_a" and "sky_b" as seen
+// from the centre of the skybox: the sea's reflection cube map.
+std::vector<sPicture> MakeSkyCube(uint32_t size);
 
 // Halves the picture (2 x 2 box average, each side at least 1).
 sPicture HalfSize(const sPicture& picture);

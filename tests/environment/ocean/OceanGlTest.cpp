@@ -3,15 +3,20 @@
 // without vertex textures (heights read back into a vertex stream) giving the same picture. The
 // cameras stand offshore, where the island's flanks lie under the water.
 #include "TestPaths.h"
+#include "environment/TextureSourceRegistry.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/OceanMapGenerator.h"
 #include "environment/ocean/OceanSurface.h"
+#include "environment/ocean/WaterTextureSources.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/HalfFloat.h"
+#include "render/Material.h"
 #include "render/RenderBatchManager.h"
+#include "render/ShaderDataSourceLibrary.h"
 #include "render/Surface.h"
 #include "render/Viewport.h"
+#include "render/resources/D3DCubeTexture.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
@@ -144,6 +149,10 @@ TEST_F(OceanGlTest, TheSeaAroundTheIslandFromAbove) {
     camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     EXPECT_FALSE(water->GetOcean()->underwater);
+    // The ocean's own cameras draw in mode 7; the mirror view has no fog override.
+    EXPECT_TRUE(camera->IsAboveWater());
+    EXPECT_EQ(water->GetOcean()->GetReflectionCamera()->GetRenderMode(), 7);
+    EXPECT_FALSE(water->GetOcean()->GetReflectionCamera()->HasFogOverride());
     EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
     // The waves reach the grid: heights on both sides of the calm level.
     const auto [low, high] = HeightRange();
@@ -158,7 +167,42 @@ TEST_F(OceanGlTest, TheSurfaceFromBelow) {
     camera->LookAt({-450.0f, -6.0f, -560.0f}, {0.0f, 10.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     EXPECT_TRUE(water->GetOcean()->underwater);
+    // The water environment gave the camera the packed underwater colour; the refraction view
+    // under the surface takes it over.
+    EXPECT_FALSE(camera->IsAboveWater());
+    ASSERT_TRUE(camera->HasFogOverride());
+    EXPECT_EQ(camera->GetFogOverride(), PackColour(water->uwFogColor));
+    const cCamera* refraction = water->GetOcean()->GetRefractionCamera();
+    EXPECT_EQ(refraction->GetRenderMode(), 7);
+    ASSERT_TRUE(refraction->HasFogOverride());
+    EXPECT_EQ(refraction->GetFogOverride(), camera->GetFogOverride());
     reference_image::Expect("ocean_below", pixels, kWidth, kHeight);
+}
+
+// The world set-up binds the caustics source that the island's lit shader samples: seen from
+// under the waves its submerged flanks show the flip-book frames, which move with the shader time.
+// Above the water nothing changes.
+TEST_F(OceanGlTest, CausticsPlayOnTheSubmergedIslandSeenFromBelow) {
+    // Before the island's shader is built, so that its pass finds the source; owned by the
+    // singleton registry.
+    new cTextureSourceRegistry();
+    StartSea(false);
+    if (IsSkipped()) return;
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+    const std::vector<uint32_t> aboveBefore = Draw();
+    BindWaterTextureSources(nullptr);
+    EXPECT_EQ(Draw(), aboveBefore);
+
+    camera->LookAt({-450.0f, -6.0f, -560.0f}, {0.0f, 10.0f, 0.0f});
+    GetShaderTextureLibrary()->SetTime(0.0f);
+    const std::vector<uint32_t> first = Draw();
+    GetShaderTextureLibrary()->SetTime(150.0f);
+    const std::vector<uint32_t> second = Draw();
+    int32_t moved = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        moved += first[i] != second[i];
+    EXPECT_GT(moved, kWidth * kHeight / 50);
+    reference_image::Expect("ocean_below_caustics", second, kWidth, kHeight);
 }
 
 TEST_F(OceanGlTest, ReadBackHeightsGiveTheSamePicture) {
@@ -168,6 +212,28 @@ TEST_F(OceanGlTest, ReadBackHeightsGiveTheSamePicture) {
     camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
     const std::vector<uint32_t> pixels = Draw();
     reference_image::Expect("ocean_above", pixels, kWidth, kHeight);
+}
+
+// With reflections off the mirror view stays empty (alpha 0) and the sea shows the demo's sky cube,
+// made by the texture tool, as far as the sky reflection settings ask; settings of 0 keep the
+// mirror's fog colour.
+TEST_F(OceanGlTest, AnEmptyReflectionShowsTheSkyCube) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    cOceanSurface& ocean = *water->GetOcean();
+    ocean.reflectionsOn = false;
+    ocean.SetReflectionCubeMap(cString("sky/demo01_refl_ocean.dds"));
+    ASSERT_NE(dynamic_cast<cD3DCubeTexture*>(ocean.GetSurfaceMaterial()->GetTexture(2)), nullptr);
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+    const std::vector<uint32_t> fogOnly = Draw();
+    const float skyShare[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    ocean.SetSkyReflection(skyShare);
+    const std::vector<uint32_t> pixels = Draw();
+    int32_t changed = 0;
+    for (size_t i = pixels.size() / 2; i < pixels.size(); ++i)
+        changed += pixels[i] != fogOnly[i];
+    EXPECT_GT(changed, kWidth * kHeight / 8);
+    reference_image::Expect("ocean_sky_cube", pixels, kWidth, kHeight);
 }
 
 // The demo's caustics: eight frames made by the texture tool, played at 10 frames a second.

@@ -52,7 +52,9 @@ TEST(WaveFieldTest, TheTransformMatchesAPlainInverseDft) {
     EXPECT_LT(MaxDifference(grid, expected) / scale, 1e-4);
 }
 
-TEST(WaveFieldTest, TheColumnPassEqualsOneTransformPerColumnBitForBit) {
+// The two-dimensional transform runs its rows and columns side by side; each must still get
+// exactly the arithmetic of its own one-dimensional transform.
+TEST(WaveFieldTest, TheGridTransformEqualsOneTransformPerRowThenColumnBitForBit) {
     std::mt19937 random(9);
     std::uniform_real_distribution<float> value(-3.0f, 3.0f);
     std::vector<Complex> grid(kN * kN);
@@ -60,17 +62,29 @@ TEST(WaveFieldTest, TheColumnPassEqualsOneTransformPerColumnBitForBit) {
         c = Complex(value(random), value(random));
     for (const int direction : {-1, 1}) {
         std::vector<Complex> batched = grid;
-        cWaveField::TransformColumns(direction, batched);
-        for (int column = 0; column < kN; ++column) {
-            float re[kN], im[kN];
+        cWaveField::Transform2D(direction, batched);
+        std::vector<Complex> expected = grid;
+        float re[kN], im[kN];
+        for (int line = 0; line < kN; ++line) {
             for (int i = 0; i < kN; ++i) {
-                re[i] = grid[i * kN + column].real();
-                im[i] = grid[i * kN + column].imag();
+                re[i] = expected[line * kN + i].real();
+                im[i] = expected[line * kN + i].imag();
             }
             cWaveField::Transform1D(direction, re, im);
             for (int i = 0; i < kN; ++i)
-                ASSERT_EQ(batched[i * kN + column], Complex(re[i], im[i])) << column;
+                expected[line * kN + i] = Complex(re[i], im[i]);
         }
+        for (int line = 0; line < kN; ++line) {
+            for (int i = 0; i < kN; ++i) {
+                re[i] = expected[i * kN + line].real();
+                im[i] = expected[i * kN + line].imag();
+            }
+            cWaveField::Transform1D(direction, re, im);
+            for (int i = 0; i < kN; ++i)
+                expected[i * kN + line] = Complex(re[i], im[i]);
+        }
+        for (int i = 0; i < kN * kN; ++i)
+            ASSERT_EQ(batched[i], expected[i]) << "direction " << direction << " element " << i;
     }
 }
 

@@ -120,6 +120,11 @@ TEST_F(SystemConstantsTest, CameraBlockFillsWhatItsSourcesHave) {
     EXPECT_EQ(Reg(block, cSystemConstants::kWorldSpaceEyePos)[2], 3.0f);
     EXPECT_EQ(Reg(block, cSystemConstants::kSysParam2)[3], 4.0f);
     EXPECT_NEAR(Reg(block, cSystemConstants::kElapsedTime)[3], 1.0f / camera->GetFov(), 1e-6f);
+    // A new camera is above the water until the ocean says otherwise.
+    EXPECT_EQ(Reg(block, cSystemConstants::kIsOverWave)[0], 1.0f);
+    camera->SetAboveWater(false);
+    constants->BuildFrameConstants(nullptr, *camera, block);
+    EXPECT_EQ(Reg(block, cSystemConstants::kIsOverWave)[0], 0.0f);
     // No fog settings and no scene: fog and light registers stay zero.
     for (uint32_t id : {cSystemConstants::kFogParams, cSystemConstants::kFogUWColor, cSystemConstants::kAmbientColor,
                         cSystemConstants::kSpecularPower})
