@@ -38,8 +38,17 @@ float Distance(const cVector3& a, const cVector3& b) {
 } // namespace
 
 void WorldParams::PlaceClouds() {
-    for (int32_t a = 0; a < cloudAreaCount && a < kMaxCloudAreas; ++a) {
-        const sCloudArea& area = cloudAreas[a];
+    MSceneLoader* loader = GetSceneLoader();
+    if (loader->DefersClouds()) {
+        loader->DeferCloudAreas(*this);
+        return;
+    }
+    PlaceCloudAreas(cloudAreas.data(), cloudAreaCount);
+}
+
+void WorldParams::PlaceCloudAreas(const sCloudArea* areas, int32_t count) {
+    for (int32_t a = 0; a < count && a < kMaxCloudAreas; ++a) {
+        const sCloudArea& area = areas[a];
         if (area.count <= 0) continue;
         std::vector<cVector3> positions;
         std::vector<float> radii;

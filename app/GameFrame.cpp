@@ -162,8 +162,8 @@ void GGame::OnMove(float time) {
                 GetRainController().UpdateRain(gameFrameTime, camera.Get());
                 sky->Update(camera.Get(), gameFrameTime);
             }
-            // The registry exists from the first effect on; there is no scene camera yet.
-            if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, nullptr);
+            // The registry exists from the first effect on.
+            if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, camera.Get());
             if (worldObjects) worldObjects->MarkDeadForDeletion();
             PlayPostMissionMovie();
         }

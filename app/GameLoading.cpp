@@ -21,13 +21,16 @@
 #include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "core/StringArray.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
 #include "environment/Environment.h"
+#include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Sky.h"
 #include "environment/sky/Skybox.h"
-#include "scene/FogSettings.h"
-#include "environment/WaterEnvironment.h"
 #include "environment/ocean/WaterTextureSources.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "files/CachedLoadRecorder.h"
@@ -48,6 +51,7 @@
 #include "render/shadow/ShadowBufferPass.h"
 #include "render/shadow/ShadowDepthTarget.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
@@ -371,6 +375,12 @@ void GGame::InitWorld() {
     CreateSupportManager();
     g_Options.Apply();
     SetUpSky(*sky, camera.Get(), sunLight.Get(), currentScene);
+    // The scene's thunderstorm: the effect registry keeps it running until the scene ends.
+    if (currentScene && currentScene->thunderStorm.Length() != 0) {
+        cRefPtr<cEffectDef> storm;
+        storm.Attach(GetEffectByName(currentScene->thunderStorm, false));
+        if (cEffect* effect = CreateEffectAt(storm.Get(), cVector3{})) effect->Release();
+    }
 }
 
 void GGame::SetLight() {

@@ -1,8 +1,12 @@
 #include "environment/Effect.h"
 
 #include "app/EffectRegistry.h"
+#include "app/Game.h"
+#include "core/LockGuard.h"
 #include "core/thread/JobBatch.h"
+#include "environment/EffectManager.h"
 #include "scene/3dNode.h"
+#include "scene/Scene.h"
 
 cEffect::cEffect() {
     GetEffectRegistry()->Add(this);
@@ -17,12 +21,119 @@ void cEffect::Release() {
         delete this;
 }
 
+cEffect::~cEffect() {
+    parts.clear();
+    dyingParts.clear();
+    // A node in a scene is held by the scene's tree too: Detach drops that reference.
+    if (effectNode && (effectNode->GetScene() || effectNode->GetParent())) effectNode->Detach();
+}
+
 void cEffect::SetLocalMatrix(const cMatrix4& matrix) {
     localMatrix = matrix;
     if (c3dNode* node = attachedNode.Get())
         matrix.Multiply(node->WorldMatrix(), worldMatrix);
     else
         worldMatrix = matrix;
+    if (effectNode) effectNode->SetWorldMatrix(worldMatrix);
+}
+
+c3dNode* cEffect::EffectNode() {
+    if (effectNode) return effectNode.Get();
+    const cEffectDef* def = definition.Get();
+    effectNode.Attach(new c3dNode(def ? def->Name() : cString()));
+    effectNode->SetWorldMatrix(worldMatrix);
+    if (g_Game && g_Game->scene) {
+        // The scene's tree keeps a reference of its own.
+        effectNode->AddRef();
+        effectNode->SetScene(g_Game->scene.Get());
+    }
+    return effectNode.Get();
+}
+
+void cEffect::MakeParts() {
+    cEffectDef* def = definition.Get();
+    if (!def) return;
+    parts.resize(static_cast<size_t>(def->ElementCount()));
+    if (stopped) return;
+    for (int32_t i = 0; i < def->ElementCount(); ++i) {
+        cEffectElement* element = def->Element(i);
+        if (element->autostart && element->active) parts[static_cast<size_t>(i)].Attach(element->CreateInstance(this));
+    }
+}
+
+void cEffect::Retire(size_t slot) {
+    cRefPtr<cEffectPartBase>& part = parts[slot];
+    if (part->active) {
+        part->active = false;
+        part->Stop();
+    }
+    dyingParts.push_back(std::move(part));
+    part.Reset();
+}
+
+void cEffect::UpdateParts(float frameTime, cCamera* camera) {
+    cEffectDef* def = definition.Get();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i]) {
+            // Particle systems and water tracers run on the job batch.
+            const int32_t kind = parts[i]->kind;
+            if (kind != cEffectPartBase::kKindParticles && kind != cEffectPartBase::kKindWaterTracer)
+                parts[i]->Update(frameTime, camera);
+            if (!parts[i]->active || parts[i]->IsFinished()) Retire(i);
+        }
+        if (!parts[i] && !stopped && def && static_cast<int32_t>(i) < def->ElementCount()) {
+            cEffectElement* element = def->Element(static_cast<int32_t>(i));
+            // The delay counts updates, not seconds.
+            if (element->IsLooping() || (!element->autostart && element->delay == updateCount))
+                parts[i].Attach(element->CreateInstance(this));
+        }
+    }
+    for (size_t i = 0; i < dyingParts.size();) {
+        cEffectPartBase* part = dyingParts[i].Get();
+        const int32_t kind = part->kind;
+        if (kind != cEffectPartBase::kKindParticles && kind != cEffectPartBase::kKindWaterTracer)
+            part->Update(frameTime, camera);
+        if (part->IsFinished()) {
+            dyingParts[i] = std::move(dyingParts.back());
+            dyingParts.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    if (frameTime > 0.0f) ++updateCount;
+}
+
+bool cEffect::HasParts() const {
+    if (!dyingParts.empty()) return true;
+    for (const cRefPtr<cEffectPartBase>& part : parts)
+        if (part) return true;
+    return false;
+}
+
+cEffectPartBase* cEffect::FindPart(int32_t kind) const {
+    cLockGuard guard(GetEffectManager()->Lock());
+    for (const cRefPtr<cEffectPartBase>& part : parts)
+        if (part && part->kind == kind) {
+            part->AddRef();
+            return part.Get();
+        }
+    return nullptr;
+}
+
+void cEffect::Stop() {
+    cLockGuard guard(GetEffectManager()->Lock());
+    if (stopped) return;
+    stopped = true;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i]) Retire(i);
+}
+
+void cEffect::Kill() {
+    cLockGuard guard(GetEffectManager()->Lock());
+    for (cRefPtr<cEffectPartBase>& part : parts)
+        part.Reset();
+    dyingParts.clear();
+    autoRelease = true;
 }
 
 void cEffect::SetAttachedNode(c3dNode* node) {

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the reference count, the two update steps, the state the registry reads, the level, the
-// definition, the attach node and the local matrix; it lacks the parts that draw (the level
-// reaches no part) and the effect node.
+// definition, the attach node, the local matrix and the parts of the element kinds that the
+// definition reads (the level reaches no part); the effect node is made when a part first asks
+// for it, and the velocity sampling and the restart are not here.
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
@@ -10,15 +11,18 @@
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
 #include "scene/3dNode.h"
+#include "units/weapons/EffectPartBase.h"
 
 #include <cstdint>
+#include <vector>
 
 class cCamera;
 
 class cEffect {
 public:
     cEffect();
-    virtual ~cEffect() = default;
+    // Releases the parts and takes the effect node out of its scene.
+    virtual ~cEffect();
     cEffect(const cEffect&) = delete;
     cEffect& operator=(const cEffect&) = delete;
 
@@ -26,10 +30,14 @@ public:
     void Release();
     int32_t RefCount() const { return refCount; }
 
-    // The step before the dynamic lights run, and the step after them.
+    // The step before the dynamic lights run, and the step after them, which updates the parts.
     virtual void UpdateFirst(float time, cCamera* camera) {}
-    virtual void UpdateSecond(float time, cCamera* camera) {}
-    void Stop() { stopped = true; }
+    virtual void UpdateSecond(float time, cCamera* camera) { UpdateParts(time, camera); }
+    // No new part is made from now on; the live parts are stopped and play out as dying parts.
+    void Stop();
+    // Releases every live part without stopping it and every dying part; the registry then drops
+    // the effect.
+    void Kill();
     // Hands the level to every particle part, then to every sound part.
     void SetLevel(float value) { level = value; }
     float Level() const { return level; }
@@ -47,8 +55,26 @@ public:
 
     // The registry drops an effect that is stopped (or handed over to end by itself), has nothing
     // left to create, is not held alive and has no part left.
-    bool IsFinished() const { return (stopped || autoRelease) && !pendingElements && !keepAlive && partCount == 0; }
+    bool IsFinished() const {
+        return (stopped || autoRelease) && !pendingElements && !keepAlive && partCount == 0 && !HasParts();
+    }
 
+    // One slot per element of the definition, in its order: the parts of the autostart elements
+    // (unless the effect starts stopped). Called once when the effect is made.
+    void MakeParts();
+    // Updates the live parts, retires those that finished, starts the elements whose delay has
+    // come, plays out the dying parts and counts the update (when the frame time is positive).
+    void UpdateParts(float frameTime, cCamera* camera);
+    bool HasParts() const;
+    cEffectPartBase* Part(int32_t slot) const { return parts[static_cast<size_t>(slot)].Get(); }
+    int32_t SlotCount() const { return static_cast<int32_t>(parts.size()); }
+    int32_t DyingPartCount() const { return static_cast<int32_t>(dyingParts.size()); }
+    // The first live part of the kind, with a reference for the caller, or null.
+    cEffectPartBase* FindPart(int32_t kind) const;
+    int32_t UpdateCount() const { return updateCount; }
+    // The node, named after the definition, that parts hang what they draw under: made on the
+    // first request at the effect's world matrix, in the game's scene when there is one.
+    c3dNode* EffectNode();
     bool stopped = false;
     // Its owner has let it go: it plays out and the registry drops it once it is empty.
     bool autoRelease = false;
@@ -59,10 +85,16 @@ public:
     int32_t partCount = 0;
 
 private:
+    void Retire(size_t slot);
+
     int32_t refCount = 0;
     float level = 1.0f;
     cMatrix4 localMatrix;
     cMatrix4 worldMatrix;
     cRefPtr<c3dNode> attachedNode;
     cRefPtr<cEffectDef> definition;
+    std::vector<cRefPtr<cEffectPartBase>> parts;
+    std::vector<cRefPtr<cEffectPartBase>> dyingParts;
+    int32_t updateCount = 0;
+    cRefPtr<c3dNode> effectNode;
 };

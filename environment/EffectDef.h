@@ -1,13 +1,16 @@
 #pragma once
-// Minimal: the effect id and name; lacks the elements an entry lists and the distance filter.
+// Minimal: the effect id, the name and the elements an entry lists; it lacks the distance filter
+// (IsActiveFor), and only the element kinds that cEffectElement::Create makes are read.
 //
 // The definition of one effect of the script table "Effects": shared by reference counting among
 // the classes and effects that use it. The effect library indexes it without a reference, and a
 // definition leaves that index when its last reference goes.
 #include "core/RefCounted.h"
 #include "core/String.h"
+#include "environment/EffectElement.h"
 
 #include <cstdint>
+#include <vector>
 
 class cScriptValue;
 
@@ -17,15 +20,26 @@ public:
     // Leaves the library's index.
     ~cEffectDef() override;
 
-    // Reads the entry's elements.
-    virtual void Load(const cScriptValue& entry) {}
+    // Reads the entry's elements in the table's order: every pair but "Name", "Type" and
+    // "Comment" is an element table; one with "Platform" false, or of a type not made here, is
+    // left out without a message. A string key becomes the element's name.
+    virtual void Load(const cScriptValue& entry);
 
     int32_t Id() const { return id; }
     const cString& Name() const { return name; }
     void SetId(int32_t value) { id = value; }
     void SetName(const cString& text) { name = text; }
 
+    int32_t ElementCount() const { return static_cast<int32_t>(elements.size()); }
+    cEffectElement* Element(int32_t index) const { return elements[static_cast<size_t>(index)].Get(); }
+    // The first element of that name (same length, then without case) and its index; null and
+    // -1 when none has it.
+    cEffectElement* FindElement(const cString& elementName, int32_t& index) const;
+    // Appends an element (the list takes a reference).
+    void AddElement(cEffectElement* element);
+
 private:
+    std::vector<cRefPtr<cEffectElement>> elements;
     int32_t id = 0;
     cString name;
 };

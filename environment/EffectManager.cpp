@@ -24,6 +24,7 @@ cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bo
     effect->SetLocalMatrix(local);
     effect->stopped = startStopped;
     effect->userValue = userValue;
+    effect->MakeParts();
     return effect;
 }
 

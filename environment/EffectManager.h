@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: the lock and the entry functions that start an effect attached to a node or placed in
-// the world; it lacks the effect classes, the effect scenes and the definitions' distance filter
-// (so every start makes an effect).
+// the world, with the parts of its autostart elements; it lacks the effect scenes and the
+// definitions' distance filter (so every start makes an effect).
 //
 // The manager of the game's effects, made on first use (GetEffectManager). Its recursive lock is
 // held while a new effect starts and joins the effect registry.

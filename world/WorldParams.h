@@ -61,8 +61,11 @@ public:
     static constexpr int32_t kMaxCloudAreas = 5;
     int32_t cloudAreaCount = 0;
     std::array<sCloudArea, kMaxCloudAreas> cloudAreas{};
-    // Creates the clouds of every area through the scene loader, none overlapping another of its area.
+    // Creates the clouds of every area through the scene loader, none overlapping another of its
+    // area; while the scene loader reads the header of a full pass, the areas wait for the scene's
+    // hidden clouds to be read.
     void PlaceClouds();
+    static void PlaceCloudAreas(const sCloudArea* areas, int32_t count);
 
     // The scene's "Lights" table. Colours are R, G, B and a luminance L (the sun colour: A).
     struct sWorldLights {

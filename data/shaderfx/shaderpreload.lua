@@ -28,4 +28,11 @@ FileNames = {
 	"postprocess/displace_damp.shfx",
 	"postprocess/displace_bump_to_disp.shfx",
 	"postprocess/oldfilm_dust.shfx",
+	"sky/skybox.shfx",
+	"sky/cloud.shfx",
+	"sky/rain.shfx",
+	"sky/waterdrops.shfx",
+	"sky/lightning.shfx",
+	"sky/thunder.shfx",
+	"sky/3dLightning.shfx",
 }

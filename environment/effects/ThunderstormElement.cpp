@@ -33,7 +33,23 @@ void sThunderstormDef::Load(const cScriptValue& element) {
     }
 }
 
-cThunderstormPart::cThunderstormPart(sThunderstormDef* def, c3dNode* effectNode) {
+void cThunderstormElement::Load(const cScriptValue& table) {
+    cEffectElement::Load(table);
+    def.Load(table);
+}
+
+cEffectPartBase* cThunderstormElement::CreateInstance(cEffect* effect) {
+    return new cThunderstormPart(&def, effect ? effect->EffectNode() : nullptr, effect, this);
+}
+
+cRefPtr<cEffectDef>& cThunderstormElement::ThunderEffect() {
+    static cRefPtr<cEffectDef> thunder;
+    return thunder;
+}
+
+cThunderstormPart::cThunderstormPart(sThunderstormDef* def, c3dNode* effectNode, cEffect* effect,
+                                     cEffectElement* element)
+    : cEffectPartBase(effect, element, kKindPlain) {
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) atlases->LoadAtlas(cString(kAtlas));
     lightning = new cSkyLightning(effectNode, &def->lightning);
     if (def->has3dLightning) {
@@ -50,6 +66,10 @@ cThunderstormPart::~cThunderstormPart() {
     else
         lightning->Release();
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) atlases->UnloadAtlas(cString(kAtlas));
+}
+
+void cThunderstormPart::Update(float frameTime, cCamera* camera) {
+    Update(frameTime, camera, cThunderstormElement::ThunderEffect().Get());
 }
 
 void cThunderstormPart::Update(float frameTime, cCamera* camera, cEffectDef* thunder) {

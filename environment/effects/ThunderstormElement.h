@@ -2,7 +2,10 @@
 // The "ThunderStorm" element of an effect: sheet lightning in the sky and, when asked for,
 // three-dimensional bolts with a flash light; every new strike of the bolts starts the game's
 // thunder effect at the strike's point. It runs until its effect is killed.
+#include "core/RefCounted.h"
+#include "environment/EffectElement.h"
 #include "environment/sky/SkyLightning.h"
+#include "units/weapons/EffectPartBase.h"
 
 #include <memory>
 
@@ -21,23 +24,38 @@ struct sThunderstormDef {
     void Load(const cScriptValue& element);
 };
 
-class cThunderstormPart {
+class cThunderstormElement : public cEffectElement {
+public:
+    int32_t GetKind() const override { return cEffectPartBase::kKindPlain; }
+    void Load(const cScriptValue& table) override;
+    // The part hangs its lightning under the effect's node.
+    cEffectPartBase* CreateInstance(cEffect* effect) override;
+
+    // The game's thunder effect, which every new strike starts (null: storms flash in silence).
+    static cRefPtr<cEffectDef>& ThunderEffect();
+
+    sThunderstormDef def;
+};
+
+class cThunderstormPart : public cEffectPartBase {
 public:
     static constexpr const char* kAtlas = "Effects\\Lightning\\lightning.ats";
 
     // Loads the lightning atlas, hangs the sky lightning under the effect node and, when the
     // definition asks for them, makes the bolts.
-    cThunderstormPart(sThunderstormDef* def, c3dNode* effectNode);
+    cThunderstormPart(sThunderstormDef* def, c3dNode* effectNode, cEffect* effect = nullptr,
+                      cEffectElement* element = nullptr);
     // Clears the bolts and unloads the atlas.
-    ~cThunderstormPart();
-    cThunderstormPart(const cThunderstormPart&) = delete;
-    cThunderstormPart& operator=(const cThunderstormPart&) = delete;
+    ~cThunderstormPart() override;
 
-    // The sky lightning and the bolts step with the active camera; a new strike starts the thunder
-    // (when there is a definition) in the scene at the strike point.
+    // The sky lightning and the bolts step with the active camera; a new strike starts the
+    // game's thunder.
+    void Update(float frameTime, cCamera* camera) override;
+    // The same with the thunder given: a new strike starts it (when there is one) at the strike
+    // point, to end by itself.
     void Update(float frameTime, cCamera* camera, cEffectDef* thunder);
-    bool IsFinished() const { return false; }
-    void Stop() {}
+    // Never: the storm lives until its effect is killed.
+    bool IsFinished() override { return false; }
 
     cSkyLightning* Lightning() const { return lightning; }
     cLightningBolts* Bolts() const { return bolts.get(); }

@@ -1,8 +1,11 @@
 #include "environment/effects/WaterDropsElement.h"
 
+#include "app/Options.h"
+#include "environment/Effect.h"
 #include "environment/sky/WaterDropLayer.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "scene/Camera.h"
 #include "script/ScriptValue.h"
 
 #include <algorithm>
@@ -28,6 +31,15 @@ void sWaterDropsDef::Load(const cScriptValue& element) {
     element.Field("Texture").ToStringOr(textureName, "white.tga");
     ReleaseRef(texture);
     if (cRenderer* renderer = cRenderer::Instance()) texture = renderer->GetTexture(textureName);
+}
+
+void cWaterDropsElement::Load(const cScriptValue& table) {
+    cEffectElement::Load(table);
+    def.Load(table);
+}
+
+cEffectPartBase* cWaterDropsElement::CreateInstance(cEffect* effect) {
+    return new cWaterDropsPart(&def, effect, this);
 }
 
 int32_t WaterDropsAtDistance(float distance, float radius, int32_t count) {
@@ -64,6 +76,20 @@ void cWaterDropsPart::Update(float frameTime, bool switchOn, cScene* overlay, co
         pending = false;
     }
     if (layer) layer->Update(cameraView, followed, frameTime);
+}
+
+void cWaterDropsPart::Update(float frameTime, cCamera* camera) {
+    if (!camera) return;
+    const cVector3 position = effect ? effect->WorldMatrix().Translation() : cVector3{};
+    // The game names no unit that the camera follows yet: the camera stands for it (the origin
+    // would read as one long move in the first frame, since the layer starts at the camera).
+    const cMatrix4& world = camera->WorldMatrix();
+    Update(frameTime, g_Options.waterDrops, nullptr, world, camera->GetViewMatrix(), camera->GetAspect(), position,
+           world.Translation());
+}
+
+bool cWaterDropsPart::IsFinished() {
+    return IsFinished(g_Options.waterDrops);
 }
 
 bool cWaterDropsPart::IsFinished(bool switchOn) const {

@@ -3,9 +3,12 @@
 // a burst of drops onto the screen, more the nearer it is, through a screen water-drop layer.
 #include "core/String.h"
 #include "core/math/Matrix4.h"
+#include "environment/EffectElement.h"
+#include "units/weapons/EffectPartBase.h"
 
 #include <cstdint>
 
+class cCamera;
 class cScene;
 class cScriptValue;
 class cTexture;
@@ -41,13 +44,28 @@ struct sWaterDropsDef {
 // beyond.
 int32_t WaterDropsAtDistance(float distance, float radius, int32_t count);
 
-// One running element: makes its layer on the first update and drives it.
-class cWaterDropsPart {
+class cWaterDropsElement : public cEffectElement {
 public:
-    explicit cWaterDropsPart(const sWaterDropsDef* def) : def(def) {}
-    ~cWaterDropsPart();
-    cWaterDropsPart(const cWaterDropsPart&) = delete;
-    cWaterDropsPart& operator=(const cWaterDropsPart&) = delete;
+    int32_t GetKind() const override { return cEffectPartBase::kKindPlain; }
+    void Load(const cScriptValue& table) override;
+    cEffectPartBase* CreateInstance(cEffect* effect) override;
+
+    sWaterDropsDef def;
+};
+
+// One running element: makes its layer on the first update and drives it.
+class cWaterDropsPart : public cEffectPartBase {
+public:
+    explicit cWaterDropsPart(const sWaterDropsDef* def, cEffect* effect = nullptr, cEffectElement* element = nullptr)
+        : cEffectPartBase(effect, element, kKindPlain), def(def) {}
+    ~cWaterDropsPart() override;
+
+    // The frame's step in the game: the water-drops option, the effect's position and the
+    // camera. The layer is drawn in no scene until the post-processing pipeline has a screen
+    // overlay to put it in.
+    void Update(float frameTime, cCamera* camera) override;
+    bool IsFinished() override;
+    void Stop() override;
 
     // switchOn is the game's water-drops option; overlay the post-processing pipeline's screen
     // overlay scene; the camera's world and view matrices and aspect; the effect's world position
@@ -55,8 +73,6 @@ public:
     void Update(float frameTime, bool switchOn, cScene* overlay, const cMatrix4& cameraWorld,
                 const cMatrix4& cameraView, float aspect, const cVector3& effectPosition, const cVector3& followed);
     bool IsFinished(bool switchOn) const;
-    // The layer leaves its scene and goes.
-    void Stop();
 
     bool Pending() const { return pending; }
     cWaterDropLayer* Layer() const { return layer; }

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -155,7 +156,10 @@ void cCloudModel::Light(int32_t channel, const cVector3& direction, float densit
     }
 
     // Self-shadowing: every puff nearer the light dims the ones behind it by how much their
-    // sprites overlap on the light's view plane. The loops read plain arrays.
+    // sprites overlap on the light's view plane. The loops read plain arrays. Deep inside a
+    // cloud the product falls below the smallest normal float: it is taken as 0 there and the
+    // puff's loop ends (no factor exceeds 1, so it could only fall further), which spares the
+    // slow arithmetic of subnormal floats that the sorted order would otherwise run into.
     const float* x = s.x.data();
     const float* y = s.y.data();
     const float* sizes = s.size.data();
@@ -170,6 +174,10 @@ void cCloudModel::Light(int32_t channel, const cVector3& direction, float densit
             const float dx = xi - x[j], dy = yi - y[j];
             const float d = std::sqrt(dx * dx + dy * dy);
             shadow *= std::clamp(density + d / (sizes[j] + si), 0.0f, 1.0f);
+            if (shadow < std::numeric_limits<float>::min()) {
+                shadow = 0.0f;
+                break;
+            }
         }
         raw[i] = shadow;
     }

@@ -1,6 +1,7 @@
 #include "app/CloudPlacement.h"
 
 #include "core/text/TextLexer.h"
+#include "support/ScriptFolder.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -163,4 +164,43 @@ TEST_F(CloudPlacementTest, EmptyAreasAndMissingTemplatesCreateNothing) {
     params.cloudAreas[0] = Area(4, 1, 0, 0);
     params.PlaceClouds();
     EXPECT_TRUE(Clouds().empty());
+}
+
+TEST_F(CloudPlacementTest, TheHeadersAreasWaitForTheHiddenCloudsOfTheFullPass) {
+    // The hidden clouds come after the header, as in the scene files: only the file brings them.
+    loader->Reset();
+    cScriptFolder data;
+    const std::string box = "BoxMinX = F -5000; BoxMinY = F 800; BoxMinZ = F -5000; BoxMaxX = F 5000; "
+                            "BoxMaxY = F 1200; BoxMaxZ = F 5000; SmallWeight = F 1; MediumWeight = F 1; "
+                            "BigWeight = F 1;";
+    std::string scene = "header { uniqueID 7; properties {\n"
+                        "  g_Environment { Area00 { Num = I 2; " +
+                        box +
+                        " } }\n"
+                        "  Cloud { Area01 { Num = I 4; " +
+                        box + " } Area02 { Num = I 0; " + box +
+                        " } }\n"
+                        "} }\n";
+    for (const sCloudSizeClass& size : CloudSizeClasses)
+        scene += std::string("entity ") + size.templateName +
+                 " (TestCloud) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { Hidden = B true; "
+                 "Source = S \"" +
+                 size.templateName + "\"; } }\n";
+    data.Write("demo.scn", scene);
+    // The header alone and the precache pass make no cloud; the full pass places both calls'
+    // areas once the hidden clouds are read.
+    ASSERT_TRUE(loader->Load(cString("demo.scn"), 0, false, params, cString(), false));
+    EXPECT_TRUE(Clouds().empty());
+    ASSERT_TRUE(loader->Load(cString("demo.scn"), 0, false, params, cString(), true));
+    EXPECT_TRUE(Clouds().empty());
+    loader->Reset();
+    ASSERT_TRUE(loader->Load(cString("demo.scn"), 0, true, params, cString(), false));
+    EXPECT_EQ(params.cloudAreaCount, 1);
+    const std::vector<cCloudEntity*> clouds = Clouds();
+    ASSERT_EQ(clouds.size(), 6u);
+    for (cCloudEntity* cloud : clouds) {
+        EXPECT_STREQ(cloud->GetName(), "Cloud");
+        EXPECT_GE(cloud->GetWorldPosition().y, 800.0f);
+        EXPECT_LE(cloud->GetWorldPosition().y, 1200.0f);
+    }
 }

@@ -295,7 +295,11 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
     CPropTree variant;
     ChooseWeatherVariant(subScene, variant);
 
+    // The full pass places the header's cloud areas once the hidden clouds are read.
+    deferredClouds.clear();
+    deferClouds = full;
     if (lexer.TryExpect("header")) ReadRootProps(lexer, scene, full, variant);
+    deferClouds = false;
 
     if (full || precache) {
         createdTotal = 0;
@@ -365,6 +369,9 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
         initOnce();
     }
     if (full) {
+        for (const sDeferredClouds& clouds : deferredClouds)
+            WorldParams::PlaceCloudAreas(clouds.areas.data(), clouds.count);
+        deferredClouds.clear();
         ProcessPendingCommands();
         std::string counts;
         for (const auto& [name, count] : createdByType)
@@ -758,6 +765,14 @@ SEntity* MSceneLoader::SpawnHiddenEntityAt(const char* name, const char* newName
     }
     frame.SetTranslation(position);
     return CreateFromRecord(*record, newName, frame, nullptr);
+}
+
+void MSceneLoader::DeferCloudAreas(const WorldParams& scene) {
+    sDeferredClouds clouds;
+    clouds.count = std::min(scene.cloudAreaCount, WorldParams::kMaxCloudAreas);
+    for (int32_t i = 0; i < clouds.count; ++i)
+        clouds.areas[static_cast<size_t>(i)] = scene.cloudAreas[static_cast<size_t>(i)];
+    deferredClouds.push_back(clouds);
 }
 
 void MSceneLoader::RebuildForGame() {

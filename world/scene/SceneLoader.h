@@ -22,6 +22,7 @@
 #include "core/String.h"
 #include "core/math/Matrix4.h"
 #include "script/proptree/PropTree.h"
+#include "world/WorldParams.h"
 #include "world/scene/NameHashMap.h"
 
 #include <cstdint>
@@ -135,6 +136,11 @@ public:
     // Removes the movie-only world and creates the scene entity records for play (mode 8).
     void RebuildForGame();
 
+    // While the full pass reads the header, the hidden clouds that the cloud areas copy are not
+    // read yet: the areas wait here and are placed once the scene's entities exist.
+    bool DefersClouds() const { return deferClouds; }
+    void DeferCloudAreas(const WorldParams& scene);
+
     void ClearSceneEntityRecords() { sceneRecords.clear(); }
     void ClearHiddenEntities() { hiddenEntities.clear(); }
     void Reset();
@@ -172,6 +178,13 @@ private:
 
     std::vector<int32_t> usedClasses;
     std::vector<std::unique_ptr<HiddenEntityRecord>> hiddenEntities;
+    bool deferClouds = false;
+    // One entry a call of the area reader: each call's clouds are placed.
+    struct sDeferredClouds {
+        int32_t count = 0;
+        std::array<WorldParams::sCloudArea, WorldParams::kMaxCloudAreas> areas{};
+    };
+    std::vector<sDeferredClouds> deferredClouds;
     std::vector<std::unique_ptr<HiddenEntityRecord>> sceneRecords;
     cNameHashMap<EntityTypeRecord> types;
     cString scenePath;

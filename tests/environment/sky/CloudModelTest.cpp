@@ -188,6 +188,20 @@ TEST_F(CloudModelTest, LightingShadowsSmoothsAndGradesByHeight) {
     }
 }
 
+TEST_F(CloudModelTest, ADeepColumnHalvesItsLightUntilNoNormalFloatHoldsIt) {
+    // 200 puffs in line under a light from above: puff k gets 0.5 to the k, exactly, while that is
+    // a normal float (k up to 126), and 0 below it.
+    auto column = Empty();
+    for (int32_t k = 0; k < 200; ++k)
+        ASSERT_TRUE(column->PlacePuff(cVector3{0.0f, -2.0f * static_cast<float>(k), 0.0f}, 0.0f, 1.0f));
+    column->Light(0, cVector3{0, 1, 0}, 0.5f, 0.0f);
+    std::vector<float> raw(200);
+    for (int32_t i = 0; i < 200; ++i)
+        raw[static_cast<size_t>(column->Puff(i)->index)] = column->Puff(i)->rawLight[0];
+    for (int32_t k = 0; k < 200; ++k)
+        ASSERT_EQ(raw[static_cast<size_t>(k)], k <= 126 ? std::ldexp(1.0f, -k) : 0.0f) << k;
+}
+
 TEST_F(CloudModelTest, SortingPutsTheFarSideFirstAndVerticesLandByIndex) {
     auto model = Empty();
     ASSERT_TRUE(model->PlacePuff(cVector3{10, 0, 0}, 0.0f, 2.0f));

@@ -8,6 +8,7 @@
 #include "environment/sky/CloudInstance.h"
 #include "environment/sky/CloudModel.h"
 #include "environment/sky/CloudSystem.h"
+#include "environment/sky/LightningBolts.h"
 #include "environment/sky/Rain.h"
 #include "environment/sky/Sky.h"
 #include "environment/sky/SkyLightning.h"
@@ -63,6 +64,7 @@ protected:
         for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\sky\\"})
             files->AddSearchGroupFolder("shaderfx", folder);
         files->AddSearchGroupExtension("textures", "tga");
+        files->AddSearchGroupExtension("textures", "dds");
         for (const char* folder : {"textures\\", "Effects\\Lightning\\"})
             files->AddSearchGroupFolder("textures", folder);
         new cSkyObjectFactory; // owned by the singleton registry
@@ -243,5 +245,55 @@ TEST_F(SkyGlTest, SheetLightningGlowsOnTheSkyAroundTheStorm) {
     }
     EXPECT_GT(brighter, 200);
     EXPECT_EQ(darker, 0);
+    storm->Detach();
+}
+
+TEST_F(SkyGlTest, ABoltFlashesOnTheSkyAndGoesOutAfterItsFlash) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 300.0f, -1000.0f});
+    const std::vector<uint32_t> calm = Draw();
+    // The storm's node stands in the scene: the bolts and their flash light join its scene.
+    c3dNode* storm = new c3dNode(cString("storm"));
+    storm->SetScene(scene.Get());
+    cLightningBolts bolts;
+    bolts.Create(storm);
+    for (int32_t i = 0; i < cLightningBolts::kBoltCount; ++i)
+        ASSERT_NE(bolts.Bolt(i), nullptr) << i;
+    // Strikes until one stands well inside the view (the angle is drawn from +-80 degrees).
+    GetRandomGenerator(0)->Seed(9);
+    const cMatrix4& view = camera->WorldMatrix();
+    const cVector3 eye = view.Translation();
+    bool inView = false;
+    for (int32_t frame = 0; frame < 20000 && !inView; ++frame) {
+        cVector3 thunder;
+        if (!bolts.UpdateFrom(eye, view.Axis(2), view.Axis(0), storm, 0.05f, thunder)) continue;
+        const cVector3 to = bolts.BoltPosition() - eye;
+        inView = std::fabs(to.x) < 0.3f * std::fabs(to.z) && to.z < 0.0f;
+    }
+    ASSERT_TRUE(inView);
+    ASSERT_NE(bolts.Light(), nullptr);
+    // A moment into the flash: the bolt shows at the flash's intensity.
+    cVector3 thunder;
+    bolts.UpdateFrom(eye, view.Axis(2), view.Axis(0), storm, 0.02f, thunder);
+    ASSERT_GT(LightningIntensity(), 0.0f);
+    const std::vector<uint32_t> flashing = Draw();
+    EXPECT_EQ(Count(flashing, 0, kHeight).magenta, 0);
+    int32_t brighter = 0;
+    for (size_t i = 0; i < calm.size(); ++i) {
+        const uint32_t a = calm[i], b = flashing[i];
+        const int32_t before = ((a >> 16) & 0xFF) + ((a >> 8) & 0xFF) + (a & 0xFF);
+        const int32_t after = ((b >> 16) & 0xFF) + ((b >> 8) & 0xFF) + (b & 0xFF);
+        brighter += after > before + 30 ? 1 : 0;
+    }
+    EXPECT_GT(brighter, 40);
+    reference_image::Expect("sky_bolt", flashing, kWidth, kHeight);
+    // Older than the flash's 0.1 s, the bolt is hidden again and its light gone.
+    bolts.UpdateFrom(eye, view.Axis(2), view.Axis(0), storm, 0.1f, thunder);
+    EXPECT_EQ(bolts.Light(), nullptr);
+    EXPECT_FLOAT_EQ(LightningIntensity(), 0.0f);
+    EXPECT_EQ(Draw(), calm);
+    bolts.Clear();
     storm->Detach();
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,16 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 16 entities Landscape 2 NavPoint 4 "
                         "MovieCamPos 1 MovieCamLookat 1 Path 2 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
                         "SimpleEffect 1 PeriodicEffect 1 PlaneSquadronGen 1"));
-    EXPECT_EQ(world.EntityCount(), 16);
+    // The header's cloud area places its six clouds once the hidden clouds they copy are read.
+    EXPECT_EQ(world.EntityCount(), 16 + 6);
+    std::vector<SEntity*> clouds;
+    for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
+        if (e->TypeCode() == 61) clouds.push_back(e);
+    ASSERT_EQ(clouds.size(), 6u);
+    for (SEntity* cloud : clouds) {
+        const cVector3 at = cloud->GetWorldPosition();
+        EXPECT_TRUE(at.y >= 800.0f && at.y <= 1200.0f && std::fabs(at.x) <= 3000.0f && std::fabs(at.z) <= 3000.0f);
+    }
     EXPECT_EQ(world.TypeList(65).size(), 4u);
     // The island and the demo yard are landscapes of the model builder's files.
     for (const char* name : {"demo_island", "demo_yard"}) {
@@ -159,6 +169,7 @@ TEST_F(DemoSceneTest, TheStormVariantOverridesTheWeatherAndAddsItsEntities) {
     EXPECT_NE(SEntity::FindByName(&world, "beacon_W_Storm"), nullptr);
     EXPECT_TRUE(scene.environment.isRain);
     EXPECT_EQ(scene.environment.rainDropNum, 3000);
+    EXPECT_STREQ(scene.thunderStorm.CStr(), "Thunderstorm");
     EXPECT_EQ(scene.environment.linFogDistEnd, 2500.0f);
     // The variant entry's own override of the descriptor.
     EXPECT_EQ(GetTerrainShaderConstants().shadowShotSize, 1500.0f);

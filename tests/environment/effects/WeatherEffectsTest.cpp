@@ -1,0 +1,289 @@
+// Effect definitions with elements and effects with parts: the entry's elements read from real Lua
+// (the weather's kinds made, the rest left out), the part slots' life (autostart, delay in
+// updates, retiring, dying parts, stop and kill), and the thunderstorm and water-drop elements
+// running inside effects.
+#include "app/EffectRegistry.h"
+#include "app/Options.h"
+#include "core/SingletonRegistry.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectManager.h"
+#include "environment/effects/ThunderstormElement.h"
+#include "environment/effects/WaterDropsElement.h"
+#include "environment/sky/LightningBolts.h"
+#include "environment/sky/SkyObjectFactory.h"
+#include "environment/sky/WaterDropLayer.h"
+#include "scene/Camera.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+
+#include "support/FileHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A part that finishes after a set number of its own updates and records what it was asked.
+struct sProbe {
+    int32_t updates = 0;
+    int32_t stops = 0;
+    int32_t made = 0;
+};
+
+class cProbePart : public cEffectPartBase {
+public:
+    cProbePart(cEffect* effect, cEffectElement* element, sProbe* probe, int32_t life)
+        : cEffectPartBase(effect, element, kKindPlain), probe(probe), life(life) {}
+    void Update(float, cCamera*) override {
+        ++probe->updates;
+        --life;
+    }
+    bool IsFinished() override { return life <= 0; }
+    void Stop() override { ++probe->stops; }
+
+private:
+    sProbe* probe;
+    int32_t life;
+};
+
+class cProbeElement : public cEffectElement {
+public:
+    cProbeElement(sProbe* probe, int32_t life) : probe(probe), life(life) {}
+    int32_t GetKind() const override { return cEffectPartBase::kKindPlain; }
+    cEffectPartBase* CreateInstance(cEffect* effect) override {
+        ++probe->made;
+        return new cProbePart(effect, this, probe, life);
+    }
+
+private:
+    sProbe* probe;
+    int32_t life;
+};
+
+class WeatherEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(context.Open(cScriptContext::kMaskBase)); }
+    void TearDown() override {
+        cThunderstormElement::ThunderEffect().Reset();
+        context.Close();
+        DestroySingletons();
+    }
+
+    cRefPtr<cEffectDef> Load(const char* lua) {
+        EXPECT_EQ(context.DoString(lua), 0);
+        cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+        def->Load(context.Globals().Field("E"));
+        return def;
+    }
+
+    cScriptContext context;
+};
+
+} // namespace
+
+TEST_F(WeatherEffectsTest, DefinitionsReadTheWeatherElementsAndLeaveOutTheRest) {
+    const cRefPtr<cEffectDef> def = Load(R"(E = {
+        Name = "Storm", Type = "Weather", Comment = "test",
+        Storm = { Type = "thunderstorm", Autostart = true, ParamsTable = {
+            GlowTexture = "glow.tga", MinLifeTime = 0.25, MaxSpawnCount = 3, SpawnDelay = 2,
+            Textures = { { Name = "bolt_a", Origo = { 0.25 } }, { Name = "bolt_b" } } } },
+        { Type = "Waterdrops", Delay = 2, Radius = 4, WaterdropCount = 40, ApplyAtTopOnly = true },
+        Console = { Type = "Waterdrops", Autostart = true, Platform = false },
+        Smoke = { Type = "Particle", Autostart = true },
+        comment = { Type = "Waterdrops" },
+    })");
+    ASSERT_EQ(def->ElementCount(), 2);
+    int32_t index = -1;
+    auto* storm = dynamic_cast<cThunderstormElement*>(def->FindElement(cString("STORM"), index));
+    ASSERT_NE(storm, nullptr);
+    EXPECT_TRUE(storm->autostart);
+    EXPECT_EQ(storm->GetKind(), 0);
+    // Keys left out take their defaults; the spawn delay is read as an integer.
+    EXPECT_TRUE(storm->def.has3dLightning);
+    EXPECT_FLOAT_EQ(storm->def.lightning.minLife, 0.25f);
+    EXPECT_FLOAT_EQ(storm->def.lightning.maxLife, 4.0f);
+    EXPECT_EQ(storm->def.lightning.maxStrikes, 3);
+    EXPECT_FLOAT_EQ(storm->def.lightning.spawnDelay, 2.0f);
+    EXPECT_FLOAT_EQ(storm->def.lightning.widthFactor, 2.5f);
+    ASSERT_EQ(storm->def.lightning.pictures.size(), 2u);
+    for (const sLightningPicture& picture : storm->def.lightning.pictures)
+        EXPECT_FLOAT_EQ(picture.originY, 0.5f) << picture.name.CStr();
+
+    auto* drops = dynamic_cast<cWaterDropsElement*>(def->Element(1 - index));
+    ASSERT_NE(drops, nullptr);
+    EXPECT_EQ(drops->name.Length(), 0);
+    EXPECT_FALSE(drops->autostart);
+    EXPECT_EQ(drops->delay, 2);
+    EXPECT_FLOAT_EQ(drops->def.radius, 4.0f);
+    EXPECT_EQ(drops->def.count, 40);
+    EXPECT_TRUE(drops->def.topOnly);
+    EXPECT_FLOAT_EQ(drops->def.maxLife, 4.0f);
+    EXPECT_EQ(def->FindElement(cString("Stor"), index), nullptr);
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(WeatherEffectsTest, PartsStartRetireAndPlayOutInTheirSlots) {
+    sProbe early, late;
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    auto* autostart = new cProbeElement(&early, 2);
+    autostart->autostart = true;
+    auto* delayed = new cProbeElement(&late, 3);
+    delayed->delay = 2;
+    def->AddElement(autostart);
+    def->AddElement(delayed);
+    autostart->Release();
+    delayed->Release();
+
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->SlotCount(), 2);
+    EXPECT_NE(effect->Part(0), nullptr);
+    EXPECT_EQ(effect->Part(1), nullptr);
+    cEffectRegistry* registry = GetEffectRegistry();
+    // A frame time of 0 updates the parts but counts no update: the delayed one waits.
+    registry->Update(0.0f, nullptr);
+    EXPECT_EQ(effect->UpdateCount(), 0);
+    registry->Update(0.05f, nullptr);
+    // A part that lives two updates finishes in the second: it is stopped once, leaves its slot
+    // and plays out its last update among the dying parts in the same frame.
+    EXPECT_EQ(early.updates, 3);
+    EXPECT_EQ(early.stops, 1);
+    EXPECT_EQ(effect->Part(0), nullptr);
+    EXPECT_EQ(effect->DyingPartCount(), 0);
+    // The delayed element is made in the update that follows two counted ones.
+    registry->Update(0.05f, nullptr);
+    EXPECT_EQ(late.made, 0);
+    registry->Update(0.05f, nullptr);
+    EXPECT_EQ(late.made, 1);
+    EXPECT_NE(effect->Part(1), nullptr);
+    // Autostart elements are not made again; the delayed one only at its count.
+    for (int i = 0; i < 5; ++i)
+        registry->Update(0.05f, nullptr);
+    EXPECT_EQ(early.made, 1);
+    EXPECT_EQ(late.made, 1);
+    EXPECT_FALSE(effect->HasParts());
+    // Without autoRelease an empty effect stays registered; once let go, the registry drops it.
+    EXPECT_EQ(registry->EffectCount(), 1);
+    effect->autoRelease = true;
+    registry->Update(0.05f, nullptr);
+    EXPECT_EQ(registry->EffectCount(), 0);
+    effect->Release();
+
+    // Started stopped: no part until the effect is started; stopping moves the live parts to the
+    // dying ones, where they play out.
+    sProbe stopped;
+    cRefPtr<cEffectDef> second = Adopt(new cEffectDef());
+    auto* element = new cProbeElement(&stopped, 4);
+    element->autostart = true;
+    second->AddElement(element);
+    element->Release();
+    cEffect* idle = AttachEffectAt(nullptr, second.Get(), cVector3{}, false, true, 0);
+    EXPECT_EQ(idle->Part(0), nullptr);
+    EXPECT_EQ(stopped.made, 0);
+    idle->Release();
+    cEffect* running = CreateEffectAt(second.Get(), cVector3{});
+    registry->Update(0.05f, nullptr);
+    running->Stop();
+    running->Stop();
+    EXPECT_EQ(stopped.stops, 1);
+    EXPECT_EQ(running->Part(0), nullptr);
+    EXPECT_EQ(running->DyingPartCount(), 1);
+    for (int i = 0; i < 3; ++i)
+        registry->Update(0.05f, nullptr);
+    EXPECT_EQ(stopped.updates, 4);
+    EXPECT_EQ(running->DyingPartCount(), 0);
+    EXPECT_EQ(stopped.made, 1);
+    running->Release();
+    registry->Clear();
+}
+
+TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) {
+    new cSkyObjectFactory; // owned by the singleton registry
+    const cRefPtr<cEffectDef> def = Load(R"(E = { Name = "Thunderstorm",
+        Storm = { Type = "ThunderStorm", Autostart = true, ParamsTable = { MaxSpawnCount = 4, SpawnDelay = 0 } } })");
+    def->SetName(cString("Thunderstorm")); // the library's part
+    GetRandomGenerator(0)->Seed(17);
+    cThunderstormElement::ThunderEffect().Attach(new cEffectDef());
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    ASSERT_NE(effect, nullptr);
+    auto* storm = dynamic_cast<cThunderstormPart*>(effect->Part(0));
+    ASSERT_NE(storm, nullptr);
+    ASSERT_NE(storm->Bolts(), nullptr);
+    // The sky lightning hangs under the effect's node, named after the definition.
+    EXPECT_EQ(storm->Lightning()->GetParent(), effect->EffectNode());
+    EXPECT_STREQ(effect->EffectNode()->GetName().CStr(), "Thunderstorm");
+
+    auto camera = Adopt(new cCamera(cString("Operator")));
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 20.0f, -100.0f});
+    cEffectRegistry* registry = GetEffectRegistry();
+    // Each thunder effect has no part and lets itself go: it leaves the registry in the update
+    // that made it.
+    int32_t largest = 0;
+    for (int32_t frame = 0; frame < 4000 && storm->ThunderCount() < 3; ++frame) {
+        registry->Update(0.05f, camera.Get());
+        largest = std::max(largest, registry->EffectCount());
+    }
+    EXPECT_EQ(storm->ThunderCount(), 3);
+    EXPECT_EQ(largest, 1);
+    // Without the game's thunder the storm strikes in silence.
+    cThunderstormElement::ThunderEffect().Reset();
+    int32_t flashes = 0;
+    for (int32_t frame = 0; frame < 4000 && flashes < 6; ++frame) {
+        const float before = storm->Bolts()->FlashAge();
+        registry->Update(0.05f, camera.Get());
+        flashes += before < 0.0f && storm->Bolts()->FlashAge() >= 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(flashes, 6);
+    EXPECT_EQ(storm->ThunderCount(), 3);
+
+    // Stopped, the storm keeps playing among the dying parts: it never finishes by itself.
+    effect->Stop();
+    EXPECT_EQ(effect->DyingPartCount(), 1);
+    for (int i = 0; i < 20; ++i)
+        registry->Update(0.05f, camera.Get());
+    EXPECT_EQ(effect->DyingPartCount(), 1);
+    EXPECT_EQ(registry->EffectCount(), 1);
+    // Killed, it goes with its lightning, and the flash intensity is 0 again.
+    effect->Kill();
+    registry->Update(0.05f, camera.Get());
+    EXPECT_EQ(registry->EffectCount(), 0);
+    EXPECT_FLOAT_EQ(LightningIntensity(), 0.0f);
+    effect->Release();
+}
+
+TEST_F(WeatherEffectsTest, WaterDropsInAnEffectStartAsManyDropsAsTheDistanceAllows) {
+    new cSkyObjectFactory; // owned by the singleton registry
+    const cRefPtr<cEffectDef> def = Load(R"(E = { Name = "Splash",
+        { Type = "Waterdrops", Autostart = true, Radius = 10, WaterdropCount = 50, MinLifeTime = 0.2, MaxLifeTime = 0.3,
+          StickyPercent = 0 } })");
+    auto camera = Adopt(new cCamera(cString("Operator")));
+    cEffectRegistry* registry = GetEffectRegistry();
+    const bool option = g_Options.waterDrops;
+    const struct {
+        bool on;
+        float distance;
+        int32_t drops;
+    } cases[] = {{true, 5.0f, 50}, {true, 15.0f, 25}, {true, 20.0f, 0}, {false, 5.0f, 0}};
+    for (const auto& c : cases) {
+        g_Options.waterDrops = c.on;
+        camera->SetPosition(cVector3{0.0f, 0.0f, c.distance});
+        cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+        effect->autoRelease = true;
+        auto* part = dynamic_cast<cWaterDropsPart*>(effect->Part(0));
+        ASSERT_NE(part, nullptr);
+        cRefPtr<cEffectPartBase> held(part);
+        registry->Update(0.05f, camera.Get());
+        EXPECT_EQ(part->Layer() ? part->Layer()->DropCount() : 0, c.drops) << c.distance << c.on;
+        // The part finishes once its drops have run out; the effect then leaves the registry.
+        for (int i = 0; i < 10; ++i)
+            registry->Update(0.05f, camera.Get());
+        EXPECT_EQ(registry->EffectCount(), 0) << c.distance << c.on;
+        EXPECT_FALSE(part->active) << c.distance << c.on;
+        effect->Release();
+    }
+    g_Options.waterDrops = option;
+}
