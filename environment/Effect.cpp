@@ -4,6 +4,8 @@
 #include "core/thread/JobBatch.h"
 #include "scene/3dNode.h"
 
+#include <cstring>
+
 cEffect::cEffect() {
     GetEffectRegistry()->Add(this);
 }
@@ -28,4 +30,10 @@ void cEffect::SetLocalMatrix(const cMatrix4& matrix) {
 void cEffect::SetAttachedNode(c3dNode* node) {
     attachedNode.Assign(node);
     SetLocalMatrix(localMatrix);
+}
+
+cEffectSoundPart* cEffect::GetPart(const char* name) {
+    if (!name || std::strcmp(name, "Sound") != 0) return nullptr;
+    if (!soundPart) soundPart = std::make_unique<cEffectSoundPart>();
+    return soundPart.get();
 }

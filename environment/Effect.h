@@ -9,9 +9,11 @@
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectSoundPart.h"
 #include "scene/3dNode.h"
 
 #include <cstdint>
+#include <memory>
 
 class cCamera;
 
@@ -33,6 +35,17 @@ public:
     // Hands the level to every particle part, then to every sound part.
     void SetLevel(float value) { level = value; }
     float Level() const { return level; }
+    // The reference of a wave effect's strength (its reciprocal speed).
+    void SetScale(float value) { scale = value; }
+    float Scale() const { return scale; }
+    // Both update steps with the time, as a pre-run before the first frame.
+    void Update(float time) {
+        UpdateFirst(time, nullptr);
+        UpdateSecond(time, nullptr);
+        ++updates;
+    }
+    // How many times Update ran.
+    int32_t UpdateCount() const { return updates; }
     // Stores the local matrix; the world matrix is it times the node's world matrix when the effect
     // is attached to a node, else the local matrix itself.
     void SetLocalMatrix(const cMatrix4& matrix);
@@ -41,6 +54,9 @@ public:
     // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
     void SetAttachedNode(c3dNode* node);
     c3dNode* AttachedNode() const { return attachedNode.Get(); }
+    // The part of the name, made on the first request: "Sound" is the effect's sound; other names
+    // have no part yet (null).
+    cEffectSoundPart* GetPart(const char* name);
     // The definition the effect was started from (held by a reference), or null.
     void SetDefinition(cEffectDef* def) { definition.Assign(def); }
     cEffectDef* Definition() const { return definition.Get(); }
@@ -61,8 +77,11 @@ public:
 private:
     int32_t refCount = 0;
     float level = 1.0f;
+    float scale = 1.0f;
+    int32_t updates = 0;
     cMatrix4 localMatrix;
     cMatrix4 worldMatrix;
     cRefPtr<c3dNode> attachedNode;
     cRefPtr<cEffectDef> definition;
+    std::unique_ptr<cEffectSoundPart> soundPart;
 };
