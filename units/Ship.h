@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the sounds, wake effects, sinking effects (burning oil, floating debris), the creation
-// message and the save data are not there yet.
+// Minimal: the sinking effects (burning oil, floating debris), the creation message, the catapult
+// launch, the bots' creation and the weapon-slot part of the damage looks are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
