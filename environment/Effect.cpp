@@ -8,6 +8,8 @@
 #include "scene/3dNode.h"
 #include "scene/Scene.h"
 
+#include <cstring>
+
 cEffect::cEffect() {
     GetEffectRegistry()->Add(this);
 }
@@ -139,4 +141,10 @@ void cEffect::Kill() {
 void cEffect::SetAttachedNode(c3dNode* node) {
     attachedNode.Assign(node);
     SetLocalMatrix(localMatrix);
+}
+
+cEffectSoundPart* cEffect::GetPart(const char* name) {
+    if (!name || std::strcmp(name, "Sound") != 0) return nullptr;
+    if (!soundPart) soundPart = std::make_unique<cEffectSoundPart>();
+    return soundPart.get();
 }

@@ -10,10 +10,12 @@
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectSoundPart.h"
 #include "scene/3dNode.h"
 #include "units/weapons/EffectPartBase.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cCamera;
@@ -41,6 +43,14 @@ public:
     // Hands the level to every particle part, then to every sound part.
     void SetLevel(float value) { level = value; }
     float Level() const { return level; }
+    // The reference of a wave effect's strength (its reciprocal speed).
+    void SetScale(float value) { scale = value; }
+    float Scale() const { return scale; }
+    // Both update steps with the time, as a pre-run before the first frame.
+    void Update(float time) {
+        UpdateFirst(time, nullptr);
+        UpdateSecond(time, nullptr);
+    }
     // Stores the local matrix; the world matrix is it times the node's world matrix when the effect
     // is attached to a node, else the local matrix itself.
     void SetLocalMatrix(const cMatrix4& matrix);
@@ -49,6 +59,9 @@ public:
     // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
     void SetAttachedNode(c3dNode* node);
     c3dNode* AttachedNode() const { return attachedNode.Get(); }
+    // The part of the name, made on the first request: "Sound" is the effect's sound; other names
+    // have no part yet (null).
+    cEffectSoundPart* GetPart(const char* name);
     // The definition the effect was started from (held by a reference), or null.
     void SetDefinition(cEffectDef* def) { definition.Assign(def); }
     cEffectDef* Definition() const { return definition.Get(); }
@@ -71,6 +84,7 @@ public:
     int32_t DyingPartCount() const { return static_cast<int32_t>(dyingParts.size()); }
     // The first live part of the kind, with a reference for the caller, or null.
     cEffectPartBase* FindPart(int32_t kind) const;
+    // How many updates with a positive frame time the parts have had (pre-runs included).
     int32_t UpdateCount() const { return updateCount; }
     // The node, named after the definition, that parts hang what they draw under: made on the
     // first request at the effect's world matrix, in the game's scene when there is one.
@@ -89,6 +103,7 @@ private:
 
     int32_t refCount = 0;
     float level = 1.0f;
+    float scale = 1.0f;
     cMatrix4 localMatrix;
     cMatrix4 worldMatrix;
     cRefPtr<c3dNode> attachedNode;
@@ -97,4 +112,5 @@ private:
     std::vector<cRefPtr<cEffectPartBase>> dyingParts;
     int32_t updateCount = 0;
     cRefPtr<c3dNode> effectNode;
+    std::unique_ptr<cEffectSoundPart> soundPart;
 };

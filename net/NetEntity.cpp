@@ -3,11 +3,21 @@
 #include "app/Game.h"
 #include "app/world/WorldClock.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/NetEntMsg.h"
+#include "units/Formation.h"
 #include "units/Fragile.h"
+#include "units/GameUnit.h"
 #include "units/PartyRecon.h"
+#include "units/ReconLevels.h"
+#include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
 #include "units/paths/PathEntities.h"
+#include "world/ObjectIds.h"
 #include "world/entity/GameEntity.h"
+
+#include <strings.h>
+#include <vector>
 
 void MNetEntity::CreatePendingEntities() {
     pendingCreations.Record();
@@ -46,6 +56,19 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     const bool client = g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
     const bool local = (flags & kDeliverLocal) != 0 || (flags == 0 && !client);
     if (!local) return;
+    // The formation messages are the network part's own.
+    if (message.type == MT_FORMATION_JOIN) {
+        if (const auto* join = dynamic_cast<const MFormationJoinMsg*>(&message))
+            if (SEntity* target = GetObjectById(join->followId)) JoinFormation(entity, target);
+        return;
+    }
+    if (message.type == MT_FORMATION_LEAVE) {
+        if (const auto* leave = dynamic_cast<const MFormationLeaveMsg*>(&message)) {
+            SEntity* member = leave->memberId ? GetObjectById(leave->memberId) : nullptr;
+            if (leave->memberId == 0 || member) LeaveFormationNow(entity, member);
+        }
+        return;
+    }
     if (auto* fragile = dynamic_cast<MFragile*>(entity))
         fragile->HandleMessage(message);
     else if (auto* path = dynamic_cast<NetPath*>(entity))
@@ -104,4 +127,76 @@ bool MNetEntity::GetPlayerSlotFlag(int32_t slot) {
 bool MNetEntity::IsSlotFreeOrFlagged(const SEntity& entity, int32_t index) {
     const int32_t slot = RoleOwnerSlot(entity, index);
     return slot == SGameEntity::kNoOwner || GetPlayerSlotFlag(slot);
+}
+
+namespace {
+
+constexpr int32_t kSubmarineTypeCode = 8;
+// A role owned by anyone.
+constexpr int32_t kAnyoneOwner = 9;
+
+bool IsDead(const SEntity* entity) {
+    return !entity || entity->deadMeat || entity->killed;
+}
+
+// The formation's members other than the unit, in slot order.
+std::vector<MVehicle*> OtherMembers(const MFormation& formation, const MVehicle* unit) {
+    std::vector<MVehicle*> members;
+    for (int32_t i = 0; i < formation.Count(); ++i)
+        if (MVehicle* member = formation.Unit(i); member && member != unit) members.push_back(member);
+    return members;
+}
+
+} // namespace
+
+bool MNetEntity::CanFollow(const SEntity* unit, const char* orderName, const SEntity* target) {
+    if (IsDead(unit) || !orderName || strcasecmp(orderName, "follow") != 0) return false;
+    if (!target || target == unit || IsDead(target)) return false;
+    const auto* self = dynamic_cast<const MVehicle*>(unit);
+    const auto* leader = dynamic_cast<const MVehicle*>(target);
+    if (!self || !leader) return false;
+    if (GetPartyRelation(unit->party, target->party) != 0) return false;
+    if (self->formation && self->formation == leader->formation) return false;
+    const int32_t owner = RoleOwnerSlot(*target, 0);
+    if (owner != RoleOwnerSlot(*unit, 0) && owner != kAnyoneOwner) return false;
+    return unit->IsType(EntityType::kShip) && target->IsType(EntityType::kShip) && !unit->IsType(kSubmarineTypeCode) &&
+           !target->IsType(kSubmarineTypeCode);
+}
+
+void MNetEntity::JoinFormation(SEntity* unit, SEntity* target) {
+    auto* self = dynamic_cast<MVehicle*>(unit);
+    auto* leader = dynamic_cast<MVehicle*>(target);
+    if (!self || !leader || IsDead(unit) || IsDead(target)) return;
+    if (self->formation && self->formation == leader->formation) return;
+    const bool leads = self->formation && self->formation->Leader() == self;
+    const int32_t n = leads ? self->formation->Count() : 1;
+    const int32_t m = leader->formation ? leader->formation->Count() : 1;
+    const MShipGlobals* globals = GetShipGlobals();
+    if (!globals || static_cast<float>(n + m) > globals->formation.formationMaxCount) return;
+    MFormation* joined = leader->formation ? leader->formation : MFormation::Create(leader);
+    std::vector<MVehicle*> followers;
+    if (n > 1) {
+        followers = OtherMembers(*self->formation, self);
+        for (auto it = followers.rbegin(); it != followers.rend(); ++it)
+            if ((*it)->formation) (*it)->formation->RemoveUnit(*it);
+    }
+    if (self->formation) self->formation->RemoveUnit(self);
+    joined->AddUnit(self);
+    for (MVehicle* follower : followers)
+        joined->AddUnit(follower);
+    if (MGameUnit* command = GetCommandComponent(self))
+        if (MVehicle* head = joined->Leader(); head && head != self) command->FollowEntity(head);
+}
+
+void MNetEntity::LeaveFormationNow(SEntity* unit, SEntity* member) {
+    auto* self = dynamic_cast<MVehicle*>(unit);
+    MFormation* formation = self ? self->formation : nullptr;
+    if (!formation) return;
+    if (member && member != unit) {
+        // A named successor must be fit to take over and belong to the formation.
+        const auto* successor = dynamic_cast<MVehicle*>(member);
+        if (!successor || !member->CheckStateFlags() || member->frozen || successor->formation != formation) return;
+    }
+    // The formation hands the lead on as the unit leaves; the last member takes it with it.
+    formation->RemoveUnit(self);
 }

@@ -53,6 +53,18 @@ public:
     // an MT_ROLEOWNER message on the default routing. Only while a scene is played (in a session
     // only in the in-game state) and only when this machine has a player slot.
     static void SendRoleOwner(SEntity* unit, int32_t roles, int32_t value);
+    // --- Formations ---
+    // Whether the unit may follow the target: "follow" (any case), both live ships of one party
+    // (neither a submarine), not one formation already, the target's first role owned by the
+    // unit's owner or by anyone.
+    static bool CanFollow(const SEntity* unit, const char* orderName, const SEntity* target);
+    // The unit (with its followers when it leads) joins the target's formation, made with the
+    // target as leader when it has none; nothing beyond the tuning's "FormationMaxCount".
+    static void JoinFormation(SEntity* unit, SEntity* target);
+    // The unit leaves its formation; a member given hands the lead to it when it is in the
+    // formation and fit to lead, none leaves the choice to the formation.
+    static void LeaveFormationNow(SEntity* unit, SEntity* member);
+
     // Gives the unit an order (a scene's initial command).
     static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
     static inline cCallCounter postedCommands;

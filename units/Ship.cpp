@@ -45,6 +45,8 @@ MShip::MShip(int32_t typeCode, bool lowRange, int32_t wantedId) : MVehicle(lowRa
 }
 
 MShip::~MShip() {
+    // The running effects play out without the ship and the registry drops them.
+    StopAllEffects();
     // Both leave the component list before it goes.
     navigator.reset();
     gameUnit.reset();
@@ -103,7 +105,9 @@ void MShip::Activate() {
     engineJam = steeringJam = false;
     ReadCreationProperties();
     if (g_Game && g_Game->waterEnvironment) FindPropellerNodes();
+    CreateSounds();
     StoreTransform();
+    CreateWakeEffects();
 }
 
 void MShip::CreateHull(Dyn::Scene* scene) {
@@ -202,6 +206,9 @@ void MShip::Update(float dt) {
     hitThisFrame = false;
     AnimatePropulsion(dt);
     damageSmoke.Update(dt);
+    UpdateEngineSound(dt);
+    UpdateEffectVisibility(GetForwardSpeed() >= 0.0f ? 1.0f : 0.0f);
+    DropFinishedEffects();
     if (deadMeat) UpdateDead(dt);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the sounds, wake effects, sinking effects (burning oil, floating debris), the creation
-// message and the save data are not there yet.
+// Minimal: the sinking effects (burning oil, floating debris), the creation message, the catapult
+// launch, the bots' creation and the weapon-slot part of the damage looks are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
@@ -77,6 +77,8 @@ class c3dNode;
 class MGun;
 class cScriptValue;
 class cEffect;
+class cEffectSoundPart;
+class MCommandBuilding;
 namespace Dyn {
 class Scene;
 }
@@ -258,6 +260,63 @@ public:
     // The class's camouflage of the index: its texture remaps on the model and its gun colour;
     // false (nothing changed) for a negative index, one beyond the list or an empty entry.
     bool ApplyCamouflage(int32_t index);
+    // The ship's visibility to its effects: the bow particles every frame (times the direction
+    // factor, 0 going astern), the others only when the visibility changed.
+    void UpdateEffectVisibility(float directionFactor);
+    // Stops, lets go and clears every running effect and sound of the ship.
+    void StopAllEffects();
+    // A gun fired: the firing times, and its muzzle effect joins the list the player's view hides.
+    void RegisterFireEffect(SEntity* weapon, cEffect* effect);
+    // Lets go the muzzle effects that have finished.
+    void DropFinishedEffects();
+    void SetFireEffectsHidden(bool hidden);
+    // A rising damage level takes away the class's funnels and flags and plays structural damage
+    // with debris; the looks do not come back.
+    void SetDamagedGFXLevel(int32_t level) override;
+    // --- Unit operations ---
+    // The hull's aim points, ship-local, each valid once the load found it.
+    struct HullAimPoint {
+        cVector3 point;
+        bool valid = false;
+    };
+    static constexpr size_t kAimMagazine = 0;
+    static constexpr size_t kAimFuelTank = 1;
+    static constexpr size_t kAimEngineRoom = 2;
+    std::array<HullAimPoint, 3> aimPoints{};
+    // The ship-local point an attacker aims at: with the chance one of the working aim points
+    // (engine room, magazine, fuel tank by their weights), else a random point of the hull box
+    // (extents as fractions of the half sizes about the centre) narrowing toward the ends.
+    cVector3 GetAimPoint(const cVector3& extents, const cVector3& centre, float chance, float engineWeight,
+                         float magazineWeight, float fuelWeight) const;
+    // The class lists deck traffic or idle deck crew.
+    bool HasDeckTraffic() const;
+    // A hull section has exploded (the deck traffic keeps off).
+    bool HasExplodedPart() const { return partsExploded; }
+
+    // --- Landing ships ---
+    // Puts landing ships into the water round the ship, one for each free landing point of the
+    // nearest other party's command building in range: their number, or why none (-1 no landing
+    // ship class, -2 no amount, -3 cooling down, -4 no free landing point, -5 no building, -6 only
+    // the party's own, -7 none in range, -8 no free water).
+    int32_t LaunchLandingShips();
+    // Whether the ship could launch now against the building (none: the one in range).
+    bool CanLaunchLandingShips(MCommandBuilding* building);
+    // The command building the current order targets, else the one in range; null for none.
+    MCommandBuilding* GetLandingTarget();
+
+    // --- Sounds and wakes ---
+    // The engine, sonar, bow-wave and propeller sounds of the vehicle class, on the model.
+    void CreateSounds();
+    // The bow sprays, the bow and stern waves (run ahead as if the ship had sailed ten seconds at
+    // its start speed), the four wash effects and one smoke per funnel tied to its hull section.
+    void CreateWakeEffects();
+    // Every frame: the engine and propeller "rpm" follow the engine order at the tuning's smooth
+    // rate, the bow wave's "param00" the speed; a dead ship's sonar falls silent.
+    void UpdateEngineSound(float dt);
+    // The speed the bow wave and the wave scales refer to (0 for a ship that cannot move).
+    float WaveReferenceSpeed() const;
+    // Where the effects go: the model root, else the scene node.
+    c3dNode* EffectNode();
 
     // --- Track ---
     // The point of the ship's track at a distance behind its newest point (ShipTrack::GetPoint).
@@ -312,6 +371,30 @@ public:
     std::vector<cRefPtr<cEffect>> sinkEffects;
     std::vector<cRefPtr<cEffect>> smokeStacks;
     float deadSoundTimer = 0.0f;
+    // The bow sprays, the propeller wash and further effects that take the ship's visibility.
+    std::array<cRefPtr<cEffect>, 2> bowParticles;
+    cRefPtr<cEffect> bowWave;
+    cRefPtr<cEffect> sternWave;
+    std::array<cRefPtr<cEffect>, 4> washEffects;
+    std::array<cRefPtr<cEffect>, 4> extraEffects;
+    // The visibility last handed to the effects (10: none handed yet).
+    float appliedVisibility = 10.0f;
+    // The guns' muzzle effects, hidden in the player's view.
+    std::vector<cRefPtr<cEffect>> fireEffects;
+    bool fireEffectsHidden = false;
+    bool soundsEnabled = true;
+    cRefPtr<cEffect> engineSound;
+    cRefPtr<cEffect> sonarSound;
+    cRefPtr<cEffect> bowWaveSound;
+    cRefPtr<cEffect> propellerSound;
+    // The "Sound" parts of the four sounds (owned by them), or null.
+    cEffectSoundPart* engineEvent = nullptr;
+    cEffectSoundPart* sonarEvent = nullptr;
+    cEffectSoundPart* bowWaveEvent = nullptr;
+    cEffectSoundPart* propellerEvent = nullptr;
+    float engineRpm = 0.0f;
+    // The debris items spawned by damage levels (the ambient traffic's kinds, in order).
+    std::vector<int32_t> spawnedDebris;
     // The gun angles last sent to observers, in gun order.
     std::vector<std::array<float, 4>> gunSyncAngles;
 
@@ -384,6 +467,8 @@ private:
 // turn rate recorded there; and a world point in the leader's formation coordinates.
 void GetShipCoursePoint(const MShip& leader, float longitudinal, cVector3& point, cVector3& direction, float& turnRate);
 void GetShipFormationCoords(const MShip& leader, const cVector3& point, float& lateral, float& longitudinal);
+// The distance between the segments a0-a1 and b0-b1 in the x-z plane: 0 when they cross.
+float SegmentDistance2D(const cVector3& a0, const cVector3& a1, const cVector3& b0, const cVector3& b1);
 
 // The destroyer (type 7, unit category 1).
 class MDestroyerShip : public MShip {

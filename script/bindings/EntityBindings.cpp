@@ -20,6 +20,8 @@
 
 #include <lua.hpp>
 
+#include <vector>
+
 namespace {
 
 // The object lists that FindEntity walks, in its order.
@@ -225,10 +227,14 @@ SCRIPT_BINDING(DisbandFormation) {
     SEntity* unit = f.Entity(0);
     const MFormation* formation = FormationOf(unit);
     if (!formation) return 0;
-    // The followers in slot order, the leader last.
+    // The followers in slot order, the leader last. A leave handled at once changes the
+    // formation (and the last one deletes it), so the members are collected first.
     MVehicle* leader = formation->Leader();
+    std::vector<MVehicle*> followers;
     for (int32_t i = 0; i < formation->Count(); ++i)
-        if (MVehicle* member = formation->Unit(i); member && member != leader) PostLeave(member, nullptr);
+        if (MVehicle* member = formation->Unit(i); member && member != leader) followers.push_back(member);
+    for (MVehicle* member : followers)
+        PostLeave(member, nullptr);
     if (leader) PostLeave(leader, nullptr);
     return 0;
 }

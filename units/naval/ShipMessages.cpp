@@ -104,6 +104,8 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
             if (hull && IsFinite(torque->torque)) hull->AddTorque(torque->torque);
         return true;
     case MT_SHIP_STARTLANDING:
+        // The result only matters to the script that asks directly.
+        LaunchLandingShips();
         return true;
     case MT_SHIP_LANDINGSHIPSLAUNCHED:
         if (const auto* launched = As<MShipLandingShipsLaunchedMsg>(message))

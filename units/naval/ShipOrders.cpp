@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "core/LockGuard.h"
 #include "core/math/Scalar.h"
+#include "net/NetEntity.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -71,6 +73,8 @@ bool MShip::AcceptsOrderName(const char* name) const {
 }
 
 bool MShip::AcceptsOrderOn(const char* name, SEntity* target) const {
+    // A ship follows only another ship of its party into a formation (no submarine either way).
+    if (name && strcasecmp(name, "follow") == 0) return MNetEntity::CanFollow(this, name, target);
     if (MVehicle::AcceptsOrder(name, target)) return true;
     if (!AcceptsOrderName(name)) return false;
     if (!target) {

@@ -2,6 +2,10 @@
 
 #include "app/Game.h"
 #include "core/properties/PropertySink.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+#include "environment/WaterEnvironment.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
@@ -49,7 +53,13 @@ void PeriscopeController::Update(float) {
 
 MSubmarine::MSubmarine(bool lowRange, int32_t wantedId) : MShip(kTypeCode, lowRange, wantedId) {}
 
-MSubmarine::~MSubmarine() = default;
+MSubmarine::~MSubmarine() {
+    // The wake plays out without the submarine.
+    if (periscopeWaveEffect) {
+        periscopeWaveEffect->Stop();
+        periscopeWaveEffect->autoRelease = true;
+    }
+}
 
 const MSubmarineClass* MSubmarine::SubmarineClass() const {
     return dynamic_cast<const MSubmarineClass*>(ShipClass());
@@ -343,6 +353,7 @@ void MSubmarine::UpdatePeriscope(float dt) {
     if (periscopeController) periscopeController->Update(dt);
     periscopeOut = false;
     if (!periscopeNode) return;
+    UpdatePeriscopeWake();
     const MSubmarineClass* cls = SubmarineClass();
     if (periscopeState == kPeriscopeBroken) {
         const bool repairing = repairPreferences[5] > 0;
@@ -401,4 +412,43 @@ void MSubmarine::Load() {
     periscopeOut = saved.Field("periscopeOut").ToBoolOr(periscopeOut);
     const float force = saved.Field("sullyesztoEro").ToFloatOr(sullyesztoEro);
     if (std::isfinite(force)) sullyesztoEro = force;
+}
+
+void MSubmarine::UpdatePeriscopeWake() {
+    // The periscope's view line from 10 m below its sight up to it, in the world.
+    const cMatrix4& frame = periscopeNode->WorldMatrix();
+    cVector3 a;
+    cVector3 b;
+    TransformPoint(a, periscopeSight - cVector3{0.0f, 10.0f, 0.0f}, frame);
+    TransformPoint(b, periscopeSight, frame);
+    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const float w = water ? water->GetWaterHeight(a.x, a.z) : 0.0f;
+    if (!(w > a.y && w < b.y)) {
+        if (periscopeWaveEffect) {
+            periscopeWaveEffect->Stop();
+            periscopeWaveEffect->autoRelease = true;
+            periscopeWaveEffect.Reset();
+        }
+        return;
+    }
+    const cVector3 crossing = a + (b - a) * ((w - a.y) / (b.y - a.y));
+    if (!periscopeWaveEffect) {
+        const MSubmarineClass* cls = SubmarineClass();
+        cRefPtr<cEffectDef> def;
+        if (cls && cls->periscopeWave > 0) def.Attach(GetEffectById(cls->periscopeWave, false));
+        if (!def) return;
+        periscopeWaveEffect.Attach(CreateEffect(def.Get(), cMatrix4()));
+        if (!periscopeWaveEffect) return;
+    }
+    // The wake runs along the submarine's heading at its speed.
+    cMatrix4 pose;
+    const float s = std::sin(heading);
+    const float c = std::cos(heading);
+    pose.SetAxis(0, {c, 0.0f, -s});
+    pose.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    pose.SetAxis(2, {s, 0.0f, c});
+    pose.SetTranslation(crossing);
+    periscopeWaveEffect->SetLocalMatrix(pose);
+    periscopeWaveEffect->SetLevel(GetForwardSpeed());
+    periscopeWaveEffect->SetScale(1.0f);
 }

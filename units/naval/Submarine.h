@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: the water-screen overlays, the dive bubbles, the camera's water-entry effect, the
-// periscope wake and collision shape, the catapult and plane mounts, the AI-map layer and the
+// periscope's collision shape, the catapult and plane mounts, the AI-map layer and the
 // warning events (air low, air critical, depth damage) are not there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
@@ -116,6 +116,10 @@ public:
     std::unique_ptr<PeriscopeController> periscopeController;
     float repairEndTime = 0.0f;
     float repairTime = 0.0f;
+    // The wake where the periscope's view line pierces the water: made from the class's
+    // "PeriscopeWave" as it pierces, moved along with the submarine, stopped once it does not.
+    void UpdatePeriscopeWake();
+    cRefPtr<cEffect> periscopeWaveEffect;
     // Breaks the periscope (a hit or the "Periscope" failure): it goes down and waits for repair.
     void BreakPeriscope();
 };

@@ -10,6 +10,7 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
+#include "units/naval/Submarine.h"
 #include "world/camera/BomberViewCamera.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
@@ -377,7 +378,7 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
     MShip* port = script.Adopt(new MShip(), "Port", EntityType::kShip, {});
     MShip* starboard = script.Adopt(new MShip(), "Starboard", EntityType::kShip, {});
-    script.Adopt(new MShip(), "Alone", EntityType::kShip, {});
+    MShip* alone = script.Adopt(new MShip(), "Alone", EntityType::kShip, {});
     MFormation* formation = MFormation::Create(lead);
     formation->AddUnit(port);
     formation->AddUnit(starboard);
@@ -419,27 +420,64 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
     EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
 
-    // Joining asks through a message when the unit takes "follow" on the leader.
+    // Joining asks through a message, which the unit's network part applies: a ship that takes
+    // "follow" on the leader joins behind the others; following itself asks nothing.
+    GetShipGlobals()->formation.formationMaxCount = 8.0f;
     const int32_t joins = MNetEntity::postedMessages.Count();
     ASSERT_TRUE(script.Run("JoinFormation(Alone, Lead) JoinFormation(Alone, Alone)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), joins + 1);
+    EXPECT_EQ(alone->formation, formation);
+    EXPECT_EQ(formation->Count(), 4);
 
-    // Leaving and disbanding ask through messages: one per member, none outside a formation.
+    // Leaving asks through a message too: a leaving leader hands the lead to the member furthest
+    // astern; a unit outside a formation asks nothing.
     const int32_t posted = MNetEntity::postedMessages.Count();
-    ASSERT_TRUE(script.Run("LeaveFormation(Port) LeaveFormation(Alone)"));
+    ASSERT_TRUE(script.Run("LeaveFormation(Lead) LeaveFormation(Lead)"));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
-    ASSERT_TRUE(script.Run("DisbandFormation(Starboard)"));
-    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);
-
-    // A leaving leader hands the lead to the member furthest astern; a member that goes leaves;
-    // the last one takes the formation with it.
-    formation->RemoveUnit(lead);
-    EXPECT_EQ(formation->Leader(), starboard);
     EXPECT_EQ(lead->formation, nullptr);
-    delete starboard;
-    EXPECT_EQ(formation->Count(), 1);
-    formation->RemoveUnit(port);
+    EXPECT_EQ(formation->Leader(), starboard);
+    EXPECT_EQ(formation->Count(), 3);
+    // Disbanding asks once per member, the leader last; the last one takes the formation with it.
+    ASSERT_TRUE(script.Run("DisbandFormation(Port)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);
     EXPECT_EQ(port->formation, nullptr);
+    EXPECT_EQ(starboard->formation, nullptr);
+    EXPECT_EQ(alone->formation, nullptr);
+}
+
+TEST_F(EntityBindingsTest, OnlyShipsOfOnePartyFollowEachOtherIntoAFormationAndNoSubmarine) {
+    GetShipGlobals()->formation.formationMaxCount = 3.0f;
+    MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
+    MShip* wing = script.Adopt(new MShip(), "Wing", EntityType::kShip, {0.0f, 0.0f, -100.0f});
+    MShip* third = script.Adopt(new MShip(), "Third", EntityType::kShip, {0.0f, 0.0f, -200.0f});
+    MShip* fourth = script.Adopt(new MShip(), "Fourth", EntityType::kShip, {0.0f, 0.0f, -300.0f});
+    MShip* enemy = script.Adopt(new MShip(), "Enemy", EntityType::kShip, {100.0f, 0.0f, 0.0f});
+    enemy->party = 1;
+    auto* sub = script.Adopt(new MSubmarine(), "Sub", MSubmarine::kTypeCode, {-100.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(script.Run("JoinFormation(Sub, Lead) JoinFormation(Wing, Sub) JoinFormation(Enemy, Lead)"));
+    EXPECT_EQ(sub->formation, nullptr);
+    EXPECT_EQ(lead->formation, nullptr);
+    EXPECT_EQ(enemy->formation, nullptr);
+
+    ASSERT_TRUE(script.Run("JoinFormation(Wing, Lead) JoinFormation(Third, Lead)"));
+    ASSERT_NE(lead->formation, nullptr);
+    EXPECT_EQ(lead->formation->Leader(), lead);
+    EXPECT_EQ(wing->formation, lead->formation);
+    EXPECT_EQ(third->formation, lead->formation);
+    // A fourth ship would pass the tuning's limit of three.
+    ASSERT_TRUE(script.Run("JoinFormation(Fourth, Lead)"));
+    EXPECT_EQ(fourth->formation, nullptr);
+    EXPECT_EQ(lead->formation->Count(), 3);
+    // A leader that joins another ship brings its followers along.
+    GetShipGlobals()->formation.formationMaxCount = 8.0f;
+    ASSERT_TRUE(script.Run("JoinFormation(Lead, Fourth)"));
+    ASSERT_NE(fourth->formation, nullptr);
+    EXPECT_EQ(fourth->formation->Leader(), fourth);
+    EXPECT_EQ(fourth->formation->Count(), 4);
+    EXPECT_EQ(wing->formation, fourth->formation);
+    EXPECT_EQ(third->formation, fourth->formation);
+    ASSERT_TRUE(script.Run("DisbandFormation(Fourth)"));
+    EXPECT_EQ(fourth->formation, nullptr);
 }
 
 TEST(Formation, ShapeTablesAndLayoutEdgeCases) {

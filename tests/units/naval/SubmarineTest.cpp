@@ -3,6 +3,9 @@
 #include "units/naval/Submarine.h"
 #include "ShipFixture.h"
 #include "core/text/TextLexer.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
@@ -245,6 +248,45 @@ TEST_F(SubmarineTest, PredictedHeightsStayBelowTheSurfaceLimit) {
     s.needAir = false;
     s.sullyesztoEro = 0.0f;
     EXPECT_NEAR(s.PredictHeight(10.0f), -20.0f + 0.5f * 0.25f * 4.8f * 4.8f + 1.2f * 5.2f, 1e-3f);
+}
+
+TEST_F(SubmarineTest, ThePeriscopeLeavesAWakeOnlyWhereItsViewLinePiercesTheWater) {
+    // The library keeps the definition while the test holds it.
+    cRefPtr<cEffectDef> wave;
+    wave.Attach(GetEffectById(77, true));
+    MSubmarine& s = Launch(-10.0f);
+    cRefPtr<c3dNode> periscope(new c3dNode("periszkop"));
+    s.periscopeNode = periscope.Get();
+    // The view line runs 10 m below the sight (0, 10, 0) of the node up to it.
+    const auto place = [&](float y) {
+        cMatrix4 at;
+        at.SetTranslation({3.0f, y, 4.0f});
+        periscope->SetLocalMatrix(at);
+    };
+    place(-12.0f);
+    s.UpdatePeriscope(0.05f);
+    EXPECT_FALSE(s.periscopeWaveEffect);
+    // Without a "PeriscopeWave" the line may pierce the water: no wake.
+    place(-2.0f);
+    s.UpdatePeriscope(0.05f);
+    EXPECT_FALSE(s.periscopeWaveEffect);
+    subClass->periscopeWave = 77;
+    // (A lowered periscope sinks back to its rest height every frame: placed again.)
+    place(-2.0f);
+    s.UpdatePeriscope(0.05f);
+    ASSERT_TRUE(s.periscopeWaveEffect);
+    const cVector3 at = s.periscopeWaveEffect->WorldMatrix().Translation();
+    EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 4.0f, 1e-4f);
+    // Lowered out of the water, the wake stops and plays out.
+    cRefPtr<cEffect> running = s.periscopeWaveEffect;
+    place(-12.0f);
+    s.UpdatePeriscope(0.05f);
+    EXPECT_FALSE(s.periscopeWaveEffect);
+    EXPECT_TRUE(running->stopped);
+    s.periscopeNode = nullptr;
+    subClass->periscopeWave = -1;
 }
 
 } // namespace
