@@ -260,11 +260,11 @@ void cShadowBufferPass::RenderCascades() {
         batches[i] = batch;
     }
     jobs->Run(multiThreaded);
-    if (partCount > 1) {
+    // Handing the collected items over is a small share of the walk: done here, it costs no
+    // second wait for the workers.
+    if (partCount > 1)
         for (int32_t i = 0; i < kSplits; ++i)
-            if (batches[i]) jobs->Push(&mergeJob, reinterpret_cast<uintptr_t>(&work[i]));
-        jobs->Run(multiThreaded);
-    }
+            if (batches[i]) mergeJob.Run(reinterpret_cast<uintptr_t>(&work[i]));
     for (sShadowSplitWork& split : work) {
         split.batch = nullptr;
         for (cRefPtr<cRenderContext>& context : split.contexts)

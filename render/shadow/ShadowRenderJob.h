@@ -5,7 +5,7 @@
 // hands to the batch in part order. The batch thus receives its items in the order one walk of
 // the whole root list gives, whichever thread walked which part. A part reads the scene graph and
 // its split camera and writes only its own list (or its own batch), so every part of every split
-// runs side by side; the merges run side by side too, one per split.
+// runs side by side; the merges follow on the calling thread.
 #include "core/RefCounted.h"
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
