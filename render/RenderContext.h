@@ -6,7 +6,10 @@
 #include "render/RenderTargetSet.h"
 #include "scene/Camera.h"
 
+#include <vector>
+
 class cRenderBatch;
+struct cRenderItem;
 
 class cRenderContext : public cRefCounted {
 public:
@@ -14,4 +17,10 @@ public:
     cRefPtr<cCamera> referenceCamera;
     cRenderBatch* batch = nullptr;
     cRefPtr<cRenderTargetSet> targets;
+    // Set while a part of a batch's scene is walked on a worker beside other parts: the items are
+    // kept here in the order they came and handed to the batch once every part is done.
+    std::vector<cRenderItem*>* collected = nullptr;
+
+    // Hands an item to the batch, or keeps it for later while the context collects a part.
+    void AddItem(cRenderItem* item);
 };

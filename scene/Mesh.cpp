@@ -197,7 +197,7 @@ void cMesh::Queue(cRenderContext* context, c3dNode* node, cMeshSubset* subset, f
     cRenderItem* item = cRenderItemArray::Get().Claim();
     item->Set(lod, subset, this, node, context->camera.Get(), dissolve, 0.0f, static_cast<uint32_t>(clipCode),
               subset->GetDepthBias());
-    context->batch->AddItem(item);
+    context->AddItem(item);
 }
 
 cVector3 cMesh::GetVertexVector(const cVertexElementView& view, int32_t index) {

@@ -62,6 +62,10 @@ public:
     void SetIndexed(bool value) { indexed = value; }
     float GetDepthBias() const { return depthBias; }
     void SetDepthBias(float value) { depthBias = value; }
+    // The distance from the camera the subset was made for (a bush quadtree node's centre); 0 for
+    // subsets of models.
+    float GetSortDistance() const { return sortDistance; }
+    void SetSortDistance(float value) { sortDistance = value; }
     // Centre and radius in the mesh's space.
     const cVector4& GetBoundingSphere() const { return boundingSphere; }
     void SetBoundingSphere(const cVector4& sphere) { boundingSphere = sphere; }
@@ -111,6 +115,7 @@ private:
     cRefPtr<cMaterial> material;
     cVector4 boundingSphere{0.0f, 0.0f, 0.0f, 1e10f};
     float depthBias = 0.0f;
+    float sortDistance = 0.0f;
     cRefPtr<cMeshSubset> next;
     cRefPtr<cD3DVertexBuffer> streams[kMaxStreams];
     int32_t streamCount = 0;

@@ -345,42 +345,12 @@ inline float cTerrain::HeightAtSample(float a, float b) const {
 }
 
 float cTerrain::ReadHeightAtSample(float a, float b) const {
-    // Inside the grid (NaN fails the range test) the four samples are read straight from the nodes:
-    // one node for a cell inside it, the neighbours' first row or column for a node's last cell
-    // (the sample a node shares with the next one is the next node's, as GetSampleHeight reads it).
+    // Inside the grid (NaN fails the range test) the four samples are read straight from the nodes.
     if (a >= 0.0f && b >= 0.0f && a < static_cast<float>(kNodeCells * width) &&
         b < static_cast<float>(kNodeCells * height)) {
         const int32_t i = static_cast<int32_t>(a), j = static_cast<int32_t>(b);
-        const int32_t ni = i & (kNodeCells - 1), nj = j & (kNodeCells - 1);
-        const float fx = a - static_cast<float>(i);
-        const float fz = b - static_cast<float>(j);
-        const float lift = groupNode ? GroupTranslation().y : 0.0f;
-        float h00, h10, h01, h11;
-        if (ni < kNodeCells - 1 && nj < kNodeCells - 1) {
-            const cTerrainNode* node =
-                nodes[static_cast<size_t>(i >> 5) + static_cast<size_t>(j >> 5) * static_cast<size_t>(width)].Get();
-            if (!node) return kNoGround;
-            if (const float* samples = node->FloatSamples()) {
-                const float* at = samples + ni + nj * kNodeSamples;
-                h00 = at[0], h10 = at[1], h01 = at[kNodeSamples], h11 = at[kNodeSamples + 1];
-            } else {
-                const cHeightGrid* grid = node->GetGrid();
-                if (!grid) return kNoGround;
-                grid->Get(h00, ni, nj);
-                grid->Get(h10, ni + 1, nj);
-                grid->Get(h01, ni, nj + 1);
-                grid->Get(h11, ni + 1, nj + 1);
-            }
-            h00 += lift, h10 += lift, h01 += lift, h11 += lift;
-        } else {
-            h00 = NodeSample(*this, i, j, lift);
-            h10 = NodeSample(*this, i + 1, j, lift);
-            h01 = NodeSample(*this, i, j + 1, lift);
-            h11 = NodeSample(*this, i + 1, j + 1, lift);
-        }
-        const float h0 = h00 + (h10 - h00) * fx;
-        const float h1 = h01 + (h11 - h01) * fx;
-        return h0 + (h1 - h0) * fz;
+        return ReadCell(i, j, a - static_cast<float>(i), b - static_cast<float>(j),
+                        groupNode ? GroupTranslation().y : 0.0f);
     }
     if (!std::isfinite(a) || !std::isfinite(b)) return kNoGround;
     const int32_t i = TruncateIndex(a);
@@ -399,6 +369,38 @@ float cTerrain::ReadHeightAtSample(float a, float b) const {
 
 float cTerrain::GetHeightLocal(float x, float z) const {
     return HeightAtSample((x - originX) / kSampleSpacing, (z - originZ) / kSampleSpacing);
+}
+
+float cTerrain::ReadCell(int32_t i, int32_t j, float fx, float fz, float lift) const {
+    // One node for a cell inside it, the neighbours' first row or column for a node's last cell
+    // (the sample a node shares with the next one is the next node's, as GetSampleHeight reads it).
+    const int32_t ni = i & (kNodeCells - 1), nj = j & (kNodeCells - 1);
+    float h00, h10, h01, h11;
+    if (ni < kNodeCells - 1 && nj < kNodeCells - 1) {
+        const cTerrainNode* node =
+            nodes[static_cast<size_t>(i >> 5) + static_cast<size_t>(j >> 5) * static_cast<size_t>(width)].Get();
+        if (!node) return kNoGround;
+        if (const float* samples = node->FloatSamples()) {
+            const float* at = samples + ni + nj * kNodeSamples;
+            h00 = at[0], h10 = at[1], h01 = at[kNodeSamples], h11 = at[kNodeSamples + 1];
+        } else {
+            const cHeightGrid* grid = node->GetGrid();
+            if (!grid) return kNoGround;
+            grid->Get(h00, ni, nj);
+            grid->Get(h10, ni + 1, nj);
+            grid->Get(h01, ni, nj + 1);
+            grid->Get(h11, ni + 1, nj + 1);
+        }
+        h00 += lift, h10 += lift, h01 += lift, h11 += lift;
+    } else {
+        h00 = NodeSample(*this, i, j, lift);
+        h10 = NodeSample(*this, i + 1, j, lift);
+        h01 = NodeSample(*this, i, j + 1, lift);
+        h11 = NodeSample(*this, i + 1, j + 1, lift);
+    }
+    const float h0 = h00 + (h10 - h00) * fx;
+    const float h1 = h01 + (h11 - h01) * fx;
+    return h0 + (h1 - h0) * fz;
 }
 
 float cTerrain::ReadHeight(float x, float z) const {

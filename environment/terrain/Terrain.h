@@ -62,11 +62,30 @@ public:
     float GetSampleHeight(int32_t i, int32_t j) const override;
     float GetHeightLocal(float x, float z) const override;
     float GetHeight(float x, float z) const override {
-        // The common case inline: no group node (its translation would be zero, and subtracting
-        // zero changes no value) and a cell inside one node of float samples.
-        float h;
-        if (!groupNode && ReadCellInNode((x - originX) / kSampleSpacing, (z - originZ) / kSampleSpacing, 0.0f, h))
-            return h;
+        // The common case inline: no group node (its translation would be zero: neither the
+        // subtraction nor the samples' lift changes a value) and a cell inside one node of float
+        // samples. Other cells inside the grid go to ReadCell without repeating these steps.
+        if (!groupNode) {
+            const float a = (x - originX) / kSampleSpacing, b = (z - originZ) / kSampleSpacing;
+            if (a >= 0.0f && b >= 0.0f && a < static_cast<float>(kNodeCells * width) &&
+                b < static_cast<float>(kNodeCells * height)) {
+                const int32_t i = static_cast<int32_t>(a), j = static_cast<int32_t>(b);
+                const int32_t ni = i & (kNodeCells - 1), nj = j & (kNodeCells - 1);
+                const float fx = a - static_cast<float>(i), fz = b - static_cast<float>(j);
+                if (ni < kNodeCells - 1 && nj < kNodeCells - 1) {
+                    const cTerrainNode* node =
+                        nodes[static_cast<size_t>(i >> 5) + static_cast<size_t>(j >> 5) * static_cast<size_t>(width)]
+                            .Get();
+                    if (const float* samples = node ? node->FloatSamples() : nullptr) {
+                        const float* at = samples + ni + nj * kNodeSamples;
+                        const float h0 = at[0] + (at[1] - at[0]) * fx;
+                        const float h1 = at[kNodeSamples] + (at[kNodeSamples + 1] - at[kNodeSamples]) * fx;
+                        return h0 + (h1 - h0) * fz;
+                    }
+                }
+                return ReadCell(i, j, fx, fz, 0.0f);
+            }
+        }
         return ReadHeight(x, z);
     }
     float GetHeightWithLayer(float x, float z) const override;
@@ -161,6 +180,10 @@ private:
     }
     // GetHeight beyond its inline case.
     float ReadHeight(float x, float z) const;
+    // The bilinear height of cell (i, j) inside the grid at (fx, fz) within it, each sample
+    // lifted: any node kind, a node's last row or column read from its neighbours, a missing
+    // node's samples as no ground.
+    [[gnu::noinline]] float ReadCell(int32_t i, int32_t j, float fx, float fz, float lift) const;
     // GetHeightAtSample: ReadCellInNode, then the full reader.
     [[gnu::always_inline]] float HeightAtSample(float a, float b) const;
     [[gnu::noinline]] float ReadHeightAtSample(float a, float b) const;

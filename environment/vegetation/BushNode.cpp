@@ -76,6 +76,7 @@ void cBushNode::AddDraw(const sVisit& visit, int32_t& total) const {
     subset->SetVertexCount(static_cast<int32_t>(n));
     subset->SetPrimitiveCount(static_cast<int32_t>(n / 3));
     subset->SetIndexed(false);
+    subset->SetSortDistance(distance);
     subset->SetMaterial(distance > visit.lowResDistance ? visit.lowResMaterial : visit.fullMaterial);
     subset->AddVertexStream(visit.vertices);
     subset->SetVertexDeclaration(visit.declaration);

@@ -38,12 +38,15 @@ cString SplitCameraName(int32_t split) {
     return cString("ShadowBufferCamera").Concat(cString::FromInt(split));
 }
 
-void PrepareTree(c3dNode* node) {
-    for (; node; node = node->GetNextSibling()) {
-        node->WorldMatrix();
-        node->GetWorldBoundingSphere();
-        PrepareTree(node->GetFirstChild());
-    }
+// Brings the node's and its descendants' cached world matrices and bounds up to date; answers how
+// many nodes that is.
+uint32_t PrepareSubtree(c3dNode* node) {
+    node->WorldMatrix();
+    node->GetWorldBoundingSphere();
+    uint32_t count = 1;
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        count += PrepareSubtree(child);
+    return count;
 }
 
 } // namespace
@@ -191,7 +194,28 @@ void cShadowBufferPass::Render(cCamera* view) {
 }
 
 void cShadowBufferPass::PrepareSceneForJobs(cScene* scene) {
-    if (scene) PrepareTree(scene->GetFirstRoot());
+    roots.clear();
+    rootNodes.clear();
+    uint64_t total = 0;
+    for (c3dNode* root = scene ? scene->GetFirstRoot() : nullptr; root; root = root->GetNextSibling()) {
+        roots.push_back(root);
+        rootNodes.push_back(PrepareSubtree(root));
+        total += rootNodes.back();
+    }
+    // Part p ends with the root at which the running node count first reaches (p + 1) / parts of
+    // the total; a part may be left without roots.
+    const int32_t parts = partCount;
+    size_t next = 0;
+    uint64_t running = 0;
+    for (int32_t p = 0; p < parts; ++p) {
+        const uint64_t end = total * static_cast<uint64_t>(p + 1) / static_cast<uint64_t>(parts);
+        partFirst[p] = next < roots.size() ? roots[next] : nullptr;
+        partRoots[p] = 0;
+        while (next < roots.size() && (running < end || p == parts - 1)) {
+            running += rootNodes[next++];
+            ++partRoots[p];
+        }
+    }
     if (viewCamera) {
         viewCamera->GetViewMatrix();
         viewCamera->GetViewProjMatrix();
@@ -209,12 +233,15 @@ void cShadowBufferPass::RenderCascades() {
     }
 
     cScene* scene = GetScene();
+    cJobBatch* jobs = GetJobBatch();
+    partCount = 1;
+    if (multiThreaded && jobs->WorkerCount() > 0)
+        partCount = std::clamp((jobs->WorkerCount() + 1) / 2 * kPartsPerTwoThreads, 1, sShadowSplitWork::kMaxParts);
     // The traversals read world matrices and bounds that nodes compute lazily: computed here, no
     // two workers write the same cache.
     PrepareSceneForJobs(scene);
     const bool underwater = viewCamera->WorldMatrix().Translation().y < kUnderwaterHeight;
     cRenderBatchManager* manager = GetRenderBatchManager();
-    cJobBatch* jobs = GetJobBatch();
     cRenderBatch* batches[kSplits] = {};
     for (int32_t i = 0; i < kSplits; ++i) {
         // A split whose fit failed keeps last frame's camera: nothing is drawn for it.
@@ -229,13 +256,52 @@ void cShadowBufferPass::RenderCascades() {
         batch->SetClearParams(kBatchParams[0], kBatchParams[1], kBatchParams[2]);
         batch->SetTag(cString("SHBU"));
         manager->AppendBatch(batch, false);
-        jobs->Push(GetShadowRenderJob(), reinterpret_cast<uintptr_t>(batch));
+        PushSplitJobs(i, scene, batch);
         batches[i] = batch;
     }
     jobs->Run(multiThreaded);
+    // Handing the collected items over is a small share of the walk: done here, it costs no
+    // second wait for the workers.
+    if (partCount > 1)
+        for (int32_t i = 0; i < kSplits; ++i)
+            if (batches[i]) mergeJob.Run(reinterpret_cast<uintptr_t>(&work[i]));
+    for (sShadowSplitWork& split : work) {
+        split.batch = nullptr;
+        for (cRefPtr<cRenderContext>& context : split.contexts)
+            if (context) {
+                // Nothing of this frame is held on to the next.
+                context->camera.Reset();
+                context->referenceCamera.Reset();
+                context->targets.Reset();
+                context->batch = nullptr;
+            }
+    }
     // Instanced draws write the shared dynamic vertex store: on this thread, after the traversals.
     for (cRenderBatch* batch : batches)
         if (batch) batch->BuildInstancedDraws();
+}
+
+void cShadowBufferPass::PushSplitJobs(int32_t split, cScene* scene, cRenderBatch* batch) {
+    sShadowSplitWork& splitWork = work[split];
+    splitWork.batch = batch;
+    splitWork.partCount = partCount;
+    cJobBatch* jobs = GetJobBatch();
+    for (int32_t p = 0; p < partCount; ++p) {
+        cRenderContext* context = batch->GetContext();
+        if (p > 0) {
+            cRefPtr<cRenderContext>& own = splitWork.contexts[p];
+            if (!own) own.Attach(new cRenderContext());
+            own->camera.Assign(context->camera.Get());
+            own->referenceCamera.Assign(context->referenceCamera.Get());
+            own->targets.Assign(context->targets.Get());
+            own->batch = batch;
+            splitWork.items[p].clear();
+            own->collected = &splitWork.items[p];
+            context = own.Get();
+        }
+        splitWork.parts[p] = {scene, context, partFirst[p], partRoots[p]};
+        jobs->Push(GetShadowRenderJob(), reinterpret_cast<uintptr_t>(&splitWork.parts[p]));
+    }
 }
 
 bool cShadowBufferPass::FitWholeTarget(cCamera* view, const cVector3& boxMin, const cVector3& boxMax) {

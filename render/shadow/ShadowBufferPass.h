@@ -14,8 +14,10 @@
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
+#include "render/shadow/ShadowRenderJob.h"
 
 #include <cstdint>
+#include <vector>
 
 class c3dNode;
 class cCamera;
@@ -95,6 +97,12 @@ public:
     // Whether the four traversals go to the pool's workers (the program's "singlethread" mode runs
     // them on the calling thread); the game sets it from its world clock.
     static inline bool multiThreaded = true;
+    // On the pool each split's walk is cut into this many runs of roots per two participating
+    // threads over the four splits (at least 1, at most sShadowSplitWork::kMaxParts), so that the
+    // split that sees most does not set the frame's floor alone.
+    static constexpr int32_t kPartsPerTwoThreads = 1;
+    // The number of parts of each split's walk in the last RenderCascades.
+    int32_t GetPartCount() const { return partCount; }
 
     // --- What receivers and tests read
     float GetClipDistance() const { return clipDistance; }
@@ -135,8 +143,11 @@ private:
     // The box modes' common start: the view camera held, camera 0 on the whole target, fitted.
     bool FitWholeTarget(cCamera* viewCamera, const cVector3& boxMin, const cVector3& boxMax);
     // Brings the world matrices and bounds of the scene's nodes, and the view camera's cached
-    // matrices, up to date before traversals run on several threads.
+    // matrices, up to date before traversals run on several threads, and cuts the root list into
+    // partCount runs of about equal numbers of nodes (partFirst, partRoots).
     void PrepareSceneForJobs(cScene* scene);
+    // Queues the jobs of one split's walk; parts 1 and on collect into their own lists.
+    void PushSplitJobs(int32_t split, cScene* scene, cRenderBatch* batch);
 
     float clipDistance = kDefaultClipDistance;
     cLight* light = nullptr;
@@ -161,4 +172,13 @@ private:
     cRenderTargetSet* targetSet[kSplits] = {};  // counted
     cRenderTargetSet* wholeTargetSet = nullptr; // counted
     cViewport* wholeViewport = nullptr;         // counted
+
+    // The frame's cut of the scene's roots, and each split's batch and parts.
+    int32_t partCount = 1;
+    c3dNode* partFirst[sShadowSplitWork::kMaxParts] = {};
+    int32_t partRoots[sShadowSplitWork::kMaxParts] = {};
+    std::vector<c3dNode*> roots;
+    std::vector<uint32_t> rootNodes;
+    sShadowSplitWork work[kSplits];
+    cShadowMergeJob mergeJob;
 };

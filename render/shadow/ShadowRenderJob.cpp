@@ -1,6 +1,8 @@
 #include "render/shadow/ShadowRenderJob.h"
 
 #include "render/batches/RenderBatch.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
 #include "scene/Scene.h"
 
 cShadowRenderJob* GetShadowRenderJob() {
@@ -8,7 +10,22 @@ cShadowRenderJob* GetShadowRenderJob() {
 }
 
 void cShadowRenderJob::Run(uintptr_t argument) {
-    auto* batch = reinterpret_cast<cRenderBatch*>(argument);
-    if (!batch) return;
-    if (cScene* scene = batch->GetScene()) scene->Render(batch->GetContext());
+    const auto* part = reinterpret_cast<const sShadowTraversal*>(argument);
+    if (!part || !part->scene || !part->context) return;
+    const cCamera* camera = part->context->camera.Get();
+    if (!camera) return;
+    const float lod = part->scene->GetLodValue();
+    c3dNode* root = part->firstRoot;
+    for (int32_t n = part->rootCount; n > 0 && root; --n, root = root->GetNextSibling())
+        if (root->GetPassMask() & camera->GetCameraPassMask()) root->Render(part->context, lod, 1.0f, 0);
+}
+
+void cShadowMergeJob::Run(uintptr_t argument) {
+    auto* work = reinterpret_cast<sShadowSplitWork*>(argument);
+    if (!work || !work->batch) return;
+    for (int32_t p = 1; p < work->partCount; ++p) {
+        for (cRenderItem* item : work->items[p])
+            work->batch->AddItem(item);
+        work->items[p].clear();
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,4 +83,48 @@ TEST(IslandTest, GroundQueriesAnswerTheModelsSurface) {
     cVector3 hit;
     ASSERT_TRUE(terrain->IntersectSegment({100.0f, 200.0f, -50.0f}, {140.0f, -50.0f, -40.0f}, hit));
     EXPECT_NEAR(hit.y, MeshHeight(mesh, hit.x, hit.z), 0.05f);
+}
+
+TEST(IslandTest, TreesFileHoldsLandTreesStandingOnTheGround) {
+    cModelFolder files;
+    std::filesystem::create_directories(files.folder.Path() + "terrain");
+    ASSERT_TRUE(island::ExportTrees());
+    const std::string bytes = ReadFile(files.folder.Path() + island::kTreesName);
+    EXPECT_TRUE(bytes == ReadFile(std::string(VARDECK_SOURCE_DIR) + "/data/" + island::kTreesName))
+        << "run mkisland data";
+
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto f32 = [&](size_t at) {
+        float v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    ASSERT_GE(bytes.size(), 12u);
+    const uint32_t count = u32(0);
+    EXPECT_EQ(u32(4), 0u); // land trees
+    const uint32_t nameLength = u32(8);
+    ASSERT_LT(12u + nameLength, bytes.size());
+    EXPECT_EQ(bytes.substr(12, nameLength), island::kTreeModel);
+    const size_t first = 12u + nameLength;
+    ASSERT_GT(count, 50u);
+    ASSERT_LE(first + count * 32u + 4u, bytes.size());
+    // The file ends with the closing count 0.
+    EXPECT_EQ(u32(bytes.size() - 4), 0u);
+
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
+    island::BuildTerrain(*terrain);
+    for (uint32_t n = 0; n < count; ++n) {
+        const size_t at = first + n * 32u;
+        const float x = f32(at + 4), y = f32(at + 8), z = f32(at + 12), scale = f32(at + 16);
+        EXPECT_FLOAT_EQ(y, terrain->GetHeight(x, z)) << n;
+        EXPECT_TRUE(y > 6.0f && y < 35.0f) << n;
+        EXPECT_TRUE(scale >= 0.8f && scale <= 1.4f) << n;
+        // The turn is a rotation: cosine and sine of one angle.
+        EXPECT_NEAR(f32(at + 20) * f32(at + 20) + f32(at + 24) * f32(at + 24), 1.0f, 1e-5f) << n;
+    }
 }

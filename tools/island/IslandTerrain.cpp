@@ -101,16 +101,71 @@ std::string BushesFile(const cTerrain& terrain) {
     return writer.BushesFile(kBushTexture, kBushTexture);
 }
 
+namespace {
+
+// One tree's instance record: a tint, the foot point with the scale, and the turn about the
+// vertical axis as its cosine and sine with a phase (for the shader's sway).
+std::string TreeInstance(float x, float y, float z, float scale, float angle, uint32_t tint) {
+    std::string out;
+    cFoliagePlacementWriter::PutU32(out, tint);
+    for (float v : {x, y, z, scale, std::cos(angle), std::sin(angle), angle})
+        cFoliagePlacementWriter::PutF32(out, v);
+    return out;
+}
+
+bool WriteFile(const char* name, const std::string& bytes) {
+    cFileSystem* files = GetFileSystem();
+    cRefPtr<cFile> file;
+    if (files) file.Attach(files->OpenFile(cString(name), cFileArchive::kModeWrite));
+    if (!file) return false;
+    return file->Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+}
+
+} // namespace
+
+std::string TreesFile(const cTerrain& terrain) {
+    cBoundingBox bounds;
+    terrain.GetBounds(bounds);
+    cFoliagePlacementWriter writer(bounds, 1, 8);
+    // A sparser jittered lattice than the bushes', its own fixed sequence; trees keep to the
+    // gentler ground above the beach and below the summit.
+    uint32_t seed = 4242u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    constexpr float kStep = 40.0f;
+    for (float z = -kHalfExtent; z <= kHalfExtent; z += kStep)
+        for (float x = -kHalfExtent; x <= kHalfExtent; x += kStep) {
+            const float px = x + (next() - 0.5f) * kStep;
+            const float pz = z + (next() - 0.5f) * kStep;
+            const float scale = 0.8f + 0.6f * next();
+            const float angle = 6.2831853f * next();
+            const float shade = next();
+            const float h = terrain.GetHeight(px, pz);
+            if (!(h > 6.0f && h < 35.0f)) continue;
+            const uint32_t grey = 200u + static_cast<uint32_t>(shade * 55.0f);
+            const uint32_t tint = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            // The model stands 10 units tall from its foot.
+            writer.Add(px, pz, h, h + 10.0f * scale, TreeInstance(px, h, pz, scale, angle, tint));
+        }
+    std::string bytes = writer.TreesBlock(0, kTreeModel);
+    cFoliagePlacementWriter::PutU32(bytes, 0);
+    return bytes;
+}
+
 bool ExportBushes() {
     cRefPtr<cTerrain> terrain;
     terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
     BuildTerrain(*terrain);
-    const std::string bytes = BushesFile(*terrain);
-    cFileSystem* files = GetFileSystem();
-    cRefPtr<cFile> file;
-    if (files) file.Attach(files->OpenFile(cString(kBushesName), cFileArchive::kModeWrite));
-    if (!file) return false;
-    return file->Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+    return WriteFile(kBushesName, BushesFile(*terrain));
+}
+
+bool ExportTrees() {
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
+    BuildTerrain(*terrain);
+    return WriteFile(kTreesName, TreesFile(*terrain));
 }
 
 } // namespace island

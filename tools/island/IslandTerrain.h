@@ -25,4 +25,13 @@ std::string BushesFile(const cTerrain& terrain);
 // Writes the bushes placement file through the file system under kBushesName.
 bool ExportBushes();
 
+// The trees placement file's name below the data folder, and the tree model it names.
+constexpr const char* kTreesName = "terrain/demo_island_trees_pc.dat";
+constexpr const char* kTreeModel = "models/foliage/demo_tree.mmod";
+// The trees on the island's middle slopes (bytes of the placement file: one block of land trees
+// and the closing count 0).
+std::string TreesFile(const cTerrain& terrain);
+// Writes the trees placement file through the file system under kTreesName.
+bool ExportTrees();
+
 } // namespace island

@@ -1,5 +1,6 @@
-// mkisland <folder>: writes the demo island's heightmap, terrain/demo_island_heightmap.tdt, and its
-// bushes, terrain/demo_island_bushes_pc.dat, below the folder (the game's data folder). The model builder (mkmodel)
+// mkisland <folder>: writes the demo island's heightmap, terrain/demo_island_heightmap.tdt, its
+// bushes, terrain/demo_island_bushes_pc.dat, and its trees, terrain/demo_island_trees_pc.dat, below
+// the folder (the game's data folder). The model builder (mkmodel)
 // meshes the same shape into models/terrain/demo_island.mmod.
 #include "tools/island/IslandTerrain.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     // The device takes the folder with its trailing separator.
     const std::string folder = std::string(argv[1]) + "/";
     files->Mount(cString(folder.c_str()), cString("."), 0, true, -1);
-    if (!island::ExportHeightmap() || !island::ExportBushes()) {
+    if (!island::ExportHeightmap() || !island::ExportBushes() || !island::ExportTrees()) {
         std::fprintf(stderr, "mkisland: cannot write below %s\n", argv[1]);
         return 1;
     }

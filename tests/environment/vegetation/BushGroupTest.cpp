@@ -86,6 +86,8 @@ TEST_F(BushGroupTest, LowResolutionOnlyBeyondTheDistance) {
         ASSERT_EQ(object->GetMesh()->GetSubsetCount(), 1);
         EXPECT_EQ(object->GetMesh()->GetSubset(0)->GetMaterial(),
                   lowRes ? group.GetLowResMaterial() : group.GetFullMaterial());
+        // The subset keeps the distance it was chosen by.
+        EXPECT_EQ(object->GetMesh()->GetSubset(0)->GetSortDistance(), atCentre);
     }
 }
 

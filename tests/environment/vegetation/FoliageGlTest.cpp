@@ -1,11 +1,13 @@
-// The demo island's bushes drawn on llvmpipe: the island model with its heightmap, the bushes
-// placement file the island tool wrote, the bush atlas and the bush shaders of data/, compared
-// with the stored reference image (VARDECK_REWRITE_IMAGES=1 rewrites it).
+// The demo island's bushes and trees drawn on llvmpipe: the island model with its heightmap, the
+// bushes and trees placement files the island tool wrote, the tree model, the bush atlas and the
+// bush and tree shaders of data/, compared with the stored reference image
+// (VARDECK_REWRITE_IMAGES=1 rewrites it).
 #include "TestPaths.h"
 #include "environment/terrain/Terrain.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "environment/vegetation/BushGroup.h"
 #include "environment/vegetation/FoliageManager.h"
+#include "environment/vegetation/TreeGroup.h"
 #include "files/FileSystemX86.h"
 #include "render/RenderBatchManager.h"
 #include "render/shaders/ShaderCache.h"
@@ -39,7 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(FoliageGlTest, BushesStandOnTheIslandsSlopes) {
+TEST_F(FoliageGlTest, BushesAndTreesStandOnTheIslandsSlopes) {
     Start(kWidth, kHeight);
     if (IsSkipped()) return;
     cShaderCache::devShaders = true;
@@ -77,14 +79,31 @@ TEST_F(FoliageGlTest, BushesStandOnTheIslandsSlopes) {
     camera->SetAspect(static_cast<float>(kWidth) / kHeight);
     camera->LookAt({120.0f, 70.0f, -620.0f}, {0.0f, 15.0f, -150.0f});
 
+    // The island's trees, which the island tool placed on its middle slopes.
+    ASSERT_EQ(foliage->TreeGroups().size(), 1u);
+    cTreeGroup& trees = *foliage->TreeGroups()[0];
+    EXPECT_GT(trees.GetInstanceCount(), 50u);
+
     cRenderBatchManager* batches = GetRenderBatchManager();
-    renderer->BeginFrame();
-    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
-    foliage->Render(camera.Get());
-    batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
-    batches->RenderAll();
-    renderer->EndFrame();
-    const std::vector<uint32_t> pixels = ReadBack();
+    const auto draw = [&] {
+        renderer->BeginFrame();
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        foliage->Render(camera.Get());
+        batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
+        batches->RenderAll();
+        renderer->EndFrame();
+        return ReadBack();
+    };
+    trees.SetEnabled(false);
+    const std::vector<uint32_t> withoutTrees = draw();
+    trees.SetEnabled(true);
+    const std::vector<uint32_t> pixels = draw();
+    // The trees show among the bushes: some hundreds of pixels differ from the picture without
+    // them (about 400 at this distance).
+    int32_t changed = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        changed += (pixels[i] & 0xFFFFFF) != (withoutTrees[i] & 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(changed, 200);
     // Bushes are drawn: a good share of the picture is leafy green.
     int32_t green = 0;
     for (uint32_t p : pixels) {
@@ -92,6 +111,6 @@ TEST_F(FoliageGlTest, BushesStandOnTheIslandsSlopes) {
         green += g > r + 30 && g > b + 30 ? 1 : 0;
     }
     EXPECT_GT(green, kWidth * kHeight / 50);
-    reference_image::Expect("foliage_island_bushes", pixels, kWidth, kHeight);
+    reference_image::Expect("foliage_island", pixels, kWidth, kHeight);
     foliage->Render(camera.Get());
 }

@@ -1,6 +1,7 @@
 #include "render/shadow/ShadowBufferPass.h"
 
 #include "TestPaths.h"
+#include "core/thread/JobBatch.h"
 #include "files/FileSystemX86.h"
 #include "render/RenderBatchManager.h"
 #include "render/RenderTargetSet.h"
@@ -33,7 +34,7 @@ public:
         if (context && context->batch) {
             cRenderItem* item = cRenderItemArray::Get().Claim();
             item->Set(0.0f, nullptr, nullptr, this, context->camera.Get(), 1.0f, 1.0f, 0, 0.0f);
-            context->batch->AddItem(item);
+            context->AddItem(item);
             ++visits;
         }
         c3dNode::Render(context, lod, dissolve, clipCode);
@@ -207,6 +208,43 @@ TEST_F(ShadowPassFixture, FourShadowBatchesCollectedOnThePoolOrTheCaller) {
     for (size_t count : itemCounts[0])
         total += count;
     EXPECT_GE(total, nodes.size());
+}
+
+TEST_F(ShadowPassFixture, PooledPartsGiveEachBatchTheSingleThreadOrder) {
+    MakePass(true);
+    // Roots of different sizes (0 to 5 children), so that the parts are cut by node counts and
+    // some hold far more roots than others; spread over the four splits' ranges.
+    for (int i = 0; i < 300; ++i) {
+        cCountingNode* root = AddNode({static_cast<float>(i % 10) * 6.0f - 30.0f, 0.0f, 8.0f + i * 3.0f});
+        for (int c = 0; c < i % 6; ++c) {
+            auto* child = new cCountingNode(cString("part"));
+            child->SetPosition({0.0f, 1.0f + c, 0.0f});
+            child->SetParent(root);
+        }
+    }
+    struct sSeen {
+        const c3dNode* node;
+        float depth;
+        bool operator==(const sSeen&) const = default;
+    };
+    std::vector<std::vector<sSeen>> seen[2];
+    for (bool pooled : {false, true}) {
+        cShadowBufferPass::multiThreaded = pooled;
+        pass->Render(view.Get());
+        if (pooled && GetJobBatch()->WorkerCount() >= 3) EXPECT_GT(pass->GetPartCount(), 1);
+        if (!pooled) EXPECT_EQ(pass->GetPartCount(), 1);
+        for (const cRenderBatch* batch : Batches()) {
+            std::vector<sSeen>& items = seen[pooled].emplace_back();
+            for (const cRenderItem* item : BatchItems(*batch))
+                items.push_back({item->node, item->depth});
+        }
+        GetRenderBatchManager()->DeleteAll();
+    }
+    cShadowBufferPass::multiThreaded = true;
+    ASSERT_EQ(seen[0].size(), 4u);
+    EXPECT_GT(seen[0][3].size(), 100u);
+    for (size_t split = 0; split < 4; ++split)
+        EXPECT_TRUE(seen[0][split] == seen[1][split]) << split;
 }
 
 TEST_F(ShadowPassFixture, UnderwaterViewsClipTheSplitsAtTwoMetres) {
