@@ -29,3 +29,9 @@ void cEffect::SetAttachedNode(c3dNode* node) {
     attachedNode.Assign(node);
     SetLocalMatrix(localMatrix);
 }
+
+void cEffect::SetPosition(const cVector3& point) {
+    cMatrix4 matrix = localMatrix;
+    matrix.SetTranslation(point);
+    SetLocalMatrix(matrix);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: the reference count, the two update steps, the state the registry reads, the level, the
-// definition, the attach node and the local matrix; it lacks the parts that draw (the level
-// reaches no part) and the effect node.
+// definition, the attach node, the local matrix and the parameters the water effects read; it
+// lacks the parts that draw (the level and the parameters reach no part) and the effect node.
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
@@ -30,6 +30,8 @@ public:
     virtual void UpdateFirst(float time, cCamera* camera) {}
     virtual void UpdateSecond(float time, cCamera* camera) {}
     void Stop() { stopped = true; }
+    // Runs a stopped effect again.
+    void Start() { stopped = false; }
     // Hands the level to every particle part, then to every sound part.
     void SetLevel(float value) { level = value; }
     float Level() const { return level; }
@@ -37,6 +39,8 @@ public:
     // is attached to a node, else the local matrix itself.
     void SetLocalMatrix(const cMatrix4& matrix);
     const cMatrix4& LocalMatrix() const { return localMatrix; }
+    // Moves the effect to the point, keeping its rotation (in the node's frame when attached).
+    void SetPosition(const cVector3& point);
     const cMatrix4& WorldMatrix() const { return worldMatrix; }
     // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
     void SetAttachedNode(c3dNode* node);
@@ -57,6 +61,17 @@ public:
     int32_t userValue = 0;
     bool pendingElements = false;
     int32_t partCount = 0;
+
+    // What the water effects (bow and stern waves, propeller wash) read each frame: how strongly
+    // they show, the steering input, the factor that turns the strength into a ratio, the heading
+    // along which they spread, a resting mark, the sizes of what makes them and an active mark.
+    float strength = 0.0f;
+    float steer = 0.0f;
+    float scale = 1.0f;
+    cVector3 direction;
+    bool resting = false;
+    cVector3 sizes;
+    bool active = false;
 
 private:
     int32_t refCount = 0;
