@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the sounds, the making of the wake effects, sinking effects (burning oil, floating debris)
-// and the save data are not there yet.
+// Minimal: the sounds, the making of the wake effects, and the hand-over of floating debris and
+// thrown parts to the debris manager are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
