@@ -148,3 +148,9 @@ cEffectSoundPart* cEffect::GetPart(const char* name) {
     if (!soundPart) soundPart = std::make_unique<cEffectSoundPart>();
     return soundPart.get();
 }
+
+void cEffect::SetPosition(const cVector3& point) {
+    cMatrix4 matrix = localMatrix;
+    matrix.SetTranslation(point);
+    SetLocalMatrix(matrix);
+}

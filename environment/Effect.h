@@ -1,8 +1,9 @@
 #pragma once
 // Minimal: the reference count, the two update steps, the state the registry reads, the level, the
-// definition, the attach node, the local matrix and the parts of the element kinds that the
-// definition reads (the level reaches no part); the effect node is made when a part first asks
-// for it, and the velocity sampling and the restart are not here.
+// definition, the attach node, the local matrix, the parameters the water effects read and the
+// parts of the element kinds that the definition reads (the level and the parameters reach no
+// part); the effect node is made when a part first asks for it, and the velocity sampling is
+// not here.
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
@@ -40,6 +41,8 @@ public:
     // Releases every live part without stopping it and every dying part; the registry then drops
     // the effect.
     void Kill();
+    // Runs a stopped effect again.
+    void Start() { stopped = false; }
     // Hands the level to every particle part, then to every sound part.
     void SetLevel(float value) { level = value; }
     float Level() const { return level; }
@@ -55,6 +58,8 @@ public:
     // is attached to a node, else the local matrix itself.
     void SetLocalMatrix(const cMatrix4& matrix);
     const cMatrix4& LocalMatrix() const { return localMatrix; }
+    // Moves the effect to the point, keeping its rotation (in the node's frame when attached).
+    void SetPosition(const cVector3& point);
     const cMatrix4& WorldMatrix() const { return worldMatrix; }
     // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
     void SetAttachedNode(c3dNode* node);
@@ -98,12 +103,22 @@ public:
     bool pendingElements = false;
     int32_t partCount = 0;
 
+    // What the water effects (bow and stern waves, propeller wash) read each frame: how strongly
+    // they show, the steering input, the factor that turns the strength into a ratio, the heading
+    // along which they spread, a resting mark, the sizes of what makes them and an active mark.
+    float strength = 0.0f;
+    float steer = 0.0f;
+    float scale = 1.0f;
+    cVector3 direction;
+    bool resting = false;
+    cVector3 sizes;
+    bool active = false;
+
 private:
     void Retire(size_t slot);
 
     int32_t refCount = 0;
     float level = 1.0f;
-    float scale = 1.0f;
     cMatrix4 localMatrix;
     cMatrix4 worldMatrix;
     cRefPtr<c3dNode> attachedNode;

@@ -18,10 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
-
-constexpr float kQuarterPi = 0.7853982f;
 
 bool IsClient() {
     return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
@@ -30,6 +29,15 @@ bool IsClient() {
 float WaterHeightAt(float x, float z) {
     const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
     return water ? water->GetWaterHeight(x, z) : 0.0f;
+}
+
+// The last node of the tree (depth first, in child order) whose name holds the text.
+c3dNode* FindLastNodeContaining(c3dNode* node, const char* text) {
+    if (!node) return nullptr;
+    c3dNode* found = std::strstr(node->GetName().CStr(), text) ? node : nullptr;
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        if (c3dNode* inner = FindLastNodeContaining(child, text)) found = inner;
+    return found;
 }
 
 } // namespace
@@ -106,6 +114,7 @@ void MShip::Activate() {
     ReadCreationProperties();
     if (g_Game && g_Game->waterEnvironment) FindPropellerNodes();
     CreateSounds();
+    waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");
     StoreTransform();
     CreateWakeEffects();
 }
@@ -260,50 +269,4 @@ void MShip::SetObservedTransform(const cVector3& position, const cVector3& forwa
     float h = std::atan2(forward.x, forward.z);
     if (h < 0.0f) h += 2.0f * 3.1415927f;
     controlEstimator.Observe(position, h, time, ShipClass());
-}
-
-bool MShip::FindPropellerNodes() {
-    propellerNodes.fill(nullptr);
-    rudderNodes.fill(nullptr);
-    if (modelRoot) {
-        static constexpr const char* kPropellers[] = {"csavar_1", "csavar_2", "csavar_3", "csavar_4"};
-        static constexpr const char* kRudders[] = {"rudder", "rudder_1", "rudder_2"};
-        for (size_t i = 0; i < 4; ++i)
-            propellerNodes[i] = modelRoot->FindChild(cString(kPropellers[i]), true);
-        for (size_t i = 0; i < 3; ++i)
-            rudderNodes[i] = modelRoot->FindChild(cString(kRudders[i]), true);
-    }
-    rudderAngle = 0.0f;
-    propellerSpeeds.fill(0.0f);
-    return true;
-}
-
-void MShip::AnimatePropulsion(float dt) {
-    const MShipClass* cls = ShipClass();
-    if (!cls) return;
-    const float s = externallyDriven ? controlEstimator.toTurnChannel.value : helm.toTurn;
-    const float t = externallyDriven ? controlEstimator.thrustChannel.value : helm.thrust;
-    rudderAngle = ApproachValue(rudderAngle, s * kQuarterPi, dt);
-    for (c3dNode* node : rudderNodes) {
-        if (!node) continue;
-        cMatrix4 m;
-        MatrixRotationY(m, rudderAngle);
-        m.SetTranslation(node->GetLocalMatrix().Translation());
-        node->SetLocalMatrix(m);
-    }
-    const float x = cls->rotorSpd * turnBoost * 1.2f + cls->rotorSpdTurnDiff;
-    const float d = (1.0f - std::fabs(t)) * std::clamp(4.0f * t, -1.0f, 1.0f) * x * s;
-    for (size_t i = 0; i < propellerNodes.size(); ++i) {
-        c3dNode* node = propellerNodes[i];
-        if (!node) continue;
-        const bool right = node->GetLocalMatrix().m[3][0] > 0.0f;
-        const float target = cls->rotorSpd * t + (right ? d : -d);
-        propellerSpeeds[i] = ApproachValue(propellerSpeeds[i], target, 5.0f * dt);
-        const float angle = dt * propellerSpeeds[i] * (i % 2 == 1 ? -1.0f : 1.0f);
-        cMatrix4 spin;
-        MatrixRotationZ(spin, angle);
-        cMatrix4 result;
-        spin.Multiply(node->GetLocalMatrix(), result);
-        node->SetLocalMatrix(result);
-    }
 }

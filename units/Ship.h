@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the sinking effects (burning oil, floating debris), the creation message, the catapult
-// launch, the bots' creation and the weapon-slot part of the damage looks are not there yet.
+// Minimal: the catapult launch, the bots' creation, the weapon-slot part of the damage looks,
+// and the hand-over of floating debris and thrown parts to the debris manager are not there yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
@@ -42,6 +42,7 @@ struct TorpedoTrack {
 };
 
 class MShipSyncMsg;
+class MShipCreateMsg;
 class MShipGunsSyncMsg;
 class MShipHelmsmanControlMsg;
 class MNetEntMsg;
@@ -155,6 +156,11 @@ public:
     // The resend level for a peer at the distance (1, 3, 4, 5, 6 steps at 0, 600, 1400, 4000 m).
     float GetSyncLevel(float distance) const;
     void ReceiveSync(const MShipSyncMsg& message);
+    // The creation message for a joining machine: the common fields, then the command part's state,
+    // the shipyard launch, the camouflage and the dummy object the ship replaces.
+    void FillCreateMessage(MShipCreateMsg& message) const;
+    // A ship built from a creation message takes the ship's part of it.
+    void ApplyCreateMessage(const MShipCreateMsg& message);
     void ApplyGunsSync(const MShipGunsSyncMsg& message);
     // The ship's guns (type 34) in child order.
     void CollectGuns(std::vector<MGun*>& out) const;
@@ -213,6 +219,10 @@ public:
     void StepSinking(float dt);
     // Breaks the hull in two (MT_SHIP_WRECKED).
     void BreakShip();
+    // A kamikaze craft rams the target (null: none) at the contact point relative to the ship: the
+    // target is struck along the contact's line with the class's "KamikazeDamage" and the class's
+    // explosion plays at the ship.
+    void DetonateKamikaze(SEntity* target, const cVector3& contact);
     // Every section explodes; a kamikaze craft goes with it.
     void ExplodeToParts();
 
@@ -341,7 +351,16 @@ public:
     // The propeller nodes "csavar_1" .. "csavar_4" and the rudders "rudder", "rudder_1",
     // "rudder_2" of the model.
     bool FindPropellerNodes();
+    // The rudders and propellers turned by the helm's orders, then the waves and the wash.
     void AnimatePropulsion(float dt);
+    // The bow wave where the line of the class's two wave points meets the water; stopped once the
+    // line has been out of the water for 0.8 s.
+    void UpdateBowWave(float dt);
+    // The same with the stern-wave points.
+    void UpdateSternWave(float dt);
+    // The wash behind the propellers at the class's wash points, lingering 0.6 s after the engine
+    // order falls to nothing.
+    void UpdateRotorParticles(float dt);
 
     float hitPoints = 1.0f;
     // Two motion values of the hull; the captain camera sways sideways by 3 x a x b.
@@ -373,9 +392,12 @@ public:
     float deadSoundTimer = 0.0f;
     // The bow sprays, the propeller wash and further effects that take the ship's visibility.
     std::array<cRefPtr<cEffect>, 2> bowParticles;
+    // The waves drawn on the water and the wash at the class's wash points; the ship's activation
+    // makes them from the class's effects.
     cRefPtr<cEffect> bowWave;
     cRefPtr<cEffect> sternWave;
     std::array<cRefPtr<cEffect>, 4> washEffects;
+    // The wash each turning propeller drags (the class's fixed effect 61), on the propeller's node.
     std::array<cRefPtr<cEffect>, 4> extraEffects;
     // The visibility last handed to the effects (10: none handed yet).
     float appliedVisibility = 10.0f;
@@ -395,6 +417,13 @@ public:
     float engineRpm = 0.0f;
     // The debris items spawned by damage levels (the ambient traffic's kinds, in order).
     std::vector<int32_t> spawnedDebris;
+    // Bubbles rising from a sunk hull (the class's fixed effect 74) at points in the hull, chosen at
+    // death.
+    std::array<cRefPtr<cEffect>, 5> sinkBubbles;
+    std::array<cVector3, 5> sinkBubblePoints{};
+    // The model node that lets the water surface show inside a sinking hull (the last whose name
+    // holds "waterclip").
+    c3dNode* waterclipNode = nullptr;
     // The gun angles last sent to observers, in gun order.
     std::vector<std::array<float, 4>> gunSyncAngles;
 
@@ -440,6 +469,11 @@ public:
     std::array<c3dNode*, 3> rudderNodes{};
     float rudderAngle = 0.0f;
     std::array<float, 4> propellerSpeeds{};
+    // How long each wave's points have been out of the water.
+    float bowWaveTimer = 1.0f;
+    float sternWaveTimer = 1.0f;
+    // Counts down while the engine is stopped; the wash stops below 0.
+    float washTimer = 0.0f;
 
 private:
     // The step node of the world's update lists.

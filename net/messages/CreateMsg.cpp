@@ -10,6 +10,10 @@ MCreateMsg::MCreateMsg(uint8_t type) : MNetEntMsg(type) {
 }
 
 MCreateMsg::MCreateMsg(uint8_t type, int32_t classId, SEntity* unit, bool carryName) : MCreateMsg(type) {
+    FillFrom(classId, unit, carryName);
+}
+
+void MCreateMsg::FillFrom(int32_t classId, SEntity* unit, bool carryName) {
     this->classId = static_cast<uint32_t>(classId);
     if (!unit) return;
     unitId = unit->Id();

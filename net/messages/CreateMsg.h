@@ -126,6 +126,8 @@ public:
     // Filled from the unit: its id, class, transform, scale, active flag, type tests and (with
     // carryName) its name.
     MCreateMsg(uint8_t type, int32_t classId, SEntity* unit, bool carryName);
+    // The same fields into a message made before.
+    void FillFrom(int32_t classId, SEntity* unit, bool carryName);
     MULTIMSG_KINDS(MNetEntMsg, MT_CREATE)
 
     // The class's air-base record, or none.

@@ -1,9 +1,10 @@
 // Reads the input as a packet body of messages and hands every one to a fixture destroyer's
 // message handler (the ship's own messages, its sync and its guns' sync, the failure, repair and
 // break-up messages, the order messages of its command part), stepping the ship after each, as a
-// client that received them would; then to a submarine's and to a shipyard's of two slots and one
-// hangar.
+// client that received them would, and applies a creation message to it; then to a submarine's
+// and to a shipyard's of two slots and one hangar.
 #include "core/BitReader.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MultiMsg.h"
 #include "net/messages/NetEntMsg.h"
@@ -93,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!message) break;
             if (!message->IsKindOf(MT_NETENT)) continue;
             const auto& entityMessage = static_cast<const MNetEntMsg&>(*message);
+            // A creation message builds the fixture ship anew from it.
+            if (const auto* create = dynamic_cast<const MShipCreateMsg*>(message.get()))
+                ship.ApplyCreateMessage(*create);
             ship.HandleMessage(entityMessage);
             sub.HandleMessage(entityMessage);
             yard.HandleMessage(entityMessage);

@@ -8,9 +8,12 @@
 #include "environment/EffectManager.h"
 #include "net/NetEntity.h"
 #include "physics/dynamics/Body.h"
+#include "physics/geometry/Conversions.h"
+#include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/FloatingDebris.h"
 #include "units/naval/ShipHull.h"
 
 #include <algorithm>
@@ -45,6 +48,11 @@ void MShip::OnDeath() {
         if (globals)
             deadSoundTimer =
                 RandomFloat(1, globals->sounds.shipDeadMeatSoundTimeMin, globals->sounds.shipDeadMeatSoundTimeMax);
+        if (cls && cls->bubbleEffect)
+            for (cVector3& point : sinkBubblePoints)
+                point = {RandomFloat(1, -cls->width / 2.5f, cls->width / 2.5f),
+                         RandomFloat(1, 0.0f, cls->height / 3.0f),
+                         RandomFloat(1, -cls->length / 2.5f, cls->length / 2.5f)};
     }
     helm.Written().thrust = 0.0f;
     navigator.reset();
@@ -75,9 +83,40 @@ void MShip::StepSinking(float dt) {
         submergedTime += dt;
     else
         submergedTime = 0.0f;
+    if (hull) {
+        if (sinkTime < 30.0f) hull->SpawnBurningOil();
+        if (submergedTime < 40.0f) hull->SpawnSinkEffect();
+    }
 }
 
 void MShip::UpdateDead(float) {
+    const MShipClass* cls = ShipClass();
+    const cMatrix4& m = GetWorldMatrix();
+    const MShipGlobals* globals = GetShipGlobals();
+    // Floating debris, once, when bow and stern are both 5 m under.
+    if (cls && globals && globals->debrisEnabled && hull && !hull->debrisSpilled) {
+        const float reach = m.m[2][1] * cls->length / 2.0f;
+        if (m.m[3][1] + reach < -5.0f && m.m[3][1] - reach < -5.0f) {
+            hull->debrisSpilled = true;
+            if (Dyn::Body* body = hull->GetBody()) {
+                Dyn::Vec3 lo, hi;
+                body->GetBounds(lo, hi);
+                SpawnFloatingDebris(type, Dyn::ToMatrix44(body->GetTransform()),
+                                    {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+            }
+        }
+    }
+    // The water surface shows inside the sinking hull.
+    if (waterclipNode && m.m[3][1] < -0.5f) waterclipNode->SetDissolve(0.0f, false);
+    if (cls && cls->bubbleEffect && modelRoot)
+        for (size_t i = 0; i < sinkBubbles.size(); ++i) {
+            if (sinkBubbles[i]) continue;
+            cVector3 world;
+            TransformPoint(world, sinkBubblePoints[i], m);
+            if (world.y < -2.0f)
+                sinkBubbles[i].Attach(
+                    AttachEffectAt(modelRoot, cls->bubbleEffect.Get(), sinkBubblePoints[i], true, false, 0));
+        }
     // Death effects whose point went under water are let go.
     for (size_t i = 0; i < sinkEffects.size() && i < sinkEffectPoints.size(); ++i) {
         cRefPtr<cEffect>& effect = sinkEffects[i];

@@ -101,6 +101,8 @@ void MShip::StopAllEffects() {
         StopAndClear(bubbles);
     for (cRefPtr<cEffect>& extra : extraEffects)
         StopAndClear(extra);
+    for (cRefPtr<cEffect>& bubbles : sinkBubbles)
+        StopAndClear(bubbles);
 }
 
 void MShip::RegisterFireEffect(SEntity* weapon, cEffect* effect) {

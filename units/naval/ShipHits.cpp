@@ -63,8 +63,9 @@ cVector3 VelocityOf(SEntity* attacker) {
 } // namespace
 
 bool MShip::HandleHit(HitRecord& hit) {
-    // The projectile entities do not carry their class yet: no leak or fire values.
-    return ApplyHit(hit, nullptr);
+    // A projectile brings its class's leak and fire values.
+    const MBullet* projectile = MBullet::FromEntity(hit.sourceEntity);
+    return ApplyHit(hit, projectile ? projectile->bulletClass : nullptr);
 }
 
 float MShip::DamageFactor() const {

@@ -87,6 +87,11 @@ public:
     bool BreakInTwo();
     // Takes every shape of the body out of collisions.
     void DisableCollision();
+    // A dead hull's sinking effects, each marked to play out: with a chance of one in five a sink
+    // effect where a random point of the hull's box meets the water, and burning oil in the
+    // cells (at most 15 m a side) of the water around the ship. Each returns how many started.
+    int32_t SpawnSinkEffect();
+    int32_t SpawnBurningOil();
 
     MShip* ship = nullptr;
     bool frozen = false;
@@ -99,6 +104,8 @@ public:
     Dyn::Vec3 waterTorque;
     float rudder = 0.0f;
     float reserveBuoyancy = 0.0f;
+    // The sinking hull has spilled its floating debris.
+    bool debrisSpilled = false;
     Dyn::Vec3 forceSum;
     Dyn::Vec3 torqueSum;
 

@@ -11,6 +11,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
+#include "world/ObjectIds.h"
 #include "world/device/Gun.h"
 
 #include <algorithm>
@@ -64,8 +65,7 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
         return true;
     case MT_SHIP_KAMIKAZE_DETONATE:
         if (const auto* detonate = As<MShipKamikazeDetonateMsg>(message)) {
-            // The blast, the target's hit and the effect belong to the damage system.
-            if (IsFinite(detonate->position)) kamikazeDetonated = true;
+            if (IsFinite(detonate->position)) DetonateKamikaze(GetObjectById(detonate->otherId), detonate->position);
         }
         return true;
     case MT_VEHICLE_SHIPYARD_LAUNCH:

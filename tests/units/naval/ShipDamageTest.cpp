@@ -6,6 +6,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "net/messages/ShipMsgs.h"
+#include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "world/entity/HitRecord.h"
 
@@ -205,4 +206,30 @@ TEST_F(ShipDamageTest, ADeadShipSinksBelowTheKillDepthAndIsRemoved) {
     }
     EXPECT_TRUE(ship->removalPending);
     EXPECT_LT(lowest, GetShipGlobals()->water.killDepth + 10.0f);
+}
+
+TEST_F(ShipDamageTest, AProjectileHitBringsItsClassLeakAndFire) {
+    MBulletClass shell(1, cString("shell"));
+    shell.waterDamage = 5.0f;
+    shell.fireChance = 1.0f;
+    shell.fireDamage = 4.0f;
+    MBullet projectile;
+    projectile.bulletClass = &shell;
+    MBullet unknown;
+    struct Case {
+        SEntity* source;
+        float leak, fire;
+    } cases[] = {{&projectile, 5.0f, 4.0f}, {&unknown, 0.0f, 0.0f}, {nullptr, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Launch();
+        HitRecord hit;
+        hit.hitPoint = {0.0f, 2.0f, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 50.0f;
+        hit.sourceEntity = c.source;
+        ship->HandleHit(hit);
+        EXPECT_FLOAT_EQ(ship->damageControl.GetLeak(), c.leak);
+        EXPECT_FLOAT_EQ(ship->damageControl.GetFire(), c.fire);
+    }
 }

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz target FuzzShipMessages. Run by hand with
 // --gtest_also_run_disabled_tests.
 #include "core/BitWriter.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
@@ -32,6 +33,33 @@ struct cShipSeedFile {
 } // namespace
 
 TEST(ShipFuzzSeeds, DISABLED_WriteFuzzSeeds) {
+    {
+        // Two creation messages: one with an order of two targets, a dummy object and a shipyard
+        // launch; one with a mode beyond the command modes and an order code past the table.
+        cShipSeedFile seed;
+        MShipCreateMsg create;
+        create.unitId = 12;
+        create.hasName = true;
+        create.name = cString("Escort");
+        create.orderState.targetCount = 2;
+        create.orderState.orderCode = 5;
+        create.orderState.targetA.hasPosition = true;
+        create.orderState.targetA.position = {100.0f, 0.0f, 200.0f};
+        create.orderState.targetB.hasEntity = true;
+        create.orderState.targetB.entityId = 8191;
+        create.shipFlags = {true, false, true, false, true, true, false, true};
+        create.firstValue = 3.0f;
+        create.flag = true;
+        create.small = 7;
+        create.lastValue = 255;
+        seed.Add(create);
+        MShipCreateMsg odd;
+        odd.orderState.targetCount = 3;
+        odd.orderState.orderCode = 511;
+        odd.small = -8;
+        seed.Add(odd);
+        seed.Save("create");
+    }
     {
         // The submarine's depth messages and the shipyard's, with slot and hangar indices beyond
         // the fixture yard's two slots and one hangar.

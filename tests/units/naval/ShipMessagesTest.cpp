@@ -3,9 +3,13 @@
 // values a peer may send.
 #include "ShipFixture.h"
 
+#include "app/EffectRegistry.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/math/Scalar.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -289,4 +293,94 @@ TEST_F(ShipMessagesTest, AClientCopyStaysCloseToTheHostShip) {
     EXPECT_GT(std::fabs(a.x) + std::fabs(a.z), 50.0f);
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.0f);
     EXPECT_LT(std::fabs(AngleDiff(ship->heading, client->heading)), 2.0f * 3.1415927f / 180.0f);
+}
+
+TEST_F(ShipMessagesTest, AShipBuiltFromItsCreationMessageTakesItsCommandStateAndLooks) {
+    MDestroyerShip& host = Launch({30.0f, -0.5f, -40.0f});
+    host.SetName("Escort");
+    MShipGameUnit& unit = *host.gameUnit;
+    unit.freeFire = true;
+    unit.playerCommandMask = 0x155;
+    unit.torpedoEnabled = false;
+    unit.kindSwitches = {false, true, false};
+    unit.kindFlag = true;
+    unit.valueA = 1.5f;
+    unit.valueB = -0.25f;
+    host.shipYardLaunch = 3;
+    host.camoColor = 5;
+    host.dummyObjectId = 17;
+    MShipCreateMsg message;
+    host.FillCreateMessage(message);
+    std::unique_ptr<MMultiMsg> received = OverTheWire(message);
+    auto* create = dynamic_cast<MShipCreateMsg*>(received.get());
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->unitId, host.Id());
+    EXPECT_STREQ(create->name.CStr(), "Escort");
+    EXPECT_NEAR(create->position.x, 30.0f, 1e-4f);
+
+    MDestroyerShip& copy = LaunchClient({0.0f, 0.0f, 0.0f});
+    copy.ApplyCreateMessage(*create);
+    ASSERT_TRUE(copy.gameUnit);
+    const MShipGameUnit& made = *copy.gameUnit;
+    EXPECT_TRUE(made.freeFire);
+    EXPECT_EQ(made.freeAttack, unit.freeAttack);
+    EXPECT_EQ(made.playerCommandMask, 0x155);
+    EXPECT_TRUE(made.artilleryEnabled);
+    EXPECT_FALSE(made.torpedoEnabled);
+    EXPECT_TRUE(made.kindSwitches[1]);
+    EXPECT_TRUE(made.kindFlag);
+    // Ten bits over pi and over 1.
+    EXPECT_NEAR(made.valueA, 1.5f, 0.01f);
+    EXPECT_NEAR(made.valueB, -0.25f, 0.002f);
+    EXPECT_EQ(copy.shipYardLaunch, 5);
+    EXPECT_EQ(copy.camoColor, 5);
+    EXPECT_EQ(copy.dummyObjectId, 17);
+
+    // No dummy object, no camouflage and no shipyard launch.
+    host.dummyObjectId = -1;
+    host.shipYardLaunch = 0;
+    host.camoColor = -1;
+    MShipCreateMsg second;
+    host.FillCreateMessage(second);
+    received = OverTheWire(second);
+    create = dynamic_cast<MShipCreateMsg*>(received.get());
+    ASSERT_NE(create, nullptr);
+    copy.shipYardLaunch = 0;
+    copy.ApplyCreateMessage(*create);
+    EXPECT_EQ(copy.dummyObjectId, -1);
+    EXPECT_EQ(copy.shipYardLaunch, 0);
+    EXPECT_EQ(copy.camoColor, -1);
+}
+
+TEST_F(ShipMessagesTest, AKamikazeDetonationPlaysTheClassExplosionAtTheCraft) {
+    cRefPtr<cEffectDef> explosion;
+    explosion.Attach(new cEffectDef());
+    shipClass->explosionEffect = explosion;
+    shipClass->kamikazeDamage = 500.0f;
+    MDestroyerShip& craft = Launch({5.0f, -0.5f, 7.0f});
+    // A target without hull geometry is not struck; the explosion plays all the same.
+    MDestroyerShip& target = LaunchClient({5.0f, -0.5f, 40.0f});
+    MShipKamikazeDetonateMsg detonate;
+    detonate.otherId = static_cast<uint16_t>(target.Id());
+    detonate.position = {0.0f, 0.0f, 10.0f};
+    EXPECT_TRUE(Deliver(craft, detonate));
+    EXPECT_TRUE(craft.kamikazeDetonated);
+    EXPECT_FLOAT_EQ(target.hp, 1000.0f);
+    cEffectRegistry* registry = GetEffectRegistry();
+    int32_t played = 0;
+    for (int32_t i = 0; i < registry->EffectCount(); ++i) {
+        cEffect* effect = registry->EffectAt(i);
+        if (effect->Definition() != explosion.Get()) continue;
+        ++played;
+        EXPECT_TRUE(effect->autoRelease);
+        EXPECT_NEAR(effect->WorldMatrix().Translation().z, 7.0f, 1e-4f);
+    }
+    EXPECT_EQ(played, 1);
+    // A contact point a peer sent as NaN detonates nothing.
+    craft.kamikazeDetonated = false;
+    detonate.position = {kNaN, 0.0f, 0.0f};
+    EXPECT_TRUE(Deliver(craft, detonate));
+    EXPECT_FALSE(craft.kamikazeDetonated);
+    shipClass->explosionEffect.Reset();
+    GetEffectRegistry()->Clear();
 }

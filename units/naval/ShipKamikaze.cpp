@@ -1,0 +1,38 @@
+// A kamikaze craft's detonation against the ship it rammed.
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
+#include "units/Fragile.h"
+#include "units/Ship.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/EntityModel.h"
+#include "world/entity/HitRecord.h"
+
+void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {
+    kamikazeDetonated = true;
+    const MShipClass* cls = ShipClass();
+    if (!cls) return;
+    const cVector3 at = GetWorldMatrix().Translation();
+    // The target is struck where the line through the contact meets its hull.
+    auto* struck = dynamic_cast<MFragile*>(target);
+    if (struck && struck->active && !struck->deadMeat && !struck->removalPending && !struck->frozen &&
+        cls->kamikazeDamage > 0.0f) {
+        if (MEntityModel* model = struck->EntityModel()) {
+            HitRecord hit;
+            if (model->SegmentTest(at, at + contact * 1000.0f, nullptr, hit)) {
+                hit.hitEntity = struck;
+                hit.damage = cls->kamikazeDamage;
+                hit.centre = at;
+                hit.range = cls->kamikazeBlastRange;
+                hit.areaDamage = cls->kamikazeBlastDamage;
+                hit.sourceEntity = this;
+                struck->HandleHit(hit);
+            }
+        }
+    }
+    if (cls->explosionEffect) {
+        if (cEffect* effect = CreateEffectAt(cls->explosionEffect.Get(), at)) {
+            effect->autoRelease = true;
+            effect->Release();
+        }
+    }
+}
