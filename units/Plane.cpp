@@ -37,8 +37,13 @@
 namespace {
 
 // Every constructed plane takes the next of 0..11, which spreads the full syncs over the steps.
-uint8_t NextSequenceNumber() {
+std::atomic<uint8_t>& SequenceCounter() {
     static std::atomic<uint8_t> counter{0};
+    return counter;
+}
+
+uint8_t NextSequenceNumber() {
+    std::atomic<uint8_t>& counter = SequenceCounter();
     uint8_t taken = counter.load();
     while (!counter.compare_exchange_weak(taken, static_cast<uint8_t>(taken >= 11 ? 0 : taken + 1))) {
     }
@@ -71,6 +76,7 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
 
 MPlane::~MPlane() {
     if (shootingListIn) RemoveFromShootingList();
+    StopWingEffects();
 }
 
 void MPlane::AddToShootingList() {
@@ -112,6 +118,10 @@ void MPlane::AttachClass(MPlaneClass* cls) {
     SetVehicleClass(cls);
     planeClass = cls;
     dynamics->SetClass(cls);
+}
+
+uint8_t MPlane::CurrentSequencePhase() {
+    return SequenceCounter().load();
 }
 
 SEntity* MPlane::Squadron() const {
@@ -443,6 +453,7 @@ void MPlane::Step(float dt) {
     if (flight.planestate == PlaneState::kFlying && wasGearTime && flight.planeflown > 5.0f) ApplyStateEffects(false);
     if (partAnims && partAnims->IsActive()) partAnims->Update(dt, stepTime);
     if (partAnims) partAnims->ApplyFrame(flight.dead, stepTime);
+    FadeSyncCorrection(dt);
 }
 
 // --- Answers ---

@@ -32,6 +32,10 @@ class MUnitHelperBot;
 class MPlaneSyncMsg;
 class MPlaneSyncAckMsg;
 struct PlaneSyncPeer;
+class PlaneSyncRecords;
+class cEffect;
+class MPlaneCreateMsg;
+class MPlaneControlFactorMsg;
 struct PlaneSyncValues;
 
 // A pilot's control wishes, as the HUD or the pilot bot deliver them.
@@ -76,6 +80,9 @@ public:
     virtual int32_t CategoryAnswer() const { return category; }
     void SetCategory(int32_t value) { category = value; }
     uint8_t SequenceNumber() const { return sequenceNumber; }
+    // The number the next constructed plane takes: a squadron leader whose own number matches it
+    // sends its full syncs more often.
+    static uint8_t CurrentSequencePhase();
 
     // --- Initialisation ---
     // The vehicle's phase, then the plane's own set-up (flight model, parts, rotor manager).
@@ -213,6 +220,17 @@ public:
     int32_t aiBayDoorState = 0;
     bool bayDoorTrgState = false;
 
+    // --- Creation on another machine (PlaneCreate.cpp) ---
+    void FillCreateMessage(MPlaneCreateMsg& out);
+    // Fills MT_PLANE_CREATE for a peer; true when MT_PLANE_CONTROLFACTOR must follow it (the roll,
+    // pitch or power factor is not 1), which it then fills too.
+    bool SendCreate(MPlaneCreateMsg& create, MPlaneControlFactorMsg& factors);
+    // The receiving machine's set-up of a plane its creation message made: equipment, squadron
+    // place (0..4 only), the plane's own set-up, launch, velocity, category, state and key.
+    void ApplyCreateMessage(const MPlaneCreateMsg& message);
+    // The vehicle's key value handed over with the creation, -1 for none.
+    int32_t vehicleKey = -1;
+
     // --- Network sync (PlaneSync.cpp) ---
     // The level class of a peer's sync level: 0 up to 1, 1 for 2..3, 2 for 4..5, 3 from 6.
     static uint32_t SyncLevelClass(int32_t level);
@@ -241,6 +259,14 @@ public:
     bool inSync = false;
     // Set when the plane changed hands: the next sync is applied in full without smoothing.
     bool syncResetPending = false;
+    // The sync's jump fades out of sight: the weight falls by this much per second of steps.
+    static constexpr float kCorrectionFadeRate = 1.0f;
+    void FadeSyncCorrection(float dt);
+    // Where the plane is seen: its simulated placement moved back by the faded part of the last
+    // sync's jump.
+    cMatrix4 SmoothedMatrix() const;
+    // Marks the message for the peer: unchanged, falling, jump count (see MPlaneSyncMsg).
+    void MarkSyncMessage(PlaneSyncPeer& peer, MPlaneSyncMsg& out) const;
     // The jump the visual smoothing fades out, and its weight (0..1).
     float correctionWeight = 0.0f;
     cVector3 correctionOffset;
@@ -324,6 +350,19 @@ public:
         float deflection = 0.0f;
     };
     std::array<std::vector<ControlSurface>, 4> controlSurfaces;
+    // The frame update: hand-over flag, bay doors, gear, wing effects.
+    void Update(float dt);
+    void UpdateFrame(float frameTime) override { Update(frameTime); }
+    // Contrails from the class's contrail points and vapour from its wing tips.
+    void UpdateWingEffects(float dt);
+    void StopWingEffects();
+    // 200 km/h: below it a hard pull shows no wing-tip vapour.
+    static constexpr float kWingTipVapourSpeed = 55.555557f;
+    bool WantsWingTipVapour() const;
+    // Set by the cut-scenes' "pWingTipEffect": an externally driven plane shows its vapour.
+    bool wingTipEffectForced = false;
+    std::array<cEffect*, kContrailSlots> contrailEffects{};
+    std::vector<cEffect*> wingTipEffects;
     MDamageSmoke* DamageSmoke() const { return damageSmoke.get(); }
     PlaneWanderer& Wanderer() { return *wanderer; }
 
@@ -432,6 +471,11 @@ protected:
     void SetKind(int32_t typeCode, int32_t categoryValue);
 
 private:
+    static void StopEffect(cEffect*& effect);
+    // The level moved toward the target by at most step.
+    static float ApproachLevel(float level, float target, float step);
+    // The world matrix moved to the model point.
+    static cMatrix4 PlacedAt(const cMatrix4& world, const cVector3& point);
     void ApplyControlValues(const PlaneNetControlRecord& record);
     bool BayDoorsHoldRelease(bool checkDoors) const;
     void UpdateAttitude();
@@ -455,9 +499,8 @@ private:
     bool destroyed = false;
     PlaneControlEstimator controlEstimator;
     bool planeInitialised = false;
-    // The record of the syncs that reach the plane as entity messages (one connection: the host's
-    // on a client, the owner's on the host).
-    std::unique_ptr<PlaneSyncPeer> receivedSync;
+    // The records of the syncs that reach the plane as entity messages, one per connection.
+    std::unique_ptr<PlaneSyncRecords> receivedSync;
 
     // The plane's node in the world's update lists: the step in the first pass, the late step in
     // the third. The interpolation pass hands the leftover of a step, which a plane does not

@@ -20,9 +20,15 @@ namespace {
 constexpr int32_t kPlanes = 700;
 constexpr float kStep = 0.05f;
 
+// Gliders and climbers leave steady flight in time (a glider ends in the sea): every 5 s of
+// simulated time, outside the timed part, each plane goes back to where it started.
+constexpr int64_t kStepsPerFlight = 100;
+
 struct cFleet {
     cRefPtr<MPlaneClass> cls;
     std::vector<std::unique_ptr<MPlane>> planes;
+    std::vector<cMatrix4> starts;
+    std::vector<float> speeds;
 
     cFleet() {
         ReadBenchFlightTuning();
@@ -38,10 +44,12 @@ struct cFleet {
             at.SetTranslation({30.0f * static_cast<float>(i % 40), 400.0f + static_cast<float>(i % 12) * 60.0f,
                                30.0f * static_cast<float>(i / 40)});
             plane->SetLocalMatrix(at);
+            starts.push_back(at);
             plane->InitPlane();
             plane->SetStateRaw(7);
             plane->active = true;
-            plane->Dynamics().SetForwardSpeed(60.0f + static_cast<float>(i % 60));
+            speeds.push_back(60.0f + static_cast<float>(i % 60));
+            plane->Dynamics().SetForwardSpeed(speeds.back());
             // A spread of controls: some turn, some climb, some glide.
             plane->pwrInput = 0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f;
             plane->rollInput = 0.2f * static_cast<float>(i % 5 - 2);
@@ -51,6 +59,20 @@ struct cFleet {
         // Into steady flight: the first steps set up what the later ones reuse.
         for (int32_t s = 0; s < 20; ++s)
             Step();
+    }
+
+    void Restart(benchmark::State& state, int64_t& steps) {
+        if (++steps < kStepsPerFlight) return;
+        steps = 0;
+        state.PauseTiming();
+        for (size_t i = 0; i < planes.size(); ++i) {
+            MPlane& plane = *planes[i];
+            plane.SetLocalMatrix(starts[i]);
+            plane.UpdateWorldMatrix();
+            plane.flight.matrix = plane.flight.previousMatrix = starts[i];
+            plane.Dynamics().SetForwardSpeed(speeds[i]);
+        }
+        state.ResumeTiming();
     }
 
     void Step() {
@@ -68,9 +90,11 @@ struct cFleet {
 void PlaneStep(benchmark::State& state) {
     cFleet fleet;
     const int64_t before = HeapAllocations();
+    int64_t steps = 0;
     for (auto _ : state) {
         fleet.Step();
         benchmark::DoNotOptimize(fleet.planes.front()->flight.matrix);
+        fleet.Restart(state, steps);
     }
     if (HeapAllocations() != before) state.SkipWithError("the plane step allocated");
     state.SetItemsProcessed(state.iterations() * kPlanes);
@@ -78,7 +102,9 @@ void PlaneStep(benchmark::State& state) {
 
 void DynamicsOnly(benchmark::State& state) {
     cFleet fleet;
+    int64_t steps = 0;
     for (auto _ : state) {
+        fleet.Restart(state, steps);
         for (auto& plane : fleet.planes) {
             MPlaneFlightState& s = plane->flight;
             s.previousMatrix = s.matrix;

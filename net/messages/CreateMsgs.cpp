@@ -1,6 +1,7 @@
 #include "net/messages/CreateMsgs.h"
 
 #include "core/math/Matrix4.h"
+#include "units/Plane.h"
 #include "units/weapons/TorpedoEntity.h"
 #include "world/device/DeviceClass.h"
 #include "world/device/Gun.h"
@@ -37,6 +38,7 @@ std::unique_ptr<SEntity> MPlaneCreateMsg::CreateEntity() {
     cMatrix4 transform;
     MatrixFromAngles(transform, position, rotation, cVector3{1.0f, 1.0f, 1.0f});
     plane->SetLocalMatrix(transform);
+    if (MPlane* made = MPlane::FromEntity(plane.get())) made->ApplyCreateMessage(*this);
     return plane;
 }
 

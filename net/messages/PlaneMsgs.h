@@ -172,6 +172,13 @@ public:
     std::array<bool, MPlaneSyncRecord::kValues> changed{};
     // The plane asks for every value to be sent.
     bool forceFull = false;
+    // Marks the sender sets beside the wire values; the wire format has no room for them, so a
+    // message read from the network has none (a message handed over in this process keeps them).
+    // unchanged: the plane's state stood still over the last three messages; falling: the plane
+    // falls out of the sky; jumpCount: messages in a row whose position jumped beyond any flight.
+    bool unchanged = false;
+    bool falling = false;
+    int32_t jumpCount = 0;
     // The sender's record; none sends the message's own form and change flags.
     MPlaneSyncRecord* record;
 

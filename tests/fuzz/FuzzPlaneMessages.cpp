@@ -2,8 +2,10 @@
 // message (the failures, state changes, touch-down and take-off, bomb trigger, disappearing, death
 // spin, control factors, hits, command time and shipyard launch) to a fixture plane flying over a
 // runway, which runs its late step and its step after each one; a plane that a message destroyed
-// is made anew. The three forms of MT_PLANE_SYNC are applied as a client applies them.
+// is made anew. The three forms of MT_PLANE_SYNC are applied as a client applies them; an
+// MT_PLANE_CREATE sets up a new plane as the receiving machine does, which then takes the messages.
 #include "core/BitReader.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
@@ -65,6 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (reader.GetPosition() + 8 <= bits) {
             std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
             if (!message) break;
+            if (message->type == MT_PLANE_CREATE) {
+                plane = std::make_unique<MPlane>();
+                plane->AttachClass(cls);
+                plane->ApplyCreateMessage(static_cast<const MPlaneCreateMsg&>(*message));
+                plane->active = true;
+                plane->LateStep(0.05f);
+                if (plane->IsDestroyed()) plane = MakePlane(cls);
+                plane->Step(0.05f);
+                continue;
+            }
             if (!IsPlaneMessage(*message)) continue;
             plane->HandleMessage(static_cast<const MNetEntMsg&>(*message));
             if (plane->IsDestroyed()) plane = MakePlane(cls);

@@ -4,8 +4,14 @@
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/DamageSmoke.h"
+#include "units/air/PartAnims.h"
+#include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneMath.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/classes/PlaneClass.h"
@@ -191,4 +197,110 @@ void MPlane::LateStep(float dt) {
     }
     if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
     damageSmoke->Update(dt);
+}
+
+// --- The frame update and the wing effects ---
+
+void MPlane::Update(float dt) {
+    UpdateDamageLevels(dt);
+    const int32_t state = flight.planestate;
+    if (!playerControllable && (state == PlaneState::kFlying || state == PlaneState::kWater)) playerControllable = true;
+    if (formationFlight) return;
+    if (partAnims) {
+        // Kamikaze ordnance rides with the bay open; otherwise the doors follow the release.
+        if (HasOrdnanceKind(47)) {
+            partAnims->bayDoor.Jump(1);
+        } else {
+            partAnims->bayDoor.SetTarget((bayDoorTrgState || bombing || numBombsTriggered != 0) ? aiBayDoorState : 0);
+        }
+        const bool wheeled = planeClass && planeClass->minWaterSpd != 0.0f;
+        if (state == PlaneState::kFlying || (state == PlaneState::kWater && wheeled)) {
+            partAnims->gears.SetTarget(gearsDownCommanded ? 1 : 0);
+        } else {
+            gearsDownCommanded = true;
+            partAnims->gears.Jump(1);
+        }
+    }
+    UpdateWingEffects(dt);
+    if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
+}
+
+bool MPlane::WantsWingTipVapour() const {
+    if (externallyDriven && wingTipEffectForced) return true;
+    return dynamics->speed >= kWingTipVapourSpeed && std::fabs(pitchInput) >= 0.9f && !deadMeat;
+}
+
+void MPlane::StopEffect(cEffect*& effect) {
+    if (!effect) return;
+    effect->Stop();
+    effect->Release();
+    effect = nullptr;
+}
+
+void MPlane::UpdateWingEffects(float dt) {
+    const cMatrix4& world = GetWorldMatrix();
+    const float height = world.Translation().y;
+    // The class's wing-tip effect, asked for only when one starts (the library hands a reference
+    // that the started effect keeps its own of).
+    auto start = [&](const cVector3& point) -> cEffect* {
+        cEffectDef* def = planeClass ? GetEffectById(planeClass->wingTipEfx, false) : nullptr;
+        if (!def) return nullptr;
+        cEffect* effect = CreateEffect(def, PlacedAt(world, point));
+        def->Release();
+        return effect;
+    };
+
+    // Contrails above 598 m, thickening over the next 300 m.
+    if (height > 598.0f) {
+        const float intensity = ContrailIntensity(height);
+        for (size_t i = 0; i < contrailCount; ++i) {
+            cEffect*& effect = contrailEffects[i];
+            if (!effect) effect = start(contrailPoints[i]);
+            if (effect) effect->SetLevel(intensity);
+        }
+    } else {
+        for (cEffect*& effect : contrailEffects)
+            StopEffect(effect);
+    }
+
+    // Wing-tip vapour fades in to half strength while the plane pulls hard, and out again.
+    if (wingTipEffects.size() != wingTipPoints.size()) wingTipEffects.resize(wingTipPoints.size(), nullptr);
+    const bool wanted = WantsWingTipVapour();
+    for (size_t i = 0; i < wingTipEffects.size(); ++i) {
+        cEffect*& effect = wingTipEffects[i];
+        if (wanted) {
+            if (effect) {
+                effect->SetLevel(ApproachLevel(effect->Level(), 0.5f, dt));
+            } else if ((effect = start(wingTipPoints[i])) != nullptr) {
+                effect->SetLevel(0.0f);
+            }
+        } else if (effect) {
+            effect->SetLevel(ApproachLevel(effect->Level(), 0.0f, dt));
+            if (effect->Level() <= 0.0f) StopEffect(effect);
+        }
+    }
+
+    // The running ones follow their points.
+    for (size_t i = 0; i < contrailCount; ++i)
+        if (contrailEffects[i]) contrailEffects[i]->SetLocalMatrix(PlacedAt(world, contrailPoints[i]));
+    for (size_t i = 0; i < wingTipEffects.size(); ++i)
+        if (wingTipEffects[i]) wingTipEffects[i]->SetLocalMatrix(PlacedAt(world, wingTipPoints[i]));
+}
+
+void MPlane::StopWingEffects() {
+    for (cEffect*& effect : contrailEffects)
+        StopEffect(effect);
+    for (cEffect*& effect : wingTipEffects)
+        StopEffect(effect);
+}
+
+float MPlane::ApproachLevel(float level, float target, float step) {
+    if (std::fabs(target - level) <= step) return target;
+    return level + (target > level ? step : -step);
+}
+
+cMatrix4 MPlane::PlacedAt(const cMatrix4& world, const cVector3& point) {
+    cMatrix4 at = world;
+    at.SetTranslation(world.Translation() + PlaneToWorld(point, world));
+    return at;
 }

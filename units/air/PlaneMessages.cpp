@@ -48,8 +48,8 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
     }
     switch (message.type) {
     case MT_PLANE_SYNC:
-        if (!receivedSync) receivedSync = std::make_unique<PlaneSyncPeer>();
-        OnSyncMessage(static_cast<const MPlaneSyncMsg&>(message), *receivedSync);
+        if (!receivedSync) receivedSync = std::make_unique<PlaneSyncRecords>();
+        OnSyncMessage(static_cast<const MPlaneSyncMsg&>(message), receivedSync->For(message.sender));
         break;
     case MT_VEHICLE_SHIPYARD_LAUNCH:
         SetLaunchTimer(static_cast<const MVehicleShipyardLaunchMsg&>(message).flag);

@@ -45,6 +45,16 @@ size_t PlaneSyncAckList::Size() {
     return ids.size();
 }
 
+// --- The receiving records ---
+
+PlaneSyncPeer& PlaneSyncRecords::For(const void* connection) {
+    for (Entry& entry : records)
+        if (entry.connection == connection) return entry.record;
+    if (records.size() >= kMaxConnections) records.erase(records.begin());
+    records.push_back(Entry{connection, PlaneSyncPeer()});
+    return records.back().record;
+}
+
 // --- Sending ---
 
 uint32_t MPlane::SyncLevelClass(int32_t level) {
@@ -60,10 +70,14 @@ int32_t MPlane::CurrentSyncStep() {
 
 void MPlane::BuildSyncMessage(PlaneSyncPeer& peer, int32_t level, bool force, bool owned, int32_t now,
                               MPlaneSyncMsg& out) const {
-    // The resend interval of a full sync, in steps. A squadron leader's shorter interval needs
-    // the squadrons' sync phase, which they do not keep yet.
+    // The resend interval of a full sync, in steps: a squadron leader, which the others keep
+    // formation on, more often, and most often while its number is the current phase.
     int32_t interval = 100;
-    if (level <= 0) interval = Mode() == kModeClient ? 0 : 5;
+    if (level <= 0) {
+        interval = Mode() == kModeClient ? 0 : 5;
+    } else if (squadronIndex == 0 && Squadron()) {
+        interval = SequenceNumber() == CurrentSequencePhase() ? 40 : 80;
+    }
     const bool full = (level <= 0 && peer.lastLevel > 0) || interval < now - peer.lastFullTick;
     if (full) peer.lastFullTick = now;
     peer.lastLevel = level;
@@ -99,6 +113,24 @@ void MPlane::BuildSyncMessage(PlaneSyncPeer& peer, int32_t level, bool force, bo
     out.stateFlag = flight.planelanded;
     out.stateValue = dynamics->wirePull;
     out.planeFlag = sunk;
+    MarkSyncMessage(peer, out);
+}
+
+void MPlane::MarkSyncMessage(PlaneSyncPeer& peer, MPlaneSyncMsg& out) const {
+    const bool same = peer.hasLastMessage && out.state == peer.lastState && out.position == peer.lastPosition &&
+                      out.orientation == peer.lastOrientation && out.controls == peer.lastControls;
+    const bool jumped = peer.hasLastMessage && (out.position - peer.lastPosition).LengthSquared() >
+                                                   PlaneSyncPeer::kJumpDistance * PlaneSyncPeer::kJumpDistance;
+    peer.sameMessages = same ? std::min(peer.sameMessages + 1, PlaneSyncPeer::kUnchangedAfter) : 0;
+    peer.jumpCount = jumped ? std::min(peer.jumpCount + 1, 1000) : 0;
+    peer.hasLastMessage = true;
+    peer.lastState = out.state;
+    peer.lastPosition = out.position;
+    peer.lastOrientation = out.orientation;
+    peer.lastControls = out.controls;
+    out.unchanged = peer.sameMessages >= PlaneSyncPeer::kUnchangedAfter;
+    out.falling = dynamics->falling;
+    out.jumpCount = peer.jumpCount;
 }
 
 bool MPlane::SendSync(PlaneSyncPeer& peer, int32_t level, bool force, bool peerOwns, int32_t now, MPlaneSyncMsg& out) {
@@ -197,12 +229,32 @@ PlaneSyncValues MPlane::FillSyncFromRecord(const MPlaneSyncMsg& message, PlaneSy
     out.landed = message.stateFlag;
     out.wireLength = message.stateValue;
     out.sunk = message.planeFlag;
+    out.unchanged = message.unchanged;
+    out.falling = message.falling;
+    out.jumpCount = message.jumpCount;
     return out;
 }
 
 void MPlane::OnSyncMessage(const MPlaneSyncMsg& message, PlaneSyncPeer& peer) {
     const PlaneSyncValues values = FillSyncFromRecord(message, peer);
     ApplySync(values, message.entityId);
+}
+
+void MPlane::FadeSyncCorrection(float dt) {
+    if (correctionWeight <= 0.0f) return;
+    correctionWeight = std::max(0.0f, correctionWeight - dt * kCorrectionFadeRate);
+    if (correctionWeight > 0.0f) return;
+    correctionOffset = {};
+    correctionAngles = {};
+}
+
+cMatrix4 MPlane::SmoothedMatrix() const {
+    if (correctionWeight <= 0.0f) return flight.matrix;
+    const PlaneEulerAngles now = PlaneAnglesOf(flight.matrix);
+    const float w = correctionWeight;
+    const PlaneEulerAngles shown{now.heading + correctionAngles[0] * w, now.pitch + correctionAngles[1] * w,
+                                 now.bank + correctionAngles[2] * w};
+    return PlaneMatrixFromAngles(shown, flight.matrix.Translation() + correctionOffset * w);
 }
 
 void MPlane::RunWorldStep(float dt) {
@@ -217,17 +269,19 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
     const bool host = Mode() == kModeHost;
     bool keepLocal = false;
     if (host) {
-        // Only the owner's report of a plane in the same state counts; the message carries no
-        // unchanged mark, so every accepted one applies.
+        // Only the owner's report of a plane in the same state counts.
         if (!wasOutside || values.state != flight.planestate) return;
         firstSyncReceived = false;
+        if (values.unchanged) return;
     } else if (wasOutside && IsOwnedByLocalPlayer(0) && !syncResetPending) {
+        // The local player's own plane takes its first sync whole, marked or not.
         if (firstSyncReceived)
             keepLocal = true;
         else
             firstSyncReceived = true;
     } else {
         firstSyncReceived = false;
+        if (values.unchanged) return;
     }
     if (!host) PlaneSyncAckList::Get().Add(netId);
 
@@ -256,6 +310,7 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
     };
 
     sunk = values.sunk;
+    if (!host && values.falling) dynamics->StartFalling(true);
     const cVector3 oldPosition = flight.matrix.Translation();
     const PlaneEulerAngles oldAngles = PlaneAnglesOf(flight.matrix);
     const float rememberedWeight = correctionWeight;
@@ -310,7 +365,7 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
             correctionWeight = c;
             if (c > 0.0f) {
                 const cVector3 jump = oldPosition - flight.matrix.Translation();
-                if (jump.LengthSquared() <= 10000.0f) correctionOffset = jump;
+                if (jump.LengthSquared() <= 10000.0f && values.jumpCount <= 5) correctionOffset = jump;
                 const PlaneEulerAngles now = PlaneAnglesOf(flight.matrix);
                 correctionAngles = {AngleDiff(oldAngles.heading, now.heading), AngleDiff(oldAngles.pitch, now.pitch),
                                     AngleDiff(oldAngles.bank, now.bank)};

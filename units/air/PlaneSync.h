@@ -30,6 +30,36 @@ struct PlaneSyncPeer {
     int32_t skipCountdown = kSkipAfter;
     int32_t lastLevel = 0;
     int32_t lastFullTick = 0;
+
+    // The marks of the messages built for this peer: what the last one held, how many in a row
+    // held the same (three make the unchanged mark) and how many in a row jumped.
+    static constexpr int32_t kUnchangedAfter = 3;
+    static constexpr float kJumpDistance = 100.0f;
+    bool hasLastMessage = false;
+    cVector3 lastPosition;
+    std::array<float, 3> lastOrientation{};
+    std::array<float, 5> lastControls{};
+    uint32_t lastState = 0;
+    int32_t sameMessages = 0;
+    int32_t jumpCount = 0;
+};
+
+// The receiving records of one plane, one per connection its syncs arrive over (the message's
+// sender; none for a message handed over in this process). A session has at most eight players
+// and the host: a record beyond that replaces the oldest.
+class PlaneSyncRecords {
+public:
+    static constexpr size_t kMaxConnections = 9;
+
+    PlaneSyncPeer& For(const void* connection);
+    size_t Count() const { return records.size(); }
+
+private:
+    struct Entry {
+        const void* connection = nullptr;
+        PlaneSyncPeer record;
+    };
+    std::vector<Entry> records;
 };
 
 // A received sync with every value filled in: from the message, the connection's record or (for a
@@ -51,6 +81,9 @@ struct PlaneSyncValues {
     float wireLength = 0.0f;
     bool sunk = false;
     int32_t tick = 0;
+    bool unchanged = false;
+    bool falling = false;
+    int32_t jumpCount = 0;
 };
 
 // The net ids of the planes whose syncs this machine applied since its last acknowledgement.

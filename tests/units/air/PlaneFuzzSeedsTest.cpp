@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz target FuzzPlaneMessages. Run by hand with
 // --gtest_also_run_disabled_tests.
 #include "core/BitWriter.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/PlaneMsgs.h"
@@ -115,5 +116,37 @@ TEST(PlaneFuzzSeeds, DISABLED_WriteFuzzSeeds) {
         MPlaneControlFactorMsg factors;
         sync.Add(factors);
         sync.Save("sync_forms");
+    }
+    {
+        // Planes made by their creation message, one flying with a launch running, one on the
+        // deck, one with a squadron place beyond the five and a forged velocity, then messages.
+        cPlaneSeedFile created;
+        MPlaneCreateMsg flying;
+        flying.position = {0.0f, 400.0f, 0.0f};
+        flying.vector = {0.0f, 0.0f, 90.0f};
+        flying.value = 7;
+        flying.flag = true;
+        flying.lastValue = 12;
+        created.Add(flying);
+        MPlaneControlFactorMsg factors;
+        factors.factors = {1.0f, 0.5f, 0.25f};
+        created.Add(factors);
+        MPlaneCreateMsg deck;
+        deck.value = 4;
+        deck.first = 2;
+        deck.ownerId = 4095;
+        created.Add(deck);
+        MPlaneCreateMsg hostile;
+        hostile.value = 6;
+        hostile.first = -1;
+        hostile.second = 7;
+        hostile.state = 15;
+        hostile.vector = {1e30f, -1e30f, 3.0f};
+        created.Add(hostile);
+        MPlaneChangeStateMsg change;
+        change.oldState = 6;
+        change.newState = 7;
+        created.Add(change);
+        created.Save("created");
     }
 }

@@ -3,6 +3,9 @@
 #include "PlaneFixture.h"
 
 #include "app/Game.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
 #include "net/NetEntity.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
@@ -565,6 +568,68 @@ TEST_F(PlaneLifeTest, EffectsByHeightAndControlSurfaces) {
     EXPECT_EQ(plane->controlSurfaces[2].size(), 1u);
     // Six right ailerons: four slots.
     EXPECT_EQ(plane->controlSurfaces[1].size(), MPlane::kMaxControlSurfaces);
+}
+
+TEST_F(PlaneLifeTest, ContrailsFollowTheHeightAndWingTipVapourTheHardPull) {
+    // An empty definition under the class's wing-tip effect id is enough to start effects; the
+    // test holds it so that the library keeps it.
+    constexpr int32_t kVapour = 41;
+    cRefPtr<cEffectDef> vapour;
+    vapour.Attach(GetEffectById(kVapour, true));
+    cls->wingTipEfx = kVapour;
+    cls->contrailPoints = {cVector3{-5.0f, 0.0f, -1.0f}, cVector3{5.0f, 0.0f, -1.0f}};
+    cls->wingTips = {MPlaneEffectPoint{kVapour, {-6.0f, 0.0f, 0.0f}}, MPlaneEffectPoint{kVapour, {6.0f, 0.0f, 0.0f}}};
+    auto plane = Flying(898.0f, 250.0f / 3.6f);
+    auto at = [&](float height) {
+        cMatrix4 m = plane->GetWorldMatrix();
+        m.SetTranslation({0.0f, height, 0.0f});
+        plane->SetLocalMatrix(m);
+        plane->Update(0.05f);
+    };
+    const struct {
+        float height;
+        float level;
+    } heights[] = {{898.0f, 1.0f}, {748.0f, 0.5f}, {598.0f, -1.0f}, {1000.0f, 1.0f}};
+    for (const auto& c : heights) {
+        at(c.height);
+        for (size_t i = 0; i < 2; ++i) {
+            cEffect* trail = plane->contrailEffects[i];
+            if (c.level < 0.0f) {
+                EXPECT_EQ(trail, nullptr) << c.height;
+            } else {
+                ASSERT_NE(trail, nullptr) << c.height;
+                EXPECT_NEAR(trail->Level(), c.level, 1e-5f) << c.height;
+            }
+        }
+    }
+    // Only the class's two points have contrails.
+    EXPECT_EQ(plane->contrailEffects[2], nullptr);
+
+    // Pulling 0.95 at 250 km/h: the vapour starts at 0 and fades in to 0.5 at one unit a second.
+    plane->pitchInput = 0.95f;
+    plane->Update(0.05f);
+    ASSERT_EQ(plane->wingTipEffects.size(), 2u);
+    ASSERT_NE(plane->wingTipEffects[0], nullptr);
+    EXPECT_FLOAT_EQ(plane->wingTipEffects[0]->Level(), 0.0f);
+    for (int32_t i = 0; i < 5; ++i)
+        plane->Update(0.05f);
+    EXPECT_NEAR(plane->wingTipEffects[1]->Level(), 0.25f, 1e-5f);
+    for (int32_t i = 0; i < 10; ++i)
+        plane->Update(0.05f);
+    EXPECT_FLOAT_EQ(plane->wingTipEffects[1]->Level(), 0.5f);
+    // Easing to 0.85 fades it out; at 0 it is released.
+    plane->pitchInput = 0.85f;
+    for (int32_t i = 0; i < 9; ++i)
+        plane->Update(0.05f);
+    ASSERT_NE(plane->wingTipEffects[0], nullptr);
+    EXPECT_NEAR(plane->wingTipEffects[0]->Level(), 0.05f, 1e-5f);
+    plane->Update(0.05f);
+    EXPECT_EQ(plane->wingTipEffects[0], nullptr);
+    // Too slow for vapour however hard the pull.
+    plane->pitchInput = 1.0f;
+    plane->Dynamics().SetForwardSpeed(50.0f);
+    plane->Update(0.05f);
+    EXPECT_EQ(plane->wingTipEffects[0], nullptr);
 }
 
 TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {

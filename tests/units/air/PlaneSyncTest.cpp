@@ -5,10 +5,13 @@
 
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/proptree/PropTree.h"
+#include "units/PlaneSquadron.h"
 #include "units/air/PlaneSync.h"
+#include "world/entity/EntityScriptIds.h"
 
 #include <cmath>
 #include <vector>
@@ -227,5 +230,245 @@ TEST(PlaneSyncAngles, TheThreeAnglesRebuildTheMatrix) {
         // Right = up x forward, all unit length.
         const cVector3 right = PlaneCross(m.Axis(1), m.Axis(2));
         EXPECT_NEAR((right - m.Axis(0)).Length(), 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(PlaneTest, ASquadronLeaderSendsItsFullSyncsEvery40Or80StepsOthersEvery100) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> leader = MakePlane(cls.Get(), 500.0f, 100.0f);
+    std::unique_ptr<MPlane> loner = MakePlane(cls.Get(), 500.0f, 100.0f);
+    auto squadron = std::make_unique<MPlaneSquadron>();
+    squadron->SetPlaneClass(cls.Get());
+    ASSERT_TRUE(squadron->AddPlane(leader.get(), 0));
+    // The steps between full syncs: the first message after the interval has passed is full.
+    auto interval = [](MPlane& plane) {
+        PlaneSyncPeer peer;
+        std::vector<int32_t> fullAt;
+        for (int32_t now = 1; now <= 400 && fullAt.size() < 2; ++now) {
+            MPlaneSyncMsg message;
+            plane.BuildSyncMessage(peer, 2, false, false, now, message);
+            if (message.forceFull) fullAt.push_back(now);
+        }
+        return fullAt.size() == 2 ? fullAt[1] - fullAt[0] : -1;
+    };
+    EXPECT_EQ(interval(*loner), 101);
+    // The leader's number matches the phase only while no other plane was made after it.
+    const int32_t expected = leader->SequenceNumber() == MPlane::CurrentSequencePhase() ? 41 : 81;
+    EXPECT_EQ(interval(*leader), expected);
+    std::unique_ptr<MPlane> later = MakePlane(cls.Get(), 500.0f, 100.0f);
+    // Twelve planes later the phase comes round to the leader's number again.
+    std::vector<std::unique_ptr<MPlane>> more;
+    while (MPlane::CurrentSequencePhase() != leader->SequenceNumber())
+        more.push_back(std::make_unique<MPlane>());
+    EXPECT_EQ(interval(*leader), 41);
+    more.push_back(std::make_unique<MPlane>());
+    EXPECT_EQ(interval(*leader), 81);
+}
+
+// The marks ride on the message object: they reach a copy in this process, not the wire.
+TEST_F(PlaneTest, SyncMarksUnchangedFallingAndJumpsDecideWhatTheReceiverTakes) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    {
+        // A plane parked on the deck: its fourth message in a row of the same state is marked
+        // unchanged, and a copy that is not the local player's ignores it.
+        std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 0.0f, 0.0f);
+        host->SetStateRaw(PlaneState::kRunway);
+        PlaneSyncPeer sender;
+        std::vector<bool> marks;
+        auto last = std::make_unique<MPlaneSyncMsg>();
+        for (int32_t i = 0; i < 5; ++i) {
+            last = std::make_unique<MPlaneSyncMsg>();
+            ASSERT_TRUE(host->SendSync(sender, 2, false, false, i, *last));
+            marks.push_back(last->unchanged);
+        }
+        EXPECT_EQ(marks, (std::vector<bool>{false, false, false, true, true}));
+        std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 40.0f, 0.0f);
+        copy->SetStateRaw(PlaneState::kRunway);
+        PlaneSyncPeer receiver;
+        copy->OnSyncMessage(*last, receiver);
+        EXPECT_NEAR(copy->GetWorldPosition().y, 40.0f, 1e-3f);
+        last->unchanged = false;
+        copy->OnSyncMessage(*last, receiver);
+        EXPECT_NEAR(copy->GetWorldPosition().y, 0.0f, 0.01f);
+        // Moving clears the mark.
+        cMatrix4 moved = host->GetWorldMatrix();
+        moved.SetTranslation({5.0f, 0.0f, 0.0f});
+        host->SetLocalMatrix(moved);
+        host->Step(kStep);
+        MPlaneSyncMsg after;
+        ASSERT_TRUE(host->SendSync(sender, 2, false, false, 9, after));
+        EXPECT_FALSE(after.unchanged);
+    }
+    {
+        // A falling host plane starts its copy falling.
+        std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 500.0f, 100.0f);
+        host->Dynamics().StartFalling(true);
+        PlaneSyncPeer sender;
+        MPlaneSyncMsg message;
+        ASSERT_TRUE(host->SendSync(sender, 2, false, false, 0, message));
+        EXPECT_TRUE(message.falling);
+        std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 500.0f, 100.0f);
+        PlaneSyncPeer receiver;
+        copy->OnSyncMessage(message, receiver);
+        EXPECT_TRUE(copy->Dynamics().falling);
+    }
+    {
+        // Jumps: a plane moved 30 m at a time is smoothed; after six jumps of 150 m in a row the
+        // copy snaps to the position (its angles are still smoothed).
+        std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 500.0f, 100.0f);
+        PlaneSyncPeer sender;
+        const struct {
+            float stride;
+            int32_t jumps;
+            bool smoothed;
+        } cases[] = {{30.0f, 0, true}, {150.0f, 6, false}};
+        for (const auto& c : cases) {
+            auto sent = std::make_unique<MPlaneSyncMsg>();
+            for (int32_t i = 0; i < std::max(c.jumps, 1); ++i) {
+                cMatrix4 m = host->GetWorldMatrix();
+                m.SetTranslation(m.Translation() + cVector3{c.stride, 0.0f, 0.0f});
+                host->SetLocalMatrix(m);
+                host->Step(kStep);
+                sent = std::make_unique<MPlaneSyncMsg>();
+                ASSERT_TRUE(host->SendSync(sender, 2, false, false, 100 + i, *sent));
+            }
+            MPlaneSyncMsg& message = *sent;
+            EXPECT_EQ(message.jumpCount, c.jumps);
+            std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 500.0f, 100.0f);
+            cMatrix4 near = host->GetWorldMatrix();
+            near.SetTranslation(near.Translation() + cVector3{0.0f, 0.0f, 20.0f});
+            copy->SetLocalMatrix(near);
+            copy->Step(kStep);
+            PlaneSyncPeer receiver;
+            message.tick = MPlane::CurrentSyncStep();
+            copy->OnSyncMessage(message, receiver);
+            EXPECT_NEAR(copy->correctionWeight, 1.0f, 1e-6f);
+            EXPECT_EQ(copy->correctionOffset.LengthSquared() > 1.0f, c.smoothed) << "stride " << c.stride;
+        }
+    }
+}
+
+TEST_F(PlaneTest, ASyncCorrectionFadesOutOverOneSecondAndShowsWhereThePlaneWas) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 500.0f, 100.0f);
+    std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 500.0f, 100.0f);
+    cMatrix4 off = copy->GetWorldMatrix();
+    off.SetTranslation({3.0f, 500.0f, 0.0f});
+    copy->SetLocalMatrix(off);
+    copy->Step(kStep);
+    PlaneSyncPeer sender;
+    PlaneSyncPeer receiver;
+    MPlaneSyncMsg message;
+    ASSERT_TRUE(host->SendSync(sender, 0, false, false, 0, message));
+    std::unique_ptr<MPlaneSyncMsg> read = ThroughWire(message);
+    read->tick = MPlane::CurrentSyncStep();
+    copy->OnSyncMessage(*read, receiver);
+    ASSERT_NEAR(copy->correctionWeight, 1.0f, 1e-6f);
+    // Seen where it was, simulated where the host put it.
+    EXPECT_NEAR(copy->SmoothedMatrix().Translation().x - copy->GetWorldMatrix().Translation().x, 3.0f, 0.05f);
+    for (int32_t i = 0; i < 10; ++i)
+        copy->Step(kStep);
+    EXPECT_NEAR(copy->correctionWeight, 0.5f, 1e-4f);
+    EXPECT_NEAR(copy->SmoothedMatrix().Translation().x - copy->flight.matrix.Translation().x, 1.5f, 0.05f);
+    for (int32_t i = 0; i < 10; ++i)
+        copy->Step(kStep);
+    EXPECT_FLOAT_EQ(copy->correctionWeight, 0.0f);
+    EXPECT_FLOAT_EQ(copy->correctionOffset.LengthSquared(), 0.0f);
+}
+
+TEST_F(PlaneTest, EachConnectionKeepsItsOwnReceivingRecord) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> a = MakePlane(cls.Get(), 500.0f, 100.0f);
+    std::unique_ptr<MPlane> b = MakePlane(cls.Get(), 500.0f, 100.0f);
+    std::unique_ptr<MPlane> copy = MakePlane(cls.Get(), 500.0f, 100.0f);
+    a->pwrInput = 0.3f;
+    b->pwrInput = 0.9f;
+    PlaneSyncPeer fromA;
+    PlaneSyncPeer fromB;
+    int32_t connectionA = 0;
+    int32_t connectionB = 0;
+    // Seven messages from each, so that the last ones are compact and leave the unchanged power
+    // out: the copy takes it from the record of the connection it came over.
+    auto send = [&](MPlane& plane, PlaneSyncPeer& record, int32_t& connection, int32_t i) {
+        MPlaneSyncMsg message;
+        ASSERT_TRUE(plane.SendSync(record, 4, false, false, i, message));
+        std::unique_ptr<MPlaneSyncMsg> read = ThroughWire(message);
+        read->sender = reinterpret_cast<MNetworkPeer*>(&connection);
+        read->entityId = static_cast<uint16_t>(copy->Id());
+        copy->HandleMessage(*read);
+    };
+    for (int32_t i = 0; i < 7; ++i) {
+        send(*a, fromA, connectionA, i);
+        send(*b, fromB, connectionB, i);
+    }
+    EXPECT_NEAR(copy->pwrInput, 0.9f, 0.01f);
+    send(*a, fromA, connectionA, 7);
+    EXPECT_NEAR(copy->pwrInput, 0.3f, 0.01f);
+
+    PlaneSyncRecords records;
+    std::array<int32_t, PlaneSyncRecords::kMaxConnections + 3> connections{};
+    for (int32_t& c : connections)
+        records.For(&c).lastLevel = 7;
+    EXPECT_EQ(records.Count(), PlaneSyncRecords::kMaxConnections);
+    // The oldest gave way: asking for it again starts a fresh record.
+    EXPECT_EQ(records.For(&connections[0]).lastLevel, 0);
+    EXPECT_EQ(records.For(&connections.back()).lastLevel, 7);
+}
+
+TEST_F(PlaneTest, APlaneCreatedFromItsMessageTakesStateMotionAndSquadronPlaceAndItsControlFactorsFollow) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    InstallEntityScriptCallbacks();
+    std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 700.0f, 120.0f);
+    auto squadron = std::make_unique<MPlaneSquadron>();
+    squadron->SetPlaneClass(cls.Get());
+    ASSERT_TRUE(squadron->AddPlane(host.get(), 0));
+    host->originalEquipmentIndex = 2;
+    host->launchTimer = 3.0f;
+    host->vehicleKey = 17;
+    MPlaneCreateMsg plain;
+    MPlaneControlFactorMsg unused;
+    EXPECT_FALSE(host->SendCreate(plain, unused));
+    ASSERT_TRUE(host->SetFailureFactor("pitch", 0, 0.25f));
+
+    // The squadron index as sent, and the place the copy takes (outside 0..4: none).
+    const struct {
+        int32_t index;
+        int32_t place;
+    } cases[] = {{0, 0}, {3, 3}, {-1, -1}, {15, -1}, {7, -1}};
+    for (const auto& c : cases) {
+        MPlaneCreateMsg create;
+        MPlaneControlFactorMsg factors;
+        ASSERT_TRUE(host->SendCreate(create, factors));
+        create.first = c.index;
+        // Through the wire, as a peer receives them.
+        std::vector<uint8_t> bytes(1124, 0);
+        cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        ASSERT_TRUE(create.Write(writer));
+        ASSERT_TRUE(factors.Write(writer));
+        cBitReader reader(bytes.data(), writer.GetBytesUsed());
+        std::unique_ptr<MMultiMsg> readCreate = CreateMultiMsg(reader);
+        std::unique_ptr<MMultiMsg> readFactors = CreateMultiMsg(reader);
+        ASSERT_TRUE(readCreate && readCreate->type == MT_PLANE_CREATE);
+        ASSERT_TRUE(readFactors && readFactors->type == MT_PLANE_CONTROLFACTOR);
+        MPlane other(true, 0);
+        other.AttachClass(cls.Get());
+        other.ApplyCreateMessage(static_cast<MPlaneCreateMsg&>(*readCreate));
+        other.HandleMessage(static_cast<MNetEntMsg&>(*readFactors));
+        EXPECT_EQ(other.State(), PlaneState::kFlying);
+        EXPECT_FLOAT_EQ(other.flight.planeflown, 3600.0f);
+        EXPECT_FLOAT_EQ(other.launchTimer, 5.0f);
+        EXPECT_EQ(other.originalEquipmentIndex, 2);
+        EXPECT_EQ(other.vehicleKey, 17);
+        EXPECT_NEAR((other.Dynamics().V - host->Dynamics().V).Length(), 0.0f, 1e-3f);
+        EXPECT_NEAR(other.pitchFactor, 0.25f, 0.01f);
+        EXPECT_FLOAT_EQ(other.rollFactor, 1.0f);
+        EXPECT_EQ(other.squadronIndex, c.place) << "index " << c.index;
+        EXPECT_EQ(other.Squadron() != nullptr, c.place >= 0) << "index " << c.index;
+        if (c.place >= 0) squadron->SetPlane(c.place, c.place == 0 ? host.get() : nullptr);
     }
 }
