@@ -1,11 +1,13 @@
 #include "units/air/squadron/PlaneAwareness.h"
 
+#include "core/LockGuard.h"
 #include "core/math/Matrix4.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/entities/IdAllocator.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
@@ -83,17 +85,23 @@ void MPlaneAwareness::RefreshLists() {
     }
     const cVector3 at = plane->GetWorldPosition();
     kept.clear();
-    const auto prune = [&](MemberList& list, float radius) {
-        const float r2 = radius * radius;
-        std::erase_if(list, [&](const Member& member) {
-            if (!IsLive(member) || DistanceSquared(member.entity->GetWorldPosition(), at) >= r2) return true;
-            kept.push_back(member.entity);
-            return false;
-        });
-    };
-    prune(nearUnits, kNearRadius);
-    prune(enemyPlanes, kEnemyRadius);
-    prune(friendlyPlanes, kFriendlyRadius);
+    {
+        // One hold of the id lock for every member rather than one each.
+        cLockGuard guard(GetGameEntityLock());
+        const auto prune = [&](MemberList& list, float radius) {
+            const float r2 = radius * radius;
+            std::erase_if(list, [&](const Member& member) {
+                const bool live = member.entity && member.id > 0 && member.id < 2 * 4096 &&
+                                  GetEntityIdAllocatorOf(member.id).OwnerOf(member.id) == member.entity;
+                if (!live || DistanceSquared(member.entity->GetWorldPosition(), at) >= r2) return true;
+                kept.push_back(member.entity);
+                return false;
+            });
+        };
+        prune(nearUnits, kNearRadius);
+        prune(enemyPlanes, kEnemyRadius);
+        prune(friendlyPlanes, kFriendlyRadius);
+    }
     WorldOperator* world = plane->world;
     if (!world) return;
     // The walk runs over every plane and ship of the world for every plane: the distance comes
