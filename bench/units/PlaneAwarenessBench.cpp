@@ -41,7 +41,6 @@ struct cAirspace {
             plane->AddToScene(nullptr, &world, m);
             plane->active = true;
             plane->party = i % 2;
-            plane->JoinWorldList();
             units.push_back(plane.get());
             planes.push_back(std::move(plane));
         }
@@ -51,7 +50,6 @@ struct cAirspace {
             m.SetTranslation(Scatter(static_cast<uint32_t>(kPlanes + i), 0.0f));
             ship->AddToScene(nullptr, &world, m);
             ship->active = true;
-            ship->JoinWorldList();
             units.push_back(ship.get());
             ships.push_back(std::move(ship));
         }

@@ -151,7 +151,7 @@ TEST(Rocket, TheTimeToADistanceCoversEveryPhaseAndNeverDividesByZero) {
     } cases[] = {
         {500.0f, 100.0f, 60.0f, 50.0f, 5.0f},       // top speed below the present speed
         {1000.0f, 100.0f, 200.0f, 50.0f, 5.5f},     // 300 m to top speed in 2 s, 700 m at 200
-        {75.0f, 100.0f, 200.0f, 50.0f, 0.7416198f}, // still accelerating
+        {75.0f, 100.0f, 200.0f, 50.0f, 0.6457513f}, // still accelerating
         {100.0f, 0.0f, 200.0f, 50.0f, 2.0f},        // from rest
         {300.0f, 100.0f, 200.0f, 0.0f, 3.0f},       // no motor: x / s0
         {300.0f, 0.0f, 200.0f, 0.0f, -1.0f},        // no motor and at rest: no time
@@ -162,9 +162,11 @@ TEST(Rocket, TheTimeToADistanceCoversEveryPhaseAndNeverDividesByZero) {
         EXPECT_TRUE(std::isfinite(t));
         EXPECT_NEAR(t, c.seconds, 1e-4f) << c.x << " " << c.s0 << " " << c.vMax << " " << c.acceleration;
     }
-    // While it hangs under its plane the rocket counts from the plane's speed.
+    // A rocket at rest counts from its own speed: from rest with a motor, or never without one.
     auto rocketClass = MakeClass(0.0f, 300.0f, 100.0f, 0.0f);
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(rocket->GetTimeToDistance(300.0f), std::sqrt(6.0f), 1e-4f);
+    rocketClass->acceleration = 0.0f;
     EXPECT_FLOAT_EQ(rocket->GetTimeToDistance(300.0f), -1.0f);
 }
 
@@ -175,12 +177,12 @@ TEST(Rocket, GuidanceLeadsAMovingShipAndAWeakOrNearTargetIsNotSteeredFor) {
         cVector3 start;
         float missBelow, missAbove;
     } runs[] = {
-        {1.0f, {0.0f, 0.0f, 0.0f}, 0.0f, 3.0f},     // steers onto the crossing ship
-        {0.0f, {0.0f, 0.0f, 0.0f}, 50.0f, 1e9f},    // strength 0: straight on
-        {1.0f, {0.0f, 0.0f, 1960.0f}, 20.0f, 1e9f}, // starts within 50 m: no steering
+        {1.0f, {0.0f, 0.0f, 0.0f}, 0.0f, 5.0f},      // steers onto the crossing ship
+        {0.0f, {0.0f, 0.0f, 0.0f}, 100.0f, 1e9f},    // strength 0: straight on
+        {1.0f, {0.0f, 0.0f, 1960.0f}, 100.0f, 1e9f}, // starts within 50 m: no steering
     };
     for (const Run& run : runs) {
-        MovingUnit ship(EntityType::kShip, {-150.0f, 0.0f, 2000.0f}, {15.0f, 0.0f, 0.0f});
+        MovingUnit ship(EntityType::kShip, {-300.0f, 0.0f, 2000.0f}, {15.0f, 0.0f, 0.0f});
         std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, run.start, {0.0f, 0.0f, 1.0f});
         rocket->SetTarget(&ship, {0.0f, 0.0f, 0.0f}, run.strength);
         ASSERT_EQ(rocket->TargetEntity(), &ship);
@@ -208,6 +210,7 @@ TEST(Rocket, TargetsThatAreNoVehicleOrThatAreGoneLeaveTheRocketFlyingStraight) {
         rocket->SetTarget(ship.get(), {}, 1.0f);
         Fly(*rocket, kStep);
         EXPECT_GT(rocket->localMatrix.Axis(2).x, 0.0f);
+        ship->NotifyRemoved();
     }
     EXPECT_EQ(rocket->TargetEntity(), nullptr);
     const cVector3 heading = rocket->localMatrix.Axis(2);

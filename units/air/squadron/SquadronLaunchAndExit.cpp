@@ -100,7 +100,11 @@ void MPlaneSquadron::OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const Ma
         const cVector3 c = map.Centre();
         const OrderTarget beyond(cVector3{c.x + 1.1f * (p.x - c.x), p.y, c.z + 1.1f * (p.z - c.z)});
         MNetEntity::PostCommand(this, &g_orderKinds.moveto, beyond, 0);
-        if (gameUnit) gameUnit->SetCommand(&g_orderKinds.moveto, beyond);
+        // The retreat takes the place of every order the squadron had.
+        if (gameUnit) {
+            gameUnit->ClearCommands();
+            gameUnit->SetCommand(&g_orderKinds.moveto, beyond);
+        }
     }
     plane->Remove(KillReason::kExitZone);
 }

@@ -88,6 +88,8 @@ TEST(BotCondition, AConditionWhosePlaneIsGoneEndsItsManoeuvre) {
     BotFarAwayCondition far(plane.get(), {0.0f, 0.0f, 0.0f}, 1000.0f);
     EXPECT_FALSE(turn.Test());
     EXPECT_FALSE(far.Test());
+    // The removal tells the links; the deletion follows.
+    plane->NotifyRemoved();
     plane.reset();
     EXPECT_EQ(turn.Entity(), nullptr);
     EXPECT_TRUE(turn.Test());
@@ -116,6 +118,7 @@ TEST(PilotRocketAim, TheTargetTellsWhetherItIsAPlaneAndTheOffsetIsAlwaysTaken) {
     EXPECT_EQ(aim.AimOffset(), (cVector3{7.0f, 8.0f, 9.0f}));
     // A target deleted under the aim is let go.
     aim.SetTarget(fighter.get(), 0.0f, 0.0f, 0.0f);
+    fighter->NotifyRemoved();
     fighter.reset();
     EXPECT_EQ(aim.Target(), nullptr);
 }

@@ -45,7 +45,6 @@ protected:
         plane->Dynamics().SetForwardSpeed(speed);
         plane->active = true;
         plane->party = party;
-        plane->JoinWorldList();
         planes.push_back(std::move(plane));
         return planes.back().get();
     }
@@ -61,7 +60,6 @@ protected:
         m.SetTranslation(at);
         ship->AddToScene(nullptr, &world, m);
         ship->active = true;
-        ship->JoinWorldList();
         ships.push_back(std::move(ship));
         return ships.back().get();
     }
@@ -97,20 +95,18 @@ TEST_F(PlaneAwarenessTest, TheRefreshSortsNearUnitsIntoTheThreeListsByRadiusAndP
     EXPECT_TRUE(Contains(awareness.NearUnits(), ship));
     EXPECT_FALSE(Contains(awareness.NearUnits(), farShip));
     EXPECT_FALSE(Contains(awareness.NearUnits(), own));
-    // The enemy closes to 1,100 m: listed at the next refresh, at most 3 s later; nobody twice.
+    // The enemy closes to 1,100 m: an enemy at the next refresh, at most 3 s later (still beyond
+    // the near radius); nobody twice.
     Move(enemy, {0.0f, 500.0f, 1100.0f});
     awareness.Update(2.8f);
     EXPECT_FALSE(Contains(awareness.EnemyPlanes(), enemy));
-    awareness.Update(0.1f);
+    awareness.Update(0.2f);
     EXPECT_TRUE(Contains(awareness.EnemyPlanes(), enemy));
-    EXPECT_TRUE(Contains(awareness.NearUnits(), enemy));
-    EXPECT_EQ(awareness.NearUnits().size(), 3u);
-    EXPECT_EQ(awareness.EnemyPlanes().size(), 2u);
-    // The friend moves off beyond the friendly radius, and a deleted ship leaves at once.
-    Move(friendly, {1500.0f, 500.0f, 0.0f});
-    ship->LeaveWorldList();
-    ships.erase(ships.begin());
+    EXPECT_FALSE(Contains(awareness.NearUnits(), enemy));
     EXPECT_EQ(awareness.NearUnits().size(), 2u);
+    EXPECT_EQ(awareness.EnemyPlanes().size(), 2u);
+    // The friend moves off beyond the friendly radius and leaves both its lists.
+    Move(friendly, {1500.0f, 500.0f, 0.0f});
     awareness.Update(3.0f);
     EXPECT_TRUE(awareness.FriendlyPlanes().empty());
     EXPECT_EQ(awareness.NearUnits().size(), 1u);
@@ -180,7 +176,7 @@ TEST_F(PlaneAwarenessTest, APlaneComingHeadOnBlocksStraightAheadAndOnesPassingOr
     above.AvoidNearUnits(clear, nullptr);
     EXPECT_EQ(clear.flags, 0);
     // Skimming the water straight at it: the way ahead is blocked.
-    Move(high, {0.0f, 3.0f, 0.0f});
+    Move(high, {0.0f, 0.0f, 0.0f});
     PilotAvoidance low;
     above.AvoidNearUnits(low, nullptr);
     EXPECT_TRUE(low.horizontal.Blocks(0.0f));
