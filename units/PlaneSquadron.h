@@ -17,6 +17,8 @@
 
 class MPlane;
 class cPropertyVisitor;
+class MPlaneSquadronCreateMsg;
+class MAirBase;
 class MPlaneClass;
 class MSquadronGameUnit;
 class UnitOrderType;
@@ -36,6 +38,17 @@ struct SquadronFormationParams {
     float width = 0.0f;
     bool symmetricalPosition = false;
     bool symmetricalAltitude = false;
+};
+
+// Minimal: the world has no map rectangle yet; its users are handed one.
+// The map's rectangle in x and z.
+struct MapBounds {
+    float minX = -1e9f;
+    float minZ = -1e9f;
+    float maxX = 1e9f;
+    float maxZ = 1e9f;
+    bool Contains(const cVector3& p) const { return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ; }
+    cVector3 Centre() const { return {0.5f * (minX + maxX), 0.0f, 0.5f * (minZ + maxZ)}; }
 };
 
 class MPlaneSquadron : public MVehicle {
@@ -134,6 +147,21 @@ public:
     void CountKill(int32_t reason, int32_t n);
     // Starts the retreat and sends every plane, last first, out of the zone.
     void LeaveMap();
+    // A plane has left the map's rectangle: a lone plane takes its squadron with it; a leader
+    // takes the followers that are outside too, and the rest retreat beyond the edge.
+    void OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const MapBounds& map);
+    // The squadron is ordered out of the map (or retreats); includePlayer adds a leader that a
+    // player flies.
+    bool IsLeavingMap(bool includePlayer, const MapBounds& map) const;
+
+    // --- Home base and launch ---
+    // Registers the base; a squadron inside it is sent out by a launch watcher of the base.
+    void SetHomeBase(MAirBase* base, bool inside);
+    // Hands the first plane still waiting inside to the base's launch station (removed when the
+    // base is gone); true when none waits.
+    bool LaunchNextWaiting();
+    // The planes that never left the base are removed.
+    void RemoveWaitingPlanes();
     bool retreatInProgress = false;
 
     // --- Messages and save ---
@@ -141,6 +169,11 @@ public:
     void Save(cPropertySink& visitor) const override;
     // Reads the "_planeSquadron" section: at most five planes, the formation checked.
     void ReadSaveRecord(cPropertyVisitor& visitor);
+    // The message that makes this squadron on a peer.
+    void FillCreateMessage(MPlaneSquadronCreateMsg& out) const;
+    // A peer's squadron takes the set-up of the host's; false (and the class kept) when the class
+    // id names no plane class.
+    bool ApplyCreateMessage(const MPlaneSquadronCreateMsg& message);
 
     // The per-step update: timers, spacing relaxation, follower count; steps planes that have no
     // world step of their own.

@@ -41,7 +41,6 @@ struct cAirspace {
             plane->AddToScene(nullptr, &world, m);
             plane->active = true;
             plane->party = i % 2;
-            plane->JoinWorldList();
             units.push_back(plane.get());
             planes.push_back(std::move(plane));
         }
@@ -51,7 +50,6 @@ struct cAirspace {
             m.SetTranslation(Scatter(static_cast<uint32_t>(kPlanes + i), 0.0f));
             ship->AddToScene(nullptr, &world, m);
             ship->active = true;
-            ship->JoinWorldList();
             units.push_back(ship.get());
             ships.push_back(std::move(ship));
         }
@@ -104,7 +102,30 @@ void DoubleLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPlanes);
 }
 
+// The same double loop over the world's plane and ship lists (linked lists), which the refresh has
+// to walk: the floor that the list structure sets.
+void TypeListDoubleLoop(benchmark::State& state) {
+    cAirspace& air = Airspace();
+    constexpr float r2 = MPlaneAwareness::kEnemyRadius * MPlaneAwareness::kEnemyRadius;
+    for (auto _ : state) {
+        int32_t within = 0;
+        for (auto& plane : air.planes) {
+            const cVector3 at = plane->GetWorldPosition();
+            for (int32_t code : {EntityType::kPlane, EntityType::kShip})
+                for (SEntity* unit : air.world.TypeList(code)) {
+                    if (unit == plane.get()) continue;
+                    const cVector3 p = unit->GetWorldPosition();
+                    const float dx = p.x - at.x, dy = p.y - at.y, dz = p.z - at.z;
+                    within += dx * dx + dy * dy + dz * dz < r2;
+                }
+        }
+        benchmark::DoNotOptimize(within);
+    }
+    state.SetItemsProcessed(state.iterations() * kPlanes);
+}
+
 } // namespace
 
 BENCHMARK(RefreshAll)->Name("PlaneAwareness/Refresh700Among1400")->Unit(benchmark::kMicrosecond);
 BENCHMARK(DoubleLoop)->Name("PlaneAwareness/PlainDoubleLoop700x1400")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeListDoubleLoop)->Name("PlaneAwareness/TypeListDoubleLoop700x1400")->Unit(benchmark::kMicrosecond);

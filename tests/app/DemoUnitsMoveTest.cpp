@@ -146,10 +146,9 @@ TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) 
             if (i > 0 && second >= 20 && squadron->GetSlotPosition(plane->formationIndex, slot)) {
                 const cVector3 d = slot.position - p;
                 const float off = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-                // Settled on the first leg; the followers still fall behind in the turns at the
-                // points.
-                if (second <= 22) EXPECT_LT(off, 30.0f) << i << " at " << second << " s";
-                EXPECT_LT(off, 100.0f) << i << " at " << second << " s";
+                // Settled on the first leg, and kept through the turns at the points (the outer
+                // follower swings out by some 35 m in them).
+                EXPECT_LT(off, 40.0f) << i << " at " << second << " s";
             }
         }
         const int32_t index = squadron->GameUnit()->GetPathCursor(0).Index();

@@ -1,7 +1,8 @@
 // Reads the input as a packet body of messages, as the receive path does, and hands every squadron
-// message (the new leader and the attack run) to a fixture squadron of three fighters, which then
+// message (the creation, the new leader and the attack run) to a fixture squadron of three fighters, which then
 // runs its step; a squadron left without planes is made anew.
 #include "core/BitReader.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
@@ -65,8 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
             if (!message) break;
             const int32_t type = message->type;
-            if (type != MT_PLANESQUADRON_SETLEADER && type != MT_PLANESQUADRON_ATTACKRUN) continue;
-            fixture->squadron->HandleMessage(static_cast<const MNetEntMsg&>(*message));
+            if (type == MT_PLANESQUADRON_CREATE) {
+                fixture->squadron->ApplyCreateMessage(static_cast<const MPlaneSquadronCreateMsg&>(*message));
+            } else if (type == MT_PLANESQUADRON_SETLEADER || type == MT_PLANESQUADRON_ATTACKRUN) {
+                fixture->squadron->HandleMessage(static_cast<const MNetEntMsg&>(*message));
+            } else {
+                continue;
+            }
             fixture->squadron->Update(0.05f);
             if (!fixture->squadron->Leader()) fixture = std::make_unique<cFixtureSquadron>(cls);
         }

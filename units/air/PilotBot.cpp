@@ -67,6 +67,11 @@ void MPilotBot::FollowSquadron(MPlaneSquadron& squadron) {
     const cVector3 gap = slot.position - position;
     const float along = gap.x * forward.x + gap.z * forward.z;
     SetSteerPoint(slot.position + forward * kSlotLookAhead);
+    // In a turn the point ahead of the slot lies on the leader's tangent: steering for it alone
+    // banks only once the follower has slid far outside. The leader's bank comes first, the
+    // steering corrects round it.
+    bankBias = PlaneRoll(leader->flight.matrix);
+    following = true;
     SetTargetAltitude(slot.position.y);
     float speed = leader->GetSpeed() + std::clamp(kSlotSpeedGain * along, -kSlotSpeedLimit, kSlotSpeedLimit);
     if (cls) speed = std::clamp(speed, 1.15f * cls->GetStallSpeed(), 0.97f * cls->maxSpd);
@@ -79,6 +84,8 @@ void MPilotBot::FollowSquadron(MPlaneSquadron& squadron) {
 void MPilotBot::Update(float dt) {
     const MPlaneClass* cls = plane->Class();
     if (!cls) return;
+    bankBias = 0.0f;
+    following = false;
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(plane->Squadron())) FollowSquadron(*squadron);
     const cMatrix4& m = plane->flight.matrix;
     const MPlaneDynamics& dynamics = plane->Dynamics();
@@ -89,14 +96,17 @@ void MPilotBot::Update(float dt) {
     PlaneNetControlRecord record;
     // Bank: level, or into the turn towards the steer point; a positive roll control drops the
     // right wing.
-    float wantedBank = 0.0f;
+    float wantedBank = bankBias;
     if (steering) {
         const cVector3 position = m.Translation();
         const float dx = steerPoint.x - position.x;
         const float dz = steerPoint.z - position.z;
         const cVector3 forward = m.Axis(2);
-        if (dx * dx + dz * dz > 1.0f) wantedBank = BankFor(std::atan2(forward.x, forward.z), std::atan2(dx, dz));
+        if (dx * dx + dz * dz > 1.0f) wantedBank += BankFor(std::atan2(forward.x, forward.z), std::atan2(dx, dz));
     }
+    // A follower may bank a little more than its leader to win back its slot.
+    const float bankLimit = following ? kMaxBank + kFollowerExtraBank : kMaxBank;
+    wantedBank = std::clamp(wantedBank, -bankLimit, bankLimit);
     const float roll = PlaneRoll(m);
     record.roll = std::clamp(2.0f * (roll - wantedBank) - 0.5f * dynamics.localAngularVelocity.z, -1.0f, 1.0f);
 

@@ -16,6 +16,7 @@ class MPilotBot {
 public:
     // The largest bank the pilot flies in a turn (radians).
     static constexpr float kMaxBank = 0.7f;
+    static constexpr float kFollowerExtraBank = 0.15f;
 
     explicit MPilotBot(MPlane* plane);
 
@@ -57,6 +58,9 @@ private:
     bool speedSet = false;
     cVector3 steerPoint;
     bool steering = false;
+    // A follower's lead bank: the leader's, which its steering corrects round.
+    float bankBias = 0.0f;
+    bool following = false;
     // The power trim learnt from the speed error.
     float powerTrim = 0.0f;
 };

@@ -3,13 +3,20 @@
 // behind a turning leader.
 #include "PlaneFixture.h"
 
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
 #include "core/math/Scalar.h"
 #include "core/properties/TypedValue.h"
+#include "net/NetEntity.h"
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/MessageFactory.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
+#include "units/AirBase.h"
 #include "units/OrderTarget.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
@@ -17,7 +24,9 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "world/entity/EntityScriptIds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -285,4 +294,171 @@ TEST_F(SquadronTest, ThreeFightersHoldTheirSlotsBehindATurningLeader) {
     const float bearing = std::atan2(7000.0f - lead.x, 7000.0f - lead.z);
     EXPECT_GT(std::fabs(AngleDiff(HeadingOf(wing.Leader()), startHeading)), 0.5f);
     EXPECT_LT(std::fabs(AngleDiff(bearing, HeadingOf(wing.Leader()))), 0.3f);
+}
+
+TEST_F(SquadronTest, FollowersKeepTheirSlotsThroughASixtyDegreeTurn) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    ASSERT_NE(wing.GameUnit(), nullptr);
+    wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 400.0f, 20000.0f}));
+    float worst = 0.0f;
+    for (int32_t step = 0; step < static_cast<int32_t>(60.0f / kStep); ++step) {
+        // Settled on the northern leg, the leader turns 60 degrees to the right, then 60 back left.
+        if (step == static_cast<int32_t>(20.0f / kStep)) {
+            const cVector3 at = wing.Leader()->GetWorldPosition();
+            wing.GameUnit()->ClearCommands();
+            wing.GameUnit()->SetCommand(&g_orderKinds.moveto,
+                                        OrderTarget(cVector3{at.x + 17320.0f, 400.0f, at.z + 10000.0f}));
+        }
+        if (step == static_cast<int32_t>(40.0f / kStep)) {
+            const cVector3 at = wing.Leader()->GetWorldPosition();
+            wing.GameUnit()->ClearCommands();
+            wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{at.x, 400.0f, at.z + 20000.0f}));
+        }
+        wing.Update(kStep);
+        for (int32_t i = 0; i < 3; ++i) {
+            wing.PlaneAt(i)->Step(kStep);
+            wing.PlaneAt(i)->LateStep(kStep);
+        }
+        if (step * kStep < 15.0f) continue;
+        for (int32_t i = 1; i < 3; ++i) {
+            SquadronSlot slot;
+            ASSERT_TRUE(wing.GetSlotPosition(wing.PlaneAt(i)->formationIndex, slot));
+            worst = std::max(worst, Distance(slot.position, wing.PlaneAt(i)->GetWorldPosition()));
+        }
+    }
+    EXPECT_LT(worst, 30.0f);
+    // The leader did turn: it now heads north again, well east of where it started.
+    EXPECT_GT(wing.Leader()->GetWorldPosition().x, 1000.0f);
+}
+
+TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
+    MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
+    wing.homeBaseId = 4095;
+    wing.behaviour = -1;
+    wing.reloadEnabled = false;
+    MPlaneSquadronCreateMsg message;
+    wing.FillCreateMessage(message);
+    std::vector<uint8_t> bytes(256, 0);
+    cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    ASSERT_TRUE(message.Write(writer));
+    cBitReader reader(bytes.data(), writer.GetBytesUsed());
+    std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
+    ASSERT_TRUE(read && read->type == MT_PLANESQUADRON_CREATE);
+    MPlaneSquadron copy;
+    copy.SetPlaneClass(cls.Get());
+    // The class id names no class here (no class table): refused, the class kept.
+    EXPECT_FALSE(copy.ApplyCreateMessage(static_cast<MPlaneSquadronCreateMsg&>(*read)));
+    EXPECT_EQ(copy.PlaneClass(), cls.Get());
+    EXPECT_EQ(copy.homeBaseId, 4095);
+    EXPECT_EQ(copy.behaviour, -1);
+    EXPECT_FALSE(copy.reloadEnabled);
+}
+
+TEST_F(SquadronTest, AWatcherSendsTheWaitingPlanesOutAtReadyMomentsAtLeastTheIntervalApart) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 0.0f, 0.0f});
+    for (int32_t i = 0; i < 3; ++i) {
+        wing.PlaneAt(i)->active = false;
+        wing.PlaneAt(i)->SetStateRaw(1);
+    }
+    GetPlaneGlobals()->airField.planeSendInterval = 4.0f;
+    auto base = std::make_unique<MAirBase>();
+    wing.SetHomeBase(base.get(), true);
+    EXPECT_TRUE(wing.isInsideHomeBase);
+    ASSERT_EQ(base->LauncherCount(), 1);
+    // The runway is free one second in every three.
+    std::vector<float> sent;
+    for (int32_t step = 0; step < 40; ++step) {
+        const float t = 0.5f * static_cast<float>(step);
+        const bool ready = std::fmod(t, 3.0f) < 1.0f;
+        base->SetLaunchStationReady(ready);
+        const size_t before = base->LaunchedPlaneIds().size();
+        base->StepLaunchers(0.5f);
+        if (base->LaunchedPlaneIds().size() > before) {
+            EXPECT_TRUE(ready) << t;
+            sent.push_back(t);
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<float>{0.0f, 6.0f, 12.0f}));
+    ASSERT_EQ(base->LaunchedPlaneIds().size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(base->LaunchedPlaneIds()[static_cast<size_t>(i)], wing.PlaneAt(i)->Id());
+        EXPECT_TRUE(wing.PlaneAt(i)->active);
+    }
+    // None waits: the watcher has ended.
+    EXPECT_EQ(base->LauncherCount(), 0);
+}
+
+TEST_F(SquadronTest, PlanesStillInsideABaseThatIsDestroyedAreLostWithIt) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 0.0f, 0.0f});
+    for (int32_t i = 0; i < 3; ++i) {
+        wing.PlaneAt(i)->active = false;
+        wing.PlaneAt(i)->SetStateRaw(1);
+    }
+    GetPlaneGlobals()->airField.planeSendInterval = 4.0f;
+    auto base = std::make_unique<MAirBase>();
+    wing.SetHomeBase(base.get(), true);
+    base->StepLaunchers(0.5f);
+    EXPECT_TRUE(wing.PlaneAt(0)->active);
+    base->deadMeat = true;
+    base->StepLaunchers(0.5f);
+    EXPECT_EQ(base->LauncherCount(), 0);
+    EXPECT_FALSE(wing.PlaneAt(0)->removalPending);
+    for (int32_t i = 1; i < 3; ++i) {
+        EXPECT_TRUE(wing.PlaneAt(i)->removalPending) << i;
+        EXPECT_EQ(wing.PlaneAt(i)->killReason, KillReason::kHarm) << i;
+    }
+}
+
+TEST_F(SquadronTest, ALeaderCrossingTheMapEdgeTakesTheFollowersOutsideAndTheRestRetreatBeyondIt) {
+    const MapBounds map{-5000.0f, -5000.0f, 5000.0f, 5000.0f};
+    const auto place = [](MPlane* plane, const cVector3& at) {
+        cMatrix4 m;
+        m.SetTranslation(at);
+        plane->SetLocalMatrix(m);
+    };
+    // Ordered out of the map: the leader crosses the northern edge with one follower outside too.
+    {
+        MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+        wing.Activate();
+        wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 400.0f, 9000.0f}));
+        MPlane* leader = wing.PlaneAt(0);
+        place(leader, {100.0f, 400.0f, 5100.0f});
+        place(wing.PlaneAt(1), {70.0f, 400.0f, 5050.0f});
+        place(wing.PlaneAt(2), {130.0f, 400.0f, 4950.0f});
+        EXPECT_TRUE(wing.IsLeavingMap(false, map));
+        const int32_t posted = MNetEntity::postedMessages.Count();
+        wing.OnPlaneExitedMap(leader, 1, map);
+        // The follower outside and the squadron's observers hear of it (besides the stance change).
+        EXPECT_GE(MNetEntity::postedMessages.Count(), posted + 2);
+        EXPECT_TRUE(wing.retreatInProgress);
+        EXPECT_EQ(wing.attackMode, 0);
+        ASSERT_EQ(wing.GameUnit()->GetCurrentOrder(), &g_orderKinds.moveto);
+        const cVector3 beyond = wing.GameUnit()->GetCurrentTarget().GetPosition();
+        EXPECT_NEAR(beyond.x, 110.0f, 0.01f);
+        EXPECT_NEAR(beyond.z, 5610.0f, 0.01f);
+        EXPECT_FLOAT_EQ(beyond.y, 400.0f);
+        EXPECT_TRUE(leader->removalPending);
+        EXPECT_EQ(leader->killReason, KillReason::kExitZone);
+        EXPECT_FALSE(wing.PlaneAt(2)->removalPending);
+    }
+    // A squadron that is not heading out loses the plane but does not retreat.
+    {
+        MPlaneSquadron& wing = MakeSquadron(2, {0.0f, 400.0f, 0.0f});
+        wing.Activate();
+        wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 400.0f, 1000.0f}));
+        MPlane* follower = wing.PlaneAt(1);
+        place(follower, {0.0f, 400.0f, 5100.0f});
+        wing.OnPlaneExitedMap(follower, 1, map);
+        EXPECT_FALSE(wing.retreatInProgress);
+        EXPECT_TRUE(follower->removalPending);
+        EXPECT_FALSE(wing.removalPending);
+    }
+    // A lone plane takes its squadron out with it.
+    {
+        MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 5100.0f});
+        wing.OnPlaneExitedMap(wing.PlaneAt(0), 1, map);
+        EXPECT_TRUE(wing.removalPending);
+        EXPECT_EQ(wing.killReason, KillReason::kExitZone);
+    }
 }

@@ -1,9 +1,13 @@
 #include "units/air/squadron/PlaneAwareness.h"
 
+#include "core/LockGuard.h"
 #include "core/math/Matrix4.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/air/bot/PilotAvoidance.h"
+#include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/entities/IdAllocator.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
@@ -72,19 +76,6 @@ void MPlaneAwareness::Update(float dt) {
     }
 }
 
-void MPlaneAwareness::Consider(SEntity* unit, const cVector3& at) {
-    const float d2 = DistanceSquared(unit->GetWorldPosition(), at);
-    if (d2 >= kEnemyRadius * kEnemyRadius) return;
-    if (unit->IsType(EntityType::kPlane)) {
-        if (unit->party == plane->party) {
-            if (d2 < kFriendlyRadius * kFriendlyRadius) friendlyPlanes.push_back({unit, unit->Id()});
-        } else {
-            enemyPlanes.push_back({unit, unit->Id()});
-        }
-    }
-    if (d2 < kNearRadius * kNearRadius) nearUnits.push_back({unit, unit->Id()});
-}
-
 void MPlaneAwareness::RefreshLists() {
     if (!plane) {
         nearUnits.clear();
@@ -94,25 +85,48 @@ void MPlaneAwareness::RefreshLists() {
     }
     const cVector3 at = plane->GetWorldPosition();
     kept.clear();
-    const auto prune = [&](MemberList& list, float radius) {
-        const float r2 = radius * radius;
-        std::erase_if(list, [&](const Member& member) {
-            if (!IsLive(member) || DistanceSquared(member.entity->GetWorldPosition(), at) >= r2) return true;
-            kept.push_back(member.id);
-            return false;
-        });
-    };
-    prune(nearUnits, kNearRadius);
-    prune(enemyPlanes, kEnemyRadius);
-    prune(friendlyPlanes, kFriendlyRadius);
-    std::sort(kept.begin(), kept.end());
+    {
+        // One hold of the id lock for every member rather than one each.
+        cLockGuard guard(GetGameEntityLock());
+        const auto prune = [&](MemberList& list, float radius) {
+            const float r2 = radius * radius;
+            std::erase_if(list, [&](const Member& member) {
+                const bool live = member.entity && member.id > 0 && member.id < 2 * 4096 &&
+                                  GetEntityIdAllocatorOf(member.id).OwnerOf(member.id) == member.entity;
+                if (!live || DistanceSquared(member.entity->GetWorldPosition(), at) >= r2) return true;
+                kept.push_back(member.entity);
+                return false;
+            });
+        };
+        prune(nearUnits, kNearRadius);
+        prune(enemyPlanes, kEnemyRadius);
+        prune(friendlyPlanes, kFriendlyRadius);
+    }
     WorldOperator* world = plane->world;
     if (!world) return;
-    for (int32_t code : {EntityType::kPlane, EntityType::kShip})
-        for (SEntity* unit : world->TypeList(code)) {
-            if (unit == plane || std::binary_search(kept.begin(), kept.end(), unit->Id())) continue;
-            Consider(unit, at);
+    // The walk runs over every plane and ship of the world for every plane: the distance comes
+    // first, and only the few units inside the largest radius are looked at further.
+    constexpr float enemy2 = kEnemyRadius * kEnemyRadius;
+    constexpr float near2 = kNearRadius * kNearRadius;
+    constexpr float friendly2 = kFriendlyRadius * kFriendlyRadius;
+    std::sort(kept.begin(), kept.end());
+    const auto listed = [&](const SEntity* unit) { return std::binary_search(kept.begin(), kept.end(), unit); };
+    for (SEntity* unit : world->TypeList(EntityType::kPlane)) {
+        const float d2 = DistanceSquared(unit->GetWorldPosition(), at);
+        if (d2 >= enemy2 || unit == plane || listed(unit)) continue;
+        const int32_t id = unit->Id();
+        if (unit->party == plane->party) {
+            if (d2 < friendly2) friendlyPlanes.push_back({unit, id});
+        } else {
+            enemyPlanes.push_back({unit, id});
         }
+        if (d2 < near2) nearUnits.push_back({unit, id});
+    }
+    for (SEntity* unit : world->TypeList(EntityType::kShip)) {
+        const float d2 = DistanceSquared(unit->GetWorldPosition(), at);
+        if (d2 >= near2 || listed(unit)) continue;
+        nearUnits.push_back({unit, unit->Id()});
+    }
 }
 
 bool MPlaneAwareness::IsFriendAhead() {
@@ -217,4 +231,144 @@ bool MPlaneAwareness::IsShipAcrossPath(const SEntity* exclude, const cVector3& p
         if (g > 0.0f && sx * sx + sz * sz - g * g < 0.22f * shipLength * shipLength) return true;
     }
     return false;
+}
+
+namespace {
+
+// The frame the avoidance looks out of: along the velocity when the plane slips sideways, else
+// the plane's own.
+void SteeringFrame(MPlane& plane, cVector3& right, cVector3& up, cVector3& forward) {
+    const cMatrix4& m = plane.GetWorldMatrix();
+    right = m.Axis(0);
+    up = m.Axis(1);
+    forward = m.Axis(2);
+    cVector3 velocity;
+    plane.GetVelocity(velocity);
+    const float speed = velocity.Length();
+    if (speed <= 10.0f) return;
+    const float sideways = std::fabs(cVector3::Dot(velocity, right));
+    if (sideways <= 0.1f * speed) return;
+    cVector3 f = velocity * (1.0f / speed);
+    if (std::fabs(cVector3::Dot(f, up)) > 0.99f) return;
+    cVector3 r;
+    cVector3::Cross(r, up, f);
+    Vec3NormalizeTo(r, r);
+    cVector3 u;
+    cVector3::Cross(u, f, r);
+    right = r;
+    up = u;
+    forward = f;
+}
+
+bool Spans(float lo, float hi, float value) {
+    return lo <= value && value <= hi;
+}
+bool Overlaps(float lo, float hi, float a, float b) {
+    return hi > a && lo < b;
+}
+
+} // namespace
+
+void MPlaneAwareness::AvoidNearUnits(PilotAvoidance& pilot, const SEntity* currentTarget) const {
+    if (!plane) return;
+    const int32_t state = plane->State();
+    const bool flying = state == 7;
+    const bool taxiing = state == 6;
+    if ((!flying && !taxiing) || nearUnits.empty()) return;
+    const MPlaneClass* cls = plane->Class();
+    const float halfWidth = cls ? 0.5f * cls->width : 0.0f;
+    const float halfHeight = cls ? 0.5f * cls->height : 0.0f;
+    const float marginX = 1.2f * halfWidth;
+    const float marginY = 1.5f * halfHeight;
+    const float pitchSpd = cls && cls->pitchSpd > 0.0f ? cls->pitchSpd : 1.0f;
+    const float ownRadius = CollisionRadiusOf(plane);
+    cVector3 right, up, forward;
+    SteeringFrame(*plane, right, up, forward);
+    const cVector3 at = plane->GetWorldPosition();
+    cVector3 velocity;
+    plane->GetVelocity(velocity);
+    const auto block = [&](BlockedDirections& set, float lo, float hi) {
+        set.Add(lo, hi);
+        pilot.flags |= PilotAvoidance::kAvoidFlag;
+    };
+    for (const Member& member : nearUnits) {
+        if (!IsLive(member) || member.entity == plane || member.entity == currentTarget) continue;
+        SEntity* unit = member.entity;
+        cVector3 otherVelocity;
+        unit->GetVelocity(otherVelocity);
+        cVector3 rel = unit->GetWorldPosition() - at;
+        const cVector3 relVelocity = otherVelocity - velocity;
+        // Only units that come closer at the present velocities.
+        if (!(cVector3::Dot(rel, relVelocity) < 0.0f)) continue;
+        if (unit->IsType(EntityType::kShip)) {
+            const auto* ship = dynamic_cast<const MVehicle*>(unit);
+            const MVehicleClass* shipClass = ship ? ship->VehicleClass() : nullptr;
+            const float shipHeight = shipClass ? shipClass->height : 0.0f;
+            if (at.y > shipHeight + 5.0f) continue;
+            const float distance = rel.Length();
+            const float d = std::max(distance - (ownRadius + 5.0f), 1.0f);
+            const float closing = distance > 0.0f ? -cVector3::Dot(rel, relVelocity) / distance : 0.0f;
+            if (d / std::max(closing, 1.0f) > 1.5f / pitchSpd) continue;
+            const auto shrink = [](float v, float margin) {
+                return v > margin ? v - margin : v < -margin ? v + margin : 0.0f;
+            };
+            const float x = shrink(cVector3::Dot(rel, right), marginX);
+            const float y = shrink(cVector3::Dot(rel, up), marginY);
+            // The ship's box along its own axes, seen in the steering frame.
+            const cMatrix4& sm = unit->GetWorldMatrix();
+            const float half[3] = {shipClass ? 0.5f * shipClass->width : 0.0f, 0.5f * shipHeight,
+                                   shipClass ? 0.5f * shipClass->length : 0.0f};
+            float ex = 0.0f, ey = 0.0f;
+            for (int32_t i = 0; i < 3; ++i) {
+                ex += std::fabs(cVector3::Dot(sm.Axis(i), right)) * half[i];
+                ey += std::fabs(cVector3::Dot(sm.Axis(i), up)) * half[i];
+            }
+            float scale = (0.5f / pitchSpd) * d;
+            if (taxiing) scale *= 1.4f;
+            const auto end = [&](float v) { return std::clamp(v / scale, -1.1f, 1.1f); };
+            float hLo = end(x - ex), hHi = end(x + ex);
+            const float vLo = end(y - ey), vHi = end(y + ey);
+            if (taxiing && Spans(hLo, hHi, 0.0f)) {
+                hLo = std::min(hLo, -0.2f);
+                hHi = std::max(hHi, 0.2f);
+                pilot.powerDemandSet = true;
+                pilot.powerDemand = MapClamped(plane->GetSpeed(), 3.0f, 8.0f, 1.0f, -1.0f);
+            }
+            if (Overlaps(hLo, hHi, -1.0f, 1.0f) && Spans(vLo, vHi, 0.0f)) block(pilot.horizontal, hLo, hHi);
+            if (flying && Overlaps(vLo, vHi, -1.0f, 1.0f) && Spans(hLo, hHi, 0.0f)) block(pilot.vertical, vLo, vHi);
+            continue;
+        }
+        if (!unit->IsType(EntityType::kPlane)) continue;
+        const float r = ownRadius + CollisionRadiusOf(unit);
+        const float relSpeed = relVelocity.Length();
+        const float s = std::clamp(relSpeed, 2.0f, 80.0f);
+        float distance = rel.Length();
+        if (distance > r && (distance - r) / s > 5.0f) continue;
+        float t = 0.0f;
+        if (distance > r && relSpeed > 0.0f) {
+            const cVector3 direction = relVelocity * (1.0f / relSpeed);
+            const float along = -cVector3::Dot(rel, direction);
+            rel = rel + direction * along;
+            t = along / s;
+            distance = rel.Length();
+        }
+        const float ahead = cVector3::Dot(rel, forward);
+        float k =
+            MapClamped(r > 0.0f ? distance / r : 0.0f, 0.8f, 1.6f, 1.25f, 0.0f) * MapClamped(t, 0.5f, 5.0f, 1.6f, 0.0f);
+        if (ahead < 0.0f) k -= 0.5f;
+        if (!(k > 0.0f)) continue;
+        const float across = std::max(distance, r);
+        const float x = across > 0.0f ? cVector3::Dot(rel, right) / across : 0.0f;
+        const float y = across > 0.0f ? cVector3::Dot(rel, up) / across : 0.0f;
+        const bool hOneSide = x - k > 0.0f || x + k < 0.0f;
+        const bool vOneSide = y - k > 0.0f || y + k < 0.0f;
+        const bool hSpans = Spans(x - k, x + k, 0.0f);
+        const bool vSpans = Spans(y - k, y + k, 0.0f);
+        if (hOneSide || vSpans) block(pilot.horizontal, x - k, x + k);
+        if (vOneSide || hSpans) block(pilot.vertical, y - k, y + k);
+        if (x + k > -0.3f && x - k < 0.3f && y + k > -0.3f && y - k < 0.3f && s < 35.0f && ahead > 0.0f && t < 2.0f) {
+            pilot.powerDemandSet = true;
+            pilot.powerDemand = MapClamped(s, 3.0f, 15.0f, 1.0f, -1.0f);
+        }
+    }
 }

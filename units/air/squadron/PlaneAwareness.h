@@ -1,7 +1,6 @@
 #pragma once
-// Minimal: the neighbour lists and the queries over them; the avoidance pass that blocks the
-// pilot's steering directions is not there yet (the pilot has no blocked-direction sets), and the
-// plane does not make the component on its own yet.
+// Minimal: ships report no nearest hull point yet (their centre stands in) and the plane does not
+// make the component on its own yet.
 //
 // What a computer-flown plane knows of the units round it: three neighbour lists (near ships and
 // planes, enemy planes, friendly planes) refreshed every 3 s from the world's ship and plane lists,
@@ -12,6 +11,7 @@
 #include <vector>
 
 class MPlane;
+struct PilotAvoidance;
 class MPlaneSquadron;
 class SEntity;
 class WorldOperator;
@@ -48,6 +48,10 @@ public:
     // True when a near ship lies across the line from the point to the plane.
     bool IsShipAcrossPath(const SEntity* exclude, const cVector3& point) const;
 
+    // Blocks the pilot's steering directions that lead into a near ship or a closing plane (the
+    // pilot's current target excepted), and asks for less power when one is about to be hit.
+    void AvoidNearUnits(PilotAvoidance& pilot, const SEntity* currentTarget) const;
+
     // The live members of the lists.
     std::vector<SEntity*> NearUnits() const { return Live(nearUnits); }
     std::vector<SEntity*> EnemyPlanes() const { return Live(enemyPlanes); }
@@ -68,7 +72,6 @@ private:
 
     static bool IsLive(const Member& member);
     static std::vector<SEntity*> Live(const MemberList& list);
-    void Consider(SEntity* unit, const cVector3& at);
 
     MPlane* plane;
     MemberList nearUnits;
@@ -76,8 +79,8 @@ private:
     MemberList friendlyPlanes;
     Member target;
     bool friendAhead = false;
-    // The ids the refresh keeps, to skip them in the walk.
-    std::vector<int32_t> kept;
+    // The members the refresh keeps, to skip them in the walk.
+    std::vector<const SEntity*> kept;
 };
 
 // A unit's collision radius: half the larger of its class's width and length.

@@ -2,6 +2,7 @@
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "units/Plane.h"
@@ -78,4 +79,25 @@ void MPlaneSquadron::ReadSaveRecord(cPropertyVisitor& visitor) {
     visitor.ReadOr("isInsideHomeBase", cTypedRef::Bool(&isInsideHomeBase), cTypedValue::Bool(false));
     AssignFormationSlots();
     if (MPlane* leader = Leader()) unitTypeId = leader->TypeCode();
+}
+
+void MPlaneSquadron::FillCreateMessage(MPlaneSquadronCreateMsg& out) const {
+    out.squadronWord = static_cast<uint32_t>(GetVehicleClassSavedId(planeClass)) & 0x3FFu;
+    out.entity = static_cast<uint16_t>(homeBaseId & 0xFFF);
+    out.small = behaviour;
+    out.flag = reloadEnabled;
+}
+
+bool MPlaneSquadron::ApplyCreateMessage(const MPlaneSquadronCreateMsg& message) {
+    reloadEnabled = message.flag;
+    behaviour = message.small;
+    homeBaseId = message.entity;
+    // The class id comes from a peer: the registry refuses indices it does not hold.
+    auto* cls = dynamic_cast<MPlaneClass*>(GetVehicleClass(static_cast<int32_t>(message.squadronWord), true));
+    if (!cls) {
+        DebugPrintLine("PlaneSquadron: create message names no plane class (%u)", message.squadronWord);
+        return false;
+    }
+    SetPlaneClass(cls);
+    return true;
 }

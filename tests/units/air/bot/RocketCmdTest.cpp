@@ -1,0 +1,244 @@
+// The rocket attack command over a scene set by hand: which state each plane of a squadron flies
+// as the target comes into range and the attack run is ordered or called off, the release of
+// rockets in the aim state, and the break-away with its evasion manoeuvre.
+#include "units/air/PlaneFixture.h"
+
+#include "units/PlaneSquadron.h"
+#include "units/air/bot/BotCondition.h"
+#include "units/air/bot/RocketCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ShipTarget : public SEntity {
+public:
+    explicit ShipTarget(const cVector3& at) {
+        cMatrix4 m;
+        m.SetTranslation(at);
+        SetLocalMatrix(m);
+    }
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == EntityType::kVehicle || code == EntityType::kShip;
+    }
+};
+
+// Counts the rockets fired; the flight time is the range over 300 m/s.
+class CountingLauncher : public RocketWeapon {
+public:
+    float FlightTime(float range) const override { return range / 300.0f; }
+    void Launch(SEntity* target, const cVector3&, float) override {
+        ++fired;
+        lastTarget = target;
+    }
+    int32_t fired = 0;
+    SEntity* lastTarget = nullptr;
+};
+
+class RocketCmdTest : public PlaneTest {
+protected:
+    void SetUp() override {
+        PlaneTest::SetUp();
+        cls.Attach(MakeClass(kFighterKeys));
+        params.attackDist = 1500.0f;
+        params.maxFireDistance = 1000.0f;
+        params.minFireDistance = 300.0f;
+        params.maxSpeed = 150.0f;
+        params.goAwayDistance = 1200.0f;
+        params.fireAngle = 0.05f;
+    }
+
+    MPlane* AddFighter(const cVector3& at) {
+        std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+        plane->AttachClass(cls.Get());
+        plane->active = true;
+        planes.push_back(std::move(plane));
+        Place(planes.back().get(), at, 0.0f, 0.0f);
+        return planes.back().get();
+    }
+    // The plane at the point, its nose along the compass heading and pitched by the angle.
+    static void Place(MPlane* plane, const cVector3& at, float heading, float pitch) {
+        cMatrix4 m;
+        MatrixFromAngles(m, at, {heading, pitch, 0.0f}, {1.0f, 1.0f, 1.0f});
+        plane->SetLocalMatrix(m);
+    }
+    MPlaneSquadron& MakeSquadron(int32_t n, int32_t attackRun) {
+        squadron = std::make_unique<MPlaneSquadron>();
+        squadron->SetPlaneClass(cls.Get());
+        for (int32_t i = 0; i < n; ++i)
+            EXPECT_TRUE(squadron->AddPlane(AddFighter({20.0f * static_cast<float>(i), 500.0f, 0.0f}), i));
+        squadron->attackMode = attackRun;
+        squadron->reloadEnabled = false;
+        return *squadron;
+    }
+    // One update long enough for the range test to run.
+    static void Tick(RocketCmd& command) { command.Update(1.0f); }
+
+    cRefPtr<MPlaneClass> cls;
+    RocketAttackParams params;
+    std::vector<std::unique_ptr<MPlane>> planes;
+    std::unique_ptr<MPlaneSquadron> squadron;
+};
+
+} // namespace
+
+TEST_F(RocketCmdTest, TheLeaderFliesToTheTargetWhileTheOthersFollowUntilItIsInRange) {
+    MPlaneSquadron& wing = MakeSquadron(2, 1);
+    ShipTarget ship({0.0f, 0.0f, 5000.0f});
+    RocketCmd lead(wing.PlaneAt(0), &wing, &ship, params);
+    RocketCmd follower(wing.PlaneAt(1), &wing, &ship, params);
+    EXPECT_STREQ(lead.CurrentStateName(), RocketCmd::kMoveTo);
+    EXPECT_STREQ(follower.CurrentStateName(), RocketCmd::kFollow);
+    EXPECT_EQ(follower.GetLeaderDistance(), 100.0f);
+    EXPECT_EQ(lead.GetLeaderDistance(), -1.0f);
+    EXPECT_EQ(lead.CommandType(), 9);
+    EXPECT_STREQ(lead.GetClassName(), "Rocket");
+    Tick(lead);
+    Tick(follower);
+    EXPECT_STREQ(lead.CurrentStateName(), RocketCmd::kMoveTo);
+    EXPECT_STREQ(follower.CurrentStateName(), RocketCmd::kFollow);
+    // The leader heads for the ship, due north.
+    EXPECT_EQ(lead.setpoints.lateralMode, 2);
+    EXPECT_NEAR(lead.setpoints.heading, 0.0f, 1e-4f);
+    // Within AttackDist horizontally both attack.
+    Place(wing.PlaneAt(0), {0.0f, 500.0f, 3600.0f}, 0.0f, 0.0f);
+    Place(wing.PlaneAt(1), {20.0f, 500.0f, 3600.0f}, 0.0f, 0.0f);
+    Tick(lead);
+    Tick(follower);
+    EXPECT_STREQ(lead.CurrentStateName(), RocketCmd::kGoTowards);
+    EXPECT_STREQ(follower.CurrentStateName(), RocketCmd::kGoTowards);
+}
+
+TEST_F(RocketCmdTest, TheAttackRunLevelDecidesBetweenWaitingAttackingAndTheAttackRun) {
+    const struct {
+        int32_t level;
+        float distance;
+        const char* state;
+    } cases[] = {
+        {0, 1400.0f, RocketCmd::kPrepare},   // in range, no attack run yet: wait
+        {1, 1400.0f, RocketCmd::kGoTowards}, // in range and engaged
+        {1, 3000.0f, RocketCmd::kMoveTo},    // out of range, not ordered: fly on
+        {2, 3000.0f, RocketCmd::kAttackRun}, // ordered: attack from any range
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlaneSquadron& wing = MakeSquadron(1, c.level);
+        ShipTarget ship({0.0f, 0.0f, c.distance});
+        RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
+        Tick(command);
+        EXPECT_STREQ(command.CurrentStateName(), c.state) << c.level << " at " << c.distance;
+        // Calling the run off sends an attacking plane back to wait.
+        if (std::string(c.state) != RocketCmd::kMoveTo) {
+            wing.attackMode = 0;
+            Tick(command);
+            EXPECT_STREQ(command.CurrentStateName(), c.distance < 1500.0f ? RocketCmd::kPrepare : RocketCmd::kMoveTo);
+        }
+    }
+    // The attack run turns into the approach once the target comes into range.
+    planes.clear();
+    MPlaneSquadron& wing = MakeSquadron(1, 2);
+    ShipTarget ship({0.0f, 0.0f, 3000.0f});
+    RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
+    Tick(command);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kAttackRun);
+    EXPECT_FLOAT_EQ(command.setpoints.power, 0.98f);
+    Place(wing.PlaneAt(0), {0.0f, 500.0f, 1600.0f}, 0.0f, 0.0f);
+    Tick(command);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoTowards);
+}
+
+TEST_F(RocketCmdTest, OnceInRangeThePlaneKeepsAttackingUntil100MetresBeyondTheAttackDistance) {
+    MPlaneSquadron& wing = MakeSquadron(1, 1);
+    ShipTarget ship({0.0f, 0.0f, 0.0f});
+    RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
+    const struct {
+        float distance;
+        bool engaged;
+    } steps[] = {{1600.0f, false}, {1450.0f, true}, {1580.0f, true}, {1620.0f, false}, {1550.0f, false}};
+    for (const auto& s : steps) {
+        Place(wing.PlaneAt(0), {0.0f, 500.0f, -s.distance}, 0.0f, 0.0f);
+        Tick(command);
+        EXPECT_EQ(command.Guide().inRange, s.engaged) << s.distance;
+        EXPECT_EQ(command.IsAttackState(), s.engaged) << s.distance;
+    }
+    // A target that is dead is not attacked.
+    Place(wing.PlaneAt(0), {0.0f, 500.0f, -1000.0f}, 0.0f, 0.0f);
+    Tick(command);
+    EXPECT_TRUE(command.Guide().inRange);
+    ship.deadMeat = true;
+    Tick(command);
+    EXPECT_FALSE(command.Guide().inRange);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kMoveTo);
+}
+
+TEST_F(RocketCmdTest, RocketsLeaveOnlyAtATargetAheadBetweenTheFireDistancesThenThePlaneBreaksAway) {
+    MPlaneSquadron& wing = MakeSquadron(1, 1);
+    ShipTarget ship({0.0f, 0.0f, 0.0f});
+    CountingLauncher launcher;
+    RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
+    std::vector<EvasionRequest> evasions;
+    command.pushCommand = [&](EvasionRequest request) { evasions.push_back(std::move(request)); };
+    command.Guide().rocketWeapon = &launcher;
+    MPlane* plane = wing.PlaneAt(0);
+    // Lined up 900 m out, 300 m up, nose on the ship.
+    const float pitch = std::atan2(-300.0f, 900.0f);
+    Place(plane, {0.0f, 300.0f, -900.0f}, 0.0f, pitch);
+    Tick(command);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoTowards);
+    Tick(command);
+    ASSERT_STREQ(command.CurrentStateName(), RocketCmd::kAim);
+    EXPECT_EQ(command.GetFiring(), 2);
+    for (int32_t i = 0; i < 20; ++i)
+        command.Update(0.1f);
+    EXPECT_GE(launcher.fired, 1);
+    EXPECT_EQ(launcher.lastTarget, &ship);
+    EXPECT_NEAR(command.Guide().flightTime, 949.0f / 300.0f, 0.05f);
+    // Turned 30 degrees off: the rockets would miss, none leaves.
+    const int32_t fired = launcher.fired;
+    Place(plane, {0.0f, 300.0f, -900.0f}, 0.5f, pitch);
+    for (int32_t i = 0; i < 20; ++i)
+        command.Update(0.1f);
+    EXPECT_EQ(launcher.fired, fired);
+    // Closer than the least fire distance: no rocket, and the plane breaks away.
+    Place(plane, {0.0f, 150.0f, -200.0f}, 0.0f, std::atan2(-150.0f, 200.0f));
+    command.Update(0.1f);
+    command.Update(0.1f);
+    EXPECT_EQ(launcher.fired, fired);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoAway);
+    EXPECT_EQ(command.setpoints.lateralMode, 1);
+    EXPECT_FLOAT_EQ(command.setpoints.power, 1.0f);
+    // Right after firing the break-away evades, ended by a condition on the plane.
+    ASSERT_FALSE(evasions.empty());
+    ASSERT_TRUE(evasions.back().condition);
+    EXPECT_EQ(static_cast<BotEntityCondition&>(*evasions.back().condition).Entity(), plane);
+    // Far enough away, it comes round again.
+    Place(plane, {0.0f, 300.0f, 1300.0f}, 0.0f, 0.0f);
+    for (int32_t i = 0; i < 15; ++i)
+        command.Update(0.1f);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoTowards);
+}
+
+TEST_F(RocketCmdTest, APlaneWithoutRocketsLeavesTheAimAtTheNextUpdate) {
+    MPlaneSquadron& wing = MakeSquadron(1, 1);
+    ShipTarget ship({0.0f, 0.0f, 0.0f});
+    CountingLauncher launcher;
+    RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
+    command.Guide().rocketWeapon = &launcher;
+    Place(wing.PlaneAt(0), {0.0f, 300.0f, -900.0f}, 0.0f, std::atan2(-300.0f, 900.0f));
+    Tick(command);
+    Tick(command);
+    ASSERT_STREQ(command.CurrentStateName(), RocketCmd::kAim);
+    command.Guide().rocketWeapon = nullptr;
+    command.Update(0.05f);
+    command.Update(0.05f);
+    EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoAway);
+    // Without a squadron there is no order to check against.
+    RocketCmd alone(wing.PlaneAt(0), nullptr, &ship, params);
+    EXPECT_EQ(alone.IsOrderValid(), 2);
+    EXPECT_EQ(command.IsOrderValid(), 0);
+}

@@ -1,0 +1,201 @@
+// A computer-flown plane's awareness in a small world of fighters and a destroyer: what the list
+// refresh picks up, the line of fire, the target choice, and the steering directions the avoidance
+// pass blocks.
+#include "units/air/PlaneFixture.h"
+
+#include "units/Ship.h"
+#include "units/air/bot/PilotAvoidance.h"
+#include "units/air/squadron/PlaneAwareness.h"
+#include "world/entity/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class PlaneAwarenessTest : public PlaneTest {
+protected:
+    void SetUp() override {
+        PlaneTest::SetUp();
+        cls.Attach(MakeClass(kFighterKeys));
+    }
+    void ClearPlanes() {
+        for (auto& plane : planes)
+            plane->LeaveWorldList();
+        planes.clear();
+    }
+    void TearDown() override {
+        ClearPlanes();
+        for (auto& ship : ships)
+            ship->LeaveWorldList();
+        ships.clear();
+        PlaneTest::TearDown();
+    }
+
+    // A fighter at the point flying along the compass heading at the speed.
+    MPlane* AddFighter(const cVector3& at, float heading, float speed, int32_t party = 0) {
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), at.y, speed);
+        cMatrix4 m;
+        MatrixFromAngles(m, at, {heading, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+        plane->AddToScene(nullptr, &world, m);
+        plane->flight.matrix = m;
+        plane->SetLocalMatrix(m);
+        plane->Dynamics().SetForwardSpeed(speed);
+        plane->active = true;
+        plane->party = party;
+        planes.push_back(std::move(plane));
+        return planes.back().get();
+    }
+    void Move(MPlane* plane, const cVector3& at) {
+        cMatrix4 m = plane->localMatrix;
+        m.SetTranslation(at);
+        plane->flight.matrix = m;
+        plane->SetLocalMatrix(m);
+    }
+    MDestroyerShip* AddShip(const cVector3& at) {
+        auto ship = std::make_unique<MDestroyerShip>();
+        cMatrix4 m;
+        m.SetTranslation(at);
+        ship->AddToScene(nullptr, &world, m);
+        ship->active = true;
+        ships.push_back(std::move(ship));
+        return ships.back().get();
+    }
+
+    WorldOperator world;
+    cRefPtr<MPlaneClass> cls;
+    std::vector<std::unique_ptr<MPlane>> planes;
+    std::vector<std::unique_ptr<MDestroyerShip>> ships;
+};
+
+bool Contains(const std::vector<SEntity*>& list, const SEntity* unit) {
+    return std::find(list.begin(), list.end(), unit) != list.end();
+}
+
+} // namespace
+
+TEST_F(PlaneAwarenessTest, TheRefreshSortsNearUnitsIntoTheThreeListsByRadiusAndParty) {
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f}, 0.0f, 100.0f);
+    MPlane* enemy = AddFighter({0.0f, 500.0f, 1300.0f}, 0.0f, 100.0f, 1);
+    MPlane* enemyNear = AddFighter({0.0f, 500.0f, -1150.0f}, 0.0f, 100.0f, 1);
+    MPlane* friendly = AddFighter({500.0f, 500.0f, 0.0f}, 0.0f, 100.0f);
+    MDestroyerShip* ship = AddShip({0.0f, 0.0f, 800.0f});
+    MDestroyerShip* farShip = AddShip({0.0f, 0.0f, 1150.0f});
+    // At phase 0 the first update refreshes.
+    MPlaneAwareness awareness(own, 0.0f);
+    awareness.Update(0.1f);
+    // 1,300 m: outside every list; 1,150 m: an enemy, but not near.
+    EXPECT_FALSE(Contains(awareness.EnemyPlanes(), enemy));
+    EXPECT_TRUE(Contains(awareness.EnemyPlanes(), enemyNear));
+    EXPECT_FALSE(Contains(awareness.NearUnits(), enemyNear));
+    EXPECT_TRUE(Contains(awareness.FriendlyPlanes(), friendly));
+    EXPECT_TRUE(Contains(awareness.NearUnits(), friendly));
+    EXPECT_TRUE(Contains(awareness.NearUnits(), ship));
+    EXPECT_FALSE(Contains(awareness.NearUnits(), farShip));
+    EXPECT_FALSE(Contains(awareness.NearUnits(), own));
+    // The enemy closes to 1,100 m: an enemy at the next refresh, at most 3 s later (still beyond
+    // the near radius); nobody twice.
+    Move(enemy, {0.0f, 500.0f, 1100.0f});
+    awareness.Update(2.8f);
+    EXPECT_FALSE(Contains(awareness.EnemyPlanes(), enemy));
+    awareness.Update(0.2f);
+    EXPECT_TRUE(Contains(awareness.EnemyPlanes(), enemy));
+    EXPECT_FALSE(Contains(awareness.NearUnits(), enemy));
+    EXPECT_EQ(awareness.NearUnits().size(), 2u);
+    EXPECT_EQ(awareness.EnemyPlanes().size(), 2u);
+    // The friend moves off beyond the friendly radius and leaves both its lists.
+    Move(friendly, {1500.0f, 500.0f, 0.0f});
+    awareness.Update(3.0f);
+    EXPECT_TRUE(awareness.FriendlyPlanes().empty());
+    EXPECT_EQ(awareness.NearUnits().size(), 1u);
+}
+
+TEST_F(PlaneAwarenessTest, AFriendAheadWithin20MetresOfTheLineOfFireHoldsTheGuns) {
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f}, 0.0f, 100.0f);
+    MPlane* friendly = AddFighter({15.0f, 500.0f, 500.0f}, 0.0f, 100.0f);
+    MPlaneAwareness awareness(own, 0.0f);
+    awareness.RefreshLists();
+    const struct {
+        cVector3 at;
+        bool ahead;
+    } cases[] = {{{15.0f, 500.0f, 500.0f}, true}, {{25.0f, 500.0f, 500.0f}, false}, {{0.0f, 500.0f, -300.0f}, false}};
+    for (const auto& c : cases) {
+        Move(friendly, c.at);
+        awareness.lineOfFireTimer = 1.0f;
+        EXPECT_EQ(awareness.IsFriendAhead(), c.ahead) << c.at.x << " " << c.at.z;
+        // Within the second the answer is kept.
+        Move(friendly, {0.0f, 500.0f, 400.0f});
+        EXPECT_EQ(awareness.IsFriendAhead(), c.ahead);
+    }
+}
+
+TEST_F(PlaneAwarenessTest, AnEnemyStraightAheadAtThePreferredDistanceIsTheBestTarget) {
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f}, 0.0f, 100.0f);
+    MPlane* ahead = AddFighter({0.0f, 500.0f, 400.0f}, 0.0f, 100.0f, 1);
+    MPlane* aside = AddFighter({150.0f, 500.0f, 400.0f}, 0.0f, 100.0f, 1);
+    MPlaneAwareness awareness(own, 0.0f);
+    awareness.RefreshLists();
+    EXPECT_FLOAT_EQ(awareness.ScoreTarget(ahead, 0.5f, 0.2f, 1000.0f, 400.0f), 1.0f);
+    EXPECT_LT(awareness.ScoreTarget(aside, 0.5f, 0.2f, 1000.0f, 400.0f), 1.0f);
+    awareness.targetTimer = 2.0f;
+    EXPECT_EQ(awareness.ChooseTarget(0.5f, 0.2f, 1000.0f, 400.0f, 0.1f, nullptr, 0.0f), ahead);
+    // Nobody beats minScore: no target.
+    awareness.targetTimer = 2.0f;
+    EXPECT_EQ(awareness.ChooseTarget(0.5f, 0.2f, 1000.0f, 400.0f, 1.5f, nullptr, 0.0f), nullptr);
+}
+
+TEST_F(PlaneAwarenessTest, APlaneComingHeadOnBlocksStraightAheadAndOnesPassingOrHighAboveAShipDoNot) {
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f}, 0.0f, 100.0f);
+    AddFighter({0.0f, 500.0f, 120.0f}, 3.1415927f, 20.0f, 1); // head-on, slow closing
+    AddFighter({300.0f, 500.0f, 0.0f}, 0.0f, 100.0f);         // alongside, same course
+    MPlaneAwareness awareness(own, 0.0f);
+    awareness.RefreshLists();
+    PilotAvoidance pilot;
+    awareness.AvoidNearUnits(pilot, nullptr);
+    EXPECT_EQ(pilot.flags, PilotAvoidance::kAvoidFlag);
+    EXPECT_TRUE(pilot.horizontal.Blocks(0.0f));
+    EXPECT_TRUE(pilot.vertical.Blocks(0.0f));
+    EXPECT_EQ(pilot.horizontal.Intervals().size(), 1u);
+    // Closing at 120 m/s is above 35: no power cut.
+    EXPECT_FALSE(pilot.powerDemandSet);
+    // Its own target is never avoided.
+    PilotAvoidance chasing;
+    awareness.AvoidNearUnits(chasing, planes[1].get());
+    EXPECT_EQ(chasing.flags, 0);
+
+    // 200 m above a destroyer: the ship is no danger.
+    ClearPlanes();
+    MPlane* high = AddFighter({0.0f, 200.0f, 0.0f}, 0.0f, 100.0f);
+    AddShip({0.0f, 0.0f, 100.0f});
+    MPlaneAwareness above(high, 0.0f);
+    above.RefreshLists();
+    ASSERT_EQ(above.NearUnits().size(), 1u);
+    PilotAvoidance clear;
+    above.AvoidNearUnits(clear, nullptr);
+    EXPECT_EQ(clear.flags, 0);
+    // Skimming the water straight at it: the way ahead is blocked.
+    Move(high, {0.0f, 0.0f, 0.0f});
+    PilotAvoidance low;
+    above.AvoidNearUnits(low, nullptr);
+    EXPECT_TRUE(low.horizontal.Blocks(0.0f));
+}
+
+TEST(BlockedDirections, IntervalsMergeAndEndsPastFullDeflectionBlockTheWholeSide) {
+    BlockedDirections set;
+    set.Add(0.2f, 0.4f);
+    set.Add(-0.3f, -0.1f);
+    EXPECT_EQ(set.Intervals().size(), 2u);
+    set.Add(0.3f, 0.6f);
+    ASSERT_EQ(set.Intervals().size(), 2u);
+    EXPECT_FLOAT_EQ(set.Intervals()[1].first, 0.2f);
+    EXPECT_FLOAT_EQ(set.Intervals()[1].second, 0.6f);
+    set.Add(0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(set.Intervals()[1].second, 5.0f);
+    set.Add(-1.2f, -0.2f);
+    ASSERT_EQ(set.Intervals().size(), 2u);
+    EXPECT_FLOAT_EQ(set.Intervals()[0].first, -5.0f);
+    EXPECT_FALSE(set.Blocks(0.0f));
+    EXPECT_TRUE(set.Blocks(3.0f));
+}

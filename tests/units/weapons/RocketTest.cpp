@@ -1,0 +1,258 @@
+// Rockets: the class read through real Lua, the fall and ignition, thrust up to top speed, the time
+// to a distance, guidance onto a moving target and the proximity fuse.
+#include "units/weapons/Rocket.h"
+#include "units/weapons/RocketClass.h"
+
+#include "core/String.h"
+#include "core/math/Matrix4.h"
+#include "script/ScriptContext.h"
+#include "support/LuaState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 0.05f;
+
+// A unit (a vehicle, or a plane with kind 15) that flies straight at a fixed velocity.
+class MovingUnit : public SEntity {
+public:
+    MovingUnit(int32_t kind, const cVector3& position, const cVector3& speed) : kind(kind), speed(speed) {
+        cMatrix4 at;
+        at.SetTranslation(position);
+        SetLocalMatrix(at);
+    }
+    bool IsType(int32_t code) const override { return code == 0 || code == kind || code == EntityType::kVehicle; }
+    void GetVelocity(cVector3& out) override { out = speed; }
+    void Move(float dt) {
+        cMatrix4 at = localMatrix;
+        at.SetTranslation(at.Translation() + speed * dt);
+        SetLocalMatrix(at);
+    }
+
+private:
+    int32_t kind;
+    cVector3 speed;
+};
+
+std::unique_ptr<MRocketClass> MakeClass(float v0, float vMax, float acceleration, float delay) {
+    auto rocketClass = std::make_unique<MRocketClass>(0, cString("TestRocket"));
+    rocketClass->v0 = v0;
+    rocketClass->vMax = vMax;
+    rocketClass->acceleration = acceleration;
+    rocketClass->ignitionDelay = delay;
+    return rocketClass;
+}
+
+// The projectile part's share of a step: the rocket moves along its velocity.
+void Fly(MRocket& rocket, float dt) {
+    rocket.Step(dt, {}, false);
+    cMatrix4 at = rocket.localMatrix;
+    at.SetTranslation(at.Translation() + rocket.velocity * dt);
+    rocket.SetLocalMatrix(at);
+}
+
+} // namespace
+
+TEST(Rocket, TheClassReadsItsKeysAndAbsentOnesAreZero) {
+    cLuaState lua;
+    cScriptContext context;
+    context.Attach(lua.Get());
+    ASSERT_EQ(context.DoString("Full = {V0 = 80, BlastRange = 12, VMax = 300, Acceleration = 150, "
+                               "IgnitionDelay = 0.5, AntiAir = true} Bare = {V0 = 50}"),
+              0);
+    MRocketClass full(0, cString("Full"));
+    full.LoadClass(context.Globals().Field("Full"));
+    EXPECT_FLOAT_EQ(full.v0, 80.0f);
+    EXPECT_FLOAT_EQ(full.blastRange, 12.0f);
+    EXPECT_FLOAT_EQ(full.vMax, 300.0f);
+    EXPECT_FLOAT_EQ(full.acceleration, 150.0f);
+    EXPECT_FLOAT_EQ(full.ignitionDelay, 0.5f);
+    EXPECT_TRUE(full.antiAir);
+    EXPECT_FLOAT_EQ(full.GetDropHeight(), 0.25f * 9.81f);
+    MRocketClass bare(1, cString("Bare"));
+    bare.LoadClass(context.Globals().Field("Bare"));
+    EXPECT_EQ(bare.vMax, 0.0f);
+    EXPECT_EQ(bare.acceleration, 0.0f);
+    EXPECT_EQ(bare.ignitionDelay, 0.0f);
+    EXPECT_FALSE(bare.antiAir);
+    EXPECT_EQ(bare.GetDropHeight(), 0.0f);
+
+    // A new rocket leaves along the direction at V0, its nose along it.
+    std::unique_ptr<MRocket> rocket = full.CreateEntity(1, {10.0f, 400.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(rocket->TypeCode(), EntityType::kRocket);
+    EXPECT_STREQ(rocket->GetClassName(), "Rocket");
+    for (int32_t code : {0, 1, 2, 42, 51})
+        EXPECT_TRUE(rocket->IsType(code)) << code;
+    EXPECT_FALSE(rocket->IsType(5));
+    EXPECT_EQ(rocket->party, 1);
+    EXPECT_FLOAT_EQ(rocket->velocity.z, 80.0f);
+    EXPECT_FLOAT_EQ(rocket->localMatrix.Axis(2).z, 1.0f);
+    EXPECT_FLOAT_EQ(rocket->localMatrix.Translation().y, 400.0f);
+}
+
+TEST(Rocket, ItFallsForTheIgnitionDelayThenMakesTheFallUp) {
+    // Without a delay the motor fires in the first step and the rocket never falls.
+    {
+        auto rocketClass = MakeClass(100.0f, 100.0f, 0.0f, 0.0f);
+        std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+        rocket->Step(kStep, {}, false);
+        EXPECT_TRUE(rocket->Ignited());
+        for (int32_t i = 0; i < 20; ++i)
+            rocket->Step(kStep, {}, false);
+        EXPECT_EQ(rocket->velocity.y, 0.0f);
+    }
+    // Half a second: ten steps of fall, ignition, then the vertical speed comes back.
+    auto rocketClass = MakeClass(100.0f, 100.0f, 0.0f, 0.5f);
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    for (int32_t i = 0; i < 9; ++i)
+        rocket->Step(kStep, {}, false);
+    EXPECT_FALSE(rocket->Ignited());
+    rocket->Step(kStep, {}, false);
+    EXPECT_NEAR(rocket->velocity.y, -4.905f, 1e-3f);
+    rocket->Step(kStep, {}, false);
+    EXPECT_TRUE(rocket->Ignited());
+    float lowest = rocket->velocity.y;
+    for (int32_t i = 0; i < 12; ++i) {
+        rocket->Step(kStep, {}, false);
+        EXPECT_GE(rocket->velocity.y, lowest - 1e-4f);
+        lowest = rocket->velocity.y;
+    }
+    EXPECT_NEAR(rocket->velocity.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(rocket->FallTime(), 0.0f, 1e-6f);
+    EXPECT_TRUE(rocket->Ignited());
+}
+
+TEST(Rocket, TheMotorSpeedsItUpToTopSpeedAndNoFurther) {
+    auto rocketClass = MakeClass(100.0f, 200.0f, 50.0f, 0.0f);
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    for (int32_t i = 0; i < 20; ++i)
+        rocket->Step(kStep, {}, false);
+    EXPECT_NEAR(rocket->velocity.z, 150.0f, 1e-3f);
+    for (int32_t i = 0; i < 60; ++i)
+        rocket->Step(kStep, {}, false);
+    EXPECT_FLOAT_EQ(rocket->velocity.z, 200.0f);
+    // Top speed below the launch speed: no thrust at all.
+    auto slow = MakeClass(100.0f, 60.0f, 50.0f, 0.0f);
+    std::unique_ptr<MRocket> coasting = slow->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    for (int32_t i = 0; i < 20; ++i)
+        coasting->Step(kStep, {}, false);
+    EXPECT_FLOAT_EQ(coasting->velocity.z, 100.0f);
+    EXPECT_FLOAT_EQ(coasting->GetTimeToDistance(500.0f), 5.0f);
+}
+
+TEST(Rocket, TheTimeToADistanceCoversEveryPhaseAndNeverDividesByZero) {
+    const struct {
+        float x, s0, vMax, acceleration, seconds;
+    } cases[] = {
+        {500.0f, 100.0f, 60.0f, 50.0f, 5.0f},       // top speed below the present speed
+        {1000.0f, 100.0f, 200.0f, 50.0f, 5.5f},     // 300 m to top speed in 2 s, 700 m at 200
+        {75.0f, 100.0f, 200.0f, 50.0f, 0.6457513f}, // still accelerating
+        {100.0f, 0.0f, 200.0f, 50.0f, 2.0f},        // from rest
+        {300.0f, 100.0f, 200.0f, 0.0f, 3.0f},       // no motor: x / s0
+        {300.0f, 0.0f, 200.0f, 0.0f, -1.0f},        // no motor and at rest: no time
+        {300.0f, 0.0f, 0.0f, 0.0f, -1.0f},
+    };
+    for (const auto& c : cases) {
+        const float t = MRocket::TimeToDistance(c.x, c.s0, c.vMax, c.acceleration);
+        EXPECT_TRUE(std::isfinite(t));
+        EXPECT_NEAR(t, c.seconds, 1e-4f) << c.x << " " << c.s0 << " " << c.vMax << " " << c.acceleration;
+    }
+    // A rocket at rest counts from its own speed: from rest with a motor, or never without one.
+    auto rocketClass = MakeClass(0.0f, 300.0f, 100.0f, 0.0f);
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(rocket->GetTimeToDistance(300.0f), std::sqrt(6.0f), 1e-4f);
+    rocketClass->acceleration = 0.0f;
+    EXPECT_FLOAT_EQ(rocket->GetTimeToDistance(300.0f), -1.0f);
+}
+
+TEST(Rocket, GuidanceLeadsAMovingShipAndAWeakOrNearTargetIsNotSteeredFor) {
+    auto rocketClass = MakeClass(100.0f, 250.0f, 100.0f, 0.0f);
+    struct Run {
+        float strength;
+        cVector3 start;
+        float missBelow, missAbove;
+    } runs[] = {
+        {1.0f, {0.0f, 0.0f, 0.0f}, 0.0f, 5.0f},      // steers onto the crossing ship
+        {0.0f, {0.0f, 0.0f, 0.0f}, 100.0f, 1e9f},    // strength 0: straight on
+        {1.0f, {0.0f, 0.0f, 1960.0f}, 100.0f, 1e9f}, // starts within 50 m: no steering
+    };
+    for (const Run& run : runs) {
+        MovingUnit ship(EntityType::kShip, {-300.0f, 0.0f, 2000.0f}, {15.0f, 0.0f, 0.0f});
+        std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, run.start, {0.0f, 0.0f, 1.0f});
+        rocket->SetTarget(&ship, {0.0f, 0.0f, 0.0f}, run.strength);
+        ASSERT_EQ(rocket->TargetEntity(), &ship);
+        float closest = 1e9f;
+        for (int32_t i = 0; i < 400; ++i) {
+            Fly(*rocket, kStep);
+            ship.Move(kStep);
+            closest = std::min(closest, (rocket->localMatrix.Translation() - ship.localMatrix.Translation()).Length());
+        }
+        EXPECT_GE(closest, run.missBelow) << run.strength;
+        EXPECT_LE(closest, run.missAbove) << run.strength;
+    }
+}
+
+TEST(Rocket, TargetsThatAreNoVehicleOrThatAreGoneLeaveTheRocketFlyingStraight) {
+    auto rocketClass = MakeClass(100.0f, 250.0f, 100.0f, 0.0f);
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    SEntity scenery;
+    rocket->SetTarget(&scenery, {1.0f, 2.0f, 3.0f}, 1.0f);
+    EXPECT_EQ(rocket->TargetEntity(), nullptr);
+    EXPECT_EQ(rocket->TargetStrength(), 0.0f);
+    EXPECT_EQ(rocket->TargetOffset(), (cVector3{}));
+    {
+        auto ship = std::make_unique<MovingUnit>(EntityType::kShip, cVector3{300.0f, 0.0f, 1000.0f}, cVector3{});
+        rocket->SetTarget(ship.get(), {}, 1.0f);
+        Fly(*rocket, kStep);
+        EXPECT_GT(rocket->localMatrix.Axis(2).x, 0.0f);
+        ship->NotifyRemoved();
+    }
+    EXPECT_EQ(rocket->TargetEntity(), nullptr);
+    const cVector3 heading = rocket->localMatrix.Axis(2);
+    for (int32_t i = 0; i < 10; ++i)
+        Fly(*rocket, kStep);
+    EXPECT_EQ(rocket->localMatrix.Axis(2), heading);
+}
+
+TEST(Rocket, TheAntiAirFuseBurstsBesideAPlaneWithinTheStep) {
+    auto rocketClass = MakeClass(300.0f, 300.0f, 0.0f, 0.0f);
+    rocketClass->blastRange = 10.0f;
+    struct Case {
+        bool antiAir;
+        int32_t launcher;
+        bool client;
+        float planeX;
+        bool bursts;
+    } cases[] = {
+        {true, 7, false, 5.0f, true},   // passes 5 m beside the plane in this step
+        {true, 7, false, 20.0f, false}, // 20 m: outside the burst radius
+        {false, 7, false, 5.0f, false}, // not an anti-air rocket (air and ground kept apart)
+        {true, 0, false, 5.0f, false},  // no launcher
+        {true, 7, true, 5.0f, false},   // a client's rocket waits for the host
+    };
+    for (const Case& c : cases) {
+        rocketClass->antiAir = c.antiAir;
+        std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+        rocket->launcherId = c.launcher;
+        // The plane sits 8 m ahead: 300 m/s covers it within the step, closest at 8/300 s.
+        MovingUnit plane(EntityType::kPlane, {c.planeX, 0.0f, 8.0f}, {});
+        rocket->Step(kStep, {&plane}, c.client);
+        EXPECT_EQ(rocket->burst, c.bursts) << c.planeX << " " << c.antiAir << " " << c.launcher;
+        EXPECT_EQ(rocket->removalPending, c.bursts);
+        if (c.bursts) {
+            EXPECT_NEAR(rocket->localMatrix.Translation().z, 8.0f, 1e-3f);
+            EXPECT_EQ(rocket->killReason, KillReason::kHarm);
+        }
+    }
+    // A ship is no fuse target.
+    rocketClass->antiAir = true;
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    rocket->launcherId = 7;
+    MovingUnit ship(EntityType::kShip, {2.0f, 0.0f, 8.0f}, {});
+    EXPECT_FALSE(rocket->StepFuse(kStep, {&ship}));
+}

@@ -1,0 +1,432 @@
+#include "units/air/bot/RocketCmd.h"
+
+#include "core/math/Matrix4.h"
+#include "core/random/RandomThreads.h"
+#include "units/GameUnit.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/bot/BotCondition.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "world/entity/Entity.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.28318531f;
+constexpr float kDegrees10 = 0.17453294f;
+constexpr float kDegrees20 = 0.34906587f;
+constexpr float kDegrees30 = 0.5235988f;
+constexpr float kDegrees35 = 0.6108652551968893f;
+// Plane kinds that never weave or turn tight: bombers and large recon planes.
+constexpr int32_t kBomberUnitType = 16;
+constexpr int32_t kLargeReconUnitType = 22;
+
+// Alternates the break-away side between attacks of all planes.
+std::atomic<uint32_t> breakAwayCounter{0};
+
+float Wrap(float angle) {
+    angle = std::fmod(angle, kTwoPi);
+    if (angle > kPi) angle -= kTwoPi;
+    if (angle <= -kPi) angle += kTwoPi;
+    return angle;
+}
+
+float Random(float lo, float hi) {
+    return RandomFloat(1, lo, hi);
+}
+
+float PlaneHeading(SEntity* plane) {
+    const cVector3 forward = plane->GetWorldMatrix().Axis(2);
+    return HeadingFromVector(forward.x, forward.z);
+}
+
+float SafeRoot(float value) {
+    return value > 1e-10f ? std::sqrt(value) : 0.0f;
+}
+
+// The plane's own unit kind, from its squadron.
+bool NeverEvades(const RocketCmd& command) {
+    const MPlaneSquadron* squadron = command.Squadron();
+    const int32_t kind = squadron ? squadron->unitTypeId : 0;
+    return kind == kBomberUnitType || kind == kLargeReconUnitType;
+}
+
+} // namespace
+
+float HeadingFromVector(float dx, float dz) {
+    float heading = kPi * 0.5f - std::atan2(dz, dx);
+    if (heading < 0.0f) heading += kTwoPi;
+    if (heading >= kTwoPi) heading -= kTwoPi;
+    return heading;
+}
+
+void RocketGuide::Think(float dt, SEntity* target, bool squadronReloading) {
+    timeCounter += dt;
+    if (target) {
+        aimPoint = target->GetWorldPosition();
+        aimPoint.y += rocketWeapon ? rocketWeapon->HeightOffset() : 0.0f;
+    }
+    const cVector3 d = aimPoint - plane->GetWorldPosition();
+    distance3D = SafeRoot(d.LengthSquared());
+    distanceH = SafeRoot(d.x * d.x + d.z * d.z);
+    thinkTimer -= dt;
+    if (thinkTimer > 0.0f) return;
+    thinkTimer += kThinkPeriod;
+    if (!target || target->deadMeat || target->killed) {
+        inRange = false;
+    } else if (!inRange) {
+        inRange = distanceH < params.attackDist;
+    } else {
+        // Once engaged the plane keeps at it 100 m beyond the attack distance.
+        inRange = squadronReloading || distanceH < params.attackDist + 100.0f;
+    }
+}
+
+// The leader flies to the target at its attack height; the others keep formation.
+class RocketMoveToState : public BotState {
+public:
+    explicit RocketMoveToState(RocketCmd& command) : command(command) {}
+    void Update(float) override {
+        PilotSetpoints& s = command.setpoints;
+        const cVector3 d = command.Guide().aimPoint - command.Guide().plane->GetWorldPosition();
+        s.lateralMode = 2;
+        s.heading = HeadingFromVector(d.x, d.z);
+        s.verticalMode = 0;
+        s.speedHold = true;
+        s.speed = command.Guide().params.travelSpeed;
+    }
+
+private:
+    RocketCmd& command;
+};
+
+// Keeps its place behind the leader: the pilot's formation flying does the work.
+class RocketFollowState : public BotState {
+public:
+    explicit RocketFollowState(RocketCmd& command) : command(command) {}
+    void OnEnter() override { command.setpoints = PilotSetpoints{}; }
+
+private:
+    RocketCmd& command;
+};
+
+class RocketGoTowardsState : public BotState {
+public:
+    explicit RocketGoTowardsState(RocketCmd& command) : command(command) {}
+    void OnEnter() override {
+        aligned = false;
+        RocketGuide& guide = command.guide;
+        guide.desiredSpeed = Random(0.8f, 1.1f) * guide.params.travelSpeed;
+    }
+    void Update(float) override {
+        RocketGuide& guide = command.guide;
+        PilotSetpoints& s = command.setpoints;
+        s.speedHold = true;
+        s.speed = guide.desiredSpeed;
+        const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
+        const float heading = HeadingFromVector(d.x, d.z);
+        s.lateralMode = 2;
+        s.heading = heading;
+        aligned = std::fabs(Wrap(heading - PlaneHeading(guide.plane))) < kDegrees35;
+        // Come down the glide slope, never steeper than it.
+        float drop = -d.y;
+        const float limit = guide.params.glideSlope * guide.distanceH;
+        if (drop <= limit) drop -= std::min(1.5f * drop, (limit - drop) * 0.5f);
+        s.verticalMode = 2;
+        s.climb = guide.distanceH > 0.0f ? -drop / guide.distanceH : 0.0f;
+    }
+    bool aligned = false;
+
+private:
+    RocketCmd& command;
+};
+
+class RocketAimState : public BotState {
+public:
+    explicit RocketAimState(RocketCmd& command) : command(command) {}
+    void OnEnter() override {
+        noWeapon = tooClose = false;
+        fireTimer = Random(0.2f, 1.0f);
+    }
+    void Update(float dt) override {
+        RocketGuide& guide = command.guide;
+        PilotSetpoints& s = command.setpoints;
+        SEntity* plane = guide.plane;
+        const cVector3 d = guide.aimPoint - plane->GetWorldPosition();
+        s.speedHold = true;
+        s.speed = guide.desiredSpeed;
+        s.lateralMode = 2;
+        s.heading = HeadingFromVector(d.x, d.z);
+        s.verticalMode = 1;
+        s.pitch = std::atan2(d.y, SafeRoot(d.x * d.x + d.z * d.z));
+        cVector3 local;
+        TransformPoint(local, guide.aimPoint, plane->GetInverseWorldMatrix());
+        const float length = local.Length();
+        const float range = std::max(local.z, 0.75f * length);
+        RocketWeapon* weapon = guide.rocketWeapon;
+        guide.flightTime = weapon ? std::clamp(weapon->FlightTime(range), 0.0f, 30.0f) : 0.0f;
+        noWeapon = weapon == nullptr;
+        tooClose = local.z < 0.0f || range < guide.params.minFireDistance;
+        fireTimer -= dt;
+        const float offAxis = SafeRoot(local.x * local.x + local.y * local.y);
+        if (fireTimer < 0.0f && range < guide.params.maxFireDistance && weapon && !tooClose &&
+            offAxis / range < guide.params.fireAngle) {
+            weapon->Launch(command.Target(), guide.aimPoint, guide.params.homingAngle);
+            // The break-away that follows may evade at once.
+            guide.timeCounter = 0.0f;
+            fireTimer = Random(0.8f, 1.2f) * guide.params.repeatTime;
+        }
+    }
+    float fireTimer = 0.0f;
+    bool noWeapon = false;
+    bool tooClose = false;
+
+private:
+    RocketCmd& command;
+};
+
+class RocketAttackRunState : public BotState {
+public:
+    explicit RocketAttackRunState(RocketCmd& command) : command(command) {}
+    void OnEnter() override {
+        sideCorrection = 0.0f;
+        period = 0.4f;
+    }
+    void Update(float) override {
+        RocketGuide& guide = command.guide;
+        PilotSetpoints& s = command.setpoints;
+        const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
+        s.lateralMode = 2;
+        s.heading = HeadingFromVector(d.x, d.z) + sideCorrection;
+        if (s.heading < 0.0f) s.heading += kTwoPi;
+        // Come in level at full power; the dive starts in range.
+        s.verticalMode = 2;
+        s.climb = 0.0f;
+        s.speedHold = false;
+        s.power = 0.98f;
+        s.airBrake = 0.0f;
+    }
+    float sideCorrection = 0.0f;
+    float period = 0.4f;
+
+private:
+    RocketCmd& command;
+};
+
+class RocketGoAwayState : public BotState {
+public:
+    explicit RocketGoAwayState(RocketCmd& command) : command(command) {}
+    void OnEnter() override {
+        RocketGuide& guide = command.guide;
+        turnSign = (breakAwayCounter.fetch_add(1) & 1u) ? -1.0f : 1.0f;
+        breakAwayDistance = Random(1.0f, 1.1f) * 0.8f * guide.params.attackDist;
+        rollTimer = Random(0.0f, 5.0f);
+        pitchTimer = Random(0.0f, 5.0f);
+        checkTimer = Random(-1.0f, 0.0f);
+        evasionChance = Random(0.3f, 0.9f);
+        PickRoll();
+        PickPitch();
+        done = false;
+        if (NeverEvades(command) || !(guide.timeCounter < Random(10.0f, 16.0f))) return;
+        const float attackAltitude = guide.params.cruisingAlt;
+        const bool low = guide.plane->GetWorldPosition().y < attackAltitude - 50.0f;
+        Evade(low, Random(0.5f, 0.7f) * breakAwayDistance);
+    }
+    void Update(float dt) override {
+        RocketGuide& guide = command.guide;
+        rollTimer -= dt;
+        if (rollTimer < 0.0f) {
+            rollTimer = Random(2.0f, 5.0f);
+            PickRoll();
+        }
+        pitchTimer -= dt;
+        if (pitchTimer < 0.0f) {
+            pitchTimer = Random(2.0f, 5.0f);
+            PickPitch();
+        }
+        PilotSetpoints& s = command.setpoints;
+        s.lateralMode = 1;
+        s.roll = roll;
+        s.verticalMode = 1;
+        s.pitch = pitch;
+        s.speedHold = false;
+        s.power = 1.0f;
+        s.airBrake = 0.0f;
+        checkTimer -= dt;
+        if (checkTimer >= 0.0f) return;
+        checkTimer += 1.0f;
+        done = false;
+        const bool reloading = command.SquadronReloading();
+        if (!(reloading && !guide.rocketWeapon)) {
+            const float away = reloading ? 0.4f * guide.params.goAwayDistance : guide.params.goAwayDistance;
+            done = guide.distanceH > away;
+        }
+        if (!NeverEvades(command) && guide.timeCounter < 1.0f) {
+            Evade(Random(0.0f, 1.0f) < evasionChance, Random(0.5f, 0.7f) * guide.params.goAwayDistance);
+            guide.timeCounter = 25.0f;
+        }
+    }
+
+    bool done = false;
+    float turnSign = 1.0f;
+    float breakAwayDistance = 0.0f;
+    float roll = 0.0f;
+    float pitch = 0.0f;
+
+private:
+    // Weaving until far enough from the aim point, or a tight turn until it lies off the nose.
+    void Evade(bool weave, float farDistance) {
+        if (!command.pushCommand) return;
+        RocketGuide& guide = command.guide;
+        EvasionRequest request;
+        if (weave && Random(0.0f, 1.0f) < evasionChance) {
+            request.command = "flikflak";
+            request.condition = std::make_unique<BotFarAwayCondition>(guide.plane, guide.aimPoint, farDistance);
+        } else {
+            request.command = "tightturn";
+            request.left = Random(0.0f, 1.0f) < 0.5f;
+            request.condition = std::make_unique<BotTurnAwayCondition>(guide.plane, guide.aimPoint.x, guide.aimPoint.y,
+                                                                       guide.aimPoint.z);
+        }
+        command.pushCommand(std::move(request));
+    }
+    void PickRoll() {
+        RocketGuide& guide = command.guide;
+        const cVector3 d = guide.plane->GetWorldPosition() - guide.aimPoint;
+        // Away from the aim point, turned to the chosen side by the break-away distance.
+        const float bearing =
+            HeadingFromVector(d.x, d.z) + turnSign * std::atan2(breakAwayDistance, std::max(guide.distanceH, 1.0f));
+        const float e = std::clamp(Wrap(bearing - PlaneHeading(guide.plane)) / kDegrees30, -1.0f, 1.0f);
+        roll = -Random(e - 1.0f, e + 1.0f) * kDegrees20;
+    }
+    void PickPitch() {
+        RocketGuide& guide = command.guide;
+        const float height = guide.plane->GetWorldPosition().y;
+        if (command.Target() && height >= 30.0f) {
+            const float a = std::atan2(guide.aimPoint.y - height, std::max(guide.distanceH, 1.0f));
+            pitch = Random(std::min(a, 0.0f), std::min(guide.params.climbAngle, a + kDegrees10));
+        } else {
+            pitch = guide.params.climbAngle;
+        }
+    }
+
+    RocketCmd& command;
+    float rollTimer = 0.0f;
+    float pitchTimer = 0.0f;
+    float checkTimer = 0.0f;
+    float evasionChance = 0.5f;
+};
+
+RocketCmd::RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, const RocketAttackParams& params)
+    : PilotBotCmd(kTypeId, plane, squadron, target), guide(plane, params) {
+    guide.thinkTimer = Random(-1.0f, 0.0f);
+    states[kMoveTo] = std::make_unique<RocketMoveToState>(*this);
+    states[kFollow] = std::make_unique<RocketFollowState>(*this);
+    states[kPrepare] = std::make_unique<RocketFollowState>(*this);
+    states[kGoTowards] = std::make_unique<RocketGoTowardsState>(*this);
+    states[kAim] = std::make_unique<RocketAimState>(*this);
+    states[kGoAway] = std::make_unique<RocketGoAwayState>(*this);
+    states[kAttackRun] = std::make_unique<RocketAttackRunState>(*this);
+    SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+}
+
+RocketCmd::~RocketCmd() {
+    if (current) current->OnLeave();
+}
+
+int32_t RocketCmd::AttackRunLevel() const {
+    return squadron ? squadron->AttackMode() : 2;
+}
+
+bool RocketCmd::SquadronReloading() const {
+    return squadron && squadron->reloadEnabled;
+}
+
+int32_t RocketCmd::IsOrderValid() const {
+    if (!squadron) return 2;
+    MGameUnit* unit = squadron->GameUnit();
+    const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
+    const char* name = order ? order->GetName() : "";
+    if (std::strcmp(name, "rocket") != 0 && std::strcmp(name, "attackmove") != 0) return 0;
+    if (!Target()) return 1;
+    return unit->GetCurrentTarget().GetEntity() == Target() ? 1 : 0;
+}
+
+float RocketCmd::GetLeaderDistance() const {
+    return std::strcmp(currentName, kFollow) == 0 ? kFollowDistance : -1.0f;
+}
+
+int32_t RocketCmd::GetFiring() const {
+    return std::strcmp(currentName, kAim) == 0 ? 2 : 0;
+}
+
+void RocketCmd::SwitchState(const char* name) {
+    auto found = states.find(name);
+    if (found == states.end() || found->second.get() == current) return;
+    if (current) current->OnLeave();
+    current = found->second.get();
+    currentName = found->first.c_str();
+    current->OnEnter();
+}
+
+bool RocketCmd::IsAttackState() const {
+    for (const char* name : {kPrepare, kGoTowards, kAim, kGoAway, kAttackRun})
+        if (std::strcmp(currentName, name) == 0) return true;
+    return false;
+}
+
+void RocketCmd::ChooseApproachState() {
+    if (AttackRunLevel() == 0)
+        SwitchState(kPrepare);
+    else if (guide.inRange)
+        SwitchState(kGoTowards);
+    else
+        SwitchState(kAttackRun);
+}
+
+void RocketCmd::SelectState() {
+    const bool engaged = guide.inRange || (AttackRunLevel() == 2 && Target());
+    if (!engaged) {
+        SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+        return;
+    }
+    if (!IsAttackState()) {
+        ChooseApproachState();
+        return;
+    }
+    const std::string name = currentName;
+    if (AttackRunLevel() == 0) {
+        SwitchState(kPrepare);
+    } else if (name == kPrepare) {
+        ChooseApproachState();
+    } else if (name == kAttackRun) {
+        if (guide.inRange) SwitchState(kGoTowards);
+    } else if (name == kGoAway) {
+        if (static_cast<RocketGoAwayState*>(current)->done) SwitchState(kGoTowards);
+    } else if (name == kGoTowards) {
+        if (static_cast<RocketGoTowardsState*>(current)->aligned &&
+            guide.distance3D < guide.params.maxFireDistance + 2.0f * guide.params.maxSpeed)
+            SwitchState(kAim);
+    } else if (name == kAim) {
+        const auto* aim = static_cast<RocketAimState*>(current);
+        if (aim->noWeapon || aim->tooClose) SwitchState(kGoAway);
+    }
+}
+
+void RocketCmd::Think() {
+    guide.Think(0.0f, Target(), SquadronReloading());
+    // The leader engaged raises the squadron's attack run.
+    if (IsSquadronLeader() && guide.inRange && squadron) squadron->RaiseAttackMode(1);
+}
+
+void RocketCmd::Update(float dt) {
+    guide.Think(dt, Target(), SquadronReloading());
+    SelectState();
+    if (current) current->Update(dt);
+}

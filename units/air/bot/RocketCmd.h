@@ -1,0 +1,131 @@
+#pragma once
+// Minimal: the approach geometry, the aim tracker and the guide's attack descent belong to the
+// plane AI and are not there yet, so the approach and attack-run headings point straight at the
+// aim point and the evasion manoeuvres are handed to a sink rather than a pilot's command stack.
+//
+// The rocket attack on a ship or ground target: the squadron leader flies to the target while the
+// others follow; once the squadron's attack run is on, each plane lines up, dives on the aim point
+// firing rockets, breaks away and comes round again.
+#include "units/air/bot/BotState.h"
+#include "units/air/bot/PilotBotCmd.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class BotCondition;
+class RocketCmd;
+
+// The plane's current rocket weapon, as the command sees it.
+class RocketWeapon {
+public:
+    virtual ~RocketWeapon() = default;
+    // The height of the aim point above the target point.
+    virtual float HeightOffset() const { return 0.0f; }
+    // Seconds a rocket needs for the range; negative when unknown.
+    virtual float FlightTime(float range) const = 0;
+    // Fires one rocket at the target towards the aim point, homing with the angle.
+    virtual void Launch(SEntity* target, const cVector3& aimPoint, float homingAngle) = 0;
+};
+
+// The pilot's skill values and the tuning the attack reads.
+struct RocketAttackParams {
+    float attackDist = 1500.0f;
+    float cruisingAlt = 600.0f;
+    float fireAngle = 0.05f;
+    float homingAngle = 0.1f;
+    float repeatTime = 1.0f;
+    float goAwayDistance = 1200.0f;
+    float maxFireDistance = 1000.0f;
+    float minFireDistance = 300.0f;
+    float maxSpeed = 150.0f;
+    float travelSpeed = 100.0f;
+    float glideSlope = 0.3f;
+    float climbAngle = 0.3f;
+    float ceiling = 8000.0f;
+};
+
+// The steering of the attack: where the aim point is and whether the target is in range.
+class RocketGuide {
+public:
+    static constexpr float kThinkPeriod = 1.0f;
+
+    RocketGuide(SEntity* plane, const RocketAttackParams& params) : plane(plane), params(params) {}
+
+    // Measures the distances every call; the range test runs once a think period.
+    void Think(float dt, SEntity* target, bool squadronReloading);
+
+    SEntity* plane;
+    RocketAttackParams params;
+    RocketWeapon* rocketWeapon = nullptr;
+    cVector3 aimPoint;
+    float distance3D = 0.0f;
+    float distanceH = 0.0f;
+    bool inRange = false;
+    float desiredSpeed = 0.0f;
+    float flightTime = 0.0f;
+    float thinkTimer = 0.0f;
+    float timeCounter = 3600.0f;
+};
+
+// A manoeuvre the go-away state asks for: "flikflak" or "tightturn" (left or right), ended by the
+// condition.
+struct EvasionRequest {
+    const char* command = "";
+    bool left = false;
+    std::unique_ptr<BotCondition> condition;
+};
+
+class RocketCmd : public PilotBotCmd {
+public:
+    static constexpr int32_t kTypeId = 11;
+    static constexpr const char* kMoveTo = "moveto (Rocket)";
+    static constexpr const char* kFollow = "follow (Rocket)";
+    static constexpr const char* kPrepare = "Rocket/prepare";
+    static constexpr const char* kGoTowards = "Rocket/gotowards";
+    static constexpr const char* kAim = "Rocket/aim";
+    static constexpr const char* kGoAway = "Rocket/goaway";
+    static constexpr const char* kAttackRun = "Rocket/attackrun";
+    static constexpr float kFollowDistance = 100.0f;
+
+    RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, const RocketAttackParams& params);
+    ~RocketCmd() override;
+
+    int32_t CommandType() const override { return 9; }
+    const char* GetClassName() const override { return "Rocket"; }
+    int32_t IsOrderValid() const override;
+    float GetLeaderDistance() const override;
+    int32_t GetFiring() const override;
+    void Think() override;
+    void Update(float dt) override;
+    void Reset() override {}
+
+    // Leaves the current state and enters the named one; nothing when it is current already.
+    void SwitchState(const char* name);
+    void ChooseApproachState();
+    void SelectState();
+    bool IsAttackState() const;
+    const char* CurrentStateName() const { return currentName; }
+
+    RocketGuide& Guide() { return guide; }
+    // The squadron's attack-run level: 0 none, 1 the leader is engaged, 2 an attack run is ordered.
+    int32_t AttackRunLevel() const;
+    bool SquadronReloading() const;
+    // Where the evasion manoeuvres go (the pilot's command stack); dropped without one.
+    std::function<void(EvasionRequest)> pushCommand;
+
+private:
+    friend class RocketGoTowardsState;
+    friend class RocketAimState;
+    friend class RocketAttackRunState;
+    friend class RocketGoAwayState;
+
+    RocketGuide guide;
+    std::map<std::string, std::unique_ptr<BotState>> states;
+    BotState* current = nullptr;
+    const char* currentName = "";
+};
+
+// Turns the offset into a compass heading: pi/2 - atan2(dz, dx), in [0, 2 pi).
+float HeadingFromVector(float dx, float dz);

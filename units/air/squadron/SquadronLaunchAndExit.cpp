@@ -1,0 +1,110 @@
+// How a squadron leaves its home base plane by plane, and how it leaves the map.
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "script/ScriptValue.h"
+#include "units/AirBase.h"
+#include "units/OrderTarget.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/squadron/PlaneSquadronLauncher.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/paths/PathCursor.h"
+#include "world/entity/EntityScriptIds.h"
+
+namespace {
+
+constexpr int32_t kPlaneStateInside = 1;
+constexpr int32_t kDeliverEverywhere = 7;
+
+} // namespace
+
+void MPlaneSquadron::SetHomeBase(MAirBase* base, bool inside) {
+    homeBaseId = base ? base->Id() : 0;
+    isInsideHomeBase = base && inside;
+    if (isInsideHomeBase) base->AttachLauncher(std::make_unique<MPlaneSquadronLauncher>(base, this));
+}
+
+bool MPlaneSquadron::LaunchNextWaiting() {
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        MPlane* plane = PlaneAt(place);
+        if (!plane || plane->active || plane->State() != kPlaneStateInside) continue;
+        MAirBase* base = homeBaseId ? MAirBase::FromEntity(EntityFromGameId(homeBaseId)) : nullptr;
+        if (base && !base->deadMeat)
+            base->TakeNextPlane(plane);
+        else
+            plane->Remove(KillReason::kHarm);
+        return false;
+    }
+    return true;
+}
+
+void MPlaneSquadron::RemoveWaitingPlanes() {
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        MPlane* plane = PlaneAt(place);
+        if (plane && !plane->active && plane->State() == kPlaneStateInside) plane->Remove(KillReason::kHarm);
+    }
+    membershipChanged = true;
+}
+
+bool MPlaneSquadron::IsLeavingMap(bool includePlayer, const MapBounds& map) const {
+    MPlane* leader = Leader();
+    if (includePlayer && leader && MNetEntity::IsPlayerControlled(MNetEntity::RoleOwnerSlot(*leader, 1))) return true;
+    MSquadronGameUnit* unit = gameUnit.get();
+    UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
+    if (!order) return false;
+    const UnitOrderKinds& k = g_orderKinds;
+    if (order == &k.retreat) return true;
+    if (order == &k.attackmove || order == &k.moveto) return !map.Contains(unit->GetCurrentTarget().GetPosition());
+    if (order == &k.moveonpath) {
+        PathCursor& cursor = unit->GetPathCursor(0);
+        if (cursor.IsEmpty()) return false;
+        cVector3 point;
+        cursor.GetPoint(point, -1);
+        return !map.Contains(point);
+    }
+    return false;
+}
+
+void MPlaneSquadron::OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const MapBounds& map) {
+    if (!plane || IsSessionClient()) return;
+    if (Count() <= 1) {
+        cScriptValue table = GetScriptTable();
+        if (!table.IsNil()) table.SetFieldInt("ExitZoneParty", exitParty);
+        Remove(KillReason::kExitZone);
+        return;
+    }
+    int32_t staying = Count() - 1;
+    if (plane == Leader()) {
+        // The followers already outside go with their leader.
+        for (int32_t place = 0; place < kPlaces; ++place) {
+            MPlane* other = PlaneAt(place);
+            if (!other || other == plane || map.Contains(other->GetWorldPosition())) continue;
+            MUnitExitedMsg message;
+            message.entityId = other->Id();
+            message.value = exitParty;
+            MNetEntity::PostMessage(other, message, kDeliverEverywhere);
+            --staying;
+        }
+    }
+    if (staying > 0 && !retreatInProgress && IsLeavingMap(false, map)) {
+        retreatInProgress = true;
+        if (gameUnit) gameUnit->SetStanceMode(0);
+        attackMode = 0;
+        MUnitExitedMsg message;
+        message.entityId = Id();
+        message.value = exitParty;
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+        // On past the edge: a tenth farther from the map centre than the exit point.
+        const cVector3 p = plane->GetWorldPosition();
+        const cVector3 c = map.Centre();
+        const OrderTarget beyond(cVector3{c.x + 1.1f * (p.x - c.x), p.y, c.z + 1.1f * (p.z - c.z)});
+        MNetEntity::PostCommand(this, &g_orderKinds.moveto, beyond, 0);
+        // The retreat takes the place of every order the squadron had.
+        if (gameUnit) {
+            gameUnit->ClearCommands();
+            gameUnit->SetCommand(&g_orderKinds.moveto, beyond);
+        }
+    }
+    plane->Remove(KillReason::kExitZone);
+}

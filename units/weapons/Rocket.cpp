@@ -1,0 +1,164 @@
+#include "units/weapons/Rocket.h"
+
+#include "app/Game.h"
+#include "core/math/Matrix4.h"
+#include "units/PartyRecon.h"
+#include "units/weapons/RocketClass.h"
+#include "world/ObjectIds.h"
+
+#include <algorithm>
+#include <cmath>
+
+const MRocketClass* MRocket::RocketClass() const {
+    return dynamic_cast<const MRocketClass*>(bulletClass);
+}
+
+void MRocket::SetTarget(SEntity* entity, const cVector3& offset, float strength) {
+    if (entity && entity->IsType(EntityType::kVehicle)) {
+        if (!target || target->Target() != entity) target = std::make_unique<cClearingEntityLink>(entity);
+        targetOffset = offset;
+        targetStrength = strength;
+        return;
+    }
+    target.reset();
+    targetOffset = cVector3{};
+    targetStrength = 0.0f;
+}
+
+float MRocket::TimeToDistance(float x, float s0, float vMax, float acceleration) {
+    if (vMax <= s0) return s0 > 0.0f ? x / s0 : -1.0f;
+    // Without a motor the rocket keeps its speed.
+    if (!(acceleration > 0.0f)) return s0 > 0.0f ? x / s0 : -1.0f;
+    const float toTopSpeed = (vMax * vMax - s0 * s0) / (2.0f * acceleration);
+    if (toTopSpeed < x) return (x - toTopSpeed) / vMax + (vMax - s0) / acceleration;
+    const float r = s0 / acceleration;
+    return std::sqrt(r * r + 2.0f * x / acceleration) - r;
+}
+
+float MRocket::GetTimeToDistance(float x) {
+    const MRocketClass* rocketClass = RocketClass();
+    if (!rocketClass) return -1.0f;
+    const float s0 = parent ? parent->GetSpeed() : velocity.Length();
+    return TimeToDistance(x, s0, rocketClass->vMax, rocketClass->acceleration);
+}
+
+void MRocket::StepIgnition(float dt) {
+    const MRocketClass* rocketClass = RocketClass();
+    const float delay = rocketClass ? rocketClass->ignitionDelay : 0.0f;
+    float pre = 0.0f;
+    float q = 0.0f;
+    if (!ignited) {
+        const float left = delay - fallTime;
+        pre = std::min(left, dt);
+        q = std::min(fallTime, dt - pre);
+        // The motor fires in the step that reaches the delay (at once without one).
+        if (q != 0.0f || pre == 0.0f) ignited = true;
+    } else {
+        q = std::min(fallTime, dt);
+    }
+    fallTime += pre - q;
+    velocity.y += kGravity * (q - pre);
+}
+
+void MRocket::StepThrust(float dt) {
+    const MRocketClass* rocketClass = RocketClass();
+    if (!ignited || !rocketClass) return;
+    const cVector3 forward = localMatrix.Axis(2);
+    const float u = cVector3::Dot(velocity, forward);
+    if (rocketClass->vMax > u) {
+        const float faster = std::min(u + dt * rocketClass->acceleration, rocketClass->vMax);
+        velocity = velocity + forward * (faster - u);
+    }
+}
+
+void MRocket::StepGuidance() {
+    SEntity* entity = TargetEntity();
+    const MRocketClass* rocketClass = RocketClass();
+    if (!ignited || !entity || !(targetStrength > 0.0f) || !rocketClass) return;
+    cVector3 aim;
+    TransformPoint(aim, targetOffset, entity->GetWorldMatrix());
+    const cMatrix4& toLocal = GetInverseWorldMatrix();
+    cVector3 local;
+    TransformPoint(local, aim, toLocal);
+    if (!(local.z > kGuidanceMinAhead)) return;
+    // Lead the target by the time the rocket needs to get there.
+    const float time = GetTimeToDistance(local.z);
+    if (time > 0.0f) {
+        cVector3 targetVelocity;
+        entity->GetVelocity(targetVelocity);
+        TransformPoint(local, aim + targetVelocity * time, toLocal);
+    }
+    if (!(local.z > kGuidanceMinAhead)) return;
+    const float scale = 0.5f * std::max(local.z, rocketClass->vMax);
+    const float limit = targetStrength * 0.05f;
+    const float turnX = std::clamp(local.x / scale, -limit, limit);
+    const float turnY = std::clamp(local.y / scale, -limit, limit);
+    const cVector3 forwardBefore = localMatrix.Axis(2);
+    const float u = cVector3::Dot(velocity, forwardBefore);
+    cMatrix4 frame = localMatrix;
+    frame.SetAxis(2, forwardBefore + localMatrix.Axis(0) * turnX + localMatrix.Axis(1) * turnY);
+    MatrixOrthonormalizeForward(frame);
+    SetLocalMatrix(frame);
+    InvalidateWorldMatrix();
+    // The sideways part of the velocity goes with the turn.
+    velocity = frame.Axis(2) * u;
+}
+
+bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
+    const MRocketClass* rocketClass = RocketClass();
+    if (!rocketClass) return false;
+    const cVector3 position = localMatrix.Translation();
+    float nearest = INFINITY;
+    float nearestTime = 0.0f;
+    for (SEntity* plane : planes) {
+        if (!plane || !plane->IsType(EntityType::kPlane)) continue;
+        cVector3 planeVelocity;
+        plane->GetVelocity(planeVelocity);
+        const cVector3 d0 = position - plane->GetWorldPosition();
+        const cVector3 vr = velocity - planeVelocity;
+        const float vr2 = vr.LengthSquared();
+        float tau = vr2 > 0.0f ? -cVector3::Dot(vr, d0) / vr2 : 0.0f;
+        tau = std::clamp(tau, 0.0f, dt);
+        const float distance2 = (d0 + vr * tau).LengthSquared();
+        if (distance2 < nearest) {
+            nearest = distance2;
+            nearestTime = tau;
+        }
+    }
+    if (!(rocketClass->blastRange * rocketClass->blastRange > nearest) || !(nearestTime < dt)) return false;
+    if (nearestTime != 0.0f) {
+        cMatrix4 frame = localMatrix;
+        frame.SetTranslation(position + velocity * nearestTime);
+        SetLocalMatrix(frame);
+    }
+    burst = true;
+    ended = true;
+    impactPoint = localMatrix.Translation();
+    Remove(KillReason::kHarm);
+    return true;
+}
+
+void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool client) {
+    if (parent || removalPending || burst) return;
+    StepIgnition(dt);
+    StepThrust(dt);
+    StepGuidance();
+    const MRocketClass* rocketClass = RocketClass();
+    if (!rocketClass || client || launcherId == 0) return;
+    const bool anyTarget = g_Game && g_Game->rocketTypesAnyTarget;
+    if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);
+}
+
+void MRocket::Step(float dt) {
+    std::vector<SEntity*> planes;
+    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    if (PartyRecon* recon = launcher ? GetPartyRecon(launcher->party) : nullptr) {
+        for (int32_t id : recon->allList) {
+            SEntity* entity = GetObjectById(static_cast<uint16_t>(id));
+            if (entity && entity->IsType(EntityType::kPlane)) planes.push_back(entity);
+        }
+    }
+    // A client follows the host: its rockets never burst by themselves.
+    const bool client = g_Game && g_Game->session.Mode() == 2;
+    Step(dt, planes, client);
+}

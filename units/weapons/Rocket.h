@@ -1,0 +1,75 @@
+#pragma once
+// Minimal: the projectile part that moves a rocket along its velocity, tests its segments for
+// impacts and scales its step by the class's time factor does not exist yet (the caller moves it);
+// a fuse burst marks the burst and removes the rocket, but no blast damage is dealt and no flight
+// effect is started.
+//
+// A rocket in flight (type code 51): it falls for its class's ignition delay, then its motor
+// fires, it speeds up to its top speed, steers for its target and, as an anti-air rocket, bursts
+// beside an enemy plane.
+#include "units/Bullet.h"
+
+#include "world/entity/ClearingEntityLink.h"
+
+#include <memory>
+#include <vector>
+
+class MRocketClass;
+
+class MRocket : public MBullet {
+public:
+    // Guidance stops within this distance ahead of the rocket (m).
+    static constexpr float kGuidanceMinAhead = 50.0f;
+    static constexpr float kGravity = 9.81f;
+
+    MRocket() : MBullet(EntityType::kRocket, true) {}
+
+    const char* GetClassName() const override { return "Rocket"; }
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == 1 || code == 2 || code == EntityType::kBomb || code == EntityType::kRocket;
+    }
+    void GetVelocity(cVector3& out) override { out = velocity; }
+    float GetSpeed() override { return velocity.Length(); }
+    static MRocket* FromEntity(SEntity* entity) { return dynamic_cast<MRocket*>(entity); }
+
+    const MRocketClass* RocketClass() const;
+
+    // Steers for the offset point (in the entity's frame) of a vehicle with the strength; anything
+    // else clears the target.
+    void SetTarget(SEntity* entity, const cVector3& offset, float strength);
+    SEntity* TargetEntity() const { return target ? target->Target() : nullptr; }
+    const cVector3& TargetOffset() const { return targetOffset; }
+    float TargetStrength() const { return targetStrength; }
+
+    // The seconds the rocket needs for x metres from its present speed (the carrier's while it
+    // hangs on one), the ignition delay left out. Negative when it can never get there: at rest
+    // with no motor.
+    float GetTimeToDistance(float x);
+    // Without acceleration and at rest no time is known: the guidance then leads by none.
+    static float TimeToDistance(float x, float s0, float vMax, float acceleration);
+
+    // One flight step while the rocket flies free: ignition and fall, thrust, guidance and the
+    // fuse against the planes its launcher's party knows of.
+    void Step(float dt);
+    // The same with the fuse tried against the given planes; a client's rocket never bursts.
+    void Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool client);
+    // The time the vertical velocity jumps (the fall before ignition, and its making up after).
+    void StepIgnition(float dt);
+    void StepThrust(float dt);
+    void StepGuidance();
+    // True when the rocket burst.
+    bool StepFuse(float dt, const std::vector<SEntity*>& planes);
+
+    bool Ignited() const { return ignited; }
+    float FallTime() const { return fallTime; }
+    // The fuse burst the rocket.
+    bool burst = false;
+
+private:
+    // Made anew for each target: a link is bound to its entity for life.
+    std::unique_ptr<cClearingEntityLink> target;
+    cVector3 targetOffset;
+    float targetStrength = 0.0f;
+    float fallTime = 0.0f;
+    bool ignited = false;
+};

@@ -1,0 +1,29 @@
+#include "units/weapons/RocketClass.h"
+
+#include "core/math/Matrix4.h"
+#include "script/ScriptValue.h"
+#include "units/weapons/Rocket.h"
+
+void MRocketClass::LoadClass(const cScriptValue& table) {
+    v0 = table.Field("V0").ToFloatOr(0.0f);
+    blastRange = table.Field("BlastRange").ToFloatOr(0.0f);
+    vMax = table.Field("VMax").ToFloatOr(0.0f);
+    acceleration = table.Field("Acceleration").ToFloatOr(0.0f);
+    ignitionDelay = table.Field("IgnitionDelay").ToFloatOr(0.0f);
+    antiAir = table.Field("AntiAir").ToBoolOr(false);
+}
+
+std::unique_ptr<MRocket> MRocketClass::CreateEntity(int32_t party, const cVector3& position,
+                                                    const cVector3& direction) {
+    auto rocket = std::make_unique<MRocket>();
+    rocket->party = party;
+    rocket->bulletClass = this;
+    rocket->velocity = direction * v0;
+    cMatrix4 frame;
+    frame.SetAxis(2, direction);
+    frame.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    MatrixOrthonormalizeForward(frame);
+    frame.SetTranslation(position);
+    rocket->SetLocalMatrix(frame);
+    return rocket;
+}
