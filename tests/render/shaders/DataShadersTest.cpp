@@ -105,7 +105,9 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    EXPECT_EQ(passes, 20);
+    // Eight shaders in two variants, with the shadow passes of the lit ones and the depth pre-pass
+    // combiners of the lit ones and of solid: no pass is skipped unnoticed.
+    EXPECT_EQ(passes, 28);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 
