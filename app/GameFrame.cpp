@@ -21,6 +21,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
+#include "scene/Camera.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/ScreenTable.h"
@@ -50,6 +51,17 @@ constexpr int32_t kMapSelectAction = 75;
 constexpr int32_t kHighestActionSet = 4;
 constexpr int32_t kActionSetRequester = 29;
 constexpr int32_t kGameRequesters = 25;
+
+// Without a camera mover the in-game view's camera places the scene camera, before the sky, the
+// effects and the frame's drawing look at it.
+void PlaceCameraFromView(GGame& game) {
+    if (game.CameraMover() || !game.camera || !g_InGameView) return;
+    cMatrix4 matrix;
+    cVector3 position;
+    g_InGameView->GetCamera(matrix, position);
+    matrix.SetTranslation(position);
+    game.camera->SetWorldMatrix(matrix);
+}
 
 } // namespace
 
@@ -158,6 +170,7 @@ void GGame::OnMove(float time) {
             HandlePauseInput();
             if (managers.markers) managers.markers->Update(gameFrameTime);
             if (managers.traffic) managers.traffic->Update(gameFrameTime);
+            PlaceCameraFromView(*this);
             if (sky) {
                 GetRainController().UpdateRain(gameFrameTime, camera.Get());
                 sky->Update(camera.Get(), gameFrameTime);

@@ -13,6 +13,7 @@
 #include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "camera/EngineMovie.h"
+#include "camera/FreeCamera.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "environment/effects/RainController.h"
@@ -194,6 +195,8 @@ void GGame::SceneTerm() {
         camera.Reset();
     }
     g_InGameView.reset();
+    // The scene's free-camera start frame goes with it.
+    FreeCamera::ClearStartFrame();
     DeleteSceneObjects();
     ClearPartyLists();
     gameCamera.reset();

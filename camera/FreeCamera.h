@@ -7,9 +7,12 @@
 
 class FreeCamera {
 public:
-    // Where the free camera starts in the scene being loaded.
+    // Where the free camera starts in the scene being loaded (its "FreeCamPos").
     static void SetStartFrame(const cMatrix4& frame);
     static const cMatrix4& StartFrame();
+    static bool HasStartFrame();
+    // The scene has ended: the next one starts without a start frame until its file gives one.
+    static void ClearStartFrame();
 
     // Puts the camera at the position, looking along the rotation's axes.
     void Place(const cMatrix4& frame) { this->frame = frame; }

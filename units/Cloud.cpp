@@ -94,10 +94,10 @@ SCloud::SCloud(MCloudClass* cloudClass) : MSceneObject(cloudClass) {
 
 SCloud::~SCloud() {
     if (particleInstance) {
-        if (cCloudSystem* clouds = particleInstance->System())
-            clouds->RemoveInstance(particleInstance);
-        else
-            particleInstance->Detach();
+        // Without a system the sky has gone first (scene teardown deletes it before the world's
+        // objects) and has already taken the instance out of its tree: only our reference is left.
+        if (cCloudSystem* clouds = particleInstance->System()) clouds->RemoveInstance(particleInstance);
+        particleInstance->Release();
         particleInstance = nullptr;
     }
     if (visualRoot) visualRoot->Detach();
@@ -115,6 +115,8 @@ void SCloud::CreateModel() {
     if (cloudClass->CloudType() == 0) {
         cCloudSystem* clouds = Clouds();
         if (clouds && cloudClass->CloudModel()) particleInstance = clouds->AddInstance(cloudClass->CloudModel());
+        // The entity keeps its own reference: the sky, which owns the instance's tree, may go first.
+        if (particleInstance) particleInstance->AddRef();
         return;
     }
     cSceneGeometryResource* model = cloudClass->Model();

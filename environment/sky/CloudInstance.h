@@ -57,6 +57,9 @@ public:
     bool WindAffected() const { return windAffected; }
 
     cCloudModel* Model() const { return model; }
+    // The cloud system and its models are going: the instance, should its cloud entity still hold
+    // it, no longer has a model or a system.
+    void ForgetModel() { model = nullptr; }
     // The cloud system of the model, or null.
     cCloudSystem* System() const;
     bool IsLit() const { return lit; }

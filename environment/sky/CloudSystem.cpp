@@ -14,7 +14,10 @@ cCloudSystem::cCloudSystem(cSky* sky) : sky(sky) {
 }
 
 cCloudSystem::~cCloudSystem() {
-    // The tree holds the group's first reference and, through it, the instances'.
+    // The tree holds the group's first reference and, through it, the instances'. A cloud entity
+    // may outlive the sky with a reference of its own: its instance then answers no system.
+    for (cCloudInstance* instance : instances)
+        instance->ForgetModel();
     instances.clear();
     group->Detach();
     models.clear();

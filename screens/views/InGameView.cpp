@@ -4,9 +4,19 @@
 
 std::unique_ptr<GVInGame> g_InGameView;
 
+void GVInGame::Init() {
+    freeCameraController = std::make_unique<FreeCamera>();
+    freeCameraController->Place(FreeCamera::StartFrame());
+}
+
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
-    matrix.SetIdentity();
-    position = {};
+    if (!freeCameraController) {
+        matrix.SetIdentity();
+        position = {};
+        return;
+    }
+    matrix = freeCameraController->Frame();
+    position = matrix.Translation();
 }
 
 void GVInGame::ToggleSupportManager(SEntity*) {

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the view's flags, its requested interface, its scene-start and support-manager screens;
-// it lacks the other in-game screens, the camera (its camera is the origin with no rotation) and
-// the entity that an interface is about.
+// it lacks the other in-game screens, the unit and movie cameras (its camera is always the free
+// camera, which starts at the scene's "FreeCamPos" and moves only when a script places it) and the
+// entity that an interface is about.
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
@@ -28,7 +29,10 @@ public:
     // The scene-start screen's update while it is up, else the view's report to the automation.
     void Update(float time) override;
 
-    // The camera's world matrix and position.
+    // Makes the free camera, at the start frame of the scene just loaded.
+    void Init() override;
+
+    // The camera's world matrix and position (the origin with no rotation without a camera).
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
 
     // Set while a movie camera drives the view.

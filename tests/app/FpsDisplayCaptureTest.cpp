@@ -111,20 +111,9 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         EXPECT_GT(BrightPixels(*picture, 8, 4, 70, 24), 40);
         EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
     }
-    // The sky fills the top of the picture: blue above the horizon, never the magenta and black
-    // that stand in for a missing texture.
-    int skyPixels = 0, magenta = 0, total = 0;
-    for (uint32_t y = 40; y < first.height / 4; ++y)
-        for (uint32_t x = 0; x < first.width; ++x, ++total) {
-            const uint32_t p = first.pixels[y * first.width + x];
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            skyPixels += b > r + 40 && b > 150 ? 1 : 0;
-            magenta += r > 200 && b > 200 && g < 60 ? 1 : 0;
-        }
-    EXPECT_EQ(magenta, 0);
-    EXPECT_GT(skyPixels, total * 9 / 10);
-    // Below the horizon the sea, deep blue-green and darker than the sky, then the island's shore
-    // with its bushes along the bottom edge.
+    // The view starts at the scene's free-camera position on the island's summit, looking north
+    // past the demo yard. The sky fills the top of the picture: blue above the horizon, or the white
+    // of the low cloud in the north; never the magenta and black that stand in for a missing texture.
     const auto share = [&first](uint32_t top, uint32_t bottom, auto&& test) {
         int count = 0, all = 0;
         for (uint32_t y = top; y < bottom; ++y)
@@ -137,12 +126,40 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
             }
         return all ? static_cast<double>(count) / all : 0.0;
     };
+    const auto sky = [](int r, int g, int b) { return b > r + 40 && b > 150; };
+    const auto cloud = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200 && b < r + 40; };
     const uint32_t h = first.height;
+    EXPECT_EQ(share(40, h * 3 / 10, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }), 0.0);
+    EXPECT_GT(share(40, h * 3 / 10, [&](int r, int g, int b) { return sky(r, g, b) || cloud(r, g, b); }), 0.9);
+    EXPECT_GT(share(40, h * 3 / 10, sky), 0.5);
+    // The cloud is lit white; unlit it would be grey, and without it there is only blue.
+    EXPECT_GT(share(40, h * 3 / 10, cloud), 0.05);
+    // Below the horizon the sea, deep blue-green and darker than the sky, then the island's far
+    // slopes with their bushes.
     EXPECT_GT(
-        share(h * 55 / 100, h * 75 / 100, [](int r, int g, int b) { return b > r + 30 && g > r + 20 && b < 200; }),
+        share(h * 36 / 100, h * 46 / 100, [](int r, int g, int b) { return b > r + 30 && g > r + 20 && b < 200; }),
         0.9);
-    EXPECT_GT(share(h * 7 / 8, h, [](int r, int g, int b) { return g > r + 30 && g > b + 20; }), 0.2);
-    EXPECT_GT(share(h * 7 / 8, h, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }), 0.01);
+    EXPECT_GT(share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > r + 30 && g > b + 20; }), 0.2);
+    EXPECT_GT(share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }),
+              0.01);
+    // The sun (high on the right, behind the camera) casts the yard block's shadow to its left. The
+    // yard's checker wears full red, green, blue and pale green: a lit square, or the blur between
+    // two of them, is never a dim pure colour, a shadowed one is.
+    const auto dimShare = [&first](double left, double top, double right, double bottom) {
+        int count = 0, all = 0;
+        for (auto y = static_cast<uint32_t>(first.height * top); y < first.height * bottom; ++y)
+            for (auto x = static_cast<uint32_t>(first.width * left); x < first.width * right; ++x, ++all) {
+                const uint32_t p = first.pixels[y * first.width + x];
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                count += (r >= 50 && r <= 115 && g < 30 && b < 12) || (b >= 40 && b <= 95 && r < 12 && g < 30) ||
+                                 (g >= 50 && g <= 170 && r < 15 && b < 15)
+                             ? 1
+                             : 0;
+            }
+        return all ? static_cast<double>(count) / all : 0.0;
+    };
+    EXPECT_GT(dimShare(0.42, 0.68, 0.47, 0.74), 0.06) << "the block's shadow";
+    EXPECT_LT(dimShare(0.05, 0.78, 0.40, 0.98), 0.005) << "the lit yard in front";
     // The label is the same text, in the same place, on the first and the last frame.
     EXPECT_TRUE(SameText(first, last, 8, 4, 44, 24));
 }

@@ -154,6 +154,19 @@ TEST_F(CloudTest, ParticleCloudsApplyTheirPropertiesOnceAndTheLastOneWins) {
     EXPECT_TRUE(clouds->ExtraNodes().empty());
 }
 
+TEST_F(CloudTest, ACloudOutlivesTheSkyThatHeldItsInstance) {
+    // The scene's teardown deletes the sky before the world's objects: the cloud keeps its
+    // instance alive and, finding no system left, only lets go of it.
+    SCloud* cloud = Make("Plain", nullptr);
+    cCloudInstance* instance = cloud->GetParticleInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_NE(instance->System(), nullptr);
+    script.Game().sky.Reset();
+    EXPECT_EQ(instance->System(), nullptr);
+    EXPECT_EQ(instance->Model(), nullptr);
+    cloud->Release();
+}
+
 TEST_F(CloudTest, CloudsWithoutAVisualApplyNothing) {
     auto properties = std::make_unique<CPropTree>();
     properties->SetTree("xSkyCol", Colour(0.5f, 0.5f, 0.5f));

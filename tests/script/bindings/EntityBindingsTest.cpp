@@ -322,6 +322,31 @@ TEST_F(EntityBindingsTest, TheFreeCameraIsPlacedInDegreesOnlyWhileTheViewHasOne)
     g_InGameView.reset();
 }
 
+TEST_F(EntityBindingsTest, TheViewsCameraIsTheFreeCameraFromTheScenesStartFrameOnAndScriptsMoveIt) {
+    cMatrix4 start;
+    start.SetTranslation(cVector3{6, 64, -42});
+    FreeCamera::SetStartFrame(start);
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->Init();
+    cMatrix4 matrix;
+    cVector3 position;
+    g_InGameView->GetCamera(matrix, position);
+    EXPECT_EQ(position, (cVector3{6, 64, -42}));
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView->GetCamera(matrix, position);
+    EXPECT_EQ(position, (cVector3{1, 2, 3}));
+    EXPECT_NEAR(matrix.Axis(2).x, 1.0f, 1e-6f);
+    g_InGameView.reset();
+    // The next scene starts where its own file says, or at the origin.
+    FreeCamera::ClearStartFrame();
+    EXPECT_FALSE(FreeCamera::HasStartFrame());
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->Init();
+    g_InGameView->GetCamera(matrix, position);
+    EXPECT_EQ(position, (cVector3{}));
+    g_InGameView.reset();
+}
+
 TEST_F(EntityBindingsTest, KillTakesASquadronsPlanesAndAConvoysMembersWithTheReasonAsked) {
     struct sCase {
         const char* second;

@@ -72,16 +72,21 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 16 entities Landscape 2 NavPoint 4 "
                         "MovieCamPos 1 MovieCamLookat 1 Path 2 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
                         "SimpleEffect 1 PeriodicEffect 1 PlaneSquadronGen 1"));
-    // The header's cloud area places its six clouds once the hidden clouds they copy are read.
-    EXPECT_EQ(world.EntityCount(), 16 + 6);
+    // The header's cloud areas place their clouds once the hidden clouds they copy are read: six
+    // high over the whole island, one low in the north where the view from the summit sees it.
+    EXPECT_EQ(world.EntityCount(), 16 + 7);
     std::vector<SEntity*> clouds;
     for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
         if (e->TypeCode() == 61) clouds.push_back(e);
-    ASSERT_EQ(clouds.size(), 6u);
+    ASSERT_EQ(clouds.size(), 7u);
+    int high = 0, low = 0;
     for (SEntity* cloud : clouds) {
         const cVector3 at = cloud->GetWorldPosition();
-        EXPECT_TRUE(at.y >= 800.0f && at.y <= 1200.0f && std::fabs(at.x) <= 3000.0f && std::fabs(at.z) <= 3000.0f);
+        high += at.y >= 800.0f && at.y <= 1200.0f && std::fabs(at.x) <= 3000.0f && std::fabs(at.z) <= 3000.0f;
+        low += at.y >= 290.0f && at.y <= 310.0f && std::fabs(at.x) <= 200.0f && at.z >= 1300.0f && at.z <= 1400.0f;
     }
+    EXPECT_EQ(high, 6);
+    EXPECT_EQ(low, 1);
     EXPECT_EQ(world.TypeList(65).size(), 4u);
     // The island and the demo yard are landscapes of the model builder's files.
     for (const char* name : {"demo_island", "demo_yard"}) {
@@ -145,7 +150,11 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     smoke->UpdateFrame(0.05f);
     EXPECT_TRUE(smoke->removalPending || smoke->killed);
 
-    EXPECT_EQ(FreeCamera::StartFrame().Translation().z, -1200.0f);
+    // The free camera starts on the summit, looking north and a little down.
+    ASSERT_TRUE(FreeCamera::HasStartFrame());
+    EXPECT_EQ(FreeCamera::StartFrame().Translation().z, -42.0f);
+    EXPECT_LT(FreeCamera::StartFrame().Axis(2).y, 0.0f);
+    EXPECT_GT(FreeCamera::StartFrame().Axis(2).z, 0.9f);
 
     EXPECT_STREQ(scene.title.CStr(), "Demo island");
     EXPECT_STREQ(scene.stageScripts[8].CStr(), "demo01");
