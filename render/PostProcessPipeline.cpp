@@ -74,8 +74,7 @@ int32_t LatePassIndex(int32_t own) {
 
 // A frame queued but not drawn: the manager's list still names the batch, so the manager takes it
 // over and deletes it as its own.
-template <class T>
-void HandOverIfListed(std::unique_ptr<T>& batch, const cRenderBatchManager& manager) {
+template <class T> void HandOverIfListed(std::unique_ptr<T>& batch, const cRenderBatchManager& manager) {
     if (!batch || !manager.Holds(batch.get())) return;
     batch->SetReused(false);
     (void)batch.release();
