@@ -72,6 +72,14 @@ int32_t LatePassIndex(int32_t own) {
     return own == 0 ? 10 : (own == 3 ? 11 : own);
 }
 
+// A frame queued but not drawn: the manager's list still names the batch, so the manager takes it
+// over and deletes it as its own.
+template <class T> void HandOverIfListed(std::unique_ptr<T>& batch, const cRenderBatchManager& manager) {
+    if (!batch || !manager.Holds(batch.get())) return;
+    batch->SetReused(false);
+    (void)batch.release();
+}
+
 } // namespace
 
 cPostProcessPipeline::cPostProcessPipeline() {
@@ -93,6 +101,10 @@ cPostProcessPipeline::cPostProcessPipeline() {
 }
 
 cPostProcessPipeline::~cPostProcessPipeline() {
+    if (cRenderBatchManager* manager = cRenderBatchManager::Instance()) {
+        HandOverIfListed(frameBatch, *manager);
+        HandOverIfListed(overlayBatch, *manager);
+    }
     Release();
     ReleaseRef(oldFilm);
     ReleaseRef(blackTexture);
@@ -613,13 +625,28 @@ void cPostProcessPipeline::QueueFrame(cScene* scene, cCamera* camera) {
 
     // Without the targets there is nothing to draw into: the frame is not queued.
     if (!IsComplete()) return;
-    auto* batch = new cPostProcessBatch(scene, camera, backBufferTargetSet);
+    cPostProcessBatch* batch = TakeFrameBatch(scene, camera);
     if (camera->GetWorldMatrix().m[3][1] < kUnderwaterHeight)
         camera->SetClipPlane(cPlane{cVector3{0.0f, -1.0f, 0.0f}, -2.0f});
     else
         camera->ClearClipPlane();
     GetRenderBatchManager()->AppendBatch(batch, true);
     if (cameraHandOver && camera != currentCamera) SetRef(currentCamera, camera);
+}
+
+cPostProcessBatch* cPostProcessPipeline::TakeFrameBatch(cScene* scene, cCamera* camera) {
+    // While the manager keeps batches for its refresh thread, last frame's batch may still be
+    // listed: this frame then gets one of its own, which the manager deletes.
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    if (frameBatch && manager->Holds(frameBatch.get()))
+        return new cPostProcessBatch(scene, camera, backBufferTargetSet);
+    if (frameBatch) {
+        frameBatch->Reset(scene, camera, camera, backBufferTargetSet);
+    } else {
+        frameBatch = std::make_unique<cPostProcessBatch>(scene, camera, backBufferTargetSet);
+        frameBatch->SetReused(true);
+    }
+    return frameBatch.get();
 }
 
 void cPostProcessPipeline::SetSceneConstants(cPostProcessBatch* batch) {
@@ -843,7 +870,14 @@ void cPostProcessPipeline::RenderScreenOverlay() {
     if (cViewport* viewport = overlayCamera->GetViewport()) viewport->SetSize({width, height});
     if (height) overlayCamera->SetAspect(static_cast<float>(width) / static_cast<float>(height));
     cRenderBatchManager* manager = GetRenderBatchManager();
-    manager->AddBatch(screenOverlay, overlayCamera, backBufferTargetSet, cString("OVRL"));
+    if (overlayBatch) {
+        overlayBatch->Reset(screenOverlay, overlayCamera, overlayCamera, backBufferTargetSet);
+    } else {
+        overlayBatch = std::make_unique<cRenderBatch>(screenOverlay, overlayCamera, backBufferTargetSet);
+        overlayBatch->SetTag(cString("OVRL"));
+        overlayBatch->SetReused(true);
+    }
+    manager->AppendBatch(overlayBatch.get(), true);
     manager->RenderLast();
 }
 

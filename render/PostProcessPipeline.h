@@ -18,6 +18,7 @@
 #include "render/post/OldFilmEffect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The floating-point render-target flag that post-processing reads; the application's Init copies
@@ -39,6 +40,7 @@ class cParticleBlendEffect;
 class cPostEffectPass;
 class cPostEffectTarget;
 class cPostProcessBatch;
+class cRenderBatch;
 class cRenderTargetSet;
 class cScene;
 class cShaderDefinition;
@@ -202,6 +204,8 @@ public:
     void OnWindowActivated();
     bool IsDebugViewOn() const { return false; }
     cCockpitView* GetCockpitView() const { return cockpitView; }
+    // The batch QueueFrame hands out every frame (none before the first).
+    cPostProcessBatch* GetFrameBatch() const { return frameBatch.get(); }
     // The scene drawn over the finished image, after the final pass (the lens's water drops): a
     // node put into it is drawn every frame by the overlay's own camera, at the origin looking
     // along +z.
@@ -259,6 +263,7 @@ private:
     void RenderPost(cPostProcessBatch* batch, cCamera* camera);
     void RenderFinalPass(cCamera* camera, bool cockpitLive);
     void RenderScreenOverlay();
+    cPostProcessBatch* TakeFrameBatch(cScene* scene, cCamera* camera);
     void BindToneMappingConstants(cPostEffectPass* pass);
     void BindFinalPassConstants(cPostEffectPass* pass);
     cPostEffectPass* MakeFinalPass(const char* shader, bool oldFilmPass, bool underwater);
@@ -350,6 +355,11 @@ private:
     cCockpitView* cockpitView = nullptr;
     cScene* screenOverlay = nullptr;  // counted
     cCamera* overlayCamera = nullptr; // counted
+
+    // The frame's batch and the overlay's, made once and recycled by the batch manager after
+    // drawing: a frame allocates neither.
+    std::unique_ptr<cPostProcessBatch> frameBatch;
+    std::unique_ptr<cRenderBatch> overlayBatch;
 
     // Passes (counted).
     cPostEffectPass* copyPass = nullptr;

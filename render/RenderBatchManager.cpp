@@ -8,6 +8,7 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
 #include <utility>
 
 cRenderBatchManager* GetRenderBatchManager() {
@@ -71,12 +72,26 @@ cRenderBatchManager::sPipeSortSetting cRenderBatchManager::GetPipeSortSettings(i
     return pipe == 0 ? sortSettings[0] : sortSettings[1];
 }
 
+void cRenderBatchManager::Dispose(cRenderBatch* batch) {
+    if (batch->IsReused())
+        batch->Recycle();
+    else
+        delete batch;
+}
+
+bool cRenderBatchManager::Holds(const cRenderBatch* batch) const {
+    return std::find(batches.begin(), batches.end(), batch) != batches.end();
+}
+
 void cRenderBatchManager::RenderAll() {
-    for (cRenderBatch* batch : batches) {
+    // By index: a batch's drawing may add and flush batches of its own (the post-processing
+    // pipeline's focus node and screen overlay), which can move the list.
+    for (size_t i = 0; i < batches.size(); ++i) {
+        cRenderBatch* batch = batches[i];
         currentContext.Assign(batch->GetContext());
         batch->Render();
         currentContext.Assign(nullptr);
-        if (mode == 0) delete batch;
+        if (mode == 0) Dispose(batch);
     }
     if (mode == 0) {
         batches.clear();
@@ -89,18 +104,18 @@ void cRenderBatchManager::RenderLast() {
     cRenderBatch* batch = batches.back();
     batch->Render();
     batches.pop_back();
-    delete batch;
+    Dispose(batch);
 }
 
 void cRenderBatchManager::RemoveLast() {
     if (batches.empty()) return;
-    delete batches.back();
+    Dispose(batches.back());
     batches.pop_back();
 }
 
 void cRenderBatchManager::DeleteAll() {
     for (cRenderBatch* batch : batches)
-        delete batch;
+        Dispose(batch);
     batches.clear();
     // No batch is left to read the frame's items.
     cRenderItemArray::Get().Reset();

@@ -66,6 +66,8 @@ public:
     void RemoveLast();
     // Deletes every batch without drawing.
     void DeleteAll();
+    // True while the batch waits in the list (drawn or not).
+    bool Holds(const cRenderBatch* batch) const;
     cRenderContext* GetCurrentContext() const { return currentContext.Get(); }
     int32_t GetBatchCount() const { return static_cast<int32_t>(batches.size()); }
     cRenderBatch* GetBatch(int32_t index) const { return batches[static_cast<size_t>(index)]; }
@@ -98,6 +100,8 @@ public:
 
 private:
     void Collect(cRenderBatch* batch);
+    // Done with a batch: deleted, or recycled when its maker reuses it.
+    static void Dispose(cRenderBatch* batch);
 
     sPipeSortSetting sortSettings[2];
     std::vector<cRenderBatch*> batches;

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "environment/Effect.h"
 #include "environment/sky/WaterDropLayer.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
@@ -72,6 +73,9 @@ void cWaterDropsPart::Update(float frameTime, bool switchOn, cScene* overlay, co
             layer->SetTopBand(def->topOnly);
             layer->SetIgnoreCameraMove(def->noCameraMove);
             layer->Start(overlay, cameraWorld, aspect);
+            // The part's own reference besides the overlay tree's: the overlay goes with the
+            // pipeline, which need not outlive the effects.
+            if (layer->GetScene()) layer->AddRef();
         }
         pending = false;
     }
@@ -84,7 +88,9 @@ void cWaterDropsPart::Update(float frameTime, cCamera* camera) {
     // The game names no unit that the camera follows yet: the camera stands for it (the origin
     // would read as one long move in the first frame, since the layer starts at the camera).
     const cMatrix4& world = camera->WorldMatrix();
-    Update(frameTime, g_Options.waterDrops, nullptr, world, camera->GetViewMatrix(), camera->GetAspect(), position,
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    cScene* overlay = pipeline ? pipeline->GetScreenOverlay() : nullptr;
+    Update(frameTime, g_Options.waterDrops, overlay, world, camera->GetViewMatrix(), camera->GetAspect(), position,
            world.Translation());
 }
 
@@ -100,10 +106,8 @@ bool cWaterDropsPart::IsFinished(bool switchOn) const {
 
 void cWaterDropsPart::Stop() {
     if (!layer) return;
-    // In a scene the tree holds the layer's reference; Detach drops it.
-    if (layer->GetScene() || layer->GetParent())
-        layer->Detach();
-    else
-        layer->Release();
+    // In a scene the tree holds a reference of its own; Detach drops it.
+    if (layer->GetScene() || layer->GetParent()) layer->Detach();
+    layer->Release();
     layer = nullptr;
 }

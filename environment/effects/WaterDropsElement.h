@@ -61,8 +61,8 @@ public:
     ~cWaterDropsPart() override;
 
     // The frame's step in the game: the water-drops option, the effect's position and the
-    // camera. The layer is drawn in no scene until the post-processing pipeline has a screen
-    // overlay to put it in.
+    // camera. The layer goes into the post-processing pipeline's screen overlay, drawn over the
+    // finished picture (into no scene without a pipeline).
     void Update(float frameTime, cCamera* camera) override;
     bool IsFinished() override;
     void Stop() override;

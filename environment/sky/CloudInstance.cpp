@@ -68,12 +68,18 @@ void cCloudInstance::BindConstants() {
         material->SetConstantVec4("cColor01", system->GetSunColour());
         material->SetConstantVec4("cColor02", system->GetBottomColour());
     }
-    // The pipeline's half-size and scene textures, as they are when the mesh is made.
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) {
-        material->SetTexture(3, pipeline->GetHalfSizeTexture());
-        material->SetTexture(4, pipeline->GetSceneTexture());
-    }
+    BindPipelineTextures();
     RefreshConstants();
+}
+
+void cCloudInstance::BindPipelineTextures() {
+    cMesh* mesh = GetMesh();
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    if (!material || !pipeline) return;
+    material->SetTexture(3, pipeline->GetHalfSizeTexture());
+    material->SetTexture(4, pipeline->GetSceneTexture());
 }
 
 void cCloudInstance::UploadVertices() {
@@ -142,6 +148,9 @@ void cCloudInstance::Update(cCamera* camera, float frameTime) {
 
 void cCloudInstance::UpdateFrom(const cVector3& cameraPosition, const cVector3& cameraForward, float frameTime) {
     if (!lit) Light();
+    // Near clouds skip the constants below but are drawn all the same: their textures too must
+    // not be those of a pipeline set-up that is gone.
+    BindPipelineTextures();
     SetDissolve(1.0f, false);
     const float modelRadius = model ? model->Radius() : 0.0f;
     const cVector3 position = WorldMatrix().Translation();

@@ -74,6 +74,9 @@ private:
     // The mesh the puffs draw with (a copy of the model's material), when there is a device.
     void BuildMesh();
     void BindConstants();
+    // Slots 3 and 4: the pipeline's half-size and scene textures as they are now. The pipeline
+    // makes new ones whenever it is set up again (a display change), so this runs every frame.
+    void BindPipelineTextures();
     // Rewrites the values the material reads: opacity, ambient colour, sun direction.
     void RefreshConstants();
     void UploadVertices();

@@ -84,6 +84,30 @@ cRenderBatch::cRenderBatch(cScene* batchScene, cCamera* camera, cCamera* referen
         pipe.Attach(cRenderPipePool::Get().Take());
 }
 
+void cRenderBatch::Reset(cScene* batchScene, cCamera* camera, cCamera* referenceCamera, cRenderTargetSet* targets) {
+    Recycle();
+    scene.Assign(batchScene);
+    context->camera.Assign(camera);
+    context->referenceCamera.Assign(referenceCamera ? referenceCamera : camera);
+    context->targets.Assign(targets);
+    context->batch = this;
+}
+
+void cRenderBatch::Recycle() {
+    for (cRefPtr<cRenderPipe>& pipe : pipes)
+        pipe->Clear();
+    for (cInstanceGroup* group : activeGroups)
+        delete group;
+    activeGroups.clear();
+    std::fill(groupsById.begin(), groupsById.end(), nullptr);
+    scene.Reset();
+    context->camera.Reset();
+    context->referenceCamera.Reset();
+    context->targets.Reset();
+    context->collected = nullptr;
+    sortedInParallel = false;
+}
+
 cRenderBatch::~cRenderBatch() {
     for (cRefPtr<cRenderPipe>& pipe : pipes)
         pipe.Attach(nullptr);

@@ -29,6 +29,16 @@ public:
 
     virtual void Render();
 
+    // A batch its maker keeps and hands out again every frame: the manager recycles it where it
+    // would delete a batch of its own, so a frame's batch costs no allocation.
+    void SetReused(bool value) { reused = value; }
+    bool IsReused() const { return reused; }
+    // Takes up a new frame's scene, cameras and targets (the reference camera defaults to the camera).
+    void Reset(cScene* scene, cCamera* camera, cCamera* referenceCamera, cRenderTargetSet* targets);
+    // Drops what the frame gave it: its items (which die with the frame's item array), groups and
+    // references. Pipes, context and storage stay for the next Reset.
+    void Recycle();
+
     void SetTag(const cString& value) { tag = value; }
     const cString& GetTag() const { return tag; }
     void SetClearParams(int32_t a, int32_t b, int32_t c) {
@@ -65,4 +75,5 @@ private:
     std::vector<cInstanceGroup*> groupsById;
     std::vector<cInstanceGroup*> activeGroups;
     bool sortedInParallel = false;
+    bool reused = false;
 };

@@ -14,7 +14,9 @@
 #include "environment/sky/LightningBolts.h"
 #include "environment/sky/SkyObjectFactory.h"
 #include "environment/sky/WaterDropLayer.h"
+#include "render/PostProcessPipeline.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
@@ -285,5 +287,38 @@ TEST_F(WeatherEffectsTest, WaterDropsInAnEffectStartAsManyDropsAsTheDistanceAllo
         EXPECT_FALSE(part->active) << c.distance << c.on;
         effect->Release();
     }
+    g_Options.waterDrops = option;
+}
+
+// The drops go into the post-processing pipeline's screen overlay, which is drawn over the finished
+// picture; stopped, the part takes them out again. The pipeline (and its overlay) may go before
+// the part: the part's layer then stays the part's.
+TEST_F(WeatherEffectsTest, WaterDropsLieInThePipelinesScreenOverlay) {
+    auto* pipeline = new cPostProcessPipeline(); // owned by the singleton registry
+    cScene* overlay = pipeline->GetScreenOverlay();
+    sWaterDropsDef def;
+    auto camera = Adopt(new cCamera(cString("Operator")));
+    camera->SetPosition(cVector3{0.0f, 0.0f, 5.0f});
+    const bool option = g_Options.waterDrops;
+    g_Options.waterDrops = true;
+
+    cRefPtr<cWaterDropsPart> part = Adopt(new cWaterDropsPart(&def));
+    part->Update(0.05f, camera.Get());
+    ASSERT_NE(part->Layer(), nullptr);
+    EXPECT_EQ(part->Layer()->DropCount(), def.count);
+    EXPECT_EQ(part->Layer()->GetScene(), overlay);
+    EXPECT_EQ(overlay->GetFirstRoot(), part->Layer());
+    part->Stop();
+    EXPECT_EQ(overlay->GetFirstRoot(), nullptr);
+
+    part = Adopt(new cWaterDropsPart(&def));
+    part->Update(0.05f, camera.Get());
+    ASSERT_NE(part->Layer(), nullptr);
+    delete pipeline;
+    EXPECT_EQ(part->Layer()->GetScene(), nullptr);
+    part->Update(0.05f, camera.Get());
+    EXPECT_GT(part->Layer()->LiveDrops(), 0);
+    part.Reset();
+    EXPECT_EQ(cWaterDropLayer::TotalDrops(), 0);
     g_Options.waterDrops = option;
 }

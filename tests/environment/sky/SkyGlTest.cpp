@@ -16,6 +16,8 @@
 #include "environment/sky/Skybox.h"
 #include "environment/sky/WaterDropLayer.h"
 #include "files/FileSystemX86.h"
+#include "render/Material.h"
+#include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/Texture.h"
 #include "render/shaders/ShaderCache.h"
@@ -124,6 +126,52 @@ TEST_F(SkyGlTest, DemoSkyShowsItsGradientAndALitCloud) {
     EXPECT_GT(all.blue, kWidth * kHeight / 4);
     EXPECT_GT(all.white, kWidth * kHeight / 100);
     reference_image::Expect("sky_demo_cloud", pixels, kWidth, kHeight);
+}
+
+// The clouds sample the pipeline's half-size depth (slot 3) and scene (slot 4). A display change
+// releases the pipeline and sets it up again with new textures: near and far clouds alike take
+// them up at their next update instead of keeping the old ones alive.
+TEST_F(SkyGlTest, CloudsTakeUpThePipelinesNewTexturesAfterReleaseAndSetup) {
+    StartWithData();
+    if (IsSkipped()) return;
+    auto* pipeline = new cPostProcessPipeline(); // owned by the singleton registry
+    pipeline->Setup(0, false, 0);
+    ASSERT_NE(pipeline->GetHalfSizeTexture(), nullptr);
+    ASSERT_NE(pipeline->GetSceneTexture(), nullptr);
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    cCloudSystem* clouds = sky->GetClouds();
+    clouds->SetSunLight(sun.Get());
+    cCloudModel* model = clouds->CreateCloud(cString("clouds/cloud_medium.msph"), cString("cloud_puff.tga"), 0.12f);
+    cCloudInstance* nearCloud = clouds->AddInstance(model);
+    cCloudInstance* farCloud = clouds->AddInstance(model);
+    ASSERT_NE(nearCloud, nullptr);
+    ASSERT_NE(farCloud, nullptr);
+    nearCloud->SetPosition({0.0f, 700.0f, -1000.0f});
+    // Half faded: past the start of the fade, where the far update binds its constants.
+    farCloud->SetPosition({0.0f, 700.0f, -(model->Radius() + cCloudInstance::kFadeStart + 300.0f)});
+    camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 520.0f, -2200.0f});
+    const auto slot = [](cCloudInstance* cloud, int32_t index) {
+        return cloud->GetMesh()->GetSubset(0)->GetMaterial()->GetTexture(index);
+    };
+    const auto expectLinked = [&](const char* when) {
+        for (cCloudInstance* cloud : {nearCloud, farCloud}) {
+            ASSERT_NE(cloud->GetMesh(), nullptr);
+            EXPECT_EQ(slot(cloud, 3), pipeline->GetHalfSizeTexture()) << when;
+            EXPECT_EQ(slot(cloud, 4), pipeline->GetSceneTexture()) << when;
+        }
+    };
+    clouds->Update(camera.Get(), 0.0f);
+    EXPECT_FLOAT_EQ(nearCloud->GetDissolve(), 1.0f);
+    EXPECT_GT(farCloud->GetDissolve(), 0.0f);
+    EXPECT_LT(farCloud->GetDissolve(), 1.0f);
+    expectLinked("after Setup");
+
+    cTexture* oldHalfSize = pipeline->GetHalfSizeTexture();
+    pipeline->Release();
+    pipeline->Setup(0, false, 0);
+    ASSERT_NE(pipeline->GetHalfSizeTexture(), oldHalfSize);
+    clouds->Update(camera.Get(), 0.0f);
+    expectLinked("after Release and Setup");
 }
 
 TEST_F(SkyGlTest, SkyboxFollowsTheCameraAndHidesNothingInFront) {

@@ -1,13 +1,17 @@
 // The post-processing chain drawn on llvmpipe: a bright quad over a dark plate through the whole
 // pipeline, with bloom, then with depth of field, then on old film; compared with reference images.
+#include "app/Options.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
+#include "environment/effects/WaterDropsElement.h"
+#include "environment/sky/WaterDropLayer.h"
 #include "files/FileSystemX86.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/ShaderDefinition.h"
+#include "render/Texture.h"
 #include "render/post/PostEffectTarget.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/resources/Texture2D.h"
@@ -211,4 +215,51 @@ TEST_F(PostProcessGlTest, TheScreenOverlayIsDrawnOverTheFinishedImage) {
     EXPECT_NEAR(Grey(after[kHeight / 2 * kWidth + kWidth / 2]), 64, 2);
     // Beyond the overlay's quad the picture is as before.
     EXPECT_GT(Grey(after[kHeight / 2 * kWidth + kWidth / 2 + 30]), 100);
+}
+
+// A splash next to the camera: its water-drops part puts the drops into the screen overlay, so they
+// lie on the finished image, in its lower half only (the bottom-half scatter), and go with the part.
+TEST_F(PostProcessGlTest, WaterDropsOfASplashLieOnTheFinishedImage) {
+    StartScene();
+    if (IsSkipped()) return;
+    GetFileSystem()->AddSearchGroupFolder("shaderfx", "shaderfx\\sky\\");
+    // Adapted at once: frame after frame the same picture, whatever came before.
+    cPostProcessPipeline::sHDRSettings hdr;
+    hdr.adaptation = 0.0f;
+    pipeline->SetHDRSettings(hdr);
+    const std::vector<uint32_t> dry = Frames(2);
+    EXPECT_EQ(Frames(1), dry);
+
+    cRandomThreadScope random;
+    SeedRandom(0, 7);
+    const bool option = g_Options.waterDrops;
+    g_Options.waterDrops = true;
+    sWaterDropsDef def;
+    def.minSize = 0.04f;
+    def.maxSize = 0.08f;
+    def.minLife = 3.0f;
+    def.maxLife = 4.0f;
+    def.count = 60;
+    def.bottomOnly = true;
+    def.texture = renderer->GetTexture(cString("waterdrop.tga"));
+    cRefPtr<cWaterDropsPart> part;
+    part.Attach(new cWaterDropsPart(&def));
+    // The effect at the origin, 10 m from the camera: within the radius, every drop starts.
+    part->Update(0.05f, camera);
+    ASSERT_NE(part->Layer(), nullptr);
+    EXPECT_EQ(part->Layer()->DropCount(), 60);
+    EXPECT_EQ(part->Layer()->GetScene(), pipeline->GetScreenOverlay());
+    const std::vector<uint32_t> wet = Frames(1);
+    int32_t changedTop = 0, changedBottom = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            (y < kHeight / 3 ? changedTop : changedBottom) += wet[i] != dry[i] ? 1 : 0;
+        }
+    EXPECT_EQ(changedTop, 0);
+    EXPECT_GT(changedBottom, 300);
+
+    part->Stop();
+    EXPECT_EQ(Frames(1), dry);
+    g_Options.waterDrops = option;
 }

@@ -134,6 +134,56 @@ TEST_F(PipelineFixture, FramesBeforeSetupOrAfterReleaseQueueNothing) {
     EXPECT_EQ(pipeline->GetCurrentCamera(), nullptr);
 }
 
+// The frame's batch is made once: drawn, the manager hands it back emptied of the frame's scene,
+// camera and targets, and the next frame takes it up again.
+TEST_F(PipelineFixture, TheFrameBatchIsMadeOnceAndRecycledAfterDrawing) {
+    Start(64, 48);
+    pipeline->Setup(0, false, 0);
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    Frame();
+    cPostProcessBatch* batch = pipeline->GetFrameBatch();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(manager->GetBatchCount(), 0);
+    EXPECT_EQ(batch->GetScene(), nullptr);
+    EXPECT_EQ(batch->GetCamera(), nullptr);
+    EXPECT_EQ(batch->GetContext()->targets.Get(), nullptr);
+    EXPECT_EQ(batch->GetPipe(0)->GetItemCount(), 0);
+
+    pipeline->QueueFrame(scene.Get(), camera);
+    ASSERT_EQ(manager->GetBatchCount(), 1);
+    EXPECT_EQ(manager->GetBatch(0), batch);
+    EXPECT_EQ(batch->GetScene(), scene.Get());
+    EXPECT_EQ(batch->GetCamera(), camera);
+    EXPECT_EQ(batch->GetContext()->targets.Get(), pipeline->GetBackBufferTargetSet());
+    EXPECT_EQ(batch->GetContext()->batch, batch);
+    manager->RenderAll();
+    EXPECT_EQ(pipeline->GetFrameBatch(), batch);
+    EXPECT_EQ(pipeline->GetStageHistory().size(), 6u);
+
+    // Kept for the refresh thread, last frame's batch is still listed: the next frame gets a batch
+    // of its own, which the manager deletes with the rest.
+    manager->SetMode(1);
+    pipeline->QueueFrame(scene.Get(), camera);
+    pipeline->QueueFrame(scene.Get(), camera);
+    ASSERT_EQ(manager->GetBatchCount(), 2);
+    EXPECT_EQ(manager->GetBatch(0), batch);
+    EXPECT_NE(manager->GetBatch(1), batch);
+    manager->DeleteAll();
+    manager->SetMode(0);
+    EXPECT_EQ(pipeline->GetFrameBatch(), batch);
+
+    // A pipeline deleted with its frame queued leaves the batch to the manager, which draws
+    // nothing with it (no pipeline) and deletes it.
+    pipeline->QueueFrame(scene.Get(), camera);
+    delete pipeline;
+    pipeline = nullptr;
+    ASSERT_EQ(manager->GetBatchCount(), 1);
+    renderer->BeginFrame();
+    manager->RenderAll();
+    renderer->EndFrame();
+    EXPECT_EQ(manager->GetBatchCount(), 0);
+}
+
 TEST_F(PipelineFixture, DisplacementRefusedByTheDeviceLeavesTheRestDrawing) {
     platform::sNullAdapterConfig config;
     config.refusedTargetFormats = {D3DFMT_R16F, D3DFMT_R32F};
