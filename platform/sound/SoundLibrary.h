@@ -169,7 +169,7 @@ inline float LayerFinite(float value, float fallback) {
 // as the checked channel calls of cSoundLibrary do (which use them); Update works out the changes.
 // An owner that sets several values a frame takes the record once (cSoundLibrary::Channel) and sets
 // them on it.
-struct sLayerChannel {
+struct alignas(64) sLayerChannel {
     void SetVolume(float value) { volume = std::max(0.0f, LayerFinite(value, 0.0f)); }
     void SetFrequency(float value) { frequency = value; }
     // The output is stereo: the loudest of the front pair is the channel's level.
@@ -187,18 +187,12 @@ struct sLayerChannel {
     }
     bool IsVirtual() const { return source == 0; }
 
+    // Two cache lines: the first holds what the owners set and the reaper reads every frame (the
+    // sound objects' update and end of frame touch nothing else), the second what only the
+    // library's own pass needs. Records lie side by side, so every field counts.
     uint32_t generation = 1;
-    bool used = false;
     uint32_t source = 0;
-    cLayerSound* sound = nullptr;
-    cLayerChannelGroup* group = nullptr;
-    uint32_t mode = 0;
-    float volume = 1.0f;
-    float frequency = 0.0f;
-    float panLevel = 1.0f;
-    float minDistance = 1.0f;
-    float maxDistance = 10000.0f;
-    float mix = 1.0f;
+    bool used = false;
     // OpenAL's play state follows paused: the source plays (or has played to its end) when it is
     // false and waits (initial or paused) when it is true, so an unchanged pause needs no call.
     bool paused = false;
@@ -206,22 +200,33 @@ struct sLayerChannel {
     // Set once the channel has stopped looping at any time since it started: only then can the
     // source reach its end by itself and the play state is worth asking OpenAL for.
     bool mayEnd = false;
+    // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
+    bool dirty3D = true;
+    bool dirtyPlace = true;
+    float volume = 1.0f;
+    float frequency = 0.0f;
+    float panLevel = 1.0f;
+    float mix = 1.0f;
     sSoundVector position;
     sSoundVector velocity;
+    uint32_t mode = 0;
+    // The unit version the filter and sends were last sent for.
+    uint32_t sentDspVersion = 0;
+
+    cLayerSound* sound = nullptr;
+    cLayerChannelGroup* group = nullptr;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
     // What OpenAL last received, so that Update sends only changes.
     float sentGain = -1.0f;
     float sentPitch = -1.0f;
     sSoundVector sentPosition;
     sSoundVector sentVelocity;
-    // The 3-D settings (mode, distances, pan level) and the place (position, velocity) to send.
-    bool dirty3D = true;
-    bool dirtyPlace = true;
-    // The unit version the filter and sends were last sent for.
-    uint32_t sentDspVersion = 0;
     // The channel's record in the pusher's pending queue, when its epoch is the queue's.
     uint32_t pendingEpoch = 0;
     uint32_t pendingIndex = 0;
 };
+static_assert(sizeof(sLayerChannel) == 128, "a channel's record is two cache lines");
 
 struct sOutputLevels {
     float peak = 0.0f;
