@@ -23,6 +23,8 @@ WorldOperator::~WorldOperator() {
     // The type lists are the entity classes' own business; nobody may walk them during teardown.
     for (std::list<SEntity*>& list : typeLists)
         list.clear();
+    for (std::vector<SEntity*>& array : typeArrays)
+        array.clear();
     countedRoots.clear();
     while (SEntity* entity = first) {
         while (entity->parent)
@@ -109,19 +111,30 @@ void WorldOperator::LeaveCountedRoots(SEntity* entity) {
 void WorldOperator::JoinTypeList(int32_t code, SEntity* entity) {
     if (code < 0 || code >= kTypeListCount) return;
     typeLists[static_cast<size_t>(code)].push_back(entity);
+    typeArrays[static_cast<size_t>(code)].push_back(entity);
 }
 
 void WorldOperator::LeaveTypeList(int32_t code, SEntity* entity) {
     if (code < 0 || code >= kTypeListCount) return;
     std::list<SEntity*>& list = typeLists[static_cast<size_t>(code)];
     auto found = std::find(list.begin(), list.end(), entity);
-    if (found != list.end()) list.erase(found);
+    if (found == list.end()) return;
+    list.erase(found);
+    // The first match, as in the list, so that both keep one order.
+    std::vector<SEntity*>& array = typeArrays[static_cast<size_t>(code)];
+    array.erase(std::find(array.begin(), array.end(), entity));
 }
 
 const std::list<SEntity*>& WorldOperator::TypeList(int32_t code) const {
     static const std::list<SEntity*> none;
     if (code < 0 || code >= kTypeListCount) return none;
     return typeLists[static_cast<size_t>(code)];
+}
+
+const std::vector<SEntity*>& WorldOperator::TypeArray(int32_t code) const {
+    static const std::vector<SEntity*> none;
+    if (code < 0 || code >= kTypeListCount) return none;
+    return typeArrays[static_cast<size_t>(code)];
 }
 
 bool WorldOperator::GetHeightAt(const float point[3], float& height) const {

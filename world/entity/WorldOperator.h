@@ -57,6 +57,10 @@ public:
     void JoinTypeList(int32_t code, SEntity* entity);
     void LeaveTypeList(int32_t code, SEntity* entity);
     const std::list<SEntity*>& TypeList(int32_t code) const;
+    // The same members in the same order, held contiguously: for walks that read every member
+    // many times a step (a plane's neighbour refresh reads every ship and plane), where the list's
+    // scattered nodes cost more than the distance tests.
+    const std::vector<SEntity*>& TypeArray(int32_t code) const;
 
     // The highest ground of the landscapes (list 68) under (x, z); false and -1000 when none
     // answers above -1000.
@@ -88,6 +92,8 @@ private:
     int32_t rootCount = 0;
     std::list<SEntity*> countedRoots;
     std::array<std::list<SEntity*>, kTypeListCount> typeLists;
+    // Kept equal to typeLists by JoinTypeList and LeaveTypeList.
+    std::array<std::vector<SEntity*>, kTypeListCount> typeArrays;
     // The entities a deletion pass deletes; kept between passes so that a pass allocates nothing
     // once it has seen its largest batch.
     std::vector<SEntity*> dueForDeletion;

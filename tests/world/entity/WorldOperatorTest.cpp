@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -186,4 +187,35 @@ TEST(Entity, WorldMatricesFollowTheParentAndCacheTheirInverse) {
     EXPECT_FALSE(child->worldValid);
     EXPECT_FALSE(child->inverseValid);
     EXPECT_EQ(child->GetInverseWorldMatrix().Translation().x, -4.0f);
+}
+
+// The contiguous copy of a type list holds the list's members in the list's order through joins
+// at the end and leaves from the middle, the head and the tail.
+TEST_F(WorldOperatorTest, ATypeArrayKeepsTheMembersAndOrderOfItsTypeList) {
+    constexpr int32_t kCode = 40;
+    std::vector<SEntity*> units;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        units.push_back(Add(name));
+        world.JoinTypeList(kCode, units.back());
+    }
+    const auto same = [&] {
+        const std::list<SEntity*>& list = world.TypeList(kCode);
+        return std::vector<SEntity*>(list.begin(), list.end()) == world.TypeArray(kCode);
+    };
+    const struct {
+        size_t leave;
+        bool rejoin;
+    } cases[] = {{2, true}, {0, false}, {4, true}, {1, true}, {3, false}};
+    for (const auto& c : cases) {
+        world.LeaveTypeList(kCode, units[c.leave]);
+        EXPECT_TRUE(same()) << "after leaving " << c.leave;
+        if (c.rejoin) world.JoinTypeList(kCode, units[c.leave]);
+        EXPECT_TRUE(same()) << "after rejoining " << c.leave;
+    }
+    EXPECT_EQ(world.TypeArray(kCode).size(), 3u);
+    // Leaving a list one is not in, or a code out of range, changes nothing.
+    world.LeaveTypeList(kCode, units[0]);
+    world.JoinTypeList(WorldOperator::kTypeListCount, units[0]);
+    EXPECT_TRUE(same());
+    EXPECT_TRUE(world.TypeArray(-1).empty());
 }

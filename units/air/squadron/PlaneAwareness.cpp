@@ -105,14 +105,16 @@ void MPlaneAwareness::RefreshLists() {
     WorldOperator* world = plane->world;
     if (!world) return;
     // The walk runs over every plane and ship of the world for every plane: the distance comes
-    // first, and only the few units inside the largest radius are looked at further.
+    // first, and only the few units inside the largest radius are looked at further. It reads the
+    // lists' contiguous copies, in the lists' order, so that no list node is chased per unit.
     constexpr float enemy2 = kEnemyRadius * kEnemyRadius;
     constexpr float near2 = kNearRadius * kNearRadius;
     constexpr float friendly2 = kFriendlyRadius * kFriendlyRadius;
     std::sort(kept.begin(), kept.end());
     const auto listed = [&](const SEntity* unit) { return std::binary_search(kept.begin(), kept.end(), unit); };
-    for (SEntity* unit : world->TypeList(EntityType::kPlane)) {
-        const float d2 = DistanceSquared(unit->GetWorldPosition(), at);
+    for (SEntity* unit : world->TypeArray(EntityType::kPlane)) {
+        // The inline matrix read: the same position without a call per unit.
+        const float d2 = DistanceSquared(unit->GetWorldMatrix().Translation(), at);
         if (d2 >= enemy2 || unit == plane || listed(unit)) continue;
         const int32_t id = unit->Id();
         if (unit->party == plane->party) {
@@ -122,8 +124,8 @@ void MPlaneAwareness::RefreshLists() {
         }
         if (d2 < near2) nearUnits.push_back({unit, id});
     }
-    for (SEntity* unit : world->TypeList(EntityType::kShip)) {
-        const float d2 = DistanceSquared(unit->GetWorldPosition(), at);
+    for (SEntity* unit : world->TypeArray(EntityType::kShip)) {
+        const float d2 = DistanceSquared(unit->GetWorldMatrix().Translation(), at);
         if (d2 >= near2 || listed(unit)) continue;
         nearUnits.push_back({unit, unit->Id()});
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -198,4 +199,48 @@ TEST(BlockedDirections, IntervalsMergeAndEndsPastFullDeflectionBlockTheWholeSide
     EXPECT_FLOAT_EQ(set.Intervals()[0].first, -5.0f);
     EXPECT_FALSE(set.Blocks(0.0f));
     EXPECT_TRUE(set.Blocks(3.0f));
+}
+
+// The refresh walks the world's contiguous copies of the plane and ship lists; what it lists, and
+// in which order, must be what a walk of the lists themselves gives, also after units left the
+// middle of a list and joined again at its end.
+TEST_F(PlaneAwarenessTest, TheRefreshListsUnitsInTheOrderOfTheWorldsPlaneAndShipLists) {
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f}, 0.0f, 100.0f);
+    for (int32_t i = 0; i < 12; ++i) {
+        const float a = 0.52f * static_cast<float>(i);
+        const float r = 150.0f * static_cast<float>(i);
+        AddFighter({r * std::sin(a), 500.0f, r * std::cos(a)}, 0.0f, 100.0f, i % 2);
+        AddShip({r * std::cos(a), 0.0f, -r * std::sin(a)});
+    }
+    // The order a walk of the lists gives on a first refresh: planes, then ships.
+    const auto expected = [&] {
+        constexpr float r2 = MPlaneAwareness::kNearRadius * MPlaneAwareness::kNearRadius;
+        std::vector<SEntity*> out;
+        for (int32_t code : {EntityType::kPlane, EntityType::kShip})
+            for (SEntity* unit : world.TypeList(code)) {
+                const cVector3 d = unit->GetWorldPosition() - own->GetWorldPosition();
+                if (unit != own && d.x * d.x + d.y * d.y + d.z * d.z < r2) out.push_back(unit);
+            }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::vector<SEntity*> rejoin;
+    } cases[] = {
+        {"as built", {}},
+        {"a plane and a ship from the middle rejoin at the end", {planes[4].get(), ships[3].get()}},
+        {"the first plane and the last ship rejoin", {planes[1].get(), ships.back().get()}},
+    };
+    for (const auto& c : cases) {
+        for (SEntity* unit : c.rejoin) {
+            auto* game = static_cast<SGameEntity*>(unit);
+            game->LeaveWorldList();
+            game->JoinWorldList();
+        }
+        MPlaneAwareness awareness(own, 0.0f);
+        awareness.RefreshLists();
+        const std::vector<SEntity*> want = expected();
+        ASSERT_GT(want.size(), 6u) << c.what;
+        EXPECT_EQ(awareness.NearUnits(), want) << c.what;
+    }
 }
