@@ -52,6 +52,19 @@ int32_t Channel(uint32_t argb, int shift) {
 
 class TexturedQuadGlTest : public GlRendererFixture {
 protected:
+    // A picture loaded as a managed texture of one level, as a ".tga" file is loaded.
+    cRefPtr<cTexture> LoadTga(const sPicture& picture) {
+        cRefPtr<cTexture> texture;
+        cGraphicsTexture* made = nullptr;
+        EXPECT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(picture), 0, 0, 1,
+                                                D3DPOOL_MANAGED, &made),
+                  D3D_OK);
+        if (!made) return texture;
+        texture.Attach(new cTexture(made));
+        made->Release();
+        return texture;
+    }
+
     // The quad's device objects, held by the renderer's objects so that they live through a
     // re-creation of the device.
     void MakeQuad() {
@@ -223,12 +236,9 @@ TEST_F(TexturedQuadGlTest, RenderTargetAndDepthTexturesAreDrawnIntoAndReadBack) 
     MakeQuad();
     cGraphicsDevice& device = *renderer->GetDevice();
     const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    const cRefPtr<cTexture> picture = LoadTga(gradient);
+    ASSERT_NE(picture.Get(), nullptr);
     cGraphicsTexture* made = nullptr;
-    ASSERT_EQ(CreateTextureFromFileInMemory(device, texturewriter::TgaBytes(gradient), 0, 0, 1, D3DPOOL_MANAGED, &made),
-              D3D_OK);
-    cRefPtr<cTexture> picture;
-    picture.Attach(new cTexture(made));
-    made->Release();
 
     for (const uint32_t depthFormat : {D3DFMT_D16, D3DFMT_DF16, D3DFMT_D24S8}) {
         SCOPED_TRACE(depthFormat);
@@ -372,13 +382,8 @@ TEST_F(TexturedQuadGlTest, StretchFromScalesATargetIntoAnotherWithLinearFilterin
     if (IsSkipped()) return;
     MakeQuad();
     const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
-    cGraphicsTexture* made = nullptr;
-    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
-                                            D3DPOOL_MANAGED, &made),
-              D3D_OK);
-    cRefPtr<cTexture> picture;
-    picture.Attach(new cTexture(made));
-    made->Release();
+    const cRefPtr<cTexture> picture = LoadTga(gradient);
+    ASSERT_NE(picture.Get(), nullptr);
     cRefPtr<cD3DTexture2D> large, small;
     large.Attach(renderer->CreateTexture(kSide, kSide, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
     small.Attach(renderer->CreateTexture(kSide / 2, kSide / 2, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
@@ -410,13 +415,8 @@ TEST_F(TexturedQuadGlTest, ATargetResolvedIntoATextureSamplesAsDrawn) {
     if (IsSkipped()) return;
     MakeQuad();
     const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
-    cGraphicsTexture* made = nullptr;
-    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
-                                            D3DPOOL_MANAGED, &made),
-              D3D_OK);
-    cRefPtr<cTexture> picture;
-    picture.Attach(new cTexture(made));
-    made->Release();
+    const cRefPtr<cTexture> picture = LoadTga(gradient);
+    ASSERT_NE(picture.Get(), nullptr);
     for (const uint32_t format : {uint32_t{D3DFMT_A8R8G8B8}, uint32_t{D3DFMT_A16B16G16R16F}}) {
         SCOPED_TRACE(format);
         cRefPtr<cSurface> drawn;
@@ -443,13 +443,8 @@ TEST_F(TexturedQuadGlTest, AColourFillOfATargetReplacesWhatWasDrawnIntoIt) {
     if (IsSkipped()) return;
     MakeQuad();
     const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
-    cGraphicsTexture* made = nullptr;
-    ASSERT_EQ(CreateTextureFromFileInMemory(*renderer->GetDevice(), texturewriter::TgaBytes(gradient), 0, 0, 1,
-                                            D3DPOOL_MANAGED, &made),
-              D3D_OK);
-    cRefPtr<cTexture> picture;
-    picture.Attach(new cTexture(made));
-    made->Release();
+    const cRefPtr<cTexture> picture = LoadTga(gradient);
+    ASSERT_NE(picture.Get(), nullptr);
     // Grey levels that half floats and bytes both hold exactly enough for a tolerance of 1.
     constexpr uint32_t kFill = 0xFF336699;
     sPicture filled;
