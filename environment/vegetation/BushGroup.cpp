@@ -98,10 +98,16 @@ void cBushGroup::CreateNode() {
         if (diffuse) material->SetTexture(0, diffuse);
         if (normal) material->SetTexture(1, normal);
     }
-    // The low-resolution bushes read the pipeline's half-size depth in their third stage.
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && lowResMaterial)
-        if (cTexture* halfSize = pipeline->GetHalfSizeTexture()) lowResMaterial->SetTexture(2, halfSize);
+    BindPipelineTexture();
     SetDiffuseFactor(diffuseFactor);
+}
+
+void cBushGroup::BindPipelineTexture() {
+    // The low-resolution bushes read the pipeline's half-size depth in their third stage.
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    if (!pipeline || !lowResMaterial) return;
+    cTexture* halfSize = pipeline->GetHalfSizeTexture();
+    if (halfSize && lowResMaterial->GetTexture(2) != halfSize) lowResMaterial->SetTexture(2, halfSize);
 }
 
 void cBushGroup::SetDiffuseFactor(float factor) {

@@ -42,6 +42,9 @@ public:
     void SetEnabled(bool on) { enabled = on; }
     bool IsEnabled() const { return enabled; }
     void SetDiffuseFactor(float factor);
+    // Gives the low-resolution material the pipeline's current half-size target: a display change
+    // makes the pipeline's targets anew, so the frame binds it again.
+    void BindPipelineTexture();
     // The drawable of one camera: one subset per visible node range. Kept until ReleaseDrawObjects.
     c3dObject* BuildDrawObject(cCamera* camera);
     void ReleaseDrawObjects();

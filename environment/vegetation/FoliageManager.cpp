@@ -218,6 +218,8 @@ void cFoliageManager::Render(cCamera* camera) {
     } else if (!bushShader) {
         if (cRenderer* renderer = cRenderer::Instance()) bushShader.Attach(renderer->GetShader(cString(kBushShader)));
     }
+    for (const auto& group : bushGroups)
+        group->BindPipelineTexture();
     if (drawLists) {
         const int32_t pass = camera->GetPassIndex();
         if (pass != kShadowPass && pass != kMapViewPass)

@@ -9,6 +9,7 @@
 #include "environment/vegetation/FoliageManager.h"
 #include "environment/vegetation/TreeGroup.h"
 #include "files/FileSystemX86.h"
+#include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
@@ -27,6 +28,7 @@ constexpr uint32_t kClear = 0xFF607890;
 class FoliageGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
     void TearDown() override {
+        camera.Reset();
         terrain.Reset();
         instance.Reset();
         model.Reset();
@@ -34,6 +36,47 @@ protected:
         GlRendererFixture::TearDown();
     }
 
+    // The demo island with its bushes and trees, seen by a camera from the sea.
+    void LoadIsland() {
+        Start(kWidth, kHeight);
+        if (IsSkipped()) return;
+        cShaderCache::devShaders = true;
+        auto* files = new cFileSystemX86; // owned by the singleton registry
+        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->AddSearchGroupExtension("shaderfx", "shfx");
+        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\terrain\\"})
+            files->AddSearchGroupFolder("shaderfx", folder);
+        new cTextureAtlasManager;      // owned by the singleton registry
+        foliage = new cFoliageManager; // owned by the singleton registry
+        foliage->SetEnabled(true);
+        foliage->SetRenderClip(3000.0f);
+        foliage->SetLowResDistance(400.0f);
+        foliage->SetBushTexture(cString("demo_bush.dds"));
+        ASSERT_NE(foliage->UpdateAtlases(), nullptr);
+        ASSERT_NE(foliage->GetBushAtlasTexture(), nullptr);
+
+        const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
+        // The direction towards the sun.
+        BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
+        model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
+        ASSERT_TRUE(model);
+        instance.Attach(model->Instantiate(0));
+        terrain.Attach(new cTerrain(scene.Get(), cString("demo_island")));
+        terrain->SetUpFromModel(cString("demo_island"), model.Get(), instance->GetRoot(), 0.0f, 0.0f, cMatrix4{});
+        terrain->AttachFoliage(terrain->GetMapName());
+        ASSERT_EQ(foliage->BushGroups().size(), 1u);
+        EXPECT_GT(foliage->BushGroups()[0]->GetBushCount(), 500u);
+
+        camera.Attach(new cCamera(cString("view")));
+        camera->SetPassIndex(0);
+        camera->SetNearPlane(1.0f);
+        camera->SetFarPlane(5000.0f);
+        camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+        camera->LookAt({120.0f, 70.0f, -620.0f}, {0.0f, 15.0f, -150.0f});
+    }
+
+    cFoliageManager* foliage = nullptr;
+    cRefPtr<cCamera> camera;
     cRefPtr<cTerrain> terrain;
     cRefPtr<cModelResource> model;
     cRefPtr<cModelInstance> instance;
@@ -42,42 +85,8 @@ protected:
 } // namespace
 
 TEST_F(FoliageGlTest, BushesAndTreesStandOnTheIslandsSlopes) {
-    Start(kWidth, kHeight);
-    if (IsSkipped()) return;
-    cShaderCache::devShaders = true;
-    auto* files = new cFileSystemX86; // owned by the singleton registry
-    files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-    files->AddSearchGroupExtension("shaderfx", "shfx");
-    for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\terrain\\"})
-        files->AddSearchGroupFolder("shaderfx", folder);
-    new cTextureAtlasManager;            // owned by the singleton registry
-    auto* foliage = new cFoliageManager; // owned by the singleton registry
-    foliage->SetEnabled(true);
-    foliage->SetRenderClip(3000.0f);
-    foliage->SetLowResDistance(400.0f);
-    foliage->SetBushTexture(cString("demo_bush.dds"));
-    ASSERT_NE(foliage->UpdateAtlases(), nullptr);
-    ASSERT_NE(foliage->GetBushAtlasTexture(), nullptr);
-
-    const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
-    // The direction towards the sun.
-    BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
-    model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
-    ASSERT_TRUE(model);
-    instance.Attach(model->Instantiate(0));
-    terrain.Attach(new cTerrain(scene.Get(), cString("demo_island")));
-    terrain->SetUpFromModel(cString("demo_island"), model.Get(), instance->GetRoot(), 0.0f, 0.0f, cMatrix4{});
-    terrain->AttachFoliage(terrain->GetMapName());
-    ASSERT_EQ(foliage->BushGroups().size(), 1u);
-    EXPECT_GT(foliage->BushGroups()[0]->GetBushCount(), 500u);
-
-    cRefPtr<cCamera> camera;
-    camera.Attach(new cCamera(cString("view")));
-    camera->SetPassIndex(0);
-    camera->SetNearPlane(1.0f);
-    camera->SetFarPlane(5000.0f);
-    camera->SetAspect(static_cast<float>(kWidth) / kHeight);
-    camera->LookAt({120.0f, 70.0f, -620.0f}, {0.0f, 15.0f, -150.0f});
+    LoadIsland();
+    if (IsSkipped() || HasFatalFailure()) return;
 
     // The island's trees, which the island tool placed on its middle slopes.
     ASSERT_EQ(foliage->TreeGroups().size(), 1u);
@@ -113,4 +122,25 @@ TEST_F(FoliageGlTest, BushesAndTreesStandOnTheIslandsSlopes) {
     EXPECT_GT(green, kWidth * kHeight / 50);
     reference_image::Expect("foliage_island", pixels, kWidth, kHeight);
     foliage->Render(camera.Get());
+}
+
+// A display change makes the pipeline's targets anew: the next frame gives the low-resolution
+// bushes the new half-size target.
+TEST_F(FoliageGlTest, LowResolutionBushesTakeUpThePipelinesNewHalfSizeTargetAfterReleaseAndSetup) {
+    LoadIsland();
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto* pipeline = new cPostProcessPipeline(); // owned by the singleton registry
+    pipeline->Setup(0, false, 0);
+    cMaterial* lowRes = foliage->BushGroups()[0]->GetLowResMaterial();
+    ASSERT_NE(lowRes, nullptr);
+    foliage->Render(camera.Get());
+    ASSERT_NE(pipeline->GetHalfSizeTexture(), nullptr);
+    EXPECT_EQ(lowRes->GetTexture(2), pipeline->GetHalfSizeTexture());
+
+    cTexture* old = pipeline->GetHalfSizeTexture();
+    pipeline->Release();
+    pipeline->Setup(0, false, 0);
+    ASSERT_NE(pipeline->GetHalfSizeTexture(), old);
+    foliage->Render(camera.Get());
+    EXPECT_EQ(lowRes->GetTexture(2), pipeline->GetHalfSizeTexture());
 }
