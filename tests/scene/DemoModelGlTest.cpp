@@ -2,7 +2,6 @@
 // its materials, shaders and textures, compared with the stored reference images
 // (VARDECK_REWRITE_IMAGES=1 rewrites them).
 #include "TestPaths.h"
-#include "files/FileSystemX86.h"
 #include "render/RenderBatchManager.h"
 #include "render/batches/RenderBatch.h"
 #include "render/shaders/ShaderCache.h"
@@ -13,6 +12,7 @@
 #include "scene/Scene.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/BoneResource.h"
+#include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
@@ -30,12 +30,8 @@ protected:
     void StartModel() {
         Start(kWidth, kHeight);
         if (IsSkipped()) return;
-        cShaderCache::devShaders = true;  // passes are generated and compiled on the spot
-        auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-        files->AddSearchGroupExtension("shaderfx", "shfx");
-        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\"})
-            files->AddSearchGroupFolder("shaderfx", folder);
+        cShaderCache::devShaders = true; // passes are generated and compiled on the spot
+        MountDemoData({"shaderfx\\", "shaderfx\\common\\"});
         // As the application's start-up does.
         GetResourceManager()->RegisterFactory(GetAnimationResourceFactory());
         GetResourceManager()->RegisterFactory(GetBoneResourceFactory());

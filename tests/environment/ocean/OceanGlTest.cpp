@@ -24,6 +24,7 @@
 #include "scene/ModelResource.h"
 #include "scene/ResourceManager.h"
 #include "scene/Scene.h"
+#include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
@@ -44,11 +45,7 @@ protected:
         Start(kWidth, kHeight);
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;
-        auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-        files->AddSearchGroupExtension("shaderfx", "shfx");
-        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\"})
-            files->AddSearchGroupFolder("shaderfx", folder);
+        cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\"});
         files->AddSearchGroupExtension("textures", "dds");
         files->AddSearchGroupFolder("textures", "textures\\");
 

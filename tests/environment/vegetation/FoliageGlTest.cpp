@@ -8,13 +8,13 @@
 #include "environment/vegetation/BushGroup.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "environment/vegetation/TreeGroup.h"
-#include "files/FileSystemX86.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
 #include "scene/ModelResource.h"
 #include "scene/ResourceManager.h"
+#include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
@@ -41,11 +41,7 @@ protected:
         Start(kWidth, kHeight);
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;
-        auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-        files->AddSearchGroupExtension("shaderfx", "shfx");
-        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\terrain\\"})
-            files->AddSearchGroupFolder("shaderfx", folder);
+        MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\terrain\\"});
         new cTextureAtlasManager;      // owned by the singleton registry
         foliage = new cFoliageManager; // owned by the singleton registry
         foliage->SetEnabled(true);

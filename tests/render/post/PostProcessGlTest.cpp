@@ -20,6 +20,7 @@
 #include "scene/Camera.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+#include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
@@ -39,11 +40,7 @@ protected:
         Start(kWidth, kHeight);
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;
-        auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
-        files->AddSearchGroupExtension("shaderfx", "shfx");
-        for (const char* folder : {"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\"})
-            files->AddSearchGroupFolder("shaderfx", folder);
+        cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\"});
         files->AddSearchGroupExtension("textures", "tga");
         files->AddSearchGroupExtension("textures", "dds");
         files->AddSearchGroupFolder("textures", "textures\\");
