@@ -2,7 +2,9 @@
 // read back and applied to the ship) against copying the same fields into a plain bit buffer and
 // back; and one world step of 700 burning, leaking, smoking destroyers (20 buoyancy points each)
 // with the physics step, against a naive loop that applies the same per-point buoyancy and drag
-// to bare bodies. Neither may touch the heap.
+// to bare bodies. Neither the sync nor the world step may touch the heap; the frame update's
+// damage smoke, run beside the step, makes its effects through the effect system.
+#include "app/EffectRegistry.h"
 #include "bench/support/HeapAllocations.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
@@ -28,6 +30,11 @@ namespace {
 
 constexpr int32_t kShips = 700;
 constexpr float kStep = 0.05f;
+// The damaged fleet: half of the demo destroyer's hit points left, fire and leaks for ten minutes
+// more, and a hit every five seconds that reopens the leak and keeps the smoke relighting.
+constexpr float kHitPoints = 1200.0f;
+constexpr float kDamageSeconds = 600.0f;
+constexpr int32_t kStepsBetweenHits = 100;
 
 struct cFleet {
     Dyn::TaskScheduler scheduler;
@@ -35,11 +42,20 @@ struct cFleet {
     cRefPtr<MDestroyer> shipClass;
     std::vector<std::unique_ptr<MDestroyerShip>> ships;
     std::vector<ShipSyncState> sync;
+    cRefPtr<cEffectDef> smoke;
+    bool damaged = false;
+    int32_t steps = 0;
+    // Heap allocations made inside the world step (not the smoke's).
+    int64_t stepAllocations = 0;
 
-    explicit cFleet(bool damaged) {
+    explicit cFleet(bool burning) : damaged(burning) {
         MShipGlobals* globals = GetShipGlobals();
-        globals->waterTickDamage = 0.001f;
-        globals->fireTickDamage = 0.001f;
+        // The shipped tuning's tick damages: with the body repair at its default the hit points
+        // drift down by 0.2 a second, so nobody dies during a run.
+        globals->waterTickDamage = 2.0f;
+        globals->fireTickDamage = 3.0f;
+        smoke.Attach(new cEffectDef());
+        smoke->SetName(cString("DamageSmoke"));
         scheduler.Init(1);
         scene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
         shipClass.Attach(new MDestroyer());
@@ -64,18 +80,17 @@ struct cFleet {
             pose.SetTranslation({300.0f * static_cast<float>(i % 30), -0.5f, 300.0f * static_cast<float>(i / 30)});
             ship->SetLocalMatrix(pose);
             ship->maxSpeed = c.maxSpeed;
-            ship->maxHP = ship->hp = 1e9f;
+            ship->maxHP = ship->hp = kHitPoints;
             ship->active = true;
             ship->CreateHull(scene.get());
             ship->StoreTransform();
             ship->helm.SetThrustAll(0.8f);
             ship->helm.SetToTurnAll(0.3f);
             if (damaged) {
-                ship->damageControl.AddFire(1e6f);
-                ship->damageControl.AddLeak(1e6f);
-                ship->damageSmoke.Init(ship.get(), 3, {});
-                ship->damageSmoke.sinceHit = 0.0f;
-                ship->leakManager.AddLeakAtLocal(50.0f, {2.0f, -2.0f, 20.0f});
+                ship->hp = kHitPoints / 2.0f;
+                ship->damageControl.AddFire(kDamageSeconds);
+                ship->damageControl.AddLeak(kDamageSeconds);
+                ship->damageSmoke.Init(ship.get(), 3, {smoke});
             }
             ships.push_back(std::move(ship));
         }
@@ -87,15 +102,29 @@ struct cFleet {
     ~cFleet() {
         ships.clear();
         scene.reset();
+        GetEffectRegistry()->Clear();
+    }
+    // What a hit leaves: a leak in the forward starboard compartment and fresh smoke.
+    static void Hit(MDestroyerShip& ship) {
+        ship.leakManager.AddLeakAtLocal(50.0f, {2.0f, -2.0f, 20.0f});
+        ship.damageSmoke.sinceHit = 0.0f;
     }
     void Step() {
+        if (damaged)
+            for (size_t i = static_cast<size_t>(steps % kStepsBetweenHits); i < ships.size(); i += kStepsBetweenHits)
+                Hit(*ships[i]);
+        ++steps;
+        const int64_t before = HeapAllocations();
         for (auto& ship : ships) {
             ship->StepTransform(kStep);
             ship->StoreTransform();
             ship->Step(kStep);
-            ship->damageSmoke.Update(kStep);
         }
         scene->Simulate(kStep);
+        stepAllocations += HeapAllocations() - before;
+        // The frame update's damage smoke.
+        for (auto& ship : ships)
+            ship->damageSmoke.Update(kStep);
     }
 };
 
@@ -150,10 +179,18 @@ void PlainSyncCopy(benchmark::State& state) {
 
 void DamagedShipStep(benchmark::State& state) {
     cFleet fleet(true);
-    const int64_t before = HeapAllocations();
+    fleet.stepAllocations = 0;
+    const float hpBefore = fleet.ships.front()->hp;
     for (auto _ : state)
         fleet.Step();
-    if (HeapAllocations() != before) state.SkipWithError("the step allocated");
+    if (fleet.stepAllocations != 0) state.SkipWithError("the step allocated");
+    // The run must have done what it names: fire and leaks took hit points, the hull holds water
+    // and the smoke burns.
+    const MDestroyerShip& ship = *fleet.ships.front();
+    if (!(ship.hp < hpBefore) || ship.deadMeat) state.SkipWithError("the fleet did not burn");
+    if (!(ship.leakManager.GetTotalWater() > 0.0f)) state.SkipWithError("the fleet did not leak");
+    if (ship.damageSmoke.Slots().empty() || !ship.damageSmoke.Slots().front().effect)
+        state.SkipWithError("the fleet did not smoke");
     state.SetItemsProcessed(state.iterations() * kShips);
 }
 
