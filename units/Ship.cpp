@@ -90,7 +90,8 @@ void MShip::LeaveWorldList() {
 }
 
 const MShipClass* MShip::ShipClass() const {
-    return dynamic_cast<const MShipClass*>(VehicleClass());
+    const MVehicleClass* cls = VehicleClass();
+    return cls ? cls->AsShipClass() : nullptr;
 }
 
 void MShip::Activate() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 class MVehicleModelClass;
+class MShipClass;
 class SEntity;
 class cEffectDef;
 class cSoundResource;
@@ -159,6 +160,8 @@ public:
     virtual bool HasLandingShips() const { return false; }
     // The unit category (UnitCategory).
     virtual int32_t GetCategory() const;
+    // This class as a ship class, null for the other kinds: the ship asks for it every step.
+    virtual const MShipClass* AsShipClass() const { return nullptr; }
 
     // The class of the decorative model of this vehicle, built on the first request from this
     // class's "VehicleClass" entry and the same object afterwards; never null.
