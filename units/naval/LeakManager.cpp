@@ -104,14 +104,15 @@ void MLeakManager::Update(float dt) {
 cVector3 MLeakManager::GetWaterTorque() const {
     cVector3 out;
     if (!ship) return out;
+    // The weights' moment about the origin: the water-weighted sum of the compartment points,
+    // turned into the world once.
+    cVector3 arm;
+    for (int32_t i = 0; i < count; ++i)
+        arm = arm + samplePoints[static_cast<size_t>(i)] * water[static_cast<size_t>(i)];
     const cMatrix4& m = ship->GetWorldMatrix();
-    for (int32_t i = 0; i < count; ++i) {
-        const cVector3& p = samplePoints[static_cast<size_t>(i)];
-        const cVector3 r = m.Axis(0) * p.x + m.Axis(1) * p.y + m.Axis(2) * p.z;
-        const float w = water[static_cast<size_t>(i)];
-        out.x += 10.0f * w * r.z;
-        out.z -= 10.0f * w * r.x;
-    }
+    const cVector3 r = m.Axis(0) * arm.x + m.Axis(1) * arm.y + m.Axis(2) * arm.z;
+    out.x = 10.0f * r.z;
+    out.z = -10.0f * r.x;
     return out;
 }
 

@@ -25,11 +25,6 @@ cVector3 FromDyn(const Dyn::Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-float WaterHeightAt(float x, float z) {
-    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
-    return water ? water->GetWaterHeight(x, z) : 0.0f;
-}
-
 float WrapAngle(float a) {
     a = std::fmod(a, 2.0f * kPi);
     if (a > kPi) a -= 2.0f * kPi;
@@ -43,7 +38,15 @@ float HullExponent(float e, float k) {
     if (k == 1.0f) return e;
     if (k == 2.0f) return e * e;
     if (k == 0.5f) return std::sqrt(e);
+    if (k == 1.5f) return e * std::sqrt(e);
     return std::pow(e, k);
+}
+
+float LimitDrag(float along, float drag, float cap) {
+    const float most = -along * cap;
+    if (along > 0.0f) return drag < most ? most : drag;
+    if (along < 0.0f) return drag > most ? most : drag;
+    return drag;
 }
 
 void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) {
@@ -92,6 +95,8 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
     }
     reserveBuoyancy = cls->buoyancyPoints.empty() ? 0.0f : sum - rb.gravitacio * cls->mass;
 
+    BuildWaterPoints(*cls);
+
     const sHullPhysicsSet& set = tuning->physics.sets[static_cast<size_t>(PhysicsSetIndex())];
     Dyn::BodyDesc desc;
     desc.yawOnly = cls->mass < 100.0f ? 1u : 0u;
@@ -106,6 +111,22 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
                     m / 12.0f * (dx * dx + dy * dy) * set.nyomatekSzorzo[2]};
     body = scene->CreateBody(desc);
     if (body) body->SetLocalBounds({-dx / 2.0f, -dy / 2.0f, -dz / 2.0f}, {dx / 2.0f, dy / 2.0f, dz / 2.0f});
+}
+
+void MShipHull::BuildWaterPoints(const MShipClass& cls) {
+    const std::vector<ShipBuoyancyPoint>& points = cls.buoyancyPoints;
+    waterPoints.clear();
+    waterPoints.reserve(points.size());
+    classPointCount = points.size();
+    lastPointKept = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const ShipBuoyancyPoint& p = points[i];
+        const float S = p.deck - p.keel;
+        const float T = p.waterline - p.keel;
+        if (!(S > 0.0f) || !(T > 0.0f)) continue;
+        waterPoints.push_back({p.x, p.y, p.z, p.weight, S, 1.0f / S, 0.5f / T});
+        lastPointKept = i + 1 == points.size();
+    }
 }
 
 void MShipHull::RemoveBody() {
@@ -172,13 +193,12 @@ void MShipHull::Step(float dt) {
         forceSum = torqueSum = {};
         return;
     }
-    const sHullPhysicsSet& set = GetShipGlobals()->physics.sets[static_cast<size_t>(PhysicsSetIndex())];
     const int32_t setIndex = PhysicsSetIndex();
+    const sHullPhysicsSet& set = GetShipGlobals()->physics.sets[static_cast<size_t>(setIndex)];
     const float k = setIndex == 1 ? 2.0f : set.kitevo;
     const float water = ship->leakManager.GetTotalWater();
     const float totalMass = std::max(cls->mass + water, 1.0f);
-    const std::vector<ShipBuoyancyPoint>& points = cls->buoyancyPoints;
-    const float n = static_cast<float>(std::max<size_t>(points.size(), 1));
+    const float n = static_cast<float>(std::max<size_t>(classPointCount, 1));
     const Dyn::Matrix34& M = body->GetTransform();
     const Dyn::Vec3& side = M.rotation.r0;
     const Dyn::Vec3& up = M.rotation.r1;
@@ -186,53 +206,71 @@ void MShipHull::Step(float dt) {
     const Dyn::Vec3 V = body->GetLinearVelocity();
     const Dyn::Vec3 W = body->GetAngularVelocity();
     const bool sub = ship->IsType(8);
-    const float K = dt / totalMass;
+    const cWaterEnvironment* sea = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const float pointMass = cls->mass / n;
+    // The drag of one point takes at most 1/n of the point's velocity along an axis in one step:
+    // at most the velocity times totalMass / (n dt) as a force.
+    const float cap = totalMass / (n * dt);
 
-    for (size_t i = 0; i < points.size(); ++i) {
-        const ShipBuoyancyPoint& p = points[i];
-        const Dyn::Vec3 P = M.TransformPoint({p.x, p.y, p.z});
-        const Dyn::Vec3 Q = M.TransformPoint({p.x, 0.0f, p.z});
-        const Dyn::Vec3 r = Q - M.translation;
-        const float h = P.y - WaterHeightAt(P.x, P.z);
-        const float S = p.deck - p.keel;
-        const float T = p.waterline - p.keel;
-        if (!(S > 0.0f) || !(T > 0.0f)) continue;
+    // The drag is worked out along the body's own axes, where the velocity of a point at (x, 0, z)
+    // is the body's velocity plus the spin times (x, 0, z); its force and torque are summed there
+    // and turned into the world once. The buoyancy acts straight up in the world: its sum and its
+    // moments about the origin are kept apart.
+    const Dyn::Vec3 localV = M.rotation.TransformTransposed(V);
+    const Dyn::Vec3 localW = M.rotation.TransformTransposed(W);
+    Dyn::Vec3 dragForce;
+    Dyn::Vec3 dragTorque;
+    float lift = 0.0f, liftX = 0.0f, liftZ = 0.0f;
+    // The immersed share (d / S) of the point in hand; after the loop, of the last one.
+    float share = 0.0f;
+
+    for (const WaterPoint& p : waterPoints) {
+        // The deck point's height in the world; its place on the sea only where there is a sea.
+        float h = side.y * p.x + up.y * p.y + fwd.y * p.z + M.translation.y;
+        if (sea) {
+            const Dyn::Vec3 P = M.TransformPoint({p.x, p.y, p.z});
+            h = P.y - sea->GetWaterHeight(P.x, P.z);
+        }
+        const float S = p.depth;
         const float d = S - std::clamp(h, 0.0f, S);
-        const float v = sub ? d : d * (0.5f * d / T + 0.5f);
+        share = d * p.inverseDepth;
+        const float v = sub ? d : d * (d * p.halfInverseDraught + 0.5f);
         const float B = p.weight * v;
-        const Dyn::Vec3 pv = V + Dyn::Cross(W, r);
-        const float w = pv.Length();
-        Dyn::Vec3 D;
-        if (d > 0.0f && w > 0.0f) {
-            const float f = HullExponent(d / S, k);
-            const float scale = cls->mass / n * f * 10.0f;
-            const Dyn::Vec3 u = pv / w;
-            const float cu = Dyn::Dot(u, up) < 0.0f ? w * w * set.n + w * set.l : w * w * set.nFel + w * set.lFel;
-            const float cs = w * w * set.nOldalra + w * set.lOldalra;
-            const float cf = w * set.lElore;
-            D = -(up * (Dyn::Dot(u, up) * cu) + side * (Dyn::Dot(u, side) * cs) + fwd * (Dyn::Dot(u, fwd) * cf)) *
-                scale;
-            // One point's drag takes at most 1/n of its velocity along each axis in a step.
-            Dyn::Vec3 limited;
-            for (const Dyn::Vec3* axis : {&fwd, &side, &up}) {
-                const float along = Dyn::Dot(pv, *axis);
-                float e = Dyn::Dot(D, *axis) * K;
-                if (along != 0.0f && e / along < -1.0f / n) e = along * (-1.0f / n);
-                limited += *axis * e;
-            }
-            D = limited / K;
-        }
-        const Dyn::Vec3 F = D + Dyn::Vec3{0.0f, B, 0.0f};
-        if (!ship->deadMeat && i + 1 == points.size() && setIndex == 1) {
-            const float forward = Dyn::Dot(V, fwd);
-            if (forward > 0.0f) {
-                const float U = cls->width * cls->length * (d / S) * forward;
-                torqueSum += Dyn::Cross(fwd * (cls->length / 2.0f), up * U);
+        lift += B;
+        liftX += B * p.x;
+        liftZ += B * p.z;
+        if (d > 0.0f) {
+            const Dyn::Vec3 pv{localV.x + localW.y * p.z, localV.y + localW.z * p.x - localW.x * p.z,
+                               localV.z - localW.y * p.x};
+            const float w2 = pv.LengthSquared();
+            if (w2 > 0.0f) {
+                // The drag along an axis is the velocity's share u = pv / w of the speed w times
+                // a coefficient of w (quadratic and linear, or linear only forward): written per
+                // unit of velocity along the axis, one power of w drops out of each.
+                const float w = std::sqrt(w2);
+                const float scale = pointMass * HullExponent(share, k) * 10.0f;
+                const float cu = pv.y < 0.0f ? w * set.n + set.l : w * set.nFel + set.lFel;
+                const float cs = w * set.nOldalra + set.lOldalra;
+                const float cf = set.lElore;
+                const Dyn::Vec3 D{LimitDrag(pv.x, -scale * cs * pv.x, cap), LimitDrag(pv.y, -scale * cu * pv.y, cap),
+                                  LimitDrag(pv.z, -scale * cf * pv.z, cap)};
+                dragForce += D;
+                dragTorque += Dyn::Vec3{-p.z * D.y, p.z * D.x - p.x * D.z, p.x * D.y};
             }
         }
-        forceSum += F;
-        torqueSum += Dyn::Cross(r, F);
     }
+    // A fast torpedo boat's bow planes up: a torque from the last point's immersion.
+    if (!ship->deadMeat && lastPointKept && setIndex == 1) {
+        const float forward = Dyn::Dot(V, fwd);
+        if (forward > 0.0f) {
+            const float U = cls->width * cls->length * share * forward;
+            torqueSum += Dyn::Cross(fwd * (cls->length / 2.0f), up * U);
+        }
+    }
+    // The lift's moment about the origin: its weighted lever arm in the world crossed with up.
+    const Dyn::Vec3 liftArm = side * liftX + fwd * liftZ;
+    forceSum += M.rotation.Transform(dragForce) + Dyn::Vec3{0.0f, lift, 0.0f};
+    torqueSum += M.rotation.Transform(dragTorque) + Dyn::Vec3{-liftArm.z, 0.0f, liftArm.x};
 
     ship->leakManager.Update(dt);
     extraForce = {0.0f, -10.0f * water, 0.0f};

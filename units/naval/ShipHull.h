@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class MShip;
 class MShipClass;
@@ -112,6 +113,24 @@ public:
 protected:
     void BuildBody(Dyn::Scene* scene);
     const MShipClass* Class() const;
+
+private:
+    // What the water forces read of one buoyancy point each step, worked out once when the body
+    // is built, side by side for the step's loop. Points without a positive depth (deck - keel)
+    // and draught (waterline - keel) carry nothing and are left out.
+    struct WaterPoint {
+        float x, y, z;
+        float weight;
+        float depth;
+        float inverseDepth;
+        float halfInverseDraught;
+    };
+    void BuildWaterPoints(const MShipClass& cls);
+
+    std::vector<WaterPoint> waterPoints;
+    // The class's number of buoyancy points, and whether its last one is among waterPoints.
+    size_t classPointCount = 0;
+    bool lastPointKept = false;
 };
 
 // The torpedo boat banks while it turns.
@@ -131,3 +150,6 @@ public:
 
 // The exponent term of the water forces: e^k, with the usual powers computed exactly.
 float HullExponent(float e, float k);
+// The drag along one axis of a point moving at `along`, held so that in one step it takes at most
+// the velocity times cap (totalMass / (n dt)) and never turns the point around.
+float LimitDrag(float along, float drag, float cap);

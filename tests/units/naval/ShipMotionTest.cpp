@@ -2,6 +2,7 @@
 // thrust and turns at its class's rate, with the shipped tuning table.
 #include "TestPaths.h"
 #include "physics/PhysicsScene.h"
+#include "physics/dynamics/Body.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "support/ScriptFolder.h"
 #include "units/Ship.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -136,4 +138,107 @@ TEST_F(ShipMotionTest, FrozenHullStopsAndTakesNoForce) {
     Run(1.0f);
     EXPECT_FLOAT_EQ(ship->hull->GetVelocity().y, 0.0f);
     EXPECT_NEAR(ship->GetWorldMatrix().Translation().y, 1.5f, 1e-4f);
+}
+
+namespace {
+
+struct WaterForces {
+    Dyn::Vec3 force;
+    Dyn::Vec3 torque;
+    // Some point's drag was held to 1/n of its velocity along an axis.
+    bool limited = false;
+};
+
+// The water law point by point in the world frame, on a flat sea at 0 with no water aboard.
+WaterForces PerPointLaw(const MShipClass& c, const sHullPhysicsSet& set, const Dyn::Body& body, float dt) {
+    const Dyn::Matrix34& M = body.GetTransform();
+    const Dyn::Vec3 &side = M.rotation.r0, &up = M.rotation.r1, &fwd = M.rotation.r2;
+    const Dyn::Vec3 V = body.GetLinearVelocity();
+    const Dyn::Vec3 W = body.GetAngularVelocity();
+    const float n = static_cast<float>(c.buoyancyPoints.size());
+    const float K = dt / c.mass;
+    WaterForces out;
+    for (const ShipBuoyancyPoint& p : c.buoyancyPoints) {
+        const Dyn::Vec3 P = M.TransformPoint({p.x, p.y, p.z});
+        const Dyn::Vec3 r = M.TransformPoint({p.x, 0.0f, p.z}) - M.translation;
+        const float S = p.deck - p.keel, T = p.waterline - p.keel;
+        const float d = S - std::clamp(P.y, 0.0f, S);
+        const float B = p.weight * d * (0.5f * d / T + 0.5f);
+        const Dyn::Vec3 pv = V + Dyn::Cross(W, r);
+        const float w = pv.Length();
+        Dyn::Vec3 D;
+        if (d > 0.0f && w > 0.0f) {
+            const float scale = c.mass / n * std::pow(d / S, set.kitevo) * 10.0f;
+            const Dyn::Vec3 u = pv / w;
+            const float cu = Dyn::Dot(u, up) < 0.0f ? w * w * set.n + w * set.l : w * w * set.nFel + w * set.lFel;
+            const float cs = w * w * set.nOldalra + w * set.lOldalra;
+            const float cf = w * set.lElore;
+            D = -(up * (Dyn::Dot(u, up) * cu) + side * (Dyn::Dot(u, side) * cs) + fwd * (Dyn::Dot(u, fwd) * cf)) * scale;
+            Dyn::Vec3 held;
+            for (const Dyn::Vec3* axis : {&fwd, &side, &up}) {
+                const float along = Dyn::Dot(pv, *axis);
+                float e = Dyn::Dot(D, *axis) * K;
+                if (along != 0.0f && e / along < -1.0f / n) {
+                    e = along * (-1.0f / n);
+                    out.limited = true;
+                }
+                held += *axis * e;
+            }
+            D = held / K;
+        }
+        const Dyn::Vec3 F = D + Dyn::Vec3{0.0f, B, 0.0f};
+        out.force += F;
+        out.torque += Dyn::Cross(r, F);
+    }
+    return out;
+}
+
+} // namespace
+
+// The hull sums its water forces along its own axes; they must be the law's, point by point, for
+// a hull heeled, pitched, moving and turning, and for one dropping fast enough that the drag of
+// its points is held; with the shipped exponent 1 and with 1.5.
+TEST_F(ShipMotionTest, WaterForcesFollowThePerPointLaw) {
+    struct Case {
+        const char* name;
+        float height, roll, pitch;
+        Dyn::Vec3 velocity, spin;
+        float exponent;
+        bool held;
+    };
+    const Case cases[] = {
+        {"at rest on its waterline", -0.5f, 0.0f, 0.0f, {}, {}, 1.0f, false},
+        {"heeled and moving", -1.0f, 0.2f, -0.1f, {3.0f, -1.0f, 8.0f}, {0.05f, 0.1f, -0.08f}, 1.0f, false},
+        {"heeled and moving, exponent 1.5", -1.0f, 0.2f, -0.1f, {3.0f, -1.0f, 8.0f}, {0.05f, 0.1f, -0.08f}, 1.5f,
+         false},
+        {"dropping fast", -4.0f, -0.05f, 0.03f, {0.0f, -30.0f, 5.0f}, {0.0f, 0.0f, 0.02f}, 1.0f, true},
+    };
+    Launch(0.0f);
+    sHullPhysicsSet& set = GetShipGlobals()->physics.sets[0];
+    const float forceTolerance = shipClass->mass * 10.0f * 1e-5f;
+    const float torqueTolerance = forceTolerance * shipClass->length;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set.kitevo = c.exponent;
+        cMatrix4 roll, pitch, pose;
+        MatrixRotationZ(roll, c.roll);
+        MatrixRotationX(pitch, c.pitch);
+        roll.Multiply(pitch, pose);
+        pose.SetTranslation({0.0f, c.height, 0.0f});
+        ship->hull->SetTransform(pose);
+        ship->hull->SetVelocity({c.velocity.x, c.velocity.y, c.velocity.z});
+        ship->hull->SetAngularVelocity({c.spin.x, c.spin.y, c.spin.z});
+        Dyn::Body& body = *ship->hull->GetBody();
+        body.SetForce({});
+        body.SetTorque({});
+        const WaterForces expected = PerPointLaw(*shipClass, set, body, kStep);
+        ship->hull->Step(kStep);
+        const Dyn::Vec3 force = body.GetMotion()->force;
+        const Dyn::Vec3 torque = body.GetMotion()->torque;
+        EXPECT_EQ(expected.limited, c.held);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(force[axis], expected.force[axis], forceTolerance) << "force axis " << axis;
+            EXPECT_NEAR(torque[axis], expected.torque[axis], torqueTolerance) << "torque axis " << axis;
+        }
+    }
 }
