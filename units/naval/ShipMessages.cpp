@@ -181,7 +181,8 @@ void MShip::CollectGuns(std::vector<MGun*>& out) const {
 }
 
 void MShip::FillSync(MShipSyncMsg& message) const {
-    message.entityId = Id();
+    // A ship is a game entity: its own id, without the entity's look-up of its kind.
+    message.entityId = id;
     const cVector3 position = const_cast<MShip*>(this)->GetWorldPosition();
     message.x = position.x;
     message.z = position.z;
@@ -231,7 +232,7 @@ ShipSyncOutput MShip::SendSync(ShipSyncState& state, int32_t level, MShipSyncMsg
     if (out.gunsSent) {
         out.gunsLimited = level > 1;
         out.gunsFull = level > 0 || fullGuns;
-        guns.entityId = Id();
+        guns.entityId = id;
         guns.coarse = out.gunsLimited;
         guns.anglesPresent = true;
         guns.guns.clear();
