@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 
+#include <algorithm>
 #include <strings.h>
 
 cMaterialConstantBinding::cMaterialConstantBinding() {
@@ -27,15 +28,20 @@ cMaterial::~cMaterial() {
 cMaterial* cMaterial::CopyConstruct(const cMaterial& source) {
     auto* copy = new cMaterial(source.definition);
     if (!copy) return nullptr;
-    for (int32_t i = 0; i < source.textureCount; ++i)
-        SetRef(copy->textures[static_cast<size_t>(i)], source.textures[static_cast<size_t>(i)]);
-    copy->textureCount = source.textureCount;
-    copy->drawCallback = source.drawCallback;
-    copy->SetColorBlock(source.colors);
-    copy->stencilRef = source.stencilRef;
-    copy->priority = source.priority;
-    copy->SetOwner(source.owner, source.ownerReferenced);
+    copy->CopyStateFrom(source);
     return copy;
+}
+
+void cMaterial::CopyStateFrom(const cMaterial& source) {
+    const int16_t slots = std::max(textureCount, source.textureCount);
+    for (int32_t i = 0; i < slots; ++i)
+        SetRef(textures[static_cast<size_t>(i)], i < source.textureCount ? source.textures[static_cast<size_t>(i)] : nullptr);
+    textureCount = source.textureCount;
+    drawCallback = source.drawCallback;
+    SetColorBlock(source.colors);
+    stencilRef = source.stencilRef;
+    priority = source.priority;
+    SetOwner(source.owner, source.ownerReferenced);
 }
 
 bool cMaterial::SetTexture(int32_t slot, cTexture* texture) {

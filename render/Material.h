@@ -71,6 +71,9 @@ public:
     // owner, with its callback, colour block, stencil reference and owner flag; no constant
     // bindings (CopyConstantsTo gives them). Null when the pool has no memory.
     static cMaterial* CopyConstruct(const cMaterial& source);
+    // Takes up the source's textures, owner, callback, colour block, stencil reference and
+    // priority, as CopyConstruct gives them; definition and constant bindings stay.
+    void CopyStateFrom(const cMaterial& source);
 
     // Slot 0 to 8 (the count grows to slot + 1); other slots come from files and are refused.
     bool SetTexture(int32_t slot, cTexture* texture);

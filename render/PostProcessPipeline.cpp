@@ -72,14 +72,6 @@ int32_t LatePassIndex(int32_t own) {
     return own == 0 ? 10 : (own == 3 ? 11 : own);
 }
 
-// A frame queued but not drawn: the manager's list still names the batch, so the manager takes it
-// over and deletes it as its own.
-template <class T> void HandOverIfListed(std::unique_ptr<T>& batch, const cRenderBatchManager& manager) {
-    if (!batch || !manager.Holds(batch.get())) return;
-    batch->SetReused(false);
-    (void)batch.release();
-}
-
 } // namespace
 
 cPostProcessPipeline::cPostProcessPipeline() {
@@ -102,8 +94,9 @@ cPostProcessPipeline::cPostProcessPipeline() {
 
 cPostProcessPipeline::~cPostProcessPipeline() {
     if (cRenderBatchManager* manager = cRenderBatchManager::Instance()) {
-        HandOverIfListed(frameBatch, *manager);
-        HandOverIfListed(overlayBatch, *manager);
+        manager->HandOverIfListed(frameBatch);
+        manager->HandOverIfListed(overlayBatch);
+        manager->HandOverIfListed(focusBatch);
     }
     Release();
     ReleaseRef(oldFilm);
@@ -667,8 +660,15 @@ void cPostProcessPipeline::RenderFocusNode(cPostProcessBatch* batch, cRenderTarg
     const uint32_t flags = camera->GetClearFlags();
     focusNode->SetDissolve(1.0f, false);
     camera->SetClearFlags(0);
+    // Drawn and recycled at once (RenderLast), so the batch is free again for the next call.
+    if (focusBatch) {
+        focusBatch->Reset(batch->GetScene(), camera, camera, targets);
+    } else {
+        focusBatch = std::make_unique<cRenderBatch>(batch->GetScene(), camera, targets);
+        focusBatch->SetReused(true);
+    }
     cRenderBatchManager* manager = GetRenderBatchManager();
-    manager->AddNodeBatch(batch->GetScene(), camera, targets, focusNode);
+    manager->AppendNodeBatch(focusBatch.get(), focusNode);
     manager->RenderLast();
     camera->SetClearFlags(flags);
     focusNode->SetDissolve(0.0f, false);

@@ -206,6 +206,7 @@ public:
     cCockpitView* GetCockpitView() const { return cockpitView; }
     // The batch QueueFrame hands out every frame (none before the first).
     cPostProcessBatch* GetFrameBatch() const { return frameBatch.get(); }
+    cRenderBatch* GetFocusBatch() const { return focusBatch.get(); }
     // The scene drawn over the finished image, after the final pass (the lens's water drops): a
     // node put into it is drawn every frame by the overlay's own camera, at the origin looking
     // along +z.
@@ -356,10 +357,11 @@ private:
     cScene* screenOverlay = nullptr;  // counted
     cCamera* overlayCamera = nullptr; // counted
 
-    // The frame's batch and the overlay's, made once and recycled by the batch manager after
-    // drawing: a frame allocates neither.
+    // The frame's batch, the overlay's and the focus node's, made once and recycled by the batch
+    // manager after drawing: a frame allocates none of them.
     std::unique_ptr<cPostProcessBatch> frameBatch;
     std::unique_ptr<cRenderBatch> overlayBatch;
+    std::unique_ptr<cRenderBatch> focusBatch;
 
     // Passes (counted).
     cPostEffectPass* copyPass = nullptr;

@@ -41,12 +41,18 @@ cRenderBatch* cRenderBatchManager::AddBatchWithReference(cScene* scene, cCamera*
 cRenderBatch* cRenderBatchManager::AddNodeBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets,
                                                 c3dNode* node) {
     cRenderBatch* batch = new cRenderBatch(scene, camera, targets);
+    AppendNodeBatch(batch, node);
+    return batch;
+}
+
+void cRenderBatchManager::AppendNodeBatch(cRenderBatch* batch, c3dNode* node) {
+    if (!batch) return;
     batches.push_back(batch);
+    cCamera* camera = batch->GetContext()->camera.Get();
     if (node && camera && (node->GetPassMask() & camera->GetCameraPassMask())) {
         node->Render(batch->GetContext(), 0.0f, 1.0f, 0);
         batch->BuildInstancedDraws();
     }
-    return batch;
 }
 
 void cRenderBatchManager::AppendBatch(cRenderBatch* batch, bool collect) {

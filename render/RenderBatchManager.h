@@ -12,6 +12,7 @@
 #include "render/RenderContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     // A batch with tag "X" holding the node alone, when its pass mask shares a bit with the
     // camera's.
     cRenderBatch* AddNodeBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets, c3dNode* node);
+    // The same with a batch the caller made (or reuses).
+    void AppendNodeBatch(cRenderBatch* batch, c3dNode* node);
     // Appends a batch the caller made (the manager deletes it); with collect, renders its scene
     // into it and builds its instanced draws.
     void AppendBatch(cRenderBatch* batch, bool collect);
@@ -68,6 +71,13 @@ public:
     void DeleteAll();
     // True while the batch waits in the list (drawn or not).
     bool Holds(const cRenderBatch* batch) const;
+    // A reused batch whose maker goes while the batch is still listed (queued, not yet drawn, or
+    // kept for the refresh thread): the manager takes it over and deletes it as its own.
+    template <class T> void HandOverIfListed(std::unique_ptr<T>& batch) {
+        if (!batch || !Holds(batch.get())) return;
+        batch->SetReused(false);
+        (void)batch.release();
+    }
     cRenderContext* GetCurrentContext() const { return currentContext.Get(); }
     int32_t GetBatchCount() const { return static_cast<int32_t>(batches.size()); }
     cRenderBatch* GetBatch(int32_t index) const { return batches[static_cast<size_t>(index)]; }

@@ -3,10 +3,12 @@
 // composite, the 4x4 downscale, luminance and adaptation, bright pass, bloom, tone mapping,
 // displacement and the final pass. Baseline: one full-screen copy pass ("dummy_passtrough.mshd")
 // into the back buffer, in the same run. Targets: the chain under the 33 ms frame budget and
-// under 12 copy passes, with no heap allocation per frame (the "allocs" counter).
+// under 12 copy passes, with no heap allocation per frame (the "allocs" counter), also while the
+// fake motion blur draws a moving focus node alone twice a frame.
 // Run from the checkout's root (or set VARDECK_DATA to the data folder).
 #include "bench/support/BoxField.h"
 #include "bench/support/HeapAllocations.h"
+#include "core/AppClock.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderTargetSet.h"
 #include "render/ShaderDefinition.h"
@@ -67,19 +69,35 @@ void BM_PostFullScreenCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PostFullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PostChain(benchmark::State& state) {
+// The chain's frames; with motionBlur, a focus node (a box of the field) moves fast enough for the
+// fake motion blur, which draws it alone twice a frame.
+void RunChain(benchmark::State& state, bool motionBlur) {
     cPostField field;
     if (!field.ok) {
         state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
         return;
     }
     auto* pipeline = new cPostProcessPipeline(); // the registry's
-    pipeline->Setup(0, false, 0);
+    pipeline->Setup(0, motionBlur, 0);
     if (!pipeline->IsComplete()) {
         state.SkipWithError("the pipeline is not complete");
         return;
     }
+    auto* clock = new cAppClock(); // the registry's
+    clock->SetFixedStep(100);
+    c3dNode* focus = nullptr;
+    float x = 5.5f;
+    if (motionBlur) {
+        focus = field.box->Clone(0, nullptr);
+        focus->SetScene(field.scene.Get()); // the scene holds it
+        pipeline->SetFocusNode(focus);
+    }
     const auto frame = [&] {
+        clock->Tick();
+        if (focus) {
+            x = -x; // 110 units a second, above MinSpeed, and in view
+            focus->SetWorldPosition({x, 0.0f, 0.0f});
+        }
         field.renderer->BeginFrame();
         field.renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
         pipeline->QueueFrame(field.scene.Get(), field.camera.Get());
@@ -95,7 +113,18 @@ void BM_PostChain(benchmark::State& state) {
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
     state.counters["displacement"] = pipeline->GetDisplacementEffect() ? 1.0 : 0.0;
+    state.counters["blur"] = pipeline->IsFakeMotionBlurActive() ? 1.0 : 0.0;
+    pipeline->SetFocusNode(nullptr);
+}
+
+void BM_PostChain(benchmark::State& state) {
+    RunChain(state, false);
 }
 BENCHMARK(BM_PostChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PostChainFakeMotionBlur(benchmark::State& state) {
+    RunChain(state, true);
+}
+BENCHMARK(BM_PostChainFakeMotionBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -69,6 +69,33 @@ c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
     return object;
 }
 
+bool RefreshInstancedObject(c3dObject* object, const cRenderItem& item, const float* colour) {
+    cMesh* mesh = ObjectMesh(object);
+    cMeshSubset* subset = FirstSubset(object);
+    if (!mesh || !subset || !item.mesh || !item.subset) return false;
+    cD3DVertexBuffer* geometry = item.subset->GetVertexStream(0);
+    if (!geometry) geometry = item.mesh->GetVertexStream(0);
+    if (mesh->GetVertexStream(0) != geometry || mesh->GetIndexBuffer() != item.mesh->GetIndexBuffer()) return false;
+    cMaterial* source = item.subset->GetMaterial();
+    cMaterial* copy = subset->GetMaterial();
+    if (!source || !copy) return !source && !copy;
+    if (copy->GetShaderDefinition() != source->GetShaderDefinition()) return false;
+    copy->CopyStateFrom(*source);
+    if (colour) {
+        cMaterialColors* block = copy->GetColorBlock();
+        for (int32_t c = 0; c < 4; ++c)
+            block->diffuse[c] = colour[c];
+    }
+    const cMeshSubset& from = *item.subset;
+    subset->SetPrimitiveType(from.GetPrimitiveType());
+    subset->SetFirstVertex(from.GetFirstVertex());
+    subset->SetVertexCount(from.GetVertexCount());
+    subset->SetFirstIndex(from.GetFirstIndex());
+    subset->SetPrimitiveCount(from.GetPrimitiveCount());
+    subset->SetIndexed(from.IsIndexed());
+    return true;
+}
+
 bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t index) {
     cMeshSubset* subset = FirstSubset(object);
     cD3DVertexBuffer* stream = subset ? subset->GetVertexStream(1) : nullptr;

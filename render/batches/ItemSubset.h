@@ -27,6 +27,11 @@ uint32_t ItemTextureId(const cRenderItem& item);
 // The instanced object of a group's draw: a twin of the item's subset with an instance stream,
 // its first subset's diffuse colour set to colour (one reference; null when it cannot be made).
 c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour);
+// Brings an instanced object kept from an earlier frame up to date with the item's subset: its
+// material takes up the source's state again (with the colour), its draw range the source's.
+// False when the object no longer fits the source (other geometry, indices or shader): it must
+// then be built anew.
+bool RefreshInstancedObject(c3dObject* object, const cRenderItem& item, const float* colour);
 // Writes the group's items of one index into the object's instance stream and sets the instance
 // count; false when the stream could not be locked.
 bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t index);

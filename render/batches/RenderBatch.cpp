@@ -34,6 +34,13 @@ public:
     }
 };
 
+// The instanced objects make device buffers, which the renderer does not guard: batches that
+// collect on several threads at once (the shadow splits) make them one at a time.
+std::mutex& GroupCreationLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 cPipeSortJob& PipeSortJob() {
     static cPipeSortJob job;
     return job;
@@ -85,7 +92,8 @@ cRenderBatch::cRenderBatch(cScene* batchScene, cCamera* camera, cCamera* referen
 }
 
 void cRenderBatch::Reset(cScene* batchScene, cCamera* camera, cCamera* referenceCamera, cRenderTargetSet* targets) {
-    Recycle();
+    if (!recycled) Recycle();
+    recycled = false;
     scene.Assign(batchScene);
     context->camera.Assign(camera);
     context->referenceCamera.Assign(referenceCamera ? referenceCamera : camera);
@@ -96,10 +104,26 @@ void cRenderBatch::Reset(cScene* batchScene, cCamera* camera, cCamera* reference
 void cRenderBatch::Recycle() {
     for (cRefPtr<cRenderPipe>& pipe : pipes)
         pipe->Clear();
-    for (cInstanceGroup* group : activeGroups)
-        delete group;
+    // The groups this frame used are likely the next frame's too: kept, emptied. The others
+    // would only hold on to meshes and materials.
+    size_t kept = 0;
+    for (cInstanceGroup* group : groups) {
+        if (!group->inUse) {
+            groupsById[static_cast<size_t>(group->pipeData->GetGroupId())] = nullptr;
+            delete group;
+            continue;
+        }
+        group->inUse = false;
+        for (int32_t index = 0; index < 2; ++index) {
+            group->counts[index] = 0;
+            group->drawItems[index] = nullptr;
+            group->itemLists[index].clear();
+        }
+        groups[kept++] = group;
+    }
+    groups.resize(kept);
     activeGroups.clear();
-    std::fill(groupsById.begin(), groupsById.end(), nullptr);
+    recycled = true;
     scene.Reset();
     context->camera.Reset();
     context->referenceCamera.Reset();
@@ -111,7 +135,7 @@ void cRenderBatch::Recycle() {
 cRenderBatch::~cRenderBatch() {
     for (cRefPtr<cRenderPipe>& pipe : pipes)
         pipe.Attach(nullptr);
-    for (cInstanceGroup* group : activeGroups)
+    for (cInstanceGroup* group : groups)
         delete group;
     if (context.Get()) context->batch = nullptr;
 }
@@ -151,11 +175,12 @@ void cRenderBatch::AddItem(cRenderItem* item) {
     if (!group) {
         group = CreateGroup(data, item);
         groupsById[static_cast<size_t>(id)] = group;
-        activeGroups.push_back(group);
-        group->counts[index] = 1;
-    } else {
-        ++group->counts[index];
+        groups.push_back(group);
+        ActivateGroup(group, item, false);
+    } else if (!group->inUse) {
+        ActivateGroup(group, item, true);
     }
+    ++group->counts[index];
     std::vector<cRenderItem*>& list = group->itemLists[index];
     if (list.size() == list.capacity()) list.reserve(std::max<size_t>(8, 2 * list.capacity()));
     list.push_back(item);
@@ -169,17 +194,27 @@ cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
     name = name.Concat(cString(" - "));
     if (item->node) name = name.Concat(item->node->GetName());
     group->name = name;
-    cRenderItemArray& array = cRenderItemArray::Get();
-    // The instanced objects make device buffers, which the renderer does not guard: batches that
-    // collect on several threads at once (the shadow splits) make them one at a time.
-    static std::mutex creationLock;
-    std::lock_guard<std::mutex> guard(creationLock);
+    std::lock_guard<std::mutex> guard(GroupCreationLock());
     for (int32_t index = 0; index < 2; ++index) {
-        group->drawItems[index] = array.Claim();
         group->instancedObjects[index] = BuildInstancedObject(*item, InstanceGroupDebugColour(data->GetGroupId()));
         group->itemLists[index].reserve(8);
     }
     return group;
+}
+
+void cRenderBatch::ActivateGroup(cInstanceGroup* group, cRenderItem* item, bool kept) {
+    group->inUse = true;
+    cRenderItemArray& array = cRenderItemArray::Get();
+    const float* colour = InstanceGroupDebugColour(group->pipeData->GetGroupId());
+    for (int32_t index = 0; index < 2; ++index) {
+        group->drawItems[index] = array.Claim();
+        c3dObject*& object = group->instancedObjects[index];
+        if (!kept || (object && RefreshInstancedObject(object, *item, colour))) continue;
+        std::lock_guard<std::mutex> guard(GroupCreationLock());
+        if (object) object->Release();
+        object = BuildInstancedObject(*item, colour);
+    }
+    activeGroups.push_back(group);
 }
 
 void cRenderBatch::BuildInstancedDraws() {

@@ -35,8 +35,9 @@ public:
     bool IsReused() const { return reused; }
     // Takes up a new frame's scene, cameras and targets (the reference camera defaults to the camera).
     void Reset(cScene* scene, cCamera* camera, cCamera* referenceCamera, cRenderTargetSet* targets);
-    // Drops what the frame gave it: its items (which die with the frame's item array), groups and
-    // references. Pipes, context and storage stay for the next Reset.
+    // Drops what the frame gave it: its items (which die with the frame's item array) and
+    // references. Pipes, context and storage stay for the next Reset, and so do the instancing
+    // groups the frame used, with their instanced objects; a group the frame did not use goes.
     void Recycle();
 
     void SetTag(const cString& value) { tag = value; }
@@ -66,14 +67,21 @@ public:
 
 private:
     cInstanceGroup* CreateGroup(cPipeData* data, cRenderItem* item);
+    // Makes the group the frame's: its draw items claimed, its objects brought up to date when
+    // they were kept from an earlier frame.
+    void ActivateGroup(cInstanceGroup* group, cRenderItem* item, bool kept);
 
     cRefPtr<cScene> scene;
     cRefPtr<cRenderPipe> pipes[2];
     cString tag{"X"};
     int32_t clearParams[3] = {0, 0, 0};
     cRefPtr<cRenderContext> context;
+    // Every group alive, by group id and in a list; the frame's in the order it first met them.
     std::vector<cInstanceGroup*> groupsById;
+    std::vector<cInstanceGroup*> groups;
     std::vector<cInstanceGroup*> activeGroups;
     bool sortedInParallel = false;
     bool reused = false;
+    // Recycled and not yet taken up by Reset: a second Recycle has nothing to drop.
+    bool recycled = false;
 };

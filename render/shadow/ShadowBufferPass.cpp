@@ -103,6 +103,9 @@ cShadowBufferPass::cShadowBufferPass(cLight* owner) : light(owner) {
 }
 
 cShadowBufferPass::~cShadowBufferPass() {
+    if (cRenderBatchManager* manager = cRenderBatchManager::Instance())
+        for (std::unique_ptr<cRenderBatch>& batch : splitBatch)
+            manager->HandOverIfListed(batch);
     ReleaseRef(viewCamera);
     ReleaseRef(wholeViewport);
     for (cViewport*& v : viewport)
@@ -202,6 +205,16 @@ void cShadowBufferPass::PrepareSceneForJobs(cScene* scene) {
         rootNodes.push_back(PrepareSubtree(root));
         total += rootNodes.back();
     }
+    cJobBatch* jobs = GetJobBatch();
+    const int32_t workers = jobs->WorkerCount();
+    ranOnPool = multiThreaded && workers > 0 && total >= kMinPooledNodes;
+    partCount = 1;
+    if (ranOnPool) {
+        const int32_t fit = std::max((workers + 1) / kSplits, 1);
+        const uint64_t wanted = 1 + total / std::max<uint64_t>(nodesPerPart, 1);
+        partCount = static_cast<int32_t>(
+            std::min<uint64_t>(wanted, static_cast<uint64_t>(std::min(fit, sShadowSplitWork::kMaxParts))));
+    }
     // Part p ends with the root at which the running node count first reaches (p + 1) / parts of
     // the total; a part may be left without roots.
     const int32_t parts = partCount;
@@ -234,9 +247,6 @@ void cShadowBufferPass::RenderCascades() {
 
     cScene* scene = GetScene();
     cJobBatch* jobs = GetJobBatch();
-    partCount = 1;
-    if (multiThreaded && jobs->WorkerCount() > 0)
-        partCount = std::clamp((jobs->WorkerCount() + 1) / 2 * kPartsPerTwoThreads, 1, sShadowSplitWork::kMaxParts);
     // The traversals read world matrices and bounds that nodes compute lazily: computed here, no
     // two workers write the same cache.
     PrepareSceneForJobs(scene);
@@ -252,14 +262,12 @@ void cShadowBufferPass::RenderCascades() {
             camera[i]->ClearClipPlane();
         camera[i]->GetFrustum();
         camera[i]->GetViewMatrix();
-        cRenderBatch* batch = new cRenderBatch(scene, camera[i], viewCamera, targetSet[i]);
-        batch->SetClearParams(kBatchParams[0], kBatchParams[1], kBatchParams[2]);
-        batch->SetTag(cString("SHBU"));
+        cRenderBatch* batch = TakeSplitBatch(i, scene);
         manager->AppendBatch(batch, false);
         PushSplitJobs(i, scene, batch);
         batches[i] = batch;
     }
-    jobs->Run(multiThreaded);
+    jobs->Run(ranOnPool);
     // Handing the collected items over is a small share of the walk: done here, it costs no
     // second wait for the workers.
     if (partCount > 1)
@@ -279,6 +287,23 @@ void cShadowBufferPass::RenderCascades() {
     // Instanced draws write the shared dynamic vertex store: on this thread, after the traversals.
     for (cRenderBatch* batch : batches)
         if (batch) batch->BuildInstancedDraws();
+}
+
+cRenderBatch* cShadowBufferPass::TakeSplitBatch(int32_t split, cScene* scene) {
+    std::unique_ptr<cRenderBatch>& own = splitBatch[split];
+    cRenderBatch* batch = own.get();
+    if (own && !GetRenderBatchManager()->Holds(batch)) {
+        batch->Reset(scene, camera[split], viewCamera, targetSet[split]);
+        return batch;
+    }
+    batch = new cRenderBatch(scene, camera[split], viewCamera, targetSet[split]);
+    batch->SetClearParams(kBatchParams[0], kBatchParams[1], kBatchParams[2]);
+    batch->SetTag(cString("SHBU"));
+    if (!own) {
+        batch->SetReused(true);
+        own.reset(batch);
+    }
+    return batch;
 }
 
 void cShadowBufferPass::PushSplitJobs(int32_t split, cScene* scene, cRenderBatch* batch) {

@@ -17,6 +17,7 @@
 #include "render/shadow/ShadowRenderJob.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class c3dNode;
@@ -97,12 +98,17 @@ public:
     // Whether the four traversals go to the pool's workers (the program's "singlethread" mode runs
     // them on the calling thread); the game sets it from its world clock.
     static inline bool multiThreaded = true;
-    // On the pool each split's walk is cut into this many runs of roots per two participating
-    // threads over the four splits (at least 1, at most sShadowSplitWork::kMaxParts), so that the
-    // split that sees most does not set the frame's floor alone.
-    static constexpr int32_t kPartsPerTwoThreads = 1;
+    // Below this many scene nodes the four walks together take a few tens of microseconds, less
+    // than waking the workers: they run on the calling thread.
+    static constexpr uint32_t kMinPooledNodes = 256;
+    // On the pool each split's walk is one job, and a further part for every this many nodes, as
+    // long as the four splits' parts do not outnumber the participating threads (and at most
+    // sShadowSplitWork::kMaxParts): a part is cheap to merge only when it is large.
+    static inline uint32_t nodesPerPart = 4096;
     // The number of parts of each split's walk in the last RenderCascades.
     int32_t GetPartCount() const { return partCount; }
+    // Whether the last RenderCascades handed its walks to the workers.
+    bool RanOnPool() const { return ranOnPool; }
 
     // --- What receivers and tests read
     float GetClipDistance() const { return clipDistance; }
@@ -143,11 +149,16 @@ private:
     // The box modes' common start: the view camera held, camera 0 on the whole target, fitted.
     bool FitWholeTarget(cCamera* viewCamera, const cVector3& boxMin, const cVector3& boxMax);
     // Brings the world matrices and bounds of the scene's nodes, and the view camera's cached
-    // matrices, up to date before traversals run on several threads, and cuts the root list into
-    // partCount runs of about equal numbers of nodes (partFirst, partRoots).
+    // matrices, up to date before traversals run on several threads; chooses whether the walks
+    // go to the pool and in how many parts, and cuts the root list into partCount runs of about
+    // equal numbers of nodes (partFirst, partRoots).
     void PrepareSceneForJobs(cScene* scene);
     // Queues the jobs of one split's walk; parts 1 and on collect into their own lists.
     void PushSplitJobs(int32_t split, cScene* scene, cRenderBatch* batch);
+    // The split's "SHBU" batch for this frame: the pass's own, taken up again, unless the batch
+    // manager still lists it (kept for the refresh thread), when a new one is made for the
+    // manager to delete.
+    cRenderBatch* TakeSplitBatch(int32_t split, cScene* scene);
 
     float clipDistance = kDefaultClipDistance;
     cLight* light = nullptr;
@@ -173,8 +184,12 @@ private:
     cRenderTargetSet* wholeTargetSet = nullptr; // counted
     cViewport* wholeViewport = nullptr;         // counted
 
+    // The splits' batches, made once and recycled by the batch manager after drawing.
+    std::unique_ptr<cRenderBatch> splitBatch[kSplits];
+
     // The frame's cut of the scene's roots, and each split's batch and parts.
     int32_t partCount = 1;
+    bool ranOnPool = false;
     c3dNode* partFirst[sShadowSplitWork::kMaxParts] = {};
     int32_t partRoots[sShadowSplitWork::kMaxParts] = {};
     std::vector<c3dNode*> roots;

@@ -1,16 +1,28 @@
 #include "render/RenderBatchManager.h"
 
+#include "files/FileSystemX86.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
 #include "render/RenderRefreshThread.h"
+#include "render/Texture.h"
+#include "render/batches/ItemSubset.h"
 #include "render/batches/RenderBatch.h"
+#include "render/pipes/InstanceGroup.h"
+#include "render/resources/D3DTexture2D.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 #include "render/batches/RenderItem.h"
 #include "render/pipes/RenderPipe.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "support/ScriptedRenderer.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -48,7 +60,98 @@ struct BatchFixture : ::testing::Test {
     }
 };
 
+// Boxes on instancing shaders in the scene, and a batch its maker keeps from frame to frame.
+struct InstancedBatchFixture : BatchFixture {
+    cTempFolder folder;
+    std::unique_ptr<cRenderBatch> batch;
+
+    InstancedBatchFixture() {
+        auto* files = new cFileSystemX86; // owned by the singleton registry
+        files->Mount(cString(folder.Path().c_str()), cString("."), 0, true, -1);
+        folder.Write("shaderfx/many.shfx", "Shader = { InstanceGenerator = \"generic\" }\n");
+        folder.Write("shaderfx/other.shfx", "Shader = { InstanceGenerator = \"generic\" }\n");
+        batch = std::make_unique<cRenderBatch>(scene.Get(), camera.Get(), nullptr);
+        batch->SetReused(true);
+    }
+    ~InstancedBatchFixture() override { manager->DeleteAll(); }
+    static c3dObject* Box(const char* shader) {
+        return CreateMeshObject(cString("box"), cString("pf43.mvfm"), cString(shader), 4, 8, 12, 36);
+    }
+    c3dObject* AddBox() {
+        c3dObject* box = Box("shaderfx/many.mshd");
+        box->SetScene(scene.Get()); // the scene holds it
+        return box;
+    }
+    // The frame's collection into the kept batch.
+    void Collect() {
+        batch->Reset(scene.Get(), camera.Get(), camera.Get(), nullptr);
+        manager->AppendBatch(batch.get(), true);
+    }
+    // The group the box's subset was collected into this frame.
+    const cInstanceGroup* GroupOf(c3dObject* box) const {
+        const cPipeData* data = box->GetMesh()->GetSubset(0)->GetPipeData();
+        for (const cInstanceGroup* group : batch->GetActiveGroups())
+            if (group->pipeData.Get() == data) return group;
+        return nullptr;
+    }
+    c3dObject* InstancedOf(c3dObject* box) const {
+        const cInstanceGroup* group = GroupOf(box);
+        return group ? group->instancedObjects[0] : nullptr;
+    }
+};
+
 } // namespace
+
+// A reused batch keeps the instancing groups every frame uses, with their instanced objects, but
+// counts, lists and draws start anew each frame; the objects follow their source's material and
+// shader; a group a frame did not use is dropped.
+TEST_F(InstancedBatchFixture, KeptGroupsStartEachFrameEmptyAndFollowTheirSource) {
+    c3dObject* a = AddBox();
+    c3dObject* twin = static_cast<c3dObject*>(a->Clone(0, nullptr)); // the same subset: a's group
+    twin->SetScene(scene.Get());
+    c3dObject* b = AddBox();
+    Collect();
+    ASSERT_EQ(batch->GetActiveGroups().size(), 2u);
+    ASSERT_NE(InstancedOf(a), nullptr);
+    // Held, so that no later object can take their addresses.
+    cRefPtr<c3dObject> firstA(InstancedOf(a)), firstB(InstancedOf(b));
+    EXPECT_EQ(FirstSubset(firstA.Get())->GetInstanceCount(), 2);
+    EXPECT_EQ(batch->GetPipe(0)->GetItemCount(), 2);
+    manager->RenderAll();
+    EXPECT_TRUE(batch->GetActiveGroups().empty());
+    EXPECT_EQ(batch->GetPipe(0)->GetItemCount(), 0);
+
+    // b out of view; a's material gets a texture.
+    b->SetPassMask(0x2);
+    cRefPtr<cD3DTexture2D> texture;
+    texture.Attach(s.renderer->CreateTexture(4, 4, 1, D3DFMT_A8R8G8B8, 0));
+    a->GetMesh()->GetSubset(0)->GetMaterial()->SetTexture(0, texture.Get());
+    Collect();
+    ASSERT_EQ(batch->GetActiveGroups().size(), 1u);
+    EXPECT_EQ(InstancedOf(a), firstA.Get());
+    EXPECT_EQ(FirstSubset(firstA.Get())->GetInstanceCount(), 2);
+    EXPECT_EQ(GroupOf(a)->counts[0], 2);
+    EXPECT_EQ(GroupOf(a)->itemLists[0].size(), 2u);
+    EXPECT_EQ(FirstSubset(firstA.Get())->GetMaterial()->GetTexture(0), static_cast<cTexture*>(texture.Get()));
+    EXPECT_EQ(batch->GetPipe(0)->GetItemCount(), 1);
+    manager->RenderAll();
+
+    // b back: its group was dropped, so its object is new. a's shader swapped: rebuilt on it.
+    b->SetPassMask(0xFFFFFFFFu);
+    cRefPtr<c3dObject> other;
+    other.Attach(Box("shaderfx/other.mshd"));
+    cShaderDefinition* otherShader = other->GetMesh()->GetSubset(0)->GetMaterial()->GetShaderDefinition();
+    a->GetMesh()->GetSubset(0)->GetMaterial()->SetShaderDefinition(otherShader);
+    Collect();
+    ASSERT_EQ(batch->GetActiveGroups().size(), 2u);
+    ASSERT_NE(InstancedOf(b), nullptr);
+    EXPECT_NE(InstancedOf(b), firstB.Get());
+    ASSERT_NE(InstancedOf(a), nullptr);
+    EXPECT_NE(InstancedOf(a), firstA.Get());
+    EXPECT_EQ(FirstSubset(InstancedOf(a))->GetMaterial()->GetShaderDefinition(), otherShader);
+    EXPECT_EQ(FirstSubset(InstancedOf(a))->GetInstanceCount(), 2);
+    manager->RenderAll();
+}
 
 TEST_F(BatchFixture, ParallelSortOnlyWhenBothPipesHoldMoreThanFiftyAndNotThreaded) {
     struct {

@@ -8,6 +8,7 @@
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/batches/RenderBatch.h"
 #include "render/post/BloomEffect.h"
 #include "render/post/DisplacementEffect.h"
 #include "render/post/HDRLuminanceEffect.h"
@@ -303,6 +304,31 @@ TEST_F(PipelineFixture, FakeMotionBlurFollowsTheFocusNodeSpeed) {
     EXPECT_FALSE(pipeline->IsFakeMotionBlurPossible());
     EXPECT_FALSE(pipeline->IsFakeMotionBlurActive());
     EXPECT_EQ(node->GetDissolve(), 0.5f);
+    pipeline->SetFocusNode(nullptr);
+}
+
+// While the blur is on, the focus node is drawn alone twice a frame (pre-pass and over the blurred
+// picture) through one batch the pipeline keeps: no batch is made per frame.
+TEST_F(PipelineFixture, TheFocusNodeIsDrawnThroughOneKeptBatch) {
+    Start(64, 48);
+    pipeline->Setup(0, true, 0);
+    c3dNode* node = new c3dNode("focus");
+    node->SetScene(scene.Get());
+    pipeline->SetFocusNode(node);
+    Frame();
+    EXPECT_EQ(pipeline->GetFocusBatch(), nullptr);
+    cRenderBatch* kept = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        node->SetWorldPosition({20.0f * static_cast<float>(i), 0.0f, 0.0f});
+        Frame();
+        ASSERT_TRUE(pipeline->IsFakeMotionBlurActive());
+        if (!kept) kept = pipeline->GetFocusBatch();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(pipeline->GetFocusBatch(), kept);
+        EXPECT_EQ(kept->GetScene(), nullptr); // recycled after drawing
+        EXPECT_EQ(GetRenderBatchManager()->GetBatchCount(), 0);
+        EXPECT_EQ(node->GetDissolve(), 0.0f);
+    }
     pipeline->SetFocusNode(nullptr);
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -202,6 +203,8 @@ TEST_F(ShadowPassFixture, FourShadowBatchesCollectedOnThePoolOrTheCaller) {
         GetRenderBatchManager()->DeleteAll();
     }
     cShadowBufferPass::multiThreaded = true;
+    // Forty casters are too few to be worth waking the workers.
+    EXPECT_FALSE(pass->RanOnPool());
     EXPECT_EQ(itemCounts[0], itemCounts[1]);
     // Every node was visited by the splits whose cameras see it, at least one each.
     size_t total = 0;
@@ -228,10 +231,16 @@ TEST_F(ShadowPassFixture, PooledPartsGiveEachBatchTheSingleThreadOrder) {
         bool operator==(const sSeen&) const = default;
     };
     std::vector<std::vector<sSeen>> seen[2];
+    // Parts of 64 nodes: each split's walk is cut as far as the threads allow.
+    const uint32_t nodesPerPart = cShadowBufferPass::nodesPerPart;
+    cShadowBufferPass::nodesPerPart = 64;
+    const int32_t threads = GetJobBatch()->WorkerCount() + 1;
     for (bool pooled : {false, true}) {
         cShadowBufferPass::multiThreaded = pooled;
         pass->Render(view.Get());
-        if (pooled && GetJobBatch()->WorkerCount() >= 3) EXPECT_GT(pass->GetPartCount(), 1);
+        EXPECT_EQ(pass->RanOnPool(), pooled && threads > 1);
+        if (pooled && threads >= 2 * cShadowBufferPass::kSplits) EXPECT_GT(pass->GetPartCount(), 1);
+        EXPECT_LE(pass->GetPartCount() * cShadowBufferPass::kSplits, std::max(threads, cShadowBufferPass::kSplits));
         if (!pooled) EXPECT_EQ(pass->GetPartCount(), 1);
         for (const cRenderBatch* batch : Batches()) {
             std::vector<sSeen>& items = seen[pooled].emplace_back();
@@ -241,10 +250,59 @@ TEST_F(ShadowPassFixture, PooledPartsGiveEachBatchTheSingleThreadOrder) {
         GetRenderBatchManager()->DeleteAll();
     }
     cShadowBufferPass::multiThreaded = true;
+    cShadowBufferPass::nodesPerPart = nodesPerPart;
     ASSERT_EQ(seen[0].size(), 4u);
     EXPECT_GT(seen[0][3].size(), 100u);
     for (size_t split = 0; split < 4; ++split)
         EXPECT_TRUE(seen[0][split] == seen[1][split]) << split;
+}
+
+// The four "SHBU" batches are the pass's own, taken up again each frame and recycled by the
+// manager after drawing; while the manager keeps last frame's for its refresh thread, a frame gets
+// new ones, and a pass that goes while its batches are listed leaves them to the manager.
+TEST_F(ShadowPassFixture, TheSplitBatchesAreMadeOnceAndRecycled) {
+    MakePass(true);
+    AddNode({0.0f, 0.0f, 20.0f});
+    cRenderBatchManager* manager = GetRenderBatchManager();
+    pass->Render(view.Get());
+    const std::vector<cRenderBatch*> first = Batches();
+    ASSERT_EQ(first.size(), 4u);
+    manager->RenderAll();
+    EXPECT_EQ(manager->GetBatchCount(), 0);
+    for (const cRenderBatch* batch : first) {
+        EXPECT_EQ(batch->GetScene(), nullptr);
+        EXPECT_TRUE(BatchItems(*batch).empty());
+    }
+    pass->Render(view.Get());
+    const std::vector<cRenderBatch*> second = Batches();
+    EXPECT_EQ(second, first);
+    for (int32_t split = 0; split < 4; ++split) {
+        const cRenderBatch* batch = second[static_cast<size_t>(split)];
+        EXPECT_STREQ(batch->GetTag().CStr(), "SHBU");
+        EXPECT_EQ(batch->GetClearParams()[1], 98);
+        EXPECT_EQ(batch->GetScene(), scene.Get());
+        EXPECT_EQ(batch->GetContext()->camera.Get(), pass->GetSplitCamera(split));
+        EXPECT_EQ(batch->GetContext()->referenceCamera.Get(), view.Get());
+        EXPECT_EQ(batch->GetContext()->targets.Get(), pass->GetSplitTargetSet(split));
+        EXPECT_EQ(batch->GetContext()->batch, batch);
+    }
+    EXPECT_EQ(BatchItems(*second[0]).size(), 1u);
+
+    manager->SetMode(1);
+    pass->Render(view.Get());
+    const std::vector<cRenderBatch*> kept = Batches();
+    ASSERT_EQ(kept.size(), 8u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(kept[i], first[i]);
+        EXPECT_NE(kept[i + 4], first[i]);
+        EXPECT_STREQ(kept[i + 4]->GetTag().CStr(), "SHBU");
+        EXPECT_EQ(kept[i + 4]->GetClearParams()[2], 30);
+    }
+    sun->SetShadowPass(nullptr);
+    pass.Reset();
+    EXPECT_EQ(manager->GetBatchCount(), 8);
+    manager->DeleteAll();
+    manager->SetMode(0);
 }
 
 TEST_F(ShadowPassFixture, UnderwaterViewsClipTheSplitsAtTwoMetres) {
