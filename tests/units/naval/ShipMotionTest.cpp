@@ -215,8 +215,6 @@ TEST_F(ShipMotionTest, WaterForcesFollowThePerPointLaw) {
     };
     Launch(0.0f);
     sHullPhysicsSet& set = GetShipGlobals()->physics.sets[0];
-    const float forceTolerance = shipClass->mass * 10.0f * 1e-5f;
-    const float torqueTolerance = forceTolerance * shipClass->length;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set.kitevo = c.exponent;
@@ -236,6 +234,9 @@ TEST_F(ShipMotionTest, WaterForcesFollowThePerPointLaw) {
         const Dyn::Vec3 force = body.GetMotion()->force;
         const Dyn::Vec3 torque = body.GetMotion()->torque;
         EXPECT_EQ(expected.limited, c.held);
+        // Float rounding of sums in another order: a few parts in a million of the forces at play.
+        const float forceTolerance = (shipClass->mass * 10.0f + expected.force.Length()) * 1e-5f;
+        const float torqueTolerance = forceTolerance * shipClass->length;
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(force[axis], expected.force[axis], forceTolerance) << "force axis " << axis;
             EXPECT_NEAR(torque[axis], expected.torque[axis], torqueTolerance) << "torque axis " << axis;
