@@ -2,6 +2,7 @@
 // that narrows toward bow and stern.
 #include "ai/NavigatorBot.h"
 #include "core/math/Matrix4.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "units/Bullet.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -169,6 +171,18 @@ TEST_F(ShipUnitOperationsTest, TheCatapultFacingTheHeadingLaunchesWhenAllAreRead
     s.launchesLeft = 0;
     s.UseCatapult(toPort, -1);
     EXPECT_EQ(port->launches + starboard->launches, 2);
+
+    // The launch request a script or a peer sends: its heading picks the catapult; one that is
+    // not finite launches nothing.
+    s.launchesLeft = 1;
+    MVehicleUnitLaunchMsg request;
+    request.entityId = static_cast<uint16_t>(s.Id());
+    request.value = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(s.HandleMessage(request));
+    EXPECT_EQ(starboard->launches, 1);
+    request.value = toStarboard;
+    EXPECT_TRUE(s.HandleMessage(request));
+    EXPECT_EQ(starboard->launches, 2);
 }
 
 TEST_F(ShipUnitOperationsTest, CreatedBotsTakeTheStoredCrewSkill) {
