@@ -39,6 +39,9 @@ public:
     }
 
     bool enabled = true;
+    // The crew skill the ship hands on; the steering does not read it yet.
+    void SetSkillLevel(int32_t level) { skillLevel = level; }
+    int32_t skillLevel = 1;
 
     // How far ahead of its station a formation follower aims, and how fast (m/s per m) it closes
     // the distance to its station along the course.

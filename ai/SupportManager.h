@@ -1,13 +1,14 @@
 #pragma once
-// Minimal: the scene's manager with its processing clock and its count of pending spawn requests;
-// it lacks the requests themselves, their placement, the purchases, the resource accounting and
-// the network messages.
+// Minimal: the scene's manager with its processing clock, its count of pending spawn requests and
+// each player's resources; it lacks the requests themselves, their placement, the purchases, the
+// resources the living units use up and the network messages.
 //
 // The support manager: it turns purchases of reinforcements into units in the world. There is one
 // per loaded mission, from the world set-up of the load (GGame::InitWorld) to the deletion of the
 // scene's objects; everything else reaches it through Instance().
 #include "core/Singleton.h"
 
+#include <array>
 #include <cstdint>
 
 class MSupportManager : public cSingleton<MSupportManager> {
@@ -29,9 +30,20 @@ public:
     // Simulated world time of the last processed request.
     double LastProcessedTime() const { return lastProcessedTime; }
 
+    static constexpr int32_t kPlayerSlots = 8;
+    // The player's resources; slots outside 0..7 are ignored.
+    void SetResource(int32_t slot, float value) {
+        if (slot >= 0 && slot < kPlayerSlots) resources[static_cast<size_t>(slot)] = value;
+    }
+    // What the player has to spend: his resources (0 for a slot outside 0..7).
+    float GetFreeResource(int32_t slot) const {
+        return slot >= 0 && slot < kPlayerSlots ? resources[static_cast<size_t>(slot)] : 0.0f;
+    }
+
 private:
     int32_t pendingCount = 0;
     double lastProcessedTime = kNeverProcessed;
+    std::array<float, kPlayerSlots> resources{};
 };
 
 // Makes the scene's support manager (the one there is, if any) and resets it.

@@ -131,3 +131,17 @@ std::vector<cString> WarningManager::RaiseHpEvent(const SEntity* entity, uint16_
     }
     return callbacks;
 }
+
+void WarningManager::LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value,
+                                  int32_t classIndex) {
+    if (disabled) return;
+    if (unitEvents.size() >= kUnitEventLog) unitEvents.erase(unitEvents.begin());
+    unitEvents.push_back({cString(event ? event : ""), unit, cString(name ? name : ""), value, classIndex});
+}
+
+int32_t WarningManager::CountUnitEvents(const char* event, const SEntity* unit) const {
+    int32_t count = 0;
+    for (const UnitEventRecord& record : unitEvents)
+        if ((!unit || record.unit == unit) && record.event.EqualsNoCase(event ? event : "")) ++count;
+    return count;
+}

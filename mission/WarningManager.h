@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: only the skip-movie function name, the switch that silences it, its queue of warning
-// texts and the script listeners; of the events only the hit-point event matches listeners (those
-// of the other 22 events are registered and answered, but nothing raises their events yet); it
+// texts and the script listeners; of the events only the hit-point event matches listeners (the
+// units' events of the other 22 are kept in a short log, but no listener hears them yet); it
 // lacks the delivery of the queued warnings and the per-frame check of the skip action that calls
 // the named function.
 //
@@ -45,6 +45,18 @@ struct CommandEventRecord {
     cString status;
 };
 
+// One unit event as raised: its name ("leak", "fire", "repair", "failure", "kill", "exitzone",
+// "stock", the submarine's "submarineairlow", "submarineaircritical", "submarinedepthdamage"), the
+// unit, a name (the failure's) and the number the event carries (amount, priority, duration, the
+// exit value, the stock left), with the class index of a stock event.
+struct UnitEventRecord {
+    cString event;
+    const SEntity* unit = nullptr;
+    cString name;
+    float value = 0.0f;
+    int32_t classIndex = -1;
+};
+
 class WarningManager : public cSingleton<WarningManager> {
 public:
     WarningManager() = default;
@@ -59,6 +71,30 @@ public:
     int32_t CommandEventCount() const { return commandEventCount; }
     const SEntity* LastTargetEventTarget() const { return lastTargetEventTarget; }
     int32_t TargetEventCount() const { return targetEventCount; }
+
+    // The units' events; each is kept in the log (nothing while the manager is disabled).
+    void OnLeak(const SEntity* unit, float amount) { LogUnitEvent("leak", unit, nullptr, amount); }
+    void OnFire(const SEntity* unit, float amount) { LogUnitEvent("fire", unit, nullptr, amount); }
+    void OnRepair(const SEntity* unit, int32_t priority) {
+        LogUnitEvent("repair", unit, nullptr, static_cast<float>(priority));
+    }
+    void OnFailure(const SEntity* unit, const char* failure, float duration) {
+        LogUnitEvent("failure", unit, failure, duration);
+    }
+    void OnKill(const SEntity* unit) { LogUnitEvent("kill", unit, nullptr, 0.0f); }
+    void OnExitZone(const SEntity* unit, int32_t value) {
+        LogUnitEvent("exitzone", unit, nullptr, static_cast<float>(value));
+    }
+    void OnStock(const SEntity* unit, int32_t classIndex, int32_t left) {
+        LogUnitEvent("stock", unit, nullptr, static_cast<float>(left), classIndex);
+    }
+    // An event that names only the unit (the submarine's warnings).
+    void OnUnitEvent(const char* event, const SEntity* unit) { LogUnitEvent(event, unit, nullptr, 0.0f); }
+    // The last events, oldest first.
+    static constexpr size_t kUnitEventLog = 64;
+    const std::vector<UnitEventRecord>& UnitEvents() const { return unitEvents; }
+    // How many events of the name were raised for the unit (null: any unit) among those kept.
+    int32_t CountUnitEvents(const char* event, const SEntity* unit) const;
 
     // Queues a warning for the player; nothing while the manager is disabled.
     void QueueWarning(const cString& text) {
@@ -104,6 +140,9 @@ private:
     std::vector<cString> queue;
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;
+    std::vector<UnitEventRecord> unitEvents;
+
+    void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
 };
 
 WarningManager* GetWarningManager();

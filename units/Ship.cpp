@@ -8,10 +8,12 @@
 #include "physics/PhysicsScene.h"
 #include "scene/3dNode.h"
 #include "script/proptree/PropTree.h"
+#include "units/GameUnit.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
@@ -113,6 +115,12 @@ void MShip::Activate() {
     turnEfficiency = 1.0f;
     engineJam = steeringJam = false;
     ReadCreationProperties();
+    // Ships from the scene or a save run their bots; a network copy, and every ship of a client,
+    // runs none.
+    if (const SEntityPropertySource* source = PropertySource();
+        source && !IsSessionClient() &&
+        (source->Kind() == SEntityPropertySource::kKindTree || source->Kind() == SEntityPropertySource::kKindSaved))
+        CreateBots();
     if (g_Game && g_Game->waterEnvironment) FindPropellerNodes();
     CreateSounds();
     waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the catapult launch, the bots' creation, the weapon-slot part of the damage looks,
-// and the hand-over of floating debris and thrown parts to the debris manager are not there yet.
+// Minimal: the floating debris of a sinking hull is planned but not handed to the debris manager
+// yet (the game has no models to draw it from).
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six
@@ -67,6 +67,12 @@ struct ShipSyncOutput {
     bool gunsLimited = false;
 };
 
+// A unit some part of the game points out to the ship: the kind of the pointer and the entity.
+struct UnitInterestRecord {
+    int32_t kind = 0;
+    SEntity* entity = nullptr;
+};
+
 // A command request (MT_COMMAND) as the ship reads it.
 struct ShipCommandRequest {
     int32_t orderId = 0;
@@ -80,6 +86,8 @@ class cScriptValue;
 class cEffect;
 class cEffectSoundPart;
 class MCommandBuilding;
+class MFireMode;
+class MUnitHelperBot;
 namespace Dyn {
 class Scene;
 }
@@ -280,10 +288,31 @@ public:
     // Lets go the muzzle effects that have finished.
     void DropFinishedEffects();
     void SetFireEffectsHidden(bool hidden);
-    // A rising damage level takes away the class's funnels and flags and plays structural damage
-    // with debris; the looks do not come back.
+    // A rising damage level puts out the weapons of the class's listed slots and takes away its
+    // funnels and flags, and plays structural damage with debris; the looks do not come back.
     void SetDamagedGFXLevel(int32_t level) override;
     // --- Unit operations ---
+    // The display name when one was given (empty when it was given empty), else the name of the
+    // ship's class. The text stays valid until the next call.
+    const char* GetGuiName() const override;
+    // Also remembers that a display name was given.
+    void SetGuiName(const cString& text, int32_t unused) override;
+    // Only a projectile (kind 1, an entity of type 41) launched by a surface ship interests the
+    // ship; a submarine's does not.
+    bool IsTargetOfInterest(const UnitInterestRecord& record) const;
+    // The fire mode of the first working weapon of the kind (a device function, 7 the torpedo
+    // tubes), or null when the ship has none.
+    const MFireMode* GetWeaponKindEntry(int32_t kind) const;
+    // Sends a plane off one of the ship's catapults: the one whose launch direction is nearest
+    // the heading. Nothing without launches left, with a catapult not ready, or, in an island
+    // capture game, when the player (negative: the local one) cannot pay for the plane.
+    void UseCatapult(float heading, int32_t player);
+    // The navigator, its settings and the gunners' bot when missing; then the crew skill again
+    // so that the new bots take it.
+    void CreateBots();
+    // The navigator takes the skill, then the vehicle (the guns) and the gunners' bot.
+    void SetCrewSkill(int32_t skill);
+    void SetSkillLevel(int32_t level) override { SetCrewSkill(level); }
     // The hull's aim points, ship-local, each valid once the load found it.
     struct HullAimPoint {
         cVector3 point;
@@ -293,6 +322,9 @@ public:
     static constexpr size_t kAimFuelTank = 1;
     static constexpr size_t kAimEngineRoom = 2;
     std::array<HullAimPoint, 3> aimPoints{};
+    bool guiNameGiven = false;
+    // The text GetGuiName answers with.
+    mutable cString guiNameText;
     // The ship-local point an attacker aims at: with the chance one of the working aim points
     // (engine room, magazine, fuel tank by their weights), else a random point of the hull box
     // (extents as fractions of the half sizes about the centre) narrowing toward the ends.
@@ -375,6 +407,8 @@ public:
     // Owned here; both sit in the ship's component list.
     std::unique_ptr<MShipGameUnit> gameUnit;
     std::unique_ptr<MNavigatorBot> navigator;
+    // The gunners' bot; it takes the crew skill.
+    std::unique_ptr<MUnitHelperBot> helperBot;
     MNavigatorSettings* navigatorSettings = nullptr;
 
     MShipDamageControl damageControl{this};

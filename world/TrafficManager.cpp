@@ -46,3 +46,8 @@ const TrafficManager::TempItem* TrafficManager::FindTemp(const cString& tag) con
     const auto it = temps.find(tag.CStr());
     return it == temps.end() ? nullptr : &it->second;
 }
+
+void TrafficManager::KillShipCrewInBox(const SEntity* ship, const cVector3& boxMin, const cVector3& boxMax) {
+    ++crewReleases;
+    lastCrewRelease = {ship, boxMin, boxMax};
+}

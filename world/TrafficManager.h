@@ -1,6 +1,7 @@
 #pragma once
 // Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
-// scripts' temporary items under their tags and notes the debris bursts asked of it; the traffic
+// scripts' temporary items under their tags and notes the debris bursts and the deck-crew releases
+// asked of it; the traffic
 // groups, their paths and figures, the deck items, the debris bursts themselves (their pieces and
 // their flight), and the buoys and animated objects of the temporary items are not there yet.
 //
@@ -14,6 +15,7 @@
 #include <vector>
 
 class cScriptContext;
+class SEntity;
 
 // A field of buoys that a script lays out in a box.
 struct BuoyFieldDesc {
@@ -72,8 +74,21 @@ public:
     int32_t SpawnedItemCount() const { return spawnedItems; }
     const DebrisRequest& LastSpawnedItem() const { return lastSpawned; }
 
+    // A ship's deck crew standing inside the world box (a section of it exploded) is released.
+    // There are no deck items yet: the request is noted.
+    struct CrewRelease {
+        const SEntity* ship = nullptr;
+        cVector3 boxMin;
+        cVector3 boxMax;
+    };
+    void KillShipCrewInBox(const SEntity* ship, const cVector3& boxMin, const cVector3& boxMax);
+    int32_t CrewReleaseCount() const { return crewReleases; }
+    const CrewRelease& LastCrewRelease() const { return lastCrewRelease; }
+
 private:
     float time = 0.0f;
+    int32_t crewReleases = 0;
+    CrewRelease lastCrewRelease;
     bool loaded = false;
     int32_t spawnedItems = 0;
     DebrisRequest lastSpawned;

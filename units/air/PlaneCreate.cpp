@@ -9,8 +9,8 @@
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneSession.h"
-#include "units/air/UnitHelperBot.h"
 #include "units/classes/PlaneClass.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>

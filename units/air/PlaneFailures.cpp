@@ -10,8 +10,8 @@
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/RotorManager.h"
-#include "units/air/UnitHelperBot.h"
 #include "units/classes/PlaneClass.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/PlaneBreakUpRules.h"
 
 #include <algorithm>

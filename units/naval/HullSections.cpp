@@ -8,6 +8,8 @@
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
 #include "units/Ship.h"
+#include "world/TrafficManager.h"
+#include "world/scene/DebrisManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,6 +151,27 @@ void MHullSections::ExplodeAllParts() {
     }
 }
 
+void MHullSections::HandToDebrisManager(const HullDebrisThrow& thrown) const {
+    MDebrisManager* debris = g_Game ? g_Game->timedEntities.get() : nullptr;
+    if (!debris || !thrown.node) return;
+    // The piece flies as a copy of the node, where the node stands now and shown; the manager
+    // keeps the copy for the piece's life.
+    c3dNode* clone = new c3dNode(thrown.node->GetName());
+    thrown.node->CopyTo(clone, 6, nullptr);
+    clone->SetLocalMatrix(thrown.node->GetWorldMatrix());
+    clone->SetDissolve(1.0f, false);
+    MDebrisPieceDesc desc;
+    desc.node = clone;
+    desc.lifetime = 15.0f;
+    desc.linearVelocity = thrown.velocity;
+    desc.angularVelocity = thrown.spin;
+    desc.centreOffset = thrown.centreOffset;
+    desc.user = ship;
+    desc.buoyancyDivisor = 3.0f;
+    desc.ownsNode = true;
+    debris->AddPiece(desc, true);
+}
+
 void MHullSections::ExplodePart(int32_t section, const cVector3& direction) {
     // The network field has room for more sections than a hull has; a late second request for a
     // section finds its nodes already changed.
@@ -198,6 +221,7 @@ void MHullSections::ExplodePart(int32_t section, const cVector3& direction) {
             thrown.spin = Normalised({thrown.velocity.z, 0.0f, -thrown.velocity.x}) * RandomFloat(1, 1.0f, 3.0f);
             thrown.centreOffset = entry.shapePosition;
             lastThrows.push_back(thrown);
+            HandToDebrisManager(thrown);
         }
     }
 
@@ -210,6 +234,8 @@ void MHullSections::ExplodePart(int32_t section, const cVector3& direction) {
         boxMax = {std::max(boxMax.x, hi.x), std::max(boxMax.y, hi.y), std::max(boxMax.z, hi.z)};
         HideHullNode(entry.node);
     }
+    // The deck crew standing where the section was goes with it.
+    if (ship && g_Game && g_Game->managers.traffic) g_Game->managers.traffic->KillShipCrewInBox(ship, boxMin, boxMax);
     for (c3dNode* rope : ropeNodes) {
         if (!rope || !(rope->GetDissolve() > 0.0f)) continue;
         cVector3 lo, hi;

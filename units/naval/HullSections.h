@@ -56,6 +56,8 @@ public:
     float SectionHP(int32_t section) const;
     int32_t PieceIndex(int32_t section) const;
     bool WasExploded(int32_t section) const;
+    // A thrown node goes to the game's debris manager as a piece of its own (nothing without one).
+    void HandToDebrisManager(const HullDebrisThrow& thrown) const;
     // The loose nodes the last explosion threw, with their velocities.
     const std::vector<HullDebrisThrow>& LastThrows() const { return lastThrows; }
 

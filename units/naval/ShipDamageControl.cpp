@@ -3,6 +3,7 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/FragileClass.h"
@@ -101,12 +102,14 @@ void MShipDamageControl::Update(float dt) {
     }
     Drain(leak, leakPeak, leakTickDamage, (repairPriority == kLeak ? globals->pumpRepairMultiplier : 1.0f) * pu, dt);
     Drain(fire, fireTotal, fireTickDamage, (repairPriority == kFire ? globals->fireRepairMultiplier : 1.0f) * pu, dt);
-    if ((repairPriority == kFire || repairPriority == kLeak) && leak == 0.0f && fire == 0.0f && !repairedReported)
+    if ((repairPriority == kFire || repairPriority == kLeak) && leak == 0.0f && fire == 0.0f && !repairedReported) {
         repairedReported = true;
+    }
 }
 
 void MShipDamageControl::AddFire(float amount) {
     if (!std::isfinite(amount)) return;
+    if (WarningManager* warnings = WarningManager::Instance()) warnings->OnFire(owner, amount);
     repairedReported = false;
     fire += amount;
     fireTotal += amount;
@@ -114,9 +117,16 @@ void MShipDamageControl::AddFire(float amount) {
 
 void MShipDamageControl::AddLeak(float amount) {
     if (!std::isfinite(amount)) return;
+    if (amount > 0.0f)
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnLeak(owner, amount);
     repairedReported = false;
     leak += amount;
     leakPeak = leak;
+}
+
+void MShipDamageControl::SetRepairPriority(int32_t priority) {
+    repairPriority = priority;
+    if (WarningManager* warnings = WarningManager::Instance()) warnings->OnRepair(owner, priority);
 }
 
 void MShipDamageControl::ClearAll() {
@@ -181,6 +191,8 @@ void MShipDamageControl::TryFailureOnHit(const HitRecord& hit, float damage) {
     if (!def || HasFailure(def->failureName.CStr())) return;
     PostFailureEffect(hit.zone, hit.value, true);
     failures.push_back({hit.zone, def->failureName, def->failureDuration});
+    if (WarningManager* warnings = WarningManager::Instance())
+        warnings->OnFailure(owner, def->failureName.CStr(), def->failureDuration);
     owner->TriggerFailure(def->failureName.CStr(), &hit);
     repairedReported = false;
 }

@@ -47,7 +47,8 @@ public:
     float GetLeakPeak() const { return leakPeak; }
     float GetFireDamageRate() const { return fireTickDamage; }
     float GetLeakDamageRate() const { return leakTickDamage; }
-    void SetRepairPriority(int32_t priority) { repairPriority = priority; }
+    // Also the "repair" event with the ship and the priority.
+    void SetRepairPriority(int32_t priority);
     int32_t GetRepairPriority() const { return repairPriority; }
     void SetBodyRepairEnabled(bool on) { bodyRepairEnabled = on; }
     void SetFailureRepairEnabled(bool on) { failureRepairEnabled = on; }

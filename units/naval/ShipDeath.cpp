@@ -6,6 +6,7 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
@@ -56,6 +57,9 @@ void MShip::OnDeath() {
     }
     helm.Written().thrust = 0.0f;
     navigator.reset();
+    // A craft that blew itself up on its target is no kill.
+    if (!kamikazeDetonated)
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnKill(this);
     MVehicle::OnDeath();
 }
 

@@ -8,8 +8,10 @@
 #include "environment/EffectManager.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "scene/3dNode.h"
 #include "scene/MeshSubset.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/EntityModel.h"
 #include "world/device/Device.h"
 #include "world/device/DeviceClass.h"
 #include "world/scene/Flag.h"
@@ -129,6 +131,19 @@ void MShip::SetDamagedGFXLevel(int32_t level) {
     MVehicle::SetDamagedGFXLevel(level);
     const MShipClass* cls = ShipClass();
     if (level <= 0 || !cls) return;
+    // Slots: the weapons on the listed platform slots are put out and vanish from the scene.
+    for (int32_t slot : cls->damagedSlots) {
+        for (SEntity* child = firstChild; child; child = child->nextSibling) {
+            if (!child->IsType(MDevice::kTypeCode)) continue;
+            auto* device = dynamic_cast<MDevice*>(child);
+            if (!device || device->platformIndex != slot) continue;
+            device->SetFlag("destroyed", 1);
+            if (MEntityModel* model = device->EntityModel()) {
+                if (device->modelNode) device->modelNode->SetDissolve(0.0f, true);
+                model->Hide();
+            }
+        }
+    }
     // Funnels: indices beyond the ship's smoke stacks are ignored.
     for (int32_t index : cls->damagedFunnels)
         if (index >= 0 && static_cast<size_t>(index) < smokeStacks.size())

@@ -3,6 +3,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
+#include "mission/WarningManager.h"
 #include "units/Ship.h"
 
 ShipExplosionEvent::ShipExplosionEvent(MShip* ship, const cVector3& localPoint, float reserved, float damage,
@@ -24,6 +25,7 @@ void ShipExplosionEvent::Fire() {
             if (started) started->autoRelease = true;
         }
         ship->TakeDamage(damage);
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnFailure(ship, "Explosion", 0.0f);
     }
     RequestRemove();
 }

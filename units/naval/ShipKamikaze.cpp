@@ -5,6 +5,7 @@
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/EntityModel.h"
+#include "units/weapons/AreaBlast.h"
 #include "world/entity/HitRecord.h"
 
 void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {
@@ -29,6 +30,9 @@ void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {
             }
         }
     }
+    // The blast reaches everything round the craft but the craft itself, which goes with it.
+    if (cls->kamikazeBlastDamage > 0.0f)
+        ProjectileHit(world, at, cls->kamikazeBlastRange, cls->kamikazeBlastDamage, this, this);
     if (cls->explosionEffect) {
         if (cEffect* effect = CreateEffectAt(cls->explosionEffect.Get(), at)) {
             effect->autoRelease = true;

@@ -72,6 +72,11 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
         if (const auto* launch = As<MVehicleShipyardLaunchMsg>(message)) shipYardLaunch = launch->flag ? 5 : 0;
         return true;
     case MT_VEHICLE_UNIT_LAUNCH:
+        // A catapult launch toward the heading, paid by the sender (a local request: the local
+        // player); a heading that is not finite launches nothing.
+        if (const auto* launch = As<MVehicleUnitLaunchMsg>(message); launch && std::isfinite(launch->value))
+            UseCatapult(launch->value, message.player ? message.player->slotIndex : -1);
+        return true;
     case MT_VEHICLE_ADD_LAUNCHED:
         return MVehicle::HandleMessage(message);
     case MT_SHIP_HELMSMAN_CONTROL:

@@ -1,7 +1,22 @@
-// What the rest of the game asks of a ship as a unit: where to aim at it.
+// What the rest of the game asks of a ship as a unit: its name on screen, where to aim at it, its
+// weapons by kind, its catapults and its bots.
+#include "ai/NavigatorBot.h"
+#include "ai/SupportManager.h"
+#include "app/Game.h"
+#include "app/GameModes.h"
+#include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
+#include "units/Bullet.h"
+#include "units/GameUnit.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/weapons/UnitHelperBot.h"
+#include "world/ObjectIds.h"
+#include "world/device/CatapultMount.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/Gun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,4 +72,101 @@ cVector3 MShip::GetAimPoint(const cVector3& extents, const cVector3& centre, flo
 bool MShip::HasDeckTraffic() const {
     const MShipClass* cls = ShipClass();
     return cls && (!cls->deckPaths.empty() || !cls->deckIdleFrames.empty());
+}
+
+const char* MShip::GetGuiName() const {
+    if (guiNameGiven) {
+        guiNameText = guiName;
+    } else {
+        const MVehicleClass* cls = VehicleClass();
+        guiNameText = cls ? cls->Name() : cString();
+    }
+    return guiNameText.CStr();
+}
+
+void MShip::SetGuiName(const cString& text, int32_t unused) {
+    MVehicle::SetGuiName(text, unused);
+    guiNameGiven = true;
+}
+
+bool MShip::IsTargetOfInterest(const UnitInterestRecord& record) const {
+    if (record.kind != 1 || !record.entity || !record.entity->IsType(EntityType::kBullet)) return false;
+    const MBullet* projectile = MBullet::FromEntity(record.entity);
+    if (!projectile || projectile->launcherId <= 0 || projectile->launcherId > 0xFFFF) return false;
+    const SEntity* launcher = GetObjectById(static_cast<uint16_t>(projectile->launcherId));
+    if (!launcher) return false;
+    // The surface kinds: ship, destroyer, mothership, cruiser, cargo, landing ship; 8 is the
+    // submarine.
+    switch (launcher->TypeCode()) {
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const MFireMode* MShip::GetWeaponKindEntry(int32_t kind) const {
+    if (kind < 0 || kind >= kGunFunctions) return nullptr;
+    const std::vector<MGun*>& weapons = gunLists[static_cast<size_t>(kind)];
+    if (weapons.empty() || !weapons.front()) return nullptr;
+    const MDeviceClass* cls = weapons.front()->DeviceClass();
+    return cls ? cls->GetDefaultFireMode() : nullptr;
+}
+
+void MShip::UseCatapult(float wantedHeading, int32_t player) {
+    bool ready = launchesLeft > 0;
+    std::vector<MCatapultMount*> catapults;
+    for (SEntity* child = firstChild; child; child = child->nextSibling) {
+        if (!child->IsType(MCatapultMount::kTypeCode)) continue;
+        auto* catapult = dynamic_cast<MCatapultMount*>(child);
+        if (!catapult) continue;
+        catapults.push_back(catapult);
+        if (!catapult->IsReady(1)) ready = false;
+    }
+    if (catapults.empty() || !ready) return;
+
+    // In an island capture game the plane is paid for.
+    if (g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone && IsIslandCaptureMode(g_Game->GetGameMode())) {
+        const int32_t payer = player >= 0 ? player : g_Game->localPlayer;
+        const MVehicleClass* own = VehicleClass();
+        const MVehicleClass* launched =
+            own && own->catapultLaunchedClass >= 0 ? GetVehicleClassIfDefined(own->catapultLaunchedClass) : nullptr;
+        const MSupportManager* support = MSupportManager::Instance();
+        if (payer >= 0) {
+            const float free = support ? support->GetFreeResource(payer) : 0.0f;
+            if (launched && free < static_cast<float>(launched->cost)) return;
+        }
+    }
+
+    MCatapultMount* chosen = catapults.front();
+    if (catapults.size() > 1) {
+        float best = 0.0f;
+        for (MCatapultMount* catapult : catapults) {
+            const float off = std::fabs(AngleDiff(catapult->LaunchDirection(wantedHeading), wantedHeading));
+            if (catapult == catapults.front() || off < best) {
+                best = off;
+                chosen = catapult;
+            }
+        }
+    }
+    chosen->Launch(wantedHeading);
+}
+
+void MShip::CreateBots() {
+    if (!navigator) navigator = std::make_unique<MNavigatorBot>(this);
+    if (!navigatorSettings && gameUnit) navigatorSettings = &gameUnit->NavigatorSettings();
+    if (!helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
+    SetCrewSkill(skillLevel);
+}
+
+void MShip::SetCrewSkill(int32_t skill) {
+    if (navigator) navigator->SetSkillLevel(skill);
+    if (deadMeat) return;
+    MVehicle::SetSkillLevel(skill);
+    if (helperBot) helperBot->SetSkillLevel(skill);
 }

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "core/LockGuard.h"
 #include "core/math/Scalar.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
@@ -222,6 +223,12 @@ bool MShip::IsHeadingOut(bool checkPlayer) {
 
 void MShip::ExitZone(int32_t exitParty) {
     if (g_Game && g_Game->GetGameMode() == kEngineMovieMode) return;
+    if (WarningManager* warnings = WarningManager::Instance()) {
+        bool localOwner = false;
+        for (int32_t role = 0; role < kRoleCount; ++role)
+            localOwner = localOwner || IsOwnedByLocalPlayer(role);
+        if (localOwner) warnings->OnExitZone(this, 1);
+    }
     cLockGuard guard(GetScriptLock());
     Remove(4);
     const cScriptValue table = GetScriptTable();

@@ -5,6 +5,7 @@
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "environment/WaterEnvironment.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptValue.h"
@@ -16,6 +17,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/paths/PathBase.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -123,8 +125,25 @@ void MShipyard::Activate() {
     const SEntityPropertySource* source = PropertySource();
     const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
     if (!tree) return;
+    ArmFromScene();
     SetUpManagerCamera(*tree);
     ReadStockAndSlots(*tree);
+}
+
+void MShipyard::ArmFromScene() {
+    if (const MVehicleClass* cls = VehicleClass()) {
+        const MEquipment* equipment = cls->GetEquipment(0);
+        CreatePlatforms(equipment ? *equipment : MEquipment{}, true, nullptr);
+    }
+    if (!IsSessionClient() && !directorBot) {
+        directorBot = std::make_unique<MUnitHelperBot>(this);
+        directorBot->SetSkillLevel(skillLevel);
+    }
+}
+
+void MShipyard::SetSkillLevel(int32_t level) {
+    MVehicle::SetSkillLevel(level);
+    if (!deadMeat && directorBot) directorBot->SetSkillLevel(level);
 }
 
 void MShipyard::SetUpManagerCamera(const CPropTree& properties) {
@@ -356,7 +375,11 @@ void MShipyard::LaunchSlot(int32_t index, bool withTarget) {
     if (!entry->names.empty()) entry->nameIdx = (entry->nameIdx + 1) % static_cast<int32_t>(entry->names.size());
     SEntity* target = withTarget && gameUnitPart ? gameUnitPart->GetFireTarget() : nullptr;
     slot.fireTarget = IdOf(target);
-    if (FindFreeHangar() >= 0) Launch(index);
+    if (FindFreeHangar() < 0) return;
+    MVehicleClass* launched = slot.vehicleClass;
+    Launch(index);
+    if (WarningManager* warnings = WarningManager::Instance(); warnings && launched)
+        warnings->OnStock(this, launched->ClassIndex(), GetAvailableCount(launched->ClassIndex()));
 }
 
 bool MShipyard::Launch(int32_t index) {

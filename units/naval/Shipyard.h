@@ -1,7 +1,6 @@
 #pragma once
-// Minimal: no weapon platforms, weapon director bot, aim point, GUI name, script "stock" property,
-// inferior-failure record or stock warning event yet; the manager camera is kept but no screen
-// reads it.
+// Minimal: no aim point, GUI name, script "stock" property, inferior-failure record or skill from
+// the scene yet; the manager camera is kept but no screen reads it.
 //
 // A stationary base that builds ships, submarines and seaplanes from a limited stock and launches
 // them. The owner assigns stock classes to build slots and orders a slot launched; the yard then
@@ -24,6 +23,7 @@
 class CPropTree;
 class MVehicleClass;
 class MWeaponGameUnit;
+class MUnitHelperBot;
 class MNetEntMsg;
 class PathBase;
 class cPropertySink;
@@ -96,6 +96,11 @@ public:
     void SetUpManagerCamera(const CPropTree& properties);
     // "Stock 1".."Stock 12" and "NumSlots" (held within 0..64, with a log line).
     void ReadStockAndSlots(const CPropTree& properties);
+    // A yard placed from the scene mounts the weapons of its class's default equipment and the
+    // platforms' default devices, and (but on a client) runs its weapon director.
+    void ArmFromScene();
+    // The vehicle's skill, which the weapon director takes too.
+    void SetSkillLevel(int32_t level) override;
     // "Hangar 1".."Hangar 12" and "Slot 1".."Slot N".
     void ReadHangarsAndSlots(const CPropTree& properties);
     // The "_shipyard" table of a saved yard.
@@ -129,6 +134,7 @@ public:
     std::vector<ShipyardHangar> hangars;
     std::vector<ShipyardSlot> slots;
     std::unique_ptr<MWeaponGameUnit> gameUnitPart;
+    std::unique_ptr<MUnitHelperBot> directorBot;
     UnitCreator creator;
 
 private:

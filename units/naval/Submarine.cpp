@@ -6,6 +6,7 @@
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,7 @@ void MSubmarine::ComputeDepthHeights() {
 
 void MSubmarine::Activate() {
     MShip::Activate();
+    FindWaterFlowNode();
     // The periscope.
     periscopeNode = nullptr;
     periscopeController.reset();
@@ -198,7 +201,16 @@ void MSubmarine::UpdateAir(float dt) {
         air += reload > 0.0f ? dt / reload : 1.0f;
     } else if (!unlimitedAir) {
         const float runOut = cls ? cls->airRunOutTime : 120.0f;
+        const float old = air;
         air -= runOut > 0.0f ? dt / runOut : 1.0f;
+        // Each limit is reported as the air falls through it.
+        const char* warning = nullptr;
+        if (air <= globals->submarine.airNeedLimit && old > globals->submarine.airNeedLimit)
+            warning = "submarineaircritical";
+        else if (air <= globals->submarine.airWarningLimit && old > globals->submarine.airWarningLimit)
+            warning = "submarineairlow";
+        if (warning)
+            if (WarningManager* warnings = WarningManager::Instance()) warnings->OnUnitEvent(warning, this);
     }
     air = std::min(air, 1.0f);
     if (air < 0.0f) {
@@ -218,8 +230,10 @@ void MSubmarine::UpdateDepthDamage(float dt) {
     depthDamageTimer += dt;
     if (depthDamageTimer <= 1.0f) return;
     const MShipGlobals* globals = GetShipGlobals();
-    if (GetWorldPosition().y < -globals->submarine.damageDepth)
+    if (GetWorldPosition().y < -globals->submarine.damageDepth) {
         TakeDamage(globals->submarine.depthDamage * depthDamageTimer);
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnUnitEvent("submarinedepthdamage", this);
+    }
     depthDamageTimer = 0.0f;
 }
 
@@ -339,7 +353,54 @@ float MSubmarine::PredictHeight(float t) {
 
 void MSubmarine::Update(float dt) {
     MShip::Update(dt);
+    UpdateWaterFlow(dt);
     UpdatePeriscope(dt);
+}
+
+void MSubmarine::FindWaterFlowNode() {
+    waterFlowNode = nullptr;
+    if (modelRoot) {
+        std::vector<c3dNode*> found;
+        modelRoot->CollectByName(found, cString("waterflow"));
+        if (found.size() == 1) {
+            waterFlowNode = found.front();
+            waterFlowNode->SetDissolve(0.0f, false);
+        }
+    }
+    previousHeight = 0.0f;
+    waterFlowRunning = false;
+    waterFlowTime = 0.0f;
+    waterFlowDuration = 1.5f;
+    waterFlowStartHeight = 0.0f;
+    waterFlowFadeIn = 0.0f;
+}
+
+void MSubmarine::UpdateWaterFlow(float dt) {
+    const float height = GetWorldPosition().y;
+    if (waterFlowNode) {
+        const bool rising = height > previousHeight;
+        if (rising && height > -15.0f && height < -4.0f && !waterFlowRunning && waterFlowTime == 0.0f) {
+            waterFlowNode->SetDissolve(1.0f, false);
+            waterFlowTime = waterFlowDuration;
+            waterFlowStartHeight = height;
+            waterFlowFadeIn = 0.0f;
+        }
+        if (waterFlowTime > 0.0f && (std::fabs(height) < 3.5f || height < previousHeight)) waterFlowRunning = true;
+        if (waterFlowRunning) {
+            waterFlowTime -= dt;
+            if (waterFlowTime <= 0.0f) {
+                waterFlowTime = 0.0f;
+                waterFlowStartHeight = 0.0f;
+                waterFlowFadeIn = 0.0f;
+                waterFlowRunning = false;
+                waterFlowNode->SetDissolve(0.0f, false);
+            } else {
+                waterFlowNode->SetDissolve(waterFlowDuration > 0.0f ? waterFlowTime / waterFlowDuration : 0.0f, false);
+            }
+        }
+    }
+    previousHeight = height;
+    waterFlowFadeIn = std::clamp(waterFlowFadeIn + 2.0f * dt, 0.0f, 1.0f);
 }
 
 void MSubmarine::BreakPeriscope() {

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: the water-screen overlays, the dive bubbles, the camera's water-entry effect, the
-// periscope's collision shape, the catapult and plane mounts, the AI-map layer and the
-// warning events (air low, air critical, depth damage) are not there yet.
+// Minimal: the water-distortion overlay, the water-flow overlay's shader constants, the dive
+// bubbles, the camera's water-entry effect, the periscope's collision shape, the catapult and
+// plane mounts and the AI-map layer are not there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
 // It breathes near the surface and uses up its air below; deep down it takes damage; it probes
@@ -82,6 +82,21 @@ public:
 
     // The periscope's state change and the node's motion for the frame.
     void UpdatePeriscope(float dt);
+
+    // --- Water-flow overlay ---
+    // A film of water runs off the view as the submarine comes up: the model's one "waterflow"
+    // node (none when there are more) shows from the first frame the submarine rises between
+    // -15 and -4 m and fades over waterFlowDuration once it is near the surface (or sinks again).
+    void FindWaterFlowNode();
+    void UpdateWaterFlow(float dt);
+    c3dNode* waterFlowNode = nullptr;
+    bool waterFlowRunning = false;
+    float waterFlowTime = 0.0f;
+    float waterFlowDuration = 1.5f;
+    float waterFlowStartHeight = 0.0f;
+    float waterFlowFadeIn = 0.0f;
+    // The submarine's height in the last frame.
+    float previousHeight = 0.0f;
 
     // --- Depth ---
     std::array<float, kLevels> depthHeights{};

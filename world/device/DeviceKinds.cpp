@@ -1,6 +1,7 @@
 #include "world/device/DeviceKinds.h"
 
 #include "core/String.h"
+#include "world/device/CatapultMount.h"
 #include "world/device/Gun.h"
 
 #include <new>
@@ -39,8 +40,7 @@ std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformInde
 }
 
 std::unique_ptr<SEntity> MCatapult::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    auto catapult = std::make_unique<MDevice>(true, wantedId);
-    catapult->SetTypeCode(kTypeId);
+    auto catapult = std::make_unique<MCatapultMount>(true, wantedId);
     catapult->SetDeviceClass(this);
     catapult->platformIndex = platformIndex;
     return catapult;

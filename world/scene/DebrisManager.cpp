@@ -35,8 +35,17 @@ float WaterHeightAt(float x, float z) {
 
 } // namespace
 
+MDebrisManager::~MDebrisManager() {
+    for (MDebrisPiece& piece : pieces)
+        if (piece.ownsNode) piece.node->ReleaseTree();
+}
+
 void MDebrisManager::AddPiece(const MDebrisPieceDesc& d, bool scaleVelocity) {
-    if (!scene || !d.node) return;
+    if (!d.node) return;
+    if (!scene) {
+        if (d.ownsNode) d.node->ReleaseTree();
+        return;
+    }
     const cMatrix4& world = d.node->GetWorldMatrix();
     Dyn::BodyDesc desc;
     desc.transform = Dyn::FromMatrix44(world);
@@ -57,9 +66,16 @@ void MDebrisManager::AddPiece(const MDebrisPieceDesc& d, bool scaleVelocity) {
         desc.shapeCount = 1;
     }
     Dyn::Body* body = scene->CreateBody(desc);
-    if (!body) return;
+    if (!body) {
+        if (d.ownsNode) d.node->ReleaseTree();
+        return;
+    }
     if (!body->GetShape()) {
-        const cBoundingBox box = d.node->GetLocalBoundingBox();
+        cBoundingBox box = d.node->GetLocalBoundingBox();
+        // A node without bounds flies as a metre cube about its origin rather than with the
+        // inverted box's negative mass.
+        if (!(box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z))
+            box = cBoundingBox{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
         body->SetLocalBounds(ToDyn(box.min - d.centreOffset), ToDyn(box.max - d.centreOffset));
     }
     Dyn::Vec3 lo, hi;
@@ -72,7 +88,7 @@ void MDebrisManager::AddPiece(const MDebrisPieceDesc& d, bool scaleVelocity) {
     body->SetMass(mass);
     body->SetInertia(
         {mass / 5.0f * (ey * ey + ez * ez), mass / 5.0f * (ex * ex + ez * ez), mass / 5.0f * (ex * ex + ey * ey)});
-    pieces.push_back({d.node, d.lifetime, d.reserved, body, d.centreOffset, d.buoyancyDivisor});
+    pieces.push_back({d.node, d.lifetime, d.reserved, body, d.centreOffset, d.buoyancyDivisor, d.ownsNode});
 }
 
 void MDebrisManager::StepBuoyancy(float) {
@@ -143,6 +159,7 @@ void MDebrisManager::Update(float frameTime, float stepFraction) {
 
         if (piece.lifetime <= 0.0f || centre.y < kSinkDepth) {
             Release(piece);
+            // Detaching lets the node's reference go.
             piece.node->Detach();
             piece = pieces.back();
             pieces.pop_back();
@@ -162,8 +179,10 @@ void MDebrisManager::Release(MDebrisPiece& piece) {
 }
 
 void MDebrisManager::Clear() {
-    for (MDebrisPiece& piece : pieces)
+    for (MDebrisPiece& piece : pieces) {
         Release(piece);
+        if (piece.ownsNode) piece.node->ReleaseTree();
+    }
     pieces.clear();
     switches.clear();
 }

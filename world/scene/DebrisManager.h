@@ -38,6 +38,9 @@ struct MDebrisPieceDesc {
     void* user = nullptr;
     // 1 balances gravity when fully submerged; above 1 the piece sinks.
     float buoyancyDivisor = 1.0f;
+    // The node is a clone that no scene holds: when the pieces are cleared or the manager goes
+    // before the piece retires, its tree goes too (a retiring piece's node is let go in any case).
+    bool ownsNode = false;
 };
 
 struct MDebrisPiece {
@@ -47,6 +50,7 @@ struct MDebrisPiece {
     Dyn::Body* body = nullptr;
     cVector3 centreOffset;
     float buoyancyDivisor = 1.0f;
+    bool ownsNode = false;
 };
 
 class MDebrisManager {
@@ -61,14 +65,16 @@ public:
 
     // Pieces go to physicsScene, which must outlive the manager's pieces.
     explicit MDebrisManager(Dyn::Scene* physicsScene = nullptr) : scene(physicsScene) {}
-    // The bodies stay with the physics scene, which removes them itself when it goes.
-    ~MDebrisManager() = default;
+    // The bodies stay with the physics scene, which removes them itself when it goes; the nodes
+    // the manager owns go.
+    ~MDebrisManager();
 
     void SetPhysicsScene(Dyn::Scene* physicsScene) { scene = physicsScene; }
     void SetSplashFunction(SplashFunction function) { splash = std::move(function); }
 
     // Makes the piece's body from its node's world matrix and size; with scaleVelocity heavier
-    // pieces start slower and lighter ones faster. Nothing without a physics scene or node.
+    // pieces start slower and lighter ones faster. Nothing without a physics scene or node (an
+    // owned node is let go).
     void AddPiece(const MDebrisPieceDesc& desc, bool scaleVelocity);
     // Lifts every piece by its submerged fraction and damps it by the same; dt is not used.
     void StepBuoyancy(float dt);

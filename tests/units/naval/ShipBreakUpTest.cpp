@@ -2,12 +2,15 @@
 // depth.
 #include "ShipFixture.h"
 
+#include "app/Game.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "physics/dynamics/Body.h"
 #include "scene/3dNode.h"
 #include "units/naval/ShipPiece.h"
+#include "world/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/DebrisManager.h"
 
 #include <cmath>
 
@@ -23,14 +26,24 @@ protected:
     }
     // A model with a bow and a stern node, the hull interior and one section of a single loose
     // node 5 m up, and a ship on it in the world.
-    void LaunchWithModel() {
+    // With the intact part, a second section has one intact node 4 m across, 30 m toward the bow.
+    void LaunchWithModel(bool withIntactPart = false) {
         model.Attach(new c3dNode(cString("ship")));
         for (const char* name : {"front", "back", "hajobelso", "fizika_00"})
             model->AddChild(new c3dNode(cString(name)));
+        if (withIntactPart) {
+            c3dNode* intact = new c3dNode(cString("ep_fizika_01"));
+            cMatrix4 at;
+            at.SetTranslation({0.0f, 3.0f, 30.0f});
+            intact->SetLocalMatrix(at);
+            intact->SetBoundingBox(cBoundingBox{{-2.0f, -1.0f, -2.0f}, {2.0f, 1.0f, 2.0f}});
+            model->AddChild(intact);
+        }
         c3dNode* loose = model->FindChild(cString("fizika_00"), false);
         cMatrix4 up;
         up.SetTranslation({0.0f, 5.0f, 0.0f});
         loose->SetLocalMatrix(up);
+        loose->SetBoundingBox(cBoundingBox{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
         ship = std::make_unique<MDestroyerShip>();
         ship->SetVehicleClass(shipClass.Get());
         ship->AddToScene(nullptr, world.get(), cMatrix4{});
@@ -74,6 +87,47 @@ TEST_F(ShipBreakUpTest, ASectionTakesDamageUntilItExplodesOnce) {
     EXPECT_TRUE(sections.LastThrows().size() == 1u);
     ship->hull->DamageSection(25, {}, 100.0f);
     ship->hull->ExplodePart(25, {});
+}
+
+TEST_F(ShipBreakUpTest, TheDeckCrewInsideAnExplodedSectionsIntactPartIsReleased) {
+    GGame game{cString("")};
+    game.managers.traffic = std::make_unique<TrafficManager>();
+    LaunchWithModel(true);
+    MHullSections& sections = ship->hull->sections;
+    ASSERT_GE(sections.PieceIndex(1), 0);
+    ship->hull->DamageSection(1, {}, 1e6f);
+    const TrafficManager& traffic = *game.managers.traffic;
+    ASSERT_EQ(traffic.CrewReleaseCount(), 1);
+    const TrafficManager::CrewRelease& release = traffic.LastCrewRelease();
+    EXPECT_EQ(release.ship, ship.get());
+    EXPECT_NEAR(release.boxMin.z, 28.0f, 1e-3f);
+    EXPECT_NEAR(release.boxMax.z, 32.0f, 1e-3f);
+    EXPECT_NEAR(release.boxMin.y, 2.0f, 1e-3f);
+    ship.reset();
+}
+
+TEST_F(ShipBreakUpTest, AThrownNodeFliesOnAsACopyInTheDebrisManager) {
+    GGame game{cString("")};
+    game.timedEntities = std::make_unique<MDebrisManager>(scene.get());
+    LaunchWithModel();
+    ship->hull->DamageSection(0, {}, 1e6f);
+    const std::vector<MDebrisPiece>& pieces = game.timedEntities->Pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    const MDebrisPiece& piece = pieces[0];
+    EXPECT_TRUE(piece.ownsNode);
+    EXPECT_NE(piece.node, model->FindChild(cString("fizika_00"), false));
+    EXPECT_STREQ(piece.node->GetName().CStr(), "fizika_00");
+    EXPECT_FLOAT_EQ(piece.lifetime, 15.0f);
+    EXPECT_FLOAT_EQ(piece.buoyancyDivisor, 3.0f);
+    EXPECT_EQ(piece.body->GetUserData(), ship.get());
+    // The copy stands where the node stood, 5 m up, and is shown.
+    EXPECT_NEAR(piece.node->GetWorldMatrix().Translation().y, 5.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(piece.node->GetDissolve(), 1.0f);
+    EXPECT_GT(piece.body->GetLinearVelocity().y, 0.0f);
+    // Retired with its time: the copy goes with it.
+    game.timedEntities->Update(16.0f);
+    EXPECT_TRUE(game.timedEntities->Pieces().empty());
+    ship.reset();
 }
 
 TEST_F(ShipBreakUpTest, BreakingInTwoNamesTheHalvesRemovesTheShipAndHappensOnce) {

@@ -5,6 +5,7 @@
 #include "core/math/Scalar.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "mission/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
@@ -107,6 +108,27 @@ TEST_F(ShipDamageTest, FailuresExpireTogetherAndClearAllEndsEverything) {
     EXPECT_FLOAT_EQ(ship->hp, hp);
 }
 
+TEST_F(ShipDamageTest, LeakFireAndRepairPriorityRaiseTheirEvents) {
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    WarningManager* warnings = GetWarningManager();
+    const auto count = [&](const char* event) { return warnings->CountUnitEvents(event, ship.get()); };
+    const int32_t leaks = count("leak");
+    const int32_t fires = count("fire");
+    const int32_t repairs = count("repair");
+    MShipDamageControl& dc = ship->damageControl;
+    // A leak of nothing is no event; a fire is one whatever its size.
+    dc.AddLeak(3.0f);
+    EXPECT_FLOAT_EQ(warnings->UnitEvents().back().value, 3.0f);
+    dc.AddLeak(0.0f);
+    dc.AddFire(0.0f);
+    EXPECT_EQ(count("leak"), leaks + 1);
+    EXPECT_EQ(count("fire"), fires + 1);
+    dc.SetRepairPriority(MShipDamageControl::kLeak);
+    ASSERT_EQ(count("repair"), repairs + 1);
+    EXPECT_EQ(warnings->UnitEvents().back().unit, ship.get());
+    EXPECT_FLOAT_EQ(warnings->UnitEvents().back().value, static_cast<float>(MShipDamageControl::kLeak));
+}
+
 TEST_F(ShipDamageTest, AHitRollsItsSectionsFailureOnceAndTheScriptFailuresPost) {
     Launch();
     MShipGlobals* globals = GetShipGlobals();
@@ -123,8 +145,13 @@ TEST_F(ShipDamageTest, AHitRollsItsSectionsFailureOnceAndTheScriptFailuresPost) 
     HitRecord hit;
     hit.zone = 3;
     hit.value = 0;
+    WarningManager* warnings = GetWarningManager();
+    const int32_t failureEvents = warnings->CountUnitEvents("failure", ship.get());
     ship->damageControl.TryFailureOnHit(hit, 50.0f);
     EXPECT_TRUE(ship->steeringJam);
+    ASSERT_EQ(warnings->CountUnitEvents("failure", ship.get()), failureEvents + 1);
+    EXPECT_STREQ(warnings->UnitEvents().back().name.CStr(), "SteeringJam");
+    EXPECT_FLOAT_EQ(warnings->UnitEvents().back().value, 20.0f);
     ASSERT_EQ(ship->damageControl.Failures().size(), 1u);
     // Never twice.
     ship->damageControl.TryFailureOnHit(hit, 50.0f);

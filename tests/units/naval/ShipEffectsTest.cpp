@@ -135,6 +135,28 @@ TEST_F(ShipEffectsTest, ARisingDamageLevelTakesTheListedFunnelsAndPlaysDamageWit
     EXPECT_EQ(s.spawnedDebris.size(), 4u);
 }
 
+TEST_F(ShipEffectsTest, ARisingDamageLevelPutsOutTheWeaponsOfTheListedSlots) {
+    MDestroyer& c = *shipClass.Get();
+    c.damagedSlots = {2};
+    MDestroyerShip& s = Launch();
+    cRefPtr<MDeviceClass> gunClass;
+    gunClass.Attach(new MRTGun());
+    gunClass->function = 3;
+    const auto mount = [&](int32_t platform) {
+        auto* gun = new MGun(MGun::kTypeCode, true, 0);
+        gun->SetDeviceClass(gunClass.Get());
+        gun->platformIndex = platform;
+        gun->active = true;
+        gun->SetParent(&s);
+        return gun;
+    };
+    MGun* listed = mount(2);
+    MGun* other = mount(3);
+    s.SetDamagedGFXLevel(1);
+    EXPECT_TRUE(listed->IsDestroyed());
+    EXPECT_FALSE(other->IsDestroyed());
+}
+
 } // namespace
 
 namespace {

@@ -2,6 +2,8 @@
 // receiving machine does, a client copy kept close to a host ship by its sync, and the hostile
 // values a peer may send.
 #include "ShipFixture.h"
+#include "units/Fragile.h"
+#include "world/entity/WorldOperator.h"
 
 #include "app/EffectRegistry.h"
 #include "core/BitReader.h"
@@ -350,6 +352,28 @@ TEST_F(ShipMessagesTest, AShipBuiltFromItsCreationMessageTakesItsCommandStateAnd
     EXPECT_EQ(copy.dummyObjectId, -1);
     EXPECT_EQ(copy.shipYardLaunch, 0);
     EXPECT_EQ(copy.camoColor, -1);
+}
+
+TEST_F(ShipMessagesTest, AKamikazeBlastStrikesWhatIsNearButNotTheCraft) {
+    shipClass->kamikazeBlastDamage = 400.0f;
+    shipClass->kamikazeBlastRange = 100.0f;
+    WorldOperator world;
+    MDestroyerShip& craft = Launch();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 0.0f});
+    craft.AddToScene(nullptr, &world, pose);
+    MFragile buoy;
+    pose.SetTranslation({0.0f, -0.5f, 50.0f});
+    buoy.AddToScene(nullptr, &world, pose);
+    buoy.active = true;
+    buoy.maxHP = buoy.hp = 1000.0f;
+    MShipKamikazeDetonateMsg detonate;
+    detonate.otherId = 0;
+    detonate.position = {0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(Deliver(craft, detonate));
+    EXPECT_FLOAT_EQ(buoy.hp, 800.0f);
+    EXPECT_FLOAT_EQ(craft.hp, 1000.0f);
+    ship.reset();
 }
 
 TEST_F(ShipMessagesTest, AKamikazeDetonationPlaysTheClassExplosionAtTheCraft) {

@@ -1,7 +1,15 @@
 // Where an attacker aims at a ship: its working aim points by weight, else a point of the hull box
 // that narrows toward bow and stern.
+#include "ai/NavigatorBot.h"
+#include "core/math/Matrix4.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "units/Bullet.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/weapons/UnitHelperBot.h"
+#include "world/device/CatapultMount.h"
+#include "world/device/DeviceKinds.h"
+#include "world/device/Gun.h"
 
 #include "ShipFixture.h"
 
@@ -9,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -59,6 +68,142 @@ TEST_F(ShipAimPointTest, WithFullChanceTheWorkingAimPointsComeBackByTheirWeights
         aim.valid = false;
     count(hits);
     EXPECT_LT(hits[0] + hits[1] + hits[2], 10);
+}
+
+using ShipUnitOperationsTest = ShipFixture;
+
+TEST_F(ShipUnitOperationsTest, TheNameOnScreenIsTheGivenOneEvenEmptyElseTheClassName) {
+    shipClass->SetName(cString("Vigilant class"));
+    MDestroyerShip& s = Launch();
+    EXPECT_STREQ(s.GetGuiName(), "Vigilant class");
+    s.SetGuiName(cString("Harrier"), 0);
+    EXPECT_STREQ(s.GetGuiName(), "Harrier");
+    // A name given empty stays empty: it does not fall back to the class or the entity name.
+    s.SetName("ship_04");
+    s.SetGuiName(cString(""), 0);
+    EXPECT_STREQ(s.GetGuiName(), "");
+}
+
+TEST_F(ShipUnitOperationsTest, OnlyProjectilesOfSurfaceShipsAreOfInterest) {
+    MDestroyerShip& s = Launch();
+    struct Case {
+        int32_t launcherType;
+        int32_t kind;
+        bool interesting;
+    };
+    const Case cases[] = {
+        {7, 1, true},   // destroyer
+        {10, 1, true},  // cruiser
+        {9, 1, true},   // mothership
+        {8, 1, false},  // submarine
+        {15, 1, false}, // plane
+        {7, 2, false},  // another kind of record
+    };
+    for (const Case& c : cases) {
+        MShip launcher(c.launcherType, true, 0);
+        MBullet shell;
+        shell.launcherId = launcher.Id();
+        EXPECT_EQ(s.IsTargetOfInterest({c.kind, &shell}), c.interesting) << c.launcherType << " " << c.kind;
+    }
+    // Not a projectile, no entity, a launcher that is gone.
+    MShip other(7, true, 0);
+    EXPECT_FALSE(s.IsTargetOfInterest({1, &other}));
+    EXPECT_FALSE(s.IsTargetOfInterest({1, nullptr}));
+    MBullet orphan;
+    {
+        MShip gone(7, true, 0);
+        orphan.launcherId = gone.Id();
+    }
+    EXPECT_FALSE(s.IsTargetOfInterest({1, &orphan}));
+}
+
+TEST_F(ShipUnitOperationsTest, TheWeaponKindEntryIsTheFirstWeaponsFireMode) {
+    MDestroyerShip& s = Launch();
+    EXPECT_EQ(s.GetWeaponKindEntry(7), nullptr);
+    cRefPtr<MDeviceClass> tubes;
+    tubes.Attach(MakeDeviceClassOfType("Single_Turning_Gun"));
+    ASSERT_TRUE(tubes);
+    tubes->function = DeviceFunction::kTorpedo;
+    MGun launcher(MGun::kTypeCode, true, 0);
+    launcher.SetDeviceClass(tubes.Get());
+    s.gunLists[7].push_back(&launcher);
+    // A class without fire modes names nothing; with them, the first.
+    EXPECT_EQ(s.GetWeaponKindEntry(7), nullptr);
+    tubes->fireModes.Resize(2);
+    EXPECT_EQ(s.GetWeaponKindEntry(7), tubes->fireModes.At(0));
+    for (int32_t kind : {-1, 3, 12, 255})
+        EXPECT_EQ(s.GetWeaponKindEntry(kind), nullptr) << kind;
+    s.gunLists[7].clear();
+}
+
+TEST_F(ShipUnitOperationsTest, TheCatapultFacingTheHeadingLaunchesWhenAllAreReady) {
+    MDestroyerShip& s = Launch();
+    const auto mount = [&](float angle) {
+        auto* catapult = new MCatapultMount();
+        cMatrix4 turn;
+        MatrixRotationY(turn, angle);
+        catapult->SetLocalMatrix(turn);
+        catapult->active = true;
+        catapult->SetParent(&s);
+        return catapult;
+    };
+    // Nothing without a catapult.
+    s.launchesLeft = 3;
+    s.UseCatapult(0.0f, -1);
+    MCatapultMount* port = mount(-1.2f);
+    MCatapultMount* starboard = mount(1.2f);
+    const float toStarboard = starboard->LaunchDirection(0.0f);
+    const float toPort = port->LaunchDirection(0.0f);
+    ASSERT_GT(std::fabs(toStarboard - toPort), 1.0f);
+
+    s.UseCatapult(toStarboard + 0.2f, -1);
+    EXPECT_EQ(starboard->launches, 1);
+    EXPECT_EQ(port->launches, 0);
+    EXPECT_FLOAT_EQ(starboard->lastLaunchHeading, toStarboard + 0.2f);
+    // One catapult reloading holds both back.
+    s.UseCatapult(toPort, -1);
+    EXPECT_EQ(port->launches, 0);
+    starboard->UpdateFrame(MCatapultMount::kReloadTime + 0.1f);
+    s.UseCatapult(toPort, -1);
+    EXPECT_EQ(port->launches, 1);
+    // No launches left: nothing.
+    port->UpdateFrame(MCatapultMount::kReloadTime + 0.1f);
+    s.launchesLeft = 0;
+    s.UseCatapult(toPort, -1);
+    EXPECT_EQ(port->launches + starboard->launches, 2);
+
+    // The launch request a script or a peer sends: its heading picks the catapult; one that is
+    // not finite launches nothing.
+    s.launchesLeft = 1;
+    MVehicleUnitLaunchMsg request;
+    request.entityId = static_cast<uint16_t>(s.Id());
+    request.value = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(s.HandleMessage(request));
+    EXPECT_EQ(starboard->launches, 1);
+    request.value = toStarboard;
+    EXPECT_TRUE(s.HandleMessage(request));
+    EXPECT_EQ(starboard->launches, 2);
+}
+
+TEST_F(ShipUnitOperationsTest, CreatedBotsTakeTheStoredCrewSkill) {
+    MDestroyerShip& s = Launch();
+    s.navigator.reset();
+    s.navigatorSettings = nullptr;
+    s.SetSkillLevel(3);
+    ASSERT_EQ(s.helperBot, nullptr);
+    s.CreateBots();
+    ASSERT_NE(s.navigator, nullptr);
+    ASSERT_NE(s.helperBot, nullptr);
+    EXPECT_EQ(s.navigatorSettings, &s.gameUnit->NavigatorSettings());
+    EXPECT_EQ(s.navigator->skillLevel, 3);
+    EXPECT_EQ(s.helperBot->SkillLevel(), 3);
+    // Existing bots are kept; a dead ship's crew keeps its skill.
+    MUnitHelperBot* bot = s.helperBot.get();
+    s.CreateBots();
+    EXPECT_EQ(s.helperBot.get(), bot);
+    s.deadMeat = true;
+    s.SetCrewSkill(1);
+    EXPECT_EQ(s.helperBot->SkillLevel(), 3);
 }
 
 } // namespace

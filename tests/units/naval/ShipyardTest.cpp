@@ -5,6 +5,7 @@
 #include "app/IdReplacementTable.h"
 #include "core/link/LinkRegistry.h"
 #include "core/text/TextLexer.h"
+#include "mission/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
@@ -14,6 +15,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/GameEntity.h"
@@ -100,8 +102,16 @@ TEST_F(ShipyardTest, TwoSlotsShareOneHangarAndNamesComeInTurn) {
     EXPECT_EQ(yard->stock[0].count, 3);
     EXPECT_EQ(yard->GetAvailableCount(3), 5);
 
+    // A launch from a free hangar reports the stock left of its class; an order that waits for
+    // the hangar does not.
+    WarningManager* warnings = GetWarningManager();
+    const int32_t stockEvents = warnings->CountUnitEvents("stock", yard.get());
     yard->LaunchSlot(0, false);
+    ASSERT_EQ(warnings->CountUnitEvents("stock", yard.get()), stockEvents + 1);
+    EXPECT_EQ(warnings->UnitEvents().back().classIndex, 3);
+    EXPECT_FLOAT_EQ(warnings->UnitEvents().back().value, static_cast<float>(yard->GetAvailableCount(3)));
     yard->LaunchSlot(1, false);
+    EXPECT_EQ(warnings->CountUnitEvents("stock", yard.get()), stockEvents + 1);
     EXPECT_EQ(State(0), ShipyardSlotState::InHangar);
     EXPECT_EQ(State(1), ShipyardSlotState::Ordered);
     ASSERT_NE(UnitOf(0), nullptr);
@@ -194,6 +204,22 @@ TEST_F(ShipyardTest, MessagesOutsideTheYardAndLaunchesWithoutStockOrHangarChange
     yard->LaunchSlot(1, false);
     EXPECT_EQ(State(1), ShipyardSlotState::Chosen);
     EXPECT_TRUE(units.empty());
+}
+
+TEST_F(ShipyardTest, AYardFromTheSceneRunsItsWeaponDirectorButNotOnAClient) {
+    yard->ArmFromScene();
+    ASSERT_NE(yard->directorBot, nullptr);
+    yard->SetSkillLevel(3);
+    EXPECT_EQ(yard->directorBot->SkillLevel(), 3);
+    MUnitHelperBot* director = yard->directorBot.get();
+    yard->ArmFromScene();
+    EXPECT_EQ(yard->directorBot.get(), director);
+
+    script.Game().session.SetMode(MMultiPlayer::kModeClient);
+    MShipyard copy;
+    copy.ArmFromScene();
+    EXPECT_EQ(copy.directorBot, nullptr);
+    script.Game().session.SetMode(MMultiPlayer::kModeNone);
 }
 
 TEST_F(ShipyardTest, SceneSetUpAndTheSaveTable) {

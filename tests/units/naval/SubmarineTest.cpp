@@ -6,6 +6,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
+#include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
@@ -170,6 +171,10 @@ TEST_F(SubmarineTest, AirRunsOutBelowAndRefillsNearTheSurface) {
         EXPECT_EQ(s.air < 0.5f, c.uses) << c.y;
     }
     // 120 s below: the air is gone and the submarine dies; needAir came on at the need limit.
+    // The warning limit and then the need limit are each reported once on the way down.
+    WarningManager* warnings = GetWarningManager();
+    const int32_t low = warnings->CountUnitEvents("submarineairlow", &s);
+    const int32_t critical = warnings->CountUnitEvents("submarineaircritical", &s);
     s.air = 1.0f;
     bool needSeen = false;
     for (int32_t i = 0; i < 119 * 20; ++i) {
@@ -179,6 +184,8 @@ TEST_F(SubmarineTest, AirRunsOutBelowAndRefillsNearTheSurface) {
     }
     EXPECT_TRUE(needSeen);
     EXPECT_FALSE(s.killed);
+    EXPECT_EQ(warnings->CountUnitEvents("submarineairlow", &s), low + 1);
+    EXPECT_EQ(warnings->CountUnitEvents("submarineaircritical", &s), critical + 1);
     for (int32_t i = 0; i < 2 * 20; ++i)
         s.UpdateAir(kStep);
     EXPECT_TRUE(s.killed);
@@ -287,6 +294,51 @@ TEST_F(SubmarineTest, ThePeriscopeLeavesAWakeOnlyWhereItsViewLinePiercesTheWater
     EXPECT_TRUE(running->stopped);
     s.periscopeNode = nullptr;
     subClass->periscopeWave = -1;
+}
+
+TEST_F(SubmarineTest, SurfacingRunsTheWaterFilmOffTheViewOverOneAndAHalfSeconds) {
+    MSubmarine& s = Launch(-10.0f);
+    cRefPtr<c3dNode> model(new c3dNode("sub"));
+    c3dNode* film = new c3dNode("waterflow_plane");
+    model->AddChild(film);
+    s.modelRoot = model.Get();
+    s.FindWaterFlowNode();
+    ASSERT_EQ(s.waterFlowNode, film);
+    EXPECT_FLOAT_EQ(film->GetDissolve(), 0.0f);
+    const auto at = [&](float y) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, y, 0.0f});
+        s.SetLocalMatrix(pose);
+        s.UpdateWaterFlow(0.05f);
+    };
+    // Coming from the zero height of activation is no rise.
+    at(-10.0f);
+    EXPECT_FLOAT_EQ(film->GetDissolve(), 0.0f);
+    // The first rising frame in the band shows it; it waits, full, until near the surface.
+    at(-9.9f);
+    EXPECT_FLOAT_EQ(film->GetDissolve(), 1.0f);
+    EXPECT_FLOAT_EQ(s.waterFlowStartHeight, -9.9f);
+    for (float y = -9.5f; y < -3.6f; y += 0.5f)
+        at(y);
+    EXPECT_FALSE(s.waterFlowRunning);
+    EXPECT_FLOAT_EQ(s.waterFlowTime, 1.5f);
+    at(-3.0f);
+    EXPECT_TRUE(s.waterFlowRunning);
+    EXPECT_NEAR(film->GetDissolve(), 1.45f / 1.5f, 1e-4f);
+    int32_t frames = 1;
+    while (s.waterFlowRunning && frames < 100) {
+        at(-3.0f);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 30, 1);
+    EXPECT_FLOAT_EQ(film->GetDissolve(), 0.0f);
+    EXPECT_FLOAT_EQ(s.waterFlowTime, 0.0f);
+
+    // Two films are none.
+    model->AddChild(new c3dNode("waterflow_2"));
+    s.FindWaterFlowNode();
+    EXPECT_EQ(s.waterFlowNode, nullptr);
+    s.modelRoot = nullptr;
 }
 
 } // namespace

@@ -66,6 +66,30 @@ protected:
     std::vector<int32_t> splashes;
 };
 
+TEST_F(DebrisManagerTest, ANodeWithoutBoundsFliesAsAMetreCubeAndOwnedClonesGoWithTheManager) {
+    // A clone nobody else holds: the manager takes its reference, and lets it go when cleared.
+    auto* clone = new c3dNode("fizika_03");
+    clone->SetPosition({0.0f, 4.0f, 0.0f});
+    MDebrisPieceDesc desc;
+    desc.node = clone;
+    desc.lifetime = 15.0f;
+    desc.linearVelocity = {0.0f, 25.0f, 0.0f};
+    desc.ownsNode = true;
+    manager->AddPiece(desc, true);
+    ASSERT_EQ(manager->Pieces().size(), 1u);
+    Dyn::Body* body = manager->Pieces().back().body;
+    EXPECT_TRUE(std::isfinite(body->GetMass()));
+    EXPECT_GT(body->GetMass(), 0.0f);
+    EXPECT_GT(body->GetLinearVelocity().y, 25.0f);
+    // Without a physics scene an owned clone is let go at once (AddressSanitizer sees any leak).
+    MDebrisManager idle(nullptr);
+    desc.node = new c3dNode("fizika_04");
+    idle.AddPiece(desc, true);
+    EXPECT_TRUE(idle.Pieces().empty());
+    manager->Clear();
+    EXPECT_TRUE(manager->Pieces().empty());
+}
+
 } // namespace
 
 TEST_F(DebrisManagerTest, DampingAndLiftFollowTheSubmergedFraction) {
