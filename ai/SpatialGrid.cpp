@@ -177,6 +177,16 @@ bool cSpatialGridItem::SegmentHit(const cVector3& start, const cVector3& end, co
     return result;
 }
 
+bool cSpatialGridItem::SphereTest(const cVector3& centre, float radius, const cSpatialGridItem*, HitRecord& hit) {
+    if (centre.x + radius < worldMin.x || centre.x - radius > worldMax.x) return false;
+    if (centre.z + radius < worldMin.z || centre.z - radius > worldMax.z) return false;
+    if (centre.y + radius < worldMin.y || centre.y - radius > worldMax.y) return false;
+    bool result = false;
+    for (int32_t i = 0; i < shapeCount; ++i)
+        if (shapes[static_cast<size_t>(i)]->SphereTest(centre, radius, hit)) result = true;
+    return result;
+}
+
 // --- cSpatialGrid ---
 
 cSpatialGrid::cSpatialGrid() : cells(static_cast<size_t>(kCellsPerAxis * kCellsPerAxis), nullptr) {
@@ -279,6 +289,7 @@ void cSpatialGrid::Insert(cSpatialGridItem* item, cSpatialGridItem* parent, bool
     if (!item) return;
     if (item->inGrid && item->grid) item->grid->Remove(item);
     item->isStatic = isStatic;
+    item->visitMark = 0;
     item->CopyOwnerMatrices();
     item->grid = this;
     if (parent) {
@@ -440,6 +451,63 @@ bool cSpatialGrid::QuerySegmentBoxes(const cVector3& start, const cVector3& end,
                 result = true;
             }
         }
+    }
+    return result;
+}
+
+bool cSpatialGrid::SphereCollect(cSpatialGridItem* item, const cVector3& centre, float radius,
+                                 const cSpatialGridItem* ignore, std::vector<HitRecord>& hits) {
+    if (item == ignore) return false;
+    bool result = false;
+    HitRecord record;
+    record.SetHitEntity(item->owner);
+    if (item->SphereTest(centre, radius, ignore, record)) {
+        hits.push_back(std::move(record));
+        result = true;
+    }
+    for (cSpatialGridItem* child : item->children)
+        if (SphereCollect(child, centre, radius, ignore, hits)) result = true;
+    return result;
+}
+
+bool cSpatialGrid::QuerySphere(const cVector3& centre, float radius, const cSpatialGridItem* ignore,
+                               std::vector<HitRecord>& hits) {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
+        radius < 0.0f)
+        return false;
+    // A fresh mark per query: every query sees every entry once, however many ran this frame.
+    if (++sphereMark == 0) {
+        auto clear = [](auto& self, cSpatialGridItem* item) -> void {
+            item->visitMark = 0;
+            for (cSpatialGridItem* child : item->children)
+                self(self, child);
+        };
+        for (cSpatialGridItem* item = firstEntry; item; item = item->nextEntry)
+            clear(clear, item);
+        for (cSpatialGridItem* item : largeEntries)
+            clear(clear, item);
+        sphereMark = 1;
+    }
+    const cVector3 extent{radius, radius, radius};
+    bool result = false;
+    int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    if (CellRange(centre - extent, centre + extent, x0, z0, x1, z1)) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            for (int32_t z = z0; z <= z1; ++z) {
+                for (CellLink* link = cells[static_cast<size_t>(x * kCellsPerAxis + z)]; link; link = link->next) {
+                    cSpatialGridItem* item = link->item;
+                    if (item->visitMark == sphereMark) continue;
+                    item->visitMark = sphereMark;
+                    if (SphereCollect(item, centre, radius, ignore, hits)) result = true;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < largeEntries.size(); ++i) {
+        cSpatialGridItem* item = largeEntries[i];
+        if (item->visitMark == sphereMark) continue;
+        item->visitMark = sphereMark;
+        if (SphereCollect(item, centre, radius, ignore, hits)) result = true;
     }
     return result;
 }

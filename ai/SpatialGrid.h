@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the cell grid with insertion, removal, refresh and the segment queries; it lacks the
-// sphere query, the ship-in-box test and the once-per-frame stamp of the world boxes (a box is
+// Minimal: the cell grid with insertion, removal, refresh, the segment queries and the sphere
+// query; it lacks the ship-in-box test and the once-per-frame stamp of the world boxes (a box is
 // recomputed at insertion and at each refresh).
 //
 // The one spatial index of the running scene. Every entity that can be hit embeds a
@@ -63,6 +63,10 @@ public:
     // whose world box the shortened segment crosses. On a hit the record's entity is the owner.
     bool SegmentHit(const cVector3& start, const cVector3& end, const cSpatialGridItem* ignore, HitRecord& hit,
                     int32_t skipChildren);
+    // False when the sphere's box misses the world box on any axis; otherwise every shape is asked
+    // (no early exit, so that each can report the parts it holds) and true when any touched. The
+    // base does not read ignore; derived entries may.
+    virtual bool SphereTest(const cVector3& centre, float radius, const cSpatialGridItem* ignore, HitRecord& hit);
 
     // Sets the box in the owner's frame, with its centre and half-extents.
     void SetLocalBox(const cVector3& newMin, const cVector3& newMax);
@@ -139,6 +143,9 @@ private:
     bool inGrid = false;
     // The grid that holds the entry while inGrid.
     cSpatialGrid* grid = nullptr;
+    // The mark of the last sphere query that examined the entry (an entry in several cells is
+    // examined once per query).
+    uint32_t visitMark = 0;
 };
 
 // Up to 8 segments for QuerySegments.
@@ -181,6 +188,14 @@ public:
     // are not visited); the hit point is where the segment enters the box.
     bool QuerySegmentBoxes(const cVector3& start, const cVector3& end, const cSpatialGridItem* ignore1,
                            const cSpatialGridItem* ignore2, HitRecord& hit, int32_t kind = 0);
+    // Every entry whose shapes touch the sphere, one record each (its entity the entry's owner, the
+    // parts the shapes report) appended to hits; the children of a touched or untouched entry are
+    // asked too, those of the ignored entry are not. Large entries are visited as well, so that a
+    // blast beside a wide base reaches it. Each entry is examined once per query, whichever query
+    // came before in the frame. False, with nothing appended, when nothing touched or the centre or
+    // radius is not finite or the radius negative.
+    bool QuerySphere(const cVector3& centre, float radius, const cSpatialGridItem* ignore,
+                     std::vector<HitRecord>& hits);
 
     // The cell index of a coordinate (not clamped: below 0 or above 149 outside the square).
     static int32_t CellIndex(float v);
@@ -206,11 +221,16 @@ private:
     // The tests of the segment query for one entry.
     bool TestEntry(cSpatialGridItem* item, const cVector3& start, cVector3& currentEnd, const cVector3& segMin,
                    const cVector3& segMax, const cSpatialGridItem* ignore, HitRecord& hit, int32_t kind);
+    // The sphere test of the entry and, recursively, of its children, appending a record per touch.
+    bool SphereCollect(cSpatialGridItem* item, const cVector3& centre, float radius, const cSpatialGridItem* ignore,
+                       std::vector<HitRecord>& hits);
 
     std::vector<CellLink*> cells;
     std::vector<cSpatialGridItem*> largeEntries;
     cSpatialGridItem* firstEntry = nullptr;
     cCallCounter updates;
+    // The mark of the running sphere query; 0 is never used, so a new entry is never marked.
+    uint32_t sphereMark = 0;
 };
 
 // The grid, created on first use.

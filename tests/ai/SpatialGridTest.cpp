@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -26,9 +27,22 @@ public:
         TransformPoint(hit.hitPoint, entry, item.GetWorldMatrix());
         return true;
     }
+    // Touched when the box's nearest point lies within the radius; reports itself as one part.
+    bool SphereTest(const cVector3& centre, float radius, HitRecord& hit) override {
+        ++sphereTests;
+        cVector3 local;
+        TransformPoint(local, centre, item.GetInverseWorldMatrix());
+        const cVector3 nearest{std::clamp(local.x, boxMin.x, boxMax.x), std::clamp(local.y, boxMin.y, boxMax.y),
+                               std::clamp(local.z, boxMin.z, boxMax.z)};
+        const float distance = (nearest - local).Length();
+        if (distance > radius) return false;
+        hit.parts.push_back(HitPart{0, 0, 0, distance});
+        return true;
+    }
 
     const cSpatialGridItem& item;
     int32_t tests = 0;
+    int32_t sphereTests = 0;
 };
 
 // An entity with one grid entry holding one box shape.
@@ -327,6 +341,101 @@ TEST(SpatialGrid, ElevenShapesAreRefused) {
         EXPECT_TRUE(item.AddShape(&shape));
     EXPECT_FALSE(item.AddShape(&shape));
     EXPECT_EQ(item.GetShapeCount(), 10);
+}
+
+// The owners a sphere query reported, in order.
+std::vector<SEntity*> Owners(const std::vector<HitRecord>& hits) {
+    std::vector<SEntity*> owners;
+    for (const HitRecord& hit : hits)
+        owners.push_back(hit.hitEntity);
+    return owners;
+}
+
+TEST(SpatialGrid, SphereQueryReportsEachTouchedEntryOnceWithItsParts) {
+    cSpatialGrid grid;
+    // Linked into four cells round the origin of cell (75, 75).
+    Thing corner(V(-10, 0, -10), V(10, 10, 10));
+    Thing far(V(500, 0, 500), V(510, 10, 510));
+    // Wider than two cells: among the large entries.
+    Thing base(V(-2000, 0, 30), V(2000, 5, 60));
+    grid.Insert(&corner.item, nullptr, false);
+    grid.Insert(&far.item, nullptr, false);
+    grid.Insert(&base.item, nullptr, true);
+    ASSERT_EQ(corner.item.GetCellLinkCount(), 4);
+    ASSERT_EQ(grid.LargeEntryCount(), 1);
+
+    for (int32_t round = 0; round < 2; ++round) {
+        // A second query of the same frame sees the same entries again.
+        std::vector<HitRecord> hits;
+        ASSERT_TRUE(grid.QuerySphere(V(0, 5, 15), 20.0f, nullptr, hits));
+        EXPECT_EQ(Owners(hits), (std::vector<SEntity*>{&corner.entity, &base.entity}));
+        ASSERT_EQ(hits[0].parts.size(), 1u);
+        EXPECT_FLOAT_EQ(hits[0].parts[0].distance, 5.0f);
+        EXPECT_FLOAT_EQ(hits[1].parts[0].distance, 15.0f);
+    }
+    EXPECT_EQ(far.shape.sphereTests, 0);
+    grid.Remove(&corner.item);
+    grid.Remove(&far.item);
+    grid.Remove(&base.item);
+}
+
+TEST(SpatialGrid, SphereQuerySkipsTheIgnoredEntryWithItsPartsButAsksOtherParts) {
+    cSpatialGrid grid;
+    Thing hull(V(0, 0, 0), V(40, 10, 10));
+    Thing gun(V(0, 0, 0), V(2, 2, 2));
+    gun.MoveTo(V(30, 10, 0));
+    Thing craft(V(0, 0, 0), V(5, 5, 5));
+    Thing mount(V(0, 0, 0), V(1, 1, 1));
+    craft.MoveTo(V(50, 0, 0));
+    mount.MoveTo(V(50, 5, 0));
+    grid.Insert(&hull.item, nullptr, false);
+    grid.Insert(&gun.item, &hull.item, false);
+    grid.Insert(&craft.item, nullptr, false);
+    grid.Insert(&mount.item, &craft.item, false);
+
+    std::vector<HitRecord> hits;
+    ASSERT_TRUE(grid.QuerySphere(V(45, 5, 5), 20.0f, &craft.item, hits));
+    EXPECT_EQ(Owners(hits), (std::vector<SEntity*>{&hull.entity, &gun.entity}));
+    EXPECT_EQ(craft.shape.sphereTests + mount.shape.sphereTests, 0);
+
+    // A sphere whose box meets the hull on x and z but not on y asks no shape.
+    hits.clear();
+    const int32_t asked = hull.shape.sphereTests;
+    EXPECT_FALSE(grid.QuerySphere(V(20, 40, 5), 10.0f, &craft.item, hits));
+    EXPECT_EQ(hull.shape.sphereTests, asked);
+    grid.Remove(&gun.item);
+    grid.Remove(&mount.item);
+    grid.Remove(&hull.item);
+    grid.Remove(&craft.item);
+}
+
+TEST(SpatialGrid, SphereQueryWithHostileValuesOrAnEmptyGridFindsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    {
+        cSpatialGrid empty;
+        std::vector<HitRecord> hits;
+        EXPECT_FALSE(empty.QuerySphere(V(0, 0, 0), 1000.0f, nullptr, hits));
+        EXPECT_TRUE(hits.empty());
+    }
+    cSpatialGrid grid;
+    Thing box(V(-10, 0, -10), V(10, 10, 10));
+    grid.Insert(&box.item, nullptr, false);
+    struct Case {
+        cVector3 centre;
+        float radius;
+    };
+    for (const Case& c : {Case{V(0, 5, 0), -1.0f}, Case{V(0, 5, 0), nan}, Case{V(0, 5, 0), inf},
+                          Case{V(nan, 5, 0), 10.0f}, Case{V(0, inf, 0), 10.0f}, Case{V(0, 5, -inf), 10.0f},
+                          Case{V(1e30f, 5, 0), 10.0f}}) {
+        std::vector<HitRecord> hits;
+        EXPECT_FALSE(grid.QuerySphere(c.centre, c.radius, nullptr, hits)) << c.centre.x << " " << c.radius;
+        EXPECT_TRUE(hits.empty());
+    }
+    // A radius of 0 at the box's face still touches it.
+    std::vector<HitRecord> hits;
+    EXPECT_TRUE(grid.QuerySphere(V(10, 5, 0), 0.0f, nullptr, hits));
+    grid.Remove(&box.item);
 }
 
 } // namespace

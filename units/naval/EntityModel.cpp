@@ -228,18 +228,6 @@ void MEntityModel::BuildHitVolumes() {
     if (any) SetLocalBox(low, high);
 }
 
-bool MEntityModel::SphereTest(const cVector3& centre, float radius, int32_t, HitRecord& hit) {
-    cVector3 boxMin, boxMax;
-    GetWorldBox(boxMin, boxMax);
-    if (centre.x + radius < boxMin.x || centre.x - radius > boxMax.x) return false;
-    if (centre.z + radius < boxMin.z || centre.z - radius > boxMax.z) return false;
-    if (centre.y + radius < boxMin.y || centre.y - radius > boxMax.y) return false;
-    bool result = false;
-    for (int32_t i = 0; i < GetShapeCount(); ++i)
-        if (GetShape(i)->SphereTest(centre, radius, hit)) result = true;
-    return result;
-}
-
 MEntityModel* MEntityModel::FindParentGridItem() const {
     if (!entity || !entity->IsType(kMountedDevice)) return nullptr;
     for (SEntity* ancestor = entity->GetAncestor(1); ancestor; ancestor = ancestor->GetAncestor(1)) {

@@ -85,9 +85,8 @@ public:
     int32_t GetVariant() const { return selectedVariant; }
 
     // --- Collision ---
-    // The grid's box test on the sphere's box, then every permanent volume (all of them are asked);
-    // the word is not used.
-    bool SphereTest(const cVector3& centre, float radius, int32_t unused, HitRecord& hit);
+    // The sphere test is the grid entry's own: the box test on the sphere's box, then every
+    // permanent volume (all of them are asked).
     // For a mounted device's model: the model of the nearest ancestor entity that is in the grid;
     // null for any other model.
     MEntityModel* FindParentGridItem() const;

@@ -204,10 +204,10 @@ TEST_F(EntityModelTest, GeometryOfLaterVariantsIsNoPermanentVolumeAndTheModelJoi
 
     // Spheres: the box test on all three axes first, then every volume.
     HitRecord sphere;
-    EXPECT_TRUE(entityModel->SphereTest({5.5f, 0, 0}, 1.0f, 0, sphere));
+    EXPECT_TRUE(entityModel->SphereTest({5.5f, 0, 0}, 1.0f, nullptr, sphere));
     EXPECT_EQ(sphere.parts.size(), 2u);
     HitRecord above;
-    EXPECT_FALSE(entityModel->SphereTest({5.5f, 3.5f, 0}, 1.0f, 0, above));
+    EXPECT_FALSE(entityModel->SphereTest({5.5f, 3.5f, 0}, 1.0f, nullptr, above));
     EXPECT_TRUE(above.parts.empty());
 
     entityModel->Hide();
