@@ -5,6 +5,7 @@
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/weapons/BulletClassRegistry.h"
 #include "world/DeviceClassRegistry.h"
 
 void ReleaseClassTables(bool afterCutScene) {
@@ -24,7 +25,9 @@ void ReleaseClassTables(bool afterCutScene) {
 }
 
 void ClearClassRegistries() {
+    // The ammunition models are keyed by the projectile classes: they go first.
     ClearAmmoModelClasses();
+    ClearBulletClasses();
     ClearDeviceClasses();
     ClearBuoyClasses();
     ClearCloudClasses();

@@ -1,11 +1,226 @@
 #include "units/BulletClass.h"
 
 #include "app/Game.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"
+#include "script/ScriptValue.h"
 #include "units/ClassRegistries.h"
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+constexpr const char* kTypeNames[ProjectileType::kCount] = {
+    "NONE",      "BULLET",      "MACHINEGUN",  "AAMACHINEGUN",       "ARTILLERY",      "LIGHTARTILLERY", "MEDIUMARTILLERY",
+    "HEAVYARTILLERY", "EXTRAPOLATED", "BOMB", "TORPEDO", "DEPTHCHARGE", "DUMMYTARGET", "DUMMYKAMIKAZEPLANE",
+    "DUMMYSUBMARINE", "PARATROOPER", "FLAK",      "KAMIKAZE",    "ROCKET",         "WATERMINE"};
+
+// The "Type" texts in the order they are tried, with the first type of their kind.
+struct KindName {
+    const char* text;
+    int32_t type;
+};
+constexpr KindName kKinds[] = {{"Bullet", ProjectileType::kBullet},
+                               {"Artillery", ProjectileType::kArtillery},
+                               {"Kamikaze", ProjectileType::kKamikaze},
+                               {"Bomb", ProjectileType::kBomb},
+                               {"Torpedo", ProjectileType::kTorpedo},
+                               {"DepthCharge", ProjectileType::kDepthCharge},
+                               {"DummyTarget", ProjectileType::kDummyTarget},
+                               {"DummyKamikazePlane", ProjectileType::kDummyKamikazePlane},
+                               {"DummySubmarine", ProjectileType::kDummySubmarine},
+                               {"Paratrooper", ProjectileType::kParatrooper},
+                               {"Flak", ProjectileType::kFlak},
+                               {"Rocket", ProjectileType::kRocket},
+                               {"WaterMine", ProjectileType::kWaterMine}};
+
+// Texts and booleans of the wrong Lua type read as their default.
+void ReadText(const cScriptValue& entry, const char* key, cString& out) {
+    const cScriptValue value = entry.Field(key);
+    out = value.IsString() ? value.ToString() : "";
+}
+
+bool ReadBool(const cScriptValue& entry, const char* key) {
+    const cScriptValue value = entry.Field(key);
+    return value.IsBool() && value.ToBool();
+}
+
+float ReadFloat(const cScriptValue& entry, const char* key, float defaultValue) {
+    const cScriptValue value = entry.Field(key);
+    return value.IsNumber() ? value.ToFloat() : defaultValue;
+}
+
+} // namespace
+
+int32_t GetProjectileTypeByName(const char* name) {
+    if (!name) return ProjectileType::kNone;
+    for (int32_t type = 0; type < ProjectileType::kCount; ++type)
+        if (strcasecmp(name, kTypeNames[type]) == 0) return type;
+    return ProjectileType::kNone;
+}
+
+const char* GetProjectileTypeName(int32_t type) {
+    return type >= 0 && type < ProjectileType::kCount ? kTypeNames[type] : nullptr;
+}
+
+bool MBulletClass::TypeOfKindName(const char* text, int32_t& type) {
+    if (!text) return false;
+    for (const KindName& kindName : kKinds) {
+        if (strcasecmp(text, kindName.text) == 0) {
+            type = kindName.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+MBulletClass::MBulletClass(int32_t tableIndex, const cString& name, int32_t type)
+    : kind(type), tableIndex(tableIndex), name(name) {}
+
+MBulletClass::~MBulletClass() = default;
 
 MAmmoModelClass* MBulletClass::GetAmmoModelClass() {
     return GetAmmoModelClassRegistry()->GetByDescriptor(this, "Bullets", tableIndex, name);
+}
+
+cEffectDef* MBulletClass::ReadEffect(const cScriptValue& entry, const char* key) {
+    const cScriptValue value = entry.Field(key);
+    if (!value.IsNumber()) return nullptr;
+    const float id = value.ToFloat();
+    // Ids are indices of the effect library; anything else names no effect.
+    if (!(id >= 1.0f && id < 2147483520.0f)) return nullptr;
+    cRefPtr<cEffectDef> effect;
+    effect.Attach(GetEffectById(static_cast<int32_t>(id), false));
+    if (!effect) return nullptr;
+    cEffectDef* raw = effect.Get();
+    heldEffects.push_back(std::move(effect));
+    return raw;
+}
+
+void MBulletClass::Load(const cScriptValue& entry) {
+    heldEffects.clear();
+    ReadText(entry, "Name", name);
+    ReadText(entry, "Comment", comment);
+    ReadText(entry, "Mesh", mesh);
+    impactEffects.water = ReadEffect(entry, "ExplWaterEfx");
+    impactEffects.ground = ReadEffect(entry, "ExplGroundEfx");
+    airEffect = ReadEffect(entry, "ExplAirEfx");
+    impactEffects.armor = ReadEffect(entry, "ExplArmorEfx");
+    impactEffects.lightArmor = ReadEffect(entry, "ExplLightArmorEfx");
+    // Either armour effect stands in for the other; the pair is settled before the under-water
+    // effects fall back on it.
+    if (!impactEffects.armor) impactEffects.armor = impactEffects.lightArmor;
+    if (!impactEffects.lightArmor) impactEffects.lightArmor = impactEffects.armor;
+    travelEffect = ReadEffect(entry, "TravelEfx");
+    travelEffect2 = ReadEffect(entry, "TravelEfx2");
+    waterTravelEffect = ReadEffect(entry, "WaterTravelEfx");
+    impactEffects.underWaterArmor = ReadEffect(entry, "ExplUnderWaterArmorEfx");
+    if (!impactEffects.underWaterArmor) impactEffects.underWaterArmor = impactEffects.armor;
+    impactEffects.deepUnderWaterArmor = ReadEffect(entry, "ExplDeepUnderWaterArmorEfx");
+    if (!impactEffects.deepUnderWaterArmor) impactEffects.deepUnderWaterArmor = impactEffects.underWaterArmor;
+    explWaterHit = ReadBool(entry, "ExplWaterHit");
+    noGravity = ReadBool(entry, "NoGravity");
+    flyTime = ReadFloat(entry, "FlyTime", FLT_MAX);
+    ReadText(entry, "SmallPayloadIcon", smallPayloadIcon);
+    ReadText(entry, "BigPayloadIcon", bigPayloadIcon);
+    damageMin = ReadFloat(entry, "DamageMin", 0.0f);
+    damageMax = ReadFloat(entry, "DamageMax", damageMin);
+    waterDamage = ReadFloat(entry, "WaterDamage", 0.0f);
+    fireDamage = ReadFloat(entry, "FireDamage", 0.0f);
+    fireChance = ReadFloat(entry, "FireChance", 0.0f) / 100.0f;
+    mass = ReadFloat(entry, "Mass", 0.0f);
+    v0 = ReadFloat(entry, "V0", 0.0f);
+    range = ReadFloat(entry, "Range", 0.0f);
+    const cScriptValue blast = entry.Field("Blast");
+    hasBlast = blast.IsTable();
+    if (hasBlast) {
+        blastRange = ReadFloat(blast, "BlastRange", 0.0f);
+        blastDamageMin = ReadFloat(blast, "BlastDamageMin", 0.0f);
+        blastDamageMax = ReadFloat(blast, "BlastDamageMax", blastDamageMin);
+    }
+    const cScriptValue decals = entry.Field("Decals");
+    if (decals.IsTable()) {
+        ReadText(decals, "Landscape", landscapeDecal);
+        ReadText(decals, "Other", otherDecal);
+    }
+    if (IsBombKind()) timeOutEffect = ReadEffect(entry, "TimeOutEfx");
+}
+
+void MBulletClass::Prepare() {
+    if (prepared) return;
+    prepared = true;
+    if (kind >= ProjectileType::kArtillery && kind <= ProjectileType::kHeavyArtillery) {
+        // The shell flies at the speed whose 45-degree range is Range; its clock runs at the ratio.
+        maxRange = range;
+        const float speed = range > 0.0f ? std::sqrt(range * kGravity) : 0.0f;
+        speedFactor = speed > 0.0f ? v0 / speed : 1.0f;
+        v0 = speed;
+    } else if (kind == ProjectileType::kBullet || kind == ProjectileType::kMachineGun ||
+               kind == ProjectileType::kAAMachineGun || kind == ProjectileType::kFlak) {
+        // Without a muzzle speed the flight time stays as given rather than becoming infinite.
+        if (range > 0.0f && v0 > 0.0f) flyTime = range / v0;
+        maxRange = flyTime * v0;
+    } else {
+        maxRange = kind == ProjectileType::kDepthCharge ? 240.0f : 3000.0f;
+    }
+    if (kind == ProjectileType::kBullet)
+        kind = std::strstr(name.CStr() ? name.CStr() : "", "AA") ? ProjectileType::kAAMachineGun
+                                                                 : ProjectileType::kMachineGun;
+    if (kind == ProjectileType::kArtillery) {
+        if (damageMin < 75.0f && blastDamageMin < 75.0f)
+            kind = ProjectileType::kLightArtillery;
+        else if (damageMin < 150.0f && blastDamageMin < 150.0f)
+            kind = ProjectileType::kMediumArtillery;
+        else
+            kind = ProjectileType::kHeavyArtillery;
+    }
+}
+
+bool MBulletClass::IsBombKind() const {
+    switch (kind) {
+    case ProjectileType::kBomb:
+    case ProjectileType::kTorpedo:
+    case ProjectileType::kDepthCharge:
+    case ProjectileType::kDummyTarget:
+    case ProjectileType::kDummyKamikazePlane:
+    case ProjectileType::kDummySubmarine:
+    case ProjectileType::kParatrooper:
+    case ProjectileType::kRocket:
+    case ProjectileType::kWaterMine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MBulletClass::IsKindOf(int32_t code) const {
+    if (code == 41) return true;
+    if (code == 42) return IsBombKind();
+    switch (kind) {
+    case ProjectileType::kRocket:
+        return code == 51;
+    case ProjectileType::kDepthCharge:
+        return code == 44;
+    case ProjectileType::kTorpedo:
+        return code == 43;
+    case ProjectileType::kWaterMine:
+        return code == 52;
+    case ProjectileType::kDummyTarget:
+        return code == 46;
+    case ProjectileType::kParatrooper:
+        return code == 49;
+    case ProjectileType::kDummyKamikazePlane:
+        return code == 23 || code == 45 || code == 47;
+    case ProjectileType::kDummySubmarine:
+        return code == 8 || code == 48;
+    default:
+        return false;
+    }
 }
 
 void ReleaseUnusedBulletClasses() {

@@ -1,20 +1,55 @@
 #pragma once
-// Minimal: index, name, range, kind, the values the unit's aiming and firepower estimate read and
-// the impact values of a flight segment (set by code, not read from the table yet); the hit chance is 1 within range.
-// Lacks the other projectile values, the reference count and GetBulletClass.
+// Minimal: the class holds the values of its "Bullets" entry (Load), derives its own (Prepare) and
+// answers the kind tests; the reference count, the mesh resource, the payload icons' atlas look-up
+// and the decal classes are not there yet (their names are kept), and the registry owns every
+// class until it is cleared.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
+#include "core/RefCounted.h"
 #include "core/String.h"
 
+#include <cfloat>
 #include <cstdint>
+#include <vector>
 
 class MAmmoModelClass;
 class cEffectDef;
+class cScriptValue;
+
+// The projectile type of a class (also the vocabulary of the script function HasFired).
+namespace ProjectileType {
+inline constexpr int32_t kNone = 0;
+inline constexpr int32_t kBullet = 1;
+inline constexpr int32_t kMachineGun = 2;
+inline constexpr int32_t kAAMachineGun = 3;
+inline constexpr int32_t kArtillery = 4;
+inline constexpr int32_t kLightArtillery = 5;
+inline constexpr int32_t kMediumArtillery = 6;
+inline constexpr int32_t kHeavyArtillery = 7;
+inline constexpr int32_t kExtrapolated = 8;
+inline constexpr int32_t kBomb = 9;
+inline constexpr int32_t kTorpedo = 10;
+inline constexpr int32_t kDepthCharge = 11;
+inline constexpr int32_t kDummyTarget = 12;
+inline constexpr int32_t kDummyKamikazePlane = 13;
+inline constexpr int32_t kDummySubmarine = 14;
+inline constexpr int32_t kParatrooper = 15;
+inline constexpr int32_t kFlak = 16;
+inline constexpr int32_t kKamikaze = 17;
+inline constexpr int32_t kRocket = 18;
+inline constexpr int32_t kWaterMine = 19;
+inline constexpr int32_t kCount = 20;
+} // namespace ProjectileType
+
+// The type of the name (case-insensitive, "NONE" to "WATERMINE"); 0 for an unknown or null name.
+int32_t GetProjectileTypeByName(const char* name);
+// The name of the type; null outside 0..19.
+const char* GetProjectileTypeName(int32_t type);
 
 class MBulletClass {
 public:
-    MBulletClass(int32_t tableIndex, const cString& name) : tableIndex(tableIndex), name(name) {}
-    virtual ~MBulletClass() = default;
+    MBulletClass(int32_t tableIndex, const cString& name, int32_t type = ProjectileType::kNone);
+    virtual ~MBulletClass();
     MBulletClass(const MBulletClass&) = delete;
     MBulletClass& operator=(const MBulletClass&) = delete;
 
@@ -25,9 +60,51 @@ public:
     int32_t TableIndex() const { return tableIndex; }
     const cString& Name() const { return name; }
 
-    // The farthest the projectile reaches, and its kind (the gunner that aims it follows from it).
+    // The kind of the "Type" text ("Bullet", "Artillery", "Bomb", "Rocket" ...; any case) and its
+    // first type; false for a text that names no kind.
+    static bool TypeOfKindName(const char* text, int32_t& type);
+    // Reads the class from its entry (the keys of every projectile, then "TimeOutEfx" for the
+    // bomb-type kinds); absent keys and values of the wrong Lua type take their defaults.
+    virtual void Load(const cScriptValue& entry);
+    // Derives the maximum range, the artillery speed and time ratio, and the final type of bullets
+    // and shells; once.
+    void Prepare();
+    bool Prepared() const { return prepared; }
+    // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
+    // of its own kind.
+    bool IsKindOf(int32_t code) const;
+    // A bomb-type kind: carried ordnance with a body of its own (bombs, torpedoes, rockets ...).
+    bool IsBombKind() const;
+
+    // The farthest the projectile reaches, and its kind, a ProjectileType (the gunner that aims it
+    // follows from it).
     float maxRange = 0.0f;
     int32_t kind = 0;
+    cString comment;
+    cString mesh;
+    bool noGravity = false;
+    // The flight time after which the projectile times out (s).
+    float flyTime = FLT_MAX;
+    float mass = 0.0f;
+    // "Range" as given (m); maxRange is derived from it.
+    float range = 0.0f;
+    // The projectile tests for hits against the water surface.
+    bool explWaterHit = false;
+    // The "Blast" table: a blast of this range and damage goes off where the projectile bursts.
+    bool hasBlast = false;
+    float blastRange = 0.0f;
+    cString smallPayloadIcon;
+    cString bigPayloadIcon;
+    // The decal class names of "Decals" (landscape and other hits); empty for none.
+    cString landscapeDecal;
+    cString otherDecal;
+    // The flight effects: the trail, the trail of shots near the local player, the trail under
+    // water; the burst in the air and a bomb-type projectile's time-out. Null shows nothing.
+    cEffectDef* travelEffect = nullptr;
+    cEffectDef* travelEffect2 = nullptr;
+    cEffectDef* waterTravelEffect = nullptr;
+    cEffectDef* airEffect = nullptr;
+    cEffectDef* timeOutEffect = nullptr;
     // "V0", the muzzle velocity, and the factor of the lead computation's speed.
     float v0 = 0.0f;
     float speedFactor = 1.0f;
@@ -36,6 +113,7 @@ public:
     float blastDamageMin = 0.0f;
     float blastDamageMax = 0.0f;
     float waterDamage = 0.0f;
+    // A fraction (the table gives percent).
     float fireChance = 0.0f;
     float fireDamage = 0.0f;
     // The impact effects by what was hit ("ExplWaterEfx", "ExplArmorEfx", "ExplUnderWaterArmorEfx",
@@ -59,8 +137,14 @@ public:
     float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
 
 private:
+    // The effect of the id at key (null for 0, a missing key or a non-number), held by the class.
+    cEffectDef* ReadEffect(const cScriptValue& entry, const char* key);
+
     int32_t tableIndex;
     cString name;
+    bool prepared = false;
+    // The references behind the effect pointers above.
+    std::vector<cRefPtr<cEffectDef>> heldEffects;
 };
 
 // After the mission's precache hook: drops the "Bullets" entries no projectile class was built

@@ -4,9 +4,12 @@
 #include "script/ScriptValue.h"
 #include "units/weapons/Rocket.h"
 
+void MRocketClass::Load(const cScriptValue& table) {
+    MBulletClass::Load(table);
+    LoadClass(table);
+}
+
 void MRocketClass::LoadClass(const cScriptValue& table) {
-    v0 = table.Field("V0").ToFloatOr(0.0f);
-    blastRange = table.Field("BlastRange").ToFloatOr(0.0f);
     vMax = table.Field("VMax").ToFloatOr(0.0f);
     acceleration = table.Field("Acceleration").ToFloatOr(0.0f);
     ignitionDelay = table.Field("IgnitionDelay").ToFloatOr(0.0f);

@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: the bomb descriptor it builds on does not exist yet, so this class reads the two bomb
-// keys it uses ("V0", "BlastRange") itself; the flight effect and the class's time factor are not
-// read.
-//
 // The class of a rocket: the "Bullets" entry whose class name is "MRocket". It adds a motor (top
 // speed, acceleration), an ignition delay and an anti-air fuse to a bomb, and makes the rockets.
 #include "units/BulletClass.h"
@@ -15,10 +11,13 @@ struct cVector3;
 
 class MRocketClass : public MBulletClass {
 public:
-    using MBulletClass::MBulletClass;
+    MRocketClass(int32_t tableIndex, const cString& name) : MBulletClass(tableIndex, name, 18) {}
 
-    // Reads "V0", "BlastRange", "VMax", "Acceleration", "IgnitionDelay" and "AntiAir"; absent
-    // values read as 0 (false).
+    // The keys of every bomb-type projectile ("V0", the "Blast" table, "TravelEfx", ...), then
+    // the rocket's own.
+    void Load(const cScriptValue& table) override;
+    // The rocket's own keys: "VMax", "Acceleration", "IgnitionDelay" and "AntiAir"; absent values
+    // read as 0 (false).
     void LoadClass(const cScriptValue& table);
     // How far the rocket falls before its motor fires: delay x delay x 9.81 (the pilots aim with it).
     float GetDropHeight() const { return ignitionDelay * ignitionDelay * 9.81f; }
@@ -32,6 +31,4 @@ public:
     float acceleration = 0.0f;
     float ignitionDelay = 0.0f;
     bool antiAir = false;
-    // The fuse's burst radius.
-    float blastRange = 0.0f;
 };

@@ -1,0 +1,39 @@
+-- The projectile classes, by the index that guns, bomb platforms and plane classes name them with.
+-- "Type" chooses the kind; a "Blast" table gives the projectile a blast where it bursts, its
+-- damage falling from BlastDamageMin..BlastDamageMax at the centre to nothing at BlastRange.
+Bullets = {
+	-- The charge a kamikaze plane carries into its target (the fighter's KamikazeBulletClass).
+	[1] = {
+		Type = "Kamikaze", Name = "Kamikaze charge",
+		DamageMin = 400, DamageMax = 500,
+		Blast = { BlastRange = 30, BlastDamageMin = 300, BlastDamageMax = 400 },
+	},
+	[2] = {
+		Type = "Bullet", Name = "MG 7.7mm",
+		V0 = 750, Range = 900, DamageMin = 2, DamageMax = 3,
+	},
+	-- "AA" in the name makes it an anti-aircraft round.
+	[3] = {
+		Type = "Bullet", Name = "AA 25mm",
+		V0 = 900, Range = 2500, DamageMin = 6, DamageMax = 9, FireChance = 2, FireDamage = 1,
+	},
+	-- A destroyer's main gun: its blast lands a little short of the impact, outside the hull.
+	[4] = {
+		Type = "Artillery", Name = "Shell 127mm",
+		V0 = 790, Range = 15000, DamageMin = 60, DamageMax = 90, FireChance = 5, FireDamage = 2,
+		Blast = { BlastRange = 12, BlastDamageMin = 30, BlastDamageMax = 50 },
+	},
+	[5] = {
+		Type = "Bomb", Name = "Bomb 250kg",
+		Mass = 250, FlyTime = 60, DamageMin = 300, DamageMax = 400, ExplWaterHit = true,
+		Blast = { BlastRange = 25, BlastDamageMin = 150, BlastDamageMax = 250 },
+	},
+	-- A plane's rocket: it falls for IgnitionDelay seconds after release, then its motor burns and
+	-- speeds it up at Acceleration to VMax.
+	[6] = {
+		Type = "Rocket", Name = "Rocket 5in",
+		V0 = 60, VMax = 420, Acceleration = 200, IgnitionDelay = 0.3, FlyTime = 8,
+		DamageMin = 150, DamageMax = 200,
+		Blast = { BlastRange = 10, BlastDamageMin = 80, BlastDamageMax = 120 },
+	},
+}

@@ -1,0 +1,42 @@
+// Runs the input as the saved text of a "Bullets" table in the game's script state, then builds,
+// prepares and uses the projectile class of every entry: its blast, its kind tests and, for a
+// rocket, its motor figures; the unused entries are released at the end.
+#include "app/ClassTableSteps.h"
+#include "app/Game.h"
+#include "script/SavedTextRunner.h"
+#include "script/ScriptContext.h"
+#include "units/BulletClass.h"
+#include "units/weapons/AreaBlast.h"
+#include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/Rocket.h"
+#include "units/weapons/RocketClass.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    GGame game("");
+    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cSavedTextRunner runner;
+    runner.SetInstructionLimit(200000);
+    runner.SetMemoryLimit(16u << 20);
+    if (!runner.Run(game.Context().State(), reinterpret_cast<const char*>(data), size, "fuzz")) return 0;
+
+    for (int32_t index = -1; index < 40; ++index) {
+        MBulletClass* bulletClass = index % 3 == 0 ? GetBulletClass(index) : GetPreparedBulletClass(index);
+        if (!bulletClass) continue;
+        bulletClass->Prepare();
+        bulletClass->IsKindOf(42);
+        ClassBlast::Of(bulletClass).DrawDamage();
+        if (auto* rocketClass = dynamic_cast<MRocketClass*>(bulletClass)) {
+            rocketClass->GetDropHeight();
+            std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+            for (int32_t step = 0; step < 4; ++step)
+                rocket->Step(0.05f, {}, false);
+            rocket->GetTimeToDistance(500.0f);
+        }
+    }
+    ReleaseUnusedBulletClasses();
+    ClearClassRegistries();
+    return 0;
+}

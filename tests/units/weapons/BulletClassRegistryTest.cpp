@@ -1,0 +1,178 @@
+// Projectile classes read from the "Bullets" table through the game's real Lua state: the kind
+// chosen by "Type", the values and their defaults, what Prepare derives, and the entries that
+// name no class.
+#include "units/weapons/BulletClassRegistry.h"
+
+#include "TestPaths.h"
+#include "app/ClassTableSteps.h"
+#include "support/GameScript.h"
+#include "units/BulletClass.h"
+#include "units/weapons/AreaBlast.h"
+#include "units/weapons/RocketClass.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kBullets =
+    "Bullets = {\n"
+    "  [1] = {Type = 'Bullet', Name = 'AA 25mm', V0 = 500, Range = 1000, DamageMin = 4, FireChance = 25},\n"
+    "  [2] = {Type = 'Bullet', Name = 'Aa gun', V0 = 500},\n"
+    "  [3] = {Type = 'Artillery', Name = 'Shell', V0 = 700, Range = 1000, DamageMin = 80, DamageMax = 120,\n"
+    "         Blast = {BlastRange = 15, BlastDamageMin = 40}},\n"
+    "  [4] = {Type = 'bomb', Name = 'Bomb', FlyTime = 30, Blast = {BlastRange = 25, BlastDamageMin = 100,\n"
+    "         BlastDamageMax = 300}},\n"
+    "  [5] = {Type = 'Cannonball', Name = 'Nothing'},\n"
+    "  [6] = {Type = 'Rocket', Name = 'Rocket', V0 = 80, VMax = 300, Acceleration = 150, IgnitionDelay = 0.5,\n"
+    "         Blast = {BlastRange = 12, BlastDamageMin = 60}},\n"
+    "  [7] = {Type = 7, Name = {}, V0 = 'fast', DamageMin = true, NoGravity = 1, Blast = 3},\n"
+    "  [8] = 'not a table',\n"
+    "  [9] = {Type = 'Artillery', Name = 'Heavy', V0 = 900, Range = -50, DamageMin = 200},\n"
+    "}\n";
+
+class BulletClassRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearClassRegistries();
+        ASSERT_TRUE(script.Run(kBullets));
+    }
+    void TearDown() override { ClearClassRegistries(); }
+
+    cGameScript script;
+};
+
+} // namespace
+
+TEST_F(BulletClassRegistryTest, TypeChoosesTheKindAndPrepareItsFinalType) {
+    struct Case {
+        int32_t index;
+        int32_t type;
+        bool bomb;
+    };
+    for (const Case& c : {Case{1, ProjectileType::kAAMachineGun, false}, Case{2, ProjectileType::kMachineGun, false},
+                          Case{3, ProjectileType::kMediumArtillery, false}, Case{4, ProjectileType::kBomb, true},
+                          Case{6, ProjectileType::kRocket, true}, Case{9, ProjectileType::kHeavyArtillery, false}}) {
+        MBulletClass* bulletClass = GetPreparedBulletClass(c.index);
+        ASSERT_NE(bulletClass, nullptr) << c.index;
+        EXPECT_EQ(bulletClass->kind, c.type) << c.index;
+        EXPECT_TRUE(bulletClass->IsKindOf(41));
+        EXPECT_EQ(bulletClass->IsKindOf(42), c.bomb) << c.index;
+        EXPECT_EQ(script.Text("Bullets[" + std::to_string(c.index) + "].Got"), "true");
+    }
+    EXPECT_NE(dynamic_cast<MRocketClass*>(GetBulletClass(6)), nullptr);
+    EXPECT_TRUE(GetBulletClass(6)->IsKindOf(51));
+    EXPECT_FALSE(GetBulletClass(4)->IsKindOf(51));
+    // The same object answers again, without reading the entry again.
+    ASSERT_TRUE(script.Run("Bullets[4].Name = 'Changed'"));
+    EXPECT_STREQ(GetBulletClass(4)->Name().CStr(), "Bomb");
+}
+
+TEST_F(BulletClassRegistryTest, ValuesDefaultsAndDerivedValues) {
+    const MBulletClass* aa = GetPreparedBulletClass(1);
+    EXPECT_FLOAT_EQ(aa->flyTime, 2.0f);
+    EXPECT_FLOAT_EQ(aa->maxRange, 1000.0f);
+    EXPECT_FLOAT_EQ(aa->damageMax, 4.0f);
+    EXPECT_FLOAT_EQ(aa->fireChance, 0.25f);
+    EXPECT_FALSE(aa->hasBlast);
+
+    const MBulletClass* shell = GetPreparedBulletClass(3);
+    EXPECT_NEAR(shell->v0, 99.05f, 0.01f);
+    EXPECT_NEAR(shell->speedFactor, 7.07f, 0.01f);
+    EXPECT_FLOAT_EQ(shell->maxRange, 1000.0f);
+    EXPECT_TRUE(shell->hasBlast);
+    EXPECT_FLOAT_EQ(shell->blastRange, 15.0f);
+    // A blast without BlastDamageMax has BlastDamageMin for it.
+    EXPECT_FLOAT_EQ(shell->blastDamageMax, 40.0f);
+
+    const ClassBlast bomb = ClassBlast::Of(GetPreparedBulletClass(4));
+    EXPECT_TRUE(bomb.Present());
+    for (int32_t i = 0; i < 20; ++i) {
+        const float damage = bomb.DrawDamage();
+        EXPECT_GE(damage, 100.0f);
+        EXPECT_LE(damage, 300.0f);
+    }
+    EXPECT_FLOAT_EQ(GetBulletClass(4)->maxRange, 3000.0f);
+
+    const auto* rocket = dynamic_cast<const MRocketClass*>(GetPreparedBulletClass(6));
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_FLOAT_EQ(rocket->v0, 80.0f);
+    EXPECT_FLOAT_EQ(rocket->vMax, 300.0f);
+    EXPECT_FLOAT_EQ(rocket->acceleration, 150.0f);
+    EXPECT_FLOAT_EQ(rocket->ignitionDelay, 0.5f);
+    EXPECT_FLOAT_EQ(rocket->blastRange, 12.0f);
+    EXPECT_FLOAT_EQ(rocket->flyTime, FLT_MAX);
+}
+
+TEST_F(BulletClassRegistryTest, EntriesThatNameNoClassAndValuesOfTheWrongType) {
+    // An unknown "Type" builds nothing but is marked; a non-table or missing entry builds nothing.
+    EXPECT_EQ(GetBulletClass(5), nullptr);
+    EXPECT_EQ(script.Text("Bullets[5].Got"), "true");
+    EXPECT_EQ(GetBulletClass(8), nullptr);
+    EXPECT_EQ(GetBulletClass(42), nullptr);
+    EXPECT_EQ(GetBulletClass(-1), nullptr);
+    // A "Type" that is no text names no kind either.
+    EXPECT_EQ(GetBulletClass(7), nullptr);
+    ASSERT_TRUE(script.Run("Bullets[7].Type = 'Bullet'"));
+    const MBulletClass* odd = GetPreparedBulletClass(7);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_STREQ(odd->Name().CStr(), "");
+    EXPECT_EQ(odd->v0, 0.0f);
+    EXPECT_EQ(odd->damageMin, 0.0f);
+    EXPECT_FALSE(odd->noGravity);
+    EXPECT_FALSE(odd->hasBlast);
+    // A negative Range gives a shell no speed rather than a NaN one.
+    const MBulletClass* heavy = GetPreparedBulletClass(9);
+    EXPECT_EQ(heavy->v0, 0.0f);
+    EXPECT_EQ(heavy->speedFactor, 1.0f);
+
+    // After the release an entry never asked for is gone.
+    GetBulletClass(1);
+    ReleaseUnusedBulletClasses();
+    EXPECT_EQ(script.Text("Bullets[2]"), "nil");
+    EXPECT_EQ(GetBulletClass(2), nullptr);
+    EXPECT_NE(GetBulletClass(1), nullptr);
+}
+
+TEST(ProjectileTypeNames, NamesAndTypesAnswerEachOther) {
+    EXPECT_EQ(GetProjectileTypeByName("rocket"), ProjectileType::kRocket);
+    EXPECT_EQ(GetProjectileTypeByName("WATERMINE"), ProjectileType::kWaterMine);
+    EXPECT_EQ(GetProjectileTypeByName("none"), ProjectileType::kNone);
+    EXPECT_EQ(GetProjectileTypeByName("Cannonball"), ProjectileType::kNone);
+    EXPECT_EQ(GetProjectileTypeByName(nullptr), ProjectileType::kNone);
+    EXPECT_STREQ(GetProjectileTypeName(ProjectileType::kFlak), "FLAK");
+    EXPECT_EQ(GetProjectileTypeName(20), nullptr);
+    EXPECT_EQ(GetProjectileTypeName(-1), nullptr);
+}
+
+TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/bullets.lua");
+    std::ostringstream text;
+    text << in.rdbuf();
+    ClearClassRegistries();
+    cGameScript script;
+    ASSERT_TRUE(script.Run(text.str()));
+    struct Case {
+        int32_t index;
+        int32_t type;
+        bool blast;
+    };
+    for (const Case& c : {Case{1, ProjectileType::kKamikaze, true}, Case{2, ProjectileType::kMachineGun, false},
+                          Case{3, ProjectileType::kAAMachineGun, false}, Case{4, ProjectileType::kMediumArtillery, true},
+                          Case{5, ProjectileType::kBomb, true}, Case{6, ProjectileType::kRocket, true}}) {
+        const MBulletClass* bulletClass = GetPreparedBulletClass(c.index);
+        ASSERT_NE(bulletClass, nullptr) << c.index;
+        EXPECT_EQ(bulletClass->kind, c.type) << c.index;
+        EXPECT_EQ(ClassBlast::Of(bulletClass).Present(), c.blast) << c.index;
+    }
+    const auto* rocket = dynamic_cast<const MRocketClass*>(GetBulletClass(6));
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_GT(rocket->vMax, rocket->v0);
+    EXPECT_GT(rocket->acceleration, 0.0f);
+    EXPECT_GT(rocket->ignitionDelay, 0.0f);
+    ClearClassRegistries();
+}

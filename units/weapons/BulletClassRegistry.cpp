@@ -1,0 +1,51 @@
+#include "units/weapons/BulletClassRegistry.h"
+
+#include "app/Game.h"
+#include "core/String.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "units/BulletClass.h"
+#include "units/weapons/RocketClass.h"
+
+MBulletClassRegistry::~MBulletClassRegistry() = default;
+
+MBulletClass* MBulletClassRegistry::Get(int32_t index) {
+    if (index < 0) return nullptr;
+    if (auto found = classes.find(index); found != classes.end()) return found->second.get();
+    cScriptContext* context = GetGameScriptContext();
+    if (!context) return nullptr;
+    const cScriptValue entry = context->Globals().Field("Bullets").Index(index);
+    if (!entry.IsTable()) return nullptr;
+    const cScriptValue typeText = entry.Field("Type");
+    // Marked before the kind is known, so that an entry of an unknown kind stays in the table too.
+    entry.SetFieldBool("Got", true);
+    int32_t type = ProjectileType::kNone;
+    if (!typeText.IsString() || !MBulletClass::TypeOfKindName(typeText.ToString(), type)) return nullptr;
+    std::unique_ptr<MBulletClass> built;
+    if (type == ProjectileType::kRocket)
+        built = std::make_unique<MRocketClass>(index, cString(""));
+    else
+        built = std::make_unique<MBulletClass>(index, cString(""), type);
+    built->Load(entry);
+    std::unique_ptr<MBulletClass>& slot = classes[index];
+    slot = std::move(built);
+    return slot.get();
+}
+
+MBulletClass* MBulletClassRegistry::GetPrepared(int32_t index) {
+    MBulletClass* bulletClass = Get(index);
+    if (bulletClass) bulletClass->Prepare();
+    return bulletClass;
+}
+
+MBulletClass* GetBulletClass(int32_t index) {
+    return MBulletClassRegistry::GetOrCreate()->Get(index);
+}
+
+MBulletClass* GetPreparedBulletClass(int32_t index) {
+    return MBulletClassRegistry::GetOrCreate()->GetPrepared(index);
+}
+
+void ClearBulletClasses() {
+    if (MBulletClassRegistry* registry = MBulletClassRegistry::Instance()) registry->Clear();
+}
