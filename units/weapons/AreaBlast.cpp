@@ -1,37 +1,134 @@
 #include "units/weapons/AreaBlast.h"
 
+#include "ai/SpatialGrid.h"
+#include "core/random/RandomThreads.h"
+#include "units/BulletClass.h"
+#include "units/Fragile.h"
+#include "units/naval/EntityModel.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
+namespace {
+
+bool Finite(const cVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The entity's entry in the spatial grid, or null when it has none or it is not in a grid.
+const cSpatialGridItem* GridItemOf(SEntity* entity) {
+    if (!entity) return nullptr;
+    // A unit's model is its entry; other entities (and units without a model) may have one of
+    // their own.
+    const cSpatialGridItem* item = nullptr;
+    if (auto* fragile = dynamic_cast<MFragile*>(entity)) item = fragile->EntityModel();
+    if (!item) item = static_cast<const cSpatialGridItem*>(entity->GetGridItem());
+    return item && item->InGrid() ? item : nullptr;
+}
+
+// The entity is the skipped one or hangs below it (a gun of the craft that blew up).
+bool IsSkipped(const SEntity* entity, const SEntity* skip) {
+    if (!skip) return false;
+    for (const SEntity* e = entity; e; e = e->parent)
+        if (e == skip) return true;
+    return false;
+}
+
+bool CanBeStruck(SEntity* entity, const WorldOperator* world, const SEntity* skip) {
+    return entity && entity->world == world && entity->IsType(EntityType::kFragile) && entity->CheckStateFlags() &&
+           !entity->removalPending && !IsSkipped(entity, skip);
+}
+
+void Stamp(HitRecord& hit, const cVector3& point, float range, float damage, SEntity* source, bool fullDamage) {
+    hit.sourceEntity = source;
+    hit.centre = point;
+    hit.range = range;
+    hit.areaDamage = damage;
+    hit.fullDamageInRange = fullDamage;
+    // No direct hit: only the blast parts count.
+    hit.value = -1;
+}
+
+} // namespace
+
 int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, float damage, SEntity* source,
-                      const SEntity* skip) {
-    if (!world || !(range > 0.0f) || !(damage > 0.0f) || !std::isfinite(range) || !std::isfinite(damage)) return 0;
-    // A struck entity may die and leave the list: the blast walks a copy.
+                      const SEntity* skip, bool fullDamage) {
+    if (!world || !(range > 0.0f) || !(damage > 0.0f) || !std::isfinite(range) || !std::isfinite(damage) ||
+        !Finite(point))
+        return 0;
+    // The grid's records first: the damage may kill an entity and take its model out of the grid,
+    // so nothing is struck while the grid is walked.
+    std::vector<HitRecord> records;
+    cSpatialGrid* grid = cSpatialGrid::Instance();
+    if (grid) {
+        SEntity* skipped = const_cast<SEntity*>(skip);
+        grid->QuerySphere(point, range, GridItemOf(skipped), records);
+    }
+    std::unordered_set<const SEntity*> found;
+    std::vector<HitRecord> strikes;
+    for (HitRecord& record : records) {
+        SEntity* entity = record.hitEntity;
+        if (!CanBeStruck(entity, world, skip) || record.parts.empty()) continue;
+        // An entity with several entries (or several records) is struck once, with all its parts.
+        if (!found.insert(entity).second) {
+            for (HitRecord& strike : strikes)
+                if (strike.hitEntity == entity)
+                    strike.parts.insert(strike.parts.end(), record.parts.begin(), record.parts.end());
+            continue;
+        }
+        Stamp(record, point, range, damage, source, fullDamage);
+        record.hitPoint = point;
+        strikes.push_back(std::move(record));
+    }
+    // The damageable entities the grid does not hold: measured at their origin. A struck entity
+    // may die and leave the list, so the walk is over a copy.
     const std::list<SEntity*>& listed = world->TypeList(EntityType::kFragile);
     const std::vector<SEntity*> candidates(listed.begin(), listed.end());
-    int32_t struck = 0;
     for (SEntity* entity : candidates) {
-        if (!entity || entity == skip || !entity->CheckStateFlags() || entity->removalPending) continue;
+        if (!CanBeStruck(entity, world, skip) || found.count(entity) || GridItemOf(entity)) continue;
         const cVector3 at = entity->GetWorldPosition();
-        const cVector3 d = at - point;
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (distance > range) continue;
+        const float distance = (at - point).Length();
+        if (!(distance <= range)) continue;
         HitRecord hit;
         hit.hitEntity = entity;
-        hit.sourceEntity = source;
         hit.hitPoint = at;
-        hit.centre = point;
-        hit.range = range;
-        hit.areaDamage = damage;
-        // No direct hit: only the blast part counts.
-        hit.value = -1;
+        Stamp(hit, point, range, damage, source, fullDamage);
         hit.parts.push_back(HitPart{0, 0, 0, distance});
-        entity->HandleHit(hit);
+        strikes.push_back(std::move(hit));
+    }
+    int32_t struck = 0;
+    for (HitRecord& hit : strikes) {
+        // An earlier strike may have ended this entity (a gun that went with its ship).
+        if (!hit.hitEntity->CheckStateFlags() || hit.hitEntity->removalPending) continue;
+        hit.hitEntity->HandleHit(hit);
         ++struck;
     }
     return struck;
+}
+
+ClassBlast ClassBlast::Of(const MBulletClass* bulletClass) {
+    ClassBlast blast;
+    if (!bulletClass || !bulletClass->hasBlast) return blast;
+    blast.present = true;
+    blast.range = bulletClass->blastRange;
+    blast.damageMin = bulletClass->blastDamageMin;
+    blast.damageMax = bulletClass->blastDamageMax;
+    return blast;
+}
+
+float ClassBlast::DrawDamage() const {
+    if (!(damageMax > damageMin)) return damageMin;
+    return RandomFloat(1, damageMin, damageMax);
+}
+
+int32_t ProjectileClassBlast(WorldOperator* world, const MBulletClass* bulletClass, const cVector3& point,
+                             SEntity* source, const SEntity* skip) {
+    const ClassBlast blast = ClassBlast::Of(bulletClass);
+    if (!blast.Present()) return 0;
+    return ProjectileHit(world, point, blast.range, blast.DrawDamage(), source, skip);
 }

@@ -1,19 +1,40 @@
 #pragma once
-// Minimal: a blast measures the distance to each damageable entity's origin and strikes it as one
-// part there; the damage models' parts, the damage system's list of recent hits and its messages
-// are not there yet.
-//
-// A blast at a point: every damageable entity of the world within the range takes the blast
-// damage, falling from full at the centre to nothing at the range.
+// A blast at a point: every damageable entity within the range takes the blast damage, falling
+// from full at the centre to nothing at the range (or full throughout it for a full blast).
+// Entities whose model is in the spatial grid are found by the grid's sphere query, with every
+// struck part of the model at its own distance; the damage code takes the part that suffers most.
+// Damageable entities that are not in the grid (a unit without a model) are measured at their
+// origin and struck as one part there.
 #include "core/math/Vector3.h"
 
 #include <cstdint>
 
+class MBulletClass;
 class SEntity;
 class WorldOperator;
 
-// Strikes the damageable entities (type 4) of the world within the range of the point, except
-// the one to skip (the craft that blew itself up); the hits name the source. The number struck;
-// nothing for a range or damage that is not positive or not finite.
+// Strikes the damageable entities (type 4) of the world within the range of the point, except the
+// one to skip (the craft that blew itself up, the unit that fired) and its mounted parts; the hits
+// name the source. The number struck; nothing for a point, range or damage that is not finite or
+// a range or damage that is not positive.
 int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, float damage, SEntity* source,
-                      const SEntity* skip);
+                      const SEntity* skip, bool fullDamage = false);
+
+// The blast a projectile class carries: its "Blast" table's range and the damage drawn in
+// [BlastDamageMin, BlastDamageMax] (random stream 1).
+struct ClassBlast {
+    // The class's blast; an empty one (Present false) for a class without a "Blast" table.
+    static ClassBlast Of(const MBulletClass* bulletClass);
+    bool Present() const { return present && range > 0.0f && damageMax > 0.0f; }
+    float DrawDamage() const;
+
+    bool present = false;
+    float range = 0.0f;
+    float damageMin = 0.0f;
+    float damageMax = 0.0f;
+};
+
+// The class's blast at the point, credited to the source, sparing skip: the number struck (0 for
+// a class without a blast).
+int32_t ProjectileClassBlast(WorldOperator* world, const MBulletClass* bulletClass, const cVector3& point,
+                             SEntity* source, const SEntity* skip);

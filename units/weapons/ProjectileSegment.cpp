@@ -12,6 +12,8 @@
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/Plane.h"
+#include "units/weapons/AreaBlast.h"
+#include "world/ObjectIds.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>
@@ -25,6 +27,8 @@ constexpr int32_t kOrdnanceType = 42;
 constexpr int32_t kSquadronSafeKind = 17;
 constexpr int32_t kModeHost = 1;
 constexpr int32_t kModeClient = 2;
+// The blast goes off this much flight time short of the impact, outside the struck surface.
+constexpr float kBlastSetBack = 0.05f;
 
 void MoveTo(MBullet& projectile, const cVector3& point) {
     cMatrix4 at = projectile.localMatrix;
@@ -143,7 +147,16 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
         record.hitPoint = point;
         SEntity::QueueHit(record, Normalised(direction));
     }
+    if (blast) ProjectileImpactBlast(projectile, point);
     return kind;
+}
+
+int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point) {
+    const cVector3 at = point - projectile.velocity * kBlastSetBack;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return 0;
+    SEntity* launcher =
+        projectile.launcherId != 0 ? GetObjectById(static_cast<uint16_t>(projectile.launcherId)) : nullptr;
+    return ProjectileClassBlast(projectile.world, projectile.bulletClass, at, &projectile, launcher);
 }
 
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,

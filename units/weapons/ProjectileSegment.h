@@ -56,5 +56,9 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
 // Resolves an impact of the kind on the hit entity (null for water) at the point: the final kind.
 int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, SEntity* hit, int32_t kind,
                          const cVector3& point, const cVector3& direction);
+// The class's blast of an impact ("Blast"): it goes off 0.05 s of flight short of the point (so not
+// inside the struck surface), credited to the projectile and sparing its launcher. The number
+// struck; 0 for a class without a blast.
+int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point);
 // A client's projectile ends where the host's kill message says.
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message);

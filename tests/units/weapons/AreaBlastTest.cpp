@@ -1,31 +1,86 @@
 // A blast strikes the damageable entities within its range, less with distance, and spares the
-// craft that set it off.
+// craft that set it off; units in the spatial grid are found by the grid's sphere query and struck
+// at their nearest part. A projectile's impact sets its class's blast off short of the point.
 #include "units/weapons/AreaBlast.h"
+#include "ai/SpatialGrid.h"
+#include "units/Bullet.h"
+#include "units/BulletClass.h"
 #include "units/Fragile.h"
+#include "units/weapons/ProjectileSegment.h"
+#include "world/ObjectIds.h"
+#include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
 namespace {
 
+// A box in its entry's owner frame; a sphere that reaches it strikes it as one part at the
+// distance of its nearest point.
+class PartBox : public cGridShape {
+public:
+    explicit PartBox(const cSpatialGridItem& item) : item(item) {}
+    bool SegmentTest(const cVector3&, const cVector3&, HitRecord&) override { return false; }
+    bool SphereTest(const cVector3& centre, float radius, HitRecord& hit) override {
+        cVector3 local;
+        TransformPoint(local, centre, item.GetInverseWorldMatrix());
+        const cVector3 nearest{std::clamp(local.x, boxMin.x, boxMax.x), std::clamp(local.y, boxMin.y, boxMax.y),
+                               std::clamp(local.z, boxMin.z, boxMax.z)};
+        const float distance = (nearest - local).Length();
+        if (distance > radius) return false;
+        hit.parts.push_back(HitPart{0, part, 0, distance});
+        return true;
+    }
+    const cSpatialGridItem& item;
+    int32_t part = 0;
+};
+
+// A damageable unit with an entry of its own in the grid: a hull of two parts along x.
+class GriddedUnit : public MFragile {
+public:
+    void* GetGridItem() override { return &item; }
+    void Join(cSpatialGrid& grid, float length) {
+        bow.SetBox({0.0f, -5.0f, -5.0f}, {length * 0.5f, 5.0f, 5.0f});
+        stern.SetBox({length * 0.5f, -5.0f, -5.0f}, {length, 5.0f, 5.0f});
+        stern.part = 1;
+        item.AddShape(&bow);
+        item.AddShape(&stern);
+        item.SetLocalBoxFromShapes();
+        grid.Insert(&item, nullptr, false);
+    }
+    cSpatialGridItem item{this};
+    PartBox bow{item};
+    PartBox stern{item};
+};
+
 class AreaBlastTest : public ::testing::Test {
 protected:
-    MFragile& Place(const cVector3& at) {
-        auto entity = std::make_unique<MFragile>();
+    template <class Unit = MFragile> Unit& Place(const cVector3& at) {
+        auto entity = std::make_unique<Unit>();
+        Unit& made = *entity;
         cMatrix4 pose;
         pose.SetTranslation(at);
         entity->AddToScene(nullptr, &world, pose);
         entity->active = true;
         entity->maxHP = entity->hp = 1000.0f;
         entities.push_back(std::move(entity));
-        return *entities.back();
+        return made;
     }
-    void TearDown() override { entities.clear(); }
+    void TearDown() override {
+        for (auto& entity : entities)
+            if (auto* item = static_cast<cSpatialGridItem*>(entity->GetGridItem())) grid.Remove(item);
+        entities.clear();
+    }
 
+    // Before the entities, so that it outlives them.
+    cSpatialGrid& grid = *GetSpatialGrid();
     WorldOperator world;
     std::vector<std::unique_ptr<MFragile>> entities;
 };
@@ -52,6 +107,85 @@ TEST_F(AreaBlastTest, ABlastWithoutRangeOrDamageOrWorldStrikesNothing) {
         EXPECT_EQ(ProjectileHit(&world, {}, range, damage, nullptr, nullptr), 0) << range << " " << damage;
     EXPECT_EQ(ProjectileHit(nullptr, {}, 10.0f, 100.0f, nullptr, nullptr), 0);
     EXPECT_FLOAT_EQ(near.hp, 1000.0f);
+}
+
+TEST_F(AreaBlastTest, UnitsInTheGridAreStruckOnceAtTheirNearestPart) {
+    // A 100 m hull whose origin lies 90 m from the blast but whose stern is 10 m from it.
+    auto& hull = Place<GriddedUnit>({-100.0f, 0.0f, 0.0f});
+    hull.Join(grid, 100.0f);
+    // Beyond the range with every part.
+    auto& far = Place<GriddedUnit>({60.0f, 0.0f, 0.0f});
+    far.Join(grid, 10.0f);
+    // Not in the grid: measured at its origin.
+    MFragile& buoy = Place({0.0f, 0.0f, 20.0f});
+    EXPECT_EQ(ProjectileHit(&world, {10.0f, 0.0f, 0.0f}, 40.0f, 400.0f, nullptr, nullptr), 2);
+    // The stern, 10 m away, takes 400 x (1 - 10/40) = 300; the bow is farther and takes less.
+    EXPECT_FLOAT_EQ(hull.hp, 700.0f);
+    EXPECT_FLOAT_EQ(far.hp, 1000.0f);
+    EXPECT_NEAR(buoy.hp, 1000.0f - 400.0f * (1.0f - std::sqrt(500.0f) / 40.0f), 0.01f);
+
+    // A full blast: every struck part takes the whole damage.
+    const float buoyBefore = buoy.hp;
+    EXPECT_EQ(ProjectileHit(&world, {10.0f, 0.0f, 0.0f}, 40.0f, 100.0f, nullptr, nullptr, true), 2);
+    EXPECT_FLOAT_EQ(hull.hp, 600.0f);
+    EXPECT_FLOAT_EQ(buoy.hp, buoyBefore - 100.0f);
+}
+
+TEST_F(AreaBlastTest, TheSkippedUnitAndItsMountsAreSparedInTheGridAndOutOfIt) {
+    auto& craft = Place<GriddedUnit>({0.0f, 0.0f, 0.0f});
+    craft.Join(grid, 10.0f);
+    MFragile& mount = Place({5.0f, 6.0f, 0.0f});
+    mount.parent = &craft;
+    auto& other = Place<GriddedUnit>({0.0f, 0.0f, 12.0f});
+    other.Join(grid, 10.0f);
+    EXPECT_EQ(ProjectileHit(&world, {5.0f, 0.0f, 6.0f}, 30.0f, 100.0f, &craft, &craft), 1);
+    EXPECT_FLOAT_EQ(craft.hp, 1000.0f);
+    EXPECT_FLOAT_EQ(mount.hp, 1000.0f);
+    EXPECT_LT(other.hp, 1000.0f);
+    mount.parent = nullptr;
+}
+
+TEST_F(AreaBlastTest, ABlastAtAPointThatIsNotFiniteStrikesNothing) {
+    auto& hull = Place<GriddedUnit>({0.0f, 0.0f, 0.0f});
+    hull.Join(grid, 10.0f);
+    MFragile& buoy = Place({0.0f, 0.0f, 1.0f});
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const cVector3& at : {cVector3{kNaN, 0.0f, 0.0f}, cVector3{0.0f, kInf, 0.0f}, cVector3{0.0f, 0.0f, -kInf}})
+        EXPECT_EQ(ProjectileHit(&world, at, 10.0f, 100.0f, nullptr, nullptr), 0);
+    EXPECT_FLOAT_EQ(hull.hp, 1000.0f);
+    EXPECT_FLOAT_EQ(buoy.hp, 1000.0f);
+}
+
+TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLauncher) {
+    MBulletClass shell(3, cString("shell"), ProjectileType::kArtillery);
+    shell.hasBlast = true;
+    shell.blastRange = 20.0f;
+    shell.blastDamageMin = shell.blastDamageMax = 200.0f;
+    MBullet projectile;
+    projectile.bulletClass = &shell;
+    cMatrix4 pose;
+    projectile.AddToScene(nullptr, &world, pose);
+    // Flying along +z at 200 m/s: the blast goes off 10 m short of the impact at the origin.
+    projectile.velocity = {0.0f, 0.0f, 200.0f};
+    MFragile& before = Place({0.0f, 0.0f, -10.0f});
+    MFragile& beyond = Place({0.0f, 0.0f, 15.0f});
+    MFragile& launcher = Place({0.0f, 0.0f, -15.0f});
+    projectile.launcherId = static_cast<int32_t>(launcher.Id());
+    ASSERT_EQ(GetObjectById(static_cast<uint16_t>(launcher.Id())), &launcher);
+
+    EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 1);
+    EXPECT_FLOAT_EQ(before.hp, 800.0f);
+    EXPECT_FLOAT_EQ(beyond.hp, 1000.0f);
+    EXPECT_FLOAT_EQ(launcher.hp, 1000.0f);
+
+    // Without a "Blast" table, or with a velocity that is not finite, nothing goes off.
+    projectile.velocity = {0.0f, 0.0f, std::numeric_limits<float>::infinity()};
+    EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 0);
+    projectile.velocity = {0.0f, 0.0f, 200.0f};
+    shell.hasBlast = false;
+    EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 0);
+    EXPECT_FLOAT_EQ(before.hp, 800.0f);
 }
 
 } // namespace
