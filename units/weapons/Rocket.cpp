@@ -2,12 +2,22 @@
 
 #include "app/Game.h"
 #include "core/math/Matrix4.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
 #include "units/PartyRecon.h"
+#include "units/weapons/AreaBlast.h"
+#include "units/weapons/ProjectileSegment.h"
 #include "units/weapons/RocketClass.h"
 #include "world/ObjectIds.h"
 
 #include <algorithm>
 #include <cmath>
+
+MRocket::MRocket() : MBullet(EntityType::kRocket, true) {}
+
+MRocket::~MRocket() {
+    if (trail) ReleaseTrail(localMatrix.Translation());
+}
 
 const MRocketClass* MRocket::RocketClass() const {
     return dynamic_cast<const MRocketClass*>(bulletClass);
@@ -52,7 +62,10 @@ void MRocket::StepIgnition(float dt) {
         pre = std::min(left, dt);
         q = std::min(fallTime, dt - pre);
         // The motor fires in the step that reaches the delay (at once without one).
-        if (q != 0.0f || pre == 0.0f) ignited = true;
+        if (q != 0.0f || pre == 0.0f) {
+            ignited = true;
+            StartTrail();
+        }
     } else {
         q = std::min(fallTime, dt);
     }
@@ -131,19 +144,65 @@ bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
         frame.SetTranslation(position + velocity * nearestTime);
         SetLocalMatrix(frame);
     }
-    burst = true;
-    ended = true;
-    impactPoint = localMatrix.Translation();
-    Remove(KillReason::kHarm);
+    Burst();
     return true;
 }
 
+void MRocket::Burst() {
+    if (burst) return;
+    burst = true;
+    ended = true;
+    const cVector3 at = localMatrix.Translation();
+    impactPoint = at;
+    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    ProjectileClassBlast(world, bulletClass, at, this, launcher);
+    if (bulletClass) SpawnImpactEffect(bulletClass->airEffect, at, velocity);
+    if (trail) ReleaseTrail(at);
+    Remove(KillReason::kHarm);
+}
+
+bool MRocket::StepTimeOut(float dt) {
+    if (ended || !bulletClass) return false;
+    flyTime += dt;
+    if (!(flyTime > bulletClass->flyTime)) return false;
+    ended = true;
+    const cVector3 at = localMatrix.Translation();
+    impactPoint = at;
+    SpawnImpactEffect(bulletClass->timeOutEffect, at, localMatrix.Axis(2));
+    if (trail) ReleaseTrail(at);
+    Remove(KillReason::kSoft);
+    return true;
+}
+
+void MRocket::StartTrail() {
+    if (!bulletClass || !bulletClass->travelEffect || trail) return;
+    trail.Attach(CreateEffect(bulletClass->travelEffect, GetWorldMatrix()));
+    if (!trail) return;
+    // Once let go the smoke plays out by itself.
+    trail->keepAlive = false;
+    trail->Update(0.0f);
+}
+
+void MRocket::PlaceTrail() {
+    if (trail) trail->SetLocalMatrix(GetWorldMatrix());
+}
+
+void MRocket::ReleaseTrail(const cVector3& at) {
+    trail->SetPosition(at);
+    trail->Stop();
+    trail->autoRelease = true;
+    trail.Reset();
+}
+
 void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool client) {
-    if (parent || removalPending || burst) return;
+    if (parent || removalPending || burst || ended) return;
     StepIgnition(dt);
     StepThrust(dt);
     StepGuidance();
+    PlaceTrail();
     const MRocketClass* rocketClass = RocketClass();
+    // On a client the host ends the rocket.
+    if (!client && StepTimeOut(dt)) return;
     if (!rocketClass || client || launcherId == 0) return;
     const bool anyTarget = g_Game && g_Game->rocketTypesAnyTarget;
     if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);

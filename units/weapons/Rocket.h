@@ -1,20 +1,20 @@
 #pragma once
 // Minimal: the projectile part that moves a rocket along its velocity, tests its segments for
-// impacts and scales its step by the class's time factor does not exist yet (the caller moves it);
-// a fuse burst marks the burst and removes the rocket, but no blast damage is dealt and no flight
-// effect is started.
+// impacts and scales its step by the class's time factor does not exist yet (the caller moves it).
 //
 // A rocket in flight (type code 51): it falls for its class's ignition delay, then its motor
-// fires, it speeds up to its top speed, steers for its target and, as an anti-air rocket, bursts
-// beside an enemy plane.
+// fires and trails smoke, it speeds up to its top speed, steers for its target and, as an
+// anti-air rocket, bursts beside an enemy plane with its class's blast.
 #include "units/Bullet.h"
 
+#include "core/RefCounted.h"
 #include "world/entity/ClearingEntityLink.h"
 
 #include <memory>
 #include <vector>
 
 class MRocketClass;
+class cEffect;
 
 class MRocket : public MBullet {
 public:
@@ -22,7 +22,9 @@ public:
     static constexpr float kGuidanceMinAhead = 50.0f;
     static constexpr float kGravity = 9.81f;
 
-    MRocket() : MBullet(EntityType::kRocket, true) {}
+    MRocket();
+    // A trail still burning plays out where the rocket was.
+    ~MRocket() override;
 
     const char* GetClassName() const override { return "Rocket"; }
     bool IsType(int32_t code) const override {
@@ -59,6 +61,18 @@ public:
     void StepGuidance();
     // True when the rocket burst.
     bool StepFuse(float dt, const std::vector<SEntity*>& planes);
+    // The burst: the class's blast at the rocket's position, credited to the rocket and sparing
+    // its launcher, the class's air-burst effect there, the trail moved there and let go; then the
+    // rocket is removed. Once.
+    void Burst();
+    // Counts the flight time; past the class's flight time the rocket ends with its time-out
+    // effect (no blast). True when it timed out.
+    bool StepTimeOut(float dt);
+    // The smoke trail of the burning motor ("TravelEfx"), placed at the rocket; null before
+    // ignition and for a class without one.
+    cEffect* Trail() const { return trail.Get(); }
+    // Places the trail at the rocket's present frame (the projectile part calls it after a move).
+    void PlaceTrail();
 
     bool Ignited() const { return ignited; }
     float FallTime() const { return fallTime; }
@@ -66,6 +80,13 @@ public:
     bool burst = false;
 
 private:
+    // Starts the trail on ignition: it plays out by itself once let go (not kept alive).
+    void StartTrail();
+    // Moves the trail to the point, stops it and lets it play out.
+    void ReleaseTrail(const cVector3& at);
+
+    cRefPtr<cEffect> trail;
+    float flyTime = 0.0f;
     // Made anew for each target: a link is bound to its entity for life.
     std::unique_ptr<cClearingEntityLink> target;
     cVector3 targetOffset;

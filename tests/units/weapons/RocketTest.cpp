@@ -3,8 +3,13 @@
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
 
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/math/Matrix4.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "units/Fragile.h"
+#include "world/entity/WorldOperator.h"
 #include "script/ScriptContext.h"
 #include "support/LuaState.h"
 
@@ -62,11 +67,11 @@ TEST(Rocket, TheClassReadsItsKeysAndAbsentOnesAreZero) {
     cLuaState lua;
     cScriptContext context;
     context.Attach(lua.Get());
-    ASSERT_EQ(context.DoString("Full = {V0 = 80, BlastRange = 12, VMax = 300, Acceleration = 150, "
+    ASSERT_EQ(context.DoString("Full = {V0 = 80, Blast = {BlastRange = 12}, VMax = 300, Acceleration = 150, "
                                "IgnitionDelay = 0.5, AntiAir = true} Bare = {V0 = 50}"),
               0);
     MRocketClass full(0, cString("Full"));
-    full.LoadClass(context.Globals().Field("Full"));
+    full.Load(context.Globals().Field("Full"));
     EXPECT_FLOAT_EQ(full.v0, 80.0f);
     EXPECT_FLOAT_EQ(full.blastRange, 12.0f);
     EXPECT_FLOAT_EQ(full.vMax, 300.0f);
@@ -75,7 +80,7 @@ TEST(Rocket, TheClassReadsItsKeysAndAbsentOnesAreZero) {
     EXPECT_TRUE(full.antiAir);
     EXPECT_FLOAT_EQ(full.GetDropHeight(), 0.25f * 9.81f);
     MRocketClass bare(1, cString("Bare"));
-    bare.LoadClass(context.Globals().Field("Bare"));
+    bare.Load(context.Globals().Field("Bare"));
     EXPECT_EQ(bare.vMax, 0.0f);
     EXPECT_EQ(bare.acceleration, 0.0f);
     EXPECT_EQ(bare.ignitionDelay, 0.0f);
@@ -255,4 +260,86 @@ TEST(Rocket, TheAntiAirFuseBurstsBesideAPlaneWithinTheStep) {
     rocket->launcherId = 7;
     MovingUnit ship(EntityType::kShip, {2.0f, 0.0f, 8.0f}, {});
     EXPECT_FALSE(rocket->StepFuse(kStep, {&ship}));
+}
+
+TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
+    auto rocketClass = MakeClass(300.0f, 300.0f, 0.0f, 0.1f);
+    rocketClass->antiAir = true;
+    rocketClass->hasBlast = true;
+    rocketClass->blastRange = 10.0f;
+    rocketClass->blastDamageMin = rocketClass->blastDamageMax = 100.0f;
+    cRefPtr<cEffectDef> smoke, flash;
+    smoke.Attach(new cEffectDef());
+    flash.Attach(new cEffectDef());
+    rocketClass->travelEffect = smoke.Get();
+    rocketClass->airEffect = flash.Get();
+
+    WorldOperator world;
+    auto place = [&world](const cVector3& at) {
+        auto unit = std::make_unique<MFragile>();
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        unit->AddToScene(nullptr, &world, pose);
+        unit->active = true;
+        unit->maxHP = unit->hp = 1000.0f;
+        return unit;
+    };
+    std::unique_ptr<MFragile> launcher = place({0.0f, 0.0f, 0.0f});
+    std::unique_ptr<MFragile> near = place({0.0f, 0.0f, 14.0f});
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    rocket->AddToScene(nullptr, &world, rocket->localMatrix);
+    rocket->launcherId = launcher->Id();
+
+    // No smoke while it falls; the motor lights it.
+    Fly(*rocket, kStep);
+    EXPECT_EQ(rocket->Trail(), nullptr);
+    for (int32_t i = 0; i < 2 && !rocket->Ignited(); ++i)
+        Fly(*rocket, kStep);
+    ASSERT_TRUE(rocket->Ignited());
+    ASSERT_NE(rocket->Trail(), nullptr);
+    cRefPtr<cEffect> trail(rocket->Trail());
+    EXPECT_FALSE(trail->keepAlive);
+    EXPECT_EQ(trail->Definition(), smoke.Get());
+
+    // A plane 3 m beside its path ahead: the burst strikes the unit 4 m off and spares the launcher.
+    const float z = rocket->localMatrix.Translation().z;
+    MovingUnit plane(EntityType::kPlane, {3.0f, 0.0f, z + 10.0f}, {});
+    near->SetLocalMatrix([&] {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, 0.0f, z + 14.0f});
+        return pose;
+    }());
+    ASSERT_TRUE(rocket->StepFuse(kStep, {&plane}));
+    EXPECT_TRUE(rocket->burst);
+    EXPECT_EQ(rocket->Trail(), nullptr);
+    EXPECT_TRUE(trail->stopped);
+    EXPECT_TRUE(trail->autoRelease);
+    EXPECT_NEAR(trail->WorldMatrix().Translation().z, z + 10.0f, 1e-2f);
+    EXPECT_NEAR(near->hp, 1000.0f - 100.0f * (1.0f - 4.0f / 10.0f), 1e-2f);
+    EXPECT_FLOAT_EQ(launcher->hp, 1000.0f);
+    // Once only.
+    rocket->Burst();
+    EXPECT_NEAR(near->hp, 940.0f, 1e-2f);
+}
+
+TEST(Rocket, PastItsFlightTimeItEndsWithoutABlast) {
+    auto rocketClass = MakeClass(100.0f, 100.0f, 0.0f, 0.0f);
+    rocketClass->flyTime = 0.12f;
+    rocketClass->hasBlast = true;
+    rocketClass->blastRange = 1000.0f;
+    rocketClass->blastDamageMin = rocketClass->blastDamageMax = 100.0f;
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    rocket->launcherId = 7;
+    for (int32_t step = 1; step <= 3; ++step) {
+        Fly(*rocket, kStep);
+        EXPECT_EQ(rocket->ended, step == 3) << step;
+    }
+    EXPECT_TRUE(rocket->removalPending);
+    EXPECT_FALSE(rocket->burst);
+    EXPECT_EQ(rocket->killReason, KillReason::kSoft);
+    // A client's rocket waits for the host.
+    std::unique_ptr<MRocket> remote = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
+    for (int32_t step = 0; step < 5; ++step)
+        remote->Step(kStep, {}, true);
+    EXPECT_FALSE(remote->ended);
 }
