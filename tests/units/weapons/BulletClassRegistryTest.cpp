@@ -162,7 +162,7 @@ TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
         bool blast;
     };
     for (const Case& c : {Case{1, ProjectileType::kKamikaze, true}, Case{2, ProjectileType::kMachineGun, false},
-                          Case{3, ProjectileType::kAAMachineGun, false}, Case{4, ProjectileType::kMediumArtillery, true},
+                          Case{3, ProjectileType::kAAMachineGun, false}, Case{4, ProjectileType::kLightArtillery, true},
                           Case{5, ProjectileType::kBomb, true}, Case{6, ProjectileType::kRocket, true}}) {
         const MBulletClass* bulletClass = GetPreparedBulletClass(c.index);
         ASSERT_NE(bulletClass, nullptr) << c.index;
