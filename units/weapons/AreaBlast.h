@@ -1,4 +1,7 @@
 #pragma once
+// Minimal: a struck entity takes its hit at once, not through the entities' hit queue, and the
+// damage system's list of recent hits and the push of the struck units are not there yet.
+//
 // A blast at a point: every damageable entity within the range takes the blast damage, falling
 // from full at the centre to nothing at the range (or full throughout it for a full blast).
 // Entities whose model is in the spatial grid are found by the grid's sphere query, with every
