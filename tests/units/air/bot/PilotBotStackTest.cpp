@@ -104,11 +104,11 @@ TEST_F(PilotBotStackTest, TwoStepsMakeOneDecisionThatRunsTheTopAndWritesItsContr
     // A single long step decides at once.
     bot.Update(0.1f);
     EXPECT_EQ(top->updates.size(), 2u);
-    // The record of the top command's setpoints is what the plane flies next.
+    // The record of the top command's setpoints is what the plane flies next (as network bytes).
     plane->ApplyControlRecord();
-    EXPECT_FLOAT_EQ(plane->rollInput, 0.25f);
-    EXPECT_FLOAT_EQ(plane->pitchInput, -0.5f);
-    EXPECT_FLOAT_EQ(plane->pwrInput, 0.75f);
+    EXPECT_NEAR(plane->rollInput, 0.25f, 0.01f);
+    EXPECT_NEAR(plane->pitchInput, -0.5f, 0.01f);
+    EXPECT_NEAR(plane->pwrInput, 0.75f, 0.01f);
 }
 
 TEST_F(PilotBotStackTest, EachDecisionTakesOffWhatNoLongerServes) {

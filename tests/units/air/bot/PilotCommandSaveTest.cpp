@@ -117,39 +117,43 @@ TEST_F(PilotCommandSaveTest, EverySaveableCommandComesBackInItsPlaceWithItsCondi
     SetWorldTime(0.0f);
 }
 
-TEST_F(PilotCommandSaveTest, APlaneSavedInTheMiddleOfATurnFliesOnAsTheOneNeverSaved) {
-    MPlane* flown = AddFighter({0.0f, 1500.0f, 0.0f});
-    MPlane* restored = AddFighter({0.0f, 1500.0f, 0.0f});
-    for (MPlane* plane : {flown, restored}) {
-        MPilotBot& bot = *plane->PilotBot();
-        bot.PushCommand(std::make_unique<TightTurnCmd>(
-            &bot, std::make_unique<BotTurnAwayCondition>(plane, 0.0f, 1500.0f, 4000.0f), false));
+TEST_F(PilotCommandSaveTest, ATurnSavedHalfwayFliesOnAsTheOneNeverSaved) {
+    // One plane, two pilots: the one that flew the first half of the turn, and one that loaded its
+    // save. From then on both decide on the same plane at every step and must agree throughout.
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 1500.0f, cls->travelSpeed);
+    plane->active = true;
+    MPilotBot flown(plane.get());
+    flown.PushCommand(std::make_unique<TightTurnCmd>(
+        &flown, std::make_unique<BotTurnAwayCondition>(plane.get(), 0.0f, 1500.0f, 4000.0f), false));
+    for (int32_t i = 0; i < 30; ++i) {
+        flown.Update(kStep);
+        plane->Step(kStep);
     }
-    auto fly = [](MPlane* plane, int32_t steps) {
-        for (int32_t i = 0; i < steps; ++i) {
-            plane->Step(kStep);
-            plane->LateStep(kStep);
+    ASSERT_EQ(flown.CommandCount(), 1) << "still turning when saved";
+    EXPECT_LT(PlaneRoll(plane->GetWorldMatrix()), -0.5f) << "banked right";
+    Save(flown);
+    MPilotBot restored(plane.get());
+    Load(restored);
+    ASSERT_EQ(restored.CommandCount(), 1);
+    int32_t steps = 0;
+    for (; steps < 400 && flown.CommandCount() > 0; ++steps) {
+        flown.Update(kStep);
+        restored.Update(kStep);
+        ASSERT_EQ(flown.CommandCount(), restored.CommandCount()) << "step " << steps;
+        PilotBotCmd* a = flown.TopCommand();
+        PilotBotCmd* b = restored.TopCommand();
+        // Both decide at every second step (the first save left no step time gathered).
+        if (a && b && steps % 2 == 1) {
+            ASSERT_EQ(a->setpoints.lateralMode, b->setpoints.lateralMode) << "step " << steps;
+            ASSERT_EQ(a->setpoints.roll, b->setpoints.roll) << "step " << steps;
+            ASSERT_EQ(a->setpoints.pitchInput, b->setpoints.pitchInput) << "step " << steps;
+            ASSERT_EQ(a->setpoints.yawInput, b->setpoints.yawInput) << "step " << steps;
+            ASSERT_EQ(a->setpoints.power, b->setpoints.power) << "step " << steps;
         }
-    };
-    fly(flown, 30);
-    fly(restored, 30);
-    ASSERT_EQ(flown->PilotBot()->CommandCount(), 1) << "still turning when saved";
-    // The restored plane's stack is dropped and read back from the flown one's save, its
-    // condition naming the plane that flies it.
-    Save(*flown->PilotBot());
-    char text[96];
-    std::snprintf(text, sizeof text, "Saved[1].condition.pID = %d", restored->Id());
-    ASSERT_EQ(context.DoString(text), 0);
-    restored->PilotBot()->ClearCommands();
-    Load(*restored->PilotBot());
-    ASSERT_EQ(restored->PilotBot()->CommandCount(), 1);
-    for (int32_t i = 0; i < 200; ++i) {
-        fly(flown, 1);
-        fly(restored, 1);
-        ASSERT_EQ(flown->GetWorldPosition(), restored->GetWorldPosition()) << "step " << i;
-        ASSERT_EQ(flown->PilotBot()->CommandCount(), restored->PilotBot()->CommandCount()) << "step " << i;
+        plane->Step(kStep);
     }
-    EXPECT_EQ(flown->PilotBot()->CommandCount(), 0) << "the turn ended";
+    EXPECT_EQ(flown.CommandCount(), 0) << "the turn ended";
+    EXPECT_EQ(restored.CommandCount(), 0);
 }
 
 TEST_F(PilotCommandSaveTest, DamagedEntriesAreLeftOutAndTheRestLoads) {
