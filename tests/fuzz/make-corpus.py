@@ -481,6 +481,34 @@ def unit_save_tables():
         'Nodes = { "damage999999", "damage99999999999999999999", "damage", "damage0", "damage-3", "damage64", "damage65" }\n')
 
 
+def pilot_commands():
+    # A pilot's stack as the game saves it mid-manoeuvre: every saveable command, the conditions
+    # naming the plane (the global "Plane" holds its id).
+    put('FuzzPilotCommands', 'stack.lua',
+        'Saved = { _bot = {},\n'
+        '  [1] = { commandName = "TightTurnCmd", condition = { pID = Plane, type = "turnAway", pos = { 0, 1500, 4000 } },\n'
+        '          safePitch = 0, refPitch = 0.05, started = true, left = true },\n'
+        '  [2] = { commandName = "FlikFlakCmd", condition = { type = "timed", decorated = { pID = Plane, type = "farAway",\n'
+        '          pos = { 1, 2, 3 }, dist2 = 360000 }, timeLeft = 2.5 }, left = false, timer = 2.2 },\n'
+        '  [3] = { commandName = "BarrelRollCmd", condition = { pID = Plane, type = "turnToHdg", heading = 3.1, angle = 0.1 },\n'
+        '          safePitch = 0, refPitch = 0, started = false, barrelRollSpeed = -0.7, started = false },\n'
+        '  [4] = { commandName = "ImmelmannCmd", avoidFlags = 251, stage = 1 },\n'
+        '  [5] = { commandName = "SplitSCmd", avoidFlags = 255, stage = 0, sign = -1, spd = 120 },\n'
+        '  [6] = { commandName = "GainAltitudeCmd", avoidFlags = 255, target = Plane, alt = 300 },\n'
+        '  [7] = { commandName = "StopCmd", avoidFlags = 255 } }\n')
+    # Unknown names, missing and self-containing conditions, values that are not finite, stages out
+    # of range, entries that are not tables, ids of no entity, far too many entries.
+    put('FuzzPilotCommands', 'hostile.lua',
+        'loop = { type = "timed", timeLeft = 5 } loop.decorated = loop\n'
+        'Saved = { [1] = { commandName = "NoSuchCmd" }, [2] = { commandName = "tightturncmd", condition = { type = "x" } },\n'
+        '  [3] = { commandName = "FlikFlakCmd", timer = 0/0, condition = { type = "simpletimed", timeLeft = 1/0 } },\n'
+        '  [4] = { commandName = "SplitSCmd", stage = 7, sign = 1e39 }, [5] = { commandName = "GainAltitudeCmd", alt = -1/0, target = 99999 },\n'
+        '  [6] = { commandName = "BARRELROLLCMD", refPitch = 1e30, condition = { type = "FARAWAY", pID = -5, pos = "x" } },\n'
+        '  [7] = { commandName = "FlikFlakCmd", timer = -1e30, condition = loop }, [8] = "text",\n'
+        '  [9] = { commandName = "ImmelmannCmd", stage = -1 }, [10] = { commandName = 5, condition = 5 } }\n'
+        'for i = 11, 200 do Saved[i] = { commandName = "TightTurnCmd", condition = loop } end\n')
+
+
 def shader_caches():
     def entry(name, data):
         return struct.pack('<I', len(name)) + name + struct.pack('<I', len(data)) + data
@@ -611,6 +639,7 @@ if __name__ == '__main__':
     gui_files()
     vehicle_classes()
     unit_save_tables()
+    pilot_commands()
     fragile_classes()
     precache_lists()
     ship_globals()

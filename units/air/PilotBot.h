@@ -1,16 +1,26 @@
 #pragma once
-// Minimal: the pilot holds its altitude and speed and steers for a point: a squadron leader for the
+// Minimal: of the commands that serve the squadron's orders only "stop" is built; while the stack
+// is empty the pilot holds its altitude and speed and steers for a point (a squadron leader for the
 // point its squadron's head order leads to, a follower for its formation slot; without either it
-// holds the wings level. It has no command stack, attacks, landing or take-off.
+// holds the wings level). No take-off, seat hand-over, bay doors or forced drops yet.
 //
-// The computer pilot of a plane: once per world step it reads the plane's attitude and motion and
-// hands the plane a control record, which the plane applies in its own step.
+// The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
+// below wait. About ten times a second it decides: it drops the commands that are done, builds one
+// from the squadron's order when the stack is empty, runs the top one and hands the plane the
+// control record for its setpoints, which the plane applies in its own step.
 #include "core/math/Vector3.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class MPlane;
 class MPlaneSquadron;
+class PilotBotCmd;
+struct PilotSetpoints;
+struct PlaneNetControlRecord;
+class cPropertySink;
+class cPropertyVisitor;
 
 class MPilotBot {
 public:
@@ -18,10 +28,64 @@ public:
     static constexpr float kMaxBank = 0.7f;
     static constexpr float kFollowerExtraBank = 0.15f;
 
-    explicit MPilotBot(MPlane* plane);
+    // Step time gathered before a decision: with 0.05 s steps every second step decides.
+    static constexpr float kDecisionInterval = 0.09f;
+    // The decision clock's start.
+    static constexpr float kInitialClock = 256.0f;
+    // Entries of a saved stack read at most (a save may list any number).
+    static constexpr int32_t kMaxSavedCommands = 32;
 
-    // Writes the control record for this step.
+    explicit MPilotBot(MPlane* plane);
+    ~MPilotBot();
+    MPilotBot(const MPilotBot&) = delete;
+    MPilotBot& operator=(const MPilotBot&) = delete;
+
+    // One world step: a decision once enough step time has gathered; with an empty stack the
+    // plain flight writes its control record every step.
     void Update(float dt);
+
+    MPlane* Plane() const { return plane; }
+    MPlaneSquadron* Squadron() const;
+
+    // The command stack; index 0 is the top.
+    // Puts the command on top, over the one that flies now.
+    void PushCommand(std::unique_ptr<PilotBotCmd> command);
+    // Puts the command at the bottom.
+    void AppendCommand(std::unique_ptr<PilotBotCmd> command);
+    // Moves the command off the stack, wherever it is, to be deleted at the next decision; a
+    // command not on the stack is ignored.
+    void RemoveCommand(PilotBotCmd* command);
+    // Moves every command off the stack, the top first.
+    void ClearCommands();
+    // Leaves each removed command's state and deletes it, the first removed first.
+    void DeleteFinished();
+    // Takes the manoeuvres off the top of the stack.
+    void PopManoeuvres();
+    // Takes off the top the commands that no longer serve the order (see PilotBot.cpp), then
+    // builds one from the order when the stack is empty.
+    void PopFinished();
+    // Appends the command that serves the squadron's current order, when there is one.
+    void CreateCommandFromOrder();
+    // The next decision drops every command and rebuilds from the order.
+    void RequestReplan() { replanRequested = true; }
+
+    PilotBotCmd* TopCommand() const { return commands.empty() ? nullptr : commands.front().get(); }
+    int32_t CommandCount() const { return static_cast<int32_t>(commands.size()); }
+    PilotBotCmd* CommandAt(int32_t index) const;
+    int32_t FinishedCount() const { return static_cast<int32_t>(finishedCommands.size()); }
+    float DecisionClock() const { return decisionClock; }
+    void SetDecisionClock(float clock) { decisionClock = clock; }
+
+    // Writes the "_bot" group, then the saveable commands from the top down as groups 1, 2, ...
+    // each holding its "commandName" and its own values.
+    void SaveCommands(cPropertySink& writer) const;
+    // Appends the commands of the groups 1, 2, ... of the reader's current group. An entry whose
+    // name no command carries, or whose command comes back unfit to fly, is left out with a log
+    // line.
+    void LoadCommands(cPropertyVisitor& reader);
+
+    // The control record that flies the setpoints from the plane's present attitude and motion.
+    void FlySetpoints(const PilotSetpoints& setpoints, PlaneNetControlRecord& record, float dt);
 
     // The altitude and speed held; the plane's altitude and its class's TravelSpeed at the first
     // update unless set.
@@ -47,6 +111,12 @@ public:
     static float BankFor(float heading, float bearing);
 
 private:
+    // The decision: drops finished commands, runs the top one and writes its control record.
+    // False when the stack is empty afterwards.
+    bool Decide(float interval);
+    // The plain flight without a command, once a step.
+    void FlyPlain(float dt);
+
     // Sets the goals from the squadron: the head order's point for the leader, the slot for a
     // follower.
     void FollowSquadron(MPlaneSquadron& squadron);
@@ -63,4 +133,13 @@ private:
     bool following = false;
     // The power trim learnt from the speed error.
     float powerTrim = 0.0f;
+
+    std::vector<std::unique_ptr<PilotBotCmd>> commands;
+    std::vector<std::unique_ptr<PilotBotCmd>> finishedCommands;
+    float decisionAccumulator = 0.0f;
+    // Time left until the top command runs again; at or below 0 it runs at the next decision.
+    float commandDelay = -1.0f;
+    bool replanRequested = false;
+    // The sum of all decision intervals.
+    float decisionClock = kInitialClock;
 };

@@ -1,13 +1,83 @@
 #include "units/air/bot/PilotBotCmd.h"
 
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
+#include "core/random/RandomThreads.h"
+#include "units/GameUnit.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Orders aim at points; a command still serves one whose target stays this close to its own.
+constexpr float kOrderTargetTolerance = 100.0f;
+
+float FirstThinkTimer() {
+    return -RandomFloat(1, 0.0f, 1.0f);
+}
+
+} // namespace
 
 void PilotSetpoints::SetThrust(float t) {
     speedHold = false;
     power = std::clamp(t, 0.0f, 1.0f);
     airBrake = std::clamp(-t, 0.0f, 1.0f);
+}
+
+void PilotSetpoints::SetClimbAngle(float angle) {
+    // Steeper than 80 degrees the slope runs away; the flight path is held at that at most.
+    climb = std::tan(std::clamp(angle, -1.3962634f, 1.3962634f));
+    verticalMode = 2;
+}
+
+PilotBotCmd::PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target)
+    : thinkTimer(FirstThinkTimer()), typeId(typeId), plane(plane), squadron(squadron), target(target) {}
+
+PilotBotCmd::PilotBotCmd(MPilotBot* owner, int32_t typeId)
+    : PilotBotCmd(typeId, owner ? owner->Plane() : nullptr, owner ? owner->Squadron() : nullptr, nullptr) {
+    bot = owner;
+}
+
+PilotBotCmd::PilotBotCmd(MPilotBot* owner, cPropertyVisitor& reader, int32_t typeId) : PilotBotCmd(owner, typeId) {
+    reader.ReadOr("avoidFlags", cTypedRef::Int(&avoidFlags), cTypedValue::Int(255));
+}
+
+int32_t PilotBotCmd::MatchesOrder() const {
+    UnitOrderType* mine = GetOrderType();
+    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    if (!unit || !mine) return 2;
+    UnitOrderType* order = unit->GetCurrentOrder();
+    const bool same = order == mine || (order == &g_orderKinds.attackmove && mine->IsAttack());
+    if (!same) return 0;
+    cVector3 at;
+    if (!GetTargetPosition(at)) return 1;
+    const cVector3 d = unit->GetCurrentTarget().GetPosition() - at;
+    return d.x * d.x + d.y * d.y + d.z * d.z < kOrderTargetTolerance * kOrderTargetTolerance ? 1 : 0;
+}
+
+void PilotBotCmd::Save(cPropertySink& writer) const {
+    writer.WriteField("avoidFlags", cTypedValue::Int(avoidFlags));
+}
+
+void PilotBotCmd::Step(float dt) {
+    if (dt >= thinkTimer) {
+        thinkTimer += thinkInterval - dt;
+        Think();
+    } else {
+        thinkTimer -= dt;
+    }
+    avoidFlags = 255;
+    Update(dt);
+}
+
+void PilotBotCmd::Remove() {
+    if (bot) bot->RemoveCommand(this);
 }
 
 bool PilotBotCmd::IsSquadronLeader() const {

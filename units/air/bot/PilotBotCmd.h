@@ -1,60 +1,144 @@
 #pragma once
 // Minimal: a command holds its plane, squadron, target and the flight setpoints it wants; the
-// control part that flies the setpoints, the gun aim, the avoidance state and the think timer are
-// not there yet, and the pilot does not run a command stack.
+// control ramps, the gun aim and the avoidance step are not there yet.
 //
 // A behaviour of a computer-flown plane: a command on its pilot's command stack, which runs a small
-// state machine of states and hands the flight controller its setpoints.
+// state machine of states and hands the flight controller its setpoints. The pilot runs the command
+// on top of its stack at each decision (Step): a think step once per think interval, then the
+// command's per-decision work (Update).
 #include "core/math/Vector3.h"
 
 #include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
 
+class MPilotBot;
 class MPlane;
 class MPlaneSquadron;
+class PilotBotCmdFactory;
 class SEntity;
+class UnitOrderType;
+class cPropertySink;
+class cPropertyVisitor;
 
 // What a command asks of the flight controller.
 struct PilotSetpoints {
-    // 1 holds a roll angle, 2 steers to a compass heading.
+    // 0 the roll stick as set, 1 holds a roll angle (left wing down positive), 2 steers to a
+    // compass heading.
     int32_t lateralMode = 0;
     float roll = 0.0f;
     float heading = 0.0f;
-    // 1 holds a pitch angle, 2 a climb ratio (height change over distance).
+    float rollInput = 0.0f;
+    // 0 the pitch stick as set, 1 holds a pitch angle with the nose, 2 a climb ratio (height change
+    // over distance: the flight path's slope).
     int32_t verticalMode = 0;
     float pitch = 0.0f;
     float climb = 0.0f;
+    float pitchInput = 0.0f;
+    // The yaw stick.
+    float yawInput = 0.0f;
     // Speed hold at the speed, or power and air brake (each 0..1).
     bool speedHold = false;
     float speed = 0.0f;
     float power = 0.0f;
     float airBrake = 0.0f;
+
     // A signed thrust request: power = t and air brake = -t, each clamped to 0..1.
     void SetThrust(float t);
+    // Power 1, air brake 0, no speed hold.
+    void FullPower() { SetThrust(1.0f); }
+    void SetRollInput(float value) {
+        rollInput = value;
+        lateralMode = 0;
+    }
+    void SetPitchInput(float value) {
+        pitchInput = value;
+        verticalMode = 0;
+    }
+    void SetBank(float angle) {
+        roll = angle;
+        lateralMode = 1;
+    }
+    void SetHeading(float compass) {
+        heading = compass;
+        lateralMode = 2;
+    }
+    void SetNosePitch(float angle) {
+        pitch = angle;
+        verticalMode = 1;
+    }
+    // The flight path held at the angle above the horizon.
+    void SetClimbAngle(float angle);
+    void SetSpeed(float metresPerSecond) {
+        speed = metresPerSecond;
+        speedHold = true;
+    }
 };
 
 class PilotBotCmd {
 public:
-    PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target)
-        : typeId(typeId), plane(plane), squadron(squadron), target(target) {}
+    // Kinds the commands answer (GetKind).
+    static constexpr int32_t kKindFigure = 10;
+    static constexpr int32_t kKindStop = 11;
+    // Avoidance bits: terrain, vehicles, guns.
+    static constexpr int32_t kAvoidGun = 4;
+
+    PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target);
+    // A command for the bot's plane and squadron, without a target.
+    PilotBotCmd(MPilotBot* bot, int32_t typeId);
+    // The same, then the base's saved values ("avoidFlags") from the reader's current group.
+    PilotBotCmd(MPilotBot* bot, cPropertyVisitor& reader, int32_t typeId);
     virtual ~PilotBotCmd() = default;
     PilotBotCmd(const PilotBotCmd&) = delete;
     PilotBotCmd& operator=(const PilotBotCmd&) = delete;
 
     virtual int32_t CommandType() const { return typeId; }
     virtual const char* GetClassName() const { return "PilotBotCmd"; }
+    virtual const char* GetName() const { return "not defined"; }
+    virtual int32_t GetKind() const { return 0; }
     // 0 the command is over, 1 it goes on, 2 it has no squadron to ask.
     virtual int32_t IsOrderValid() const { return 1; }
     // The distance kept behind the leader while following, -1 otherwise.
     virtual float GetLeaderDistance() const { return -1.0f; }
     // 2 while the command fires, 0 otherwise.
     virtual int32_t GetFiring() const { return 0; }
-    // The decision step (about once a second) and the per-frame update.
+    // The think step (once per think interval) and the per-decision update.
     virtual void Think() {}
     virtual void Update(float dt) {}
     virtual void Reset() {}
 
+    // A short figure pushed over the command that serves the order: it leaves the stack only by
+    // removing itself or for a "stop" order.
+    virtual bool IsManoeuvre() const { return false; }
+    virtual bool CanBePopped() const { return true; }
+    virtual bool AllowsTakeoff() const { return true; }
+    // The order prototype the command serves; none for the manoeuvres.
+    virtual UnitOrderType* GetOrderType() const { return nullptr; }
+    // The point the command flies at, when it has one.
+    virtual bool GetTargetPosition(cVector3& out) const { return false; }
+    // 1 the command still serves the squadron's current order, 0 it no longer does, 2 there is no
+    // squadron or no order type.
+    virtual int32_t MatchesOrder() const;
+    // Called when the command becomes the top of the stack.
+    virtual void OnActivate() {}
+    // Leaves the current state before the command is deleted.
+    virtual void LeaveState() {}
+    // The node the command is saved under; none for commands that are not saved.
+    virtual const PilotBotCmdFactory* GetFactory() const { return nullptr; }
+    // The base writes "avoidFlags"; commands add their own values.
+    virtual void Save(cPropertySink& writer) const;
+    // False when a loaded command came back unfit to fly (its values not finite, its end
+    // condition missing): the pilot then leaves it out.
+    virtual bool IsLoadedSound() const { return true; }
+
+    // The run at a decision, with the time since the last one: the think step when its timer runs
+    // out (the overshoot carries into the next interval), every avoidance allowed, then Update.
+    void Step(float dt);
+    // Takes the command off its pilot's stack; it is deleted at the pilot's next decision.
+    void Remove();
+
+    MPilotBot* Bot() const { return bot; }
+    void SetBot(MPilotBot* owner) { bot = owner; }
     MPlane* Plane() const { return plane; }
     MPlaneSquadron* Squadron() const { return squadron; }
     SEntity* Target() const { return target.Target(); }
@@ -63,10 +147,17 @@ public:
 
     PilotSetpoints setpoints;
     bool debug = false;
+    // The avoidances allowed this decision (bits kAvoid*); a command clears those it must not use.
+    int32_t avoidFlags = 255;
+    float thinkInterval = 1.0f;
+    // Starts at minus a random part of a second: the first think step comes at the first decision
+    // and the commands of many planes spread over the second after.
+    float thinkTimer = 0.0f;
 
 protected:
     int32_t typeId;
     MPlane* plane;
     MPlaneSquadron* squadron;
     cClearingEntityLink target;
+    MPilotBot* bot = nullptr;
 };

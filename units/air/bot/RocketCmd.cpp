@@ -6,7 +6,10 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
+#include "units/air/bot/FlikFlakCmd.h"
+#include "units/air/bot/TightTurnCmd.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "world/entity/Entity.h"
 
@@ -268,7 +271,8 @@ public:
             done = guide.distanceH > away;
         }
         if (!NeverEvades(command) && guide.timeCounter < 1.0f) {
-            Evade(Random(0.0f, 1.0f) < evasionChance, Random(0.5f, 0.7f) * guide.params.goAwayDistance);
+            // No height test here; Evade draws the evasion chance itself.
+            Evade(true, Random(0.5f, 0.7f) * guide.params.goAwayDistance);
             guide.timeCounter = 25.0f;
         }
     }
@@ -280,9 +284,11 @@ public:
     float pitch = 0.0f;
 
 private:
-    // Weaving until far enough from the aim point, or a tight turn until it lies off the nose.
+    // Weaving (when allowed, with the evasion chance) until far enough from the aim point, or a
+    // tight turn until it lies off the nose: pushed on the pilot's stack over the attack.
     void Evade(bool weave, float farDistance) {
-        if (!command.pushCommand) return;
+        MPilotBot* bot = command.Bot();
+        if (!bot && !command.pushCommand) return;
         RocketGuide& guide = command.guide;
         EvasionRequest request;
         if (weave && Random(0.0f, 1.0f) < evasionChance) {
@@ -294,7 +300,14 @@ private:
             request.condition = std::make_unique<BotTurnAwayCondition>(guide.plane, guide.aimPoint.x, guide.aimPoint.y,
                                                                        guide.aimPoint.z);
         }
-        command.pushCommand(std::move(request));
+        if (!bot) {
+            command.pushCommand(std::move(request));
+            return;
+        }
+        if (std::strcmp(request.command, "flikflak") == 0)
+            bot->PushCommand(std::make_unique<FlikFlakCmd>(bot, std::move(request.condition)));
+        else
+            bot->PushCommand(std::make_unique<TightTurnCmd>(bot, std::move(request.condition), request.left));
     }
     void PickRoll() {
         RocketGuide& guide = command.guide;

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: the approach geometry, the aim tracker and the guide's attack descent belong to the
 // plane AI and are not there yet, so the approach and attack-run headings point straight at the
-// aim point and the evasion manoeuvres are handed to a sink rather than a pilot's command stack.
+// aim point; the pilot does not build the command from the "rocket" order yet.
 //
 // The rocket attack on a ship or ground target: the squadron leader flies to the target while the
 // others follow; once the squadron's attack run is on, each plane lines up, dives on the aim point
@@ -112,7 +112,8 @@ public:
     // The squadron's attack-run level: 0 none, 1 the leader is engaged, 2 an attack run is ordered.
     int32_t AttackRunLevel() const;
     bool SquadronReloading() const;
-    // Where the evasion manoeuvres go (the pilot's command stack); dropped without one.
+    // Where the evasion manoeuvres go when the command sits on no pilot's stack; dropped without
+    // one.
     std::function<void(EvasionRequest)> pushCommand;
 
 private:

@@ -3,11 +3,16 @@
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/PilotRocketAim.h"
 
+#include "app/world/WorldClock.h"
 #include "core/math/Matrix4.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptValue.h"
 #include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -66,6 +71,11 @@ TEST(BotCondition, FarAwayMeasuresFlatFromThePoint) {
         {{60.0f, 0.0f, 80.0f}, 0.0f, true},    // distance 0: over at once
         // The far-away point that the go-away state uses is -d from the plane.
         {{-40.0f, 800.0f, 80.0f}, 100.0f, true},
+        // A distance of -d is the distance d.
+        {{0.0f, 800.0f, 0.0f}, -100.0f, true},
+        {{0.0f, 800.0f, 0.0f}, -101.0f, false},
+        // Straight above the point: no horizontal distance.
+        {{60.0f, 0.0f, 80.0f}, 1.0f, false},
     };
     for (const auto& c : cases) {
         BotFarAwayCondition condition(plane.get(), c.point, c.distance);
@@ -121,4 +131,69 @@ TEST(PilotRocketAim, TheTargetTellsWhetherItIsAPlaneAndTheOffsetIsAlwaysTaken) {
     fighter->NotifyRemoved();
     fighter.reset();
     EXPECT_EQ(aim.Target(), nullptr);
+}
+
+TEST(BotCondition, TurnToTestsTheWrappedAngleFromTheNose) {
+    // Heading -3.1 (almost due south, from the west side).
+    std::unique_ptr<SEntity> plane = PlaneAt({0.0f, 100.0f, 0.0f}, -3.1f);
+    const struct {
+        float heading, angle;
+        bool over;
+    } headings[] = {
+        {3.1f, 0.1f, true},  // 0.083 apart across the wrap
+        {3.1f, 0.08f, false},
+        {-3.0f, 0.05f, false},
+    };
+    for (const auto& c : headings)
+        EXPECT_EQ(TurnToHeadingCondition(plane.get(), c.heading, c.angle).Test(), c.over) << c.heading << " " << c.angle;
+    // A point to the south-south-east lies 0.2 off the nose.
+    const float bearing = -3.1f + 0.2f;
+    const cVector3 point{100.0f * std::sin(bearing), 100.0f, 100.0f * std::cos(bearing)};
+    EXPECT_TRUE(TurnToCondition(plane.get(), point, 0.25f).Test());
+    EXPECT_FALSE(TurnToCondition(plane.get(), point, 0.15f).Test());
+}
+
+TEST(BotCondition, TimedConditionsEndByTimeOrByWhatTheyWrap) {
+    SetWorldTime(10.0f);
+    std::unique_ptr<SEntity> plane = PlaneAt({0.0f, 100.0f, 0.0f}, 0.0f);
+    SimpleTimedCondition simple(2.0f);
+    TimedCondition bare(nullptr, 2.0f);
+    TimedCondition wrapped(std::make_unique<BotFarAwayCondition>(plane.get(), cVector3{}, 50.0f), 2.0f);
+    EXPECT_FALSE(simple.Test());
+    EXPECT_FALSE(bare.Test());
+    EXPECT_FALSE(wrapped.Test());
+    cMatrix4 moved = plane->localMatrix;
+    moved.SetTranslation({0.0f, 100.0f, 60.0f});
+    plane->SetLocalMatrix(moved);
+    EXPECT_TRUE(wrapped.Test());
+    SetWorldTime(12.0f);
+    EXPECT_FALSE(simple.Test());
+    SetWorldTime(12.05f);
+    EXPECT_TRUE(simple.Test());
+    EXPECT_TRUE(bare.Test());
+    SetWorldTime(0.0f);
+}
+
+TEST(BotCondition, SavedTypesAreRecognisedWithoutRegardToCase) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBaseTable));
+    ASSERT_EQ(context.DoString("C = { {type = 'FARAWAY', dist2 = 4}, {type = 'turnaway'}, {type = 'SimpleTimed'},"
+                               " {type = 'TURNTOHDG'}, {type = 'turnTo'}, {type = 'Timed'},"
+                               " {type = 'entity'}, {type = 'entityPair'}, {type = 'bogus'}, {}, 'text'}"),
+              0);
+    const char* expected[] = {"farAway", "turnAway", "simpletimed", "turnToHdg", "turnTo", "timed",
+                              nullptr,   nullptr,    nullptr,       nullptr,     nullptr};
+    cScriptTableReader reader(context.Globals().Field("C"));
+    for (int32_t i = 0; i < 11; ++i) {
+        reader.EnterTable(cPropertyKey::Index(i + 1));
+        std::unique_ptr<BotCondition> condition = CreateBotCondition(reader);
+        reader.LeaveTable();
+        if (!expected[i]) {
+            EXPECT_EQ(condition, nullptr) << i;
+            continue;
+        }
+        ASSERT_NE(condition, nullptr) << i;
+        EXPECT_STREQ(condition->TypeName(), expected[i]);
+    }
+    context.Close();
 }

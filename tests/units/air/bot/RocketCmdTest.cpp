@@ -4,7 +4,9 @@
 #include "units/air/PlaneFixture.h"
 
 #include "units/PlaneSquadron.h"
+#include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
+#include "units/air/bot/ConditionedCmd.h"
 #include "units/air/bot/RocketCmd.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +243,37 @@ TEST_F(RocketCmdTest, APlaneWithoutRocketsLeavesTheAimAtTheNextUpdate) {
     RocketCmd alone(wing.PlaneAt(0), nullptr, &ship, params);
     EXPECT_EQ(alone.IsOrderValid(), 2);
     EXPECT_EQ(command.IsOrderValid(), 0);
+}
+
+TEST_F(RocketCmdTest, OnAPilotsStackTheBreakAwayPushesItsEvasionOverTheAttack) {
+    MPlaneSquadron& wing = MakeSquadron(1, 1);
+    ShipTarget ship({0.0f, 0.0f, 0.0f});
+    CountingLauncher launcher;
+    MPlane* plane = wing.PlaneAt(0);
+    MPilotBot bot(plane);
+    auto owned = std::make_unique<RocketCmd>(plane, &wing, &ship, params);
+    RocketCmd& command = *owned;
+    bot.AppendCommand(std::move(owned));
+    command.Guide().rocketWeapon = &launcher;
+    const float pitch = std::atan2(-300.0f, 900.0f);
+    Place(plane, {0.0f, 300.0f, -900.0f}, 0.0f, pitch);
+    Tick(command);
+    Tick(command);
+    for (int32_t i = 0; i < 20; ++i)
+        command.Update(0.1f);
+    ASSERT_GE(launcher.fired, 1);
+    Place(plane, {0.0f, 150.0f, -200.0f}, 0.0f, std::atan2(-150.0f, 200.0f));
+    command.Update(0.1f);
+    command.Update(0.1f);
+    ASSERT_STREQ(command.CurrentStateName(), RocketCmd::kGoAway);
+    // On entry and, its time counter run down, at the first check: each goes on top.
+    ASSERT_GE(bot.CommandCount(), 2);
+    PilotBotCmd* evasion = bot.TopCommand();
+    EXPECT_TRUE(evasion->IsManoeuvre());
+    const std::string name = evasion->GetName();
+    EXPECT_TRUE(name == "tightturn" || name == "flikflak") << name;
+    auto* conditioned = dynamic_cast<ConditionedCmd*>(evasion);
+    ASSERT_NE(conditioned, nullptr);
+    EXPECT_EQ(static_cast<BotEntityCondition*>(conditioned->Condition())->Entity(), plane);
+    EXPECT_EQ(bot.CommandAt(bot.CommandCount() - 1), &command);
 }

@@ -1,0 +1,11 @@
+Saved = { _bot = {},
+  [1] = { commandName = "TightTurnCmd", condition = { pID = Plane, type = "turnAway", pos = { 0, 1500, 4000 } },
+          safePitch = 0, refPitch = 0.05, started = true, left = true },
+  [2] = { commandName = "FlikFlakCmd", condition = { type = "timed", decorated = { pID = Plane, type = "farAway",
+          pos = { 1, 2, 3 }, dist2 = 360000 }, timeLeft = 2.5 }, left = false, timer = 2.2 },
+  [3] = { commandName = "BarrelRollCmd", condition = { pID = Plane, type = "turnToHdg", heading = 3.1, angle = 0.1 },
+          safePitch = 0, refPitch = 0, started = false, barrelRollSpeed = -0.7, started = false },
+  [4] = { commandName = "ImmelmannCmd", avoidFlags = 251, stage = 1 },
+  [5] = { commandName = "SplitSCmd", avoidFlags = 255, stage = 0, sign = -1, spd = 120 },
+  [6] = { commandName = "GainAltitudeCmd", avoidFlags = 255, target = Plane, alt = 300 },
+  [7] = { commandName = "StopCmd", avoidFlags = 255 } }

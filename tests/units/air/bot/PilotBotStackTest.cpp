@@ -1,0 +1,214 @@
+// The pilot's command stack: where pushed and appended commands go, when the decision runs, which
+// commands each decision takes off, how a manoeuvre ends by its condition and what a "stop" order
+// does to the stack.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "units/air/bot/BotCondition.h"
+#include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/StopCmd.h"
+#include "units/air/bot/TightTurnCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A command that answers as it is told and writes down what the pilot does with it.
+class ProbeCmd : public PilotBotCmd {
+public:
+    ProbeCmd(MPilotBot* bot, std::string name, std::vector<std::string>& log)
+        : PilotBotCmd(bot, 0), name(std::move(name)), log(log) {}
+
+    bool IsManoeuvre() const override { return manoeuvre; }
+    bool CanBePopped() const override { return poppable; }
+    int32_t MatchesOrder() const override { return matches; }
+    void OnActivate() override { log.push_back(name + " activate"); }
+    void LeaveState() override { log.push_back(name + " leave"); }
+    void Update(float dt) override {
+        updates.push_back(dt);
+        setpoints.SetRollInput(0.25f);
+        setpoints.SetPitchInput(-0.5f);
+        setpoints.SetThrust(0.75f);
+    }
+
+    std::string name;
+    std::vector<std::string>& log;
+    std::vector<float> updates;
+    bool manoeuvre = false;
+    bool poppable = true;
+    int32_t matches = 1;
+};
+
+} // namespace
+
+class PilotBotStackTest : public PilotBotTest {
+protected:
+    ProbeCmd* Push(MPilotBot& bot, const char* name, bool manoeuvre = false) {
+        auto command = std::make_unique<ProbeCmd>(&bot, name, log);
+        command->manoeuvre = manoeuvre;
+        ProbeCmd* raw = command.get();
+        bot.PushCommand(std::move(command));
+        return raw;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(PilotBotStackTest, PushGoesOnTopAppendAtTheBottomAndRemovedCommandsLeaveAtTheNextDecision) {
+    MPilotBot& bot = *AddFighter({0.0f, 1500.0f, 0.0f})->PilotBot();
+    ProbeCmd* a = Push(bot, "a");
+    ProbeCmd* b = Push(bot, "b");
+    auto c = std::make_unique<ProbeCmd>(&bot, "c", log);
+    ProbeCmd* raw = c.get();
+    bot.AppendCommand(std::move(c));
+    ASSERT_EQ(bot.CommandCount(), 3);
+    EXPECT_EQ(bot.CommandAt(0), b);
+    EXPECT_EQ(bot.CommandAt(1), a);
+    EXPECT_EQ(bot.CommandAt(2), raw);
+    EXPECT_EQ(a->Bot(), &bot);
+
+    a->Remove();
+    EXPECT_EQ(bot.CommandCount(), 2);
+    EXPECT_EQ(bot.FinishedCount(), 1);
+    // A command that is not on the stack is ignored.
+    bot.RemoveCommand(a);
+    EXPECT_EQ(bot.FinishedCount(), 1);
+    EXPECT_TRUE(log.empty());
+
+    bot.ClearCommands();
+    EXPECT_EQ(bot.CommandCount(), 0);
+    bot.DeleteFinished();
+    EXPECT_EQ(bot.FinishedCount(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a leave", "b leave", "c leave"}));
+}
+
+TEST_F(PilotBotStackTest, TwoStepsMakeOneDecisionThatRunsTheTopAndWritesItsControls) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPilotBot& bot = *plane->PilotBot();
+    ProbeCmd* below = Push(bot, "below");
+    below->poppable = false;
+    ProbeCmd* top = Push(bot, "top", true);
+    top->thinkTimer = 0.5f;
+    bot.Update(kStep);
+    EXPECT_TRUE(top->updates.empty());
+    bot.Update(kStep);
+    ASSERT_EQ(top->updates.size(), 1u);
+    EXPECT_NEAR(top->updates[0], 0.1f, 1e-6f);
+    EXPECT_TRUE(below->updates.empty());
+    EXPECT_NEAR(bot.DecisionClock(), 256.1f, 1e-3f);
+    // The think timer ran down by the interval without reaching the think step.
+    EXPECT_NEAR(top->thinkTimer, 0.4f, 1e-6f);
+    // A single long step decides at once.
+    bot.Update(0.1f);
+    EXPECT_EQ(top->updates.size(), 2u);
+    // The record of the top command's setpoints is what the plane flies next (as network bytes).
+    plane->ApplyControlRecord();
+    EXPECT_NEAR(plane->rollInput, 0.25f, 0.01f);
+    EXPECT_NEAR(plane->pitchInput, -0.5f, 0.01f);
+    EXPECT_NEAR(plane->pwrInput, 0.75f, 0.01f);
+}
+
+TEST_F(PilotBotStackTest, EachDecisionTakesOffWhatNoLongerServes) {
+    struct Case {
+        const char* what;
+        bool topManoeuvre, topPoppable;
+        int32_t commands, bottomMatches;
+        int32_t left;
+    };
+    const Case cases[] = {
+        {"a command over another goes", false, true, 2, 1, 1},
+        {"one that refuses stays", false, false, 2, 1, 2},
+        {"a manoeuvre stays until it ends itself", true, true, 2, 1, 2},
+        {"the last one stays while it serves the order", false, true, 1, 1, 1},
+        {"or has no order to serve", false, true, 1, 2, 1},
+        {"and goes once it does not", false, true, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MPilotBot& bot = *AddFighter({0.0f, 1500.0f, 0.0f})->PilotBot();
+        ProbeCmd* bottom = Push(bot, "bottom");
+        bottom->matches = c.bottomMatches;
+        if (c.commands == 2) {
+            ProbeCmd* top = Push(bot, "top", c.topManoeuvre);
+            top->poppable = c.topPoppable;
+        }
+        bot.Update(0.1f);
+        EXPECT_EQ(bot.CommandCount(), c.left) << c.what;
+    }
+}
+
+TEST_F(PilotBotStackTest, ANewTopIsActivatedAndRunsAtTheSameDecision) {
+    MPilotBot& bot = *AddFighter({0.0f, 1500.0f, 0.0f})->PilotBot();
+    ProbeCmd* bottom = Push(bot, "bottom");
+    ProbeCmd* top = Push(bot, "top");
+    bot.Update(0.1f);
+    // The top went; the bottom became the top, was told so and ran.
+    EXPECT_EQ(bot.TopCommand(), bottom);
+    EXPECT_EQ(bottom->updates.size(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"bottom activate"}));
+    EXPECT_EQ(bot.FinishedCount(), 1);
+    bot.Update(0.1f);
+    EXPECT_EQ(bot.FinishedCount(), 0);
+    EXPECT_EQ(log.back(), "top leave");
+    (void)top;
+}
+
+TEST_F(PilotBotStackTest, ATightTurnBanksAtOnceAndEndsWhenThePointIsOffTheNose) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPilotBot& bot = *plane->PilotBot();
+    // The point straight ahead: the turn is over once it lies 45 degrees off the nose.
+    bot.PushCommand(std::make_unique<TightTurnCmd>(
+        &bot, std::make_unique<BotTurnAwayCondition>(plane, 0.0f, 1500.0f, 3000.0f), true));
+    float steepest = 0.0f;
+    int32_t steps = 0;
+    for (; steps < 400 && bot.CommandCount() > 0; ++steps) {
+        plane->Step(kStep);
+        plane->LateStep(kStep);
+        steepest = std::max(steepest, PlaneRoll(plane->GetWorldMatrix()));
+    }
+    ASSERT_EQ(bot.CommandCount(), 0) << "the turn never ended";
+    // A left turn: the left wing well down, the nose round to the west past 45 degrees off.
+    EXPECT_GT(steepest, 1.0f);
+    const cVector3 to = cVector3{0.0f, 1500.0f, 3000.0f} - plane->GetWorldPosition();
+    const cVector3 forward = plane->GetWorldMatrix().Axis(2);
+    EXPECT_LT(AngleDiff(std::atan2(forward.x, forward.z), std::atan2(to.x, to.z)), -0.7f);
+    // Deleted at the next decision; the plain flight takes over.
+    EXPECT_EQ(bot.FinishedCount(), 1);
+    plane->Step(kStep);
+    plane->Step(kStep);
+    EXPECT_EQ(bot.FinishedCount(), 0);
+}
+
+TEST_F(PilotBotStackTest, AStopOrderPopsTheManoeuvresAndBuildsTheStopCommand) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlaneSquadron& wing = MakeSquadron({plane}, &g_orderKinds.stop);
+    MPilotBot& bot = *plane->PilotBot();
+    Push(bot, "weave", true);
+    Push(bot, "roll", true);
+    bot.Update(0.1f);
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_STREQ(bot.TopCommand()->GetName(), "stop");
+    plane->ApplyControlRecord();
+    EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
+    EXPECT_FLOAT_EQ(plane->airBrakeInput, 1.0f);
+    // The order changes: the stop command no longer serves and nothing is built for "moveto" yet.
+    wing.GameUnit()->ClearCommands();
+    wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 1500.0f, 9000.0f}));
+    bot.Update(0.1f);
+    EXPECT_EQ(bot.CommandCount(), 0);
+}
+
+TEST_F(PilotBotStackTest, AReplanDropsEveryCommandAndRebuildsFromTheOrder) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MakeSquadron({plane}, &g_orderKinds.stop);
+    MPilotBot& bot = *plane->PilotBot();
+    Push(bot, "a");
+    Push(bot, "b", true);
+    bot.RequestReplan();
+    bot.Update(0.1f);
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_STREQ(bot.TopCommand()->GetName(), "stop");
+    EXPECT_EQ(log, (std::vector<std::string>{"b leave", "a leave"}));
+}
