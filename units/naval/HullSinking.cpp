@@ -34,7 +34,7 @@ c3dNode* CloneModel(const cString& fileName) {
     model.Attach(ToResource(fileName));
     if (!model) return nullptr;
     cRefPtr<cSceneGeometryInstance> instance;
-    instance.Attach(model->CreateInstance());
+    instance.Attach(model->BuildInstance(0, 0.0f));
     c3dNode* root = instance ? instance->GetRootNode() : nullptr;
     if (!root) return nullptr;
     auto* clone = new c3dNode(root->GetName());
