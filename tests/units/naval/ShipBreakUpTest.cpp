@@ -359,3 +359,4 @@ TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCo
         ship.reset();
     }
 }
+
