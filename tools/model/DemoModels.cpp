@@ -294,29 +294,49 @@ std::vector<uint8_t> BuildDestroyer() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
+    const auto hull = Colours(0.45f, 0.5f, 0.55f);
+    const auto upper = Colours(0.5f, 0.55f, 0.6f);
+    const auto burnt = Colours(0.15f, 0.13f, 0.12f);
+    enum {
+        kBowHull,
+        kSternHull,
+        kBridge,
+        kBridgeWreck,
+        kPlate,
+        kFunnel,
+        kFunnelWreck,
+        kPropeller,
+        kRudder,
+        kBulkhead,
+    };
     w.Begin("Resource");
-    // 0: the hull, 1: the superstructure, 2: a propeller, 3: the rudder.
+    // The hull in two halves that meet amidships: each half is the collision shape of a piece
+    // when the ship breaks in two. Both halves' nodes stand at the ship's origin.
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, 26.5f}, {5.25f, 4.5f, 26.5f}); }, kChecker, hull));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, -26.5f}, {5.25f, 4.5f, 26.5f}); }, kChecker, hull));
+    // Section 0, on the bow half: the bridge, what is left of it, and the plates it throws.
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
-                           s.Box({0, 0.5f, 0}, {5.25f, 4.5f, 53});
+                           s.Box({0, 7, 14}, {3, 2, 8});
+                           s.Box({0, 9.5f, 18}, {1.5f, 0.5f, 2});
                        },
-                       kChecker, Colours(0.45f, 0.5f, 0.55f)));
+                       kChecker, upper));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 5.6f, 14}, {2.6f, 0.6f, 7}); }, kChecker, burnt));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.2f, 0.2f, 1.6f}); }, kChecker, upper));
+    // Section 1, on the stern half: the funnel on its deckhouse, and its stump.
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
-                           s.Box({0, 7, 10}, {3, 2, 12});
-                           s.Cylinder({0, 9, 2}, 1.2f, 5, 10);
+                           s.Box({0, 6.5f, -10}, {2.5f, 1.5f, 6});
+                           s.Cylinder({0, 8, -8}, 1.2f, 5, 10);
                        },
-                       kChecker, Colours(0.5f, 0.55f, 0.6f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f});
-                       },
-                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {0.1f, 1.2f, 1});
-                       },
-                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
+                       kChecker, upper));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 5.5f, -10}, {2.2f, 0.5f, 5}); }, kChecker, burnt));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f}); }, kChecker,
+                             Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 1.2f, 1}); }, kChecker,
+                             Colours(0.3f, 0.3f, 0.3f)));
+    // The inside of the hull where it tears, shown only once the ship has broken in two.
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, 0}, {5.0f, 4.3f, 0.2f}); }, kChecker, burnt));
     // Deck edge and keel from stern to bow, bow and stern waves, the ship's centre.
     PointList(w, "deckline", 0, {{5.25f, 5, -53}, {5.25f, 5, 0}, {5.25f, 6, 53}});
     PointList(w, "bottomline", 0, {{0, -4, -53}, {0, -4, 40}, {0, -2, 53}});
@@ -326,12 +346,80 @@ std::vector<uint8_t> BuildDestroyer() {
     PointList(w, "orrhullam", 2, {{-3, 0.5f, 48}, {-3, 1.5f, 48}, {-4, 0.5f, 40}});
     PointList(w, "shipcenter", 0, {{0, 0.5f, 0}});
     w.End();
+    // A section's nodes carry "fizika_NN" in their names: "ep_" the intact part, "roncs_" its wreck
+    // (hidden until the section blows up), the others the loose parts it throws. Each section
+    // hangs under the half it stands on, so that it goes with that half when the hull breaks.
     w.Hierarchy({{-1, "destroyer", {}, {}, 0, {}},
-                 {0, "fizika_00", {}, {0, 1}, 0, {}},
-                 {0, "csavar_1", At(1.5f, -3, -50), {2}, 0, {}},
-                 {0, "rudder", At(0, -3, -52), {3}, 0, {}}});
-    w.BoundingBox({-5.25f, -4, -53}, {5.25f, 11, 53});
+                 {0, "front", {}, {kBowHull}, 0, {}},
+                 {0, "back", {}, {kSternHull}, 0, {}},
+                 {1, "ep_fizika_00", {}, {kBridge}, 0, {}},
+                 {1, "roncs_fizika_00", {}, {kBridgeWreck}, 0, {}},
+                 {1, "fizika_00_1", At(1.5f, 9.2f, 11), {kPlate}, 0, {}},
+                 {1, "fizika_00_2", At(-1.5f, 9.2f, 17), {kPlate}, 0, {}},
+                 {2, "ep_fizika_01", {}, {kFunnel}, 0, {}},
+                 {2, "roncs_fizika_01", {}, {kFunnelWreck}, 0, {}},
+                 {2, "fizika_01_1", At(0, 8.2f, -13), {kPlate}, 0, {}},
+                 {1, "hajobelso_1", At(0, 0, 0.3f), {kBulkhead}, 0, {}},
+                 {2, "hajobelso_2", At(0, 0, -0.3f), {kBulkhead}, 0, {}},
+                 {2, "csavar_1", At(1.5f, -3, -50), {kPropeller}, 0, {}},
+                 {2, "rudder", At(0, -3, -52), {kRudder}, 0, {}}});
+    w.BoundingBox({-5.25f, -4, -53}, {5.25f, 13, 53});
     return Finish(sink, w);
+}
+
+// One floating piece of a sunken ship, "structures/vizen_lebego_dolgok/<name>.MMOD": a single
+// node of one mesh, lying on its waterline.
+static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
+                                         std::array<float, 17> colours) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [&boxes](sShapeBuilder& s) {
+                           for (const auto& [centre, half] : boxes)
+                               s.Box(centre, half);
+                       },
+                       kChecker, colours));
+    w.End();
+    cVector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const auto& [c, h] : boxes) {
+        lo = {std::min(lo.x, c.x - h.x), std::min(lo.y, c.y - h.y), std::min(lo.z, c.z - h.z)};
+        hi = {std::max(hi.x, c.x + h.x), std::max(hi.y, c.y + h.y), std::max(hi.z, c.z + h.z)};
+    }
+    w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, std::string(name) + "_mesh", {}, {0}, 0, {}}});
+    w.BoundingBox(lo, hi);
+    return Finish(sink, w);
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisModels() {
+    const auto wood = Colours(0.45f, 0.32f, 0.2f);
+    const auto grey = Colours(0.4f, 0.42f, 0.4f);
+    const auto orange = Colours(0.9f, 0.45f, 0.1f);
+    const std::string folder = "structures/vizen_lebego_dolgok/";
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // An upturned boat, a crate, a rubber dinghy, a drifting bundle, planks and a life ring.
+    files.push_back({folder + "borult_csonak.MMOD",
+                     BuildFloatingDebris("borult_csonak", {{{0, 0.2f, 0}, {0.9f, 0.4f, 2.8f}}}, grey)});
+    files.push_back({folder + "box.MMOD", BuildFloatingDebris("box", {{{0, 0.1f, 0}, {0.5f, 0.5f, 0.5f}}}, wood)});
+    files.push_back({folder + "gumicsonak.MMOD",
+                     BuildFloatingDebris("gumicsonak",
+                                         {{{0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}}, {{-0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
+                                          {{0, 0.05f, 0}, {0.5f, 0.05f, 1.5f}}},
+                                         orange)});
+    files.push_back({folder + "vizihulla_02.MMOD",
+                     BuildFloatingDebris("vizihulla_02", {{{0, 0, 0}, {0.3f, 0.15f, 0.9f}}}, grey)});
+    files.push_back({folder + "debrish_01.MMOD",
+                     BuildFloatingDebris("debrish_01",
+                                         {{{0, 0, 0}, {0.15f, 0.05f, 1.8f}}, {{0.4f, 0, 0.3f}, {0.15f, 0.05f, 1.4f}},
+                                          {{0.2f, 0.1f, 0}, {0.9f, 0.05f, 0.15f}}},
+                                         wood)});
+    files.push_back({folder + "mentoov.MMOD",
+                     BuildFloatingDebris("mentoov",
+                                         {{{0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}}, {{-0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
+                                          {{0, 0, 0.35f}, {0.3f, 0.08f, 0.1f}}, {{0, 0, -0.35f}, {0.3f, 0.08f, 0.1f}}},
+                                         orange)});
+    return files;
 }
 
 std::vector<uint8_t> BuildFighter() {
@@ -588,6 +676,8 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
+    for (auto& debris : BuildFloatingDebrisModels())
+        files.push_back(std::move(debris));
     for (uint32_t i = 1; i <= 7; ++i)
         files.push_back({"Effects/Lightning/villam_00" + std::to_string(i) + ".MMOD", BuildBolt(i)});
     for (const auto& [name, bytes] : files) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A growable in-memory file for the chunk writer, which seeks back to fill in chunk sizes.
@@ -29,9 +30,15 @@ std::vector<uint8_t> BuildDemoModel();
 std::vector<uint8_t> BuildDemoIsland();
 // A tree for the foliage's instanced tree groups, "models/foliage/demo_tree.mmod".
 std::vector<uint8_t> BuildDemoTree();
-// The demo destroyer "units/destroyer/destroyer.mmod": hull, superstructure, a propeller and a
-// rudder, with the ship's named point lists.
+// The demo destroyer "units/destroyer/destroyer.mmod": a hull in a bow ("front") and a stern
+// ("back") half, two break-off sections (bridge and funnel) with their intact, wreck and loose
+// nodes, the hull's inside at the break ("hajobelso"), a propeller and a rudder, with the ship's
+// named point lists.
 std::vector<uint8_t> BuildDestroyer();
+// The six floating pieces a sinking ship leaves, as (path below the data folder, bytes):
+// "structures/vizen_lebego_dolgok/" borult_csonak, box, gumicsonak, vizihulla_02, debrish_01 and
+// mentoov, each ".MMOD".
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisModels();
 // The demo fighter "units/fighter/fighter.mmod": fuselage, folding wings with ailerons, tail
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
 // "default", with the plane's named points (collision probes, contrails, wheels).

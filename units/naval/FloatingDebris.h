@@ -23,6 +23,8 @@ struct FloatingDebrisItem {
 // none for torpedo boats (type 14), submarines (8) or without models.
 std::vector<FloatingDebrisItem> PlanFloatingDebris(int32_t shipType, const cMatrix4& transform, const cVector3& size,
                                                    const std::vector<float>& cumulativeWeights, float numPerMeter);
-// Plans the pieces for a sinking hull; returns how many there are. The game keeps no scene for
-// the pieces' nodes yet, so none reaches the debris manager.
+// Plans the pieces for a sinking hull or piece and hands each, as a copy of its model named after
+// the piece ("wreck_<n>"), to the game's debris manager, where it floats for its lifetime. Returns
+// how many were handed over: none without a debris manager, and none for a model that cannot be
+// loaded.
 int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const cVector3& size);

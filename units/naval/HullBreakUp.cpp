@@ -7,8 +7,13 @@
 #include "physics/dynamics/Body.h"
 #include "scene/3dNode.h"
 #include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
 #include "units/naval/EntityModel.h"
+#include "units/naval/PlayOutEffect.h"
 #include "units/naval/ShipPiece.h"
+#include "world/device/Device.h"
+#include "world/device/Gun.h"
 
 namespace {
 
@@ -34,6 +39,24 @@ cVector3 ExplosionPoint(const cMatrix4& m, float along) {
     const float a = RandomFloat(1, 0.0f, 1.5f) * Sign(RandomFloat(1, -1.0f, 1.0f));
     const float b = RandomFloat(1, 0.0f, 1.5f) * Sign(RandomFloat(1, -1.0f, 1.0f));
     return m.Translation() + m.Axis(2) * (along * RandomFloat(1, 10.0f, 20.0f)) + m.Axis(0) * a + m.Axis(1) * b;
+}
+
+// The weapon mounts go with the half they stand on: a mount ahead of the ship's centre with the
+// bow, the rest (one exactly at the centre too) with the stern.
+void ShareOutMounts(MShip* ship, c3dNode* clone, c3dNode* bow, c3dNode* stern) {
+    const MShipClass* cls = ship->ShipClass();
+    const float centreZ = cls ? cls->shipCenter.z : 0.0f;
+    const cMatrix4& toShip = ship->modelRoot->GetInvWorldMatrix();
+    for (SEntity* child = ship->firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MDevice*>(child) : nullptr;
+        if (!mount || !mount->modelNode) continue;
+        c3dNode* copy = clone->FindChild(mount->modelNode->GetName(), true);
+        if (!copy) continue;
+        cVector3 local;
+        TransformPoint(local, mount->modelNode->GetWorldMatrix().Translation(), toShip);
+        c3dNode* half = local.z > centreZ ? bow : stern;
+        if (half) copy->SetParent(half);
+    }
 }
 
 } // namespace
@@ -83,10 +106,23 @@ bool MShipHull::BreakInTwo() {
     };
     setup(bow, frontMatrix, "ELELLYE", 1.0f, frontShape, frontMin, frontMax);
     setup(stern, backMatrix, "HATULLYA", -1.0f, backShape, backMin, backMax);
+    // A half without a collision shape is gone already, and the clone with the second of them.
+    const bool bowFloats = !bow->IsDetached();
+    const bool sternFloats = !stern->IsDetached();
+    if (bowFloats || sternFloats) {
+        c3dNode* bowNode = clone->FindChild(cString("ELELLYE"), true);
+        c3dNode* sternNode = clone->FindChild(cString("HATULLYA"), true);
+        if (bowFloats) bow->AttachDeathEffects(bowNode);
+        if (sternFloats) stern->AttachDeathEffects(sternNode);
+        ShareOutMounts(ship, clone, bowNode, sternNode);
+    }
 
     sections.frontNode = nullptr;
     sections.backNode = nullptr;
+    const cVector3 at = ship->GetWorldMatrix().Translation();
     ship->Remove(1);
     DisableCollision();
+    const MShipGlobals* globals = GetShipGlobals();
+    PlayOutEffectAt(globals ? globals->effect154 : nullptr, at);
     return true;
 }

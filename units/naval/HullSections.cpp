@@ -8,6 +8,9 @@
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
 #include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/PlayOutEffect.h"
 #include "world/TrafficManager.h"
 #include "world/scene/DebrisManager.h"
 
@@ -208,6 +211,10 @@ void MHullSections::ExplodePart(int32_t section, const cVector3& direction) {
             yMin = std::min(yMin, centre.y);
         }
         c = c * (1.0f / static_cast<float>(loose.size()));
+        // The blast that throws them: the class's own death effect, else the common one.
+        const MShipClass* cls = ship ? ship->ShipClass() : nullptr;
+        const MShipGlobals* globals = GetShipGlobals();
+        PlayOutEffectAt(cls && cls->deathEffect ? cls->deathEffect.Get() : (globals ? globals->effect154 : nullptr), c);
         const cVector3 origin{c.x, yMin - 2.0f, c.z};
         cVector3 shipVelocity;
         if (ship) ship->GetVelocity(shipVelocity);

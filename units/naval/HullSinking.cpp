@@ -1,15 +1,20 @@
 // What a sinking hull leaves on the water: sink effects where it goes under, burning oil around it,
 // floating debris once it is deep.
+#include "app/Game.h"
 #include "core/random/RandomThreads.h"
-#include "environment/Effect.h"
-#include "environment/EffectManager.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
+#include "scene/3dNode.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
+#include "units/naval/PlayOutEffect.h"
 #include "units/naval/ShipHull.h"
+#include "world/SceneGeometryFactory.h"
+#include "world/resource/SceneGeometryInstance.h"
+#include "world/resource/SceneGeometryResource.h"
+#include "world/scene/DebrisManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +23,23 @@
 
 namespace {
 
-// Starts the effect at the point and lets it play out on its own.
-bool StartPlayOut(cEffectDef* def, const cVector3& point) {
-    if (!def) return false;
-    cEffect* effect = CreateEffectAt(def, point);
-    if (!effect) return false;
-    effect->autoRelease = true;
-    effect->Release();
-    return true;
-}
-
 cMatrix4 BodyMatrix(const Dyn::Body& body) {
     return Dyn::ToMatrix44(body.GetTransform());
+}
+
+// A copy of the model file's node tree that no scene holds, or null when the file cannot be
+// loaded.
+c3dNode* CloneModel(const cString& fileName) {
+    cRefPtr<cSceneGeometryResource> model;
+    model.Attach(ToResource(fileName));
+    if (!model) return nullptr;
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(model->BuildInstance(0, 0.0f));
+    c3dNode* root = instance ? instance->GetRootNode() : nullptr;
+    if (!root) return nullptr;
+    auto* clone = new c3dNode(root->GetName());
+    root->CopyTo(clone, 6, nullptr);
+    return clone;
 }
 
 } // namespace
@@ -43,7 +53,7 @@ int32_t MShipHull::SpawnSinkEffect() {
     TransformPoint(world, local, BodyMatrix(*body));
     if (!(world.y < 0.0f)) return 0;
     const MShipGlobals* globals = GetShipGlobals();
-    return StartPlayOut(globals ? globals->sinkEffect : nullptr, {world.x, 0.0f, world.z}) ? 1 : 0;
+    return PlayOutEffectAt(globals ? globals->sinkEffect : nullptr, {world.x, 0.0f, world.z}) ? 1 : 0;
 }
 
 int32_t MShipHull::SpawnBurningOil() {
@@ -68,7 +78,7 @@ int32_t MShipHull::SpawnBurningOil() {
             const float z = -along / 2.0f + cellL * (static_cast<float>(l) + RandomFloat(1, 0.0f, 1.0f));
             cVector3 world;
             TransformPoint(world, {x, deck, z}, m);
-            if (world.y < 0.0f && StartPlayOut(oil, {world.x, 0.0f, world.z})) ++started;
+            if (world.y < 0.0f && PlayOutEffectAt(oil, {world.x, 0.0f, world.z})) ++started;
         }
     return started;
 }
@@ -116,6 +126,26 @@ int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const c
     const size_t models = std::min(globals->floatingDebrisModels.size(), globals->floatingDebrisWeights.size());
     const std::vector<float> weights(globals->floatingDebrisWeights.begin(),
                                      globals->floatingDebrisWeights.begin() + static_cast<std::ptrdiff_t>(models));
-    return static_cast<int32_t>(
-        PlanFloatingDebris(shipType, transform, size, weights, globals->debrisNumPerMeter).size());
+    const std::vector<FloatingDebrisItem> items =
+        PlanFloatingDebris(shipType, transform, size, weights, globals->debrisNumPerMeter);
+    MDebrisManager* debris = g_Game ? g_Game->timedEntities.get() : nullptr;
+    if (!debris) return 0;
+    int32_t handed = 0;
+    for (const FloatingDebrisItem& item : items) {
+        // A model that is missing from the data leaves its piece out.
+        c3dNode* clone = CloneModel(globals->floatingDebrisModels[static_cast<size_t>(item.model)]);
+        if (!clone) continue;
+        clone->SetName(cString(item.name.data()));
+        clone->SetLocalMatrix(item.frame);
+        clone->SetDissolve(1.0f, false);
+        MDebrisPieceDesc desc;
+        desc.node = clone;
+        desc.lifetime = item.lifetime;
+        // Lighter than water: the pieces come up and float.
+        desc.buoyancyDivisor = 0.7f;
+        desc.ownsNode = true;
+        debris->AddPiece(desc, true);
+        ++handed;
+    }
+    return handed;
 }

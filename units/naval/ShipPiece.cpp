@@ -1,6 +1,10 @@
 #include "units/naval/ShipPiece.h"
 
+#include "app/Game.h"
 #include "core/math/BoundingBox.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
@@ -9,6 +13,8 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/FloatingDebris.h"
+#include "units/naval/PlayOutEffect.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 
@@ -23,6 +29,13 @@ cVector3 RotateByMatrix3(const cVector3& v, const cMatrix4& m) {
             v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
 }
 
+void LetGo(cRefPtr<cEffect>& effect) {
+    if (!effect) return;
+    effect->Stop();
+    effect->autoRelease = true;
+    effect.Reset();
+}
+
 } // namespace
 
 MShipPiece::MShipPiece() {
@@ -34,6 +47,8 @@ MShipPiece::MShipPiece() {
 }
 
 MShipPiece::~MShipPiece() {
+    for (cRefPtr<cEffect>& effect : effects)
+        LetGo(effect);
     LeaveLists();
     if (body) {
         if (Dyn::Scene* scene = body->GetScene()) scene->RemoveBody(body);
@@ -245,7 +260,18 @@ void MShipPiece::ApplyWaterForces(float dt) {
 
 void MShipPiece::UpdateFrame(float frameTime) {
     if (frameTime == 0.0f || !body || pieceDetached) return;
+    // A death effect goes out once its own point is under water, wherever the node was when it
+    // started.
+    if (node) {
+        const float nodeY = node->GetWorldMatrix().Translation().y;
+        for (size_t i = 0; i < effects.size() && i < effectPoints.size(); ++i)
+            if (effects[i] && nodeY + effectPoints[i].y < -0.5f) LetGo(effects[i]);
+    }
     age += frameTime;
+    if (age < kSinkEffectTime) {
+        SpawnSinkEffect();
+        SpawnBurningOil();
+    }
     collideTime -= frameTime;
     const cMatrix4 pose = Dyn::ToMatrix44(body->GetTransform());
     Dyn::Vec3 lo, hi;
@@ -255,10 +281,53 @@ void MShipPiece::UpdateFrame(float frameTime) {
     TransformPoint(back, {0.0f, 0.0f, lo.z}, pose);
     const float frontY = front.y + lo.y / 2.0f;
     const float backY = back.y + lo.y / 2.0f;
+    const MShipGlobals* globals = GetShipGlobals();
+    if (globals && globals->debrisEnabled && !debrisSpilled && frontY < -5.0f && backY < -5.0f) {
+        debrisSpilled = true;
+        SpawnFloatingDebris(shipType, pose, size);
+    }
     if (collideTime < 0.0f)
         for (Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next())
             if (shape->GetGroupBits() & 8u) shape->ClearGroupBits(8u);
-    const MShipGlobals* globals = GetShipGlobals();
     const float killDepth = globals ? globals->water.killDepth : -40.0f;
     if (frontY < killDepth && backY < killDepth) Detach();
+}
+
+void MShipPiece::AttachDeathEffects(c3dNode* halfNode) {
+    node = halfNode;
+    if (!node || !shipClass || !shipClass->deathEffect || !g_Game || !g_Game->camera) return;
+    const float c = shipClass->length * 0.2f;
+    const int32_t k = static_cast<int32_t>(std::clamp(c / 10.0f, 1.0f, 2.0f));
+    for (int32_t i = 0; i < k; ++i) {
+        const cVector3 offset{0.0f, shipClass->height * 0.6f, RandomFloat(1, -c, c)};
+        cRefPtr<cEffect> effect;
+        effect.Attach(AttachEffectAt(node, shipClass->deathEffect.Get(), offset, true, false, 0));
+        effectPoints.push_back(offset);
+        effects.push_back(effect);
+    }
+}
+
+int32_t MShipPiece::SpawnSinkEffect() {
+    if (!body || RandomUInt(1) % 10 != 0) return 0;
+    Dyn::Vec3 lo, hi;
+    body->GetBounds(lo, hi);
+    cVector3 world;
+    TransformPoint(world, {RandomFloat(1, lo.x, hi.x), 0.0f, RandomFloat(1, lo.z, hi.z)},
+                   Dyn::ToMatrix44(body->GetTransform()));
+    if (!(world.y < 0.0f)) return 0;
+    const MShipGlobals* globals = GetShipGlobals();
+    return PlayOutEffectAt(globals ? globals->sinkEffect : nullptr, {world.x, 0.0f, world.z}) ? 1 : 0;
+}
+
+int32_t MShipPiece::SpawnBurningOil() {
+    if (!body || RandomUInt(1) % 100 != 0) return 0;
+    Dyn::Vec3 lo, hi;
+    body->GetBounds(lo, hi);
+    // The oil burns beside one side of the half, whatever its height.
+    const float side = RandomFloat(1, -1.0f, 1.0f) < 0.0f ? -1.0f : 1.0f;
+    cVector3 world;
+    TransformPoint(world, {side * (hi.x - lo.x) / 2.0f, 0.0f, RandomFloat(1, lo.z, hi.z)},
+                   Dyn::ToMatrix44(body->GetTransform()));
+    const MShipGlobals* globals = GetShipGlobals();
+    return PlayOutEffectAt(globals ? globals->burningOilEffect : nullptr, {world.x, 0.0f, world.z}) ? 1 : 0;
 }

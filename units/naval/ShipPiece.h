@@ -10,6 +10,7 @@
 // piece that still holds a body.
 #include "ai/SpatialGrid.h"
 #include "app/world/PriorityList.h"
+#include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "world/entity/Entity.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 class c3dNode;
+class cEffect;
 class HitRecord;
 class MShip;
 class MShipClass;
@@ -34,11 +36,15 @@ public:
     // The world step the interpolation runs within.
     static constexpr float kStepLength = 0.05f;
 
+    // Seconds after the break during which the piece still throws sink effects and burning oil.
+    static constexpr float kSinkEffectTime = 40.0f;
+
     // Type 88, no body and no nodes, collideTime 60; the piece becomes the head of the list of
     // pieces.
     MShipPiece();
-    // Leaves the grid, the world's type-88 list and the list of pieces, and hands a body it still
-    // holds back to its scene, also when the world deletes it without marking it.
+    // Stops the death effects still burning, leaves the grid, the world's type-88 list and the
+    // list of pieces, and hands a body it still holds back to its scene, also when the world
+    // deletes it without marking it.
     ~MShipPiece() override;
 
     // The entity's place in the world, then the world's list of type-88 entities.
@@ -84,8 +90,20 @@ public:
     // The world step's forces: the water taken in at the flood point, buoyancy and drag at the
     // sample points along the body.
     void ApplyWaterForces(float dt);
-    // The frame update: collision time, and the removal once both ends are below the kill depth.
+    // The frame update: death effects that went under are let go; for the first 40 s sink effects
+    // and burning oil; floating debris once, when both ends are 5 m under; the collision time; and
+    // the removal once both ends are below the kill depth.
     void UpdateFrame(float frameTime) override;
+    // Remembers the half's node and, when the class has a death effect and the game a camera,
+    // starts it on the node once or twice (twice for a hull of 100 m or more) at 0.6 of the hull's
+    // height, somewhere along the middle fifth of its length either side.
+    void AttachDeathEffects(c3dNode* halfNode);
+    // One in ten calls: a sink effect on the surface above a random point of the body that lies
+    // under water. Returns how many started (0 or 1).
+    int32_t SpawnSinkEffect();
+    // One in a hundred calls: burning oil on the surface beside one side of the body, wherever the
+    // body is. Returns how many started (0 or 1).
+    int32_t SpawnBurningOil();
     // The sample points of the water forces in the body's frame.
     static void SamplePoints(int32_t n, const cVector3& size, std::vector<cVector3>& out);
     // Given by the break-up.
@@ -103,7 +121,10 @@ public:
     cVector3 shapeCentre;
     // Where the water taken in acts, in the node's frame.
     cVector3 floodPoint;
+    // The death effects and their offsets from the half's node; a slot empties when its effect
+    // is let go.
     std::vector<cVector3> effectPoints;
+    std::vector<cRefPtr<cEffect>> effects;
     float collideTime = kCollideTime;
     float age = 0.0f;
     float floodWeight = 0.0f;

@@ -1,6 +1,7 @@
 #include "units/naval/Submarine.h"
 
 #include "app/Game.h"
+#include "core/random/RandomThreads.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
@@ -353,8 +354,17 @@ float MSubmarine::PredictHeight(float t) {
 
 void MSubmarine::Update(float dt) {
     MShip::Update(dt);
+    // Before the overlays: they take this frame's height as the last one.
+    SpawnDiveBubbles();
     UpdateWaterFlow(dt);
     UpdatePeriscope(dt);
+}
+
+int32_t MSubmarine::SpawnDiveBubbles() {
+    const float height = GetWorldPosition().y;
+    if (!hull || !(height > -15.0f && height < -3.0f) || !(height < previousHeight)) return 0;
+    if (RandomUInt(1) % 15 != 0) return 0;
+    return hull->SpawnSinkEffect();
 }
 
 void MSubmarine::FindWaterFlowNode() {

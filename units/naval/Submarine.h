@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the water-distortion overlay, the water-flow overlay's shader constants, the dive
-// bubbles, the camera's water-entry effect, the periscope's collision shape, the catapult and
+// Minimal: the water-distortion overlay, the water-flow overlay's shader constants, the camera's
+// water-entry effect, the periscope's collision shape, the catapult and
 // plane mounts and the AI-map layer are not there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
@@ -82,6 +82,9 @@ public:
 
     // The periscope's state change and the node's motion for the frame.
     void UpdatePeriscope(float dt);
+    // Bubbles off a diving hull: one frame in fifteen, while the submarine goes down between -15
+    // and -3 m, the hull throws a sink effect. Returns how many started (0 or 1).
+    int32_t SpawnDiveBubbles();
 
     // --- Water-flow overlay ---
     // A film of water runs off the view as the submarine comes up: the model's one "waterflow"

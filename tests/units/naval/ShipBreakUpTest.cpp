@@ -2,11 +2,14 @@
 // depth.
 #include "ShipFixture.h"
 
+#include "app/EffectRegistry.h"
 #include "app/Game.h"
+#include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "physics/dynamics/Body.h"
 #include "scene/3dNode.h"
+#include "scene/Camera.h"
 #include "units/naval/ShipPiece.h"
 #include "world/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
@@ -189,3 +192,171 @@ TEST_F(ShipBreakUpTest, SamplePointsLieAtAQuarterOfTheLength) {
     ASSERT_EQ(points.size(), 1u);
     EXPECT_TRUE(std::isfinite(points[0].z));
 }
+
+namespace {
+
+// A half of the fixture's ship in the world, floating at the height, with the given class length.
+class ShipPieceAftermathTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        for (auto* def : {&death, &sink, &oil, &blast})
+            def->Attach(new cEffectDef());
+        MShipGlobals& g = *GetShipGlobals();
+        sink->AddRef();
+        g.sinkEffect = sink.Get();
+        oil->AddRef();
+        g.burningOilEffect = oil.Get();
+        blast->AddRef();
+        g.effect154 = blast.Get();
+        game.camera.Attach(new cCamera(cString("Operator")));
+    }
+    void TearDown() override {
+        world.reset();
+        ship.reset();
+        ShipFixture::TearDown();
+        GetEffectRegistry()->Clear();
+    }
+    MShipPiece* MakePiece(float height) {
+        Launch();
+        auto* piece = new MShipPiece();
+        piece->AddToScene(nullptr, world.get(), cMatrix4{});
+        cMatrix4 at;
+        at.SetTranslation({0.0f, height, 0.0f});
+        piece->SetWorldMatrix(at);
+        MShipPiece::SetupRecord record;
+        record.ship = ship.get();
+        record.explosionPoint = {0.0f, height, 30.0f};
+        record.hasShape = true;
+        record.shapeMin = {-5.0f, -4.0f, -25.0f};
+        record.shapeMax = {5.0f, 5.0f, 25.0f};
+        EXPECT_TRUE(piece->Setup(record, scene.get()));
+        return piece;
+    }
+    int32_t CountOf(cEffectDef* def) const {
+        int32_t count = 0;
+        cEffectRegistry* registry = GetEffectRegistry();
+        for (int32_t i = 0; i < registry->EffectCount(); ++i)
+            if (registry->EffectAt(i)->Definition() == def) ++count;
+        return count;
+    }
+
+    GGame game{cString("")};
+    cRefPtr<cEffectDef> death, sink, oil, blast;
+    std::unique_ptr<WorldOperator> world = std::make_unique<WorldOperator>();
+    cRefPtr<c3dNode> half{new c3dNode(cString("ELELLYE"))};
+};
+
+} // namespace
+
+TEST_F(ShipPieceAftermathTest, AHalfBurnsOnceBelowAHundredMetresOfHullAndTwiceFromThere) {
+    shipClass->deathEffect = death;
+    const struct {
+        float length;
+        size_t effects;
+    } cases[] = {{30.0f, 1}, {99.0f, 1}, {100.0f, 2}, {120.0f, 2}};
+    for (const auto& c : cases) {
+        shipClass->length = c.length;
+        MShipPiece piece;
+        piece.shipClass = shipClass.Get();
+        piece.AttachDeathEffects(half.Get());
+        ASSERT_EQ(piece.effects.size(), c.effects) << c.length;
+        for (size_t i = 0; i < c.effects; ++i) {
+            EXPECT_EQ(piece.effects[i]->AttachedNode(), half.Get());
+            EXPECT_FLOAT_EQ(piece.effectPoints[i].y, shipClass->height * 0.6f);
+            EXPECT_LE(std::fabs(piece.effectPoints[i].z), c.length * 0.2f);
+        }
+    }
+    // Without a death effect, or without a camera, nothing burns.
+    shipClass->deathEffect.Reset();
+    MShipPiece plain;
+    plain.shipClass = shipClass.Get();
+    plain.AttachDeathEffects(half.Get());
+    EXPECT_TRUE(plain.effects.empty());
+    EXPECT_EQ(plain.node, half.Get());
+}
+
+TEST_F(ShipPieceAftermathTest, ADeathEffectGoesOutWhenItsOwnPointIsUnderWater) {
+    shipClass->deathEffect = death;
+    MShipPiece* piece = MakePiece(0.0f);
+    // 0.6 of the 9 m height puts the effect 5.4 m above the node.
+    const struct {
+        float nodeHeight;
+        bool burning;
+    } cases[] = {{-4.0f, true}, {-5.8f, true}, {-6.0f, false}};
+    for (const auto& c : cases) {
+        piece->effects.clear();
+        piece->effectPoints.clear();
+        cMatrix4 at;
+        at.SetTranslation({0.0f, c.nodeHeight, 0.0f});
+        half->SetLocalMatrix(at);
+        piece->AttachDeathEffects(half.Get());
+        ASSERT_FALSE(piece->effects.empty());
+        cRefPtr<cEffect> first = piece->effects[0];
+        piece->UpdateFrame(0.05f);
+        EXPECT_EQ(static_cast<bool>(piece->effects[0]), c.burning) << c.nodeHeight;
+        if (!c.burning) EXPECT_TRUE(first->autoRelease);
+    }
+}
+
+TEST_F(ShipPieceAftermathTest, AHalfSpillsDebrisOnceAndLeavesSinkEffectsAndOilForItsFirstFortySeconds) {
+    GetShipGlobals()->debrisEnabled = true;
+    MShipPiece* piece = MakePiece(-3.0f);
+    piece->UpdateFrame(0.05f);
+    EXPECT_FALSE(piece->debrisSpilled);
+    SeedRandom(1, 11);
+    int32_t sinks = 0, oils = 0;
+    for (int32_t i = 0; i < 2000; ++i) {
+        sinks += piece->SpawnSinkEffect();
+        oils += piece->SpawnBurningOil();
+    }
+    // One in ten and one in a hundred; the half lies under water.
+    EXPECT_NEAR(sinks, 200, 50);
+    EXPECT_NEAR(oils, 20, 14);
+    cEffectRegistry* registry = GetEffectRegistry();
+    for (int32_t i = 0; i < registry->EffectCount(); ++i)
+        EXPECT_EQ(registry->EffectAt(i)->WorldMatrix().Translation().y, 0.0f);
+
+    // Deep down: spilled in the first frame there, once.
+    Dyn::Body* body = piece->GetBody();
+    Dyn::Matrix34 deep = body->GetTransform();
+    deep.translation.y = -20.0f;
+    body->SetTransform(deep);
+    piece->UpdateFrame(0.05f);
+    EXPECT_TRUE(piece->debrisSpilled);
+    // After its first 40 s the half throws no more.
+    piece->age = MShipPiece::kSinkEffectTime;
+    const int32_t before = CountOf(sink.Get()) + CountOf(oil.Get());
+    for (int32_t i = 0; i < 500; ++i)
+        piece->UpdateFrame(0.05f);
+    EXPECT_EQ(CountOf(sink.Get()) + CountOf(oil.Get()), before);
+}
+
+TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCommonBlast) {
+    for (const bool own : {true, false}) {
+        GetEffectRegistry()->Clear();
+        shipClass->deathEffect = own ? death : cRefPtr<cEffectDef>();
+        cRefPtr<c3dNode> model{new c3dNode(cString("ship"))};
+        c3dNode* loose = new c3dNode(cString("fizika_00"));
+        cMatrix4 up;
+        up.SetTranslation({0.0f, 5.0f, 0.0f});
+        loose->SetLocalMatrix(up);
+        loose->SetBoundingBox(cBoundingBox{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+        model->AddChild(loose);
+        ship = std::make_unique<MDestroyerShip>();
+        ship->SetVehicleClass(shipClass.Get());
+        ship->modelRoot = model.Get();
+        ship->maxHP = ship->hp = 1000.0f;
+        ship->active = true;
+        ship->CreateHull(scene.get());
+        ship->hull->DamageSection(0, {}, 1e6f);
+        cEffectDef* expected = own ? death.Get() : blast.Get();
+        ASSERT_EQ(CountOf(expected), 1) << own;
+        cEffectRegistry* registry = GetEffectRegistry();
+        for (int32_t i = 0; i < registry->EffectCount(); ++i)
+            if (registry->EffectAt(i)->Definition() == expected)
+                EXPECT_NEAR(registry->EffectAt(i)->WorldMatrix().Translation().y, 5.0f, 1e-3f);
+        ship.reset();
+    }
+}
+

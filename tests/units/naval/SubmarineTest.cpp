@@ -2,6 +2,8 @@
 // prediction, its messages, the periscope and its save table.
 #include "units/naval/Submarine.h"
 #include "ShipFixture.h"
+#include "app/EffectRegistry.h"
+#include "core/random/RandomThreads.h"
 #include "core/text/TextLexer.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
@@ -339,6 +341,37 @@ TEST_F(SubmarineTest, SurfacingRunsTheWaterFilmOffTheViewOverOneAndAHalfSeconds)
     s.FindWaterFlowNode();
     EXPECT_EQ(s.waterFlowNode, nullptr);
     s.modelRoot = nullptr;
+}
+
+TEST_F(SubmarineTest, ADivingHullThrowsBubblesOnlyOnTheWayDownBetweenFifteenAndThreeMetres) {
+    cRefPtr<cEffectDef> sink;
+    sink.Attach(new cEffectDef());
+    sink->AddRef();
+    GetShipGlobals()->sinkEffect = sink.Get();
+    MSubmarine& s = Launch(-10.0f);
+    // previous height, height, whether bubbles may come
+    const struct {
+        float from, to;
+        bool bubbles;
+    } cases[] = {{-9.0f, -9.1f, true},  {-3.1f, -3.2f, true},   {-9.1f, -9.0f, false},
+                 {-2.0f, -2.9f, false}, {-15.0f, -15.1f, false}, {-9.0f, -9.0f, false}};
+    SeedRandom(1, 5);
+    for (const auto& c : cases) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, c.to, 0.0f});
+        s.SetLocalMatrix(pose);
+        int32_t started = 0;
+        for (int32_t frame = 0; frame < 3000; ++frame) {
+            s.previousHeight = c.from;
+            started += s.SpawnDiveBubbles();
+        }
+        // One frame in fifteen asks the hull, which starts one sink effect in five it is asked.
+        if (c.bubbles)
+            EXPECT_NEAR(started, 40, 20) << c.from << " to " << c.to;
+        else
+            EXPECT_EQ(started, 0) << c.from << " to " << c.to;
+    }
+    GetEffectRegistry()->Clear();
 }
 
 } // namespace

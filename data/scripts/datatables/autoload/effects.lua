@@ -1,4 +1,4 @@
--- The effects that the weather starts by id or by name. Each entry holds a "Name", a "Type" and
+-- The effects that the weather and the ships start by id or by name. Each entry holds a "Name", a "Type" and
 -- its elements; an element's "Type" names its kind.
 Effects = {
 	-- Short splashes on the camera while it rains.
@@ -29,4 +29,14 @@ Effects = {
 			},
 		},
 	},
+	-- Air bubbling up from a sunken hull (every ship class's bubbles).
+	[74] = { Name = "SinkBubbles", Type = "Particle" },
+	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
+	-- a section blows apart.
+	[150] = { Name = "DestroyerDeath", Type = "Explosion" },
+	-- The blast of a hull breaking in two, also of a section whose class has no death effect.
+	[154] = { Name = "ShipBreakExplosion", Type = "Explosion" },
+	-- Spray where a hull goes under, and the oil that burns on the water round a sinking one.
+	[155] = { Name = "ShipSink", Type = "Particle" },
+	[156] = { Name = "BurningOil", Type = "Particle" },
 }

@@ -24,6 +24,8 @@ VehicleClass = {
 		SMIcon = "gui\\units\\destroyer.tga",
 		Width = 10.5, Length = 106, Height = 9, TotalHeight = 24, Mass = 2100000,
 		Cost = 450,
+		-- The explosions on the dying hull and where a section blows apart.
+		DeathEfx = 150,
 		-- Handling: turn rate (radians per second) and how fast it builds up, speeds in m/s.
 		MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04, MaxSpeed = 16, MaxAccel = 0.8, Retardation = 1.5,
 		RotorSpd = 15, RotorSpdTurnDiff = 4,
