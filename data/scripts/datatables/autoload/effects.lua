@@ -29,4 +29,14 @@ Effects = {
 			},
 		},
 	},
+	-- The rumble that every lightning strike starts at its point (the game holds it by this name);
+	-- it lets itself go once its sound has played.
+	[79] = {
+		Name = "Thunder",
+		Type = "Weather",
+		Rumble = {
+			Type = "Sound", Autostart = true, Sample = "effects/thunder", SoundType = "Effect_dist2",
+			PitchRnd = 0.15,
+		},
+	},
 }
