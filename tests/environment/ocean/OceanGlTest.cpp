@@ -148,6 +148,9 @@ TEST_F(OceanGlTest, TheSeaAroundTheIslandFromAbove) {
     EXPECT_FALSE(water->GetOcean()->underwater);
     // The ocean's own cameras draw in mode 7; the mirror view has no fog override.
     EXPECT_TRUE(camera->IsAboveWater());
+    // The view draws in pass 0, the mirror view in pass 1 (their shaders' combiners 0 and 1).
+    EXPECT_EQ(camera->GetPassIndex(), 0);
+    EXPECT_EQ(water->GetOcean()->GetReflectionCamera()->GetPassIndex(), 1);
     EXPECT_EQ(water->GetOcean()->GetReflectionCamera()->GetRenderMode(), 7);
     EXPECT_FALSE(water->GetOcean()->GetReflectionCamera()->HasFogOverride());
     EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
@@ -170,6 +173,9 @@ TEST_F(OceanGlTest, TheSurfaceFromBelow) {
     ASSERT_TRUE(camera->HasFogOverride());
     EXPECT_EQ(camera->GetFogOverride(), PackColour(water->uwFogColor));
     const cCamera* refraction = water->GetOcean()->GetRefractionCamera();
+    // Under the waves the view draws in pass 3, the view up through them in pass 4.
+    EXPECT_EQ(camera->GetPassIndex(), 3);
+    EXPECT_EQ(refraction->GetPassIndex(), 4);
     EXPECT_EQ(refraction->GetRenderMode(), 7);
     ASSERT_TRUE(refraction->HasFogOverride());
     EXPECT_EQ(refraction->GetFogOverride(), camera->GetFogOverride());
