@@ -51,6 +51,11 @@ protected:
 
         const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
         BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
+        // The view under the waves lights with the lights' underwater colours: dimmer and bluer.
+        const float deepAmbient[4] = {0.15f, 0.25f, 0.3f, 1.0f};
+        const float deepSun[4] = {0.5f, 0.7f, 0.75f, 1.0f};
+        ambient->SetUnderwaterAmbientColor(deepAmbient);
+        sun->SetUnderwaterDiffuseColor(deepSun);
         model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
         ASSERT_TRUE(model) << GetModelRefusal().CStr();
         instance.Attach(model->Instantiate(0));
