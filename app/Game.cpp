@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
+#include "environment/EffectDef.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
 #include "environment/WaterEnvironment.h"

@@ -54,6 +54,7 @@ class SEntity;
 struct cBoundingBox;
 class cCamera;
 class cDirectionalLight;
+class cEffectDef;
 class cScene;
 class cSky;
 class cWaterEnvironment;
@@ -519,6 +520,9 @@ public:
     cRefPtr<cScene> scene;
     // The sky of the running scene, while the world setup has made one.
     cRefPtr<cSky> sky;
+    // The effect every new lightning strike starts at its point: "Thunder" of the "Effects"
+    // table, fetched by the world set-up (null when the table has none: storms flash in silence).
+    cRefPtr<cEffectDef> thunderEffect;
     // The sea of the running scene, made with its world; released after the world's objects,
     // which give their patches and reflected nodes back to it.
     cRefPtr<cWaterEnvironment> waterEnvironment;

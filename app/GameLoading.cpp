@@ -375,6 +375,8 @@ void GGame::InitWorld() {
     CreateSupportManager();
     g_Options.Apply();
     SetUpSky(*sky, camera.Get(), sunLight.Get(), currentScene);
+    // What every lightning strike starts; a storm without it flashes in silence.
+    thunderEffect.Attach(GetEffectByName(cString("Thunder"), false));
     // The scene's thunderstorm: the effect registry keeps it running until the scene ends.
     if (currentScene && currentScene->thunderStorm.Length() != 0) {
         cRefPtr<cEffectDef> storm;

@@ -10,6 +10,13 @@
 
 #include <cstring>
 
+namespace {
+
+// The velocity is measured over at least this many seconds of frame time.
+constexpr float kSampleInterval = 0.01f;
+
+} // namespace
+
 cEffect::cEffect() {
     GetEffectRegistry()->Add(this);
 }
@@ -124,10 +131,53 @@ cEffectPartBase* cEffect::FindPart(int32_t kind) const {
 
 void cEffect::Stop() {
     cLockGuard guard(GetEffectManager()->Lock());
+    restartPending = false;
     if (stopped) return;
     stopped = true;
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i]) Retire(i);
+}
+
+void cEffect::Start() {
+    cLockGuard guard(GetEffectManager()->Lock());
+    autoRelease = false;
+    if (!stopped) return;
+    // The running mark comes back at once, so that an owner that starts and stops an effect
+    // within one frame leaves it stopped; the parts wait for the pre-update.
+    stopped = false;
+    restartPending = true;
+}
+
+void cEffect::UpdateFirst(float time, cCamera* camera) {
+    if (restartPending) {
+        restartPending = false;
+        stopped = false;
+        if (cEffectDef* def = definition.Get()) {
+            parts.resize(static_cast<size_t>(def->ElementCount()));
+            // A restart makes every autostart part afresh, without asking the distance filter.
+            for (int32_t i = 0; i < def->ElementCount(); ++i) {
+                cEffectElement* element = def->Element(i);
+                if (!element->autostart) continue;
+                parts[static_cast<size_t>(i)].Attach(element->CreateInstance(this));
+            }
+        }
+    }
+    age += time;
+    if (!trackVelocity && !trackDisplacement) return;
+    const float elapsed = time + sampleTime;
+    if (elapsed <= kSampleInterval) {
+        sampleTime = elapsed;
+        return;
+    }
+    previousSample = currentSample;
+    currentSample = WorldMatrix().Translation();
+    if (updateCount > 1 && time > 0.0f) {
+        const cVector3 moved{currentSample.x - previousSample.x, currentSample.y - previousSample.y,
+                             currentSample.z - previousSample.z};
+        if (trackVelocity) velocity = {moved.x / elapsed, moved.y / elapsed, moved.z / elapsed};
+        if (trackDisplacement) displacement = moved;
+    }
+    sampleTime = 0.0f;
 }
 
 void cEffect::Kill() {

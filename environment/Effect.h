@@ -2,8 +2,8 @@
 // Minimal: the reference count, the two update steps, the state the registry reads, the level, the
 // definition, the attach node, the local matrix, the parameters the water effects read and the
 // parts of the element kinds that the definition reads (the level and the parameters reach no
-// part); the effect node is made when a part first asks for it, and the velocity sampling is
-// not here.
+// part); the effect node is made when a part first asks for it, and the pre-update neither
+// follows the attach node nor stops the effect when that node leaves the world.
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
@@ -33,16 +33,18 @@ public:
     void Release();
     int32_t RefCount() const { return refCount; }
 
-    // The step before the dynamic lights run, and the step after them, which updates the parts.
-    virtual void UpdateFirst(float time, cCamera* camera) {}
+    // The step before the dynamic lights run: a pending restart makes the autostart parts afresh,
+    // the effect ages and its velocity is sampled. The step after them updates the parts.
+    virtual void UpdateFirst(float time, cCamera* camera);
     virtual void UpdateSecond(float time, cCamera* camera) { UpdateParts(time, camera); }
     // No new part is made from now on; the live parts are stopped and play out as dying parts.
     void Stop();
     // Releases every live part without stopping it and every dying part; the registry then drops
     // the effect.
     void Kill();
-    // Runs a stopped effect again.
-    void Start() { stopped = false; }
+    // Takes the effect back from its automatic release; a stopped one runs again, its autostart
+    // parts made afresh in the next pre-update (it no longer reads as stopped from here on).
+    void Start();
     // Hands the level to every particle part, then to every sound part.
     void SetLevel(float value) { level = value; }
     float Level() const { return level; }
@@ -74,7 +76,8 @@ public:
     // The registry drops an effect that is stopped (or handed over to end by itself), has nothing
     // left to create, is not held alive and has no part left.
     bool IsFinished() const {
-        return (stopped || autoRelease) && !pendingElements && !keepAlive && partCount == 0 && !HasParts();
+        return (stopped || autoRelease) && !restartPending && !pendingElements && !keepAlive && partCount == 0 &&
+               !HasParts();
     }
 
     // One slot per element of the definition, in its order: the parts of the autostart elements
@@ -97,6 +100,17 @@ public:
     bool stopped = false;
     // Its owner has let it go: it plays out and the registry drops it once it is empty.
     bool autoRelease = false;
+    // Start was called on a stopped effect: the next pre-update makes its autostart parts again.
+    bool restartPending = false;
+    // Whether the pre-update measures the velocity and the displacement from the effect node's
+    // moves (sampled at most every 0.01 s); an owner that sets the velocity itself clears the first.
+    int32_t trackVelocity = 1;
+    int32_t trackDisplacement = 1;
+    // Units per second, and the last sampled move.
+    cVector3 velocity;
+    cVector3 displacement;
+    // Seconds since the effect was made, summed from the frame times.
+    float age = 0.0f;
     bool keepAlive = false;
     // The caller's value given when it started.
     int32_t userValue = 0;
@@ -126,6 +140,9 @@ private:
     std::vector<cRefPtr<cEffectPartBase>> parts;
     std::vector<cRefPtr<cEffectPartBase>> dyingParts;
     int32_t updateCount = 0;
+    cVector3 previousSample;
+    cVector3 currentSample;
+    float sampleTime = 0.0f;
     cRefPtr<c3dNode> effectNode;
     std::unique_ptr<cEffectSoundPart> soundPart;
 };

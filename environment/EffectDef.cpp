@@ -1,6 +1,7 @@
 #include "environment/EffectDef.h"
 
 #include "environment/EffectLibrary.h"
+#include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 
 cEffectDef::~cEffectDef() {
@@ -39,4 +40,20 @@ cEffectElement* cEffectDef::FindElement(const cString& elementName, int32_t& ind
 
 void cEffectDef::AddElement(cEffectElement* element) {
     if (element) elements.emplace_back(element);
+}
+
+bool cEffectDef::IsActiveFor(const cVector3& point, c3dNode* camera) const {
+    const cVector3 eye = camera ? camera->WorldMatrix().Translation() : cVector3{};
+    const float dx = point.x - eye.x, dy = point.y - eye.y, dz = point.z - eye.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    bool any = false;
+    for (const cRefPtr<cEffectElement>& element : elements) {
+        if (!element->autostart) {
+            any = true;
+            continue;
+        }
+        element->active = element->noFilterDist * element->noFilterDist > d2 || element->PassesOwnFilter(point, camera);
+        any = any || element->active;
+    }
+    return any;
 }

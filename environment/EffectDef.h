@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the effect id, the name and the elements an entry lists; it lacks the distance filter
-// (IsActiveFor), and only the element kinds that cEffectElement::Create makes are read.
+// Minimal: only the element kinds that cEffectElement::Create makes are read.
 //
 // The definition of one effect of the script table "Effects": shared by reference counting among
 // the classes and effects that use it. The effect library indexes it without a reference, and a
@@ -12,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+class c3dNode;
 class cScriptValue;
+struct cVector3;
 
 class cEffectDef : public cRefCounted {
 public:
@@ -37,6 +38,12 @@ public:
     cEffectElement* FindElement(const cString& elementName, int32_t& index) const;
     // Appends an element (the list takes a reference).
     void AddElement(cEffectElement* element);
+    // Whether an effect at the point is worth making for the camera (null: the origin). Marks each
+    // autostart element active when the camera lies strictly inside its NoFilterDist or the
+    // element's own filter passes; an element without autostart keeps its mark and lets every
+    // effect pass. False when no autostart element is active and every element has autostart,
+    // so also for a definition without elements.
+    bool IsActiveFor(const cVector3& point, c3dNode* camera) const;
 
 private:
     std::vector<cRefPtr<cEffectElement>> elements;

@@ -1,7 +1,9 @@
 #include "environment/EffectManager.h"
 
+#include "app/Game.h"
 #include "environment/Effect.h"
 #include "scene/3dNode.h"
+#include "scene/Camera.h"
 
 #include "core/LockGuard.h"
 
@@ -16,6 +18,10 @@ cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bo
     cMatrix4 local = matrix;
     // A world matrix is carried into the node's frame.
     if (node && !matrixIsLocal) matrix.Multiply(node->GetInvWorldMatrix(), local);
+    cMatrix4 world = local;
+    if (node) local.Multiply(node->WorldMatrix(), world);
+    c3dNode* camera = g_Game ? g_Game->camera.Get() : nullptr;
+    if (def->ElementCount() > 0 && !def->IsActiveFor(world.Translation(), camera)) return nullptr;
     // The registry takes its own reference when the effect is made.
     auto* effect = new cEffect();
     effect->AddRef();

@@ -25,3 +25,15 @@ void cShaderDataSourceLibrary::ResetAll() {
     for (int32_t i = 0; i < Count(); ++i)
         if (cShaderDataSource* source = Source(i)) source->Reset();
 }
+
+void cShaderDataSourceLibrary::SetTechniqueName(const cString& sourceName, const cString& technique) {
+    if (technique.Length() == 0)
+        techniques.erase(sourceName);
+    else
+        techniques[sourceName] = technique;
+}
+
+cString cShaderDataSourceLibrary::GetTechniqueName(const cString& sourceName) const {
+    const auto found = techniques.find(sourceName);
+    return found == techniques.end() ? cString() : found->second;
+}

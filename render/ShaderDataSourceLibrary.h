@@ -5,6 +5,7 @@
 // the first frame). Made on first use (GetShaderTextureLibrary); the application's Deinit deletes
 // it, every source losing the library's reference, and a later call makes a new one.
 #include "core/Singleton.h"
+#include "core/StringNoCaseMap.h"
 #include "render/NamedResourceCache.h"
 #include "render/ShaderDataSource.h"
 
@@ -28,10 +29,18 @@ public:
     // Resets every source.
     void ResetAll();
 
+    // The name table of techniques: which technique (for the flip-book sources, which animation)
+    // the shaders ask of the source of a name; written by the world set-up. Names match without
+    // case; an empty technique removes the entry.
+    void SetTechniqueName(const cString& sourceName, const cString& technique);
+    // The technique registered for the name; empty when none is.
+    cString GetTechniqueName(const cString& sourceName) const;
+
 private:
     cShaderDataSource* Source(int32_t index) const { return static_cast<cShaderDataSource*>(Item(index)); }
 
     float time = 0.0f;
+    cStringNoCaseMap<cString> techniques;
 };
 
 cShaderDataSourceLibrary* GetShaderTextureLibrary();

@@ -1,5 +1,6 @@
 #include "environment/effects/ThunderstormElement.h"
 
+#include "app/Game.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "environment/sky/LightningBolts.h"
@@ -42,11 +43,6 @@ cEffectPartBase* cThunderstormElement::CreateInstance(cEffect* effect) {
     return new cThunderstormPart(&def, effect ? effect->EffectNode() : nullptr, effect, this);
 }
 
-cRefPtr<cEffectDef>& cThunderstormElement::ThunderEffect() {
-    static cRefPtr<cEffectDef> thunder;
-    return thunder;
-}
-
 cThunderstormPart::cThunderstormPart(sThunderstormDef* def, c3dNode* effectNode, cEffect* effect,
                                      cEffectElement* element)
     : cEffectPartBase(effect, element, kKindPlain) {
@@ -69,7 +65,7 @@ cThunderstormPart::~cThunderstormPart() {
 }
 
 void cThunderstormPart::Update(float frameTime, cCamera* camera) {
-    Update(frameTime, camera, cThunderstormElement::ThunderEffect().Get());
+    Update(frameTime, camera, g_Game ? g_Game->thunderEffect.Get() : nullptr);
 }
 
 void cThunderstormPart::Update(float frameTime, cCamera* camera, cEffectDef* thunder) {

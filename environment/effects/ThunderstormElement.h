@@ -31,8 +31,6 @@ public:
     // The part hangs its lightning under the effect's node.
     cEffectPartBase* CreateInstance(cEffect* effect) override;
 
-    // The game's thunder effect, which every new strike starts (null: storms flash in silence).
-    static cRefPtr<cEffectDef>& ThunderEffect();
 
     sThunderstormDef def;
 };
@@ -49,7 +47,7 @@ public:
     ~cThunderstormPart() override;
 
     // The sky lightning and the bolts step with the active camera; a new strike starts the
-    // game's thunder.
+    // game's thunder effect (GGame::thunderEffect), when there is one.
     void Update(float frameTime, cCamera* camera) override;
     // The same with the thunder given: a new strike starts it (when there is one) at the strike
     // point, to end by itself.

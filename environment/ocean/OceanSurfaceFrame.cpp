@@ -30,6 +30,11 @@ namespace {
 constexpr uint32_t kManaged = 1;
 constexpr float kHugeRadius = 1e10f;
 constexpr int32_t kShadowRenderPass = 4;
+// The pass indices of the ocean's views; a camera's pass index picks its shaders' combiner.
+constexpr int32_t kMainPass = 0;
+constexpr int32_t kReflectionPass = 1;
+constexpr int32_t kUnderwaterPass = 3;
+constexpr int32_t kRefractionPass = 4;
 constexpr uint32_t kClearTargetAndDepth = 3;
 // The render mode of the ocean's own cameras.
 constexpr int32_t kOceanCameraMode = 7;
@@ -296,6 +301,7 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     const cPlane clip{{0.0f, 1.0f, 0.0f}, 1.0f, 0};
 
     underwater = GetWaveHeight(p.x, p.z) > p.y;
+    camera->SetPassIndex(underwater ? kUnderwaterPass : kMainPass);
     camera->SetAboveWater(!underwater);
     // The mirror views show the fog colour where they see nothing; the reflection marks those
     // pixels with alpha 0, where the surface shows the sky cube instead.
@@ -320,6 +326,7 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
             refractionCamera->ClearFogOverride();
         refractionCamera->SetFov(camera->GetFov());
         refractionCamera->SetAspect(camera->GetAspect());
+        refractionCamera->SetPassIndex(kRefractionPass);
         refractionCamera->SetClipPlane(clip);
         refractionCamera->SetWorldMatrix(cameraWorld);
         refractionViewport->SetSize({static_cast<uint32_t>(refractionTexture ? refractionTexture->GetWidth() : 512),
@@ -331,6 +338,7 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
         reflectionCamera->SetFarPlane(camera->GetFarPlane() * 0.5f);
         reflectionCamera->SetFov(camera->GetFov());
         reflectionCamera->SetAspect(camera->GetAspect());
+        reflectionCamera->SetPassIndex(kReflectionPass);
         reflectionCamera->SetFogSettings(underwaterFog ? underwaterFog.Get() : reflectionFog.Get());
         reflectionCamera->SetRenderMode(kOceanCameraMode);
         reflectionCamera->ClearFogOverride();

@@ -13,11 +13,15 @@ namespace {
 cRefPtr<cShaderAnimTextureSource> BindAnimation(const char* sourceName, const cString& animation) {
     const cString name(sourceName);
     if (cShaderParameterTable* table = cShaderParameterTable::Instance()) table->SetString(name, animation);
+    cShaderDataSourceLibrary* library = GetShaderTextureLibrary();
+    // Shaders built from now on hand the source this animation as their technique.
+    library->SetTechniqueName(name, animation);
     cRefPtr<cShaderDataSource> source;
-    source.Attach(GetShaderTextureLibrary()->GetDefault(name));
+    source.Attach(library->GetDefault(name));
     auto* anim = dynamic_cast<cShaderAnimTextureSource*>(source.Get());
     if (!anim) return {};
-    // Loading is once only: drop what an earlier mission loaded.
+    // Loading is once only: drop what an earlier mission loaded, then load the new animation for
+    // the shaders built before.
     anim->Clear();
     anim->SetTechnique(animation);
     return cRefPtr<cShaderAnimTextureSource>(anim);

@@ -182,8 +182,14 @@ void cRain::Update(float frameTime, const cVector3& cameraPosition, const cVecto
             effect->Release();
         }
     }
-    if (!rainCloud && p > kEffectPercent && effectNode && cloudEffect)
+    if (!rainCloud && p > kEffectPercent && effectNode && cloudEffect) {
         rainCloud = AttachEffectAt(effectNode, cloudEffect, cVector3{0.0f, 40.0f, 150.0f}, true, false, 0);
+        // The cloud's particles drift with the rain, not with the camera that carries it.
+        if (rainCloud) {
+            rainCloud->velocity = {params.velocity.x * 100.0f, params.velocity.y * 100.0f, params.velocity.z * 100.0f};
+            rainCloud->trackVelocity = 0;
+        }
+    }
     if (!splashes) {
         if (height < kSplashCeiling && p > kEffectPercent && effectNode && splashEffect)
             splashes = AttachEffectAt(effectNode, splashEffect, cVector3{0.0f, -height, 150.0f}, true, false, 0);

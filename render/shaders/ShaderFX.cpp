@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "render/Material.h"
+#include "render/ShaderDataSourceLibrary.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFileDesc.h"
 #include "render/shadow/ShadowDepthTarget.h"
@@ -99,6 +100,8 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
         if (fadePasses[mode]) fadePasses[mode]->Finalize();
     }
     if (passes[0]) AddPass(passes[0]);
+    // Sources bound by the passes show what the world set-up chose for them.
+    UpdateTextureSources();
 
     if (definition->hasShadowShader) {
         cShaderFileDesc passThrough;
@@ -167,11 +170,14 @@ cMaterialConstantBinding* cShaderFX::SetConstantHandler(cMaterial* material, cMa
 
 void cShaderFX::UpdateTextureSources() {
     if (!HasTextureSources()) return;
+    cShaderDataSourceLibrary* library = GetShaderTextureLibrary();
     for (const cShaderPass* pass : passes) {
         if (!pass) continue;
-        // No technique is registered for a source name yet: every source draws its default.
-        for (const cShaderPass::sTextureSource& record : pass->GetTextureSources())
-            if (record.source) record.source->SetTechnique(cString("Default"));
+        for (const cShaderPass::sTextureSource& record : pass->GetTextureSources()) {
+            if (!record.source) continue;
+            const cString technique = library->GetTechniqueName(record.name);
+            record.source->SetTechnique(technique.Length() != 0 ? technique : cString("Default"));
+        }
     }
 }
 

@@ -34,7 +34,9 @@ public:
     cMaterialConstantBinding* SetConstantHandler(cMaterial* material, cMaterialConstantBinding* binding,
                                                  const cString& name, const float* data, int32_t count,
                                                  bool isMatrix) override;
-    // Hands every texture source bound in the passes its technique name.
+    // Hands every texture source bound in the passes the technique that the shader library's name
+    // table holds for its name ("Default" when none): when the shader is built, and again when the
+    // world set-up names new techniques.
     void UpdateTextureSources();
 
     // The pass an item is drawn with in the render mode at the visibility; null draws nothing.

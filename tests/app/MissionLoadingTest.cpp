@@ -7,6 +7,7 @@
 #include "app/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
 #include "environment/Environment.h"
+#include "environment/EffectDef.h"
 #include "environment/sky/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
@@ -123,6 +124,9 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_STREQ(g_Game->scene->GetName().CStr(), "World");
     ASSERT_NE(g_Game->camera.Get(), nullptr);
     ASSERT_NE(g_Game->sky.Get(), nullptr);
+    // What lightning strikes start: the "Thunder" entry of the effects table.
+    ASSERT_NE(g_Game->thunderEffect.Get(), nullptr);
+    EXPECT_STREQ(g_Game->thunderEffect->Name().CStr(), "Thunder");
     ASSERT_NE(g_Game->worldObjects, nullptr);
     EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
     EXPECT_TRUE(g_Game->paused);

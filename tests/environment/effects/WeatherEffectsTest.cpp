@@ -3,6 +3,7 @@
 // updates, retiring, dying parts, stop and kill), and the thunderstorm and water-drop elements
 // running inside effects.
 #include "app/EffectRegistry.h"
+#include "app/Game.h"
 #include "app/Options.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,6 +63,9 @@ public:
         ++probe->made;
         return new cProbePart(effect, this, probe, life);
     }
+    bool PassesOwnFilter(const cVector3&, c3dNode*) const override { return passes; }
+
+    bool passes = true;
 
 private:
     sProbe* probe;
@@ -70,7 +76,6 @@ class WeatherEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(context.Open(cScriptContext::kMaskBase)); }
     void TearDown() override {
-        cThunderstormElement::ThunderEffect().Reset();
         context.Close();
         DestroySingletons();
     }
@@ -203,13 +208,133 @@ TEST_F(WeatherEffectsTest, PartsStartRetireAndPlayOutInTheirSlots) {
     registry->Clear();
 }
 
+namespace {
+
+struct sFilterCase {
+    const char* what;
+    // Per element: autostart, own filter, NoFilterDist.
+    std::vector<std::tuple<bool, bool, float>> elements;
+    float cameraDistance;
+    bool expected;
+};
+
+} // namespace
+
+TEST_F(WeatherEffectsTest, TheDistanceFilterPassesNearCamerasOwnFiltersAndElementsWithoutAutostart) {
+    const sFilterCase cases[] = {
+        {"no elements", {}, 0.0f, false},
+        {"own filter passes", {{true, true, 0.0f}}, 1e6f, true},
+        {"own filter fails", {{true, false, 0.0f}}, 0.0f, false},
+        {"inside the radius", {{true, false, 100.0f}}, 99.0f, true},
+        {"on the radius", {{true, false, 100.0f}}, 100.0f, false},
+        {"one of two passes", {{true, false, 0.0f}, {true, true, 0.0f}}, 50.0f, true},
+        {"no autostart", {{false, false, 0.0f}, {true, false, 0.0f}}, 50.0f, true},
+    };
+    auto camera = Adopt(new cCamera(cString("Operator")));
+    for (const sFilterCase& c : cases) {
+        sProbe probe;
+        cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+        for (const auto& [autostart, passes, radius] : c.elements) {
+            auto* element = new cProbeElement(&probe, 1);
+            element->autostart = autostart;
+            element->passes = passes;
+            element->noFilterDist = radius;
+            def->AddElement(element);
+            element->Release();
+        }
+        camera->SetWorldPosition({0.0f, 0.0f, c.cameraDistance});
+        EXPECT_EQ(def->IsActiveFor(cVector3{}, camera.Get()), c.expected) << c.what;
+    }
+
+    // Created at the origin with no game camera: an element the filter turns down makes no part,
+    // and a definition whose every element is turned down makes no effect.
+    sProbe kept, dropped;
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    auto* near = new cProbeElement(&kept, 1);
+    near->autostart = true;
+    near->passes = false;
+    near->noFilterDist = 10.0f;
+    auto* far = new cProbeElement(&dropped, 1);
+    far->autostart = true;
+    far->passes = false;
+    def->AddElement(near);
+    def->AddElement(far);
+    near->Release();
+    far->Release();
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{0.0f, 0.0f, 5.0f});
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(kept.made, 1);
+    EXPECT_EQ(dropped.made, 0);
+    effect->Release();
+    EXPECT_EQ(CreateEffectAt(def.Get(), cVector3{0.0f, 0.0f, 20.0f}), nullptr);
+    EXPECT_EQ(kept.made, 1);
+    GetEffectRegistry()->Clear();
+}
+
+TEST_F(WeatherEffectsTest, AStartedEffectMakesItsAutostartPartsAgainAndMeasuresItsVelocity) {
+    sProbe probe;
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    auto* element = new cProbeElement(&probe, 1000);
+    element->autostart = true;
+    def->AddElement(element);
+    element->Release();
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    cEffectRegistry* registry = GetEffectRegistry();
+    registry->Update(0.05f, nullptr);
+    effect->Stop();
+    effect->autoRelease = true;
+    ASSERT_EQ(effect->Part(0), nullptr);
+    // Started again, it is kept from the automatic release and its part comes back in the next
+    // pre-update; a stop before that leaves it stopped without a part.
+    effect->Start();
+    EXPECT_FALSE(effect->stopped);
+    EXPECT_FALSE(effect->autoRelease);
+    EXPECT_EQ(probe.made, 1);
+    registry->Update(0.05f, nullptr);
+    EXPECT_EQ(probe.made, 2);
+    EXPECT_NE(effect->Part(0), nullptr);
+    effect->Stop();
+    effect->Start();
+    effect->Stop();
+    registry->Update(0.05f, nullptr);
+    EXPECT_TRUE(effect->stopped);
+    EXPECT_EQ(effect->Part(0), nullptr);
+    EXPECT_EQ(probe.made, 2);
+
+    // Moving 2 units along x every 0.05 s frame is a velocity of 40 units per second; frames of
+    // 0.005 s gather until they pass the 0.01 s sample interval.
+    effect->Start();
+    for (int32_t frame = 1; frame <= 4; ++frame) {
+        effect->SetPosition({2.0f * static_cast<float>(frame), 0.0f, 0.0f});
+        registry->Update(0.05f, nullptr);
+    }
+    EXPECT_NEAR(effect->velocity.x, 40.0f, 1e-3f);
+    EXPECT_NEAR(effect->displacement.x, 2.0f, 1e-5f);
+    effect->SetPosition({10.0f, 0.0f, 0.0f});
+    registry->Update(0.005f, nullptr);
+    EXPECT_NEAR(effect->velocity.x, 40.0f, 1e-3f);
+    registry->Update(0.006f, nullptr);
+    EXPECT_NEAR(effect->velocity.x, 2.0f / 0.011f, 1e-2f);
+    // An owner that gives the velocity itself keeps it.
+    effect->trackVelocity = 0;
+    effect->velocity = {300.0f, -1200.0f, 300.0f};
+    effect->SetPosition({50.0f, 0.0f, 0.0f});
+    registry->Update(0.05f, nullptr);
+    EXPECT_FLOAT_EQ(effect->velocity.x, 300.0f);
+    EXPECT_NEAR(effect->displacement.x, 40.0f, 1e-4f);
+    effect->Release();
+    registry->Clear();
+}
+
 TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) {
     new cSkyObjectFactory; // owned by the singleton registry
     const cRefPtr<cEffectDef> def = Load(R"(E = { Name = "Thunderstorm",
         Storm = { Type = "ThunderStorm", Autostart = true, ParamsTable = { MaxSpawnCount = 4, SpawnDelay = 0 } } })");
     def->SetName(cString("Thunderstorm")); // the library's part
     GetRandomGenerator(0)->Seed(17);
-    cThunderstormElement::ThunderEffect().Attach(new cEffectDef());
+    // The game holds the thunder that strikes start.
+    auto game = std::make_unique<GGame>(cString(""));
+    game->thunderEffect.Attach(new cEffectDef());
     cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
     ASSERT_NE(effect, nullptr);
     auto* storm = dynamic_cast<cThunderstormPart*>(effect->Part(0));
@@ -232,7 +357,7 @@ TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) 
     EXPECT_EQ(storm->ThunderCount(), 3);
     EXPECT_EQ(largest, 1);
     // Without the game's thunder the storm strikes in silence.
-    cThunderstormElement::ThunderEffect().Reset();
+    game->thunderEffect.Reset();
     int32_t flashes = 0;
     for (int32_t frame = 0; frame < 4000 && flashes < 6; ++frame) {
         const float before = storm->Bolts()->FlashAge();

@@ -51,6 +51,11 @@ protected:
 
         const float grey[4] = {0.4f, 0.42f, 0.45f, 1.0f};
         BuildSunlitScene({-0.4f, 0.7f, -0.6f}, &grey);
+        // The view under the waves lights with the lights' underwater colours: dimmer and bluer.
+        const float deepAmbient[4] = {0.15f, 0.25f, 0.3f, 1.0f};
+        const float deepSun[4] = {0.5f, 0.7f, 0.75f, 1.0f};
+        ambient->SetUnderwaterAmbientColor(deepAmbient);
+        sun->SetUnderwaterDiffuseColor(deepSun);
         model.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
         ASSERT_TRUE(model) << GetModelRefusal().CStr();
         instance.Attach(model->Instantiate(0));
@@ -148,6 +153,9 @@ TEST_F(OceanGlTest, TheSeaAroundTheIslandFromAbove) {
     EXPECT_FALSE(water->GetOcean()->underwater);
     // The ocean's own cameras draw in mode 7; the mirror view has no fog override.
     EXPECT_TRUE(camera->IsAboveWater());
+    // The view draws in pass 0, the mirror view in pass 1 (their shaders' combiners 0 and 1).
+    EXPECT_EQ(camera->GetPassIndex(), 0);
+    EXPECT_EQ(water->GetOcean()->GetReflectionCamera()->GetPassIndex(), 1);
     EXPECT_EQ(water->GetOcean()->GetReflectionCamera()->GetRenderMode(), 7);
     EXPECT_FALSE(water->GetOcean()->GetReflectionCamera()->HasFogOverride());
     EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
@@ -170,6 +178,9 @@ TEST_F(OceanGlTest, TheSurfaceFromBelow) {
     ASSERT_TRUE(camera->HasFogOverride());
     EXPECT_EQ(camera->GetFogOverride(), PackColour(water->uwFogColor));
     const cCamera* refraction = water->GetOcean()->GetRefractionCamera();
+    // Under the waves the view draws in pass 3, the view up through them in pass 4.
+    EXPECT_EQ(camera->GetPassIndex(), 3);
+    EXPECT_EQ(refraction->GetPassIndex(), 4);
     EXPECT_EQ(refraction->GetRenderMode(), 7);
     ASSERT_TRUE(refraction->HasFogOverride());
     EXPECT_EQ(refraction->GetFogOverride(), camera->GetFogOverride());

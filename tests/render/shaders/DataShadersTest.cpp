@@ -105,9 +105,11 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    // Eight shaders in two variants, with the shadow passes of the lit ones and the depth pre-pass
-    // combiners of the lit ones and of solid: no pass is skipped unnoticed.
-    EXPECT_EQ(passes, 28);
+    // Eight shaders in two variants, with the shadow passes of the lit ones, the depth pre-pass
+    // combiners of the lit ones and of solid, and their combiners for the ocean's mirror view, the
+    // view under the waves and the view up through them (modes 1, 3 and 4): no pass is skipped
+    // unnoticed.
+    EXPECT_EQ(passes, 52);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 

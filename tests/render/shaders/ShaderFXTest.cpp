@@ -3,6 +3,8 @@
 #include "render/shaders/ShaderFX.h"
 
 #include "render/Material.h"
+#include "render/ShaderDataSourceLibrary.h"
+#include "render/ShaderDataSourceRegistry.h"
 
 #include "files/FileSystemX86.h"
 #include "platform/graphics/ShaderCode.h"
@@ -13,6 +15,9 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -31,6 +36,20 @@ std::string Code(bool pixel, std::vector<sShaderConstant> constants) {
 std::string Entry(const std::string& name, const std::string& data) {
     return Le32(static_cast<uint32_t>(name.size())) + name + Le32(static_cast<uint32_t>(data.size())) + data;
 }
+
+// A source that remembers the techniques it was handed.
+class cTechniqueProbe : public cShaderDataSource {
+public:
+    void SetTime(float) override {}
+    void SetTechnique(const cString& technique) override { techniques.emplace_back(technique.CStr()); }
+    std::vector<std::string> techniques;
+};
+
+class cTechniqueProbeFactory : public cShaderDataSourceFactory {
+public:
+    using cShaderDataSourceFactory::cShaderDataSourceFactory;
+    cShaderDataSource* Create() override { return new cTechniqueProbe; }
+};
 
 class ShaderFXTest : public ::testing::Test {
 protected:
@@ -141,4 +160,30 @@ TEST_F(ShaderFXTest, AFailedPassEndsTheLoadAndKeepsThePassesBefore) {
     EXPECT_NE(fx->GetPass(0), nullptr);
     EXPECT_EQ(fx->GetPass(1), nullptr);
     EXPECT_EQ(fx->GetPass(4), nullptr);
+}
+
+TEST_F(ShaderFXTest, TextureSourcesTakeTheTechniqueTheLibraryNamesForThemOrTheDefault) {
+    cTechniqueProbeFactory factory(cString("CausticsTextureSource"));
+    cShaderDataSourceLibrary* library = GetShaderTextureLibrary();
+    library->SetTechniqueName(cString("causticstexturesource"), cString("CausticsNight"));
+    EXPECT_STREQ(library->GetTechniqueName(cString("CAUSTICSTEXTURESOURCE")).CStr(), "CausticsNight");
+    EXPECT_EQ(library->GetTechniqueName(cString("ShoreWaveTextureSource0")).Length(), 0);
+    folder.Write("shaderfx/s.shfx", "Shader = { Combiners = { { 0, 'shaderfx/c.shfx' } },\n"
+                                    "  Samplers = { { Name = 'Caustics', Type = 2, TextureSource = 1,\n"
+                                    "    TextureSourceName = 'CausticsTextureSource' } } }\n");
+    Cache({{"s0F3", {}}});
+    {
+        cRefPtr<cShaderFX> fx = Load("shaderfx/s.shfx");
+        cRefPtr<cShaderDataSource> source;
+        source.Attach(library->GetDefault(cString("CausticsTextureSource")));
+        auto* probe = dynamic_cast<cTechniqueProbe*>(source.Get());
+        ASSERT_NE(probe, nullptr);
+        // Built after the world set-up named the animation: the source shows it at once.
+        EXPECT_EQ(probe->techniques, (std::vector<std::string>{"CausticsNight"}));
+        // An empty name removes the entry: the source falls back to its default.
+        library->SetTechniqueName(cString("CausticsTextureSource"), cString());
+        fx->UpdateTextureSources();
+        EXPECT_EQ(probe->techniques, (std::vector<std::string>{"CausticsNight", "Default"}));
+    }
+    delete library;
 }

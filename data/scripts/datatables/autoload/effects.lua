@@ -31,6 +31,16 @@ Effects = {
 	},
 	-- Air bubbling up from a sunken hull (every ship class's bubbles).
 	[74] = { Name = "SinkBubbles", Type = "Particle" },
+	-- The rumble that every lightning strike starts at its point (the game holds it by this name);
+	-- it lets itself go once its sound has played.
+	[79] = {
+		Name = "Thunder",
+		Type = "Weather",
+		Rumble = {
+			Type = "Sound", Autostart = true, Sample = "effects/thunder", SoundType = "Effect_dist2",
+			PitchRnd = 0.15,
+		},
+	},
 	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
 	-- a section blows apart.
 	[150] = { Name = "DestroyerDeath", Type = "Explosion" },
