@@ -27,16 +27,6 @@ namespace {
 class DemoShipDeathTest : public cDemoGameFixture {
 protected:
     void Frame() { cDemoGameFixture::Frame(50000); }
-    void StartMission() {
-        ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
-        Frame();
-        ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-        input.HoldKey(kSpace, true);
-        Frame();
-        input.HoldKey(kSpace, false);
-        Frame();
-        ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
-    }
     MShip* FindShip(const char* name) {
         for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
             if (std::strcmp(entity->GetName(), name) == 0) return MShip::FromEntity(entity);
@@ -53,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(DemoShipDeathTest, TheEscortAtZeroHitPointsSinksWholeOrInTwoHalvesAndEveryPartGoes) {
-    StartMission();
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     MShip* escort = FindShip("escort");
     ASSERT_NE(escort, nullptr);
     const uint16_t escortId = escort->Id();

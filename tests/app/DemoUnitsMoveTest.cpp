@@ -41,14 +41,7 @@ protected:
 } // namespace
 
 TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
-    ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
-    Frame();
-    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    input.HoldKey(kSpace, true);
-    Frame();
-    input.HoldKey(kSpace, false);
-    Frame();
-    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
 
     MShip* escort = FindShip("escort");
     ASSERT_NE(escort, nullptr);
@@ -104,14 +97,7 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
 }
 
 TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
-    ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
-    Frame();
-    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    input.HoldKey(kSpace, true);
-    Frame();
-    input.HoldKey(kSpace, false);
-    Frame();
-    ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
 
     MPlaneSquadron* squadron = nullptr;
     for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)

@@ -45,6 +45,18 @@ protected:
         platform::AdvanceFakePerformanceCounter(ticks);
         cWin32Window::Get()->Frame();
     }
+    // Starts demo01 with a fixed frame time and presses Space on the scene-start screen, so that
+    // the mission runs; frames advance by `ticks`. Call through ASSERT_NO_FATAL_FAILURE.
+    void StartDemoMission(int64_t ticks) {
+        ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
+        Frame(ticks);
+        ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+        input.HoldKey(kSpace, true);
+        Frame(ticks);
+        input.HoldKey(kSpace, false);
+        Frame(ticks);
+        ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    }
 
     static constexpr int32_t kSpace = 57;
     std::string savedFolder;
