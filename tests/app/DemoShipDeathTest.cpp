@@ -27,11 +27,7 @@ namespace {
 class DemoShipDeathTest : public cDemoGameFixture {
 protected:
     void Frame() { cDemoGameFixture::Frame(50000); }
-    MShip* FindShip(const char* name) {
-        for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
-            if (std::strcmp(entity->GetName(), name) == 0) return MShip::FromEntity(entity);
-        return nullptr;
-    }
+    static MShip* FindShip(const char* name) { return MShip::FromEntity(FindEntity(name)); }
     static std::vector<MShipPiece*> Pieces() {
         std::vector<MShipPiece*> pieces;
         for (MShipPiece* piece = MShipPiece::FirstPiece(); piece; piece = piece->NextPiece())

@@ -31,11 +31,7 @@ namespace {
 class DemoUnitsMoveTest : public cDemoGameFixture {
 protected:
     void Frame() { cDemoGameFixture::Frame(50000); }
-    MShip* FindShip(const char* name) {
-        for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
-            if (std::strcmp(entity->GetName(), name) == 0) return MShip::FromEntity(entity);
-        return nullptr;
-    }
+    static MShip* FindShip(const char* name) { return MShip::FromEntity(FindEntity(name)); }
 };
 
 } // namespace
@@ -99,9 +95,7 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
 TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
 
-    MPlaneSquadron* squadron = nullptr;
-    for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
-        if (std::strcmp(entity->GetName(), "fighters") == 0) squadron = MPlaneSquadron::FromEntity(entity);
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(FindEntity("fighters"));
     ASSERT_NE(squadron, nullptr);
     ASSERT_EQ(squadron->Count(), 3);
     ASSERT_NE(squadron->GameUnit(), nullptr);

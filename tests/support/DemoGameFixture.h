@@ -9,6 +9,8 @@
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "support/InputDriver.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 #include "TestPaths.h"
 
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -56,6 +59,12 @@ protected:
         input.HoldKey(kSpace, false);
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+    }
+    // The world's first entity of the name, or null.
+    static SEntity* FindEntity(const char* name) {
+        for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+            if (std::strcmp(entity->GetName(), name) == 0) return entity;
+        return nullptr;
     }
 
     static constexpr int32_t kSpace = 57;
