@@ -2,6 +2,7 @@
 
 #include "units/GameUnit.h"
 
+#include "app/FocusNode.h"
 #include "app/Game.h"
 #include "app/IdReplacementTable.h"
 #include "app/PlayerUnit.h"
@@ -70,7 +71,21 @@ MVehicle::~MVehicle() {
     SetClassEffect(false);
     if (formation) formation->RemoveUnit(this);
     ClearFlags();
+    ReleaseModelTree();
     ReleaseRef(vehicleClass);
+}
+
+void MVehicle::ReleaseModelTree() {
+    if (!ownsModelTree) return;
+    ownsModelTree = false;
+    c3dNode* root = modelRoot;
+    modelRoot = nullptr;
+    // The entity model's parts stop the effects on its nodes and its volumes point at them: it
+    // goes before the tree does.
+    SetEntityModel(nullptr);
+    if (!root) return;
+    if (root == GetFocusNode()) SetFocusNode(nullptr);
+    root->Detach();
 }
 
 void MVehicle::JoinWorldList() {
@@ -114,13 +129,27 @@ void MVehicle::InitModel() {
         // The model instance of the class's mesh, whose damage variants the damage levels show.
         if (cSceneGeometryResource* mesh = vehicleClass->Model(); mesh && !EntityModel()) {
             cRefPtr<cSceneGeometryInstance> instance;
-            instance.Attach(mesh->CreateInstance());
-            if (instance) SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
+            instance.Attach(mesh->BuildInstance(0, 0.0f));
+            if (instance && instance->GetRootNode()) {
+                SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
+                ownsModelTree = true;
+            }
         }
     }
     if (EntityModel() && EntityModel()->Resource()) modelRoot = EntityModel()->Resource()->GetRootNode();
     UpdateWorldMatrix();
-    if (modelRoot) modelRoot->SetLocalMatrix(GetWorldMatrix());
+    if (modelRoot && ownsModelTree && !modelRoot->GetParent() && !modelRoot->GetScene()) {
+        // A unit carried by another one hangs under its model; any other joins the game's scene.
+        c3dNode* under = parent ? parent->GetSceneNode() : nullptr;
+        if (under && under != modelRoot)
+            modelRoot->SetParent(under);
+        else if (g_Game && g_Game->scene)
+            modelRoot->SetScene(g_Game->scene.Get());
+    }
+    if (modelRoot && ownsModelTree && modelRoot->GetParent())
+        ApplyTransformToModel();
+    else if (modelRoot)
+        modelRoot->SetLocalMatrix(GetWorldMatrix());
     if (vehicleClass) SetScriptClass(vehicleClass->ClassIndex(), GetName());
     launchSelected = false;
 }
@@ -597,9 +626,17 @@ void MVehicle::SetTransform(const cMatrix4& matrix) {
     ApplyTransformToModel();
 }
 
+void MVehicle::SetLocalMatrix(const cMatrix4& matrix) {
+    MFragile::SetLocalMatrix(matrix);
+    ApplyTransformToModel();
+}
+
 void MVehicle::ApplyTransformToModel() {
     if (!modelRoot) return;
-    modelRoot->SetLocalMatrix(parent ? localMatrix : GetWorldMatrix());
+    // Under a parent unit's model the node is placed relative to it; a unit whose parent shows no
+    // model is a root of the scene and is placed in the world.
+    const bool relative = parent && (!ownsModelTree || modelRoot->GetParent());
+    modelRoot->SetLocalMatrix(relative ? localMatrix : GetWorldMatrix());
 }
 
 void MVehicle::ApplyImpulse() {

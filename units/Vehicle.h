@@ -128,9 +128,14 @@ public:
     void Activate() override;
     // The third phase, then LoadVehicle with the saved "_vehicle" table of a restored unit.
     void Load() override;
-    // Phase 2: the model root from the entity model and the instance values; the class's hit
-    // points and armour.
+    // Phase 2: the class's hit points and armour; without an entity model yet, one over a new node
+    // tree of the class's mesh, which the unit owns; the model root from the entity model, placed
+    // under the parent unit's model or into the game's scene.
     void InitModel();
+    // The root of the unit's model (null without one).
+    c3dNode* GetSceneNode() override { return modelRoot; }
+    // Moves the model with the unit.
+    void SetLocalMatrix(const cMatrix4& matrix) override;
     // Phase 3: skill, flags, gun lists, the saved "_vehicle" values (from the table when given),
     // the launch stock and the air-defence summary.
     void LoadVehicle(const cScriptValue* savedVehicle);
@@ -244,6 +249,8 @@ public:
     void SetTransform(const cMatrix4& matrix);
     // The model takes the entity's local matrix under a parent, else its world matrix.
     void ApplyTransformToModel();
+    // Takes the node tree InitModel built out of its scene and lets it go, after the entity model.
+    void ReleaseModelTree();
 
     // --- Impulses ---
     void DecayImpulse(float dt);
@@ -309,6 +316,9 @@ public:
     float antiAirRangeSquared = 0.0f;
     bool antiAirAddsSpeed = false;
     c3dNode* modelRoot = nullptr;
+    // The node tree under modelRoot was built by InitModel: the unit takes it out of its scene and
+    // lets it go with itself (a tree handed in with an entity model stays its giver's).
+    bool ownsModelTree = false;
     cVector3 impulseLinear;
     cVector3 impulseAngular;
     cVector3 impulseLinearStart;

@@ -1,7 +1,8 @@
 // The demo mission's escort destroyer, with its shipped class, model and tuning, is sunk where it
 // sails: at zero hit points it either burns and sinks whole, or breaks in two and both halves
-// flood and sink. Every part goes below the kill depth and leaves the world, and the sinking hull
-// leaves floating debris from the shipped debris models when the tuning has debris on. The application runs demo01 headless in
+// flood and sink; with a break certain, its model's bow and stern halves break. Every part goes
+// below the kill depth and leaves the world, and the sinking hull leaves floating debris from the
+// shipped debris models when the tuning has debris on. The application runs demo01 headless in
 // this process with "fixfps" (one 50 ms world step a frame).
 #include "app/Game.h"
 
@@ -53,6 +54,7 @@ TEST_F(DemoShipDeathTest, TheEscortAtZeroHitPointsSinksWholeOrInTwoHalvesAndEver
     for (int32_t i = 0; i < 100; ++i)
         Frame();
     const bool breaks = escort->hull && escort->hull->GetFrontNode() && escort->hull->GetBackNode();
+    EXPECT_TRUE(breaks) << "the demo destroyer's model has lost its bow and stern halves";
     escort->AddDamage(escort->hp + 1.0f);
 
     bool brokeInTwo = false;

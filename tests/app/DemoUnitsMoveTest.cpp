@@ -3,6 +3,7 @@
 // harbour loop, and the test samples its position once a second of game time.
 #include "app/Game.h"
 
+#include "scene/3dNode.h"
 #include "support/DemoGameFixture.h"
 #include "units/OrderTarget.h"
 #include "units/Plane.h"
@@ -45,6 +46,10 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     const float maxSpeed = escort->GetMaxSpeed();
     ASSERT_GT(maxSpeed, 0.0f);
     const uint16_t escortId = escort->Id();
+    // The escort is drawn: its model's node tree stands in the game's scene.
+    c3dNode* model = escort->GetSceneNode();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetScene(), g_Game->scene.Get());
 
     // The script's order reaches the queue when its message is handled.
     bool onPath = false;
@@ -73,6 +78,9 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
         ASSERT_EQ(GetObjectById(escortId), escort) << "the escort went at " << second << " s";
         const cVector3 p = escort->GetWorldPosition();
         std::printf("escort %3d s: %8.1f %6.2f %8.1f\n", second, p.x, p.y, p.z);
+        // Where the ship sails, its model goes.
+        const cVector3 drawn = model->GetWorldMatrix().Translation();
+        EXPECT_LT((drawn - p).Length(), 0.5f) << "at " << second << " s";
         const float dx = p.x - last.x;
         const float dz = p.z - last.z;
         EXPECT_LE(std::sqrt(dx * dx + dz * dz), maxSpeed * 1.05f) << "at " << second << " s";

@@ -293,7 +293,8 @@ static void PointList(cModelWriter& w, const char* identifier, int32_t number, c
 std::vector<uint8_t> BuildDestroyer() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 1);
+    // Version 7: the hit geometry below is read only from files of version 4 and later.
+    cModelWriter w(sink.Get(), 7);
     const auto hull = Colours(0.45f, 0.5f, 0.55f);
     const auto upper = Colours(0.5f, 0.55f, 0.6f);
     const auto burnt = Colours(0.15f, 0.13f, 0.12f);
@@ -308,6 +309,9 @@ std::vector<uint8_t> BuildDestroyer() {
         kPropeller,
         kRudder,
         kBulkhead,
+        kBowGeometry,
+        kSternGeometry,
+        kBridgeGeometry,
     };
     w.Begin("Resource");
     // The hull in two halves that meet amidships: each half is the collision shape of a piece
@@ -337,6 +341,15 @@ std::vector<uint8_t> BuildDestroyer() {
                              Colours(0.3f, 0.3f, 0.3f)));
     // The inside of the hull where it tears, shown only once the ship has broken in two.
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, 0}, {5.0f, 4.3f, 0.2f}); }, kChecker, burnt));
+    // What shells and torpedoes strike: the bow half holds the fuel tank amidships and the magazine
+    // forward, the stern half the engine room with the rudder behind it; the bridge is section 0.
+    w.GeomMesh({{"fueltank", 0, {{{0, 0.5f, 10}, {5.25f, 4.5f, 10}}}},
+                {"magazine", 0, {{{0, 0.5f, 30}, {5.25f, 4.5f, 10}}}},
+                {"body", 0, {{{0, 0.5f, 46.5f}, {5.25f, 4.5f, 6.5f}}}}});
+    w.GeomMesh({{"body", 0, {{{0, 0.5f, -5}, {5.25f, 4.5f, 5}}}},
+                {"engineroom", 0, {{{0, 0.5f, -27.5f}, {5.25f, 4.5f, 17.5f}}}},
+                {"steering", 0, {{{0, 0.5f, -49}, {5.25f, 4.5f, 4}}}}});
+    w.GeomMesh({{"fizika", 0, {{{0, 7, 14}, {3, 2, 8}}}}});
     // Deck edge and keel from stern to bow, bow and stern waves, the ship's centre.
     PointList(w, "deckline", 0, {{5.25f, 5, -53}, {5.25f, 5, 0}, {5.25f, 6, 53}});
     PointList(w, "bottomline", 0, {{0, -4, -53}, {0, -4, 40}, {0, -2, 53}});
@@ -350,9 +363,9 @@ std::vector<uint8_t> BuildDestroyer() {
     // (hidden until the section blows up), the others the loose parts it throws. Each section
     // hangs under the half it stands on, so that it goes with that half when the hull breaks.
     w.Hierarchy({{-1, "destroyer", {}, {}, 0, {}},
-                 {0, "front", {}, {kBowHull}, 0, {}},
-                 {0, "back", {}, {kSternHull}, 0, {}},
-                 {1, "ep_fizika_00", {}, {kBridge}, 0, {}},
+                 {0, "front", {}, {kBowHull, kBowGeometry}, 0, {}},
+                 {0, "back", {}, {kSternHull, kSternGeometry}, 0, {}},
+                 {1, "ep_fizika_00", {}, {kBridge, kBridgeGeometry}, 0, {}},
                  {1, "roncs_fizika_00", {}, {kBridgeWreck}, 0, {}},
                  {1, "fizika_00_1", At(1.5f, 9.2f, 11), {kPlate}, 0, {}},
                  {1, "fizika_00_2", At(-1.5f, 9.2f, 17), {kPlate}, 0, {}},

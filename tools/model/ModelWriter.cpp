@@ -1,5 +1,6 @@
 #include "tools/model/ModelWriter.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,48 @@ void cModelWriter::Finish() {
 void cModelWriter::Str(const std::string& text) {
     U32(static_cast<uint32_t>(text.size()));
     Raw(text.data(), text.size());
+}
+
+void cModelWriter::GeomMesh(const std::vector<sGeomPart>& parts) {
+    std::vector<cVector3> vertices;
+    // part, then three vertex indices
+    std::vector<std::array<int32_t, 4>> triangles;
+    // The twelve triangles of a box over its eight corners (bit 0 x, bit 1 y, bit 2 z), outward.
+    static constexpr int32_t kFaces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                              {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    for (size_t part = 0; part < parts.size(); ++part)
+        for (const auto& [centre, half] : parts[part].boxes) {
+            const int32_t first = static_cast<int32_t>(vertices.size());
+            for (int32_t corner = 0; corner < 8; ++corner)
+                vertices.push_back({centre.x + ((corner & 1) ? half.x : -half.x),
+                                    centre.y + ((corner & 2) ? half.y : -half.y),
+                                    centre.z + ((corner & 4) ? half.z : -half.z)});
+            for (const auto& face : kFaces)
+                triangles.push_back({static_cast<int32_t>(part), first + face[0], first + face[1], first + face[2]});
+        }
+    Begin("GeomMesh");
+    I32(static_cast<int32_t>(parts.size()));
+    for (const sGeomPart& part : parts) {
+        Str(part.zone);
+        I32(part.index);
+    }
+    I32(static_cast<int32_t>(vertices.size()));
+    for (const cVector3& v : vertices) {
+        F32(v.x);
+        F32(v.y);
+        F32(v.z);
+    }
+    I32(0);
+    I32(static_cast<int32_t>(triangles.size()));
+    for (const auto& triangle : triangles) {
+        I32(triangle[0]);
+        I32(0);
+        for (int32_t k = 1; k < 4; ++k)
+            I32(triangle[k]);
+        for (int32_t k = 0; k < 3; ++k)
+            I32(0);
+    }
+    End();
 }
 
 void cModelWriter::Mesh(const char* key, const sModelMesh& mesh) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sModelTexture {
@@ -84,6 +85,14 @@ struct sModelItem {
     std::optional<std::array<float, 4>> sphere;
 };
 
+// One named part of a collision geometry: the hit zone ("body", "engineroom", "fizika" ...) and
+// its index, made of closed boxes (centre, half size).
+struct sGeomPart {
+    std::string zone;
+    int32_t index = 0;
+    std::vector<std::pair<cVector3, cVector3>> boxes;
+};
+
 class cModelWriter {
 public:
     // Opens the root chunk on the file and writes the version.
@@ -107,6 +116,9 @@ public:
     void Camera(float zoom, float aspect, const std::string& target);
     void GroupParams(float threshold);
     void BakedAnimation(int32_t boneCount, const std::vector<sModelBakedTrack>& tracks);
+    // A collision geometry ("GeomMesh") in the layout of file version 7 and later: each triangle
+    // carries one extra value. Files of an older version skip the chunk when read.
+    void GeomMesh(const std::vector<sGeomPart>& parts);
     // The whole "Hierarchy" chunk.
     void Hierarchy(const std::vector<sModelItem>& items);
     void BoundingBox(const cVector3& min, const cVector3& max);

@@ -2,6 +2,7 @@
 // each an entity with its own body; the ship itself goes.
 #include "units/naval/ShipHull.h"
 
+#include "app/Game.h"
 #include "core/random/RandomThreads.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -76,11 +77,11 @@ bool MShipHull::BreakInTwo() {
     const bool frontShape = FindNodeBox(ship, front, frontMin, frontMax);
     const bool backShape = FindNodeBox(ship, back, backMin, backMax);
 
-    // The clone holds its tree's own reference; the last piece to go releases it.
+    // The clone's one reference is its tree's: the last piece to go releases it.
     c3dNode* clone = new c3dNode(ship->modelRoot->GetName());
-    clone->AddRef();
     ship->modelRoot->CopyTo(clone, 6, nullptr);
     clone->SetDissolve(1.0f, false);
+    if (g_Game && g_Game->scene) clone->SetScene(g_Game->scene.Get());
     Dyn::Scene* scene = body ? body->GetScene() : nullptr;
     const float speedFactor = Sign(RandomFloat(1, -1.0f, 1.0f));
 

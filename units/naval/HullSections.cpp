@@ -163,6 +163,7 @@ void MHullSections::HandToDebrisManager(const HullDebrisThrow& thrown) const {
     thrown.node->CopyTo(clone, 6, nullptr);
     clone->SetLocalMatrix(thrown.node->GetWorldMatrix());
     clone->SetDissolve(1.0f, false);
+    if (g_Game && g_Game->scene) clone->SetScene(g_Game->scene.Get());
     MDebrisPieceDesc desc;
     desc.node = clone;
     desc.lifetime = 15.0f;

@@ -39,6 +39,8 @@ c3dNode* CloneModel(const cString& fileName) {
     if (!root) return nullptr;
     auto* clone = new c3dNode(root->GetName());
     root->CopyTo(clone, 6, nullptr);
+    // The built tree was only the pattern of the copy.
+    root->ReleaseTree();
     return clone;
 }
 
@@ -138,6 +140,7 @@ int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const c
         clone->SetName(cString(item.name.data()));
         clone->SetLocalMatrix(item.frame);
         clone->SetDissolve(1.0f, false);
+        if (g_Game && g_Game->scene) clone->SetScene(g_Game->scene.Get());
         MDebrisPieceDesc desc;
         desc.node = clone;
         desc.lifetime = item.lifetime;

@@ -80,7 +80,7 @@ ShipGlobals = {
 	Debris = { SplashSpeed = { 5, 20 }, SplashFXID = { 9, 52 } },
 	-- Planks, crates and boats left floating where a hull went down: so many a metre of its length.
 	-- Off until the copies the debris manager keeps are released with it.
-	DebrisStruct = { DebrisEnabled = false, DebrisNumPerMeter = 0.3 },
+	DebrisStruct = { DebrisEnabled = true, DebrisNumPerMeter = 0.3 },
 	PlayerArtilleryThrow = {
 		AfterShot_FireTime = 3, AfterShot_WaitTime = 3,
 		ThrowIncrementTime_HasTarget = 12, ThrowIncrementTime_NoTarget = 8, ThrowDecrementTime = 10,

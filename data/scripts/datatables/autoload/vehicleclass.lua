@@ -8,13 +8,6 @@ VehicleClass = {
 		Mesh = "units/destroyer/destroyer.mmod",
 		HP = 1200,
 		Armour = 10,
-		Damage = {
-			Sections = {
-				{ MshCategory = "engineroom", Index = 1, FailureChance = 25, FailureDamageThreshold = 200 },
-				{ MshCategory = "magazine", Index = 1, FailureChance = 10, FailureDamageThreshold = 300 },
-				{ MshCategory = "steering", Index = 1 },
-			},
-		},
 		-- Decimal text keys: threshold, fake-explosion point, ambient item, effect id.
 		FakeExplosionEffects = {
 			["0"] = { 0.75, 0, -1, 0 },
@@ -33,9 +26,9 @@ VehicleClass = {
 		-- Where hits strike failures, and the break-off sections of the model (kind "fizika").
 		Damage = {
 			Sections = {
-				{ MshCategory = "engineroom", Index = 0 },
+				{ MshCategory = "engineroom", Index = 0, FailureChance = 25, FailureDamageThreshold = 200 },
 				{ MshCategory = "steering", Index = 0 },
-				{ MshCategory = "magazine", Index = 0, FailureChance = 3 },
+				{ MshCategory = "magazine", Index = 0, FailureChance = 3, FailureDamageThreshold = 300 },
 				{ MshCategory = "fueltank", Index = 0 },
 				{ MshCategory = "fizika", Index = 0 },
 			},
