@@ -11,6 +11,7 @@
 #include "environment/effects/SoundElement.h"
 #include "media/SoundBankCache.h"
 #include "media/SoundSample3D.h"
+#include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -227,6 +228,25 @@ TEST_F(SoundElementTest, ThePartFollowsItsEffectAndEndsWithItsSound) {
     }
     EXPECT_TRUE(part->IsFinished());
     EXPECT_FALSE(effect->HasParts());
+    effect->Release();
+}
+
+TEST_F(SoundElementTest, TheSoundOfAnAttachedEffectMovesWithItsNode) {
+    const cRefPtr<cEffectDef> def =
+        Load(R"(E = { { Type = "Sound", Autostart = true, Sample = "sound/effects/hum.fsb" } })");
+    auto node = Adopt(new c3dNode(cString("hull")));
+    cEffect* effect = AttachEffectAt(node.Get(), def.Get(), cVector3{0.0f, 0.0f, 5.0f}, true, false, 0);
+    ASSERT_NE(effect, nullptr);
+    auto* object = dynamic_cast<cSoundSample3D*>(static_cast<cSoundPart*>(effect->Part(0))->Sound());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->position, (cVector3{0.0f, 0.0f, 5.0f}));
+    // The node sails 2 units along x every 0.05 s frame: 40 units per second.
+    for (int32_t frame = 1; frame <= 4; ++frame) {
+        node->SetWorldPosition({2.0f * static_cast<float>(frame), 0.0f, 0.0f});
+        GetEffectRegistry()->Update(0.05f, nullptr);
+        EXPECT_EQ(object->position, (cVector3{2.0f * static_cast<float>(frame), 0.0f, 5.0f})) << frame;
+    }
+    EXPECT_NEAR(object->velocity.x, 40.0f, 1e-3f);
     effect->Release();
 }
 
