@@ -326,6 +326,7 @@ void GGame::InitWorld() {
     camera->SetNearPlane(kOperatorNearPlane);
     viewport.Attach(new cViewport());
     camera->SetViewport(viewport.Get());
+    camera->SetLodScale(g_Options.CameraDetailFactor());
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
         pipeline->Setup(0, g_Options.MotionBlur, static_cast<uint32_t>(g_Options.antialias));

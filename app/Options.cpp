@@ -18,6 +18,7 @@
 #include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
 #include "render/shadow/ShadowDepthTarget.h"
+#include "scene/Camera.h"
 #include "script/ContentManager.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
@@ -272,6 +273,9 @@ void MOptions::Apply() {
     // Nothing pauses the game yet, so only the option silences the controllers.
     SetVibrationEnabled(!rumbleOff);
     if (g_Game) g_Game->SetInputOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
+    // The world's set-up gives the camera its factor and then applies the options: the no-LOD flag
+    // must survive this step, or it would never take effect.
+    if (g_Game && g_Game->camera) g_Game->camera->SetLodScale(CameraDetailFactor());
 
     // DownloadedContent lists the items the player switched off; names of items no longer
     // installed leave it. The content's texts join the text tables.
@@ -320,6 +324,12 @@ void MOptions::Apply() {
     GetGuiManager()->RefreshLayout();
     if (postProcess) postProcess->SetOldFilmMode(oldFilmEffect);
     cScriptContext::SetRegion(GetSalesRegion());
+}
+
+float MOptions::CameraDetailFactor() const {
+    if (noLod) return 1000.0f;
+    static constexpr float kFactors[] = {0.5f, 0.7f, 1.0f};
+    return kFactors[std::clamp(objectDetail, 0, 2)];
 }
 
 void MOptions::SetXboxCompatibilityMode(bool flag) {

@@ -67,6 +67,9 @@ public:
     void SaveToProfile(tCallback callback);
     // Pushes the values into the subsystems (see Options.cpp for the order).
     void Apply();
+    // The game camera's detail factor (its LOD scale): 0.5, 0.7 or 1.0 by objectDetail 0, 1 or 2,
+    // or 1000 with noLod, which keeps every object at its finest level.
+    float CameraDetailFactor() const;
     // Stores the controller compatibility flag here and where new script states read it.
     void SetXboxCompatibilityMode(bool flag);
     // True when other differs in what only a restart applies: shader model or float render targets.

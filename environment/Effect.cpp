@@ -163,6 +163,8 @@ void cEffect::UpdateFirst(float time, cCamera* camera) {
         }
     }
     age += time;
+    // The node may have moved since the last frame: the velocity is sampled where it is now.
+    if (attachedNode) SetLocalMatrix(localMatrix);
     if (!trackVelocity && !trackDisplacement) return;
     const float elapsed = time + sampleTime;
     if (elapsed <= kSampleInterval) {

@@ -8,6 +8,11 @@
 // its inverse, 0x40 a user clip plane is set, 0x100 up and right vectors. Changing the lens clears
 // mask 0xbe, moving or turning the camera mask 0x1b4; the view itself is the node's cached inverse
 // world matrix.
+//
+// The camera's detail factor is its node's LOD scale (SetLodScale): the drawables multiply their
+// projected size by it before choosing a level of detail, so a factor of 0.5 switches every mesh
+// to its coarser ranges at half the distance, and 1000 keeps the finest ones at any distance. The
+// game camera takes it from the options (0.5, 0.7 or 1.0 by "ObjectDetail", 1000 for "NoLOD").
 #include "core/math/PlaneSet.h"
 #include "scene/3dNode.h"
 

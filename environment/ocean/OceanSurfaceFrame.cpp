@@ -334,6 +334,9 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
         if (batches)
             batches->AddBatch(mainScene.Get(), refractionCamera.Get(), refractionTargets.Get(), cString("REFR"));
     } else {
+        // The reflection chooses its levels of detail at the full factor, whatever the options give
+        // the main camera.
+        reflectionCamera->SetLodScale(1.0f);
         reflectionCamera->SetNearPlane(nearPlane);
         reflectionCamera->SetFarPlane(camera->GetFarPlane() * 0.5f);
         reflectionCamera->SetFov(camera->GetFov());

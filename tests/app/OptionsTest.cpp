@@ -18,6 +18,7 @@
 #include "platform/online/ContentService.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "scene/Camera.h"
 #include "script/ContentManager.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
@@ -158,6 +159,25 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.rumbleOff = false;
     o.Apply();
     EXPECT_TRUE(IsVibrationEnabled());
+}
+
+TEST_F(OptionsTest, TheGameCameraTakesItsDetailFactorFromObjectDetailOrNoLod) {
+    GGame game("");
+    game.camera.Attach(new cCamera(cString("Operator")));
+    const struct {
+        int32_t objectDetail;
+        bool noLod;
+        float factor;
+    } cases[] = {{0, false, 0.5f}, {1, false, 0.7f}, {2, false, 1.0f}, {9, false, 1.0f}, {-3, false, 0.5f},
+                 {0, true, 1000.0f}};
+    for (const auto& c : cases) {
+        g_Options.objectDetail = c.objectDetail;
+        g_Options.noLod = c.noLod;
+        EXPECT_FLOAT_EQ(g_Options.CameraDetailFactor(), c.factor) << c.objectDetail << c.noLod;
+        game.camera->SetLodScale(-1.0f);
+        g_Options.Apply();
+        EXPECT_FLOAT_EQ(game.camera->GetLodScale(), c.factor) << c.objectDetail << c.noLod;
+    }
 }
 
 TEST_F(OptionsTest, ApplyWithoutSubsystemsSkipsTheirSteps) {

@@ -155,6 +155,55 @@ TEST_F(ObjectRenderTest, TheLevelOfDetailComesFromTheProjectedSize) {
     }
 }
 
+TEST_F(ObjectRenderTest, TheCamerasDetailFactorScalesTheDistanceAtWhichMeshesSwitchTheirLevel) {
+    // Subset 0 is the fine model, drawn while the object is large on screen; subset 1 the coarse one.
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    cMeshSubset* levels[2];
+    for (cMeshSubset*& level : levels) {
+        level = CreateDrawBatch();
+        level->SetPrimitiveCount(1);
+        mesh->AddSubset(level);
+        level->Release();
+    }
+    mesh->AddLodRange({0.0f, 0.9f, 0, 0});
+    mesh->AddLodRange({0.9f, 1.0f, 1, 1});
+    c3dObject* object = Object("o", nullptr);
+    object->SetMesh(0, mesh.Get());
+    object->SetBoundingSphere({0, 0, 0, 5.0f});
+    camera->LookAt({0, 100, 0}, {0, 100, 1});
+    camera->SetFarPlane(1e9f);
+    // The level queued with the object that far ahead of the camera.
+    const auto levelAt = [&](float distance) {
+        object->SetPosition({0, 100, distance});
+        Draw(object);
+        const std::vector<cRenderItem*> items = BatchItems(*batch);
+        EXPECT_EQ(items.size(), 1u) << distance;
+        return items.empty() ? -1 : (items[0]->subset == levels[0] ? 0 : 1);
+    };
+    // Where the full factor switches to the coarse level.
+    camera->SetLodScale(1.0f);
+    float fine = 10.0f, coarse = 1e5f;
+    ASSERT_EQ(levelAt(fine), 0);
+    ASSERT_EQ(levelAt(coarse), 1);
+    while (coarse - fine > 0.01f) {
+        const float middle = 0.5f * (fine + coarse);
+        (levelAt(middle) == 0 ? fine : coarse) = middle;
+    }
+    const float full = coarse;
+    EXPECT_GT(full, 100.0f);
+    const struct {
+        float factor;
+        float distance;
+        int32_t level;
+    } cases[] = {{0.5f, 0.45f * full, 0}, {0.5f, 0.55f * full, 1}, {0.7f, 0.65f * full, 0}, {0.7f, 0.75f * full, 1},
+                 {1.0f, 0.95f * full, 0}, {1.0f, 1.05f * full, 1}, {1000.0f, 500.0f * full, 0}};
+    for (const auto& c : cases) {
+        camera->SetLodScale(c.factor);
+        EXPECT_EQ(levelAt(c.distance), c.level) << c.factor << " at " << c.distance / full;
+    }
+}
+
 TEST_F(ObjectRenderTest, MeshesAndDistancesFollowSetMesh) {
     c3dObject* object = Object("o", nullptr, {0, 100, 50});
     Object("child", object);

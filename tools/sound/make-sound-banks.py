@@ -4,7 +4,8 @@ files, an event project (".fev") with one 3-D event, and a music stream (WAV) of
 sets with its channel-set ".def".
 
 Every sound is synthesised here: a tone, filtered noise for the sea and the wind, a chirp for the
-error sound and a short 3-D effect, and two chord loops for the music. The bank layout is documented in platform/sound/SoundBankFile.h:
+error sound and a short 3-D effect, a thunder rumble, and two chord loops for the music. The bank
+layout is documented in platform/sound/SoundBankFile.h:
 "VSB1", a sub-sound count, a 24-byte entry per sub-sound (rate, channels, frames, loop start, loop
 end, flags) and then 16-bit little-endian samples.
 
@@ -68,6 +69,43 @@ def chirp(f0, f1, seconds, amplitude):
     return to_pcm(out, amplitude)
 
 
+def thunder(seconds, amplitude, seed):
+    """A crack, then a rumble that rolls in a few swells and dies away: noise through two cascaded
+    low-passes each (a deep band and a rolling one), under an envelope of decaying bursts."""
+    rng = random.Random(seed)
+    n = int(RATE * seconds)
+    swells = [(0.0, 1.0, 0.35)] + [(rng.uniform(0.2, 0.45 * seconds), rng.uniform(0.4, 0.8), rng.uniform(0.4, 0.9))
+                                   for _ in range(4)]
+    deep, rolling, white = [], [], []
+    d1 = d2 = r1 = r2 = 0.0
+    for _ in range(n):
+        w = rng.uniform(-1.0, 1.0)
+        d1 += 0.01 * (w - d1)
+        d2 += 0.01 * (d1 - d2)
+        r1 += 0.05 * (w - r1)
+        r2 += 0.05 * (r1 - r2)
+        deep.append(d2)
+        rolling.append(r2)
+        white.append(w)
+
+    def rms(values):
+        return math.sqrt(sum(v * v for v in values) / len(values)) or 1.0
+
+    deep_gain, rolling_gain = 0.7 / rms(deep), 0.3 / rms(rolling)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        envelope = 0.0
+        for start, height, decay in swells:
+            if t >= start:
+                envelope += height * min(1.0, (t - start) / 0.03) * math.exp(-(t - start) / decay)
+        fade = min(1.0, (n - i) / (RATE * 0.2))
+        crack = (0.6 * white[i] + rolling[i] * rolling_gain) * math.exp(-t / 0.08)
+        values.append((deep[i] * deep_gain + rolling[i] * rolling_gain) * envelope * fade + crack)
+    peak = max(abs(v) for v in values) or 1.0
+    return to_pcm((v / peak for v in values), amplitude)
+
+
 def write(folder, name, data, definition):
     path = os.path.join(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -107,6 +145,9 @@ def main():
     write(folder, 'environment/wind.fsb', bank([(RATE, 1, wind, 0, 0, True)]), 'Ambient\nVol 0.6\n')
     write(folder, 'effects/chirp.fsb', bank([(RATE, 1, chirp(300, 2400, 0.5, 0.7), 0, 0, False)]),
           '3D\nVol 1.0\nMinDistance 10\nMaxDistance 2000\n')
+    # Heard from every strike of a storm, a few hundred to 1,500 units away.
+    write(folder, 'effects/thunder.fsb', bank([(RATE, 1, thunder(4.0, 0.9, 4), 0, 0, False)]),
+          '3D\nVol 1.0\nMinDistance 100\nMaxDistance 5000\n')
     engine = noise(1.0, 0.5, 0.3, 3)
     write(folder, 'events/engine.fsb', bank([(RATE, 1, engine, 0, 0, True)]), '3D\nLoop\n')
     with open(os.path.join(folder, 'events/vehicles.fev'), 'w') as f:

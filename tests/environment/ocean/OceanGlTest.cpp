@@ -149,8 +149,12 @@ TEST_F(OceanGlTest, TheSeaAroundTheIslandFromAbove) {
     if (IsSkipped()) return;
     EXPECT_TRUE(water->GetOcean()->UsesVertexTextures());
     camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(water->GetOcean()->GetReflectionCamera(), nullptr);
+    water->GetOcean()->GetReflectionCamera()->SetLodScale(0.3f);
     const std::vector<uint32_t> pixels = Draw();
     EXPECT_FALSE(water->GetOcean()->underwater);
+    // The mirror view chooses its levels of detail at the full factor.
+    EXPECT_FLOAT_EQ(water->GetOcean()->GetReflectionCamera()->GetLodScale(), 1.0f);
     // The ocean's own cameras draw in mode 7; the mirror view has no fog override.
     EXPECT_TRUE(camera->IsAboveWater());
     // The view draws in pass 0, the mirror view in pass 1 (their shaders' combiners 0 and 1).

@@ -37,8 +37,8 @@ Effects = {
 		Name = "Thunder",
 		Type = "Weather",
 		Rumble = {
-			Type = "Sound", Autostart = true, Sample = "effects/thunder", SoundType = "Effect_dist2",
-			PitchRnd = 0.15,
+			Type = "Sound", Autostart = true, Sample = "sound/effects/thunder.fsb", Category = "3DEffect",
+			SoundType = "Effect_dist2", PitchRnd = 0.15,
 		},
 	},
 	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
