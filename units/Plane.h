@@ -21,6 +21,7 @@
 class AirBaseRunway;
 class CPropTree;
 class MBombPlatform;
+class MCockpitCamera;
 class MDamageSmoke;
 class PlaneWanderer;
 class MPartAnims;
@@ -335,6 +336,9 @@ public:
     // A level bomber's rule is the level one, every other plane's the dive one.
     bool CanRelease(bool checkDoors) const;
     bool IsInParatrooperBand() const;
+    // The cockpit view banks against the roll input, and the gunfire shake runs while the pilot's
+    // own guns fire.
+    void UpdateCockpitCamera(MCockpitCamera& camera) const;
     float impactSmoothTime = 0.0f;
     float impactSmoothHeight = 0.0f;
 
@@ -356,6 +360,16 @@ public:
     // Contrails from the class's contrail points and vapour from its wing tips.
     void UpdateWingEffects(float dt);
     void StopWingEffects();
+    // Run below 30 m: under 14 m the class's dust and spray effects (its "wave" points) show where
+    // their point skims the ground; from 14 m up to 20 m they stop.
+    void UpdateLowAltitudeEffects();
+    void StopLowAltitudeEffects();
+    struct LowAltitudeEffect {
+        int32_t effectId = 0;
+        cVector3 point;
+        cEffect* effect = nullptr;
+    };
+    std::vector<LowAltitudeEffect> lowAltitudeEffects;
     // 200 km/h: below it a hard pull shows no wing-tip vapour.
     static constexpr float kWingTipVapourSpeed = 55.555557f;
     bool WantsWingTipVapour() const;

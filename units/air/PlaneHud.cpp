@@ -1,10 +1,12 @@
 // What the plane HUD, the cameras and the bomb platforms ask a plane: where a bomb dropped now would
-// land, whether the attitude allows a release, and whether paratroopers may jump.
+// land, whether the attitude allows a release, whether paratroopers may jump, and how the cockpit
+// view banks and shakes.
 #include "core/helpers/Interpolation.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/weapons/BombPlatform.h"
+#include "world/camera/CockpitCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,4 +78,14 @@ bool MPlane::IsInParatrooperBand() const {
     const MPlaneGlobals& globals = *GetPlaneGlobals();
     return globals.paratrooperMinAltitude <= flight.heightAboveSurface &&
            flight.heightAboveSurface <= globals.paratrooperMaxAltitude;
+}
+
+void MPlane::UpdateCockpitCamera(MCockpitCamera& camera) const {
+    camera.headAngles[2].target = -(rollInput * GetPlaneGlobals()->planeCamera.cockpitRollTurn);
+    // The shake's time left: kept at 1 while the pilot's guns fire, so that it runs segment after
+    // segment; -1 lets it fade out once they stop.
+    cRandomShake& shake = camera.shakes[0];
+    const float x = gunFire && hasPilotGuns ? 1.0f : -1.0f;
+    if (x > 0.0f && !(shake.remainingTime > 0.0f)) shake.NewSegment();
+    shake.remainingTime = x;
 }

@@ -1,6 +1,8 @@
 // What the HUD asks the plane: the bomb impact prediction with its smoothing, the release
-// attitudes of dive and level bombers, and the paratrooper band (demo tuning from the real Lua).
+// attitudes of dive and level bombers, the paratrooper band and the cockpit view's bank and gunfire
+// shake (demo tuning from the real Lua).
 #include "PlaneFixture.h"
+#include "world/camera/CockpitCamera.h"
 
 #include <cmath>
 
@@ -56,4 +58,36 @@ TEST_F(PlaneTest, DiveAndLevelBombersReleaseOnlyInTheirAttitudes) {
         level->flight.heightAboveSurface = b.height;
         EXPECT_EQ(level->IsInParatrooperBand(), b.inside) << b.height;
     }
+}
+
+TEST_F(PlaneTest, TheCockpitViewBanksAgainstTheRollInputAndShakesWhileThePilotsGunsFire) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 100.0f);
+    MCockpitCamera camera;
+    cRandomShake& shake = camera.shakes[0];
+    shake.durationMin = shake.durationMax = 0.1f;
+    shake.amplitudeMin = shake.amplitudeMax = 0.02f;
+    shake.fadeTime = 0.3f;
+    plane->rollInput = 0.5f;
+    plane->UpdateCockpitCamera(camera);
+    EXPECT_FLOAT_EQ(camera.headAngles[2].target, -0.5f * GetPlaneGlobals()->planeCamera.cockpitRollTurn);
+
+    const struct {
+        bool gunFire;
+        bool pilotGuns;
+        float remaining;
+    } cases[] = {{true, false, -1.0f}, {true, true, 1.0f}, {true, true, 1.0f}, {false, true, -1.0f}};
+    for (const auto& c : cases) {
+        plane->gunFire = c.gunFire;
+        plane->hasPilotGuns = c.pilotGuns;
+        shake.Update(0.05f);
+        const float inSegment = shake.timeInSegment;
+        const bool wasRunning = shake.remainingTime > 0.0f;
+        plane->UpdateCockpitCamera(camera);
+        EXPECT_FLOAT_EQ(shake.remainingTime, c.remaining) << c.gunFire << c.pilotGuns;
+        // A shake that runs goes on with its segment; one that did not starts afresh.
+        if (c.remaining > 0.0f) EXPECT_EQ(shake.timeInSegment, wasRunning ? inSegment : 0.0f);
+    }
+    EXPECT_FLOAT_EQ(shake.segmentDuration, 0.1f);
 }
