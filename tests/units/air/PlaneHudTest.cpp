@@ -2,9 +2,54 @@
 // attitudes of dive and level bombers, the paratrooper band and the cockpit view's bank and gunfire
 // shake (demo tuning from the real Lua).
 #include "PlaneFixture.h"
+#include "ai/SpatialGrid.h"
+#include "app/EffectRegistry.h"
+#include "core/math/BoundingBox.h"
+#include "support/GameScript.h"
+#include "units/weapons/BombPlatform.h"
 #include "world/camera/CockpitCamera.h"
+#include "world/entity/HitRecord.h"
 
 #include <cmath>
+#include <memory>
+
+namespace {
+
+// Something of the type code standing in the spatial grid as a box, met where a segment enters it.
+struct Obstacle {
+    Obstacle(int32_t type, const cVector3& low, const cVector3& high) {
+        entity.SetTypeCode(type);
+        shape.SetBox(low, high);
+        item.AddShape(&shape);
+        item.SetLocalBoxFromShapes();
+        GetSpatialGrid()->Insert(&item, nullptr, false);
+    }
+    ~Obstacle() { GetSpatialGrid()->Remove(&item); }
+
+    class Box : public cGridShape {
+    public:
+        bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+            cVector3 lo, hi;
+            GetBox(lo, hi);
+            return SegmentBoxEntry(hit.hitPoint, lo, hi, start, end);
+        }
+    };
+    SEntity entity;
+    cSpatialGridItem item{&entity};
+    Box shape;
+};
+
+// The plane's placement with the nose pitched down by the angle (radians), heading along +z.
+cMatrix4 Diving(const cVector3& at, float angle) {
+    cMatrix4 m;
+    m.SetAxis(0, {1.0f, 0.0f, 0.0f});
+    m.SetAxis(1, {0.0f, std::cos(angle), std::sin(angle)});
+    m.SetAxis(2, {0.0f, -std::sin(angle), std::cos(angle)});
+    m.SetTranslation(at);
+    return m;
+}
+
+} // namespace
 
 TEST_F(PlaneTest, ABombFromAHundredMetresLandsAfterItsFallAndTheHeightIsSmoothed) {
     cRefPtr<MPlaneClass> cls;
@@ -90,4 +135,72 @@ TEST_F(PlaneTest, TheCockpitViewBanksAgainstTheRollInputAndShakesWhileThePilotsG
         if (c.remaining > 0.0f) EXPECT_EQ(shake.timeInSegment, wasRunning ? inSegment : 0.0f);
     }
     EXPECT_FLOAT_EQ(shake.segmentDuration, 0.1f);
+}
+
+TEST_F(PlaneTest, TheGunsAimAtTheFirstGroundAlongTheNoseOrWhereTheRayMeetsTheSea) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 100.0f);
+    const float kDive = 0.7853982f;
+    // Level: 10 km ahead, unless ground stands in the way; a ship there does not count.
+    plane->flight.matrix = Diving({0.0f, 100.0f, 0.0f}, 0.0f);
+    EXPECT_NEAR(plane->PredictAimPoint().z, 10000.0f, 0.01f);
+    {
+        Obstacle ship(7, {-50.0f, 0.0f, 300.0f}, {50.0f, 200.0f, 400.0f});
+        Obstacle hill(EntityType::kLandscape, {-50.0f, 0.0f, 500.0f}, {50.0f, 200.0f, 600.0f});
+        EXPECT_NEAR(plane->PredictAimPoint().z, 500.0f, 0.01f);
+    }
+    // Diving at 45 degrees from 100 m: the ray is cut at the water line 100 m ahead; rockets with a
+    // guidance of 2 aim from 9.81 x 4 m lower.
+    plane->flight.matrix = Diving({0.0f, 100.0f, 0.0f}, kDive);
+    cVector3 point = plane->PredictAimPoint();
+    EXPECT_FLOAT_EQ(point.y, 0.0f);
+    EXPECT_NEAR(point.z, 100.0f, 0.01f);
+    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 4, 2.0f));
+    EXPECT_FLOAT_EQ(plane->GetRocketReach(), 39.24f);
+    EXPECT_NEAR(plane->PredictAimPoint().z, 100.0f - 39.24f, 0.01f);
+}
+
+TEST_F(PlaneTest, ASprayRisesUnderAPlaneSkimmingOpenWaterBelowEightMetres) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Effects = {[7] = {Name = 'LowPlaneAlt'}}"));
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 5.0f, 30.0f);
+    MCockpitCamera camera;
+    cEffectRegistry* effects = GetEffectRegistry();
+    // Without a camera mover nothing rises; the timer runs all the same.
+    plane->UpdateLowFlightSpray(0.05f);
+    EXPECT_FLOAT_EQ(plane->sprayTimer, -0.05f);
+    EXPECT_EQ(effects->EffectCount(), 0);
+    script.Game().SetCameraMover(&camera);
+
+    const struct {
+        float height;
+        float speed;
+        int32_t sprays;
+    } cases[] = {{5.0f, 30.0f, 1}, {5.0f, 3.0f, 0}, {9.0f, 30.0f, 0}, {7.9f, 25.0f, 1}};
+    for (const auto& c : cases) {
+        cMatrix4 at;
+        at.SetTranslation({0.0f, c.height, 0.0f});
+        plane->flight.matrix = at;
+        plane->Dynamics().SetForwardSpeed(c.speed);
+        plane->sprayTimer = 0.01f;
+        const int32_t before = effects->EffectCount();
+        plane->UpdateLowFlightSpray(0.05f);
+        EXPECT_EQ(effects->EffectCount() - before, c.sprays) << c.height << " " << c.speed;
+        // At 3 m/s the timer stands; a spray sets the next in 0.07 to 0.18 s.
+        if (c.speed < 5.0f) EXPECT_FLOAT_EQ(plane->sprayTimer, 0.01f);
+        if (c.sprays > 0) {
+            EXPECT_GE(plane->sprayTimer, 0.07f);
+            EXPECT_LE(plane->sprayTimer, 0.18f);
+        }
+    }
+    // A ship over the spot: no sea to spray.
+    Obstacle ship(7, {-10.0f, 2.0f, -10.0f}, {10.0f, 10.0f, 10.0f});
+    plane->sprayTimer = 0.01f;
+    const int32_t before = effects->EffectCount();
+    plane->UpdateLowFlightSpray(0.05f);
+    EXPECT_EQ(effects->EffectCount(), before);
+    script.Game().SetCameraMover(nullptr);
 }
