@@ -349,6 +349,9 @@ public:
     // skims open water below 8 m (the timer runs only from 5 m/s, fully from 25 m/s).
     void UpdateLowFlightSpray(float dt);
     float sprayTimer = 0.0f;
+    // The slowest muzzle speed of the bullets of the plane's fixed guns (any fire mode); the largest
+    // float without any.
+    float GetSlowestBulletSpeed() const;
     float impactSmoothTime = 0.0f;
     float impactSmoothHeight = 0.0f;
 

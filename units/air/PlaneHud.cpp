@@ -10,15 +10,20 @@
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
+#include "units/BulletClass.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/camera/CockpitCamera.h"
+#include "world/device/Device.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/FireMode.h"
 #include "world/entity/HitRecord.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,6 +32,8 @@ constexpr int32_t kLevelBomberType = 16;
 // The aim ray meets only the ground (surface objects).
 constexpr int32_t kGroundKind = 68;
 constexpr float kAimRange = 10000.0f;
+// The plane's fixed forward guns.
+constexpr int32_t kFixedGunType = 33;
 // The spray column: from the sea up to this height nothing may stand.
 constexpr float kSprayColumn = 20.0f;
 constexpr float kSprayHeight = 8.0f;
@@ -146,4 +153,19 @@ void MPlane::UpdateLowFlightSpray(float dt) {
         effect->autoRelease = true;
         effect->Release();
     }
+}
+
+float MPlane::GetSlowestBulletSpeed() const {
+    float slowest = std::numeric_limits<float>::max();
+    for (const SEntity* child = firstChild; child; child = child->nextSibling) {
+        if (!child->IsType(kFixedGunType)) continue;
+        const auto* device = dynamic_cast<const MDevice*>(child);
+        const MDeviceClass* deviceClass = device ? device->DeviceClass() : nullptr;
+        if (!deviceClass) continue;
+        for (int32_t i = 0; i < deviceClass->fireModes.Count(); ++i) {
+            const MFireMode* mode = deviceClass->fireModes.At(i);
+            if (mode && mode->bulletClass && mode->bulletClass->v0 < slowest) slowest = mode->bulletClass->v0;
+        }
+    }
+    return slowest;
 }

@@ -6,11 +6,16 @@
 #include "app/EffectRegistry.h"
 #include "core/math/BoundingBox.h"
 #include "support/GameScript.h"
+#include "units/BulletClass.h"
 #include "units/weapons/BombPlatform.h"
+#include "world/DeviceClassRegistry.h"
 #include "world/camera/CockpitCamera.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/FireMode.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -203,4 +208,35 @@ TEST_F(PlaneTest, ASprayRisesUnderAPlaneSkimmingOpenWaterBelowEightMetres) {
     plane->UpdateLowFlightSpray(0.05f);
     EXPECT_EQ(effects->EffectCount(), before);
     script.Game().SetCameraMover(nullptr);
+}
+
+TEST_F(PlaneTest, TheSlowestBulletOfThePlanesFixedGunsSetsItsLead) {
+    cGameScript script;
+    ClearDeviceClasses();
+    ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'AAMACHINEGUN',\n"
+                           "  Bullet = {{ReloadTime = 1}, {ReloadTime = 2}}},\n"
+                           "  [2] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'AAMACHINEGUN',"
+                           "  Bullet = {{ReloadTime = 1}}},\n"
+                           "  [3] = {Type = 'Rapid_Turning_Gun', Function = 'FLAK', Bullet = {{ReloadTime = 1}}}}"));
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 100.0f);
+    EXPECT_EQ(plane->GetSlowestBulletSpeed(), std::numeric_limits<float>::max());
+
+    MBulletClass fast(1, cString("fast"));
+    fast.v0 = 900.0f;
+    MBulletClass slow(2, cString("slow"));
+    slow.v0 = 700.0f;
+    MBulletClass slowest(3, cString("slowest"));
+    slowest.v0 = 300.0f;
+    GetDeviceClass(1, false)->fireModes.At(0)->bulletClass = &fast;
+    GetDeviceClass(1, false)->fireModes.At(1)->bulletClass = &slow;
+    GetDeviceClass(2, false)->fireModes.At(0)->bulletClass = &fast;
+    // A turret's shells are no concern of the pilot's aim.
+    GetDeviceClass(3, false)->fireModes.At(0)->bulletClass = &slowest;
+    for (int32_t index : {1, 2, 3})
+        GetDeviceClass(index, false)->CreateEntity(0).release()->SetParent(plane.get());
+    EXPECT_FLOAT_EQ(plane->GetSlowestBulletSpeed(), 700.0f);
+    plane.reset();
+    ClearDeviceClasses();
 }
