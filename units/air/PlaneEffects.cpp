@@ -300,8 +300,7 @@ void MPlane::StopWingEffects() {
 void MPlane::UpdateLowAltitudeEffects() {
     const cMatrix4& world = GetWorldMatrix();
     const float height = world.Translation().y;
-    // Between 20 and 30 m the effects keep what they had, so that a plane bobbing about 14 m
-    // does not start and stop them every frame.
+    // From 20 m up nothing is touched: the effects were stopped on the way up through 14 to 20 m.
     if (!(height < 20.0f)) return;
     if (!(height < 14.0f)) {
         for (LowAltitudeEffect& entry : lowAltitudeEffects)

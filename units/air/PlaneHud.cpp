@@ -1,6 +1,7 @@
-// What the plane HUD, the cameras and the bomb platforms ask a plane: where a bomb dropped now would
-// land, whether the attitude allows a release, whether paratroopers may jump, and how the cockpit
-// view banks and shakes.
+// What the plane HUD, the cameras, the bomb platforms and the pilot bots ask a plane: where a bomb
+// dropped now would land and where the guns point, whether the attitude allows a release, whether
+// paratroopers may jump, how fast its slowest bullet flies; and what the HUD drives through it: the
+// cockpit view's bank and shake and the spray under a low-flying player plane.
 #include "ai/SpatialGrid.h"
 #include "app/Game.h"
 #include "camera/CameraEntity.h"
