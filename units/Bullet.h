@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: the projectile kind (its type code), its class, launcher, velocity, water flag and the
-// end of its flight (units/weapons/ProjectileSegment.h); its flight step, damage and save are not
-// there yet.
+// Minimal: the projectile kind (its type code), its class, launcher, velocity, water flag, the
+// damage its hits carry and the end of its flight (units/weapons/ProjectileSegment.h); its flight
+// step and save are not there yet.
 //
 // A projectile in flight: a bullet (41), a bomb (42), a torpedo (43) or a rocket (51).
 #include "world/entity/GameEntity.h"
@@ -33,10 +33,18 @@ public:
     // The surface an impact of this projectile shows: 0 above the water, 1 under it, 2 deep.
     virtual int32_t ImpactSurface() const { return underWater ? 1 : 0; }
 
+    // A hit's damage, drawn in the class's [DamageMin, DamageMax] (random stream 1) each time a hit
+    // record takes this projectile as its source; 0 without a class.
+    float GetHitDamage() override;
+    // The weapon's scaling of that damage.
+    float GetHitDamageFactor() override { return hitDamageMul; }
+
     MBulletClass* bulletClass = nullptr;
     // The game id of the entity that fired it (0 for none).
     int32_t launcherId = 0;
     cVector3 velocity;
+    // Damage scaling set by the weapon that fired it.
+    float hitDamageMul = 1.0f;
     bool underWater = false;
     // The flight ended: the projectile waits for its removal.
     bool ended = false;

@@ -77,6 +77,7 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
 MPlane::~MPlane() {
     if (shootingListIn) RemoveFromShootingList();
     StopWingEffects();
+    StopLowAltitudeEffects();
 }
 
 void MPlane::AddToShootingList() {
@@ -161,6 +162,10 @@ void MPlane::InitPlane() {
         wingTipPoints.clear();
         for (const MPlaneEffectPoint& tip : planeClass->wingTips)
             wingTipPoints.push_back(tip.position);
+        StopLowAltitudeEffects();
+        lowAltitudeEffects.clear();
+        for (const MPlaneEffectPoint& wave : planeClass->bowWaves)
+            lowAltitudeEffects.push_back(LowAltitudeEffect{wave.effect, wave.position, nullptr});
     }
     flight.yawBoost = 1.0f;
     dynamics->Reset();

@@ -21,6 +21,7 @@
 class AirBaseRunway;
 class CPropTree;
 class MBombPlatform;
+class MCockpitCamera;
 class MDamageSmoke;
 class PlaneWanderer;
 class MPartAnims;
@@ -295,6 +296,9 @@ public:
     // --- Ordnance (PlaneOrdnance.cpp) ---
     // 0 for a height of 0 or less; else the fall time of a bomb leaving with 3 m/s downwards.
     float GetBombFallTime(float height) const;
+    // How far the first rocket platform's rockets sink over their flight: 9.81 x guidance^2; 0
+    // without rockets (or for a guidance that gives no finite reach).
+    float GetRocketReach() const;
     void SetForcedDrop(int32_t n);
     // 1, or "BombControlLimit" as the first bomb platform's load reaches 0.8; times the class's
     // "TurboControlLimit" while turbo is latched.
@@ -335,6 +339,19 @@ public:
     // A level bomber's rule is the level one, every other plane's the dive one.
     bool CanRelease(bool checkDoors) const;
     bool IsInParatrooperBand() const;
+    // The cockpit view banks against the roll input, and the gunfire shake runs while the pilot's
+    // own guns fire.
+    void UpdateCockpitCamera(MCockpitCamera& camera) const;
+    // The point the fixed guns (or rockets) point at: 10 km along the nose from the gun line, cut
+    // at the first ground it meets, or at the sea when it ends below it.
+    cVector3 PredictAimPoint() const;
+    // The player's plane, each frame: a spray every 0.07 to 0.18 s under the camera while the plane
+    // skims open water below 8 m (the timer runs only from 5 m/s, fully from 25 m/s).
+    void UpdateLowFlightSpray(float dt);
+    float sprayTimer = 0.0f;
+    // The slowest muzzle speed of the bullets of the plane's fixed guns (any fire mode); the largest
+    // float without any.
+    float GetSlowestBulletSpeed() const;
     float impactSmoothTime = 0.0f;
     float impactSmoothHeight = 0.0f;
 
@@ -356,6 +373,16 @@ public:
     // Contrails from the class's contrail points and vapour from its wing tips.
     void UpdateWingEffects(float dt);
     void StopWingEffects();
+    // Run below 30 m: under 14 m the class's dust and spray effects (its "wave" points) show where
+    // their point skims the ground; from 14 m up to 20 m they stop.
+    void UpdateLowAltitudeEffects();
+    void StopLowAltitudeEffects();
+    struct LowAltitudeEffect {
+        int32_t effectId = 0;
+        cVector3 point;
+        cEffect* effect = nullptr;
+    };
+    std::vector<LowAltitudeEffect> lowAltitudeEffects;
     // 200 km/h: below it a hard pull shows no wing-tip vapour.
     static constexpr float kWingTipVapourSpeed = 55.555557f;
     bool WantsWingTipVapour() const;

@@ -222,7 +222,10 @@ void MPlane::Update(float dt) {
         }
     }
     UpdateWingEffects(dt);
-    if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
+    if (GetWorldMatrix().Translation().y >= 30.0f)
+        reachedAltitude = true;
+    else
+        UpdateLowAltitudeEffects();
 }
 
 bool MPlane::WantsWingTipVapour() const {
@@ -292,6 +295,45 @@ void MPlane::StopWingEffects() {
         StopEffect(effect);
     for (cEffect*& effect : wingTipEffects)
         StopEffect(effect);
+}
+
+void MPlane::UpdateLowAltitudeEffects() {
+    const cMatrix4& world = GetWorldMatrix();
+    const float height = world.Translation().y;
+    // From 20 m up nothing is touched: the effects were stopped on the way up through 14 to 20 m.
+    if (!(height < 20.0f)) return;
+    if (!(height < 14.0f)) {
+        for (LowAltitudeEffect& entry : lowAltitudeEffects)
+            if (entry.effect && !entry.effect->stopped) entry.effect->Stop();
+        return;
+    }
+    for (LowAltitudeEffect& entry : lowAltitudeEffects) {
+        const cVector3 p = world.Translation() + PlaneToWorld(entry.point, world);
+        const float ground = GetSurfaceHeightAt(p.x, p.z);
+        const float above = p.y - ground;
+        // Only a point just over the ground (or a little into it) raises dust or spray.
+        if (above < 0.1f && above > -4.0f) {
+            if (!entry.effect) {
+                cEffectDef* def = GetEffectById(entry.effectId, false);
+                if (!def) continue;
+                entry.effect = CreateEffect(def, PlacedAt(world, entry.point));
+                def->Release();
+                if (!entry.effect) continue;
+            } else if (entry.effect->stopped) {
+                entry.effect->Start();
+            }
+        } else if (entry.effect && !entry.effect->stopped) {
+            entry.effect->Stop();
+        }
+        if (!entry.effect) continue;
+        entry.effect->SetPosition({p.x, ground + 0.1f, p.z});
+        entry.effect->strength = dynamics->speed;
+    }
+}
+
+void MPlane::StopLowAltitudeEffects() {
+    for (LowAltitudeEffect& entry : lowAltitudeEffects)
+        StopEffect(entry.effect);
 }
 
 float MPlane::ApproachLevel(float level, float target, float step) {

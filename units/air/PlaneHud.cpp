@@ -1,18 +1,43 @@
-// What the plane HUD, the cameras and the bomb platforms ask a plane: where a bomb dropped now would
-// land, whether the attitude allows a release, and whether paratroopers may jump.
+// What the plane HUD, the cameras, the bomb platforms and the pilot bots ask a plane: where a bomb
+// dropped now would land and where the guns point, whether the attitude allows a release, whether
+// paratroopers may jump, how fast its slowest bullet flies; and what the HUD drives through it: the
+// cockpit view's bank and shake and the spray under a low-flying player plane.
+#include "ai/SpatialGrid.h"
+#include "app/Game.h"
+#include "camera/CameraEntity.h"
+#include "core/RefCounted.h"
 #include "core/helpers/Interpolation.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+#include "units/BulletClass.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/weapons/BombPlatform.h"
+#include "world/camera/CockpitCamera.h"
+#include "world/device/Device.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/FireMode.h"
+#include "world/entity/HitRecord.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr int32_t kLevelBomberType = 16;
+// The aim ray meets only the ground (surface objects).
+constexpr int32_t kGroundKind = 68;
+constexpr float kAimRange = 10000.0f;
+// The plane's fixed forward guns.
+constexpr int32_t kFixedGunType = 33;
+// The spray column: from the sea up to this height nothing may stand.
+constexpr float kSprayColumn = 20.0f;
+constexpr float kSprayHeight = 8.0f;
 
 } // namespace
 
@@ -76,4 +101,72 @@ bool MPlane::IsInParatrooperBand() const {
     const MPlaneGlobals& globals = *GetPlaneGlobals();
     return globals.paratrooperMinAltitude <= flight.heightAboveSurface &&
            flight.heightAboveSurface <= globals.paratrooperMaxAltitude;
+}
+
+void MPlane::UpdateCockpitCamera(MCockpitCamera& camera) const {
+    camera.headAngles[2].target = -(rollInput * GetPlaneGlobals()->planeCamera.cockpitRollTurn);
+    // The shake's time left: kept at 1 while the pilot's guns fire, so that it runs segment after
+    // segment; -1 lets it fade out once they stop.
+    cRandomShake& shake = camera.shakes[0];
+    const float x = gunFire && hasPilotGuns ? 1.0f : -1.0f;
+    if (x > 0.0f && !(shake.remainingTime > 0.0f)) shake.NewSegment();
+    shake.remainingTime = x;
+}
+
+cVector3 MPlane::PredictAimPoint() const {
+    const cVector3 s = flight.matrix.Translation() - cVector3{0.0f, GetRocketReach(), 0.0f};
+    const cVector3 e = s + flight.matrix.Axis(2) * kAimRange;
+    cVector3 point = e;
+    HitRecord hit;
+    if (cSpatialGrid* grid = GetSpatialGrid(); grid && grid->QuerySegment(s, e, nullptr, hit, kGroundKind))
+        point = hit.hitPoint;
+    if (s.y > 0.0f && point.y < 0.0f) {
+        // Back along the ray to the water line.
+        const float t = s.y / (s.y - point.y);
+        point = {s.x + (point.x - s.x) * t, 0.0f, s.z + (point.z - s.z) * t};
+    }
+    return point;
+}
+
+void MPlane::UpdateLowFlightSpray(float dt) {
+    sprayTimer -= LerpClamped(5.0f, 0.0f, 25.0f, 1.0f, dynamics->speed) * dt;
+    MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr;
+    if (!mover || !(sprayTimer < 0.0f)) return;
+    const bool inWater = flight.planestate == PlaneState::kWater;
+    if (!inWater) {
+        if (flight.planestate != PlaneState::kFlying || (onRunway && baseEntity)) return;
+        if (!(flight.matrix.Translation().y < kSprayHeight)) return;
+    }
+    cVector3 a = mover->GetWorldPosition();
+    a.y = 0.0f;
+    if (!inWater) {
+        // Over land, or under a ship, there is no sea to spray.
+        HitRecord hit;
+        cSpatialGrid* grid = GetSpatialGrid();
+        if (grid && grid->QuerySegment(a, {a.x, kSprayColumn, a.z}, nullptr, hit)) return;
+    }
+    sprayTimer = RandomFloat(0, 0.07f, 0.18f);
+    cRefPtr<cEffectDef> spray;
+    spray.Attach(GetEffectByName(cString("LowPlaneAlt"), false));
+    if (!spray) return;
+    // A one-shot: it plays out and the effect library drops it.
+    if (cEffect* effect = CreateEffectAt(spray.Get(), a)) {
+        effect->autoRelease = true;
+        effect->Release();
+    }
+}
+
+float MPlane::GetSlowestBulletSpeed() const {
+    float slowest = std::numeric_limits<float>::max();
+    for (const SEntity* child = firstChild; child; child = child->nextSibling) {
+        if (!child->IsType(kFixedGunType)) continue;
+        const auto* device = dynamic_cast<const MDevice*>(child);
+        const MDeviceClass* deviceClass = device ? device->DeviceClass() : nullptr;
+        if (!deviceClass) continue;
+        for (int32_t i = 0; i < deviceClass->fireModes.Count(); ++i) {
+            const MFireMode* mode = deviceClass->fireModes.At(i);
+            if (mode && mode->bulletClass && mode->bulletClass->v0 < slowest) slowest = mode->bulletClass->v0;
+        }
+    }
+    return slowest;
 }

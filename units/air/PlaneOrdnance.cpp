@@ -34,6 +34,16 @@ float MPlane::GetBombFallTime(float height) const {
     return (a + std::sqrt(a * a + 2.0f * 9.81f * height)) / 9.81f;
 }
 
+float MPlane::GetRocketReach() const {
+    for (const auto& platform : weaponPlatforms) {
+        if (platform->Kind() != MBombPlatform::kRocket) continue;
+        const float v = platform->Guidance();
+        const float reach = 9.81f * v * v;
+        return std::isfinite(reach) ? reach : 0.0f;
+    }
+    return 0.0f;
+}
+
 void MPlane::SetForcedDrop(int32_t n) {
     forcedDrop = (n > 0 && active && IsArmed(0)) ? n : 0;
 }

@@ -57,15 +57,12 @@ void Stamp(HitRecord& hit, const cVector3& point, float range, float damage, SEn
 } // namespace
 
 int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, float damage, SEntity* source,
-                      const SEntity* skip, bool fullDamage) {
+                      const SEntity* skip, bool fullDamage, const BlastPush& push) {
     if (!world || !(range > 0.0f) || !(damage > 0.0f) || !std::isfinite(range) || !std::isfinite(damage) ||
         !Finite(point))
         return 0;
-    // The grid's records first: the damage may kill an entity and take its model out of the grid,
-    // so nothing is struck while the grid is walked.
     std::vector<HitRecord> records;
-    cSpatialGrid* grid = cSpatialGrid::Instance();
-    if (grid) {
+    if (cSpatialGrid* grid = cSpatialGrid::Instance()) {
         SEntity* skipped = const_cast<SEntity*>(skip);
         grid->QuerySphere(point, range, GridItemOf(skipped), records);
     }
@@ -85,11 +82,8 @@ int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, 
         record.hitPoint = point;
         strikes.push_back(std::move(record));
     }
-    // The damageable entities the grid does not hold: measured at their origin. A struck entity
-    // may die and leave the list, so the walk is over a copy.
-    const std::list<SEntity*>& listed = world->TypeList(EntityType::kFragile);
-    const std::vector<SEntity*> candidates(listed.begin(), listed.end());
-    for (SEntity* entity : candidates) {
+    // The damageable entities the grid does not hold: measured at their origin.
+    for (SEntity* entity : world->TypeList(EntityType::kFragile)) {
         if (!CanBeStruck(entity, world, skip) || found.count(entity) || GridItemOf(entity)) continue;
         const cVector3 at = entity->GetWorldPosition();
         const float distance = (at - point).Length();
@@ -101,14 +95,10 @@ int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, 
         hit.parts.push_back(HitPart{0, 0, 0, distance});
         strikes.push_back(std::move(hit));
     }
-    int32_t struck = 0;
-    for (HitRecord& hit : strikes) {
-        // An earlier strike may have ended this entity (a gun that went with its ship).
-        if (!hit.hitEntity->CheckStateFlags() || hit.hitEntity->removalPending) continue;
-        hit.hitEntity->HandleHit(hit);
-        ++struck;
-    }
-    return struck;
+    const cVector3 up{0.0f, 1.0f, 0.0f};
+    for (const HitRecord& hit : strikes)
+        SEntity::QueueHit(hit, push.direct && hit.hitEntity == push.direct ? push.directDirection : up);
+    return static_cast<int32_t>(strikes.size());
 }
 
 ClassBlast ClassBlast::Of(const MBulletClass* bulletClass) {
@@ -127,8 +117,8 @@ float ClassBlast::DrawDamage() const {
 }
 
 int32_t ProjectileClassBlast(WorldOperator* world, const MBulletClass* bulletClass, const cVector3& point,
-                             SEntity* source, const SEntity* skip) {
+                             SEntity* source, const SEntity* skip, const BlastPush& push) {
     const ClassBlast blast = ClassBlast::Of(bulletClass);
     if (!blast.Present()) return 0;
-    return ProjectileHit(world, point, blast.range, blast.DrawDamage(), source, skip);
+    return ProjectileHit(world, point, blast.range, blast.DrawDamage(), source, skip, false, push);
 }

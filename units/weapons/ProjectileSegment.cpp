@@ -43,6 +43,10 @@ void EndAt(MBullet& projectile, int32_t kind, const cVector3& point) {
     projectile.impactPoint = point;
 }
 
+bool Finite(const cVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 cVector3 Normalised(const cVector3& v) {
     const float length = v.Length();
     return length > 1e-6f ? v * (1.0f / length) : cVector3{};
@@ -115,23 +119,26 @@ void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3
     }
 }
 
-int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, SEntity* hit, int32_t kind,
+int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, const HitRecord* hit, int32_t kind,
                          const cVector3& point, const cVector3& direction) {
-    if (kind == ProjectileImpactKind::kUnit && hit) {
-        if (hit->IsType(kSurfaceObjectType))
+    if (!Finite(point)) return ProjectileImpactKind::kNone;
+    SEntity* struck = hit ? hit->hitEntity : nullptr;
+    if (kind == ProjectileImpactKind::kUnit && struck) {
+        if (struck->IsType(kSurfaceObjectType))
             kind = ProjectileImpactKind::kSurfaceObject;
-        else if (hit->IsType(EntityType::kPlane))
+        else if (struck->IsType(EntityType::kPlane))
             kind = ProjectileImpactKind::kPlane;
     }
     MoveTo(projectile, point);
     const int32_t surface = projectile.ImpactSurface();
+    const cVector3 flight = Normalised(direction);
     if (scene.sessionMode == kModeHost && projectile.TypeCode() == kOrdnanceType) {
         MKillBulletMsg message;
         message.entityId = static_cast<uint16_t>(projectile.Id());
         message.first = static_cast<uint32_t>(kind);
         message.second = static_cast<uint32_t>(surface);
         message.position = point;
-        message.vector = Normalised(direction);
+        message.vector = flight;
         if (scene.postKill)
             scene.postKill(projectile, message);
         else
@@ -140,30 +147,34 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
     if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)
         SpawnImpactEffect(ImpactEffectFor(kind, projectile.bulletClass, surface), point, direction);
     EndAt(projectile, kind, point);
-    if (blast && hit) {
-        HitRecord record;
-        record.SetHitEntity(hit);
-        record.sourceEntity = &projectile;
+    if (blast && struck) {
+        // The record keeps the part the segment test found, so the struck unit takes the direct
+        // damage on that part (a ship's hull section); setting the source draws the damage.
+        HitRecord record = *hit;
+        record.SetSource(&projectile);
         record.hitPoint = point;
-        SEntity::QueueHit(record, Normalised(direction));
+        SEntity::QueueHit(record, flight);
     }
-    if (blast) ProjectileImpactBlast(projectile, point);
+    if (blast) ProjectileImpactBlast(projectile, point, struck, flight);
     return kind;
 }
 
-int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point) {
+int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck,
+                              const cVector3& flight) {
     const cVector3 at = point - projectile.velocity * kBlastSetBack;
-    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return 0;
+    if (!Finite(at)) return 0;
     SEntity* launcher =
         projectile.launcherId != 0 ? GetObjectById(static_cast<uint16_t>(projectile.launcherId)) : nullptr;
-    return ProjectileClassBlast(projectile.world, projectile.bulletClass, at, &projectile, launcher);
+    return ProjectileClassBlast(projectile.world, projectile.bulletClass, at, &projectile, launcher,
+                                BlastPush{struck, flight});
 }
 
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
                               const cVector3& end, MBullet& projectile, SEntity* owner) {
     const MPlane* launcherPlane = MPlane::FromEntity(owner);
     const cVector3 d = end - start;
-    if (d.LengthSquared() <= 1e-7f) return ProjectileImpactKind::kNone;
+    // A segment that is not finite (a projectile flung by a broken step) can meet nothing.
+    if (!(d.LengthSquared() > 1e-7f) || !Finite(start) || !Finite(end)) return ProjectileImpactKind::kNone;
 
     // A projectile in the water ends its segment where it comes out; one above it where it goes in.
     cVector3 cut = end;
@@ -187,7 +198,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
 
     if (hitStands) {
         (void)notify;
-        return ProjectileImpact(scene, blast, projectile, hit.hitEntity, ProjectileImpactKind::kUnit, hit.hitPoint, d);
+        return ProjectileImpact(scene, blast, projectile, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, d);
     }
     if (!clipped) return ProjectileImpactKind::kNone;
     if (launcherPlane) {
@@ -208,7 +219,7 @@ void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message) {
     if (projectile.ended) return;
     const int32_t kind = static_cast<int32_t>(message.first);
     const cVector3 point = message.position;
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
+    if (!Finite(point)) return;
     if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)
         SpawnImpactEffect(ImpactEffectFor(kind, projectile.bulletClass, static_cast<int32_t>(message.second)), point,
                           message.vector);

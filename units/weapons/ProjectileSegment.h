@@ -8,6 +8,7 @@
 
 class MBullet;
 class MBulletClass;
+class HitRecord;
 class MKillBulletMsg;
 class SEntity;
 class cEffectDef;
@@ -53,12 +54,17 @@ void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3
 // Tests the projectile's segment from start to end; the impact kind it resolved, or 0.
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
                               const cVector3& end, MBullet& projectile, SEntity* owner);
-// Resolves an impact of the kind on the hit entity (null for water) at the point: the final kind.
-int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, SEntity* hit, int32_t kind,
+// Resolves an impact of the kind at the point on the unit of the segment test's record (null for
+// water): the final kind, or 0 for a point that is not finite. With blast the struck unit's record,
+// with the part the test found and the projectile as its source, goes to the hit queue, and the
+// class's blast goes off.
+int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, const HitRecord* hit, int32_t kind,
                          const cVector3& point, const cVector3& direction);
 // The class's blast of an impact ("Blast"): it goes off 0.05 s of flight short of the point (so not
-// inside the struck surface), credited to the projectile and sparing its launcher. The number
-// struck; 0 for a class without a blast.
-int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point);
+// inside the struck surface), credited to the projectile and sparing its launcher; the unit the
+// projectile struck (if any) is pushed along the flight direction, the others straight up. The
+// number of hits queued; 0 for a class without a blast.
+int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck = nullptr,
+                              const cVector3& flight = {});
 // A client's projectile ends where the host's kill message says.
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message);

@@ -1,8 +1,60 @@
 // What the HUD asks the plane: the bomb impact prediction with its smoothing, the release
-// attitudes of dive and level bombers, and the paratrooper band (demo tuning from the real Lua).
+// attitudes of dive and level bombers, the paratrooper band and the cockpit view's bank and gunfire
+// shake (demo tuning from the real Lua).
 #include "PlaneFixture.h"
+#include "ai/SpatialGrid.h"
+#include "app/EffectRegistry.h"
+#include "core/math/BoundingBox.h"
+#include "support/GameScript.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BombPlatform.h"
+#include "world/DeviceClassRegistry.h"
+#include "world/camera/CockpitCamera.h"
+#include "world/device/DeviceClass.h"
+#include "world/device/FireMode.h"
+#include "world/entity/HitRecord.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Something of the type code standing in the spatial grid as a box, met where a segment enters it.
+struct Obstacle {
+    Obstacle(int32_t type, const cVector3& low, const cVector3& high) {
+        entity.SetTypeCode(type);
+        shape.SetBox(low, high);
+        item.AddShape(&shape);
+        item.SetLocalBoxFromShapes();
+        GetSpatialGrid()->Insert(&item, nullptr, false);
+    }
+    ~Obstacle() { GetSpatialGrid()->Remove(&item); }
+
+    class Box : public cGridShape {
+    public:
+        bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+            cVector3 lo, hi;
+            GetBox(lo, hi);
+            return SegmentBoxEntry(hit.hitPoint, lo, hi, start, end);
+        }
+    };
+    SEntity entity;
+    cSpatialGridItem item{&entity};
+    Box shape;
+};
+
+// The plane's placement with the nose pitched down by the angle (radians), heading along +z.
+cMatrix4 Diving(const cVector3& at, float angle) {
+    cMatrix4 m;
+    m.SetAxis(0, {1.0f, 0.0f, 0.0f});
+    m.SetAxis(1, {0.0f, std::cos(angle), std::sin(angle)});
+    m.SetAxis(2, {0.0f, -std::sin(angle), std::cos(angle)});
+    m.SetTranslation(at);
+    return m;
+}
+
+} // namespace
 
 TEST_F(PlaneTest, ABombFromAHundredMetresLandsAfterItsFallAndTheHeightIsSmoothed) {
     cRefPtr<MPlaneClass> cls;
@@ -56,4 +108,135 @@ TEST_F(PlaneTest, DiveAndLevelBombersReleaseOnlyInTheirAttitudes) {
         level->flight.heightAboveSurface = b.height;
         EXPECT_EQ(level->IsInParatrooperBand(), b.inside) << b.height;
     }
+}
+
+TEST_F(PlaneTest, TheCockpitViewBanksAgainstTheRollInputAndShakesWhileThePilotsGunsFire) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 100.0f);
+    MCockpitCamera camera;
+    cRandomShake& shake = camera.shakes[0];
+    shake.durationMin = shake.durationMax = 0.1f;
+    shake.amplitudeMin = shake.amplitudeMax = 0.02f;
+    shake.fadeTime = 0.3f;
+    plane->rollInput = 0.5f;
+    plane->UpdateCockpitCamera(camera);
+    EXPECT_FLOAT_EQ(camera.headAngles[2].target, -0.5f * GetPlaneGlobals()->planeCamera.cockpitRollTurn);
+
+    const struct {
+        bool gunFire;
+        bool pilotGuns;
+        float remaining;
+    } cases[] = {{true, false, -1.0f}, {true, true, 1.0f}, {true, true, 1.0f}, {false, true, -1.0f}};
+    for (const auto& c : cases) {
+        plane->gunFire = c.gunFire;
+        plane->hasPilotGuns = c.pilotGuns;
+        shake.Update(0.05f);
+        const float inSegment = shake.timeInSegment;
+        const bool wasRunning = shake.remainingTime > 0.0f;
+        plane->UpdateCockpitCamera(camera);
+        EXPECT_FLOAT_EQ(shake.remainingTime, c.remaining) << c.gunFire << c.pilotGuns;
+        // A shake that runs goes on with its segment; one that did not starts afresh.
+        if (c.remaining > 0.0f) EXPECT_EQ(shake.timeInSegment, wasRunning ? inSegment : 0.0f);
+    }
+    EXPECT_FLOAT_EQ(shake.segmentDuration, 0.1f);
+}
+
+TEST_F(PlaneTest, TheGunsAimAtTheFirstGroundAlongTheNoseOrWhereTheRayMeetsTheSea) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 100.0f);
+    const float kDive = 0.7853982f;
+    // Level: 10 km ahead, unless ground stands in the way; a ship there does not count.
+    plane->flight.matrix = Diving({0.0f, 100.0f, 0.0f}, 0.0f);
+    EXPECT_NEAR(plane->PredictAimPoint().z, 10000.0f, 0.01f);
+    {
+        Obstacle ship(7, {-50.0f, 0.0f, 300.0f}, {50.0f, 200.0f, 400.0f});
+        Obstacle hill(EntityType::kLandscape, {-50.0f, 0.0f, 500.0f}, {50.0f, 200.0f, 600.0f});
+        EXPECT_NEAR(plane->PredictAimPoint().z, 500.0f, 0.01f);
+    }
+    // Diving at 45 degrees from 100 m: the ray is cut at the water line 100 m ahead; rockets with a
+    // guidance of 2 aim from 9.81 x 4 m lower.
+    plane->flight.matrix = Diving({0.0f, 100.0f, 0.0f}, kDive);
+    cVector3 point = plane->PredictAimPoint();
+    EXPECT_FLOAT_EQ(point.y, 0.0f);
+    EXPECT_NEAR(point.z, 100.0f, 0.01f);
+    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 4, 2.0f));
+    EXPECT_FLOAT_EQ(plane->GetRocketReach(), 39.24f);
+    EXPECT_NEAR(plane->PredictAimPoint().z, 100.0f - 39.24f, 0.01f);
+}
+
+TEST_F(PlaneTest, ASprayRisesUnderAPlaneSkimmingOpenWaterBelowEightMetres) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Effects = {[7] = {Name = 'LowPlaneAlt'}}"));
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 5.0f, 30.0f);
+    MCockpitCamera camera;
+    cEffectRegistry* effects = GetEffectRegistry();
+    // Without a camera mover nothing rises; the timer runs all the same.
+    plane->UpdateLowFlightSpray(0.05f);
+    EXPECT_FLOAT_EQ(plane->sprayTimer, -0.05f);
+    EXPECT_EQ(effects->EffectCount(), 0);
+    script.Game().SetCameraMover(&camera);
+
+    const struct {
+        float height;
+        float speed;
+        int32_t sprays;
+    } cases[] = {{5.0f, 30.0f, 1}, {5.0f, 3.0f, 0}, {9.0f, 30.0f, 0}, {7.9f, 25.0f, 1}};
+    for (const auto& c : cases) {
+        cMatrix4 at;
+        at.SetTranslation({0.0f, c.height, 0.0f});
+        plane->flight.matrix = at;
+        plane->Dynamics().SetForwardSpeed(c.speed);
+        plane->sprayTimer = 0.01f;
+        const int32_t before = effects->EffectCount();
+        plane->UpdateLowFlightSpray(0.05f);
+        EXPECT_EQ(effects->EffectCount() - before, c.sprays) << c.height << " " << c.speed;
+        // At 3 m/s the timer stands; a spray sets the next in 0.07 to 0.18 s.
+        if (c.speed < 5.0f) EXPECT_FLOAT_EQ(plane->sprayTimer, 0.01f);
+        if (c.sprays > 0) {
+            EXPECT_GE(plane->sprayTimer, 0.07f);
+            EXPECT_LE(plane->sprayTimer, 0.18f);
+        }
+    }
+    // A ship over the spot: no sea to spray.
+    Obstacle ship(7, {-10.0f, 2.0f, -10.0f}, {10.0f, 10.0f, 10.0f});
+    plane->sprayTimer = 0.01f;
+    const int32_t before = effects->EffectCount();
+    plane->UpdateLowFlightSpray(0.05f);
+    EXPECT_EQ(effects->EffectCount(), before);
+    script.Game().SetCameraMover(nullptr);
+}
+
+TEST_F(PlaneTest, TheSlowestBulletOfThePlanesFixedGunsSetsItsLead) {
+    cGameScript script;
+    ClearDeviceClasses();
+    ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'AAMACHINEGUN',\n"
+                           "  Bullet = {{ReloadTime = 1}, {ReloadTime = 2}}},\n"
+                           "  [2] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'AAMACHINEGUN',"
+                           "  Bullet = {{ReloadTime = 1}}},\n"
+                           "  [3] = {Type = 'Rapid_Turning_Gun', Function = 'FLAK', Bullet = {{ReloadTime = 1}}}}"));
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 100.0f, 100.0f);
+    EXPECT_EQ(plane->GetSlowestBulletSpeed(), std::numeric_limits<float>::max());
+
+    MBulletClass fast(1, cString("fast"));
+    fast.v0 = 900.0f;
+    MBulletClass slow(2, cString("slow"));
+    slow.v0 = 700.0f;
+    MBulletClass slowest(3, cString("slowest"));
+    slowest.v0 = 300.0f;
+    GetDeviceClass(1, false)->fireModes.At(0)->bulletClass = &fast;
+    GetDeviceClass(1, false)->fireModes.At(1)->bulletClass = &slow;
+    GetDeviceClass(2, false)->fireModes.At(0)->bulletClass = &fast;
+    // A turret's shells are no concern of the pilot's aim.
+    GetDeviceClass(3, false)->fireModes.At(0)->bulletClass = &slowest;
+    for (int32_t index : {1, 2, 3})
+        GetDeviceClass(index, false)->CreateEntity(0).release()->SetParent(plane.get());
+    EXPECT_FLOAT_EQ(plane->GetSlowestBulletSpeed(), 700.0f);
+    plane.reset();
+    ClearDeviceClasses();
 }

@@ -15,6 +15,8 @@
 #include "units/air/RotorManager.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/PlaneBreakUpRules.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
 
 #include <cmath>
 
@@ -630,6 +632,64 @@ TEST_F(PlaneLifeTest, ContrailsFollowTheHeightAndWingTipVapourTheHardPull) {
     plane->Dynamics().SetForwardSpeed(50.0f);
     plane->Update(0.05f);
     EXPECT_EQ(plane->wingTipEffects[0], nullptr);
+}
+
+TEST_F(PlaneLifeTest, LowAltitudeEffectsShowWhereTheirPointSkimsTheGroundBelowFourteenMetres) {
+    // Flat ground at 0 under the plane.
+    WorldOperator world;
+    auto* land = new MLandscape;
+    land->AddToScene(nullptr, &world, cMatrix4::Identity());
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("field")));
+    terrain->SetGridSize(4, 4);
+    terrain->SetOrigin(-600.0f, -600.0f);
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t z = 0; z < 4; ++z) {
+            cTerrainNode* node = terrain->CreateNodeAt(x, z);
+            node->GetGrid()->Fill(0.0f);
+            node->UpdateRange();
+        }
+    terrain->UpdateHeightRange();
+    land->SetTerrain(terrain.Get());
+
+    constexpr int32_t kDust = 43;
+    cRefPtr<cEffectDef> dust;
+    dust.Attach(GetEffectById(kDust, true));
+    // At 10 m the first point hangs 0.05 m over the ground, the second 5 m.
+    cls->bowWaves = {MPlaneEffectPoint{kDust, {0.0f, -9.95f, 0.0f}}, MPlaneEffectPoint{kDust, {0.0f, -5.0f, 0.0f}}};
+    auto plane = Flying(10.0f, 30.0f);
+    plane->AddToScene(nullptr, &world, plane->GetWorldMatrix());
+    ASSERT_EQ(plane->lowAltitudeEffects.size(), 2u);
+    auto at = [&](float height) {
+        cMatrix4 m = plane->GetWorldMatrix();
+        m.SetTranslation({0.0f, height, 0.0f});
+        plane->SetLocalMatrix(m);
+        plane->Update(0.05f);
+    };
+    auto running = [&](size_t i) {
+        const cEffect* effect = plane->lowAltitudeEffects[i].effect;
+        return effect && !effect->stopped;
+    };
+
+    at(25.0f);
+    EXPECT_FALSE(running(0));
+    at(10.0f);
+    ASSERT_TRUE(running(0));
+    EXPECT_FALSE(running(1));
+    // Laid on the ground under its point, with the plane's speed.
+    const cEffect& skimming = *plane->lowAltitudeEffects[0].effect;
+    EXPECT_NEAR(skimming.LocalMatrix().Translation().y, 0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(skimming.strength, plane->Dynamics().speed);
+    // From 14 m up to 20 m all stop; from 20 m to 30 m nothing changes; back down they run again.
+    at(18.0f);
+    EXPECT_FALSE(running(0));
+    at(25.0f);
+    EXPECT_FALSE(running(0));
+    at(10.0f);
+    EXPECT_TRUE(running(0));
+    at(25.0f);
+    EXPECT_TRUE(running(0));
+    delete land;
 }
 
 TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {

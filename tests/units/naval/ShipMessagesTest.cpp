@@ -371,6 +371,9 @@ TEST_F(ShipMessagesTest, AKamikazeBlastStrikesWhatIsNearButNotTheCraft) {
     detonate.otherId = 0;
     detonate.position = {0.0f, 0.0f, 1.0f};
     EXPECT_TRUE(Deliver(craft, detonate));
+    // The blast's hits wait in the hit queue for the world step's hit pass.
+    EXPECT_FLOAT_EQ(buoy.hp, 1000.0f);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(buoy.hp, 800.0f);
     EXPECT_FLOAT_EQ(craft.hp, 1000.0f);
     ship.reset();
@@ -389,6 +392,7 @@ TEST_F(ShipMessagesTest, AKamikazeDetonationPlaysTheClassExplosionAtTheCraft) {
     detonate.position = {0.0f, 0.0f, 10.0f};
     EXPECT_TRUE(Deliver(craft, detonate));
     EXPECT_TRUE(craft.kamikazeDetonated);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(target.hp, 1000.0f);
     cEffectRegistry* registry = GetEffectRegistry();
     int32_t played = 0;

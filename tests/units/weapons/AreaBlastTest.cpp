@@ -9,6 +9,7 @@
 #include "units/weapons/ProjectileSegment.h"
 #include "world/ObjectIds.h"
 #include "world/entity/HitRecord.h"
+#include "world/entity/ShotInfo.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -60,6 +61,22 @@ public:
     PartBox stern{item};
 };
 
+// Damageable ground: the hit pass leaves a decal on it along the direction its hit was queued with,
+// which is how the push of each hit shows.
+class Ground : public MFragile {
+public:
+    Ground() { SetTypeCode(EntityType::kLandscape); }
+    void AddDecal(int32_t, const cVector3&, const cVector3& direction) override { pushes.push_back(direction); }
+    std::vector<cVector3> pushes;
+};
+
+// A shell whose shot leaves decals.
+class MarkingShell : public MBullet {
+public:
+    const cShotInfo* GetShotInfo() override { return &shot; }
+    cShotInfo shot{nullptr, 2};
+};
+
 class AreaBlastTest : public ::testing::Test {
 protected:
     template <class Unit = MFragile> Unit& Place(const cVector3& at) {
@@ -91,6 +108,7 @@ TEST_F(AreaBlastTest, DamageFallsWithDistanceToNothingAtTheRange) {
     MFragile& outside = Place({10.0f, 0.0f, 41.0f});
     MFragile& craft = Place({10.0f, 0.0f, 1.0f});
     EXPECT_EQ(ProjectileHit(&world, {10.0f, 0.0f, 0.0f}, 40.0f, 300.0f, &craft, &craft), 2);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(centre.hp, 700.0f);
     EXPECT_FLOAT_EQ(halfway.hp, 850.0f);
     EXPECT_FLOAT_EQ(outside.hp, 1000.0f);
@@ -106,6 +124,7 @@ TEST_F(AreaBlastTest, ABlastWithoutRangeOrDamageOrWorldStrikesNothing) {
     for (const auto& [range, damage] : cases)
         EXPECT_EQ(ProjectileHit(&world, {}, range, damage, nullptr, nullptr), 0) << range << " " << damage;
     EXPECT_EQ(ProjectileHit(nullptr, {}, 10.0f, 100.0f, nullptr, nullptr), 0);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(near.hp, 1000.0f);
 }
 
@@ -119,6 +138,7 @@ TEST_F(AreaBlastTest, UnitsInTheGridAreStruckOnceAtTheirNearestPart) {
     // Not in the grid: measured at its origin.
     MFragile& buoy = Place({0.0f, 0.0f, 20.0f});
     EXPECT_EQ(ProjectileHit(&world, {10.0f, 0.0f, 0.0f}, 40.0f, 400.0f, nullptr, nullptr), 2);
+    SEntity::ProcessHits();
     // The stern, 10 m away, takes 400 x (1 - 10/40) = 300; the bow is farther and takes less.
     EXPECT_FLOAT_EQ(hull.hp, 700.0f);
     EXPECT_FLOAT_EQ(far.hp, 1000.0f);
@@ -127,6 +147,7 @@ TEST_F(AreaBlastTest, UnitsInTheGridAreStruckOnceAtTheirNearestPart) {
     // A full blast: every struck part takes the whole damage.
     const float buoyBefore = buoy.hp;
     EXPECT_EQ(ProjectileHit(&world, {10.0f, 0.0f, 0.0f}, 40.0f, 100.0f, nullptr, nullptr, true), 2);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(hull.hp, 600.0f);
     EXPECT_FLOAT_EQ(buoy.hp, buoyBefore - 100.0f);
 }
@@ -139,6 +160,7 @@ TEST_F(AreaBlastTest, TheSkippedUnitAndItsMountsAreSparedInTheGridAndOutOfIt) {
     auto& other = Place<GriddedUnit>({0.0f, 0.0f, 12.0f});
     other.Join(grid, 10.0f);
     EXPECT_EQ(ProjectileHit(&world, {5.0f, 0.0f, 6.0f}, 30.0f, 100.0f, &craft, &craft), 1);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(craft.hp, 1000.0f);
     EXPECT_FLOAT_EQ(mount.hp, 1000.0f);
     EXPECT_LT(other.hp, 1000.0f);
@@ -175,6 +197,7 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
     ASSERT_EQ(GetObjectById(static_cast<uint16_t>(launcher.Id())), &launcher);
 
     EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 1);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(before.hp, 800.0f);
     EXPECT_FLOAT_EQ(beyond.hp, 1000.0f);
     EXPECT_FLOAT_EQ(launcher.hp, 1000.0f);
@@ -185,7 +208,47 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
     projectile.velocity = {0.0f, 0.0f, 200.0f};
     shell.hasBlast = false;
     EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 0);
+    SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(before.hp, 800.0f);
+}
+
+TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStraightUp) {
+    MBulletClass shellClass(3, cString("shell"), ProjectileType::kArtillery);
+    shellClass.damageMin = shellClass.damageMax = 300.0f;
+    shellClass.hasBlast = true;
+    shellClass.blastRange = 30.0f;
+    shellClass.blastDamageMin = shellClass.blastDamageMax = 100.0f;
+    MarkingShell shell;
+    shell.bulletClass = &shellClass;
+    shell.AddToScene(nullptr, &world, cMatrix4{});
+    shell.velocity = {0.0f, 0.0f, 200.0f};
+    Ground& struck = Place<Ground>({0.0f, 0.0f, 0.0f});
+    Ground& beside = Place<Ground>({0.0f, 0.0f, -20.0f});
+    // The segment test found the struck ground's part 5.
+    HitRecord hit;
+    hit.hitEntity = &struck;
+    hit.hitPoint = {0.0f, 0.0f, 0.0f};
+    hit.zone = 10;
+    hit.value = 5;
+
+    const int32_t queued = SEntity::HitQueueSize();
+    ProjectileScene scene;
+    EXPECT_EQ(ProjectileImpact(scene, true, shell, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, {0.0f, 0.0f, 3.0f}),
+              ProjectileImpactKind::kSurfaceObject);
+    // The direct hit and a blast hit for each ground; nothing is dealt before the hit pass.
+    EXPECT_EQ(SEntity::HitQueueSize(), queued + 3);
+    EXPECT_FLOAT_EQ(struck.hp, 1000.0f);
+    SEntity::ProcessHits();
+    EXPECT_EQ(SEntity::HitQueueSize(), 0);
+    // 300 direct; the blast 10 m short of the point: 100 x (1 - 10/30) on the struck ground and
+    // 100 x (1 - 10/30) on the one beside it.
+    EXPECT_NEAR(struck.hp, 1000.0f - 300.0f - 100.0f * (2.0f / 3.0f), 0.01f);
+    EXPECT_NEAR(beside.hp, 1000.0f - 100.0f * (2.0f / 3.0f), 0.01f);
+    ASSERT_EQ(struck.pushes.size(), 2u);
+    for (const cVector3& push : struck.pushes)
+        EXPECT_NEAR((push - cVector3{0.0f, 0.0f, 1.0f}).Length(), 0.0f, 1e-5f);
+    ASSERT_EQ(beside.pushes.size(), 1u);
+    EXPECT_NEAR((beside.pushes[0] - cVector3{0.0f, 1.0f, 0.0f}).Length(), 0.0f, 1e-5f);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Flight segments of projectiles against units in the spatial grid and the sea: the impact kind
-// by what was hit, the effect each kind shows, the cut at the surface, and the host's kill
-// message that a client's dropped ordnance waits for.
+// by what was hit, the effect each kind shows, the cut at the surface, the host's kill message that
+// a client's dropped ordnance waits for, and the direct damage a shell deals to the ship section it
+// struck.
 #include "units/weapons/ProjectileSegment.h"
+#include "units/naval/ShipFixture.h"
+
 #include "ai/SpatialGrid.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
@@ -10,13 +13,16 @@
 #include "environment/EffectDef.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/WeaponMsgs.h"
+#include "scene/3dNode.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,6 +40,20 @@ public:
         hit.hitPoint = entry;
         return true;
     }
+};
+
+// A box in the world made of one part of a unit's hull: a segment into it finds that part, as a
+// model's geometry does.
+class SectionBox : public WorldBox {
+public:
+    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+        if (!WorldBox::SegmentTest(start, end, hit)) return false;
+        hit.zone = zone;
+        hit.value = value;
+        return true;
+    }
+    int32_t zone = -1;
+    int32_t value = -1;
 };
 
 // A unit of the type code standing in the grid as a 20 m box about the point.
@@ -161,4 +181,99 @@ TEST(ProjectileSegment, AClientBombWaitsForTheHostsKillMessage) {
     EXPECT_TRUE(clientBomb.ended);
     EXPECT_EQ(clientBomb.impactKind, ProjectileImpactKind::kWater);
     EXPECT_NEAR((clientBomb.impactPoint - hostBomb.impactPoint).Length(), 0.0f, 0.5f);
+}
+
+namespace {
+
+// A destroyer of one hull section afloat in the spatial grid, its section 0 a box amidships; shells
+// fly at it along +z.
+class ProjectileShipHitTest : public ShipFixture {
+protected:
+    static constexpr int32_t kSectionZone = 13;
+
+    void SetUp() override {
+        ShipFixture::SetUp();
+        model.Attach(new c3dNode(cString("ship")));
+        for (const char* name : {"front", "back", "hajobelso", "fizika_00"})
+            model->AddChild(new c3dNode(cString(name)));
+        ship = std::make_unique<MDestroyerShip>();
+        ship->SetVehicleClass(shipClass.Get());
+        ship->AddToScene(nullptr, world.get(), cMatrix4{});
+        ship->modelRoot = model.Get();
+        ship->maxSpeed = shipClass->maxSpeed;
+        ship->maxHP = ship->hp = 1000.0f;
+        ship->active = true;
+        ship->CreateHull(scene.get());
+        item = std::make_unique<cSpatialGridItem>(ship.get());
+        section.SetBox({-5.0f, 0.0f, -10.0f}, {5.0f, 8.0f, 10.0f});
+        section.zone = kSectionZone;
+        section.value = 0;
+        item->AddShape(&section);
+        item->SetLocalBoxFromShapes();
+        grid.Insert(item.get(), nullptr, false);
+        shellClass.damageMin = shellClass.damageMax = 300.0f;
+    }
+    void TearDown() override {
+        grid.Remove(item.get());
+        ship.reset();
+        world.reset();
+        model.Reset();
+        ShipFixture::TearDown();
+    }
+    // The shell's segment from 100 m astern to 100 m ahead at 4 m up, through the section.
+    int32_t Fire(MBullet& shell, const cVector3& from = {0.0f, 4.0f, -100.0f},
+                 const cVector3& to = {0.0f, 4.0f, 100.0f}) {
+        shell.bulletClass = &shellClass;
+        ProjectileScene scene;
+        scene.grid = &grid;
+        return ProjectileSegmentTest(scene, false, true, from, to, shell, nullptr);
+    }
+
+    std::unique_ptr<WorldOperator> world = std::make_unique<WorldOperator>();
+    cRefPtr<c3dNode> model;
+    cSpatialGrid grid;
+    SectionBox section;
+    std::unique_ptr<cSpatialGridItem> item;
+    MBulletClass shellClass{1, cString("shell")};
+};
+
+} // namespace
+
+TEST_F(ProjectileShipHitTest, AShellThroughASectionDamagesThatSectionInTheHitPass) {
+    const float sectionHP = ship->hull->sections.SectionHP(0);
+    ASSERT_GT(sectionHP, 300.0f);
+    MBullet shell;
+    EXPECT_EQ(Fire(shell), ProjectileImpactKind::kUnit);
+    EXPECT_NEAR(shell.impactPoint.z, -10.0f, 1e-3f);
+    // The hit waits for the world step's hit pass.
+    EXPECT_FLOAT_EQ(ship->hull->sections.SectionHP(0), sectionHP);
+    SEntity::ProcessHits();
+    EXPECT_FLOAT_EQ(ship->hull->sections.SectionHP(0), sectionHP - 300.0f);
+    EXPECT_LT(ship->hp, 1000.0f);
+}
+
+TEST_F(ProjectileShipHitTest, HostileShellsAndSegmentsDealNothing) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float sectionHP = ship->hull->sections.SectionHP(0);
+    // Segments that are not finite meet nothing.
+    const struct {
+        cVector3 from;
+        cVector3 to;
+    } segments[] = {{{kNaN, 4.0f, -100.0f}, {0.0f, 4.0f, 100.0f}},
+                    {{0.0f, 4.0f, -100.0f}, {0.0f, kInf, 100.0f}},
+                    {{0.0f, 4.0f, -kInf}, {0.0f, 4.0f, 100.0f}}};
+    for (const auto& segment : segments) {
+        MBullet shell;
+        EXPECT_EQ(Fire(shell, segment.from, segment.to), 0);
+        EXPECT_FALSE(shell.ended);
+    }
+    EXPECT_EQ(SEntity::HitQueueSize(), 0);
+    // A class of negative damage hits but deals nothing.
+    shellClass.damageMin = shellClass.damageMax = -500.0f;
+    MBullet shell;
+    EXPECT_EQ(Fire(shell), ProjectileImpactKind::kUnit);
+    SEntity::ProcessHits();
+    EXPECT_FLOAT_EQ(ship->hull->sections.SectionHP(0), sectionHP);
+    EXPECT_FLOAT_EQ(ship->hp, 1000.0f);
 }

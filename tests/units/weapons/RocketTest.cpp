@@ -8,10 +8,10 @@
 #include "core/math/Matrix4.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
-#include "units/Fragile.h"
-#include "world/entity/WorldOperator.h"
 #include "script/ScriptContext.h"
 #include "support/LuaState.h"
+#include "units/Fragile.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -315,12 +315,14 @@ TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
     EXPECT_TRUE(trail->stopped);
     EXPECT_TRUE(trail->autoRelease);
     EXPECT_NEAR(trail->WorldMatrix().Translation().z, z + 10.0f, 1e-2f);
+    SEntity::ProcessHits();
     // The fall before ignition leaves the rocket a few centimetres low: about 4 m off.
     EXPECT_NEAR(near->hp, 1000.0f - 100.0f * (1.0f - 4.0f / 10.0f), 0.1f);
     const float struck = near->hp;
     EXPECT_FLOAT_EQ(launcher->hp, 1000.0f);
     // Once only.
     rocket->Burst();
+    SEntity::ProcessHits();
     EXPECT_EQ(near->hp, struck);
 }
 
