@@ -8,6 +8,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/bot/BotState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 
 #include <algorithm>
@@ -34,6 +35,20 @@ void PilotSetpoints::SetClimbAngle(float angle) {
     // Steeper than 80 degrees the slope runs away; the flight path is held at that at most.
     climb = std::tan(std::clamp(angle, -1.3962634f, 1.3962634f));
     verticalMode = 2;
+}
+
+void PilotSetpoints::ClimbTowards(float targetHeight, float height, float speed) {
+    const float rate = std::clamp(0.3f * (targetHeight - height), -15.0f, 15.0f);
+    climb = rate / std::max(speed, 1.0f);
+    verticalMode = 2;
+}
+
+void PilotSetpoints::SteerTowards(const cVector3& from, const cVector3& point) {
+    const float dx = point.x - from.x;
+    const float dz = point.z - from.z;
+    // On the point itself any heading will do: the one held stays.
+    if (dx * dx + dz * dz > 1e-10f) heading = std::atan2(dx, dz);
+    lateralMode = 2;
 }
 
 PilotBotCmd::PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target)
@@ -74,6 +89,20 @@ void PilotBotCmd::Step(float dt) {
     }
     avoidFlags = 255;
     Update(dt);
+}
+
+void PilotBotCmd::LeaveState() {
+    // Left once: the command's destructor leaves again whatever is still current.
+    BotState* state = currentState;
+    currentState = nullptr;
+    if (state) state->OnLeave();
+}
+
+void PilotBotCmd::SetState(BotState* state) {
+    if (state == currentState) return;
+    if (currentState) currentState->OnLeave();
+    currentState = state;
+    if (currentState) currentState->OnEnter();
 }
 
 void PilotBotCmd::Remove() {

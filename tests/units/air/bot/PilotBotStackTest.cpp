@@ -193,11 +193,12 @@ TEST_F(PilotBotStackTest, AStopOrderPopsTheManoeuvresAndBuildsTheStopCommand) {
     plane->ApplyControlRecord();
     EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
     EXPECT_FLOAT_EQ(plane->airBrakeInput, 1.0f);
-    // The order changes: the stop command no longer serves and nothing is built for "moveto" yet.
+    // The order changes: the stop command no longer serves and the move is built in its place.
     wing.GameUnit()->ClearCommands();
     wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 1500.0f, 9000.0f}));
     bot.Update(0.1f);
-    EXPECT_EQ(bot.CommandCount(), 0);
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_STREQ(bot.TopCommand()->GetName(), "moveto");
 }
 
 TEST_F(PilotBotStackTest, AReplanDropsEveryCommandAndRebuildsFromTheOrder) {
