@@ -129,7 +129,7 @@ UnitOrderType* MoveOnPathCmd::GetOrderType() const {
 }
 
 int32_t MoveOnPathCmd::MatchesOrder() const {
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
     if (!unit) return 2;
     if (unit->GetCurrentOrder() != &g_orderKinds.moveonpath) return 0;
     // A path order for another path's owner is another order.
@@ -165,7 +165,7 @@ void MoveOnPathCmd::UpdatePathTarget() {
     altOffset = 0.0f;
     targetPosition = point;
     if (point.y < kWaterPathHeight) {
-        const float travel = squadron && squadron->travelAltitude > 0.0f ? squadron->travelAltitude
+        const float travel = Squadron() && Squadron()->travelAltitude > 0.0f ? Squadron()->travelAltitude
                                                                          : GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt;
         targetPosition.y = travel - travelAltOffset;
     } else {

@@ -178,7 +178,7 @@ UnitOrderType* MoveToCmd::GetOrderType() const {
 }
 
 int32_t MoveToCmd::MatchesOrder() const {
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
     if (!unit) return 2;
     // Each of the two commands serves its own order; the same rule for both.
     if (unit->GetCurrentOrder() != GetOrderType()) return 0;
@@ -212,8 +212,8 @@ void MoveToCmd::UpdateTargetPosition() {
     // a squadron flies the height it was given.
     altOffset = 0.0f;
     if (SEntity* entity = TargetEntity()) targetPosition = entity->GetWorldPosition();
-    if (squadron && squadron->travelAltitude > 0.0f)
-        targetPosition.y = squadron->travelAltitude - altOffset;
+    if (Squadron() && Squadron()->travelAltitude > 0.0f)
+        targetPosition.y = Squadron()->travelAltitude - altOffset;
     else if (plane)
         targetPosition.y = std::max(targetPosition.y, GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt);
     if (plane) horizontalDistance = FlatDistance(plane->GetWorldPosition(), targetPosition);
@@ -248,7 +248,7 @@ void MoveToCmd::StepController(float dt) {
         closingTime -= dt;
     if (closingTime >= 0.0f) return;
     closingComplete = true;
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
     if (unit && MatchesOrder() != 0) unit->ReportCommandDone(&g_orderKinds.moveto, false);
 }
 

@@ -52,7 +52,7 @@ void PilotSetpoints::SteerTowards(const cVector3& from, const cVector3& point) {
 }
 
 PilotBotCmd::PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target)
-    : thinkTimer(FirstThinkTimer()), typeId(typeId), plane(plane), squadron(squadron), target(target) {}
+    : thinkTimer(FirstThinkTimer()), typeId(typeId), plane(plane), target(target), givenSquadron(squadron) {}
 
 PilotBotCmd::PilotBotCmd(MPilotBot* owner, int32_t typeId)
     : PilotBotCmd(typeId, owner ? owner->Plane() : nullptr, owner ? owner->Squadron() : nullptr, nullptr) {
@@ -65,7 +65,7 @@ PilotBotCmd::PilotBotCmd(MPilotBot* owner, cPropertyVisitor& reader, int32_t typ
 
 int32_t PilotBotCmd::MatchesOrder() const {
     UnitOrderType* mine = GetOrderType();
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
     if (!unit || !mine) return 2;
     UnitOrderType* order = unit->GetCurrentOrder();
     const bool same = order == mine || (order == &g_orderKinds.attackmove && mine->IsAttack());
@@ -109,6 +109,12 @@ void PilotBotCmd::Remove() {
     if (bot) bot->RemoveCommand(this);
 }
 
+MPlaneSquadron* PilotBotCmd::Squadron() const {
+    if (plane)
+        if (MPlaneSquadron* own = MPlaneSquadron::FromEntity(plane->Squadron())) return own;
+    return givenSquadron;
+}
+
 bool PilotBotCmd::IsSquadronLeader() const {
-    return !squadron || squadron->Leader() == plane;
+    return !Squadron() || Squadron()->Leader() == plane;
 }

@@ -152,7 +152,10 @@ public:
     MPilotBot* Bot() const { return bot; }
     void SetBot(MPilotBot* owner) { bot = owner; }
     MPlane* Plane() const { return plane; }
-    MPlaneSquadron* Squadron() const { return squadron; }
+    // The plane's squadron as it is now (a loaded plane finds its squadron once that is loaded too;
+    // a plane that changed squadron serves the new one); the one given at construction for a
+    // plane without.
+    MPlaneSquadron* Squadron() const;
     SEntity* Target() const { return target.Target(); }
     // The plane leads its squadron (a plane without one leads itself).
     bool IsSquadronLeader() const;
@@ -169,9 +172,11 @@ public:
 protected:
     int32_t typeId;
     MPlane* plane;
-    MPlaneSquadron* squadron;
     cClearingEntityLink target;
     MPilotBot* bot = nullptr;
     // The state that flies the plane; the states belong to the derived command.
     BotState* currentState = nullptr;
+
+private:
+    MPlaneSquadron* givenSquadron;
 };

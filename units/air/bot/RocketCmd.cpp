@@ -339,16 +339,16 @@ float RocketCmd::GetFormationReadiness() const {
 }
 
 int32_t RocketCmd::AttackRunLevel() const {
-    return squadron ? squadron->AttackMode() : 2;
+    return Squadron() ? Squadron()->AttackMode() : 2;
 }
 
 bool RocketCmd::SquadronReloading() const {
-    return squadron && squadron->reloadEnabled;
+    return Squadron() && Squadron()->reloadEnabled;
 }
 
 int32_t RocketCmd::IsOrderValid() const {
-    if (!squadron) return 2;
-    MGameUnit* unit = squadron->GameUnit();
+    if (!Squadron()) return 2;
+    MGameUnit* unit = Squadron()->GameUnit();
     const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
     const char* name = order ? order->GetName() : "";
     if (std::strcmp(name, "rocket") != 0 && std::strcmp(name, "attackmove") != 0) return 0;
@@ -418,7 +418,7 @@ void RocketCmd::SelectState() {
 void RocketCmd::Think() {
     guide.Think(0.0f, Target(), SquadronReloading());
     // The leader engaged raises the squadron's attack run.
-    if (IsSquadronLeader() && guide.inRange && squadron) squadron->RaiseAttackMode(1);
+    if (IsSquadronLeader() && guide.inRange && Squadron()) Squadron()->RaiseAttackMode(1);
 }
 
 void RocketCmd::Update(float dt) {
