@@ -10,6 +10,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
@@ -28,6 +29,11 @@ MPilotBot::~MPilotBot() = default;
 
 MPlaneSquadron* MPilotBot::Squadron() const {
     return plane ? MPlaneSquadron::FromEntity(plane->Squadron()) : nullptr;
+}
+
+bool MPilotBot::IsLeader() const {
+    MPlaneSquadron* squadron = Squadron();
+    return !squadron || squadron->Leader() == plane;
 }
 
 // --- The command stack ---
@@ -197,6 +203,13 @@ bool MPilotBot::Decide(float interval) {
         commandDelay = -1.0f;
     }
     DeleteFinished();
+    // A player takes over a leader's seat: the pilot holds the plane steady over whatever it flies
+    // until the hand-over is done.
+    if (!commands.empty() && plane->seatTransfer && IsLeader() && commands.front()->CanBePopped()) {
+        PushCommand(std::make_unique<LeaveAloneCmd>(this, std::make_unique<PlaneFlagCondition>(plane)));
+        commands.front()->OnActivate();
+        commandDelay = -1.0f;
+    }
     PilotBotCmd* before = TopCommand();
     PopFinished();
     PilotBotCmd* top = TopCommand();

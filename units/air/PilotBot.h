@@ -2,7 +2,8 @@
 // Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
 // "rocket" and "stop" are built; while the stack is empty (no squadron, no order, or an order
 // whose command is not there yet) the pilot holds its wings level at its altitude and its class's
-// travel speed. No take-off, bay doors or forced drops yet.
+// travel speed. No take-off, bay doors or forced drops yet; the seat hand-over hold is pushed for
+// the seat-transfer flag, which no unit message sets yet.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
@@ -46,6 +47,8 @@ public:
 
     MPlane* Plane() const { return plane; }
     MPlaneSquadron* Squadron() const;
+    // The plane leads its squadron (a plane without one leads itself).
+    bool IsLeader() const;
 
     // The command stack; index 0 is the top.
     // Puts the command on top, over the one that flies now.

@@ -4,6 +4,7 @@
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
+#include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/SplitSCmd.h"
@@ -17,7 +18,7 @@ const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
     static const PilotBotCmdFactory* const nodes[] = {
         &StopCmd::factory,      &ImmelmannCmd::factory, &GainAltitudeCmd::factory, &FlikFlakCmd::factory,
         &TightTurnCmd::factory, &BarrelRollCmd::factory, &SplitSCmd::factory,   &MoveToCmd::factory,
-        &MoveOnPathCmd::factory,
+        &MoveOnPathCmd::factory, &LeaveAloneCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)
