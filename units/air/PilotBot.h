@@ -10,6 +10,7 @@
 // from the squadron's order when the stack is empty, runs the top one and hands the plane the
 // control record for its setpoints, which the plane applies in its own step.
 #include "core/math/Vector3.h"
+#include "units/Bot.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ struct PlaneNetControlRecord;
 class cPropertySink;
 class cPropertyVisitor;
 
-class MPilotBot {
+class MPilotBot : public MBot {
 public:
     // The largest bank the pilot flies in a turn (radians).
     static constexpr float kMaxBank = 0.7f;
@@ -37,9 +38,7 @@ public:
     static constexpr int32_t kMaxSavedCommands = 32;
 
     explicit MPilotBot(MPlane* plane);
-    ~MPilotBot();
-    MPilotBot(const MPilotBot&) = delete;
-    MPilotBot& operator=(const MPilotBot&) = delete;
+    ~MPilotBot() override;
 
     // One world step: a decision once enough step time has gathered; with an empty stack the
     // plain flight writes its control record every step.
