@@ -9,10 +9,10 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneMath.h"
-#include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
+#include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
@@ -119,7 +119,8 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
         // here is flown as a move to the target.
         if (!target) return nullptr;
         UnitOrderType* attack = squadron->ChooseAttackOrder(target, true, true);
-        if (attack == &k.rocket && target->IsType(EntityType::kNetEntity) && !target->IsType(EntityType::kPlaneSquadron))
+        if (attack == &k.rocket && target->IsType(EntityType::kNetEntity) &&
+            !target->IsType(EntityType::kPlaneSquadron))
             return CreateRocketCmd(*this, target);
         return std::make_unique<AttackMoveCmd>(this, orderTarget);
     }
@@ -168,7 +169,8 @@ void MPilotBot::LoadCommands(cPropertyVisitor& reader) {
                 DebugPrintLine("MPilotBot::LoadCommands: saved command %d (%s) is unfit to fly; left out", n,
                                name.CStr());
         } else {
-            DebugPrintLine("MPilotBot::LoadCommands: no command is saved as \"%s\" (entry %d); left out", name.CStr(), n);
+            DebugPrintLine("MPilotBot::LoadCommands: no command is saved as \"%s\" (entry %d); left out", name.CStr(),
+                           n);
         }
         reader.LeaveTable();
     }
@@ -252,8 +254,8 @@ void MPilotBot::FlySetpoints(const PilotSetpoints& s, PlaneNetControlRecord& rec
             wantedPitch = std::atan(s.climb) + 0.5f * (s.climb * speed - dynamics.V.y) / speed;
         }
         const float bankLift = std::fabs(roll) < kHalfPi ? 1.0f / std::max(std::cos(roll), 0.4f) - 1.0f : 0.0f;
-        record.pitch = std::clamp(4.0f * (wantedPitch - PlanePitch(m)) + bankLift - dynamics.localAngularVelocity.x,
-                                  -1.0f, 1.0f);
+        record.pitch =
+            std::clamp(4.0f * (wantedPitch - PlanePitch(m)) + bankLift - dynamics.localAngularVelocity.x, -1.0f, 1.0f);
     }
     record.yaw = std::clamp(s.yawInput, -1.0f, 1.0f);
     if (s.speedHold) {

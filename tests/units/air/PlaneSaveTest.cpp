@@ -5,13 +5,13 @@
 
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
+#include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneWanderer.h"
+#include "units/air/RotorManager.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/TightTurnCmd.h"
 #include "world/entity/EntityScriptIds.h"
-#include "units/air/PartAnims.h"
-#include "units/air/PlaneWanderer.h"
-#include "units/air/RotorManager.h"
 
 #include <cmath>
 #include <memory>

@@ -34,7 +34,8 @@ float NoseHeading(SEntity& entity) {
 
 std::unique_ptr<BotCondition> CreateBotCondition(cPropertyVisitor& reader, int32_t depth) {
     if (depth > kMaxConditionNesting) {
-        DebugPrintLine("CreateBotCondition: conditions nested deeper than %d; the rest is left out", kMaxConditionNesting);
+        DebugPrintLine("CreateBotCondition: conditions nested deeper than %d; the rest is left out",
+                       kMaxConditionNesting);
         return nullptr;
     }
     cString type;

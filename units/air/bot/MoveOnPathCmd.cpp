@@ -165,8 +165,9 @@ void MoveOnPathCmd::UpdatePathTarget() {
     altOffset = 0.0f;
     targetPosition = point;
     if (point.y < kWaterPathHeight) {
-        const float travel = Squadron() && Squadron()->travelAltitude > 0.0f ? Squadron()->travelAltitude
-                                                                         : GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt;
+        const float travel = Squadron() && Squadron()->travelAltitude > 0.0f
+                                 ? Squadron()->travelAltitude
+                                 : GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt;
         targetPosition.y = travel - travelAltOffset;
     } else {
         targetPosition.y = point.y + altOffset;

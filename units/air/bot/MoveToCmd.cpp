@@ -91,7 +91,8 @@ public:
         PilotSetpoints& s = command.setpoints;
         const cVector3 position = plane->GetWorldPosition();
         const float travel = cls ? cls->travelSpeed : command.GetCruiseSpeed();
-        s.SetSpeed(std::min(travel, LeaderWaitSpeed(command.Squadron(), command.GetCruiseSpeed(), StallSpeedOf(command), 0.0f)));
+        s.SetSpeed(std::min(
+            travel, LeaderWaitSpeed(command.Squadron(), command.GetCruiseSpeed(), StallSpeedOf(command), 0.0f)));
         s.yawInput = 0.0f;
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         const float radius = std::max(command.orderRange, cls ? cls->turnCircleRadius : 0.0f);
@@ -139,7 +140,8 @@ MoveToCmd::MoveToCmd(MPilotBot* bot, cPropertyVisitor& reader) : PilotBotCmd(bot
         reader.LeaveTable();
     }
     reader.ReadOr("closingTime", cTypedRef::Float(&closingTime), cTypedValue::Float(closingTime));
-    reader.ReadOr("targetpos", cTypedRef::Vector3(&targetPosition), cTypedValue::Pointer(kTypeVector3, &targetPosition));
+    reader.ReadOr("targetpos", cTypedRef::Vector3(&targetPosition),
+                  cTypedValue::Pointer(kTypeVector3, &targetPosition));
     if (reader.HasField("targetentity")) {
         void* entity = nullptr;
         reader.Read("targetentity", cTypedRef::Entity(&entity));
@@ -282,7 +284,8 @@ void MoveToCmd::Save(cPropertySink& writer) const {
     writer.WriteField("closingTime", cTypedValue::Float(closingTime));
     writer.WriteField("targetpos", cTypedValue::Pointer(kTypeVector3, &targetPosition));
     SEntity* entity = TargetEntity();
-    if (entity && entity->IsType(EntityType::kGameEntity)) writer.WriteField("targetentity", cTypedValue::Entity(entity));
+    if (entity && entity->IsType(EntityType::kGameEntity))
+        writer.WriteField("targetentity", cTypedValue::Entity(entity));
     writer.WriteField("state", cTypedValue::Int(StateIndex()));
 }
 

@@ -16,8 +16,8 @@
 const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
     // Every saveable command class, the last registered first.
     static const PilotBotCmdFactory* const nodes[] = {
-        &StopCmd::factory,      &ImmelmannCmd::factory, &GainAltitudeCmd::factory, &FlikFlakCmd::factory,
-        &TightTurnCmd::factory, &BarrelRollCmd::factory, &SplitSCmd::factory,   &MoveToCmd::factory,
+        &StopCmd::factory,       &ImmelmannCmd::factory,  &GainAltitudeCmd::factory, &FlikFlakCmd::factory,
+        &TightTurnCmd::factory,  &BarrelRollCmd::factory, &SplitSCmd::factory,       &MoveToCmd::factory,
         &MoveOnPathCmd::factory, &LeaveAloneCmd::factory,
     };
     if (!name) name = "";

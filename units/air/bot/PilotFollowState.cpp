@@ -83,6 +83,7 @@ void PilotFollowState::Update(float) {
     s.SetSpeed(speed);
     s.yawInput = 0.0f;
 
-    readiness = std::clamp(1.0f - std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) / kReadinessRange, 0.0f, 1.0f);
+    readiness =
+        std::clamp(1.0f - std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) / kReadinessRange, 0.0f, 1.0f);
     squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
 }

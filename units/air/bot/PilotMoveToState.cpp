@@ -64,7 +64,9 @@ void PilotMoveToState::Update(float) {
     const float d = std::sqrt(std::max(dx * dx + dz * dz, 0.0f));
     const MPlaneClass* cls = plane->Class();
     const MPlaneSquadron* squadron = command.Squadron();
-    const float travel = squadron && squadron->travelSpeed > 0.0f ? squadron->travelSpeed : cls ? cls->travelSpeed : 0.0f;
+    const float travel = squadron && squadron->travelSpeed > 0.0f ? squadron->travelSpeed
+                         : cls                                    ? cls->travelSpeed
+                                                                  : 0.0f;
     s.SetSpeed(LeaderWaitSpeed(squadron, travel, cls ? cls->GetStallSpeed() : travel, d));
     s.yawInput = 0.0f;
     if (!target) {
@@ -74,7 +76,8 @@ void PilotMoveToState::Update(float) {
         return;
     }
     float altitude = std::max(minAlt, at.y + diffAlt);
-    if (squadron && squadron->travelAltitude > 0.0f) altitude = std::min(altitude, std::max(minAlt, squadron->travelAltitude));
+    if (squadron && squadron->travelAltitude > 0.0f)
+        altitude = std::min(altitude, std::max(minAlt, squadron->travelAltitude));
     s.ClimbTowards(altitude, position.y, plane->GetSpeed());
     s.SteerTowards(position, at);
 }

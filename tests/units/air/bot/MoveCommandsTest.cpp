@@ -105,8 +105,8 @@ TEST_F(MoveCommandsTest, TheMoveStillServesItsOrderOnlyWithinAHundredMetres) {
     };
     const Case cases[] = {
         {&g_orderKinds.moveto, {0.0f, 1500.0f, 20000.0f}, 1},
-        {&g_orderKinds.moveto, {60.0f, 900.0f, 20070.0f}, 1},  // 92 m off, whatever the height
-        {&g_orderKinds.moveto, {0.0f, 1500.0f, 20150.0f}, 0},  // 150 m off
+        {&g_orderKinds.moveto, {60.0f, 900.0f, 20070.0f}, 1}, // 92 m off, whatever the height
+        {&g_orderKinds.moveto, {0.0f, 1500.0f, 20150.0f}, 0}, // 150 m off
         {&g_orderKinds.stop, {0.0f, 1500.0f, 20000.0f}, 0},
     };
     for (const Case& c : cases) {
@@ -214,7 +214,8 @@ TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
     };
     // "WingmenWaitDist" {100, 400}: half the way from slow to desired at 400 m and beyond.
     const Case cases[] = {
-        {0.0f, 0.0f, 40.0f}, {0.0f, 250.0f, 55.0f}, {0.0f, 5000.0f, 70.0f}, {0.8f, 5000.0f, 88.0f}, {1.0f, 0.0f, 100.0f},
+        {0.0f, 0.0f, 40.0f},    {0.0f, 250.0f, 55.0f}, {0.0f, 5000.0f, 70.0f},
+        {0.8f, 5000.0f, 88.0f}, {1.0f, 0.0f, 100.0f},
     };
     for (const Case& c : cases) {
         squadron->SetFollowValue(1, c.readiness);
@@ -230,7 +231,8 @@ TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival)
     NetShip ship({0.0f, 0.0f, 900.0f});
     Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 900.0f}));
     MPilotBot& bot = *lead->PilotBot();
-    for (int32_t i = 0; i < 4; ++i) lead->Step(kStep);
+    for (int32_t i = 0; i < 4; ++i)
+        lead->Step(kStep);
     auto* move = dynamic_cast<MoveToCmd*>(bot.TopCommand());
     ASSERT_NE(move, nullptr);
     ASSERT_TRUE(move->ClosingComplete());

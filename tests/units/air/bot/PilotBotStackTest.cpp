@@ -249,11 +249,13 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheF
     EXPECT_FLOAT_EQ(hold.power, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
     // The leader's hold restarts the decision clock and is never popped: it waits for the flag.
     EXPECT_NEAR(leadBot.DecisionClock(), 0.0f, 0.2f);
-    for (int32_t i = 0; i < 60; ++i) lead->Step(kStep);
+    for (int32_t i = 0; i < 60; ++i)
+        lead->Step(kStep);
     EXPECT_STREQ(leadBot.TopCommand()->GetName(), "leavealone");
     EXPECT_EQ(leadBot.CommandCount(), 2) << "one hold, not one a decision";
     lead->seatTransfer = false;
-    for (int32_t i = 0; i < 4; ++i) lead->Step(kStep);
+    for (int32_t i = 0; i < 4; ++i)
+        lead->Step(kStep);
     ASSERT_EQ(leadBot.CommandCount(), 1);
     EXPECT_STREQ(leadBot.TopCommand()->GetName(), "moveto");
 }
