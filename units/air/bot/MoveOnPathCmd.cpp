@@ -21,13 +21,6 @@
 
 namespace {
 
-float TravelSpeedOf(const PilotBotCmd& command) {
-    const MPlaneSquadron* squadron = command.Squadron();
-    if (squadron && squadron->travelSpeed > 0.0f) return squadron->travelSpeed;
-    const MPlaneClass* cls = command.Plane() ? command.Plane()->Class() : nullptr;
-    return cls ? cls->travelSpeed : 0.0f;
-}
-
 MSquadronGameUnit* PathUnit(const PilotBotCmd& command) {
     MPlaneSquadron* squadron = command.Squadron();
     MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
@@ -46,7 +39,7 @@ public:
         MPlane* plane = command.Plane();
         PilotSetpoints& s = command.setpoints;
         const cVector3 position = plane->GetWorldPosition();
-        s.SetSpeed(TravelSpeedOf(command));
+        s.SetSpeed(command.TravelSpeed());
         s.yawInput = 0.0f;
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         s.SteerTowards(position, command.targetPosition);
@@ -66,14 +59,10 @@ public:
         const MPlaneClass* cls = plane->Class();
         PilotSetpoints& s = command.setpoints;
         const cVector3 position = plane->GetWorldPosition();
-        s.SetSpeed(cls ? cls->travelSpeed : TravelSpeedOf(command));
+        s.SetSpeed(cls ? cls->travelSpeed : command.TravelSpeed());
         s.yawInput = 0.0f;
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
-        const float radius = std::max(cls ? cls->turnCircleRadius : 0.0f, 1.0f);
-        const float dx = position.x - command.targetPosition.x;
-        const float dz = position.z - command.targetPosition.z;
-        const float off = std::clamp((std::sqrt(dx * dx + dz * dz) - radius) / radius, -1.0f, 1.0f) * 0.7853982f;
-        s.SetHeading(std::atan2(dx, dz) + (left ? -1.0f : 1.0f) * (1.5707964f + off));
+        s.CircleAround(position, command.targetPosition, cls ? cls->turnCircleRadius : 0.0f, left);
         if (MPlaneSquadron* squadron = command.Squadron())
             if (MSquadronGameUnit* unit = squadron->GameUnit()) unit->ReportCommandDone(&g_orderKinds.moveonpath, true);
     }
@@ -119,9 +108,7 @@ void MoveOnPathCmd::BuildStates() {
 }
 
 int32_t MoveOnPathCmd::StateIndex() const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].get() == currentState) return static_cast<int32_t>(i);
-    return -1;
+    return IndexOfCurrentState(states);
 }
 
 UnitOrderType* MoveOnPathCmd::GetOrderType() const {

@@ -34,28 +34,9 @@ bool Finite(const cVector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-float TravelSpeedOf(const PilotBotCmd& command) {
-    const MPlaneSquadron* squadron = command.Squadron();
-    if (squadron && squadron->travelSpeed > 0.0f) return squadron->travelSpeed;
-    const MPlaneClass* cls = command.Plane() ? command.Plane()->Class() : nullptr;
-    return cls ? cls->travelSpeed : 0.0f;
-}
-
 float StallSpeedOf(const PilotBotCmd& command) {
     const MPlaneClass* cls = command.Plane() ? command.Plane()->Class() : nullptr;
     return cls ? cls->GetStallSpeed() : 0.0f;
-}
-
-// The circle round the point: the heading of the tangent, turned inwards by how far the plane
-// lies off the circle.
-float CircleHeading(const cVector3& plane, const cVector3& centre, float radius, bool left) {
-    const float dx = plane.x - centre.x;
-    const float dz = plane.z - centre.z;
-    const float outward = std::atan2(dx, dz);
-    const float d = std::sqrt(dx * dx + dz * dz);
-    const float side = left ? -1.0f : 1.0f;
-    const float correction = std::clamp((d - radius) / std::max(radius, 1.0f), -1.0f, 1.0f) * 0.7853982f;
-    return outward + side * (1.5707964f + correction);
 }
 
 } // namespace
@@ -96,7 +77,7 @@ public:
         s.yawInput = 0.0f;
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         const float radius = std::max(command.orderRange, cls ? cls->turnCircleRadius : 0.0f);
-        s.SetHeading(CircleHeading(position, command.targetPosition, radius, left));
+        s.CircleAround(position, command.targetPosition, radius, left);
     }
 
 private:
@@ -170,9 +151,7 @@ SEntity* MoveToCmd::TargetEntity() const {
 }
 
 int32_t MoveToCmd::StateIndex() const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].get() == currentState) return static_cast<int32_t>(i);
-    return -1;
+    return IndexOfCurrentState(states);
 }
 
 UnitOrderType* MoveToCmd::GetOrderType() const {
@@ -222,7 +201,7 @@ void MoveToCmd::UpdateTargetPosition() {
 }
 
 float MoveToCmd::GetCruiseSpeed() const {
-    const float travel = TravelSpeedOf(*this);
+    const float travel = TravelSpeed();
     SEntity* entity = TargetEntity();
     const MPlaneClass* cls = plane ? plane->Class() : nullptr;
     if (!entity || !cls) return travel;

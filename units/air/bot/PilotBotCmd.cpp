@@ -10,6 +10,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,15 @@ void PilotSetpoints::SteerTowards(const cVector3& from, const cVector3& point) {
     const float dz = point.z - from.z;
     // On the point itself any heading will do: the one held stays.
     if (dx * dx + dz * dz > 1e-10f) heading = std::atan2(dx, dz);
+    lateralMode = 2;
+}
+
+void PilotSetpoints::CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left) {
+    const float dx = from.x - centre.x;
+    const float dz = from.z - centre.z;
+    const float r = std::max(radius, 1.0f);
+    const float off = std::clamp((std::sqrt(dx * dx + dz * dz) - r) / r, -1.0f, 1.0f) * 0.7853982f;
+    heading = std::atan2(dx, dz) + (left ? -1.0f : 1.0f) * (1.5707964f + off);
     lateralMode = 2;
 }
 
@@ -113,6 +123,13 @@ MPlaneSquadron* PilotBotCmd::Squadron() const {
     if (plane)
         if (MPlaneSquadron* own = MPlaneSquadron::FromEntity(plane->Squadron())) return own;
     return givenSquadron;
+}
+
+float PilotBotCmd::TravelSpeed() const {
+    const MPlaneSquadron* own = Squadron();
+    if (own && own->travelSpeed > 0.0f) return own->travelSpeed;
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    return cls ? cls->travelSpeed : 0.0f;
 }
 
 bool PilotBotCmd::IsSquadronLeader() const {

@@ -75,6 +75,9 @@ struct PilotSetpoints {
     void ClimbTowards(float targetHeight, float height, float speed);
     // Steers for the point's bearing (heading mode).
     void SteerTowards(const cVector3& from, const cVector3& point);
+    // Circles the centre at the radius, to the left or right: along the tangent, turned in or out
+    // by up to 45 degrees as the plane lies off the circle (heading mode).
+    void CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left);
     void SetSpeed(float metresPerSecond) {
         speed = metresPerSecond;
         speedHold = true;
@@ -159,6 +162,8 @@ public:
     SEntity* Target() const { return target.Target(); }
     // The plane leads its squadron (a plane without one leads itself).
     bool IsSquadronLeader() const;
+    // The squadron's travel speed, else the plane class's; 0 without either.
+    float TravelSpeed() const;
 
     PilotSetpoints setpoints;
     bool debug = false;
@@ -176,6 +181,12 @@ protected:
     MPilotBot* bot = nullptr;
     // The state that flies the plane; the states belong to the derived command.
     BotState* currentState = nullptr;
+    // The index of the current state in the command's table, -1 when none is current.
+    template <class Table> int32_t IndexOfCurrentState(const Table& states) const {
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i].get() == currentState) return static_cast<int32_t>(i);
+        return -1;
+    }
 
 private:
     MPlaneSquadron* givenSquadron;

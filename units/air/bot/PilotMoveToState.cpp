@@ -64,9 +64,7 @@ void PilotMoveToState::Update(float) {
     const float d = std::sqrt(std::max(dx * dx + dz * dz, 0.0f));
     const MPlaneClass* cls = plane->Class();
     const MPlaneSquadron* squadron = command.Squadron();
-    const float travel = squadron && squadron->travelSpeed > 0.0f ? squadron->travelSpeed
-                         : cls                                    ? cls->travelSpeed
-                                                                  : 0.0f;
+    const float travel = command.TravelSpeed();
     s.SetSpeed(LeaderWaitSpeed(squadron, travel, cls ? cls->GetStallSpeed() : travel, d));
     s.yawInput = 0.0f;
     if (!target) {
