@@ -3,7 +3,8 @@
 // target, a skill level, an idle step, a target test and the torpedo gunner's value) with neutral answers; the
 // bot kinds, their aiming and their error model are not there yet.
 //
-// A bot: the computer's hand on one weapon mount, one per kind of target.
+// A bot: the computer's hand on one weapon mount (one per kind of target), or on a whole plane
+// (the pilot bot).
 #include <cstdint>
 
 class SEntity;

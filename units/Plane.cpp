@@ -194,8 +194,9 @@ void MPlane::Load() {
         ReadCreationProperties(source->Tree());
     } else if (source->Kind() == SEntityPropertySource::kKindSaved) {
         InitPlane();
-        ReadSaveRecord(GetSaveTable().Field("_plane"));
+        // The pilot first: the record holds its command stack.
         pilotBot = std::make_unique<MPilotBot>(this);
+        ReadSaveRecord(GetSaveTable().Field("_plane"));
     }
 }
 

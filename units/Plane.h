@@ -413,6 +413,9 @@ public:
     bool applyingSync = false;
     float touchdownGraceTime = 0.0f;
     int32_t forcedDrop = 0;
+    // Set while a player takes over the plane's pilot seat: the pilot holds the plane steady for
+    // the hand-over until it is cleared.
+    bool seatTransfer = false;
     int32_t numBombsTriggered = 0;
     // The landing site (a Minimal runway fixture), null for none.
     AirBaseRunway* baseEntity = nullptr;

@@ -1,14 +1,16 @@
 #pragma once
-// Minimal: of the commands that serve the squadron's orders only "stop" is built; while the stack
-// is empty the pilot holds its altitude and speed and steers for a point (a squadron leader for the
-// point its squadron's head order leads to, a follower for its formation slot; without either it
-// holds the wings level). No take-off, seat hand-over, bay doors or forced drops yet.
+// Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
+// "rocket" and "stop" are built; while the stack is empty (no squadron, no order, or an order
+// whose command is not there yet) the pilot holds its wings level at its altitude and its class's
+// travel speed. No take-off, bay doors or forced drops yet; the seat hand-over hold is pushed for
+// the seat-transfer flag, which no unit message sets yet.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
 // from the squadron's order when the stack is empty, runs the top one and hands the plane the
 // control record for its setpoints, which the plane applies in its own step.
 #include "core/math/Vector3.h"
+#include "units/Bot.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +24,7 @@ struct PlaneNetControlRecord;
 class cPropertySink;
 class cPropertyVisitor;
 
-class MPilotBot {
+class MPilotBot : public MBot {
 public:
     // The largest bank the pilot flies in a turn (radians).
     static constexpr float kMaxBank = 0.7f;
@@ -36,9 +38,7 @@ public:
     static constexpr int32_t kMaxSavedCommands = 32;
 
     explicit MPilotBot(MPlane* plane);
-    ~MPilotBot();
-    MPilotBot(const MPilotBot&) = delete;
-    MPilotBot& operator=(const MPilotBot&) = delete;
+    ~MPilotBot() override;
 
     // One world step: a decision once enough step time has gathered; with an empty stack the
     // plain flight writes its control record every step.
@@ -46,6 +46,8 @@ public:
 
     MPlane* Plane() const { return plane; }
     MPlaneSquadron* Squadron() const;
+    // The plane leads its squadron (a plane without one leads itself).
+    bool IsLeader() const;
 
     // The command stack; index 0 is the top.
     // Puts the command on top, over the one that flies now.
@@ -87,8 +89,8 @@ public:
     // The control record that flies the setpoints from the plane's present attitude and motion.
     void FlySetpoints(const PilotSetpoints& setpoints, PlaneNetControlRecord& record, float dt);
 
-    // The altitude and speed held; the plane's altitude and its class's TravelSpeed at the first
-    // update unless set.
+    // The altitude and speed held while the stack is empty; the plane's altitude and its class's
+    // TravelSpeed at the first update unless set.
     void SetTargetAltitude(float altitude) {
         targetAltitude = altitude;
         altitudeSet = true;
@@ -99,13 +101,6 @@ public:
     }
     float TargetAltitude() const { return targetAltitude; }
     float TargetSpeed() const { return targetSpeed; }
-    // Steers for the point (its x and z) until cleared.
-    void SetSteerPoint(const cVector3& point) {
-        steerPoint = point;
-        steering = true;
-    }
-    void ClearSteerPoint() { steering = false; }
-    bool IsSteering() const { return steering; }
 
     // The bank that turns a plane of this heading onto the bearing (left wing down positive).
     static float BankFor(float heading, float bearing);
@@ -114,23 +109,16 @@ private:
     // The decision: drops finished commands, runs the top one and writes its control record.
     // False when the stack is empty afterwards.
     bool Decide(float interval);
-    // The plain flight without a command, once a step.
+    // The level flight without a command, once a step.
     void FlyPlain(float dt);
-
-    // Sets the goals from the squadron: the head order's point for the leader, the slot for a
-    // follower.
-    void FollowSquadron(MPlaneSquadron& squadron);
+    // The command that serves the order, or none.
+    std::unique_ptr<PilotBotCmd> BuildCommandForOrder();
 
     MPlane* plane;
     float targetAltitude = 0.0f;
     float targetSpeed = 0.0f;
     bool altitudeSet = false;
     bool speedSet = false;
-    cVector3 steerPoint;
-    bool steering = false;
-    // A follower's lead bank: the leader's, which its steering corrects round.
-    float bankBias = 0.0f;
-    bool following = false;
     // The power trim learnt from the speed error.
     float powerTrim = 0.0f;
 

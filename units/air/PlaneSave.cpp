@@ -2,10 +2,12 @@
 // when a saved game restores the plane.
 #include "core/properties/PropertySink.h"
 #include "script/ScriptEntityCallbacks.h"
+#include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
 #include "units/air/RotorManager.h"
 
 #include <initializer_list>
@@ -84,6 +86,13 @@ void MPlane::Save(cPropertySink& visitor) const {
     visitor.WriteField("aiBayDoorState", cTypedValue::Int(aiBayDoorState));
     visitor.WriteField("bayDoorTrgState", cTypedValue::Bool(bayDoorTrgState));
     rotorManager->Save(visitor);
+    // The pilot's command stack: a plane saved in the middle of a manoeuvre or an attack run flies
+    // on from where it was, not from a fresh plan.
+    if (pilotBot) {
+        visitor.BeginTable("pilotBot");
+        pilotBot->SaveCommands(visitor);
+        visitor.EndTable();
+    }
     visitor.EndTable();
 }
 
@@ -155,4 +164,11 @@ void MPlane::ReadSaveRecord(const cScriptValue& record) {
     aiBayDoorState = record.Field("aiBayDoorState").ToIntOr(0);
     bayDoorTrgState = record.Field("bayDoorTrgState").ToBoolOr(false);
     rotorManager->Load(record.Field("rotorManager"));
+    const cScriptValue commands = record.Field("pilotBot");
+    if (pilotBot && commands.IsTable()) {
+        pilotBot->ClearCommands();
+        pilotBot->DeleteFinished();
+        cScriptTableReader reader(commands);
+        pilotBot->LoadCommands(reader);
+    }
 }

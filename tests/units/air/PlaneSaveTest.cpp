@@ -4,11 +4,18 @@
 #include "PlaneFixture.h"
 
 #include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
+#include "units/air/bot/BotCondition.h"
+#include "units/air/bot/TightTurnCmd.h"
+#include "world/entity/EntityScriptIds.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -113,4 +120,55 @@ TEST_F(PlaneSaveTest, ARecordWithoutValuesOrWithForeignOnesLeavesASaneFlyingPlan
         plane->Step(kStep);
         EXPECT_TRUE(std::isfinite(plane->GetWorldPosition().y)) << name;
     }
+}
+
+TEST_F(PlaneSaveTest, APlaneSavedInTheMiddleOfItsPilotsTurnLoadsAndFliesTheSame) {
+    // Saved entity references travel as game ids: the turn's end condition names the plane.
+    InstallEntityScriptCallbacks();
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = CreatePlaneOfKind(cls->Kind(), 0);
+    plane->AttachClass(cls.Get());
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 1500.0f, 0.0f});
+    plane->SetLocalMatrix(at);
+    CPropTree properties;
+    properties.SetFloat("VelocitySI", cls->travelSpeed);
+    plane->ReadCreationProperties(&properties);
+    plane->active = true;
+    plane->Wanderer().enabled = false;
+    MPilotBot& bot = *plane->PilotBot();
+    bot.PushCommand(std::make_unique<TightTurnCmd>(
+        &bot, std::make_unique<BotTurnAwayCondition>(plane.get(), 0.0f, 1500.0f, 4000.0f), false));
+    // Halfway through the turn, just after a decision.
+    for (int32_t i = 0; i < 30; ++i) {
+        plane->Step(kStep);
+        plane->LateStep(kStep);
+    }
+    ASSERT_EQ(bot.CommandCount(), 1);
+    const cMatrix4 savedAt = plane->GetWorldMatrix();
+    const cScriptValue record = SaveInto(*plane, "Saved").Field("_plane");
+    EXPECT_STREQ(record.Field("pilotBot").Index(1).Field("commandName").ToText().CStr(), "TightTurnCmd");
+
+    // The flight from the save on, twice: as it went on, and after loading the save into the plane.
+    auto fly = [&](std::vector<cMatrix4>& track, std::vector<int32_t>& stack) {
+        for (int32_t i = 0; i < 160; ++i) {
+            plane->Step(kStep);
+            plane->LateStep(kStep);
+            track.push_back(plane->GetWorldMatrix());
+            stack.push_back(bot.CommandCount());
+        }
+    };
+    std::vector<cMatrix4> original, loaded;
+    std::vector<int32_t> originalStack, loadedStack;
+    fly(original, originalStack);
+    ASSERT_EQ(originalStack.back(), 0) << "the turn ended";
+    plane->SetLocalMatrix(savedAt);
+    plane->ReadSaveRecord(record);
+    ASSERT_EQ(bot.CommandCount(), 1) << "the turn came back";
+    EXPECT_STREQ(bot.TopCommand()->GetName(), "tightturn");
+    fly(loaded, loadedStack);
+    EXPECT_EQ(originalStack, loadedStack);
+    for (size_t i = 0; i < original.size(); i += 20)
+        EXPECT_NEAR((original[i].Translation() - loaded[i].Translation()).Length(), 0.0f, 0.05f) << "step " << i;
 }

@@ -7,6 +7,7 @@
 #include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "units/Plane.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>
@@ -33,7 +34,8 @@ float NoseHeading(SEntity& entity) {
 
 std::unique_ptr<BotCondition> CreateBotCondition(cPropertyVisitor& reader, int32_t depth) {
     if (depth > kMaxConditionNesting) {
-        DebugPrintLine("CreateBotCondition: conditions nested deeper than %d; the rest is left out", kMaxConditionNesting);
+        DebugPrintLine("CreateBotCondition: conditions nested deeper than %d; the rest is left out",
+                       kMaxConditionNesting);
         return nullptr;
     }
     cString type;
@@ -203,4 +205,33 @@ void TurnToCondition::Save(cPropertySink& writer) const {
     SaveEntity(writer);
     writer.WriteField("pos", cTypedValue::Pointer(kTypeVector3, &point));
     writer.WriteField("angle", cTypedValue::Float(angle));
+}
+
+// --- The seat hand-over ---
+
+PlaneFlagCondition::PlaneFlagCondition(MPlane* target) {
+    if (target) plane = std::make_unique<cClearingEntityLink>(target);
+}
+
+PlaneFlagCondition::~PlaneFlagCondition() = default;
+
+MPlane* PlaneFlagCondition::Plane() const {
+    return plane ? MPlane::FromEntity(plane->Target()) : nullptr;
+}
+
+bool PlaneFlagCondition::Test() {
+    MPlane* target = Plane();
+    return !target || !target->seatTransfer;
+}
+
+void PlaneFlagCondition::Load(cPropertyVisitor& reader) {
+    if (!reader.HasField("planeID")) return;
+    void* target = nullptr;
+    reader.Read("planeID", cTypedRef::Entity(&target));
+    MPlane* found = MPlane::FromEntity(static_cast<SEntity*>(target));
+    plane = found ? std::make_unique<cClearingEntityLink>(found) : nullptr;
+}
+
+void PlaneFlagCondition::Save(cPropertySink& writer) const {
+    if (MPlane* target = Plane()) writer.WriteField("planeID", cTypedValue::Entity(target));
 }

@@ -158,3 +158,23 @@ private:
     cVector3 point;
     float angle;
 };
+
+class MPlane;
+
+// Over once the plane's seat hand-over is done (its seat-transfer flag is clear), or the plane is
+// gone. Only the pilot builds it; it is saved under "planeID" without a "type", so a saved one is
+// never rebuilt (the pilot builds a new one while the flag stays set).
+class PlaneFlagCondition : public BotCondition {
+public:
+    explicit PlaneFlagCondition(MPlane* plane);
+    ~PlaneFlagCondition() override;
+
+    bool Test() override;
+    const char* TypeName() const override { return ""; }
+    void Load(cPropertyVisitor& reader) override;
+    void Save(cPropertySink& writer) const override;
+    MPlane* Plane() const;
+
+private:
+    std::unique_ptr<cClearingEntityLink> plane;
+};

@@ -8,7 +8,9 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/bot/BotState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +38,31 @@ void PilotSetpoints::SetClimbAngle(float angle) {
     verticalMode = 2;
 }
 
+void PilotSetpoints::ClimbTowards(float targetHeight, float height, float speed) {
+    const float rate = std::clamp(0.3f * (targetHeight - height), -15.0f, 15.0f);
+    climb = rate / std::max(speed, 1.0f);
+    verticalMode = 2;
+}
+
+void PilotSetpoints::SteerTowards(const cVector3& from, const cVector3& point) {
+    const float dx = point.x - from.x;
+    const float dz = point.z - from.z;
+    // On the point itself any heading will do: the one held stays.
+    if (dx * dx + dz * dz > 1e-10f) heading = std::atan2(dx, dz);
+    lateralMode = 2;
+}
+
+void PilotSetpoints::CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left) {
+    const float dx = from.x - centre.x;
+    const float dz = from.z - centre.z;
+    const float r = std::max(radius, 1.0f);
+    const float off = std::clamp((std::sqrt(dx * dx + dz * dz) - r) / r, -1.0f, 1.0f) * 0.7853982f;
+    heading = std::atan2(dx, dz) + (left ? -1.0f : 1.0f) * (1.5707964f + off);
+    lateralMode = 2;
+}
+
 PilotBotCmd::PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target)
-    : thinkTimer(FirstThinkTimer()), typeId(typeId), plane(plane), squadron(squadron), target(target) {}
+    : thinkTimer(FirstThinkTimer()), typeId(typeId), plane(plane), target(target), givenSquadron(squadron) {}
 
 PilotBotCmd::PilotBotCmd(MPilotBot* owner, int32_t typeId)
     : PilotBotCmd(typeId, owner ? owner->Plane() : nullptr, owner ? owner->Squadron() : nullptr, nullptr) {
@@ -50,7 +75,7 @@ PilotBotCmd::PilotBotCmd(MPilotBot* owner, cPropertyVisitor& reader, int32_t typ
 
 int32_t PilotBotCmd::MatchesOrder() const {
     UnitOrderType* mine = GetOrderType();
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
     if (!unit || !mine) return 2;
     UnitOrderType* order = unit->GetCurrentOrder();
     const bool same = order == mine || (order == &g_orderKinds.attackmove && mine->IsAttack());
@@ -76,10 +101,37 @@ void PilotBotCmd::Step(float dt) {
     Update(dt);
 }
 
+void PilotBotCmd::LeaveState() {
+    // Left once: the command's destructor leaves again whatever is still current.
+    BotState* state = currentState;
+    currentState = nullptr;
+    if (state) state->OnLeave();
+}
+
+void PilotBotCmd::SetState(BotState* state) {
+    if (state == currentState) return;
+    if (currentState) currentState->OnLeave();
+    currentState = state;
+    if (currentState) currentState->OnEnter();
+}
+
 void PilotBotCmd::Remove() {
     if (bot) bot->RemoveCommand(this);
 }
 
+MPlaneSquadron* PilotBotCmd::Squadron() const {
+    if (plane)
+        if (MPlaneSquadron* own = MPlaneSquadron::FromEntity(plane->Squadron())) return own;
+    return givenSquadron;
+}
+
+float PilotBotCmd::TravelSpeed() const {
+    const MPlaneSquadron* own = Squadron();
+    if (own && own->travelSpeed > 0.0f) return own->travelSpeed;
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    return cls ? cls->travelSpeed : 0.0f;
+}
+
 bool PilotBotCmd::IsSquadronLeader() const {
-    return !squadron || squadron->Leader() == plane;
+    return !Squadron() || Squadron()->Leader() == plane;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class BotState;
 class MPilotBot;
 class MPlane;
 class MPlaneSquadron;
@@ -69,6 +70,14 @@ struct PilotSetpoints {
     }
     // The flight path held at the angle above the horizon.
     void SetClimbAngle(float angle);
+    // A climb towards the height: a climb rate of 0.3 per metre of the height still to go, at
+    // most 15 m/s either way, as a slope at the speed.
+    void ClimbTowards(float targetHeight, float height, float speed);
+    // Steers for the point's bearing (heading mode).
+    void SteerTowards(const cVector3& from, const cVector3& point);
+    // Circles the centre at the radius, to the left or right: along the tangent, turned in or out
+    // by up to 45 degrees as the plane lies off the circle (heading mode).
+    void CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left);
     void SetSpeed(float metresPerSecond) {
         speed = metresPerSecond;
         speedHold = true;
@@ -119,10 +128,13 @@ public:
     // 1 the command still serves the squadron's current order, 0 it no longer does, 2 there is no
     // squadron or no order type.
     virtual int32_t MatchesOrder() const;
+    // How well the plane keeps its formation slot (0..1) while the command's follow state flies
+    // it; -1 otherwise.
+    virtual float GetFormationReadiness() const { return -1.0f; }
     // Called when the command becomes the top of the stack.
     virtual void OnActivate() {}
     // Leaves the current state before the command is deleted.
-    virtual void LeaveState() {}
+    virtual void LeaveState();
     // The node the command is saved under; none for commands that are not saved.
     virtual const PilotBotCmdFactory* GetFactory() const { return nullptr; }
     // The base writes "avoidFlags"; commands add their own values.
@@ -136,14 +148,22 @@ public:
     void Step(float dt);
     // Takes the command off its pilot's stack; it is deleted at the pilot's next decision.
     void Remove();
+    // Leaves the current state and enters the given one; nothing when it is current already.
+    void SetState(BotState* state);
+    BotState* CurrentState() const { return currentState; }
 
     MPilotBot* Bot() const { return bot; }
     void SetBot(MPilotBot* owner) { bot = owner; }
     MPlane* Plane() const { return plane; }
-    MPlaneSquadron* Squadron() const { return squadron; }
+    // The plane's squadron as it is now (a loaded plane finds its squadron once that is loaded too;
+    // a plane that changed squadron serves the new one); the one given at construction for a
+    // plane without.
+    MPlaneSquadron* Squadron() const;
     SEntity* Target() const { return target.Target(); }
     // The plane leads its squadron (a plane without one leads itself).
     bool IsSquadronLeader() const;
+    // The squadron's travel speed, else the plane class's; 0 without either.
+    float TravelSpeed() const;
 
     PilotSetpoints setpoints;
     bool debug = false;
@@ -157,7 +177,17 @@ public:
 protected:
     int32_t typeId;
     MPlane* plane;
-    MPlaneSquadron* squadron;
     cClearingEntityLink target;
     MPilotBot* bot = nullptr;
+    // The state that flies the plane; the states belong to the derived command.
+    BotState* currentState = nullptr;
+    // The index of the current state in the command's table, -1 when none is current.
+    template <class Table> int32_t IndexOfCurrentState(const Table& states) const {
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i].get() == currentState) return static_cast<int32_t>(i);
+        return -1;
+    }
+
+private:
+    MPlaneSquadron* givenSquadron;
 };

@@ -4,6 +4,9 @@
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
+#include "units/air/bot/LeaveAloneCmd.h"
+#include "units/air/bot/MoveOnPathCmd.h"
+#include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/SplitSCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/TightTurnCmd.h"
@@ -13,8 +16,9 @@
 const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
     // Every saveable command class, the last registered first.
     static const PilotBotCmdFactory* const nodes[] = {
-        &StopCmd::factory,      &ImmelmannCmd::factory, &GainAltitudeCmd::factory, &FlikFlakCmd::factory,
-        &TightTurnCmd::factory, &BarrelRollCmd::factory, &SplitSCmd::factory,
+        &StopCmd::factory,       &ImmelmannCmd::factory,  &GainAltitudeCmd::factory, &FlikFlakCmd::factory,
+        &TightTurnCmd::factory,  &BarrelRollCmd::factory, &SplitSCmd::factory,       &MoveToCmd::factory,
+        &MoveOnPathCmd::factory, &LeaveAloneCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)

@@ -4,13 +4,17 @@
 #include "core/random/RandomThreads.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/FlikFlakCmd.h"
+#include "units/air/bot/PilotFollowState.h"
+#include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/TightTurnCmd.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -90,34 +94,6 @@ void RocketGuide::Think(float dt, SEntity* target, bool squadronReloading) {
         inRange = squadronReloading || distanceH < params.attackDist + 100.0f;
     }
 }
-
-// The leader flies to the target at its attack height; the others keep formation.
-class RocketMoveToState : public BotState {
-public:
-    explicit RocketMoveToState(RocketCmd& command) : command(command) {}
-    void Update(float) override {
-        PilotSetpoints& s = command.setpoints;
-        const cVector3 d = command.Guide().aimPoint - command.Guide().plane->GetWorldPosition();
-        s.lateralMode = 2;
-        s.heading = HeadingFromVector(d.x, d.z);
-        s.verticalMode = 0;
-        s.speedHold = true;
-        s.speed = command.Guide().params.travelSpeed;
-    }
-
-private:
-    RocketCmd& command;
-};
-
-// Keeps its place behind the leader: the pilot's formation flying does the work.
-class RocketFollowState : public BotState {
-public:
-    explicit RocketFollowState(RocketCmd& command) : command(command) {}
-    void OnEnter() override { command.setpoints = PilotSetpoints{}; }
-
-private:
-    RocketCmd& command;
-};
 
 class RocketGoTowardsState : public BotState {
 public:
@@ -339,9 +315,14 @@ private:
 RocketCmd::RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, const RocketAttackParams& params)
     : PilotBotCmd(kTypeId, plane, squadron, target), guide(plane, params) {
     guide.thinkTimer = Random(-1.0f, 0.0f);
-    states[kMoveTo] = std::make_unique<RocketMoveToState>(*this);
-    states[kFollow] = std::make_unique<RocketFollowState>(*this);
-    states[kPrepare] = std::make_unique<RocketFollowState>(*this);
+    auto moveToState = std::make_unique<PilotMoveToState>(*this, target, params.cruisingAlt, params.cruisingAlt,
+                                                          params.maxFireDistance);
+    moveTo = moveToState.get();
+    states[kMoveTo] = std::move(moveToState);
+    auto followState = std::make_unique<PilotFollowState>(*this, kFollowDistance);
+    follow = followState.get();
+    states[kFollow] = std::move(followState);
+    states[kPrepare] = std::make_unique<PilotFollowState>(*this, kFollowDistance);
     states[kGoTowards] = std::make_unique<RocketGoTowardsState>(*this);
     states[kAim] = std::make_unique<RocketAimState>(*this);
     states[kGoAway] = std::make_unique<RocketGoAwayState>(*this);
@@ -350,20 +331,24 @@ RocketCmd::RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, c
 }
 
 RocketCmd::~RocketCmd() {
-    if (current) current->OnLeave();
+    LeaveState();
+}
+
+float RocketCmd::GetFormationReadiness() const {
+    return currentState == follow ? follow->GetReadiness() : -1.0f;
 }
 
 int32_t RocketCmd::AttackRunLevel() const {
-    return squadron ? squadron->AttackMode() : 2;
+    return Squadron() ? Squadron()->AttackMode() : 2;
 }
 
 bool RocketCmd::SquadronReloading() const {
-    return squadron && squadron->reloadEnabled;
+    return Squadron() && Squadron()->reloadEnabled;
 }
 
 int32_t RocketCmd::IsOrderValid() const {
-    if (!squadron) return 2;
-    MGameUnit* unit = squadron->GameUnit();
+    if (!Squadron()) return 2;
+    MGameUnit* unit = Squadron()->GameUnit();
     const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
     const char* name = order ? order->GetName() : "";
     if (std::strcmp(name, "rocket") != 0 && std::strcmp(name, "attackmove") != 0) return 0;
@@ -381,11 +366,9 @@ int32_t RocketCmd::GetFiring() const {
 
 void RocketCmd::SwitchState(const char* name) {
     auto found = states.find(name);
-    if (found == states.end() || found->second.get() == current) return;
-    if (current) current->OnLeave();
-    current = found->second.get();
+    if (found == states.end() || found->second.get() == currentState) return;
     currentName = found->first.c_str();
-    current->OnEnter();
+    SetState(found->second.get());
 }
 
 bool RocketCmd::IsAttackState() const {
@@ -421,13 +404,13 @@ void RocketCmd::SelectState() {
     } else if (name == kAttackRun) {
         if (guide.inRange) SwitchState(kGoTowards);
     } else if (name == kGoAway) {
-        if (static_cast<RocketGoAwayState*>(current)->done) SwitchState(kGoTowards);
+        if (static_cast<RocketGoAwayState*>(currentState)->done) SwitchState(kGoTowards);
     } else if (name == kGoTowards) {
-        if (static_cast<RocketGoTowardsState*>(current)->aligned &&
+        if (static_cast<RocketGoTowardsState*>(currentState)->aligned &&
             guide.distance3D < guide.params.maxFireDistance + 2.0f * guide.params.maxSpeed)
             SwitchState(kAim);
     } else if (name == kAim) {
-        const auto* aim = static_cast<RocketAimState*>(current);
+        const auto* aim = static_cast<RocketAimState*>(currentState);
         if (aim->noWeapon || aim->tooClose) SwitchState(kGoAway);
     }
 }
@@ -435,11 +418,35 @@ void RocketCmd::SelectState() {
 void RocketCmd::Think() {
     guide.Think(0.0f, Target(), SquadronReloading());
     // The leader engaged raises the squadron's attack run.
-    if (IsSquadronLeader() && guide.inRange && squadron) squadron->RaiseAttackMode(1);
+    if (IsSquadronLeader() && guide.inRange && Squadron()) Squadron()->RaiseAttackMode(1);
 }
 
 void RocketCmd::Update(float dt) {
     guide.Think(dt, Target(), SquadronReloading());
+    moveTo->SetAltitudes(guide.params.cruisingAlt, guide.params.cruisingAlt, guide.params.maxFireDistance);
     SelectState();
-    if (current) current->Update(dt);
+    if (currentState) currentState->Update(dt);
+}
+
+std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target) {
+    MPlane* plane = bot.Plane();
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
+    RocketAttackParams params;
+    if (tuning.strike.attackDist > 0.0f) params.attackDist = tuning.strike.attackDist;
+    if (tuning.strike.cruisingAlt > 0.0f) params.cruisingAlt = tuning.strike.cruisingAlt;
+    if (GetPlaneGlobals()->dynamics.ceiling > 0.0f) params.ceiling = GetPlaneGlobals()->dynamics.ceiling;
+    if (cls) {
+        if (cls->maxSpd > 0.0f) params.maxSpeed = cls->maxSpd;
+        if (cls->travelSpeed > 0.0f) params.travelSpeed = cls->travelSpeed;
+        // A fast plane fires and breaks away from further off.
+        const float reference = tuning.strike.referenceSpeed;
+        const float ratio = reference > 0.0f ? std::max(1.0f, cls->maxSpd / reference) : 1.0f;
+        params.goAwayDistance = ratio * std::min(Random(0.9f, 0.98f) * params.goAwayDistance, 0.8f * params.attackDist);
+        params.maxFireDistance = ratio * Random(0.9f, 1.1f) * params.maxFireDistance;
+        params.minFireDistance = ratio * params.minFireDistance;
+    }
+    auto command = std::make_unique<RocketCmd>(plane, bot.Squadron(), target, params);
+    command->SetBot(&bot);
+    return command;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the approach geometry, the aim tracker and the guide's attack descent belong to the
 // plane AI and are not there yet, so the approach and attack-run headings point straight at the
-// aim point; the pilot does not build the command from the "rocket" order yet.
+// aim point; a plane's own rockets are not offered to the guide yet (the plane's rocket query is
+// missing), so a command that the pilot builds breaks away instead of firing.
 //
 // The rocket attack on a ship or ground target: the squadron leader flies to the target while the
 // others follow; once the squadron's attack run is on, each plane lines up, dives on the aim point
@@ -15,6 +16,8 @@
 #include <string>
 
 class BotCondition;
+class PilotFollowState;
+class PilotMoveToState;
 class RocketCmd;
 
 // The plane's current rocket weapon, as the command sees it.
@@ -107,6 +110,9 @@ public:
     void SelectState();
     bool IsAttackState() const;
     const char* CurrentStateName() const { return currentName; }
+    PilotMoveToState& MoveToState() const { return *moveTo; }
+    PilotFollowState& FollowState() const { return *follow; }
+    float GetFormationReadiness() const override;
 
     RocketGuide& Guide() { return guide; }
     // The squadron's attack-run level: 0 none, 1 the leader is engaged, 2 an attack run is ordered.
@@ -124,9 +130,14 @@ private:
 
     RocketGuide guide;
     std::map<std::string, std::unique_ptr<BotState>> states;
-    BotState* current = nullptr;
     const char* currentName = "";
+    PilotMoveToState* moveTo = nullptr;
+    PilotFollowState* follow = nullptr;
 };
+
+// The rocket attack that the pilot builds for a "rocket" order: the guide's values from the plane
+// tuning ("Pilot.Strike") and the plane's class.
+std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target);
 
 // Turns the offset into a compass heading: pi/2 - atan2(dz, dx), in [0, 2 pi).
 float HeadingFromVector(float dx, float dz);

@@ -13,7 +13,7 @@ StopCmd::StopCmd(MPilotBot* bot) : PilotBotCmd(bot, ConditionedCmd::kTypeId) {}
 StopCmd::StopCmd(MPilotBot* bot, cPropertyVisitor& reader) : PilotBotCmd(bot, reader, ConditionedCmd::kTypeId) {}
 
 int32_t StopCmd::MatchesOrder() const {
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
     if (!unit) return 2;
     return unit->GetCurrentOrder() == &g_orderKinds.stop ? 1 : 0;
 }

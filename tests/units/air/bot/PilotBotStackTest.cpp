@@ -3,10 +3,15 @@
 // does to the stack.
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "units/PlaneGlobals.h"
 #include "units/air/bot/BotCondition.h"
+#include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/TightTurnCmd.h"
+
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -193,11 +198,12 @@ TEST_F(PilotBotStackTest, AStopOrderPopsTheManoeuvresAndBuildsTheStopCommand) {
     plane->ApplyControlRecord();
     EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
     EXPECT_FLOAT_EQ(plane->airBrakeInput, 1.0f);
-    // The order changes: the stop command no longer serves and nothing is built for "moveto" yet.
+    // The order changes: the stop command no longer serves and the move is built in its place.
     wing.GameUnit()->ClearCommands();
     wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 1500.0f, 9000.0f}));
     bot.Update(0.1f);
-    EXPECT_EQ(bot.CommandCount(), 0);
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_STREQ(bot.TopCommand()->GetName(), "moveto");
 }
 
 TEST_F(PilotBotStackTest, AReplanDropsEveryCommandAndRebuildsFromTheOrder) {
@@ -211,4 +217,73 @@ TEST_F(PilotBotStackTest, AReplanDropsEveryCommandAndRebuildsFromTheOrder) {
     ASSERT_EQ(bot.CommandCount(), 1);
     EXPECT_STREQ(bot.TopCommand()->GetName(), "stop");
     EXPECT_EQ(log, (std::vector<std::string>{"b leave", "a leave"}));
+}
+
+TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheFlagClears) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+    MPilotBot& leadBot = *lead->PilotBot();
+    MPilotBot& wingBot = *wing->PilotBot();
+    for (int32_t i = 0; i < 2; ++i) {
+        lead->Step(kStep);
+        wing->Step(kStep);
+    }
+    ASSERT_EQ(leadBot.CommandCount(), 1);
+    lead->seatTransfer = true;
+    wing->seatTransfer = true;
+    lead->pwrInput = 0.2f;
+    for (int32_t i = 0; i < 2; ++i) {
+        lead->Step(kStep);
+        wing->Step(kStep);
+    }
+    // Only a leader hands over its seat; its order waits below the hold.
+    ASSERT_EQ(leadBot.CommandCount(), 2);
+    EXPECT_STREQ(leadBot.TopCommand()->GetName(), "leavealone");
+    EXPECT_STREQ(leadBot.CommandAt(1)->GetName(), "moveto");
+    EXPECT_EQ(wingBot.CommandCount(), 1);
+    const PilotSetpoints& hold = leadBot.TopCommand()->setpoints;
+    EXPECT_EQ(hold.lateralMode, 1);
+    EXPECT_FLOAT_EQ(hold.roll, 0.0f);
+    EXPECT_EQ(hold.verticalMode, 1);
+    EXPECT_FLOAT_EQ(hold.power, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
+    // The leader's hold restarts the decision clock and is never popped: it waits for the flag.
+    EXPECT_NEAR(leadBot.DecisionClock(), 0.0f, 0.2f);
+    for (int32_t i = 0; i < 60; ++i)
+        lead->Step(kStep);
+    EXPECT_STREQ(leadBot.TopCommand()->GetName(), "leavealone");
+    EXPECT_EQ(leadBot.CommandCount(), 2) << "one hold, not one a decision";
+    lead->seatTransfer = false;
+    for (int32_t i = 0; i < 4; ++i)
+        lead->Step(kStep);
+    ASSERT_EQ(leadBot.CommandCount(), 1);
+    EXPECT_STREQ(leadBot.TopCommand()->GetName(), "moveto");
+}
+
+TEST_F(PilotBotStackTest, AWingmansHoldMayBePoppedAfterTenDecisionsAndASavedHoldIsNotRebuilt) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, nullptr);
+    wing->seatTransfer = true;
+    MPilotBot& bot = *wing->PilotBot();
+    LeaveAloneCmd hold(&bot, std::make_unique<PlaneFlagCondition>(wing));
+    for (int32_t decision = 1; decision <= 11; ++decision) {
+        hold.Update(0.1f);
+        EXPECT_EQ(hold.CanBePopped(), decision > LeaveAloneCmd::kMinHold) << decision;
+    }
+    // The condition names the plane only, without a "type": a saved hold comes back unfit.
+    ASSERT_EQ(context.DoString("Saved = {}"), 0);
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        bot.PushCommand(std::make_unique<LeaveAloneCmd>(&bot, std::make_unique<PlaneFlagCondition>(wing)));
+        bot.SaveCommands(writer);
+    }
+    EXPECT_STREQ(context.Globals().Field("Saved").Index(1).Field("commandName").ToText().CStr(), "LeaveAloneCmd");
+    MPilotBot loaded(wing);
+    cScriptTableReader reader(context.Globals().Field("Saved"));
+    loaded.LoadCommands(reader);
+    EXPECT_EQ(loaded.CommandCount(), 0);
+    // A plane that is gone has nothing left to hand over.
+    PlaneFlagCondition orphan(nullptr);
+    EXPECT_TRUE(orphan.Test());
 }

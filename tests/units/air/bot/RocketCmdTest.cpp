@@ -239,8 +239,8 @@ TEST_F(RocketCmdTest, APlaneWithoutRocketsLeavesTheAimAtTheNextUpdate) {
     command.Update(0.05f);
     command.Update(0.05f);
     EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoAway);
-    // Without a squadron there is no order to check against.
-    RocketCmd alone(wing.PlaneAt(0), nullptr, &ship, params);
+    // A plane without a squadron has no order to check against.
+    RocketCmd alone(AddFighter({0.0f, 300.0f, -900.0f}), nullptr, &ship, params);
     EXPECT_EQ(alone.IsOrderValid(), 2);
     EXPECT_EQ(command.IsOrderValid(), 0);
 }

@@ -1,0 +1,260 @@
+// The commands that the pilot builds from its squadron's order: which order builds which command,
+// the move to a point with its arrival and circling, the path flown by leader and wingmen, and the
+// move saved halfway and loaded again.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
+#include "units/PlaneGlobals.h"
+#include "units/air/bot/MoveOnPathCmd.h"
+#include "units/air/bot/MoveToCmd.h"
+#include "units/air/bot/PilotFollowState.h"
+#include "units/air/bot/PilotMoveToState.h"
+#include "units/air/bot/RocketCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// A ship that the network knows: the kind the attack orders need.
+class NetShip : public SEntity {
+public:
+    explicit NetShip(const cVector3& at, bool squadron = false) : squadron(squadron) {
+        cMatrix4 m;
+        m.SetTranslation(at);
+        SetLocalMatrix(m);
+    }
+    bool IsType(int32_t code) const override {
+        if (squadron) return code == 0 || code == EntityType::kNetEntity || code == EntityType::kPlaneSquadron;
+        return code == 0 || code == EntityType::kNetEntity || code == EntityType::kVehicle || code == EntityType::kShip;
+    }
+
+private:
+    bool squadron;
+};
+
+} // namespace
+
+class MoveCommandsTest : public PilotBotTest {
+protected:
+    void Order(UnitOrderType* order, const OrderTarget& target) {
+        squadron->GameUnit()->ClearCommands();
+        squadron->GameUnit()->SetCommand(order, target);
+    }
+};
+
+TEST_F(MoveCommandsTest, EachOrderBuildsItsCommandAndTheRestBuildNothing) {
+    NetShip ship({0.0f, 0.0f, 8000.0f});
+    NetShip otherSquadron({0.0f, 500.0f, 8000.0f}, true);
+    UnitOrderKinds& k = g_orderKinds;
+    struct Case {
+        UnitOrderType* order;
+        SEntity* target;
+        const char* built;
+    };
+    const Case cases[] = {
+        {&k.moveto, nullptr, "MoveTo"},
+        {&k.moveto, &ship, "MoveTo"},
+        {&k.moveonpath, nullptr, "MoveOnPath"},
+        {&k.rocket, &ship, "Rocket"},
+        // Rockets are for ships and ground targets, not for squadrons, and need a target.
+        {&k.rocket, &otherSquadron, ""},
+        {&k.rocket, nullptr, ""},
+        {&k.attackmove, nullptr, ""},
+        {&k.stop, nullptr, "PilotBotCmd"},
+        {&k.follow, nullptr, ""},
+    };
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MakeSquadron({plane}, nullptr);
+    MPilotBot& bot = *plane->PilotBot();
+    for (const Case& c : cases) {
+        bot.ClearCommands();
+        bot.DeleteFinished();
+        Order(c.order, c.target ? OrderTarget(c.target, {}) : OrderTarget(cVector3{0.0f, 1500.0f, 9000.0f}));
+        bot.CreateCommandFromOrder();
+        const std::string what = std::string(c.order->GetName()) + (c.target ? " with a target" : "");
+        if (!*c.built) {
+            EXPECT_EQ(bot.CommandCount(), 0) << what;
+            continue;
+        }
+        ASSERT_EQ(bot.CommandCount(), 1) << what;
+        EXPECT_STREQ(bot.TopCommand()->GetClassName(), c.built) << what;
+        EXPECT_EQ(bot.TopCommand()->Bot(), &bot) << what;
+    }
+    // An attack move with a target flies the attack the squadron picks, or a move to the target.
+    Order(&k.attackmove, OrderTarget(&ship, {}));
+    bot.ClearCommands();
+    bot.CreateCommandFromOrder();
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_EQ(bot.TopCommand()->MatchesOrder(), 1);
+}
+
+TEST_F(MoveCommandsTest, TheMoveStillServesItsOrderOnlyWithinAHundredMetres) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MakeSquadron({plane}, &g_orderKinds.moveto);
+    NetShip ship({0.0f, 0.0f, 8000.0f});
+    NetShip other({0.0f, 0.0f, 8000.0f});
+    MoveToCmd command(plane->PilotBot(), squadron->GameUnit()->GetCurrentTarget());
+    struct Case {
+        UnitOrderType* order;
+        cVector3 point;
+        int32_t matches;
+    };
+    const Case cases[] = {
+        {&g_orderKinds.moveto, {0.0f, 1500.0f, 20000.0f}, 1},
+        {&g_orderKinds.moveto, {60.0f, 900.0f, 20070.0f}, 1}, // 92 m off, whatever the height
+        {&g_orderKinds.moveto, {0.0f, 1500.0f, 20150.0f}, 0}, // 150 m off
+        {&g_orderKinds.stop, {0.0f, 1500.0f, 20000.0f}, 0},
+    };
+    for (const Case& c : cases) {
+        Order(c.order, OrderTarget(c.point));
+        EXPECT_EQ(command.MatchesOrder(), c.matches) << c.point.x << " " << c.point.z;
+    }
+    // An entity target matches only itself.
+    Order(&g_orderKinds.moveto, OrderTarget(&ship, {}));
+    MoveToCmd toShip(plane->PilotBot(), squadron->GameUnit()->GetCurrentTarget());
+    EXPECT_EQ(toShip.MatchesOrder(), 1);
+    Order(&g_orderKinds.moveto, OrderTarget(&other, {}));
+    EXPECT_EQ(toShip.MatchesOrder(), 0);
+    // An attack move flown as a move serves the attack move, and is saved as a move.
+    Order(&g_orderKinds.attackmove, OrderTarget(&ship, {}));
+    AttackMoveCmd attackMove(plane->PilotBot(), squadron->GameUnit()->GetCurrentTarget());
+    EXPECT_EQ(attackMove.MatchesOrder(), 1);
+    EXPECT_EQ(toShip.MatchesOrder(), 0);
+    EXPECT_STREQ(attackMove.GetFactory()->Name(), "moveto");
+    // Without a squadron there is nothing to serve.
+    MPlane* loner = AddFighter({0.0f, 1500.0f, 0.0f});
+    OrderTarget point(cVector3{0.0f, 1500.0f, 20000.0f});
+    EXPECT_EQ(MoveToCmd(loner->PilotBot(), point).MatchesOrder(), 2);
+}
+
+TEST_F(MoveCommandsTest, TheLeaderFliesToThePointArrivesAndCirclesItWhileTheWingmenFollow) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, nullptr);
+    squadron->travelAltitude = 1500.0f;
+    // Far ahead: outside the closing distance ("ClosingDist", longer for a plane faster than the
+    // reference speed), so the leader flies there first.
+    const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
+    const float closing = tuning.moveTo.closingDist * std::max(1.0f, cls->maxSpd / tuning.moveTo.referenceSpeed);
+    Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, closing + 700.0f}));
+    MPilotBot& leadBot = *lead->PilotBot();
+    MPilotBot& wingBot = *wing->PilotBot();
+    for (int32_t i = 0; i < 4; ++i) {
+        lead->Step(kStep);
+        wing->Step(kStep);
+    }
+    auto* leadMove = dynamic_cast<MoveToCmd*>(leadBot.TopCommand());
+    auto* wingMove = dynamic_cast<MoveToCmd*>(wingBot.TopCommand());
+    ASSERT_NE(leadMove, nullptr);
+    ASSERT_NE(wingMove, nullptr);
+    EXPECT_EQ(leadMove->StateIndex(), MoveToCmd::kStateMove);
+    EXPECT_EQ(wingMove->StateIndex(), MoveToCmd::kStateFollow);
+    EXPECT_FALSE(leadMove->ClosingComplete());
+    // The target point is flown at the squadron's height, not the point's.
+    cVector3 at;
+    ASSERT_TRUE(leadMove->GetTargetPosition(at));
+    EXPECT_FLOAT_EQ(at.y, 1500.0f);
+    EXPECT_EQ(leadMove->setpoints.lateralMode, 2);
+    EXPECT_NEAR(leadMove->setpoints.heading, 0.0f, 1e-3f);
+    EXPECT_GE(wingMove->GetFormationReadiness(), 0.0f);
+    EXPECT_EQ(leadMove->GetFormationReadiness(), -1.0f);
+
+    // Within the closing distance the arrival is at once, told to the order queue; the circling
+    // follows within a second and stays.
+    int32_t steps = 0;
+    for (; steps < 800 && !leadMove->ClosingComplete(); ++steps) {
+        lead->Step(kStep);
+        wing->Step(kStep);
+    }
+    ASSERT_TRUE(leadMove->ClosingComplete());
+    // The distance is measured twice a second: arrival on the edge of the closing distance, or
+    // inside the turn circle beyond it once the leader has been there long enough.
+    EXPECT_LT(leadMove->HorizontalDistance(), closing + cls->turnCircleRadius);
+    EXPECT_GT(leadMove->HorizontalDistance(), closing - 0.5f * cls->maxSpd);
+    for (int32_t i = 0; i < 25; ++i) {
+        lead->Step(kStep);
+        wing->Step(kStep);
+    }
+    EXPECT_EQ(leadMove->StateIndex(), MoveToCmd::kStateCircle);
+    EXPECT_EQ(leadBot.TopCommand(), leadMove) << "the arrived move still serves its order";
+    EXPECT_EQ(wingMove->StateIndex(), MoveToCmd::kStateFollow);
+}
+
+TEST_F(MoveCommandsTest, OnAPathTheWingmanFollowsEvenWithoutAPathToWalk) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, nullptr);
+    Order(&g_orderKinds.moveonpath, OrderTarget(cVector3{}));
+    MoveOnPathCmd leadPath(lead->PilotBot());
+    MoveOnPathCmd wingPath(wing->PilotBot());
+    EXPECT_EQ(leadPath.StateIndex(), MoveOnPathCmd::kStatePath);
+    EXPECT_EQ(wingPath.StateIndex(), MoveOnPathCmd::kStateFollow);
+    // No path to walk: the point stays where the leader was.
+    leadPath.Update(0.1f);
+    EXPECT_EQ(leadPath.TargetPoint(), (cVector3{0.0f, 1500.0f, 0.0f}));
+    EXPECT_EQ(leadPath.MatchesOrder(), 1);
+    Order(&g_orderKinds.moveto, OrderTarget(cVector3{}));
+    EXPECT_EQ(leadPath.MatchesOrder(), 0);
+}
+
+TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    // Alone: the desired speed.
+    MakeSquadron({lead}, nullptr);
+    EXPECT_FLOAT_EQ(LeaderWaitSpeed(squadron.get(), 100.0f, 40.0f, 0.0f), 100.0f);
+    EXPECT_FLOAT_EQ(LeaderWaitSpeed(nullptr, 100.0f, 40.0f, 0.0f), 100.0f);
+    MakeSquadron({lead, wing}, nullptr);
+    struct Case {
+        float readiness, distance, speed;
+    };
+    // "WingmenWaitDist" {100, 400}: half the way from slow to desired at 400 m and beyond.
+    const Case cases[] = {
+        {0.0f, 0.0f, 40.0f},    {0.0f, 250.0f, 55.0f}, {0.0f, 5000.0f, 70.0f},
+        {0.8f, 5000.0f, 88.0f}, {1.0f, 0.0f, 100.0f},
+    };
+    for (const Case& c : cases) {
+        squadron->SetFollowValue(1, c.readiness);
+        EXPECT_NEAR(LeaderWaitSpeed(squadron.get(), 100.0f, 40.0f, c.distance), c.speed, 1e-3f)
+            << c.readiness << " " << c.distance;
+    }
+}
+
+TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MakeSquadron({lead}, nullptr);
+    squadron->travelAltitude = 1500.0f;
+    NetShip ship({0.0f, 0.0f, 900.0f});
+    Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 900.0f}));
+    MPilotBot& bot = *lead->PilotBot();
+    for (int32_t i = 0; i < 4; ++i)
+        lead->Step(kStep);
+    auto* move = dynamic_cast<MoveToCmd*>(bot.TopCommand());
+    ASSERT_NE(move, nullptr);
+    ASSERT_TRUE(move->ClosingComplete());
+    ASSERT_EQ(context.DoString("Saved = {}"), 0);
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        bot.SaveCommands(writer);
+    }
+    MPlane* copy = AddFighter({0.0f, 1500.0f, 0.0f});
+    squadron->AddPlane(copy, 1);
+    MPilotBot& loaded = *copy->PilotBot();
+    cScriptTableReader reader(context.Globals().Field("Saved"));
+    loaded.LoadCommands(reader);
+    ASSERT_EQ(loaded.CommandCount(), 1);
+    auto* back = dynamic_cast<MoveToCmd*>(loaded.TopCommand());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->ClosingComplete());
+    EXPECT_EQ(back->StateIndex(), move->StateIndex());
+    EXPECT_FLOAT_EQ(back->ClosingTime(), move->ClosingTime());
+    cVector3 a, b;
+    move->GetTargetPosition(a);
+    back->GetTargetPosition(b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(back->MatchesOrder(), 1);
+}

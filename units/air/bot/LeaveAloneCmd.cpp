@@ -1,0 +1,62 @@
+#include "units/air/bot/LeaveAloneCmd.h"
+
+#include "units/Plane.h"
+#include "units/PlaneGlobals.h"
+#include "units/PlaneSquadron.h"
+#include "units/air/PilotBot.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kStateOnWater = 6;
+constexpr int32_t kStateFlying = 7;
+
+} // namespace
+
+const PilotBotCmdFactory LeaveAloneCmd::factory{"LeaveAloneCmd", &LoadPilotBotCmd<LeaveAloneCmd>};
+
+LeaveAloneCmd::LeaveAloneCmd(MPilotBot* bot, std::unique_ptr<BotCondition> condition)
+    : ConditionedCmd(bot, std::move(condition)) {}
+
+LeaveAloneCmd::LeaveAloneCmd(MPilotBot* bot, cPropertyVisitor& reader) : ConditionedCmd(bot, reader) {}
+
+void LeaveAloneCmd::OnActivate() {
+    count = 0;
+    // The hold starts a fresh decision clock; ordnance that was about to be forced out stays.
+    if (MPilotBot* owner = Bot()) owner->SetDecisionClock(0.0f);
+    if (plane) plane->forcedDrop = 0;
+}
+
+void LeaveAloneCmd::LeaveState() {
+    count = 0;
+    PilotBotCmd::LeaveState();
+}
+
+void LeaveAloneCmd::Update(float) {
+    if (plane) {
+        const int32_t state = plane->State();
+        float power = plane->pwrInput;
+        bool hold = true;
+        if (state == kStateFlying)
+            power = std::max(power, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
+        else if (state == kStateOnWater)
+            power = power < 0.5f ? 0.0f : 1.0f;
+        else
+            hold = false;
+        if (hold) {
+            setpoints.SetBank(0.0f);
+            setpoints.SetNosePitch(0.0f);
+            setpoints.SetThrust(power);
+            setpoints.yawInput = 0.0f;
+        }
+    }
+    if (TestCondition()) return;
+    MPlaneSquadron* own = Squadron();
+    if (own && own->IndexOfPlane(plane) != 0) {
+        ++count;
+    } else {
+        count = 0;
+        if (MPilotBot* owner = Bot()) owner->SetDecisionClock(0.0f);
+    }
+}

@@ -1,0 +1,189 @@
+#include "units/air/bot/MoveOnPathCmd.h"
+
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
+#include "core/random/RandomThreads.h"
+#include "units/OrderTarget.h"
+#include "units/Plane.h"
+#include "units/PlaneGlobals.h"
+#include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/BotState.h"
+#include "units/air/bot/PilotFollowState.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
+#include "units/paths/PathBase.h"
+#include "units/paths/PathCursor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+MSquadronGameUnit* PathUnit(const PilotBotCmd& command) {
+    MPlaneSquadron* squadron = command.Squadron();
+    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    return unit && unit->GetCurrentOrder() == &g_orderKinds.moveonpath ? unit : nullptr;
+}
+
+} // namespace
+
+const PilotBotCmdFactory MoveOnPathCmd::factory{"MoveOnPathCmd", &LoadPilotBotCmd<MoveOnPathCmd>};
+
+// "path (path)": the leader flies to the path's current point, without waiting for wingmen.
+class MoveOnPathCmd::PathState : public BotState {
+public:
+    explicit PathState(MoveOnPathCmd& command) : command(command) {}
+    void Update(float) override {
+        MPlane* plane = command.Plane();
+        PilotSetpoints& s = command.setpoints;
+        const cVector3 position = plane->GetWorldPosition();
+        s.SetSpeed(command.TravelSpeed());
+        s.yawInput = 0.0f;
+        s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
+        s.SteerTowards(position, command.targetPosition);
+    }
+
+private:
+    MoveOnPathCmd& command;
+};
+
+// "circle (path)": only a loaded state names it. The leader circles the point and the path order
+// is over.
+class MoveOnPathCmd::PathCircleState : public BotState {
+public:
+    explicit PathCircleState(MoveOnPathCmd& command) : command(command), left(RandomFloat(1, 0.0f, 1.0f) < 0.5f) {}
+    void Update(float) override {
+        MPlane* plane = command.Plane();
+        const MPlaneClass* cls = plane->Class();
+        PilotSetpoints& s = command.setpoints;
+        const cVector3 position = plane->GetWorldPosition();
+        s.SetSpeed(cls ? cls->travelSpeed : command.TravelSpeed());
+        s.yawInput = 0.0f;
+        s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
+        s.CircleAround(position, command.targetPosition, cls ? cls->turnCircleRadius : 0.0f, left);
+        if (MPlaneSquadron* squadron = command.Squadron())
+            if (MSquadronGameUnit* unit = squadron->GameUnit()) unit->ReportCommandDone(&g_orderKinds.moveonpath, true);
+    }
+
+private:
+    MoveOnPathCmd& command;
+    bool left;
+};
+
+MoveOnPathCmd::MoveOnPathCmd(MPilotBot* bot) : PilotBotCmd(bot, kTypeId) {
+    altOffset = RandomFloat(1, 0.0f, std::max(GetPlaneGlobals()->pilot.general.maxAltOffset, 0.0f));
+    choiceTimer = -RandomFloat(1, 0.0f, kChoiceInterval);
+    BuildStates();
+    if (plane) {
+        targetPosition = plane->GetWorldPosition();
+        UpdatePathTarget();
+        ChooseState();
+    }
+}
+
+MoveOnPathCmd::MoveOnPathCmd(MPilotBot* bot, cPropertyVisitor& reader) : PilotBotCmd(bot, reader, kTypeId) {
+    choiceTimer = -RandomFloat(1, 0.0f, kChoiceInterval);
+    BuildStates();
+    reader.ReadOr("altOffset", cTypedRef::Float(&altOffset), cTypedValue::Float(altOffset));
+    reader.ReadOr("travelAltOffset", cTypedRef::Float(&travelAltOffset), cTypedValue::Float(travelAltOffset));
+    if (plane) targetPosition = plane->GetWorldPosition();
+    int32_t index = -1;
+    reader.ReadOr("state", cTypedRef::Int(&index), cTypedValue::Int(-1));
+    // The saved state comes back as it was, without the state choice.
+    if (index >= 0 && index < static_cast<int32_t>(states.size())) SetState(states[static_cast<size_t>(index)].get());
+}
+
+MoveOnPathCmd::~MoveOnPathCmd() {
+    LeaveState();
+}
+
+void MoveOnPathCmd::BuildStates() {
+    states[kStatePath] = std::make_unique<PathState>(*this);
+    auto followState = std::make_unique<PilotFollowState>(*this);
+    follow = followState.get();
+    states[kStateFollow] = std::move(followState);
+    states[kStateCircle] = std::make_unique<PathCircleState>(*this);
+}
+
+int32_t MoveOnPathCmd::StateIndex() const {
+    return IndexOfCurrentState(states);
+}
+
+UnitOrderType* MoveOnPathCmd::GetOrderType() const {
+    return &g_orderKinds.moveonpath;
+}
+
+int32_t MoveOnPathCmd::MatchesOrder() const {
+    MSquadronGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
+    if (!unit) return 2;
+    if (unit->GetCurrentOrder() != &g_orderKinds.moveonpath) return 0;
+    // A path order for another path's owner is another order.
+    SEntity* target = unit->GetCurrentTarget().GetEntity();
+    const auto* path = dynamic_cast<const PathBase*>(unit->GetPathCursor(0).Source());
+    if (target && path && path->GetOwner() && path->GetOwner() != target) return 0;
+    return 1;
+}
+
+bool MoveOnPathCmd::GetTargetPosition(cVector3& out) const {
+    out = targetPosition;
+    return true;
+}
+
+float MoveOnPathCmd::GetFormationReadiness() const {
+    return currentState == follow ? follow->GetReadiness() : -1.0f;
+}
+
+void MoveOnPathCmd::OnActivate() {
+    travelAltOffset = RandomFloat(1, 0.0f, std::max(GetPlaneGlobals()->pilot.moveTo.travelAltRandom, 0.0f));
+}
+
+void MoveOnPathCmd::UpdatePathTarget() {
+    MSquadronGameUnit* unit = PathUnit(*this);
+    if (!unit || !unit->GetExecutor(0)) return;
+    PathCursor& cursor = unit->GetPathCursor(0);
+    if (cursor.IsEmpty()) return;
+    cVector3 point;
+    cursor.GetPoint(point, -1);
+    // The random parts of the height are used only where the squadron chose its own height; a
+    // squadron flies the heights it was given.
+    travelAltOffset = 0.0f;
+    altOffset = 0.0f;
+    targetPosition = point;
+    if (point.y < kWaterPathHeight) {
+        const float travel = Squadron() && Squadron()->travelAltitude > 0.0f
+                                 ? Squadron()->travelAltitude
+                                 : GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt;
+        targetPosition.y = travel - travelAltOffset;
+    } else {
+        targetPosition.y = point.y + altOffset;
+    }
+}
+
+void MoveOnPathCmd::ChooseState() {
+    SetState(states[IsSquadronLeader() ? kStatePath : kStateFollow].get());
+}
+
+void MoveOnPathCmd::Update(float dt) {
+    if (!plane) return;
+    UpdatePathTarget();
+    if (dt >= choiceTimer) {
+        choiceTimer += kChoiceInterval - dt;
+        ChooseState();
+    } else {
+        choiceTimer -= dt;
+    }
+    if (currentState) currentState->Update(dt);
+}
+
+void MoveOnPathCmd::Save(cPropertySink& writer) const {
+    PilotBotCmd::Save(writer);
+    writer.WriteField("altOffset", cTypedValue::Float(altOffset));
+    writer.WriteField("travelAltOffset", cTypedValue::Float(travelAltOffset));
+    writer.WriteField("state", cTypedValue::Int(StateIndex()));
+}
+
+bool MoveOnPathCmd::IsLoadedSound() const {
+    return std::isfinite(altOffset) && std::isfinite(travelAltOffset);
+}

@@ -1,0 +1,89 @@
+#include "units/air/bot/PilotFollowState.h"
+
+#include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/air/PilotBot.h"
+#include "units/air/PlaneMath.h"
+#include "units/air/bot/PilotBotCmd.h"
+#include "units/classes/PlaneClass.h"
+#include "world/entity/ClearingEntityLink.h"
+
+#include <algorithm>
+#include <cmath>
+
+PilotFollowState::PilotFollowState(PilotBotCmd& command, float distance) : command(command), distance(distance) {}
+
+PilotFollowState::~PilotFollowState() = default;
+
+SEntity* PilotFollowState::Leader() const {
+    return leaderLink ? leaderLink->Target() : nullptr;
+}
+
+void PilotFollowState::OnEnter() {
+    readiness = 1.0f;
+    CheckLeader();
+}
+
+void PilotFollowState::OnLeave() {
+    leaderLink.reset();
+}
+
+bool PilotFollowState::CheckLeader() {
+    MPlaneSquadron* squadron = command.Squadron();
+    MPlane* plane = command.Plane();
+    MPlane* leader = squadron ? squadron->Leader() : nullptr;
+    if (!plane || !leader || leader == plane) {
+        leaderLink.reset();
+        return false;
+    }
+    // A link is bound to its entity for life: a new leader takes a new one.
+    if (Leader() != leader) leaderLink = std::make_unique<cClearingEntityLink>(leader);
+    return true;
+}
+
+void PilotFollowState::Update(float) {
+    readiness = 1.0f;
+    if (!CheckLeader()) return;
+    MPlaneSquadron& squadron = *command.Squadron();
+    MPlane* plane = command.Plane();
+    MPlane* leader = squadron.Leader();
+    SquadronSlot found;
+    if (!squadron.GetSlotPosition(plane->formationIndex, found)) return;
+    slot = found.position;
+    const cMatrix4& lm = leader->GetWorldMatrix();
+    cVector3 forward = lm.Axis(2);
+    forward.y = 0.0f;
+    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    if (length > 1e-4f) forward = forward * (1.0f / length);
+    const cVector3 position = plane->GetWorldPosition();
+    const cVector3 gap = slot - position;
+    const float along = gap.x * forward.x + gap.z * forward.z;
+
+    PilotSetpoints& s = command.setpoints;
+    // In a turn the point ahead of the slot lies on the leader's tangent: steering for it alone
+    // banks only once the wingman has slid far outside. The leader's bank comes first, the
+    // steering corrects round it; the wingman may bank a little more than the leader to win back
+    // its slot.
+    float bank = PlaneRoll(leader->flight.matrix);
+    const cVector3 aim = slot + forward * kSlotLookAhead;
+    const float dx = aim.x - position.x;
+    const float dz = aim.z - position.z;
+    if (dx * dx + dz * dz > 1.0f) {
+        const cVector3 own = plane->GetWorldMatrix().Axis(2);
+        bank += MPilotBot::BankFor(std::atan2(own.x, own.z), std::atan2(dx, dz));
+    }
+    const float limit = MPilotBot::kMaxBank + MPilotBot::kFollowerExtraBank;
+    s.SetBank(std::clamp(bank, -limit, limit));
+    s.ClimbTowards(slot.y, position.y, plane->GetSpeed());
+    float speed = leader->GetSpeed() + std::clamp(kSlotSpeedGain * along, -kSlotSpeedLimit, kSlotSpeedLimit);
+    if (const MPlaneClass* cls = plane->Class())
+        speed = std::clamp(speed, 1.15f * cls->GetStallSpeed(), 0.97f * cls->maxSpd);
+    s.SetSpeed(speed);
+    s.yawInput = 0.0f;
+
+    readiness =
+        std::clamp(1.0f - std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) / kReadinessRange, 0.0f, 1.0f);
+    squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
+}

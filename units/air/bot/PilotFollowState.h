@@ -1,0 +1,51 @@
+#pragma once
+// Minimal: the wingman flies close-formation steering only (the leader's bank as a lead, a point
+// ahead of the slot, the slot's height, a speed that closes the along-track gap); the rejoin
+// planner, the wing-fire scan, the formation lock and the wanderer switch are not there yet.
+//
+// The formation state that every plane AI command shares: a wingman keeps its slot beside its
+// squadron's leader. It answers for the plane only while the plane is not the leader; a leader
+// (or a plane without one) is left alone.
+#include "units/air/bot/BotState.h"
+
+#include "core/math/Vector3.h"
+
+#include <memory>
+
+class PilotBotCmd;
+class SEntity;
+class cClearingEntityLink;
+
+class PilotFollowState : public BotState {
+public:
+    // How far ahead of its slot the wingman aims, and how strongly it closes along-track gaps.
+    static constexpr float kSlotLookAhead = 150.0f;
+    static constexpr float kSlotSpeedGain = 0.4f;
+    static constexpr float kSlotSpeedLimit = 30.0f;
+    // Beyond this distance from its slot the wingman counts as not ready at all.
+    static constexpr float kReadinessRange = 200.0f;
+
+    // The distance is the one commands give (100); the state does not use it.
+    PilotFollowState(PilotBotCmd& command, float distance = 100.0f);
+    ~PilotFollowState() override;
+
+    void OnEnter() override;
+    void OnLeave() override;
+    void Update(float dt) override;
+
+    // 0..1: 1 in the slot (and without squadron or leader), falling to 0 at kReadinessRange.
+    float GetReadiness() const { return readiness; }
+    float Distance() const { return distance; }
+    SEntity* Leader() const;
+    const cVector3& Slot() const { return slot; }
+
+private:
+    // Links the current leader; false when the plane has none to follow.
+    bool CheckLeader();
+
+    PilotBotCmd& command;
+    float distance;
+    std::unique_ptr<cClearingEntityLink> leaderLink;
+    cVector3 slot;
+    float readiness = 1.0f;
+};
