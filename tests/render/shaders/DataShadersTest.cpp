@@ -77,6 +77,13 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
         "shaderfx/debugshader.shfx",
         "shaderfx/common/lit_textured_skinned.shfx",
         "shaderfx/common/lit_textured_instanced.shfx",
+        "shaderfx/terrain/bush.shfx",
+        "shaderfx/terrain/instanced.shfx",
+        "shaderfx/terrain/coral.shfx",
+        "shaderfx/terrain/seaweed.shfx",
+        "shaderfx/ocean/ocean.shfx",
+        "shaderfx/ocean/ocean_simple.shfx",
+        "shaderfx/ocean/ocean_vertexsampler.shfx",
     };
     int passes = 0;
     for (const char* name : shaders)
@@ -105,11 +112,11 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    // Eight shaders in two variants, with the shadow passes of the lit ones, the depth pre-pass
-    // combiners of the lit ones and of solid, and their combiners for the ocean's mirror view, the
-    // view under the waves and the view up through them (modes 1, 3 and 4): no pass is skipped
-    // unnoticed.
-    EXPECT_EQ(passes, 52);
+    // Fifteen shaders in two variants: the shadow passes of the lit ones; the depth pre-pass
+    // combiners of the lit ones, of solid, of the terrain's plants and of the ocean surfaces; and the
+    // combiners for the ocean's mirror view, the view under the waves and the view up through them
+    // (modes 1, 3 and 4): no pass is skipped unnoticed.
+    EXPECT_EQ(passes, 104);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 

@@ -7,11 +7,14 @@
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
 #include "render/Simple3dSceneHandler.h"
+#include "render/StateBlocks.h"
 #include "render/batches/RenderBatch.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderCache.h"
+#include "render/shaders/ShaderFX.h"
+#include "render/shaders/ShaderPass.h"
 #include "render/shadow/ShadowBufferPass.h"
 #include "render/shadow/ShadowDepthTarget.h"
 #include "scene/3dObject.h"
@@ -131,6 +134,7 @@ protected:
         box->SetPosition(at);
         box->SetScene(scene.Get()); // the scene holds it from here
         box->GetMesh()->GetSubset(0)->GetMaterial()->SetTexture(0, grey.Get());
+        plateShader = box->GetMesh()->GetSubset(0)->GetMaterial()->GetShaderDefinition();
     }
     std::vector<uint32_t> Draw() {
         cRenderBatchManager* batches = GetRenderBatchManager();
@@ -157,6 +161,7 @@ protected:
     cRefPtr<cShadowBufferPass> pass;
     cRefPtr<cCamera> camera;
     cRefPtr<cTexture> grey;
+    const cShaderDefinition* plateShader = nullptr; // the boxes' lit shader
 };
 
 // On the plate: inside the box's shadow (it reaches 1.15 m beyond the box towards +x), and two
@@ -182,6 +187,12 @@ TEST_F(ShadowGlTest, TheBoxShadowsThePlate) {
     }
     EXPECT_NEAR(Brightness(PixelAt(pixels, kOpen[0])), Brightness(PixelAt(pixels, kOpen[1])), 6);
     reference_image::Expect("shadow_box_on_plate", pixels, kWidth, kHeight);
+    // The casters write depth alone: receivers never sample the colour target.
+    const cShaderPass* caster = plateShader ? plateShader->PickPass(cShaderFX::kShadowMode, 1.0f) : nullptr;
+    ASSERT_NE(caster, nullptr);
+    const auto* colourWrites = caster->GetRenderStates()->Find(D3DRS_COLORWRITEENABLE);
+    ASSERT_NE(colourWrites, nullptr);
+    EXPECT_EQ(colourWrites->value, 0u);
 }
 
 TEST_F(ShadowGlTest, ShadowsSwitchedOffLeaveThePlateLit) {
