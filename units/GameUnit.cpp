@@ -3,6 +3,7 @@
 #include "ai/AiGroup.h"
 #include "app/Game.h"
 #include "core/link/LinkRegistry.h"
+#include "core/math/Vector3Checks.h"
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
@@ -46,10 +47,6 @@ bool IsDead(const SEntity* entity) {
 float DistanceSquared(const cVector3& a, const cVector3& b) {
     const cVector3 d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
-bool IsFinite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // The empty target handed out by reference where no order has one; callers may not keep changes.

@@ -2,22 +2,15 @@
 // that run (nearly) straight up or down.
 #include "environment/terrain/Terrain.h"
 
+#include "core/math/Vector3Checks.h"
 #include "scene/3dNode.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool Finite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
-
 bool cTerrain::IntersectSegment(const cVector3& from, const cVector3& to, cVector3& point) const {
     // Coordinates that are not numbers have no place on the grid.
-    if (!Finite(from) || !Finite(to)) return false;
+    if (!IsFinite(from) || !IsFinite(to)) return false;
     cVector3 a = from, b = to;
     if (groupNode) {
         const cMatrix4& inverse = groupNode->GetInvWorldMatrix();

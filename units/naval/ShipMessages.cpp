@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/PlayerRecord.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
 #include "net/NetEntity.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr int32_t kHelmRole = 1;
 constexpr int32_t kGunType = 34;
 constexpr float kStepLength = 0.05f;
-
-bool IsFinite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 int32_t GetAge(int32_t tick) {
     return g_Game ? MShip::MessageAge(tick, g_Game->WorldStepCount()) : 0;

@@ -1,6 +1,7 @@
 #include "units/naval/ShipTrack.h"
 
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
 
 #include <cmath>
 
@@ -12,16 +13,6 @@ int32_t Before(int32_t i) {
 
 int32_t After(int32_t i) {
     return i == ShipTrack::kPoints - 1 ? 0 : i + 1;
-}
-
-float FlatDistanceSquared(const cVector3& a, const cVector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    return std::sqrt(FlatDistanceSquared(a, b));
 }
 
 cVector3 DirectionOf(float heading) {

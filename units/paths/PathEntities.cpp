@@ -1,5 +1,6 @@
 #include "units/paths/PathEntities.h"
 
+#include "core/math/Vector3Checks.h"
 #include "net/NetEntity.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -12,10 +13,6 @@ namespace {
 // A 32-bit index from the network; anything beyond int32 is no index.
 int32_t ToIndex(uint32_t index) {
     return index > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(index);
-}
-
-bool IsFinite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 template <class Message> void PostPathEdit(SEntity* owner, Message& message) {

@@ -1,6 +1,7 @@
 #include "units/weapons/AreaBlast.h"
 
 #include "ai/SpatialGrid.h"
+#include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"
 #include "units/Fragile.h"
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-bool Finite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // The entity's entry in the spatial grid, or null when it has none or it is not in a grid.
 const cSpatialGridItem* GridItemOf(SEntity* entity) {
@@ -59,7 +56,7 @@ void Stamp(HitRecord& hit, const cVector3& point, float range, float damage, SEn
 int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, float damage, SEntity* source,
                       const SEntity* skip, bool fullDamage, const BlastPush& push) {
     if (!world || !(range > 0.0f) || !(damage > 0.0f) || !std::isfinite(range) || !std::isfinite(damage) ||
-        !Finite(point))
+        !IsFinite(point))
         return 0;
     std::vector<HitRecord> records;
     if (cSpatialGrid* grid = cSpatialGrid::Instance()) {

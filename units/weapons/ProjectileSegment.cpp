@@ -3,6 +3,7 @@
 #include "ai/SpatialGrid.h"
 #include "app/Game.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -41,10 +42,6 @@ void EndAt(MBullet& projectile, int32_t kind, const cVector3& point) {
     projectile.ended = true;
     projectile.impactKind = kind;
     projectile.impactPoint = point;
-}
-
-bool Finite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 cVector3 Normalised(const cVector3& v) {
@@ -121,7 +118,7 @@ void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3
 
 int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, const HitRecord* hit, int32_t kind,
                          const cVector3& point, const cVector3& direction) {
-    if (!Finite(point)) return ProjectileImpactKind::kNone;
+    if (!IsFinite(point)) return ProjectileImpactKind::kNone;
     SEntity* struck = hit ? hit->hitEntity : nullptr;
     if (kind == ProjectileImpactKind::kUnit && struck) {
         if (struck->IsType(kSurfaceObjectType))
@@ -162,7 +159,7 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
 int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck,
                               const cVector3& flight) {
     const cVector3 at = point - projectile.velocity * kBlastSetBack;
-    if (!Finite(at)) return 0;
+    if (!IsFinite(at)) return 0;
     SEntity* launcher =
         projectile.launcherId != 0 ? GetObjectById(static_cast<uint16_t>(projectile.launcherId)) : nullptr;
     return ProjectileClassBlast(projectile.world, projectile.bulletClass, at, &projectile, launcher,
@@ -174,7 +171,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
     const MPlane* launcherPlane = MPlane::FromEntity(owner);
     const cVector3 d = end - start;
     // A segment that is not finite (a projectile flung by a broken step) can meet nothing.
-    if (!(d.LengthSquared() > 1e-7f) || !Finite(start) || !Finite(end)) return ProjectileImpactKind::kNone;
+    if (!(d.LengthSquared() > 1e-7f) || !IsFinite(start) || !IsFinite(end)) return ProjectileImpactKind::kNone;
 
     // A projectile in the water ends its segment where it comes out; one above it where it goes in.
     cVector3 cut = end;
@@ -219,7 +216,7 @@ void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message) {
     if (projectile.ended) return;
     const int32_t kind = static_cast<int32_t>(message.first);
     const cVector3 point = message.position;
-    if (!Finite(point)) return;
+    if (!IsFinite(point)) return;
     if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)
         SpawnImpactEffect(ImpactEffectFor(kind, projectile.bulletClass, static_cast<int32_t>(message.second)), point,
                           message.vector);

@@ -1,5 +1,6 @@
 #include "units/air/bot/MoveToCmd.h"
 
+#include "core/math/Vector3Checks.h"
 #include "core/properties/FreqTime.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
@@ -22,17 +23,6 @@
 #include <cmath>
 
 namespace {
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    const float d2 = dx * dx + dz * dz;
-    return d2 > 1e-10f ? std::sqrt(d2) : 0.0f;
-}
-
-bool Finite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 float StallSpeedOf(const PilotBotCmd& command) {
     const MPlaneClass* cls = command.Plane() ? command.Plane()->Class() : nullptr;
@@ -270,7 +260,7 @@ void MoveToCmd::Save(cPropertySink& writer) const {
 
 bool MoveToCmd::IsLoadedSound() const {
     // A timer that is not finite, or a point nowhere, would never steer anywhere sensible.
-    return Finite(targetPosition) && std::isfinite(altOffset) && std::isfinite(closingTime) &&
+    return IsFinite(targetPosition) && std::isfinite(altOffset) && std::isfinite(closingTime) &&
            std::isfinite(updateTime) && std::isfinite(updateInterval) && updateInterval > 0.0f;
 }
 
