@@ -1,0 +1,37 @@
+// Runs the input as the text of an "Effects" table in the game's script state, then reads every
+// entry as an effect definition with all its elements (lights, shakes, splashes, thunderstorms,
+// sounds ...) and asks each definition whether an effect at a few points is worth making.
+#include "app/Game.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectElement.h"
+#include "environment/effects/SoundElement.h"
+#include "script/SavedTextRunner.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    GGame game("");
+    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cSavedTextRunner runner;
+    runner.SetInstructionLimit(200000);
+    runner.SetMemoryLimit(16u << 20);
+    if (!runner.Run(game.Context().State(), reinterpret_cast<const char*>(data), size, "fuzz")) return 0;
+
+    const cScriptValue effects = game.Context().Globals().Field("Effects");
+    if (!effects.IsTable()) return 0;
+    for (int32_t index = 0; index < 200; ++index) {
+        const cScriptValue entry = effects.Index(index);
+        if (!entry.IsTable()) continue;
+        cRefPtr<cEffectDef> definition;
+        definition.Attach(new cEffectDef());
+        definition->Load(entry);
+        for (const cVector3& point : {cVector3{}, cVector3{1500.0f, 10.0f, 0.0f}, cVector3{1e30f, -1e30f, 0.0f}})
+            definition->IsActiveFor(point, nullptr);
+        for (int32_t i = 0; i < definition->ElementCount(); ++i)
+            if (auto* sound = dynamic_cast<cSoundElement*>(definition->Element(i))) sound->HasLoopingSound();
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+-- The effects that the weather and the ships start by id or by name. Each entry holds a "Name", a "Type" and
+-- its elements; an element's "Type" names its kind.
+Effects = {
+	-- Short splashes on the camera while it rains.
+	[75] = {
+		Name = "RainOnCamera",
+		Type = "Weather",
+		Drops = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 0.4, MaxLifeTime = 1.2, MinSize = 0.006, MaxSize = 0.015, Gravity = 0.95,
+			Radius = 10, StickyPercent = 10, ApplyAtTopOnly = true, WaterdropCount = 3,
+			Texture = "waterdrop.tga",
+		},
+	},
+	-- The dark cloud that hangs ahead of the camera while it rains.
+	[76] = { Name = "RainCloud", Type = "Weather" },
+	-- Rings of splashes on the sea ahead of the camera.
+	[77] = { Name = "RainSplashes", Type = "Weather" },
+	-- Sheet lightning, bolts and thunder around the camera.
+	[78] = {
+		Name = "Thunderstorm",
+		Type = "Weather",
+		Storm = {
+			Type = "ThunderStorm", Autostart = true,
+			ParamsTable = {
+				GlowTexture = "lightning_glow.tga", Has3Dlightning = true,
+				MinLifeTime = 0.3, MaxLifeTime = 1.5, MinScale = 150, MaxScale = 600,
+				MaxSpawnCount = 6, SpawnDelay = 4,
+			},
+		},
+	},
+	-- Air bubbling up from a sunken hull (every ship class's bubbles).
+	[74] = { Name = "SinkBubbles", Type = "Particle" },
+	-- The rumble that every lightning strike starts at its point (the game holds it by this name);
+	-- it lets itself go once its sound has played.
+	[79] = {
+		Name = "Thunder",
+		Type = "Weather",
+		Rumble = {
+			Type = "Sound", Autostart = true, Sample = "sound/effects/thunder.fsb", Category = "3DEffect",
+			SoundType = "Effect_dist2", PitchRnd = 0.15,
+		},
+	},
+	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
+	-- a section blows apart.
+	[150] = { Name = "DestroyerDeath", Type = "Explosion" },
+	-- The blast of a hull breaking in two, also of a section whose class has no death effect.
+	[154] = { Name = "ShipBreakExplosion", Type = "Explosion" },
+	-- Spray where a hull goes under, and the oil that burns on the water round a sinking one.
+	[155] = { Name = "ShipSink", Type = "Particle" },
+	[156] = { Name = "BurningOil", Type = "Particle" },
+}
