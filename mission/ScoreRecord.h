@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the play time, the mission result, the difficulty and the award counters; it lacks the score maps, the
-// kills and losses, the statistics, the score totals and the rest of the saved form.
+// Minimal: the play time, the mission result, the difficulty, the award counters and the doomed and
+// repaired ships; it lacks the score maps, the kills and losses, the statistics, the score totals and the rest of the
+// saved form.
 //
 // Everything the game counts about one player in one mission. The scoring holds one per player;
 // the profile's score files keep one accumulated record per mission.
@@ -8,6 +9,7 @@
 #include "core/StringNoCaseMap.h"
 
 #include <cstdint>
+#include <vector>
 
 class cPropertySink;
 class cPropertyVisitor;
@@ -30,6 +32,16 @@ public:
     int32_t difficulty = 0;
     // Award and badge codes with their counters.
     cStringNoCaseMap<int32_t> awards;
+
+    // A ship of the player whose repair ended while it was doomed, with the world time of the repair:
+    // when it is still afloat a little later the crew saved it. Not part of the saved form.
+    struct RepairWatch {
+        uint16_t shipId = 0;
+        float time = 0.0f;
+    };
+    // The player's ships whose fires and leaks would sink them, each once. Not part of the saved form.
+    std::vector<uint16_t> doomedShips;
+    std::vector<RepairWatch> repairWatch;
 };
 
 // A mission's accumulated record and the number of plays added into it.

@@ -1,11 +1,15 @@
 #pragma once
-// Minimal: the score records of the players with the active one, the mission's play time and the
-// players' unit time totals; it lacks the scoring rules, the awards, the per-frame advance and the score screens' data.
+// Minimal: the score records of the players with the active one, the mission's play time, the
+// players' unit time totals and the ship damage events; it lacks the scoring rules, the awards, the
+// other score events, the per-frame advance and the score screens' data.
 //
 // The per-player scoring of a mission, held by the game object.
 #include "mission/ScoreRecord.h"
 
 #include <cstdint>
+
+class cString;
+class MVehicle;
 
 class MScoring {
 public:
@@ -43,6 +47,18 @@ public:
         if (slot >= 0 && slot < kPlayerCount) unitTime[slot] += seconds;
     }
     float GetUnitTime(int32_t slot) const { return slot >= 0 && slot < kPlayerCount ? unitTime[slot] : 0.0f; }
+
+    // --- Ship damage events ---
+    // The ship's fires and leaks will sink it: its id joins its owner's doomed list, once. Ships
+    // without an owner player (slots outside 0..7) are not counted.
+    void MarkDoomedShip(MVehicle* ship);
+    // A repair of the ship has ended. A doomed ship still afloat whose health is at most the first
+    // parameter of "GA_PL" (in percent) goes on its owner's repair watch with the world time.
+    void OnShipRepaired(MVehicle* ship);
+
+    // "Params"[position] (1-based) of the award code's definition; 0 when the code has no
+    // definition or the position is missing.
+    static int32_t GetAwardParam(const cString& code, int32_t position);
 
 private:
     MScoreRecord records[kPlayerCount];

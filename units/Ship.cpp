@@ -14,6 +14,7 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/weapons/UnitHelperBot.h"
+#include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
@@ -125,6 +126,8 @@ void MShip::Activate() {
     CreateSounds();
     waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");
     StoreTransform();
+    if (CheckStateFlags() && HasDeckTraffic() && g_Game && g_Game->managers.traffic)
+        g_Game->managers.traffic->RegisterShip(this);
     CreateWakeEffects();
 }
 

@@ -225,8 +225,10 @@ public:
     // The dead ship's sinking: its timers, and its removal once bow and stern are below the kill
     // depth.
     void StepSinking(float dt);
-    // Breaks the hull in two (MT_SHIP_WRECKED).
+    // Breaks the hull in two (MT_SHIP_WRECKED), its deck traffic gone first.
     void BreakShip();
+    // The ambient traffic manager forgets the ship and its deck traffic (death and break-up).
+    void RemoveDeckTraffic();
     // A kamikaze craft rams the target (null: none) at the contact point relative to the ship: the
     // target is struck along the contact's line with the class's "KamikazeDamage" and the class's
     // explosion plays at the ship.

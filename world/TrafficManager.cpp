@@ -6,6 +6,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 void TrafficManager::Load(cScriptContext& context) {
     cFileSystem* fs = GetFileSystem();
     if (!fs || !fs->FileExists(cString(kGlobalsFile)) || !context.State()) return;
@@ -50,4 +52,16 @@ const TrafficManager::TempItem* TrafficManager::FindTemp(const cString& tag) con
 void TrafficManager::KillShipCrewInBox(const SEntity* ship, const cVector3& boxMin, const cVector3& boxMax) {
     ++crewReleases;
     lastCrewRelease = {ship, boxMin, boxMax};
+}
+
+void TrafficManager::RegisterShip(const SEntity* ship) {
+    if (ship && !IsRegistered(ship)) deckShips.push_back(ship);
+}
+
+void TrafficManager::UnregisterUnit(const SEntity* unit) {
+    std::erase(deckShips, unit);
+}
+
+bool TrafficManager::IsRegistered(const SEntity* unit) const {
+    return unit && std::find(deckShips.begin(), deckShips.end(), unit) != deckShips.end();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
 // scripts' temporary items under their tags and notes the debris bursts and the deck-crew releases
-// asked of it; the traffic
+// asked of it, and the ships that carry deck traffic; the traffic
 // groups, their paths and figures, the deck items, the debris bursts themselves (their pieces and
 // their flight), and the buoys and animated objects of the temporary items are not there yet.
 //
@@ -85,8 +85,17 @@ public:
     int32_t CrewReleaseCount() const { return crewReleases; }
     const CrewRelease& LastCrewRelease() const { return lastCrewRelease; }
 
+    // A ship whose class lists deck traffic or idle deck crew; the deck items that would stand on it
+    // are not there yet, so the manager only keeps the ship until it is unregistered.
+    void RegisterShip(const SEntity* ship);
+    // Forgets the unit and deletes every item kept for it; nothing for a unit it does not keep.
+    void UnregisterUnit(const SEntity* unit);
+    // The pointers are compared, never followed: a registered ship may be gone.
+    bool IsRegistered(const SEntity* unit) const;
+
 private:
     float time = 0.0f;
+    std::vector<const SEntity*> deckShips;
     int32_t crewReleases = 0;
     CrewRelease lastCrewRelease;
     bool loaded = false;

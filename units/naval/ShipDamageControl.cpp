@@ -1,8 +1,10 @@
 #include "units/naval/ShipDamageControl.h"
 
+#include "app/Game.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
+#include "mission/Scoring.h"
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
@@ -104,7 +106,14 @@ void MShipDamageControl::Update(float dt) {
     Drain(fire, fireTotal, fireTickDamage, (repairPriority == kFire ? globals->fireRepairMultiplier : 1.0f) * pu, dt);
     if ((repairPriority == kFire || repairPriority == kLeak) && leak == 0.0f && fire == 0.0f && !repairedReported) {
         repairedReported = true;
+        if (g_Game && g_Game->scoring) g_Game->scoring->OnShipRepaired(owner);
     }
+}
+
+void MShipDamageControl::ReportDanger() {
+    // The damage still to come from the fire and the water aboard would sink the ship.
+    if (leak * leakTickDamage + fire * fireTickDamage > owner->hp && g_Game && g_Game->scoring)
+        g_Game->scoring->MarkDoomedShip(owner);
 }
 
 void MShipDamageControl::AddFire(float amount) {
@@ -113,6 +122,7 @@ void MShipDamageControl::AddFire(float amount) {
     repairedReported = false;
     fire += amount;
     fireTotal += amount;
+    ReportDanger();
 }
 
 void MShipDamageControl::AddLeak(float amount) {
@@ -122,6 +132,7 @@ void MShipDamageControl::AddLeak(float amount) {
     repairedReported = false;
     leak += amount;
     leakPeak = leak;
+    ReportDanger();
 }
 
 void MShipDamageControl::SetRepairPriority(int32_t priority) {

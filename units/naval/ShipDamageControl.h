@@ -73,6 +73,8 @@ private:
     float PowerUpFactor() const { return 1.0f; }
     // Counts the level down and deals its damage divided by the multiplier.
     void Drain(float& level, float& marker, float tickDamage, float multiplier, float dt);
+    // Tells the scoring when the fire and the leaks aboard will sink the ship.
+    void ReportDanger();
     void PostFailureEffect(int32_t failureId, int32_t sectionIndex, bool on);
 
     MShip* owner;

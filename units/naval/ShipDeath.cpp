@@ -16,6 +16,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/ShipHull.h"
+#include "world/TrafficManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,7 @@ void MShip::OnDeath() {
                          RandomFloat(1, 0.0f, cls->height / 3.0f),
                          RandomFloat(1, -cls->length / 2.5f, cls->length / 2.5f)};
     }
+    RemoveDeckTraffic();
     helm.Written().thrust = 0.0f;
     navigator.reset();
     // A craft that blew itself up on its target is no kill.
@@ -135,7 +137,12 @@ void MShip::UpdateDead(float) {
     }
 }
 
+void MShip::RemoveDeckTraffic() {
+    if (HasDeckTraffic() && g_Game && g_Game->managers.traffic) g_Game->managers.traffic->UnregisterUnit(this);
+}
+
 void MShip::BreakShip() {
+    RemoveDeckTraffic();
     if (hull) hull->BreakInTwo();
 }
 

@@ -360,3 +360,21 @@ TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCo
     }
 }
 
+
+TEST_F(ShipBreakUpTest, TheTrafficManagerForgetsAShipWithDeckTrafficWhenItBreaksOrDies) {
+    GGame game{cString("")};
+    game.managers.traffic = std::make_unique<TrafficManager>();
+    TrafficManager& traffic = *game.managers.traffic;
+    shipClass->deckPaths = {{{0.0f, 2.0f, -10.0f}, {0.0f, 2.0f, 10.0f}}};
+
+    LaunchWithModel();
+    traffic.RegisterShip(ship.get());
+    ship->BreakShip();
+    EXPECT_FALSE(traffic.IsRegistered(ship.get()));
+    ship.reset();
+
+    LaunchWithModel();
+    traffic.RegisterShip(ship.get());
+    ship->OnDeath();
+    EXPECT_FALSE(traffic.IsRegistered(ship.get()));
+}

@@ -2,9 +2,12 @@
 // failures and their expiry, the damage smoke's slots, death and sinking.
 #include "ShipFixture.h"
 
+#include "app/Achievements.h"
+#include "app/Game.h"
 #include "core/math/Scalar.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "mission/Scoring.h"
 #include "mission/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Bullet.h"
@@ -259,4 +262,55 @@ TEST_F(ShipDamageTest, AProjectileHitBringsItsClassLeakAndFire) {
         EXPECT_FLOAT_EQ(ship->damageControl.GetLeak(), c.leak);
         EXPECT_FLOAT_EQ(ship->damageControl.GetFire(), c.fire);
     }
+}
+
+TEST_F(ShipDamageTest, ADoomedShipIsCountedOnceAndItsRepairIsWatchedBelowTheSaveThreshold) {
+    GGame game{cString("")};
+    game.scoring = std::make_unique<MScoring>();
+    folder.Write("Scripts/datatables/Achievements.lua", "Achievements = { GA_PL = { Params = {40} } }\n");
+    LoadAchievements();
+    struct Case {
+        const char* name;
+        int32_t owner;
+        float hp;
+        bool watched;
+    };
+    // 1000 hit points; the fire of 10 (200 damage) and a leak of 40 (400 damage) threaten 600.
+    for (const Case& c : {Case{"doomed at 35 percent", 1, 350.0f, true}, Case{"exactly at the threshold", 1, 400.0f, true},
+                          Case{"above the threshold", 1, 450.0f, false}, Case{"no owner player", 8, 350.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        game.scoring->ClearAllMissionsScore();
+        Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+        ship->ownerSlot = c.owner;
+        ship->hp = c.hp;
+        MShipDamageControl& dc = ship->damageControl;
+        dc.AddFire(10.0f);
+        dc.AddLeak(40.0f);
+        const int32_t slot = c.owner < MScoring::kPlayerCount ? c.owner : 0;
+        game.scoring->SetCurrentRecord(slot);
+        EXPECT_EQ(game.scoring->GetActiveRecord().doomedShips.size(), c.owner == 8 ? 0u : 1u);
+        // Put the fire and the water out at once: the repair ends with the next step.
+        dc.SetRepairPriority(MShipDamageControl::kFire);
+        dc.SetLeak(0.0f);
+        dc.SetFire(0.0f);
+        ship->hp = c.hp;
+        Repair(0.05f);
+        ASSERT_TRUE(dc.RepairedReported());
+        EXPECT_EQ(game.scoring->GetActiveRecord().repairWatch.size(), c.watched ? 1u : 0u);
+    }
+    ReleaseAchievements();
+}
+
+TEST_F(ShipDamageTest, AShipThatCanSurviveItsFiresIsNotDoomed) {
+    GGame game{cString("")};
+    game.scoring = std::make_unique<MScoring>();
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    ship->ownerSlot = 0;
+    ship->damageControl.AddFire(10.0f);
+    ship->damageControl.AddLeak(10.0f);
+    EXPECT_TRUE(game.scoring->GetActiveRecord().doomedShips.empty());
+    // The third fire tips it over (50 x 20 + 10 x 10 > 1000), once however often it burns.
+    ship->damageControl.AddFire(40.0f);
+    ship->damageControl.AddFire(1.0f);
+    EXPECT_EQ(game.scoring->GetActiveRecord().doomedShips.size(), 1u);
 }
