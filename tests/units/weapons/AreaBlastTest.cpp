@@ -77,6 +77,16 @@ public:
     cShotInfo shot{nullptr, 2};
 };
 
+// Damageable ground that keeps the records the hit pass hands it.
+class Witness : public MFragile {
+public:
+    bool HandleHit(HitRecord& hit) override {
+        heard.push_back(hit);
+        return MFragile::HandleHit(hit);
+    }
+    std::vector<HitRecord> heard;
+};
+
 class AreaBlastTest : public ::testing::Test {
 protected:
     template <class Unit = MFragile> Unit& Place(const cVector3& at) {
@@ -249,6 +259,48 @@ TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStrai
         EXPECT_NEAR((push - cVector3{0.0f, 0.0f, 1.0f}).Length(), 0.0f, 1e-5f);
     ASSERT_EQ(beside.pushes.size(), 1u);
     EXPECT_NEAR((beside.pushes[0] - cVector3{0.0f, 1.0f, 0.0f}).Length(), 0.0f, 1e-5f);
+}
+
+TEST_F(AreaBlastTest, EveryRecordOfAnImpactCarriesTheSpreadTheLauncherThePointAndTheKind) {
+    MBulletClass shellClass(3, cString("shell"), ProjectileType::kArtillery);
+    shellClass.damageMin = shellClass.damageMax = 300.0f;
+    shellClass.hasBlast = true;
+    shellClass.blastRange = 30.0f;
+    shellClass.blastDamageMin = shellClass.blastDamageMax = 100.0f;
+    MBullet shell;
+    shell.bulletClass = &shellClass;
+    shell.AddToScene(nullptr, &world, cMatrix4{});
+    shell.velocity = {0.0f, 0.0f, 200.0f};
+    Witness& struck = Place<Witness>({0.0f, 0.0f, 0.0f});
+    Witness& beside = Place<Witness>({0.0f, 0.0f, -20.0f});
+    MFragile& launcher = Place({0.0f, 0.0f, -200.0f});
+    shell.launcherId = static_cast<int32_t>(launcher.Id());
+    HitRecord hit;
+    hit.hitEntity = &struck;
+    hit.hitPoint = {0.0f, 1.0f, 0.5f};
+    hit.value = 0;
+
+    ProjectileScene scene;
+    EXPECT_EQ(ProjectileImpact(scene, true, shell, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, {0.0f, 0.0f, 1.0f},
+                               0.37f),
+              ProjectileImpactKind::kUnit);
+    SEntity::ProcessHits();
+    // The direct record and the blast's on the struck unit, the blast's beside it.
+    ASSERT_EQ(struck.heard.size(), 2u);
+    ASSERT_EQ(beside.heard.size(), 1u);
+    std::vector<HitRecord> records = struck.heard;
+    records.push_back(beside.heard.front());
+    for (const HitRecord& record : records) {
+        EXPECT_FLOAT_EQ(record.spread, 0.37f);
+        EXPECT_EQ(record.launcher, &launcher);
+        EXPECT_EQ(record.impactKind, ProjectileImpactKind::kUnit);
+        EXPECT_NEAR((record.hitPoint - hit.hitPoint).Length(), 0.0f, 1e-5f);
+    }
+    // A blast that is no projectile's stamps nothing.
+    EXPECT_EQ(ProjectileHit(&world, {0.0f, 0.0f, 0.0f}, 30.0f, 10.0f, nullptr, nullptr), 2);
+    SEntity::ProcessHits();
+    EXPECT_EQ(beside.heard.back().launcher, nullptr);
+    EXPECT_EQ(beside.heard.back().impactKind, 0);
 }
 
 } // namespace
