@@ -106,9 +106,22 @@ protected:
         entities.clear();
     }
 
+    // The shell in the world at the origin, flying along +z at 200 m/s, of a class that deals 300
+    // directly and has a 30 m blast of 100.
+    void Launch(MBullet& shell) {
+        blastShell.damageMin = blastShell.damageMax = 300.0f;
+        blastShell.hasBlast = true;
+        blastShell.blastRange = 30.0f;
+        blastShell.blastDamageMin = blastShell.blastDamageMax = 100.0f;
+        shell.bulletClass = &blastShell;
+        shell.AddToScene(nullptr, &world, cMatrix4{});
+        shell.velocity = {0.0f, 0.0f, 200.0f};
+    }
+
     // Before the entities, so that it outlives them.
     cSpatialGrid& grid = *GetSpatialGrid();
     WorldOperator world;
+    MBulletClass blastShell{3, cString("shell"), ProjectileType::kArtillery};
     std::vector<std::unique_ptr<MFragile>> entities;
 };
 
@@ -223,15 +236,8 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
 }
 
 TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStraightUp) {
-    MBulletClass shellClass(3, cString("shell"), ProjectileType::kArtillery);
-    shellClass.damageMin = shellClass.damageMax = 300.0f;
-    shellClass.hasBlast = true;
-    shellClass.blastRange = 30.0f;
-    shellClass.blastDamageMin = shellClass.blastDamageMax = 100.0f;
     MarkingShell shell;
-    shell.bulletClass = &shellClass;
-    shell.AddToScene(nullptr, &world, cMatrix4{});
-    shell.velocity = {0.0f, 0.0f, 200.0f};
+    Launch(shell);
     Ground& struck = Place<Ground>({0.0f, 0.0f, 0.0f});
     Ground& beside = Place<Ground>({0.0f, 0.0f, -20.0f});
     // The segment test found the struck ground's part 5.
@@ -262,15 +268,8 @@ TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStrai
 }
 
 TEST_F(AreaBlastTest, EveryRecordOfAnImpactCarriesTheSpreadTheLauncherThePointAndTheKind) {
-    MBulletClass shellClass(3, cString("shell"), ProjectileType::kArtillery);
-    shellClass.damageMin = shellClass.damageMax = 300.0f;
-    shellClass.hasBlast = true;
-    shellClass.blastRange = 30.0f;
-    shellClass.blastDamageMin = shellClass.blastDamageMax = 100.0f;
     MBullet shell;
-    shell.bulletClass = &shellClass;
-    shell.AddToScene(nullptr, &world, cMatrix4{});
-    shell.velocity = {0.0f, 0.0f, 200.0f};
+    Launch(shell);
     Witness& struck = Place<Witness>({0.0f, 0.0f, 0.0f});
     Witness& beside = Place<Witness>({0.0f, 0.0f, -20.0f});
     MFragile& launcher = Place({0.0f, 0.0f, -200.0f});
