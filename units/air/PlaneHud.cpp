@@ -102,7 +102,9 @@ bool MPlane::IsBayArmed() const {
 }
 
 float MPlane::GetCommandValue() const {
-    if (removalPending || detached || deadMeat || squadronIndex == 0 || !pilotBot || !Squadron()) return -1.0f;
+    // The squadron is looked up last: that takes the entity lock.
+    if (removalPending || detached || deadMeat || squadronIndex == 0 || !pilotBot || squadronId == 0 || !Squadron())
+        return -1.0f;
     if (flight.planestate != PlaneState::kFlying) return 0.0f;
     const PilotBotCmd* command = pilotBot->TopCommand();
     return command ? command->GetFormationReadiness() : -1.0f;
