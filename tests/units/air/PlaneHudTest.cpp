@@ -307,6 +307,14 @@ TEST_F(PlaneTest, TheHudFlagsOfAStepAreReadOnlyAfterTheBufferTurnsAndTheBayFollo
     }
     EXPECT_FALSE(plane->IsBayArmed());
     EXPECT_TRUE(plane->IsArmed(0));
+    // The late step writes the record, a frozen plane's too.
+    plane->active = true;
+    plane->frozen = true;
+    plane->formationFlight = false;
+    plane->LateStep(0.05f);
+    buffers.Next();
+    EXPECT_FALSE(plane->ReadHudFlags().formationFlight);
+    EXPECT_TRUE(plane->ReadHudFlags().armed);
 }
 
 TEST_F(PlaneTest, ClosedBayDoorsHoldTheReleaseAndOpenOnlyForAnArmedBay) {
