@@ -7,10 +7,13 @@
 #include "app/EffectRegistry.h"
 #include "app/world/WorldClock.h"
 #include "core/math/BoundingBox.h"
+#include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
 #include "units/BulletClass.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/PilotBotCmd.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/DeviceClassRegistry.h"
 #include "world/camera/CockpitCamera.h"
@@ -67,6 +70,13 @@ public:
 
 private:
     int16_t saved;
+};
+
+// A pilot's command that reports a fixed formation readiness.
+class ReadyCmd : public PilotBotCmd {
+public:
+    explicit ReadyCmd(MPilotBot* bot) : PilotBotCmd(bot, 99) {}
+    float GetFormationReadiness() const override { return 0.75f; }
 };
 
 } // namespace
@@ -399,4 +409,36 @@ TEST_F(PlaneTest, TheFirstWeaponNameComesFromTheFirstPlatformOnly) {
     plane->AddWeaponPlatform(std::move(second));
     ASSERT_TRUE(plane->GetFirstWeaponName(name));
     EXPECT_STREQ(name.CStr(), "");
+}
+
+TEST_F(PlaneTest, TheCommandValueIsTheWingmansCurrentCommandReadinessInFlight) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    plane->AttachClass(cls.Get());
+    CPropTree properties;
+    properties.SetFloat("VelocitySI", 120.0f);
+    plane->ReadCreationProperties(&properties);
+    ASSERT_NE(plane->PilotBot(), nullptr);
+    auto squadron = std::make_unique<MPlaneSquadron>();
+    squadron->SetPlaneClass(cls.Get());
+
+    // Alone: no value.
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    ASSERT_TRUE(squadron->AddPlane(plane.get(), 1));
+    plane->PilotBot()->ClearCommands();
+    // A wingman without a command to fly has none either.
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    plane->PilotBot()->PushCommand(std::make_unique<ReadyCmd>(plane->PilotBot()));
+    EXPECT_FLOAT_EQ(plane->GetCommandValue(), 0.75f);
+    plane->SetStateRaw(PlaneState::kRunway);
+    EXPECT_EQ(plane->GetCommandValue(), 0.0f);
+    plane->SetStateRaw(PlaneState::kFlying);
+    plane->squadronIndex = 0;
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    plane->squadronIndex = 1;
+    plane->deadMeat = true;
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    plane->deadMeat = false;
+    squadron->RemovePlane(plane.get(), false);
 }
