@@ -11,6 +11,7 @@
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
+#include "units/BulletClass.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/DamageSmoke.h"
@@ -23,6 +24,7 @@
 #include "units/air/RotorManager.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatform.h"
+#include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -167,6 +169,7 @@ void MPlane::InitPlane() {
         for (const MPlaneEffectPoint& wave : planeClass->bowWaves)
             lowAltitudeEffects.push_back(LowAltitudeEffect{wave.effect, wave.position, nullptr});
     }
+    kamikazeBullet = planeClass ? GetBulletClass(planeClass->kamikazeBulletClass) : nullptr;
     flight.yawBoost = 1.0f;
     dynamics->Reset();
     partAnims = std::make_unique<MPartAnims>();
@@ -184,6 +187,7 @@ void MPlane::InitPlane() {
     rollShake = pitchShake = pwrShake = 0.0f;
     rotorManager->Init(flight.planestate == PlaneState::kFlying);
     UpdateAttitude();
+    UpdateHudFlags();
 }
 
 void MPlane::Load() {

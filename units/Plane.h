@@ -21,6 +21,7 @@
 class AirBaseRunway;
 class CPropTree;
 class MBombPlatform;
+class MBulletClass;
 class MCockpitCamera;
 class MDamageSmoke;
 class PlaneWanderer;
@@ -355,6 +356,33 @@ public:
     float impactSmoothTime = 0.0f;
     float impactSmoothHeight = 0.0f;
 
+    // What the HUD reads of the plane each frame. The late step writes the copy of the world's
+    // state-buffer index while the frame (and the plane's own door logic) reads the other, so a
+    // step running on a worker never changes the copy being read.
+    struct HudFlags {
+        bool armed = false;
+        // The bay doors are fully open, or the plane has no bay doors.
+        bool bayDoorsOpen = false;
+        bool formationFlight = false;
+        // The bomb-bay platform is armed: the bay doors open for it while this is set.
+        bool bayArmed = true;
+        float commandValue = 0.0f;
+    };
+    // Writes the current copy: armed, bay doors open, formation flight, bay armed, command value.
+    void UpdateHudFlags();
+    // The copy the late step does not write now.
+    const HudFlags& ReadHudFlags() const;
+    // The first bomb-bay platform holds dropped ordnance; false without a bomb-bay platform.
+    bool IsBayArmed() const;
+    // -1 for a plane that is gone or dead, flies alone, leads its squadron or has no pilot; 0 when it
+    // is not flying; else the readiness the pilot's current command reports.
+    float GetCommandValue() const;
+    // The plane's own name; else its squadron's, when the squadron was given one other than its
+    // default; else the class's short name; empty when there is none.
+    const char* GetName() const override;
+    // The name of the first platform's ordnance (empty when it has none); false without platforms.
+    bool GetFirstWeaponName(cString& out) const;
+
     // --- Effects (PlaneEffects.cpp) ---
     // Contrail intensity at the height: 0 at 598 m and below, rising to 1 at 898 m.
     static float ContrailIntensity(float height);
@@ -376,7 +404,17 @@ public:
     // Run below 30 m: under 14 m the class's dust and spray effects (its "wave" points) show where
     // their point skims the ground; from 14 m up to 20 m they stop.
     void UpdateLowAltitudeEffects();
+    // Stops the dust and spray and lets the water burst play out.
     void StopLowAltitudeEffects();
+    // Once per plane, as a falling plane meets the water: the kamikaze bullet class's water burst
+    // at the plane, moving with it; it follows the plane while it plays and the plane is above -5 m.
+    void StartWaterImpactEffect();
+    // The class of the plane's own warhead (the plane class's kamikaze bullet class), found when
+    // the plane is set up so that the steps never build a class; null when the table has none.
+    const MBulletClass* kamikazeBullet = nullptr;
+    // Counted while held; null before it starts and once it is let go.
+    cEffect* waterImpactEffect = nullptr;
+    bool waterImpactStarted = false;
     struct LowAltitudeEffect {
         int32_t effectId = 0;
         cVector3 point;
@@ -502,6 +540,7 @@ protected:
 
 private:
     static void StopEffect(cEffect*& effect);
+    void ReleaseWaterImpactEffect();
     // The level moved toward the target by at most step.
     static float ApproachLevel(float level, float target, float step);
     // The world matrix moved to the model point.
@@ -526,6 +565,7 @@ private:
     std::unique_ptr<MDamageSmoke> damageSmoke;
     std::vector<std::unique_ptr<MBombPlatform>> weaponPlatforms;
     std::unique_ptr<PlaneWanderer> wanderer;
+    std::array<HudFlags, 2> hudFlags{};
     bool destroyed = false;
     PlaneControlEstimator controlEstimator;
     bool planeInitialised = false;

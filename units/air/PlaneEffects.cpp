@@ -7,6 +7,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
+#include "units/BulletClass.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PartAnims.h"
@@ -165,7 +166,11 @@ void MPlane::LateStep(float dt) {
         SetFailure(crash == 1 ? "powerlost" : "explosion");
         if (destroyed) return;
     }
-    if (frozen) return;
+    // A frozen plane only keeps the HUD's record.
+    if (frozen) {
+        UpdateHudFlags();
+        return;
+    }
     if (!formationFlight) {
         if (decides && !replayingSync && !someFailure && !deadMeat && IsInMotionState()) BombingStep(dt);
         if (planeClass && planeClass->turboTime > 0.0f) {
@@ -197,6 +202,7 @@ void MPlane::LateStep(float dt) {
     }
     if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
     damageSmoke->Update(dt);
+    UpdateHudFlags();
 }
 
 // --- The frame update and the wing effects ---
@@ -211,7 +217,8 @@ void MPlane::Update(float dt) {
         if (HasOrdnanceKind(47)) {
             partAnims->bayDoor.Jump(1);
         } else {
-            partAnims->bayDoor.SetTarget((bayDoorTrgState || bombing || numBombsTriggered != 0) ? aiBayDoorState : 0);
+            const bool releasing = bayDoorTrgState || bombing || numBombsTriggered != 0;
+            partAnims->bayDoor.SetTarget(releasing && ReadHudFlags().bayArmed ? 1 : 0);
         }
         const bool wheeled = planeClass && planeClass->minWaterSpd != 0.0f;
         if (state == PlaneState::kFlying || (state == PlaneState::kWater && wheeled)) {
@@ -297,9 +304,34 @@ void MPlane::StopWingEffects() {
         StopEffect(effect);
 }
 
+void MPlane::StartWaterImpactEffect() {
+    if (waterImpactStarted) return;
+    waterImpactStarted = true;
+    if (!kamikazeBullet || !kamikazeBullet->impactEffects.water) return;
+    waterImpactEffect = CreateEffectAt(kamikazeBullet->impactEffects.water, GetWorldMatrix().Translation());
+    if (!waterImpactEffect) return;
+    // The burst carries the plane's speed; the plane sets it, the effect does not measure it.
+    waterImpactEffect->trackVelocity = 0;
+    waterImpactEffect->velocity = dynamics->V;
+}
+
+void MPlane::ReleaseWaterImpactEffect() {
+    if (!waterImpactEffect) return;
+    // A one-shot burst: let go, it plays out and the effect registry drops it.
+    waterImpactEffect->autoRelease = true;
+    waterImpactEffect->Release();
+    waterImpactEffect = nullptr;
+}
+
 void MPlane::UpdateLowAltitudeEffects() {
     const cMatrix4& world = GetWorldMatrix();
     const float height = world.Translation().y;
+    if (waterImpactEffect) {
+        if (height > -5.0f && !waterImpactEffect->stopped && !waterImpactEffect->IsFinished())
+            waterImpactEffect->SetPosition(world.Translation());
+        else
+            ReleaseWaterImpactEffect();
+    }
     // From 20 m up nothing is touched: the effects were stopped on the way up through 14 to 20 m.
     if (!(height < 20.0f)) return;
     if (!(height < 14.0f)) {
@@ -334,6 +366,7 @@ void MPlane::UpdateLowAltitudeEffects() {
 void MPlane::StopLowAltitudeEffects() {
     for (LowAltitudeEffect& entry : lowAltitudeEffects)
         StopEffect(entry.effect);
+    ReleaseWaterImpactEffect();
 }
 
 float MPlane::ApproachLevel(float level, float target, float step) {

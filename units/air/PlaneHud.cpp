@@ -1,9 +1,11 @@
 // What the plane HUD, the cameras, the bomb platforms and the pilot bots ask a plane: where a bomb
 // dropped now would land and where the guns point, whether the attitude allows a release, whether
 // paratroopers may jump, how fast its slowest bullet flies; and what the HUD drives through it: the
-// cockpit view's bank and shake and the spray under a low-flying player plane.
+// cockpit view's bank and shake and the spray under a low-flying player plane. The plane also keeps
+// the small record of flags the HUD reads, and answers its display name.
 #include "ai/SpatialGrid.h"
 #include "app/Game.h"
+#include "app/world/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "core/RefCounted.h"
 #include "core/helpers/Interpolation.h"
@@ -15,6 +17,9 @@
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/PilotBotCmd.h"
+#include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/camera/CockpitCamera.h"
 #include "world/device/Device.h"
@@ -24,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -70,7 +76,56 @@ cVector3 MPlane::PredictBombImpact(float gameTime) {
 
 bool MPlane::BayDoorsHoldRelease(bool checkDoors) const {
     return checkDoors && partAnims && partAnims->bayDoor.present && partAnims->bayDoor.currentState < 1.0f &&
-           bayDoorTrgState;
+           ReadHudFlags().bayArmed;
+}
+
+// --- The HUD's flags and the names ---
+
+void MPlane::UpdateHudFlags() {
+    const int16_t write = GetWorldClock().stateBufferIndex;
+    HudFlags& flags = hudFlags[write == 0 ? 0 : 1];
+    flags.armed = IsArmed(0);
+    flags.bayDoorsOpen = !partAnims || !partAnims->bayDoor.present || partAnims->bayDoor.currentState >= 1.0f;
+    flags.formationFlight = formationFlight;
+    flags.bayArmed = IsBayArmed();
+    flags.commandValue = GetCommandValue();
+}
+
+const MPlane::HudFlags& MPlane::ReadHudFlags() const {
+    return hudFlags[GetWorldClock().stateBufferIndex == 0 ? 1 : 0];
+}
+
+bool MPlane::IsBayArmed() const {
+    for (const auto& platform : weaponPlatforms)
+        if (platform->bombBay) return platform->HasKind(MBombPlatform::kAnyDropped);
+    return false;
+}
+
+float MPlane::GetCommandValue() const {
+    // The squadron is looked up last: that takes the entity lock.
+    if (removalPending || detached || deadMeat || squadronIndex == 0 || !pilotBot || squadronId == 0 || !Squadron())
+        return -1.0f;
+    if (flight.planestate != PlaneState::kFlying) return 0.0f;
+    const PilotBotCmd* command = pilotBot->TopCommand();
+    return command ? command->GetFormationReadiness() : -1.0f;
+}
+
+const char* MPlane::GetName() const {
+    const char* own = MVehicle::GetName();
+    if (own && *own) return own;
+    // A squadron made from the class alone carries the class's short name: that is its default.
+    const char* classDefault = planeClass ? planeClass->shortName.CStr() : "";
+    if (const SEntity* squadron = Squadron()) {
+        const char* squadronName = squadron->GetName();
+        if (squadronName && *squadronName && std::strcmp(squadronName, classDefault) != 0) return squadronName;
+    }
+    return classDefault ? classDefault : "";
+}
+
+bool MPlane::GetFirstWeaponName(cString& out) const {
+    if (weaponPlatforms.empty()) return false;
+    out = weaponPlatforms.front()->name;
+    return true;
 }
 
 bool MPlane::CanDiveRelease(bool checkDoors) const {

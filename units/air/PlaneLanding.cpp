@@ -132,12 +132,16 @@ void MPlane::FlightStep(float dt) {
         else
             RemoveFromShootingList();
     }
-    const float y = GetWorldMatrix().Translation().y;
+    const cVector3 p = GetWorldMatrix().Translation();
+    // The lowest point of the model is under the surface.
+    const float swim = planeClass ? planeClass->swimHeight + planeClass->floatOffset : 0.0f;
+    const bool inWater = p.y < WaterHeightAt(p.x, p.z) + swim;
     if (deadMeat) {
-        if (PlaneDecides() && !splashed && y < 3.0f) {
+        if (PlaneDecides() && !splashed && p.y < 3.0f) {
             SetFailure("splash");
             splashed = true;
         }
+        if (inWater) StartWaterImpactEffect();
         return;
     }
     UpdateLandingSite(dt);
@@ -149,9 +153,7 @@ void MPlane::FlightStep(float dt) {
         MNetEntity::PostMessage(this, touchdown, kLocalOnly);
         return;
     }
-    const cVector3 p = GetWorldMatrix().Translation();
-    const float swim = planeClass ? planeClass->swimHeight + planeClass->floatOffset : 0.0f;
-    if (p.y < WaterHeightAt(p.x, p.z) + swim) OnWaterContact();
+    if (inWater) OnWaterContact();
 }
 
 void MPlane::RunwayStep(float dt) {

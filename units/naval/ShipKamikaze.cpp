@@ -1,4 +1,5 @@
-// A kamikaze craft's detonation against the ship it rammed.
+// A kamikaze craft's detonation against the ship it rammed: a direct strike where the line through
+// the contact meets the target's hull, and the blast round the craft.
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "units/Fragile.h"
@@ -26,7 +27,9 @@ void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {
                 hit.range = cls->kamikazeBlastRange;
                 hit.areaDamage = cls->kamikazeBlastDamage;
                 hit.sourceEntity = this;
-                struck->HandleHit(hit);
+                // The detonation comes in a message handled inside the world step; like the blast,
+                // the direct strike waits for the step's hit pass, which deals it on the main thread.
+                SEntity::QueueHit(hit, contact);
             }
         }
     }

@@ -53,8 +53,15 @@ void Stamp(HitRecord& hit, const cVector3& point, float range, float damage, SEn
 
 } // namespace
 
+void ImpactStamp::Apply(HitRecord& hit) const {
+    hit.spread = spread;
+    hit.launcher = launcher;
+    hit.hitPoint = point;
+    hit.impactKind = kind;
+}
+
 int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, float damage, SEntity* source,
-                      const SEntity* skip, bool fullDamage, const BlastPush& push) {
+                      const SEntity* skip, bool fullDamage, const BlastPush& push, const ImpactStamp* stamp) {
     if (!world || !(range > 0.0f) || !(damage > 0.0f) || !std::isfinite(range) || !std::isfinite(damage) ||
         !IsFinite(point))
         return 0;
@@ -93,8 +100,10 @@ int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, 
         strikes.push_back(std::move(hit));
     }
     const cVector3 up{0.0f, 1.0f, 0.0f};
-    for (const HitRecord& hit : strikes)
+    for (HitRecord& hit : strikes) {
+        if (stamp) stamp->Apply(hit);
         SEntity::QueueHit(hit, push.direct && hit.hitEntity == push.direct ? push.directDirection : up);
+    }
     return static_cast<int32_t>(strikes.size());
 }
 
@@ -114,8 +123,8 @@ float ClassBlast::DrawDamage() const {
 }
 
 int32_t ProjectileClassBlast(WorldOperator* world, const MBulletClass* bulletClass, const cVector3& point,
-                             SEntity* source, const SEntity* skip, const BlastPush& push) {
+                             SEntity* source, const SEntity* skip, const BlastPush& push, const ImpactStamp* stamp) {
     const ClassBlast blast = ClassBlast::Of(bulletClass);
     if (!blast.Present()) return 0;
-    return ProjectileHit(world, point, blast.range, blast.DrawDamage(), source, skip, false, push);
+    return ProjectileHit(world, point, blast.range, blast.DrawDamage(), source, skip, false, push, stamp);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class HitRecord;
 class MBulletClass;
 class SEntity;
 class WorldOperator;
@@ -25,12 +26,25 @@ struct BlastPush {
     cVector3 directDirection;
 };
 
+// What a projectile's impact writes on every record it hands out, so that the damage code knows
+// which shot of whose did it: the spread value the segment test drew, the unit that fired, the
+// impact point and the impact kind.
+struct ImpactStamp {
+    float spread = 0.0f;
+    SEntity* launcher = nullptr;
+    cVector3 point;
+    int32_t kind = 0;
+    void Apply(HitRecord& hit) const;
+};
+
 // Queues a hit for each damageable entity (type 4) of the world within the range of the point,
 // except the one to skip (the craft that blew itself up, the unit that fired) and its mounted
-// parts; the hits name the source. The number queued; nothing for a point, range or damage that is
-// not finite or a range or damage that is not positive.
+// parts; the hits name the source, and carry the stamp when one is given. The number queued;
+// nothing for a point, range or damage that is not finite or a range or damage that is not
+// positive.
 int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, float damage, SEntity* source,
-                      const SEntity* skip, bool fullDamage = false, const BlastPush& push = {});
+                      const SEntity* skip, bool fullDamage = false, const BlastPush& push = {},
+                      const ImpactStamp* stamp = nullptr);
 
 // The blast a projectile class carries: its "Blast" table's range and the damage drawn in
 // [BlastDamageMin, BlastDamageMax] (random stream 1).
@@ -49,4 +63,5 @@ struct ClassBlast {
 // The class's blast at the point, credited to the source, sparing skip: the number queued (0 for
 // a class without a blast).
 int32_t ProjectileClassBlast(WorldOperator* world, const MBulletClass* bulletClass, const cVector3& point,
-                             SEntity* source, const SEntity* skip, const BlastPush& push = {});
+                             SEntity* source, const SEntity* skip, const BlastPush& push = {},
+                             const ImpactStamp* stamp = nullptr);

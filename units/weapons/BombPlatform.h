@@ -1,8 +1,11 @@
 #pragma once
 // Minimal: a plane's weapon platform as a record of its ordnance and load that counts what it
-// drops; no platform entity, device, projectile, release timing or reload time yet.
+// drops; no platform entity, device, projectile, release timing or reload time yet. The bomb-bay
+// flag of the class's gun table and the ordnance descriptor's name stand on the record.
 //
 // A weapon platform under a plane's wing or in its bay: bombs, torpedoes, depth charges or rockets.
+#include "core/String.h"
+
 #include <cstdint>
 
 class MBombPlatform {
@@ -36,6 +39,10 @@ public:
     void Reload() { ammo = capacity; }
 
     bool reloading = false;
+    // The platform hangs in the bomb bay: the bay doors open for its ordnance.
+    bool bombBay = false;
+    // The name of its ordnance descriptor (slot 0); empty when it has none.
+    cString name;
     int32_t drops = 0;
     float lastDelay = 0.0f;
 

@@ -49,6 +49,18 @@ cVector3 Normalised(const cVector3& v) {
     return length > 1e-6f ? v * (1.0f / length) : cVector3{};
 }
 
+// A unit hit is told apart as ground (a surface object) or a plane.
+int32_t KindOfStrike(int32_t kind, const SEntity* struck) {
+    if (kind != ProjectileImpactKind::kUnit || !struck) return kind;
+    if (struck->IsType(kSurfaceObjectType)) return ProjectileImpactKind::kSurfaceObject;
+    if (struck->IsType(EntityType::kPlane)) return ProjectileImpactKind::kPlane;
+    return kind;
+}
+
+SEntity* LauncherOf(const MBullet& projectile) {
+    return projectile.launcherId != 0 ? GetObjectById(static_cast<uint16_t>(projectile.launcherId)) : nullptr;
+}
+
 } // namespace
 
 ProjectileScene ProjectileScene::FromGame() {
@@ -116,16 +128,17 @@ void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3
     }
 }
 
+float DrawSegmentSpread(const MBulletClass* bulletClass) {
+    if (!bulletClass) return 0.0f;
+    if (!(bulletClass->spreadMax > bulletClass->spreadMin)) return bulletClass->spreadMin;
+    return RandomFloat(1, bulletClass->spreadMin, bulletClass->spreadMax);
+}
+
 int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, const HitRecord* hit, int32_t kind,
-                         const cVector3& point, const cVector3& direction) {
+                         const cVector3& point, const cVector3& direction, float spread) {
     if (!IsFinite(point)) return ProjectileImpactKind::kNone;
     SEntity* struck = hit ? hit->hitEntity : nullptr;
-    if (kind == ProjectileImpactKind::kUnit && struck) {
-        if (struck->IsType(kSurfaceObjectType))
-            kind = ProjectileImpactKind::kSurfaceObject;
-        else if (struck->IsType(EntityType::kPlane))
-            kind = ProjectileImpactKind::kPlane;
-    }
+    kind = KindOfStrike(kind, struck);
     MoveTo(projectile, point);
     const int32_t surface = projectile.ImpactSurface();
     const cVector3 flight = Normalised(direction);
@@ -149,21 +162,21 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
         // damage on that part (a ship's hull section); setting the source draws the damage.
         HitRecord record = *hit;
         record.SetSource(&projectile);
-        record.hitPoint = point;
+        ImpactStamp{spread, LauncherOf(projectile), point, kind}.Apply(record);
         SEntity::QueueHit(record, flight);
     }
-    if (blast) ProjectileImpactBlast(projectile, point, struck, flight);
+    if (blast) ProjectileImpactBlast(projectile, point, struck, flight, kind, spread);
     return kind;
 }
 
-int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck,
-                              const cVector3& flight) {
+int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck, const cVector3& flight,
+                              int32_t kind, float spread) {
     const cVector3 at = point - projectile.velocity * kBlastSetBack;
     if (!IsFinite(at)) return 0;
-    SEntity* launcher =
-        projectile.launcherId != 0 ? GetObjectById(static_cast<uint16_t>(projectile.launcherId)) : nullptr;
+    SEntity* launcher = LauncherOf(projectile);
+    const ImpactStamp stamp{spread, launcher, point, kind};
     return ProjectileClassBlast(projectile.world, projectile.bulletClass, at, &projectile, launcher,
-                                BlastPush{struck, flight});
+                                BlastPush{struck, flight}, &stamp);
 }
 
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
@@ -177,7 +190,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
     cVector3 cut = end;
     const bool clipped = ClipSegmentToWater(scene.water, start, cut, projectile.underWater);
     const MBulletClass* cls = projectile.bulletClass;
-    if (cls && cls->spreadMax > cls->spreadMin) RandomFloat(1, cls->spreadMin, cls->spreadMax);
+    const float spread = DrawSegmentSpread(cls);
 
     HitRecord hit;
     bool hitStands = false;
@@ -194,8 +207,18 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
     if (scene.sessionMode == kModeClient && projectile.TypeCode() == kOrdnanceType) return ProjectileImpactKind::kNone;
 
     if (hitStands) {
-        (void)notify;
-        return ProjectileImpact(scene, blast, projectile, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, d);
+        if (notify && !blast) {
+            // The struck unit (or the first of its parents that accepts it) learns who shot at it;
+            // the record has no damaged part and no blast, so it deals nothing.
+            HitRecord notice;
+            notice.hitEntity = hit.hitEntity;
+            notice.sourceEntity = &projectile;
+            ImpactStamp{spread, LauncherOf(projectile), hit.hitPoint,
+                        KindOfStrike(ProjectileImpactKind::kUnit, hit.hitEntity)}
+                .Apply(notice);
+            SEntity::QueueHit(notice, Normalised(d));
+        }
+        return ProjectileImpact(scene, blast, projectile, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, d, spread);
     }
     if (!clipped) return ProjectileImpactKind::kNone;
     if (launcherPlane) {
@@ -209,7 +232,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         MoveTo(projectile, cut);
         return ProjectileImpactKind::kNone;
     }
-    return ProjectileImpact(scene, blast, projectile, nullptr, ProjectileImpactKind::kWater, cut, d);
+    return ProjectileImpact(scene, blast, projectile, nullptr, ProjectileImpactKind::kWater, cut, d, spread);
 }
 
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message) {

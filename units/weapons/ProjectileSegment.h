@@ -51,20 +51,29 @@ cEffectDef* ImpactEffectFor(int32_t kind, const MBulletClass* bulletClass, int32
 // effect releases itself when done.
 void SpawnImpactEffect(cEffectDef* effect, const cVector3& point, const cVector3& direction);
 
-// Tests the projectile's segment from start to end; the impact kind it resolved, or 0.
+// The spread value of one segment test: drawn from the class's range (random stream 1); the
+// range's low end when it is empty, 0 without a class.
+float DrawSegmentSpread(const MBulletClass* bulletClass);
+
+// Tests the projectile's segment from start to end; the impact kind it resolved, or 0. With notify
+// a unit struck without blast is told of the hit: a record that deals nothing, with the projectile
+// as its source, goes to the hit queue, whose pass offers it up the unit's parents until one
+// accepts it (with blast the struck unit's own record makes that walk).
 int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, const cVector3& start,
                               const cVector3& end, MBullet& projectile, SEntity* owner);
 // Resolves an impact of the kind at the point on the unit of the segment test's record (null for
 // water): the final kind, or 0 for a point that is not finite. With blast the struck unit's record,
 // with the part the test found and the projectile as its source, goes to the hit queue, and the
-// class's blast goes off.
+// class's blast goes off; every record handed out carries the segment's spread value, the
+// launcher, the point and the kind.
 int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile, const HitRecord* hit, int32_t kind,
-                         const cVector3& point, const cVector3& direction);
+                         const cVector3& point, const cVector3& direction, float spread = 0.0f);
 // The class's blast of an impact ("Blast"): it goes off 0.05 s of flight short of the point (so not
 // inside the struck surface), credited to the projectile and sparing its launcher; the unit the
-// projectile struck (if any) is pushed along the flight direction, the others straight up. The
-// number of hits queued; 0 for a class without a blast.
+// projectile struck (if any) is pushed along the flight direction, the others straight up. Its
+// records carry the spread value, the launcher, the impact point and the kind. The number of hits
+// queued; 0 for a class without a blast.
 int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck = nullptr,
-                              const cVector3& flight = {});
+                              const cVector3& flight = {}, int32_t kind = 0, float spread = 0.0f);
 // A client's projectile ends where the host's kill message says.
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message);

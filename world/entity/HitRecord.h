@@ -53,6 +53,11 @@ public:
     std::vector<HitPart> parts;
     // Set and read by the weapons.
     cVector3 extra;
+    // Written by a projectile's impact on the records it hands out: the spread value its segment
+    // test drew, the unit that fired it (null when gone) and the impact kind (0 for none).
+    float spread = 0.0f;
+    SEntity* launcher = nullptr;
+    int32_t impactKind = 0;
     // The damage the struck entity took from the record: the blast amount when one was dealt,
     // else the direct one; left alone when neither was.
     float damageDealt = 0.0f;

@@ -1,12 +1,19 @@
 // What the HUD asks the plane: the bomb impact prediction with its smoothing, the release
 // attitudes of dive and level bombers, the paratrooper band and the cockpit view's bank and gunfire
-// shake (demo tuning from the real Lua).
+// shake (demo tuning from the real Lua); the flags record the late step writes for the HUD and the
+// plane's display name.
 #include "PlaneFixture.h"
 #include "ai/SpatialGrid.h"
 #include "app/EffectRegistry.h"
+#include "app/world/WorldClock.h"
 #include "core/math/BoundingBox.h"
+#include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
 #include "units/BulletClass.h"
+#include "units/PlaneSquadron.h"
+#include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/PilotBotCmd.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/DeviceClassRegistry.h"
 #include "world/camera/CockpitCamera.h"
@@ -53,6 +60,24 @@ cMatrix4 Diving(const cVector3& at, float angle) {
     m.SetTranslation(at);
     return m;
 }
+
+// Turns the world's state-buffer index over as a world step does, and back at the end.
+class StateBufferFlip {
+public:
+    StateBufferFlip() : saved(GetWorldClock().stateBufferIndex) {}
+    ~StateBufferFlip() { GetWorldClock().stateBufferIndex = saved; }
+    void Next() { GetWorldClock().stateBufferIndex = static_cast<int16_t>(1 - GetWorldClock().stateBufferIndex); }
+
+private:
+    int16_t saved;
+};
+
+// A pilot's command that reports a fixed formation readiness.
+class ReadyCmd : public PilotBotCmd {
+public:
+    explicit ReadyCmd(MPilotBot* bot) : PilotBotCmd(bot, 99) {}
+    float GetFormationReadiness() const override { return 0.75f; }
+};
 
 } // namespace
 
@@ -239,4 +264,181 @@ TEST_F(PlaneTest, TheSlowestBulletOfThePlanesFixedGunsSetsItsLead) {
     EXPECT_FLOAT_EQ(plane->GetSlowestBulletSpeed(), 700.0f);
     plane.reset();
     ClearDeviceClasses();
+}
+
+TEST_F(PlaneTest, TheHudFlagsOfAStepAreReadOnlyAfterTheBufferTurnsAndTheBayFollowsItsPlatform) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(
+        MakeClass(std::string(kFighterKeys) + ", PartAnims = { Gears = { 20, 0, 2.5 }, BayDoor = { 40, 60, 2 } }"));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
+    StateBufferFlip buffers;
+    ASSERT_TRUE(plane->PartAnims() && plane->PartAnims()->bayDoor.present);
+    // Until a step's record is turned over the HUD reads the initial one: the bay counts as armed.
+    EXPECT_TRUE(plane->ReadHudFlags().bayArmed);
+    EXPECT_FALSE(plane->ReadHudFlags().armed);
+
+    auto wing = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
+    auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kTorpedo, 1);
+    bay->bombBay = true;
+    MBombPlatform* bayPlatform = bay.get();
+    plane->AddWeaponPlatform(std::move(wing));
+    plane->AddWeaponPlatform(std::move(bay));
+    plane->formationFlight = true;
+
+    // Each step: the flags the plane shows, then what the HUD reads once the buffer turns.
+    const struct {
+        bool emptyBay;
+        bool doorsOpen;
+        bool armed;
+        bool bayArmed;
+    } steps[] = {
+        {false, false, true, true},
+        {false, true, true, true},
+        // The wing bomb still arms the plane, but the bay holds nothing to open for.
+        {true, true, true, false},
+    };
+    for (const auto& step : steps) {
+        if (step.emptyBay) bayPlatform->Fire(0.0f);
+        plane->PartAnims()->bayDoor.currentState = step.doorsOpen ? 1.0f : 0.0f;
+        plane->UpdateHudFlags();
+        buffers.Next();
+        const MPlane::HudFlags& flags = plane->ReadHudFlags();
+        EXPECT_EQ(flags.armed, step.armed);
+        EXPECT_EQ(flags.bayDoorsOpen, step.doorsOpen);
+        EXPECT_EQ(flags.bayArmed, step.bayArmed);
+        EXPECT_TRUE(flags.formationFlight);
+        // No squadron: no command value.
+        EXPECT_EQ(flags.commandValue, -1.0f);
+        // The next step writes the other copy: what the HUD reads holds still.
+        plane->formationFlight = false;
+        plane->UpdateHudFlags();
+        EXPECT_TRUE(plane->ReadHudFlags().formationFlight);
+        plane->formationFlight = true;
+    }
+    EXPECT_FALSE(plane->IsBayArmed());
+    EXPECT_TRUE(plane->IsArmed(0));
+    // The late step writes the record, a frozen plane's too.
+    plane->active = true;
+    plane->frozen = true;
+    plane->formationFlight = false;
+    plane->LateStep(0.05f);
+    buffers.Next();
+    EXPECT_FALSE(plane->ReadHudFlags().formationFlight);
+    EXPECT_TRUE(plane->ReadHudFlags().armed);
+}
+
+TEST_F(PlaneTest, ClosedBayDoorsHoldTheReleaseAndOpenOnlyForAnArmedBay) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
+    StateBufferFlip buffers;
+    auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
+    bay->bombBay = true;
+    MBombPlatform* bayPlatform = bay.get();
+    plane->AddWeaponPlatform(std::move(bay));
+    plane->pitch = -1.5f;
+    plane->bombing = true;
+    MPartAnim& door = plane->PartAnims()->bayDoor;
+
+    const struct {
+        bool emptyBay;
+        bool doorsOpen;
+        bool canRelease;
+        int32_t doorTarget;
+    } cases[] = {
+        // An armed bay behind closed doors: no release yet, and the doors are told to open.
+        {false, false, false, 1},
+        {false, true, true, 1},
+        // An empty bay neither holds the release nor opens the doors.
+        {true, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.emptyBay) bayPlatform->Fire(0.0f);
+        door.currentState = c.doorsOpen ? 1.0f : 0.0f;
+        plane->UpdateHudFlags();
+        buffers.Next();
+        EXPECT_EQ(plane->CanRelease(true), c.canRelease) << c.emptyBay << c.doorsOpen;
+        EXPECT_TRUE(plane->CanRelease(false));
+        plane->Update(0.0f);
+        EXPECT_EQ(door.targetState, c.doorTarget) << c.emptyBay << c.doorsOpen;
+    }
+}
+
+TEST_F(PlaneTest, APlaneIsNamedByItselfItsSquadronOrItsClass) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", ShortName = 'Kestrel'"));
+    cRefPtr<MPlaneClass> unnamed;
+    unnamed.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
+    std::unique_ptr<MPlane> plain = MakePlane(unnamed.Get(), 300.0f, 100.0f);
+    auto squadron = std::make_unique<MPlaneSquadron>();
+    squadron->SetPlaneClass(cls.Get());
+
+    EXPECT_STREQ(plane->GetName(), "Kestrel");
+    EXPECT_STREQ(plain->GetName(), "");
+    ASSERT_TRUE(squadron->AddPlane(plane.get(), 1));
+    const struct {
+        const char* squadronName;
+        const char* ownName;
+        const char* shown;
+    } cases[] = {
+        {"", "", "Kestrel"},
+        {"Kestrel", "", "Kestrel"},
+        {"Red Flight", "", "Red Flight"},
+        {"Red Flight", "Red Flight|.-2", "Red Flight|.-2"},
+    };
+    for (const auto& c : cases) {
+        squadron->SetName(c.squadronName);
+        plane->SetName(c.ownName);
+        EXPECT_STREQ(plane->GetName(), c.shown) << c.squadronName << " / " << c.ownName;
+    }
+    plane->SetName("");
+    squadron->RemovePlane(plane.get(), false);
+}
+
+TEST_F(PlaneTest, TheFirstWeaponNameComesFromTheFirstPlatformOnly) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
+    cString name("unchanged");
+    EXPECT_FALSE(plane->GetFirstWeaponName(name));
+    EXPECT_STREQ(name.CStr(), "unchanged");
+    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 2));
+    auto second = std::make_unique<MBombPlatform>(MBombPlatform::kTorpedo, 1);
+    second->name = cString("Mk13");
+    plane->AddWeaponPlatform(std::move(second));
+    ASSERT_TRUE(plane->GetFirstWeaponName(name));
+    EXPECT_STREQ(name.CStr(), "");
+}
+
+TEST_F(PlaneTest, TheCommandValueIsTheWingmansCurrentCommandReadinessInFlight) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    plane->AttachClass(cls.Get());
+    CPropTree properties;
+    properties.SetFloat("VelocitySI", 120.0f);
+    plane->ReadCreationProperties(&properties);
+    ASSERT_NE(plane->PilotBot(), nullptr);
+    auto squadron = std::make_unique<MPlaneSquadron>();
+    squadron->SetPlaneClass(cls.Get());
+
+    // Alone: no value.
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    ASSERT_TRUE(squadron->AddPlane(plane.get(), 1));
+    plane->PilotBot()->ClearCommands();
+    // A wingman without a command to fly has none either.
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    plane->PilotBot()->PushCommand(std::make_unique<ReadyCmd>(plane->PilotBot()));
+    EXPECT_FLOAT_EQ(plane->GetCommandValue(), 0.75f);
+    plane->SetStateRaw(PlaneState::kRunway);
+    EXPECT_EQ(plane->GetCommandValue(), 0.0f);
+    plane->SetStateRaw(PlaneState::kFlying);
+    plane->squadronIndex = 0;
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    plane->squadronIndex = 1;
+    plane->deadMeat = true;
+    EXPECT_EQ(plane->GetCommandValue(), -1.0f);
+    plane->deadMeat = false;
+    squadron->RemovePlane(plane.get(), false);
 }

@@ -2,6 +2,7 @@
 // transitions on a runway fixture and the water, ordnance, the wanderer, damage smoke and effects.
 #include "PlaneFixture.h"
 
+#include "app/EffectRegistry.h"
 #include "app/Game.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
@@ -10,6 +11,7 @@
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "units/AirBaseRunway.h"
+#include "units/BulletClass.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
@@ -417,6 +419,63 @@ TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
     dead->SetFailure("powerlost");
     dead->FlightStep(0.05f);
     EXPECT_TRUE(dead->splashed);
+}
+
+TEST_F(PlaneLifeTest, AFallingPlaneBurstsIntoTheWaterOnceAndTheBurstFollowsItDown) {
+    cRefPtr<cEffectDef> burst;
+    burst.Attach(new cEffectDef());
+    MBulletClass warhead(1, cString("warhead"));
+    warhead.impactEffects.water = burst.Get();
+    auto count = [&] {
+        int32_t found = 0;
+        cEffectRegistry* registry = GetEffectRegistry();
+        for (int32_t i = 0; i < registry->EffectCount(); ++i)
+            found += registry->EffectAt(i)->Definition() == burst.Get() ? 1 : 0;
+        return found;
+    };
+    // A living plane that meets the sea ditches; only a falling one bursts.
+    auto alive = Flying(-0.5f, 30.0f);
+    alive->kamikazeBullet = &warhead;
+    alive->FlightStep(0.05f);
+    EXPECT_EQ(count(), 0);
+
+    auto plane = Flying(20.0f, 60.0f);
+    plane->kamikazeBullet = &warhead;
+    plane->SetFailure("powerlost");
+    ASSERT_TRUE(plane->deadMeat);
+    const struct {
+        float height;
+        bool held;
+        int32_t bursts;
+    } steps[] = {
+        // Over the sea nothing bursts; under the surface (this class has no model below its
+        // origin) once, and only once.
+        {5.0f, false, 0},
+        {-0.5f, true, 1},
+        {-2.0f, true, 1},
+    };
+    for (const auto& step : steps) {
+        Place(*plane, {0.0f, step.height, 0.0f});
+        plane->FlightStep(0.05f);
+        EXPECT_EQ(plane->waterImpactEffect != nullptr, step.held) << step.height;
+        EXPECT_EQ(count(), step.bursts) << step.height;
+    }
+    cEffect* effect = plane->waterImpactEffect;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->trackVelocity, 0);
+    EXPECT_NEAR((effect->velocity - plane->Dynamics().V).Length(), 0.0f, 1e-3f);
+    // It follows the plane down to -5 m, then the plane lets it play out alone.
+    Place(*plane, {3.0f, -4.0f, 2.0f});
+    plane->UpdateLowAltitudeEffects();
+    ASSERT_EQ(plane->waterImpactEffect, effect);
+    EXPECT_NEAR((effect->WorldMatrix().Translation() - cVector3{3.0f, -4.0f, 2.0f}).Length(), 0.0f, 1e-4f);
+    // The registry holds the effect after the plane lets it go.
+    Place(*plane, {3.0f, -6.0f, 2.0f});
+    plane->UpdateLowAltitudeEffects();
+    EXPECT_EQ(plane->waterImpactEffect, nullptr);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(effect->autoRelease);
+    GetEffectRegistry()->Clear();
 }
 
 TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {

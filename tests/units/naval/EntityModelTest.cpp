@@ -8,7 +8,7 @@
 #include "core/SingletonRegistry.h"
 #include "scene/3dNode.h"
 #include "support/GameScript.h"
-#include "support/ModelChunks.h"
+#include "support/HitGeometry.h"
 #include "units/Vehicle.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
@@ -22,64 +22,6 @@
 #include <vector>
 
 namespace {
-
-// A geometry mesh of one square wall in the plane x = at, covering y and z in [-1, 1].
-cRefPtr<MGeomMesh> WallMesh(float at) {
-    cModelChunkFile file(7);
-    file.Begin("GeomMesh");
-    file.Int(1);
-    file.String("body");
-    file.Int(1);
-    file.Int(4);
-    for (const cVector3& v : {cVector3{at, -1, -1}, cVector3{at, 1, -1}, cVector3{at, 1, 1}, cVector3{at, -1, 1}})
-        file.Floats({v.x, v.y, v.z});
-    file.Int(0);
-    file.Int(2);
-    const int32_t triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    for (const auto& t : triangles) {
-        file.Int(0);
-        file.Int(99);
-        file.Int(t[0]);
-        file.Int(t[1]);
-        file.Int(t[2]);
-        file.Int(1);
-        file.Int(2);
-        file.Int(3);
-    }
-    file.End();
-    cOpenedModelChunk chunk(file.Bytes());
-    cRefPtr<MGeomMesh> mesh;
-    if (chunk.Object()) mesh.Attach(MGeomMesh::Create(*chunk.Object()));
-    return mesh;
-}
-
-// A model resource: a root with the named children (each one level down).
-struct sModel {
-    explicit sModel(const std::vector<std::string>& names) {
-        instance.Attach(new cSceneGeometryInstance());
-        instance->SetRootNode(root);
-        for (const std::string& name : names)
-            nodes.push_back(new c3dNode(cString(name.c_str())));
-        // Children are linked at the head: add them backwards to keep the names' order.
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-            root->AddChild(*it);
-    }
-    ~sModel() {
-        instance.Reset();
-        root->Detach();
-    }
-    c3dNode* Node(const std::string& name) const {
-        for (c3dNode* node : nodes)
-            if (std::string(node->GetName().CStr()) == name) return node;
-        return nullptr;
-    }
-    void AddGeometry(const cRefPtr<MGeomMesh>& mesh, c3dNode* node) { instance->AddObject(mesh.Get(), node); }
-
-    cRefPtr<cSceneGeometryInstance> instance;
-    // The tree holds the children; Detach releases it.
-    c3dNode* root = new c3dNode(cString("root"));
-    std::vector<c3dNode*> nodes;
-};
 
 // An entity of a type code; every code given answers IsType, as does the vehicle code.
 class cUnit : public MVehicle {
@@ -110,7 +52,7 @@ TEST_F(EntityModelTest, VariantsComeFromDamageNamesAndFaultyNumbersAreSkipped) {
         {{"damage64"}, std::vector<std::vector<std::string>>(63)},
     };
     for (auto& c : cases) {
-        sModel model(c.names);
+        TestModelTree model(c.names);
         MEntityModel entityModel(nullptr, model.instance.Get());
         std::vector<std::vector<std::string>> expected = c.variants;
         if (c.names[0] == "damage64") expected.push_back({"damage64"});
@@ -126,7 +68,7 @@ TEST_F(EntityModelTest, VariantsComeFromDamageNamesAndFaultyNumbersAreSkipped) {
 }
 
 TEST_F(EntityModelTest, SelectVariantHidesTheOthersOnceAndIgnoresIndicesOutOfRange) {
-    sModel model({"damage1", "damage2", "damage3"});
+    TestModelTree model({"damage1", "damage2", "damage3"});
     c3dNode* first = model.Node("damage1");
     c3dNode* second = model.Node("damage2");
     c3dNode* third = model.Node("damage3");
@@ -157,7 +99,7 @@ TEST_F(EntityModelTest, SelectVariantHidesTheOthersOnceAndIgnoresIndicesOutOfRan
     EXPECT_EQ(first->GetPosition().y, 100000.0f);
 
     // One variant only: shown, nothing hidden; none at all: nothing happens.
-    sModel single({"damage1", "hull"});
+    TestModelTree single({"damage1", "hull"});
     MEntityModel singleModel(nullptr, single.instance.Get());
     singleModel.SelectVariant(0);
     EXPECT_EQ(single.Node("damage1")->GetDissolve(), 1.0f);
@@ -168,7 +110,7 @@ TEST_F(EntityModelTest, SelectVariantHidesTheOthersOnceAndIgnoresIndicesOutOfRan
 }
 
 TEST_F(EntityModelTest, GeometryOfLaterVariantsIsNoPermanentVolumeAndTheModelJoinsTheGrid) {
-    sModel model({"damage1", "damage2", "hull"});
+    TestModelTree model({"damage1", "damage2", "hull"});
     cRefPtr<MGeomMesh> hull = WallMesh(5.0f), first = WallMesh(6.0f), second = WallMesh(7.0f);
     ASSERT_TRUE(hull && first && second);
     model.AddGeometry(hull, model.Node("hull"));
@@ -220,7 +162,7 @@ TEST_F(EntityModelTest, GeometryOfLaterVariantsIsNoPermanentVolumeAndTheModelJoi
 }
 
 TEST_F(EntityModelTest, AModelWithoutGeometryKeepsTheInitialBoxAndStaysOutOfTheGrid) {
-    sModel model({"hull"});
+    TestModelTree model({"hull"});
     auto* fort = new cUnit(27);
     fort->Insert(nullptr, &world, cMatrix4::Identity());
     MEntityModel entityModel(fort, model.instance.Get());
@@ -232,7 +174,7 @@ TEST_F(EntityModelTest, AModelWithoutGeometryKeepsTheInitialBoxAndStaysOutOfTheG
 }
 
 TEST_F(EntityModelTest, AMountedDeviceFindsTheNearestAncestorModelInTheGrid) {
-    sModel shipModel({"hull"}), towerModel({"tower"}), deviceModel({"gun"});
+    TestModelTree shipModel({"hull"}), towerModel({"tower"}), deviceModel({"gun"});
     shipModel.AddGeometry(WallMesh(1.0f), shipModel.Node("hull"));
     towerModel.AddGeometry(WallMesh(2.0f), towerModel.Node("tower"));
 
@@ -268,7 +210,7 @@ TEST_F(EntityModelTest, AMountedDeviceFindsTheNearestAncestorModelInTheGrid) {
 TEST_F(EntityModelTest, PartsTakeEffectsByIdOrNameAndStopThemAtTheEnd) {
     cGameScript script;
     ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'FunnelSmoke'}}"));
-    sModel model({"part_funnel", "part", "parts_x", "Part_mast", "part_", "hull"});
+    TestModelTree model({"part_funnel", "part", "parts_x", "Part_mast", "part_", "hull"});
     cMatrix4 at;
     at.SetTranslation({0.0f, 12.0f, 0.0f});
     model.Node("part_funnel")->SetLocalMatrix(at);

@@ -16,6 +16,8 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/ShipMsgs.h"
+#include "support/HitGeometry.h"
+#include "units/naval/EntityModel.h"
 
 #include <cmath>
 #include <limits>
@@ -60,6 +62,22 @@ protected:
         client.reset();
         clientScene.reset();
         ShipFixture::TearDown();
+    }
+    // The fixture's ship in the world at the origin, as a kamikaze craft.
+    MDestroyerShip& LaunchCraft(WorldOperator& world) {
+        MDestroyerShip& craft = Launch();
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, -0.5f, 0.0f});
+        craft.AddToScene(nullptr, &world, pose);
+        return craft;
+    }
+    // A damageable thing of 1000 hit points in the world at the point.
+    static void Moor(MFragile& target, WorldOperator& world, const cVector3& at) {
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        target.AddToScene(nullptr, &world, pose);
+        target.active = true;
+        target.maxHP = target.hp = 1000.0f;
     }
 
     std::unique_ptr<Dyn::Scene> clientScene;
@@ -358,15 +376,9 @@ TEST_F(ShipMessagesTest, AKamikazeBlastStrikesWhatIsNearButNotTheCraft) {
     shipClass->kamikazeBlastDamage = 400.0f;
     shipClass->kamikazeBlastRange = 100.0f;
     WorldOperator world;
-    MDestroyerShip& craft = Launch();
-    cMatrix4 pose;
-    pose.SetTranslation({0.0f, -0.5f, 0.0f});
-    craft.AddToScene(nullptr, &world, pose);
+    MDestroyerShip& craft = LaunchCraft(world);
     MFragile buoy;
-    pose.SetTranslation({0.0f, -0.5f, 50.0f});
-    buoy.AddToScene(nullptr, &world, pose);
-    buoy.active = true;
-    buoy.maxHP = buoy.hp = 1000.0f;
+    Moor(buoy, world, {0.0f, -0.5f, 50.0f});
     MShipKamikazeDetonateMsg detonate;
     detonate.otherId = 0;
     detonate.position = {0.0f, 0.0f, 1.0f};
@@ -376,6 +388,34 @@ TEST_F(ShipMessagesTest, AKamikazeBlastStrikesWhatIsNearButNotTheCraft) {
     SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(buoy.hp, 800.0f);
     EXPECT_FLOAT_EQ(craft.hp, 1000.0f);
+    ship.reset();
+}
+
+TEST_F(ShipMessagesTest, AKamikazeStrikesTheHullItRammedOnTheNextHitPass) {
+    shipClass->kamikazeDamage = 300.0f;
+    shipClass->kamikazeBlastDamage = 0.0f;
+    WorldOperator world;
+    MDestroyerShip& craft = LaunchCraft(world);
+    // The target's hull: a wall 2 m before its centre, across the craft's line along +x.
+    TestModelTree model({"hull"});
+    cRefPtr<MGeomMesh> wall = WallMesh(-2.0f);
+    ASSERT_TRUE(wall);
+    model.AddGeometry(wall, model.Node("hull"));
+    MFragile target;
+    Moor(target, world, {40.0f, -0.5f, 0.0f});
+    target.SetEntityModel(std::make_unique<MEntityModel>(&target, model.instance.Get()));
+
+    MShipKamikazeDetonateMsg detonate;
+    detonate.otherId = static_cast<uint16_t>(target.Id());
+    detonate.position = {1.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(Deliver(craft, detonate));
+    EXPECT_TRUE(craft.kamikazeDetonated);
+    // Handled inside the step: nothing is dealt until the hit pass.
+    EXPECT_FLOAT_EQ(target.hp, 1000.0f);
+    SEntity::ProcessHits();
+    EXPECT_FLOAT_EQ(target.hp, 700.0f);
+    EXPECT_FLOAT_EQ(craft.hp, 1000.0f);
+    target.SetEntityModel(nullptr);
     ship.reset();
 }
 

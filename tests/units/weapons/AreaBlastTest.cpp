@@ -77,6 +77,16 @@ public:
     cShotInfo shot{nullptr, 2};
 };
 
+// Damageable ground that keeps the records the hit pass hands it.
+class Witness : public MFragile {
+public:
+    bool HandleHit(HitRecord& hit) override {
+        heard.push_back(hit);
+        return MFragile::HandleHit(hit);
+    }
+    std::vector<HitRecord> heard;
+};
+
 class AreaBlastTest : public ::testing::Test {
 protected:
     template <class Unit = MFragile> Unit& Place(const cVector3& at) {
@@ -96,9 +106,22 @@ protected:
         entities.clear();
     }
 
+    // The shell in the world at the origin, flying along +z at 200 m/s, of a class that deals 300
+    // directly and has a 30 m blast of 100.
+    void Launch(MBullet& shell) {
+        blastShell.damageMin = blastShell.damageMax = 300.0f;
+        blastShell.hasBlast = true;
+        blastShell.blastRange = 30.0f;
+        blastShell.blastDamageMin = blastShell.blastDamageMax = 100.0f;
+        shell.bulletClass = &blastShell;
+        shell.AddToScene(nullptr, &world, cMatrix4{});
+        shell.velocity = {0.0f, 0.0f, 200.0f};
+    }
+
     // Before the entities, so that it outlives them.
     cSpatialGrid& grid = *GetSpatialGrid();
     WorldOperator world;
+    MBulletClass blastShell{3, cString("shell"), ProjectileType::kArtillery};
     std::vector<std::unique_ptr<MFragile>> entities;
 };
 
@@ -213,15 +236,8 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
 }
 
 TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStraightUp) {
-    MBulletClass shellClass(3, cString("shell"), ProjectileType::kArtillery);
-    shellClass.damageMin = shellClass.damageMax = 300.0f;
-    shellClass.hasBlast = true;
-    shellClass.blastRange = 30.0f;
-    shellClass.blastDamageMin = shellClass.blastDamageMax = 100.0f;
     MarkingShell shell;
-    shell.bulletClass = &shellClass;
-    shell.AddToScene(nullptr, &world, cMatrix4{});
-    shell.velocity = {0.0f, 0.0f, 200.0f};
+    Launch(shell);
     Ground& struck = Place<Ground>({0.0f, 0.0f, 0.0f});
     Ground& beside = Place<Ground>({0.0f, 0.0f, -20.0f});
     // The segment test found the struck ground's part 5.
@@ -249,6 +265,41 @@ TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStrai
         EXPECT_NEAR((push - cVector3{0.0f, 0.0f, 1.0f}).Length(), 0.0f, 1e-5f);
     ASSERT_EQ(beside.pushes.size(), 1u);
     EXPECT_NEAR((beside.pushes[0] - cVector3{0.0f, 1.0f, 0.0f}).Length(), 0.0f, 1e-5f);
+}
+
+TEST_F(AreaBlastTest, EveryRecordOfAnImpactCarriesTheSpreadTheLauncherThePointAndTheKind) {
+    MBullet shell;
+    Launch(shell);
+    Witness& struck = Place<Witness>({0.0f, 0.0f, 0.0f});
+    Witness& beside = Place<Witness>({0.0f, 0.0f, -20.0f});
+    MFragile& launcher = Place({0.0f, 0.0f, -200.0f});
+    shell.launcherId = static_cast<int32_t>(launcher.Id());
+    HitRecord hit;
+    hit.hitEntity = &struck;
+    hit.hitPoint = {0.0f, 1.0f, 0.5f};
+    hit.value = 0;
+
+    ProjectileScene scene;
+    EXPECT_EQ(ProjectileImpact(scene, true, shell, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, {0.0f, 0.0f, 1.0f},
+                               0.37f),
+              ProjectileImpactKind::kUnit);
+    SEntity::ProcessHits();
+    // The direct record and the blast's on the struck unit, the blast's beside it.
+    ASSERT_EQ(struck.heard.size(), 2u);
+    ASSERT_EQ(beside.heard.size(), 1u);
+    std::vector<HitRecord> records = struck.heard;
+    records.push_back(beside.heard.front());
+    for (const HitRecord& record : records) {
+        EXPECT_FLOAT_EQ(record.spread, 0.37f);
+        EXPECT_EQ(record.launcher, &launcher);
+        EXPECT_EQ(record.impactKind, ProjectileImpactKind::kUnit);
+        EXPECT_NEAR((record.hitPoint - hit.hitPoint).Length(), 0.0f, 1e-5f);
+    }
+    // A blast that is no projectile's stamps nothing.
+    EXPECT_EQ(ProjectileHit(&world, {0.0f, 0.0f, 0.0f}, 30.0f, 10.0f, nullptr, nullptr), 2);
+    SEntity::ProcessHits();
+    EXPECT_EQ(beside.heard.back().launcher, nullptr);
+    EXPECT_EQ(beside.heard.back().impactKind, 0);
 }
 
 } // namespace

@@ -79,7 +79,94 @@ struct Effects {
     MBulletClass cls{1, cString("shell")};
 };
 
+// An entity that keeps the hits the hit pass offers it, accepting them or passing them up.
+class Listener : public SEntity {
+public:
+    explicit Listener(bool accepts) : accepts(accepts) { SetTypeCode(7); }
+    bool HandleHit(HitRecord& hit) override {
+        heard.push_back(hit);
+        return accepts;
+    }
+    bool accepts;
+    std::vector<HitRecord> heard;
+};
+
 } // namespace
+
+TEST(ProjectileSegment, TheSpreadOfASegmentIsDrawnFromItsClassRange) {
+    MBulletClass cls(1, cString("shell"));
+    const struct {
+        float low;
+        float high;
+        float from;
+        float to;
+    } cases[] = {{0.2f, 0.3f, 0.2f, 0.3f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0.6f, 0.1f, 0.6f, 0.6f}};
+    for (const auto& c : cases) {
+        cls.spreadMin = c.low;
+        cls.spreadMax = c.high;
+        for (int32_t i = 0; i < 20; ++i) {
+            const float spread = DrawSegmentSpread(&cls);
+            EXPECT_GE(spread, c.from) << c.low << " " << c.high;
+            EXPECT_LE(spread, c.to) << c.low << " " << c.high;
+        }
+    }
+    EXPECT_EQ(DrawSegmentSpread(nullptr), 0.0f);
+}
+
+TEST(ProjectileSegment, ANotifiedHitGoesUpTheStruckPartsParentsWithTheSegmentsSpread) {
+    Effects e;
+    e.cls.spreadMin = 0.2f;
+    e.cls.spreadMax = 0.3f;
+    // A turret that passes hits on to the ship it stands on, in the grid as the turret's box.
+    const struct {
+        bool notify;
+        bool blast;
+        size_t turretHears;
+        size_t shipHears;
+    } cases[] = {
+        {true, false, 1, 1},
+        {false, false, 0, 0},
+        // With blast the struck unit's own record makes the walk: one record, not two.
+        {true, true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Listener ship(true);
+        Listener turret(false);
+        turret.SetParent(&ship);
+        cSpatialGrid grid;
+        cSpatialGridItem item(&turret);
+        WorldBox box;
+        box.SetBox({-10.0f, 10.0f, 90.0f}, {10.0f, 30.0f, 110.0f});
+        item.AddShape(&box);
+        item.SetLocalBoxFromShapes();
+        grid.Insert(&item, nullptr, false);
+        ProjectileScene scene;
+        scene.grid = &grid;
+        MBullet shell;
+        shell.bulletClass = &e.cls;
+        EXPECT_EQ(
+            ProjectileSegmentTest(scene, c.notify, c.blast, {0.0f, 20.0f, 0.0f}, {0.0f, 20.0f, 200.0f}, shell, nullptr),
+            ProjectileImpactKind::kUnit);
+        SEntity::ProcessHits();
+        EXPECT_EQ(turret.heard.size(), c.turretHears) << c.notify << c.blast;
+        ASSERT_EQ(ship.heard.size(), c.shipHears) << c.notify << c.blast;
+        if (!ship.heard.empty()) {
+            const HitRecord& heard = ship.heard.front();
+            EXPECT_EQ(heard.hitEntity, &turret);
+            EXPECT_EQ(heard.sourceEntity, &shell);
+            EXPECT_EQ(heard.impactKind, ProjectileImpactKind::kUnit);
+            EXPECT_NEAR(heard.hitPoint.z, 90.0f, 1e-3f);
+            EXPECT_GE(heard.spread, 0.2f);
+            EXPECT_LE(heard.spread, 0.3f);
+            // The notice alone deals nothing.
+            if (!c.blast) {
+                EXPECT_LE(heard.GetDamageMargin(0.0f), 0.0f);
+            }
+        }
+        grid.Remove(&item);
+        turret.SetParent(nullptr);
+    }
+}
 
 TEST(ProjectileSegment, EachImpactKindShowsItsEffect) {
     Effects e;
