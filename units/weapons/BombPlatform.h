@@ -1,9 +1,17 @@
 #pragma once
 // Minimal: a plane's weapon platform as a record of its ordnance and load that counts what it
-// drops; no platform entity, device, projectile, release timing or reload time yet.
+// drops; no platform entity, device, release timing or reload time yet. Of the projectiles only
+// rockets are made (by the plane, from the platform's rocket class); the rest are counted.
 //
 // A weapon platform under a plane's wing or in its bay: bombs, torpedoes, depth charges or rockets.
+#include "core/math/Vector3.h"
+#include "world/entity/ClearingEntityLink.h"
+
 #include <cstdint>
+#include <memory>
+
+class MRocketClass;
+class SEntity;
 
 class MBombPlatform {
 public:
@@ -35,6 +43,18 @@ public:
     }
     void Reload() { ammo = capacity; }
 
+    // The class of the rockets the platform carries: with one the plane makes a flying rocket at
+    // each release. An anti-air class aims at planes, the rest at ships and ground.
+    void SetRocketClass(MRocketClass* cls) { rocketClass = cls; }
+    MRocketClass* RocketClass() const { return rocketClass; }
+    bool AimsAtAir() const;
+    // What the next rocket steers for: the pilot aims before the release, the release fires later
+    // in the plane's step, so the target is held by a link that lets go when it is deleted.
+    void AimNext(SEntity* target, const cVector3& offset, float strength);
+    SEntity* NextTarget() const { return nextTarget ? nextTarget->Target() : nullptr; }
+    const cVector3& NextOffset() const { return nextOffset; }
+    float NextStrength() const { return nextStrength; }
+
     bool reloading = false;
     int32_t drops = 0;
     float lastDelay = 0.0f;
@@ -44,4 +64,8 @@ private:
     int32_t capacity;
     int32_t ammo;
     float guidance;
+    MRocketClass* rocketClass = nullptr;
+    std::unique_ptr<cClearingEntityLink> nextTarget;
+    cVector3 nextOffset;
+    float nextStrength = 0.0f;
 };
