@@ -429,8 +429,11 @@ public:
     float touchdownGraceTime = 0.0f;
     int32_t forcedDrop = 0;
     // Set while a player takes over the plane's pilot seat: the pilot holds the plane steady for
-    // the hand-over until it is cleared.
+    // the hand-over until it is cleared. A role-owner message for the pilot seat sets it when the
+    // seat is taken and clears it when the seat is released.
     bool seatTransfer = false;
+    static constexpr uint32_t kPilotSeatRole = 2;
+    void OnPilotSeatMessage(const MNetEntMsg& message);
     int32_t numBombsTriggered = 0;
     // The landing site (a Minimal runway fixture), null for none.
     AirBaseRunway* baseEntity = nullptr;
