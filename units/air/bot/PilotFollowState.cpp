@@ -2,9 +2,11 @@
 
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/classes/PlaneClass.h"
@@ -28,6 +30,46 @@ void PilotFollowState::OnEnter() {
 
 void PilotFollowState::OnLeave() {
     leaderLink.reset();
+    lockedLeader = nullptr;
+    if (MPlane* plane = command.Plane()) plane->formationFlight = false;
+}
+
+namespace {
+
+float WrapAngle(float a) {
+    constexpr float kPi = 3.14159265f;
+    a = std::fmod(a, 2.0f * kPi);
+    if (a > kPi) a -= 2.0f * kPi;
+    if (a <= -kPi) a += 2.0f * kPi;
+    return a;
+}
+
+float Heading(const cMatrix4& m) {
+    const cVector3 forward = m.Axis(2);
+    return std::atan2(forward.x, forward.z);
+}
+
+} // namespace
+
+bool PilotFollowState::TryFormationLock(MPlane& plane, MPlane& leader) {
+    lockedLeader = nullptr;
+    if (!leader.playerControl) return false;
+    cVector3 local;
+    TransformPoint(local, slot, plane.GetInverseWorldMatrix());
+    const cMatrix4& own = plane.GetWorldMatrix();
+    const cMatrix4& lead = leader.GetWorldMatrix();
+    if (!(local.LengthSquared() < kLockSlotDistance2)) return false;
+    if (!(std::fabs(PlanePitch(lead) - PlanePitch(own)) < kLockPitch)) return false;
+    if (!(std::fabs(WrapAngle(PlaneRoll(lead) - PlaneRoll(own))) < kLockBank)) return false;
+    if (!(std::fabs(WrapAngle(Heading(lead) - Heading(own))) < kLockHeading)) return false;
+    if (!(std::fabs(leader.GetSpeed() - plane.GetSpeed()) < kLockSpeed)) return false;
+    cVector3 velocity;
+    leader.GetVelocity(velocity);
+    if (!IsFinite(velocity)) return false;
+    plane.formationFlight = true;
+    lockedLeader = &leader;
+    plane.Dynamics().SetWorldVelocity(velocity);
+    return true;
 }
 
 bool PilotFollowState::CheckLeader() {
@@ -52,6 +94,11 @@ void PilotFollowState::Update(float) {
     SquadronSlot found;
     if (!squadron.GetSlotPosition(plane->formationIndex, found)) return;
     slot = found.position;
+    if (TryFormationLock(*plane, *leader)) {
+        // Locked in the slot: ready, and the controls stay as they were.
+        squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
+        return;
+    }
     const cMatrix4& lm = leader->GetWorldMatrix();
     cVector3 forward = lm.Axis(2);
     forward.y = 0.0f;
