@@ -5,6 +5,7 @@
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
+#include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
@@ -305,5 +306,55 @@ TEST_F(MoveCommandsTest, AWingmanLocksOntoAPlayersLeaderOnlyInItsSlotWithTheLead
         // Leaving the formation state lets go of the lock.
         follow.OnLeave();
         EXPECT_FALSE(wing->formationFlight) << c.what;
+    }
+}
+
+TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAheadOfTheLeader) {
+    const struct {
+        const char* what;
+        bool leaderFires;
+        cVector3 enemyOffset;
+        bool fires;
+    } cases[] = {
+        {"ahead of the firing leader", true, {0.0f, 0.0f, 400.0f}, true},
+        {"the leader holds its fire", false, {0.0f, 0.0f, 400.0f}, false},
+        {"off to the side", true, {100.0f, 0.0f, 400.0f}, false},
+        {"beyond the guns' reach", true, {0.0f, 0.0f, 1.2f * PilotFollowState::kGunRange + 50.0f}, false},
+        {"behind the leader", true, {0.0f, 0.0f, -300.0f}, false},
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+        MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+        MPlane* enemy = AddFighter(lead->GetWorldPosition() + c.enemyOffset);
+        MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+        squadron->AssignFormationSlots();
+        for (int32_t i = 0; i < 2; ++i)
+            wing->Step(kStep);
+        PilotBotCmd* command = wing->PilotBot()->TopCommand();
+        ASSERT_NE(command, nullptr) << c.what;
+        PartyRecon* recon = GetPartyRecon(wing->party);
+        ASSERT_NE(recon, nullptr);
+        recon->enemyList.assign(1, enemy->Id());
+        SquadronSlot slot;
+        ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position));
+        lead->gunFire = c.leaderFires;
+        PilotFollowState follow(*command);
+        follow.OnEnter();
+        // The first scan comes within its interval.
+        for (int32_t i = 0; i < 13; ++i)
+            follow.Update(kStep);
+        EXPECT_TRUE(follow.Near()) << c.what;
+        EXPECT_EQ(follow.WingFire(), c.fires) << c.what;
+        EXPECT_EQ(command->setpoints.guns, c.fires) << c.what;
+        // Out of the slot the wingman stops firing at the next scan.
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position + cVector3{0.0f, 0.0f, -200.0f}));
+        for (int32_t i = 0; i < 13; ++i)
+            follow.Update(kStep);
+        EXPECT_FALSE(follow.WingFire()) << c.what;
+        follow.OnLeave();
+        EXPECT_FALSE(command->setpoints.guns) << c.what;
+        recon->enemyList.clear();
     }
 }
