@@ -62,14 +62,6 @@ bool PilotFollowState::ScanAhead(MPlane& plane, MPlane& leader) const {
 
 namespace {
 
-float WrapAngle(float a) {
-    constexpr float kPi = 3.14159265f;
-    a = std::fmod(a, 2.0f * kPi);
-    if (a > kPi) a -= 2.0f * kPi;
-    if (a <= -kPi) a += 2.0f * kPi;
-    return a;
-}
-
 float Heading(const cMatrix4& m) {
     const cVector3 forward = m.Axis(2);
     return std::atan2(forward.x, forward.z);
@@ -86,8 +78,8 @@ bool PilotFollowState::TryFormationLock(MPlane& plane, MPlane& leader) {
     const cMatrix4& lead = leader.GetWorldMatrix();
     if (!(local.LengthSquared() < kLockSlotDistance2)) return false;
     if (!(std::fabs(PlanePitch(lead) - PlanePitch(own)) < kLockPitch)) return false;
-    if (!(std::fabs(WrapAngle(PlaneRoll(lead) - PlaneRoll(own))) < kLockBank)) return false;
-    if (!(std::fabs(WrapAngle(Heading(lead) - Heading(own))) < kLockHeading)) return false;
+    if (!(std::fabs(AngleDiff(PlaneRoll(lead), PlaneRoll(own))) < kLockBank)) return false;
+    if (!(std::fabs(AngleDiff(Heading(lead), Heading(own))) < kLockHeading)) return false;
     if (!(std::fabs(leader.GetSpeed() - plane.GetSpeed()) < kLockSpeed)) return false;
     cVector3 velocity;
     leader.GetVelocity(velocity);

@@ -1,6 +1,7 @@
 #include "units/air/bot/StrafeCmd.h"
 
 #include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
 constexpr float kLinedUp = 0.6108652f;
 constexpr float kDegrees10 = 0.17453294f;
 constexpr float kDegrees20 = 0.34906587f;
@@ -35,13 +34,6 @@ constexpr int32_t kLargeReconUnitType = 22;
 
 float Random(float lo, float hi) {
     return RandomFloat(1, lo, hi);
-}
-
-float Wrap(float angle) {
-    angle = std::fmod(angle, kTwoPi);
-    if (angle > kPi) angle -= kTwoPi;
-    if (angle <= -kPi) angle += kTwoPi;
-    return angle;
 }
 
 float PlaneHeading(SEntity* plane) {
@@ -75,7 +67,7 @@ public:
         const cVector3 d = command.TargetPoint() - plane->GetWorldPosition();
         const float run = Flat(d);
         s.SetHeading(HeadingFromVector(d.x, d.z));
-        linedUp = std::fabs(Wrap(s.heading - PlaneHeading(plane))) < kLinedUp;
+        linedUp = std::fabs(AngleDiff(s.heading, PlaneHeading(plane))) < kLinedUp;
         distance = d.Length();
         float h = -d.y;
         const float line = command.tanAngle * run;
@@ -189,7 +181,7 @@ private:
         MPlane* plane = command.Plane();
         const cVector3 away = plane->GetWorldPosition() - command.TargetPoint();
         const float e =
-            std::clamp(Wrap(HeadingFromVector(away.x, away.z) - PlaneHeading(plane)) / kDegrees30, -1.0f, 1.0f);
+            std::clamp(AngleDiff(HeadingFromVector(away.x, away.z), PlaneHeading(plane)) / kDegrees30, -1.0f, 1.0f);
         bank = -Random(e - 1.0f, e + 1.0f) * kDegrees20;
     }
     void PickClimb() {
