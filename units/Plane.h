@@ -308,6 +308,17 @@ public:
     // A kamikaze plane always is; otherwise a platform carries dropped ordnance (kind 42).
     bool IsArmed(int32_t slot) const;
     bool HasOrdnanceKind(int32_t kind) const;
+    bool HasRockets() const { return HasOrdnanceKind(51); }
+    // The first platform with rockets left whose guidance is none (unguided) or some (guided) and
+    // that aims at planes or not as asked; the aim is not compared while the game lets every
+    // rocket hit any target. Null for none.
+    MBombPlatform* FindRocket(bool unguided, bool airTarget) const;
+    // The rockets left on the platforms FindRocket would take.
+    int32_t CountRockets(bool unguided, bool airTarget) const;
+    // Every rocket left on the platforms.
+    int32_t GetRocketCount() const;
+    // One more release for the bombing step; a bay that is closing or shut springs open at once.
+    void ForceRelease();
     // Fires the platforms due in one release: one weapon, or every platform of a level bomber in
     // a stick "BombDelay" apart. False when none fired.
     bool DropAll();
@@ -316,6 +327,10 @@ public:
     void BombingStep(float dt);
     // Takes the platform (at most 8).
     void AddWeaponPlatform(std::unique_ptr<MBombPlatform> platform);
+    // The rocket of a platform's release: made from its rocket class, it leaves from the plane's
+    // position along its nose with the plane's velocity and the class's launch speed, steering
+    // for what the pilot aimed at, and joins the plane's world. Nothing without a class or world.
+    void ReleaseRocket(MBombPlatform& platform);
     const std::vector<std::unique_ptr<MBombPlatform>>& WeaponPlatforms() const { return weaponPlatforms; }
     bool bombing = false;
     float bombDelay = 0.0f;
@@ -452,8 +467,11 @@ public:
     float touchdownGraceTime = 0.0f;
     int32_t forcedDrop = 0;
     // Set while a player takes over the plane's pilot seat: the pilot holds the plane steady for
-    // the hand-over until it is cleared.
+    // the hand-over until it is cleared. A role-owner message for the pilot seat sets it when the
+    // seat is taken and clears it when the seat is released.
     bool seatTransfer = false;
+    static constexpr uint32_t kPilotSeatRole = 2;
+    void OnPilotSeatMessage(const MNetEntMsg& message);
     int32_t numBombsTriggered = 0;
     // The landing site (a Minimal runway fixture), null for none.
     AirBaseRunway* baseEntity = nullptr;

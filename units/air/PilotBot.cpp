@@ -16,6 +16,7 @@
 #include "units/air/bot/PilotBotCmdFactory.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
+#include "units/air/bot/StrafeCmd.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "world/entity/Entity.h"
@@ -122,6 +123,7 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
         if (attack == &k.rocket && target->IsType(EntityType::kNetEntity) &&
             !target->IsType(EntityType::kPlaneSquadron))
             return CreateRocketCmd(*this, target);
+        if (attack == &k.strafe) return std::make_unique<StrafeCmd>(this, target);
         return std::make_unique<AttackMoveCmd>(this, orderTarget);
     }
     if (order == &k.moveto) return std::make_unique<MoveToCmd>(this, orderTarget);
@@ -131,6 +133,7 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
             return CreateRocketCmd(*this, target);
         return nullptr;
     }
+    if (order == &k.strafe) return target ? std::make_unique<StrafeCmd>(this, target) : nullptr;
     if (order == &k.stop) return std::make_unique<StopCmd>(this);
     return nullptr;
 }
@@ -258,6 +261,7 @@ void MPilotBot::FlySetpoints(const PilotSetpoints& s, PlaneNetControlRecord& rec
             std::clamp(4.0f * (wantedPitch - PlanePitch(m)) + bankLift - dynamics.localAngularVelocity.x, -1.0f, 1.0f);
     }
     record.yaw = std::clamp(s.yawInput, -1.0f, 1.0f);
+    record.gunFire = s.guns;
     if (s.speedHold) {
         const float base = cls && cls->maxSpd > 0.0f ? (s.speed / cls->maxSpd) * (s.speed / cls->maxSpd) : 1.0f;
         const float error = s.speed - dynamics.speed;

@@ -119,10 +119,22 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
     }
     case MT_PLANE_PCMDLASTTIME:
         break;
+    case MT_ROLEOWNER:
+        MVehicle::HandleMessage(message);
+        OnPilotSeatMessage(message);
+        break;
     default:
         return MVehicle::HandleMessage(message);
     }
     return true;
+}
+
+void MPlane::OnPilotSeatMessage(const MNetEntMsg& base) {
+    const auto* message = dynamic_cast<const MRoleOwnerMsg*>(&base);
+    // A hand-over of the whole unit names no seat.
+    if (!message || message->entityWide || (message->roleMask & kPilotSeatRole) == 0) return;
+    // Taken: the pilot holds the plane steady for the new hand; released: it flies on.
+    seatTransfer = message->take == 1;
 }
 
 void MPlane::EnterInside() {

@@ -1,10 +1,15 @@
 // The plane's ordnance queries, its release sequence and the control limit while loaded.
 #include "units/Plane.h"
 
+#include "app/Game.h"
 #include "core/helpers/Interpolation.h"
+#include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
+#include "units/air/PartAnims.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatform.h"
+#include "units/weapons/Rocket.h"
+#include "units/weapons/RocketClass.h"
 
 #include <cmath>
 
@@ -25,6 +30,66 @@ bool MPlane::HasOrdnanceKind(int32_t kind) const {
     for (const auto& platform : weaponPlatforms)
         if (platform->HasKind(kind)) return true;
     return false;
+}
+
+namespace {
+
+bool RocketMatches(const MBombPlatform& platform, bool unguided, bool airTarget) {
+    if (!platform.HasKind(MBombPlatform::kRocket)) return false;
+    if ((platform.Guidance() <= 0.0f) != unguided) return false;
+    const bool merged = g_Game && g_Game->rocketTypesAnyTarget;
+    return merged || platform.AimsAtAir() == airTarget;
+}
+
+} // namespace
+
+MBombPlatform* MPlane::FindRocket(bool unguided, bool airTarget) const {
+    for (const auto& platform : weaponPlatforms)
+        if (RocketMatches(*platform, unguided, airTarget)) return platform.get();
+    return nullptr;
+}
+
+int32_t MPlane::CountRockets(bool unguided, bool airTarget) const {
+    int32_t count = 0;
+    for (const auto& platform : weaponPlatforms)
+        if (RocketMatches(*platform, unguided, airTarget)) count += platform->Ammo();
+    return count;
+}
+
+int32_t MPlane::GetRocketCount() const {
+    int32_t count = 0;
+    for (const auto& platform : weaponPlatforms)
+        if (platform->Kind() == MBombPlatform::kRocket) count += platform->Ammo();
+    return count;
+}
+
+void MPlane::ForceRelease() {
+    // A shut bay would hold the load back for the whole opening time.
+    if (partAnims && partAnims->bayDoor.present && partAnims->bayDoor.currentState < 1.0f && aiBayDoorState != 0)
+        partAnims->bayDoor.Jump(1);
+    ++numBombsTriggered;
+}
+
+void MPlane::ReleaseRocket(MBombPlatform& platform) {
+    MRocketClass* rocketClass = platform.RocketClass();
+    if (!rocketClass || !world) return;
+    const cMatrix4& frame = GetWorldMatrix();
+    cVector3 forward = frame.Axis(2);
+    const float length = forward.Length();
+    if (!(length > 0.0f) || !IsFinite(frame.Translation())) return;
+    forward = forward * (1.0f / length);
+    std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(party, frame.Translation(), forward);
+    cVector3 carrier;
+    GetVelocity(carrier);
+    if (IsFinite(carrier)) rocket->velocity = rocket->velocity + carrier;
+    rocket->launcherId = Id();
+    rocket->race = race;
+    rocket->SetTarget(platform.NextTarget(), platform.NextOffset(), platform.NextStrength());
+    const cMatrix4 start = rocket->localMatrix;
+    // The world owns its roots and deletes them once they are removed.
+    MRocket* flying = rocket.release();
+    flying->AddToScene(nullptr, world, start);
+    flying->Activate();
 }
 
 float MPlane::GetBombFallTime(float height) const {
@@ -67,6 +132,7 @@ bool MPlane::DropAll() {
         if (!platform->HasKind(MBombPlatform::kAnyDropped) || platform->IsReloading()) continue;
         kind = platform->Kind();
         platform->Fire(delay);
+        if (kind == MBombPlatform::kRocket) ReleaseRocket(*platform);
         fired = true;
         // One weapon a release, but a level bomber empties every platform in a stick.
         if (!IsType(16) || kind == MBombPlatform::kTorpedo || kind == MBombPlatform::kDepthCharge ||

@@ -1,12 +1,19 @@
 #pragma once
 // Minimal: a plane's weapon platform as a record of its ordnance and load that counts what it
-// drops; no platform entity, device, projectile, release timing or reload time yet. The bomb-bay
-// flag of the class's gun table and the ordnance descriptor's name stand on the record.
+// drops; no platform entity, device, release timing or reload time yet. Of the projectiles only
+// rockets are made (by the plane, from the platform's rocket class); the rest are counted. The
+// bomb-bay flag of the class's gun table and the ordnance descriptor's name stand on the record.
 //
 // A weapon platform under a plane's wing or in its bay: bombs, torpedoes, depth charges or rockets.
 #include "core/String.h"
+#include "core/math/Vector3.h"
+#include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
+#include <memory>
+
+class MRocketClass;
+class SEntity;
 
 class MBombPlatform {
 public:
@@ -38,6 +45,18 @@ public:
     }
     void Reload() { ammo = capacity; }
 
+    // The class of the rockets the platform carries: with one the plane makes a flying rocket at
+    // each release. An anti-air class aims at planes, the rest at ships and ground.
+    void SetRocketClass(MRocketClass* cls) { rocketClass = cls; }
+    MRocketClass* RocketClass() const { return rocketClass; }
+    bool AimsAtAir() const;
+    // What the next rocket steers for: the pilot aims before the release, the release fires later
+    // in the plane's step, so the target is held by a link that lets go when it is deleted.
+    void AimNext(SEntity* target, const cVector3& offset, float strength);
+    SEntity* NextTarget() const { return nextTarget ? nextTarget->Target() : nullptr; }
+    const cVector3& NextOffset() const { return nextOffset; }
+    float NextStrength() const { return nextStrength; }
+
     bool reloading = false;
     // The platform hangs in the bomb bay: the bay doors open for its ordnance.
     bool bombBay = false;
@@ -51,4 +70,8 @@ private:
     int32_t capacity;
     int32_t ammo;
     float guidance;
+    MRocketClass* rocketClass = nullptr;
+    std::unique_ptr<cClearingEntityLink> nextTarget;
+    cVector3 nextOffset;
+    float nextStrength = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "units/air/bot/MoveToCmd.h"
 
+#include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
 #include "core/properties/FreqTime.h"
 #include "core/properties/PropertySink.h"
@@ -11,6 +12,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
@@ -128,6 +130,11 @@ MoveToCmd::~MoveToCmd() {
     LeaveState();
 }
 
+void MoveToCmd::LeaveState() {
+    if (plane) AltitudeSeparation::Get().Unregister(plane);
+    PilotBotCmd::LeaveState();
+}
+
 void MoveToCmd::BuildStates() {
     states[kStateMove] = std::make_unique<TargetMoveState>(*this);
     auto followState = std::make_unique<PilotFollowState>(*this);
@@ -187,7 +194,19 @@ void MoveToCmd::UpdateTargetPosition() {
         targetPosition.y = Squadron()->travelAltitude - altOffset;
     else if (plane)
         targetPosition.y = std::max(targetPosition.y, GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt);
-    if (plane) horizontalDistance = FlatDistance(plane->GetWorldPosition(), targetPosition);
+    if (!plane) return;
+    horizontalDistance = FlatDistance(plane->GetWorldPosition(), targetPosition);
+    // Near the point, squadrons bound for points close together keep apart in height, the more
+    // so the nearer they come. Only leaders take part: the wingmen fly the leader's height, and
+    // their entries would push their own leader off its travel altitude.
+    if (IsSquadronLeader() && horizontalDistance >= 0.0f && horizontalDistance < kSeparationRange) {
+        AltitudeSeparation& separation = AltitudeSeparation::Get();
+        separation.Register(plane, targetPosition);
+        const float weight = LerpClamped(kSeparationFull, 1.0f, kSeparationRange, 0.0f, horizontalDistance);
+        if (weight > 0.0f) targetPosition.y = separation.SeparatedHeight(plane, targetPosition, weight);
+    } else {
+        AltitudeSeparation::Get().Unregister(plane);
+    }
 }
 
 float MoveToCmd::GetCruiseSpeed() const {

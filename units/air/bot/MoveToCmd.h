@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: the travel altitude is the squadron's own (no cruising altitude by ordnance, no random
-// offset, no altitude separation of neighbouring squadrons); the gun aim is not there yet.
+// offset); the gun aim is not there yet.
 //
 // The "moveto" order flown: the squadron leader flies to the target (an entity or a point) at
 // the squadron's travel altitude while its wingmen keep formation; once the leader has closed in
@@ -27,6 +27,10 @@ public:
     static constexpr int32_t kStateCircle = 2;
     static constexpr float kUpdateInterval = 0.5f;
     static constexpr float kChoiceInterval = 1.0f;
+    // Within this distance of its point the plane joins the altitude separation, at full weight
+    // from kSeparationFull in.
+    static constexpr float kSeparationRange = 3000.0f;
+    static constexpr float kSeparationFull = 1200.0f;
     static const PilotBotCmdFactory factory;
 
     // Flies to the order target's entity, or to its point when it names none.
@@ -49,6 +53,8 @@ public:
     bool IsLoadedSound() const override;
     // The target refresh and arrival test, the state choice once a second, the current state.
     void Update(float dt) override;
+    // Leaves the altitude separation with the state.
+    void LeaveState() override;
 
     // The leader closed in (for good).
     bool ClosingComplete() const { return closingComplete; }

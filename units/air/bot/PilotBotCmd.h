@@ -43,6 +43,8 @@ struct PilotSetpoints {
     float speed = 0.0f;
     float power = 0.0f;
     float airBrake = 0.0f;
+    // The pilot's forward guns fire.
+    bool guns = false;
 
     // A signed thrust request: power = t and air brake = -t, each clamped to 0..1.
     void SetThrust(float t);

@@ -2,12 +2,18 @@
 
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
+#include "core/random/RandomThreads.h"
+#include "units/PartyRecon.h"
 #include "units/Plane.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/classes/PlaneClass.h"
+#include "world/ObjectIds.h"
 #include "world/entity/ClearingEntityLink.h"
 
 #include <algorithm>
@@ -23,11 +29,65 @@ SEntity* PilotFollowState::Leader() const {
 
 void PilotFollowState::OnEnter() {
     readiness = 1.0f;
+    near = wingFire = false;
+    scanTimer = -RandomFloat(1, 0.0f, kScanInterval);
     CheckLeader();
 }
 
 void PilotFollowState::OnLeave() {
     leaderLink.reset();
+    lockedLeader = nullptr;
+    near = wingFire = false;
+    command.setpoints.guns = false;
+    if (MPlane* plane = command.Plane()) plane->formationFlight = false;
+}
+
+bool PilotFollowState::ScanAhead(MPlane& plane, MPlane& leader) const {
+    const PartyRecon* recon = GetPartyRecon(plane.party);
+    if (!recon) return false;
+    const cMatrix4& toLeader = leader.GetInverseWorldMatrix();
+    for (int32_t id : recon->enemyList) {
+        if (id < 0 || id > 0xFFFF) continue;
+        SEntity* entity = GetObjectById(static_cast<uint16_t>(id));
+        if (!entity || entity->deadMeat || !entity->IsType(EntityType::kVehicle)) continue;
+        cVector3 local;
+        TransformPoint(local, entity->GetWorldPosition(), toLeader);
+        if (!(local.z > 1.0f) || !(local.z < 1.2f * kGunRange)) continue;
+        const float x = local.x / local.z;
+        const float y = local.y / local.z;
+        if (x * x + y * y < 1.5f * kGunSpread * 1.5f * kGunSpread) return true;
+    }
+    return false;
+}
+
+namespace {
+
+float Heading(const cMatrix4& m) {
+    const cVector3 forward = m.Axis(2);
+    return std::atan2(forward.x, forward.z);
+}
+
+} // namespace
+
+bool PilotFollowState::TryFormationLock(MPlane& plane, MPlane& leader) {
+    lockedLeader = nullptr;
+    if (!leader.playerControl) return false;
+    cVector3 local;
+    TransformPoint(local, slot, plane.GetInverseWorldMatrix());
+    const cMatrix4& own = plane.GetWorldMatrix();
+    const cMatrix4& lead = leader.GetWorldMatrix();
+    if (!(local.LengthSquared() < kLockSlotDistance2)) return false;
+    if (!(std::fabs(PlanePitch(lead) - PlanePitch(own)) < kLockPitch)) return false;
+    if (!(std::fabs(AngleDiff(PlaneRoll(lead), PlaneRoll(own))) < kLockBank)) return false;
+    if (!(std::fabs(AngleDiff(Heading(lead), Heading(own))) < kLockHeading)) return false;
+    if (!(std::fabs(leader.GetSpeed() - plane.GetSpeed()) < kLockSpeed)) return false;
+    cVector3 velocity;
+    leader.GetVelocity(velocity);
+    if (!IsFinite(velocity)) return false;
+    plane.formationFlight = true;
+    lockedLeader = &leader;
+    plane.Dynamics().SetWorldVelocity(velocity);
+    return true;
 }
 
 bool PilotFollowState::CheckLeader() {
@@ -43,7 +103,7 @@ bool PilotFollowState::CheckLeader() {
     return true;
 }
 
-void PilotFollowState::Update(float) {
+void PilotFollowState::Update(float dt) {
     readiness = 1.0f;
     if (!CheckLeader()) return;
     MPlaneSquadron& squadron = *command.Squadron();
@@ -52,6 +112,25 @@ void PilotFollowState::Update(float) {
     SquadronSlot found;
     if (!squadron.GetSlotPosition(plane->formationIndex, found)) return;
     slot = found.position;
+    {
+        const sPilotTuning::sFollow& tuning = GetPlaneGlobals()->pilot.follow;
+        const cVector3 off = slot - plane->GetWorldPosition();
+        near =
+            off.LengthSquared() < tuning.goodPositionDist * tuning.goodPositionDist &&
+            cVector3::Dot(leader->GetWorldMatrix().Axis(2), plane->GetWorldMatrix().Axis(2)) > tuning.goodPositionDir;
+    }
+    // In its slot the wingman joins its leader's fire at what lies straight ahead.
+    scanTimer -= dt;
+    if (scanTimer <= 0.0f) {
+        scanTimer += kScanInterval;
+        wingFire = near && (wingFire || leader->gunFire) && ScanAhead(*plane, *leader);
+    }
+    command.setpoints.guns = wingFire;
+    if (TryFormationLock(*plane, *leader)) {
+        // Locked in the slot: ready, and the controls stay as they were.
+        squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
+        return;
+    }
     const cMatrix4& lm = leader->GetWorldMatrix();
     cVector3 forward = lm.Axis(2);
     forward.y = 0.0f;

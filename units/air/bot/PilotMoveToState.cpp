@@ -7,6 +7,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/PilotClimb.h"
 #include "units/classes/PlaneClass.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
@@ -73,10 +74,11 @@ void PilotMoveToState::Update(float) {
         if (MPilotBot* bot = command.Bot()) bot->RequestReplan();
         return;
     }
-    float altitude = std::max(minAlt, at.y + diffAlt);
-    if (squadron && squadron->travelAltitude > 0.0f)
-        altitude = std::min(altitude, std::max(minAlt, squadron->travelAltitude));
-    s.ClimbTowards(altitude, position.y, plane->GetSpeed());
+    // Far out the plane cruises higher and comes down on the way in; the gain is strong while it
+    // is low and near.
+    const float altitude = std::max(minAlt, at.y + diffAlt);
+    const float gain = ApproachClimbGain(position.y, d);
+    PilotClimbWithDistance(s, *plane, squadron, altitude, refDist, d, gain);
     s.SteerTowards(position, at);
 }
 

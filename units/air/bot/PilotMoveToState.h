@@ -1,9 +1,9 @@
 #pragma once
-// Minimal: the leader holds the wanted altitude without the climb that grows with distance and
-// without the altitude separation of neighbouring squadrons; the gun aim is not there yet.
+// Minimal: the gun aim is not there yet.
 //
 // The approach state that every plane AI command shares: the squadron leader flies towards a
-// target entity at a safe altitude (at least minAlt, and diffAlt above the target), at the
+// target entity at a safe altitude (at least minAlt, and diffAlt above the target, raised with the
+// distance beyond refDist and never above the squadron's travel altitude), at the
 // squadron's travel speed, slowing for wingmen that have not closed up. Without a target it
 // levels the plane and asks its pilot to plan again.
 #include "units/air/bot/BotState.h"

@@ -73,8 +73,14 @@ float HeadingFromVector(float dx, float dz) {
     return heading;
 }
 
+void RocketGuide::UsePlaneRockets(MPlane* owner) {
+    planeRockets = PlaneRocketWeapon(owner);
+    usePlaneRockets = owner != nullptr;
+}
+
 void RocketGuide::Think(float dt, SEntity* target, bool squadronReloading) {
     timeCounter += dt;
+    if (usePlaneRockets) rocketWeapon = planeRockets.Refresh() ? &planeRockets : nullptr;
     if (target) {
         aimPoint = target->GetWorldPosition();
         aimPoint.y += rocketWeapon ? rocketWeapon->HeightOffset() : 0.0f;
@@ -447,6 +453,7 @@ std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target) {
         params.minFireDistance = ratio * params.minFireDistance;
     }
     auto command = std::make_unique<RocketCmd>(plane, bot.Squadron(), target, params);
+    command->Guide().UsePlaneRockets(plane);
     command->SetBot(&bot);
     return command;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Minimal: the approach geometry, the aim tracker and the guide's attack descent belong to the
 // plane AI and are not there yet, so the approach and attack-run headings point straight at the
-// aim point; a plane's own rockets are not offered to the guide yet (the plane's rocket query is
-// missing), so a command that the pilot builds breaks away instead of firing.
+// aim point.
 //
 // The rocket attack on a ship or ground target: the squadron leader flies to the target while the
 // others follow; once the squadron's attack run is on, each plane lines up, dives on the aim point
 // firing rockets, breaks away and comes round again.
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/PlaneRocketWeapon.h"
 
 #include <functional>
 #include <map>
@@ -19,18 +19,6 @@ class BotCondition;
 class PilotFollowState;
 class PilotMoveToState;
 class RocketCmd;
-
-// The plane's current rocket weapon, as the command sees it.
-class RocketWeapon {
-public:
-    virtual ~RocketWeapon() = default;
-    // The height of the aim point above the target point.
-    virtual float HeightOffset() const { return 0.0f; }
-    // Seconds a rocket needs for the range; negative when unknown.
-    virtual float FlightTime(float range) const = 0;
-    // Fires one rocket at the target towards the aim point, homing with the angle.
-    virtual void Launch(SEntity* target, const cVector3& aimPoint, float homingAngle) = 0;
-};
 
 // The pilot's skill values and the tuning the attack reads.
 struct RocketAttackParams {
@@ -58,10 +46,15 @@ public:
 
     // Measures the distances every call; the range test runs once a think period.
     void Think(float dt, SEntity* target, bool squadronReloading);
+    // From now on the weapon is the plane's own rockets, looked up at every think: none once the
+    // last is gone. Without it the weapon stays whatever was given.
+    void UsePlaneRockets(MPlane* owner);
 
     SEntity* plane;
     RocketAttackParams params;
     RocketWeapon* rocketWeapon = nullptr;
+    PlaneRocketWeapon planeRockets{nullptr};
+    bool usePlaneRockets = false;
     cVector3 aimPoint;
     float distance3D = 0.0f;
     float distanceH = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
+#include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
@@ -257,4 +258,103 @@ TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival)
     back->GetTargetPosition(b);
     EXPECT_EQ(a, b);
     EXPECT_EQ(back->MatchesOrder(), 1);
+}
+
+TEST_F(MoveCommandsTest, AWingmanLocksOntoAPlayersLeaderOnlyInItsSlotWithTheLeadersAttitudeAndSpeed) {
+    constexpr float kDegree = 0.01745329f;
+    const struct {
+        const char* what;
+        bool player;
+        float behind;
+        float bank;
+        float extraSpeed;
+        bool locks;
+    } cases[] = {
+        {"10 m behind its slot, matched", true, 10.0f, 0.0f, 0.0f, true},
+        {"banked 10 degrees more", true, 10.0f, 10.0f * kDegree, 0.0f, false},
+        {"2 m/s faster", true, 10.0f, 0.0f, 2.0f, false},
+        {"30 m behind", true, 30.0f, 0.0f, 0.0f, false},
+        {"behind a computer's leader", false, 10.0f, 0.0f, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+        MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+        MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+        squadron->AssignFormationSlots();
+        for (int32_t i = 0; i < 2; ++i)
+            wing->Step(kStep);
+        lead->playerControl = c.player;
+        PilotBotCmd* command = wing->PilotBot()->TopCommand();
+        ASSERT_NE(command, nullptr) << c.what;
+        SquadronSlot slot;
+        ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
+        wing->SetLocalMatrix(
+            PlaneMatrixFromAngles({0.0f, 0.0f, c.bank}, slot.position - cVector3{0.0f, 0.0f, c.behind}));
+        wing->Dynamics().SetForwardSpeed(lead->GetSpeed() + c.extraSpeed);
+        PilotFollowState follow(*command);
+        follow.OnEnter();
+        follow.Update(kStep);
+        EXPECT_EQ(wing->formationFlight, c.locks) << c.what;
+        EXPECT_EQ(follow.LockedLeader(), c.locks ? lead : nullptr) << c.what;
+        cVector3 leadVelocity, wingVelocity;
+        lead->GetVelocity(leadVelocity);
+        wing->GetVelocity(wingVelocity);
+        if (c.locks) {
+            EXPECT_LT((wingVelocity - leadVelocity).Length(), 1e-3f) << c.what;
+        }
+        // Leaving the formation state lets go of the lock.
+        follow.OnLeave();
+        EXPECT_FALSE(wing->formationFlight) << c.what;
+    }
+}
+
+TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAheadOfTheLeader) {
+    const struct {
+        const char* what;
+        bool leaderFires;
+        cVector3 enemyOffset;
+        bool fires;
+    } cases[] = {
+        {"ahead of the firing leader", true, {0.0f, 0.0f, 400.0f}, true},
+        {"the leader holds its fire", false, {0.0f, 0.0f, 400.0f}, false},
+        {"off to the side", true, {100.0f, 0.0f, 400.0f}, false},
+        {"beyond the guns' reach", true, {0.0f, 0.0f, 1.2f * PilotFollowState::kGunRange + 50.0f}, false},
+        {"behind the leader", true, {0.0f, 0.0f, -300.0f}, false},
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+        MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+        MPlane* enemy = AddFighter(lead->GetWorldPosition() + c.enemyOffset);
+        MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+        squadron->AssignFormationSlots();
+        for (int32_t i = 0; i < 2; ++i)
+            wing->Step(kStep);
+        PilotBotCmd* command = wing->PilotBot()->TopCommand();
+        ASSERT_NE(command, nullptr) << c.what;
+        PartyRecon* recon = GetPartyRecon(wing->party);
+        ASSERT_NE(recon, nullptr);
+        recon->enemyList.assign(1, enemy->Id());
+        SquadronSlot slot;
+        ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position));
+        lead->gunFire = c.leaderFires;
+        PilotFollowState follow(*command);
+        follow.OnEnter();
+        // The first scan comes within its interval.
+        for (int32_t i = 0; i < 13; ++i)
+            follow.Update(kStep);
+        EXPECT_TRUE(follow.Near()) << c.what;
+        EXPECT_EQ(follow.WingFire(), c.fires) << c.what;
+        EXPECT_EQ(command->setpoints.guns, c.fires) << c.what;
+        // Out of the slot the wingman stops firing at the next scan.
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position + cVector3{0.0f, 0.0f, -200.0f}));
+        for (int32_t i = 0; i < 13; ++i)
+            follow.Update(kStep);
+        EXPECT_FALSE(follow.WingFire()) << c.what;
+        follow.OnLeave();
+        EXPECT_FALSE(command->setpoints.guns) << c.what;
+        recon->enemyList.clear();
+    }
 }

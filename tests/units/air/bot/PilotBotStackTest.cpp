@@ -3,6 +3,7 @@
 // does to the stack.
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "net/messages/EntityControlMsgs.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/LeaveAloneCmd.h"
@@ -21,6 +22,16 @@
 #include <vector>
 
 namespace {
+
+// A player takes (or releases) the roles of the mask on the plane, as the network delivers it.
+void SendRoles(MPlane* plane, uint32_t roleMask, bool take) {
+    MRoleOwnerMsg message;
+    message.entityId = plane->Id();
+    message.playerIndex = take ? 1u : 8u;
+    message.roleMask = roleMask;
+    message.take = take ? 1u : 0u;
+    plane->HandleMessage(message);
+}
 
 // A command that answers as it is told and writes down what the pilot does with it.
 class ProbeCmd : public PilotBotCmd {
@@ -219,7 +230,7 @@ TEST_F(PilotBotStackTest, AReplanDropsEveryCommandAndRebuildsFromTheOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"b leave", "a leave"}));
 }
 
-TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheFlagClears) {
+TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheSeatIsReleased) {
     MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
     MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
     MakeSquadron({lead, wing}, &g_orderKinds.moveto);
@@ -230,8 +241,13 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheF
         wing->Step(kStep);
     }
     ASSERT_EQ(leadBot.CommandCount(), 1);
-    lead->seatTransfer = true;
-    wing->seatTransfer = true;
+    // Only the pilot seat's role starts a hand-over.
+    SendRoles(lead, 4u, true);
+    EXPECT_FALSE(lead->seatTransfer);
+    SendRoles(lead, MPlane::kPilotSeatRole, true);
+    SendRoles(wing, MPlane::kPilotSeatRole | 4u, true);
+    EXPECT_TRUE(lead->seatTransfer);
+    EXPECT_TRUE(wing->seatTransfer);
     lead->pwrInput = 0.2f;
     for (int32_t i = 0; i < 2; ++i) {
         lead->Step(kStep);
@@ -253,7 +269,11 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheF
         lead->Step(kStep);
     EXPECT_STREQ(leadBot.TopCommand()->GetName(), "leavealone");
     EXPECT_EQ(leadBot.CommandCount(), 2) << "one hold, not one a decision";
-    lead->seatTransfer = false;
+    // Another role's release leaves the hand-over on; the seat's own ends it.
+    SendRoles(lead, 4u, false);
+    EXPECT_TRUE(lead->seatTransfer);
+    SendRoles(lead, MPlane::kPilotSeatRole, false);
+    EXPECT_FALSE(lead->seatTransfer);
     for (int32_t i = 0; i < 4; ++i)
         lead->Step(kStep);
     ASSERT_EQ(leadBot.CommandCount(), 1);

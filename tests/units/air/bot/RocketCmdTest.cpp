@@ -1,18 +1,24 @@
 // The rocket attack command over a scene set by hand: which state each plane of a squadron flies
 // as the target comes into range and the attack run is ordered or called off, the release of
 // rockets in the aim state, and the break-away with its evasion manoeuvre.
-#include "units/air/PlaneFixture.h"
+#include "units/air/bot/PilotBotFixture.h"
 
+#include "core/link/LinkRegistry.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/ConditionedCmd.h"
 #include "units/air/bot/RocketCmd.h"
+#include "units/weapons/BombPlatform.h"
+#include "units/weapons/Rocket.h"
+#include "units/weapons/RocketClass.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,4 +282,108 @@ TEST_F(RocketCmdTest, OnAPilotsStackTheBreakAwayPushesItsEvasionOverTheAttack) {
     ASSERT_NE(conditioned, nullptr);
     EXPECT_EQ(static_cast<BotEntityCondition*>(conditioned->Condition())->Entity(), plane);
     EXPECT_EQ(bot.CommandAt(bot.CommandCount() - 1), &command);
+}
+
+namespace {
+
+// A ship the network knows, at sea level: what a "rocket" order may target.
+class NetShip : public ShipTarget {
+public:
+    using ShipTarget::ShipTarget;
+    bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || ShipTarget::IsType(code); }
+};
+
+class PlaneRocketAttackTest : public PilotBotTest {};
+
+} // namespace
+
+TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLeaveForTheShip) {
+    // The demo's 5-inch rocket.
+    MRocketClass rockets(6, cString("Rocket 5in"));
+    rockets.v0 = 60.0f;
+    rockets.vMax = 420.0f;
+    rockets.acceleration = 200.0f;
+    rockets.ignitionDelay = 0.3f;
+    rockets.flyTime = 8.0f;
+    NetShip ship({0.0f, 0.0f, 3500.0f});
+    WorldOperator world;
+    MPlane* plane = AddFighter({0.0f, 600.0f, 0.0f});
+    auto rack = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 4);
+    rack->SetRocketClass(&rockets);
+    MBombPlatform* platform = rack.get();
+    plane->AddWeaponPlatform(std::move(rack));
+    ASSERT_EQ(plane->FindRocket(true, false), platform);
+    EXPECT_EQ(plane->FindRocket(false, false), nullptr);
+    EXPECT_EQ(plane->FindRocket(true, true), nullptr);
+    EXPECT_EQ(plane->GetRocketCount(), 4);
+    // Only the rockets need the world: they are its roots.
+    plane->world = &world;
+    MakeSquadron({plane}, nullptr);
+    squadron->attackMode = 2;
+    squadron->GameUnit()->SetCommand(&g_orderKinds.rocket, OrderTarget(&ship, {}));
+
+    std::set<std::string> states;
+    MRocket* first = nullptr;
+    for (int32_t i = 0; i < 1200 && !first; ++i) {
+        plane->Step(kStep);
+        plane->LateStep(kStep);
+        if (auto* command = dynamic_cast<RocketCmd*>(plane->PilotBot()->TopCommand()))
+            states.insert(command->CurrentStateName());
+        for (SEntity* entity = world.FirstEntity(); entity && !first; entity = entity->nextInWorld)
+            first = MRocket::FromEntity(entity);
+    }
+    ASSERT_NE(first, nullptr) << "no rocket left the plane";
+    for (const char* state : {RocketCmd::kAttackRun, RocketCmd::kGoTowards, RocketCmd::kAim})
+        EXPECT_EQ(states.count(state), 1u) << state;
+    EXPECT_EQ(platform->Ammo(), 3);
+    EXPECT_EQ(plane->GetRocketCount(), 3);
+    // It leaves from the plane, faster than the plane, steering for the ship.
+    EXPECT_LT((first->GetWorldPosition() - plane->GetWorldPosition()).Length(), 20.0f);
+    EXPECT_GT(first->GetSpeed(), plane->GetSpeed() + 50.0f);
+    EXPECT_EQ(first->TargetEntity(), &ship);
+    EXPECT_GT(first->TargetStrength(), 0.0f);
+    EXPECT_EQ(first->launcherId, plane->Id());
+    EXPECT_EQ(first->party, plane->party);
+    // The rest follow on the same run or the next.
+    for (int32_t i = 0; i < 2400 && plane->GetRocketCount() > 0; ++i) {
+        plane->Step(kStep);
+        plane->LateStep(kStep);
+    }
+    EXPECT_EQ(plane->GetRocketCount(), 0);
+    int32_t flying = 0;
+    for (SEntity* entity = world.FirstEntity(); entity; entity = entity->nextInWorld)
+        flying += MRocket::FromEntity(entity) ? 1 : 0;
+    EXPECT_EQ(flying, 4);
+    plane->world = nullptr;
+}
+
+TEST_F(PlaneRocketAttackTest, TheReleaseMakesNoRocketWithoutAClassOrAWorld) {
+    MRocketClass rockets(6, cString("Rocket 5in"));
+    rockets.v0 = 60.0f;
+    MPlane* plane = AddFighter({0.0f, 600.0f, 0.0f});
+    auto bare = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 2);
+    MBombPlatform* counted = bare.get();
+    plane->AddWeaponPlatform(std::move(bare));
+    WorldOperator world;
+    plane->world = &world;
+    ASSERT_TRUE(plane->DropAll());
+    EXPECT_EQ(counted->Ammo(), 1);
+    EXPECT_EQ(world.EntityCount(), 0);
+    counted->SetRocketClass(&rockets);
+    plane->world = nullptr;
+    ASSERT_TRUE(plane->DropAll());
+    EXPECT_EQ(world.EntityCount(), 0);
+    // A target deleted between the aim and the release leaves the rocket without one.
+    counted->Reload();
+    plane->world = &world;
+    {
+        ShipTarget gone({0.0f, 0.0f, 1000.0f});
+        counted->AimNext(&gone, {}, 0.1f);
+        GetLinkRegistry()->NotifyDeleted(&gone);
+    }
+    EXPECT_EQ(counted->NextTarget(), nullptr);
+    ASSERT_TRUE(plane->DropAll());
+    ASSERT_EQ(world.EntityCount(), 1);
+    EXPECT_EQ(MRocket::FromEntity(world.FirstEntity())->TargetEntity(), nullptr);
+    plane->world = nullptr;
 }

@@ -1,0 +1,392 @@
+#include "units/air/bot/StrafeCmd.h"
+
+#include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
+#include "core/random/RandomThreads.h"
+#include "units/GameUnit.h"
+#include "units/Plane.h"
+#include "units/PlaneGlobals.h"
+#include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/BotCondition.h"
+#include "units/air/bot/FlikFlakCmd.h"
+#include "units/air/bot/PilotFollowState.h"
+#include "units/air/bot/PilotMoveToState.h"
+#include "units/air/bot/RocketCmd.h"
+#include "units/air/bot/TightTurnCmd.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
+#include "world/entity/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kLinedUp = 0.6108652f;
+constexpr float kDegrees10 = 0.17453294f;
+constexpr float kDegrees20 = 0.34906587f;
+constexpr float kDegrees30 = 0.5235988f;
+constexpr int32_t kBomberUnitType = 16;
+constexpr int32_t kLargeReconUnitType = 22;
+
+float Random(float lo, float hi) {
+    return RandomFloat(1, lo, hi);
+}
+
+float PlaneHeading(SEntity* plane) {
+    const cVector3 forward = plane->GetWorldMatrix().Axis(2);
+    return HeadingFromVector(forward.x, forward.z);
+}
+
+float Flat(const cVector3& d) {
+    const float l2 = d.x * d.x + d.z * d.z;
+    return l2 > 1e-10f ? std::sqrt(l2) : 0.0f;
+}
+
+bool Alive(SEntity* target) {
+    return target && !target->deadMeat && !target->killed;
+}
+
+} // namespace
+
+// Lines up on the attack line: towards the target, coming down to the line at the attack angle.
+class StrafeGoTowardsState : public BotState {
+public:
+    explicit StrafeGoTowardsState(StrafeCmd& command) : command(command) {}
+    void OnEnter() override {
+        linedUp = false;
+        command.DrawAttackLine();
+    }
+    void Update(float) override {
+        PilotSetpoints& s = command.setpoints;
+        MPlane* plane = command.Plane();
+        s.SetSpeed(command.strafeSpeed);
+        const cVector3 d = command.TargetPoint() - plane->GetWorldPosition();
+        const float run = Flat(d);
+        s.SetHeading(HeadingFromVector(d.x, d.z));
+        linedUp = std::fabs(AngleDiff(s.heading, PlaneHeading(plane))) < kLinedUp;
+        distance = d.Length();
+        float h = -d.y;
+        const float line = command.tanAngle * run;
+        if (h <= line) h -= std::min(1.5f * h, 0.5f * (line - h));
+        s.verticalMode = 2;
+        s.climb = run > 0.0f ? -h / run : 0.0f;
+    }
+    bool linedUp = false;
+    float distance = 0.0f;
+
+private:
+    StrafeCmd& command;
+};
+
+// The firing run: nose on the target, guns firing inside the strafing cone; too close or with the
+// target passing behind, the run breaks off.
+class StrafeAimState : public BotState {
+public:
+    explicit StrafeAimState(StrafeCmd& command) : command(command) {}
+    void OnEnter() override { tooClose = breakOff = false; }
+    void Update(float) override {
+        PilotSetpoints& s = command.setpoints;
+        MPlane* plane = command.Plane();
+        const cVector3 target = command.TargetPoint();
+        const cVector3 d = target - plane->GetWorldPosition();
+        s.SetSpeed(command.strafeSpeed);
+        s.SetHeading(HeadingFromVector(d.x, d.z));
+        s.SetNosePitch(std::atan2(d.y, std::max(Flat(d), 1e-3f)));
+        cVector3 local;
+        TransformPoint(local, target, plane->GetInverseWorldMatrix());
+        const float m = std::max(local.z, 0.75f * local.Length());
+        tooClose = command.tooCloseDist > m;
+        breakOff = local.z < 0.0f || 0.85f * command.tooCloseDist > m;
+        const float offAxis = m > 0.0f ? std::sqrt(local.x * local.x + local.y * local.y) / m : 1.0f;
+        const MPlaneClass* cls = plane->Class();
+        if (!breakOff && cls && m < cls->turnRadius) breakOff = offAxis > 0.75f;
+        const float cone = GetPlaneGlobals()->pilot.autoStrafeAngle.angleStrafe;
+        s.guns = !breakOff && m < command.shootDist && offAxis < std::tan(std::max(cone, 0.0f));
+    }
+    bool tooClose = false;
+    bool breakOff = false;
+
+private:
+    StrafeCmd& command;
+};
+
+// Out of range with the attack run ordered: full power towards the target at the line's height.
+class StrafeAttackRunState : public BotState {
+public:
+    explicit StrafeAttackRunState(StrafeCmd& command) : command(command) {}
+    void Update(float) override {
+        PilotSetpoints& s = command.setpoints;
+        MPlane* plane = command.Plane();
+        const cVector3 position = plane->GetWorldPosition();
+        const cVector3 target = command.TargetPoint();
+        s.SteerTowards(position, target);
+        s.ClimbTowards(target.y + command.aimAlt, position.y, plane->GetSpeed());
+        s.SetThrust(0.98f);
+    }
+
+private:
+    StrafeCmd& command;
+};
+
+// The break-away: banks and climbs picked at random away from the target until far enough out,
+// weaving or turning hard when the attack has only just begun.
+class StrafeGoAwayState : public BotState {
+public:
+    explicit StrafeGoAwayState(StrafeCmd& command) : command(command), chance(Random(0.3f, 0.9f)) {}
+    void OnEnter() override {
+        bankTimer = Random(0.0f, 5.0f);
+        climbTimer = Random(0.0f, 5.0f);
+        checkTimer = -Random(0.0f, 1.0f);
+        PickBank();
+        PickClimb();
+        done = false;
+        if (command.LargePlane() || !(command.elapsed < Random(10.0f, 16.0f))) return;
+        MPlane* plane = command.Plane();
+        const bool low = plane->GetWorldPosition().y < command.TargetPoint().y + command.aimAlt - 50.0f;
+        command.PushEvasion(low && Random(0.0f, 1.0f) < chance, Random(0.5f, 0.7f) * command.attackDist);
+    }
+    void Update(float dt) override {
+        bankTimer -= dt;
+        if (bankTimer < 0.0f) {
+            bankTimer = Random(2.0f, 5.0f);
+            PickBank();
+        }
+        climbTimer -= dt;
+        if (climbTimer < 0.0f) {
+            climbTimer = Random(2.0f, 5.0f);
+            PickClimb();
+        }
+        PilotSetpoints& s = command.setpoints;
+        s.SetBank(bank);
+        s.SetNosePitch(climb);
+        s.SetThrust(1.0f);
+        checkTimer -= dt;
+        if (checkTimer >= 0.0f) return;
+        checkTimer += 1.0f;
+        const cVector3 d = command.TargetPoint() - command.Plane()->GetWorldPosition();
+        done = Flat(d) > command.attackDist;
+        if (!command.LargePlane() && command.elapsed < 1.0f) {
+            command.PushEvasion(Random(0.0f, 1.0f) < chance, Random(0.5f, 0.7f) * command.attackDist);
+            command.elapsed = 25.0f;
+        }
+    }
+    bool done = false;
+
+private:
+    void PickBank() {
+        MPlane* plane = command.Plane();
+        const cVector3 away = plane->GetWorldPosition() - command.TargetPoint();
+        const float e =
+            std::clamp(AngleDiff(HeadingFromVector(away.x, away.z), PlaneHeading(plane)) / kDegrees30, -1.0f, 1.0f);
+        bank = -Random(e - 1.0f, e + 1.0f) * kDegrees20;
+    }
+    void PickClimb() {
+        MPlane* plane = command.Plane();
+        const MPlaneClass* cls = plane->Class();
+        const float maxClimb = cls ? cls->reducedClimbAngle : 0.3f;
+        const float height = plane->GetWorldPosition().y;
+        if (command.Target() && height >= 30.0f) {
+            const cVector3 d = command.TargetPoint() - plane->GetWorldPosition();
+            const float a = std::atan2(d.y + command.aimAlt, std::max(Flat(d), 1.0f));
+            climb = Random(std::min(a, 0.0f), std::min(maxClimb, a + kDegrees10));
+        } else {
+            climb = maxClimb;
+        }
+    }
+
+    StrafeCmd& command;
+    float chance;
+    float bankTimer = 0.0f;
+    float climbTimer = 0.0f;
+    float checkTimer = 0.0f;
+    float bank = 0.0f;
+    float climb = 0.0f;
+};
+
+StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params)
+    : PilotBotCmd(kTypeId, bot ? bot->Plane() : nullptr, bot ? bot->Squadron() : nullptr, target), params(params) {
+    SetBot(bot);
+    const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    const float reference = tuning.strafe.referenceSpeed;
+    speedFactor = cls && reference > 0.0f ? std::max(cls->maxSpd / reference, 1.0f) : 1.0f;
+    const float large = LargePlane() ? kLargePlaneFactor : 1.0f;
+    attackDist =
+        large * speedFactor * std::min(Random(0.9f, 1.05f) * params.goAwayDistance, 0.8f * tuning.strafe.attackDist);
+    shootDist = Random(0.9f, 1.1f) * params.shootDistance * speedFactor;
+    tooCloseDist = large * Random(0.9f, 1.1f) * params.tooCloseDistance * speedFactor;
+    checkTimer = -Random(0.0f, 1.0f);
+    DrawAttackLine();
+    auto moveToState = std::make_unique<PilotMoveToState>(*this, target, aimAlt, aimAlt, shootDist);
+    moveTo = moveToState.get();
+    states[kMoveTo] = std::move(moveToState);
+    auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
+    follow = followState.get();
+    states[kFollow] = std::move(followState);
+    states[kPrepare] = std::make_unique<PilotFollowState>(*this, 100.0f);
+    states[kGoTowards] = std::make_unique<StrafeGoTowardsState>(*this);
+    states[kAim] = std::make_unique<StrafeAimState>(*this);
+    states[kGoAway] = std::make_unique<StrafeGoAwayState>(*this);
+    states[kAttackRun] = std::make_unique<StrafeAttackRunState>(*this);
+    SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+}
+
+StrafeCmd::~StrafeCmd() {
+    LeaveState();
+}
+
+bool StrafeCmd::LargePlane() const {
+    return plane && (plane->IsType(kBomberUnitType) || plane->IsType(kLargeReconUnitType));
+}
+
+void StrafeCmd::DrawAttackLine() {
+    const MPlaneSquadron* squadron = Squadron();
+    const float attackAltitude = squadron && squadron->travelAltitude > 0.0f
+                                     ? squadron->travelAltitude
+                                     : GetPlaneGlobals()->pilot.strafe.cruisingAlt;
+    attackAngle =
+        Random(0.8f, 1.2f) * std::min(params.attackAngle, std::atan2(attackAltitude, std::max(attackDist, 1.0f)));
+    tanAngle = std::max(std::tan(attackAngle), 1e-3f);
+    aimAlt = Random(-10.0f, 40.0f) + tanAngle * attackDist;
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    strafeSpeed = Random(0.8f, 1.1f) * (cls ? cls->travelSpeed : 100.0f);
+}
+
+cVector3 StrafeCmd::TargetPoint() const {
+    SEntity* target = Target();
+    return target ? target->GetWorldPosition() : (plane ? plane->GetWorldPosition() : cVector3{});
+}
+
+UnitOrderType* StrafeCmd::GetOrderType() const {
+    return &g_orderKinds.strafe;
+}
+
+int32_t StrafeCmd::MatchesOrder() const {
+    const MPlaneSquadron* squadron = Squadron();
+    if (!squadron) return 2;
+    MGameUnit* unit = squadron->GameUnit();
+    const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
+    if (order != &g_orderKinds.strafe && order != &g_orderKinds.attackmove) return 0;
+    if (!Target()) return 1;
+    return unit->GetCurrentTarget().GetEntity() == Target() ? 1 : 0;
+}
+
+bool StrafeCmd::GetTargetPosition(cVector3& out) const {
+    if (!Target()) return false;
+    out = TargetPoint();
+    return true;
+}
+
+float StrafeCmd::GetFormationReadiness() const {
+    return currentState == follow ? follow->GetReadiness() : -1.0f;
+}
+
+int32_t StrafeCmd::GetFiring() const {
+    return std::strcmp(currentName, kAim) == 0 ? 2 : 0;
+}
+
+void StrafeCmd::OnActivate() {
+    if (IsSquadronLeader()) DrawAttackLine();
+    Refresh(0.0f);
+}
+
+void StrafeCmd::SwitchState(const char* name) {
+    auto found = states.find(name);
+    if (found == states.end() || found->second.get() == currentState) return;
+    currentName = found->first.c_str();
+    SetState(found->second.get());
+}
+
+bool StrafeCmd::IsAttackState() const {
+    for (const char* name : {kPrepare, kGoTowards, kAim, kGoAway, kAttackRun})
+        if (std::strcmp(currentName, name) == 0) return true;
+    return false;
+}
+
+void StrafeCmd::Refresh(float dt) {
+    elapsed += dt;
+    checkTimer -= dt;
+    if (checkTimer > 0.0f) return;
+    checkTimer += 1.0f;
+    SEntity* target = Target();
+    if (!Alive(target) || !plane) {
+        inRange = false;
+        return;
+    }
+    const cVector3 d = target->GetWorldPosition() - plane->GetWorldPosition();
+    const MPlaneClass* cls = plane->Class();
+    const float large = LargePlane() ? kLargePlaneFactor : 1.0f;
+    const float reach = std::max(-d.y / tanAngle + 2.0f * (cls ? cls->maxSpd : 0.0f),
+                                 GetPlaneGlobals()->pilot.strafe.attackDist * large);
+    inRange = Flat(d) < reach;
+}
+
+void StrafeCmd::StartAttack() {
+    const int32_t mode = Squadron() ? Squadron()->AttackMode() : 2;
+    if (mode == 0)
+        SwitchState(kPrepare);
+    else if (!inRange)
+        SwitchState(kAttackRun);
+    else
+        SwitchState(kGoTowards);
+}
+
+void StrafeCmd::SelectState() {
+    const int32_t mode = Squadron() ? Squadron()->AttackMode() : 2;
+    const bool attacking = inRange || (mode == 2 && Alive(Target()));
+    if (!attacking) {
+        SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+        return;
+    }
+    if (!IsAttackState()) {
+        StartAttack();
+        return;
+    }
+    const std::string name = currentName;
+    if (mode == 0) {
+        SwitchState(kPrepare);
+    } else if (name == kPrepare) {
+        StartAttack();
+    } else if (name == kAttackRun) {
+        if (inRange) SwitchState(kGoTowards);
+    } else if (name == kGoAway) {
+        if (static_cast<StrafeGoAwayState*>(currentState)->done) SwitchState(kGoTowards);
+    } else if (name == kGoTowards) {
+        const auto* line = static_cast<StrafeGoTowardsState*>(currentState);
+        const float maxSpeed = plane && plane->Class() ? plane->Class()->maxSpd : 0.0f;
+        if (line->linedUp && line->distance < shootDist + 2.0f * maxSpeed) SwitchState(kAim);
+    } else if (name == kAim) {
+        const auto* aim = static_cast<StrafeAimState*>(currentState);
+        if (aim->tooClose || aim->breakOff) SwitchState(kGoAway);
+    }
+}
+
+void StrafeCmd::Update(float dt) {
+    if (!plane) return;
+    Refresh(dt);
+    moveTo->SetAltitudes(aimAlt, aimAlt, shootDist);
+    SelectState();
+    // Only the firing run fires.
+    setpoints.guns = false;
+    if (currentState) currentState->Update(dt);
+    avoidFlags = 255;
+}
+
+void StrafeCmd::PushEvasion(bool weave, float farDistance) {
+    MPilotBot* owner = Bot();
+    if (!owner || !plane) return;
+    const cVector3 point = TargetPoint();
+    // The weave ends once the plane is far enough out; the tight turn once the target lies off
+    // its nose.
+    if (weave)
+        owner->PushCommand(
+            std::make_unique<FlikFlakCmd>(owner, std::make_unique<BotFarAwayCondition>(plane, point, farDistance)));
+    else
+        owner->PushCommand(std::make_unique<TightTurnCmd>(
+            owner, std::make_unique<BotTurnAwayCondition>(plane, point.x, point.y, point.z),
+            Random(0.0f, 1.0f) < 0.5f));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Minimal: the pilot's skill values are fixed (StrafeParams), the neighbour crowding that shifts
+// the approach headings, the aim point tracker and the gun aim are not there yet: the plane steers
+// at the target's position and fires its guns whenever the target lies in the strafing cone within
+// the shoot distance.
+//
+// The "strafe" order flown: the squadron leader flies to the target while the others follow; in
+// range each plane lines up on an attack line at a fixed angle, dives along it firing its guns,
+// breaks away with evasive manoeuvres and comes round again, until the squadron's order changes.
+#include "units/air/bot/BotState.h"
+#include "units/air/bot/PilotBotCmd.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class PilotFollowState;
+class PilotMoveToState;
+
+// The pilot's skill values the strafing reads.
+struct StrafeParams {
+    float goAwayDistance = 1200.0f;
+    float shootDistance = 600.0f;
+    float tooCloseDistance = 200.0f;
+    float attackAngle = 0.3f;
+};
+
+class StrafeCmd : public PilotBotCmd {
+public:
+    static constexpr int32_t kTypeId = 10;
+    static constexpr int32_t kKind = 6;
+    static constexpr const char* kMoveTo = "moveto (strafe)";
+    static constexpr const char* kFollow = "follow (strafe)";
+    static constexpr const char* kPrepare = "strafe/prepare";
+    static constexpr const char* kGoTowards = "strafe/gotowards";
+    static constexpr const char* kAim = "strafe/aim";
+    static constexpr const char* kGoAway = "strafe/goaway";
+    static constexpr const char* kAttackRun = "strafe/attackrun";
+    // Level bombers and large recon planes fly longer attack lines and never weave.
+    static constexpr float kLargePlaneFactor = 1.4f;
+
+    StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params = {});
+    ~StrafeCmd() override;
+
+    const char* GetClassName() const override { return "Strafe"; }
+    const char* GetName() const override { return "strafe"; }
+    int32_t GetKind() const override { return kKind; }
+    UnitOrderType* GetOrderType() const override;
+    int32_t MatchesOrder() const override;
+    bool GetTargetPosition(cVector3& out) const override;
+    float GetFormationReadiness() const override;
+    int32_t GetFiring() const override;
+    void OnActivate() override;
+    void Update(float dt) override;
+    void Reset() override { elapsed = 0.0f; }
+
+    const char* CurrentStateName() const { return currentName; }
+    bool InRange() const { return inRange; }
+    float AttackDist() const { return attackDist; }
+    float ShootDist() const { return shootDist; }
+    float TooCloseDist() const { return tooCloseDist; }
+    float AimAlt() const { return aimAlt; }
+    bool LargePlane() const;
+
+private:
+    friend class StrafeGoTowardsState;
+    friend class StrafeAimState;
+    friend class StrafeAttackRunState;
+    friend class StrafeGoAwayState;
+
+    void SwitchState(const char* name);
+    void DrawAttackLine();
+    void Refresh(float dt);
+    void SelectState();
+    void StartAttack();
+    bool IsAttackState() const;
+    void PushEvasion(bool weave, float farDistance);
+    cVector3 TargetPoint() const;
+
+    StrafeParams params;
+    std::map<std::string, std::unique_ptr<BotState>> states;
+    const char* currentName = "";
+    PilotMoveToState* moveTo = nullptr;
+    PilotFollowState* follow = nullptr;
+    float attackDist = 0.0f;
+    float shootDist = 0.0f;
+    float tooCloseDist = 0.0f;
+    float elapsed = 3600.0f;
+    bool inRange = false;
+    float checkTimer = 0.0f;
+    float attackAngle = 0.3f;
+    float tanAngle = 0.3f;
+    float aimAlt = 0.0f;
+    float strafeSpeed = 0.0f;
+    float speedFactor = 1.0f;
+};
