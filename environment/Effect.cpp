@@ -8,8 +8,6 @@
 #include "scene/3dNode.h"
 #include "scene/Scene.h"
 
-#include <cstring>
-
 namespace {
 
 // The velocity is measured over at least this many seconds of frame time.
@@ -195,10 +193,17 @@ void cEffect::SetAttachedNode(c3dNode* node) {
     SetLocalMatrix(localMatrix);
 }
 
-cEffectSoundPart* cEffect::GetPart(const char* name) {
-    if (!name || std::strcmp(name, "Sound") != 0) return nullptr;
-    if (!soundPart) soundPart = std::make_unique<cEffectSoundPart>();
-    return soundPart.get();
+cEffectPartBase* cEffect::StartElement(const cString& name) {
+    cLockGuard guard(GetEffectManager()->Lock());
+    cEffectDef* def = definition.Get();
+    int32_t index = -1;
+    if (!def || !def->FindElement(name, index)) return nullptr;
+    // The slots follow the definition's elements; an effect made before them has none yet.
+    if (static_cast<size_t>(index) >= parts.size()) parts.resize(static_cast<size_t>(def->ElementCount()));
+    cRefPtr<cEffectPartBase>& slot = parts[static_cast<size_t>(index)];
+    if (!slot) slot.Attach(def->Element(index)->CreateInstance(this));
+    if (slot) slot->AddRef();
+    return slot.Get();
 }
 
 void cEffect::SetPosition(const cVector3& point) {

@@ -11,7 +11,6 @@
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
-#include "environment/EffectSoundPart.h"
 #include "scene/3dNode.h"
 #include "units/weapons/EffectPartBase.h"
 
@@ -66,9 +65,11 @@ public:
     // The node the effect follows (held by a reference), or null; the local matrix is re-applied.
     void SetAttachedNode(c3dNode* node);
     c3dNode* AttachedNode() const { return attachedNode.Get(); }
-    // The part of the name, made on the first request: "Sound" is the effect's sound; other names
-    // have no part yet (null).
-    cEffectSoundPart* GetPart(const char* name);
+    // The part of the definition's element of that name (same length, then without case), made
+    // when its slot is empty, with a reference for the caller; null when no element has the name
+    // or the element makes no part. Owners find the parts they drive this way: a ship's engine
+    // effect keeps its playing sound under "Sound".
+    cEffectPartBase* StartElement(const cString& name);
     // The definition the effect was started from (held by a reference), or null.
     void SetDefinition(cEffectDef* def) { definition.Assign(def); }
     cEffectDef* Definition() const { return definition.Get(); }
@@ -144,5 +145,4 @@ private:
     cVector3 currentSample;
     float sampleTime = 0.0f;
     cRefPtr<c3dNode> effectNode;
-    std::unique_ptr<cEffectSoundPart> soundPart;
 };

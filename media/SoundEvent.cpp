@@ -64,12 +64,9 @@ float cSoundEvent::GetAudibility() {
 }
 
 sSoundEventParameter cSoundEvent::FindParameter(const cString& name) const {
-    const std::vector<sSoundEventParameter>& list = resource->params.eventParameters;
     // Without parameters there is nothing to return: a zero record.
-    if (list.empty()) return {};
-    for (const sSoundEventParameter& parameter : list)
-        if (parameter.name.EqualsNoCaseStr(name)) return parameter;
-    return list.front();
+    const sSoundEventParameter* found = FindEventParameter(resource->params.eventParameters, name.CStr());
+    return found ? *found : sSoundEventParameter{};
 }
 
 void cSoundEvent::SetParameter(int32_t index, float value) {

@@ -17,6 +17,13 @@ float ReadFloatOrZero(cTextTokenizer& lexer) {
 
 } // namespace
 
+const sSoundEventParameter* FindEventParameter(const std::vector<sSoundEventParameter>& list, const char* name) {
+    if (list.empty()) return nullptr;
+    for (const sSoundEventParameter& parameter : list)
+        if (parameter.name.EqualsNoCase(name)) return &parameter;
+    return &list.front();
+}
+
 void ParseSoundDef(const char* name, sSoundParameters& params) {
     cTextTokenizer lexer(name, nullptr);
     for (;;) {

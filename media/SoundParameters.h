@@ -14,6 +14,10 @@ struct sSoundEventParameter {
     cString name;
 };
 
+// The parameter of that name (without case) in an event's list, else its first parameter; null for
+// a list without parameters. Finds without copying: owners look parameters up every frame.
+const sSoundEventParameter* FindEventParameter(const std::vector<sSoundEventParameter>& list, const char* name);
+
 struct sSoundParameters {
     // 0 = 2D, 1 = 3D; other values play nothing.
     int32_t mode = 0;

@@ -84,7 +84,7 @@ class c3dNode;
 class MGun;
 class cScriptValue;
 class cEffect;
-class cEffectSoundPart;
+class cEffectPartBase;
 class MCommandBuilding;
 class MFireMode;
 class MUnitHelperBot;
@@ -445,11 +445,12 @@ public:
     cRefPtr<cEffect> sonarSound;
     cRefPtr<cEffect> bowWaveSound;
     cRefPtr<cEffect> propellerSound;
-    // The "Sound" parts of the four sounds (owned by them), or null.
-    cEffectSoundPart* engineEvent = nullptr;
-    cEffectSoundPart* sonarEvent = nullptr;
-    cEffectSoundPart* bowWaveEvent = nullptr;
-    cEffectSoundPart* propellerEvent = nullptr;
+    // The parts named "Sound" of the four sounds, or null. Held by reference: a part whose sound
+    // ended may leave its effect while the ship still drives it.
+    cRefPtr<cEffectPartBase> engineEvent;
+    cRefPtr<cEffectPartBase> sonarEvent;
+    cRefPtr<cEffectPartBase> bowWaveEvent;
+    cRefPtr<cEffectPartBase> propellerEvent;
     float engineRpm = 0.0f;
     // The debris items spawned by damage levels (the ambient traffic's kinds, in order).
     std::vector<int32_t> spawnedDebris;

@@ -130,6 +130,12 @@ void cSoundPart::SetParameterFraction(int32_t index, float fraction) {
     sound->SetParameter(range.index, range.minimum + (range.maximum - range.minimum) * fraction);
 }
 
+void cSoundPart::SetParameter(const char* name, float fraction) {
+    if (!sound || !name) return;
+    const sSoundEventParameter* range = FindEventParameter(sound->Params().eventParameters, name);
+    if (range) sound->SetParameter(range->index, range->minimum + (range->maximum - range->minimum) * fraction);
+}
+
 void cSoundPart::SetLevel(float level) {
     // The level is the sound's 3-D pan level: below 1 it is heard more and more from all around,
     // as the player's own unit is.

@@ -65,6 +65,9 @@ public:
     // The event parameter at that index goes to min + (max - min) x fraction of its range; an index
     // the event lacks changes nothing.
     void SetParameterFraction(int32_t index, float fraction) override;
+    // The same for the event parameter of that name, found as the sound layer finds it (without
+    // case; an event without it takes its first parameter). A sound that is no event has none.
+    void SetParameter(const char* name, float fraction) override;
     // The sound's 3-D pan level, clamped to 0..1 (1 fully positioned; below 1 the player's own).
     void SetLevel(float level) override;
     bool LoopsSound() override;

@@ -85,7 +85,8 @@ void MShip::UpdateEffectVisibility(float directionFactor) {
 }
 
 void MShip::StopAllEffects() {
-    engineEvent = sonarEvent = bowWaveEvent = propellerEvent = nullptr;
+    for (cRefPtr<cEffectPartBase>* event : {&engineEvent, &sonarEvent, &bowWaveEvent, &propellerEvent})
+        event->Reset();
     StopAndClear(engineSound);
     StopAndClear(sonarSound);
     StopAndClear(bowWaveSound);

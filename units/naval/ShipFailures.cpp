@@ -92,6 +92,8 @@ bool MShip::SetFailure(const char* name, const cScriptValue* arguments, int32_t 
         float duration = MShipDamageControl::kEndlessJam;
         if (arguments && count >= 3 && arguments[2].IsNumber()) duration = arguments[2].ToFloatOr(duration);
         damageControl.AddEngineJam(duration);
+    } else if (Is(name, "Periscope")) {
+        if (hull) hull->BreakPeriscope();
     }
     return true;
 }
@@ -106,7 +108,7 @@ bool MShip::GetFailure(const char* name, bool& out) const {
         return true;
     }
     if (Is(name, "Periscope")) {
-        out = false;
+        out = hull && hull->IsPeriscopeBroken();
         return true;
     }
     return false;
@@ -119,6 +121,8 @@ bool MShip::ClearFailure(const char* name) {
     } else if (Is(name, "EngineJam")) {
         MShipClearEngineJamFailureMsg message;
         Post(this, message);
+    } else if (Is(name, "Periscope")) {
+        if (hull && hull->IsPeriscopeBroken()) hull->RestorePeriscope();
     }
     return true;
 }

@@ -6,9 +6,13 @@
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/Shape.h"
+#include "scene/3dNode.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/EntityModel.h"
+#include "world/resource/ConvexObject.h"
+#include "world/resource/SceneGeometryInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +36,23 @@ float WrapAngle(float a) {
     return a;
 }
 
+// The hull listening to the shape's body: only ships' bodies have one.
+const MShipHull* HullOf(const Dyn::Shape* shape) {
+    const Dyn::Body* body = shape ? shape->GetBody() : nullptr;
+    const auto* listener = body ? dynamic_cast<const MShipHullContactListener*>(body->GetContactListener()) : nullptr;
+    return listener ? listener->owner : nullptr;
+}
+
+// The model's collision hull attached to the node, or null.
+const MConvexObject* ConvexAttachedTo(const MShip& ship, const c3dNode* node) {
+    const MEntityModel* model = ship.EntityModel();
+    const cSceneGeometryInstance* instance = model ? model->Resource() : nullptr;
+    if (!instance || !node) return nullptr;
+    for (const auto& pair : instance->ConvexObjects())
+        if (pair.node == node && pair.object && pair.object->hull.hull) return pair.object;
+    return nullptr;
+}
+
 } // namespace
 
 float HullExponent(float e, float k) {
@@ -51,7 +72,11 @@ float LimitDrag(float along, float drag, float cap) {
 
 void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) {
     if (!owner || !owner->ship || !report.otherShape) return;
-    if (report.otherShape->GetGroupBits() == 8u) owner->ship->hitThisFrame = true;
+    if (report.ownShape && (report.ownShape->GetGroupBits() & MShipHull::kPeriscopeShapeKind)) {
+        const MShipHull* other = HullOf(report.otherShape);
+        if (other && other != owner && other->ship) owner->periscopeStruck = true;
+    }
+    if (report.otherShape->GetGroupBits() == MShipHull::kHitMarkShapeKind) owner->ship->hitThisFrame = true;
 }
 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
@@ -109,8 +134,36 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
     desc.inertia = {m / 12.0f * (dy * dy + dz * dz) * set.nyomatekSzorzo[0],
                     m / 12.0f * (dx * dx + dz * dz) * set.nyomatekSzorzo[1],
                     m / 12.0f * (dx * dx + dy * dy) * set.nyomatekSzorzo[2]};
+
+    // The periscope's hull, turned as its part and placed where the model has it. A kamikaze
+    // boat has no periscope to break.
+    Dyn::ShapeDesc periscope;
+    const Dyn::ShapeDesc* shapes[] = {&periscope};
+    c3dNode* periscopeNode = ship->modelRoot ? ship->modelRoot->FindChild(cString("periszkop"), true) : nullptr;
+    if (!cls->HasKamikazeDamage()) periscopeShape = ConvexAttachedTo(*ship, periscopeNode);
+    if (periscopeShape) {
+        periscope.kind = Dyn::kShapeConvexMesh;
+        periscope.hull = &periscopeShape->hull;
+        periscope.groupBits = kPeriscopeShapeKind;
+        periscope.maskBits = kPeriscopeCollisionFlags;
+        periscope.localPose = Dyn::FromMatrix44(periscopeNode->GetLocalMatrix());
+        periscope.localPose.translation = ToDyn(periscopeShape->centre);
+        periscopeHeight = periscopeShape->centre.y;
+        desc.shapes = shapes;
+        desc.shapeCount = 1;
+    }
     body = scene->CreateBody(desc);
-    if (body) body->SetLocalBounds({-dx / 2.0f, -dy / 2.0f, -dz / 2.0f}, {dx / 2.0f, dy / 2.0f, dz / 2.0f});
+    FitBounds();
+}
+
+void MShipHull::FitBounds() {
+    const MShipClass* cls = Class();
+    if (!body || !cls) return;
+    const float dx = cls->width, dy = cls->height, dz = cls->length;
+    Dyn::Bounds box = Dyn::Bounds::FromCorners({-dx / 2.0f, -dy / 2.0f, -dz / 2.0f}, {dx / 2.0f, dy / 2.0f, dz / 2.0f});
+    for (const Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next())
+        box.Include(shape->GetLocalBounds());
+    body->SetLocalBounds(box.min, box.max);
 }
 
 void MShipHull::BuildWaterPoints(const MShipClass& cls) {

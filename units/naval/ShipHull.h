@@ -5,7 +5,7 @@
 // body's forward speed and yaw rate from the ship's engine and rudder orders. A remote ship's path
 // is bent toward its last network sync.
 //
-// The hull has no collision shape yet and keeps no break-off sections.
+// The hull has no collision shape of its own yet; a submarine's body carries its periscope's.
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "physics/Vec3.h"
@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <vector>
 
+class MConvexObject;
 class MShip;
 class MShipClass;
 struct sHullPhysicsSet;
 namespace Dyn {
 class Body;
 class Scene;
+class Shape;
 } // namespace Dyn
 
 class MShipHull;
@@ -30,7 +32,8 @@ class MShipHull;
 class MShipHullContactListener : public Dyn::ContactCallback {
 public:
     explicit MShipHullContactListener(MShipHull* owner) : ContactCallback(32761u), owner(owner) {}
-    // Marks the ship as hit by a shape of kind 8; the other contacts belong to the collision damage.
+    // Marks the ship as hit by a shape of kind 8, and the periscope as struck when its shape
+    // touches another ship; the other contacts belong to the collision damage.
     void OnContact(const Dyn::ShapeContactReport& report) override;
 
     MShipHull* owner;
@@ -88,6 +91,16 @@ public:
     bool BreakInTwo();
     // Takes every shape of the body out of collisions.
     void DisableCollision();
+
+    // Shape kinds (the shapes' group bits) and the periscope's collision flags (its mask).
+    static constexpr uint32_t kPeriscopeShapeKind = 2u;
+    static constexpr uint32_t kHitMarkShapeKind = 8u;
+    static constexpr uint32_t kPeriscopeCollisionFlags = 5u;
+    // A broken periscope goes down and reports no more hits; a restored one is shown and reports
+    // them again. Only a submarine's hull with a periscope shape has one.
+    virtual void BreakPeriscope() {}
+    virtual void RestorePeriscope() {}
+    virtual bool IsPeriscopeBroken() const { return false; }
     // A dead hull's sinking effects, each marked to play out: with a chance of one in five a sink
     // effect where a random point of the hull's box meets the water, and burning oil in the
     // cells (at most 15 m a side) of the water around the ship. Each returns how many started.
@@ -107,12 +120,21 @@ public:
     float reserveBuoyancy = 0.0f;
     // The sinking hull has spilled its floating debris.
     bool debrisSpilled = false;
+    // The model's collision hull attached to the "periszkop" part, which the body carries as its
+    // periscope shape (none for a kamikaze class), and the height of its place in the ship.
+    const MConvexObject* periscopeShape = nullptr;
+    float periscopeHeight = 0.0f;
+    // The periscope touched another ship in the last physics step. The contact report is no place
+    // to change the body's shapes (the step still walks their contacts): the next hull step breaks it.
+    bool periscopeStruck = false;
     Dyn::Vec3 forceSum;
     Dyn::Vec3 torqueSum;
 
 protected:
     void BuildBody(Dyn::Scene* scene);
     const MShipClass* Class() const;
+    // The body's box: the class's box, grown to hold every shape (a raised periscope rises above it).
+    void FitBounds();
 
 private:
     // What the water forces read of one buoyancy point each step, worked out once when the body

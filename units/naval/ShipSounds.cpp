@@ -37,11 +37,13 @@ void MShip::CreateSounds() {
     c3dNode* node = EffectNode();
     if (!cls) return;
     const float half = cls->length * 0.5f;
-    const auto attach = [&](VehicleSoundEffect which, float z, cRefPtr<cEffect>& sound, cEffectSoundPart*& event) {
+    const cString soundPart("Sound");
+    const auto attach = [&](VehicleSoundEffect which, float z, cRefPtr<cEffect>& sound,
+                            cRefPtr<cEffectPartBase>& event) {
         cEffectDef* def = cls->soundEffects[static_cast<int32_t>(which)];
         if (!def) return;
         sound.Attach(AttachEffect(node, def, Translation({0.0f, 0.0f, z}), true, false, 0));
-        event = sound ? sound->GetPart("Sound") : nullptr;
+        event.Attach(sound ? sound->StartElement(soundPart) : nullptr);
     };
     attach(VehicleSoundEffect::Engine, -half, engineSound, engineEvent);
     attach(VehicleSoundEffect::SonarPing, 0.0f, sonarSound, sonarEvent);
@@ -71,7 +73,7 @@ void MShip::UpdateEngineSound(float dt) {
         const float top = WaveReferenceSpeed();
         bowWaveEvent->SetParameter("param00", dead || top <= 0.0f ? 0.0f : GetForwardSpeed() / top);
     }
-    if (sonarEvent && dead) sonarEvent->SetVolumeFactor(0.0f);
+    if (sonarEvent && dead) sonarEvent->SetVolume(0.0f);
 }
 
 void MShip::CreateWakeEffects() {

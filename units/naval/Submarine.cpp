@@ -1,8 +1,8 @@
 #include "units/naval/Submarine.h"
 
 #include "app/Game.h"
-#include "core/random/RandomThreads.h"
 #include "core/properties/PropertySink.h"
+#include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
@@ -429,7 +429,10 @@ void MSubmarine::UpdatePeriscope(float dt) {
     if (periscopeState == kPeriscopeBroken) {
         const bool repairing = repairPreferences[5] > 0;
         repairTime += dt * (repairing ? GetShipGlobals()->failureRepairMultiplier : 1.0f);
-        if (repairTime >= repairEndTime) periscopeState = kPeriscopeDown;
+        if (repairTime >= repairEndTime) {
+            if (hull) hull->RestorePeriscope();
+            periscopeState = kPeriscopeDown;
+        }
     } else if (periscopeForced && depthLevel == 1) {
         const float y = GetWorldPosition().y;
         if (y > depthHeights[1] - 2.5f && y < depthHeights[1] + 2.5f) periscopeState = kPeriscopeUp;
@@ -445,6 +448,7 @@ void MSubmarine::UpdatePeriscope(float dt) {
     }
     m.SetTranslation(at);
     periscopeNode->SetLocalMatrix(m);
+    if (auto* subHull = dynamic_cast<MSubmarineHull*>(hull.get())) subHull->RaisePeriscopeShape(at.y - periscopeY);
 }
 
 void MSubmarine::Save(cPropertySink& visitor) const {

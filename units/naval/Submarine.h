@@ -1,7 +1,6 @@
 #pragma once
 // Minimal: the water-distortion overlay, the water-flow overlay's shader constants, the camera's
-// water-entry effect, the periscope's collision shape, the catapult and
-// plane mounts and the AI-map layer are not there yet.
+// water-entry effect, the catapult and plane mounts and the AI-map layer are not there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
 // It breathes near the surface and uses up its air below; deep down it takes damage; it probes

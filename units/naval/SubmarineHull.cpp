@@ -1,6 +1,8 @@
 #include "units/naval/SubmarineHull.h"
 
 #include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
+#include "scene/3dNode.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/Submarine.h"
 
@@ -20,9 +22,44 @@ cVector3 Row(const Dyn::Vec3& v) {
 
 } // namespace
 
-MSubmarineHull::MSubmarineHull(MSubmarine* owner, Dyn::Scene* scene) : MShipHull(owner, scene), submarine(owner) {}
+MSubmarineHull::MSubmarineHull(MSubmarine* owner, Dyn::Scene* scene) : MShipHull(owner, scene), submarine(owner) {
+    if (!body || !periscopeShape) return;
+    for (Dyn::Shape* shape = body->GetShape(); shape && !periscopeShapeBody; shape = shape->Next())
+        if (shape->GetGroupBits() & kPeriscopeShapeKind) periscopeShapeBody = shape;
+}
+
+bool MSubmarineHull::IsPeriscopeBroken() const {
+    return submarine && submarine->periscopeState == MSubmarine::kPeriscopeBroken;
+}
+
+void MSubmarineHull::BreakPeriscope() {
+    if (!periscopeShapeBody || !submarine || IsPeriscopeBroken()) return;
+    if (submarine->periscopeNode) submarine->periscopeNode->SetDissolve(0.0f, false);
+    submarine->BreakPeriscope();
+    periscopeShapeBody->ClearGroupBits(kPeriscopeShapeKind);
+}
+
+void MSubmarineHull::RestorePeriscope() {
+    if (!periscopeShapeBody || !submarine) return;
+    if (submarine->periscopeNode) submarine->periscopeNode->SetDissolve(1.0f, false);
+    if (IsPeriscopeBroken()) submarine->periscopeState = MSubmarine::kPeriscopeDown;
+    periscopeShapeBody->SetGroupBits(kPeriscopeShapeKind);
+}
+
+void MSubmarineHull::RaisePeriscopeShape(float rise) {
+    if (!periscopeShapeBody) return;
+    Dyn::Vec3 at = periscopeShapeBody->GetLocalPose().translation;
+    if (at.y == periscopeHeight + rise) return;
+    at.y = periscopeHeight + rise;
+    periscopeShapeBody->SetLocalPosition(at);
+    FitBounds();
+}
 
 void MSubmarineHull::Step(float dt) {
+    if (periscopeStruck) {
+        periscopeStruck = false;
+        BreakPeriscope();
+    }
     const MSubmarineClass* cls = submarine ? submarine->SubmarineClass() : nullptr;
     if (!body || !cls) {
         MShipHull::Step(dt);

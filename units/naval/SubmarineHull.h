@@ -5,12 +5,28 @@
 // the buoyancy raises the submarine.
 #include "units/naval/ShipHull.h"
 
+//
+// The body carries the periscope's shape. It rises and sinks with the periscope; when it touches
+// another ship the periscope breaks: the part is hidden, the submarine waits for its repair and the
+// shape stops reporting hits until the periscope is restored.
 class MSubmarine;
 
 class MSubmarineHull : public MShipHull {
 public:
     MSubmarineHull(MSubmarine* owner, Dyn::Scene* scene);
+    // A periscope struck in the last physics step breaks first.
     void Step(float dt) override;
+
+    // Nothing without a periscope shape, or when it is broken already.
+    void BreakPeriscope() override;
+    // Nothing without a periscope shape.
+    void RestorePeriscope() override;
+    bool IsPeriscopeBroken() const override;
+    // The shape follows the periscope part, rise metres above its rest.
+    void RaisePeriscopeShape(float rise);
+
+    // The body's shape made from the periscope's hull, or null.
+    Dyn::Shape* periscopeShapeBody = nullptr;
 
 private:
     MSubmarine* submarine;

@@ -1,6 +1,7 @@
 // The "Sound" element of effects, read from real Lua and played through the sound system on its
 // loopback output: what it loads, its hearing-range filter, the pitch spread, a part that follows
 // its effect, and the demo's thunder made by our own sound tool.
+#include "environment/effects/SoundElement.h"
 #include "TestPaths.h"
 #include "app/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
@@ -8,8 +9,8 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
-#include "environment/effects/SoundElement.h"
 #include "media/SoundBankCache.h"
+#include "media/SoundEvent.h"
 #include "media/SoundSample3D.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
@@ -181,8 +182,8 @@ TEST_F(SoundElementTest, PitchesSpreadEvenlyOverThePitchRange) {
 }
 
 TEST_F(SoundElementTest, ThePartFollowsItsEffectAndEndsWithItsSound) {
-    const cRefPtr<cEffectDef> def =
-        Load(R"(E = { { Type = "Sound", Autostart = true, Sample = "sound/effects/shot.fsb", Category = "3DEffect" } })");
+    const cRefPtr<cEffectDef> def = Load(
+        R"(E = { { Type = "Sound", Autostart = true, Sample = "sound/effects/shot.fsb", Category = "3DEffect" } })");
     cEffect* effect = CreateEffectAt(def.Get(), cVector3{10.0f, 0.0f, 0.0f});
     ASSERT_NE(effect, nullptr);
     auto* part = dynamic_cast<cSoundPart*>(effect->Part(0));
@@ -247,6 +248,61 @@ TEST_F(SoundElementTest, TheSoundOfAnAttachedEffectMovesWithItsNode) {
         EXPECT_EQ(object->position, (cVector3{2.0f * static_cast<float>(frame), 0.0f, 5.0f})) << frame;
     }
     EXPECT_NEAR(object->velocity.x, 40.0f, 1e-3f);
+    effect->Release();
+}
+
+TEST_F(SoundElementTest, OwnersFindThePartByItsElementNameAndDriveEventParametersByName) {
+    sound->Write("sound/events/ship.fev", R"(fev 1
+group engines
+    event diesel 3d
+        layer sound/effects/hum.fsb
+        parameter load 0 1
+        parameter RPM 0 2000
+    end
+end
+)");
+    // The event waits for an owner: it is not started with the effect.
+    const cRefPtr<cEffectDef> def = Load(R"(E = { Spray = { Type = "Sound", Autostart = true,
+        Sample = "sound/effects/hum.fsb" }, Sound = { Type = "Sound",
+        Sample = "sound/events/ship.fev:ship/engines/diesel" } })");
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    ASSERT_NE(effect, nullptr);
+    cRefPtr<cEffectPartBase> part = Adopt(effect->StartElement(cString("sound")));
+    ASSERT_NE(part.Get(), nullptr);
+    cRefPtr<cEffectPartBase> again = Adopt(effect->StartElement(cString("Sound")));
+    EXPECT_EQ(again.Get(), part.Get());
+    for (const char* name : {"Soun", "Sounds", ""})
+        EXPECT_EQ(effect->StartElement(cString(name)), nullptr) << name;
+
+    auto* event = dynamic_cast<cSoundEvent*>(static_cast<cSoundPart*>(part.Get())->Sound());
+    ASSERT_NE(event, nullptr);
+    // Fractions of the range; beyond 0..1 beyond it; a name the event lacks drives its first.
+    const struct {
+        const char* name;
+        float fraction;
+        size_t index;
+        float value;
+    } cases[] = {
+        {"rpm", 0.25f, 1, 500.0f}, {"RPM", 1.5f, 1, 3000.0f}, {"load", 0.5f, 0, 0.5f}, {"pitch", 0.75f, 0, 0.75f}};
+    for (const auto& c : cases) {
+        part->SetParameter(c.name, c.fraction);
+        ASSERT_GT(event->parameters.size(), c.index) << c.name;
+        EXPECT_FLOAT_EQ(event->parameters[c.index].value, c.value) << c.name;
+    }
+    // The value reaches the playing event.
+    part->SetParameter("rpm", 0.25f);
+    sound->Step(0.05f);
+    float sent = 0.0f;
+    ASSERT_NE(event->event, nullptr);
+    event->event->GetParameterValue(1, &sent);
+    EXPECT_FLOAT_EQ(sent, 500.0f);
+
+    // A sound that is no event has no parameters: nothing changes.
+    cRefPtr<cEffectPartBase> spray = Adopt(effect->StartElement(cString("Spray")));
+    ASSERT_NE(spray.Get(), nullptr);
+    spray->SetParameter("rpm", 0.5f);
+    spray->SetParameter(nullptr, 0.5f);
+    EXPECT_EQ(dynamic_cast<cSoundEvent*>(static_cast<cSoundPart*>(spray.Get())->Sound()), nullptr);
     effect->Release();
 }
 

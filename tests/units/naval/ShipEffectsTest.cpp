@@ -1,7 +1,13 @@
 // The ship's effects take its visibility, stop together, and its damage levels take away the
-// class's funnels and play structural damage with debris.
+// class's funnels and play structural damage with debris; its sounds follow its engine and speed.
+#include "app/EffectRegistry.h"
 #include "environment/Effect.h"
+#include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
+#include "environment/effects/SoundElement.h"
+#include "media/SoundEvent.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "world/device/DeviceClass.h"
@@ -9,6 +15,8 @@
 #include "world/device/Gun.h"
 
 #include "ShipFixture.h"
+#include "support/FileHelpers.h"
+#include "support/SoundFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -161,50 +169,148 @@ TEST_F(ShipEffectsTest, ARisingDamageLevelPutsOutTheWeaponsOfTheListedSlots) {
 
 namespace {
 
+// The ship's four sounds are effects whose element "Sound" plays an event of a real event project
+// (or, for the sonar, a looping sample) through the sound system on its loopback output.
+const char* kShipProject = R"(fev 1
+group ship
+    event engine 3d
+        layer sound/ship/hum.fsb
+        parameter rpm 0 2000
+    end
+    event propeller 3d
+        layer sound/ship/hum.fsb
+        parameter load 0 1
+        parameter rpm 0 1
+    end
+    event bow 3d
+        layer sound/ship/hum.fsb
+        parameter param00 0 1
+    end
+end
+)";
+
+const char* kShipSoundEffects = R"(
+Engine = { Name = "Engine", Sound = { Type = "Sound", Autostart = true, Sample = "sound/ship/ships.fev:ships/ship/engine" } }
+Propeller = { Name = "Propeller", Sound = { Type = "Sound", Autostart = true, Sample = "sound/ship/ships.fev:ships/ship/propeller" } }
+Bow = { Name = "Bow", Sound = { Type = "Sound", Autostart = true, Sample = "sound/ship/ships.fev:ships/ship/bow" } }
+Sonar = { Name = "Sonar", Sound = { Type = "Sound", Autostart = true, Sample = "sound/ship/ping.fsb" } }
+)";
+
 class ShipSoundsTest : public ShipEffectsTest {
 protected:
+    void SetUp() override {
+        ShipEffectsTest::SetUp();
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+        sound = std::make_unique<cSoundFixture>();
+        sound->Write("sound/ship/hum.fsb", SineBank(110.0, 0.5, 0.5, true));
+        sound->Write("sound/ship/ping.fsb", SineBank(1200.0, 0.5, 0.5, true));
+        sound->Write("sound/ship/ping.def", "3D\nVol 0.8\nLoop\n");
+        sound->Write("sound/ship/ships.fev", kShipProject);
+        ASSERT_EQ(context.DoString(kShipSoundEffects), 0);
+    }
+    void TearDown() override {
+        // Sound parts hold sound objects: they go before the sound system.
+        if (ship) ship->StopAllEffects();
+        GetEffectRegistry()->Clear();
+        sound.reset();
+        context.Close();
+        ShipEffectsTest::TearDown();
+    }
+    cRefPtr<cEffectDef> Effect(const char* name) {
+        cRefPtr<cEffectDef> loaded = Adopt(new cEffectDef());
+        loaded->Load(context.Globals().Field(name));
+        return loaded;
+    }
     void Frames(int32_t n) {
         for (int32_t i = 0; i < n; ++i)
             ship->UpdateEngineSound(0.05f);
     }
+    static cSoundObject* Played(const cRefPtr<cEffectPartBase>& part) {
+        return part ? static_cast<cSoundPart*>(part.Get())->Sound() : nullptr;
+    }
+    // The value the event holds for its parameter of that index.
+    static float Sent(const cRefPtr<cEffectPartBase>& part, size_t index) {
+        const auto* event = dynamic_cast<cSoundEvent*>(Played(part));
+        return event && event->parameters.size() > index ? event->parameters[index].value : -1.0f;
+    }
+
+    cScriptContext context;
+    std::unique_ptr<cSoundFixture> sound;
 };
 
-TEST_F(ShipSoundsTest, TheEngineFollowsTheOrderAtTheSmoothRateAndTheBowWaveTheSpeed) {
+TEST_F(ShipSoundsTest, TheEngineFollowsTheOrderAtTheSmoothRateTheBowWaveTheSpeedAndTheSonarFallsSilentAtDeath) {
     MDestroyer& c = *shipClass.Get();
-    for (VehicleSoundEffect which : {VehicleSoundEffect::Engine, VehicleSoundEffect::SonarPing,
-                                     VehicleSoundEffect::BowWave, VehicleSoundEffect::Propeller})
-        c.soundEffects[static_cast<int32_t>(which)] = def.Get();
+    const cRefPtr<cEffectDef> engine = Effect("Engine"), propeller = Effect("Propeller"), bow = Effect("Bow"),
+                              sonar = Effect("Sonar");
+    // The class holds references of its own.
+    SetRef(c.soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], engine.Get());
+    SetRef(c.soundEffects[static_cast<int32_t>(VehicleSoundEffect::Propeller)], propeller.Get());
+    SetRef(c.soundEffects[static_cast<int32_t>(VehicleSoundEffect::BowWave)], bow.Get());
+    SetRef(c.soundEffects[static_cast<int32_t>(VehicleSoundEffect::SonarPing)], sonar.Get());
     MDestroyerShip& s = Launch();
     s.CreateSounds();
     ASSERT_TRUE(s.engineEvent && s.sonarEvent && s.bowWaveEvent && s.propellerEvent);
-    // The shipped "Ship" set's smooth rate of 0.2 moves the rpm 0.01 a 0.05 s frame.
+    ASSERT_NE(dynamic_cast<cSoundEvent*>(Played(s.engineEvent)), nullptr);
+    // The engine plays at the stern.
+    EXPECT_NEAR(s.engineSound->WorldMatrix().Translation().z, -50.0f, 1e-4f);
+
+    // The shipped "Ship" set's smooth rate of 0.2 moves the rpm 0.01 a 0.05 s frame; the events
+    // take it as a fraction of their "rpm" ranges (0..2000 and, as the second parameter, 0..1).
     s.helm.thrust = 1.0f;
     Frames(50);
-    EXPECT_NEAR(s.engineEvent->Parameter("rpm"), 0.5f, 1e-4f);
-    EXPECT_NEAR(s.propellerEvent->Parameter("rpm"), 0.5f, 1e-4f);
+    EXPECT_NEAR(Sent(s.engineEvent, 0), 1000.0f, 0.1f);
+    EXPECT_NEAR(Sent(s.propellerEvent, 1), 0.5f, 1e-4f);
     Frames(50);
     EXPECT_NEAR(s.engineRpm, 1.0f, 1e-5f);
+    // The played event hears it.
+    sound->Step(0.05f);
+    float heard = 0.0f;
+    dynamic_cast<cSoundEvent*>(Played(s.engineEvent))->event->GetParameterValue(0, &heard);
+    EXPECT_NEAR(heard, 2000.0f, 0.1f);
     // Astern at half the top speed: not clamped.
     s.hull->SetForwardSpeed(-7.5f);
     Frames(1);
-    EXPECT_NEAR(s.bowWaveEvent->Parameter("param00"), -0.5f, 1e-3f);
-    EXPECT_EQ(s.sonarEvent->VolumeFactor(), 1.0f);
+    EXPECT_NEAR(Sent(s.bowWaveEvent, 0), -0.5f, 1e-3f);
+    cSoundObject* ping = Played(s.sonarEvent);
+    ASSERT_NE(ping, nullptr);
+    EXPECT_FLOAT_EQ(ping->baseVolume, 0.8f);
 
     // Dead: the rpm falls by the rate, the bow wave drops at once, the sonar falls silent.
     s.engineRpm = 0.6f;
     s.deadMeat = true;
     Frames(1);
-    EXPECT_NEAR(s.engineEvent->Parameter("rpm"), 0.59f, 1e-4f);
-    EXPECT_EQ(s.bowWaveEvent->Parameter("param00", 1.0f), 0.0f);
-    EXPECT_EQ(s.sonarEvent->VolumeFactor(), 0.0f);
+    EXPECT_NEAR(Sent(s.engineEvent, 0), 1180.0f, 0.1f);
+    EXPECT_EQ(Sent(s.bowWaveEvent, 0), 0.0f);
+    EXPECT_EQ(ping->baseVolume, 0.0f);
     Frames(60);
     EXPECT_EQ(s.engineRpm, 0.0f);
+    EXPECT_EQ(Sent(s.engineEvent, 0), 0.0f);
 
     // Switched off, nothing is driven.
     s.soundsEnabled = false;
-    const int32_t sets = s.engineEvent->SetCount();
+    s.deadMeat = false;
     Frames(3);
-    EXPECT_EQ(s.engineEvent->SetCount(), sets);
+    EXPECT_EQ(s.engineRpm, 0.0f);
+    EXPECT_EQ(Sent(s.engineEvent, 0), 0.0f);
+
+    // Stopping the ship's effects lets the sounds go with their parts.
+    s.StopAllEffects();
+    EXPECT_FALSE(s.engineEvent || s.sonarEvent || s.bowWaveEvent || s.propellerEvent);
+}
+
+TEST_F(ShipSoundsTest, AnEffectWithoutAPartNamedSoundGivesNoEvent) {
+    ASSERT_EQ(context.DoString(R"(Unnamed = { Name = "Unnamed", { Type = "Sound", Autostart = true,
+        Sample = "sound/ship/ping.fsb" } })"),
+              0);
+    const cRefPtr<cEffectDef> unnamed = Effect("Unnamed");
+    SetRef(shipClass->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], unnamed.Get());
+    MDestroyerShip& s = Launch();
+    s.CreateSounds();
+    EXPECT_TRUE(s.engineSound);
+    EXPECT_FALSE(s.engineEvent);
+    s.helm.thrust = 1.0f;
+    Frames(2);
+    EXPECT_NEAR(s.engineRpm, 0.02f, 1e-6f);
 }
 
 TEST_F(ShipSoundsTest, WakesStartWithTheTrailOfTheStartSpeedAndFunnelsTieToTheFirstListingSection) {

@@ -11,11 +11,18 @@
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
+#include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
+#include "support/FileHelpers.h"
 #include "support/GameScript.h"
+#include "units/naval/EntityModel.h"
+#include "units/naval/SubmarineHull.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/resource/ConvexObject.h"
+#include "world/resource/SceneGeometryInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +65,10 @@ protected:
         cMatrix4 pose;
         pose.SetTranslation({0.0f, y, 0.0f});
         sub->SetLocalMatrix(pose);
+        if (modelInstance) {
+            sub->SetEntityModel(std::make_unique<MEntityModel>(sub.get(), modelInstance.Get()));
+            sub->modelRoot = modelInstance->GetRootNode();
+        }
         sub->maxSpeed = subClass->maxSpeed;
         sub->maxHP = sub->hp = 1000.0f;
         sub->active = true;
@@ -80,7 +91,40 @@ protected:
     }
     float Height() { return sub->GetWorldMatrix().Translation().y; }
 
+    // A model whose "periszkop" part, 3 m up and 10 m forward, carries a collision hull 2 m tall
+    // centred 1 m above the part.
+    void GivePeriscopeHull() {
+        modelTree = Adopt(new c3dNode("sub"));
+        periscopePart = new c3dNode("periszkop");
+        modelTree->AddChild(periscopePart);
+        cMatrix4 at;
+        at.SetTranslation({0.0f, 3.0f, 10.0f});
+        periscopePart->SetLocalMatrix(at);
+        modelInstance = Adopt(new cSceneGeometryInstance());
+        modelInstance->SetRootNode(modelTree.Get());
+        cRefPtr<MConvexObject> hull = BoxHull({0.25f, 1.0f, 0.25f});
+        hull->centre = {0.0f, 4.0f, 10.0f};
+        modelInstance->AddObject(hull.Get(), periscopePart);
+    }
+    // A model's collision hull in the shape of a box of those half extents.
+    static cRefPtr<MConvexObject> BoxHull(const cVector3& half) {
+        cRefPtr<MConvexObject> hull = Adopt(new MConvexObject());
+        std::vector<Dyn::Vec3> corners;
+        for (float x : {-half.x, half.x})
+            for (float y : {-half.y, half.y})
+                for (float z : {-half.z, half.z})
+                    corners.push_back({x, y, z});
+        hull->hull.Rebuild(static_cast<int32_t>(corners.size()), corners.data());
+        hull->halfExtents = half;
+        return hull;
+    }
+
     cRefPtr<MSubmarineClass> subClass;
+    cRefPtr<c3dNode> modelTree;
+    c3dNode* periscopePart = nullptr;
+    cRefPtr<cSceneGeometryInstance> modelInstance;
+    // Outlives the scene's shapes made from it.
+    cRefPtr<MConvexObject> otherHull;
     std::unique_ptr<MSubmarine> sub;
 };
 
@@ -298,6 +342,87 @@ TEST_F(SubmarineTest, ThePeriscopeLeavesAWakeOnlyWhereItsViewLinePiercesTheWater
     subClass->periscopeWave = -1;
 }
 
+TEST_F(SubmarineTest, ThePeriscopeShapeRisesWithItsPartAndBreaksWhereItTouchesAnotherShip) {
+    GivePeriscopeHull();
+    MSubmarine& s = Launch(-10.0f);
+    auto* hull = dynamic_cast<MSubmarineHull*>(s.hull.get());
+    ASSERT_TRUE(hull && hull->periscopeShapeBody);
+    Dyn::Shape* shape = hull->periscopeShapeBody;
+    EXPECT_EQ(shape->GetGroupBits(), MShipHull::kPeriscopeShapeKind);
+    EXPECT_EQ(shape->GetMaskBits(), 5u);
+    EXPECT_FLOAT_EQ(hull->periscopeHeight, 4.0f);
+    EXPECT_FLOAT_EQ(shape->GetLocalPose().translation.y, 4.0f);
+
+    // Raised for a second at 5 m/s: the shape and the body's box rise with the part.
+    s.periscopeNode = periscopePart;
+    s.periscopeY = 3.0f;
+    s.periscopeState = MSubmarine::kPeriscopeUp;
+    s.UpdatePeriscope(1.0f);
+    EXPECT_FLOAT_EQ(shape->GetLocalPose().translation.y, 9.0f);
+    Dyn::Vec3 low, high;
+    s.hull->body->GetBounds(low, high);
+    EXPECT_GE(high.y, 10.0f);
+    EXPECT_LE(low.z, -30.0f); // the class's box stays
+
+    // A destroyer's hull shape (as a model's hull, 10 m wide, 10 m high and 40 m long) away from
+    // it, then across it: the next hull step breaks it.
+    MDestroyerShip& other = ShipFixture::Launch({0.0f, -0.5f, 150.0f});
+    otherHull = BoxHull({5.0f, 5.0f, 20.0f});
+    Dyn::ShapeDesc hullShape;
+    hullShape.kind = Dyn::kShapeConvexMesh;
+    hullShape.hull = &otherHull->hull;
+    hullShape.groupBits = 1u;
+    hullShape.maskBits = 13u + 64u;
+    ASSERT_NE(scene->CreateShape(hullShape, other.hull->body), nullptr);
+    scene->Simulate(kStep);
+    EXPECT_FALSE(hull->periscopeStruck);
+    cMatrix4 across;
+    // Its keel 0.5 m below the periscope's top (the submarine holds -10 m, the top is 1 m under water).
+    across.SetTranslation({0.0f, 4.5f, 10.0f});
+    other.hull->SetTransform(across);
+    scene->Simulate(kStep);
+    EXPECT_TRUE(hull->periscopeStruck);
+    EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeUp);
+    s.hull->Step(kStep);
+    EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeBroken);
+    EXPECT_FLOAT_EQ(periscopePart->GetDissolve(), 0.0f);
+    EXPECT_EQ(shape->GetGroupBits() & MShipHull::kPeriscopeShapeKind, 0u);
+    bool broken = false;
+    EXPECT_TRUE(s.GetFailure("Periscope", broken));
+    EXPECT_TRUE(broken);
+    // Broken, it reports no more hits.
+    scene->Simulate(kStep);
+    EXPECT_FALSE(hull->periscopeStruck);
+
+    // Clearing the failure restores it; the failure breaks it again and the repair time mends it.
+    s.ClearFailure("Periscope");
+    EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeDown);
+    EXPECT_FLOAT_EQ(periscopePart->GetDissolve(), 1.0f);
+    EXPECT_EQ(shape->GetGroupBits(), MShipHull::kPeriscopeShapeKind);
+    s.SetFailure("Periscope", nullptr, 0);
+    EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeBroken);
+    const float repair = GetShipGlobals()->submarine.periscopeRepairTime;
+    for (float t = 0.0f; t < repair - 0.75f; t += 0.5f)
+        s.UpdatePeriscope(0.5f);
+    EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeBroken);
+    s.UpdatePeriscope(0.5f);
+    EXPECT_EQ(s.periscopeState, MSubmarine::kPeriscopeDown);
+    EXPECT_EQ(shape->GetGroupBits(), MShipHull::kPeriscopeShapeKind);
+    // Lowered back to rest, the shape with it.
+    for (int32_t i = 0; i < 10; ++i)
+        s.UpdatePeriscope(0.5f);
+    EXPECT_FLOAT_EQ(shape->GetLocalPose().translation.y, 4.0f);
+    s.periscopeNode = nullptr;
+
+    // A kamikaze boat has no periscope shape; its "Periscope" failure breaks nothing.
+    subClass->kamikazeDamage = 100.0f;
+    MSubmarine& kamikaze = Launch(-10.0f);
+    EXPECT_EQ(kamikaze.hull->body->GetShape(), nullptr);
+    EXPECT_EQ(kamikaze.hull->periscopeShape, nullptr);
+    kamikaze.SetFailure("Periscope", nullptr, 0);
+    EXPECT_FALSE(kamikaze.hull->IsPeriscopeBroken());
+}
+
 TEST_F(SubmarineTest, SurfacingRunsTheWaterFilmOffTheViewOverOneAndAHalfSeconds) {
     MSubmarine& s = Launch(-10.0f);
     cRefPtr<c3dNode> model(new c3dNode("sub"));
@@ -353,7 +478,7 @@ TEST_F(SubmarineTest, ADivingHullThrowsBubblesOnlyOnTheWayDownBetweenFifteenAndT
     const struct {
         float from, to;
         bool bubbles;
-    } cases[] = {{-9.0f, -9.1f, true},  {-3.1f, -3.2f, true},   {-9.1f, -9.0f, false},
+    } cases[] = {{-9.0f, -9.1f, true},  {-3.1f, -3.2f, true},    {-9.1f, -9.0f, false},
                  {-2.0f, -2.9f, false}, {-15.0f, -15.1f, false}, {-9.0f, -9.0f, false}};
     SeedRandom(1, 5);
     for (const auto& c : cases) {
