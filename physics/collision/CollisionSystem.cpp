@@ -49,8 +49,11 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     }
     pairTable[kShapeTerrain * 6 + kShapeConvexMesh] = &TerrainConvexMeshIntersect::instance;
     pairTable[kShapeConvexMesh * 6 + kShapeTerrain] = &TerrainConvexMeshIntersect::instance;
-    pairTable[kShapeCylinder * 6 + kShapeSphere] = general;
-    pairTable[kShapeCylinder * 6 + kShapeBox] = general;
+    // Both orders of sphere or box against cylinder or convex mesh.
+    for (int32_t kind : {kShapeCylinder, kShapeConvexMesh}) {
+        pairTable[kind * 6 + kShapeSphere] = general;
+        pairTable[kind * 6 + kShapeBox] = general;
+    }
     rayTable[kShapeSphere] = &SphereRayIntersection::instance;
     rayTable[kShapeBox] = &BoxRayIntersection::instance;
     rayTable[kShapeCylinder] = &ConvexRayIntersection::instance;

@@ -210,22 +210,23 @@ TEST_F(ContactTests, RaysAgainstSpheresAndBoxes) {
 
 TEST_F(ContactTests, ThePairTableHoldsTheTestsOfEachKindPair) {
     const Dyn::CollisionSystem& system = scene.GetCollisionSystem();
-    EXPECT_EQ(system.PairTest(Dyn::kShapeSphere, Dyn::kShapeSphere), &Dyn::SphereSphereIntersect::instance);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeSphere, Dyn::kShapeBox), &Dyn::BoxSphereIntersect::instance);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeSphere), &Dyn::BoxSphereIntersect::instance);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeBox), &Dyn::BoxBoxIntersect::instance);
-    const Dyn::ShapeIntersect* general = &Dyn::GeneralConvexIntersect::instance;
-    EXPECT_EQ(system.PairTest(Dyn::kShapeCylinder, Dyn::kShapeBox), general);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeConvexMesh), general);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeConvexMesh, Dyn::kShapeConvexMesh), general);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeConvexMesh, Dyn::kShapeTerrain), &Dyn::TerrainConvexMeshIntersect::instance);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeTerrain, Dyn::kShapeConvexMesh), &Dyn::TerrainConvexMeshIntersect::instance);
-    EXPECT_EQ(system.PairTest(Dyn::kShapeBox, Dyn::kShapeTerrain), nullptr);
-    for (int32_t kind = 0; kind < Dyn::kShapeKindCount; ++kind) {
-        EXPECT_EQ(system.PairTest(Dyn::kShapeTriangle, kind), nullptr);
-        EXPECT_EQ(system.PairTest(kind, Dyn::kShapeTriangle), nullptr);
-        EXPECT_EQ(system.PairTest(Dyn::kShapeSphere, Dyn::kShapeTerrain), nullptr);
-    }
+    const Dyn::ShapeIntersect* ss = &Dyn::SphereSphereIntersect::instance;
+    const Dyn::ShapeIntersect* bs = &Dyn::BoxSphereIntersect::instance;
+    const Dyn::ShapeIntersect* bb = &Dyn::BoxBoxIntersect::instance;
+    const Dyn::ShapeIntersect* gc = &Dyn::GeneralConvexIntersect::instance;
+    const Dyn::ShapeIntersect* tm = &Dyn::TerrainConvexMeshIntersect::instance;
+    // Rows: shape A sphere, box, cylinder, triangle, convex mesh, terrain; columns: shape B.
+    const Dyn::ShapeIntersect* expected[6][6] = {
+        {ss, bs, gc, nullptr, gc, nullptr},
+        {bs, bb, gc, nullptr, gc, nullptr},
+        {gc, gc, gc, nullptr, gc, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {gc, gc, gc, nullptr, gc, tm},
+        {nullptr, nullptr, nullptr, nullptr, tm, nullptr},
+    };
+    for (int32_t a = 0; a < 6; ++a)
+        for (int32_t b = 0; b < 6; ++b)
+            EXPECT_EQ(system.PairTest(a, b), expected[a][b]) << "kinds " << a << " and " << b;
     EXPECT_EQ(system.RayTest(Dyn::kShapeTerrain), nullptr);
     EXPECT_EQ(system.RayTest(Dyn::kShapeBox), &Dyn::BoxRayIntersection::instance);
 }
