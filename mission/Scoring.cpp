@@ -38,8 +38,9 @@ int32_t MScoring::GetAwardParam(const cString& code, int32_t position) {
 
 void MScoring::MarkDoomedShip(MVehicle* ship) {
     if (!ship || ship->ownerSlot < 0 || ship->ownerSlot >= kPlayerCount) return;
-    std::vector<uint16_t>& doomed = records[ship->ownerSlot].doomedShips;
     const uint16_t id = ship->Id();
+    std::lock_guard<std::mutex> guard(shipEventLock);
+    std::vector<uint16_t>& doomed = records[ship->ownerSlot].doomedShips;
     if (std::find(doomed.begin(), doomed.end(), id) == doomed.end()) doomed.push_back(id);
 }
 
@@ -49,6 +50,7 @@ void MScoring::OnShipRepaired(MVehicle* ship) {
     if (!(ship->hp > 0.0f)) return;
     if (ship->GetHPRatio() * 100.0f > static_cast<float>(GetAwardParam(cString("GA_PL"), 1))) return;
     const uint16_t id = ship->Id();
+    std::lock_guard<std::mutex> guard(shipEventLock);
     if (std::find(record.doomedShips.begin(), record.doomedShips.end(), id) == record.doomedShips.end()) return;
     record.repairWatch.push_back({id, GetWorldClock().worldTime});
 }

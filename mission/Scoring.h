@@ -7,6 +7,7 @@
 #include "mission/ScoreRecord.h"
 
 #include <cstdint>
+#include <mutex>
 
 class cString;
 class MVehicle;
@@ -49,6 +50,7 @@ public:
     float GetUnitTime(int32_t slot) const { return slot >= 0 && slot < kPlayerCount ? unitTime[slot] : 0.0f; }
 
     // --- Ship damage events ---
+    // Ships report from their steps, which run on the worker pool: the two lists are locked.
     // The ship's fires and leaks will sink it: its id joins its owner's doomed list, once. Ships
     // without an owner player (slots outside 0..7) are not counted.
     void MarkDoomedShip(MVehicle* ship);
@@ -66,4 +68,5 @@ private:
     float playTime = 0.0f;
     bool playerQuit = false;
     float unitTime[kPlayerCount] = {};
+    std::mutex shipEventLock;
 };
