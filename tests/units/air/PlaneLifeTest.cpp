@@ -18,6 +18,7 @@
 #include "units/weapons/BombPlatform.h"
 #include "world/PlaneBreakUpRules.h"
 #include "world/entity/WorldOperator.h"
+#include "support/FlatGround.h"
 #include "world/scene/Landscape.h"
 
 #include <cmath>
@@ -696,20 +697,7 @@ TEST_F(PlaneLifeTest, ContrailsFollowTheHeightAndWingTipVapourTheHardPull) {
 TEST_F(PlaneLifeTest, LowAltitudeEffectsShowWhereTheirPointSkimsTheGroundBelowFourteenMetres) {
     // Flat ground at 0 under the plane.
     WorldOperator world;
-    auto* land = new MLandscape;
-    land->AddToScene(nullptr, &world, cMatrix4::Identity());
-    cRefPtr<cTerrain> terrain;
-    terrain.Attach(new cTerrain(nullptr, cString("field")));
-    terrain->SetGridSize(4, 4);
-    terrain->SetOrigin(-600.0f, -600.0f);
-    for (int32_t x = 0; x < 4; ++x)
-        for (int32_t z = 0; z < 4; ++z) {
-            cTerrainNode* node = terrain->CreateNodeAt(x, z);
-            node->GetGrid()->Fill(0.0f);
-            node->UpdateRange();
-        }
-    terrain->UpdateHeightRange();
-    land->SetTerrain(terrain.Get());
+    MLandscape* land = AddFlatGround(world, "field");
 
     constexpr int32_t kDust = 43;
     cRefPtr<cEffectDef> dust;

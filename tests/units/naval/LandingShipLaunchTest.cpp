@@ -6,6 +6,7 @@
 #include "units/naval/ShipHull.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "support/FlatGround.h"
 #include "world/scene/Landscape.h"
 #include "world/scene/PropRead.h"
 
@@ -151,20 +152,7 @@ TEST_F(LandingShipLaunchTest, ThreeOfFourCoolDownInWholeSecondsAndGroundEverywhe
     // A second transport in a bay: ground at 0 all round.
     for (SEntity* entity : Launched())
         delete entity;
-    auto* land = new MLandscape;
-    land->AddToScene(nullptr, &world, cMatrix4::Identity());
-    cRefPtr<cTerrain> terrain;
-    terrain.Attach(new cTerrain(nullptr, cString("bay")));
-    terrain->SetGridSize(4, 4);
-    terrain->SetOrigin(-600.0f, -600.0f);
-    for (int32_t x = 0; x < 4; ++x)
-        for (int32_t z = 0; z < 4; ++z) {
-            cTerrainNode* node = terrain->CreateNodeAt(x, z);
-            node->GetGrid()->Fill(0.0f);
-            node->UpdateRange();
-        }
-    terrain->UpdateHeightRange();
-    land->SetTerrain(terrain.Get());
+    MLandscape* land = AddFlatGround(world, "bay");
     Building(1, {0.0f, 0.0f, 900.0f}, 2000.0f, 1);
     s.landingShipCooldown = 0.0f;
     EXPECT_EQ(s.LaunchLandingShips(), -8);

@@ -1,0 +1,26 @@
+#pragma once
+// Flat ground for tests: a landscape whose terrain of 4 x 4 nodes from (-600, -600) lies at height
+// 0 everywhere, added to the world as a root; the caller deletes it.
+#include "core/RefCounted.h"
+#include "environment/terrain/Terrain.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
+
+inline MLandscape* AddFlatGround(WorldOperator& world, const char* name) {
+    auto* land = new MLandscape;
+    land->AddToScene(nullptr, &world, cMatrix4::Identity());
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString(name)));
+    terrain->SetGridSize(4, 4);
+    terrain->SetOrigin(-600.0f, -600.0f);
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t z = 0; z < 4; ++z) {
+            cTerrainNode* node = terrain->CreateNodeAt(x, z);
+            node->GetGrid()->Fill(0.0f);
+            node->UpdateRange();
+        }
+    terrain->UpdateHeightRange();
+    // The landscape keeps its own reference.
+    land->SetTerrain(terrain.Get());
+    return land;
+}
