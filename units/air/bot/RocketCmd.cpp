@@ -319,29 +319,17 @@ private:
 };
 
 RocketCmd::RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, const RocketAttackParams& params)
-    : PilotBotCmd(kTypeId, plane, squadron, target), guide(plane, params) {
+    : AttackCmd(kTypeId, plane, squadron, target, kStateNames), guide(plane, params) {
     guide.thinkTimer = Random(-1.0f, 0.0f);
-    auto moveToState = std::make_unique<PilotMoveToState>(*this, target, params.cruisingAlt, params.cruisingAlt,
-                                                          params.maxFireDistance);
-    moveTo = moveToState.get();
-    states[kMoveTo] = std::move(moveToState);
-    auto followState = std::make_unique<PilotFollowState>(*this, kFollowDistance);
-    follow = followState.get();
-    states[kFollow] = std::move(followState);
-    states[kPrepare] = std::make_unique<PilotFollowState>(*this, kFollowDistance);
-    states[kGoTowards] = std::make_unique<RocketGoTowardsState>(*this);
-    states[kAim] = std::make_unique<RocketAimState>(*this);
-    states[kGoAway] = std::make_unique<RocketGoAwayState>(*this);
-    states[kAttackRun] = std::make_unique<RocketAttackRunState>(*this);
-    SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+    SetUpStates(target, params.cruisingAlt, params.cruisingAlt, params.maxFireDistance, kFollowDistance,
+                {std::make_unique<RocketGoTowardsState>(*this), std::make_unique<RocketAimState>(*this),
+                 std::make_unique<RocketGoAwayState>(*this), std::make_unique<RocketAttackRunState>(*this)});
+    EnterStartState();
 }
 
 RocketCmd::~RocketCmd() {
+    // The states read the guide: they are left while it is still there.
     LeaveState();
-}
-
-float RocketCmd::GetFormationReadiness() const {
-    return currentState == follow ? follow->GetReadiness() : -1.0f;
 }
 
 int32_t RocketCmd::AttackRunLevel() const {
@@ -363,24 +351,7 @@ int32_t RocketCmd::IsOrderValid() const {
 }
 
 float RocketCmd::GetLeaderDistance() const {
-    return std::strcmp(currentName, kFollow) == 0 ? kFollowDistance : -1.0f;
-}
-
-int32_t RocketCmd::GetFiring() const {
-    return std::strcmp(currentName, kAim) == 0 ? 2 : 0;
-}
-
-void RocketCmd::SwitchState(const char* name) {
-    auto found = states.find(name);
-    if (found == states.end() || found->second.get() == currentState) return;
-    currentName = found->first.c_str();
-    SetState(found->second.get());
-}
-
-bool RocketCmd::IsAttackState() const {
-    for (const char* name : {kPrepare, kGoTowards, kAim, kGoAway, kAttackRun})
-        if (std::strcmp(currentName, name) == 0) return true;
-    return false;
+    return InState(kFollow) ? kFollowDistance : -1.0f;
 }
 
 void RocketCmd::ChooseApproachState() {
@@ -395,7 +366,7 @@ void RocketCmd::ChooseApproachState() {
 void RocketCmd::SelectState() {
     const bool engaged = guide.inRange || (AttackRunLevel() == 2 && Target());
     if (!engaged) {
-        SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+        EnterStartState();
         return;
     }
     if (!IsAttackState()) {

@@ -6,18 +6,13 @@
 // The rocket attack on a ship or ground target: the squadron leader flies to the target while the
 // others follow; once the squadron's attack run is on, each plane lines up, dives on the aim point
 // firing rockets, breaks away and comes round again.
-#include "units/air/bot/BotState.h"
-#include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/AttackCmd.h"
 #include "units/air/bot/PlaneRocketWeapon.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
 class BotCondition;
-class PilotFollowState;
-class PilotMoveToState;
 class RocketCmd;
 
 // The pilot's skill values and the tuning the attack reads.
@@ -73,7 +68,7 @@ struct EvasionRequest {
     std::unique_ptr<BotCondition> condition;
 };
 
-class RocketCmd : public PilotBotCmd {
+class RocketCmd : public AttackCmd {
 public:
     static constexpr int32_t kTypeId = 11;
     static constexpr const char* kMoveTo = "moveto (Rocket)";
@@ -92,20 +87,12 @@ public:
     const char* GetClassName() const override { return "Rocket"; }
     int32_t IsOrderValid() const override;
     float GetLeaderDistance() const override;
-    int32_t GetFiring() const override;
     void Think() override;
     void Update(float dt) override;
     void Reset() override {}
 
-    // Leaves the current state and enters the named one; nothing when it is current already.
-    void SwitchState(const char* name);
     void ChooseApproachState();
     void SelectState();
-    bool IsAttackState() const;
-    const char* CurrentStateName() const { return currentName; }
-    PilotMoveToState& MoveToState() const { return *moveTo; }
-    PilotFollowState& FollowState() const { return *follow; }
-    float GetFormationReadiness() const override;
 
     RocketGuide& Guide() { return guide; }
     // The squadron's attack-run level: 0 none, 1 the leader is engaged, 2 an attack run is ordered.
@@ -121,11 +108,9 @@ private:
     friend class RocketAttackRunState;
     friend class RocketGoAwayState;
 
+    static constexpr StateNames kStateNames{kMoveTo, kFollow, kPrepare, kGoTowards, kAim, kGoAway, kAttackRun};
+
     RocketGuide guide;
-    std::map<std::string, std::unique_ptr<BotState>> states;
-    const char* currentName = "";
-    PilotMoveToState* moveTo = nullptr;
-    PilotFollowState* follow = nullptr;
 };
 
 // The rocket attack that the pilot builds for a "rocket" order: the guide's values from the plane

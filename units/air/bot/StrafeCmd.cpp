@@ -208,7 +208,8 @@ private:
 };
 
 StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params)
-    : PilotBotCmd(kTypeId, bot ? bot->Plane() : nullptr, bot ? bot->Squadron() : nullptr, target), params(params) {
+    : AttackCmd(kTypeId, bot ? bot->Plane() : nullptr, bot ? bot->Squadron() : nullptr, target, kStateNames),
+      params(params) {
     SetBot(bot);
     const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
     const MPlaneClass* cls = plane ? plane->Class() : nullptr;
@@ -221,21 +222,14 @@ StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params
     tooCloseDist = large * Random(0.9f, 1.1f) * params.tooCloseDistance * speedFactor;
     checkTimer = -Random(0.0f, 1.0f);
     DrawAttackLine();
-    auto moveToState = std::make_unique<PilotMoveToState>(*this, target, aimAlt, aimAlt, shootDist);
-    moveTo = moveToState.get();
-    states[kMoveTo] = std::move(moveToState);
-    auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
-    follow = followState.get();
-    states[kFollow] = std::move(followState);
-    states[kPrepare] = std::make_unique<PilotFollowState>(*this, 100.0f);
-    states[kGoTowards] = std::make_unique<StrafeGoTowardsState>(*this);
-    states[kAim] = std::make_unique<StrafeAimState>(*this);
-    states[kGoAway] = std::make_unique<StrafeGoAwayState>(*this);
-    states[kAttackRun] = std::make_unique<StrafeAttackRunState>(*this);
-    SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+    SetUpStates(target, aimAlt, aimAlt, shootDist, 100.0f,
+                {std::make_unique<StrafeGoTowardsState>(*this), std::make_unique<StrafeAimState>(*this),
+                 std::make_unique<StrafeGoAwayState>(*this), std::make_unique<StrafeAttackRunState>(*this)});
+    EnterStartState();
 }
 
 StrafeCmd::~StrafeCmd() {
+    // The states read the attack line and the timers: they are left while those are still there.
     LeaveState();
 }
 
@@ -281,30 +275,9 @@ bool StrafeCmd::GetTargetPosition(cVector3& out) const {
     return true;
 }
 
-float StrafeCmd::GetFormationReadiness() const {
-    return currentState == follow ? follow->GetReadiness() : -1.0f;
-}
-
-int32_t StrafeCmd::GetFiring() const {
-    return std::strcmp(currentName, kAim) == 0 ? 2 : 0;
-}
-
 void StrafeCmd::OnActivate() {
     if (IsSquadronLeader()) DrawAttackLine();
     Refresh(0.0f);
-}
-
-void StrafeCmd::SwitchState(const char* name) {
-    auto found = states.find(name);
-    if (found == states.end() || found->second.get() == currentState) return;
-    currentName = found->first.c_str();
-    SetState(found->second.get());
-}
-
-bool StrafeCmd::IsAttackState() const {
-    for (const char* name : {kPrepare, kGoTowards, kAim, kGoAway, kAttackRun})
-        if (std::strcmp(currentName, name) == 0) return true;
-    return false;
 }
 
 void StrafeCmd::Refresh(float dt) {
@@ -339,7 +312,7 @@ void StrafeCmd::SelectState() {
     const int32_t mode = Squadron() ? Squadron()->AttackMode() : 2;
     const bool attacking = inRange || (mode == 2 && Alive(Target()));
     if (!attacking) {
-        SwitchState(IsSquadronLeader() ? kMoveTo : kFollow);
+        EnterStartState();
         return;
     }
     if (!IsAttackState()) {

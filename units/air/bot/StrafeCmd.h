@@ -7,15 +7,7 @@
 // The "strafe" order flown: the squadron leader flies to the target while the others follow; in
 // range each plane lines up on an attack line at a fixed angle, dives along it firing its guns,
 // breaks away with evasive manoeuvres and comes round again, until the squadron's order changes.
-#include "units/air/bot/BotState.h"
-#include "units/air/bot/PilotBotCmd.h"
-
-#include <map>
-#include <memory>
-#include <string>
-
-class PilotFollowState;
-class PilotMoveToState;
+#include "units/air/bot/AttackCmd.h"
 
 // The pilot's skill values the strafing reads.
 struct StrafeParams {
@@ -25,7 +17,7 @@ struct StrafeParams {
     float attackAngle = 0.3f;
 };
 
-class StrafeCmd : public PilotBotCmd {
+class StrafeCmd : public AttackCmd {
 public:
     static constexpr int32_t kTypeId = 10;
     static constexpr int32_t kKind = 6;
@@ -48,13 +40,10 @@ public:
     UnitOrderType* GetOrderType() const override;
     int32_t MatchesOrder() const override;
     bool GetTargetPosition(cVector3& out) const override;
-    float GetFormationReadiness() const override;
-    int32_t GetFiring() const override;
     void OnActivate() override;
     void Update(float dt) override;
     void Reset() override { elapsed = 0.0f; }
 
-    const char* CurrentStateName() const { return currentName; }
     bool InRange() const { return inRange; }
     float AttackDist() const { return attackDist; }
     float ShootDist() const { return shootDist; }
@@ -68,20 +57,16 @@ private:
     friend class StrafeAttackRunState;
     friend class StrafeGoAwayState;
 
-    void SwitchState(const char* name);
+    static constexpr StateNames kStateNames{kMoveTo, kFollow, kPrepare, kGoTowards, kAim, kGoAway, kAttackRun};
+
     void DrawAttackLine();
     void Refresh(float dt);
     void SelectState();
     void StartAttack();
-    bool IsAttackState() const;
     void PushEvasion(bool weave, float farDistance);
     cVector3 TargetPoint() const;
 
     StrafeParams params;
-    std::map<std::string, std::unique_ptr<BotState>> states;
-    const char* currentName = "";
-    PilotMoveToState* moveTo = nullptr;
-    PilotFollowState* follow = nullptr;
     float attackDist = 0.0f;
     float shootDist = 0.0f;
     float tooCloseDist = 0.0f;
