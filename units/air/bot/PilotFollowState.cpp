@@ -11,6 +11,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/PlaneWanderer.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/classes/PlaneClass.h"
 #include "world/ObjectIds.h"
@@ -31,7 +32,16 @@ void PilotFollowState::OnEnter() {
     readiness = 1.0f;
     near = wingFire = false;
     scanTimer = -RandomFloat(1, 0.0f, kScanInterval);
+    if (MPlaneSquadron* squadron = command.Squadron()) {
+        squadron->SetFormation(1);
+        squadron->AssignFormationSlots();
+    }
     CheckLeader();
+}
+
+void PilotFollowState::SetWanderStrength(MPlane& plane, MPlane& leader) {
+    const float bank = std::fabs(PlaneRoll(leader.GetWorldMatrix()));
+    plane.Wanderer().multiplier = bank > kWanderBankLimit || leader.playerControl ? 0.0f : 1.0f - 2.0f * bank;
 }
 
 void PilotFollowState::OnLeave() {
@@ -119,6 +129,7 @@ void PilotFollowState::Update(float dt) {
             off.LengthSquared() < tuning.goodPositionDist * tuning.goodPositionDist &&
             cVector3::Dot(leader->GetWorldMatrix().Axis(2), plane->GetWorldMatrix().Axis(2)) > tuning.goodPositionDir;
     }
+    if (near) SetWanderStrength(*plane, *leader);
     // In its slot the wingman joins its leader's fire at what lies straight ahead.
     scanTimer -= dt;
     if (scanTimer <= 0.0f) {

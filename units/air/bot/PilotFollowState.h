@@ -2,7 +2,7 @@
 // Minimal: the wingman flies close-formation steering only (the leader's bank as a lead, a point
 // ahead of the slot, the slot's height, a speed that closes the along-track gap), the formation
 // lock and the wing-fire scan (with a fixed gun range and spread: the pilot's gun aim is not there
-// yet); the rejoin planner and the wanderer switch are not there yet.
+// yet); the rejoin planner is not there yet.
 //
 // The formation state that every plane AI command shares: a wingman keeps its slot beside its
 // squadron's leader. It answers for the plane only while the plane is not the leader; a leader
@@ -37,11 +37,14 @@ public:
     static constexpr float kScanInterval = 0.6f;
     static constexpr float kGunRange = 600.0f;
     static constexpr float kGunSpread = 0.1f;
+    // Beyond this bank of its leader a wingman in its slot stops drifting about it.
+    static constexpr float kWanderBankLimit = 0.5f;
 
     // The distance is the one commands give (100); the state does not use it.
     PilotFollowState(PilotBotCmd& command, float distance = 100.0f);
     ~PilotFollowState() override;
 
+    // Puts the squadron into formation 1 and hands its members their slots afresh.
     void OnEnter() override;
     void OnLeave() override;
     void Update(float dt) override;
@@ -68,6 +71,9 @@ private:
     // True when an identified enemy of the plane's party lies straight ahead of the leader within
     // the guns' reach.
     bool ScanAhead(MPlane& plane, MPlane& leader) const;
+    // In its slot the wingman drifts (its wanderer) the less the more its leader banks, and not
+    // at all beyond kWanderBankLimit or behind a player's leader.
+    static void SetWanderStrength(MPlane& plane, MPlane& leader);
 
     PilotBotCmd& command;
     float distance;

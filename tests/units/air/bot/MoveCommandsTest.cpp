@@ -7,11 +7,13 @@
 #include "script/ScriptTableWriter.h"
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
+#include "units/air/PlaneWanderer.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/RocketCmd.h"
+#include "units/air/bot/StopCmd.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +359,64 @@ TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAhe
         EXPECT_FALSE(command->setpoints.guns) << c.what;
         recon->enemyList.clear();
     }
+}
+
+TEST_F(MoveCommandsTest, InItsSlotAWingmanDriftsLessAsItsLeaderBanksAndNotAtAllBehindAPlayer) {
+    const struct {
+        const char* what;
+        float bank;
+        bool player;
+        float behind;
+        float multiplier;
+    } cases[] = {
+        {"level leader", 0.0f, false, 0.0f, 1.0f},
+        {"leader banked 0.2", -0.2f, false, 0.0f, 0.6f},
+        {"leader banked 0.6", 0.6f, false, 0.0f, 0.0f},
+        {"player's leader", 0.0f, true, 0.0f, 0.0f},
+        // Out of its slot the follow state leaves the drift alone.
+        {"200 m behind its slot", 0.6f, false, 200.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f}, 0.0f, 0.0f, c.bank);
+        MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+        MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+        for (int32_t i = 0; i < 2; ++i)
+            wing->Step(kStep);
+        lead->playerControl = c.player;
+        PilotBotCmd* command = wing->PilotBot()->TopCommand();
+        ASSERT_NE(command, nullptr) << c.what;
+        PilotFollowState follow(*command);
+        follow.OnEnter();
+        SquadronSlot slot;
+        ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position - cVector3{0.0f, 0.0f, c.behind}));
+        wing->Wanderer().multiplier = 1.0f;
+        follow.Update(kStep);
+        EXPECT_EQ(follow.Near(), c.behind == 0.0f) << c.what;
+        EXPECT_NEAR(wing->Wanderer().multiplier, c.multiplier, 1e-4f) << c.what;
+        follow.OnLeave();
+    }
+}
+
+TEST_F(MoveCommandsTest, EnteringTheFollowStatePutsTheSquadronInFormationOneAndDealsItsSlotsAfresh) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* a = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MPlane* b = AddFighter({30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, a, b}, nullptr);
+    squadron->SetFormation(4);
+    // Slots a save or a message left muddled: both wingmen in one.
+    a->formationIndex = 3;
+    b->formationIndex = 3;
+    a->PilotBot()->PushCommand(std::make_unique<StopCmd>(a->PilotBot()));
+    PilotBotCmd* command = a->PilotBot()->TopCommand();
+    PilotFollowState follow(*command);
+    follow.OnEnter();
+    EXPECT_EQ(squadron->Formation(), 1);
+    EXPECT_EQ(lead->formationIndex, 0);
+    EXPECT_NE(a->formationIndex, b->formationIndex);
+    EXPECT_GT(a->formationIndex, 0);
+    EXPECT_GT(b->formationIndex, 0);
+    EXPECT_EQ(follow.Leader(), lead);
+    follow.OnLeave();
 }
