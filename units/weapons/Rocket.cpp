@@ -208,6 +208,35 @@ void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool c
     if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);
 }
 
+void MRocket::Fly(float dt, ProjectileScene& scene) {
+    if (parent || removalPending || burst || ended || !(dt > 0.0f)) return;
+    const cVector3 start = localMatrix.Translation();
+    Step(dt);
+    if (burst || ended || removalPending) return;
+    const cVector3 end = start + velocity * dt;
+    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    // A client shows the strike; the damage is the host's.
+    const bool blast = scene.sessionMode != 2;
+    const int32_t kind = ProjectileSegmentTest(scene, false, blast, start, end, *this, launcher);
+    if (kind == ProjectileImpactKind::kNone && !ended) {
+        cMatrix4 frame = localMatrix;
+        frame.SetTranslation(end);
+        SetLocalMatrix(frame);
+        PlaceTrail();
+        return;
+    }
+    // The segment test moved the rocket to where it struck (or met the sea).
+    ended = true;
+    if (trail) ReleaseTrail(localMatrix.Translation());
+    Remove(KillReason::kHarm);
+}
+
+void MRocket::UpdateNode::Advance(float dt) {
+    if (dt < kStep * 0.999f) return;
+    ProjectileScene scene = ProjectileScene::FromGame();
+    rocket.Fly(dt, scene);
+}
+
 void MRocket::Step(float dt) {
     std::vector<SEntity*> planes;
     SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;

@@ -1,12 +1,13 @@
 #pragma once
-// Minimal: the projectile part that moves a rocket along its velocity, tests its segments for
-// impacts and scales its step by the class's time factor does not exist yet (the caller moves it).
+// Minimal: the rocket's flight in the world is its own (Fly): the shared projectile part of every
+// projectile kind, with the class's time factor, does not exist yet.
 //
 // A rocket in flight (type code 51): it falls for its class's ignition delay, then its motor
 // fires and trails smoke, it speeds up to its top speed, steers for its target and, as an
 // anti-air rocket, bursts beside an enemy plane with its class's blast.
 #include "units/Bullet.h"
 
+#include "app/world/PriorityList.h"
 #include "core/RefCounted.h"
 #include "world/entity/ClearingEntityLink.h"
 
@@ -15,6 +16,7 @@
 
 class MRocketClass;
 class cEffect;
+struct ProjectileScene;
 
 class MRocket : public MBullet {
 public:
@@ -49,6 +51,14 @@ public:
     float GetTimeToDistance(float x);
     // Without acceleration and at rest no time is known: the guidance then leads by none.
     static float TimeToDistance(float x, float s0, float vMax, float acceleration);
+
+    // The world step of a free rocket: its flight step, then the move along its velocity. The
+    // segment flown is tested against units, water and ground (its launcher's body left out); a
+    // strike ends the rocket there with its impact effect and, but on a client, its blast, and
+    // removes it. Nothing while it hangs on its carrier, once it has ended, and for a step of no
+    // time.
+    void Fly(float dt, ProjectileScene& scene);
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
 
     // One flight step while the rocket flies free: ignition and fall, thrust, guidance and the
     // fuse against the planes its launcher's party knows of.
@@ -93,4 +103,18 @@ private:
     float targetStrength = 0.0f;
     float fallTime = 0.0f;
     bool ignited = false;
+
+    // The rocket's node in the world's update lists: it flies in the step pass. The interpolation
+    // pass hands the leftover of a step, which a rocket does not fly: it is drawn where its last
+    // whole step left it.
+    class UpdateNode : public cPriorityList {
+    public:
+        static constexpr float kStep = 0.05f;
+        explicit UpdateNode(MRocket& rocket) : cPriorityList(&rocket, 0), rocket(rocket) {}
+        void Advance(float dt) override;
+
+    private:
+        MRocket& rocket;
+    };
+    UpdateNode updateNode{*this};
 };

@@ -3,19 +3,26 @@
 // rockets in the aim state, and the break-away with its evasion manoeuvre.
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "ai/SpatialGrid.h"
+#include "app/world/WorldClock.h"
+#include "app/world/WorldUpdate.h"
 #include "core/link/LinkRegistry.h"
+#include "core/math/BoundingBox.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/ConditionedCmd.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/weapons/BombPlatform.h"
+#include "units/weapons/ProjectileSegment.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
+#include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -386,4 +393,125 @@ TEST_F(PlaneRocketAttackTest, TheReleaseMakesNoRocketWithoutAClassOrAWorld) {
     ASSERT_EQ(world.EntityCount(), 1);
     EXPECT_EQ(MRocket::FromEntity(world.FirstEntity())->TargetEntity(), nullptr);
     plane->world = nullptr;
+}
+
+namespace {
+
+// The ship's hull as the game's grid holds it: a box in the ship's frame (a ship that stays where
+// it was put, unturned) that a segment enters.
+class HullBox : public cGridShape {
+public:
+    explicit HullBox(const cVector3& shipAt) : shipAt(shipAt) {}
+    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+        cVector3 entry;
+        if (!SegmentBoxEntry(entry, boxMin + shipAt, boxMax + shipAt, start, end)) return false;
+        hit.hitPoint = entry;
+        return true;
+    }
+
+private:
+    cVector3 shipAt;
+};
+
+// Holds an item in the game's grid and the world step on this thread for one test.
+class GridAndStepGuard {
+public:
+    explicit GridAndStepGuard(cSpatialGridItem& item) : item(item) {
+        GetSpatialGrid()->Insert(&item, nullptr, false);
+        GetWorldClock().multiThreaded = false;
+    }
+    ~GridAndStepGuard() {
+        GetSpatialGrid()->Remove(&item);
+        GetWorldClock().multiThreaded = true;
+    }
+
+private:
+    cSpatialGridItem& item;
+};
+
+// A ship that takes every hit the hit pass brings it.
+class StruckShip : public NetShip {
+public:
+    using NetShip::NetShip;
+    bool HandleHit(HitRecord&) override {
+        ++hits;
+        return true;
+    }
+    int32_t hits = 0;
+};
+
+} // namespace
+
+TEST_F(PlaneRocketAttackTest, ARocketTheWorldStepsIgnitesSpeedsUpSteersOntoItsShipAndBurstsThere) {
+    MRocketClass rockets(6, cString("Rocket 5in"));
+    rockets.v0 = 60.0f;
+    rockets.vMax = 420.0f;
+    rockets.acceleration = 200.0f;
+    rockets.ignitionDelay = 0.3f;
+    rockets.flyTime = 8.0f;
+    rockets.hasBlast = true;
+    rockets.blastRange = 15.0f;
+    rockets.blastDamageMin = rockets.blastDamageMax = 100.0f;
+    // The ship lies 40 m beside the line of the plane's nose: only the guidance brings a rocket there.
+    const cVector3 shipAt{40.0f, 0.0f, 1500.0f};
+    StruckShip ship(shipAt);
+    HullBox hull(shipAt);
+    hull.SetBox({-5.0f, -2.0f, -30.0f}, {5.0f, 8.0f, 30.0f});
+    cSpatialGridItem item(&ship);
+    item.AddShape(&hull);
+    item.SetLocalBoxFromShapes();
+    GridAndStepGuard guard(item);
+
+    // With a guidance strength, and without any.
+    const struct {
+        float strength;
+        int32_t kind;
+        int32_t hits;
+    } cases[] = {{1.0f, ProjectileImpactKind::kUnit, 1}, {0.0f, ProjectileImpactKind::kWater, 0}};
+    for (const auto& c : cases) {
+        WorldOperator world;
+        MPlane* plane = AddFighter({0.0f, 300.0f, 0.0f}, 0.0f, -0.2f);
+        auto rack = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 1);
+        rack->SetRocketClass(&rockets);
+        rack->AimNext(&ship, {}, c.strength);
+        plane->AddWeaponPlatform(std::move(rack));
+        plane->world = &world;
+        plane->ForceRelease();
+        plane->BombingStep(kStep);
+        MRocket* rocket = world.FirstEntity() ? MRocket::FromEntity(world.FirstEntity()) : nullptr;
+        ASSERT_NE(rocket, nullptr);
+        ASSERT_EQ(rocket->GetUpdateCallback()->Owner(), rocket);
+        AddPendingUpdateNodes();
+
+        float fastest = 0.0f;
+        float lowest = rocket->GetWorldPosition().y;
+        int32_t steps = 0;
+        for (; steps < 200 && !rocket->removalPending; ++steps) {
+            RunStepPasses();
+            fastest = std::max(fastest, rocket->GetSpeed());
+            lowest = std::min(lowest, rocket->GetWorldPosition().y);
+        }
+        ASSERT_TRUE(rocket->removalPending) << c.strength;
+        EXPECT_TRUE(rocket->Ignited());
+        EXPECT_TRUE(rocket->ended);
+        EXPECT_NEAR(fastest, 420.0f, 30.0f) << "up to its top speed";
+        // About 1.5 km at the rockets' speeds: some five seconds.
+        EXPECT_GT(steps, 60);
+        EXPECT_LT(steps, 120);
+        EXPECT_EQ(rocket->impactKind, c.kind) << c.strength;
+        const cVector3 at = rocket->impactPoint;
+        if (c.hits) {
+            EXPECT_NEAR(at.x, 40.0f, 5.5f);
+            EXPECT_NEAR(at.z, 1500.0f, 31.0f);
+            EXPECT_GE(at.y, -2.0f);
+        } else {
+            EXPECT_NEAR(at.x, 0.0f, 3.0f) << "the unguided rocket keeps its line";
+            EXPECT_NEAR(at.y, 0.0f, 0.01f);
+            EXPECT_GT(lowest, -0.01f);
+        }
+        const int32_t before = ship.hits;
+        SEntity::ProcessHits();
+        EXPECT_EQ(ship.hits - before, c.hits) << c.strength;
+        plane->world = nullptr;
+    }
 }
