@@ -309,6 +309,26 @@ public:
     bool IsArmed(int32_t slot) const;
     bool HasOrdnanceKind(int32_t kind) const;
     bool HasRockets() const { return HasOrdnanceKind(51); }
+    bool HasTorpedoes() const { return HasOrdnanceKind(43); }
+    bool HasDepthCharges() const { return HasOrdnanceKind(44); }
+    bool HasKamikazeOrdnance() const { return HasOrdnanceKind(47); }
+    bool HasParatroopers() const { return HasOrdnanceKind(49); }
+    // Dropped ordnance that is none of depth charge, paratroopers, torpedo, rocket or dummy
+    // kamikaze.
+    bool HasPlainBombs() const;
+    // Rockets whose guidance is above 0, respectively none.
+    bool HasGuidedRockets() const;
+    bool HasUnguidedRockets() const;
+    bool HasPlatforms() const { return !weaponPlatforms.empty(); }
+    // The ordnance left on every platform, and on those that carry dropped ordnance.
+    int32_t GetTotalAmmo() const;
+    int32_t GetDropAmmo() const;
+    // The ordnance left over the capacity of all platforms; the plain count when the capacities
+    // come to at most 1; 0 without platforms.
+    float GetAmmoFraction() const;
+    // Where a load let go now comes down, roughly: ahead along the nose by the height over 2.8,
+    // on the ground there (the sea level where no ground answers).
+    cVector3 EstimateImpactPoint() const;
     // The first platform with rockets left whose guidance is none (unguided) or some (guided) and
     // that aims at planes or not as asked; the aim is not compared while the game lets every
     // rocket hit any target. Null for none.

@@ -13,6 +13,14 @@
 
 #include <cmath>
 
+namespace {
+
+// Ordnance codes the record has no constant for: paratroopers and the dummy kamikaze.
+constexpr int32_t kParatrooperKind = 49;
+constexpr int32_t kDummyKamikazeKind = 45;
+
+} // namespace
+
 void MPlane::AddWeaponPlatform(std::unique_ptr<MBombPlatform> platform) {
     // The plane keeps at most 8 platforms; an equipment with more keeps the first ones.
     if (!platform || weaponPlatforms.size() >= kMaxPlatforms) return;
@@ -30,6 +38,69 @@ bool MPlane::HasOrdnanceKind(int32_t kind) const {
     for (const auto& platform : weaponPlatforms)
         if (platform->HasKind(kind)) return true;
     return false;
+}
+
+bool MPlane::HasPlainBombs() const {
+    for (const auto& platform : weaponPlatforms) {
+        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
+        switch (platform->Kind()) {
+        case MBombPlatform::kDepthCharge:
+        case kParatrooperKind:
+        case MBombPlatform::kTorpedo:
+        case MBombPlatform::kRocket:
+        case kDummyKamikazeKind:
+            break;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MPlane::HasGuidedRockets() const {
+    for (const auto& platform : weaponPlatforms)
+        if (platform->HasKind(MBombPlatform::kRocket) && platform->Guidance() > 0.0f) return true;
+    return false;
+}
+
+bool MPlane::HasUnguidedRockets() const {
+    for (const auto& platform : weaponPlatforms)
+        if (platform->HasKind(MBombPlatform::kRocket) && platform->Guidance() <= 0.0f) return true;
+    return false;
+}
+
+int32_t MPlane::GetTotalAmmo() const {
+    int32_t total = 0;
+    for (const auto& platform : weaponPlatforms)
+        total += platform->Ammo();
+    return total;
+}
+
+int32_t MPlane::GetDropAmmo() const {
+    int32_t total = 0;
+    for (const auto& platform : weaponPlatforms)
+        if (platform->HasKind(MBombPlatform::kAnyDropped)) total += platform->Ammo();
+    return total;
+}
+
+float MPlane::GetAmmoFraction() const {
+    int32_t ammo = 0;
+    int32_t capacity = 0;
+    for (const auto& platform : weaponPlatforms) {
+        ammo += platform->Ammo();
+        capacity += platform->Capacity();
+    }
+    if (capacity <= 1) return static_cast<float>(ammo);
+    return static_cast<float>(ammo) / static_cast<float>(capacity);
+}
+
+cVector3 MPlane::EstimateImpactPoint() const {
+    const cMatrix4& m = flight.matrix;
+    const cVector3 p = m.Translation();
+    cVector3 point = p + m.Axis(2) * (p.y / 2.8f);
+    const float ground = GetSurfaceHeightAt(point.x, point.z);
+    point.y = ground > -1000.0f ? ground : 0.0f;
+    return point;
 }
 
 namespace {

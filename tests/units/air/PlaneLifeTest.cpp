@@ -535,6 +535,67 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     EXPECT_EQ(fighter->WeaponPlatforms().size(), MPlane::kMaxPlatforms);
 }
 
+TEST_F(PlaneLifeTest, WhatTheLoadIsAndHowMuchIsLeft) {
+    auto plane = Flying(280.0f);
+    EXPECT_FALSE(plane->HasPlatforms());
+    EXPECT_FLOAT_EQ(plane->GetAmmoFraction(), 0.0f);
+    // Each load alone: which queries answer for it.
+    const struct {
+        int32_t kind;
+        float guidance;
+        bool plain;
+        bool torpedoes;
+        bool depthCharges;
+        bool paratroopers;
+        bool guided;
+        bool unguided;
+    } loads[] = {
+        {42, 0.0f, true, false, false, false, false, false},
+        {43, 0.0f, false, true, false, false, false, false},
+        {44, 0.0f, false, false, true, false, false, false},
+        {49, 0.0f, false, false, false, true, false, false},
+        {45, 0.0f, false, false, false, false, false, false},
+        {51, 0.0f, false, false, false, false, false, true},
+        {51, 2.0f, false, false, false, false, true, false},
+    };
+    for (const auto& l : loads) {
+        auto loaded = Flying(280.0f);
+        loaded->AddWeaponPlatform(std::make_unique<MBombPlatform>(l.kind, 2, l.guidance));
+        EXPECT_TRUE(loaded->HasPlatforms());
+        EXPECT_EQ(loaded->HasPlainBombs(), l.plain) << l.kind;
+        EXPECT_EQ(loaded->HasTorpedoes(), l.torpedoes) << l.kind;
+        EXPECT_EQ(loaded->HasDepthCharges(), l.depthCharges) << l.kind;
+        EXPECT_EQ(loaded->HasParatroopers(), l.paratroopers) << l.kind;
+        EXPECT_EQ(loaded->HasGuidedRockets(), l.guided) << l.kind << " " << l.guidance;
+        EXPECT_EQ(loaded->HasUnguidedRockets(), l.unguided) << l.kind << " " << l.guidance;
+        // Dropped, the load answers nothing.
+        loaded->WeaponPlatforms()[0]->Fire(0.0f);
+        loaded->WeaponPlatforms()[0]->Fire(0.0f);
+        EXPECT_FALSE(loaded->HasPlainBombs() || loaded->HasTorpedoes() || loaded->HasUnguidedRockets()) << l.kind;
+    }
+    // Counting: a bomb rack of 4 with 1 gone and an empty torpedo rack of 2.
+    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 4));
+    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(43, 2));
+    plane->WeaponPlatforms()[0]->Fire(0.0f);
+    plane->WeaponPlatforms()[1]->Fire(0.0f);
+    plane->WeaponPlatforms()[1]->Fire(0.0f);
+    EXPECT_EQ(plane->GetTotalAmmo(), 3);
+    EXPECT_EQ(plane->GetDropAmmo(), 3);
+    EXPECT_FLOAT_EQ(plane->GetAmmoFraction(), 0.5f);
+    // A capacity of one counts plainly.
+    auto single = Flying(280.0f);
+    single->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
+    EXPECT_FLOAT_EQ(single->GetAmmoFraction(), 1.0f);
+
+    // Over the open sea a load let go at 280 m comes down 100 m ahead along the nose, at sea level.
+    const cVector3 at = plane->GetWorldPosition();
+    const cVector3 forward = plane->flight.matrix.Axis(2);
+    const cVector3 impact = plane->EstimateImpactPoint();
+    EXPECT_NEAR(impact.x, at.x + 100.0f * forward.x, 1e-3f);
+    EXPECT_NEAR(impact.z, at.z + 100.0f * forward.z, 1e-3f);
+    EXPECT_FLOAT_EQ(impact.y, 0.0f);
+}
+
 TEST_F(PlaneLifeTest, ReleaseAttitudeAndSteering) {
     auto plane = Flying();
     struct Case {
