@@ -219,7 +219,8 @@ public:
     int32_t originalEquipmentIndex = 0;
     // The plane is in the world's list of shooting units.
     bool shootingListIn = false;
-    int32_t aiBayDoorState = 0;
+    // The pilot's wish for the bay doors: 0 shut, 1 no preference, 2 open.
+    int32_t aiBayDoorState = 1;
     bool bayDoorTrgState = false;
 
     // --- Creation on another machine (PlaneCreate.cpp) ---
@@ -338,7 +339,18 @@ public:
     // Every rocket left on the platforms.
     int32_t GetRocketCount() const;
     // One more release for the bombing step; a bay that is closing or shut springs open at once.
+    // The other machines of a session are told (MT_PLANE_BOMB_TRIGGER) and count the same release.
     void ForceRelease();
+    // The release a peer's MT_PLANE_BOMB_TRIGGER asks for: the same as ForceRelease, told to no one.
+    void ApplyForceRelease();
+    // --- Bay doors ---
+    // The doors stand fully open, the class has none, or the bay is not armed (no load waits behind
+    // them).
+    bool AreBayDoorsReady() const;
+    // The pilot's wish: open follows the armed bay byte of the HUD flags; shut is always taken.
+    void SetBayDoorTarget(bool open);
+    // A player took the seat: the pilot has no say over the doors any more.
+    void ResetBayDoorControl();
     // Fires the platforms due in one release: one weapon, or every platform of a level bomber in
     // a stick "BombDelay" apart. False when none fired.
     bool DropAll();

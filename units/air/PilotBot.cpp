@@ -229,10 +229,30 @@ bool MPilotBot::Decide(float interval) {
     // The command may take itself off the stack as it runs; it is deleted only at the next
     // decision, and this decision still flies its setpoints.
     top->Step(interval);
+    SteerBayDoors();
     PlaneNetControlRecord record;
     FlySetpoints(top->setpoints, record, interval);
     plane->SetControlRecord(record);
     return true;
+}
+
+void MPilotBot::SteerBayDoors() {
+    // The topmost command with a wish decides.
+    int32_t request = 1;
+    for (const auto& command : commands) {
+        request = command->GetBayDoorRequest();
+        if (request != 1) break;
+    }
+    plane->aiBayDoorState = request;
+    bool open = request == 2;
+    if (request == 1 && !IsLeader()) {
+        // Without a wish of its own a wingman opens and shuts with its leader. The leader's step
+        // may run beside this one: its flags are read from the copy no step writes now.
+        MPlaneSquadron* squadron = Squadron();
+        const MPlane* leader = squadron ? squadron->Leader() : nullptr;
+        open = leader && leader->ReadHudFlags().bayDoorsOpen;
+    }
+    plane->SetBayDoorTarget(open);
 }
 
 void MPilotBot::FlySetpoints(const PilotSetpoints& s, PlaneNetControlRecord& record, float dt) {

@@ -2,8 +2,8 @@
 // Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
 // "rocket" and "stop" are built; while the stack is empty (no squadron, no order, or an order
 // whose command is not there yet) the pilot holds its wings level at its altitude and its class's
-// travel speed. No take-off, bay doors or forced drops yet; the seat hand-over hold is pushed for
-// the seat-transfer flag, which no unit message sets yet.
+// travel speed. No take-off or forced drops yet, and no player seat test (the bay doors are not
+// handed back to the player with ResetBayDoorControl).
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
@@ -109,6 +109,9 @@ private:
     // The decision: drops finished commands, runs the top one and writes its control record.
     // False when the stack is empty afterwards.
     bool Decide(float interval);
+    // Asks the commands from the top down what they want of the bay doors and hands the plane
+    // its door target.
+    void SteerBayDoors();
     // The level flight without a command, once a step.
     void FlyPlain(float dt);
     // The command that serves the order, or none.

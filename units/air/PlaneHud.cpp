@@ -75,8 +75,24 @@ cVector3 MPlane::PredictBombImpact(float gameTime) {
 }
 
 bool MPlane::BayDoorsHoldRelease(bool checkDoors) const {
-    return checkDoors && partAnims && partAnims->bayDoor.present && partAnims->bayDoor.currentState < 1.0f &&
-           ReadHudFlags().bayArmed;
+    return checkDoors && !AreBayDoorsReady();
+}
+
+// --- The bay doors ---
+
+bool MPlane::AreBayDoorsReady() const {
+    if (!partAnims || !partAnims->bayDoor.present || partAnims->bayDoor.currentState >= 1.0f) return true;
+    return !ReadHudFlags().bayArmed;
+}
+
+void MPlane::SetBayDoorTarget(bool open) {
+    // An empty bay stays shut whatever the pilot wants.
+    bayDoorTrgState = open && ReadHudFlags().bayArmed;
+}
+
+void MPlane::ResetBayDoorControl() {
+    aiBayDoorState = 1;
+    bayDoorTrgState = false;
 }
 
 // --- The HUD's flags and the names ---

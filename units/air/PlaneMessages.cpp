@@ -89,7 +89,7 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         break;
     }
     case MT_PLANE_BOMB_TRIGGER:
-        ++numBombsTriggered;
+        ApplyForceRelease();
         break;
     case MT_PLANE_TOUCHDOWN:
         OnTouchdownMessage();

@@ -5,7 +5,10 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
+#include "net/NetEntity.h"
+#include "net/messages/PlaneMsgs.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatform.h"
 #include "units/weapons/Rocket.h"
@@ -135,9 +138,17 @@ int32_t MPlane::GetRocketCount() const {
 }
 
 void MPlane::ForceRelease() {
+    ApplyForceRelease();
+    // Every copy of the plane drops the same load in its own bombing step.
+    if (PlaneSessionMode() == 0) return;
+    MPlaneBombTriggerMsg message;
+    message.entityId = Id();
+    MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+void MPlane::ApplyForceRelease() {
     // A shut bay would hold the load back for the whole opening time.
-    if (partAnims && partAnims->bayDoor.present && partAnims->bayDoor.currentState < 1.0f && aiBayDoorState != 0)
-        partAnims->bayDoor.Jump(1);
+    if (!AreBayDoorsReady()) partAnims->bayDoor.Jump(1);
     ++numBombsTriggered;
 }
 

@@ -161,7 +161,7 @@ void MPlane::ReadSaveRecord(const cScriptValue& record) {
     flight.planewaterfill = record.Field("planewaterfill").ToFloatOr(0.0f);
     gearsCommand = record.Field("gearsState").ToIntOr(0);
     if (partAnims) partAnims->Load(record.Field("partAnims"), deadMeat, stepTime);
-    aiBayDoorState = record.Field("aiBayDoorState").ToIntOr(0);
+    aiBayDoorState = record.Field("aiBayDoorState").ToIntOr(1);
     bayDoorTrgState = record.Field("bayDoorTrgState").ToBoolOr(false);
     rotorManager->Load(record.Field("rotorManager"));
     const cScriptValue commands = record.Field("pilotBot");

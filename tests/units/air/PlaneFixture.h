@@ -2,6 +2,7 @@
 // What the plane tests share: the game's plane tuning and start-up script in a data folder, and
 // plane classes read from real Lua entries (the demo fighter by default).
 #include "TestPaths.h"
+#include "app/world/WorldClock.h"
 #include "core/SingletonRegistry.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -32,6 +33,17 @@ inline const char* kFighterKeys =
     "TurnRollSpd = 0.6, YawRollRatio = 0.3, SlideRatio = 0.1, DragPitchRatio = 0.05, NegativePitchRatio = 0.7,"
     "TurnRoll = 1.0, TurnRollLeader = 0.8, WheelHeight = 1.6, GroundPitch = 0.18, GlideRate = 0.6,"
     "DropAngle = 0.5, KamikazeBulletClass = 1, PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } }";
+
+// Turns the world's state-buffer index over as a world step does, and back at the end.
+class StateBufferFlip {
+public:
+    StateBufferFlip() : saved(GetWorldClock().stateBufferIndex) {}
+    ~StateBufferFlip() { GetWorldClock().stateBufferIndex = saved; }
+    void Next() { GetWorldClock().stateBufferIndex = static_cast<int16_t>(1 - GetWorldClock().stateBufferIndex); }
+
+private:
+    int16_t saved;
+};
 
 class PlaneTest : public ::testing::Test {
 protected:

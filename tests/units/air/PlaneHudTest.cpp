@@ -61,17 +61,6 @@ cMatrix4 Diving(const cVector3& at, float angle) {
     return m;
 }
 
-// Turns the world's state-buffer index over as a world step does, and back at the end.
-class StateBufferFlip {
-public:
-    StateBufferFlip() : saved(GetWorldClock().stateBufferIndex) {}
-    ~StateBufferFlip() { GetWorldClock().stateBufferIndex = saved; }
-    void Next() { GetWorldClock().stateBufferIndex = static_cast<int16_t>(1 - GetWorldClock().stateBufferIndex); }
-
-private:
-    int16_t saved;
-};
-
 // A pilot's command that reports a fixed formation readiness.
 class ReadyCmd : public PilotBotCmd {
 public:
@@ -361,6 +350,60 @@ TEST_F(PlaneTest, ClosedBayDoorsHoldTheReleaseAndOpenOnlyForAnArmedBay) {
         EXPECT_TRUE(plane->CanRelease(false));
         plane->Update(0.0f);
         EXPECT_EQ(door.targetState, c.doorTarget) << c.emptyBay << c.doorsOpen;
+    }
+}
+
+TEST_F(PlaneTest, BayDoorsAreReadyWhenOpenAbsentOrGuardingNothingAndAForcedReleaseOpensAnArmedBay) {
+    cRefPtr<MPlaneClass> doors;
+    doors.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    cRefPtr<MPlaneClass> plain;
+    plain.Attach(MakeClass(kFighterKeys));
+    StateBufferFlip buffers;
+
+    const struct {
+        bool hasDoors;
+        bool emptyBay;
+        bool doorsOpen;
+        bool ready;
+        bool targetWhenAsked;
+    } cases[] = {
+        {true, false, false, false, true},
+        {true, false, true, true, true},
+        // Nothing behind the doors: nothing to wait for and nothing to open them for.
+        {true, true, false, true, false},
+        {false, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<MPlane> plane = MakePlane(c.hasDoors ? doors.Get() : plain.Get(), 300.0f, 100.0f);
+        auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
+        bay->bombBay = true;
+        if (c.emptyBay) bay->Fire(0.0f);
+        plane->AddWeaponPlatform(std::move(bay));
+        if (c.hasDoors) plane->PartAnims()->bayDoor.currentState = c.doorsOpen ? 1.0f : 0.0f;
+        plane->UpdateHudFlags();
+        buffers.Next();
+        const std::string label = std::to_string(c.hasDoors) + std::to_string(c.emptyBay) + std::to_string(c.doorsOpen);
+        EXPECT_EQ(plane->AreBayDoorsReady(), c.ready) << label;
+        EXPECT_EQ(plane->aiBayDoorState, 1) << label;
+
+        plane->SetBayDoorTarget(true);
+        EXPECT_EQ(plane->bayDoorTrgState, c.targetWhenAsked) << label;
+        plane->SetBayDoorTarget(false);
+        EXPECT_FALSE(plane->bayDoorTrgState) << label;
+
+        // The forced release does not wait for doors that would hold it: they spring open.
+        plane->ForceRelease();
+        EXPECT_EQ(plane->numBombsTriggered, 1) << label;
+        EXPECT_TRUE(plane->AreBayDoorsReady()) << label;
+        if (c.hasDoors) {
+            EXPECT_EQ(plane->PartAnims()->bayDoor.currentState, c.emptyBay && !c.doorsOpen ? 0.0f : 1.0f) << label;
+        }
+
+        plane->aiBayDoorState = 2;
+        plane->SetBayDoorTarget(true);
+        plane->ResetBayDoorControl();
+        EXPECT_EQ(plane->aiBayDoorState, 1) << label;
+        EXPECT_FALSE(plane->bayDoorTrgState) << label;
     }
 }
 

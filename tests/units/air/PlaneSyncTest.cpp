@@ -3,14 +3,18 @@
 // filling of absent values, catch-up of old messages and the acknowledgement list.
 #include "PlaneFixture.h"
 
+#include "app/Game.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
+#include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "units/PlaneSquadron.h"
+#include "units/air/PartAnims.h"
 #include "units/air/PlaneSync.h"
+#include "units/weapons/BombPlatform.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <cmath>
@@ -417,6 +421,57 @@ TEST_F(PlaneTest, EachConnectionKeepsItsOwnReceivingRecord) {
     // The oldest gave way: asking for it again starts a fresh record.
     EXPECT_EQ(records.For(&connections[0]).lastLevel, 0);
     EXPECT_EQ(records.For(&connections.back()).lastLevel, 7);
+}
+
+TEST_F(PlaneTest, AForcedReleaseIsToldToThePeersWhoseCopyDropsTheSameLoad) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 600.0f, 120.0f);
+    std::unique_ptr<MPlane> client = MakePlane(cls.Get(), 600.0f, 120.0f);
+    for (MPlane* plane : {host.get(), client.get()}) {
+        auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 2);
+        bay->bombBay = true;
+        plane->AddWeaponPlatform(std::move(bay));
+    }
+    // Single play has no one to tell.
+    int32_t posted = MNetEntity::postedMessages.Count();
+    host->ForceRelease();
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    host->numBombsTriggered = 0;
+
+    GGame game("");
+    game.session.SetMode(MMultiPlayer::kModeHost);
+    posted = MNetEntity::postedMessages.Count();
+    host->ForceRelease();
+    ASSERT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_PLANE_BOMB_TRIGGER);
+    // The host has counted its own release: the message is for the other machines only.
+    EXPECT_EQ(MNetEntity::lastPostedFlags & MNetEntity::kDeliverLocal, 0);
+    EXPECT_NE(MNetEntity::lastPostedFlags & MNetEntity::kDeliverToObservers, 0);
+
+    // The client's copy, its doors shut, hears the trigger through the wire.
+    MPlaneBombTriggerMsg trigger;
+    trigger.entityId = host->Id();
+    std::vector<uint8_t> bytes(64, 0);
+    cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    ASSERT_TRUE(trigger.Write(writer));
+    cBitReader reader(bytes.data(), writer.GetBytesUsed());
+    std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
+    ASSERT_TRUE(read && read->type == MT_PLANE_BOMB_TRIGGER);
+    game.session.SetMode(MMultiPlayer::kModeClient);
+    posted = MNetEntity::postedMessages.Count();
+    EXPECT_TRUE(client->HandleMessage(static_cast<MNetEntMsg&>(*read)));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted) << "a peer's trigger is not sent on";
+    EXPECT_EQ(client->numBombsTriggered, 1);
+    EXPECT_FLOAT_EQ(client->PartAnims()->bayDoor.currentState, 1.0f);
+
+    // Both copies drop one bomb in their next bombing step.
+    for (MPlane* plane : {host.get(), client.get()}) {
+        plane->BombingStep(kStep);
+        EXPECT_EQ(plane->numBombsTriggered, 0);
+        EXPECT_EQ(plane->WeaponPlatforms().front()->Ammo(), 1);
+        EXPECT_TRUE(plane->bombing);
+    }
 }
 
 TEST_F(PlaneTest, APlaneCreatedFromItsMessageTakesStateMotionAndSquadronPlaceAndItsControlFactorsFollow) {

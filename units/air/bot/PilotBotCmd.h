@@ -123,6 +123,8 @@ public:
     virtual bool IsManoeuvre() const { return false; }
     virtual bool CanBePopped() const { return true; }
     virtual bool AllowsTakeoff() const { return true; }
+    // What the command wants of the bomb-bay doors: 0 shut, 1 no preference, 2 open.
+    virtual int32_t GetBayDoorRequest() const { return 1; }
     // The order prototype the command serves; none for the manoeuvres.
     virtual UnitOrderType* GetOrderType() const { return nullptr; }
     // The point the command flies at, when it has one.

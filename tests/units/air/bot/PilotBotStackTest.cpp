@@ -5,11 +5,13 @@
 
 #include "net/messages/EntityControlMsgs.h"
 #include "units/PlaneGlobals.h"
+#include "units/air/PartAnims.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/TightTurnCmd.h"
+#include "units/weapons/BombPlatform.h"
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
@@ -42,6 +44,7 @@ public:
     bool IsManoeuvre() const override { return manoeuvre; }
     bool CanBePopped() const override { return poppable; }
     int32_t MatchesOrder() const override { return matches; }
+    int32_t GetBayDoorRequest() const override { return doorRequest; }
     void OnActivate() override { log.push_back(name + " activate"); }
     void LeaveState() override { log.push_back(name + " leave"); }
     void Update(float dt) override {
@@ -57,6 +60,7 @@ public:
     bool manoeuvre = false;
     bool poppable = true;
     int32_t matches = 1;
+    int32_t doorRequest = 1;
 };
 
 } // namespace
@@ -278,6 +282,64 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheS
         lead->Step(kStep);
     ASSERT_EQ(leadBot.CommandCount(), 1);
     EXPECT_STREQ(leadBot.TopCommand()->GetName(), "moveto");
+}
+
+TEST_F(PilotBotStackTest, TheTopmostDoorWishSetsTheBayDoorsAndAWingmanWithoutOneFollowsItsLeader) {
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, nullptr);
+    StateBufferFlip buffers;
+    // Both planes carry a load in the bay; the records they show hold their doors as given.
+    auto show = [&](MPlane* plane, bool doorsOpen) {
+        plane->PartAnims()->bayDoor.currentState = doorsOpen ? 1.0f : 0.0f;
+        plane->UpdateHudFlags();
+        buffers.Next();
+        plane->UpdateHudFlags();
+    };
+    for (MPlane* plane : {lead, wing}) {
+        auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
+        bay->bombBay = true;
+        plane->AddWeaponPlatform(std::move(bay));
+        show(plane, false);
+    }
+    ProbeCmd* leadCmd = Push(*lead->PilotBot(), "lead");
+    ProbeCmd* below = Push(*wing->PilotBot(), "below");
+    below->poppable = false;
+    ProbeCmd* top = Push(*wing->PilotBot(), "top", true);
+    auto decide = [](MPlane* plane) {
+        plane->PilotBot()->Update(kStep);
+        plane->PilotBot()->Update(kStep);
+    };
+    const struct {
+        int32_t top;
+        int32_t below;
+        bool leaderDoorsOpen;
+        int32_t state;
+        bool target;
+    } cases[] = {
+        // The first wish from the top decides.
+        {1, 2, false, 2, true},
+        {0, 2, true, 0, false},
+        // No wish: the wingman's doors go with the leader's.
+        {1, 1, false, 1, false},
+        {1, 1, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        top->doorRequest = c.top;
+        below->doorRequest = c.below;
+        show(lead, c.leaderDoorsOpen);
+        decide(wing);
+        EXPECT_EQ(wing->aiBayDoorState, c.state) << c.top << c.below << c.leaderDoorsOpen;
+        EXPECT_EQ(wing->bayDoorTrgState, c.target) << c.top << c.below << c.leaderDoorsOpen;
+    }
+    // The leader has no one to follow: without a wish its doors stay shut.
+    decide(lead);
+    EXPECT_EQ(lead->aiBayDoorState, 1);
+    EXPECT_FALSE(lead->bayDoorTrgState);
+    leadCmd->doorRequest = 2;
+    decide(lead);
+    EXPECT_TRUE(lead->bayDoorTrgState);
 }
 
 TEST_F(PilotBotStackTest, AWingmansHoldMayBePoppedAfterTenDecisionsAndASavedHoldIsNotRebuilt) {
