@@ -305,6 +305,19 @@ TEST_F(ShipSoundsTest, TheEngineFollowsTheOrderAtTheSmoothRateTheBowWaveTheSpeed
     EXPECT_FALSE(s.engineEvent || s.sonarEvent || s.bowWaveEvent || s.propellerEvent);
 }
 
+// Leaving the scene: the sounds stop with the ship's other effects.
+TEST_F(ShipSoundsTest, ARemovedShipFallsSilent) {
+    const cRefPtr<cEffectDef> engine = Effect("Engine");
+    SetRef(shipClass->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], engine.Get());
+    MDestroyerShip& s = Launch();
+    s.CreateSounds();
+    ASSERT_TRUE(s.engineEvent);
+    cRefPtr<cSoundObject> playing(Played(s.engineEvent));
+    s.OnRemoved();
+    EXPECT_FALSE(s.engineSound || s.engineEvent);
+    EXPECT_TRUE(playing->stopRequested);
+}
+
 TEST_F(ShipSoundsTest, AnEffectWithoutAPartNamedSoundGivesNoEvent) {
     ASSERT_EQ(context.DoString(R"(Unnamed = { Name = "Unnamed", { Type = "Sound", Autostart = true,
         Sample = "sound/ship/ping.fsb" } })"),
