@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDECK_TESTS=OFF >/dev/null
 cmake --build build/release --target vardeck
 # The demo's sounds are synthesised by our own tool, once.
-[ -f data/sound/gui/error.fsb ] && [ -f data/sound/music/patrol.wav ] && [ -f data/sound/effects/thunder.fsb ] || python3 tools/sound/make-sound-banks.py
+[ -f data/sound/gui/error.fsb ] && [ -f data/sound/music/patrol.wav ] && [ -f data/sound/effects/thunder.fsb ] && [ -f data/sound/ships/ships.fev ] || python3 tools/sound/make-sound-banks.py
 program="$PWD/build/release/vardeck"
 # The game reads its files from the data folder, once the project has one.
 if [ -d data ]; then cd data; fi

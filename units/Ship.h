@@ -121,6 +121,9 @@ public:
     // The vehicle's activation, then the ship's: maximum speed, the hull on the game's physics
     // scene, the creation properties ("StartSpeed"), the compartments and the propeller nodes.
     void Activate() override;
+    // Leaving the scene: the hull collides with nothing more and the effects play out; then the
+    // vehicle's removal.
+    void OnRemoved() override;
     // Builds the hull on the scene (the game's scene at activation; tests give their own).
     virtual void CreateHull(Dyn::Scene* scene);
     // The ship's class, or null.

@@ -1,5 +1,6 @@
 #include "platform/sound/EventProjectFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
@@ -11,6 +12,8 @@ namespace {
 constexpr size_t kMaxName = 255;
 constexpr size_t kMaxEntries = 1024;
 constexpr int kMaxDepth = 16;
+// Sixteen times the pitch is four octaves: more is a damaged file, not a sound.
+constexpr float kMaxDriveFactor = 16.0f;
 
 class cWords {
 public:
@@ -62,6 +65,22 @@ bool ReadNumber(cWords& words, float& value, std::string& error) {
     return true;
 }
 
+bool ReadDrive(cWords& words, sEventInfo& event, sEventParameterDrive sEventParameterInfo::*which, std::string& error) {
+    if (event.parameters.empty()) {
+        error = "pitch or volume before any parameter";
+        return false;
+    }
+    sEventParameterDrive drive;
+    if (!ReadNumber(words, drive.low, error) || !ReadNumber(words, drive.high, error)) return false;
+    if (drive.low < 0.0f || drive.high < 0.0f || drive.low > kMaxDriveFactor || drive.high > kMaxDriveFactor) {
+        error = "pitch or volume factor outside 0..16";
+        return false;
+    }
+    drive.on = true;
+    event.parameters.back().*which = drive;
+    return true;
+}
+
 bool ReadEvent(cWords& words, sEventInfo& event, std::string& error) {
     if (!ReadName(words, event.name, error)) return false;
     for (;;) {
@@ -95,6 +114,17 @@ bool ReadEvent(cWords& words, sEventInfo& event, std::string& error) {
                 return false;
             }
             event.parameters.push_back(parameter);
+        } else if (Is(word, "distance")) {
+            if (!ReadNumber(words, event.minDistance, error) || !ReadNumber(words, event.maxDistance, error))
+                return false;
+            if (event.minDistance < 0.0f || event.minDistance > event.maxDistance) {
+                error = "distances negative or out of order";
+                return false;
+            }
+        } else if (Is(word, "pitch")) {
+            if (!ReadDrive(words, event, &sEventParameterInfo::pitch, error)) return false;
+        } else if (Is(word, "volume")) {
+            if (!ReadDrive(words, event, &sEventParameterInfo::volume, error)) return false;
         } else {
             error = "unknown word in event: " + word.substr(0, 32);
             return false;
@@ -133,6 +163,14 @@ bool ReadGroup(cWords& words, sEventGroupInfo& group, int depth, std::string& er
 }
 
 } // namespace
+
+float sEventParameterInfo::Factor(const sEventParameterDrive& drive, float value) const {
+    if (!drive.on) return 1.0f;
+    const float range = maximum - minimum;
+    if (!(range > 0.0f)) return drive.low;
+    const float t = std::clamp((value - minimum) / range, 0.0f, 1.0f);
+    return drive.low + (drive.high - drive.low) * t;
+}
 
 const sEventGroupInfo* sEventGroupInfo::FindGroup(const std::string& wanted) const {
     for (const sEventGroupInfo& group : groups)

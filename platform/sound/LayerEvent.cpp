@@ -12,11 +12,15 @@ cLayerEvent::cLayerEvent(cSoundLibrary* owner, const sEventInfo& eventInfo)
     for (size_t i = 0; i < info.parameters.size(); ++i)
         values[i] = info.parameters[i].minimum;
     library->CreateChannelGroup(info.name.c_str(), &group);
+    // The drives at the parameters' minimums hold from the start.
+    ApplyDrives();
     const uint32_t mode = FMOD_SOFTWARE | (info.is3D ? FMOD_3D : FMOD_2D) | (loops ? FMOD_LOOP_NORMAL : 0u);
     for (const std::string& layer : info.layers) {
         cLayerSound* bank = nullptr;
         library->LoadSoundFile(layer.c_str(), mode, &bank);
-        if (bank) banks.push_back(bank);
+        if (!bank) continue;
+        if (info.is3D) bank->Set3DMinMaxDistance(info.minDistance, info.maxDistance);
+        banks.push_back(bank);
     }
 }
 
@@ -56,12 +60,28 @@ SoundResult cLayerEvent::SetPaused(bool value) {
 
 SoundResult cLayerEvent::SetPitch(float pitch) {
     if (!group) return FMOD_ERR_INVALID_HANDLE;
-    return group->SetPitch(std::max(0.0f, 1.0f + pitch));
+    ownPitch = std::max(0.0f, 1.0f + pitch);
+    ApplyDrives();
+    return FMOD_OK;
 }
 
 SoundResult cLayerEvent::SetVolume(float volume) {
     if (!group) return FMOD_ERR_INVALID_HANDLE;
-    return group->SetVolume(volume);
+    ownVolume = volume;
+    ApplyDrives();
+    return FMOD_OK;
+}
+
+void cLayerEvent::ApplyDrives() {
+    if (!group) return;
+    float pitch = ownPitch, volume = ownVolume;
+    for (size_t i = 0; i < info.parameters.size(); ++i) {
+        const sEventParameterInfo& parameter = info.parameters[i];
+        pitch *= parameter.Factor(parameter.pitch, values[i]);
+        volume *= parameter.Factor(parameter.volume, values[i]);
+    }
+    group->SetPitch(pitch);
+    group->SetVolume(volume);
 }
 
 SoundResult cLayerEvent::Set3DAttributes(const sSoundVector& position, const sSoundVector& velocity,
@@ -106,6 +126,7 @@ SoundResult cLayerEvent::SetParameterValue(int32_t index, float value) {
     const sEventParameterInfo& parameter = info.parameters[static_cast<size_t>(index)];
     values[static_cast<size_t>(index)] =
         std::clamp(std::isfinite(value) ? value : parameter.minimum, parameter.minimum, parameter.maximum);
+    if (parameter.pitch.on || parameter.volume.on) ApplyDrives();
     return FMOD_OK;
 }
 

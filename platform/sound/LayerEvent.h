@@ -2,7 +2,8 @@
 // An instance of an event of an event project: its layers play the sub-sound 0 of their sample
 // banks on channels of the library, inside a channel group of the event's own that carries its
 // volume and pitch. It plays while any layer plays; an event with a "Loop" parameter loops its
-// layers until that parameter is keyed off.
+// layers until that parameter is keyed off. Parameters that drive pitch or volume scale what the
+// owner sets by their factors.
 #include "platform/sound/EventProjectFile.h"
 #include "platform/sound/SoundLibrary.h"
 
@@ -39,6 +40,9 @@ public:
     const std::vector<ChannelId>& Channels() const { return channels; }
 
 private:
+    // The owner's pitch and volume times the factors of the driving parameters, to the group.
+    void ApplyDrives();
+
     cSoundLibrary* library;
     sEventInfo info;
     cLayerChannelGroup* group = nullptr;
@@ -47,6 +51,9 @@ private:
     std::vector<float> values;
     bool paused = false;
     bool loops = false;
+    // As the owner set them: 1 + its pitch, and its volume.
+    float ownPitch = 1.0f;
+    float ownVolume = 1.0f;
 };
 
 } // namespace platform

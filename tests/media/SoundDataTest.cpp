@@ -1,35 +1,18 @@
 // The demo's sound data as the game reads it: the setup file of the data folder and the sounds our
 // bank builder makes.
-#include "TestPaths.h"
 #include "media/MusicManager.h"
 #include "media/SoundBank.h"
 #include "media/SoundBankCache.h"
 #include "media/SoundEvent.h"
 #include "support/SoundFixture.h"
-#include "support/Tools.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
-std::string ReadSource(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SoundData, TheBankBuildersSoundsAndTheDemoSetupPlay) {
-    const std::string setup = ReadSource("data/sound/soundsetup.lua");
-    ASSERT_FALSE(setup.empty());
-    cSoundFixture f(setup.c_str());
-    ASSERT_TRUE(RunIn(f.folder.Path(),
-                      std::string(kPythonTool) + " '" + VARDECK_SOURCE_DIR + "/tools/sound/make-sound-banks.py' ."));
-    delete f.system; // again, with the builder's error sound
-    f.system = new cSoundSystemFmod(false);
+    cSoundFixture f;
+    ASSERT_TRUE(f.UseDemoData());
     cSoundSystem* s = f.system;
     for (const char* name : {"InGameGUI", "InPauseGUI", "3DEffect", "Warnings", "Sonar", "GUITestSpeech", "GUIMusic"})
         EXPECT_GE(s->FindCategory(name), 0) << name;

@@ -35,6 +35,14 @@ group guns
     event plain 3d
       layer sound/events/shot.fsb
     end
+    event motor 3d
+      distance 40 5000
+      layer sound/events/shot.fsb
+      parameter load 0 1
+      parameter rpm 0 1000
+        pitch 0.5 1.5
+        volume 0.2 1
+    end
 end
 )";
 
@@ -101,6 +109,40 @@ TEST_F(SoundEventTest, ParametersAreSentOnceAndOnlyTheEventsOwn) {
     EXPECT_EQ(plain->FindParameter("rpm").name.Length(), 0); // no parameters: a zero record
 }
 
+TEST_F(SoundEventTest, ADrivingParameterScalesThePitchAndVolumeTheOwnerSets) {
+    cRefPtr<cSoundObject> motor = Play("sound/events/weapons.fev:weapons/guns/motor");
+    ASSERT_TRUE(motor);
+    auto* event = static_cast<cSoundEvent*>(motor.Get());
+    f.Step(0.05f);
+    ASSERT_NE(event->event, nullptr);
+    const cLayerChannelGroup* group = event->event->GetChannelGroup();
+    ASSERT_NE(group, nullptr);
+    // At rest the factors of the minimum of "rpm" hold (pitch 0.5, volume 0.2); "load" drives nothing.
+    float idleVolume = 0.0f;
+    group->GetVolume(&idleVolume);
+    const float idlePitch = group->EffectivePitch();
+    ASSERT_GT(idleVolume, 0.0f);
+    const struct {
+        float rpm;
+        float pitch;
+        float volume;
+    } cases[] = {{0.0f, 1.0f, 1.0f}, {500.0f, 2.0f, 3.0f}, {1000.0f, 3.0f, 5.0f}, {4000.0f, 3.0f, 5.0f}};
+    for (const auto& c : cases) {
+        motor->SetParameter(1, c.rpm);
+        motor->SetParameter(0, 0.7f);
+        f.Step(0.05f);
+        float volume = 0.0f;
+        group->GetVolume(&volume);
+        EXPECT_NEAR(group->EffectivePitch() / idlePitch, c.pitch, 1e-4f) << c.rpm;
+        EXPECT_NEAR(volume / idleVolume, c.volume, 1e-4f) << c.rpm;
+    }
+    // The owner's own pitch still counts, times the drive.
+    motor->pitch = 2.0f;
+    motor->refresh = true;
+    f.Step(0.05f);
+    EXPECT_NEAR(group->EffectivePitch() / idlePitch, 6.0f, 1e-4f);
+}
+
 TEST_F(SoundEventTest, StoppingReleasesTheLoopOrStopsAtOnce) {
     cRefPtr<cSoundObject> burst = Play("sound/events/weapons.fev:weapons/guns/burst");
     cRefPtr<cSoundObject> single = Play("sound/events/weapons.fev:weapons/guns/single");
@@ -165,6 +207,12 @@ TEST_F(SoundEventTest, DamagedProjectsAreRefusedWithAReason) {
         "fev 1 group a event e parameter p 0 nan end end",
         "fev 1 event e end",
         "fev 1 group a weird end",
+        "fev 1 group a event e pitch 1 2 end end",
+        "fev 1 group a event e parameter p 0 1 volume -1 2 end end",
+        "fev 1 group a event e parameter p 0 1 pitch 1 17 end end",
+        "fev 1 group a event e parameter p 0 1 pitch 1 end end",
+        "fev 1 group a event e distance 50 10 end end",
+        "fev 1 group a event e distance -1 10 end end",
     };
     for (const char* text : cases) {
         sEventGroupInfo root;
@@ -178,7 +226,13 @@ TEST_F(SoundEventTest, DamagedProjectsAreRefusedWithAReason) {
     sEventGroupInfo root;
     std::string error;
     EXPECT_FALSE(ReadEventProjectFile(deep.data(), deep.size(), root, error));
-    EXPECT_TRUE(ReadEventProjectFile(kProject, std::strlen(kProject), root, error)) << error;
+    ASSERT_TRUE(ReadEventProjectFile(kProject, std::strlen(kProject), root, error)) << error;
+    const sEventInfo* motor = root.FindGroup("guns")->FindEvent("motor");
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->minDistance, 40.0f);
+    EXPECT_EQ(motor->maxDistance, 5000.0f);
+    EXPECT_TRUE(motor->parameters[1].pitch.on && motor->parameters[1].volume.on);
+    EXPECT_FALSE(motor->parameters[0].pitch.on || motor->parameters[0].volume.on);
 }
 
 } // namespace

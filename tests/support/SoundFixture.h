@@ -1,16 +1,20 @@
 #pragma once
 // A sound system on the loopback output over a temporary data folder: the setup file and the
 // banks a test writes are what the system reads.
+#include "TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystemFmod.h"
 #include "support/SoundBankBytes.h"
 #include "support/TempFolder.h"
+#include "support/Tools.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,22 @@ public:
     }
     cSoundFixture(const cSoundFixture&) = delete;
     cSoundFixture& operator=(const cSoundFixture&) = delete;
+
+    // The demo's own sound data: its setup file, and the banks and events our bank builder makes;
+    // the system is made again over them. False when the builder failed.
+    bool UseDemoData() {
+        delete system;
+        system = nullptr;
+        delete cSoundContainer::Instance();
+        std::ifstream setup(std::string(VARDECK_SOURCE_DIR) + "/data/sound/soundsetup.lua");
+        std::stringstream setupText;
+        setupText << setup.rdbuf();
+        folder.Write("sound/soundsetup.lua", setupText.str());
+        const bool built = RunIn(folder.Path(), std::string(kPythonTool) + " '" + VARDECK_SOURCE_DIR +
+                                                    "/tools/sound/make-sound-banks.py' .");
+        system = new cSoundSystemFmod(false);
+        return built && !setupText.str().empty();
+    }
 
     void Write(const std::string& name, const std::string& bytes) const { folder.Write(name, bytes); }
     std::string Read(const std::string& name) const { return folder.Read(name); }

@@ -4,7 +4,8 @@ files, an event project (".fev") with one 3-D event, and a music stream (WAV) of
 sets with its channel-set ".def".
 
 Every sound is synthesised here: a tone, filtered noise for the sea and the wind, a chirp for the
-error sound and a short 3-D effect, a thunder rumble, and two chord loops for the music. The bank
+error sound and a short 3-D effect, a thunder rumble, the ships' engine, propeller, bow-wave and
+sonar loops with the event project that drives them, and two chord loops for the music. The bank
 layout is documented in platform/sound/SoundBankFile.h:
 "VSB1", a sub-sound count, a 24-byte entry per sub-sound (rate, channels, frames, loop start, loop
 end, flags) and then 16-bit little-endian samples.
@@ -106,6 +107,146 @@ def thunder(seconds, amplitude, seed):
     return to_pcm((v / peak for v in values), amplitude)
 
 
+def looped_noise(n, smoothing, seed):
+    """n samples of noise through a one-pole low-pass, peak 1, whose end runs into its start (the
+    tail of a longer run is faded over the head)."""
+    rng = random.Random(seed)
+    fade = RATE // 10
+    values, state = [], 0.0
+    for _ in range(n + fade):
+        state += smoothing * (rng.uniform(-1.0, 1.0) - state)
+        values.append(state)
+    for i in range(fade):
+        w = i / fade
+        values[i] = values[i] * w + values[n + i] * (1 - w)
+    values = values[:n]
+    peak = max(abs(v) for v in values) or 1.0
+    return [v / peak for v in values]
+
+
+def looped(frequency, n):
+    """The frequency nearest to the one asked that fills n samples with whole cycles, so that a
+    loop of n samples joins without a click."""
+    return max(1, round(frequency * n / RATE)) * RATE / n
+
+
+def normalised(values, amplitude):
+    peak = max(abs(v) for v in values) or 1.0
+    return to_pcm((v / peak for v in values), amplitude)
+
+
+def turbine(seconds, amplitude, seed):
+    """A ship's engine room: a deep rumble under a hum of three harmonics that beats slowly."""
+    n = int(RATE * seconds)
+    rumble = looped_noise(n, 0.02, seed)
+    f0, beat = looped(48, n), looped(3, n)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        hum = (math.sin(2 * math.pi * f0 * t) + 0.5 * math.sin(4 * math.pi * f0 * t) +
+               0.25 * math.sin(6 * math.pi * f0 * t)) * (0.8 + 0.2 * math.sin(2 * math.pi * beat * t))
+        values.append(0.6 * rumble[i] + 0.4 * hum)
+    return normalised(values, amplitude)
+
+
+def propeller(seconds, amplitude, seed):
+    """Churned water: noise that swells with every blade passing, over a low thump."""
+    n = int(RATE * seconds)
+    churn = looped_noise(n, 0.12, seed)
+    blades, thump = looped(7, n), looped(28, n)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        swell = max(0.0, math.sin(2 * math.pi * blades * t)) ** 2
+        values.append(churn[i] * (0.4 + 0.6 * swell) + 0.3 * math.sin(2 * math.pi * thump * t) * swell)
+    return normalised(values, amplitude)
+
+
+def bow_wave(seconds, amplitude, seed):
+    """Water parted by the bow: a hiss and a deeper wash that rise and fall with a slow swell."""
+    n = int(RATE * seconds)
+    hiss = looped_noise(n, 0.4, seed)
+    wash = looped_noise(n, 0.04, seed + 1)
+    swell = looped(0.5, n)
+    values = []
+    for i in range(n):
+        level = 0.7 + 0.3 * math.sin(2 * math.pi * swell * i / RATE)
+        values.append((0.35 * hiss[i] + 0.65 * wash[i]) * level)
+    return normalised(values, amplitude)
+
+
+def motor(seconds, amplitude, seed):
+    """A submarine's electric motors: a whine with its octave over a faint hiss."""
+    n = int(RATE * seconds)
+    hiss = looped_noise(n, 0.3, seed)
+    f0 = looped(190, n)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        values.append(math.sin(2 * math.pi * f0 * t) + 0.3 * math.sin(4 * math.pi * f0 * t) + 0.2 * hiss[i])
+    return normalised(values, amplitude)
+
+
+def sonar(seconds, amplitude):
+    """One ping and its fainter echo, then silence until the loop pings again."""
+    n = int(RATE * seconds)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        ping = min(1.0, t / 0.005) * math.exp(-t / 0.25)
+        echo = 0.25 * min(1.0, max(0.0, t - 1.2) / 0.01) * math.exp(-max(0.0, t - 1.2) / 0.3) if t >= 1.2 else 0.0
+        values.append((ping + echo) * math.sin(2 * math.pi * 1400 * t))
+    return to_pcm(values, amplitude)
+
+
+# The ships' events: "rpm" (the engine order, 0..1) and "param00" (the speed over the top speed)
+# raise their pitch and level; the game sets them as fractions of these ranges.
+SHIP_EVENTS = """fev 1
+# the ships' engines, propellers, bow waves and sonar
+group ship
+    event engine 3d
+        distance 60 3000
+        layer sound/ships/turbine.fsb
+        parameter rpm 0 1
+            pitch 0.6 1.3
+            volume 0.35 1
+        parameter Loop 0 1
+    end
+    event propeller 3d
+        distance 40 2000
+        layer sound/ships/propeller.fsb
+        parameter rpm 0 1
+            pitch 0.5 1.4
+            volume 0.1 1
+        parameter Loop 0 1
+    end
+    event bowwave 3d
+        distance 40 2000
+        layer sound/ships/bowwave.fsb
+        parameter param00 0 1
+            pitch 0.8 1.2
+            volume 0 1
+        parameter Loop 0 1
+    end
+    event sonar 3d
+        distance 100 5000
+        layer sound/ships/sonar.fsb
+        parameter Loop 0 1
+    end
+end
+group submarine
+    event engine 3d
+        distance 30 1500
+        layer sound/ships/motor.fsb
+        parameter rpm 0 1
+            pitch 0.5 1.5
+            volume 0.2 0.8
+        parameter Loop 0 1
+    end
+end
+"""
+
+
 def write(folder, name, data, definition):
     path = os.path.join(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -154,6 +295,12 @@ def main():
         f.write('fev 1\n# the demo\'s event project\ngroup engines\n'
                 '    event boat 3d\n        layer sound/events/engine.fsb\n'
                 '        parameter rpm 0 3000\n        parameter Loop 0 1\n    end\nend\n')
+    ship_loops = [('turbine', turbine(2.0, 0.8, 5)), ('propeller', propeller(2.0, 0.7, 6)),
+                  ('bowwave', bow_wave(3.0, 0.7, 7)), ('motor', motor(2.0, 0.6, 8)), ('sonar', sonar(4.0, 0.6))]
+    for name, samples in ship_loops:
+        write(folder, 'ships/%s.fsb' % name, bank([(RATE, 1, samples, 0, 0, True)]), '3D\nLoop\n')
+    with open(os.path.join(folder, 'ships/ships.fev'), 'w') as f:
+        f.write(SHIP_EVENTS)
     music(os.path.join(folder, 'music/patrol.wav'), 8.0)
     with open(os.path.join(folder, 'music/patrol.def'), 'w') as f:
         f.write('Channels\n    calm stereo\n    tense stereo\nend\nVolume 0.8\nLoop\n')

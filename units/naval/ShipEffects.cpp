@@ -12,6 +12,7 @@
 #include "scene/MeshSubset.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/EntityModel.h"
+#include "units/naval/ShipHull.h"
 #include "world/device/Device.h"
 #include "world/device/DeviceClass.h"
 #include "world/scene/Flag.h"
@@ -82,6 +83,12 @@ void MShip::UpdateEffectVisibility(float directionFactor) {
         SetStrength(extra, v);
     for (const cRefPtr<cEffect>& bubbles : sinkEffects)
         SetStrength(bubbles, v);
+}
+
+void MShip::OnRemoved() {
+    if (hull) hull->DisableCollision();
+    StopAllEffects();
+    MVehicle::OnRemoved();
 }
 
 void MShip::StopAllEffects() {

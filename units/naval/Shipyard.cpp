@@ -282,6 +282,26 @@ bool MShipyard::IsHangarLiving(const ShipyardHangar& hangar) const {
     return building && building->active && !building->deadMeat && !building->removalPending && !building->frozen;
 }
 
+ShipyardSlot MShipyard::GetSlot(int32_t index) const {
+    return ValidSlot(index) ? slots[static_cast<size_t>(index)] : ShipyardSlot{};
+}
+
+ShipyardStockEntry MShipyard::GetStockEntry(int32_t index) const {
+    return index >= 0 && index < static_cast<int32_t>(stock.size()) ? stock[static_cast<size_t>(index)]
+                                                                    : ShipyardStockEntry{};
+}
+
+SEntity* MShipyard::GetFirstLivingHangarObject() const {
+    for (const ShipyardHangar& hangar : hangars)
+        if (IsHangarLiving(hangar)) return GetObjectById(hangar.object);
+    return nullptr;
+}
+
+void MShipyard::CollectLivingHangars(std::vector<ShipyardHangar>& list) const {
+    for (const ShipyardHangar& hangar : hangars)
+        if (IsHangarLiving(hangar)) list.push_back(hangar);
+}
+
 int32_t MShipyard::FindFreeHangar() const {
     for (size_t i = 0; i < hangars.size(); ++i)
         if (!hangars[i].entity && IsHangarLiving(hangars[i])) return static_cast<int32_t>(i);

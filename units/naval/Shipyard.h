@@ -114,6 +114,14 @@ public:
     // The first free hangar (its building living, no unit on its path), or -1.
     int32_t FindFreeHangar() const;
     bool IsHangarLiving(const ShipyardHangar& hangar) const;
+    // Copies for the screens and the scripts; an index outside the lists gives an empty record.
+    ShipyardSlot GetSlot(int32_t index) const;
+    ShipyardStockEntry GetStockEntry(int32_t index) const;
+    // The first living hangar building in list order, or none.
+    SEntity* GetFirstLivingHangarObject() const;
+    // Appends every hangar whose building lives (ships keeping a launch area clear, objectives).
+    void CollectLivingHangars(std::vector<ShipyardHangar>& list) const;
+    MWeaponGameUnit* GetGameUnit() const { return gameUnitPart.get(); }
 
     // --- Slots (the messages' handlers) ---
     void ChangeSlotClass(int32_t slot, bool forward);

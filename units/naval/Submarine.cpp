@@ -10,6 +10,8 @@
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
+#include "render/PostProcessPipeline.h"
+#include "render/post/DisplacementEffect.h"
 #include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
@@ -57,11 +59,28 @@ void PeriscopeController::Update(float) {
 MSubmarine::MSubmarine(bool lowRange, int32_t wantedId) : MShip(kTypeCode, lowRange, wantedId) {}
 
 MSubmarine::~MSubmarine() {
+    ReleaseWaterOverlays();
     // The wake plays out without the submarine.
     if (periscopeWaveEffect) {
         periscopeWaveEffect->Stop();
         periscopeWaveEffect->autoRelease = true;
     }
+}
+
+void MSubmarine::OnRemoved() {
+    if (periscopeWaveEffect) {
+        periscopeWaveEffect->Stop();
+        periscopeWaveEffect->autoRelease = true;
+        periscopeWaveEffect.Reset();
+    }
+    periscopeController.reset();
+    ReleaseWaterOverlays();
+    MShip::OnRemoved();
+}
+
+int32_t MSubmarine::GetAvoidZoneClass() const {
+    const MSubmarineClass* cls = SubmarineClass();
+    return cls ? cls->avoidZoneLevels[static_cast<size_t>(std::clamp(depthLevel, 0, kLevels - 1))] : 0;
 }
 
 const MSubmarineClass* MSubmarine::SubmarineClass() const {
@@ -95,6 +114,9 @@ void MSubmarine::ComputeDepthHeights() {
 void MSubmarine::Activate() {
     MShip::Activate();
     FindWaterFlowNode();
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    cDisplacementEffect* displacement = pipeline ? pipeline->GetDisplacementEffect() : nullptr;
+    FindWaterDistortionNode(displacement ? displacement->GetScene() : nullptr);
     // The periscope.
     periscopeNode = nullptr;
     periscopeController.reset();
@@ -356,6 +378,8 @@ void MSubmarine::Update(float dt) {
     MShip::Update(dt);
     // Before the overlays: they take this frame's height as the last one.
     SpawnDiveBubbles();
+    UpdateCameraWaterEntry();
+    UpdateWaterDistortion();
     UpdateWaterFlow(dt);
     UpdatePeriscope(dt);
 }
@@ -365,52 +389,6 @@ int32_t MSubmarine::SpawnDiveBubbles() {
     if (!hull || !(height > -15.0f && height < -3.0f) || !(height < previousHeight)) return 0;
     if (RandomUInt(1) % 15 != 0) return 0;
     return hull->SpawnSinkEffect();
-}
-
-void MSubmarine::FindWaterFlowNode() {
-    waterFlowNode = nullptr;
-    if (modelRoot) {
-        std::vector<c3dNode*> found;
-        modelRoot->CollectByName(found, cString("waterflow"));
-        if (found.size() == 1) {
-            waterFlowNode = found.front();
-            waterFlowNode->SetDissolve(0.0f, false);
-        }
-    }
-    previousHeight = 0.0f;
-    waterFlowRunning = false;
-    waterFlowTime = 0.0f;
-    waterFlowDuration = 1.5f;
-    waterFlowStartHeight = 0.0f;
-    waterFlowFadeIn = 0.0f;
-}
-
-void MSubmarine::UpdateWaterFlow(float dt) {
-    const float height = GetWorldPosition().y;
-    if (waterFlowNode) {
-        const bool rising = height > previousHeight;
-        if (rising && height > -15.0f && height < -4.0f && !waterFlowRunning && waterFlowTime == 0.0f) {
-            waterFlowNode->SetDissolve(1.0f, false);
-            waterFlowTime = waterFlowDuration;
-            waterFlowStartHeight = height;
-            waterFlowFadeIn = 0.0f;
-        }
-        if (waterFlowTime > 0.0f && (std::fabs(height) < 3.5f || height < previousHeight)) waterFlowRunning = true;
-        if (waterFlowRunning) {
-            waterFlowTime -= dt;
-            if (waterFlowTime <= 0.0f) {
-                waterFlowTime = 0.0f;
-                waterFlowStartHeight = 0.0f;
-                waterFlowFadeIn = 0.0f;
-                waterFlowRunning = false;
-                waterFlowNode->SetDissolve(0.0f, false);
-            } else {
-                waterFlowNode->SetDissolve(waterFlowDuration > 0.0f ? waterFlowTime / waterFlowDuration : 0.0f, false);
-            }
-        }
-    }
-    previousHeight = height;
-    waterFlowFadeIn = std::clamp(waterFlowFadeIn + 2.0f * dt, 0.0f, 1.0f);
 }
 
 void MSubmarine::BreakPeriscope() {

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the water-distortion overlay, the water-flow overlay's shader constants, the camera's
-// water-entry effect, the catapult and plane mounts and the AI-map layer are not there yet.
+// Minimal: the catapult and plane mounts and the AI-map layer are not there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
 // It breathes near the surface and uses up its air below; deep down it takes damage; it probes
@@ -14,6 +13,7 @@
 
 class MSubmarineClass;
 class c3dNode;
+class cScene;
 
 // Follows the periscope node: its world matrix and the submarine's velocity, every frame.
 class PeriscopeController {
@@ -46,6 +46,9 @@ public:
     // The ship's activation, then the periscope and the depth part: the level heights, and the
     // level from the scene's "Dive" (moved there at once) or "TargetDive", else the nearest one.
     void Activate() override;
+    // The periscope's wake plays out, its controller goes and the overlays return to the model;
+    // then the ship's removal.
+    void OnRemoved() override;
     void CreateHull(Dyn::Scene* scene) override;
     // MT_SUBMARINE_DIP_RISE and MT_SUBMARINE_DIP_RISE_SYNC; the rest go to the ship.
     bool HandleMessage(const MNetEntMsg& message) override;
@@ -59,6 +62,8 @@ public:
     // Clamped to 0..3 (a kamikaze submarine always takes 1); a change goes to the observers.
     void SetDepthLevel(int32_t level);
     int32_t GetDepthLevel() const { return depthLevel; }
+    // The class's avoid-zone depth class of the current level (0 without a class).
+    int32_t GetAvoidZoneClass() const;
     // The levels' heights from the class's depths (or the tuning's where a depth is negative).
     void ComputeDepthHeights();
     bool IsKamikaze() const;
@@ -85,20 +90,38 @@ public:
     // and -3 m, the hull throws a sink effect. Returns how many started (0 or 1).
     int32_t SpawnDiveBubbles();
 
-    // --- Water-flow overlay ---
+    // --- Water screen overlays ---
     // A film of water runs off the view as the submarine comes up: the model's one "waterflow"
     // node (none when there are more) shows from the first frame the submarine rises between
     // -15 and -4 m and fades over waterFlowDuration once it is near the surface (or sinks again).
+    // Its material reads the flow through "cStartHeight" and "cFadeIn".
     void FindWaterFlowNode();
     void UpdateWaterFlow(float dt);
+    // The model's one "waterdistortion" node leaves the model for the screen-displacement scene
+    // (the post-processing pipeline's, when it has one), where its "waterflowdist" material bends
+    // the picture by the flow's "cFade"; it keeps following its old parent. Without that scene
+    // the node stays in the model and there is no distortion.
+    void FindWaterDistortionNode(cScene* effectScene);
+    void UpdateWaterDistortion();
+    // The distortion node goes back under its parent, so that it goes with the model; and no
+    // material keeps reading this submarine's values.
+    void ReleaseWaterOverlays();
+    void ReleaseWaterDistortion();
+    // The game camera going under the water restarts the screen displacement.
+    void UpdateCameraWaterEntry();
     c3dNode* waterFlowNode = nullptr;
     bool waterFlowRunning = false;
     float waterFlowTime = 0.0f;
     float waterFlowDuration = 1.5f;
     float waterFlowStartHeight = 0.0f;
     float waterFlowFadeIn = 0.0f;
-    // The submarine's height in the last frame.
+    c3dNode* waterDistortionNode = nullptr;
+    c3dNode* distortionParent = nullptr;
+    cMatrix4 distortionLocalMatrix;
+    bool distortionActive = false;
+    // The submarine's height and the game camera's in the last frame.
     float previousHeight = 0.0f;
+    float previousCameraHeight = 0.0f;
 
     // --- Depth ---
     std::array<float, kLevels> depthHeights{};

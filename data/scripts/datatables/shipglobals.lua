@@ -119,6 +119,14 @@ ShipGlobals = {
 		RepairCrewLevelMultipliers = { 0.5, 0.75, 1, 1.25, 1.5, 2 },
 		RepairZoneMultiplier = 2, TorpedoRestockTime = 30,
 	},
+	-- How fast the engine sound follows the engine order (fraction of the order a second): a torpedo
+	-- boat's engines spin up quickly, a submarine's electric motors slowly.
+	Sounds = {
+		Ship = { EngineSoundSmoothRate = 0.2 },
+		TBoat = { EngineSoundSmoothRate = 0.4 },
+		Submarine = { EngineSoundSmoothRate = 0.15 },
+		ShipDeadMeatSoundTimeMin = 3, ShipDeadMeatSoundTimeMax = 6,
+	},
 	Submarine = {
 		SubmarineTorpedoRange = 3000, SubmarinePeriscopeLevel = 8, SubmarineMediumLevel = 20, SubmarineDeepLevel = 40,
 		SubmarineDepthDamage = 5, SubmarineDamageDepth = 60, SubmarineDepthSpeedMul = 0.7,

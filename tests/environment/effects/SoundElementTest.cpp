@@ -332,16 +332,7 @@ TEST_F(SoundElementTest, StoppingLetsALoopEndAndDestroyingThePartSilencesIt) {
 }
 
 TEST_F(SoundElementTest, TheDemosThunderIsOurToolsRumbleAndIsHeard) {
-    delete sound->system; // made again over the demo's setup and banks
-    sound->system = nullptr;
-    delete cSoundContainer::Instance();
-    std::ifstream setup(std::string(VARDECK_SOURCE_DIR) + "/data/sound/soundsetup.lua");
-    std::stringstream setupText;
-    setupText << setup.rdbuf();
-    sound->Write("sound/soundsetup.lua", setupText.str());
-    ASSERT_TRUE(RunIn(sound->folder.Path(),
-                      std::string(kPythonTool) + " '" + VARDECK_SOURCE_DIR + "/tools/sound/make-sound-banks.py' ."));
-    sound->system = new cSoundSystemFmod(false);
+    ASSERT_TRUE(sound->UseDemoData());
 
     std::ifstream effects(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/effects.lua");
     std::stringstream effectsText;

@@ -12,6 +12,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/ShaderDefinition.h"
 #include "render/Texture.h"
+#include "render/post/DisplacementEffect.h"
 #include "render/post/PostEffectTarget.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/resources/Texture2D.h"
@@ -259,4 +260,47 @@ TEST_F(PostProcessGlTest, WaterDropsOfASplashLieOnTheFinishedImage) {
     part->Stop();
     EXPECT_EQ(Frames(1), dry);
     g_Options.waterDrops = option;
+}
+
+// The water film of a surfacing submarine: a screen-sized mesh with the "waterflowdist" material in
+// the displacement scene bends the finished picture while the flow's time runs, and leaves it as it
+// was once the time is 0 and the damped field has died away.
+TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhileTheFlowRuns) {
+    StartScene();
+    if (IsSkipped()) return;
+    cPostProcessPipeline::sHDRSettings hdr;
+    hdr.adaptation = 0.0f;
+    pipeline->SetHDRSettings(hdr);
+    const std::vector<uint32_t> dry = Frames(2);
+
+    c3dObject* film =
+        CreateMeshObject(cString("waterdistortion"), cString("simple.mvfm"), cString("waterflowdist.mshd"), 4, 6, 2, 0);
+    ASSERT_NE(film, nullptr);
+    ASSERT_NE(film->GetMesh()->GetSubset(0)->GetMaterial(), nullptr);
+    // Position, normal and uv: two triangles over the whole screen.
+    const float v[6][8] = {{-1, -1, 0, 0, 0, 1, 0, 1}, {-1, 1, 0, 0, 0, 1, 0, 0}, {1, 1, 0, 0, 0, 1, 1, 0},
+                           {-1, -1, 0, 0, 0, 1, 0, 1}, {1, 1, 0, 0, 0, 1, 1, 0},  {1, -1, 0, 0, 0, 1, 1, 1}};
+    cD3DVertexBuffer* stream = film->GetMesh()->GetVertexStream(0);
+    uint8_t* data = stream->Lock(6);
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, v, sizeof(v));
+    stream->Unlock();
+    float fade = 0.0f;
+    film->GetMesh()->GetSubset(0)->GetMaterial()->SetConstantFloat("cFade", &fade);
+    pipeline->AddDistortion(film, nullptr);
+    ASSERT_EQ(film->GetScene(), pipeline->GetDisplacementEffect()->GetScene());
+
+    // No flow: nothing bends.
+    EXPECT_EQ(Frames(2), dry);
+    fade = 1.2f;
+    const std::vector<uint32_t> wet = Frames(3);
+    int32_t moved = 0;
+    for (size_t i = 0; i < wet.size(); ++i)
+        moved += wet[i] != dry[i] ? 1 : 0;
+    EXPECT_GT(moved, 200);
+    // Done: the field fades by 1.8 a frame; a dozen frames later the picture is dry again.
+    fade = 0.0f;
+    Frames(12);
+    EXPECT_EQ(Frames(1), dry);
+    film->Detach(); // out of the scene, and our reference goes
 }

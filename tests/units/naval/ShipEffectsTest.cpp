@@ -6,19 +6,26 @@
 #include "environment/EffectManager.h"
 #include "environment/effects/SoundElement.h"
 #include "media/SoundEvent.h"
+#include "platform/sound/LayerEvent.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/Submarine.h"
 #include "world/device/DeviceClass.h"
 #include "world/device/DeviceKinds.h"
 #include "world/device/Gun.h"
 
 #include "ShipFixture.h"
 #include "support/FileHelpers.h"
+#include "support/GameScript.h"
 #include "support/SoundFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -298,6 +305,19 @@ TEST_F(ShipSoundsTest, TheEngineFollowsTheOrderAtTheSmoothRateTheBowWaveTheSpeed
     EXPECT_FALSE(s.engineEvent || s.sonarEvent || s.bowWaveEvent || s.propellerEvent);
 }
 
+// Leaving the scene: the sounds stop with the ship's other effects.
+TEST_F(ShipSoundsTest, ARemovedShipFallsSilent) {
+    const cRefPtr<cEffectDef> engine = Effect("Engine");
+    SetRef(shipClass->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Engine)], engine.Get());
+    MDestroyerShip& s = Launch();
+    s.CreateSounds();
+    ASSERT_TRUE(s.engineEvent);
+    cRefPtr<cSoundObject> playing(Played(s.engineEvent));
+    s.OnRemoved();
+    EXPECT_FALSE(s.engineSound || s.engineEvent);
+    EXPECT_TRUE(playing->stopRequested);
+}
+
 TEST_F(ShipSoundsTest, AnEffectWithoutAPartNamedSoundGivesNoEvent) {
     ASSERT_EQ(context.DoString(R"(Unnamed = { Name = "Unnamed", { Type = "Sound", Autostart = true,
         Sample = "sound/ship/ping.fsb" } })"),
@@ -358,6 +378,72 @@ TEST_F(ShipSoundsTest, WakesStartWithTheTrailOfTheStartSpeedAndFunnelsTieToTheFi
     MDestroyerShip& s = Launch();
     s.CreateWakeEffects();
     EXPECT_TRUE(s.bowParticles[0] && s.bowParticles[1]);
+}
+
+std::string ReadDemoScript(const char* name) {
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(ShipSoundsTest, TheDemoDestroyerAndSubmarinePlayTheEventsOfOurBankBuilder) {
+    ASSERT_TRUE(sound->UseDemoData());
+    cGameScript game;
+    ASSERT_TRUE(game.Run(ReadDemoScript("effects.lua")));
+    ASSERT_TRUE(game.Run(ReadDemoScript("vehicleclass.lua")));
+
+    // The ship listens where it sails.
+    const auto listenAtShip = [this] { sound->Step(0.05f, 0.0f); };
+    const struct {
+        int32_t classIndex;
+        const char* engine;
+    } demo[] = {{3, "sound/ships/ships.fev:ships/ship/engine"}, {12, "sound/ships/ships.fev:ships/submarine/engine"}};
+    for (const auto& d : demo) {
+        SCOPED_TRACE(d.classIndex);
+        MVehicleClass* cls = GetVehicleClass(d.classIndex, false);
+        ASSERT_NE(cls, nullptr);
+        std::unique_ptr<MShip> unit;
+        if (d.classIndex == 12)
+            unit = std::make_unique<MSubmarine>();
+        else
+            unit = std::make_unique<MDestroyerShip>();
+        MShip& s = *unit;
+        s.SetVehicleClass(cls);
+        s.maxSpeed = 10.0f;
+        s.CreateSounds();
+        const struct {
+            const cRefPtr<cEffectPartBase>& part;
+            const char* parameter;
+        } events[] = {
+            {s.engineEvent, "rpm"}, {s.propellerEvent, "rpm"}, {s.bowWaveEvent, "param00"}, {s.sonarEvent, nullptr}};
+        for (const auto& e : events) {
+            const auto* event = dynamic_cast<cSoundEvent*>(Played(e.part));
+            ASSERT_NE(event, nullptr);
+            ASSERT_NE(event->resource->eventInfo, nullptr) << event->resource->defPath.CStr();
+            // Driven by its own parameter, not the fallback to the first.
+            if (e.parameter) EXPECT_STREQ(event->FindParameter(e.parameter).name.CStr(), e.parameter);
+        }
+        EXPECT_STREQ(dynamic_cast<cSoundEvent*>(Played(s.engineEvent))->resource->defPath.CStr(), d.engine);
+
+        // The engine is heard; at full power its event plays higher and louder than at rest (the
+        // mix's compressor evens out what reaches the output).
+        listenAtShip();
+        EXPECT_GT(sound->OutputRms(), 1e-4);
+        const platform::cLayerChannelGroup* engine =
+            dynamic_cast<cSoundEvent*>(Played(s.engineEvent))->event->GetChannelGroup();
+        float idleVolume = 0.0f, fullVolume = 0.0f;
+        engine->GetVolume(&idleVolume);
+        const float idlePitch = engine->EffectivePitch();
+        s.helm.thrust = 1.0f;
+        for (int32_t i = 0; i < 200; ++i)
+            s.UpdateEngineSound(0.05f);
+        listenAtShip();
+        engine->GetVolume(&fullVolume);
+        EXPECT_GT(fullVolume, idleVolume * 1.5f);
+        EXPECT_GT(engine->EffectivePitch(), idlePitch * 1.5f);
+        s.StopAllEffects();
+    }
 }
 
 } // namespace

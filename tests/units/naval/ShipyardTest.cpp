@@ -145,6 +145,33 @@ TEST_F(ShipyardTest, TwoSlotsShareOneHangarAndNamesComeInTurn) {
     EXPECT_EQ(yard->stock[0].count, 1);
 }
 
+// The screens' and scripts' queries: copies of slots and stock (an empty record outside the lists)
+// and the living hangars, which a dead building leaves.
+TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
+    yard->AddStock(3, 2, "One");
+    yard->ChangeSlotClass(1, true);
+    EXPECT_EQ(yard->GetSlot(1).state, ShipyardSlotState::Chosen);
+    EXPECT_EQ(yard->GetStockEntry(0).count, 1);
+    EXPECT_EQ(yard->GetStockEntry(0).names.size(), 1u);
+    for (int32_t outside : {-1, 2, 1000}) {
+        EXPECT_EQ(yard->GetSlot(outside).state, ShipyardSlotState::Empty) << outside;
+        EXPECT_EQ(yard->GetSlot(outside).vehicleClass, nullptr) << outside;
+        EXPECT_EQ(yard->GetStockEntry(outside).count, 0) << outside;
+    }
+    // A second hangar without a building comes after the living one.
+    yard->hangars.push_back({0, static_cast<uint16_t>(path.Id()), 0});
+    std::vector<ShipyardHangar> living;
+    yard->CollectLivingHangars(living);
+    ASSERT_EQ(living.size(), 1u);
+    EXPECT_EQ(living[0].object, building.Id());
+    EXPECT_EQ(yard->GetFirstLivingHangarObject(), &building);
+    building.deadMeat = true;
+    living.clear();
+    yard->CollectLivingHangars(living);
+    EXPECT_TRUE(living.empty());
+    EXPECT_EQ(yard->GetFirstLivingHangarObject(), nullptr);
+}
+
 TEST_F(ShipyardTest, ClassesStepThroughTheStockAndEquipmentThroughItsValues) {
     yard->AddStock(3, 1, nullptr);
     yard->AddStock(5, 0, nullptr);

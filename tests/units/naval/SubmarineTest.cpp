@@ -8,12 +8,14 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
 #include "mission/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
+#include "scene/Scene.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/FileHelpers.h"
@@ -136,9 +138,12 @@ TEST_F(SubmarineTest, LevelsAreClampedAndOnlyChangesAreSent) {
         int32_t asked;
         int32_t level;
     };
+    // Each level keeps its own avoid-zone class.
+    subClass->avoidZoneLevels = {12, 13, 14, 15};
     for (const Case& c : {Case{7, 3}, Case{-1, 0}, Case{2, 2}, Case{2, 2}}) {
         s.SetDepthLevel(c.asked);
         EXPECT_EQ(s.GetDepthLevel(), c.level) << c.asked;
+        EXPECT_EQ(s.GetAvoidZoneClass(), 12 + c.level) << c.asked;
     }
     EXPECT_EQ(MNetEntity::sentUpdates.Count(), sent + 3);
 
@@ -466,6 +471,95 @@ TEST_F(SubmarineTest, SurfacingRunsTheWaterFilmOffTheViewOverOneAndAHalfSeconds)
     s.FindWaterFlowNode();
     EXPECT_EQ(s.waterFlowNode, nullptr);
     s.modelRoot = nullptr;
+}
+
+// The model's distortion film moves into the displacement scene, follows its old parent there, is
+// active while the boat comes up with the flow running, and goes back into the model with it.
+TEST_F(SubmarineTest, TheWaterDistortionFilmLeavesTheModelForTheDisplacementSceneAndComesBack) {
+    MSubmarine& s = Launch(-10.0f);
+    cRefPtr<c3dNode> model(new c3dNode("sub"));
+    c3dNode* tower = new c3dNode("tower");
+    model->AddChild(tower);
+    c3dNode* film = new c3dNode("waterdistortion_film");
+    tower->AddChild(film);
+    model->AddChild(new c3dNode("waterflow_plane"));
+    cMatrix4 local;
+    local.SetTranslation({0.0f, 1.0f, 2.0f});
+    film->SetLocalMatrix(local);
+    s.modelRoot = model.Get();
+    s.FindWaterFlowNode();
+    cRefPtr<cScene> effects = Adopt(new cScene(cString("DistortScene")));
+
+    // No displacement scene (a device without the formats): the film stays in the model.
+    s.FindWaterDistortionNode(nullptr);
+    EXPECT_EQ(s.waterDistortionNode, nullptr);
+    EXPECT_EQ(film->GetParent(), tower);
+
+    s.FindWaterDistortionNode(effects.Get());
+    ASSERT_EQ(s.waterDistortionNode, film);
+    EXPECT_EQ(film->GetParent(), nullptr);
+    EXPECT_EQ(film->GetScene(), effects.Get());
+    EXPECT_EQ(effects->GetFirstRoot(), film);
+    EXPECT_FLOAT_EQ(film->GetDissolve(), 0.0f);
+
+    // It follows the tower (which moves with the submarine) from the scene.
+    cMatrix4 towerPose;
+    towerPose.SetTranslation({5.0f, 3.0f, 0.0f});
+    tower->SetLocalMatrix(towerPose);
+    const auto at = [&](float y) {
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, y, 0.0f});
+        s.SetLocalMatrix(pose);
+        s.UpdateWaterDistortion();
+        s.UpdateWaterFlow(0.05f);
+    };
+    at(-10.0f);
+    const cVector3 followed = film->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(followed.x, 5.0f);
+    EXPECT_FLOAT_EQ(followed.y, -10.0f + 4.0f);
+    EXPECT_FLOAT_EQ(followed.z, 2.0f);
+    // Rising without a flow: not active. With the flow started it is, until the surface.
+    at(-9.9f);
+    EXPECT_GT(s.waterFlowTime, 0.0f);
+    at(-9.8f);
+    EXPECT_TRUE(s.distortionActive);
+    at(-0.3f);
+    EXPECT_FALSE(s.distortionActive);
+
+    // Released: back under the tower where it was, out of the scene.
+    s.ReleaseWaterOverlays();
+    EXPECT_EQ(film->GetParent(), tower);
+    EXPECT_EQ(effects->GetFirstRoot(), nullptr);
+    EXPECT_FLOAT_EQ(film->GetLocalMatrix().Translation().z, 2.0f);
+    EXPECT_EQ(s.waterDistortionNode, nullptr);
+
+    // Two films are none.
+    tower->AddChild(new c3dNode("waterdistortion_2"));
+    s.FindWaterDistortionNode(effects.Get());
+    EXPECT_EQ(s.waterDistortionNode, nullptr);
+    s.ReleaseWaterOverlays();
+    s.modelRoot = nullptr;
+}
+
+// Leaving the scene: the hull (periscope included) collides with nothing more, the periscope's
+// wake plays out without the boat and its controller goes.
+TEST_F(SubmarineTest, ARemovedSubmarineLetsItsWakeGoAndCollidesWithNothing) {
+    GivePeriscopeHull();
+    MSubmarine& s = Launch(-10.0f);
+    ASSERT_NE(s.hull->body->GetShape(), nullptr);
+    s.periscopeController = std::make_unique<PeriscopeController>(&s, periscopePart);
+    cRefPtr<cEffectDef> wave = Adopt(new cEffectDef());
+    s.periscopeWaveEffect.Attach(CreateEffect(wave.Get(), cMatrix4()));
+    cRefPtr<cEffect> wake = s.periscopeWaveEffect;
+    ASSERT_TRUE(wake);
+    s.OnRemoved();
+    EXPECT_FALSE(s.periscopeWaveEffect);
+    EXPECT_FALSE(s.periscopeController);
+    EXPECT_TRUE(wake->autoRelease);
+    for (Dyn::Shape* shape = s.hull->body->GetShape(); shape; shape = shape->Next())
+        EXPECT_EQ(shape->GetGroupBits() | shape->GetMaskBits(), 0u);
+    wake.Reset();
+    GetEffectRegistry()->Clear();
 }
 
 TEST_F(SubmarineTest, ADivingHullThrowsBubblesOnlyOnTheWayDownBetweenFifteenAndThreeMetres) {

@@ -49,4 +49,48 @@ Effects = {
 	-- Spray where a hull goes under, and the oil that burns on the water round a sinking one.
 	[155] = { Name = "ShipSink", Type = "Particle" },
 	[156] = { Name = "BurningOil", Type = "Particle" },
+	-- The ships' looping sounds (their classes' "SoundEfx"). Each waits for its ship, which starts
+	-- the element named "Sound" and drives its event: the engine and propeller by "rpm", the bow
+	-- wave by "param00"; a dead ship's sonar falls silent.
+	[160] = {
+		Name = "ShipEngine",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/ships/ships.fev:ships/ship/engine", Category = "3DEffect",
+			SoundType = "Engine",
+		},
+	},
+	[161] = {
+		Name = "ShipPropeller",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/ships/ships.fev:ships/ship/propeller", Category = "3DEffect",
+			SoundType = "Engine",
+		},
+	},
+	[162] = {
+		Name = "ShipBowWave",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/ships/ships.fev:ships/ship/bowwave", Category = "3DEffect",
+			SoundType = "Effect",
+		},
+	},
+	-- Heard under the water only, as the sound setup routes the "Sonar" type.
+	[163] = {
+		Name = "SonarPing",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/ships/ships.fev:ships/ship/sonar", Category = "Sonar",
+			SoundType = "Sonar",
+		},
+	},
+	[164] = {
+		Name = "SubmarineEngine",
+		Type = "Sound",
+		Sound = {
+			Type = "Sound", Sample = "sound/ships/ships.fev:ships/submarine/engine", Category = "3DEffect",
+			SoundType = "Engine",
+		},
+	},
 }

@@ -19,6 +19,8 @@ VehicleClass = {
 		Cost = 450,
 		-- The explosions on the dying hull and where a section blows apart.
 		DeathEfx = 150,
+		-- Engine at the stern, sonar amidships, bow wave at the bow, propellers at the stern.
+		SoundEfx = { EngineSoundEfx = 160, HajoCsavarEfx = 161, OrrHullamEfx = 162, SonarPing = 163 },
 		-- Handling: turn rate (radians per second) and how fast it builds up, speeds in m/s.
 		MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04, MaxSpeed = 16, MaxAccel = 0.8, Retardation = 1.5,
 		RotorSpd = 15, RotorSpdTurnDiff = 4,
@@ -72,6 +74,7 @@ VehicleClass = {
 		Cost = 380,
 		MaxRotAngle = 0.07, MaxRotAngleChangeRatio = 0.035, MaxSpeed = 9, MaxAccel = 0.5, Retardation = 1,
 		Hull = { WaterLineRatio = 0.6, Segments = 8 },
+		SoundEfx = { EngineSoundEfx = 164, HajoCsavarEfx = 161, OrrHullamEfx = 162, SonarPing = 163 },
 		PeriscopeDepth = 8, SwimDepth1 = 8, SwimDepth2 = 20, SwimDepth3 = 35,
 		PeriscopeMoveRange = 5, AirRunOutTime = 300, AirReloadTime = 10,
 		ReconClass = 2,
