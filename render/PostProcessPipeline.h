@@ -238,6 +238,7 @@ public:
     float GetLetterboxRatio() const { return letterboxRatio; }
     const float* GetNoiseScale() const { return noiseScale; }
     eFinalPass GetLastFinalPass() const { return lastFinalPass; }
+    bool DecodesAntiBanding() const { return sceneAntiBanding > 0.5f; }
     bool LastFrameUsedDepthOfFieldBlur() const { return lastBlurRuns > 0; }
     int32_t LastFrameBlurRuns() const { return lastBlurRuns; }
     cCamera* GetCurrentCamera() const { return currentCamera; }
@@ -320,6 +321,8 @@ private:
     float displacementHalfTexel[2] = {};
     float noiseScale[2] = {1.0f, 1.0f};
     float bloomSampleOffset[2] = {};
+    // 1 while the scene targets hold colour through the anti-banding curve, else 0.
+    float sceneAntiBanding = 0.0f;
     eFinalPass lastFinalPass = kFinalNone;
     int32_t lastBlurRuns = 0;
     int32_t builtWidth = 0;
