@@ -723,7 +723,8 @@ void cPostProcessPipeline::RenderFrame(cPostProcessBatch* batch) {
     // The scene's shaders store their colour through the anti-banding curve under the waves
     // (pass index 3) and, with the scene's AntiBandingON, over them; the chain's first readers of
     // the scene undo it.
-    sceneAntiBanding = camera->GetPassIndex() == kUnderwaterIndex || hdr.antiBandingOn ? 1.0f : 0.0f;
+    underwaterFrame = camera->GetPassIndex() == kUnderwaterIndex;
+    sceneAntiBanding = underwaterFrame || hdr.antiBandingOn ? 1.0f : 0.0f;
     screenTextureMatrix = cMatrix4{};
     screenTextureMatrix.m[0][0] = 0.5f;
     screenTextureMatrix.m[1][1] = -0.5f;
@@ -868,6 +869,8 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
         displacementHalfTexel[1] = displacement->GetHalfTexel()[1];
     }
     RenderFinalPass(camera, cockpitLive);
+    // What draws after the frame (the screen overlay, other views) is not part of the scene.
+    underwaterFrame = false;
     RenderScreenOverlay();
     ReportStatistics();
     ResetStage();

@@ -212,7 +212,7 @@ void cSystemConstants::BuildFrameConstants(const cScene* scene, cCamera& camera,
     // particles' light.
     float antiBanding = 0.0f, particleLuminance = 0.0f;
     if (const cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) {
-        antiBanding = pipeline->GetHDRSettings().antiBandingOn ? 1.0f : 0.0f;
+        antiBanding = pipeline->GetShaderAntiBanding() ? 1.0f : 0.0f;
         particleLuminance = pipeline->GetHDRSettings().particleLuminanceMul;
     }
     Put(*at(kElapsedTime), elapsed, antiBanding, particleLuminance, fov != 0.0f ? 1.0f / fov : 0.0f);

@@ -256,7 +256,9 @@ TEST_F(PipelineFixture, ClipPlaneOnlyBelowFiveUnderTheSurface) {
 
 // The scene's shaders store colour through the anti-banding curve under the waves (pass index 3)
 // and, with the scene's AntiBandingON, over them too (the generated shader reads the switch from
-// cElapsedTime.y): the chain's first readers of the scene decode it exactly then.
+// cElapsedTime.y): the chain's first readers of the scene decode it exactly then. Once the frame is
+// drawn, the shaders' switch is the scene's AntiBandingON again (under the waves it is on only
+// while the frame draws into the scene).
 TEST_F(PipelineFixture, TheSceneIsDecodedUnderTheWavesOrWithAntiBanding) {
     Start(64, 48);
     pipeline->Setup(0, false, 0);
@@ -273,6 +275,7 @@ TEST_F(PipelineFixture, TheSceneIsDecodedUnderTheWavesOrWithAntiBanding) {
         camera->SetPassIndex(c.passIndex);
         Frame();
         EXPECT_EQ(pipeline->DecodesAntiBanding(), c.decoded) << c.passIndex << " " << c.antiBanding;
+        EXPECT_EQ(pipeline->GetShaderAntiBanding(), c.antiBanding);
         cSystemConstants::tBlock block;
         cSystemConstants* constants = cSystemConstants::Instance();
         constants->BuildFrameConstants(scene.Get(), *camera, block);
