@@ -197,10 +197,10 @@ TEST_F(PostProcessGlTest, AViewFromBelowTheWaterComesOutAsTheSceneWasLit) {
                     ++differing;
                     break;
                 }
-        // The tone mapping filters the scene bilinearly: at the quad's four corners a tap mixes
-        // one bright texel with three of the plate, and mixed before decoding the curve gives
-        // less light. The 2 x 2 pixels at each corner may differ; nothing else does.
-        EXPECT_LE(differing, 16) << what;
+        // Every pass that decodes samples whole texels (the tone mapping at the texel's centre
+        // through cSceneColorSampleOffset, the downscales on their kernels' texel centres): a tap
+        // that mixed texels before decoding would give less light at the quad's edges.
+        EXPECT_EQ(differing, 0) << what;
     };
     camera->SetPassIndex(3);
     expectSame(Frames(2), "under the waves");
