@@ -41,6 +41,7 @@ constexpr uint32_t kFormatHalf4 = D3DFMT_A16B16G16R16F;
 constexpr uint32_t kFormatFloat2 = D3DFMT_G32R32F;
 constexpr uint32_t kFormatD24S8 = D3DFMT_D24S8;
 constexpr int32_t kPrepassIndex = 6;
+constexpr int32_t kUnderwaterIndex = 3;
 constexpr int32_t kCockpitIndex = 12;
 // A camera below this height is under water: it keeps what lies below the height 2.
 constexpr float kUnderwaterHeight = -5.0f;
@@ -143,6 +144,7 @@ void cPostProcessPipeline::BindToneMappingConstants(cPostEffectPass* pass) {
     material->SetConstantFloat("cMinLuminance", &hdr.minLuminance);
     material->SetConstantFloat("cMaxLuminance", &hdr.maxLuminance);
     material->SetConstantVec2("cNewHDRParams", &hdr.newHDRParam0);
+    material->SetConstantFloat("cSceneAntiBanding", &sceneAntiBanding);
 }
 
 void cPostProcessPipeline::BindFinalPassConstants(cPostEffectPass* pass) {
@@ -230,6 +232,11 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
     downscale4x4->Setup(blended, Wr / 4, Hr / 4, kFormatHalf4);
     downscale2x2 = new cDownscale2x2Effect();
     downscale2x2->Setup(blended, Wr / 2, Hr / 2, kFormatHalf4);
+    // The two downscales are the chain's first readers of the blended scene: they undo the
+    // anti-banding curve, so everything after them sees linear colour.
+    for (cPostEffect* downscale : {static_cast<cPostEffect*>(downscale4x4), static_cast<cPostEffect*>(downscale2x2)})
+        if (cMaterial* material = downscale->GetMainPass()->GetMaterial())
+            material->SetConstantFloat("cSceneAntiBanding", &sceneAntiBanding);
     luminance = new cHDRLuminanceEffect();
     luminance->Setup(downscale4x4->GetOutputTarget());
     brightPass = new cBrightPassEffect();
@@ -713,6 +720,11 @@ void cPostProcessPipeline::RenderFrame(cPostProcessBatch* batch) {
         focalPlane[3] = 1.0f / (p[2] / 20000.0f);
         focalPlane2[0] = Clamp01(1.0f - p[4]);
     }
+    // The scene's shaders store their colour through the anti-banding curve under the waves
+    // (pass index 3) and, with the scene's AntiBandingON, over them; the chain's first readers of
+    // the scene undo it.
+    underwaterFrame = camera->GetPassIndex() == kUnderwaterIndex;
+    sceneAntiBanding = underwaterFrame || hdr.antiBandingOn ? 1.0f : 0.0f;
     screenTextureMatrix = cMatrix4{};
     screenTextureMatrix.m[0][0] = 0.5f;
     screenTextureMatrix.m[1][1] = -0.5f;
@@ -857,6 +869,8 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
         displacementHalfTexel[1] = displacement->GetHalfTexel()[1];
     }
     RenderFinalPass(camera, cockpitLive);
+    // What draws after the frame (the screen overlay, other views) is not part of the scene.
+    underwaterFrame = false;
     RenderScreenOverlay();
     ReportStatistics();
     ResetStage();

@@ -153,6 +153,10 @@ public:
     // --- Settings
     void SetHDRSettings(const sHDRSettings& settings) { hdr = settings; }
     const sHDRSettings& GetHDRSettings() const { return hdr; }
+    // The anti-banding switch of the scene's shaders (cElapsedTime.y): the scene's AntiBandingON,
+    // and on as well while a frame under the waves draws, so that what the normal modes add to the
+    // curve-stored scene there (the cockpit, pass 12) is stored through the curve too.
+    bool GetShaderAntiBanding() const { return hdr.antiBandingOn || underwaterFrame; }
     void SetMotionBlurSettings(const sMotionBlurSettings& settings) { motionBlur = settings; }
     const sMotionBlurSettings& GetMotionBlurSettings() const { return motionBlur; }
     void SetFakeMotionBlur(float minSpeed, float topSpeed, float maxBlur, float addedX, float addedY, float addedZ);
@@ -238,6 +242,7 @@ public:
     float GetLetterboxRatio() const { return letterboxRatio; }
     const float* GetNoiseScale() const { return noiseScale; }
     eFinalPass GetLastFinalPass() const { return lastFinalPass; }
+    bool DecodesAntiBanding() const { return sceneAntiBanding > 0.5f; }
     bool LastFrameUsedDepthOfFieldBlur() const { return lastBlurRuns > 0; }
     int32_t LastFrameBlurRuns() const { return lastBlurRuns; }
     cCamera* GetCurrentCamera() const { return currentCamera; }
@@ -320,6 +325,10 @@ private:
     float displacementHalfTexel[2] = {};
     float noiseScale[2] = {1.0f, 1.0f};
     float bloomSampleOffset[2] = {};
+    // 1 while the scene targets hold colour through the anti-banding curve, else 0.
+    float sceneAntiBanding = 0.0f;
+    // True from the start of a frame drawn under the waves to its final pass.
+    bool underwaterFrame = false;
     eFinalPass lastFinalPass = kFinalNone;
     int32_t lastBlurRuns = 0;
     int32_t builtWidth = 0;

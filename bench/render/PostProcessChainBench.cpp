@@ -12,10 +12,15 @@
 #include "render/PostProcessPipeline.h"
 #include "render/RenderTargetSet.h"
 #include "render/ShaderDefinition.h"
+#include "render/post/BloomEffect.h"
+#include "render/post/DisplacementEffect.h"
+#include "render/post/HDRLuminanceEffect.h"
 #include "render/post/PostEffectPass.h"
 #include "render/resources/D3DTexture2D.h"
 
 #include <benchmark/benchmark.h>
+
+#include <iterator>
 
 namespace {
 
@@ -68,6 +73,109 @@ void BM_PostFullScreenCopy(benchmark::State& state) {
         frame();
 }
 BENCHMARK(BM_PostFullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The chain's own full-screen passes one at a time, to name the chain's biggest costs against the
+// copy baseline: each draws its shader at its size and format in the chain (W x H = 1280 x 720)
+// from a W x H half-float source bound to every sampler. Their constants stay zero, so kernels
+// collapse onto one texel (the same taps, kinder to the texture cache); the effects with kernels of
+// their own (luminance, bloom, displacement) run from the set-up pipeline below.
+struct sPassCase {
+    const char* shader;
+    int32_t divisor; // of the width and height
+    uint32_t format; // 0: the back buffer
+};
+constexpr sPassCase kPassCases[] = {
+    {"dummy_passtrough.mshd", 1, D3DFMT_A16B16G16R16F}, // the scene copied into the blended target
+    {"blendparticles.mshd", 1, D3DFMT_A16B16G16R16F},   // the particle composite, blended
+    {"downscale_depth.mshd", 2, D3DFMT_G32R32F},
+    {"downscale4x4.mshd", 4, D3DFMT_A16B16G16R16F},
+    {"brightpassfilter.mshd", 4, D3DFMT_A8R8G8B8},
+    {"HDRFinalPass.mshd", 1, D3DFMT_A8R8G8B8}, // tone mapping
+    {"Passtrough.mshd", 1, 0},                 // the final pass
+};
+
+void BM_PostChainPass(benchmark::State& state) {
+    const sPassCase& c = kPassCases[state.range(0)];
+    state.SetLabel(c.shader);
+    cPostField field;
+    if (!field.ok) {
+        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
+        return;
+    }
+    cRefPtr<cD3DTexture2D> source;
+    source.Attach(field.renderer->CreateTexture(kWidth, kHeight, 1, D3DFMT_A16B16G16R16F, 0x10));
+    cRefPtr<cD3DTexture2D> target;
+    cRefPtr<cSurface> surface;
+    if (c.format) {
+        target.Attach(field.renderer->CreateTexture(kWidth / c.divisor, kHeight / c.divisor, 1, c.format, 0x10));
+        if (target) surface.Attach(target->GetSurfaceLevel(0));
+    } else {
+        surface = cRefPtr<cSurface>(field.renderer->GetBackBufferSurface());
+    }
+    cRefPtr<cRenderTargetSet> targets;
+    targets.Attach(new cRenderTargetSet());
+    targets->SetRenderTarget(0, surface.Get());
+    cRefPtr<cPostEffectPass> pass;
+    pass.Attach(cPostEffectPass::Create(c.shader, 3, surface.Get()));
+    if (!source || !surface || !pass->GetMaterial()) {
+        state.SkipWithError("the pass or its targets could not be made");
+        return;
+    }
+    pass->SetTargetSet(targets.Get());
+    for (int32_t slot = 0; slot < 5; ++slot)
+        pass->SetTexture(slot, source.Get());
+    const auto frame = [&] {
+        field.renderer->BeginFrame();
+        pass->Render();
+        field.renderer->SetRenderTargetSet(nullptr);
+        field.renderer->EndFrame();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_PostChainPass)
+    ->DenseRange(0, static_cast<int>(std::size(kPassCases)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The chain's effects with kernels of their own, each alone on a set-up pipeline: 0 luminance and
+// adaptation, 1 bloom, 2 displacement.
+void BM_PostChainEffect(benchmark::State& state) {
+    static constexpr const char* kNames[] = {"luminance", "bloom", "displacement"};
+    state.SetLabel(kNames[state.range(0)]);
+    cPostField field;
+    if (!field.ok) {
+        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
+        return;
+    }
+    auto* pipeline = new cPostProcessPipeline(); // the registry's
+    pipeline->Setup(0, false, 0);
+    if (!pipeline->IsComplete() || (state.range(0) == 2 && !pipeline->GetDisplacementEffect())) {
+        state.SkipWithError("the pipeline is not complete");
+        return;
+    }
+    const auto frame = [&] {
+        field.renderer->BeginFrame();
+        switch (state.range(0)) {
+        case 0:
+            pipeline->GetLuminanceEffect()->Frame(0.98f);
+            break;
+        case 1:
+            pipeline->GetBloomEffect()->Render();
+            break;
+        default:
+            pipeline->GetDisplacementEffect()->Frame(field.camera.Get());
+            break;
+        }
+        field.renderer->SetRenderTargetSet(nullptr);
+        field.renderer->EndFrame();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_PostChainEffect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The chain's frames; with motionBlur, a focus node (a box of the field) moves fast enough for the
 // fake motion blur, which draws it alone twice a frame.

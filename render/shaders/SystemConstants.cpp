@@ -1,6 +1,7 @@
 #include "render/shaders/SystemConstants.h"
 
 #include "core/Clock.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/resources/Texture2D.h"
@@ -207,7 +208,14 @@ void cSystemConstants::BuildFrameConstants(const cScene* scene, cCamera& camera,
     const cShaderDataSourceLibrary* library = cShaderDataSourceLibrary::Instance();
     Put(*at(kTime), time, library ? library->Time() : 0.0f, 0.0f, 0.0f);
     const float fov = camera.GetFov();
-    Put(*at(kElapsedTime), elapsed, 0.0f, 0.0f, fov != 0.0f ? 1.0f / fov : 0.0f);
+    // y switches the anti-banding curve of the generated shaders' normal modes; z scales the
+    // particles' light.
+    float antiBanding = 0.0f, particleLuminance = 0.0f;
+    if (const cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) {
+        antiBanding = pipeline->GetShaderAntiBanding() ? 1.0f : 0.0f;
+        particleLuminance = pipeline->GetHDRSettings().particleLuminanceMul;
+    }
+    Put(*at(kElapsedTime), elapsed, antiBanding, particleLuminance, fov != 0.0f ? 1.0f / fov : 0.0f);
 
     if (const cFogSettings* fog = camera.GetFogSettings()) {
         Put(*at(kFogParams), fog->GetDistStart(), fog->GetDistEnd(), fog->GetDistDensity(), 0.0f);

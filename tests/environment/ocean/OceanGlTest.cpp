@@ -27,6 +27,7 @@
 #include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
+#include "support/SceneColourTarget.h"
 #include "support/SunlitScene.h"
 #include "world/scene/EnvironmentSettings.h"
 
@@ -97,6 +98,24 @@ protected:
         batches->RenderAll();
         renderer->EndFrame();
         return ReadBack();
+    }
+    // One frame of the sea seen from below into a float scene target, as the post-processing chain
+    // receives it: under the waves the shaders store colour through the anti-banding curve, which
+    // the read-back decodes as the chain does. The target is cleared black, as the chain clears the
+    // scene from its second frame on.
+    std::vector<uint32_t> DrawBelow() {
+        cSceneColourTarget target(*renderer, kWidth, kHeight);
+        EXPECT_TRUE(target.IsValid());
+        if (!target.IsValid()) return {};
+        cRenderBatchManager* batches = GetRenderBatchManager();
+        renderer->BeginFrame();
+        target.Clear(0xFF000000);
+        water->Update(camera.Get(), 12.0f, 12.0f);
+        EXPECT_EQ(camera->GetPassIndex(), 3);
+        batches->AddBatch(scene.Get(), camera.Get(), target.GetTargetSet(), "X");
+        batches->RenderAll();
+        renderer->EndFrame();
+        return target.ReadBack(true);
     }
     // Pixels of the lower half that are not the clear colour.
     static int32_t SeaPixels(const std::vector<uint32_t>& pixels) {
@@ -174,7 +193,7 @@ TEST_F(OceanGlTest, TheSurfaceFromBelow) {
     StartSea(false);
     if (IsSkipped()) return;
     camera->LookAt({-450.0f, -6.0f, -560.0f}, {0.0f, 10.0f, 0.0f});
-    const std::vector<uint32_t> pixels = Draw();
+    const std::vector<uint32_t> pixels = DrawBelow();
     EXPECT_TRUE(water->GetOcean()->underwater);
     // The water environment gave the camera the packed underwater colour; the refraction view
     // under the surface takes it over.
@@ -207,9 +226,9 @@ TEST_F(OceanGlTest, CausticsPlayOnTheSubmergedIslandSeenFromBelow) {
 
     camera->LookAt({-450.0f, -6.0f, -560.0f}, {0.0f, 10.0f, 0.0f});
     GetShaderTextureLibrary()->SetTime(0.0f);
-    const std::vector<uint32_t> first = Draw();
+    const std::vector<uint32_t> first = DrawBelow();
     GetShaderTextureLibrary()->SetTime(150.0f);
-    const std::vector<uint32_t> second = Draw();
+    const std::vector<uint32_t> second = DrawBelow();
     int32_t moved = 0;
     for (size_t i = 0; i < first.size(); ++i)
         moved += first[i] != second[i];

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -174,6 +175,52 @@ TEST_F(PostProcessGlTest, BrightQuadBloomsThenBlursWithDepthOfFieldThenAgesOnOld
     const uint32_t middle = film[kHeight / 2 * kWidth + kWidth / 2];
     EXPECT_GT((middle >> 16) & 0xFF, middle & 0xFF);
     reference_image::Expect("post/old_film_mode3", film, kWidth, kHeight);
+}
+
+// Under the waves the scene's shaders store colour through the anti-banding curve
+// min(23 x^0.25, 120 x), and with the scene's AntiBandingON over them too: the chain decodes it, so
+// the same view comes out as it does without the curve, the bright quad far above the curve's knee
+// included. Below 5 m the clip plane keeps what lies under the height 2, and the underwater final
+// pass waves the picture.
+TEST_F(PostProcessGlTest, AViewFromBelowTheWaterComesOutAsTheSceneWasLit) {
+    StartScene();
+    if (IsSkipped()) return;
+    cPostProcessPipeline::sHDRSettings hdr;
+    hdr.adaptation = 0.0f; // adapted at once
+    pipeline->SetHDRSettings(hdr);
+    const std::vector<uint32_t> plain = Frames(2);
+    const auto expectSame = [&](const std::vector<uint32_t>& drawn, const char* what) {
+        int32_t differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int32_t>((drawn[i] >> shift) & 0xFF) -
+                             static_cast<int32_t>((plain[i] >> shift) & 0xFF)) > 3) {
+                    ++differing;
+                    break;
+                }
+        // Every pass that decodes samples whole texels (the tone mapping at the texel's centre
+        // through cSceneColorSampleOffset, the downscales on their kernels' texel centres): a tap
+        // that mixed texels before decoding would give less light at the quad's edges.
+        EXPECT_EQ(differing, 0) << what;
+    };
+    camera->SetPassIndex(3);
+    expectSame(Frames(2), "under the waves");
+    camera->SetPassIndex(0);
+    hdr.antiBandingOn = 1;
+    pipeline->SetHDRSettings(hdr);
+    expectSame(Frames(2), "AntiBandingON");
+
+    hdr.antiBandingOn = 0;
+    pipeline->SetHDRSettings(hdr);
+    camera->SetPassIndex(3);
+    camera->LookAt({0.0f, -6.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    pipeline->SetUnderwaterWaveOn(true);
+    const std::vector<uint32_t> deep = Frames(2);
+    pipeline->SetUnderwaterWaveOn(false);
+    // Looking up at the quad: it shows, while the plate above the height 2 is cut away.
+    EXPECT_GT(Grey(deep[kHeight / 2 * kWidth + kWidth / 2]), 200);
+    EXPECT_LT(Grey(deep[4 * kWidth + kWidth / 2]), 60);
+    reference_image::Expect("post/underwater_box", deep, kWidth, kHeight);
 }
 
 // The pre-pass draws the view depth over 20000 m into its targets, in whole 255ths (red) and the

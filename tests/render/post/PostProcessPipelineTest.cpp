@@ -15,6 +15,7 @@
 #include "render/post/PostEffectTarget.h"
 #include "render/post/PostProcessBatch.h"
 #include "render/post/TextureSize.h"
+#include "render/shaders/SystemConstants.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -250,6 +251,37 @@ TEST_F(PipelineFixture, ClipPlaneOnlyBelowFiveUnderTheSurface) {
             EXPECT_GT(camera->GetClipPlane().SignedDistance({0.0f, 1.0f, 0.0f}), 0.0f);
             EXPECT_LT(camera->GetClipPlane().SignedDistance({0.0f, 3.0f, 0.0f}), 0.0f);
         }
+    }
+}
+
+// The scene's shaders store colour through the anti-banding curve under the waves (pass index 3)
+// and, with the scene's AntiBandingON, over them too (the generated shader reads the switch from
+// cElapsedTime.y): the chain's first readers of the scene decode it exactly then. Once the frame is
+// drawn, the shaders' switch is the scene's AntiBandingON again (under the waves it is on only
+// while the frame draws into the scene).
+TEST_F(PipelineFixture, TheSceneIsDecodedUnderTheWavesOrWithAntiBanding) {
+    Start(64, 48);
+    pipeline->Setup(0, false, 0);
+    struct sCase {
+        int32_t passIndex;
+        bool antiBanding;
+        bool decoded;
+    } cases[] = {{0, false, false}, {3, false, true}, {0, true, true}, {3, true, true}, {1, false, false}};
+    for (const sCase& c : cases) {
+        cPostProcessPipeline::sHDRSettings hdr;
+        hdr.antiBandingOn = c.antiBanding ? 1 : 0;
+        hdr.particleLuminanceMul = 2.5f;
+        pipeline->SetHDRSettings(hdr);
+        camera->SetPassIndex(c.passIndex);
+        Frame();
+        EXPECT_EQ(pipeline->DecodesAntiBanding(), c.decoded) << c.passIndex << " " << c.antiBanding;
+        EXPECT_EQ(pipeline->GetShaderAntiBanding(), c.antiBanding);
+        cSystemConstants::tBlock block;
+        cSystemConstants* constants = cSystemConstants::Instance();
+        constants->BuildFrameConstants(scene.Get(), *camera, block);
+        const float* elapsed = block[constants->FixedRegister(cSystemConstants::kElapsedTime)];
+        EXPECT_EQ(elapsed[1], c.antiBanding ? 1.0f : 0.0f);
+        EXPECT_EQ(elapsed[2], 2.5f);
     }
 }
 
