@@ -136,11 +136,16 @@ protected:
         box->GetMesh()->GetSubset(0)->GetMaterial()->SetTexture(0, grey.Get());
         plateShader = box->GetMesh()->GetSubset(0)->GetMaterial()->GetShaderDefinition();
     }
-    std::vector<uint32_t> Draw() {
+    // One frame: the shadow pass's four splits, or (boxShadow) the single-box mode around the
+    // plate and the box, then the scene.
+    std::vector<uint32_t> Draw(bool boxShadow = false) {
         cRenderBatchManager* batches = GetRenderBatchManager();
         renderer->BeginFrame();
         renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
-        pass->Render(camera.Get());
+        if (boxShadow)
+            pass->QueueBoxShadow(camera.Get(), {-6.0f, -0.4f, -6.0f}, {6.0f, 2.0f, 6.0f});
+        else
+            pass->Render(camera.Get());
         batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
         batches->RenderAll();
         pass->EndFrame();
@@ -193,6 +198,23 @@ TEST_F(ShadowGlTest, TheBoxShadowsThePlate) {
     const auto* colourWrites = caster->GetRenderStates()->Find(D3DRS_COLORWRITEENABLE);
     ASSERT_NE(colourWrites, nullptr);
     EXPECT_EQ(colourWrites->value, 0u);
+}
+
+// The map view's mode: one orthographic camera around a box, drawn into the whole target.
+TEST_F(ShadowGlTest, TheSingleBoxModeShadowsThePlate) {
+    StartScene();
+    if (IsSkipped()) return;
+    cDebugLogCapture log;
+    const std::vector<uint32_t> pixels = Draw(true);
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.find("error") != std::string::npos) ADD_FAILURE() << line;
+    const int shadowed = Brightness(PixelAt(pixels, kInShadow));
+    for (const cVector3& open : kOpen) {
+        const int lit = Brightness(PixelAt(pixels, open));
+        EXPECT_GT(lit - shadowed, kShadowMargin) << open.x << " " << open.z;
+    }
+    EXPECT_NEAR(Brightness(PixelAt(pixels, kOpen[0])), Brightness(PixelAt(pixels, kOpen[1])), 6);
+    reference_image::Expect("shadow_box_on_plate_single_box", pixels, kWidth, kHeight);
 }
 
 TEST_F(ShadowGlTest, ShadowsSwitchedOffLeaveThePlateLit) {
