@@ -108,6 +108,12 @@ void MShipyard::LeaveWorldList() {
     if (world) world->LeaveTypeList(kTypeCode, this);
 }
 
+const char* MShipyard::GetGuiName() const {
+    if (guiName.Length() != 0) return guiName.CStr();
+    const MVehicleClass* cls = VehicleClass();
+    return cls ? cls->Name().CStr() : MVehicle::GetGuiName();
+}
+
 void* MShipyard::GetCommandObject() {
     return gameUnitPart.get();
 }

@@ -145,8 +145,8 @@ TEST_F(ShipyardTest, TwoSlotsShareOneHangarAndNamesComeInTurn) {
     EXPECT_EQ(yard->stock[0].count, 1);
 }
 
-// The screens' and scripts' queries: copies of slots and stock (an empty record outside the lists)
-// and the living hangars, which a dead building leaves.
+// The screens' and scripts' queries: copies of slots and stock (an empty record outside the lists),
+// the living hangars, which a dead building leaves, and the yard's name.
 TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
     yard->AddStock(3, 2, "One");
     yard->ChangeSlotClass(1, true);
@@ -170,6 +170,12 @@ TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
     yard->CollectLivingHangars(living);
     EXPECT_TRUE(living.empty());
     EXPECT_EQ(yard->GetFirstLivingHangarObject(), nullptr);
+
+    // Named by its class until it is given a name of its own.
+    yard->SetVehicleClass(GetVehicleClass(3, false));
+    EXPECT_STREQ(yard->GetGuiName(), "units.boat");
+    yard->SetGuiName(cString("North yard"), 0);
+    EXPECT_STREQ(yard->GetGuiName(), "North yard");
 }
 
 TEST_F(ShipyardTest, ClassesStepThroughTheStockAndEquipmentThroughItsValues) {
