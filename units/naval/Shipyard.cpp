@@ -125,6 +125,14 @@ bool MShipyard::AcceptsOrder(const char* orderName, const SEntity* target) const
     return MVehicle::AcceptsOrder(orderName, target);
 }
 
+void MShipyard::ExecuteOrder(const char* orderName, SEntity* target) {
+    if (!orderName || !gameUnitPart) return;
+    if (std::strcmp(orderName, "settarget") == 0)
+        gameUnitPart->SetFireTarget(target, true);
+    else if (std::strcmp(orderName, "clearorders") == 0 || std::strcmp(orderName, "cleartarget") == 0)
+        gameUnitPart->SetFireTarget(nullptr, true);
+}
+
 void MShipyard::Activate() {
     if (!gameUnitPart) gameUnitPart = std::make_unique<MWeaponGameUnit>(this, true, GetUpdateCallback());
     MVehicle::Activate();

@@ -92,6 +92,9 @@ public:
     // The four shipyard messages; the rest go to the vehicle.
     bool HandleMessage(const MNetEntMsg& message) override;
     bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
+    // "settarget" makes the target the weapons' primary fire target; "clearorders" and "cleartarget"
+    // clear it; other orders are ignored.
+    void ExecuteOrder(const char* orderName, SEntity* target);
 
     // --- Set-up ---
     // The scene's camera markers; the defaults are (-30, 50, -100) in the yard's frame and the yard.

@@ -15,6 +15,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/naval/WeaponGameUnit.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
@@ -176,6 +177,24 @@ TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
     EXPECT_STREQ(yard->GetGuiName(), "units.boat");
     yard->SetGuiName(cString("North yard"), 0);
     EXPECT_STREQ(yard->GetGuiName(), "North yard");
+}
+
+// Orders reach the yard's weapons: a target to fire at, and the orders that clear it.
+TEST_F(ShipyardTest, TheYardTakesAFireTargetAndClearsIt) {
+    yard->gameUnitPart = std::make_unique<MWeaponGameUnit>(yard.get(), true);
+    // A network entity: the order travels as a message naming it.
+    MShip enemy;
+    yard->ExecuteOrder("settarget", &enemy);
+    EXPECT_EQ(yard->gameUnitPart->GetFireTarget(), &enemy);
+    EXPECT_TRUE(yard->gameUnitPart->FireTargetIsPrimary());
+    yard->ExecuteOrder("moveto", nullptr);
+    EXPECT_EQ(yard->gameUnitPart->GetFireTarget(), &enemy);
+    for (const char* clearing : {"cleartarget", "clearorders"}) {
+        yard->ExecuteOrder("settarget", &enemy);
+        yard->ExecuteOrder(clearing, nullptr);
+        EXPECT_EQ(yard->gameUnitPart->GetFireTarget(), nullptr) << clearing;
+    }
+    yard->gameUnitPart.reset();
 }
 
 TEST_F(ShipyardTest, ClassesStepThroughTheStockAndEquipmentThroughItsValues) {
