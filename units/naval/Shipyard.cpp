@@ -108,6 +108,12 @@ void MShipyard::LeaveWorldList() {
     if (world) world->LeaveTypeList(kTypeCode, this);
 }
 
+const char* MShipyard::GetGuiName() const {
+    if (guiName.Length() != 0) return guiName.CStr();
+    const MVehicleClass* cls = VehicleClass();
+    return cls ? cls->Name().CStr() : MVehicle::GetGuiName();
+}
+
 void* MShipyard::GetCommandObject() {
     return gameUnitPart.get();
 }
@@ -117,6 +123,14 @@ bool MShipyard::AcceptsOrder(const char* orderName, const SEntity* target) const
     for (const char* name : {"settarget", "clearorders", "cleartarget"})
         if (std::strcmp(orderName, name) == 0) return true;
     return MVehicle::AcceptsOrder(orderName, target);
+}
+
+void MShipyard::ExecuteOrder(const char* orderName, SEntity* target) {
+    if (!orderName || !gameUnitPart) return;
+    if (std::strcmp(orderName, "settarget") == 0)
+        gameUnitPart->SetFireTarget(target, true);
+    else if (std::strcmp(orderName, "clearorders") == 0 || std::strcmp(orderName, "cleartarget") == 0)
+        gameUnitPart->SetFireTarget(nullptr, true);
 }
 
 void MShipyard::Activate() {

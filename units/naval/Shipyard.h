@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: no aim point, GUI name, script "stock" property, inferior-failure record or skill from
-// the scene yet; the manager camera is kept but no screen reads it.
+// Minimal: no aim point, script "stock" property, inferior-failure record or skill from the scene
+// yet; the manager camera is kept but no screen reads it.
 //
 // A stationary base that builds ships, submarines and seaplanes from a limited stock and launches
 // them. The owner assigns stock classes to build slots and orders a slot launched; the yard then
@@ -77,6 +77,8 @@ public:
 
     bool IsType(int32_t code) const override;
     int32_t GetCategory() const override { return 17; }
+    // The yard's "GuiName" when it has one, else its class's name.
+    const char* GetGuiName() const override;
     void JoinWorldList() override;
     void LeaveWorldList() override;
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
@@ -90,6 +92,9 @@ public:
     // The four shipyard messages; the rest go to the vehicle.
     bool HandleMessage(const MNetEntMsg& message) override;
     bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
+    // "settarget" makes the target the weapons' primary fire target; "clearorders" and "cleartarget"
+    // clear it; other orders are ignored.
+    void ExecuteOrder(const char* orderName, SEntity* target);
 
     // --- Set-up ---
     // The scene's camera markers; the defaults are (-30, 50, -100) in the yard's frame and the yard.

@@ -15,6 +15,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/naval/WeaponGameUnit.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
@@ -145,8 +146,8 @@ TEST_F(ShipyardTest, TwoSlotsShareOneHangarAndNamesComeInTurn) {
     EXPECT_EQ(yard->stock[0].count, 1);
 }
 
-// The screens' and scripts' queries: copies of slots and stock (an empty record outside the lists)
-// and the living hangars, which a dead building leaves.
+// The screens' and scripts' queries: copies of slots and stock (an empty record outside the lists),
+// the living hangars, which a dead building leaves, and the yard's name.
 TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
     yard->AddStock(3, 2, "One");
     yard->ChangeSlotClass(1, true);
@@ -170,6 +171,30 @@ TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
     yard->CollectLivingHangars(living);
     EXPECT_TRUE(living.empty());
     EXPECT_EQ(yard->GetFirstLivingHangarObject(), nullptr);
+
+    // Named by its class until it is given a name of its own.
+    yard->SetVehicleClass(GetVehicleClass(3, false));
+    EXPECT_STREQ(yard->GetGuiName(), "units.boat");
+    yard->SetGuiName(cString("North yard"), 0);
+    EXPECT_STREQ(yard->GetGuiName(), "North yard");
+}
+
+// Orders reach the yard's weapons: a target to fire at, and the orders that clear it.
+TEST_F(ShipyardTest, TheYardTakesAFireTargetAndClearsIt) {
+    yard->gameUnitPart = std::make_unique<MWeaponGameUnit>(yard.get(), true);
+    // A network entity: the order travels as a message naming it.
+    MShip enemy;
+    yard->ExecuteOrder("settarget", &enemy);
+    EXPECT_EQ(yard->gameUnitPart->GetFireTarget(), &enemy);
+    EXPECT_TRUE(yard->gameUnitPart->FireTargetIsPrimary());
+    yard->ExecuteOrder("moveto", nullptr);
+    EXPECT_EQ(yard->gameUnitPart->GetFireTarget(), &enemy);
+    for (const char* clearing : {"cleartarget", "clearorders"}) {
+        yard->ExecuteOrder("settarget", &enemy);
+        yard->ExecuteOrder(clearing, nullptr);
+        EXPECT_EQ(yard->gameUnitPart->GetFireTarget(), nullptr) << clearing;
+    }
+    yard->gameUnitPart.reset();
 }
 
 TEST_F(ShipyardTest, ClassesStepThroughTheStockAndEquipmentThroughItsValues) {
