@@ -41,14 +41,28 @@ struct cPostField : cBoxField {
             files->AddSearchGroupFolder("textures", "textures\\");
         }
     }
+    // False, with the reason given to the benchmark, when the field could not be made.
+    bool Ready(benchmark::State& state) const {
+        if (!ok) state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
+        return ok;
+    }
+    // One frame of draw to warm up, then one a benchmark iteration.
+    template <class tDraw> void TimeFrames(benchmark::State& state, tDraw draw) {
+        const auto frame = [&] {
+            renderer->BeginFrame();
+            draw();
+            renderer->SetRenderTargetSet(nullptr);
+            renderer->EndFrame();
+        };
+        frame();
+        for (auto _ : state)
+            frame();
+    }
 };
 
 void BM_PostFullScreenCopy(benchmark::State& state) {
     cPostField field;
-    if (!field.ok) {
-        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
-        return;
-    }
+    if (!field.Ready(state)) return;
     cRefPtr<cD3DTexture2D> source;
     source.Attach(field.renderer->CreateTexture(kWidth, kHeight, 1, D3DFMT_A8R8G8B8, 0x10));
     cRefPtr<cRenderTargetSet> back;
@@ -62,15 +76,7 @@ void BM_PostFullScreenCopy(benchmark::State& state) {
     }
     copy->SetTargetSet(back.Get());
     copy->SetTexture(0, source.Get());
-    const auto frame = [&] {
-        field.renderer->BeginFrame();
-        copy->Render();
-        field.renderer->SetRenderTargetSet(nullptr);
-        field.renderer->EndFrame();
-    };
-    frame();
-    for (auto _ : state)
-        frame();
+    field.TimeFrames(state, [&] { copy->Render(); });
 }
 BENCHMARK(BM_PostFullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -98,10 +104,7 @@ void BM_PostChainPass(benchmark::State& state) {
     const sPassCase& c = kPassCases[state.range(0)];
     state.SetLabel(c.shader);
     cPostField field;
-    if (!field.ok) {
-        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
-        return;
-    }
+    if (!field.Ready(state)) return;
     cRefPtr<cD3DTexture2D> source;
     source.Attach(field.renderer->CreateTexture(kWidth, kHeight, 1, D3DFMT_A16B16G16R16F, 0x10));
     cRefPtr<cD3DTexture2D> target;
@@ -124,15 +127,7 @@ void BM_PostChainPass(benchmark::State& state) {
     pass->SetTargetSet(targets.Get());
     for (int32_t slot = 0; slot < 5; ++slot)
         pass->SetTexture(slot, source.Get());
-    const auto frame = [&] {
-        field.renderer->BeginFrame();
-        pass->Render();
-        field.renderer->SetRenderTargetSet(nullptr);
-        field.renderer->EndFrame();
-    };
-    frame();
-    for (auto _ : state)
-        frame();
+    field.TimeFrames(state, [&] { pass->Render(); });
 }
 BENCHMARK(BM_PostChainPass)
     ->DenseRange(0, static_cast<int>(std::size(kPassCases)) - 1)
@@ -145,18 +140,14 @@ void BM_PostChainEffect(benchmark::State& state) {
     static constexpr const char* kNames[] = {"luminance", "bloom", "displacement"};
     state.SetLabel(kNames[state.range(0)]);
     cPostField field;
-    if (!field.ok) {
-        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
-        return;
-    }
+    if (!field.Ready(state)) return;
     auto* pipeline = new cPostProcessPipeline(); // the registry's
     pipeline->Setup(0, false, 0);
     if (!pipeline->IsComplete() || (state.range(0) == 2 && !pipeline->GetDisplacementEffect())) {
         state.SkipWithError("the pipeline is not complete");
         return;
     }
-    const auto frame = [&] {
-        field.renderer->BeginFrame();
+    field.TimeFrames(state, [&] {
         switch (state.range(0)) {
         case 0:
             pipeline->GetLuminanceEffect()->Frame(0.98f);
@@ -168,12 +159,7 @@ void BM_PostChainEffect(benchmark::State& state) {
             pipeline->GetDisplacementEffect()->Frame(field.camera.Get());
             break;
         }
-        field.renderer->SetRenderTargetSet(nullptr);
-        field.renderer->EndFrame();
-    };
-    frame();
-    for (auto _ : state)
-        frame();
+    });
 }
 BENCHMARK(BM_PostChainEffect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -181,10 +167,7 @@ BENCHMARK(BM_PostChainEffect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->
 // fake motion blur, which draws it alone twice a frame.
 void RunChain(benchmark::State& state, bool motionBlur) {
     cPostField field;
-    if (!field.ok) {
-        state.SkipWithError("no data/shaderfx (run from the checkout's root) or no OpenGL");
-        return;
-    }
+    if (!field.Ready(state)) return;
     auto* pipeline = new cPostProcessPipeline(); // the registry's
     pipeline->Setup(0, motionBlur, 0);
     if (!pipeline->IsComplete()) {
