@@ -35,12 +35,14 @@ void c3dObject::SetMesh(int32_t, cMesh* newMesh, float nearDistance, float farDi
 
 float c3dObject::ComputeLodValue(cCamera* camera, const cVector4& worldSphere) {
     const cMatrix4& viewProj = camera->GetViewProjMatrix();
-    cVector4 centre;
-    cVector4{worldSphere.x, worldSphere.y, worldSphere.z, 1.0f}.Transform(viewProj, centre);
+    // Only the centre's clip z is read: every object of every walk comes through here (the four
+    // shadow splits each ask again), so the other three columns are not computed.
+    const auto& m = viewProj.m;
+    const float centreZ = worldSphere.x * m[0][2] + worldSphere.y * m[1][2] + worldSphere.z * m[2][2] + m[3][2];
     const float largest = std::max(
         {viewProj.Axis(0).LengthSquared(), viewProj.Axis(1).LengthSquared(), viewProj.Axis(2).LengthSquared()});
     const float radius = worldSphere.w * std::sqrt(largest);
-    const float q = std::fabs(radius / std::max(centre.z, 0.01f));
+    const float q = std::fabs(radius / std::max(centreZ, 0.01f));
     return std::clamp(1.0f - camera->GetLodScale() * q, 0.0f, 1.0f);
 }
 
@@ -48,8 +50,10 @@ void c3dObject::Render(cRenderContext* context, float lodValue, float dissolveVa
     cCamera* camera = context ? context->camera.Get() : nullptr;
     if (!camera || !(GetDissolve() > 0.0f)) return;
     if (camera->GetPassIndex() == kShadowPass) {
+        // Squared distances: no square root for each object of each shadow split.
         const cVector3 offset = camera->WorldMatrix().Translation() - WorldMatrix().Translation();
-        if (offset.Length() > GetShadowDistance()) return;
+        const float reach = GetShadowDistance();
+        if (reach < 0.0f || offset.LengthSquared() > reach * reach) return;
     }
     int32_t code = clipCode;
     if ((clipCode & 0x555) != 0x555 && (BoundFlags() & kBoundsInUse))

@@ -136,7 +136,11 @@ uint32_t cWorkerPool::AwaitBatch(uint32_t seen) {
     sleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
     while ((now = batchNumber.load(std::memory_order_seq_cst)) == seen)
         platform::FutexWait(batchNumber, seen);
-    if (sleepingWorkers.fetch_sub(1, std::memory_order_seq_cst) > 1) platform::FutexWake(batchNumber, 2);
+    // Waking more is worth it only while the batch holds more jobs than this worker takes: a small
+    // batch (the four shadow splits) would otherwise wake every worker to find nothing and then
+    // spin, taking processors from the ones at work. Sleepers left alone are woken by the next batch.
+    if (sleepingWorkers.fetch_sub(1, std::memory_order_seq_cst) > 1 && jobCount.load(std::memory_order_relaxed) > 1)
+        platform::FutexWake(batchNumber, 2);
     return now;
 }
 

@@ -264,9 +264,17 @@ void cShadowBufferPass::RenderCascades() {
         camera[i]->GetViewMatrix();
         cRenderBatch* batch = TakeSplitBatch(i, scene);
         manager->AppendBatch(batch, false);
-        PushSplitJobs(i, scene, batch);
         batches[i] = batch;
     }
+    // The splits' walks differ several times over in cost (the slices that hold most casters
+    // queue most items). Participants take jobs from the last pushed down, and the calling thread
+    // starts first while the workers wake: the split whose walk took longest last frame is pushed
+    // last, so it starts at once rather than behind the cheap ones.
+    int32_t order[kSplits] = {0, 1, 2, 3};
+    std::stable_sort(order, order + kSplits,
+                     [this](int32_t a, int32_t b) { return work[a].Nanoseconds() < work[b].Nanoseconds(); });
+    for (int32_t i : order)
+        if (batches[i]) PushSplitJobs(i, scene, batches[i]);
     jobs->Run(ranOnPool);
     // Handing the collected items over is a small share of the walk: done here, it costs no
     // second wait for the workers.

@@ -24,6 +24,9 @@ struct sShadowTraversal {
     cRenderContext* context = nullptr;
     c3dNode* firstRoot = nullptr;
     int32_t rootCount = 0;
+    // How long the walk took, written by the job that ran it: the pass orders the next frame's
+    // jobs by it.
+    int64_t nanoseconds = 0;
 };
 
 // A split's batch and the parts its walk is cut into.
@@ -37,6 +40,9 @@ struct sShadowSplitWork {
     // from frame to frame so that their lists keep their room.
     cRefPtr<cRenderContext> contexts[kMaxParts];
     std::vector<cRenderItem*> items[kMaxParts];
+
+    // The time all parts of the last walk took together.
+    int64_t Nanoseconds() const;
 };
 
 class cShadowRenderJob : public cSingleton<cShadowRenderJob>, public cJob {
