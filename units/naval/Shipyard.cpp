@@ -1,6 +1,7 @@
 #include "units/naval/Shipyard.h"
 
 #include "app/Game.h"
+#include "app/IdReplacementTable.h"
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
@@ -15,6 +16,7 @@
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/paths/PathBase.h"
 #include "units/weapons/UnitHelperBot.h"
@@ -22,6 +24,7 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
+#include "world/scene/SceneLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +144,23 @@ void MShipyard::Activate() {
     if (!tree) return;
     ArmFromScene();
     SetUpManagerCamera(*tree);
+    MarkStockClassesUsed(*tree);
     ReadStockAndSlots(*tree);
+}
+
+void MShipyard::MarkStockClassesUsed(const CPropTree& properties) {
+    const int32_t side = PropRead::Int(properties, "Party");
+    char key[32];
+    for (int32_t n = 1; n <= 20; ++n) {
+        std::snprintf(key, sizeof key, "Stock %d", n);
+        const CPropTree* stock = PropRead::Table(properties, key);
+        if (!stock) continue;
+        const int32_t type = PropRead::Int(*stock, "Type");
+        // A scene file's stock may name anything; only real class indices are kept.
+        if (type == 0 || !cIdReplacementTable::IsValidClass(type)) continue;
+        MarkVehicleClassUsed(type, side);
+        if (MSceneLoader* loader = GetSceneLoader()) loader->AddUsedClass(type);
+    }
 }
 
 void MShipyard::ArmFromScene() {

@@ -101,6 +101,9 @@ public:
     void SetUpManagerCamera(const CPropTree& properties);
     // "Stock 1".."Stock 12" and "NumSlots" (held within 0..64, with a log line).
     void ReadStockAndSlots(const CPropTree& properties);
+    // Every class a stock subtree "Stock 1".."Stock 20" names ("Type" not 0) is marked used by the
+    // yard's "Party" and joins the scene's used classes, so that what the yard may launch is loaded.
+    static void MarkStockClassesUsed(const CPropTree& properties);
     // A yard placed from the scene mounts the weapons of its class's default equipment and the
     // platforms' default devices, and (but on a client) runs its weapon director.
     void ArmFromScene();

@@ -20,6 +20,7 @@
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/GameEntity.h"
+#include "world/scene/SceneLoader.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,28 @@ TEST_F(ShipyardTest, AYardFromTheSceneRunsItsWeaponDirectorButNotOnAClient) {
     copy.ArmFromScene();
     EXPECT_EQ(copy.directorBot, nullptr);
     script.Game().session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(ShipyardTest, TheStockClassesAreMarkedUsedByTheYardsPartyAndJoinTheScenesClasses) {
+    // Twenty stock subtrees are looked at (the yard itself keeps only twelve); a zero or hostile
+    // "Type" is passed over.
+    std::unique_ptr<CPropTree> scene = Tree("{ Party = I 1; }");
+    scene->SetTree("Stock 1", Tree("{ Count = I 2; Type = I 3; }"));
+    scene->SetTree("Stock 2", Tree("{ Count = I 1; Type = I 0; }"));
+    scene->SetTree("Stock 4", Tree("{ Count = I 1; Type = I -7; }"));
+    scene->SetTree("Stock 15", Tree("{ Count = I 0; Type = I 5; }"));
+    MSceneLoader* loader = GetSceneLoader();
+    const std::vector<int32_t> before = loader->UsedClasses();
+    MShipyard::MarkStockClassesUsed(*scene);
+
+    std::vector<int32_t> added(loader->UsedClasses().begin() + static_cast<std::ptrdiff_t>(before.size()),
+                               loader->UsedClasses().end());
+    EXPECT_EQ(added, (std::vector<int32_t>{3, 5}));
+    auto& flags = GetIdReplacementTable()->UsageFlags();
+    ASSERT_GT(flags.size(), 5u);
+    EXPECT_EQ(flags[3][1], 1);
+    EXPECT_EQ(flags[5][1], 1);
+    EXPECT_EQ(flags[3][0], 0);
 }
 
 TEST_F(ShipyardTest, SceneSetUpAndTheSaveTable) {
