@@ -15,6 +15,7 @@
 #include "units/air/PlaneDynamics.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -497,7 +498,9 @@ public:
     bool replayingSync = false;
     bool applyingSync = false;
     float touchdownGraceTime = 0.0f;
-    int32_t forcedDrop = 0;
+    // Releases the squadron asks of the plane. Written from other planes' steps (a squadron mate's
+    // release runs on the worker pool beside this plane's own step), hence atomic.
+    std::atomic<int32_t> forcedDrop{0};
     // Set while a player takes over the plane's pilot seat: the pilot holds the plane steady for
     // the hand-over until it is cleared. A role-owner message for the pilot seat sets it when the
     // seat is taken and clears it when the seat is released.

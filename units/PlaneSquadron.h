@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class MPlane;
 class cPropertyVisitor;
@@ -205,6 +206,9 @@ public:
     bool suppressLossWarning = false;
     int32_t attackMode = 1;
     float equipmentRatio = 0.0f;
+    // Two of the squadron's planes may release in the same world step, each on its own worker:
+    // their reports to the squadron take turns.
+    std::mutex releaseLock;
     bool landingFlag = false;
     bool landingFlagNext = false;
     int32_t numFollowers = 0;

@@ -69,6 +69,7 @@ float MPlaneSquadron::DropAllEquipmentPercent() const {
 }
 
 void MPlaneSquadron::OnPlaneReleased(MPlane* plane) {
+    std::lock_guard<std::mutex> guard(releaseLock);
     equipmentRatio = ComputeEquipmentRatio();
     membershipChanged = false;
     MPlane* leader = Leader();
