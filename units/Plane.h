@@ -121,6 +121,15 @@ public:
     // The raw setter of creation and restore: clears the landing values and applies with init.
     void SetStateRaw(int32_t newState);
     int32_t State() const { return flight.planestate; }
+    // The air base's request for the runway: 5 to roll along its path, else 4.
+    void RequestRunwayState(bool onPath) { RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false); }
+    void ClearLanded() { flight.planelanded = false; }
+    // Inside the hangar (states 0 and 1) the plane's tree sleeps and its model is hidden; in any
+    // other state it is awake and fully shown. Nothing without a model.
+    void UpdateActivation();
+    // A squadron made in the air places its planes, then starts each: lifting planes wait with no
+    // speed; a floatplane placed low floats on the water; every other plane flies at travel speed.
+    void StartAirborne();
     bool IsDeployed() const;
     bool IsInMotionState() const { return flight.planestate >= 4 && flight.planestate <= 7; }
     bool IsOutOfBase() const { return IsInMotionState(); }
