@@ -516,6 +516,9 @@ public:
     bool seatTransfer = false;
     static constexpr uint32_t kPilotSeatRole = 2;
     void OnPilotSeatMessage(const MNetEntMsg& message);
+    // MT_UNITEXITED: the plane left through the border zone of the party value. Its script table
+    // learns the party ("ExitZoneParty") and its squadron, if any, takes it out of the game.
+    void OnUnitExited(int32_t value);
     int32_t numBombsTriggered = 0;
     // The landing site (a Minimal runway fixture), null for none.
     AirBaseRunway* baseEntity = nullptr;

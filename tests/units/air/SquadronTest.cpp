@@ -9,6 +9,7 @@
 #include "core/properties/TypedValue.h"
 #include "net/NetEntity.h"
 #include "net/messages/CreateMsgs.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
@@ -544,4 +545,21 @@ TEST_F(SquadronTest, ALeaderCrossingTheMapEdgeTakesTheFollowersOutsideAndTheRest
         EXPECT_TRUE(wing.removalPending);
         EXPECT_EQ(wing.killReason, KillReason::kExitZone);
     }
+}
+
+TEST_F(SquadronTest, TheExitMessageTakesAPlaneOutThroughItsSquadron) {
+    MPlaneSquadron& wing = MakeSquadron(2, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    MPlane* follower = wing.PlaneAt(1);
+    MUnitExitedMsg message;
+    message.entityId = follower->Id();
+    message.value = 1;
+    EXPECT_TRUE(follower->HandleMessage(message));
+    EXPECT_TRUE(follower->removalPending);
+    EXPECT_EQ(follower->killReason, KillReason::kExitZone);
+    EXPECT_FALSE(wing.removalPending);
+    // A lone squadron goes with its last plane.
+    MPlaneSquadron& lone = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
+    lone.PlaneAt(0)->OnUnitExited(2);
+    EXPECT_TRUE(lone.removalPending);
 }
