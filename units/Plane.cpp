@@ -7,6 +7,7 @@
 #include "core/random/RandomThreads.h"
 #include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
+#include "scene/3dNode.h"
 #include "scene/anim/AnimationPlayer.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
@@ -385,6 +386,18 @@ void MPlane::ApplyStateEffects(bool init) {
     }
     if (state == PlaneState::kLifting || state == PlaneState::kWater || state == PlaneState::kFlying)
         playerControllable = true;
+    if (state <= PlaneState::kInside || !active) UpdateActivation();
+}
+
+void MPlane::UpdateActivation() {
+    if (!modelRoot) return;
+    if (flight.planestate <= PlaneState::kInside) {
+        DeactivateTree(false);
+        modelRoot->SetDissolve(0.0f, false);
+        return;
+    }
+    if (!active) ActivateTree(false);
+    modelRoot->SetDissolve(1.0f, false);
 }
 
 bool MPlane::IsDeployed() const {

@@ -15,6 +15,7 @@
 #include "units/air/PlaneDynamics.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,15 @@ public:
     // The raw setter of creation and restore: clears the landing values and applies with init.
     void SetStateRaw(int32_t newState);
     int32_t State() const { return flight.planestate; }
+    // The air base's request for the runway: 5 to roll along its path, else 4.
+    void RequestRunwayState(bool onPath) { RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false); }
+    void ClearLanded() { flight.planelanded = false; }
+    // Inside the hangar (states 0 and 1) the plane's tree sleeps and its model is hidden; in any
+    // other state it is awake and fully shown. Nothing without a model.
+    void UpdateActivation();
+    // A squadron made in the air places its planes, then starts each: lifting planes wait with no
+    // speed; a floatplane placed low floats on the water; every other plane flies at travel speed.
+    void StartAirborne();
     bool IsDeployed() const;
     bool IsInMotionState() const { return flight.planestate >= 4 && flight.planestate <= 7; }
     bool IsOutOfBase() const { return IsInMotionState(); }
@@ -497,13 +507,18 @@ public:
     bool replayingSync = false;
     bool applyingSync = false;
     float touchdownGraceTime = 0.0f;
-    int32_t forcedDrop = 0;
+    // Releases the squadron asks of the plane. Written from other planes' steps (a squadron mate's
+    // release runs on the worker pool beside this plane's own step), hence atomic.
+    std::atomic<int32_t> forcedDrop{0};
     // Set while a player takes over the plane's pilot seat: the pilot holds the plane steady for
     // the hand-over until it is cleared. A role-owner message for the pilot seat sets it when the
     // seat is taken and clears it when the seat is released.
     bool seatTransfer = false;
     static constexpr uint32_t kPilotSeatRole = 2;
     void OnPilotSeatMessage(const MNetEntMsg& message);
+    // MT_UNITEXITED: the plane left through the border zone of the party value. Its script table
+    // learns the party ("ExitZoneParty") and its squadron, if any, takes it out of the game.
+    void OnUnitExited(int32_t value);
     int32_t numBombsTriggered = 0;
     // The landing site (a Minimal runway fixture), null for none.
     AirBaseRunway* baseEntity = nullptr;

@@ -315,14 +315,7 @@ void MPlaneSquadron::LeaveMap() {
 
 void MPlaneSquadron::Update(float dt) {
     if (dt > 0.0f && membershipChanged) {
-        int32_t living = 0, armed = 0;
-        for (int32_t place = 0; place < kPlaces; ++place) {
-            MPlane* plane = PlaneAt(place);
-            if (!plane || plane->deadMeat) continue;
-            ++living;
-            if (plane->IsArmed(0)) ++armed;
-        }
-        equipmentRatio = living > 0 ? static_cast<float>(armed) / static_cast<float>(living) : 0.0f;
+        equipmentRatio = ComputeEquipmentRatio();
         membershipChanged = false;
     }
     spacing += dt * (1.0f - spacing) * 0.25f;

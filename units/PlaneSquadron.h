@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class MPlane;
 class cPropertyVisitor;
@@ -140,6 +141,25 @@ public:
     int32_t AttackMode() const { return attackMode; }
     // True when some plane carries ordnance of the projectile kind.
     bool AnyPlaneCarries(int32_t kind) const;
+    // The release rules. A plane let go of ordnance: with too few planes still carrying any (the
+    // share below the drop-all percentage) every plane is told to release everything (the leader
+    // only while its automatic drop is on); a player's leader releasing outside an attack run has
+    // every other plane release one.
+    void OnPlaneReleased(MPlane* plane);
+    // The pilot of the leader keeps its load for itself: no drop-all for it, none pending.
+    void CancelLeaderAutoDrop();
+    // The leader drops with the others again while enough planes carry ordnance.
+    void RestoreLeaderAutoDrop();
+    // The share of living planes with ordnance left; 0 without a living plane. (The platforms count
+    // a drop as it is made, so a releasing plane's load already lacks the item it let go.)
+    float ComputeEquipmentRatio() const;
+    // The script's drop-all percentage, else the pilots' tuning's.
+    float DropAllEquipmentPercent() const;
+    void SetDropAllEquipmentPercent(float fraction) {
+        dropAllEquipmentPercent = fraction;
+        dropAllPercentSet = true;
+    }
+    bool leaderAutoDrop = true;
     bool LeaderHasPilotGun() const;
 
     // --- Losses and exit ---
@@ -186,6 +206,9 @@ public:
     bool suppressLossWarning = false;
     int32_t attackMode = 1;
     float equipmentRatio = 0.0f;
+    // Two of the squadron's planes may release in the same world step, each on its own worker:
+    // their reports to the squadron take turns.
+    std::mutex releaseLock;
     bool landingFlag = false;
     bool landingFlagNext = false;
     int32_t numFollowers = 0;
@@ -226,5 +249,7 @@ private:
     // while the squadron lives on.
     std::array<int32_t, kPlaces> planeIds{};
     std::array<float, kPlaces> followValues{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    float dropAllEquipmentPercent = 0.0f;
+    bool dropAllPercentSet = false;
     UpdateNode updateNode{*this};
 };

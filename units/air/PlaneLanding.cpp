@@ -254,3 +254,31 @@ void MPlane::WaterStep(float dt) {
         MNetEntity::PostMessage(this, change, 7);
     }
 }
+
+void MPlane::StartAirborne() {
+    if (flight.planestate == PlaneState::kLifting) {
+        InvalidateWorldMatrix();
+        dynamics->SetForwardSpeed(0.0f);
+        UpdateActivation();
+        return;
+    }
+    cMatrix4 placed = GetWorldMatrix();
+    cVector3 p = placed.Translation();
+    const bool floatplane = planeClass && planeClass->minWaterSpd == 0.0f;
+    const bool onWater = floatplane && p.y < planeClass->height - 0.5f;
+    flight.planelanded = false;
+    landingRollDone = false;
+    flight.planewaterfill = 0.0f;
+    flight.planestate = onWater ? PlaneState::kWater : PlaneState::kFlying;
+    // Airborne from the start: the gear is up at once.
+    flight.planeflown = onWater ? 0.0f : 3600.0f;
+    ApplyStateEffects(true);
+    if (onWater) {
+        p.y = WaterHeightAt(p.x, p.z) + planeClass->swimHeight;
+        placed.SetTranslation(p);
+        SetLocalMatrix(placed);
+    }
+    flight.matrix = flight.previousMatrix = GetWorldMatrix();
+    dynamics->SetForwardSpeed(onWater || !planeClass ? 0.0f : planeClass->travelSpeed);
+    UpdateActivation();
+}

@@ -1,16 +1,22 @@
 // The plane's message handler and the state transitions it runs on every machine.
 #include "units/Plane.h"
 
+#include "app/Game.h"
+#include "core/LockGuard.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/PlaneMsgs.h"
+#include "script/ScriptLock.h"
+#include "script/ScriptValue.h"
 #include "units/AirBaseRunway.h"
+#include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneSync.h"
 #include "units/classes/PlaneClass.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,6 +94,9 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         }
         break;
     }
+    case MT_UNITEXITED:
+        OnUnitExited(static_cast<const MUnitExitedMsg&>(message).value);
+        break;
     case MT_PLANE_BOMB_TRIGGER:
         ApplyForceRelease();
         break;
@@ -289,4 +298,22 @@ void MPlane::SetStateFromHost(int32_t state, bool landed) {
     flight.planestate = state;
     if (wasOnBase == OnBase(state)) return;
     if (!wasOnBase && !baseEntity) UpdateLandingSite(-1.0f);
+}
+
+void MPlane::OnUnitExited(int32_t value) {
+    {
+        cLockGuard guard(GetScriptLock());
+        const cScriptValue table = GetScriptTable();
+        if (table.IsTable()) table.SetFieldInt("ExitZoneParty", value);
+    }
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron());
+    if (!squadron) return;
+    MapBounds map;
+    // A scene without map sizes has no playfield: nothing lies outside it.
+    if (g_Game && g_Game->playfield.NorthWest() != g_Game->playfield.SouthEast()) {
+        const cVector3& a = g_Game->playfield.NorthWest();
+        const cVector3& b = g_Game->playfield.SouthEast();
+        map = {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
+    }
+    squadron->OnPlaneExitedMap(this, value, map);
 }

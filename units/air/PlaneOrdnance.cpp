@@ -7,6 +7,7 @@
 #include "core/random/RandomThreads.h"
 #include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
+#include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"
@@ -224,6 +225,9 @@ bool MPlane::DropAll() {
     }
     if (!fired) return false;
     bombing = true;
+    // The squadron's release rules count dropped loads; a rocket is not one.
+    if (kind != MBombPlatform::kRocket)
+        if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron())) squadron->OnPlaneReleased(this);
     return true;
 }
 

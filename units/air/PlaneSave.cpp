@@ -31,7 +31,7 @@ void MPlane::Save(cPropertySink& visitor) const {
     MVehicle::Save(visitor);
     visitor.BeginTable("_plane");
     visitor.WriteField("originalEquipmentIndex", cTypedValue::Int(originalEquipmentIndex));
-    visitor.WriteField("forcedDrop", cTypedValue::Int(forcedDrop));
+    visitor.WriteField("forcedDrop", cTypedValue::Int(forcedDrop.load()));
     // The plane's own projectile part (a kamikaze's warhead) keeps nothing of its own yet.
     visitor.BeginTable("_bulletBase");
     visitor.EndTable();

@@ -3,6 +3,7 @@
 #include "PlaneFixture.h"
 
 #include "app/Game.h"
+#include "scene/3dNode.h"
 #include "units/air/PartAnims.h"
 #include "units/air/RotorManager.h"
 #include "world/entity/WorldOperator.h"
@@ -218,6 +219,73 @@ TEST_F(PlaneTest, ClientStateRequests) {
     EXPECT_EQ(plane->State(), 7);
     plane->RequestState(3, false);
     EXPECT_EQ(plane->State(), 3);
+    // The air base's runway request: the path state, or the plain runway.
+    plane->SetStateRaw(7);
+    plane->RequestRunwayState(true);
+    EXPECT_EQ(plane->State(), 5);
+    plane->RequestRunwayState(false);
+    EXPECT_EQ(plane->State(), 4);
+}
+
+TEST_F(PlaneTest, HangarStatesPutThePlaneToSleepAndHideIt) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
+    cRefPtr<c3dNode> root;
+    root.Attach(new c3dNode(cString("root")));
+    plane->modelRoot = root.Get();
+    plane->active = true;
+    plane->SetStateRaw(1);
+    EXPECT_FALSE(plane->active);
+    EXPECT_FLOAT_EQ(root->GetDissolve(), 0.0f);
+    // Out of the hangar onto the runway it wakes and shows again.
+    EXPECT_TRUE(plane->SetStateLocal(4));
+    EXPECT_TRUE(plane->active);
+    EXPECT_FLOAT_EQ(root->GetDissolve(), 1.0f);
+    plane->SetStateRaw(0);
+    EXPECT_FALSE(plane->active);
+    plane->SetStateRaw(2);
+    EXPECT_TRUE(plane->active);
+    plane->modelRoot = nullptr;
+}
+
+TEST_F(PlaneTest, StartAirborneByStateHeightAndFloats) {
+    struct Case {
+        const char* keys;
+        int32_t state;
+        float height;
+        int32_t wantState;
+        float wantY;
+        float wantSpeed;
+    };
+    const std::string wheeled = std::string(kFighterKeys) + ", MinWaterSpd = 20, Height = 3";
+    const std::string floats = std::string(kFighterKeys) + ", Height = 3";
+    const Case cases[] = {
+        // A lifting plane waits where it is, without speed.
+        {wheeled.c_str(), 3, 50.0f, 3, 50.0f, 0.0f},
+        // A wheeled plane placed low still flies.
+        {wheeled.c_str(), 2, 1.0f, 7, 1.0f, 120.0f},
+        // A floatplane placed below its height floats at its swim height on the sea.
+        {floats.c_str(), 2, 1.0f, 6, 0.6f, 0.0f},
+        {floats.c_str(), 2, 2.6f, 7, 2.6f, 120.0f},
+    };
+    for (const Case& c : cases) {
+        cRefPtr<MPlaneClass> cls;
+        cls.Attach(MakeClass(c.keys));
+        std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), c.height, 0.0f);
+        plane->SetStateRaw(c.state);
+        plane->flight.planelanded = true;
+        plane->StartAirborne();
+        EXPECT_EQ(plane->State(), c.wantState) << c.height;
+        EXPECT_NEAR(plane->GetWorldMatrix().Translation().y, c.wantY, 1e-4f) << c.height;
+        EXPECT_NEAR(plane->Dynamics().speed, c.wantSpeed, 1e-3f) << c.height;
+        if (c.wantState == 7) {
+            // Airborne from the start: the gear is up at once.
+            EXPECT_FLOAT_EQ(plane->flight.planeflown, 3600.0f);
+            EXPECT_FLOAT_EQ(plane->PartAnims()->gears.currentState, 0.0f);
+        }
+        if (c.wantState != 3) EXPECT_FALSE(plane->flight.planelanded);
+    }
 }
 
 TEST_F(PlaneTest, StallWarningAndLandingCircle) {

@@ -9,6 +9,7 @@
 #include "core/properties/TypedValue.h"
 #include "net/NetEntity.h"
 #include "net/messages/CreateMsgs.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
@@ -22,6 +23,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/weapons/BombPlatform.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
@@ -212,6 +214,8 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     wing.attackMode = 2;
     wing.collectedDamage = 12.5f;
     wing.retreatInProgress = true;
+    wing.equipmentRatio = 0.4f;
+    wing.leaderAutoDrop = false;
     ASSERT_EQ(context.DoString("Saved = {}"), 0);
     {
         cScriptTableWriter writer(context.Globals().Field("Saved"));
@@ -230,6 +234,8 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     EXPECT_EQ(restored->attackMode, 2);
     EXPECT_FLOAT_EQ(restored->collectedDamage, 12.5f);
     EXPECT_TRUE(restored->retreatInProgress);
+    EXPECT_FLOAT_EQ(restored->equipmentRatio, 0.4f);
+    EXPECT_FALSE(restored->leaderAutoDrop);
     restored.reset();
 
     // Six saved planes and formation 9: five planes, formation 1.
@@ -247,6 +253,84 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     hostile->ReadSaveRecord(reader);
     EXPECT_EQ(hostile->Count(), 5);
     EXPECT_EQ(hostile->Formation(), 1);
+}
+
+TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) {
+    MPlaneSquadron& wing = MakeSquadron(5, {0.0f, 400.0f, 0.0f});
+    wing.SetDropAllEquipmentPercent(0.5f);
+    wing.attackMode = 2;
+    // Three planes already empty, the fourth and the leader with one bomb each.
+    for (int32_t i = 0; i < 5; ++i) {
+        auto rack = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
+        if (i >= 2) rack->Fire(0.0f);
+        wing.PlaneAt(i)->AddWeaponPlatform(std::move(rack));
+    }
+    EXPECT_FLOAT_EQ(wing.ComputeEquipmentRatio(), 0.4f);
+    MPlane* fourth = wing.PlaneAt(1);
+    const struct {
+        bool leaderAutoDrop;
+        int32_t leaderDrop;
+    } cases[] = {{true, 999}, {false, 0}};
+    for (const auto& c : cases) {
+        wing.leaderAutoDrop = c.leaderAutoDrop;
+        for (int32_t i = 0; i < 5; ++i)
+            wing.PlaneAt(i)->forcedDrop = 0;
+        // The release of its last bomb leaves only the leader carrying one: 1 of 5.
+        fourth->DropAll();
+        EXPECT_FLOAT_EQ(wing.equipmentRatio, 0.2f);
+        EXPECT_EQ(wing.PlaneAt(0)->forcedDrop, c.leaderDrop) << c.leaderAutoDrop;
+        // Only a plane still armed takes a release request.
+        EXPECT_EQ(fourth->forcedDrop, 0);
+        fourth->WeaponPlatforms().front()->Reload();
+    }
+    // A rocket is no dropped load: the rules are not asked.
+    wing.equipmentRatio = 1.0f;
+    auto rockets = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 1);
+    MPlane* rocketeer = wing.PlaneAt(2);
+    rocketeer->AddWeaponPlatform(std::move(rockets));
+    EXPECT_TRUE(rocketeer->DropAll());
+    EXPECT_FLOAT_EQ(wing.equipmentRatio, 1.0f);
+
+    // The leader's own load held back: none pending for it; back on once enough planes carry.
+    wing.PlaneAt(0)->forcedDrop = 5;
+    wing.CancelLeaderAutoDrop();
+    EXPECT_FALSE(wing.leaderAutoDrop);
+    EXPECT_EQ(wing.PlaneAt(0)->forcedDrop, 0);
+    wing.RestoreLeaderAutoDrop();
+    EXPECT_FALSE(wing.leaderAutoDrop) << "two of five carry";
+    for (int32_t i = 2; i < 5; ++i)
+        wing.PlaneAt(i)->WeaponPlatforms().front()->Reload();
+    wing.RestoreLeaderAutoDrop();
+    EXPECT_TRUE(wing.leaderAutoDrop);
+}
+
+TEST_F(SquadronTest, APlayersLeaderReleasingOutsideAnAttackRunHasEachWingmanReleaseOne) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    wing.SetDropAllEquipmentPercent(0.0f);
+    for (int32_t i = 0; i < 3; ++i)
+        wing.PlaneAt(i)->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 4));
+    const struct {
+        int32_t ownerSlot;
+        int32_t attackMode;
+        int32_t wingmanDrop;
+    } cases[] = {{0, 1, 1}, {0, 2, 0}, {8, 1, 0}};
+    for (const auto& c : cases) {
+        wing.attackMode = c.attackMode;
+        wing.PlaneAt(0)->ownerSlot = c.ownerSlot;
+        for (int32_t i = 0; i < 3; ++i)
+            wing.PlaneAt(i)->forcedDrop = 0;
+        wing.PlaneAt(0)->DropAll();
+        for (int32_t i = 1; i < 3; ++i)
+            EXPECT_EQ(wing.PlaneAt(i)->forcedDrop, c.wingmanDrop) << c.ownerSlot << " " << c.attackMode;
+        EXPECT_EQ(wing.PlaneAt(0)->forcedDrop, 0);
+    }
+    // The leader let go of its third bomb and still carries one: every plane carries.
+    EXPECT_EQ(wing.PlaneAt(0)->GetDropAmmo(), 1);
+    EXPECT_FLOAT_EQ(wing.equipmentRatio, 1.0f);
+    // A wingman's release asks nothing of the others.
+    wing.attackMode = 1;
+    wing.PlaneAt(1)->DropAll();
+    EXPECT_EQ(wing.PlaneAt(2)->forcedDrop, 0);
 }
 
 TEST_F(SquadronTest, FollowersPlacedLowAreRaisedToTenMetresAtMost) {
@@ -461,4 +545,21 @@ TEST_F(SquadronTest, ALeaderCrossingTheMapEdgeTakesTheFollowersOutsideAndTheRest
         EXPECT_TRUE(wing.removalPending);
         EXPECT_EQ(wing.killReason, KillReason::kExitZone);
     }
+}
+
+TEST_F(SquadronTest, TheExitMessageTakesAPlaneOutThroughItsSquadron) {
+    MPlaneSquadron& wing = MakeSquadron(2, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    MPlane* follower = wing.PlaneAt(1);
+    MUnitExitedMsg message;
+    message.entityId = follower->Id();
+    message.value = 1;
+    EXPECT_TRUE(follower->HandleMessage(message));
+    EXPECT_TRUE(follower->removalPending);
+    EXPECT_EQ(follower->killReason, KillReason::kExitZone);
+    EXPECT_FALSE(wing.removalPending);
+    // A lone squadron goes with its last plane.
+    MPlaneSquadron& lone = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
+    lone.PlaneAt(0)->OnUnitExited(2);
+    EXPECT_TRUE(lone.removalPending);
 }

@@ -11,6 +11,9 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/entity/EntityScriptIds.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool MPlaneSquadron::HandleMessage(const MNetEntMsg& message) {
     switch (message.type) {
     case MT_PLANESQUADRON_SETLEADER:
@@ -45,6 +48,8 @@ void MPlaneSquadron::Save(cPropertySink& visitor) const {
     visitor.EndTable();
     visitor.WriteField("isInsideHomeBase", cTypedValue::Bool(isInsideHomeBase));
     visitor.WriteField("classIndex", cTypedValue::Int(planeClass ? planeClass->ClassIndex() : -1));
+    visitor.WriteField("EQper", cTypedValue::Float(equipmentRatio));
+    visitor.WriteField("EnableLAutDrop", cTypedValue::Bool(leaderAutoDrop));
     visitor.EndTable();
 }
 
@@ -77,6 +82,10 @@ void MPlaneSquadron::ReadSaveRecord(cPropertyVisitor& visitor) {
     visitor.ReadOr("pCollectedDamage", cTypedRef::Float(&peakCollectedDamage), cTypedValue::Float(0.0f));
     visitor.ReadOr("retreatInProgress", cTypedRef::Bool(&retreatInProgress), cTypedValue::Bool(false));
     visitor.ReadOr("isInsideHomeBase", cTypedRef::Bool(&isInsideHomeBase), cTypedValue::Bool(false));
+    visitor.ReadOr("EQper", cTypedRef::Float(&equipmentRatio), cTypedValue::Float(0.0f));
+    // A share, whatever the file says.
+    equipmentRatio = std::isfinite(equipmentRatio) ? std::clamp(equipmentRatio, 0.0f, 1.0f) : 0.0f;
+    visitor.ReadOr("EnableLAutDrop", cTypedRef::Bool(&leaderAutoDrop), cTypedValue::Bool(true));
     AssignFormationSlots();
     if (MPlane* leader = Leader()) unitTypeId = leader->TypeCode();
 }

@@ -1,7 +1,9 @@
 // Which orders a squadron accepts and which attack it chooses for a target, by its planes'
 // ordnance and the target's kind.
+#include "net/NetEntity.h"
 #include "units/OrderTarget.h"
 #include "units/Plane.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
@@ -20,6 +22,8 @@ constexpr int32_t kDepthCharge = 44;
 constexpr int32_t kPilotedBomb = 47;
 constexpr int32_t kParatroopers = 49;
 constexpr int32_t kRocket = 51;
+// A release request that empties every platform.
+constexpr int32_t kReleaseEverything = 999;
 // Unit type codes.
 constexpr int32_t kSubmarine = 8;
 constexpr int32_t kTorpedoBoat = 14;
@@ -46,6 +50,54 @@ bool IsFastSmallCraft(SEntity* target) {
 }
 
 } // namespace
+
+float MPlaneSquadron::ComputeEquipmentRatio() const {
+    int32_t living = 0, carrying = 0;
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        MPlane* plane = PlaneAt(place);
+        if (!plane || plane->deadMeat) continue;
+        ++living;
+        if (plane->GetDropAmmo() > 0) ++carrying;
+    }
+    return living > 0 ? static_cast<float>(carrying) / static_cast<float>(living) : 0.0f;
+}
+
+float MPlaneSquadron::DropAllEquipmentPercent() const {
+    if (dropAllPercentSet) return dropAllEquipmentPercent;
+    const MPlaneGlobals* globals = GetPlaneGlobals();
+    return globals ? globals->pilot.general.dropAllEquipmentPercent : 0.0f;
+}
+
+void MPlaneSquadron::OnPlaneReleased(MPlane* plane) {
+    std::lock_guard<std::mutex> guard(releaseLock);
+    equipmentRatio = ComputeEquipmentRatio();
+    membershipChanged = false;
+    MPlane* leader = Leader();
+    if (equipmentRatio < DropAllEquipmentPercent()) {
+        for (int32_t place = 0; place < kPlaces; ++place) {
+            MPlane* member = PlaneAt(place);
+            if (member && (member != leader || leaderAutoDrop)) member->SetForcedDrop(kReleaseEverything);
+        }
+    }
+    // A player leading outside an attack run: the wingmen drop with each of the player's releases.
+    if (!plane || plane != leader || attackMode == 2) return;
+    const int32_t slot = leader->ownerSlot;
+    if (slot < 0 || slot > 7 || MNetEntity::GetPlayerSlotFlag(slot)) return;
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        MPlane* member = PlaneAt(place);
+        if (member && member != leader) member->SetForcedDrop(1);
+    }
+}
+
+void MPlaneSquadron::CancelLeaderAutoDrop() {
+    leaderAutoDrop = false;
+    if (MPlane* leader = Leader()) leader->SetForcedDrop(0);
+}
+
+void MPlaneSquadron::RestoreLeaderAutoDrop() {
+    equipmentRatio = ComputeEquipmentRatio();
+    if (equipmentRatio >= DropAllEquipmentPercent()) leaderAutoDrop = true;
+}
 
 bool MPlaneSquadron::AnyPlaneCarries(int32_t kind) const {
     for (int32_t place = 0; place < kPlaces; ++place) {
