@@ -302,16 +302,20 @@ public:
 
 class PlaneRocketAttackTest : public PilotBotTest {};
 
-} // namespace
-
-TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLeaveForTheShip) {
-    // The demo's 5-inch rocket.
-    MRocketClass rockets(6, cString("Rocket 5in"));
+// The flight values of the demo's 5-inch rocket.
+void SetUpDemoRocket(MRocketClass& rockets) {
     rockets.v0 = 60.0f;
     rockets.vMax = 420.0f;
     rockets.acceleration = 200.0f;
     rockets.ignitionDelay = 0.3f;
     rockets.flyTime = 8.0f;
+}
+
+} // namespace
+
+TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLeaveForTheShip) {
+    MRocketClass rockets(6, cString("Rocket 5in"));
+    SetUpDemoRocket(rockets);
     NetShip ship({0.0f, 0.0f, 3500.0f});
     WorldOperator world;
     MPlane* plane = AddFighter({0.0f, 600.0f, 0.0f});
@@ -444,11 +448,7 @@ public:
 
 TEST_F(PlaneRocketAttackTest, ARocketTheWorldStepsIgnitesSpeedsUpSteersOntoItsShipAndBurstsThere) {
     MRocketClass rockets(6, cString("Rocket 5in"));
-    rockets.v0 = 60.0f;
-    rockets.vMax = 420.0f;
-    rockets.acceleration = 200.0f;
-    rockets.ignitionDelay = 0.3f;
-    rockets.flyTime = 8.0f;
+    SetUpDemoRocket(rockets);
     rockets.hasBlast = true;
     rockets.blastRange = 15.0f;
     rockets.blastDamageMin = rockets.blastDamageMax = 100.0f;
