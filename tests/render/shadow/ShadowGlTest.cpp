@@ -80,6 +80,13 @@ int Brightness(uint32_t argb) {
     return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
 }
 
+// On the plate: inside the box's shadow (it reaches 1.15 m beyond the box towards +x), and two
+// places in the open lit the same way.
+const cVector3 kInShadow{1.6f, 0.0f, 0.0f};
+const cVector3 kOpen[2] = {{-2.0f, 0.0f, 0.0f}, {1.6f, 0.0f, -2.5f}};
+// How much darker (red + green + blue) the shadowed plate is at least.
+constexpr int kShadowMargin = 60;
+
 class ShadowGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
     void StartScene() {
@@ -162,6 +169,23 @@ protected:
         return pixels[static_cast<size_t>(std::clamp(y, 0, kHeight - 1) * kWidth + std::clamp(x, 0, kWidth - 1))];
     }
 
+    // Draws the scene (through the whole target in the single-box mode) without a logged error:
+    // the plate is darker by the margin under the box than at both open places, which match, and
+    // the picture matches its reference.
+    void ExpectBoxShadowOnPlate(bool singleBox, const char* reference) {
+        cDebugLogCapture log;
+        const std::vector<uint32_t> pixels = Draw(singleBox);
+        for (const std::string& line : cDebugLogCapture::Lines())
+            if (line.find("error") != std::string::npos) ADD_FAILURE() << line;
+        const int shadowed = Brightness(PixelAt(pixels, kInShadow));
+        for (const cVector3& open : kOpen) {
+            const int lit = Brightness(PixelAt(pixels, open));
+            EXPECT_GT(lit - shadowed, kShadowMargin) << open.x << " " << open.z;
+        }
+        EXPECT_NEAR(Brightness(PixelAt(pixels, kOpen[0])), Brightness(PixelAt(pixels, kOpen[1])), 6);
+        reference_image::Expect(reference, pixels, kWidth, kHeight);
+    }
+
     cShadowDepthTarget* target = nullptr;
     cRefPtr<cShadowBufferPass> pass;
     cRefPtr<cCamera> camera;
@@ -169,29 +193,12 @@ protected:
     const cShaderDefinition* plateShader = nullptr; // the boxes' lit shader
 };
 
-// On the plate: inside the box's shadow (it reaches 1.15 m beyond the box towards +x), and two
-// places in the open lit the same way.
-const cVector3 kInShadow{1.6f, 0.0f, 0.0f};
-const cVector3 kOpen[2] = {{-2.0f, 0.0f, 0.0f}, {1.6f, 0.0f, -2.5f}};
-// How much darker (red + green + blue) the shadowed plate is at least.
-constexpr int kShadowMargin = 60;
-
 } // namespace
 
 TEST_F(ShadowGlTest, TheBoxShadowsThePlate) {
     StartScene();
     if (IsSkipped()) return;
-    cDebugLogCapture log;
-    const std::vector<uint32_t> pixels = Draw();
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.find("error") != std::string::npos) ADD_FAILURE() << line;
-    const int shadowed = Brightness(PixelAt(pixels, kInShadow));
-    for (const cVector3& open : kOpen) {
-        const int lit = Brightness(PixelAt(pixels, open));
-        EXPECT_GT(lit - shadowed, kShadowMargin) << open.x << " " << open.z;
-    }
-    EXPECT_NEAR(Brightness(PixelAt(pixels, kOpen[0])), Brightness(PixelAt(pixels, kOpen[1])), 6);
-    reference_image::Expect("shadow_box_on_plate", pixels, kWidth, kHeight);
+    ExpectBoxShadowOnPlate(false, "shadow_box_on_plate");
     // The casters write depth alone: receivers never sample the colour target.
     const cShaderPass* caster = plateShader ? plateShader->PickPass(cShaderFX::kShadowMode, 1.0f) : nullptr;
     ASSERT_NE(caster, nullptr);
@@ -204,17 +211,7 @@ TEST_F(ShadowGlTest, TheBoxShadowsThePlate) {
 TEST_F(ShadowGlTest, TheSingleBoxModeShadowsThePlate) {
     StartScene();
     if (IsSkipped()) return;
-    cDebugLogCapture log;
-    const std::vector<uint32_t> pixels = Draw(true);
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.find("error") != std::string::npos) ADD_FAILURE() << line;
-    const int shadowed = Brightness(PixelAt(pixels, kInShadow));
-    for (const cVector3& open : kOpen) {
-        const int lit = Brightness(PixelAt(pixels, open));
-        EXPECT_GT(lit - shadowed, kShadowMargin) << open.x << " " << open.z;
-    }
-    EXPECT_NEAR(Brightness(PixelAt(pixels, kOpen[0])), Brightness(PixelAt(pixels, kOpen[1])), 6);
-    reference_image::Expect("shadow_box_on_plate_single_box", pixels, kWidth, kHeight);
+    ExpectBoxShadowOnPlate(true, "shadow_box_on_plate_single_box");
 }
 
 TEST_F(ShadowGlTest, ShadowsSwitchedOffLeaveThePlateLit) {
