@@ -3,7 +3,7 @@
 // group's commands, its upkeep and its queries are not there yet.
 //
 // A group of units that the strategic AI steers as one.
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 //
 // The computer helmsman of a ship: once per world step it turns the ship's current order into
 // engine and rudder orders, which the ship's helm takes.
-#include "app/world/PriorityListItem.h"
+#include "world/update/PriorityListItem.h"
 #include "core/math/Vector3.h"
 
 #include <cstdint>

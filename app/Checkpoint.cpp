@@ -1,7 +1,7 @@
 #include "app/Checkpoint.h"
 
 #include "app/Game.h"
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "app/PlayerProfile.h"
 #include "core/properties/PropertySink.h"
 #include "files/SaveData.h"

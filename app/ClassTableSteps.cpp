@@ -6,7 +6,7 @@
 #include "units/ClassRegistries.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/weapons/BulletClassRegistry.h"
-#include "world/DeviceClassRegistry.h"
+#include "units/devices/DeviceClassRegistry.h"
 
 void ReleaseClassTables(bool afterCutScene) {
     ReleaseUnloadedVehicleClasses();

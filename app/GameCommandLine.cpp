@@ -3,8 +3,8 @@
 // that run one per frame.
 #include "app/Game.h"
 
-#include "app/IdReplacementTable.h"
-#include "app/world/WorldClock.h"
+#include "units/classes/IdReplacementTable.h"
+#include "world/update/WorldClock.h"
 #include "platform/process/ProcessPaths.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "core/Profiler.h"
 #include "core/Singleton.h"

@@ -7,8 +7,8 @@
 #include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 
-#include "app/EffectRegistry.h"
-#include "app/PlayerUnit.h"
+#include "environment/EffectRegistry.h"
+#include "units/PlayerUnit.h"
 
 #include "world/entity/WorldOperator.h"
 

@@ -3,7 +3,7 @@
 #include "app/Checkpoint.h"
 #include "app/Game.h"
 #include "app/PlayerProfile.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "script/ScriptContext.h"
 
 namespace {

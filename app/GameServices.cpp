@@ -1,7 +1,7 @@
 // Small services of the game object that other parts of the game ask for.
 #include "app/Game.h"
 
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "screens/views/InGameView.h"
 
 #include <string_view>

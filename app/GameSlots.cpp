@@ -5,7 +5,7 @@
 // the own record alike.
 #include "app/Game.h"
 
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "net/OnlinePlayer.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"

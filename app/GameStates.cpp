@@ -4,7 +4,7 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 
-#include "app/Achievements.h"
+#include "mission/Achievements.h"
 #include "core/DebugLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"

@@ -2,7 +2,7 @@
 
 #include "app/Checkpoint.h"
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "files/SaveData.h"
 #include "mission/ScoreRecord.h"
 #include "script/SaveScriptState.h"
@@ -13,7 +13,7 @@
 #include "script/ScriptTableText.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"

@@ -8,7 +8,7 @@
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "script/ScriptWatchList.h"
 #include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"

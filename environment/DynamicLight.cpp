@@ -1,6 +1,6 @@
 #include "environment/DynamicLight.h"
 
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 
 cDynamicLight::cDynamicLight() {
     GetEffectRegistry()->AddLight(this);

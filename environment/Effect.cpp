@@ -1,6 +1,6 @@
 #include "environment/Effect.h"
 
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "app/Game.h"
 #include "core/LockGuard.h"
 #include "core/thread/JobBatch.h"

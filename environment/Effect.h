@@ -12,7 +12,7 @@
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
 #include "scene/3dNode.h"
-#include "units/weapons/EffectPartBase.h"
+#include "environment/EffectPartBase.h"
 
 #include <cstdint>
 #include <memory>

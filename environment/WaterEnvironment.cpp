@@ -5,7 +5,7 @@
 #include "environment/ocean/WaterParticles.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <algorithm>
 #include <cmath>

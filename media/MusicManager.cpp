@@ -1,7 +1,7 @@
 #include "media/MusicManager.h"
 
 #include "core/DebugLog.h"
-#include "world/entity/MathHelpers.h"
+#include "core/math/MathHelpers.h"
 
 #include <cmath>
 

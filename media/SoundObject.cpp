@@ -2,7 +2,7 @@
 
 #include "media/SoundBank.h"
 #include "media/SoundSystem.h"
-#include "world/entity/MathHelpers.h"
+#include "core/math/MathHelpers.h"
 
 #include <algorithm>
 #include <atomic>

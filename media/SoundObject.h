@@ -10,7 +10,7 @@
 #include "media/SoundParameters.h"
 #include "media/SoundResource.h"
 #include "media/SoundSystem.h"
-#include "world/entity/MathHelpers.h"
+#include "core/math/MathHelpers.h"
 
 #include <cmath>
 #include <cstdint>

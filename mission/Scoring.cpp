@@ -1,7 +1,7 @@
 #include "mission/Scoring.h"
 
-#include "app/Achievements.h"
-#include "app/world/WorldClock.h"
+#include "mission/Achievements.h"
+#include "world/update/WorldClock.h"
 #include "platform/folders/UserFolders.h"
 #include "units/Vehicle.h"
 

@@ -1,7 +1,7 @@
 #include "net/NetEntity.h"
 
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/NetEntMsg.h"

@@ -1,7 +1,7 @@
 #include "render/Simple3dSceneHandler.h"
 
 #include "app/Game.h"
-#include "app/WorldLighting.h"
+#include "world/WorldLighting.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
@@ -17,7 +17,7 @@
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // handles that see the scene go. The root list is kept by the nodes themselves (c3dNode::SetScene,
 // SetParent, Detach) through AddRoot and RemoveRoot, newest first.
 #include "core/String.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 class c3dNode;
 class cLightSet;

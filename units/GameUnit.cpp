@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/Vector3Checks.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageTypes.h"

@@ -4,9 +4,9 @@
 // command of the unit's own AI (mode 2). Requests never change the state on the spot: they post an
 // MT_GAMEUNIT message about the unit, and the state changes when the message is handled, so every
 // machine of a session applies the same changes in the same order.
-#include "app/world/PriorityListItem.h"
+#include "world/update/PriorityListItem.h"
 #include "core/link/LinkObserver.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 
 #include <array>
 #include <cstdint>

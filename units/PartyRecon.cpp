@@ -1,7 +1,7 @@
 #include "units/PartyRecon.h"
 
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "net/MultiPlayer.h"

@@ -9,7 +9,7 @@
 // animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"

@@ -6,7 +6,7 @@
 // the others hold numbered formation slots behind it. The squadron carries the order queue
 // (MSquadronGameUnit) that scripts and command screens fill, steps its planes in the world step and
 // hands the lead on when its leader goes.
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "core/math/Vector3.h"
 #include "units/Vehicle.h"
 

@@ -3,7 +3,7 @@
 #include "app/Game.h"
 #include "core/math/Scalar.h"
 #include "environment/Environment.h"
-#include "mission/PowerupManager.h"
+#include "world/PowerupManager.h"
 #include "units/ReconClass.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"

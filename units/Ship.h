@@ -7,7 +7,7 @@
 // compartments take its leaks. The world step advances it in two passes: the first copies the
 // body's pose into the entity, the third turns the helm's orders into propulsion and the hull's
 // water forces; the physics scene integrates after the passes.
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "units/RepairZone.h"
 #include "units/Vehicle.h"
 #include "units/naval/DamageSmokeSet.h"

@@ -1,6 +1,6 @@
 #include "units/UnitOperations.h"
 
-#include "world/device/DeviceClass.h"
+#include "units/devices/DeviceClass.h"
 
 bool IsArtilleryFunction(int32_t function) {
     return DeviceFunction::IsArtillery(function);

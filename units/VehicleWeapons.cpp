@@ -2,8 +2,8 @@
 // ranges and strengths per function and the air-defence summary.
 #include "units/BulletClass.h"
 #include "units/Vehicle.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 
 #include <algorithm>
 

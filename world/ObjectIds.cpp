@@ -1,6 +1,6 @@
 #include "world/ObjectIds.h"
 
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 
 SEntity* GetObjectById(uint16_t id) {
     return GetEntityIdAllocatorOf(id).OwnerOf(id);

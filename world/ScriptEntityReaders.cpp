@@ -4,7 +4,7 @@
 #include "core/text/TextHelpers.h"
 #include "script/ScriptArgReaders.h"
 #include "script/ScriptValue.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 

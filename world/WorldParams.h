@@ -5,7 +5,7 @@
 #include "core/String.h"
 #include "core/StringArray.h"
 #include "core/math/Matrix4.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // first updates have run.
 #include "../support/HeapAllocations.h"
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "net/NetEntity.h"
 #include "script/ScriptContext.h"
 #include "units/PartyRecon.h"

@@ -4,7 +4,7 @@
 // with the physics step, against a naive loop that applies the same per-point buoyancy and drag
 // to bare bodies. Neither the sync nor the world step may touch the heap; the frame update's
 // damage smoke, run beside the step, makes its effects through the effect system.
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "bench/support/HeapAllocations.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"

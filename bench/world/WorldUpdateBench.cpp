@@ -6,11 +6,11 @@
 // the pool's step time beyond a perfect split of the serial time over its threads; "allocsPerStep"
 // counts heap allocations during the timed steps.
 #include "../support/HeapAllocations.h"
-#include "app/world/PriorityList.h"
-#include "app/world/PriorityListItem.h"
-#include "app/world/StepJobs.h"
-#include "app/world/WorldClock.h"
-#include "app/world/WorldUpdate.h"
+#include "world/update/PriorityList.h"
+#include "world/update/PriorityListItem.h"
+#include "world/update/StepJobs.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 #include "core/thread/WorkerPool.h"
 #include "world/entity/Entity.h"
 

@@ -4,7 +4,7 @@
 #include "environment/sky/Sky.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <cstring>
 

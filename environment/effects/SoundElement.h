@@ -6,7 +6,7 @@
 #include "environment/EffectElement.h"
 #include "media/SoundObject.h"
 #include "media/SoundResource.h"
-#include "units/weapons/EffectPartBase.h"
+#include "environment/EffectPartBase.h"
 
 #include <cstdint>
 #include <vector>

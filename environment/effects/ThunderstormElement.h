@@ -5,7 +5,7 @@
 #include "core/RefCounted.h"
 #include "environment/EffectElement.h"
 #include "environment/sky/SkyLightning.h"
-#include "units/weapons/EffectPartBase.h"
+#include "environment/EffectPartBase.h"
 
 #include <memory>
 

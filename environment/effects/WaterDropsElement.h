@@ -4,7 +4,7 @@
 #include "core/String.h"
 #include "core/math/Matrix4.h"
 #include "environment/EffectElement.h"
-#include "units/weapons/EffectPartBase.h"
+#include "environment/EffectPartBase.h"
 
 #include <cstdint>
 

@@ -18,7 +18,7 @@
 #include "environment/ocean/Splash.h"
 #include "environment/ocean/WaveDampRegion.h"
 #include "environment/ocean/WaveField.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 #include <array>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "core/RefCounted.h"
 #include "core/math/Vector3.h"
 #include "environment/ocean/BeamRecord.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // A cloud of suspended particles in a box that travels with the camera, seen only below y = 0. The
 // motion is all in the vertex shader, driven by the box, the time and a random seed per particle.
 #include "core/RefCounted.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <array>
 #include <cstdint>

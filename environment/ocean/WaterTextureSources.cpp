@@ -3,7 +3,7 @@
 #include "environment/ocean/CausticsTextureSource.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/ShaderParameterTable.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "environment/sky/Rain.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"

@@ -5,7 +5,7 @@
 #include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/math/Vector3.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 class cCamera;
 class cCloudSystem;

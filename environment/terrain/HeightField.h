@@ -6,7 +6,7 @@
 #include "core/math/BoundingBox.h"
 #include "core/math/Vector3.h"
 #include "scene/Scene.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 #include <cstdint>
 

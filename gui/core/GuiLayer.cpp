@@ -11,7 +11,7 @@
 #include "scene/lights/LightSet.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 #include <cmath>
 

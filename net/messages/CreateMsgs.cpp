@@ -3,8 +3,8 @@
 #include "core/math/Matrix4.h"
 #include "units/Plane.h"
 #include "units/weapons/TorpedoEntity.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 #include "world/entity/Entity.h"
 
 MULTIMSG_DEFINE_IO(MShipCreateMsg)

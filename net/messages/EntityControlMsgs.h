@@ -4,7 +4,7 @@
 // messages, recon levels (types 75 to 97).
 #include "core/String.h"
 #include "net/messages/NetEntMsg.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 
 #include <algorithm>
 #include <array>

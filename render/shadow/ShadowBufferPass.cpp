@@ -15,7 +15,7 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "screens/views/MultiMenuView.h"
 
-#include "app/MultiGlobals.h"
+#include "screens/MultiGlobals.h"
 
 #include <algorithm>
 

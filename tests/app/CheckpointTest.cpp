@@ -1,10 +1,10 @@
 #include "app/Checkpoint.h"
 
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "app/PlayerProfile.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
-#include "script/bindings/ScriptFunctionTable.h"
+#include "bindings/ScriptFunctionTable.h"
 #include "support/ProfileStorage.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
 #include "units/classes/VehicleClass.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/device/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/DeviceClass.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "scene/3dNode.h"
 #include "support/DemoGameFixture.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"

@@ -1,7 +1,7 @@
 #include "app/EndSceneAnswer.h"
 
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "units/Vehicle.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "script/bindings/ScriptFunctionTable.h"
+#include "bindings/ScriptFunctionTable.h"
 
 #include "support/GameScript.h"
 

@@ -1,7 +1,7 @@
 // The game modes and the player slots of the game object: the effective mode, the parties a mode
 // gives the slots, the own and session records and the questions asked of them.
 #include "app/Game.h"
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "core/SingletonRegistry.h"
 #include "net/OnlinePlayer.h"
 #include "online/SessionManager.h"

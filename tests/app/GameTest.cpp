@@ -3,7 +3,7 @@
 #include "app/Game.h"
 
 #include "app/FrameCapture.h"
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
 #include "core/Profiler.h"
 #include "core/SingletonRegistry.h"

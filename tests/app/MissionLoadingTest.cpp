@@ -4,7 +4,7 @@
 #include "app/Game.h"
 
 #include "ai/SupportManager.h"
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
 #include "environment/Environment.h"
 #include "environment/EffectDef.h"
@@ -16,7 +16,7 @@
 #include "mission/MessageManager.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"

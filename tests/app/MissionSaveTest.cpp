@@ -1,7 +1,7 @@
 #include "app/MissionSave.h"
 
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "mission/Scoring.h"
 #include "support/ProfileStorage.h"
 #include "world/entity/Entity.h"

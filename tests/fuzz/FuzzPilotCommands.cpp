@@ -2,7 +2,7 @@
 // saved command stack onto a fixture fighter, then lets the pilot fly what it loaded for a few
 // seconds: every entry must either load into a command fit to fly or be left out.
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"

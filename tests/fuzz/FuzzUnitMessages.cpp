@@ -12,9 +12,9 @@
 #include "units/GameUnit.h"
 #include "units/Vehicle.h"
 #include "units/paths/PathCursor.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/device/DeviceKinds.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/DeviceKinds.h"
+#include "units/devices/Gun.h"
 #include "world/entity/GameUnitSnapshot.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 #include "units/markers/MarkerClass.h"
 #include "units/naval/EntityModel.h"
 #include "world/resource/SceneGeometryInstance.h"

@@ -2,13 +2,13 @@
 // "Effects" tables its classes name) in the game's script state, then builds and prepares the
 // class of every entry with an integer key.
 #include "app/Game.h"
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "world/DeviceClassRegistry.h"
+#include "units/devices/DeviceClassRegistry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Script listeners of the hit-point event: registered by name without case, matched by entity,
 // reason and the crossing of their threshold, and called in name order with the unit and reason.
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 
 #include "script/bindings/BindingGame.h"
 #include "units/Fragile.h"

@@ -1,6 +1,6 @@
 #include "net/NetEntity.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "units/LandFort.h"
 
-#include "app/EffectRegistry.h"
-#include "app/IdReplacementTable.h"
+#include "environment/EffectRegistry.h"
+#include "units/classes/IdReplacementTable.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/device/Device.h"
-#include "world/device/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/Device.h"
+#include "units/devices/DeviceClass.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // list of every party at once.
 #include "units/PartyRecon.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "net/NetEntity.h"
 #include "support/GameScript.h"
 #include "units/Plane.h"

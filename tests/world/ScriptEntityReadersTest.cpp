@@ -3,7 +3,7 @@
 #include "app/Game.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"

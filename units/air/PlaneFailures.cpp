@@ -12,7 +12,7 @@
 #include "units/air/RotorManager.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/UnitHelperBot.h"
-#include "world/PlaneBreakUpRules.h"
+#include "units/air/PlaneBreakUpRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // paratroopers may jump, how fast its slowest bullet flies; and what the HUD drives through it: the
 // cockpit view's bank and shake and the spray under a low-flying player plane. The plane also keeps
 // the small record of flags the HUD reads, and answers its display name.
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "core/RefCounted.h"
 #include "core/helpers/Interpolation.h"
@@ -21,10 +21,10 @@
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatform.h"
-#include "world/camera/CockpitCamera.h"
-#include "world/device/Device.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/FireMode.h"
+#include "units/cameras/CockpitCamera.h"
+#include "units/devices/Device.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/FireMode.h"
 #include "world/entity/HitRecord.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
-#include "world/device/DeviceClass.h"
+#include "units/devices/DeviceClass.h"
 
 #include <cmath>
 

@@ -18,7 +18,7 @@
 #include "units/classes/ShipyardClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "world/SceneGeometryFactory.h"
-#include "world/device/DeviceClass.h"
+#include "units/devices/DeviceClass.h"
 #include "world/entity/GameEntity.h"
 #include "world/resource/Aux.h"
 #include "world/resource/SceneGeometryResource.h"

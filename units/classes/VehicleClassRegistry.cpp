@@ -1,7 +1,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 
 #include "app/Game.h"
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "core/DebugLog.h"
 #include "files/FileBlock.h"
 #include "script/ScriptContext.h"

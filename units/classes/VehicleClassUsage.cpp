@@ -1,8 +1,8 @@
 #include "units/classes/VehicleClassUsage.h"
 
 #include "app/Game.h"
-#include "app/IdReplacementTable.h"
-#include "app/PlayerRecord.h"
+#include "units/classes/IdReplacementTable.h"
+#include "world/PlayerRecord.h"
 #include "script/ClassTableRelease.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"

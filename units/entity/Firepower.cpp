@@ -4,8 +4,8 @@
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "units/entity/GunAiming.h"
 
-#include "ai/SpatialGrid.h"
-#include "app/WorldLighting.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldLighting.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
 #include "units/BulletClass.h"
 #include "units/Vehicle.h"
-#include "world/device/Device.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/Device.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>

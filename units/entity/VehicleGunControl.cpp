@@ -1,7 +1,7 @@
 // The unit's answer to a player's gun-group control: every operational mount of the group aims
 // along the player's aiming ray and, except on a client, fires as the player holds fire.
 #include "app/Game.h"
-#include "app/WorldLighting.h"
+#include "world/WorldLighting.h"
 #include "core/math/Scalar.h"
 #include "net/NetEntity.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -11,8 +11,8 @@
 #include "units/classes/VehicleClass.h"
 #include "units/entity/GunAiming.h"
 #include "world/ObjectIds.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 
 #include <cmath>
 

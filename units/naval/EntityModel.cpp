@@ -1,6 +1,6 @@
 #include "units/naval/EntityModel.h"
 
-#include "app/FocusNode.h"
+#include "render/FocusNode.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "environment/text/TextureAtlasManager.h"

@@ -7,7 +7,7 @@
 // - groups the nodes named "damage<k>" into damage variants and shows one of them;
 // - keeps the nodes named "part_..." as animated parts that effects can be attached to;
 // - paints the hull number (0..999) on the meshes prepared for it.
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "core/RefCounted.h"
 #include "units/naval/EntityModelPart.h"
 

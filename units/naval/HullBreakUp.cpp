@@ -13,8 +13,8 @@
 #include "units/naval/EntityModel.h"
 #include "units/naval/PlayOutEffect.h"
 #include "units/naval/ShipPiece.h"
-#include "world/device/Device.h"
-#include "world/device/Gun.h"
+#include "units/devices/Device.h"
+#include "units/devices/Gun.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/proptree/PropTree.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"

@@ -5,7 +5,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "mission/Scoring.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/FragileClass.h"

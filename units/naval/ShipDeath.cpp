@@ -6,7 +6,7 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"

@@ -13,8 +13,8 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/EntityModel.h"
 #include "units/naval/ShipHull.h"
-#include "world/device/Device.h"
-#include "world/device/DeviceClass.h"
+#include "units/devices/Device.h"
+#include "units/devices/DeviceClass.h"
 #include "world/scene/Flag.h"
 
 #include <algorithm>

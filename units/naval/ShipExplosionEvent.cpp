@@ -3,7 +3,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "units/Ship.h"
 
 ShipExplosionEvent::ShipExplosionEvent(MShip* ship, const cVector3& localPoint, float reserved, float damage,

@@ -2,7 +2,7 @@
 // An explosion in a hull section, queued on the ship's own component list by the explosion
 // failure message: at the list's next pass it shows its effect at the section's point, deals its
 // damage to the ship and goes.
-#include "app/world/PriorityListItem.h"
+#include "world/update/PriorityListItem.h"
 #include "core/RefCounted.h"
 #include "core/math/Vector3.h"
 

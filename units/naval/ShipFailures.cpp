@@ -14,8 +14,8 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipExplosionEvent.h"
 #include "units/naval/ShipHull.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 #include "world/entity/HitRecord.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "app/Game.h"
 #include "core/math/Scalar.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/Formation.h"
 #include "units/Ship.h"

@@ -2,7 +2,7 @@
 #include "units/Ship.h"
 
 #include "app/Game.h"
-#include "app/PlayerRecord.h"
+#include "world/PlayerRecord.h"
 #include "core/random/RandomThreads.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"

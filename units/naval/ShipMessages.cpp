@@ -2,7 +2,7 @@
 #include "units/Ship.h"
 
 #include "app/Game.h"
-#include "app/PlayerRecord.h"
+#include "world/PlayerRecord.h"
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
 #include "net/NetEntity.h"
@@ -13,7 +13,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 #include "world/ObjectIds.h"
-#include "world/device/Gun.h"
+#include "units/devices/Gun.h"
 
 #include <algorithm>
 #include <cmath>

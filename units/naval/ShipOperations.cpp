@@ -3,7 +3,7 @@
 #include "ai/NavigatorBot.h"
 #include "ai/SupportManager.h"
 #include "app/Game.h"
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 #include "units/Bullet.h"
@@ -14,9 +14,9 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
-#include "world/device/CatapultMount.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/CatapultMount.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,19 +4,19 @@
 #include "app/Game.h"
 #include "core/LockGuard.h"
 #include "core/math/Scalar.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/orders/OrderExecutor.h"
 #include "units/paths/PathEntities.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 //
 // Every piece is also in a process-wide list (newest first). The physics scene must outlive a
 // piece that still holds a body.
-#include "ai/SpatialGrid.h"
-#include "app/world/PriorityList.h"
+#include "world/SpatialGrid.h"
+#include "world/update/PriorityList.h"
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"

@@ -7,9 +7,9 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/FireMode.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/FireMode.h"
+#include "units/devices/Gun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // Launched; a slot whose unit is deleted is Empty again. Every change travels as one of four
 // messages, so that all machines apply the same one; slot indices take 2 bits and hangar indices
 // 3, which bounds a yard to 4 slots and 8 hangars in multiplayer.
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "core/String.h"
 #include "core/link/LinkObserver.h"
 #include "core/math/Matrix4.h"

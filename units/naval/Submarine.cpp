@@ -7,7 +7,7 @@
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "render/PostProcessPipeline.h"

@@ -1,6 +1,6 @@
 #include "units/triggers/LineOfSightTrigger.h"
 
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "core/link/LinkRegistry.h"
 #include "units/PlaneSquadron.h"
 #include "world/entity/Entity.h"

@@ -4,7 +4,7 @@
 // first step and then at most every half second; out of range the wait keeps its value. A target
 // that goes ends the trigger without a call.
 #include "core/link/LinkObserver.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/triggers/ScriptTrigger.h"
 
 class LineOfSightTrigger : public ScriptTrigger, public cLinkObserver {

@@ -2,7 +2,7 @@
 // Fires when its owner comes within range of the target, measured across the water (height is
 // not counted). A target entity that goes ends the trigger without a call.
 #include "core/link/LinkObserver.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/triggers/ScriptTrigger.h"
 
 class ProximityTrigger : public ScriptTrigger, public cLinkObserver {

@@ -1,7 +1,7 @@
 #include "units/triggers/ScriptTrigger.h"
 
 #include "app/Game.h"
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValueArray.h"
 #include "world/entity/Entity.h"

@@ -4,7 +4,7 @@
 // once (with the entity and the trigger's name) and removes itself. The kinds differ only in their
 // test; a trigger also goes without firing when the script cancels it by name or when what it
 // watches is gone.
-#include "app/world/PriorityListItem.h"
+#include "world/update/PriorityListItem.h"
 #include "core/String.h"
 
 #include <cstdint>

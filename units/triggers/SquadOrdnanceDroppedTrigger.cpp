@@ -1,6 +1,6 @@
 #include "units/triggers/SquadOrdnanceDroppedTrigger.h"
 
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 

@@ -1,6 +1,6 @@
 #include "units/weapons/AreaBlast.h"
 
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"

@@ -1,6 +1,6 @@
 #include "units/weapons/ProjectileSegment.h"
 
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "app/Game.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"

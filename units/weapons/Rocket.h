@@ -7,7 +7,7 @@
 // anti-air rocket, bursts beside an enemy plane with its class's blast.
 #include "units/Bullet.h"
 
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "core/RefCounted.h"
 #include "world/entity/ClearingEntityLink.h"
 

@@ -1,7 +1,7 @@
 #include "units/weapons/SideSwitch.h"
 
 #include "app/Game.h"
-#include "app/PlayerRecord.h"
+#include "world/PlayerRecord.h"
 #include "units/PartyRecon.h"
 #include "units/Vehicle.h"
 #include "world/entity/WorldOperator.h"

@@ -18,7 +18,7 @@
 #include "core/link/LinkObserver.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
-#include "world/entity/EntityHandle.h"
+#include "scene/EntityHandle.h"
 
 #include <cstdint>
 #include <memory>

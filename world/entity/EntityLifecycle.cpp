@@ -1,5 +1,5 @@
 // The entity queues and their passes: initialisation, kills and removals, hits.
-#include "app/FocusNode.h"
+#include "render/FocusNode.h"
 #include "app/Game.h"
 #include "core/LockGuard.h"
 #include "core/RecursiveLock.h"

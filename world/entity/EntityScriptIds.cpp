@@ -3,7 +3,7 @@
 #include "core/LockGuard.h"
 #include "script/ScriptEntityCallbacks.h"
 #include "script/ScriptValue.h"
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/Entity.h"
 
 namespace {

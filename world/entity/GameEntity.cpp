@@ -1,7 +1,7 @@
 #include "world/entity/GameEntity.h"
 
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "core/LockGuard.h"
 #include "core/MemoryPolicy.h"
 #include "core/link/LinkRegistry.h"
@@ -14,7 +14,7 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValueArray.h"
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 

@@ -6,7 +6,7 @@
 #include "net/messages/MessageStream.h"
 #include "units/GameUnit.h"
 #include "units/OrderPrototypeList.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/UnitOrderType.h"
 #include "world/ObjectIds.h"
 #include "world/entity/Entity.h"

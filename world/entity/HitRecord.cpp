@@ -1,6 +1,6 @@
 #include "world/entity/HitRecord.h"
 
-#include "mission/PowerupManager.h"
+#include "world/PowerupManager.h"
 #include "world/entity/Entity.h"
 #include "world/entity/ShotInfo.h"
 

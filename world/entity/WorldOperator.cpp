@@ -1,6 +1,6 @@
 #include "world/entity/WorldOperator.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 
 #include "world/entity/Entity.h"
 #include "world/scene/Landscape.h"

@@ -1,6 +1,6 @@
 #include "world/resource/SceneGeometryInstance.h"
 
-#include "app/FocusNode.h"
+#include "render/FocusNode.h"
 #include "world/resource/Aux.h"
 #include "world/resource/ConvexObject.h"
 #include "world/resource/GeomMesh.h"

@@ -1,6 +1,6 @@
 #include "world/scene/Landscape.h"
 
-#include "ai/AiQueryCache.h"
+#include "world/AiQueryCache.h"
 #include "app/Game.h"
 #include "environment/WaterEnvironment.h"
 #include "files/FileSystem.h"
@@ -23,7 +23,7 @@
 #include "world/resource/ConvexObject.h"
 #include "world/resource/SceneGeometryInstance.h"
 #include "world/resource/SceneGeometryResource.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 #include "world/scene/PropRead.h"
 
 #include <cmath>

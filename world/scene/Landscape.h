@@ -10,7 +10,7 @@
 // Bodies are made directly in the game's physics scene and released by queueing them on its
 // removal list; the ocean parts (patch, reflection) are skipped when the game has no water
 // environment.
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "core/RefCounted.h"
 #include "environment/terrain/Terrain.h"
 #include "world/entity/GameEntity.h"

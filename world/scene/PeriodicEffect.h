@@ -2,7 +2,7 @@
 // A scene entity (92) that starts a fresh effect at its place every "Period" seconds (1 without
 // it), the first after "Delay" seconds (at once without it), counted in whole world steps. Each
 // effect plays out by itself where it started; it does not move with the entity.
-#include "app/world/PriorityList.h"
+#include "world/update/PriorityList.h"
 #include "core/RefCounted.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"

@@ -4,7 +4,7 @@
 // string's text or an enumerator's name; a table key counts only when it holds a subtree.
 #include "core/String.h"
 #include "script/proptree/PropTree.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 namespace PropRead {
 

@@ -1,7 +1,7 @@
 #include "world/scene/SceneLoader.h"
 
 #include "app/Game.h"
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "core/DebugLog.h"
 #include "core/text/TextLexer.h"
 #include "files/FileSystem.h"
@@ -13,7 +13,7 @@
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "units/OrderPrototypeList.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/TrafficItemList.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
@@ -22,7 +22,7 @@
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
-#include "world/entity/MathHelpers.h"
+#include "core/math/MathHelpers.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>

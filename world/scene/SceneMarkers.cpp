@@ -1,7 +1,7 @@
 #include "world/scene/SceneMarkers.h"
 
 #include "app/Game.h"
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "core/DebugLog.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"

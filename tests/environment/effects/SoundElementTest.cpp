@@ -3,7 +3,7 @@
 // its effect, and the demo's thunder made by our own sound tool.
 #include "environment/effects/SoundElement.h"
 #include "TestPaths.h"
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"

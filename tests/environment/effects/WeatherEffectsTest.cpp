@@ -2,7 +2,7 @@
 // (the weather's kinds made, the rest left out), the part slots' life (autostart, delay in
 // updates, retiring, dying parts, stop and kill), and the thunderstorm and water-drop elements
 // running inside effects.
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "core/SingletonRegistry.h"

@@ -29,7 +29,7 @@
 #include "support/ReferenceImage.h"
 #include "support/SceneColourTarget.h"
 #include "support/SunlitScene.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/ShaderAnimTextureSource.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
 

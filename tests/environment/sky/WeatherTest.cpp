@@ -15,7 +15,7 @@
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
 #include "scene/Scene.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include "support/FileHelpers.h"
 

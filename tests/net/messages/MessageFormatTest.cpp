@@ -1,7 +1,7 @@
 // The formats of single messages: bit lengths, quantised values, the failure level, the forms of
 // the plane state, the guns block, the constructors that scripts use, readiness, entity creation
 // and hostile counts and texts.
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "core/RefCounted.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"

@@ -2,7 +2,7 @@
 // context, then the rules taken from its globals.
 #include "PlaneFixture.h"
 
-#include "world/PlaneBreakUpRules.h"
+#include "units/air/PlaneBreakUpRules.h"
 
 TEST_F(PlaneTest, TheDemoBreakUpRulesGiveTheDelaysTheirRanges) {
     ASSERT_EQ(context.DoString(ReadSourceFile("data/scripts/datatables/autoload/planebreakup.lua").c_str()), 0);

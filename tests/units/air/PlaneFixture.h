@@ -2,7 +2,7 @@
 // What the plane tests share: the game's plane tuning and start-up script in a data folder, and
 // plane classes read from real Lua entries (the demo fighter by default).
 #include "TestPaths.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "core/SingletonRegistry.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"

@@ -3,9 +3,9 @@
 // shake (demo tuning from the real Lua); the flags record the late step writes for the HUD and the
 // plane's display name.
 #include "PlaneFixture.h"
-#include "ai/SpatialGrid.h"
-#include "app/EffectRegistry.h"
-#include "app/world/WorldClock.h"
+#include "world/SpatialGrid.h"
+#include "environment/EffectRegistry.h"
+#include "world/update/WorldClock.h"
 #include "core/math/BoundingBox.h"
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
@@ -15,10 +15,10 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/weapons/BombPlatform.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/camera/CockpitCamera.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/FireMode.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/cameras/CockpitCamera.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/FireMode.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // transitions on a runway fixture and the water, ordnance, the wanderer, damage smoke and effects.
 #include "PlaneFixture.h"
 
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "app/Game.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
@@ -16,7 +16,7 @@
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
 #include "units/weapons/BombPlatform.h"
-#include "world/PlaneBreakUpRules.h"
+#include "units/air/PlaneBreakUpRules.h"
 #include "world/entity/WorldOperator.h"
 #include "support/FlatGround.h"
 #include "world/scene/Landscape.h"

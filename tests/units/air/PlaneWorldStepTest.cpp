@@ -3,9 +3,9 @@
 // shooting list follows the gun fire the late step sees.
 #include "PlaneFixture.h"
 
-#include "app/world/PriorityList.h"
-#include "app/world/WorldClock.h"
-#include "app/world/WorldUpdate.h"
+#include "world/update/PriorityList.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 #include "units/air/PlaneShootingList.h"
 
 TEST_F(PlaneTest, TheWorldStepPassesFlyAPlaneAndTheInterpolationPassDoesNot) {

@@ -16,7 +16,7 @@
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "units/AirBase.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"

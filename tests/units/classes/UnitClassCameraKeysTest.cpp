@@ -8,9 +8,9 @@
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/camera/PlaneCamera.h"
-#include "world/camera/ShipCamera.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/cameras/PlaneCamera.h"
+#include "units/cameras/ShipCamera.h"
 
 #include <gtest/gtest.h>
 

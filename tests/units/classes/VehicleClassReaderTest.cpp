@@ -1,4 +1,4 @@
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "environment/EffectDef.h"
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
@@ -6,8 +6,8 @@
 #include "units/ReconClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/device/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/DeviceClass.h"
 
 #include <gtest/gtest.h>
 

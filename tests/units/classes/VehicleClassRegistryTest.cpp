@@ -1,7 +1,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 
-#include "app/IdReplacementTable.h"
-#include "app/PlayerRecord.h"
+#include "units/classes/IdReplacementTable.h"
+#include "world/PlayerRecord.h"
 #include "files/FileSystemX86.h"
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
@@ -12,7 +12,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "world/DeviceClassRegistry.h"
+#include "units/devices/DeviceClassRegistry.h"
 #include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "units/BulletClass.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
-#include "world/DeviceClassRegistry.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "scene/3dNode.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/classes/PlatformDef.h"
-#include "world/device/Device.h"
+#include "units/devices/Device.h"
 #include "world/scene/Flag.h"
 
 #include <gtest/gtest.h>

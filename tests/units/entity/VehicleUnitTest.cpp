@@ -1,5 +1,5 @@
-#include "app/PlayerUnit.h"
-#include "app/world/WorldClock.h"
+#include "units/PlayerUnit.h"
+#include "world/update/WorldClock.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "net/NetEntity.h"

@@ -3,8 +3,8 @@
 // the spatial grid, under the model of a mounted device's nearest ancestor in the grid.
 #include "units/naval/EntityModel.h"
 
-#include "ai/SpatialGrid.h"
-#include "app/EffectRegistry.h"
+#include "world/SpatialGrid.h"
+#include "environment/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
 #include "scene/3dNode.h"
 #include "support/GameScript.h"

@@ -2,7 +2,7 @@
 // depth.
 #include "ShipFixture.h"
 
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "app/Game.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"

@@ -2,13 +2,13 @@
 // failures and their expiry, the damage smoke's slots, death and sinking.
 #include "ShipFixture.h"
 
-#include "app/Achievements.h"
+#include "mission/Achievements.h"
 #include "app/Game.h"
 #include "core/math/Scalar.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "mission/Scoring.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"

@@ -1,6 +1,6 @@
 // The ship's effects take its visibility, stop together, and its damage levels take away the
 // class's funnels and play structural damage with debris; its sounds follow its engine and speed.
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
@@ -13,9 +13,9 @@
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/Submarine.h"
-#include "world/device/DeviceClass.h"
-#include "world/device/DeviceKinds.h"
-#include "world/device/Gun.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceKinds.h"
+#include "units/devices/Gun.h"
 
 #include "ShipFixture.h"
 #include "support/FileHelpers.h"

@@ -5,7 +5,7 @@
 #include "units/Fragile.h"
 #include "world/entity/WorldOperator.h"
 
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/math/Scalar.h"

@@ -7,9 +7,9 @@
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/weapons/UnitHelperBot.h"
-#include "world/device/CatapultMount.h"
-#include "world/device/DeviceKinds.h"
-#include "world/device/Gun.h"
+#include "units/devices/CatapultMount.h"
+#include "units/devices/DeviceKinds.h"
+#include "units/devices/Gun.h"
 
 #include "ShipFixture.h"
 

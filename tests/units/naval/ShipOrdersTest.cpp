@@ -3,7 +3,7 @@
 #include "ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "units/UnitOrderType.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "units/naval/ShipPiece.h"
 
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/TaskScheduler.h"

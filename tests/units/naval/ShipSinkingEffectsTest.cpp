@@ -2,7 +2,7 @@
 // once it is deep, bubbles from under the surface and the water showing inside the hull.
 #include "ShipFixture.h"
 
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"

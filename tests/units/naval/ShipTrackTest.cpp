@@ -5,7 +5,7 @@
 
 #include "ShipFixture.h"
 #include "units/Formation.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 

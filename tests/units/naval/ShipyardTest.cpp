@@ -2,10 +2,10 @@
 // the yard's own slots and hangars), its scene set-up and its "_shipyard" table.
 #include "units/naval/Shipyard.h"
 
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "core/link/LinkRegistry.h"
 #include "core/text/TextLexer.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"

@@ -5,7 +5,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageFactory.h"

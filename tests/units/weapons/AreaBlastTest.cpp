@@ -2,7 +2,7 @@
 // craft that set it off; units in the spatial grid are found by the grid's sphere query and struck
 // at their nearest part. A projectile's impact sets its class's blast off short of the point.
 #include "units/weapons/AreaBlast.h"
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/Fragile.h"

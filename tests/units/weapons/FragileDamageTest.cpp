@@ -1,6 +1,6 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
-#include "mission/WarningManager.h"
+#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/GroundMsgs.h"

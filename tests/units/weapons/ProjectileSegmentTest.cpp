@@ -5,7 +5,7 @@
 #include "units/weapons/ProjectileSegment.h"
 #include "units/naval/ShipFixture.h"
 
-#include "ai/SpatialGrid.h"
+#include "world/SpatialGrid.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/RefCounted.h"

@@ -1,6 +1,6 @@
 #include "units/weapons/SideSwitch.h"
 
-#include "app/PlayerRecord.h"
+#include "world/PlayerRecord.h"
 #include "support/GameScript.h"
 #include "units/PartyRecon.h"
 #include "units/Vehicle.h"

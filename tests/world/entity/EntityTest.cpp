@@ -1,7 +1,7 @@
 #include "world/entity/Entity.h"
 #include "app/Game.h"
 #include "core/properties/PropertySink.h"
-#include "mission/PowerupManager.h"
+#include "world/PowerupManager.h"
 #include "screens/Loading.h"
 #include "script/proptree/PropTree.h"
 #include "units/ShipGlobals.h"

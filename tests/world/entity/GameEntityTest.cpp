@@ -1,10 +1,10 @@
 #include "world/entity/GameEntity.h"
 #include "app/Game.h"
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "net/NetEntity.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 

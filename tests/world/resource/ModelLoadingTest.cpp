@@ -1,4 +1,4 @@
-#include "app/FocusNode.h"
+#include "render/FocusNode.h"
 #include "files/FileSystemX86.h"
 #include "scene/3dNode.h"
 #include "scene/ResourceManager.h"

@@ -1,6 +1,6 @@
 // Scene entities that run effects: a simple effect keeps one running where the entity is, a
 // periodic one starts a fresh effect every period where the entity then stands.
-#include "app/EffectRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "environment/Effect.h"
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"

@@ -1,7 +1,7 @@
 #include "world/scene/Landscape.h"
 
-#include "ai/AiQueryCache.h"
-#include "ai/SpatialGrid.h"
+#include "world/AiQueryCache.h"
+#include "world/SpatialGrid.h"
 #include "app/Game.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
@@ -21,7 +21,7 @@
 #include "world/entity/WorldOperator.h"
 #include "world/resource/ConvexObject.h"
 #include "world/resource/SceneGeometryInstance.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
 

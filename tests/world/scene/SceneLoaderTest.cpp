@@ -1,7 +1,7 @@
 #include "world/scene/SceneLoader.h"
 
 #include "app/Game.h"
-#include "app/GameModes.h"
+#include "world/GameModes.h"
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
 #include "net/NetEntity.h"

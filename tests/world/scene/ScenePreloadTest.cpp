@@ -1,6 +1,6 @@
 // The precache pass of the scene loader collects the vehicle classes a mission needs into the
 // preload list, and the game hands their block archives to the file system.
-#include "app/IdReplacementTable.h"
+#include "units/classes/IdReplacementTable.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileSystemX86.h"
 #include "support/GameScript.h"

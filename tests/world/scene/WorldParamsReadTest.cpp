@@ -4,7 +4,7 @@
 #include "files/FileSystemX86.h"
 #include "script/proptree/PropTree.h"
 #include "support/TempFolder.h"
-#include "world/scene/EnvironmentSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
 

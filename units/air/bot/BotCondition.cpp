@@ -1,6 +1,6 @@
 #include "units/air/bot/BotCondition.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "core/DebugLog.h"
 #include "core/String.h"
 #include "core/math/Matrix4.h"

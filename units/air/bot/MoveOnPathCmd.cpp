@@ -3,7 +3,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"

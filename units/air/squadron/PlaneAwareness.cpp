@@ -7,7 +7,7 @@
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
-#include "units/entities/IdAllocator.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 

@@ -3,7 +3,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptValue.h"
 #include "units/AirBase.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"

@@ -1,7 +1,7 @@
 // Which orders a squadron accepts and which attack it chooses for a target, by its planes'
 // ordnance and the target's kind.
 #include "net/NetEntity.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"

@@ -3,7 +3,7 @@
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/PilotRocketAim.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "core/math/Matrix4.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"

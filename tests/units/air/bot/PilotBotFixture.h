@@ -6,7 +6,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
 #include "script/proptree/PropTree.h"
-#include "units/OrderTarget.h"
+#include "world/OrderTarget.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"

@@ -3,7 +3,7 @@
 // saved, and saved tables that are damaged or hostile.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "app/world/WorldClock.h"
+#include "world/update/WorldClock.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "units/air/bot/BarrelRollCmd.h"

@@ -3,9 +3,9 @@
 // rockets in the aim state, and the break-away with its evasion manoeuvre.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "ai/SpatialGrid.h"
-#include "app/world/WorldClock.h"
-#include "app/world/WorldUpdate.h"
+#include "world/SpatialGrid.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/BoundingBox.h"
 #include "units/PlaneSquadron.h"

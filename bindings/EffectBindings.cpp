@@ -1,0 +1,51 @@
+// Script functions that start and stop effects.
+#include "bindings/EffectBindings.h"
+
+#include "environment/EffectRegistry.h"
+#include "environment/Effect.h"
+#include "bindings/BindingFrame.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPreRunStep = 0.2f;
+constexpr float kPreRunCap = 3600.0f;
+
+} // namespace
+
+void PreRunEffect(cEffect& effect, float t) {
+    if (!std::isfinite(t)) return;
+    if (t > kPreRunCap) t = kPreRunCap;
+    while (t > 0.0f) {
+        const float step = t < kPreRunStep ? t : kPreRunStep;
+        effect.UpdateFirst(step, nullptr);
+        effect.UpdateSecond(step, nullptr);
+        t -= kPreRunStep;
+    }
+}
+
+SCRIPT_BINDING(Effect) {
+    // The effect library holds no definitions yet, so no name starts an effect: the call returns
+    // nothing, as it does for a name the library lacks.
+    f.String(0);
+    f.Vector(1);
+    return 0;
+}
+
+SCRIPT_BINDING(StopEffect) {
+    // Only an effect that is still registered is touched: a script may hand in any light userdata,
+    // or the pointer of an effect that has long been released.
+    const cScriptValue handle = f.At(0);
+    if (!handle.IsLightUserdata()) return 0;
+    cEffectRegistry* registry = GetEffectRegistry();
+    const void* pointer = handle.ToUserdata();
+    for (int32_t i = 0; registry && i < registry->EffectCount(); ++i) {
+        cEffect* effect = registry->EffectAt(i);
+        if (effect == pointer) {
+            effect->Stop();
+            break;
+        }
+    }
+    return 0;
+}

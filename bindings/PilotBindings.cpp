@@ -1,0 +1,38 @@
+// Script functions that give a squadron's pilots their orders.
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/PlaneMsgs.h"
+#include "bindings/BindingFrame.h"
+#include "world/OrderTarget.h"
+#include "units/PlaneSquadron.h"
+
+#include <algorithm>
+
+SCRIPT_BINDING(PilotMoveOnPath) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    if (!squadron) return 0;
+    int32_t followMode = 1;
+    int32_t startMode = 5;
+    if (f.Count() >= 3) followMode = f.Integer(2);
+    if (f.Count() >= 4) startMode = f.Integer(3);
+    OrderTarget target;
+    f.Target(1, target);
+    if (f.Failed()) return 0;
+    SEntity* path = target.GetEntity();
+    // A target that names no entity sends nothing.
+    if (!path) return 0;
+    MGameUnitMoveOnPathMsg message(path->Id(), std::clamp(followMode, 0, 3), std::clamp(startMode, 0, 15));
+    message.entityId = squadron->Id();
+    MNetEntity::PostMessage(squadron, message, 0);
+    return 0;
+}
+
+SCRIPT_BINDING(PilotStartAttackRun) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    if (!squadron || f.Failed()) return 0;
+    MPlaneSquadronAttackRunMsg message;
+    message.entityId = squadron->Id();
+    message.flag = true;
+    MNetEntity::PostMessage(squadron, message, 0);
+    return 0;
+}

@@ -1,0 +1,181 @@
+// Script functions that read where entities are, where they point and how fast they close, and
+// that move, turn and place them. Angles that scripts see are degrees.
+#include "core/math/Matrix4.h"
+#include "bindings/BindingFrame.h"
+#include "units/Formation.h"
+#include "units/Vehicle.h"
+#include "world/entity/GameEntity.h"
+#include "core/math/MathHelpers.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDegreesToRadians = kPi / 180.0f;
+
+// An angle in radians folded into [0, 2 pi), in degrees. The fold is a remainder plus one turn for
+// negative angles: shifting by 42 pi first, as 32-bit constants, would leave a residue of a few
+// millionths of a radian, so that the identity would not read as exactly 0.
+float FoldedDegrees(float radians) {
+    float folded = std::fmod(radians, 6.2831855f);
+    if (folded < 0.0f) folded += 6.2831855f;
+    if (folded >= 6.2831855f) folded = 0.0f;
+    return folded / kPi * 180.0f;
+}
+
+// The closing speed of a toward b: a's forward speed plus b's velocity along a's forward axis.
+float ClosingSpeed(SEntity* a, SEntity* b) {
+    cMatrix4 inverse;
+    MatrixInverseRotation(inverse, a->GetWorldMatrix());
+    cVector3 velocity;
+    b->GetVelocity(velocity);
+    const float along = velocity.x * inverse.m[0][2] + velocity.y * inverse.m[1][2] + velocity.z * inverse.m[2][2];
+    return a->GetSpeed() + along;
+}
+
+// Moves the entity so its world position is the point, keeping its orientation.
+void PlaceAt(SEntity* entity, const cVector3& point) {
+    cMatrix4 world = entity->GetWorldMatrix();
+    world.SetTranslation(point);
+    entity->SetWorldMatrix(world);
+}
+
+// Turns the entity to the heading (radians) about the vertical axis, keeping its position.
+void TurnTo(SEntity* entity, float heading) {
+    cMatrix4 world = entity->GetWorldMatrix();
+    MatrixFromEulerAngles(world, 0.0f, heading, 0.0f);
+    entity->SetWorldMatrix(world);
+}
+
+// Turns the entity to face the point; level unless keepPitch.
+void FacePoint(SEntity* entity, const cVector3& point, bool keepPitch) {
+    const cVector3 position = entity->GetWorldPosition();
+    cVector3 direction = point - position;
+    if (!keepPitch) direction.y = 0.0f;
+    cMatrix4 m;
+    m.SetAxis(2, direction);
+    m.SetTranslation(position);
+    MatrixOrthonormalizeForward(m);
+    // A target at the entity's own place gives no direction: the entity keeps its orientation.
+    if (direction.LengthSquared() == 0.0f) return;
+    entity->SetWorldMatrix(m);
+}
+
+} // namespace
+
+SCRIPT_BINDING(GetPosition) {
+    SEntity* entity = f.Entity(0);
+    if (entity) f.PushVector(entity->GetWorldPosition());
+    return f.Results();
+}
+
+SCRIPT_BINDING(GetDirection) {
+    SEntity* entity = f.Entity(0);
+    if (entity) f.PushVector(entity->GetWorldMatrix().Axis(2));
+    return f.Results();
+}
+
+SCRIPT_BINDING(GetRotation) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    float pitch = 0.0f, heading = 0.0f, bank = 0.0f;
+    MatrixToEulerAngles(entity->GetWorldMatrix(), pitch, heading, bank);
+    f.PushVector({FoldedDegrees(pitch), FoldedDegrees(heading), FoldedDegrees(bank)});
+    return f.Results();
+}
+
+SCRIPT_BINDING(RelativePosition) {
+    SEntity* entity = f.Entity(0);
+    const cVector3 offset = f.Vector(1);
+    if (!entity || f.Failed()) return 0;
+    cVector3 point;
+    offset.Transform(entity->GetWorldMatrix(), point);
+    f.PushVector(point);
+    return f.Results();
+}
+
+SCRIPT_BINDING(GetRelativeSpeed) {
+    SEntity* a = f.Entity(0);
+    SEntity* b = f.Entity(1);
+    if (!a || !b) return 0;
+    f.PushFloat(ClosingSpeed(a, b));
+    return f.Results();
+}
+
+SCRIPT_BINDING(GetETA) {
+    SEntity* a = f.Entity(0);
+    SEntity* b = f.Entity(1);
+    if (!a || !b) return 0;
+    const float speed = ClosingSpeed(a, b);
+    if (speed > 0.001f)
+        f.PushFloat((b->GetWorldPosition() - a->GetWorldPosition()).Length() / speed);
+    else
+        f.PushNil();
+    return f.Results();
+}
+
+SCRIPT_BINDING(GetBounding) {
+    // No entity has a model mesh with bounds yet: nothing is pushed.
+    f.Entity(0);
+    return 0;
+}
+
+SCRIPT_BINDING(IsInPosition) {
+    const auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    const float radius = f.Number(1);
+    f.PushBool(unit && unit->formation && unit->formation->IsInPosition(radius));
+    return f.Results();
+}
+
+SCRIPT_BINDING(EntityTurnToEntity) {
+    SEntity* entity = f.Entity(0);
+    SEntity* target = f.Entity(1);
+    if (!entity || !target) return 0;
+    FacePoint(entity, target->GetWorldPosition(), f.Count() == 3 && f.Bool(2));
+    return 0;
+}
+
+SCRIPT_BINDING(EntityTurnToPosition) {
+    SEntity* entity = f.Entity(0);
+    const cVector3 point = f.Vector(1);
+    if (!entity || f.Failed()) return 0;
+    FacePoint(entity, point, f.Count() == 3 && f.Bool(2));
+    return 0;
+}
+
+SCRIPT_BINDING(PutTo) {
+    SEntity* entity = f.Entity(0);
+    const cVector3 position = f.Vector(1);
+    if (!entity || f.Failed()) return 0;
+    PlaceAt(entity, position);
+    if (f.Count() == 3) TurnTo(entity, f.Number(2) * kDegreesToRadians);
+    return 0;
+}
+
+SCRIPT_BINDING(PutFormationTo) {
+    SEntity* entity = f.Entity(0);
+    const cVector3 position = f.Vector(1);
+    const int32_t shape = f.Count() >= 3 ? f.Integer(2) : -1;
+    if (!entity || f.Failed()) return 0;
+    auto* unit = dynamic_cast<MVehicle*>(entity);
+    if (unit && unit->formation && shape >= 1 && shape <= 3) unit->formation->LayoutSlots(shape);
+    PlaceAt(entity, position);
+    if (f.Count() == 4) TurnTo(entity, f.Number(3) * kDegreesToRadians);
+    return 0;
+}
+
+SCRIPT_BINDING(PutRelTo) {
+    SEntity* entity = f.Entity(0);
+    SEntity* reference = f.Entity(1);
+    const cVector3 offset = f.Vector(2);
+    if (!entity || !reference || f.Failed()) return 0;
+    cMatrix4 m = reference->GetWorldMatrix();
+    cVector3 point;
+    offset.Transform(m, point);
+    if (entity->TypeCode() == EntityType::kShip && !entity->IsType(EntityType::kSubmarine)) point.y = 0.0f;
+    m.SetTranslation(point);
+    entity->SetWorldMatrix(m);
+    if (f.Count() == 4) TurnTo(entity, f.Number(3) * kDegreesToRadians);
+    return 0;
+}

@@ -1,0 +1,240 @@
+// Script functions that change who an entity belongs to and what it is called, and that take
+// units and projectiles out of play.
+#include "app/Game.h"
+#include "core/DebugLog.h"
+#include "net/NetEntity.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "bindings/BindingFrame.h"
+#include "units/LandConvoy.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
+#include "units/Vehicle.h"
+#include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStationaryType = 54;
+constexpr int32_t kTorpedoType = 43;
+
+// Removes every entity of the world that answers one of the codes; the walk only queues them.
+template <size_t N> void RemoveEveryOf(const int32_t (&codes)[N]) {
+    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    if (!world) return;
+    std::vector<SEntity*> matches;
+    for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
+        for (int32_t code : codes)
+            if (e->IsType(code)) {
+                matches.push_back(e);
+                break;
+            }
+    for (SEntity* e : matches)
+        e->Remove(KillReason::kNone);
+}
+
+} // namespace
+
+SCRIPT_BINDING(AddDamage) {
+    SEntity* entity = f.Entity(0);
+    auto* fragile = dynamic_cast<MFragile*>(entity);
+    if (!fragile) return 0;
+    const float amount = f.Number(1);
+    const float before = fragile->hp;
+    fragile->AddDamage(amount);
+    DebugPrintf("AddDamage %s %.1f: hp %.1f -> %.1f", entity->GetName(), amount, before, fragile->hp);
+    return 0;
+}
+
+SCRIPT_BINDING(SetRace) {
+    SEntity* entity = f.Entity(0);
+    if (entity) entity->SetPartyAndRace(entity->party, f.Integer(1), nullptr);
+    return 0;
+}
+
+SCRIPT_BINDING(SetParty) {
+    SEntity* entity = f.Entity(0);
+    const int32_t party = f.Integer(1);
+    if (!entity) return 0;
+    entity->SetPartyAndRace(party, entity->race, nullptr);
+    f.PushInt(party);
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetPartyID) {
+    const int32_t party = f.Integer(1);
+    if (SEntity* entity = EntityFromGameId(f.Integer(0) & 0xFFFF))
+        entity->SetPartyAndRace(party, entity->race, nullptr);
+    f.PushInt(party);
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetGuiName) {
+    SEntity* entity = f.Entity(0);
+    if (entity) entity->SetGuiName(f.String(1), f.Count() > 2 && f.Bool(2) ? 1 : 0);
+    return 0;
+}
+
+SCRIPT_BINDING(Kill) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    const int32_t reason = f.Count() >= 2 && f.Bool(1) ? KillReason::kSoft : KillReason::kHarm;
+    // A squadron loses its planes, the last first, and stays itself.
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
+        for (int32_t place = MPlaneSquadron::kPlaces - 1; place >= 0; --place)
+            if (SEntity* plane = squadron->Plane(place)) plane->Remove(reason);
+        return 0;
+    }
+    // A convoy loses its members in column order, and their places are emptied.
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(entity)) {
+        for (int32_t place = 0; place < convoy->MemberCount(); ++place) {
+            if (SEntity* member = convoy->Member(place)) member->Remove(reason);
+            convoy->ClearMember(place);
+        }
+        return 0;
+    }
+    entity->Remove(reason);
+    return 0;
+}
+
+SCRIPT_BINDING(SetDeadMeat) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    // A plane goes into a spin and a ship sinks only once its hit points are spent.
+    if (MPlane* plane = MPlane::FromEntity(entity))
+        plane->ApplyFailure("spinning");
+    else if (MShip* ship = MShip::FromEntity(entity))
+        ship->MakeDeadMeat();
+    else
+        entity->deadMeat = true;
+    return 0;
+}
+
+SCRIPT_BINDING(KillStationaries) {
+    RemoveEveryOf({kStationaryType});
+    return 0;
+}
+
+SCRIPT_BINDING(KillBullets) {
+    RemoveEveryOf({EntityType::kBullet, EntityType::kBomb, kTorpedoType});
+    return 0;
+}
+
+SCRIPT_BINDING(Save) {
+    return 0;
+}
+
+SCRIPT_BINDING(GetProperty) {
+    SEntity* entity = f.Entity(0);
+    SGameEntity* game = entity ? entity->AsGameEntity() : nullptr;
+    if (!game) return 0;
+    cString text;
+    game->GetPropertyText(text, f.String(1));
+    // A property the entity does not answer pushes nothing.
+    if (text.Length() != 0) f.PushString(text);
+    return f.Results();
+}
+
+SCRIPT_BINDING(AddUntouchableUnit) {
+    SEntity* entity = f.Entity(0);
+    if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = true;
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveUntouchableUnit) {
+    SEntity* entity = f.Entity(0);
+    if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = false;
+    return 0;
+}
+
+SCRIPT_BINDING(IsUnitUntouchable) {
+    SEntity* entity = f.Entity(0);
+    if (!entity) return 0;
+    const SGameEntity* unit = entity->AsGameEntity();
+    f.PushBool(unit && unit->untouchable);
+    return f.Results();
+}
+
+namespace {
+
+// The vehicles that a unit's turbo and visibility apply to: a squadron's planes up to its first
+// empty place, or the vehicle itself; none for an entity that is no vehicle.
+template <class Apply> void ForEachVehicleOf(SEntity* entity, Apply apply) {
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity)) {
+        for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place) {
+            auto* plane = dynamic_cast<MVehicle*>(squadron->Plane(place));
+            if (!plane) break;
+            apply(*plane);
+        }
+        return;
+    }
+    if (auto* vehicle = dynamic_cast<MVehicle*>(entity)) apply(*vehicle);
+}
+
+} // namespace
+
+// Every other unit is a vehicle, and entities that are neither are left alone.
+SCRIPT_BINDING(SetAiControl) {
+    if (auto* unit = dynamic_cast<MVehicle*>(f.Entity(0))) unit->playerCommand = false;
+    return 0;
+}
+
+SCRIPT_BINDING(IsPlayerControlled) {
+    const auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    f.PushBool(unit && MNetEntity::IsPlayerControlled(unit->ownerSlot));
+    return f.Results();
+}
+
+SCRIPT_BINDING(SetCheatTurbo) {
+    SEntity* unit = f.Entity(0);
+    const float factor = f.Number(1);
+    ForEachVehicleOf(unit, [factor](MVehicle& vehicle) { vehicle.turboFactor = factor; });
+    return 0;
+}
+
+SCRIPT_BINDING(SetVisibility) {
+    SEntity* unit = f.Entity(0);
+    const bool visible = f.Bool(1);
+    ForEachVehicleOf(unit, [visible](MVehicle& vehicle) { vehicle.SetVisible(visible); });
+    return 0;
+}
+
+namespace {
+
+// Posts the role-owner message {role, slot, 1, last} for the unit on every route.
+void PostRoleOwner(SEntity* unit, int32_t role, int32_t slot, bool last) {
+    MRoleOwnerMsg message;
+    message.entityId = unit->Id();
+    message.entityWide = false;
+    message.roleMask = static_cast<uint32_t>(role);
+    message.playerIndex = static_cast<uint32_t>(slot);
+    message.take = 1;
+    message.last = last;
+    MNetEntity::PostMessage(unit, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+} // namespace
+
+// A squadron also marks its first plane as the player's.
+SCRIPT_BINDING(SetPlayerControl) {
+    SEntity* unit = f.Entity(0);
+    // Before the scene runs there is no one to hand the unit to.
+    if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
+    PostRoleOwner(unit, 2, g_Game->localPlayer, false);
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit))
+        if (MPlane* first = MPlane::FromEntity(squadron->Plane(0))) first->SetPlayerControllable(true);
+    return 0;
+}
+
+SCRIPT_BINDING(EnterPlayerToRole) {
+    SEntity* unit = f.Entity(0);
+    const int32_t role = f.Integer(1);
+    const int32_t slot = f.Integer(2);
+    if (unit) PostRoleOwner(unit, role, slot, true);
+    return 0;
+}

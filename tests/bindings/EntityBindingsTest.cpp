@@ -1,0 +1,519 @@
+#include "ai/AIDebugSwitches.h"
+#include "camera/FreeCamera.h"
+#include "net/NetEntity.h"
+#include "screens/views/InGameView.h"
+#include "script/bindings/BindingGame.h"
+#include "units/Formation.h"
+#include "units/LandConvoy.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
+#include "units/naval/Submarine.h"
+#include "units/cameras/BomberViewCamera.h"
+#include "world/entity/ScriptEntity.h"
+#include "world/scene/SceneLoader.h"
+
+#include "environment/Environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A game entity that moves along its forward axis at a fixed speed.
+class SMovingEntity : public SGameEntity {
+public:
+    explicit SMovingEntity(float speed) : SGameEntity(true, 0), speed(speed) {}
+    float GetSpeed() override { return speed; }
+    void GetVelocity(cVector3& out) override { out = GetWorldMatrix().Axis(2) * speed; }
+
+private:
+    float speed;
+};
+
+class EntityBindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(script.Run("Calls = {}\n"
+                               "function Think(self, a, b) Calls[#Calls + 1] = {self = self, a = a, b = b} end"));
+    }
+    // Runs world steps of the think pass alone; the number of think calls so far.
+    int32_t Steps(int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            SGameEntity::UpdateThinkers(WorldClock::kStep);
+        return std::stoi(script.Text("#Calls"));
+    }
+    // The steps run until the next think call (at most limit).
+    int32_t StepsToNextCall(int32_t limit) {
+        const int32_t calls = std::stoi(script.Text("#Calls"));
+        for (int32_t step = 1; step <= limit; ++step)
+            if (Steps(1) != calls) return step;
+        return limit + 1;
+    }
+
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(EntityBindingsTest, FindEntityWalksTheUnitListsIgnoringCaseAndTheDead) {
+    script.Add("Kongo", EntityType::kShip);
+    SGameEntity* sunk = script.Add("Hiei", EntityType::kShip);
+    script.Add("Hiei", EntityType::kPlane);
+    script.Add("Marker");
+    sunk->deadMeat = true;
+    EXPECT_EQ(script.Text("FindEntity('KONGO') == Kongo"), "true");
+    // The dead ship is skipped; the plane of the same name is found in a later list.
+    EXPECT_EQ(script.Text("FindEntity('hiei') == Hiei and FindEntity('hiei').Type"), "PLANE");
+    // Entities of no unit list are not found.
+    EXPECT_EQ(script.Text("FindEntity('Marker')"), "nil");
+    EXPECT_EQ(script.Text("FindEntity('Nobody')"), "nil");
+}
+
+TEST_F(EntityBindingsTest, WaitsRunOnTheirOwnTimeAndTheRestOnTheThreeSecondTick) {
+    script.Add("Boat");
+    script.Add("Tug");
+    ASSERT_TRUE(script.Run("SetThink(Boat, 'Think') SetThink(Tug, 'Think') SetWait(Tug, 0.1)"));
+    // The first pass joins the two and starts the 3-second tick. The tug's wait of 0.1 counts as
+    // 0.5 seconds: it thinks after about 10 steps of 0.05 seconds; the boat on the tick, 60 steps.
+    EXPECT_EQ(Steps(1), 0);
+    const int32_t tugSteps = StepsToNextCall(100);
+    EXPECT_GE(tugSteps, 9);
+    EXPECT_LE(tugSteps, 11);
+    EXPECT_EQ(script.Text("Calls[1].self == Tug"), "true");
+    const int32_t boatSteps = tugSteps + StepsToNextCall(100);
+    EXPECT_GE(boatSteps, 59);
+    EXPECT_LE(boatSteps, 61);
+    EXPECT_EQ(script.Text("Calls[2].self == Boat and Calls[3].self == Tug"), "true");
+    // Without its function the boat thinks no more; the tug, its wait spent, keeps the tick.
+    ASSERT_TRUE(script.Run("ClearThink(Boat) Calls = {}"));
+    Steps(61);
+    EXPECT_EQ(script.Text("#Calls == 1 and Calls[1].self == Tug"), "true");
+}
+
+TEST_F(EntityBindingsTest, AThinkingEntityDeletedBetweenStepsLeavesTheThinkingList) {
+    SGameEntity* boat = script.Add("Boat");
+    ASSERT_TRUE(script.Run("SetThink(Boat, 'Think')"));
+    Steps(1);
+    EXPECT_EQ(SGameEntity::ThinkListSize(), 1);
+    delete boat;
+    EXPECT_EQ(SGameEntity::ThinkListSize(), 0);
+    Steps(100);
+}
+
+TEST_F(EntityBindingsTest, CreateScriptCallsItsFunctionWithTheNewTableAndTheFurtherValues) {
+    ASSERT_TRUE(script.Run("Made = CreateScript('Think') Other = CreateScript('Think', 4, 'five')"));
+    ASSERT_EQ(script.Text("#Calls"), "2");
+    EXPECT_EQ(script.Text("Calls[1].self == Made and Calls[1].a == nil"), "true");
+    EXPECT_EQ(script.Text("Calls[2].self == Other and Calls[2].a == 4 and Calls[2].b == 'five'"), "true");
+    EXPECT_EQ(script.Text("FindEntityByID(tonumber(Made.ID)) == Made and Made.Type"), "SCRIPTENTITY");
+    // A message goes to the think function with the further values.
+    ASSERT_TRUE(script.Run("SetThink(Made, 'Think') Message(Made, 'hello') Message(Other, 'ignored')"));
+    EXPECT_EQ(script.Text("#Calls .. Calls[3].a"), "3hello");
+    ASSERT_TRUE(script.Run("DeleteScript(Made)"));
+    EXPECT_EQ(script.Text("FindEntityByID(tonumber(Made.ID)) == Made"), "true");
+}
+
+TEST(ScriptEntity, AnswersTheGameEntityTypesAndItsOwn) {
+    SScriptEntity entity;
+    for (int32_t code : {0, 1, 3})
+        EXPECT_TRUE(entity.IsType(code)) << code;
+    EXPECT_FALSE(entity.IsType(2));
+    EXPECT_EQ(entity.TypeCode(), 3);
+}
+
+TEST_F(EntityBindingsTest, RotationsInDegreesAndTimesToArrive) {
+    SGameEntity* plain = script.Add("Plain");
+    auto* ship = script.Adopt(new SMovingEntity(10.0f), "Ship", EntityType::kGameEntity, {0, 0, 0});
+    script.Adopt(new SMovingEntity(0.0f), "Buoy", EntityType::kGameEntity, {0, 0, 1000});
+    EXPECT_EQ(script.Text("GetRotation(Plain).x + GetRotation(Plain).y + GetRotation(Plain).z"), "0");
+    cMatrix4 turned;
+    MatrixRotationY(turned, -3.1415927f / 2.0f);
+    plain->SetLocalMatrix(turned);
+    EXPECT_EQ(script.Text("math.floor(GetRotation(Plain).y + 0.5)"), "270");
+    EXPECT_EQ(script.Text("GetETA(Ship, Buoy)"), "100");
+    EXPECT_EQ(script.Text("GetRelativeSpeed(Ship, Buoy)"), "10");
+    EXPECT_EQ(script.Text("GetETA(Buoy, Buoy)"), "nil");
+    (void)ship;
+}
+
+TEST_F(EntityBindingsTest, AMissionScriptFindsPlacesTimesThinksAndSaves) {
+    script.game.SetMissionName("USN01");
+    script.Add("Kongo", EntityType::kShip);
+    ASSERT_TRUE(script.Run("local kongo = FindEntity('Kongo')\n"
+                           "PutTo(kongo, {x = 100, y = 0, z = 200}, 90)\n"
+                           "SetDayTime(18, 45)\n"
+                           "SetThink(kongo, 'Think')\n"
+                           "Saved = SaveCheckpoint({stage = 2})\n"))
+        << script.lastError;
+    EXPECT_EQ(script.Text("GetPosition(Kongo).x .. ',' .. GetPosition(Kongo).z"), "100,200");
+    EXPECT_EQ(script.Text("math.floor(GetRotation(Kongo).y + 0.5)"), "90");
+    EXPECT_EQ(script.Text("GetDayTime().hours * 100 + GetDayTime().minutes"), "1845");
+    EXPECT_EQ(script.Text("Saved and ZKT_Chk_Save.USN01.stage"), "2");
+    EXPECT_EQ(Steps(62), 1);
+}
+
+TEST_F(EntityBindingsTest, PlayerControlTurboAndVisibilityOfUnits) {
+    MVehicle* boat = script.Adopt(new MVehicle(), "Boat", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    boat->playerCommand = true;
+    ASSERT_TRUE(script.Run("SetAiControl(Boat) SetCheatTurbo(Boat, 2.5) SetVisibility(Boat, false)"
+                           "SetAiControl(Buoy) SetCheatTurbo(Buoy, 3) SetVisibility(Buoy, false)"));
+    EXPECT_FALSE(boat->playerCommand);
+    EXPECT_EQ(boat->turboFactor, 2.5f);
+    EXPECT_FALSE(boat->IsVisible());
+    EXPECT_FALSE(buoy->removalPending);
+
+    GGame& game = script.game;
+    game.ResetPlayerSlots();
+    game.SetLocalPlayerSlot(0);
+    struct sCase {
+        int32_t mode;
+        int32_t ownerSlot;
+        bool localComputer;
+        bool slotComputer;
+        const char* expected;
+    } cases[] = {
+        {MMultiPlayer::kModeNone, 8, false, false, "false"}, {MMultiPlayer::kModeNone, 3, false, true, "true"},
+        {MMultiPlayer::kModeNone, 3, true, false, "false"},  {MMultiPlayer::kModeHost, 3, true, false, "true"},
+        {MMultiPlayer::kModeHost, 3, false, true, "false"},  {MMultiPlayer::kModeClient, 9, false, false, "false"},
+    };
+    for (const sCase& c : cases) {
+        game.session.SetMode(c.mode);
+        boat->ownerSlot = c.ownerSlot;
+        game.ownPlayers[0].computer = c.localComputer;
+        game.ownPlayers[3].computer = c.slotComputer;
+        EXPECT_EQ(script.Text("IsPlayerControlled(Boat)"), c.expected) << c.mode << " " << c.ownerSlot;
+    }
+    EXPECT_EQ(script.Text("IsPlayerControlled(Buoy)"), "false");
+    game.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
+    // The loader keeps the scene's hidden records (its own tests load them); without a scene no
+    // name is hidden.
+    EXPECT_EQ(script.Text("FindHiddenEntity('Sub1')"), "false");
+    EXPECT_EQ(script.Text("FindHiddenEntity(nil)"), "false");
+
+    EXPECT_EQ(AIDebugSwitches::shipFilter, -1);
+    EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, -1);
+    ASSERT_TRUE(script.Run("SetShipDebugFilter(3) AvoidZoneDebugLayer(2)"));
+    EXPECT_EQ(AIDebugSwitches::shipFilter, 3);
+    EXPECT_EQ(AIDebugSwitches::avoidZoneLayer, 2);
+}
+
+TEST_F(EntityBindingsTest, RolesAreHandedOverByMessageOnceTheSceneRuns) {
+    script.Add("Boat");
+    GGame& game = script.game;
+    const int32_t state = game.state;
+    const int32_t before = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("SetPlayerControl(Boat)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before);
+    game.state = GGame::kStateInGame;
+    ASSERT_TRUE(script.Run("SetPlayerControl(Boat) EnterPlayerToRole(Boat, 4, 1)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 2);
+    EXPECT_FALSE(script.Run("EnterPlayerToRole(nil, 4, 1)"));
+
+    // A squadron hands its first plane to the player as well.
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    MPlane* lead = script.Adopt(new MPlane(), "Lead", EntityType::kPlane, {});
+    MPlane* second = script.Adopt(new MPlane(), "Second", EntityType::kPlane, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(1, second);
+    ASSERT_TRUE(script.Run("SetPlayerControl(Wing)"));
+    EXPECT_TRUE(lead->IsPlayerControllable());
+    EXPECT_FALSE(second->IsPlayerControllable());
+    game.state = state;
+}
+
+TEST_F(EntityBindingsTest, DeadMeatByKindSpinsPlanesAndSinksOnlySpentShips) {
+    MPlane* plane = script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {});
+    MShip* afloat = script.Adopt(new MShip(), "Afloat", EntityType::kShip, {});
+    MShip* spent = script.Adopt(new MShip(), "Spent", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    spent->hitPoints = 0.0f;
+    ASSERT_TRUE(script.Run("SetDeadMeat(Plane) SetDeadMeat(Afloat) SetDeadMeat(Spent) SetDeadMeat(Buoy)"));
+    EXPECT_TRUE(plane->IsSpinning());
+    EXPECT_FALSE(plane->deadMeat);
+    EXPECT_FALSE(afloat->deadMeat);
+    EXPECT_TRUE(spent->deadMeat);
+    EXPECT_TRUE(buoy->deadMeat);
+    // A spinning plane keeps its side; both sides come up.
+    const int32_t side = plane->SpinDirection();
+    for (int32_t i = 0; i < 20; ++i) {
+        ASSERT_TRUE(script.Run("SetDeadMeat(Plane)"));
+        EXPECT_EQ(plane->SpinDirection(), side);
+    }
+    bool left = false, right = false;
+    for (int32_t i = 0; i < 200 && !(left && right); ++i) {
+        MPlane fresh;
+        fresh.ApplyFailure("spinning");
+        left = left || fresh.SpinDirection() == -1;
+        right = right || fresh.SpinDirection() == 1;
+    }
+    EXPECT_TRUE(left && right);
+    MPlane other;
+    other.ApplyFailure("burning");
+    EXPECT_FALSE(other.IsSpinning());
+}
+
+TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
+    ASSERT_TRUE(script.Run("PlayerSetBomberView(0.5, -0.25)"));
+    MBomberViewCamera camera;
+    EXPECT_TRUE(MBomberViewCamera::HasPendingAngles());
+    camera.UpdateFrame(0.0f);
+    EXPECT_EQ(camera.yaw, 0.5f);
+    EXPECT_EQ(camera.pitch, -0.25f);
+    EXPECT_FALSE(MBomberViewCamera::HasPendingAngles());
+    camera.yaw = 0.0f;
+    camera.UpdateFrame(0.0f);
+    EXPECT_EQ(camera.yaw, 0.0f);
+}
+
+TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
+    SGameEntity* boat = script.Add("Boat");
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
+    script.game.gameCamera = std::make_unique<MGameCamera>();
+    const MGameCamera::sLookAt& look = script.game.gameCamera->LookAt();
+    EXPECT_FALSE(look.requested);
+
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
+    EXPECT_TRUE(look.requested && look.atEntity);
+    EXPECT_EQ(look.entityId, boat->Id());
+    EXPECT_EQ(look.a, 2.0f);
+    EXPECT_EQ(look.b, 99999.0f);
+    EXPECT_EQ(look.d, 0.0f);
+
+    ASSERT_TRUE(script.Run("GameCameraLookAtTarget({x = 1, y = 2, z = 3}, 5, 6)"));
+    EXPECT_FALSE(look.atEntity);
+    EXPECT_EQ(look.point.z, 3.0f);
+    EXPECT_EQ(look.a, 5.0f);
+    EXPECT_EQ(look.b, 6.0f);
+    EXPECT_EQ(look.c, 0.0f);
+
+    // Neither an entity nor a point: the camera keeps its request.
+    for (const char* call :
+         {"GameCameraLookAtTarget({x = 9, name = 'a'})", "GameCameraLookAtTarget(7)", "GameCameraLookAtTarget()"}) {
+        ASSERT_TRUE(script.Run(call)) << call;
+        EXPECT_EQ(look.point.x, 1.0f) << call;
+    }
+    script.game.gameCamera.reset();
+}
+
+TEST_F(EntityBindingsTest, TheFreeCameraIsPlacedInDegreesOnlyWhileTheViewHasOne) {
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView = std::make_unique<GVInGame>();
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView->freeCameraController = std::make_unique<FreeCamera>();
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(10, 20, 30, 90, 0)"));
+    const cMatrix4& frame = g_InGameView->freeCameraController->Frame();
+    EXPECT_EQ(frame.Translation().y, 20.0f);
+    // A heading of 90 degrees turns the forward axis from +z to +x.
+    EXPECT_NEAR(frame.Axis(2).x, 1.0f, 1e-6f);
+    EXPECT_NEAR(frame.Axis(2).z, 0.0f, 1e-6f);
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(0, 0, 0, 0, 90)"));
+    // Looking straight down: a positive vertical angle lowers the forward axis.
+    EXPECT_NEAR(g_InGameView->freeCameraController->Frame().Axis(2).y, -1.0f, 1e-6f);
+    g_InGameView.reset();
+}
+
+TEST_F(EntityBindingsTest, TheViewsCameraIsTheFreeCameraFromTheScenesStartFrameOnAndScriptsMoveIt) {
+    cMatrix4 start;
+    start.SetTranslation(cVector3{6, 64, -42});
+    FreeCamera::SetStartFrame(start);
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->Init();
+    cMatrix4 matrix;
+    cVector3 position;
+    g_InGameView->GetCamera(matrix, position);
+    EXPECT_EQ(position, (cVector3{6, 64, -42}));
+    ASSERT_TRUE(script.Run("FreeCameraSetPos(1, 2, 3, 90, 0)"));
+    g_InGameView->GetCamera(matrix, position);
+    EXPECT_EQ(position, (cVector3{1, 2, 3}));
+    EXPECT_NEAR(matrix.Axis(2).x, 1.0f, 1e-6f);
+    g_InGameView.reset();
+    // The next scene starts where its own file says, or at the origin.
+    FreeCamera::ClearStartFrame();
+    EXPECT_FALSE(FreeCamera::HasStartFrame());
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->Init();
+    g_InGameView->GetCamera(matrix, position);
+    EXPECT_EQ(position, (cVector3{}));
+    g_InGameView.reset();
+}
+
+TEST_F(EntityBindingsTest, KillTakesASquadronsPlanesAndAConvoysMembersWithTheReasonAsked) {
+    struct sCase {
+        const char* second;
+        int32_t reason;
+    } cases[] = {{"", KillReason::kHarm},
+                 {", false", KillReason::kHarm},
+                 {", nil", KillReason::kHarm},
+                 {", true", KillReason::kSoft}};
+    int32_t round = 0;
+    for (const sCase& c : cases) {
+        const std::string n = std::to_string(round++);
+        auto* squadron = script.Adopt(new MPlaneSquadron(), ("Squadron" + n).c_str(), MPlaneSquadron::kTypeCode, {});
+        auto* convoy = script.Adopt(new MLandConvoy(), ("Convoy" + n).c_str(), MLandConvoy::kTypeCode, {});
+        std::vector<MVehicle*> planes, trucks;
+        for (int32_t i = 0; i < 3; ++i) {
+            planes.push_back(
+                script.Adopt(new MVehicle(), ("Plane" + n + "_" + std::to_string(i)).c_str(), EntityType::kPlane, {}));
+            squadron->SetPlane(i, planes.back());
+            trucks.push_back(script.Adopt(new MVehicle(), ("Truck" + n + "_" + std::to_string(i)).c_str(),
+                                          EntityType::kVehicle, {}));
+            convoy->AddMember(trucks.back());
+        }
+        ASSERT_TRUE(script.Run("Kill(Squadron" + n + c.second + ") Kill(Convoy" + n + c.second + ")"))
+            << script.lastError;
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(planes[i]->removalPending && trucks[i]->removalPending) << c.second;
+            EXPECT_EQ(planes[i]->killReason, c.reason) << c.second;
+            EXPECT_EQ(trucks[i]->killReason, c.reason) << c.second;
+            EXPECT_EQ(convoy->Member(i), nullptr);
+        }
+        // The squadron and the convoy themselves stay; the convoy keeps its emptied places.
+        EXPECT_FALSE(squadron->removalPending || convoy->removalPending);
+        EXPECT_EQ(convoy->MemberCount(), 3);
+        EXPECT_EQ(squadron->Plane(0), planes[0]);
+    }
+}
+
+TEST_F(EntityBindingsTest, TurboAndVisibilityReachASquadronsPlanesUpToItsFirstEmptyPlace) {
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    MVehicle* lead = script.Adopt(new MVehicle(), "Lead", EntityType::kPlane, {});
+    MVehicle* late = script.Adopt(new MVehicle(), "Late", EntityType::kPlane, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(2, late);
+    ASSERT_TRUE(script.Run("SetCheatTurbo(Wing, 4) SetVisibility(Wing, false)"));
+    EXPECT_EQ(lead->turboFactor, 4.0f);
+    EXPECT_FALSE(lead->IsVisible());
+    EXPECT_EQ(late->turboFactor, 1.0f);
+    EXPECT_TRUE(late->IsVisible());
+    EXPECT_EQ(squadron->turboFactor, 1.0f);
+}
+
+TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskToLeaveByMessage) {
+    GetShipGlobals()->formationShipDist = 100.0f;
+    MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
+    MShip* port = script.Adopt(new MShip(), "Port", EntityType::kShip, {});
+    MShip* starboard = script.Adopt(new MShip(), "Starboard", EntityType::kShip, {});
+    MShip* alone = script.Adopt(new MShip(), "Alone", EntityType::kShip, {});
+    MFormation* formation = MFormation::Create(lead);
+    formation->AddUnit(port);
+    formation->AddUnit(starboard);
+    formation->AddUnit(port);
+    ASSERT_EQ(formation->Count(), 3);
+
+    struct sQuery {
+        const char* expression;
+        const char* expected;
+    } queries[] = {
+        {"IsInFormation(Port)", "true"},         {"IsInFormation(Alone)", "false"},
+        {"IsFormationLeader(Lead)", "true"},     {"IsFormationLeader(Port)", "false"},
+        {"IsFormationFollower(Port)", "true"},   {"IsFormationFollower(Lead)", "false"},
+        {"IsFormationFollower(Alone)", "false"}, {"GetFormationLeader(Starboard) == Lead", "true"},
+        {"GetFormationLeader(Alone)", "nil"},    {"GetFormationShape(Port)", "0"},
+        {"GetFormationShape(Alone)", "-1"},
+    };
+    for (const sQuery& q : queries)
+        EXPECT_EQ(script.Text(q.expression), q.expected) << q.expression;
+
+    // Shape 1 spreads the followers sideways, shape 2 fore and aft at 1.5 times the distance;
+    // other shapes change and send nothing.
+    const int32_t updates = MNetEntity::sentUpdates.Count();
+    ASSERT_TRUE(script.Run("SetFormationShape(Lead, 1)"));
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(formation->Slot(2).x[0], -100.0f);
+    EXPECT_EQ(formation->Slot(0).x[0], 0.0f);
+    ASSERT_TRUE(script.Run("SetFormationShape(Lead, 7) SetFormationShape(Alone, 1)"));
+    EXPECT_EQ(formation->Slot(1).x[0], 100.0f);
+    EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
+    EXPECT_EQ(script.Text("GetFormationShape(Lead)"), "0");
+
+    // In position once each follower is at its station off the leader's pose.
+    ASSERT_TRUE(script.Run("PutTo(Port, {x = 100, y = 0, z = 0}) PutTo(Starboard, {x = -100, y = 0, z = 0})"));
+    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "true");
+    EXPECT_EQ(script.Text("IsInPosition(Alone, 5)"), "false");
+    ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
+    EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
+    EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
+    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
+
+    // Joining asks through a message, which the unit's network part applies: a ship that takes
+    // "follow" on the leader joins behind the others; following itself asks nothing.
+    GetShipGlobals()->formation.formationMaxCount = 8.0f;
+    const int32_t joins = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("JoinFormation(Alone, Lead) JoinFormation(Alone, Alone)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), joins + 1);
+    EXPECT_EQ(alone->formation, formation);
+    EXPECT_EQ(formation->Count(), 4);
+
+    // Leaving asks through a message too: a leaving leader hands the lead to the member furthest
+    // astern; a unit outside a formation asks nothing.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("LeaveFormation(Lead) LeaveFormation(Lead)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
+    EXPECT_EQ(lead->formation, nullptr);
+    EXPECT_EQ(formation->Leader(), starboard);
+    EXPECT_EQ(formation->Count(), 3);
+    // Disbanding asks once per member, the leader last; the last one takes the formation with it.
+    ASSERT_TRUE(script.Run("DisbandFormation(Port)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 4);
+    EXPECT_EQ(port->formation, nullptr);
+    EXPECT_EQ(starboard->formation, nullptr);
+    EXPECT_EQ(alone->formation, nullptr);
+}
+
+TEST_F(EntityBindingsTest, OnlyShipsOfOnePartyFollowEachOtherIntoAFormationAndNoSubmarine) {
+    GetShipGlobals()->formation.formationMaxCount = 3.0f;
+    MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
+    MShip* wing = script.Adopt(new MShip(), "Wing", EntityType::kShip, {0.0f, 0.0f, -100.0f});
+    MShip* third = script.Adopt(new MShip(), "Third", EntityType::kShip, {0.0f, 0.0f, -200.0f});
+    MShip* fourth = script.Adopt(new MShip(), "Fourth", EntityType::kShip, {0.0f, 0.0f, -300.0f});
+    MShip* enemy = script.Adopt(new MShip(), "Enemy", EntityType::kShip, {100.0f, 0.0f, 0.0f});
+    enemy->party = 1;
+    auto* sub = script.Adopt(new MSubmarine(), "Sub", MSubmarine::kTypeCode, {-100.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(script.Run("JoinFormation(Sub, Lead) JoinFormation(Wing, Sub) JoinFormation(Enemy, Lead)"));
+    EXPECT_EQ(sub->formation, nullptr);
+    EXPECT_EQ(lead->formation, nullptr);
+    EXPECT_EQ(enemy->formation, nullptr);
+
+    ASSERT_TRUE(script.Run("JoinFormation(Wing, Lead) JoinFormation(Third, Lead)"));
+    ASSERT_NE(lead->formation, nullptr);
+    EXPECT_EQ(lead->formation->Leader(), lead);
+    EXPECT_EQ(wing->formation, lead->formation);
+    EXPECT_EQ(third->formation, lead->formation);
+    // A fourth ship would pass the tuning's limit of three.
+    ASSERT_TRUE(script.Run("JoinFormation(Fourth, Lead)"));
+    EXPECT_EQ(fourth->formation, nullptr);
+    EXPECT_EQ(lead->formation->Count(), 3);
+    // A leader that joins another ship brings its followers along.
+    GetShipGlobals()->formation.formationMaxCount = 8.0f;
+    ASSERT_TRUE(script.Run("JoinFormation(Lead, Fourth)"));
+    ASSERT_NE(fourth->formation, nullptr);
+    EXPECT_EQ(fourth->formation->Leader(), fourth);
+    EXPECT_EQ(fourth->formation->Count(), 4);
+    EXPECT_EQ(wing->formation, fourth->formation);
+    EXPECT_EQ(third->formation, fourth->formation);
+    ASSERT_TRUE(script.Run("DisbandFormation(Fourth)"));
+    EXPECT_EQ(fourth->formation, nullptr);
+}
+
+TEST(Formation, ShapeTablesAndLayoutEdgeCases) {
+    float x = 0.0f, z = 0.0f;
+    MFormation::ShapeEntry(3, 24, x, z);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(z, -14.0f);
+    MFormation::ShapeEntry(1, 3, x, z);
+    EXPECT_EQ(x, 2.0f);
+    MFormation::ShapeEntry(4, 1, x, z);
+    EXPECT_EQ(x, 0.0f);
+    MFormation::ShapeEntry(2, 0, x, z);
+    EXPECT_EQ(z, 0.0f);
+}

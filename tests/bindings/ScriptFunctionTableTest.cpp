@@ -1,0 +1,101 @@
+#include "bindings/ScriptFunctionTable.h"
+
+#include "script/bindings/BindingGame.h"
+#include "support/ScriptFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <set>
+#include <string>
+
+namespace {
+
+// Calls the function with no arguments, then with each of the first four positions holding a
+// hostile value (the positions before it hold a live entity's table, so the call reaches that
+// reading): nil, a number, a string, a boolean, a table without "Ptr", a function and the table
+// of an entity that has been destroyed. Each call runs under pcall; the answer lists every call
+// that raised anything but a binding's own argument failure.
+constexpr const char* kProbe = R"lua(
+local hostile = {n = 7, nil, 12.5, "x", true, {a = 1}, function() end, Destroyed}
+function Probe(name)
+  local f = _G[name]
+  local bad = {}
+  local function check(what, ...)
+    local ok, err = pcall(f, ...)
+    if not ok and not (type(err) == "string" and err:find("^[%w_]+ failed: argument %d+$")) then
+      bad[#bad + 1] = what .. ": " .. tostring(err)
+    end
+  end
+  check("()")
+  for position = 1, 4 do
+    for i = 1, hostile.n do
+      local args = {}
+      for q = 1, position - 1 do args[q] = Live end
+      args[position] = hostile[i]
+      check(position .. "/" .. i, unpack(args, 1, position))
+    end
+  end
+  return table.concat(bad, "; ")
+end
+)lua";
+
+class ScriptFunctionTableTest : public ::testing::Test {
+protected:
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(ScriptFunctionTableTest, EveryRowIsAGlobalOfItsFunctionAndOnlyThePairsShareOne) {
+    lua_State* lua = script.State();
+    std::set<lua_CFunction> functions;
+    int32_t rows = 0;
+    for (const ScriptFunctionEntry* entry = ScriptFunctionTable; entry->function; ++entry, ++rows) {
+        lua_getglobal(lua, entry->name);
+        EXPECT_EQ(lua_tocfunction(lua, -1), entry->function) << entry->name;
+        lua_pop(lua, 1);
+        functions.insert(entry->function);
+    }
+    EXPECT_EQ(rows, kScriptFunctionRows);
+    EXPECT_STREQ(ScriptFunctionTable[kScriptFunctionRows].name, "");
+    EXPECT_EQ(functions.size(), 557u);
+    EXPECT_STREQ(ScriptFunctionTable[0].name, "Log");
+    EXPECT_STREQ(ScriptFunctionTable[kScriptFunctionRows - 1].name, "TerminateExecution");
+
+    for (const char* pair : {"AddAirBaseStock AddAirBasePlanes", "MissionNarrative MissionNarrativeEnqueue",
+                             "SetMotionBlurParams SetMBP"}) {
+        // Each push of a C function makes a closure of its own, so the pair is compared in C.
+        lua_State* lua = script.State();
+        const std::string names(pair);
+        const size_t space = names.find(' ');
+        lua_getglobal(lua, names.substr(0, space).c_str());
+        lua_getglobal(lua, names.substr(space + 1).c_str());
+        EXPECT_EQ(lua_tocfunction(lua, -1), lua_tocfunction(lua, -2)) << pair;
+        lua_pop(lua, 2);
+    }
+    EXPECT_EQ(script.Text("Dump == nil and PlaneSetMovieCollision == nil and SortByDistance == nil"), "true");
+    EXPECT_EQ(script.Text("type(Sink) == 'function' and ShipSink == nil and type(SetDOF) == 'function'"), "true");
+    EXPECT_FALSE(script.Run("Dump()"));
+    EXPECT_NE(script.lastError.find("attempt to call global 'Dump'"), std::string::npos) << script.lastError;
+}
+
+TEST_F(ScriptFunctionTableTest, HostileCallsOfEveryRowFailCleanlyOrKeepTheirDefinedOutcome) {
+    SGameEntity* doomed = script.Add("Destroyed");
+    delete doomed;
+    script.Add("Live", EntityType::kGameEntity, {10, 0, 20});
+    ASSERT_TRUE(script.Run(kProbe)) << script.lastError;
+    for (const ScriptFunctionEntry* entry = ScriptFunctionTable; entry->function; ++entry) {
+        EXPECT_TRUE(script.Run(std::string("Bad = Probe('") + entry->name + "')")) << script.lastError;
+        EXPECT_EQ(script.Text("Bad"), "") << entry->name;
+        EXPECT_EQ(lua_gettop(script.State()), 0) << entry->name;
+    }
+}
+
+TEST(ScriptFunctionRegistration, ThePreludeAlreadySeesTheFunctions) {
+    cScriptFolder folder;
+    folder.Write("scripts/fundamentals.lua", "Origin = DoVector3(1, 2, 3)\n");
+    // The prelude is read once per process: this test needs a process of its own (as ctest runs it).
+    cBindingGame script;
+    EXPECT_EQ(script.Text("Origin.x + Origin.y * 10 + Origin.z * 100"), "321");
+}

@@ -1,0 +1,635 @@
+#include "bindings/DebugBindings.h"
+#include "bindings/EffectBindings.h"
+
+#include "ai/HighLvlAI.h"
+#include "environment/EffectRegistry.h"
+#include "core/view/FocusControl.h"
+#include "environment/sky/CloudInstance.h"
+#include "environment/Effect.h"
+#include "environment/Environment.h"
+#include "environment/sky/Rain.h"
+#include "environment/sky/Sky.h"
+#include "environment/WaterEnvironment.h"
+#include "files/FileSystemX86.h"
+#include "media/InputActionMap.h"
+#include "world/WarningManager.h"
+#include "net/NetEntity.h"
+#include "net/NetworkStatistics.h"
+#include "net/messages/MessageTypes.h"
+#include "render/PostProcessPipeline.h"
+#include "scene/Scene.h"
+#include "screens/HintSystem.h"
+#include "screens/PleaseWait.h"
+#include "screens/views/InGameView.h"
+#include "script/ScriptWatchList.h"
+#include "script/bindings/BindingGame.h"
+#include "support/DebugLogCapture.h"
+#include "support/TempFolder.h"
+#include "units/AirBase.h"
+#include "units/Cloud.h"
+#include "units/PartyRecon.h"
+#include "world/TrafficManager.h"
+#include "world/scene/FishSchool.h"
+#include "world/scene/Landscape.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WorldBindingsTest : public ::testing::Test {
+protected:
+    // The watches are a manager of a loaded scene (the binding game gives it its environment).
+    WorldBindingsTest() { script.game.managers.scriptWatches = std::make_unique<cScriptWatchList>(); }
+
+    std::string DayTime() {
+        return script.Text("(function() local t = GetDayTime() "
+                           "return t.hours .. ':' .. t.minutes .. ':' .. t.seconds end)()");
+    }
+
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(WorldBindingsTest, DayTimeFoldsIntoOneDayAndIgnoresWhatIsNoTime) {
+    struct sCase {
+        const char* call;
+        const char* expected;
+    } cases[] = {
+        {"SetDayTime(25)", "1:0:0"},
+        {"SetDayTime(-1)", "23:0:0"},
+        {"SetDayTime(24)", "24:0:0"},
+        {"SetDayTime(48)", "24:0:0"},
+        {"SetDayTime(-24)", "0:0:0"},
+        {"SetDayTime(12, 90)", "13:30:0"},
+        {"SetDayTime(6, 30, 15)", "6:30:14"},
+        {"SetDayTime(2.9, 0.5)", "2:0:0"},
+        // Not a time: the day time stays as the previous case left it.
+        {"SetDayTime(math.huge)", "2:0:0"},
+        {"SetDayTime(-math.huge)", "2:0:0"},
+        {"SetDayTime(0/0)", "2:0:0"},
+        {"SetDayTime(1e30)", "<folded>"},
+    };
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        if (std::string(c.expected) == "<folded>") {
+            const float time = script.game.Environment()->DayTime();
+            EXPECT_TRUE(time >= 0.0f && time <= 24.0f) << time;
+        } else {
+            EXPECT_EQ(DayTime(), c.expected) << c.call;
+        }
+    }
+}
+
+TEST_F(WorldBindingsTest, WeatherDifficultyAndLight) {
+    script.game.Environment()->ReconModifierFor(cString("storm")) = 0.5f;
+    ASSERT_TRUE(script.Run("SetWeather('storm')"));
+    EXPECT_EQ(script.game.Environment()->WeatherReconModifier(), 0.5f);
+    ASSERT_TRUE(script.Run("SetWeather('haze')"));
+    EXPECT_EQ(script.game.Environment()->WeatherReconModifier(), 0.0f);
+    EXPECT_TRUE(script.game.Environment()->HasWeatherReconModifier(cString("haze")));
+
+    script.game.Profile().difficulty = 1;
+    EXPECT_EQ(script.Text("GetDifficulty()"), "1");
+    script.game.session.SetMode(MMultiPlayer::kModeClient);
+    EXPECT_EQ(script.Text("GetDifficulty()"), "2");
+
+    WorldParams scene;
+    script.game.currentScene = &scene;
+    ASSERT_TRUE(script.Run("SetLight({Ambient = {255, 128, 0}, Diffuse = {255, 255, 255}, "
+                           "HorizontalAngle = 90, VerticalAngle = 45})"));
+    script.game.currentScene = nullptr;
+    EXPECT_FLOAT_EQ(scene.lights.ambient[0], 1.0f);
+    EXPECT_NEAR(scene.lights.ambient[1], 0.502f, 0.001f);
+    EXPECT_EQ(scene.lights.ambient[2], 0.0f);
+    EXPECT_EQ(scene.lights.ambient[3], 1.0f);
+    EXPECT_FLOAT_EQ(scene.lights.sun[1], 1.0f);
+    EXPECT_FLOAT_EQ(scene.lights.horizontalAngle, 3.1415927f / 2.0f);
+    EXPECT_FLOAT_EQ(scene.lights.verticalAngle, 3.1415927f / 4.0f);
+}
+
+TEST_F(WorldBindingsTest, OnlyCloudsCanBeWiped) {
+    SGameEntity* cloud = script.Add("Cloud", 61);
+    SGameEntity* ship = script.Add("Ship", EntityType::kShip);
+    for (const char* name : {"ship", "", "nothing"}) {
+        ASSERT_TRUE(script.Run(std::string("WipeEntityType('") + name + "')"));
+        EXPECT_FALSE(cloud->removalPending || ship->removalPending) << name;
+    }
+    SGameEntity* frozen = script.Add("Frozen", 61);
+    frozen->frozen = true;
+    ASSERT_TRUE(script.Run("WipeEntityType('CLOUD')"));
+    EXPECT_TRUE(cloud->removalPending);
+    EXPECT_EQ(cloud->killReason, KillReason::kSoft);
+    EXPECT_FALSE(ship->removalPending);
+    EXPECT_FALSE(frozen->removalPending);
+}
+
+TEST_F(WorldBindingsTest, CloudVisibilityReachesTheCloudsInsideTheBoxFacesIncluded) {
+    struct sCloud {
+        const char* name;
+        cVector3 position;
+        float expected;
+    } clouds[] = {
+        {"Inside", {50, 50, 50}, 0.25f},   {"OnFace", {100, 0, 100}, 0.25f}, {"Corner", {0, 0, 0}, 0.25f},
+        {"Above", {50, 100.5f, 50}, 1.0f}, {"Behind", {50, 50, -1}, 1.0f},
+    };
+    std::vector<SCloud*> made;
+    for (const sCloud& c : clouds) {
+        // Clouds are no game entities: scripts never hold their tables.
+        auto* cloud = new SCloud();
+        cMatrix4 local;
+        local.SetTranslation(c.position);
+        cloud->AddToScene(nullptr, script.game.worldObjects.get(), local);
+        made.push_back(cloud);
+    }
+    SGameEntity* notACloud = script.Add("Ship", EntityType::kShip, {50, 50, 50});
+    ASSERT_TRUE(script.Run("SetCloudVisibility({x = 0, y = 0, z = 0}, {x = 100, y = 100, z = 100}, 0.25)"));
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->visibility, clouds[i].expected) << clouds[i].name;
+    EXPECT_FALSE(notACloud->removalPending);
+    // A corner that is no vector is the caller's error.
+    EXPECT_FALSE(script.Run("SetCloudVisibility(1, {x = 1}, 0)"));
+    EXPECT_NE(script.lastError.find("SetCloudVisibility failed: argument 1"), std::string::npos) << script.lastError;
+}
+
+TEST_F(WorldBindingsTest, OldCloudAlphaReachesEveryCloudInstanceOfTheScene) {
+    // root (plain) -> child (plain) -> two cloud grandchildren, one with a cloud below it; a
+    // second root that is itself a cloud.
+    script.game.scene.Attach(new cScene(cString("world")));
+    cScene* scene = script.game.scene.Get();
+    auto* root = new c3dNode(cString("root"));
+    auto* child = new c3dNode(cString("child"));
+    auto* near = new cCloudInstance();
+    auto* far = new cCloudInstance();
+    auto* below = new cCloudInstance();
+    auto* cloudRoot = new cCloudInstance();
+    root->SetScene(scene);
+    cloudRoot->SetScene(scene);
+    child->SetParent(root);
+    near->SetParent(child);
+    far->SetParent(child);
+    below->SetParent(far);
+    ASSERT_TRUE(script.Run("SetOldCloudAlpha(0.4)"));
+    for (const cCloudInstance* cloud : {near, far, below, cloudRoot})
+        EXPECT_EQ(cloud->Alpha(), 0.4f);
+
+    // The helper alone: a plain root passes the alpha to its tree only.
+    SetCloudAlphaInTree(child, 0.7f);
+    EXPECT_EQ(below->Alpha(), 0.7f);
+    EXPECT_EQ(cloudRoot->Alpha(), 0.4f);
+    SetCloudAlphaInTree(nullptr, 0.1f);
+    script.game.scene.Reset();
+}
+
+TEST_F(WorldBindingsTest, InterpolatorsMoveTheirEntityOverTheTimeAndEndWithIt) {
+    SGameEntity* crane = script.Add("Crane");
+    SGameEntity* buoy = script.Add("Buoy");
+    WorldOperator& world = *script.game.worldObjects;
+    SetWorldTime(10.0f);
+    ASSERT_TRUE(script.Run("AddMatrixInterpolator(Crane, {x = 10}, {y = math.pi}, 2)"
+                           "AddMatrixInterpolator(Buoy, {z = 4}, {}, 0)"));
+    ASSERT_EQ(world.InterpolatorCount(), 2);
+    SetWorldTime(11.0f);
+    world.UpdateInterpolators(11.0f);
+    EXPECT_NEAR(crane->localMatrix.Translation().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(crane->localMatrix.m[2][2], 0.0f, 1e-5f);
+    // Time 0: the whole way at once (the share is not 0/0), and the interpolator ends.
+    EXPECT_EQ(buoy->localMatrix.Translation().z, 4.0f);
+    EXPECT_EQ(world.InterpolatorCount(), 1);
+    world.UpdateInterpolators(12.5f);
+    EXPECT_NEAR(crane->localMatrix.Translation().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(crane->localMatrix.m[2][2], -1.0f, 1e-5f);
+    EXPECT_EQ(world.InterpolatorCount(), 0);
+
+    ASSERT_TRUE(script.Run("AddMatrixInterpolator(Crane, {x = 1}, {}, 5)"));
+    delete crane;
+    world.UpdateInterpolators(13.0f);
+    EXPECT_EQ(world.InterpolatorCount(), 0);
+}
+
+TEST(DebugBindings, RandomStaysInItsRange) {
+    for (int32_t i = 0; i < 2000; ++i) {
+        const int32_t any = ScriptRandom(0, 0, 0);
+        EXPECT_TRUE(any >= 0 && any <= 32766) << any;
+        EXPECT_EQ(ScriptRandom(1, 0, 0), 0);
+        EXPECT_EQ(ScriptRandom(2, 3, 3), 3);
+        const int32_t below = ScriptRandom(2, -5, -1);
+        EXPECT_TRUE(below >= -4 && below <= 0) << below;
+    }
+}
+
+TEST(DebugBindings, MeasureLine) {
+    EXPECT_STREQ(FormatMeasure(100, 2.0).CStr(), "tickcount:100 realtime:2000.000000 ms fps:50.000000\n");
+}
+
+TEST_F(WorldBindingsTest, StopMeasureWritesTheFramesSinceTheStartToTheDebugOutput) {
+    cDebugLogCapture log;
+    script.game.frameCounter = 40;
+    ASSERT_TRUE(script.Run("StartMeasure()"));
+    script.game.frameCounter = 140;
+    ASSERT_TRUE(script.Run("StopMeasure()"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("tickcount:100 realtime:", 0), 0u) << log.Lines()[0];
+}
+
+TEST_F(WorldBindingsTest, PresentationSettingsReachTheirObjects) {
+    EXPECT_EQ(GetFocusState().Rate(), 5.0f);
+    EXPECT_EQ(GetFocusState().Exponent(), 0.5f);
+    ASSERT_TRUE(script.Run("SetDOF(3, 0.25)"));
+    EXPECT_EQ(GetFocusState().Rate(), 3.0f);
+    EXPECT_EQ(GetFocusState().Exponent(), 0.25f);
+
+    cPostProcessPipeline pipeline;
+    struct sCase {
+        const char* call;
+        float slope;
+    } cases[] = {{"SetMotionBlurParams(10, 30, 4)", 5.0f},
+                 {"SetMBP(10, 30, 4)", 5.0f},
+                 {"SetMBP(10, 30, 0)", 1.0f},
+                 {"SetMBP(10, 30, -2)", 1.0f},
+                 {"SetMBP(10, 30, 0/0)", 1.0f}};
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call));
+        const auto& record = pipeline.GetMotionBlurSettings();
+        EXPECT_EQ(record.maxVelocity, 1.0f) << c.call;
+        EXPECT_EQ(record.velocityScale, 0.5f) << c.call;
+        EXPECT_EQ(record.minSpeed, 10.0f) << c.call;
+        EXPECT_EQ(record.divider, c.slope) << c.call;
+    }
+
+    // Only a registered effect is stopped; any other pointer is left alone.
+    cEffect* effect = new cEffect();
+    GetEffectRegistry()->Add(effect);
+    lua_pushlightuserdata(script.State(), effect);
+    lua_setglobal(script.State(), "Running");
+    lua_pushlightuserdata(script.State(), &pipeline);
+    lua_setglobal(script.State(), "Stranger");
+    ASSERT_TRUE(script.Run("StopEffect(Stranger) StopEffect(nil) StopEffect(Running)"));
+    EXPECT_TRUE(effect->stopped);
+    effect->Release();
+}
+
+namespace {
+
+class cCountingEffect : public cEffect {
+public:
+    void UpdateFirst(float time, cCamera* camera) override { steps.push_back(time); }
+    std::vector<float> steps;
+};
+
+} // namespace
+
+TEST(EffectBindings, PreRunStepsAreShortAndEnd) {
+    struct sCase {
+        float t;
+        size_t steps;
+    } cases[] = {{0.5f, 3}, {0.0f, 0}, {-1.0f, 0}, {INFINITY, 0}, {NAN, 0}, {1e30f, 18000}};
+    for (const sCase& c : cases) {
+        cCountingEffect effect;
+        PreRunEffect(effect, c.t);
+        EXPECT_NEAR(static_cast<double>(effect.steps.size()), static_cast<double>(c.steps), 5.0) << c.t;
+        for (float step : effect.steps)
+            EXPECT_LE(step, 0.2f) << c.t;
+    }
+    cCountingEffect effect;
+    PreRunEffect(effect, 0.5f);
+    ASSERT_EQ(effect.steps.size(), 3u);
+    EXPECT_FLOAT_EQ(effect.steps[2], 0.1f);
+}
+
+TEST_F(WorldBindingsTest, SupportManagerSwitches) {
+    SGameEntity* base = script.Add("Base");
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5) SupportManagerEnable(Base, false)"));
+
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->supportManager = std::make_unique<GISupportManager>();
+    GISupportManager& screen = *g_InGameView->supportManager;
+    EXPECT_EQ(screen.launchSize, 3);
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    EXPECT_EQ(script.Text("IsSMVisible()"), "true");
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5)"));
+    EXPECT_EQ(screen.launchSize, 5);
+    // Each exclusion appends; one permission removes them all.
+    ASSERT_TRUE(script.Run("SupportManagerEnable(Base, false) SupportManagerEnable(Base, false)"));
+    EXPECT_EQ(screen.excludedBases, (std::vector<uint16_t>{base->Id(), base->Id()}));
+    ASSERT_TRUE(script.Run("SupportManagerEnable(Base, true)"));
+    EXPECT_TRUE(screen.excludedBases.empty());
+    ASSERT_TRUE(script.Run("SetForceSellableUnits(true)"));
+    EXPECT_TRUE(g_InGameView->overlayShortcut->ForceSellable());
+    ASSERT_TRUE(script.Run("SetForceSellableUnits()"));
+    EXPECT_FALSE(g_InGameView->overlayShortcut->ForceSellable());
+    g_InGameView.reset();
+    ASSERT_TRUE(script.Run("SetForceSellableUnits(true)"));
+
+    // Only a host tells its peers; a client and single play ban or permit here alone.
+    MMultiPlayer& session = script.game.session;
+    struct sCase {
+        int32_t mode;
+        int32_t sentEach;
+    } cases[] = {{MMultiPlayer::kModeNone, 0}, {MMultiPlayer::kModeClient, 0}, {MMultiPlayer::kModeHost, 1}};
+    for (const sCase& c : cases) {
+        session.SetMode(c.mode);
+        const int32_t sent = session.sentToAll.Count();
+        ASSERT_TRUE(script.Run("BannSupportmanager()"));
+        EXPECT_TRUE(GetHighLvlAI()->IsSpawnBanned());
+        ASSERT_TRUE(script.Run("PermitSupportmanager()"));
+        EXPECT_FALSE(GetHighLvlAI()->IsSpawnBanned());
+        EXPECT_EQ(session.sentToAll.Count() - sent, 2 * c.sentEach) << c.mode;
+        if (c.sentEach) EXPECT_EQ(session.lastSentToAllType, MT_HIGHLVLAI_SPAWNBANN);
+    }
+    session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(WorldBindingsTest, LoadingFinishesOnlyOnceTheSceneIsLoaded) {
+    GGame& game = script.game;
+    game.pleaseWait = std::make_unique<GIPleaseWait>();
+    game.pleaseWait->Show();
+    game.SetPause(true, false, true);
+    game.loadingDepth = 1;
+    ASSERT_TRUE(script.Run("Loading_Finish()"));
+    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pleaseWait->IsShown());
+    game.loadingDepth = 0;
+    ASSERT_TRUE(script.Run("Loading_Finish()"));
+    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pleaseWait->IsShown());
+}
+
+TEST_F(WorldBindingsTest, RainAndForcedVisibility) {
+    ASSERT_TRUE(script.Run("SetRainDropNumPercent(50)"));
+    EXPECT_EQ(GetRainDropFactor(), 0.5f);
+
+    SGameEntity* ship = script.Add("Ship");
+    struct sCase {
+        const char* call;
+        bool all;
+        bool ship;
+    } cases[] = {
+        {"Force3dVisibility(true)", true, false},
+        {"Force3dVisibility(Ship, true)", true, true},
+        // One false argument clears only the global flag.
+        {"Force3dVisibility(false)", false, true},
+        {"Force3dVisibility(nil, true)", true, true},
+        {"Force3dVisibility({}, false)", false, true},
+        {"Force3dVisibility(Ship, false)", false, false},
+    };
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        EXPECT_EQ(SGameEntity::forced3dVisibilityAll, c.all) << c.call;
+        EXPECT_EQ(ship->forced3dVisibility, c.ship) << c.call;
+    }
+}
+
+TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
+    MAirBase* base = script.Adopt(new MAirBase(), "Field", EntityType::kAirfield, {});
+    script.Add("Buoy");
+    EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Field))"), "3");
+    EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Buoy))"), "0");
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    struct sCase {
+        const char* call;
+        int32_t posts;
+    } cases[] = {
+        {"SetAirbaseOrders(Field, true, false, 2)", 1},
+        {"SetAirbaseOrders(Field, true, false, 2)", 0},
+        {"SetAirbaseOrders(Field, true, false, 3)", 1},
+        {"SetAirbaseOrders(Buoy, false, true, 1)", 0},
+    };
+    int32_t expected = posted;
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        expected += c.posts;
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), expected) << c.call;
+    }
+    EXPECT_EQ(script.Text("(function() local a, b, v = GetAirbaseOrders(Field) "
+                          "return tostring(a) .. tostring(b) .. v end)()"),
+              "truefalse3");
+    EXPECT_TRUE(base->FirstOrder());
+}
+
+TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
+    ASSERT_TRUE(script.Run("HideHint()"));
+    GIHintSystem hints;
+    hints.Create();
+    hints.mainOpen = hints.secondOpen = true;
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.mainOpen);
+    EXPECT_TRUE(hints.secondOpen);
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.secondOpen);
+
+    struct sCase {
+        const char* call;
+        const char* name;
+    } cases[] = {{"SetSkipMovie('OnSkip')", "OnSkip"},
+                 {"SetSkipMovie()", ""},
+                 {"SetSkipMovie(7)", "7"},
+                 {"SetSkipMovie({})", ""}};
+    for (const sCase& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        EXPECT_STREQ(GetWarningManager()->skipMovieFunction.CStr(), c.name) << c.call;
+    }
+}
+
+TEST_F(WorldBindingsTest, WatchesKeepOneEntryPerNameInTheOrderLastAdded) {
+    ASSERT_TRUE(script.Run("AddWatch('Alpha') AddWatch('beta') AddWatch('ALPHA') AddWatch(nil) RemoveWatch('gamma')"));
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const cString& name : script.game.ScriptWatches()->Watches())
+            out.emplace_back(name.CStr());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "ALPHA"}));
+    ASSERT_TRUE(script.Run("RemoveWatch('Beta')"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA"}));
+}
+
+TEST_F(WorldBindingsTest, MoviesEndTheSceneOnlyWhenTheThirdArgumentSaysSo) {
+    GGame& game = script.game;
+    game.state = GGame::kStateInGame;
+    struct sCase {
+        const char* call;
+        const char* path;
+        bool endScene;
+    } cases[] = {
+        {"PlayBinkMovie('intro', true)", "movies/intro", false},
+        {"PlayBinkMovie('outro', nil, true)", "movies/outro", true},
+        {"PlayBinkMovie('credits', true, false)", "movies/credits", false},
+    };
+    for (const sCase& c : cases) {
+        game.ClearStateRequests();
+        ASSERT_TRUE(script.Run(c.call)) << script.lastError;
+        ASSERT_NE(game.postMission, nullptr);
+        EXPECT_STREQ(game.postMission->name.CStr(), c.path);
+        EXPECT_EQ(game.postMission->endScene, c.endScene) << c.call;
+        // The scene's end is asked for at once, not only when the movie starts.
+        EXPECT_EQ(!game.StateRequests().empty(), c.endScene) << c.call;
+    }
+}
+
+TEST_F(WorldBindingsTest, RemoveWrecksTakesEveryWreckAndNothingElse) {
+    SGameEntity* first = script.Add("WreckA", 59);
+    SGameEntity* second = script.Add("WreckB", 59);
+    SGameEntity* ship = script.Add("Afloat", EntityType::kShip);
+    ASSERT_TRUE(script.Run("RemoveWrecks()"));
+    EXPECT_TRUE(first->removalPending && second->removalPending);
+    EXPECT_EQ(first->killReason, KillReason::kHarm);
+    EXPECT_FALSE(ship->removalPending);
+}
+
+TEST_F(WorldBindingsTest, GameOverShieldsPartyZerosUnitsSilencesWarningsAndRestrictsInput) {
+    SGameEntity* own = script.Add("Own", EntityType::kShip);
+    SGameEntity* enemy = script.Add("Enemy", EntityType::kShip);
+    SGameEntity* wrecked = script.Add("Wrecked", EntityType::kShip);
+    SGameEntity* unknown = script.Add("Unknown", EntityType::kShip);
+    wrecked->deadMeat = true;
+    PartyRecon& recon = *GetPartyRecon(0);
+    recon.ownList = {own->Id(), wrecked->Id()};
+    recon.enemyList = {enemy->Id()};
+    WarningManager* warnings = GetWarningManager();
+    warnings->QueueWarning(cString("under attack"));
+
+    ASSERT_TRUE(script.Run("GameOver()"));
+    EXPECT_EQ(own->invincible, 1.0f);
+    EXPECT_EQ(enemy->invincible, 1.0f);
+    EXPECT_EQ(wrecked->invincible, 0.0f);
+    EXPECT_EQ(unknown->invincible, 0.0f);
+    EXPECT_TRUE(warnings->Queue().empty());
+    warnings->QueueWarning(cString("too late"));
+    EXPECT_TRUE(warnings->Queue().empty());
+    EXPECT_EQ(GetInputManager()->GetLayerLevel(30), 5);
+
+    GetInputManager()->SetLayerLevel(30, 0);
+    warnings->disabled = false;
+    DeleteAllPartyRecon();
+}
+
+TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgument) {
+    cTempFolder folder;
+    auto files = std::make_unique<cFileSystemX86>();
+    files->Mount(folder.Path().c_str(), ".", 0, true, -1);
+    auto* statistics = new cNetworkStatistics();
+
+    EXPECT_EQ(script.Text("NetworkLog('../run/1')"), "true");
+    // A script names the log, never a folder.
+    EXPECT_STREQ(statistics->LogName().CStr(), ".._run_1");
+    int32_t logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        const bool sent = name.rfind("ns_.._run_1_client_send_", 0) == 0;
+        const bool received = name.rfind("ns_.._run_1_client_recv_", 0) == 0;
+        EXPECT_TRUE((sent || received) && name.size() > 4 && name.substr(name.size() - 4) == ".csv") << name;
+        ++logs;
+    }
+    EXPECT_EQ(logs, 2);
+    // With no argument, or two, the name stays; each call turns the log over.
+    EXPECT_EQ(script.Text("NetworkLog()"), "false");
+    EXPECT_EQ(script.Text("NetworkLog('a', 'b')"), "true");
+    EXPECT_EQ(script.Text("NetworkLog('a', 'b')"), "false");
+    EXPECT_STREQ(statistics->LogName().CStr(), ".._run_1");
+
+    std::tm when{};
+    when.tm_mon = 0;
+    when.tm_mday = 5;
+    when.tm_hour = 7;
+    when.tm_min = 0;
+    when.tm_sec = 9;
+    EXPECT_STREQ(cNetworkStatistics::LogFileName(cString("x"), true, false, when).CStr(),
+                 "ns_x_server_recv_1-5-7-0-9.csv");
+    delete statistics;
+}
+
+TEST_F(WorldBindingsTest, SetSkyReplacesTheSkyboxOfTheScenesSky) {
+    ASSERT_TRUE(script.Run("SetSky('sky_night')"));
+    script.game.sky.Attach(new cSky(nullptr, cString("sky_001")));
+    ASSERT_TRUE(script.Run("SetSky('HDR_sky_storm')"));
+    EXPECT_STREQ(script.game.sky->SkyboxName().CStr(), "HDR_sky_storm");
+    script.game.sky.Reset();
+}
+
+TEST_F(WorldBindingsTest, InsertFishSchoolPutsASchoolIntoTheScenesTree) {
+    // Without a scene there is nowhere to put it.
+    ASSERT_TRUE(script.Run("InsertFishSchool(3, DoVector3(40, -20, 120))"));
+
+    script.game.scene.Attach(new cScene(cString("world")));
+    cScene* scene = script.game.scene.Get();
+    const struct {
+        const char* call;
+        const char* texture;
+    } cases[] = {
+        {"InsertFishSchool(3, DoVector3(40, -20, 120))", "Fish_03.tga"},
+        {"InsertFishSchool(7, DoVector3(40, -20, 120))", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(script.Run(c.call)) << c.call;
+        auto* node = dynamic_cast<FishSchoolNode*>(scene->GetFirstRoot());
+        ASSERT_NE(node, nullptr) << c.call;
+        EXPECT_STREQ(node->GetName().CStr(), "FishSchool");
+        EXPECT_EQ(node->GetPosition(), cVector3(40.0f, -20.0f, 120.0f));
+        EXPECT_STREQ(node->School().Desc().texture.CStr(), c.texture) << c.call;
+    }
+    // The schools go with the scene.
+    script.game.scene.Reset();
+}
+
+TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
+    script.game.managers.traffic = std::make_unique<TrafficManager>();
+    const TrafficManager& traffic = *script.game.managers.traffic;
+    ASSERT_TRUE(script.Run("TempAddFloatsam({topBox = {minCorner = {x = 1, y = 2, z = 3}, maxCorner = {x = 4}},"
+                           " buoyClassNames = {'BuoyA', 'BuoyB', nil, 'Ignored'}, buoyTypeWeights = {2, 1},"
+                           " buoyGap = 30, buoyDev = 5, tempID = 'harbour'})"));
+    ASSERT_TRUE(script.Run("TempAddAnim({AnimClassName = 'Crane', Position = {x = 7, z = 9}, tempID = 'crane'})"));
+    // Without a tag nothing can name the item again.
+    ASSERT_TRUE(script.Run("TempAddAnim({AnimClassName = 'Gull', Position = {x = 1}})"));
+
+    const TrafficManager::TempItem* field = traffic.FindTemp(cString("harbour"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->buoyField);
+    EXPECT_EQ(field->buoys.minCorner, cVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(field->buoys.maxCorner, cVector3(4.0f, 0.0f, 0.0f));
+    ASSERT_EQ(field->buoys.classNames.size(), 2u);
+    EXPECT_STREQ(field->buoys.classNames[1].CStr(), "BuoyB");
+    EXPECT_EQ(field->buoys.typeWeights, (std::vector<float>{2.0f, 1.0f}));
+    EXPECT_EQ(field->buoys.gap, 30.0f);
+    EXPECT_EQ(field->buoys.deviation, 5.0f);
+    const TrafficManager::TempItem* crane = traffic.FindTemp(cString("crane"));
+    ASSERT_NE(crane, nullptr);
+    EXPECT_FALSE(crane->buoyField);
+    EXPECT_STREQ(crane->anim.className.CStr(), "Crane");
+    EXPECT_EQ(crane->anim.position, cVector3(7.0f, 0.0f, 9.0f));
+
+    ASSERT_TRUE(script.Run("RemoveTempAddedStuff('unknown')"));
+    ASSERT_TRUE(script.Run("RemoveTempAddedStuff('crane')"));
+    EXPECT_EQ(traffic.FindTemp(cString("crane")), nullptr);
+    EXPECT_NE(traffic.FindTemp(cString("harbour")), nullptr);
+    // A description that is no table is refused.
+    EXPECT_FALSE(script.Run("TempAddAnim('Crane')"));
+    EXPECT_NE(script.lastError.find("TempAddAnim failed: argument 1"), std::string::npos) << script.lastError;
+}
+
+TEST_F(WorldBindingsTest, SetShallowWaterReachesOnlyALandscapeWithAPatch) {
+    auto* withPatch = script.Adopt(new MLandscape, "Island", EntityType::kLandscape, {});
+    auto* without = script.Adopt(new MLandscape, "Reef", EntityType::kLandscape, {});
+    script.game.waterEnvironment.Attach(new cWaterEnvironment());
+    cWaterEnvironment& water = *script.game.waterEnvironment;
+    withPatch->shallowWaterHandle = water.CreateShallowWaterPatch(cString("reef"), 0.0f, 0.0f, 100.0f, 100.0f);
+    const int32_t other = water.CreateShallowWaterPatch(cString("other"), 0.0f, 0.0f, 100.0f, 100.0f);
+    ASSERT_TRUE(script.Run("SetShallowWater('lagoon')"));
+    EXPECT_STREQ(water.FindShallowWaterPatch(withPatch->shallowWaterHandle)->texture.CStr(), "lagoon");
+    EXPECT_STREQ(water.FindShallowWaterPatch(other)->texture.CStr(), "other");
+    EXPECT_EQ(without->shallowWaterHandle, 0);
+    // The landscapes give their patches back before the water environment goes.
+    script.game.worldObjects.reset();
+    EXPECT_EQ(water.ShallowWaterPatchCount(), 1);
+}

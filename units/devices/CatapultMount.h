@@ -1,0 +1,32 @@
+#pragma once
+// Minimal: a launch only counts and remembers its heading, and the mount is ready again after a
+// fixed pause; putting the launched plane in the air, its crew and its messages belong to the
+// plane launch of the weapons layer, which is not there yet.
+//
+// The entity of one catapult of a unit (type code 40): it throws planes off along its fixed
+// mounting direction.
+#include "units/devices/Device.h"
+
+class MCatapultMount : public MDevice {
+public:
+    static constexpr int32_t kTypeCode = 40;
+    // Seconds before the catapult takes the next plane.
+    static constexpr float kReloadTime = 10.0f;
+
+    explicit MCatapultMount(bool lowRange = true, int32_t wantedId = 0);
+
+    // Whether a plane can go now: the mount stands and is not reloading. The argument is the
+    // launch kind, which the minimal mount does not tell apart.
+    bool IsReady(int32_t kind) const;
+    // The compass heading (radians) a plane leaves along when the heading is wanted: the
+    // catapult's own, as it does not turn.
+    float LaunchDirection(float wantedHeading);
+    // Sends a plane off along the heading and starts the reload.
+    void Launch(float heading);
+    // Counts down the reload.
+    void UpdateFrame(float frameTime) override;
+
+    int32_t launches = 0;
+    float lastLaunchHeading = 0.0f;
+    float reloadLeft = 0.0f;
+};

@@ -1,0 +1,59 @@
+#include "units/devices/DeviceKinds.h"
+
+#include "core/String.h"
+#include "units/devices/CatapultMount.h"
+#include "units/devices/Gun.h"
+
+#include <new>
+
+namespace {
+
+// The mount of a firing kind: a gun entity of the class's type code.
+std::unique_ptr<SEntity> MakeGun(MDeviceClass* deviceClass, int32_t platformIndex, int32_t wantedId) {
+    auto gun = std::make_unique<MGun>(deviceClass->GetTypeId(), true, wantedId);
+    gun->SetDeviceClass(deviceClass);
+    gun->platformIndex = platformIndex;
+    gun->InitFromClass();
+    return gun;
+}
+
+} // namespace
+
+std::unique_ptr<SEntity> MRFSGun::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    return MakeGun(this, platformIndex, wantedId);
+}
+
+std::unique_ptr<SEntity> MRTGun::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    return MakeGun(this, platformIndex, wantedId);
+}
+
+std::unique_ptr<SEntity> MSTGun::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    return MakeGun(this, platformIndex, wantedId);
+}
+
+std::unique_ptr<SEntity> MBombPlatform::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    return MakeGun(this, platformIndex, wantedId);
+}
+
+std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    return MakeGun(this, platformIndex, wantedId);
+}
+
+std::unique_ptr<SEntity> MCatapult::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    auto catapult = std::make_unique<MCatapultMount>(true, wantedId);
+    catapult->SetDeviceClass(this);
+    catapult->platformIndex = platformIndex;
+    return catapult;
+}
+
+MDeviceClass* MakeDeviceClassOfType(const char* type) {
+    const cString text(type ? type : "");
+    if (text.EqualsNoCase("Rapid_Fixed_Slave_Gun")) return new (std::nothrow) MRFSGun();
+    if (text.EqualsNoCase("Rapid_Turning_Gun")) return new (std::nothrow) MRTGun();
+    if (text.EqualsNoCase("Single_Turning_Gun")) return new (std::nothrow) MSTGun();
+    if (text.EqualsNoCase("BombPlatform")) return new (std::nothrow) MBombPlatform();
+    if (text.EqualsNoCase("MultiBombPlatform")) return new (std::nothrow) MMultipleBombPlatform();
+    if (text.EqualsNoCase("Depth_Charge_Launcher")) return new (std::nothrow) MDepthChargeLauncher();
+    if (text.EqualsNoCase("Catapult")) return new (std::nothrow) MCatapult();
+    return nullptr;
+}

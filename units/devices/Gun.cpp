@@ -1,0 +1,671 @@
+#include "units/devices/Gun.h"
+
+#include "core/properties/PropertySink.h"
+#include "environment/Effect.h"
+#include "net/NetEntity.h"
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/FailureMsgs.h"
+#include "net/messages/MessageTypes.h"
+#include "net/messages/WeaponMsgs.h"
+#include "scene/3dNode.h"
+#include "units/Bot.h"
+#include "units/BulletClass.h"
+#include "units/FiringGroup.h"
+#include "units/Vehicle.h"
+#include "units/devices/DeviceClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <strings.h>
+
+namespace {
+
+constexpr float kLoadTimeCap = 3600.0f;
+// Scene-node flags of the model: casts shadows, drawn into reflections.
+constexpr uint32_t kShadowFlag = 1u << 4;
+constexpr uint32_t kReflectionFlag = 1u << 2;
+
+bool IsDestroyedName(const char* name) {
+    return name && strcasecmp(name, "destroyed") == 0;
+}
+
+int32_t GroupIndex(int32_t group) {
+    return group - 1;
+}
+
+} // namespace
+
+void MTimedEntryList::Update(float dt) {
+    for (size_t i = 0; i < entries.size();) {
+        entries[i].time -= dt;
+        if (entries[i].time < 0.0f) {
+            entries[i] = entries.back();
+            entries.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+float WrapAngle(float angle) {
+    if (!std::isfinite(angle)) return 0.0f;
+    angle = std::fmod(angle, kTwoPi);
+    if (angle <= -std::numbers::pi_v<float>)
+        angle += kTwoPi;
+    else if (angle > std::numbers::pi_v<float>)
+        angle -= kTwoPi;
+    return angle;
+}
+
+SEntity* AsSubmarine(SEntity* entity) {
+    return entity && entity->IsType(EntityType::kSubmarine) ? entity : nullptr;
+}
+
+SEntity* AsShip(SEntity* entity) {
+    return entity && entity->IsType(EntityType::kShip) ? entity : nullptr;
+}
+
+MGun::MGun(int32_t typeCode, bool lowRange, int32_t wantedId) : MDevice(lowRange, wantedId) {
+    SetTypeCode(typeCode);
+}
+
+MGun::~MGun() {
+    StopFiringEffect();
+    if (firingGroup) firingGroup->Remove(this);
+}
+
+bool MGun::IsType(int32_t code) const {
+    if (code == kTypeCode) return true;
+    if (code == 34 && (type == 35 || type == 36 || type == 39)) return true;
+    if ((code == 36 && type == 39) || (code == 37 && type == 38)) return true;
+    return MDevice::IsType(code);
+}
+
+void MGun::SetSkillLevel(int32_t level) {
+    for (const std::unique_ptr<MBot>& bot : gunners)
+        if (bot) bot->SetLevel(level);
+}
+
+MVehicle* MGun::Owner() const {
+    return parent && parent->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(parent) : nullptr;
+}
+
+int32_t MGun::ClassFunction() const {
+    return DeviceClass() ? DeviceClass()->function : -1;
+}
+
+void MGun::InitFromClass() {
+    const MDeviceClass* deviceClass = DeviceClass();
+    barrelCount = deviceClass ? deviceClass->BarrelCount() : 0;
+    nextFireBarrel = 0;
+    reloadTime.assign(static_cast<size_t>(barrelCount), 0.0f);
+    fullReloadTime.assign(static_cast<size_t>(barrelCount), 0.0f);
+    fireModeStates.clear();
+    if (!deviceClass) return;
+    const int32_t modes = deviceClass->fireModes.Count();
+    fireModeStates.resize(static_cast<size_t>(modes));
+    for (int32_t i = 0; i < modes; ++i) {
+        const MFireMode& mode = *deviceClass->fireModes.At(i);
+        MGunFireModeState& state = fireModeStates[static_cast<size_t>(i)];
+        state.ammo = static_cast<uint16_t>(mode.ammo);
+        const int32_t groupSize = std::max(delayGroupSize, 1);
+        state.tracerInterval =
+            std::max(1, static_cast<int32_t>(std::floor(static_cast<float>(mode.tracerRatio) / groupSize + 0.49f)));
+        state.tracerCounters.resize(static_cast<size_t>(barrelCount));
+        for (int32_t j = 0; j < barrelCount; ++j)
+            state.tracerCounters[static_cast<size_t>(j)] = j * state.tracerInterval / barrelCount;
+    }
+    if (modes > 0) SetFireMode(0, true);
+    CreateAaAimer();
+}
+
+// --- Barrels ---
+
+int32_t MGun::NextReadyBarrel(int32_t start) const {
+    const int32_t n = static_cast<int32_t>(reloadTime.size());
+    if (n <= 0) return start;
+    int32_t barrel = ((start % n) + n) % n;
+    for (int32_t step = 0; step < n; ++step) {
+        if (reloadTime[static_cast<size_t>(barrel)] <= 0.0f) return barrel;
+        barrel = (barrel + 1) % n;
+    }
+    return start;
+}
+
+float MGun::ShortestLoadTime() const {
+    float shortest = kLoadTimeCap;
+    for (float t : reloadTime)
+        shortest = std::min(shortest, t);
+    return shortest;
+}
+
+bool MGun::AnyBarrelCounting() const {
+    return std::any_of(reloadTime.begin(), reloadTime.end(), [](float t) { return t < kNoReload; });
+}
+
+int32_t MGun::BarrelWithShortestLoad() const {
+    if (reloadTime.empty()) return 0;
+    return static_cast<int32_t>(std::min_element(reloadTime.begin(), reloadTime.end()) - reloadTime.begin());
+}
+
+bool MGun::AnyBarrelLoadedBy(float time) const {
+    return std::any_of(reloadTime.begin(), reloadTime.end(), [time](float t) { return t <= time; });
+}
+
+int32_t MGun::CountBarrelsLoadedBy(float time) const {
+    return static_cast<int32_t>(
+        std::count_if(reloadTime.begin(), reloadTime.end(), [time](float t) { return t <= time; }));
+}
+
+void MGun::SetReloadTime(int32_t barrel, float seconds, bool alsoFull) {
+    if (barrel < 0 || barrel >= static_cast<int32_t>(reloadTime.size())) return;
+    reloadTime[static_cast<size_t>(barrel)] = seconds;
+    if (alsoFull) fullReloadTime[static_cast<size_t>(barrel)] = seconds;
+}
+
+// --- Firing ---
+
+bool MGun::CanFire(bool checkReload) const {
+    if (firingGroup && !firingGroup->controller) return false;
+    if (destroyed) return false;
+    if (damagedGFXLevel > 0) return false;
+    if (checkReload && (barrelDelay > 0.0f || contFireStartDelay > 0.0f)) return false;
+    const int32_t function = ClassFunction();
+    if (const MVehicle* owner = Owner()) {
+        if (DeviceFunction::IsArtillery(function) && owner->artilleryPause > 0.0f) return false;
+        if (function == DeviceFunction::kTorpedo && owner->torpedoPause > 0.0f) return false;
+    }
+    if ((DeviceFunction::IsAntiAircraft(function) || DeviceFunction::IsArtillery(function)) &&
+        const_cast<MGun*>(this)->GetWorldPosition().y < 1.0f)
+        return false;
+    if (barrelCount <= 0) return false;
+    // A class without fire modes has no current one: such a gun never fires.
+    if (fireModeIndex < 0) return false;
+    if (!checkReload) return true;
+    return AnyBarrelLoadedBy(0.0f);
+}
+
+bool MGun::FireIfReady() {
+    if (!CanFire(true)) return false;
+    // The shot itself (barrel, projectiles, effects) belongs to the firing code; here the barrel
+    // is taken and starts its reload.
+    const int32_t barrel = NextReadyBarrel(nextFireBarrel);
+    const MFireMode* mode = DeviceClass() ? DeviceClass()->fireModes.At(fireModeIndex) : nullptr;
+    SetReloadTime(barrel, mode ? mode->reloadMin : 0.0f, true);
+    nextFireBarrel = barrelCount > 0 ? (barrel + 1) % barrelCount : 0;
+    if (mode) barrelDelay = mode->barrelDelayTime;
+    ++shotsFired;
+    return true;
+}
+
+bool MGun::CanTarget(SEntity* entity) {
+    const MDeviceClass* deviceClass = DeviceClass();
+    const int32_t function = ClassFunction();
+    const int32_t modeIndex =
+        function == DeviceFunction::kLightArtilleryFlak && entity && entity->IsType(EntityType::kPlane) ? 1 : 0;
+    if (!entity || !deviceClass) return false;
+    if (entity->IsType(EntityType::kVehicle) && entity->party == Party::kNeutral) return false;
+    const MFireMode* mode = deviceClass->fireModes.At(modeIndex);
+    const MBulletClass* bullet = mode ? mode->bulletClass : nullptr;
+    if (!bullet) return false;
+    const cVector3 delta = GetWorldPosition() - entity->GetWorldPosition();
+    if (std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z) > bullet->maxRange) return false;
+    int32_t group = 0;
+    const int32_t kind = bullet->kind;
+    if (kind >= 4 && kind <= 7)
+        group = 3;
+    else if (kind >= 1 && kind <= 3)
+        group = 1;
+    else if (kind == 16)
+        group = 2;
+    else if (kind == 10)
+        group = 4;
+    else if (kind == 11)
+        group = function == DeviceFunction::kDepthChargeLauncher ? 6 : 5;
+    else
+        return false;
+    MBot* bot = gunners[static_cast<size_t>(GroupIndex(group))].get();
+    return bot && bot->CanEngage(entity);
+}
+
+void MGun::ForEachGunner(int32_t value) {
+    for (int32_t group : {2, 1, 3, 5, 6, 4})
+        if (MBot* bot = gunners[static_cast<size_t>(GroupIndex(group))].get()) bot->Notify(value);
+}
+
+void MGun::AssignTarget(SEntity* entity, int32_t argument) {
+    auto bot = [this](int32_t group) { return gunners[static_cast<size_t>(GroupIndex(group))].get(); };
+    for (int32_t group : {1, 5, 6})
+        if (MBot* b = bot(group)) b->SetTarget(entity);
+    if (MBot* b = bot(4)) {
+        b->SetTarget(entity);
+        b->SetTargetArgument(argument);
+    }
+    const bool plane = entity && entity->IsType(EntityType::kPlane);
+    if (MBot* b = bot(3)) {
+        if (plane)
+            b->Idle();
+        else
+            b->SetTarget(entity);
+    }
+    if (MBot* b = bot(2)) {
+        if (plane || (entity && entity->IsType(14)))
+            b->SetTarget(entity);
+        else
+            b->Idle();
+    }
+}
+
+int32_t MGun::QueryGunners() {
+    int32_t answer = 0;
+    for (int32_t group : {3, 2, 1, 4, 5})
+        if (MBot* bot = gunners[static_cast<size_t>(GroupIndex(group))].get()) answer = bot->Idle();
+    return answer;
+}
+
+float MGun::GunnerValue(int32_t function) const {
+    const MBot* bot = gunners[static_cast<size_t>(GroupIndex(4))].get();
+    return function == DeviceFunction::kTorpedo && bot ? bot->Value() : 1.0f;
+}
+
+void MGun::SetFireMode(int32_t index, bool keepReload) {
+    const MDeviceClass* deviceClass = DeviceClass();
+    if (index == fireModeIndex || !deviceClass) return;
+    // A mode the class does not have (from a message or a save) is ignored.
+    if (index < 0 || index >= deviceClass->fireModes.Count()) return;
+    fireModeIndex = index;
+    if (!keepReload)
+        for (int32_t i = 0; i < barrelCount; ++i)
+            SetReloadTime(i, deviceClass->fireModes.At(index)->reloadMin, true);
+}
+
+void MGun::SetContinuousFire(bool on) {
+    const MVehicle* owner = Owner();
+    if (!owner || owner->deadMeat || frozen) on = false;
+    if (on == continuousFire) return;
+    continuousFire = on;
+    if (!on) {
+        StopFiringEffect();
+        if (DeviceClass())
+            if (MFireMode* mode = DeviceClass()->fireModes.At(fireModeIndex)) mode->RemoveContRumbleUser(this);
+    }
+}
+
+void MGun::CreateAaAimer() {
+    if (!aaAimer && DeviceFunction::IsAntiAircraft(ClassFunction()))
+        aaAimer = std::make_unique<MLineOfFireCache>(*this);
+}
+
+bool MGun::CanFireAt(SEntity* target) {
+    return !aaAimer || aaAimer->CanFireAt(target);
+}
+
+bool MGun::AaAimerBlocked(SEntity* target) {
+    UpdateWorldMatrix();
+    return !CanFireAt(target);
+}
+
+void MGun::UpdateAaAimer(float dt) {
+    if (aaAimer) aaAimer->Update(dt);
+}
+
+// --- Destroyed state ---
+
+bool MGun::SetFlag(const char* name, int32_t) {
+    if (!IsDestroyedName(name)) return false;
+    MGunSetDestroyedFailureMsg message;
+    message.entityId = static_cast<uint16_t>(Id());
+    MNetEntity::PostMessage(this, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    return true;
+}
+
+bool MGun::ClearFlag(const char* name, int32_t) {
+    if (!IsDestroyedName(name)) return false;
+    MGunClearDestroyedFailureMsg message;
+    message.entityId = static_cast<uint16_t>(Id());
+    MNetEntity::PostMessage(this, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    return true;
+}
+
+bool MGun::GetFlag(const char* name, int32_t, bool& out) {
+    if (!IsDestroyedName(name)) return false;
+    out = destroyed;
+    return true;
+}
+
+void MGun::HandleSetDestroyed(const MNetEntMsg& message) {
+    if (message.type == MT_GUN_SET_DESTROYEDFAILURE) {
+        destroyed = true;
+        damagedGFXLevel = std::max(damageStateCount - 1, 0);
+        SetContinuousFire(false);
+    }
+    MVehicle* owner = Owner();
+    if ((owner && owner->inferiorFailure) || destroyed || deadMeat) {
+        StopFiringEffect();
+        if (owner) owner->RebuildGunLists();
+    }
+}
+
+void MGun::HandleClearDestroyed(const MNetEntMsg& message) {
+    if (message.type == MT_GUN_CLEAR_DESTROYEDFAILURE) {
+        destroyed = false;
+        damagedGFXLevel = 0;
+        if (modelNode) modelNode->SetDissolve(1.0f, true);
+        for (SEntity* child = firstChild; child; child = child->nextSibling)
+            if (child->IsType(EntityType::kFragile))
+                if (c3dNode* node = dynamic_cast<MDevice*>(child) ? static_cast<MDevice*>(child)->modelNode : nullptr)
+                    node->SetDissolve(1.0f, true);
+        Revive();
+    }
+    if (MVehicle* owner = Owner()) owner->RebuildGunLists();
+}
+
+void MGun::StopFiringEffect() {
+    if (firingEffect) {
+        firingEffect->Stop();
+        firingEffect->keepAlive = false;
+        firingEffect->Release();
+        firingEffect = nullptr;
+    }
+    if (notifyGroup) {
+        if (firingGroup) firingGroup->Remove(this);
+        notifyGroup = false;
+    }
+}
+
+void MGun::SetFiringEffectLevel(bool quiet) {
+    if (firingEffect) firingEffect->SetLevel(quiet ? 0.0f : 1.0f);
+}
+
+void MGun::OnDeath() {
+    MDevice::OnDeath();
+    MVehicle* owner = Owner();
+    if (!owner) return;
+    if (owner->deadMeat || owner->killed)
+        owner->RemoveGunFromLists(this);
+    else
+        owner->RebuildGunLists();
+}
+
+void MGun::TakeDamage(float amount) {
+    if (destroyed) return;
+    MDevice::TakeDamage(amount);
+}
+
+// --- Delay group and salvo patterns ---
+
+void MGun::SetDelayGroup(int32_t size, int32_t index) {
+    delayGroupSize = size;
+    delayGroupIndex = index;
+}
+
+std::vector<int32_t> BuildSalvoPattern(int32_t groupSize, int32_t groupIndex, int32_t shotsPerCycle) {
+    if (groupSize <= 0 || shotsPerCycle <= 0) return {};
+    const int32_t n = groupSize * shotsPerCycle;
+    if (groupIndex < 0 || groupIndex >= groupSize) return std::vector<int32_t>(static_cast<size_t>(n), 0);
+    std::vector<std::vector<int32_t>> grid(static_cast<size_t>(groupSize),
+                                           std::vector<int32_t>(static_cast<size_t>(n), 0));
+    for (int32_t k = 0; k < groupSize; ++k)
+        grid[static_cast<size_t>(k)][static_cast<size_t>(k * shotsPerCycle)] = 3;
+    for (int32_t c = 0; c < n; ++c) {
+        if (c % shotsPerCycle == 0) continue;
+        const int32_t block = c / groupSize * groupSize;
+        for (int32_t r = 0; r < groupSize; ++r) {
+            const std::vector<int32_t>& row = grid[static_cast<size_t>(r)];
+            const bool free =
+                std::all_of(row.begin() + block, row.begin() + block + groupSize, [](int32_t v) { return v == 0; });
+            if (free) {
+                grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = 1;
+                break;
+            }
+        }
+    }
+    return grid[static_cast<size_t>(groupIndex)];
+}
+
+void MGun::BuildGroupPatterns() {
+    if (delayGroupIndex < 0) return;
+    for (MGunFireModeState& state : fireModeStates)
+        state.groupPattern = BuildSalvoPattern(delayGroupSize, delayGroupIndex, state.tracerInterval);
+}
+
+void MGun::SetGenParam(std::unique_ptr<MBulletGenParam> param) {
+    if (param) genParam = std::move(param);
+}
+
+void MGun::UpdateVisibilityFlags() {
+    const MDeviceClass* deviceClass = DeviceClass();
+    if (!modelNode || !deviceClass) return;
+    uint32_t mask = modelNode->GetPassMask();
+    mask = deviceClass->shadowCastEnable ? mask | kShadowFlag : mask & ~kShadowFlag;
+    mask = deviceClass->reflectionEnable ? mask | kReflectionFlag : mask & ~kReflectionFlag;
+    std::vector<c3dNode*> nodes;
+    modelNode->CollectByName(nodes, cString());
+    modelNode->SetPassMask(mask);
+    for (c3dNode* node : nodes) {
+        uint32_t flags = node->GetPassMask();
+        flags = deviceClass->shadowCastEnable ? flags | kShadowFlag : flags & ~kShadowFlag;
+        flags = deviceClass->reflectionEnable ? flags | kReflectionFlag : flags & ~kReflectionFlag;
+        node->SetPassMask(flags);
+    }
+}
+
+// --- Frame ---
+
+void MGun::UpdateRecoil(float frameTime) {
+    const MDeviceClass* deviceClass = DeviceClass();
+    if (!deviceClass) return;
+    for (MBarrelRecoil& barrel : recoil) {
+        if (barrel.speed == 0.0f) continue;
+        barrel.moving = true;
+        barrel.DT += frameTime;
+        while (barrel.DT >= kRecoilStep) {
+            barrel.DT -= kRecoilStep;
+            if (barrel.speed < 0.0f) {
+                barrel.dist += barrel.speed;
+                barrel.speed *= deviceClass->backSpeedFact;
+                if (barrel.dist <= deviceClass->distMax) barrel.speed = deviceClass->frontSpeedStart;
+            } else {
+                barrel.dist += barrel.speed;
+                if (barrel.dist >= 0.0f) {
+                    barrel.dist = barrel.speed = barrel.DT = 0.0f;
+                    barrel.moving = false;
+                }
+            }
+        }
+    }
+    // The barrels of turning guns are drawn where their recoil has put them.
+    if (IsType(34)) PlaceBarrelFronts();
+}
+
+void MGun::FindBarrelFronts() {
+    MDeviceClass* deviceClass = DeviceClass();
+    recoil.clear();
+    if (!modelNode || !deviceClass || deviceClass->distMax == 0.0f) return;
+    if (!modelNode->FindChild(cString("barrel"), true)) return;
+    for (int32_t n = 1;; ++n) {
+        c3dNode* front = modelNode->FindChild(cString("barrelfront_").ConcatInt(n), true);
+        if (!front) break;
+        if (deviceClass->barrelFrontRest.size() < static_cast<size_t>(n))
+            deviceClass->barrelFrontRest.resize(static_cast<size_t>(n));
+        deviceClass->barrelFrontRest[static_cast<size_t>(n - 1)] = front->GetPosition();
+        MBarrelRecoil barrel;
+        barrel.node = front;
+        recoil.push_back(barrel);
+    }
+}
+
+void MGun::PlaceBarrelFronts() {
+    const MDeviceClass* deviceClass = DeviceClass();
+    if (!deviceClass) return;
+    const std::vector<cVector3>& rest = deviceClass->barrelFrontRest;
+    for (size_t i = 0; i < recoil.size() && i < rest.size(); ++i) {
+        c3dNode* node = recoil[i].node;
+        if (!node) continue;
+        cMatrix4 local = node->GetLocalMatrix();
+        const float dist = recoil[i].dist;
+        local.m[3][0] = rest[i].x + dist * local.m[2][0];
+        local.m[3][1] = rest[i].y + dist * local.m[2][1];
+        local.m[3][2] = rest[i].z + dist * local.m[2][2];
+        node->SetLocalMatrix(local);
+    }
+}
+
+void MGun::UpdateFrame(float frameTime) {
+    const SEntity* owner = parent;
+    if (modelNode && modelNode->GetChildCount() > 0 && owner &&
+        (owner->IsType(EntityType::kSubmarine) || owner->deadMeat)) {
+        const float height = modelNode->WorldMatrix().Translation().y;
+        if (height < 0.0f) {
+            const bool intact = damagedGFXLevel == 0;
+            modelNode->SetDissolve(intact ? 1.0f : 0.0f, false);
+            for (c3dNode* child = modelNode->GetFirstChild(); child; child = child->GetNextSibling())
+                child->SetDissolve(intact ? 0.0f : 1.0f, true);
+        } else {
+            modelNode->SetDissolve(0.0f, false);
+            if (c3dNode* first = modelNode->GetFirstChild())
+                for (c3dNode* child = first->GetFirstChild(); child; child = child->GetNextSibling())
+                    child->SetDissolve(child->GetName().EqualsNoCase("MeshHolder") ? 1.0f : 0.0f, true);
+        }
+    }
+    MDevice::UpdateFrame(frameTime);
+    UpdateRecoil(frameTime);
+}
+
+// --- Save ---
+
+void MGun::Save(cPropertySink& visitor) const {
+    MDevice::Save(visitor);
+    visitor.BeginTable("_gun");
+    visitor.BeginTable("fireModeAmmo");
+    for (size_t i = 0; i < fireModeStates.size(); ++i)
+        visitor.WriteField(cPropertyKey::Index(static_cast<int32_t>(i)), cTypedValue::Int(fireModeStates[i].ammo));
+    visitor.EndTable();
+    visitor.WriteField("fireMode", cTypedValue::Int(fireModeIndex));
+    visitor.WriteField("destroyed", cTypedValue::Bool(destroyed));
+    visitor.BeginTable("barrelRecoilVec");
+    for (size_t i = 0; i < recoil.size(); ++i) {
+        visitor.BeginTable(cPropertyKey::Index(static_cast<int32_t>(i)));
+        visitor.WriteField("dist", cTypedValue::Float(recoil[i].dist));
+        visitor.WriteField("speed", cTypedValue::Float(recoil[i].speed));
+        visitor.WriteField("DT", cTypedValue::Float(recoil[i].DT));
+        visitor.EndTable();
+    }
+    visitor.EndTable();
+    visitor.WriteField("throwA", cTypedValue::Float(throwAzimuth));
+    visitor.WriteField("throwB", cTypedValue::Float(throwRadius));
+    visitor.BeginTable("loadTime");
+    for (size_t i = 0; i < reloadTime.size(); ++i)
+        visitor.WriteField(cPropertyKey::Index(static_cast<int32_t>(i)), cTypedValue::Float(reloadTime[i]));
+    visitor.EndTable();
+    visitor.WriteField("barrelDelayTime", cTypedValue::Float(barrelDelay));
+    if (genParam) {
+        visitor.BeginTable("genParam");
+        genParam->Save(visitor);
+        visitor.EndTable();
+    }
+    visitor.WriteField("delayGroupSize", cTypedValue::Int(delayGroupSize));
+    visitor.WriteField("delayGroupIndex", cTypedValue::Int(delayGroupIndex));
+    visitor.WriteField("delayGroupCnt", cTypedValue::Int(delayGroupCounter));
+    visitor.WriteField("contFiring", cTypedValue::Bool(continuousFire));
+    visitor.WriteField("nextFireBarrel", cTypedValue::Int(nextFireBarrel));
+    visitor.WriteField("barrelNum", cTypedValue::Int(barrelCount));
+    visitor.EndTable();
+}
+
+// --- Messages ---
+
+bool MGun::HandleMessage(const MNetEntMsg& message) {
+    switch (message.type) {
+    case MT_GUN_SET_DESTROYEDFAILURE:
+        HandleSetDestroyed(message);
+        return true;
+    case MT_GUN_CLEAR_DESTROYEDFAILURE:
+        HandleClearDestroyed(message);
+        return true;
+    case MT_GUN_SET_FIRE_MODE:
+        if (const auto* fireMode = dynamic_cast<const MGunSetFireModeMsg*>(&message))
+            SetFireMode(static_cast<int32_t>(fireMode->fireMode), false);
+        return true;
+    case MT_GUN_FIRE:
+        FireIfReady();
+        return true;
+    case MT_R_T_GUN_SET_CONTFIRING:
+        if (const auto* contFiring = dynamic_cast<const MRTGunSetContFiringMsg*>(&message))
+            SetContinuousFire(contFiring->continuousFire);
+        return true;
+    case MT_S_T_GUN_FIRE:
+        if (!IsType(36)) break;
+        if (const auto* fire = dynamic_cast<const MSTGunFireMsg*>(&message)) {
+            // The field is the barrel the host fired; a barrel this gun does not have is clamped.
+            const int32_t muzzles = DeviceClass() ? static_cast<int32_t>(DeviceClass()->muzzlePoints.size()) : 0;
+            messageBarrel = std::clamp(static_cast<int32_t>(fire->value), 0, std::max(muzzles - 1, 0));
+            horizontalAngle = WrapAngle(fire->firstAngle);
+            verticalAngle = WrapAngle(fire->secondAngle);
+            if (fireModeIndex >= 0 && fireModeIndex < static_cast<int32_t>(fireModeStates.size()))
+                fireModeStates[static_cast<size_t>(fireModeIndex)].ammo = static_cast<uint16_t>(fire->word);
+            if (fire->hasPair) {
+                throwAzimuth = fire->pair[0];
+                throwRadius = fire->pair[1];
+            }
+            ++shotsFired;
+        }
+        return true;
+    default:
+        break;
+    }
+    return MDevice::HandleMessage(message);
+}
+
+void MGun::ApplyCreateMessage(const MGunCreateMsg& message) {
+    platformIndex = static_cast<int32_t>(message.gunByte);
+    if (fireModeStates.size() > 0) fireModeStates[0].ammo = static_cast<uint16_t>(message.firstWord);
+    if (fireModeStates.size() > 1) fireModeStates[1].ammo = static_cast<uint16_t>(message.secondWord);
+    SetFireMode(static_cast<int32_t>(message.value), true);
+    if (message.hasAngles && IsType(34)) {
+        horizontalAngle = WrapAngle(message.firstAngle);
+        verticalAngle = WrapAngle(message.secondAngle);
+    }
+    destroyed = message.gunFlag;
+}
+
+void MGun::BuildCreateMessage(MGunCreateMsg& message) const {
+    message.entityId = static_cast<uint16_t>(Id());
+    message.unitId = static_cast<uint16_t>(Id());
+    message.classId = DeviceClass() ? static_cast<uint32_t>(DeviceClass()->RegistryIndex()) : 0;
+    message.gunByte = static_cast<uint32_t>(platformIndex);
+    message.firstWord = fireModeStates.size() > 0 ? fireModeStates[0].ammo : 0;
+    message.secondWord = fireModeStates.size() > 1 ? fireModeStates[1].ammo : 0;
+    message.value = static_cast<uint32_t>(std::max(fireModeIndex, 0));
+    message.hasAngles = IsType(34);
+    message.firstAngle = WrapAngle(horizontalAngle);
+    message.secondAngle = WrapAngle(verticalAngle);
+    message.gunFlag = destroyed;
+}
+
+// --- Target priorities ---
+
+TargetPriorityTable BuildTargetPriorityTable() {
+    TargetPriorityTable table{};
+    auto fill = [&table](int32_t row, std::initializer_list<int32_t> codes) {
+        int32_t priority = 0;
+        for (int32_t code : codes)
+            if (code != 0 && code < 97) table[static_cast<size_t>(row)][static_cast<size_t>(code)] = ++priority;
+    };
+    fill(1, {23, 17, 18, 21, 22, 16, 19, 14, 12, 11, 8, 65});
+    fill(2, {7, 12, 11, 14, 10, 8, 9, 13, 28, 27, 69, 70, 25, 65});
+    fill(3, {7, 10, 8, 9, 12, 11, 14, 13, 28, 27, 69, 70, 25, 65});
+    fill(4, {13, 10, 7, 9, 12, 11, 8, 14, 28, 27, 69, 70, 25, 65});
+    fill(5, {23, 17, 18, 21, 22, 20, 16, 19, 14});
+    fill(6, {23, 17, 18, 22, 21, 20, 16, 19, 14, 7, 8, 11, 12, 9, 10, 13, 28, 27, 69, 70, 25, 65});
+    fill(7, {9, 13, 10, 7, 12, 11, 8, 65});
+    fill(8, {8, 65});
+    fill(9, {8, 65});
+    return table;
+}
+
+const TargetPriorityTable TargetPriority = BuildTargetPriorityTable();

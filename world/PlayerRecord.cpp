@@ -1,0 +1,21 @@
+#include "world/PlayerRecord.h"
+
+#include "app/Game.h"
+
+namespace {
+
+float GameTime() {
+    return g_Game ? g_Game->gameTime : 0.0f;
+}
+
+} // namespace
+
+void PlayerRecord::MarkVoiceActivity(bool active) {
+    if (active) lastVoiceTime = GameTime();
+}
+
+bool PlayerRecord::IsTalking() {
+    const float now = GameTime();
+    if (lastVoiceTime > now + kVoiceTimeAhead) lastVoiceTime = 0.0f;
+    return lastVoiceTime + kTalkingTime > now;
+}

@@ -1,0 +1,35 @@
+#include "world/update/WorldClock.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+WorldClock clock;
+
+} // namespace
+
+WorldClock& GetWorldClock() {
+    return clock;
+}
+
+void SetWorldTime(float t) {
+    if (!std::isfinite(t) || t < 0.0f) t = 0.0f;
+    clock.worldTime = t;
+    clock.totalTime = t;
+    const float steps = std::floor(t / WorldClock::kStep);
+    clock.stepCounter = steps < static_cast<float>(std::numeric_limits<int32_t>::max())
+                            ? static_cast<int32_t>(steps)
+                            : std::numeric_limits<int32_t>::max();
+    clock.accumulator = t - steps * WorldClock::kStep;
+    // The quotient may round to a neighbouring whole number; the rest stays within one step.
+    if (clock.accumulator < 0.0f) {
+        clock.accumulator += WorldClock::kStep;
+        --clock.stepCounter;
+    } else if (clock.accumulator >= WorldClock::kStep) {
+        clock.accumulator -= WorldClock::kStep;
+        ++clock.stepCounter;
+    }
+    if (clock.accumulator < 0.0f) clock.accumulator = 0.0f;
+    clock.timeToNextStep = WorldClock::kStep - clock.accumulator;
+}
