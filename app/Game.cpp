@@ -55,7 +55,6 @@
 GGame* g_Game = nullptr;
 std::atomic<bool> g_QuitRequested{false};
 bool g_SkipLogos = false;
-bool g_SkipTitle = false;
 bool g_SkipBriefings = false;
 int32_t g_LockitMode = 0;
 int32_t g_ReturnToMainMenu = 0;
@@ -80,21 +79,12 @@ void Progress(float fraction) {
 
 } // namespace
 
-cScriptContext* GetGameScriptContext() {
-    return g_Game && g_Game->Context().State() ? &g_Game->Context() : nullptr;
-}
-
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
     g_Game = this;
+    world.flow = this;
+    SetGameScriptContext(&scriptContext);
+    cActionTriggerSource::SetCurrent(this);
     InstallEntityScriptCallbacks();
-    for (size_t i = 0; i < players.size(); ++i)
-        players[i] = &ownPlayers[i];
-    // One task thread per processor; the description's defaults are the game's scene values.
-    physics = Dyn::PhysicsSystem::Get(static_cast<uint32_t>(platform::GetProcessorCount()));
-    physicsScene = physics ? physics->AddScene(Dyn::SceneDesc{}) : nullptr;
-    timedEntities = std::make_unique<MDebrisManager>(physicsScene);
-    for (size_t i = 0; i < flagCloths.size(); ++i)
-        flagCloths[i] = std::make_unique<FlagCloth>(FlagCloth::kAngles[i]);
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
     RegisterSceneResourceTypes();
@@ -108,19 +98,19 @@ GGame::~GGame() {
     if (cResourceManager* models = cResourceManager::Instance()) models->Clear();
     // The rain node lives in the world scene, which goes with the game.
     GetRainController().DropRain();
-    worldObjects.reset();
-    camera.Reset();
-    sunLight.Reset();
-    scene.Reset();
-    sky.Reset();
-    waterEnvironment.Reset();
-    viewport.Reset();
+    world.worldObjects.reset();
+    world.camera.Reset();
+    world.sunLight.Reset();
+    world.scene.Reset();
+    world.sky.Reset();
+    world.waterEnvironment.Reset();
+    world.viewport.Reset();
     Dyn::PhysicsSystem::Shutdown();
-    physics = nullptr;
-    physicsScene = nullptr;
-    session.Shutdown();
+    world.physics = nullptr;
+    world.physicsScene = nullptr;
+    world.session.Shutdown();
     scenes.clear();
-    currentScene = nullptr;
+    world.currentScene = nullptr;
     ReleasePropertyLibrary();
     ReleaseAchievements();
     cheatMenu.reset();
@@ -137,6 +127,9 @@ GGame::~GGame() {
     DestroySceneHandler();
     CompressedFileSnapshot::Clear();
     if (g_Game == this) g_Game = nullptr;
+    world.flow = nullptr;
+    SetGameScriptContext(nullptr);
+    if (cActionTriggerSource::Current() == this) cActionTriggerSource::SetCurrent(nullptr);
     DestroyRecursiveLock(lock);
 }
 
@@ -288,7 +281,7 @@ void GGame::OnDestroy() {
 }
 
 void GGame::Deinit() {
-    if (session.Mode() != MMultiPlayer::kModeNone) session.SetMode(MMultiPlayer::kModeNone);
+    if (world.session.Mode() != MMultiPlayer::kModeNone) world.session.SetMode(MMultiPlayer::kModeNone);
     ReleasePropertyLibrary();
     fpsDisplay.reset();
     ReleaseAchievements();

@@ -14,8 +14,6 @@
 #include "app/AutomationCommands.h"
 #include "app/DrawCallback.h"
 #include "app/PlayerProfile.h"
-#include "world/PlayerRecord.h"
-#include "world/Playfield.h"
 #include "app/SceneManagers.h"
 #include "camera/GameCamera.h"
 #include "core/RecursiveLock.h"
@@ -23,15 +21,17 @@
 #include "core/String.h"
 #include "media/InputSetup.h"
 #include "mission/Scoring.h"
-#include "net/MultiPlayer.h"
 #include "screens/CheatMenu.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
 #include "screens/PleaseWait.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
 #include "world/WorldParams.h"
 
 #include <array>
@@ -68,36 +68,10 @@ class PhysicsSystem;
 class Scene;
 } // namespace Dyn
 
-class GGame {
+class GGame : public cGameFlow, public cActionTriggerSource {
 public:
-    // The states of the game (state and the requests that change it).
-    enum : int32_t {
-        kStateConstructed = 0,
-        kStateLogos = 1,
-        kStateTitle = 2,
-        kStateInitialised = 3,
-        kStateLoadFrontEnd = 4,
-        kStateFrontEnd = 5,
-        kStateLeaveMainMenu = 6,
-        kStateEnterMultiMenu = 7,
-        kStateMultiFrontEnd = 8,
-        kStateLeaveMultiMenu = 9,
-        kStateLoadScene = 10,
-        kStateReloadScene = 11,
-        kStateSceneLoaded = 12,
-        kStateInGame = 13,
-        kStateNextScene = 14,
-        kStateEndScene = 15,
-        kStateTerminate = 16,
-        kStatePostMission = 17,
-        kStatePause = 18,
-        kStateQuit = 19,
-        kStateEnterOptions = 20,
-        kStateOptions = 21,
-        kStateLeaveOptions = 22,
-    };
     // The player slots of a match.
-    static constexpr int32_t kSlots = 8;
+    static constexpr int32_t kSlots = GameWorld::kSlots;
 
     // A movie to play when the mission has ended.
     struct sPostMissionMovie {
@@ -119,9 +93,9 @@ public:
     void Start();
     // The script host, the game's start-up script, input and the first screens; full false only
     // runs the title set-up and the precache again.
-    void OnInitOnce(bool full);
+    void OnInitOnce(bool full) override;
     // Brings the game to its title (state 2).
-    void OnInitTitle();
+    void OnInitTitle() override;
     // The front end's and the missions' managers, once; sets state 3 and reads the command line.
     void OnInit();
     // Shut-down before deletion: ends the scene, deletes the views and the script host.
@@ -135,7 +109,7 @@ public:
 
     // --- States (GameStates.cpp) ---
     // Queues a state request; the next frame takes it.
-    void RequestState(int32_t request) { stateRequests.push_back(request); }
+    void RequestState(int32_t request) override { stateRequests.push_back(request); }
     void ClearStateRequests() { stateRequests.clear(); }
     // Takes the queued requests in order, each becoming the state and running its action.
     void ProcessStateRequests();
@@ -159,7 +133,7 @@ public:
     // Begins the renderer's frame unless it is begun; false while rendering is suspended.
     bool BeginRenderFrame();
     // True on a new press of the action, then after 0.4 s of game time and every 0.1 s while held.
-    bool IsActionTriggered(int32_t action);
+    bool IsActionTriggered(int32_t action) override;
     // True on a new press once per instant of game time.
     bool IsActionPressedOnce(int32_t action);
     // Starts the repeat time of the menu actions pressed in this frame.
@@ -224,7 +198,7 @@ public:
     SEntity* SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
                                  float heading);
     // The scene's light set "AllLights" and its sun, from the current scene's lighting block.
-    void SetLight();
+    void SetLight() override;
     // The file name without folder and ".scn", cut before a second "_" (07_Harbor_Attack.scn gives
     // 07_Harbor); with the suffix, the effective mode's ("SOLO" in single play).
     cString SceneNameFromPath(const cString& path, bool withSuffix) const;
@@ -242,20 +216,15 @@ public:
     // Selects a scene of the list (0 for an index outside it; the count selects the last) and
     // fills the own player records from its player entries.
     void SelectMissionScene(int32_t index);
-    void ClearMissionScenes();
+    void ClearMissionScenes() override;
 
-    // --- Camera mover (GameCamera.cpp) ---
-    // Makes the entity (or none) the camera mover: it takes the view over from the previous one,
-    // which is removed from the scene, and gets the game camera.
-    void SetCameraMover(MCameraEntity* entity);
-    MCameraEntity* CameraMover() const { return cameraShake; }
-    // Against the mover's view; false without a mover.
-    bool IsPointInCameraMoverView(const cVector3& point) const;
-    // Against the mover's camera frustum; a box that straddles a plane counts as in view.
-    bool IsBoxInCameraMoverView(const cBoundingBox& box) const;
-    // Forwarded to the game camera; nothing without one.
-    void SetCameraFov(float fov);
-    void SetCameraNearPlane(float distance);
+    // --- Camera mover (the world's) ---
+    void SetCameraMover(MCameraEntity* entity) { world.SetCameraMover(entity); }
+    MCameraEntity* CameraMover() const { return world.CameraMover(); }
+    bool IsPointInCameraMoverView(const cVector3& point) const { return world.IsPointInCameraMoverView(point); }
+    bool IsBoxInCameraMoverView(const cBoundingBox& box) const { return world.IsBoxInCameraMoverView(box); }
+    void SetCameraFov(float fov) { world.SetCameraFov(fov); }
+    void SetCameraNearPlane(float distance) { world.SetCameraNearPlane(distance); }
 
     // --- Scenes, pause, slots (GameScene.cpp) ---
     // Takes down what loading built: the world, its scene and lights, the border zones and the
@@ -280,12 +249,12 @@ public:
     };
     void SceneInit();
     void WaitForSceneStart();
-    void EndScene(bool leftByPlayer);
+    void EndScene(bool leftByPlayer) override;
     void SceneTerm();
-    void SetPause(bool pause, bool keepCamera, bool musicToo);
+    void SetPause(bool pause, bool keepCamera, bool musicToo) override;
     void BeginFullScreenMovie(bool blockInput);
     void OnMovieFinished();
-    void SetPostMissionMovie(const cString& path, bool endScene);
+    void SetPostMissionMovie(const cString& path, bool endScene) override;
     void SetSceneStartScreen(bool on);
     void HandleCloseRequest();
     static void OnQuitConfirmed(int32_t answer);
@@ -298,8 +267,8 @@ public:
     void UpdatePresence() {}
     void MultiInterfaceUpdate() {}
     void SetMenuPresence() { presenceSet = true; }
-    int32_t WorldStepCount() const;
-    float WorldTime() const;
+    int32_t WorldStepCount() const { return world.WorldStepCount(); }
+    float WorldTime() const { return world.WorldTime(); }
     // Starts the scene's intro cut-scene and clears engineMovieDue; a movie that fails to load is
     // dropped.
     void StartSceneMovie();
@@ -308,22 +277,12 @@ public:
     // The scene's cut-scene file: the path up to its last "." plus ".ema".
     static cString MovieFileOf(const cString& scenePath);
 
-    // --- Game mode and player slots (GameSlots.cpp) ---
-    // Stores the mode (and its host copy); forced makes it count outside a session. In a session
-    // whose scene is read it assigns the parties of the eight slots. A mode outside 0 to 9 is
-    // ignored.
-    void SetGameMode(int32_t mode, bool forced);
-    // The effective mode: the stored one when forced or in a session; else 9 stays 9 and every
-    // other mode reads as single play (8).
-    int32_t GetGameMode() const;
-    const char* GetGameModeName() const;
-    // Points every slot at its own record, fills the own records from the scene's player entries
-    // (all computer players of party 0 without a scene), empties the session records and forgets
-    // the local slot.
-    void ResetPlayerSlots();
-    // Turns the own records' slot kinds 3 into 1 for island capture (the stored mode), 1 into 3
-    // for the other modes.
-    void UpdateSlotTypesForMode();
+    // --- Game mode and player slots (the world's; GameSlots.cpp for the session records) ---
+    void SetGameMode(int32_t mode, bool forced) { world.SetGameMode(mode, forced); }
+    int32_t GetGameMode() const { return world.GetGameMode(); }
+    const char* GetGameModeName() const { return world.GetGameModeName(); }
+    void ResetPlayerSlots() { world.ResetPlayerSlots(); }
+    void UpdateSlotTypesForMode() { world.UpdateSlotTypesForMode(); }
     // Takes the first free session record; null when all eight are used.
     PlayerRecord* AddSessionPlayer(bool entryFlag, MOnlinePlayer* onlinePlayer, const cString& name,
                                    const cString& secondName, uint32_t valueA, uint32_t valueB, bool flagA, bool flagB,
@@ -331,25 +290,20 @@ public:
     // Fills session record index (0 to 7; others are ignored).
     void SetSessionPlayer(int32_t index, const cString& name, const cString& secondName, uint32_t valueA,
                           uint32_t valueB, bool flagA, bool flagB, int32_t valueC, const uint32_t (&identity)[4]);
-    // The record becomes the slot's active record and takes the slot's party and race.
-    void BindSessionPlayer(PlayerRecord* record, int32_t slot);
-    // The slot shows its own record again.
-    void UnbindSessionPlayer(int32_t slot);
-    // The active record of the first slot whose name equals text (case matters), or null.
-    PlayerRecord* FindPlayerByName(const char* text) const;
-    // Participants of party 0 and of party 1 among the active records.
-    void CountPlayersByParty(int32_t& party0, int32_t& party1) const;
+    void BindSessionPlayer(PlayerRecord* record, int32_t slot) { world.BindSessionPlayer(record, slot); }
+    void UnbindSessionPlayer(int32_t slot) { world.UnbindSessionPlayer(slot); }
+    PlayerRecord* FindPlayerByName(const char* text) const { return world.FindPlayerByName(text); }
+    void CountPlayersByParty(int32_t& party0, int32_t& party1) const { world.CountPlayersByParty(party0, party1); }
     // During a scene: the record's party (0 or 1) has fewer than two participants.
     bool IsPartyShort(const PlayerRecord* record) const;
     // Quitting now ends the session for everyone: always on a host, on a client when its party
     // would be left short.
     bool WillQuitEndSession() const;
-    bool HasLocalPlayerSlot() const { return localPlayer >= 0 && localPlayer < kSlots; }
-    void SetLocalPlayerSlot(int32_t slot) { localPlayer = slot; }
+    bool HasLocalPlayerSlot() const { return world.HasLocalPlayerSlot(); }
+    void SetLocalPlayerSlot(int32_t slot) { world.SetLocalPlayerSlot(slot); }
     // The active user is signed in online and may play multiplayer.
     static bool HasMultiplayerPrivilege();
-    // The active record of the local player's slot, or null while the local slot is not 0 to 7.
-    PlayerRecord* LocalPlayerRecord() const;
+    PlayerRecord* LocalPlayerRecord() const { return world.LocalPlayerRecord(); }
 
     // --- Small operations (GameOperations.cpp) ---
     // Makes the scene's environment and loads it from the globals file.
@@ -373,9 +327,18 @@ public:
     // --- Access ---
     MPlayerProfile& Profile() { return profile; }
     cScriptContext& Context() { return scriptContext; }
-    MScriptHost* ScriptHost() { return scriptHost.get(); }
+    MScriptHost* ScriptHost() override { return scriptHost.get(); }
     const cString& CommandLine() const { return commandLine; }
-    int32_t State() const { return state; }
+    int32_t State() const override { return state; }
+    // --- The rest of the flow the world asks for (cGameFlow) ---
+    bool IsPaused() const override { return paused; }
+    int32_t LoadingDepth() const override { return loadingDepth; }
+    void HidePleaseWait() override;
+    int32_t Difficulty() const override;
+    void OnCameraMoverCleared() override;
+    bool IsSceneViewOpen() const override;
+    void RequestQuit() override;
+    cScoringEvents* ScoringEvents() override;
     const std::deque<int32_t>& StateRequests() const { return stateRequests; }
     const cAutomationCommands& AutomationCommands() const { return automationCommands; }
     const std::vector<std::unique_ptr<WorldParams>>& Scenes() const { return scenes; }
@@ -389,6 +352,8 @@ public:
     void RunScriptChunk(const char* text);
 
     // --- Data ---
+    // The world's state, which the units and the world read (g_World); declared first, it goes last.
+    GameWorld world;
     // 0 nothing begun; 1 the renderer's frame is begun; 2 drawn. EndFrame sets it back to 0.
     int32_t frameState = 0;
     cInputSetup inputSetup;
@@ -410,38 +375,9 @@ public:
     // While set the frame does not process state requests.
     bool holdRequests = false;
     std::vector<std::unique_ptr<WorldParams>> scenes;
-    WorldParams* currentScene = nullptr;
     cString subSceneName;
-    bool connectionLost = false;
     int32_t sceneIndex = 0;
     bool sceneLoadFlag = false;
-    int32_t gameMode = 4;
-    int32_t requestedGameMode = 4;
-    bool gameModeFlag = false;
-    // The play areas of the multiplayer modes, in the order island capture 1v1 to 4v4, siege,
-    // competitive, duel, escort: a point lies inside when corner1.x < x < corner2.x and
-    // corner2.z < z < corner1.z.
-    struct sPlayArea {
-        cVector3 corner1;
-        cVector3 corner2;
-    };
-    std::array<sPlayArea, 8> playAreas{};
-    // Classes a scene loads besides its own units (ids above 0; 0 is unset).
-    std::array<int32_t, 8> extraClassIds{};
-    // The playfield of the effective mode with fresh border zones (party 2); also fills the play
-    // areas that the scene loader's mode filter reads.
-    void SetupPlayfield();
-    // The party of zone n of side i of the border (the scene's map sizes set them).
-    void SetModeFlag(int32_t side, int32_t zone, int32_t party) { playfield.SetZoneParty(side, zone, party); }
-    bool IsInBorderZone(const cVector3& point) const { return playfield.IsInBorderZone(point); }
-    BorderZone* GetBorderZoneAt(const cVector3& point) const { return playfield.FindBorderZone(point); }
-    bool ClipToPlayfield(const cVector3& start, cVector3& target, cVector3& exit) const {
-        return playfield.ClipToPlayfield(start, target, exit);
-    }
-    void FreeBorderZones() { playfield.FreeBorderZones(); }
-    cPlayfield playfield;
-    // Spectators may join the scene.
-    bool spectatorEnabled = true;
     bool damageFlag = false;
     bool guiVisible = true;
     bool pauseOverlay = false;
@@ -454,18 +390,6 @@ public:
     int32_t loadingState = 0;
     // Above 0 while a scene is being loaded: the script's end of loading waits for it.
     int32_t loadingDepth = 0;
-    // Frames that reached the state requests.
-    int32_t frameCounter = 0;
-    // Seconds of game time since the game object was made.
-    float gameTime = 0.0f;
-    std::array<PlayerRecord, kSlots> sessionPlayers;
-    std::array<PlayerRecord, kSlots> ownPlayers;
-    int32_t localSessionPlayer = -1;
-    // The active record of each slot.
-    std::array<PlayerRecord*, kSlots> players{};
-    int32_t localPlayer = -1;
-    std::array<int32_t, kSlots> sessionSlots{-1, -1, -1, -1, -1, -1, -1, -1};
-    bool partyListsValid = false;
     bool spectating = false;
     std::unique_ptr<GIFpsDisplay> fpsDisplay;
     std::unique_ptr<GICheatMenu> cheatMenu;
@@ -478,7 +402,6 @@ public:
     bool returnToLobby = false;
     bool notEnoughPlayersSeen = false;
     bool sessionWatchStarted = false;
-    MMultiPlayer session;
     // 1: the timing display.
     std::array<bool, 4> statsFlags{};
     bool allowSelection = true;
@@ -497,54 +420,16 @@ public:
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
     bool loadingScreenGone = false;
-    // The physics system with the game's one scene, stepped by the world update.
-    Dyn::PhysicsSystem* physics = nullptr;
-    Dyn::Scene* physicsScene = nullptr;
-    // The floating bodies and timed entries, stepped and counted down by the world update.
-    std::unique_ptr<MDebrisManager> timedEntities;
-    // The three shared flag cloths (wind at 0 and +-40 degrees) that every flag draws.
-    std::array<std::unique_ptr<FlagCloth>, 3> flagCloths;
-    // The entities of the running scene; made when a scene loads.
-    std::unique_ptr<WorldOperator> worldObjects;
-    // The per-scene managers (slot 8 the environment whose day time and weather scripts set, slot
-    // 10 the script names that the developer menu watches, slot 13 the mission save data).
-    cSceneManagers managers;
-    MEnvironment* Environment() const { return managers.environment.get(); }
-    cScriptWatchList* ScriptWatches() const { return managers.scriptWatches.get(); }
+    // The per-scene managers (slots 8, 10 and 11 are the world's environment, script watches and
+    // traffic; slot 13 the mission save data).
+    cSceneManagers managers{world};
+    MEnvironment* Environment() const { return world.Environment(); }
+    cScriptWatchList* ScriptWatches() const { return world.ScriptWatches(); }
     // The in-engine cut-scene that runs, null when none.
     std::unique_ptr<EngineMovie> engineMovie;
-    // The camera of the running scene; made when a scene loads.
-    std::unique_ptr<MGameCamera> gameCamera;
-    // The world's scene graph: the scene "World", its camera "Operator" with its viewport and the
-    // sun of its light set; made by InitWorld, released with the scene's objects.
-    cRefPtr<cScene> scene;
-    // The sky of the running scene, while the world setup has made one.
-    cRefPtr<cSky> sky;
-    // The effect every new lightning strike starts at its point: "Thunder" of the "Effects"
-    // table, fetched by the world set-up (null when the table has none: storms flash in silence).
-    cRefPtr<cEffectDef> thunderEffect;
-    // The sea of the running scene, made with its world; released after the world's objects,
-    // which give their patches and reflected nodes back to it.
-    cRefPtr<cWaterEnvironment> waterEnvironment;
-    cRefPtr<cCamera> camera;
-    cRefPtr<cViewport> viewport;
-    cRefPtr<cDirectionalLight> sunLight;
-    // The camera entity that moves the view (not counted: replacing it removes it from the scene).
-    MCameraEntity* cameraShake = nullptr;
     // The living units of the local party, by list; valid until the world changes.
     std::array<std::vector<SEntity*>, 8> partyLists;
-    bool disableBoatFormations = false;
-    bool forceColumnFormations = false;
-    // --- Game-wide tuning that scripts set and every scene load resets ---
-    // Every weapon mount's reload countdown advances by the step time times this.
-    float reloadTimeMultiplier = 1.0f;
-    // Every rocket may be used against air and ground targets alike (also cleared at termination).
-    bool rocketTypesAnyTarget = false;
-    // The weight of the units already in an AI group when the AI composes an attack (0.001 to 1).
-    float spawnSceneUnitsWeightMul = 1.0f;
-    // Navigator bots without a range order pick the land-attacking stance.
-    bool landAttackerSwitch = true;
-    void ResetTuningGlobals();
+    void ResetTuningGlobals() { world.ResetTuningGlobals(); }
     // Names of the global script functions before the mission script ran, compared without case.
     struct sNoCaseLess {
         bool operator()(const std::string& a, const std::string& b) const;
@@ -588,7 +473,6 @@ extern GGame* g_Game;
 // states and the switch "1frame"; the application frame that sees it ends the message loop.
 extern std::atomic<bool> g_QuitRequested;
 extern bool g_SkipLogos;
-extern bool g_SkipTitle;
 extern bool g_SkipBriefings;
 extern int32_t g_LockitMode;
 // Read by the main menu when it is built again: 1 after a mission, 0 otherwise.
@@ -601,6 +485,3 @@ extern bool g_FrontEndReload;
 extern bool g_SceneReady;
 // Queues the start of the selected mission: the main menu closes (6) and the scene loads (10).
 void QueueMissionStart();
-// The game's script context while the game exists and its script state is open, else null: the
-// class registries read their tables through it.
-cScriptContext* GetGameScriptContext();

@@ -136,7 +136,7 @@ void GGame::ParseCommandLine() {
         for (int32_t duelClass = 0; duelClass < static_cast<int32_t>(std::size(kDuelWords)); ++duelClass) {
             if (Is(token, kDuelWords[duelClass])) {
                 SetGameMode(kDuelMode, true);
-                session.duelClass = duelClass;
+                world.session.duelClass = duelClass;
                 break;
             }
         }

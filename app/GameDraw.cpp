@@ -83,16 +83,16 @@ public:
         if (!game) return;
         // The vegetation prepares once a frame for the scene camera: the shadow pass does it while
         // shadows are drawn, otherwise the game does (its own call does not count as the pass's).
-        if (cFoliageManager* foliage = cFoliageManager::Instance(); foliage && game->camera)
+        if (cFoliageManager* foliage = cFoliageManager::Instance(); foliage && game->world.camera)
             if (!foliage->TakeRenderedFlag()) {
-                foliage->Render(game->camera.Get());
+                foliage->Render(game->world.camera.Get());
                 foliage->TakeRenderedFlag();
             }
         // The ocean's frame (its passes and maps) comes before the world it is drawn with.
-        if (game->waterEnvironment && game->camera)
-            game->waterEnvironment->Update(game->camera.Get(), GetWorldClock().worldTime, game->gameTime);
-        if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->scene && game->camera)
-            pipeline->QueueFrame(game->scene.Get(), game->camera.Get());
+        if (game->world.waterEnvironment && game->world.camera)
+            game->world.waterEnvironment->Update(game->world.camera.Get(), GetWorldClock().worldTime, game->world.gameTime);
+        if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->world.scene && game->world.camera)
+            pipeline->QueueFrame(game->world.scene.Get(), game->world.camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)
             callback->Draw();
     }
@@ -118,13 +118,13 @@ void GGame::Render() {
         hook->AfterTimeStep();
     }
 
-    const bool sceneHeld = session.Mode() == MMultiPlayer::kModeHost && session.sceneHold && state == kStateInGame;
+    const bool sceneHeld = world.session.Mode() == MMultiPlayer::kModeHost && world.session.sceneHold && state == kStateInGame;
     if (sceneHeld || !g_InGameView || moviePlaying) {
         PlaceSoundListener();
     } else if (ResolveInterfaceLayers() == 1) {
-        if (cShadowBufferPass* shadow = sunLight ? sunLight->GetShadowPass() : nullptr) {
+        if (cShadowBufferPass* shadow = world.sunLight ? world.sunLight->GetShadowPass() : nullptr) {
             cShadowBufferPass::multiThreaded = GetWorldClock().multiThreaded;
-            shadow->Render(camera.Get());
+            shadow->Render(world.camera.Get());
         }
         cJobBatch* batch = GetJobBatch();
         batch->Push(GetSceneJobA(), 0);
@@ -141,7 +141,7 @@ void GGame::Render() {
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->RenderAll();
-    if (cShadowBufferPass* shadow = sunLight ? sunLight->GetShadowPass() : nullptr) shadow->EndFrame();
+    if (cShadowBufferPass* shadow = world.sunLight ? world.sunLight->GetShadowPass() : nullptr) shadow->EndFrame();
     if (statsFlags[1]) {
         cDebugSpriteCanvas canvas(cRenderer::Instance());
         GetProfiler()->Draw(&canvas);

@@ -3,6 +3,9 @@
 // update their screens and draw, the state requests, the game time, the in-game update or the
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
+#include "world/scene/DebrisManager.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 
 #include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
@@ -55,12 +58,12 @@ constexpr int32_t kGameRequesters = 25;
 // Without a camera mover the in-game view's camera places the scene camera, before the sky, the
 // effects and the frame's drawing look at it.
 void PlaceCameraFromView(GGame& game) {
-    if (game.CameraMover() || !game.camera || !g_InGameView) return;
+    if (game.CameraMover() || !game.world.camera || !g_InGameView) return;
     cMatrix4 matrix;
     cVector3 position;
     g_InGameView->GetCamera(matrix, position);
     matrix.SetTranslation(position);
-    game.camera->SetWorldMatrix(matrix);
+    game.world.camera->SetWorldMatrix(matrix);
 }
 
 } // namespace
@@ -148,9 +151,9 @@ void GGame::OnMove(float time) {
     }
 
     PrimeActionRepeats();
-    ++frameCounter;
+    ++world.frameCounter;
 
-    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) session.Update(time);
+    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) world.session.Update(time);
     if (state == kStateSceneLoaded) WaitForSceneStart();
     if (state == kStatePostMission) {
         holdRequests = moviePlaying;
@@ -169,15 +172,15 @@ void GGame::OnMove(float time) {
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
             if (managers.markers) managers.markers->Update(gameFrameTime);
-            if (managers.traffic) managers.traffic->Update(gameFrameTime);
+            if (world.traffic) world.traffic->Update(gameFrameTime);
             PlaceCameraFromView(*this);
-            if (sky) {
-                GetRainController().UpdateRain(gameFrameTime, camera.Get());
-                sky->Update(camera.Get(), gameFrameTime);
+            if (world.sky) {
+                GetRainController().UpdateRain(gameFrameTime, world.camera.Get());
+                world.sky->Update(world.camera.Get(), gameFrameTime);
             }
             // The registry exists from the first effect on.
-            if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, camera.Get());
-            if (worldObjects) worldObjects->MarkDeadForDeletion();
+            if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, world.camera.Get());
+            if (world.worldObjects) world.worldObjects->MarkDeadForDeletion();
             PlayPostMissionMovie();
         }
     } else {
@@ -193,7 +196,7 @@ void GGame::OnMove(float time) {
         bool pumped = table->PumpRequests();
         table->screenSwitch = false;
         while (pumped) {
-            session.ProcessPendingChanges();
+            world.session.ProcessPendingChanges();
             UpdateScreens();
             pumped = table->PumpRequests();
             table->screenSwitch = false;
@@ -211,7 +214,7 @@ void GGame::OnMove(float time) {
 void GGame::HandlePauseInput() {
     const PlayerRecord* local = LocalPlayerRecord();
     // A session player without units or lives left has no pause and no screens to update.
-    if (session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
+    if (world.session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
 
     cInputActionMap* input = GetInputManager();
     const bool mapSelect = input->IsActionDown(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&
@@ -239,13 +242,13 @@ bool GGame::IsActionTriggered(int32_t action) {
     const cInputActionMap* input = GetInputManager();
     bool triggered = false;
     if (input->IsActionDown(action)) {
-        g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
+        g_ActionRepeatTimes[action] = world.gameTime + kFirstRepeat;
         triggered = true;
     } else if (input->IsActionActive(action)) {
         auto found = g_ActionRepeatTimes.find(action);
         const float repeatAt = found == g_ActionRepeatTimes.end() ? 0.0f : found->second;
-        if (gameTime > repeatAt) {
-            g_ActionRepeatTimes[action] = gameTime + kNextRepeat;
+        if (world.gameTime > repeatAt) {
+            g_ActionRepeatTimes[action] = world.gameTime + kNextRepeat;
             triggered = true;
         }
     }
@@ -255,15 +258,15 @@ bool GGame::IsActionTriggered(int32_t action) {
 bool GGame::IsActionPressedOnce(int32_t action) {
     if (!GetInputManager()->IsActionDown(action)) return false;
     auto found = actionOnceTimes.find(action);
-    if (found != actionOnceTimes.end() && !(gameTime > found->second)) return false;
-    actionOnceTimes[action] = gameTime;
+    if (found != actionOnceTimes.end() && !(world.gameTime > found->second)) return false;
+    actionOnceTimes[action] = world.gameTime;
     return true;
 }
 
 void GGame::PrimeActionRepeats() {
     const cInputActionMap* input = GetInputManager();
     for (int32_t action : kRepeatedActions)
-        if (input->IsActionDown(action)) g_ActionRepeatTimes[action] = gameTime + kFirstRepeat;
+        if (input->IsActionDown(action)) g_ActionRepeatTimes[action] = world.gameTime + kFirstRepeat;
 }
 
 void GGame::SetActionSet4(std::vector<int32_t> ids) {
@@ -300,8 +303,8 @@ void GGame::ApplyActionSets(int32_t highest) {
 
 void GGame::TogglePause() {
     GetInputManager()->Update(0.0f);
-    if (session.Mode() != MMultiPlayer::kModeNone) {
-        if (session.skirmish) SetPause(!paused, false, true);
+    if (world.session.Mode() != MMultiPlayer::kModeNone) {
+        if (world.session.skirmish) SetPause(!paused, false, true);
         if (g_MultiMenuView && g_MultiMenuView->IsActive()) {
             if (g_InGameView) g_InGameView->pauseRequest = false;
             SetPauseOverlay(false);
@@ -353,4 +356,12 @@ void GGame::PlayPostMissionMovie() {
     }
     BeginFullScreenMovie(true);
     postMission.reset();
+}
+
+void GGame::UpdateInGame() {
+    UpdateWorld(gameFrameTime);
+    BuildPartyLists();
+    if (world.worldObjects) world.worldObjects->Update(gameFrameTime);
+    if (world.timedEntities)
+        world.timedEntities->Update(gameFrameTime, GetWorldClock().accumulator / WorldClock::kStep);
 }

@@ -96,7 +96,7 @@ bool EndsWithNoCase(const std::string& text, const char* tail) {
 
 // Script watches read a script's light user pointer only when it is a live entity of the world.
 bool LookUpWorldObject(const void* pointer, uint16_t& id, cString& name) {
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_Game ? g_World->worldObjects.get() : nullptr;
     if (!world) return false;
     for (SEntity* entity = world->FirstEntity(); entity; entity = entity->nextInWorld) {
         if (entity != pointer) continue;
@@ -130,12 +130,6 @@ void AddSceneTextTables(const std::string& list) {
 
 bool g_SceneReady = false;
 
-void GGame::ResetTuningGlobals() {
-    rocketTypesAnyTarget = false;
-    reloadTimeMultiplier = 1.0f;
-    spawnSceneUnitsWeightMul = 1.0f;
-    landAttackerSwitch = true;
-}
 
 bool GGame::sNoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
@@ -192,26 +186,26 @@ void GGame::SelectMissionScene(int32_t index) {
     if (count == 0 || index < 0 || index > count) index = 0;
     sceneIndex = index;
     // An index equal to the count selects the last scene while sceneIndex keeps the count.
-    currentScene = count == 0 ? nullptr : scenes[static_cast<size_t>(std::min(index, count - 1))].get();
+    world.currentScene = count == 0 ? nullptr : scenes[static_cast<size_t>(std::min(index, count - 1))].get();
     subSceneName = cString();
-    if (!currentScene) return;
-    session.gameModeValue = GetGameMode();
-    const int32_t entries = std::clamp(currentScene->maxPlayerNum, 0, kSlots);
+    if (!world.currentScene) return;
+    world.session.gameModeValue = GetGameMode();
+    const int32_t entries = std::clamp(world.currentScene->maxPlayerNum, 0, kSlots);
     for (int32_t i = 0; i < kSlots; ++i) {
-        PlayerRecord& record = ownPlayers[static_cast<size_t>(i)];
+        PlayerRecord& record = world.ownPlayers[static_cast<size_t>(i)];
         record.used = i < entries;
         if (!record.used) continue;
-        record.party = currentScene->players[static_cast<size_t>(i)].party;
-        record.race = currentScene->players[static_cast<size_t>(i)].race;
+        record.party = world.currentScene->players[static_cast<size_t>(i)].party;
+        record.race = world.currentScene->players[static_cast<size_t>(i)].race;
         record.name[0] = '\0';
         record.secondName[0] = '\0';
     }
-    if (session.Mode() != MMultiPlayer::kModeNone) SetGameMode(gameMode, false);
+    if (world.session.Mode() != MMultiPlayer::kModeNone) SetGameMode(world.gameMode, false);
 }
 
 void GGame::ClearMissionScenes() {
     scenes.clear();
-    currentScene = nullptr;
+    world.currentScene = nullptr;
     subSceneName = cString();
 }
 
@@ -260,7 +254,7 @@ bool GGame::IsMissionFunction(const char* name) {
 }
 
 void GGame::CallMissionFunction(const char* name) {
-    if (!scriptHost || session.Mode() == MMultiPlayer::kModeClient || !IsMissionFunction(name)) return;
+    if (!scriptHost || world.session.Mode() == MMultiPlayer::kModeClient || !IsMissionFunction(name)) return;
     scriptHost->Call(nullptr, cString(name));
 }
 
@@ -278,8 +272,8 @@ void GGame::LoadDataTables() {
     LoadMarkerClasses();
     ReleaseMarkerClassesTable();
     RunScriptChunk(kCollectGarbage);
-    managers.traffic = std::make_unique<TrafficManager>();
-    managers.traffic->Load(scriptContext);
+    world.traffic = std::make_unique<TrafficManager>();
+    world.traffic->Load(scriptContext);
     managers.dialogues = std::make_unique<MDialogManager>();
     managers.dialogues->LoadGlobals();
     GetPowerupManager();
@@ -316,17 +310,17 @@ void SetUpSky(cSky& sky, cCamera* camera, cDirectionalLight* sun, const WorldPar
 void GGame::InitWorld() {
     if (memoryLimit)
         if (cRenderer* renderer = cRenderer::Instance()) renderer->SetMemoryLimit(kWorldMemoryLimit);
-    worldObjects = std::make_unique<WorldOperator>();
-    worldObjects->Init(0);
+    world.worldObjects = std::make_unique<WorldOperator>();
+    world.worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
-    scene.Attach(new cScene("World"));
-    sky.Attach(new cSky(scene.Get(), currentScene ? currentScene->skybox : cString("sky_001")));
+    world.scene.Attach(new cScene("World"));
+    world.sky.Attach(new cSky(world.scene.Get(), world.currentScene ? world.currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
-    camera.Assign(new cCamera("Operator"));
-    camera->SetNearPlane(kOperatorNearPlane);
-    viewport.Attach(new cViewport());
-    camera->SetViewport(viewport.Get());
-    camera->SetLodScale(g_Options.CameraDetailFactor());
+    world.camera.Assign(new cCamera("Operator"));
+    world.camera->SetNearPlane(kOperatorNearPlane);
+    world.viewport.Attach(new cViewport());
+    world.camera->SetViewport(world.viewport.Get());
+    world.camera->SetLodScale(g_Options.CameraDetailFactor());
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetGamma(g_Options.gamma);
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
         pipeline->Setup(0, g_Options.MotionBlur, static_cast<uint32_t>(g_Options.antialias));
@@ -334,67 +328,67 @@ void GGame::InitWorld() {
     // The foliage takes the option and the scene's clip distances before the landscape loads.
     if (cFoliageManager* foliage = cFoliageManager::Instance()) {
         foliage->SetEnabled(g_Options.foliage);
-        if (currentScene) {
-            foliage->SetRenderClip(currentScene->environment.foliageRenderClip);
-            foliage->SetLowResDistance(currentScene->environment.foliageLowResDist);
-            foliage->SetBushShadowAllowed(currentScene->environment.bushShadowAllowed);
+        if (world.currentScene) {
+            foliage->SetRenderClip(world.currentScene->environment.foliageRenderClip);
+            foliage->SetLowResDistance(world.currentScene->environment.foliageLowResDist);
+            foliage->SetBushShadowAllowed(world.currentScene->environment.bushShadowAllowed);
         }
     }
-    camera->SetScene(scene.Get());
+    world.camera->SetScene(world.scene.Get());
     // The shadow textures (made by the first scene only) and the sun's shadow-buffer pass.
     if (cShadowDepthTarget* target = cShadowDepthTarget::Instance()) target->CreateTextures(g_Options.shadow);
-    if (sunLight) {
+    if (world.sunLight) {
         // The pass draws its light's scene: the sun joins the world scene, whose tree takes a
         // reference of its own.
-        if (!sunLight->GetScene()) {
-            sunLight->AddRef();
-            sunLight->SetScene(scene.Get());
+        if (!world.sunLight->GetScene()) {
+            world.sunLight->AddRef();
+            world.sunLight->SetScene(world.scene.Get());
         }
-        cShadowBufferPass* pass = cShadowBufferPass::Create(sunLight.Get());
-        if (currentScene) {
-            pass->SetClipDistance(currentScene->environment.shadowRenderClip);
-            camera->SetFadeDistance(currentScene->environment.objectRenderClip);
+        cShadowBufferPass* pass = cShadowBufferPass::Create(world.sunLight.Get());
+        if (world.currentScene) {
+            pass->SetClipDistance(world.currentScene->environment.shadowRenderClip);
+            world.camera->SetFadeDistance(world.currentScene->environment.objectRenderClip);
         }
-        sunLight->SetShadowPass(pass);
+        world.sunLight->SetShadowPass(pass);
         pass->Release();
     }
     // After the lights: the ocean's sun shares the main light's shadow pass.
-    waterEnvironment.Attach(new cWaterEnvironment(scene.Get(), currentScene && currentScene->simpleOcean));
-    if (currentScene) {
-        waterEnvironment->ApplyEnvironment(currentScene->environment);
-        waterEnvironment->CreateWaterParticles(scene.Get(), &currentScene->waterParticles);
-        waterEnvironment->CreateBeams(scene.Get(), &currentScene->beams);
+    world.waterEnvironment.Attach(new cWaterEnvironment(world.scene.Get(), world.currentScene && world.currentScene->simpleOcean));
+    if (world.currentScene) {
+        world.waterEnvironment->ApplyEnvironment(world.currentScene->environment);
+        world.waterEnvironment->CreateWaterParticles(world.scene.Get(), &world.currentScene->waterParticles);
+        world.waterEnvironment->CreateBeams(world.scene.Get(), &world.currentScene->beams);
     }
-    BindWaterTextureSources(currentScene ? &currentScene->environment : nullptr);
+    BindWaterTextureSources(world.currentScene ? &world.currentScene->environment : nullptr);
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);
     managers.pings = std::make_unique<MPingList>();
-    managers.scriptWatches = std::make_unique<cScriptWatchList>();
+    world.scriptWatches = std::make_unique<cScriptWatchList>();
     managers.markers = std::make_unique<MMarkerManager>();
     managers.messages = std::make_unique<MMessageManager>();
     managers.captions = std::make_unique<MCaptionSequence>();
     CreateSupportManager();
     g_Options.Apply();
-    SetUpSky(*sky, camera.Get(), sunLight.Get(), currentScene);
+    SetUpSky(*world.sky, world.camera.Get(), world.sunLight.Get(), world.currentScene);
     // What every lightning strike starts; a storm without it flashes in silence.
-    thunderEffect.Attach(GetEffectByName(cString("Thunder"), false));
+    world.thunderEffect.Attach(GetEffectByName(cString("Thunder"), false));
     // The scene's thunderstorm: the effect registry keeps it running until the scene ends.
-    if (currentScene && currentScene->thunderStorm.Length() != 0) {
+    if (world.currentScene && world.currentScene->thunderStorm.Length() != 0) {
         cRefPtr<cEffectDef> storm;
-        storm.Attach(GetEffectByName(currentScene->thunderStorm, false));
+        storm.Attach(GetEffectByName(world.currentScene->thunderStorm, false));
         if (cEffect* effect = CreateEffectAt(storm.Get(), cVector3{})) effect->Release();
     }
 }
 
 void GGame::SetLight() {
-    if (!scene) return;
-    if (!sunLight || !scene->GetLightSet()) {
-        sunLight.Attach(SetUpWorldLights(*scene, currentScene));
+    if (!world.scene) return;
+    if (!world.sunLight || !world.scene->GetLightSet()) {
+        world.sunLight.Attach(SetUpWorldLights(*world.scene, world.currentScene));
         return;
     }
-    sunLight->SetLocalMatrix(cMatrix4::Identity());
-    ApplyWorldLights(*scene->GetLightSet(), *sunLight, currentScene);
-    sunLight->AddToLightSet(scene->GetLightSet(), true);
+    world.sunLight->SetLocalMatrix(cMatrix4::Identity());
+    ApplyWorldLights(*world.scene->GetLightSet(), *world.sunLight, world.currentScene);
+    world.sunLight->AddToLightSet(world.scene->GetLightSet(), true);
 }
 
 void GGame::LoadScene() {
@@ -405,20 +399,20 @@ void GGame::LoadScene() {
     SetPause(true, false, true);
     ResetTuningGlobals();
     sceneLoadFlag = false;
-    session.ResetForScene();
+    world.session.ResetForScene();
     // 3: the players.
-    if (session.Mode() == MMultiPlayer::kModeNone) {
+    if (world.session.Mode() == MMultiPlayer::kModeNone) {
         ResetPlayerSlots();
         if (PlayerRecord* local = AddSessionPlayer(false, nullptr, profile.Name(), cString(), 0, 0, false, false, 0)) {
             local->team = 0;
-            local->party = ownPlayers[0].party;
+            local->party = world.ownPlayers[0].party;
         }
-        localPlayer = 0;
-        ownPlayers[kSecondSideSlot].party = ownPlayers[0].party == 0 ? 1 : 0;
+        world.localPlayer = 0;
+        world.ownPlayers[kSecondSideSlot].party = world.ownPlayers[0].party == 0 ? 1 : 0;
     }
     // 4-5: the menus go, the loading screen comes with its first frame.
     g_MainMenuView.reset();
-    if (session.Mode() == MMultiPlayer::kModeNone) g_MultiMenuView.reset();
+    if (world.session.Mode() == MMultiPlayer::kModeNone) g_MultiMenuView.reset();
     {
         const char* name = state == kStateLoadScene     ? "loading_screen_scene"
                            : state == kStateReloadScene ? "loading_screen_reload"
@@ -434,7 +428,7 @@ void GGame::LoadScene() {
     postMission.reset();
     LoadDataTables();
     // 8-13: the header and the world, in the scene's "1_" block.
-    const cString shortName = currentScene ? SceneNameFromPath(currentScene->path, false) : cString();
+    const cString shortName = world.currentScene ? SceneNameFromPath(world.currentScene->path, false) : cString();
     {
         cRefPtr<cFileBlock> block = cFileBlock::Open(cString("1_").Concat(shortName));
         g_SceneReady = false;
@@ -444,23 +438,23 @@ void GGame::LoadScene() {
         if (managers.missionSave) managers.missionSave->ResetMissionGlobals();
         InitWorld();
         MSceneLoader* loader = GetSceneLoader();
-        loader->SetWorld(worldObjects.get());
-        if (currentScene) loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, false);
+        loader->SetWorld(world.worldObjects.get());
+        if (world.currentScene) loader->Load(world.currentScene->path, 0, false, *world.currentScene, subSceneName, false);
         // The new scene's entities are numbered from the start of both id ranges.
         ResetIdPools();
         RunScriptChunk("if thisTable == nil then thisTable = {} end recon = nil");
         // The scene file's templates, the unit generators among them.
         WorldParams::RegisterEntityTypes();
-        partyListsValid = false;
+        world.partyListsValid = false;
     }
     // 14-15
-    sessionSlots.fill(-1);
+    world.sessionSlots.fill(-1);
     LoadSceneFile();
     // 17
-    const std::string textTables = currentScene ? currentScene->locKitPaths.CStr() : "";
+    const std::string textTables = world.currentScene ? world.currentScene->locKitPaths.CStr() : "";
     // 18: the in-game view.
     g_InGameView = std::make_unique<GVInGame>();
-    gameCamera = std::make_unique<MGameCamera>();
+    world.gameCamera = std::make_unique<MGameCamera>();
     {
         cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");
         g_InGameView->Init();
@@ -476,14 +470,14 @@ void GGame::LoadScene() {
             local->recon = GetPartyRecon(local->party);
             if (local->recon) local->recon->Update();
         }
-        partyListsValid = false;
+        world.partyListsValid = false;
         BuildPartyLists();
     }
     // 20
     AddSceneTextTables(textTables);
     // 21-23
-    frameCounter = 0;
-    gameTime = 0.0f;
+    world.frameCounter = 0;
+    world.gameTime = 0.0f;
     actionOnceTimes.clear();
     GetAiMap()->Build();
     cInputActionMap* input = GetInputManager();
@@ -497,7 +491,7 @@ void GGame::LoadScene() {
     // 26-30: the mission script and its stage hooks.
     const int32_t mode = GetGameMode();
     cString script;
-    if (currentScene) script = currentScene->stageScripts[static_cast<size_t>(mode == 9 ? 8 : mode)];
+    if (world.currentScene) script = world.currentScene->stageScripts[static_cast<size_t>(mode == 9 ? 8 : mode)];
     SnapshotGlobalFunctions();
     if (script.Length() > 0) {
         {
@@ -524,7 +518,7 @@ void GGame::LoadScene() {
     }
     // 31-32
     { cRefPtr<cFileBlock> block = cFileBlock::Open(cString("6_").Concat(shortName)); }
-    if (session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
+    if (world.session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
     // 33
     LoadWarningBanks();
     // 36
@@ -566,34 +560,34 @@ void GGame::LoadWarningBanks() {
 }
 
 void GGame::LoadSceneFile() {
-    if (!currentScene) return;
-    disableBoatFormations = false;
-    forceColumnFormations = false;
+    if (!world.currentScene) return;
+    world.disableBoatFormations = false;
+    world.forceColumnFormations = false;
     RunScriptChunk(kCollectGarbage);
     MSceneLoader* loader = GetSceneLoader();
-    loader->SetWorld(worldObjects.get());
-    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(currentScene->path, true)));
+    loader->SetWorld(world.worldObjects.get());
+    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(world.currentScene->path, true)));
     cFileSystem* fs = GetFileSystem();
-    const std::string path(currentScene->path.CStr());
+    const std::string path(world.currentScene->path.CStr());
     // The AI map of the scene: its path with ".nav" for the last four characters.
     if (path.size() >= 4) {
         const cString nav((path.substr(0, path.size() - 4) + ".nav").c_str());
         if (fs && fs->FileExists(nav)) GetAiMap()->Load(nav);
     }
     // A single-play mission with a cut-scene that the player has not passed opens with it.
-    if (GetGameMode() == 8 && fs && fs->FileExists(MovieFileOf(currentScene->path)) &&
+    if (GetGameMode() == 8 && fs && fs->FileExists(MovieFileOf(world.currentScene->path)) &&
         !profile.HasCheckpoint(missionKey))
         SetGameMode(9, false);
     // The preloading pass collects the vehicle classes the scene needs; the file system learns
     // the archives of their blocks before the full pass builds them.
     ClearVehicleClassPreload();
     loader->ClearSceneEntityRecords();
-    loader->Load(currentScene->path, 0, false, *currentScene, subSceneName, true);
+    loader->Load(world.currentScene->path, 0, false, *world.currentScene, subSceneName, true);
     loader->ClearSceneEntityRecords();
     GetCachedLoadRecorder()->FindClassArchives(GetVehicleClassPreloadBlockNames());
-    loader->Load(currentScene->path, 0, true, *currentScene, subSceneName, false);
+    loader->Load(world.currentScene->path, 0, true, *world.currentScene, subSceneName, false);
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
-        ApplyWorldPostProcess(*currentScene, *pipeline);
+        ApplyWorldPostProcess(*world.currentScene, *pipeline);
 }
 
 SEntity* GGame::SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass) {
@@ -607,14 +601,3 @@ SEntity* GGame::SpawnFromTemplateAt(const char* templateName, const char* object
     return loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
 }
 
-void GGame::SetupPlayfield() {
-    // Play areas are kept in the order 1v1 to 4v4, siege, competitive, duel, escort; the corner
-    // table runs by game mode: 1v1 to 4v4, duel, escort, siege, competitive.
-    static constexpr int32_t kCornerPairOfArea[8] = {0, 1, 2, 3, 6, 7, 4, 5};
-    for (size_t area = 0; area < playAreas.size(); ++area) {
-        const size_t pair = static_cast<size_t>(kCornerPairOfArea[area]);
-        playAreas[area].corner1 = WorldParams::mapCorners[pair * 2];
-        playAreas[area].corner2 = WorldParams::mapCorners[pair * 2 + 1];
-    }
-    playfield.Setup(GetGameMode(), WorldParams::mapCorners, WorldParams::borderSizeX, WorldParams::borderSizeY);
-}

@@ -88,25 +88,25 @@ cString GGame::MovieFileOf(const cString& scenePath) {
 
 void GGame::SceneInit() {
     gameFrameTime = 0.0f;
-    if (timedEntities) timedEntities->Clear();
+    if (world.timedEntities) world.timedEntities->Clear();
     endSceneDone = false;
     returnToLobby = false;
     leftSession = false;
     notEnoughPlayersSeen = false;
-    wasMultiplayer = session.Mode() != MMultiPlayer::kModeNone;
+    wasMultiplayer = world.session.Mode() != MMultiPlayer::kModeNone;
     if (!wasMultiplayer)
         if (PlayerRecord* local = LocalPlayerRecord()) local->count = 1;
     SetState(kStateInGame);
     SetSceneStartScreen(false);
     SetPause(false, false, true);
-    connectionLost = false;
+    world.connectionLost = false;
 }
 
 // Minimal: a host starts only when the session has ended the wait (sessionEndReason), as the
 // session's players and their ready states are not built.
 void GGame::WaitForSceneStart() {
-    const int32_t mode = session.Mode();
-    if (mode == MMultiPlayer::kModeNone || session.skirmish) {
+    const int32_t mode = world.session.Mode();
+    if (mode == MMultiPlayer::kModeNone || world.session.skirmish) {
         const cInputDeviceManager* devices = cInputDeviceManager::Instance();
         const bool pressed = devices && devices->AnyAssignedButtonDown();
         const bool newPress = pressed && !sceneStartPressed;
@@ -131,14 +131,14 @@ void GGame::EndScene(bool leftByPlayer) {
             if (scoring) profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord());
         } else {
             profile.Save(false, nullptr);
-            if (scoring && session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();
+            if (scoring && world.session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();
         }
         if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->MissionEnd();
         endSceneDone = true;
     }
     if (state != kStateInGame && state != kStateEndScene) return;
-    if (session.Mode() == MMultiPlayer::kModeHost && !leftByPlayer) {
-        session.EndGame(false);
+    if (world.session.Mode() == MMultiPlayer::kModeHost && !leftByPlayer) {
+        world.session.EndGame(false);
         return;
     }
     RequestState(kStateTerminate);
@@ -149,15 +149,15 @@ void GGame::EndScene(bool leftByPlayer) {
 // built is taken down in its order.
 void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
-    rocketTypesAnyTarget = false;
+    world.rocketTypesAnyTarget = false;
     if (engineMovie) {
         if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
         engineMovie.reset();
     }
-    if (timedEntities) timedEntities->Clear();
+    if (world.timedEntities) world.timedEntities->Clear();
     if (AiMap* aiMap = AiMap::Instance()) aiMap->Clear();
     SetPause(true, false, true);
-    session.ResetForScene();
+    world.session.ResetForScene();
     // A scene that ended faded out leaves full sound: every live object takes the level up again.
     if (cSoundSystem* sound = cSoundSystem::Instance(); sound && sound->sceneFade != 1.0f) {
         sound->sceneFade = 1.0f;
@@ -190,16 +190,16 @@ void GGame::SceneTerm() {
     cInputDeviceManager* devices = cInputDeviceManager::Instance();
     if (devices) devices->ResetAll();
     ClearVibration();
-    if (camera) {
-        camera->Detach();
-        camera.Reset();
+    if (world.camera) {
+        world.camera->Detach();
+        world.camera.Reset();
     }
     g_InGameView.reset();
     // The scene's free-camera start frame goes with it.
     FreeCamera::ClearStartFrame();
     DeleteSceneObjects();
     ClearPartyLists();
-    gameCamera.reset();
+    world.gameCamera.reset();
     if (MSceneLoader* loader = MSceneLoader::Instance()) loader->SetWorld(nullptr);
     for (cDrawCallback* callback : drawCallbacks)
         callback->Release();
@@ -219,22 +219,22 @@ void GGame::SceneTerm() {
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
     // Whatever the scene's objects did not take out of the physics scene goes now.
-    if (physicsScene) physicsScene->RemoveAllBodies();
+    if (world.physicsScene) world.physicsScene->RemoveAllBodies();
     ReleaseMissionFunctions();
 }
 
 void GGame::DeleteSceneObjects() {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kSceneObjectsRequester, 0);
     if (MSceneLoader* loader = MSceneLoader::Instance()) loader->Reset();
-    if (!worldObjects) return;
+    if (!world.worldObjects) return;
     // Taking a large scene down takes a while: the please-wait box says so.
     if (pleaseWait) pleaseWait->Show();
     GetRainController().DropRain();
-    sky.Reset();
+    world.sky.Reset();
     ClearPartyLists();
-    if (cameraShake) {
-        cameraShake->Remove(2);
-        cameraShake = nullptr;
+    if (world.cameraShake) {
+        world.cameraShake->Remove(2);
+        world.cameraShake = nullptr;
         if (g_InGameView) g_InGameView->movieCamera = false;
     }
     managers.DeleteSceneManagers();
@@ -243,26 +243,26 @@ void GGame::DeleteSceneObjects() {
         if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
         delete powerups;
     }
-    worldObjects.reset();
+    world.worldObjects.reset();
     if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ReleaseEnvironmentSounds();
     ResetSoundListener();
-    if (sunLight) {
-        if (scene) sunLight->RemoveFromLightSet(scene->GetLightSet(), true);
-        sunLight.Reset();
+    if (world.sunLight) {
+        if (world.scene) world.sunLight->RemoveFromLightSet(world.scene->GetLightSet(), true);
+        world.sunLight.Reset();
     }
-    if (scene) scene->SetLightSet(nullptr);
-    scene.Reset();
-    waterEnvironment.Reset();
+    if (world.scene) world.scene->SetLightSet(nullptr);
+    world.scene.Reset();
+    world.waterEnvironment.Reset();
     // The parties' recon records name this scene's units.
-    for (auto* records : {&ownPlayers, &sessionPlayers})
+    for (auto* records : {&world.ownPlayers, &world.sessionPlayers})
         for (PlayerRecord& record : *records)
             record.recon = nullptr;
     DeleteAllPartyRecon();
     ClearMarkerClasses();
-    viewport.Reset();
-    FreeBorderZones();
+    world.viewport.Reset();
+    world.FreeBorderZones();
     ReleaseClassTables();
     managers.DeleteRemainingObjectives();
 }
@@ -277,7 +277,7 @@ void GGame::ReleaseClassTables() {
 
 // Minimal: the sound groups, the music and controller vibration are not paused with the game.
 void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
-    if (pause && session.Mode() != MMultiPlayer::kModeNone && !session.skirmish && g_InGameView && !connectionLost)
+    if (pause && world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish && g_InGameView && !world.connectionLost)
         return;
     if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->holdsPause) {
         dialog->pauseToRestore = pause;
@@ -367,9 +367,9 @@ void GGame::UpdateScreens() {
 
 void GGame::StartSceneMovie() {
     engineMovieDue = false;
-    if (!currentScene) return;
+    if (!world.currentScene) return;
     engineMovie = std::make_unique<EngineMovie>();
-    engineMovie->Load(MovieFileOf(currentScene->path));
+    engineMovie->Load(MovieFileOf(world.currentScene->path));
     if (engineMovie->State() == EngineMovie::kStateFailed) {
         engineMovie->End();
         engineMovie.reset();

@@ -22,8 +22,8 @@ constexpr int32_t kSupportManagerBusy = 1;
 } // namespace
 
 int32_t GGame::GetCampaign() const {
-    if (!currentScene) return 0;
-    const std::string_view path(currentScene->path.CStr(), static_cast<size_t>(currentScene->path.Length()));
+    if (!world.currentScene) return 0;
+    const std::string_view path(world.currentScene->path.CStr(), static_cast<size_t>(world.currentScene->path.Length()));
     for (const sCampaignFolder& entry : kCampaignFolders)
         if (path.find(entry.folder) != std::string_view::npos) return entry.campaign;
     return 0;

@@ -108,15 +108,15 @@ void GGame::ProcessStateRequests() {
 }
 
 bool GGame::TerminateScene() {
-    session.pendingTermination = false;
+    world.session.pendingTermination = false;
     if (hintOverlay) SetHintOverlay(false);
     if (pauseOverlay) SetPauseOverlay(false);
     if (!g_InGameView) return false;
     SetMenuPresence();
     if (wasMultiplayer) {
-        if (session.Mode() == MMultiPlayer::kModeHost) {
-            session.EndGame(leftSession);
-        } else if (session.Mode() == MMultiPlayer::kModeClient && g_MultiMenuView) {
+        if (world.session.Mode() == MMultiPlayer::kModeHost) {
+            world.session.EndGame(leftSession);
+        } else if (world.session.Mode() == MMultiPlayer::kModeClient && g_MultiMenuView) {
             g_MultiMenuView->PopToAnchor();
         }
     } else if (!leftSession) {
@@ -138,7 +138,7 @@ bool GGame::TerminateScene() {
                 g_MultiMenuView->PopToAnchor();
             }
         } else {
-            if (session.Mode() == MMultiPlayer::kModeClient && session.clientLinkState >= 7) session.CloseClientLink();
+            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7) world.session.CloseClientLink();
             if (g_MultiMenuView) g_MultiMenuView->PopToAnchor();
         }
         sessionEndReason = 0;
@@ -204,8 +204,8 @@ void GGame::LoadFrontEnd() {
 
     GrantEarlierGameAward();
     loading->Hide();
-    if (session.deferredLeave) session.SetMode(MMultiPlayer::kModeNone);
-    session.deferredLeave = false;
+    if (world.session.deferredLeave) world.session.SetMode(MMultiPlayer::kModeNone);
+    world.session.deferredLeave = false;
 }
 
 void GGame::GrantEarlierGameAward() {
@@ -223,7 +223,7 @@ void GGame::GrantEarlierGameAward() {
 
 void GGame::EnterTitle() {
     SetMenuPresence();
-    session.skirmish = false;
+    world.session.skirmish = false;
     XenonSystemManager* online = XenonSystemManager::Instance();
     titleUser = online ? online->GetActiveUserIndex() : XenonSystemManager::kNoUser;
     if (state != kStateTitle) {
@@ -254,7 +254,7 @@ void GGame::EnterMultiplayerMenu() {
     const CSessionManager* sessionManager = CSessionManager::Instance();
     if (!(sessionManager && sessionManager->joining)) g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
     g_MultiMenuView->Activate();
-    if (session.skirmish) {
+    if (world.session.skirmish) {
         g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);
         if (g_MultiMenuView->RequestedInterface() != g_MultiMenuView->ShownInterface())
             g_MultiMenuView->SelectInterface(g_MultiMenuView->RequestedInterface());
@@ -289,11 +289,11 @@ void GGame::ReturnToTitleScreen() {
     g_MainMenuView.reset();
     OnInitTitle();
     Deinit();
-    session.pendingTermination = false;
+    world.session.pendingTermination = false;
     OnInitTitle();
 }
 
 void GGame::StartLobbyGame() {
     RequestState(kStateLoadScene);
-    session.NotifyGameStart();
+    world.session.NotifyGameStart();
 }

@@ -35,32 +35,32 @@ void GGame::UpdateGameTime(float& t) {
         t = 0.0f;
     }
 
-    const int32_t mode = session.Mode();
+    const int32_t mode = world.session.Mode();
     bool multiplayerPath = mode == MMultiPlayer::kModeClient;
     if (mode == MMultiPlayer::kModeHost) {
         int32_t humans = 0;
-        for (const PlayerRecord* record : players)
+        for (const PlayerRecord* record : world.players)
             if (record && record->IsHuman()) ++humans;
         multiplayerPath = humans >= 2;
     }
     if (mode != MMultiPlayer::kModeNone) {
-        if (state == kStateInGame) t = session.AdjustFrameTime(t);
+        if (state == kStateInGame) t = world.session.AdjustFrameTime(t);
         if (t > kSessionStartCap && WorldStepCount() == 0) t = kSessionStartCap;
     }
 
     if (multiplayerPath) {
-        t *= session.timeScale;
+        t *= world.session.timeScale;
         if (!std::isfinite(t) || t < 0.0f) t = 0.0f;
         frameTime = t;
         gameFrameTime = t;
-        gameTime += t;
+        world.gameTime += t;
         return;
     }
 
     if (static_cast<double>(t) > kSinglePlayCap) t = kSinglePlayFrame;
     frameTime = t;
     gameFrameTime = t;
-    gameTime += t;
+    world.gameTime += t;
 
     const cInputActionMap* input = GetInputManager();
     if (input->IsActionActive(kFastAction)) {

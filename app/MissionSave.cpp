@@ -40,7 +40,7 @@ lua_State* GameState() {
 
 // The entity of the running scene with that id, or null.
 SEntity* FindEntityById(int32_t id) {
-    if (!g_Game || !g_Game->worldObjects) return nullptr;
+    if (!g_Game || !g_World->worldObjects) return nullptr;
     return EntityFromGameId(id);
 }
 
@@ -49,8 +49,8 @@ bool IsSaved(const SEntity* entity) {
 }
 
 void WriteEntities(cScriptTextWriter& writer) {
-    if (!g_Game || !g_Game->worldObjects) return;
-    for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld) {
+    if (!g_Game || !g_World->worldObjects) return;
+    for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld) {
         if (!IsSaved(entity)) continue;
         writer.BeginTable(cPropertyKey::Index(entity->Id()));
         entity->Save(writer);
@@ -73,7 +73,7 @@ void MMissionSave::Save() {
     writer.BeginTable(GetSaveDataTableName());
     writer.WriteField("playerSlot", cTypedValue::Text(g_Game->Profile().StorageName().CStr()));
     writer.WriteField("missionID", cTypedValue::Text(g_Game->missionKey.CStr()));
-    writer.WriteField("actSceneFile", cTypedValue::Text(g_Game->currentScene ? g_Game->currentScene->path.CStr() : ""));
+    writer.WriteField("actSceneFile", cTypedValue::Text(g_World->currentScene ? g_World->currentScene->path.CStr() : ""));
     writer.WriteField("gameTime", cTypedValue::Float(GetWorldClock().worldTime));
     writer.WriteField("actUnitID", cTypedValue::Entity(nullptr));
     writer.BeginTable(GetScoringTableName());
@@ -85,7 +85,7 @@ void MMissionSave::Save() {
     WriteEntities(writer);
     writer.EndTable();
     writer.BeginTable("entIDcont");
-    SaveIdPools(writer, g_Game->worldObjects.get());
+    SaveIdPools(writer, g_World->worldObjects.get());
     writer.EndTable();
     writer.EndTable();
 
@@ -231,7 +231,7 @@ void MMissionSave::RestoreEntityFrame(SEntity* entity, int32_t key) {
     // An entity never goes under itself or one of its own descendants.
     for (SEntity* above = parent; above; above = above->parent)
         if (above == entity) parent = nullptr;
-    entity->AddToScene(parent, g_Game->worldObjects.get(), frame);
+    entity->AddToScene(parent, g_World->worldObjects.get(), frame);
 }
 
 void MMissionSave::FinishRestore() {

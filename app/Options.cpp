@@ -275,7 +275,7 @@ void MOptions::Apply() {
     if (g_Game) g_Game->SetInputOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
     // The world's set-up gives the camera its factor and then applies the options: the no-LOD flag
     // must survive this step, or it would never take effect.
-    if (g_Game && g_Game->camera) g_Game->camera->SetLodScale(CameraDetailFactor());
+    if (g_Game && g_World->camera) g_World->camera->SetLodScale(CameraDetailFactor());
 
     // DownloadedContent lists the items the player switched off; names of items no longer
     // installed leave it. The content's texts join the text tables.

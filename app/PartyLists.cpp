@@ -37,8 +37,8 @@ std::vector<SEntity*> LiveUnits(const std::vector<int32_t>& ids) {
 } // namespace
 
 void GGame::BuildPartyLists() {
-    if (partyListsValid || !HasLocalPlayerSlot()) return;
-    partyListsValid = true;
+    if (world.partyListsValid || !HasLocalPlayerSlot()) return;
+    world.partyListsValid = true;
     ClearPartyLists();
     const PlayerRecord* local = LocalPlayerRecord();
     if (!local) return;
@@ -58,7 +58,7 @@ void GGame::BuildPartyLists() {
         if (!shipOrSquadron && unit->IsType(EntityType::kPlane)) continue;
         if (const int32_t kind = KindList(unit); kind >= 0) {
             partyLists[kind].push_back(unit);
-        } else if (unit->IsType(EntityType::kDummyTargetVehicle) || MObjectives::IsObjectiveEntity(unit, localPlayer)) {
+        } else if (unit->IsType(EntityType::kDummyTargetVehicle) || MObjectives::IsObjectiveEntity(unit, world.localPlayer)) {
             partyLists[kPartyCombined].push_back(unit);
         }
     }

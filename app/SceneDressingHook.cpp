@@ -9,8 +9,8 @@ void cSceneDressingHook::TimeStep(float time) {
     if (!g_Game) return;
     // All three steps first, then the three vertex updates: the renderer's lock is taken only for
     // the short writes.
-    for (const auto& cloth : g_Game->flagCloths)
-        if (cloth) cloth->Step(time, g_Game->frameCounter);
-    for (const auto& cloth : g_Game->flagCloths)
+    for (const auto& cloth : g_World->flagCloths)
+        if (cloth) cloth->Step(time, g_World->frameCounter);
+    for (const auto& cloth : g_World->flagCloths)
         if (cloth) cloth->UpdateVertices(cRenderer::Instance());
 }

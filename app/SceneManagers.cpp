@@ -2,6 +2,7 @@
 
 #include "app/MissionSave.h"
 #include "core/SingletonRegistry.h"
+#include "world/GameWorld.h"
 #include "environment/Environment.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
@@ -13,7 +14,7 @@
 #include "units/markers/MarkerManager.h"
 #include "world/TrafficManager.h"
 
-cSceneManagers::cSceneManagers() = default;
+cSceneManagers::cSceneManagers(GameWorld& world) : world(world) {}
 
 cSceneManagers::~cSceneManagers() {
     DeleteSceneManagers();
@@ -24,13 +25,13 @@ const void* cSceneManagers::Slot(int32_t slot) const {
     if (slot >= 0 && slot < 8) return objectives[static_cast<size_t>(slot)].get();
     switch (slot) {
     case 8:
-        return environment.get();
+        return world.environment.get();
     case 9:
         return pings.get();
     case 10:
-        return scriptWatches.get();
+        return world.scriptWatches.get();
     case 11:
-        return traffic.get();
+        return world.traffic.get();
     case 12:
         return markers.get();
     case 13:
@@ -49,13 +50,13 @@ const void* cSceneManagers::Slot(int32_t slot) const {
 }
 
 void cSceneManagers::DeleteSceneManagers() {
-    traffic.reset();
+    world.traffic.reset();
     markers.reset();
     for (size_t slot = 0; slot < 3; ++slot)
         objectives[slot].reset();
-    environment.reset();
+    world.environment.reset();
     pings.reset();
-    scriptWatches.reset();
+    world.scriptWatches.reset();
     messages.reset();
     DeleteWarningManager();
     dialogues.reset();

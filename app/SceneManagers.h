@@ -3,29 +3,28 @@
 // environment, 9 the map pings, 10 the script watches, 11 the ambient traffic, 12 the markers, 13
 // the mission save data, 14 the radio messages, 15 the warnings, 16 the dialogues and 17 the
 // caption sequence. Every slot but 13 lives from the loading of a scene to its deletion; the
-// mission save data is made once by the game's initialisation and stays.
+// mission save data is made once by the game's initialisation and stays. Slots 8, 10 and 11 are
+// the world's (the units and the world read them): the slots name them and take them down in order.
 #include <array>
 #include <cstdint>
 #include <memory>
 
+class GameWorld;
 class MCaptionSequence;
 class MDialogManager;
-class MEnvironment;
 class MMarkerManager;
 class MMessageManager;
 class MMissionSave;
 class MObjectives;
 class MPingList;
-class TrafficManager;
 class WarningManager;
-class cScriptWatchList;
 
 class cSceneManagers {
 public:
     static constexpr int32_t kSlotCount = 18;
     static constexpr int32_t kMissionSaveSlot = 13;
 
-    cSceneManagers();
+    explicit cSceneManagers(GameWorld& world);
     ~cSceneManagers();
     cSceneManagers(const cSceneManagers&) = delete;
     cSceneManagers& operator=(const cSceneManagers&) = delete;
@@ -44,10 +43,7 @@ public:
     WarningManager* Warnings() const { return warnings; }
 
     std::array<std::unique_ptr<MObjectives>, 8> objectives;
-    std::unique_ptr<MEnvironment> environment;
     std::unique_ptr<MPingList> pings;
-    std::unique_ptr<cScriptWatchList> scriptWatches;
-    std::unique_ptr<TrafficManager> traffic;
     std::unique_ptr<MMarkerManager> markers;
     std::unique_ptr<MMissionSave> missionSave;
     std::unique_ptr<MMessageManager> messages;
@@ -56,6 +52,8 @@ public:
 
 private:
     void DeleteWarningManager();
+
+    GameWorld& world;
 
     WarningManager* warnings = nullptr;
 };

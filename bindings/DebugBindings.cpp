@@ -3,7 +3,7 @@
 #include "bindings/DebugBindings.h"
 
 #include "ai/AIDebugSwitches.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "app/Options.h"
 #include "world/update/WorldClock.h"
 #include "core/DebugLog.h"
@@ -122,7 +122,7 @@ SCRIPT_BINDING(GameTime) {
 }
 
 SCRIPT_BINDING(TerminateExecution) {
-    g_QuitRequested = true;
+    if (cGameFlow* flow = GetGameFlow()) flow->RequestQuit();
     return 0;
 }
 
@@ -138,14 +138,14 @@ SCRIPT_BINDING(Region) {
 }
 
 SCRIPT_BINDING(StartMeasure) {
-    g_measure.frame = g_Game ? g_Game->frameCounter : 0;
-    g_measure.gameTime = g_Game ? g_Game->gameTime : 0.0f;
+    g_measure.frame = g_World ? g_World->frameCounter : 0;
+    g_measure.gameTime = g_World ? g_World->gameTime : 0.0f;
     g_measure.counter = platform::QueryPerformanceCounter();
     return 0;
 }
 
 SCRIPT_BINDING(StopMeasure) {
-    const int32_t frames = (g_Game ? g_Game->frameCounter : 0) - g_measure.frame;
+    const int32_t frames = (g_World ? g_World->frameCounter : 0) - g_measure.frame;
     const int64_t frequency = platform::QueryPerformanceFrequency();
     const double seconds =
         frequency > 0 ? static_cast<double>(platform::QueryPerformanceCounter() - g_measure.counter) / frequency : 0.0;
@@ -180,14 +180,14 @@ SCRIPT_BINDING(AvoidZoneDebugLayer) {
 
 SCRIPT_BINDING(AddWatch) {
     const char* name = f.Text(0);
-    if (cScriptWatchList* watches = g_Game ? g_Game->ScriptWatches() : nullptr; watches && name)
+    if (cScriptWatchList* watches = g_World ? g_World->ScriptWatches() : nullptr; watches && name)
         watches->Add(cString(name));
     return 0;
 }
 
 SCRIPT_BINDING(RemoveWatch) {
     const char* name = f.Text(0);
-    if (cScriptWatchList* watches = g_Game ? g_Game->ScriptWatches() : nullptr; watches && name)
+    if (cScriptWatchList* watches = g_World ? g_World->ScriptWatches() : nullptr; watches && name)
         watches->Remove(cString(name));
     return 0;
 }
@@ -195,6 +195,7 @@ SCRIPT_BINDING(RemoveWatch) {
 SCRIPT_BINDING(NetworkLog) {
     cNetworkStatistics* statistics = cNetworkStatistics::Instance();
     if (statistics && f.Count() == 1) statistics->SetLogName(f.String(0));
-    f.PushBool(statistics && statistics->OpenNetLogFiles());
+    const bool host = g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
+    f.PushBool(statistics && statistics->OpenNetLogFiles(host));
     return f.Results();
 }

@@ -1,7 +1,8 @@
 // Script functions that find entities, build vectors, create and delete script entities, give
 // entities think functions and messages, and read formations, paths and cameras.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "camera/FreeCamera.h"
+#include "camera/GameCamera.h"
 #include "core/text/TextHelpers.h"
 #include "net/NetEntity.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int32_t kFindEntityLists[] = {6, 15, 24, 25, 26, 27, 28, 65, 68, 69, 70, 71, 74, 77};
 
 WorldOperator* World() {
-    return g_Game ? g_Game->worldObjects.get() : nullptr;
+    return g_World ? g_World->worldObjects.get() : nullptr;
 }
 
 SGameEntity* GameEntity(cBindingFrame& f, int32_t n) {
@@ -295,7 +296,7 @@ SCRIPT_BINDING(GameCameraLookAtTarget) {
     const float b = count > 2 ? f.Number(2) : 99999.0f;
     const float c = count > 3 ? f.Number(3) : 0.0f;
     const float d = count > 4 ? f.Number(4) : 0.0f;
-    MGameCamera* camera = g_Game ? g_Game->gameCamera.get() : nullptr;
+    MGameCamera* camera = g_World ? g_World->gameCamera.get() : nullptr;
     if (!camera) return 0;
     SEntity* entity = f.OptionalEntity(0);
     if (entity && entity->IsType(EntityType::kGameEntity)) {

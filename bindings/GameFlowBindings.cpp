@@ -1,6 +1,6 @@
 // Script functions that steer the mission's end: the movie that closes it, the game over, and the
 // clearing of wrecks from the scene.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "media/InputActionMap.h"
 #include "world/WarningManager.h"
 #include "bindings/BindingFrame.h"
@@ -25,14 +25,14 @@ SCRIPT_BINDING(PlayBinkMovie) {
     path.Append(f.String(0));
     // The flag is the third argument; the second is never read.
     const bool endScene = f.Count() >= 3 && f.Bool(2);
-    if (!g_Game) return 0;
-    g_Game->SetPostMissionMovie(path, endScene);
-    if (endScene) g_Game->EndScene(false);
+    if (!GetGameFlow()) return 0;
+    GetGameFlow()->SetPostMissionMovie(path, endScene);
+    if (endScene) GetGameFlow()->EndScene(false);
     return 0;
 }
 
 SCRIPT_BINDING(RemoveWrecks) {
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return 0;
     // Removal only queues, but the walk keeps its own copy so that no list can change under it.
     const std::vector<SEntity*> wrecks(world->TypeList(kWreckType).begin(), world->TypeList(kWreckType).end());

@@ -1,5 +1,5 @@
 // Script functions that give a ship's navigator its orders.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "bindings/BindingFrame.h"
@@ -30,7 +30,7 @@ SCRIPT_BINDING(NavigatorMoveOnPath) {
     MNetEntity::PostMessage(ship, message, 0);
     if (MNavigatorSettings* settings = ship->navigatorSettings) {
         settings->pathSpeed = std::max(speed, 0.0f);
-        settings->pathSpeedTime = g_Game ? g_Game->WorldTime() : 0.0f;
+        settings->pathSpeedTime = g_World ? g_World->WorldTime() : 0.0f;
     }
     return 0;
 }

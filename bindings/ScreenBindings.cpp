@@ -1,7 +1,7 @@
 // Script functions of the in-game screens: the support manager, the hint panel, the end of loading
 // and the skipping of movies.
 #include "ai/HighLvlAI.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/WarningManager.h"
 #include "net/messages/GroundMsgs.h"
 #include "screens/HintSystem.h"
@@ -50,8 +50,8 @@ namespace {
 // Bans or permits the support manager here and, on a host, on every peer.
 void SetSpawnBan(bool banned) {
     GetHighLvlAI()->HandleSpawnBan(banned);
-    if (g_Game && g_Game->session.Mode() == MMultiPlayer::kModeHost)
-        g_Game->session.SendToAll(MHighLvlAISpawnBannMsg(banned));
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost)
+        g_World->session.SendToAll(MHighLvlAISpawnBannMsg(banned));
 }
 
 } // namespace
@@ -68,9 +68,9 @@ SCRIPT_BINDING(PermitSupportmanager) {
 
 SCRIPT_BINDING(Loading_Finish) {
     // A script run while the scene still loads must not end the loading box early.
-    if (!g_Game || g_Game->loadingDepth > 0) return 0;
-    if (g_Game->pleaseWait) g_Game->pleaseWait->Hide();
-    g_Game->SetPause(false, false, true);
+    if (!GetGameFlow() || GetGameFlow()->LoadingDepth() > 0) return 0;
+    GetGameFlow()->HidePleaseWait();
+    GetGameFlow()->SetPause(false, false, true);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Script functions that set the game-wide tuning of weapons and AI: values that hold until the
 // next scene load puts them back (GGame::ResetTuningGlobals).
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "bindings/BindingFrame.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ constexpr float kMaxSpawnWeight = 1.0f;
 
 SCRIPT_BINDING(SetDeviceReloadTimeMul) {
     const float multiplier = f.Number(0);
-    if (g_Game) g_Game->reloadTimeMultiplier = multiplier;
+    if (g_World) g_World->reloadTimeMultiplier = multiplier;
     return 0;
 }
 
@@ -22,21 +22,21 @@ SCRIPT_BINDING(SetDeviceReloadTimeMul) {
 // both.
 SCRIPT_BINDING(SetRocketAirGroundTypeDifferent) {
     const bool different = f.Bool(0);
-    if (g_Game) g_Game->rocketTypesAnyTarget = !different;
+    if (g_World) g_World->rocketTypesAnyTarget = !different;
     return 0;
 }
 
 SCRIPT_BINDING(NavigatorLandAttackerStop) {
     const bool stop = f.Bool(0);
-    if (g_Game) g_Game->landAttackerSwitch = !stop;
+    if (g_World) g_World->landAttackerSwitch = !stop;
     return 0;
 }
 
 SCRIPT_BINDING(AISetSpawnSceneUnitsWeightMul) {
     const float weight = f.Number(0);
     // A NaN fails every comparison and would pass a clamp unchanged: it reads as the smallest weight.
-    if (g_Game)
-        g_Game->spawnSceneUnitsWeightMul =
+    if (g_World)
+        g_World->spawnSceneUnitsWeightMul =
             weight >= kMinSpawnWeight ? std::min(weight, kMaxSpawnWeight) : kMinSpawnWeight;
     return 0;
 }

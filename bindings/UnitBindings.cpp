@@ -1,6 +1,6 @@
 // Script functions that change who an entity belongs to and what it is called, and that take
 // units and projectiles out of play.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
@@ -24,7 +24,7 @@ constexpr int32_t kTorpedoType = 43;
 
 // Removes every entity of the world that answers one of the codes; the walk only queues them.
 template <size_t N> void RemoveEveryOf(const int32_t (&codes)[N]) {
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return;
     std::vector<SEntity*> matches;
     for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
@@ -224,8 +224,8 @@ void PostRoleOwner(SEntity* unit, int32_t role, int32_t slot, bool last) {
 SCRIPT_BINDING(SetPlayerControl) {
     SEntity* unit = f.Entity(0);
     // Before the scene runs there is no one to hand the unit to.
-    if (!unit || !g_Game || g_Game->state < GGame::kStateInGame) return 0;
-    PostRoleOwner(unit, 2, g_Game->localPlayer, false);
+    if (!unit || !GetGameFlow() || GetGameFlow()->State() < cGameFlow::kStateInGame) return 0;
+    PostRoleOwner(unit, 2, g_World->localPlayer, false);
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit))
         if (MPlane* first = MPlane::FromEntity(squadron->Plane(0))) first->SetPlayerControllable(true);
     return 0;

@@ -1,6 +1,6 @@
 // Script functions of the world's settings: day time, weather, difficulty, light, and the removal
 // of decoration by kind.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/text/TextHelpers.h"
 #include "environment/sky/CloudInstance.h"
 #include "environment/Environment.h"
@@ -53,13 +53,13 @@ cString TextField(const cScriptValue& table, const char* name) {
 }
 
 TrafficManager* SceneTraffic() {
-    return g_Game ? g_Game->managers.traffic.get() : nullptr;
+    return g_World ? g_World->traffic.get() : nullptr;
 }
 
 } // namespace
 
 SCRIPT_BINDING(SetDayTime) {
-    MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr;
+    MEnvironment* environment = g_World ? g_World->Environment() : nullptr;
     if (!environment) return 0;
     const int32_t count = f.Count();
     const double hours = WholeNumber(f, 0);
@@ -71,7 +71,7 @@ SCRIPT_BINDING(SetDayTime) {
 
 SCRIPT_BINDING(GetDayTime) {
     int32_t hours = 0, minutes = 0, seconds = 0;
-    if (const MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr)
+    if (const MEnvironment* environment = g_World ? g_World->Environment() : nullptr)
         environment->GetDayTime(&hours, &minutes, &seconds);
     const cScriptValue table = f.NewTable();
     table.SetFieldInt("hours", hours);
@@ -81,13 +81,13 @@ SCRIPT_BINDING(GetDayTime) {
 }
 
 SCRIPT_BINDING(SetWeather) {
-    if (MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr) environment->SetWeather(f.String(0));
+    if (MEnvironment* environment = g_World ? g_World->Environment() : nullptr) environment->SetWeather(f.String(0));
     return 0;
 }
 
 SCRIPT_BINDING(GetDifficulty) {
     int32_t difficulty = 0;
-    if (g_Game) difficulty = g_Game->session.Mode() != MMultiPlayer::kModeNone ? 2 : g_Game->Profile().difficulty;
+    if (GetGameFlow()) difficulty = g_World->session.Mode() != MMultiPlayer::kModeNone ? 2 : GetGameFlow()->Difficulty();
     f.PushInt(difficulty);
     return f.Results();
 }
@@ -95,7 +95,7 @@ SCRIPT_BINDING(GetDifficulty) {
 SCRIPT_BINDING(SetLight) {
     const cScriptValue table = f.At(0);
     if (!table.IsTable()) return f.Fail(0);
-    WorldParams* scene = g_Game ? g_Game->currentScene : nullptr;
+    WorldParams* scene = g_World ? g_World->currentScene : nullptr;
     if (!scene) return 0;
     WorldParams::sWorldLights& lights = scene->lights;
     const cScriptValue ambient = table.Field("Ambient");
@@ -106,7 +106,7 @@ SCRIPT_BINDING(SetLight) {
     lights.horizontalAngle = (horizontal.IsNumber() ? horizontal.ToFloat() : 0.0f) * kDegreesToRadians;
     const cScriptValue vertical = table.Field("VerticalAngle");
     lights.verticalAngle = (vertical.IsNumber() ? vertical.ToFloat() : 0.0f) * kDegreesToRadians;
-    g_Game->SetLight();
+    if (cGameFlow* flow = GetGameFlow()) flow->SetLight();
     return 0;
 }
 
@@ -114,7 +114,7 @@ SCRIPT_BINDING(WipeEntityType) {
     // Only clouds can be wiped; any other name removes nothing (it would otherwise select every
     // entity of the null type, which every entity answers).
     if (StrCmpNoCaseNull(f.Text(0), "cloud") != 0) return 0;
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return 0;
     std::vector<SEntity*> clouds;
     for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld)
@@ -128,7 +128,7 @@ SCRIPT_BINDING(SetCloudVisibility) {
     const cVector3 low = f.Vector(0);
     const cVector3 high = f.Vector(1);
     const float visibility = f.Number(2);
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (f.Failed() || !world) return 0;
     for (SEntity* e = world->FirstEntity(); e; e = e->nextInWorld) {
         SCloud* cloud = SCloud::FromEntity(e);
@@ -143,7 +143,7 @@ SCRIPT_BINDING(SetCloudVisibility) {
 
 SCRIPT_BINDING(SetOldCloudAlpha) {
     const float alpha = f.Number(0);
-    const cScene* scene = g_Game ? g_Game->scene.Get() : nullptr;
+    const cScene* scene = g_World ? g_World->scene.Get() : nullptr;
     if (!scene) return 0;
     for (c3dNode* root = scene->GetFirstRoot(); root; root = root->GetNextSibling())
         SetCloudAlphaInTree(root, alpha);
@@ -152,14 +152,14 @@ SCRIPT_BINDING(SetOldCloudAlpha) {
 
 SCRIPT_BINDING(SetSky) {
     const cString name = f.String(0);
-    if (cSky* sky = g_Game ? g_Game->sky.Get() : nullptr) sky->SetSky(name);
+    if (cSky* sky = g_World ? g_World->sky.Get() : nullptr) sky->SetSky(name);
     return 0;
 }
 
 SCRIPT_BINDING(InsertFishSchool) {
     const int32_t kind = f.Integer(0);
     const cVector3 position = f.Vector(1);
-    cScene* scene = g_Game ? g_Game->scene.Get() : nullptr;
+    cScene* scene = g_World ? g_World->scene.Get() : nullptr;
     if (f.Failed() || !scene) return 0;
     // The caller's reference becomes the scene tree's: the school goes with the scene.
     CreateFishSchool(kind, position)->SetScene(scene);
@@ -213,7 +213,7 @@ SCRIPT_BINDING(RemoveTempAddedStuff) {
 
 SCRIPT_BINDING(SetShallowWater) {
     const cString name = f.String(0);
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return 0;
     for (SEntity* entity : world->TypeList(EntityType::kLandscape))
         if (auto* landscape = dynamic_cast<MLandscape*>(entity)) landscape->SetShallowWaterTexture(name);
@@ -225,7 +225,7 @@ SCRIPT_BINDING(AddMatrixInterpolator) {
     const cVector3 translation = f.Vector(1);
     const cVector3 rotation = f.Vector(2);
     const float time = f.Number(3);
-    WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!entity || f.Failed() || !world) return 0;
     world->AddMatrixInterpolator(entity, translation, rotation, time);
     return 0;

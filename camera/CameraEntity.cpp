@@ -1,6 +1,6 @@
 #include "camera/CameraEntity.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "app/Options.h"
 #include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
@@ -29,7 +29,7 @@ MCameraEntity::MCameraEntity() {
 
 void MCameraEntity::OnMarkedForDeletion() {
     if (!node) return;
-    if (g_Game && g_Game->CameraMover() == this) g_Game->SetCameraMover(nullptr);
+    if (g_World && g_World->CameraMover() == this) g_World->SetCameraMover(nullptr);
     node = nullptr;
 }
 
@@ -75,7 +75,7 @@ void MCameraEntity::SetShakeWave(float ax, float ay, float az, float fx, float f
 void MCameraEntity::RebuildViewPlanes() {
     const float v = node->GetFov();
     const float w = node->GetAspect() * v;
-    const cCamera* gameCamera = g_Game ? g_Game->camera.Get() : nullptr;
+    const cCamera* gameCamera = g_World ? g_World->camera.Get() : nullptr;
     const float gameFov = gameCamera ? gameCamera->GetFov() : v;
     cameraPlanes = {cPlane{{0.0f, 0.0f, -1.0f}, node->GetNearPlane()},
                     cPlane{{0.0f, 0.0f, 1.0f}, kFarPlaneFactor / gameFov},
@@ -111,7 +111,7 @@ bool MCameraEntity::IsPointInView(const cVector3& point) {
 void MCameraEntity::UpdateCamera(float dt) {
     if (!cameraActive) return;
     if (node) {
-        const bool paused = g_Game && g_Game->paused;
+        const bool paused = GetGameFlow() && GetGameFlow()->IsPaused();
         if (!paused && strength > 0.0f && g_Options.cameraShake) {
             strength *= 1.0f - std::min(dt, kMaxDecayStep) * decay * 8.0f;
             if (strength < base + 0.0001f) strength = base;

@@ -5,10 +5,11 @@
 // The scene entity that moves a view (type code 76): every game camera derives from it. Each
 // frame the derived camera computes its transform; the base class decays the camera shake, hands
 // the world matrix to its scene-graph camera node and measures the camera's velocity for the node.
-// The game keeps one camera entity as its camera mover (GGame::SetCameraMover).
+// The world keeps one camera entity as its camera mover (GameWorld::SetCameraMover).
 #include "core/math/Matrix4.h"
 #include "core/math/PlaneSet.h"
 #include "core/math/Vector3.h"
+#include "environment/EnvironmentHost.h"
 #include "world/entity/Entity.h"
 
 #include <array>
@@ -16,7 +17,7 @@
 
 class cCamera;
 
-class MCameraEntity : public SEntity {
+class MCameraEntity : public SEntity, public cShakeViewer {
 public:
     static constexpr int32_t kTypeCode = 76;
     // Measured speeds are capped at this (world units per second).
@@ -40,7 +41,7 @@ public:
     virtual void TakeOverView(MCameraEntity* previous) {}
     virtual int32_t GetClearanceMode() const { return 2; }
     // The name the environment tunes the shake by.
-    virtual const char* GetViewModeName() const { return "Default"; }
+    const char* GetViewModeName() const override { return "Default"; }
     virtual SEntity* GetFollowedEntity() { return nullptr; }
 
     void SetNode(cCamera* camera) { node = camera; }
@@ -53,7 +54,7 @@ public:
     void SetShakeDecay(float value) { decay = value; }
     void AddShake(float value);
     void RaiseShake(float value);
-    void SetShakeWave(float ax, float ay, float az, float fx, float fy, float fz);
+    void SetShakeWave(float ax, float ay, float az, float fx, float fy, float fz) override;
     float ShakeStrength() const { return strength; }
     const std::array<float, 3>& ShakeAmplitudes() const { return amplitudes; }
     const std::array<float, 3>& ShakeFrequencies() const { return frequencies; }

@@ -1,7 +1,7 @@
 #include "environment/Effect.h"
 
 #include "environment/EffectRegistry.h"
-#include "app/Game.h"
+#include "environment/EnvironmentHost.h"
 #include "core/LockGuard.h"
 #include "core/thread/JobBatch.h"
 #include "environment/EffectManager.h"
@@ -49,10 +49,11 @@ c3dNode* cEffect::EffectNode() {
     const cEffectDef* def = definition.Get();
     effectNode.Attach(new c3dNode(def ? def->Name() : cString()));
     effectNode->SetWorldMatrix(worldMatrix);
-    if (g_Game && g_Game->scene) {
+    cEnvironmentHost* host = cEnvironmentHost::Current();
+    if (cScene* scene = host ? host->WorldScene() : nullptr) {
         // The scene's tree keeps a reference of its own.
         effectNode->AddRef();
-        effectNode->SetScene(g_Game->scene.Get());
+        effectNode->SetScene(scene);
     }
     return effectNode.Get();
 }

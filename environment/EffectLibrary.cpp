@@ -1,6 +1,6 @@
 #include "environment/EffectLibrary.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "environment/EffectDef.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"

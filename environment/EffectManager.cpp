@@ -1,6 +1,6 @@
 #include "environment/EffectManager.h"
 
-#include "app/Game.h"
+#include "environment/EnvironmentHost.h"
 #include "environment/Effect.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
@@ -20,7 +20,8 @@ cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bo
     if (node && !matrixIsLocal) matrix.Multiply(node->GetInvWorldMatrix(), local);
     cMatrix4 world = local;
     if (node) local.Multiply(node->WorldMatrix(), world);
-    c3dNode* camera = g_Game ? g_Game->camera.Get() : nullptr;
+    cEnvironmentHost* host = cEnvironmentHost::Current();
+    c3dNode* camera = host ? host->WorldCamera() : nullptr;
     if (def->ElementCount() > 0 && !def->IsActiveFor(world.Translation(), camera)) return nullptr;
     // The registry takes its own reference when the effect is made.
     auto* effect = new cEffect();

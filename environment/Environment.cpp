@@ -1,7 +1,6 @@
 #include "environment/Environment.h"
 
-#include "app/Game.h"
-#include "camera/CameraEntity.h"
+#include "environment/EnvironmentHost.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "script/ScriptContext.h"
@@ -146,10 +145,11 @@ float MEnvironment::GetDaylight() const {
 void MEnvironment::SetWeather(const cString& name) {
     weatherName = name;
     weatherReconModifier = weatherReconModifiers[name];
-    SetViewer(g_Game ? g_Game->CameraMover() : nullptr);
+    cEnvironmentHost* host = cEnvironmentHost::Current();
+    SetViewer(host ? host->Viewer() : nullptr);
 }
 
-void MEnvironment::SetViewer(MCameraEntity* camera) {
+void MEnvironment::SetViewer(cShakeViewer* camera) {
     if (!camera) return;
     const float m = viewModeAmpMultipliers[cString(camera->GetViewModeName())] * weatherAmpMultipliers[weatherName];
     camera->SetShakeWave(baseAmplitudes[0] * m, baseAmplitudes[1] * m, baseAmplitudes[2] * m, shakeFrequencies[0],

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-class MCameraEntity;
+class cShakeViewer;
 class cPropertySink;
 class cPropertyVisitor;
 class cScriptValue;
@@ -66,7 +66,7 @@ public:
     // --- Camera shake ---
     // Gives the camera the base amplitudes times the multipliers of its view mode and of the
     // weather, with the shake frequencies; nothing for no camera.
-    void SetViewer(MCameraEntity* camera);
+    void SetViewer(cShakeViewer* camera);
 
     // --- Saved state: "dayTime" and "actWeather" ---
     void SaveState(cPropertySink& writer) const;

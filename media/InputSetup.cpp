@@ -1,6 +1,5 @@
 #include "media/InputSetup.h"
 
-#include "app/Game.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
 #include "media/ControlSetup.h"
@@ -181,11 +180,21 @@ void cInputSetup::SetOptions(bool swap, bool invertCameraPitch, bool invertPlane
 
 namespace {
 
+cActionTriggerSource* triggerSource = nullptr;
+
 bool Triggered(int32_t action) {
-    return g_Game ? g_Game->IsActionTriggered(action) : InputIsActionDown(action);
+    return triggerSource ? triggerSource->IsActionTriggered(action) : InputIsActionDown(action);
 }
 
 } // namespace
+
+cActionTriggerSource* cActionTriggerSource::Current() {
+    return triggerSource;
+}
+
+void cActionTriggerSource::SetCurrent(cActionTriggerSource* source) {
+    triggerSource = source;
+}
 
 bool MenuConfirmPressed() {
     return InputIsActionDown(85);

@@ -59,6 +59,17 @@ private:
     bool loaded = false;
 };
 
+// The game's repeat timers of the menu actions: the game registers itself while it exists.
+class cActionTriggerSource {
+public:
+    virtual ~cActionTriggerSource() = default;
+    // True on a new press of the action, then repeating while it is held.
+    virtual bool IsActionTriggered(int32_t action) = 0;
+
+    static cActionTriggerSource* Current();
+    static void SetCurrent(cActionTriggerSource* source);
+};
+
 // The menu input hooks through which the GUI engine and the list boxes read the menu actions.
 // Pressed: newly active in this update; triggered: pressed, then repeating while held (the game's
 // repeat timers; pressed alone while there is no game object).

@@ -5,6 +5,7 @@
 //
 // The per-player scoring of a mission, held by the game object.
 #include "mission/ScoreRecord.h"
+#include "world/ScoringEvents.h"
 
 #include <cstdint>
 #include <mutex>
@@ -12,7 +13,7 @@
 class cString;
 class MVehicle;
 
-class MScoring {
+class MScoring : public cScoringEvents {
 public:
     static constexpr int32_t kPlayerCount = 8;
 
@@ -44,7 +45,7 @@ public:
     static bool HasEarlierGameSaveFolder();
 
     // Credits seconds of holding a unit to the player of the slot (slots outside 0..7 are ignored).
-    void AddUnitTime(int32_t slot, const void* entity, float seconds) {
+    void AddUnitTime(int32_t slot, const void* entity, float seconds) override {
         if (slot >= 0 && slot < kPlayerCount) unitTime[slot] += seconds;
     }
     float GetUnitTime(int32_t slot) const { return slot >= 0 && slot < kPlayerCount ? unitTime[slot] : 0.0f; }
@@ -53,10 +54,10 @@ public:
     // Ships report from their steps, which run on the worker pool: the two lists are locked.
     // The ship's fires and leaks will sink it: its id joins its owner's doomed list, once. Ships
     // without an owner player (slots outside 0..7) are not counted.
-    void MarkDoomedShip(MVehicle* ship);
+    void MarkDoomedShip(MVehicle* ship) override;
     // A repair of the ship has ended. A doomed ship still afloat whose health is at most the first
     // parameter of "GA_PL" (in percent) goes on its owner's repair watch with the world time.
-    void OnShipRepaired(MVehicle* ship);
+    void OnShipRepaired(MVehicle* ship) override;
 
     // "Params"[position] (1-based) of the award code's definition; 0 when the code has no
     // definition or the position is missing.

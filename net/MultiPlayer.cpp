@@ -1,27 +1,19 @@
 #include "net/MultiPlayer.h"
 
-#include "app/Game.h"
+#include "net/SessionOwner.h"
 #include "net/messages/MultiMsg.h"
-#include "screens/views/InGameView.h"
 
 void MMultiPlayer::SetMode(int32_t newMode) {
     // Leaving while a scene runs waits until the front end is loaded again.
-    if (newMode == kModeNone && mode != kModeNone && g_InGameView) {
+    cSessionOwner* owner = cSessionOwner::Current();
+    if (newMode == kModeNone && mode != kModeNone && owner && owner->IsSceneViewOpen()) {
         deferredLeave = true;
         return;
     }
     if (newMode == mode) return;
     previousMode = mode;
     mode = newMode;
-    if (!g_Game) return;
-    g_Game->ClearMissionScenes();
-    g_Game->connectionLost = true;
-    if (mode == kModeHost) {
-        g_Game->ResetPlayerSlots();
-        g_Game->SetGameMode(g_Game->requestedGameMode, false);
-    } else if (mode == kModeClient) {
-        g_Game->ResetPlayerSlots();
-    }
+    if (owner) owner->OnSessionModeChanged(mode);
 }
 
 void MMultiPlayer::Update(float dt) {

@@ -1,6 +1,6 @@
 #include "net/NetEntity.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -53,7 +53,7 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     lastPostedType = message.type;
     lastPostedFlags = flags;
     // Without a session the local copy is the only one: it is handled at once.
-    const bool client = g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    const bool client = g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
     const bool local = (flags & kDeliverLocal) != 0 || (flags == 0 && !client);
     if (!local) return;
     // The formation messages are the network part's own.
@@ -76,11 +76,11 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
 }
 
 void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {
-    if (!unit || !g_Game || !g_Game->HasLocalPlayerSlot()) return;
-    const bool session = g_Game->session.Mode() != MMultiPlayer::kModeNone;
-    if (session ? g_Game->State() != GGame::kStateInGame : g_Game->State() < GGame::kStateInGame) return;
+    if (!unit || !g_World || !g_World->flow || !g_World->HasLocalPlayerSlot()) return;
+    const bool session = g_World->session.Mode() != MMultiPlayer::kModeNone;
+    if (session ? GetGameFlow()->State() != cGameFlow::kStateInGame : GetGameFlow()->State() < cGameFlow::kStateInGame) return;
     MRoleOwnerMsg message;
-    message.playerIndex = static_cast<uint32_t>(g_Game->localPlayer);
+    message.playerIndex = static_cast<uint32_t>(g_World->localPlayer);
     message.roleMask = static_cast<uint32_t>(roles) & 0x1FFu;
     message.take = value != 0 ? 1u : 0u;
     PostMessage(unit, message, 0);
@@ -95,13 +95,13 @@ void MNetEntity::PostCommand(SEntity*, UnitOrderType*, const OrderTarget&, int32
 }
 
 bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
-    if (ownerSlot >= GGame::kSlots) return false;
-    if (!g_Game) return true;
-    if (g_Game->session.Mode() != MMultiPlayer::kModeNone) {
-        const PlayerRecord* record = ownerSlot >= 0 ? g_Game->players[ownerSlot] : nullptr;
+    if (ownerSlot >= GameWorld::kSlots) return false;
+    if (!g_World) return true;
+    if (g_World->session.Mode() != MMultiPlayer::kModeNone) {
+        const PlayerRecord* record = ownerSlot >= 0 ? g_World->players[ownerSlot] : nullptr;
         return !record || !record->computer;
     }
-    const PlayerRecord* local = g_Game->LocalPlayerRecord();
+    const PlayerRecord* local = g_World->LocalPlayerRecord();
     return !local || !local->computer;
 }
 
@@ -119,8 +119,8 @@ int32_t MNetEntity::RoleOwnerSlot(const SEntity& entity, int32_t index) {
 }
 
 bool MNetEntity::GetPlayerSlotFlag(int32_t slot) {
-    if (!IsPlayerSlot(slot) || !g_Game) return false;
-    const PlayerRecord* record = g_Game->players[static_cast<size_t>(slot)];
+    if (!IsPlayerSlot(slot) || !g_World) return false;
+    const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
     return record && record->computer;
 }
 

@@ -1,6 +1,5 @@
 #include "net/NetworkStatistics.h"
 
-#include "app/Game.h"
 
 #include <cstdio>
 #include <string>
@@ -25,7 +24,7 @@ cString cNetworkStatistics::LogFileName(const cString& name, bool host, bool sen
     return file;
 }
 
-bool cNetworkStatistics::OpenNetLogFiles() {
+bool cNetworkStatistics::OpenNetLogFiles(bool host) {
     if (logging) {
         sentLog = cFileRef();
         receivedLog = cFileRef();
@@ -35,7 +34,6 @@ bool cNetworkStatistics::OpenNetLogFiles() {
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     gmtime_r(&now, &when);
-    const bool host = g_Game && g_Game->session.Mode() == MMultiPlayer::kModeHost;
     // A log that cannot be opened stays closed; the switch still turns, as the rows are only
     // written where a file is open.
     sentLog.Open(LogFileName(logName, host, true, when), cFileArchive::kModeWrite);

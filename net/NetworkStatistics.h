@@ -25,8 +25,9 @@ public:
     void SetLogName(const cString& name);
     const cString& LogName() const { return logName; }
     // Switches the traffic log: when off, opens a send and a receive log named after the session
-    // role and this moment (UTC); when on, closes both. Returns the new state (true: logging).
-    bool OpenNetLogFiles();
+    // role (host: this machine hosts the session) and this moment (UTC); when on, closes both.
+    // Returns the new state (true: logging).
+    bool OpenNetLogFiles(bool host);
     bool IsLogging() const { return logging; }
 
     // "ns_" + name + "_server" or "_client" + "_send_" or "_recv_" + month-day-hour-minute-second

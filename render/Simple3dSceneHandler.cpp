@@ -1,7 +1,5 @@
 #include "render/Simple3dSceneHandler.h"
 
-#include "app/Game.h"
-#include "world/WorldLighting.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
@@ -23,6 +21,8 @@
 #include <cstring>
 
 namespace {
+
+Simple3dSceneHandler::WorldLightsFn worldLights = nullptr;
 
 constexpr const char* kOceanShaders[] = {"shaderfx/ocean/oceanwavedamp.shfx", "shaderfx/ocean/oceancolor.shfx",
                                          "shaderfx/ocean/shore.shfx"};
@@ -52,6 +52,10 @@ template <class T> void DetachHeld(T*& node) {
 }
 
 } // namespace
+
+void Simple3dSceneHandler::SetWorldLights(WorldLightsFn lights) {
+    worldLights = lights;
+}
 
 Simple3dSceneHandler::~Simple3dSceneHandler() {
     Release();
@@ -103,7 +107,7 @@ void Simple3dSceneHandler::Init() {
     light = new cDirectionalLight(cString("TestDirectionalLight"));
     light->SetLocalMatrix(cMatrix4::Identity());
     // Front-end screens have no world loaded: the light keeps its own values then.
-    if (g_Game && g_Game->currentScene) ApplyWorldLights(*lightList, *light, g_Game->currentScene);
+    if (worldLights) worldLights(*lightList, *light);
     light->SetLightSet(lightList, true);
     scene->SetLightSet(lightList);
 

@@ -54,6 +54,11 @@ public:
     Simple3dSceneHandler(const Simple3dSceneHandler&) = delete;
     Simple3dSceneHandler& operator=(const Simple3dSceneHandler&) = delete;
 
+    // Lights the handler's light set and sun as the loaded world is lit; false (the light keeps its own
+    // values) without a world. The world registers it.
+    using WorldLightsFn = bool (*)(cLightSet& lightSet, cDirectionalLight& sun);
+    static void SetWorldLights(WorldLightsFn lights);
+
     // Builds the scene, camera, light set and light (lit as the current world, when one is loaded).
     void Init();
     // Drops, in order, the light set, the light, the camera and the scene.

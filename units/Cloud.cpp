@@ -1,6 +1,6 @@
 #include "units/Cloud.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "environment/sky/CloudInstance.h"
 #include "environment/sky/CloudSystem.h"
@@ -24,7 +24,7 @@
 namespace {
 
 cCloudSystem* Clouds() {
-    cSky* sky = g_Game ? g_Game->sky.Get() : nullptr;
+    cSky* sky = g_World ? g_World->sky.Get() : nullptr;
     return sky ? sky->GetClouds() : nullptr;
 }
 
@@ -135,7 +135,7 @@ void SCloud::CreateModel() {
         visualRoot->SetParent(under);
         return;
     }
-    if (g_Game && g_Game->scene) visualRoot->SetScene(g_Game->scene.Get());
+    if (g_World && g_World->scene) visualRoot->SetScene(g_World->scene.Get());
 }
 
 void SCloud::Activate() {

@@ -1,6 +1,6 @@
 #include "units/CloudClass.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Sky.h"
 #include "script/ScriptValue.h"
@@ -22,14 +22,14 @@ void MCloudClass::Load(const cScriptValue& entry) {
     }
     entry.Field("Texture").ToStringOr(texture, "");
     particleMultiplier = entry.Field("ParticleMultiplier").ToFloatOr(1.0f);
-    cSky* sky = g_Game ? g_Game->sky.Get() : nullptr;
+    cSky* sky = g_World ? g_World->sky.Get() : nullptr;
     cCloudSystem* clouds = sky ? sky->GetClouds() : nullptr;
     if (clouds) cloudModel = clouds->CreateCloud(MeshName(), texture, particleMultiplier);
 }
 
 cCloudModel* MCloudClass::CloudModel() {
     if (cloudType != 0) return nullptr;
-    cSky* sky = g_Game ? g_Game->sky.Get() : nullptr;
+    cSky* sky = g_World ? g_World->sky.Get() : nullptr;
     cCloudSystem* clouds = sky ? sky->GetClouds() : nullptr;
     if (!clouds) return nullptr;
     // The system owns its models: the pointer is only trusted while it is on the system's list.

@@ -1,6 +1,6 @@
 #include "units/Fragile.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
@@ -40,7 +40,7 @@ constexpr int32_t kGunType = 32;
 constexpr int32_t kUnderwaterCategory = 4;
 
 int32_t SessionMode() {
-    return g_Game ? g_Game->session.Mode() : MMultiPlayer::kModeNone;
+    return g_World ? g_World->session.Mode() : MMultiPlayer::kModeNone;
 }
 
 bool IsSessionClient() {
@@ -96,7 +96,7 @@ void MFragile::OnHPChanged() {
 
 void MFragile::TakeDamage(float amount) {
     const int32_t mode = SessionMode();
-    const PlayerRecord* local = g_Game ? g_Game->LocalPlayerRecord() : nullptr;
+    const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
     if (mode != MMultiPlayer::kModeNone || (local && party == local->party)) {
         const MGlobals* globals = GetGlobals();
         float factor = globals ? MGlobals::ForDifficulty(globals->hpDivisors, GetDifficultyIndex()) : 1.0f;
@@ -128,7 +128,7 @@ void MFragile::AddDamage(float amount) {
         const std::vector<cString> callbacks =
             warnings->RaiseHpEvent(this, scriptId, reason, oldFraction, GetHPRatio());
         // The listeners' functions get the entity's table and the reason.
-        MScriptHost* host = g_Game ? g_Game->ScriptHost() : nullptr;
+        MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
         if (host && !callbacks.empty()) {
             cScriptValueArray arguments;
             arguments.Add(cScriptArg::FromEntityId(scriptId));
@@ -184,7 +184,7 @@ void MFragile::SetDamagedGFXLevel(int32_t level) {
 }
 
 void MFragile::ApplyDamagedGFXLevel(int32_t level) {
-    if (level > damagedGFXLevel && g_Game && fragileClass && fragileClass->ExplosionType() >= 0)
+    if (level > damagedGFXLevel && g_World && fragileClass && fragileClass->ExplosionType() >= 0)
         SpawnAmbientItem(GetWorldPosition(), cVector3(), fragileClass->ExplosionType());
     damagedGFXLevel = level;
     if (model) model->SelectVariant(level);
@@ -193,7 +193,7 @@ void MFragile::ApplyDamagedGFXLevel(int32_t level) {
 void MFragile::SpawnAmbientItem(const cVector3& position, const cVector3& velocity, int32_t item) {
     if (item < 0) return;
     ++spawnedAmbientItems;
-    if (g_Game && g_Game->managers.traffic) g_Game->managers.traffic->SpawnItem(position, velocity, item);
+    if (g_World && g_World->traffic) g_World->traffic->SpawnItem(position, velocity, item);
 }
 
 void MFragile::FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position) {

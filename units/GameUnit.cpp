@@ -1,7 +1,7 @@
 #include "units/GameUnit.h"
 
 #include "ai/AiGroup.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/Vector3Checks.h"
 #include "world/WarningManager.h"
@@ -64,7 +64,7 @@ void ToPointTarget(OrderTarget& target, SEntity* entity) {
 } // namespace
 
 bool IsSessionClient() {
-    return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
 }
 
 MGameUnit* GetCommandComponent(SEntity* unit) {
@@ -633,7 +633,7 @@ void MGameUnit::OnSubjectDeleted(cLinkHandle* subject) {
 }
 
 void MGameUnit::OnLinkedEntityEvent(SEntity* entity) {
-    if (!entity || (g_Game && g_Game->State() < kSceneRunningState)) return;
+    if (!entity || (GetGameFlow() && GetGameFlow()->State() < kSceneRunningState)) return;
     const bool authority = !IsSessionClient();
     if (internalCommand.target.GetEntity() == entity && RetargetLostTarget(internalCommand.target, false) && authority)
         RaiseCommandState(kStateDone);

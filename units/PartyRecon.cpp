@@ -1,6 +1,6 @@
 #include "units/PartyRecon.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
@@ -18,6 +18,7 @@
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "script/GameScriptContext.h"
 
 #include <lua.h>
 
@@ -49,7 +50,7 @@ constexpr const char* kCategoryNames[19] = {"mothership", "destroyer",   "torped
                                             "landfort",   "airfield",    "shipyard",    "path"};
 
 WorldOperator* ReconWorld() {
-    return g_Game ? g_Game->worldObjects.get() : nullptr;
+    return g_World ? g_World->worldObjects.get() : nullptr;
 }
 
 lua_State* GameScriptState() {
@@ -230,9 +231,9 @@ void PartyRecon::Unlink(SEntity* unit) {
 }
 
 void PartyRecon::InvalidateLocalLists() const {
-    if (!g_Game) return;
-    const PlayerRecord* local = g_Game->LocalPlayerRecord();
-    if (local && local->party == party) g_Game->partyListsValid = false;
+    if (!g_World) return;
+    const PlayerRecord* local = g_World->LocalPlayerRecord();
+    if (local && local->party == party) g_World->partyListsValid = false;
 }
 
 void PartyRecon::Update() {
@@ -270,7 +271,7 @@ void PartyRecon::Update() {
         }
     }
 
-    const bool client = g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    const bool client = g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
     for (int32_t code = 0; code < kTypeCodes; ++code)
         ComputeDetection(enemy[code], client);
     for (int32_t code = 0; code < kTypeCodes; ++code)
@@ -523,9 +524,9 @@ void DeleteAllPartyRecon() {
 void InvalidatePartyRecon(int32_t party) {
     if (!IsValidParty(party)) return;
     if (PartyRecon* record = g_records[static_cast<size_t>(party)].get()) record->scriptDirty = true;
-    if (!g_Game) return;
-    const PlayerRecord* local = g_Game->LocalPlayerRecord();
-    if (local && local->party == party) g_Game->partyListsValid = false;
+    if (!g_World) return;
+    const PlayerRecord* local = g_World->LocalPlayerRecord();
+    if (local && local->party == party) g_World->partyListsValid = false;
 }
 
 void TickRecon(float dt) {

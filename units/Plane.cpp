@@ -1,6 +1,6 @@
 #include "units/Plane.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
@@ -54,7 +54,7 @@ uint8_t NextSequenceNumber() {
 }
 
 int32_t SessionMode() {
-    return g_Game ? g_Game->session.Mode() : 0;
+    return g_World ? g_World->session.Mode() : 0;
 }
 
 } // namespace

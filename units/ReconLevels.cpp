@@ -1,6 +1,6 @@
 #include "units/ReconLevels.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "net/NetEntity.h"
 #include "units/ReconData.h"
 #include "world/entity/Entity.h"
@@ -25,7 +25,7 @@ int32_t GetPartyRelation(int32_t a, int32_t b) {
 }
 
 int32_t GetLocalPartyRelation(int32_t party) {
-    const PlayerRecord* local = g_Game ? g_Game->LocalPlayerRecord() : nullptr;
+    const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
     return GetPartyRelation(local ? local->party : 0, party);
 }
 

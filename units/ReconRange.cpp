@@ -1,6 +1,6 @@
 #include "units/ReconRange.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Scalar.h"
 #include "environment/Environment.h"
 #include "world/PowerupManager.h"
@@ -86,7 +86,7 @@ const ReconClass* ReconClassOf(SEntity* unit) {
 cReconFactors GameFactors(const SEntity* observer) {
     cReconFactors factors;
     factors.powerup = MPowerupManager::GetMultiplierChecked(kReconPowerupKind, observer);
-    if (const MEnvironment* environment = g_Game ? g_Game->Environment() : nullptr) {
+    if (const MEnvironment* environment = g_World ? g_World->Environment() : nullptr) {
         factors.recon = environment->simplifiedReconMultiplier;
         factors.sonar = environment->simplifiedSonarMultiplier;
     }

@@ -1,6 +1,6 @@
 #include "units/RepairZone.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "script/proptree/PropTree.h"
 #include "units/ReconLevels.h"
 #include "units/paths/PathBase.h"
@@ -105,7 +105,7 @@ void RepairZoneHolder::Init(SEntity* unit, const CPropTree& properties) {
     area.reset();
     if (name.Length() == 0) return;
     const WorldOperator* world = unit && unit->world ? unit->world : nullptr;
-    if (!world && g_Game) world = g_Game->worldObjects.get();
+    if (!world && g_World) world = g_World->worldObjects.get();
     Create(unit, FindEntityInLists(world, name.CStr()));
 }
 

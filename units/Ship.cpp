@@ -1,7 +1,7 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
@@ -26,11 +26,11 @@
 namespace {
 
 bool IsClient() {
-    return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
 }
 
 float WaterHeightAt(float x, float z) {
-    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
     return water ? water->GetWaterHeight(x, z) : 0.0f;
 }
 
@@ -110,7 +110,7 @@ void MShip::Activate() {
     torpedoStock = -1;
     shipYardLaunch = 0;
     repairPreferences = {RepairTeamCount(), 0, 0, 0, 0, 0};
-    if (!hull) CreateHull(g_Game ? g_Game->physicsScene : nullptr);
+    if (!hull) CreateHull(g_World ? g_World->physicsScene : nullptr);
     if (cls) damageSmoke.Init(this, cls->damageSmokeMaxNumber, cls->damageSmokeEffects);
     thrustMod = 1.0f;
     turnEfficiency = 1.0f;
@@ -122,12 +122,12 @@ void MShip::Activate() {
         source && !IsSessionClient() &&
         (source->Kind() == SEntityPropertySource::kKindTree || source->Kind() == SEntityPropertySource::kKindSaved))
         CreateBots();
-    if (g_Game && g_Game->waterEnvironment) FindPropellerNodes();
+    if (g_World && g_World->waterEnvironment) FindPropellerNodes();
     CreateSounds();
     waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");
     StoreTransform();
-    if (CheckStateFlags() && HasDeckTraffic() && g_Game && g_Game->managers.traffic)
-        g_Game->managers.traffic->RegisterShip(this);
+    if (CheckStateFlags() && HasDeckTraffic() && g_World && g_World->traffic)
+        g_World->traffic->RegisterShip(this);
     CreateWakeEffects();
 }
 

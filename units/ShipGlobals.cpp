@@ -1,6 +1,6 @@
 #include "units/ShipGlobals.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/RefCounted.h"
@@ -657,7 +657,7 @@ float MShipGlobals::GetTorpedoDelay(const SEntity* unit) const {
 }
 
 const std::array<int32_t, MShipGlobals::kAvoidZoneDepthCount>& MShipGlobals::GetAvoidZoneDepths() const {
-    const bool multi = g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone;
+    const bool multi = g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
     return avoidZoneDepths[multi ? 1 : 0];
 }
 

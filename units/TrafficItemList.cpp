@@ -1,6 +1,6 @@
 #include "units/TrafficItemList.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/text/LexerBase.h"
 #include "script/proptree/PropTree.h"
@@ -27,8 +27,8 @@ TrafficItemList* GetTrafficItemList() {
 }
 
 PathBase* GetPathByEntityName(const char* name) {
-    if (!name || !name[0] || !g_Game || !g_Game->worldObjects) return nullptr;
-    return GetEntityPath(FindEntityInLists(g_Game->worldObjects.get(), name));
+    if (!name || !name[0] || !g_World || !g_World->worldObjects) return nullptr;
+    return GetEntityPath(FindEntityInLists(g_World->worldObjects.get(), name));
 }
 
 bool TrafficItemList::Fail(cLexerBase& lexer, const char* what) {

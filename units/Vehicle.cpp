@@ -3,7 +3,7 @@
 #include "units/GameUnit.h"
 
 #include "render/FocusNode.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/PlayerUnit.h"
 #include "world/update/WorldClock.h"
@@ -47,7 +47,7 @@ constexpr int32_t kTypeAirfield = 69;
 constexpr int32_t kTypeShipyard = 70;
 
 bool IsSinglePlay() {
-    return !g_Game || g_Game->session.Mode() == MMultiPlayer::kModeNone;
+    return !g_World || g_World->session.Mode() == MMultiPlayer::kModeNone;
 }
 
 bool IsInferiorFailureName(const char* name) {
@@ -143,8 +143,8 @@ void MVehicle::InitModel() {
         c3dNode* under = parent ? parent->GetSceneNode() : nullptr;
         if (under && under != modelRoot)
             modelRoot->SetParent(under);
-        else if (g_Game && g_Game->scene)
-            modelRoot->SetScene(g_Game->scene.Get());
+        else if (g_World && g_World->scene)
+            modelRoot->SetScene(g_World->scene.Get());
     }
     if (modelRoot && ownsModelTree && modelRoot->GetParent())
         ApplyTransformToModel();
@@ -317,7 +317,7 @@ void MVehicle::UpdateDamageLevels(float dt) {
 void MVehicle::OnRemoved() {
     playerControl = false;
     MFragile::OnRemoved();
-    const bool inPlay = g_Game && g_Game->State() == GGame::kStateInGame;
+    const bool inPlay = GetGameFlow() && GetGameFlow()->State() == cGameFlow::kStateInGame;
     if (inPlay && VehicleWorldTime() > 1.0f && killReason == KillReason::kHarm) {
         for (SEntity* child = firstChild; child; child = child->nextSibling)
             if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetContinuousFire(false);

@@ -1,6 +1,6 @@
 #include "world/Globals.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -45,8 +45,8 @@ MGlobals* GetGlobals() {
 }
 
 int32_t GetDifficultyIndex() {
-    if (!g_Game) return 0;
-    return g_Game->session.Mode() != MMultiPlayer::kModeNone ? 2 : g_Game->Profile().difficulty;
+    if (!g_World || !g_World->flow) return 0;
+    return g_World->session.Mode() != MMultiPlayer::kModeNone ? 2 : GetGameFlow()->Difficulty();
 }
 
 float MGlobals::ForDifficulty(const std::vector<float>& table, int32_t level) {

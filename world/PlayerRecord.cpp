@@ -1,11 +1,11 @@
 #include "world/PlayerRecord.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 
 namespace {
 
 float GameTime() {
-    return g_Game ? g_Game->gameTime : 0.0f;
+    return g_World ? g_World->gameTime : 0.0f;
 }
 
 } // namespace

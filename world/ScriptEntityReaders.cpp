@@ -1,6 +1,6 @@
 #include "world/ScriptEntityReaders.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/text/TextHelpers.h"
 #include "script/ScriptArgReaders.h"
 #include "script/ScriptValue.h"
@@ -35,7 +35,7 @@ void GetScriptTarget(OrderTarget& target, const cScriptValue& value) {
 
 SEntity* FindEntityByName(const cString& name) {
     static const int32_t kSearchedTypes[] = {0, 9, 18, 19, 20, 21, 22, 59, 62, 63, 64, 65, 68, 71};
-    const WorldOperator* world = g_Game ? g_Game->worldObjects.get() : nullptr;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return nullptr;
     for (int32_t code : kSearchedTypes) {
         for (SEntity* entity : world->TypeList(code)) {

@@ -44,13 +44,13 @@ public:
         game.ScriptHost()->Start();
         lua = game.ScriptHost()->State()->Get();
         game.Context().SetState(lua);
-        game.worldObjects = std::make_unique<WorldOperator>();
+        game.world.worldObjects = std::make_unique<WorldOperator>();
         luaL_dostring(lua, "thisTable = thisTable or {}");
         lua_register(lua, "HandGetPosition", HandGetPosition);
         auto* entity = new SGameEntity(true, 0);
         cMatrix4 local;
         local.SetTranslation({1, 2, 3});
-        entity->AddToScene(nullptr, game.worldObjects.get(), local);
+        entity->AddToScene(nullptr, game.world.worldObjects.get(), local);
         SEntity::InitOne(entity, false);
         const std::string chunk = std::string("local e = thisTable['") + entity->Key().CStr() +
                                   "'] local f = " + function + " return function() for i = 1, " +
@@ -58,7 +58,7 @@ public:
         luaL_dostring(lua, chunk.c_str());
         loop = luaL_ref(lua, LUA_REGISTRYINDEX);
     }
-    ~cBenchGame() { game.worldObjects.reset(); }
+    ~cBenchGame() { game.world.worldObjects.reset(); }
 
     void RunChunk() {
         lua_rawgeti(lua, LUA_REGISTRYINDEX, loop);

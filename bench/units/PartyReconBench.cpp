@@ -53,7 +53,7 @@ public:
                       "ReconClass = {[5] = {Details = {ObserverSurface = {SubjectSurface = {"
                       "{Dist = 1500, Gain = 0.1, RawType = 0}, {Dist = 4000, Gain = 0.05, MaxLevel = 0.25, RawType = 1}"
                       "}}}}}");
-        game.worldObjects = std::make_unique<WorldOperator>();
+        game.world.worldObjects = std::make_unique<WorldOperator>();
         eyes.Attach(new MVehicleClass(1, "units.destroyer"));
         eyes->reconClass = GetReconClass(5);
         eyes->reconModifierSquared = 1.0f;
@@ -66,10 +66,10 @@ public:
             seed = seed * 1664525u + 1013904223u;
             const float z = static_cast<float>(seed >> 8) / 16777216.0f * 20000.0f - 10000.0f;
             place.SetTranslation({x, 0.0f, z});
-            unit->Insert(nullptr, game.worldObjects.get(), place);
+            unit->Insert(nullptr, game.world.worldObjects.get(), place);
             unit->active = true;
             unit->SetVehicleClass(eyes.Get());
-            game.worldObjects->JoinTypeList(7, unit);
+            game.world.worldObjects->JoinTypeList(7, unit);
             units.push_back(unit);
         }
         for (int32_t party = 0; party < 3; ++party)
@@ -77,7 +77,7 @@ public:
     }
     ~cReconWorld() {
         DeleteAllPartyRecon();
-        game.worldObjects.reset();
+        game.world.worldObjects.reset();
     }
 
     void UpdateAll() {

@@ -1,6 +1,6 @@
 #include "environment/effects/ThunderstormElement.h"
 
-#include "app/Game.h"
+#include "environment/EnvironmentHost.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "environment/sky/LightningBolts.h"
@@ -65,7 +65,8 @@ cThunderstormPart::~cThunderstormPart() {
 }
 
 void cThunderstormPart::Update(float frameTime, cCamera* camera) {
-    Update(frameTime, camera, g_Game ? g_Game->thunderEffect.Get() : nullptr);
+    cEnvironmentHost* host = cEnvironmentHost::Current();
+    Update(frameTime, camera, host ? host->ThunderEffect() : nullptr);
 }
 
 void cThunderstormPart::Update(float frameTime, cCamera* camera, cEffectDef* thunder) {

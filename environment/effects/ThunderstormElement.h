@@ -47,7 +47,7 @@ public:
     ~cThunderstormPart() override;
 
     // The sky lightning and the bolts step with the active camera; a new strike starts the
-    // game's thunder effect (GGame::thunderEffect), when there is one.
+    // game's thunder effect (cEnvironmentHost::ThunderEffect), when there is one.
     void Update(float frameTime, cCamera* camera) override;
     // The same with the thunder given: a new strike starts it (when there is one) at the strike
     // point, to end by itself.

@@ -1,6 +1,6 @@
 #include "gui/text/LocText.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "files/FileSystem.h"
 #include "gui/core/GuiManager.h"
 #include "script/ScriptContext.h"

@@ -1,7 +1,7 @@
 #include "net/messages/MultiMsg.h"
 
-#include "app/Game.h"
+#include "net/SessionOwner.h"
 
-MMultiMsg::MMultiMsg(uint8_t type) : type(type), player(g_Game ? g_Game->LocalPlayerRecord() : nullptr) {}
+MMultiMsg::MMultiMsg(uint8_t type) : type(type), player(cSessionOwner::Current() ? cSessionOwner::Current()->LocalPlayerRecord() : nullptr) {}
 
 MULTIMSG_DEFINE_IO(MMultiMsg)

@@ -1,6 +1,6 @@
 #include "screens/views/LogoPlayer.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "screens/Fmv.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -40,8 +40,8 @@ void GVLogoPlayer::Update(float time) {
     }
     if (g_MovieScreen) g_MovieScreen->Hide();
     finished = true;
-    if (!g_Game) return;
-    g_Game->OnInitOnce(true);
-    g_Game->OnInitTitle();
+    if (!GetGameFlow()) return;
+    GetGameFlow()->OnInitOnce(true);
+    GetGameFlow()->OnInitTitle();
     RunIngamePrecache();
 }

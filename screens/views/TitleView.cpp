@@ -1,9 +1,10 @@
 #include "screens/views/TitleView.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "media/InputDeviceManager.h"
 
 std::unique_ptr<GVTitle> g_TitleView;
+bool g_SkipTitle = false;
 
 namespace {
 
@@ -23,9 +24,9 @@ void GVTitle::Update(float time) {
     // A key still held from before the title counts only once it is pressed again.
     const bool newPress = pressed && !pressedBefore;
     pressedBefore = pressed;
-    if (requested || !g_Game) return;
+    if (requested || !GetGameFlow()) return;
     if (g_SkipTitle || newPress) {
-        g_Game->RequestState(GGame::kStateLoadFrontEnd);
+        GetGameFlow()->RequestState(cGameFlow::kStateLoadFrontEnd);
         requested = true;
     }
 }

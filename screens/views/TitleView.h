@@ -21,3 +21,5 @@ private:
 };
 
 extern std::unique_ptr<GVTitle> g_TitleView;
+// The title is passed over: the front end loads at once (the switch "skipTitle").
+extern bool g_SkipTitle;

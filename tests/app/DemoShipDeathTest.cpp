@@ -93,7 +93,7 @@ TEST_F(DemoShipDeathTest, TheEscortAtZeroHitPointsSinksWholeOrInTwoHalvesAndEver
                 if (pieces[i]->GetBody())
                     lowestPiece[i] = std::min(lowestPiece[i], pieces[i]->GetBody()->GetTransform().translation.y);
         }
-        if (g_Game->timedEntities) mostDebris = std::max(mostDebris, g_Game->timedEntities->Pieces().size());
+        if (g_World->timedEntities) mostDebris = std::max(mostDebris, g_World->timedEntities->Pieces().size());
         gone = !shipThere && pieces.empty();
     }
     ASSERT_TRUE(gone) << "the ship or a half of it is still afloat after 15 minutes";

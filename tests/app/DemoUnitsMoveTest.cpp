@@ -49,7 +49,7 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     // The escort is drawn: its model's node tree stands in the game's scene.
     c3dNode* model = escort->GetSceneNode();
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->GetScene(), g_Game->scene.Get());
+    EXPECT_EQ(model->GetScene(), g_World->scene.Get());
 
     // The script's order reaches the queue when its message is handled.
     bool onPath = false;

@@ -26,10 +26,10 @@ protected:
     // A session (host or client) whose scene has been selected, so that the scene's player
     // entries exist.
     WorldParams& EnterSessionWithScene(int32_t mode) {
-        game->session.SetMode(mode);
+        game->world.session.SetMode(mode);
         game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
         game->SelectMissionScene(0);
-        return *game->currentScene;
+        return *game->world.currentScene;
     }
 
     PlayerRecord* Add(const char* name) {
@@ -70,7 +70,7 @@ TEST(GameModesTest, NamesOfEveryModeNumber) {
 
 TEST_F(GameSlotsTest, EffectiveModeHidesAnUnforcedModeOutsideASession) {
     // A fresh game stores 4 and reads as single play.
-    EXPECT_EQ(game->gameMode, 4);
+    EXPECT_EQ(game->world.gameMode, 4);
     EXPECT_EQ(game->GetGameMode(), 8);
 
     struct sCase {
@@ -88,22 +88,22 @@ TEST_F(GameSlotsTest, EffectiveModeHidesAnUnforcedModeOutsideASession) {
     for (const sCase& c : cases) {
         game = std::make_unique<GGame>(cString());
         game->SetGameMode(c.mode, c.forced);
-        EXPECT_EQ(game->requestedGameMode, c.mode);
+        EXPECT_EQ(game->world.requestedGameMode, c.mode);
         // Hosting re-applies the host copy without force.
-        game->session.SetMode(c.session);
+        game->world.session.SetMode(c.session);
         EXPECT_EQ(game->GetGameMode(), c.effective) << c.mode << " " << c.session;
         EXPECT_STREQ(game->GetGameModeName(), GameModeName(c.effective));
     }
 
     // Leaving the session keeps the stored mode but hides it again.
-    game->session.SetMode(MMultiPlayer::kModeNone);
-    EXPECT_EQ(game->gameMode, 9);
+    game->world.session.SetMode(MMultiPlayer::kModeNone);
+    EXPECT_EQ(game->world.gameMode, 9);
     game->SetGameMode(5, false);
     EXPECT_EQ(game->GetGameMode(), 8);
     // A number outside the modes is refused.
     game->SetGameMode(12, true);
-    EXPECT_EQ(game->gameMode, 5);
-    EXPECT_FALSE(game->gameModeFlag);
+    EXPECT_EQ(game->world.gameMode, 5);
+    EXPECT_FALSE(game->world.gameModeFlag);
 }
 
 TEST_F(GameSlotsTest, ModeAssignsThePartiesOfAllThreePlacesOfEachSlot) {
@@ -124,7 +124,7 @@ TEST_F(GameSlotsTest, ModeAssignsThePartiesOfAllThreePlacesOfEachSlot) {
         scene.competitiveModeParty = c.competitiveParty;
         for (auto& entry : scene.players)
             entry.party = 5;
-        for (PlayerRecord& own : game->ownPlayers)
+        for (PlayerRecord& own : game->world.ownPlayers)
             own.party = 5;
         // Slot 6 is played by a session player, whose record takes the party too.
         PlayerRecord* human = Add("human");
@@ -134,44 +134,44 @@ TEST_F(GameSlotsTest, ModeAssignsThePartiesOfAllThreePlacesOfEachSlot) {
         game->SetGameMode(c.mode, false);
         for (size_t i = 0; i < 8; ++i) {
             EXPECT_EQ(scene.players[i].party, c.parties[i]) << c.mode << " slot " << i;
-            EXPECT_EQ(game->players[i]->party, c.parties[i]) << c.mode << " slot " << i;
-            EXPECT_EQ(game->ownPlayers[i].party, c.parties[i]) << c.mode << " slot " << i;
+            EXPECT_EQ(game->world.players[i]->party, c.parties[i]) << c.mode << " slot " << i;
+            EXPECT_EQ(game->world.ownPlayers[i].party, c.parties[i]) << c.mode << " slot " << i;
         }
     }
 }
 
 TEST_F(GameSlotsTest, ModeWithoutSceneOrSessionLeavesThePartiesAlone) {
     // In a session before any scene has been read.
-    game->session.SetMode(MMultiPlayer::kModeHost);
-    ASSERT_EQ(game->currentScene, nullptr);
-    game->ownPlayers[5].party = 7;
+    game->world.session.SetMode(MMultiPlayer::kModeHost);
+    ASSERT_EQ(game->world.currentScene, nullptr);
+    game->world.ownPlayers[5].party = 7;
     game->SetGameMode(5, true);
-    EXPECT_EQ(game->gameMode, 5);
-    EXPECT_TRUE(game->gameModeFlag);
-    EXPECT_EQ(game->ownPlayers[5].party, 7);
+    EXPECT_EQ(game->world.gameMode, 5);
+    EXPECT_TRUE(game->world.gameModeFlag);
+    EXPECT_EQ(game->world.ownPlayers[5].party, 7);
 
     // With a scene but no session.
-    game->session.SetMode(MMultiPlayer::kModeNone);
+    game->world.session.SetMode(MMultiPlayer::kModeNone);
     game->AddMissionScene(cString("a.scn"), false, cString());
     // The selection fills the own records from the scene's player entries.
     game->SelectMissionScene(0);
-    game->ownPlayers[5].party = 7;
+    game->world.ownPlayers[5].party = 7;
     game->SetGameMode(5, false);
-    EXPECT_EQ(game->ownPlayers[5].party, 7);
+    EXPECT_EQ(game->world.ownPlayers[5].party, 7);
 }
 
 TEST_F(GameSlotsTest, ResetFillsTheOwnRecordsFromTheScene) {
     // Without a scene every slot is a computer player of party and race 0.
-    game->localPlayer = 3;
+    game->world.localPlayer = 3;
     game->ResetPlayerSlots();
     for (size_t i = 0; i < 8; ++i) {
-        const PlayerRecord& own = game->ownPlayers[i];
+        const PlayerRecord& own = game->world.ownPlayers[i];
         EXPECT_TRUE(own.IsActiveComputer());
         EXPECT_EQ(own.party, 0);
         EXPECT_EQ(own.boundSlot, static_cast<int32_t>(i));
-        EXPECT_EQ(game->players[i], &own);
+        EXPECT_EQ(game->world.players[i], &own);
     }
-    EXPECT_EQ(game->localPlayer, -1);
+    EXPECT_EQ(game->world.localPlayer, -1);
     EXPECT_EQ(game->LocalPlayerRecord(), nullptr);
 
     struct sCase {
@@ -183,34 +183,34 @@ TEST_F(GameSlotsTest, ResetFillsTheOwnRecordsFromTheScene) {
         game = std::make_unique<GGame>(cString());
         game->AddMissionScene(cString("a.scn"), false, cString());
         game->SelectMissionScene(0);
-        WorldParams& scene = *game->currentScene;
+        WorldParams& scene = *game->world.currentScene;
         scene.maxPlayerNum = c.maxPlayers;
         for (size_t i = 0; i < 8; ++i)
             scene.players[i] = {static_cast<int32_t>(i % 2), static_cast<int32_t>(10 + i)};
         PlayerRecord* joined = Add("joined");
         game->BindSessionPlayer(joined, 2);
-        game->localSessionPlayer = 0;
+        game->world.localSessionPlayer = 0;
 
         game->ResetPlayerSlots();
         for (size_t i = 0; i < 8; ++i) {
-            const PlayerRecord& own = game->ownPlayers[i];
+            const PlayerRecord& own = game->world.ownPlayers[i];
             const bool used = static_cast<int32_t>(i) < c.usedSlots;
             EXPECT_EQ(own.used, used) << c.maxPlayers << " slot " << i;
-            EXPECT_EQ(game->players[i], &own);
+            EXPECT_EQ(game->world.players[i], &own);
             if (used) {
                 EXPECT_TRUE(own.IsActiveComputer());
                 EXPECT_EQ(own.party, static_cast<int32_t>(i % 2));
                 EXPECT_EQ(own.race, static_cast<int32_t>(10 + i));
                 EXPECT_EQ(own.count, -3);
             }
-            const PlayerRecord& record = game->sessionPlayers[i];
+            const PlayerRecord& record = game->world.sessionPlayers[i];
             EXPECT_FALSE(record.used);
             EXPECT_EQ(record.boundSlot, -1);
             EXPECT_EQ(record.slotKind, 3);
             EXPECT_EQ(record.slotIndex, static_cast<int32_t>(i));
         }
-        EXPECT_EQ(game->localSessionPlayer, -1);
-        EXPECT_EQ(game->localPlayer, -1);
+        EXPECT_EQ(game->world.localSessionPlayer, -1);
+        EXPECT_EQ(game->world.localPlayer, -1);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(GameSlotsTest, SessionRecordsAreTakenInOrderUntilAllAreUsed) {
     online.identity[3] = 44;
     PlayerRecord* first = game->AddSessionPlayer(true, &online, cString("a-name-far-longer-than-thirty-one-characters"),
                                                  cString("second-name"), 0x1234, 0x5678, true, false, 9);
-    ASSERT_EQ(first, &game->sessionPlayers[0]);
+    ASSERT_EQ(first, &game->world.sessionPlayers[0]);
     EXPECT_TRUE(first->entryFlag);
     EXPECT_EQ(std::string(first->name), "a-name-far-longer-than-thirty-o");
     EXPECT_EQ(std::string(first->secondName), "second-");
@@ -245,8 +245,8 @@ TEST_F(GameSlotsTest, SessionRecordsAreTakenInOrderUntilAllAreUsed) {
 
     const uint32_t identity[4] = {1, 2, 3, 4};
     game->SetSessionPlayer(3, cString("set"), cString("s"), 7, 8, false, true, 5, identity);
-    EXPECT_EQ(std::string(game->sessionPlayers[3].name), "set");
-    EXPECT_EQ(game->sessionPlayers[3].identity[2], 3u);
+    EXPECT_EQ(std::string(game->world.sessionPlayers[3].name), "set");
+    EXPECT_EQ(game->world.sessionPlayers[3].identity[2], 3u);
     EXPECT_EQ(manager->PlayerListChanges(), 9);
     // An index from outside the records is ignored.
     game->SetSessionPlayer(8, cString("bad"), cString(), 0, 0, false, false, 0, identity);
@@ -256,18 +256,18 @@ TEST_F(GameSlotsTest, SessionRecordsAreTakenInOrderUntilAllAreUsed) {
 
 TEST_F(GameSlotsTest, BindingShowsTheSessionRecordInTheSlotUntilUnbound) {
     game->ResetPlayerSlots();
-    game->ownPlayers[5].party = 1;
-    game->ownPlayers[5].race = 3;
+    game->world.ownPlayers[5].party = 1;
+    game->world.ownPlayers[5].race = 3;
     PlayerRecord* human = Add("Captain");
     game->BindSessionPlayer(human, 5);
-    EXPECT_EQ(game->players[5], human);
+    EXPECT_EQ(game->world.players[5], human);
     EXPECT_EQ(human->boundSlot, 5);
     EXPECT_EQ(human->party, 1);
     EXPECT_EQ(human->race, 3);
     EXPECT_EQ(game->FindPlayerByName("Captain"), human);
 
     game->UnbindSessionPlayer(5);
-    EXPECT_EQ(game->players[5], &game->ownPlayers[5]);
+    EXPECT_EQ(game->world.players[5], &game->world.ownPlayers[5]);
     EXPECT_EQ(human->boundSlot, -1);
     EXPECT_EQ(human->party, 1);
     // Only the active records are searched.
@@ -284,12 +284,12 @@ TEST_F(GameSlotsTest, FindPlayerByNameMatchesExactlyAndFirstSlotFirst) {
     game->ResetPlayerSlots();
     game->BindSessionPlayer(Add("Kestrel"), 2);
     game->BindSessionPlayer(Add("Kestrel"), 6);
-    EXPECT_EQ(game->FindPlayerByName("Kestrel"), game->players[2]);
+    EXPECT_EQ(game->FindPlayerByName("Kestrel"), game->world.players[2]);
     EXPECT_EQ(game->FindPlayerByName("kestrel"), nullptr);
     EXPECT_EQ(game->FindPlayerByName("Kestrel2"), nullptr);
     EXPECT_EQ(game->FindPlayerByName(nullptr), nullptr);
     // The computer slots have empty names.
-    EXPECT_EQ(game->FindPlayerByName(""), game->players[0]);
+    EXPECT_EQ(game->FindPlayerByName(""), game->world.players[0]);
 }
 
 TEST_F(GameSlotsTest, CountingParticipantsByParty) {
@@ -323,7 +323,7 @@ TEST_F(GameSlotsTest, CountingParticipantsByParty) {
     };
     for (const sCase& c : cases) {
         for (size_t i = 0; i < 8; ++i) {
-            PlayerRecord& own = game->ownPlayers[i];
+            PlayerRecord& own = game->world.ownPlayers[i];
             own.used = c.slots[i].used;
             own.computer = c.slots[i].computer;
             own.computerOn = c.slots[i].computerOn;
@@ -358,14 +358,14 @@ TEST_F(GameSlotsTest, QuittingEndsTheSessionForAHostOrAClientLeavingItsPartyShor
     for (const sCase& c : cases) {
         g_InGameView.reset();
         game = std::make_unique<GGame>(cString());
-        game->session.SetMode(c.session);
-        for (PlayerRecord& own : game->ownPlayers)
+        game->world.session.SetMode(c.session);
+        for (PlayerRecord& own : game->world.ownPlayers)
             own.used = false;
         PlayerRecord* local = Add("me");
         game->BindSessionPlayer(local, 0);
         // The own record of slot 1 is a computer player on the local party.
         for (int32_t i = 0; i < c.partners; ++i) {
-            PlayerRecord& partner = game->ownPlayers[static_cast<size_t>(1 + i)];
+            PlayerRecord& partner = game->world.ownPlayers[static_cast<size_t>(1 + i)];
             partner.used = partner.computer = partner.computerOn = true;
             partner.party = 0;
         }
@@ -394,13 +394,13 @@ TEST_F(GameSlotsTest, SlotKindsFollowTheStoredMode) {
     for (const sCase& c : cases) {
         // Outside a session the effective mode is 8, but the lobby's stored mode decides.
         game->SetGameMode(c.storedMode, false);
-        for (PlayerRecord& own : game->ownPlayers)
+        for (PlayerRecord& own : game->world.ownPlayers)
             own.slotKind = c.before;
-        game->sessionPlayers[0].slotKind = c.before;
+        game->world.sessionPlayers[0].slotKind = c.before;
         game->UpdateSlotTypesForMode();
-        for (const PlayerRecord& own : game->ownPlayers)
+        for (const PlayerRecord& own : game->world.ownPlayers)
             EXPECT_EQ(own.slotKind, c.after) << c.storedMode << " " << c.before;
-        EXPECT_EQ(game->sessionPlayers[0].slotKind, c.before);
+        EXPECT_EQ(game->world.sessionPlayers[0].slotKind, c.before);
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(GameSlotsTest, LocalSlotOutsideTheRecordsIndexesNothing) {
     }
     game->SetLocalPlayerSlot(7);
     EXPECT_TRUE(game->HasLocalPlayerSlot());
-    EXPECT_EQ(game->LocalPlayerRecord(), game->players[7]);
+    EXPECT_EQ(game->LocalPlayerRecord(), game->world.players[7]);
 }
 
 TEST_F(GameSlotsTest, MultiplayerPrivilegeNeedsAnOnlineSignInAndTheRight) {

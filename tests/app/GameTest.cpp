@@ -369,7 +369,7 @@ TEST_F(GameTest, ASceneOnTheCommandLineLoadsOnce) {
     // The list holds the scene twice and request 14 selected the second entry.
     ASSERT_EQ(g_Game->Scenes().size(), 2u);
     EXPECT_EQ(g_Game->sceneIndex, 1);
-    EXPECT_STREQ(g_Game->currentScene->path.CStr(), "universe/scenes/mission.scn");
+    EXPECT_STREQ(g_World->currentScene->path.CStr(), "universe/scenes/mission.scn");
     EXPECT_STREQ(g_Game->missionKey.CStr(), "command_line_mission");
 }
 
@@ -384,8 +384,8 @@ TEST_F(GameTest, CommandLineTokens) {
     EXPECT_EQ(table->Forward(7), 7);
     EXPECT_EQ(table->Reverse(3), 3);
     EXPECT_EQ(g_Game->Profile().difficulty, 2);
-    EXPECT_EQ(g_Game->gameMode, 6);
-    EXPECT_TRUE(g_Game->gameModeFlag);
+    EXPECT_EQ(g_World->gameMode, 6);
+    EXPECT_TRUE(g_World->gameModeFlag);
     EXPECT_EQ(g_Game->GetGameMode(), 6);
     EXPECT_STREQ(g_Game->subSceneName.CStr(), "north");
     EXPECT_EQ(g_Game->CommandLine().Length(), 0);
@@ -417,7 +417,7 @@ TEST_F(GameTest, HeldActionsRepeatAfterFourTenthsThenEveryTenth) {
     std::vector<float> times;
     for (int i = 0; i < 30; ++i) {
         Frame();
-        if (g_Game->IsActionTriggered(action)) times.push_back(g_Game->gameTime);
+        if (g_Game->IsActionTriggered(action)) times.push_back(g_World->gameTime);
     }
     // Game time grows by 0.05 s a frame: a repeat falls on the first frame past its time.
     ASSERT_GE(times.size(), 4u);
@@ -498,12 +498,12 @@ TEST_F(GameTest, TheFrameIsTimedAndTheTimingDisplayLogsTheCounters) {
 TEST_F(GameTest, FrameTimesThatAreNoTimeCountAsZeroAndAreReportedOnce) {
     StartAtFrontEnd();
     cDebugLogCapture log;
-    const float before = g_Game->gameTime;
+    const float before = g_World->gameTime;
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f}) {
         g_Game->OnMove(bad);
         EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
         EXPECT_EQ(g_Game->frameTime, 0.0f);
-        EXPECT_EQ(g_Game->gameTime, before);
+        EXPECT_EQ(g_World->gameTime, before);
     }
     int reports = 0;
     for (const std::string& line : log.Lines())
@@ -515,9 +515,9 @@ TEST_F(GameTest, FrameTimesThatAreNoTimeCountAsZeroAndAreReportedOnce) {
 
 TEST_F(GameTest, ASessionWithoutALocalSlotNeverReadsAPlayerRecord) {
     StartInGame();
-    g_Game->session.SetMode(MMultiPlayer::kModeHost);
-    g_Game->session.skirmish = true;
-    g_Game->localPlayer = -1;
+    g_World->session.SetMode(MMultiPlayer::kModeHost);
+    g_World->session.skirmish = true;
+    g_World->localPlayer = -1;
     EXPECT_EQ(g_Game->LocalPlayerRecord(), nullptr);
     input.HoldAction(1, true);
     Frame();
@@ -545,15 +545,15 @@ TEST_F(GameTest, TheLogoPlayerPlaysItsMoviesInTurnBeforeTheTitle) {
 
 TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {
     StartInGame();
-    g_Game->session.SetMode(MMultiPlayer::kModeHost);
-    g_Game->session.SetMode(MMultiPlayer::kModeNone);
-    EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeHost);
-    EXPECT_TRUE(g_Game->session.deferredLeave);
+    g_World->session.SetMode(MMultiPlayer::kModeHost);
+    g_World->session.SetMode(MMultiPlayer::kModeNone);
+    EXPECT_EQ(g_World->session.Mode(), MMultiPlayer::kModeHost);
+    EXPECT_TRUE(g_World->session.deferredLeave);
     g_Game->EndScene(true);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
-    EXPECT_EQ(g_Game->session.Mode(), MMultiPlayer::kModeNone);
-    EXPECT_FALSE(g_Game->session.deferredLeave);
+    EXPECT_EQ(g_World->session.Mode(), MMultiPlayer::kModeNone);
+    EXPECT_FALSE(g_World->session.deferredLeave);
     // The player left: the main menu is not told that a mission ended, nor is the online session
     // manager.
     EXPECT_EQ(g_ReturnToMainMenu, 0);
@@ -671,7 +671,7 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     t = 0.2f;
     game.UpdateGameTime(t);
     EXPECT_FLOAT_EQ(game.gameFrameTime, 0.5f);
-    EXPECT_FLOAT_EQ(game.gameTime, 0.1f);
+    EXPECT_FLOAT_EQ(game.world.gameTime, 0.1f);
     input.HoldAction(9, false);
     input.HoldAction(12, true);
     GetInputManager()->Update(0.0f);
@@ -680,8 +680,8 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     EXPECT_FLOAT_EQ(game.gameFrameTime, 0.006f);
 
     // A client before the first world step: capped at 0.25 s, then scaled.
-    game.session.SetMode(MMultiPlayer::kModeClient);
-    game.session.timeScale = 2.0f;
+    game.world.session.SetMode(MMultiPlayer::kModeClient);
+    game.world.session.timeScale = 2.0f;
     t = 1.0f;
     game.UpdateGameTime(t);
     EXPECT_EQ(game.gameFrameTime, 0.5f);
@@ -692,7 +692,7 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     EXPECT_FLOAT_EQ(game.gameFrameTime, 0.2f);
 
     // A host whose other slots are computer players is timed like single play.
-    game.session.SetMode(MMultiPlayer::kModeHost);
+    game.world.session.SetMode(MMultiPlayer::kModeHost);
     game.ResetPlayerSlots();
     game.paused = false;
     input.HoldAction(12, false);

@@ -92,7 +92,7 @@ protected:
     // The ids of the world's entities in the world's order.
     std::vector<int32_t> WorldIds() const {
         std::vector<int32_t> ids;
-        for (const SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+        for (const SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
             ids.push_back(entity->Id());
         return ids;
     }
@@ -120,15 +120,15 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(Global("luaStageInit"), "function");
     // The world: its scene and camera, the scene file's entities.
-    ASSERT_NE(g_Game->scene.Get(), nullptr);
-    EXPECT_STREQ(g_Game->scene->GetName().CStr(), "World");
-    ASSERT_NE(g_Game->camera.Get(), nullptr);
-    ASSERT_NE(g_Game->sky.Get(), nullptr);
+    ASSERT_NE(g_World->scene.Get(), nullptr);
+    EXPECT_STREQ(g_World->scene->GetName().CStr(), "World");
+    ASSERT_NE(g_World->camera.Get(), nullptr);
+    ASSERT_NE(g_World->sky.Get(), nullptr);
     // What lightning strikes start: the "Thunder" entry of the effects table.
-    ASSERT_NE(g_Game->thunderEffect.Get(), nullptr);
-    EXPECT_STREQ(g_Game->thunderEffect->Name().CStr(), "Thunder");
-    ASSERT_NE(g_Game->worldObjects, nullptr);
-    EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
+    ASSERT_NE(g_World->thunderEffect.Get(), nullptr);
+    EXPECT_STREQ(g_World->thunderEffect->Name().CStr(), "Thunder");
+    ASSERT_NE(g_World->worldObjects, nullptr);
+    EXPECT_NE(g_World->worldObjects->FirstEntity(), nullptr);
     EXPECT_TRUE(g_Game->paused);
     for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot)
         EXPECT_NE(g_Game->managers.Slot(slot), nullptr) << slot;
@@ -152,10 +152,10 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     EXPECT_EQ(g_InGameView, nullptr);
-    EXPECT_EQ(g_Game->worldObjects, nullptr);
-    EXPECT_EQ(g_Game->scene.Get(), nullptr);
-    EXPECT_EQ(g_Game->camera.Get(), nullptr);
-    EXPECT_EQ(g_Game->sky.Get(), nullptr);
+    EXPECT_EQ(g_World->worldObjects, nullptr);
+    EXPECT_EQ(g_World->scene.Get(), nullptr);
+    EXPECT_EQ(g_World->camera.Get(), nullptr);
+    EXPECT_EQ(g_World->sky.Get(), nullptr);
     for (int32_t slot = 0; slot < cSceneManagers::kSlotCount; ++slot) {
         if (slot == cSceneManagers::kMissionSaveSlot)
             EXPECT_NE(g_Game->managers.Slot(slot), nullptr);
@@ -194,7 +194,7 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     g_Game->RequestState(GGame::kStateLoadScene);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    EXPECT_NE(g_Game->worldObjects->FirstEntity(), nullptr);
+    EXPECT_NE(g_World->worldObjects->FirstEntity(), nullptr);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;precache;init;");
     ASSERT_FALSE(blocks.begun.empty());
     EXPECT_EQ(blocks.begun.front(), "loading_screen_scene");
@@ -259,12 +259,12 @@ TEST_F(MissionLoadingTest, SelectMissionSceneClampsAndFillsThePlayers) {
         g_Game->subSceneName = cString("Storm");
         g_Game->SelectMissionScene(c.index);
         EXPECT_EQ(g_Game->sceneIndex, c.sceneIndex) << c.index;
-        EXPECT_EQ(g_Game->currentScene, g_Game->Scenes()[static_cast<size_t>(c.record)].get()) << c.index;
+        EXPECT_EQ(g_World->currentScene, g_Game->Scenes()[static_cast<size_t>(c.record)].get()) << c.index;
         EXPECT_EQ(g_Game->subSceneName.Length(), 0);
     }
     g_Game->SelectMissionScene(0);
-    EXPECT_EQ(g_Game->ownPlayers[1].party, 1);
-    EXPECT_TRUE(g_Game->ownPlayers[0].used);
+    EXPECT_EQ(g_World->ownPlayers[1].party, 1);
+    EXPECT_TRUE(g_World->ownPlayers[0].used);
 }
 
 TEST_F(MissionLoadingTest, TheSceneHasItsEnvironmentFromTheGlobalsUntilItEnds) {
@@ -288,10 +288,10 @@ TEST_F(MissionLoadingTest, LoadingResetsTheTuningAndTheIdsAndBuildsTheReconAndTe
     Start();
     g_Game->RunScriptChunk("SetDeviceReloadTimeMul(2) SetRocketAirGroundTypeDifferent(false) "
                            "NavigatorLandAttackerStop(true) AISetSpawnSceneUnitsWeightMul(0.5)");
-    ASSERT_EQ(g_Game->reloadTimeMultiplier, 2.0f);
-    ASSERT_TRUE(g_Game->rocketTypesAnyTarget);
-    ASSERT_FALSE(g_Game->landAttackerSwitch);
-    ASSERT_EQ(g_Game->spawnSceneUnitsWeightMul, 0.5f);
+    ASSERT_EQ(g_World->reloadTimeMultiplier, 2.0f);
+    ASSERT_TRUE(g_World->rocketTypesAnyTarget);
+    ASSERT_FALSE(g_World->landAttackerSwitch);
+    ASSERT_EQ(g_World->spawnSceneUnitsWeightMul, 0.5f);
     // The scene names its text tables with blanks, an empty entry and a repeat.
     for (const auto& scene : g_Game->Scenes())
         scene->locKitPaths = cString(" texts/demo01 , ,texts/shared,TEXTS/demo01");
@@ -302,10 +302,10 @@ TEST_F(MissionLoadingTest, LoadingResetsTheTuningAndTheIdsAndBuildsTheReconAndTe
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
 
-    EXPECT_EQ(g_Game->reloadTimeMultiplier, 1.0f);
-    EXPECT_FALSE(g_Game->rocketTypesAnyTarget);
-    EXPECT_TRUE(g_Game->landAttackerSwitch);
-    EXPECT_EQ(g_Game->spawnSceneUnitsWeightMul, 1.0f);
+    EXPECT_EQ(g_World->reloadTimeMultiplier, 1.0f);
+    EXPECT_FALSE(g_World->rocketTypesAnyTarget);
+    EXPECT_TRUE(g_World->landAttackerSwitch);
+    EXPECT_EQ(g_World->spawnSceneUnitsWeightMul, 1.0f);
     // Not ready while the world and the scene file load; ready for the mission script.
     EXPECT_FALSE(blocks.ReadyAt("2_demo01SOLO"));
     EXPECT_FALSE(blocks.ReadyAt("GvSpace_Init"));
@@ -337,7 +337,7 @@ TEST_F(MissionLoadingTest, LoadingResetsTheTuningAndTheIdsAndBuildsTheReconAndTe
     g_Game->EndScene(true);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
-    EXPECT_FALSE(g_Game->rocketTypesAnyTarget);
+    EXPECT_FALSE(g_World->rocketTypesAnyTarget);
     EXPECT_EQ(local->recon, nullptr);
     EXPECT_EQ(sound->sceneFade, 1.0f);
     EXPECT_EQ(MSupportManager::Instance(), nullptr);
@@ -378,7 +378,7 @@ TEST_F(MissionLoadingTest, TheGamesExtraClassesAreLoadedWithTheScene) {
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
 
     // Ids of 0 and below are unset.
-    g_Game->extraClassIds = {0, -1, 13, 0, 0, 0, 0, 0};
+    g_World->extraClassIds = {0, -1, 13, 0, 0, 0, 0, 0};
     g_Game->RequestState(GGame::kStateLoadScene);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);

@@ -24,7 +24,7 @@ protected:
         GGame& game = script.Game();
         game.missionKey = "M03";
         game.SetMission("scenes/harbour.scn", cString());
-        game.worldObjects = std::make_unique<WorldOperator>();
+        game.world.worldObjects = std::make_unique<WorldOperator>();
         a = Add(12, 9, nullptr);
         b = Add(3, 9, a);
         Add(40, 71, nullptr); // a path: not saved
@@ -36,7 +36,7 @@ protected:
     SEntity* Add(uint16_t id, int32_t typeCode, SEntity* parent) {
         auto* entity = new SGameEntity(id < SGameEntity::kHighIdBase, id);
         entity->SetTypeCode(typeCode);
-        entity->AddToScene(parent, script.Game().worldObjects.get(), cMatrix4::Identity());
+        entity->AddToScene(parent, script.Game().world.worldObjects.get(), cMatrix4::Identity());
         return entity;
     }
 
@@ -122,7 +122,7 @@ TEST_F(MissionSaveTest, RestoreBringsBackTheMissionTablesAndPlacement) {
     missionSave.RestoreHierarchy();
     EXPECT_TRUE(missionSave.NameTable().empty());
     EXPECT_EQ(b->parent, a);
-    EXPECT_EQ(b->world, script.Game().worldObjects.get());
+    EXPECT_EQ(b->world, script.Game().world.worldObjects.get());
     EXPECT_EQ(b->localMatrix.Translation().y, 6.0f);
     missionSave.FinishRestore();
     EXPECT_EQ(GetWorldClock().worldTime, 0.0f);

@@ -163,7 +163,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
 
 TEST_F(OptionsTest, TheGameCameraTakesItsDetailFactorFromObjectDetailOrNoLod) {
     GGame game("");
-    game.camera.Attach(new cCamera(cString("Operator")));
+    game.world.camera.Attach(new cCamera(cString("Operator")));
     const struct {
         int32_t objectDetail;
         bool noLod;
@@ -174,9 +174,9 @@ TEST_F(OptionsTest, TheGameCameraTakesItsDetailFactorFromObjectDetailOrNoLod) {
         g_Options.objectDetail = c.objectDetail;
         g_Options.noLod = c.noLod;
         EXPECT_FLOAT_EQ(g_Options.CameraDetailFactor(), c.factor) << c.objectDetail << c.noLod;
-        game.camera->SetLodScale(-1.0f);
+        game.world.camera->SetLodScale(-1.0f);
         g_Options.Apply();
-        EXPECT_FLOAT_EQ(game.camera->GetLodScale(), c.factor) << c.objectDetail << c.noLod;
+        EXPECT_FLOAT_EQ(game.world.camera->GetLodScale(), c.factor) << c.objectDetail << c.noLod;
     }
 }
 

@@ -28,8 +28,8 @@ public:
 class PartyListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game->ownPlayers[0].party = 1;
-        game->players[0] = &game->ownPlayers[0];
+        game->world.ownPlayers[0].party = 1;
+        game->world.players[0] = &game->world.ownPlayers[0];
         game->SetLocalPlayerSlot(0);
     }
     void TearDown() override {
@@ -98,13 +98,13 @@ TEST_F(PartyListsTest, ListsAreBuiltOnceUntilAUnitIsRemoved) {
     // The removal marks the lists stale, so the removed unit is never read through them again.
     first->Remove(KillReason::kSoft);
     SEntity::ProcessKillsAndRemovals();
-    EXPECT_FALSE(game->partyListsValid);
+    EXPECT_FALSE(game->world.partyListsValid);
     game->BuildPartyLists();
     EXPECT_EQ(List(GGame::kPartyFirstUnits), (Units{second}));
 
     // Without a local player slot nothing is built.
-    game->partyListsValid = false;
+    game->world.partyListsValid = false;
     game->SetLocalPlayerSlot(-1);
     game->BuildPartyLists();
-    EXPECT_FALSE(game->partyListsValid);
+    EXPECT_FALSE(game->world.partyListsValid);
 }

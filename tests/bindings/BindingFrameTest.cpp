@@ -1,6 +1,6 @@
 #include "bindings/BindingFrame.h"
 
-#include "script/bindings/BindingGame.h"
+#include "bindings/BindingGame.h"
 #include "world/OrderTarget.h"
 
 #include <gtest/gtest.h>

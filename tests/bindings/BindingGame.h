@@ -23,13 +23,13 @@ public:
         EXPECT_TRUE(game.ScriptHost()->Start());
         game.Context().SetState(game.ScriptHost()->State()->Get());
         game.ScriptHost()->SetScriptContext(&game.Context());
-        game.worldObjects = std::make_unique<WorldOperator>();
-        game.managers.environment = std::make_unique<MEnvironment>();
+        game.world.worldObjects = std::make_unique<WorldOperator>();
+        game.world.environment = std::make_unique<MEnvironment>();
         Run("thisTable = thisTable or {}");
         SetWorldTime(0.0f);
         SGameEntity::SetThinkTimer(0.0f);
     }
-    ~cBindingGame() { game.worldObjects.reset(); }
+    ~cBindingGame() { game.world.worldObjects.reset(); }
     cBindingGame(const cBindingGame&) = delete;
     cBindingGame& operator=(const cBindingGame&) = delete;
 
@@ -49,9 +49,9 @@ public:
         entity->SetTypeCode(typeCode);
         cMatrix4 local;
         local.SetTranslation(position);
-        entity->AddToScene(nullptr, game.worldObjects.get(), local);
+        entity->AddToScene(nullptr, game.world.worldObjects.get(), local);
         SEntity::InitOne(entity, false);
-        if (typeCode != EntityType::kGameEntity) game.worldObjects->JoinTypeList(typeCode, entity);
+        if (typeCode != EntityType::kGameEntity) game.world.worldObjects->JoinTypeList(typeCode, entity);
         Run(std::string(name) + " = thisTable['" + entity->Key().CStr() + "']");
         return entity;
     }

@@ -2,7 +2,7 @@
 #include "camera/FreeCamera.h"
 #include "net/NetEntity.h"
 #include "screens/views/InGameView.h"
-#include "script/bindings/BindingGame.h"
+#include "bindings/BindingGame.h"
 #include "units/Formation.h"
 #include "units/LandConvoy.h"
 #include "units/Plane.h"
@@ -184,14 +184,14 @@ TEST_F(EntityBindingsTest, PlayerControlTurboAndVisibilityOfUnits) {
         {MMultiPlayer::kModeHost, 3, false, true, "false"},  {MMultiPlayer::kModeClient, 9, false, false, "false"},
     };
     for (const sCase& c : cases) {
-        game.session.SetMode(c.mode);
+        game.world.session.SetMode(c.mode);
         boat->ownerSlot = c.ownerSlot;
-        game.ownPlayers[0].computer = c.localComputer;
-        game.ownPlayers[3].computer = c.slotComputer;
+        game.world.ownPlayers[0].computer = c.localComputer;
+        game.world.ownPlayers[3].computer = c.slotComputer;
         EXPECT_EQ(script.Text("IsPlayerControlled(Boat)"), c.expected) << c.mode << " " << c.ownerSlot;
     }
     EXPECT_EQ(script.Text("IsPlayerControlled(Buoy)"), "false");
-    game.session.SetMode(MMultiPlayer::kModeNone);
+    game.world.session.SetMode(MMultiPlayer::kModeNone);
 }
 
 TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
@@ -278,8 +278,8 @@ TEST_F(EntityBindingsTest, BomberViewAnglesWaitForTheNextUpdate) {
 TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
     SGameEntity* boat = script.Add("Boat");
     ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
-    script.game.gameCamera = std::make_unique<MGameCamera>();
-    const MGameCamera::sLookAt& look = script.game.gameCamera->LookAt();
+    script.game.world.gameCamera = std::make_unique<MGameCamera>();
+    const MGameCamera::sLookAt& look = script.game.world.gameCamera->LookAt();
     EXPECT_FALSE(look.requested);
 
     ASSERT_TRUE(script.Run("GameCameraLookAtTarget(Boat)"));
@@ -302,7 +302,7 @@ TEST_F(EntityBindingsTest, TheGameCameraLooksAtEntitiesAndPoints) {
         ASSERT_TRUE(script.Run(call)) << call;
         EXPECT_EQ(look.point.x, 1.0f) << call;
     }
-    script.game.gameCamera.reset();
+    script.game.world.gameCamera.reset();
 }
 
 TEST_F(EntityBindingsTest, TheFreeCameraIsPlacedInDegreesOnlyWhileTheViewHasOne) {

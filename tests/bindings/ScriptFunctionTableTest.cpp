@@ -1,6 +1,6 @@
 #include "bindings/ScriptFunctionTable.h"
 
-#include "script/bindings/BindingGame.h"
+#include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "world/update/PriorityList.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/BoundingBox.h"
-#include "script/bindings/BindingGame.h"
+#include "bindings/BindingGame.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/triggers/LineOfSightTrigger.h"

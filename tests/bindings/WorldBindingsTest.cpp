@@ -22,7 +22,7 @@
 #include "screens/PleaseWait.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptWatchList.h"
-#include "script/bindings/BindingGame.h"
+#include "bindings/BindingGame.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 #include "units/AirBase.h"
@@ -46,7 +46,7 @@ namespace {
 class WorldBindingsTest : public ::testing::Test {
 protected:
     // The watches are a manager of a loaded scene (the binding game gives it its environment).
-    WorldBindingsTest() { script.game.managers.scriptWatches = std::make_unique<cScriptWatchList>(); }
+    WorldBindingsTest() { script.game.world.scriptWatches = std::make_unique<cScriptWatchList>(); }
 
     std::string DayTime() {
         return script.Text("(function() local t = GetDayTime() "
@@ -98,14 +98,14 @@ TEST_F(WorldBindingsTest, WeatherDifficultyAndLight) {
 
     script.game.Profile().difficulty = 1;
     EXPECT_EQ(script.Text("GetDifficulty()"), "1");
-    script.game.session.SetMode(MMultiPlayer::kModeClient);
+    script.game.world.session.SetMode(MMultiPlayer::kModeClient);
     EXPECT_EQ(script.Text("GetDifficulty()"), "2");
 
     WorldParams scene;
-    script.game.currentScene = &scene;
+    script.game.world.currentScene = &scene;
     ASSERT_TRUE(script.Run("SetLight({Ambient = {255, 128, 0}, Diffuse = {255, 255, 255}, "
                            "HorizontalAngle = 90, VerticalAngle = 45})"));
-    script.game.currentScene = nullptr;
+    script.game.world.currentScene = nullptr;
     EXPECT_FLOAT_EQ(scene.lights.ambient[0], 1.0f);
     EXPECT_NEAR(scene.lights.ambient[1], 0.502f, 0.001f);
     EXPECT_EQ(scene.lights.ambient[2], 0.0f);
@@ -146,7 +146,7 @@ TEST_F(WorldBindingsTest, CloudVisibilityReachesTheCloudsInsideTheBoxFacesInclud
         auto* cloud = new SCloud();
         cMatrix4 local;
         local.SetTranslation(c.position);
-        cloud->AddToScene(nullptr, script.game.worldObjects.get(), local);
+        cloud->AddToScene(nullptr, script.game.world.worldObjects.get(), local);
         made.push_back(cloud);
     }
     SGameEntity* notACloud = script.Add("Ship", EntityType::kShip, {50, 50, 50});
@@ -162,8 +162,8 @@ TEST_F(WorldBindingsTest, CloudVisibilityReachesTheCloudsInsideTheBoxFacesInclud
 TEST_F(WorldBindingsTest, OldCloudAlphaReachesEveryCloudInstanceOfTheScene) {
     // root (plain) -> child (plain) -> two cloud grandchildren, one with a cloud below it; a
     // second root that is itself a cloud.
-    script.game.scene.Attach(new cScene(cString("world")));
-    cScene* scene = script.game.scene.Get();
+    script.game.world.scene.Attach(new cScene(cString("world")));
+    cScene* scene = script.game.world.scene.Get();
     auto* root = new c3dNode(cString("root"));
     auto* child = new c3dNode(cString("child"));
     auto* near = new cCloudInstance();
@@ -185,13 +185,13 @@ TEST_F(WorldBindingsTest, OldCloudAlphaReachesEveryCloudInstanceOfTheScene) {
     EXPECT_EQ(below->Alpha(), 0.7f);
     EXPECT_EQ(cloudRoot->Alpha(), 0.4f);
     SetCloudAlphaInTree(nullptr, 0.1f);
-    script.game.scene.Reset();
+    script.game.world.scene.Reset();
 }
 
 TEST_F(WorldBindingsTest, InterpolatorsMoveTheirEntityOverTheTimeAndEndWithIt) {
     SGameEntity* crane = script.Add("Crane");
     SGameEntity* buoy = script.Add("Buoy");
-    WorldOperator& world = *script.game.worldObjects;
+    WorldOperator& world = *script.game.world.worldObjects;
     SetWorldTime(10.0f);
     ASSERT_TRUE(script.Run("AddMatrixInterpolator(Crane, {x = 10}, {y = math.pi}, 2)"
                            "AddMatrixInterpolator(Buoy, {z = 4}, {}, 0)"));
@@ -231,9 +231,9 @@ TEST(DebugBindings, MeasureLine) {
 
 TEST_F(WorldBindingsTest, StopMeasureWritesTheFramesSinceTheStartToTheDebugOutput) {
     cDebugLogCapture log;
-    script.game.frameCounter = 40;
+    script.game.world.frameCounter = 40;
     ASSERT_TRUE(script.Run("StartMeasure()"));
-    script.game.frameCounter = 140;
+    script.game.world.frameCounter = 140;
     ASSERT_TRUE(script.Run("StopMeasure()"));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].rfind("tickcount:100 realtime:", 0), 0u) << log.Lines()[0];
@@ -333,7 +333,7 @@ TEST_F(WorldBindingsTest, SupportManagerSwitches) {
     ASSERT_TRUE(script.Run("SetForceSellableUnits(true)"));
 
     // Only a host tells its peers; a client and single play ban or permit here alone.
-    MMultiPlayer& session = script.game.session;
+    MMultiPlayer& session = script.game.world.session;
     struct sCase {
         int32_t mode;
         int32_t sentEach;
@@ -552,18 +552,18 @@ TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgume
 
 TEST_F(WorldBindingsTest, SetSkyReplacesTheSkyboxOfTheScenesSky) {
     ASSERT_TRUE(script.Run("SetSky('sky_night')"));
-    script.game.sky.Attach(new cSky(nullptr, cString("sky_001")));
+    script.game.world.sky.Attach(new cSky(nullptr, cString("sky_001")));
     ASSERT_TRUE(script.Run("SetSky('HDR_sky_storm')"));
-    EXPECT_STREQ(script.game.sky->SkyboxName().CStr(), "HDR_sky_storm");
-    script.game.sky.Reset();
+    EXPECT_STREQ(script.game.world.sky->SkyboxName().CStr(), "HDR_sky_storm");
+    script.game.world.sky.Reset();
 }
 
 TEST_F(WorldBindingsTest, InsertFishSchoolPutsASchoolIntoTheScenesTree) {
     // Without a scene there is nowhere to put it.
     ASSERT_TRUE(script.Run("InsertFishSchool(3, DoVector3(40, -20, 120))"));
 
-    script.game.scene.Attach(new cScene(cString("world")));
-    cScene* scene = script.game.scene.Get();
+    script.game.world.scene.Attach(new cScene(cString("world")));
+    cScene* scene = script.game.world.scene.Get();
     const struct {
         const char* call;
         const char* texture;
@@ -580,12 +580,12 @@ TEST_F(WorldBindingsTest, InsertFishSchoolPutsASchoolIntoTheScenesTree) {
         EXPECT_STREQ(node->School().Desc().texture.CStr(), c.texture) << c.call;
     }
     // The schools go with the scene.
-    script.game.scene.Reset();
+    script.game.world.scene.Reset();
 }
 
 TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
-    script.game.managers.traffic = std::make_unique<TrafficManager>();
-    const TrafficManager& traffic = *script.game.managers.traffic;
+    script.game.world.traffic = std::make_unique<TrafficManager>();
+    const TrafficManager& traffic = *script.game.world.traffic;
     ASSERT_TRUE(script.Run("TempAddFloatsam({topBox = {minCorner = {x = 1, y = 2, z = 3}, maxCorner = {x = 4}},"
                            " buoyClassNames = {'BuoyA', 'BuoyB', nil, 'Ignored'}, buoyTypeWeights = {2, 1},"
                            " buoyGap = 30, buoyDev = 5, tempID = 'harbour'})"));
@@ -621,8 +621,8 @@ TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
 TEST_F(WorldBindingsTest, SetShallowWaterReachesOnlyALandscapeWithAPatch) {
     auto* withPatch = script.Adopt(new MLandscape, "Island", EntityType::kLandscape, {});
     auto* without = script.Adopt(new MLandscape, "Reef", EntityType::kLandscape, {});
-    script.game.waterEnvironment.Attach(new cWaterEnvironment());
-    cWaterEnvironment& water = *script.game.waterEnvironment;
+    script.game.world.waterEnvironment.Attach(new cWaterEnvironment());
+    cWaterEnvironment& water = *script.game.world.waterEnvironment;
     withPatch->shallowWaterHandle = water.CreateShallowWaterPatch(cString("reef"), 0.0f, 0.0f, 100.0f, 100.0f);
     const int32_t other = water.CreateShallowWaterPatch(cString("other"), 0.0f, 0.0f, 100.0f, 100.0f);
     ASSERT_TRUE(script.Run("SetShallowWater('lagoon')"));
@@ -630,6 +630,6 @@ TEST_F(WorldBindingsTest, SetShallowWaterReachesOnlyALandscapeWithAPatch) {
     EXPECT_STREQ(water.FindShallowWaterPatch(other)->texture.CStr(), "other");
     EXPECT_EQ(without->shallowWaterHandle, 0);
     // The landscapes give their patches back before the water environment goes.
-    script.game.worldObjects.reset();
+    script.game.world.worldObjects.reset();
     EXPECT_EQ(water.ShallowWaterPatchCount(), 1);
 }

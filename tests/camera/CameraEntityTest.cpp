@@ -120,7 +120,7 @@ TEST_F(CameraEntityTest, PointsInView) {
 
 TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     auto game = std::make_unique<GGame>(cString());
-    game->camera.Attach(new cCamera("Operator"));
+    game->world.camera.Attach(new cCamera("Operator"));
     EXPECT_FALSE(game->IsPointInCameraMoverView({0.0f, 0.0f, 1.0f}));
     cBoundingBox box;
     box.AddPoint({-1.0f, -1.0f, 5.0f});
@@ -128,18 +128,18 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     EXPECT_FALSE(game->IsBoxInCameraMoverView(box));
 
     // The scene's environment tunes each new mover's shake (its "Default" view mode at weight 2).
-    game->managers.environment = std::make_unique<MEnvironment>();
-    game->managers.environment->baseAmplitudes = {1.0f, 2.0f, 3.0f};
-    game->managers.environment->shakeFrequencies = {4.0f, 5.0f, 6.0f};
-    game->managers.environment->viewModeAmpMultipliers[cString("default")] = 2.0f;
-    game->managers.environment->weatherAmpMultipliers[cString("")] = 1.0f;
+    game->world.environment = std::make_unique<MEnvironment>();
+    game->world.environment->baseAmplitudes = {1.0f, 2.0f, 3.0f};
+    game->world.environment->shakeFrequencies = {4.0f, 5.0f, 6.0f};
+    game->world.environment->viewModeAmpMultipliers[cString("default")] = 2.0f;
+    game->world.environment->weatherAmpMultipliers[cString("")] = 1.0f;
 
     cNotingCamera a;
     cNotingCamera b;
     game->SetCameraMover(&a);
     EXPECT_TRUE(a.tookOver);
     EXPECT_EQ(a.from, nullptr);
-    EXPECT_EQ(a.Node(), game->camera.Get());
+    EXPECT_EQ(a.Node(), game->world.camera.Get());
     EXPECT_TRUE(a.active);
     a.tookOver = false;
     game->SetCameraMover(&a);
@@ -152,7 +152,7 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
     EXPECT_EQ(b.from, &a);
     EXPECT_TRUE(a.removalPending);
     EXPECT_EQ(game->CameraMover(), &b);
-    EXPECT_EQ(b.Node(), game->camera.Get());
+    EXPECT_EQ(b.Node(), game->world.camera.Get());
     b.UpdateCamera(0.0f);
     EXPECT_TRUE(game->IsPointInCameraMoverView({0.0f, 0.0f, 10.0f}));
     EXPECT_TRUE(game->IsBoxInCameraMoverView(box));
@@ -173,7 +173,7 @@ TEST_F(CameraEntityTest, TheMoverHandsTheGameCameraOn) {
 TEST_F(CameraEntityTest, TheSoundListenerFollowsTheCameraMover) {
     cSoundFixture sound;
     auto game = std::make_unique<GGame>(cString());
-    game->camera.Attach(new cCamera("Operator"));
+    game->world.camera.Attach(new cCamera("Operator"));
     MCameraEntity mover;
     game->SetCameraMover(&mover);
     mover.SetWorldMatrix(At(5.0f, 40.0f, -7.0f));

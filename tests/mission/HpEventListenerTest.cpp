@@ -2,7 +2,7 @@
 // reason and the crossing of their threshold, and called in name order with the unit and reason.
 #include "world/WarningManager.h"
 
-#include "script/bindings/BindingGame.h"
+#include "bindings/BindingGame.h"
 #include "units/Fragile.h"
 
 #include <gtest/gtest.h>

@@ -62,7 +62,7 @@ protected:
     }
     // The world's first entity of the name, or null.
     static SEntity* FindEntity(const char* name) {
-        for (SEntity* entity = g_Game->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+        for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
             if (std::strcmp(entity->GetName(), name) == 0) return entity;
         return nullptr;
     }

@@ -41,11 +41,11 @@ class CloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(script.Run(kClouds));
-        script.Game().sky.Attach(new cSky(nullptr, cString("sky_001")));
+        script.Game().world.sky.Attach(new cSky(nullptr, cString("sky_001")));
     }
     void TearDown() override {
         ClearCloudClasses();
-        script.Game().sky.Reset();
+        script.Game().world.sky.Reset();
         delete factory;
     }
 
@@ -68,7 +68,7 @@ TEST_F(CloudTest, ClassesReadTheirTypeAndParticleCloudsGetAModel) {
     EXPECT_FLOAT_EQ(plain->ParticleMultiplier(), 1.0f);
     EXPECT_STREQ(plain->Texture().CStr(), "");
     ASSERT_NE(plain->CloudModel(), nullptr);
-    EXPECT_EQ(plain->CloudModel()->System(), script.Game().sky->GetClouds());
+    EXPECT_EQ(plain->CloudModel()->System(), script.Game().world.sky->GetClouds());
     MCloudClass* puffs = GetCloudClass(cString("Puffs"));
     EXPECT_EQ(puffs->CloudModel()->AttemptsPerSphere(), 500);
     EXPECT_STREQ(puffs->CloudModel()->TextureName().CStr(), "puff.tga");
@@ -77,7 +77,7 @@ TEST_F(CloudTest, ClassesReadTheirTypeAndParticleCloudsGetAModel) {
     EXPECT_EQ(bank->CloudType(), 1);
     EXPECT_STREQ(bank->Texture().CStr(), "");
     EXPECT_EQ(bank->CloudModel(), nullptr);
-    EXPECT_EQ(script.Game().sky->GetClouds()->Models().size(), 2u);
+    EXPECT_EQ(script.Game().world.sky->GetClouds()->Models().size(), 2u);
 
     SEntity* made = plain->CreateEntity();
     ASSERT_NE(SCloud::FromEntity(made), nullptr);
@@ -87,11 +87,11 @@ TEST_F(CloudTest, ClassesReadTheirTypeAndParticleCloudsGetAModel) {
 
 TEST_F(CloudTest, ClassesReadBeforeTheSkyGetTheirModelInTheSkyThatComesLater) {
     // The mission reads its class tables before the world (and its sky) exists.
-    script.Game().sky.Reset();
+    script.Game().world.sky.Reset();
     MCloudClass* plain = GetCloudClass(cString("Plain"));
     EXPECT_EQ(plain->CloudModel(), nullptr);
-    script.Game().sky.Attach(new cSky(nullptr, cString("sky_001")));
-    cCloudSystem* clouds = script.Game().sky->GetClouds();
+    script.Game().world.sky.Attach(new cSky(nullptr, cString("sky_001")));
+    cCloudSystem* clouds = script.Game().world.sky->GetClouds();
     ASSERT_NE(plain->CloudModel(), nullptr);
     EXPECT_EQ(plain->CloudModel()->System(), clouds);
     EXPECT_EQ(plain->CloudModel(), plain->CloudModel());
@@ -100,9 +100,9 @@ TEST_F(CloudTest, ClassesReadBeforeTheSkyGetTheirModelInTheSkyThatComesLater) {
     EXPECT_EQ(clouds->Instances().size(), 1u);
     cloud->Release();
     // A new sky (the next mission) gets a model of its own.
-    script.Game().sky.Attach(new cSky(nullptr, cString("sky_001")));
+    script.Game().world.sky.Attach(new cSky(nullptr, cString("sky_001")));
     ASSERT_NE(plain->CloudModel(), nullptr);
-    EXPECT_EQ(plain->CloudModel()->System(), script.Game().sky->GetClouds());
+    EXPECT_EQ(plain->CloudModel()->System(), script.Game().world.sky->GetClouds());
 }
 
 TEST_F(CloudTest, ParticleCloudsApplyTheirPropertiesOnceAndTheLastOneWins) {
@@ -114,7 +114,7 @@ TEST_F(CloudTest, ParticleCloudsApplyTheirPropertiesOnceAndTheLastOneWins) {
     second->SetTree("Ambient", Colour(0.7f, 0.6f, 0.5f)).SetTree("InsideColor", Colour(0.9f, 0.8f, 1.0f));
     second->SetBool("AffectedByWind", true).SetFloat("Alpha", 0.25f);
     SCloud* a = Make("Plain", std::move(first));
-    cCloudSystem* clouds = script.Game().sky->GetClouds();
+    cCloudSystem* clouds = script.Game().world.sky->GetClouds();
     ASSERT_NE(a->GetParticleInstance(), nullptr);
     EXPECT_STREQ(a->GetName(), "Plain");
     EXPECT_FLOAT_EQ(SharedCloudParams().blurRadius, 2.0f);
@@ -161,7 +161,7 @@ TEST_F(CloudTest, ACloudOutlivesTheSkyThatHeldItsInstance) {
     cCloudInstance* instance = cloud->GetParticleInstance();
     ASSERT_NE(instance, nullptr);
     EXPECT_NE(instance->System(), nullptr);
-    script.Game().sky.Reset();
+    script.Game().world.sky.Reset();
     EXPECT_EQ(instance->System(), nullptr);
     EXPECT_EQ(instance->Model(), nullptr);
     cloud->Release();

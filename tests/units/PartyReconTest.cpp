@@ -65,8 +65,8 @@ class PartyReconTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(script.Run(kReconTable));
-        script.Game().worldObjects = std::make_unique<WorldOperator>();
-        world = script.Game().worldObjects.get();
+        script.Game().world.worldObjects = std::make_unique<WorldOperator>();
+        world = script.Game().world.worldObjects.get();
         eyes.Attach(new MVehicleClass(1, "units.destroyer"));
         eyes->reconClass = GetReconClass(5);
         ASSERT_TRUE(eyes->reconClass);
@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override {
         DeleteAllPartyRecon();
-        script.Game().worldObjects.reset();
+        script.Game().world.worldObjects.reset();
     }
 
     template <class T = cUnit>
@@ -293,7 +293,7 @@ TEST_F(PartyReconTest, PartiesOutsideTheThreeAreRefused) {
 // On a session client the host decides what is seen: the record computes no detection of its own
 // and sorts the units by the levels the host sent.
 TEST_F(PartyReconTest, ASessionClientSortsByTheHostsLevelsAndDetectsNothingItself) {
-    script.Game().session.SetMode(MMultiPlayer::kModeClient);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeClient);
     cUnit* own = AddObserver(7, 0, {0, 0, 0});
     cUnit* near = Add(7, 1, {500, 0, 0});
     cUnit* sent = Add(7, 1, {50000, 0, 0});
@@ -309,5 +309,5 @@ TEST_F(PartyReconTest, ASessionClientSortsByTheHostsLevelsAndDetectsNothingItsel
     EXPECT_TRUE(Has(record.enemyList, sent));
     EXPECT_FALSE(Has(record.allList, near));
     EXPECT_TRUE(Has(record.ownList, own));
-    script.Game().session.SetMode(MMultiPlayer::kModeNone);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
 }

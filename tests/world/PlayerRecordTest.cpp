@@ -29,7 +29,7 @@ TEST(PlayerRecord, TalkingLastsOneSecondOfGameTime) {
     GGame game("");
     PlayerRecord record;
     EXPECT_TRUE(record.IsTalking()) << "at game time 0 with no voice yet: 0 + 1 > 0";
-    game.gameTime = 100.0f;
+    game.world.gameTime = 100.0f;
     EXPECT_FALSE(record.IsTalking());
     record.MarkVoiceActivity(true);
     EXPECT_EQ(record.lastVoiceTime, 100.0f);
@@ -38,7 +38,7 @@ TEST(PlayerRecord, TalkingLastsOneSecondOfGameTime) {
         bool talking;
     } times[] = {{100.5f, true}, {100.99f, true}, {101.0f, false}, {130.0f, false}};
     for (const auto& t : times) {
-        game.gameTime = t.at;
+        game.world.gameTime = t.at;
         EXPECT_EQ(record.IsTalking(), t.talking) << t.at;
     }
     // Silence keeps the earlier time.
@@ -46,10 +46,10 @@ TEST(PlayerRecord, TalkingLastsOneSecondOfGameTime) {
     EXPECT_EQ(record.lastVoiceTime, 100.0f);
 
     // A time 12 s ahead of the game time (a restarted clock) is dropped.
-    game.gameTime = 0.5f;
+    game.world.gameTime = 0.5f;
     record.lastVoiceTime = 12.5f;
     EXPECT_TRUE(record.IsTalking()) << "0 + 1 > 0.5";
     EXPECT_EQ(record.lastVoiceTime, 0.0f);
-    game.gameTime = 1.0f;
+    game.world.gameTime = 1.0f;
     EXPECT_FALSE(record.IsTalking());
 }

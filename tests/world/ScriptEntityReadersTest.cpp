@@ -32,8 +32,8 @@ std::unique_ptr<SEntity> MakeEntity(WorldOperator& world, int32_t typeCode, cons
 
 TEST(ScriptEntityReaders, FindEntityByNameWalksTheListsInOrder) {
     GGame game("");
-    game.worldObjects = std::make_unique<WorldOperator>();
-    WorldOperator& world = *game.worldObjects;
+    game.world.worldObjects = std::make_unique<WorldOperator>();
+    WorldOperator& world = *game.world.worldObjects;
     std::vector<std::unique_ptr<SEntity>> entities;
     entities.push_back(MakeEntity(world, 71, "Route"));
     entities.push_back(MakeEntity(world, 9, "Carrier"));
@@ -52,7 +52,7 @@ TEST(ScriptEntityReaders, FindEntityByNameWalksTheListsInOrder) {
     EXPECT_EQ(FindEntityByName(""), entities[4].get());
     entities[1]->deadMeat = true;
     EXPECT_EQ(FindEntityByName("Carrier"), nullptr);
-    game.worldObjects.reset();
+    game.world.worldObjects.reset();
 }
 
 TEST(ScriptEntityReaders, TargetsFromTables) {

@@ -4,7 +4,7 @@
 // cockpit view's bank and shake and the spray under a low-flying player plane. The plane also keeps
 // the small record of flags the HUD reads, and answers its display name.
 #include "world/SpatialGrid.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "core/RefCounted.h"
@@ -201,7 +201,7 @@ cVector3 MPlane::PredictAimPoint() const {
 
 void MPlane::UpdateLowFlightSpray(float dt) {
     sprayTimer -= LerpClamped(5.0f, 0.0f, 25.0f, 1.0f, dynamics->speed) * dt;
-    MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr;
+    MCameraEntity* mover = g_World ? g_World->CameraMover() : nullptr;
     if (!mover || !(sprayTimer < 0.0f)) return;
     const bool inWater = flight.planestate == PlaneState::kWater;
     if (!inWater) {

@@ -1,7 +1,7 @@
 // The plane's landing sites and its three state steps: flight, runway and water; the late step.
 #include "units/Plane.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
 #include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kLocalOnly = 1;
 
 float WaterHeightAt(float x, float z) {
-    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
     return water ? water->GetWaterHeight(x, z) : 0.0f;
 }
 
@@ -81,7 +81,7 @@ void MPlane::UpdateLandingSite(float dt) {
             runwayDistance = 999.0f;
         }
         const bool wheeled = planeClass && planeClass->minWaterSpd != 0.0f;
-        if (wheeled && g_Game && g_Game->State() == GGame::kStateInGame) {
+        if (wheeled && GetGameFlow() && GetGameFlow()->State() == cGameFlow::kStateInGame) {
             bool down = false;
             const int32_t state = flight.planestate;
             if (state == 6) {

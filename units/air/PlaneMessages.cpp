@@ -1,7 +1,7 @@
 // The plane's message handler and the state transitions it runs on every machine.
 #include "units/Plane.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/LockGuard.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
@@ -310,9 +310,9 @@ void MPlane::OnUnitExited(int32_t value) {
     if (!squadron) return;
     MapBounds map;
     // A scene without map sizes has no playfield: nothing lies outside it.
-    if (g_Game && g_Game->playfield.NorthWest() != g_Game->playfield.SouthEast()) {
-        const cVector3& a = g_Game->playfield.NorthWest();
-        const cVector3& b = g_Game->playfield.SouthEast();
+    if (g_World && g_World->playfield.NorthWest() != g_World->playfield.SouthEast()) {
+        const cVector3& a = g_World->playfield.NorthWest();
+        const cVector3& b = g_World->playfield.SouthEast();
         map = {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
     }
     squadron->OnPlaneExitedMap(this, value, map);

@@ -1,7 +1,7 @@
 // The plane's ordnance queries, its release sequence and the control limit while loaded.
 #include "units/Plane.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
@@ -112,7 +112,7 @@ namespace {
 bool RocketMatches(const MBombPlatform& platform, bool unguided, bool airTarget) {
     if (!platform.HasKind(MBombPlatform::kRocket)) return false;
     if ((platform.Guidance() <= 0.0f) != unguided) return false;
-    const bool merged = g_Game && g_Game->rocketTypesAnyTarget;
+    const bool merged = g_World && g_World->rocketTypesAnyTarget;
     return merged || platform.AimsAtAir() == airTarget;
 }
 

@@ -1,6 +1,6 @@
 #include "units/air/PlaneSync.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Scalar.h"
 #include "units/Plane.h"
 #include "units/air/PlaneMath.h"
@@ -14,7 +14,7 @@ constexpr int32_t kModeHost = 1;
 constexpr int32_t kModeClient = 2;
 
 int32_t Mode() {
-    return g_Game ? g_Game->session.Mode() : 0;
+    return g_World ? g_World->session.Mode() : 0;
 }
 
 } // namespace
@@ -65,7 +65,7 @@ uint32_t MPlane::SyncLevelClass(int32_t level) {
 }
 
 int32_t MPlane::CurrentSyncStep() {
-    return g_Game ? g_Game->WorldStepCount() : 0;
+    return g_World ? g_World->WorldStepCount() : 0;
 }
 
 void MPlane::BuildSyncMessage(PlaneSyncPeer& peer, int32_t level, bool force, bool owned, int32_t now,

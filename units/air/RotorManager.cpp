@@ -1,6 +1,6 @@
 #include "units/air/RotorManager.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "camera/CameraEntity.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
@@ -453,8 +453,8 @@ void MRotorManager::Step(float dt) {
     }
     cVector3 C = listenerPosition;
     cVector3 cameraV = listenerVelocity;
-    if (!listenerSet && g_Game) {
-        if (MCameraEntity* camera = g_Game->CameraMover()) {
+    if (!listenerSet && g_World) {
+        if (MCameraEntity* camera = g_World->CameraMover()) {
             camera->GetWorldPositionCopy(C);
             camera->GetVelocity(cameraV);
         }

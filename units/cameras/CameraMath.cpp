@@ -1,6 +1,6 @@
 #include "units/cameras/CameraMath.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -64,11 +64,11 @@ cMatrix4 UprightFrame(const cVector3& flatForward) {
 
 WorldOperator* CameraWorld(const SEntity* camera) {
     if (camera->world) return camera->world;
-    return g_Game ? g_Game->worldObjects.get() : nullptr;
+    return g_World ? g_World->worldObjects.get() : nullptr;
 }
 
 cWaterEnvironment* CameraWater() {
-    return g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return g_World ? g_World->waterEnvironment.Get() : nullptr;
 }
 
 bool IsRemovedEntity(const SEntity* entity) {

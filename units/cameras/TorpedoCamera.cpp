@@ -1,7 +1,7 @@
 #include "units/cameras/TorpedoCamera.h"
 
 #include "world/SpatialGrid.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "scene/Camera.h"
 #include "units/cameras/CameraMath.h"
 #include "world/entity/HitRecord.h"
@@ -25,7 +25,7 @@ cVector3 LookPoint(const cVector3& target) {
 } // namespace
 
 cMatrix4 GameCameraMatrix() {
-    cCamera* node = g_Game ? g_Game->camera.Get() : nullptr;
+    cCamera* node = g_World ? g_World->camera.Get() : nullptr;
     return node ? node->GetWorldMatrix() : cMatrix4::Identity();
 }
 

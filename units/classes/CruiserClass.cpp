@@ -1,6 +1,6 @@
 #include "units/classes/CruiserClass.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "script/ScriptValue.h"
 #include "units/ShipGlobals.h"
 #include "units/naval/Cruiser.h"
@@ -9,7 +9,7 @@ void MCruiserClass::LoadClass(const cScriptValue& entry) {
     MShipClass::LoadClass(entry);
     heavy = entry.Field("HeavyCruiser").ToBoolOr(false);
     const MShipGlobals* tuning = GetShipGlobals();
-    const bool session = g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone;
+    const bool session = g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
     const std::array<int32_t, 4>& set = tuning->cruiserValues[session ? 1 : 0];
     const size_t pair = heavy ? 2 : 0;
     cruiserValues.fill(set[pair + 1]);

@@ -1,12 +1,13 @@
 #include "units/classes/VehicleClassUsage.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "units/classes/IdReplacementTable.h"
 #include "world/PlayerRecord.h"
 #include "script/ClassTableRelease.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/classes/VehicleClass.h"
+#include "script/GameScriptContext.h"
 
 #include <algorithm>
 #include <string>
@@ -49,7 +50,7 @@ void MarkVehicleClassUsed(int32_t index, int32_t side) {
 }
 
 bool IsEnemyVehicleClass(int32_t index) {
-    const PlayerRecord* local = g_Game ? g_Game->LocalPlayerRecord() : nullptr;
+    const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
     if (!local || !cIdReplacementTable::IsValidClass(index)) return false;
     // Parties are 0 to 2; a record outside them has no byte to ask.
     if (local->party < 0 || local->party > 2) return false;

@@ -1,6 +1,6 @@
 #include "units/devices/Device.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "core/view/ScreenProjection.h"
 #include "environment/Effect.h"
@@ -17,6 +17,7 @@
 #include "units/devices/DeviceClass.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
+#include "script/GameScriptContext.h"
 
 #include <cmath>
 
@@ -91,7 +92,7 @@ void MDevice::UpdateFrame(float) {
     if (!modelNode || !modelNode->GetAnimator()) return;
     const float length = modelNode->GetAnimationGroupLength(0);
     if (!(length > 0.0f)) return;
-    const float time = g_Game ? g_Game->WorldTime() : 0.0f;
+    const float time = g_World ? g_World->WorldTime() : 0.0f;
     modelNode->Animate(0, std::fmod(time, length), true);
 }
 
@@ -109,7 +110,7 @@ bool MDevice::HandleMessage(const MNetEntMsg& message) {
 }
 
 void MDevice::TakeDamage(float amount) {
-    const bool singlePlay = !g_Game || g_Game->session.Mode() == MMultiPlayer::kModeNone;
+    const bool singlePlay = !g_World || g_World->session.Mode() == MMultiPlayer::kModeNone;
     const auto* owner = dynamic_cast<const SGameEntity*>(parent);
     if (singlePlay && parent && parent->IsType(EntityType::kVehicle) && owner && owner->IsOwnedByLocalPlayer(0))
         amount *= MGlobals::ForDifficulty(GetGlobals()->playerDamageDivisors, GetDifficultyIndex());

@@ -1,6 +1,6 @@
 // The unit's answer to a player's gun-group control: every operational mount of the group aims
 // along the player's aiming ray and, except on a client, fires as the player holds fire.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/WorldLighting.h"
 #include "core/math/Scalar.h"
 #include "net/NetEntity.h"
@@ -30,11 +30,11 @@ constexpr int32_t kSlotAirDefenceController = MNetEntity::kRoleControllerBase + 
 constexpr int32_t kSlotArtilleryController = MNetEntity::kRoleControllerBase + 4;
 
 bool IsClient() {
-    return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient;
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
 }
 
 bool IsHost() {
-    return g_Game && g_Game->session.Mode() == MMultiPlayer::kModeHost;
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
 }
 
 float ShellSpeed(const MGun& mount) {
@@ -194,7 +194,7 @@ void MVehicle::ApplyGunControl(const MVehicleGunControlMsg& message) {
 bool MVehicle::CanControlGunGroup(int32_t group) const {
     if (group == 0) return true;
     if (group < 2 || group > 5) return false;
-    const int32_t local = g_Game ? g_Game->localPlayer : -1;
+    const int32_t local = g_World ? g_World->localPlayer : -1;
     const auto mayTake = [&](int32_t role) {
         const int32_t slot = MNetEntity::RoleOwnerSlot(*this, role);
         return slot == SGameEntity::kRoleOpen || (MNetEntity::IsPlayerSlot(local) && slot == local);

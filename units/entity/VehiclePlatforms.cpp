@@ -1,5 +1,5 @@
 // The unit's devices on the platforms of its class and the flags that fly from its model.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "scene/3dNode.h"
@@ -155,7 +155,7 @@ void MVehicle::BuildFlags() {
         cVector3 direction;
         Vec3NormalizeTo(direction, forward);
         const int32_t shape = direction.y > 0.5f ? 0 : (direction.y < -0.5f ? 1 : 2);
-        FlagCloth* cloth = g_Game ? g_Game->flagCloths[static_cast<size_t>(shape)].get() : nullptr;
+        FlagCloth* cloth = g_World ? g_World->flagCloths[static_cast<size_t>(shape)].get() : nullptr;
         desc.cloth = cloth;
         const FlagClothDesc shapeDesc = cloth ? cloth->Desc() : FlagClothDesc{};
         const float scale = std::min(desc.height / shapeDesc.height, desc.width / shapeDesc.width);

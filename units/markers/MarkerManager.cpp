@@ -1,6 +1,6 @@
 #include "units/markers/MarkerManager.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/link/LinkRegistry.h"
 #include "gui/core/GuiElement.h"
 #include "world/entity/Entity.h"
@@ -14,7 +14,7 @@ namespace {
 float g_highlightStart = 0.0f;
 
 float GameTime() {
-    return g_Game ? g_Game->gameTime : 0.0f;
+    return g_World ? g_World->gameTime : 0.0f;
 }
 
 // The common pulse, 0..1, with a period of pi/2 seconds.

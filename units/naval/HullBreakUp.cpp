@@ -2,7 +2,7 @@
 // each an entity with its own body; the ship itself goes.
 #include "units/naval/ShipHull.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -81,7 +81,7 @@ bool MShipHull::BreakInTwo() {
     c3dNode* clone = new c3dNode(ship->modelRoot->GetName());
     ship->modelRoot->CopyTo(clone, 6, nullptr);
     clone->SetDissolve(1.0f, false);
-    if (g_Game && g_Game->scene) clone->SetScene(g_Game->scene.Get());
+    if (g_World && g_World->scene) clone->SetScene(g_World->scene.Get());
     Dyn::Scene* scene = body ? body->GetScene() : nullptr;
     const float speedFactor = Sign(RandomFloat(1, -1.0f, 1.0f));
 

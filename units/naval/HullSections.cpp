@@ -1,6 +1,6 @@
 #include "units/naval/HullSections.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/BoundingBox.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
@@ -155,7 +155,7 @@ void MHullSections::ExplodeAllParts() {
 }
 
 void MHullSections::HandToDebrisManager(const HullDebrisThrow& thrown) const {
-    MDebrisManager* debris = g_Game ? g_Game->timedEntities.get() : nullptr;
+    MDebrisManager* debris = g_World ? g_World->timedEntities.get() : nullptr;
     if (!debris || !thrown.node) return;
     // The piece flies as a copy of the node, where the node stands now and shown; the manager
     // keeps the copy for the piece's life.
@@ -163,7 +163,7 @@ void MHullSections::HandToDebrisManager(const HullDebrisThrow& thrown) const {
     thrown.node->CopyTo(clone, 6, nullptr);
     clone->SetLocalMatrix(thrown.node->GetWorldMatrix());
     clone->SetDissolve(1.0f, false);
-    if (g_Game && g_Game->scene) clone->SetScene(g_Game->scene.Get());
+    if (g_World && g_World->scene) clone->SetScene(g_World->scene.Get());
     MDebrisPieceDesc desc;
     desc.node = clone;
     desc.lifetime = 15.0f;
@@ -243,7 +243,7 @@ void MHullSections::ExplodePart(int32_t section, const cVector3& direction) {
         HideHullNode(entry.node);
     }
     // The deck crew standing where the section was goes with it.
-    if (ship && g_Game && g_Game->managers.traffic) g_Game->managers.traffic->KillShipCrewInBox(ship, boxMin, boxMax);
+    if (ship && g_World && g_World->traffic) g_World->traffic->KillShipCrewInBox(ship, boxMin, boxMax);
     for (c3dNode* rope : ropeNodes) {
         if (!rope || !(rope->GetDissolve() > 0.0f)) continue;
         cVector3 lo, hi;

@@ -1,6 +1,6 @@
 // What a sinking hull leaves on the water: sink effects where it goes under, burning oil around it,
 // floating debris once it is deep.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
@@ -130,7 +130,7 @@ int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const c
                                      globals->floatingDebrisWeights.begin() + static_cast<std::ptrdiff_t>(models));
     const std::vector<FloatingDebrisItem> items =
         PlanFloatingDebris(shipType, transform, size, weights, globals->debrisNumPerMeter);
-    MDebrisManager* debris = g_Game ? g_Game->timedEntities.get() : nullptr;
+    MDebrisManager* debris = g_World ? g_World->timedEntities.get() : nullptr;
     if (!debris) return 0;
     int32_t handed = 0;
     for (const FloatingDebrisItem& item : items) {
@@ -140,7 +140,7 @@ int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const c
         clone->SetName(cString(item.name.data()));
         clone->SetLocalMatrix(item.frame);
         clone->SetDissolve(1.0f, false);
-        if (g_Game && g_Game->scene) clone->SetScene(g_Game->scene.Get());
+        if (g_World && g_World->scene) clone->SetScene(g_World->scene.Get());
         MDebrisPieceDesc desc;
         desc.node = clone;
         desc.lifetime = item.lifetime;

@@ -6,7 +6,7 @@
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
 #include "units/Ship.h"
@@ -135,7 +135,7 @@ void MLeakManager::SetLeaks(int32_t n, const float* values) {
 
 bool MLeakManager::ComputeSinkingLeaks(std::array<float, kCount>& out) const {
     if (count == 0) return false;
-    if (g_Game && g_Game->session.Mode() == MMultiPlayer::kModeClient) return false;
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeClient) return false;
     std::array<float, kCount> r{};
     float sum = 0.0f;
     for (float& value : r) {

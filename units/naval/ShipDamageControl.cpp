@@ -1,10 +1,10 @@
 #include "units/naval/ShipDamageControl.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
-#include "mission/Scoring.h"
+#include "world/ScoringEvents.h"
 #include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
@@ -106,14 +106,14 @@ void MShipDamageControl::Update(float dt) {
     Drain(fire, fireTotal, fireTickDamage, (repairPriority == kFire ? globals->fireRepairMultiplier : 1.0f) * pu, dt);
     if ((repairPriority == kFire || repairPriority == kLeak) && leak == 0.0f && fire == 0.0f && !repairedReported) {
         repairedReported = true;
-        if (g_Game && g_Game->scoring) g_Game->scoring->OnShipRepaired(owner);
+        if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) scoring->OnShipRepaired(owner);
     }
 }
 
 void MShipDamageControl::ReportDanger() {
     // The damage still to come from the fire and the water aboard would sink the ship.
-    if (leak * leakTickDamage + fire * fireTickDamage > owner->hp && g_Game && g_Game->scoring)
-        g_Game->scoring->MarkDoomedShip(owner);
+    cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
+    if (leak * leakTickDamage + fire * fireTickDamage > owner->hp && scoring) scoring->MarkDoomedShip(owner);
 }
 
 void MShipDamageControl::AddFire(float amount) {

@@ -2,7 +2,7 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -23,7 +23,7 @@
 
 void MShip::OnDeath() {
     const MShipClass* cls = ShipClass();
-    if (cls && cls->deathEffect && modelRoot && g_Game && g_Game->camera) {
+    if (cls && cls->deathEffect && modelRoot && g_World && g_World->camera) {
         const float d = cls->length * 0.2f;
         const float h = cls->height * 0.6f;
         const int32_t n = static_cast<int32_t>(std::clamp(d / 10.0f, 1.0f, 2.0f));
@@ -138,7 +138,7 @@ void MShip::UpdateDead(float) {
 }
 
 void MShip::RemoveDeckTraffic() {
-    if (HasDeckTraffic() && g_Game && g_Game->managers.traffic) g_Game->managers.traffic->UnregisterUnit(this);
+    if (HasDeckTraffic() && g_World && g_World->traffic) g_World->traffic->UnregisterUnit(this);
 }
 
 void MShip::BreakShip() {

@@ -2,7 +2,7 @@
 // and what its damage levels take away.
 #include "units/Ship.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -192,7 +192,7 @@ void MShip::SetDamagedGFXLevel(int32_t level) {
         if (point) TransformPoint(at, *point, GetWorldMatrix());
         const int32_t kind = cls->explosionTypes[type];
         spawnedDebris.push_back(kind);
-        if (g_Game && g_Game->managers.traffic) SpawnAmbientItem(at, velocity, kind);
+        if (g_World && g_World->traffic) SpawnAmbientItem(at, velocity, kind);
         type = (type + 1) % types;
     }
 }

@@ -2,7 +2,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Scalar.h"
 #include "world/WarningManager.h"
 #include "net/messages/EntityControlMsgs.h"
@@ -23,7 +23,7 @@ constexpr int32_t kNavPointType = 65;
 constexpr int32_t kNeutralParty = 2;
 
 float GameTime() {
-    return g_Game ? g_Game->WorldTime() : 0.0f;
+    return g_World ? g_World->WorldTime() : 0.0f;
 }
 
 bool IsHostile(const SEntity* target, const SEntity* unit) {

@@ -1,7 +1,7 @@
 // The ship's hit handling: section damage, fire and leak, the torpedo's push and failures.
 #include "units/Ship.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/PlayerRecord.h"
 #include "core/random/RandomThreads.h"
 #include "net/NetEntity.h"
@@ -27,11 +27,11 @@ constexpr int32_t kDepthChargeType = 44;
 constexpr int32_t kSubmarineType = 8;
 
 bool IsSession() {
-    return g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone;
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
 }
 
 bool IsAuthority() {
-    return !g_Game || g_Game->session.Mode() != MMultiPlayer::kModeClient;
+    return !g_World || g_World->session.Mode() != MMultiPlayer::kModeClient;
 }
 
 // The leak of a hit: a tenth of its damage, at most 63 (the message's six bits).
@@ -74,7 +74,7 @@ float MShip::DamageFactor() const {
     float factor = 1.0f;
     if (IsSession()) {
         factor = MGlobals::ForDifficulty(globals->playerDamageDivisors, 2);
-    } else if (const PlayerRecord* local = g_Game ? g_Game->LocalPlayerRecord() : nullptr) {
+    } else if (const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr) {
         if (local->party == party)
             factor = MGlobals::ForDifficulty(globals->playerDamageDivisors, GetDifficultyIndex());
     }

@@ -1,6 +1,6 @@
 #include "units/naval/ShipHull.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -259,7 +259,7 @@ void MShipHull::Step(float dt) {
     const Dyn::Vec3 V = body->GetLinearVelocity();
     const Dyn::Vec3 W = body->GetAngularVelocity();
     const bool sub = ship->IsType(8);
-    const cWaterEnvironment* sea = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const cWaterEnvironment* sea = g_World ? g_World->waterEnvironment.Get() : nullptr;
     const float pointMass = cls->mass / n;
     // The drag of one point takes at most 1/n of the point's velocity along an axis in one step:
     // at most the velocity times totalMass / (n dt) as a force.

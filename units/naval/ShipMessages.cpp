@@ -1,7 +1,7 @@
 // The ship's message handler and its sync messages.
 #include "units/Ship.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/PlayerRecord.h"
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
@@ -25,7 +25,7 @@ constexpr int32_t kGunType = 34;
 constexpr float kStepLength = 0.05f;
 
 int32_t GetAge(int32_t tick) {
-    return g_Game ? MShip::MessageAge(tick, g_Game->WorldStepCount()) : 0;
+    return g_World ? MShip::MessageAge(tick, g_World->WorldStepCount()) : 0;
 }
 
 template <class T> const T* As(const MNetEntMsg& message) {

@@ -2,7 +2,7 @@
 // weapons by kind, its catapults and its bots.
 #include "ai/NavigatorBot.h"
 #include "ai/SupportManager.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/GameModes.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
@@ -131,8 +131,8 @@ void MShip::UseCatapult(float wantedHeading, int32_t player) {
     if (catapults.empty() || !ready) return;
 
     // In an island capture game the plane is paid for.
-    if (g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone && IsIslandCaptureMode(g_Game->GetGameMode())) {
-        const int32_t payer = player >= 0 ? player : g_Game->localPlayer;
+    if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone && IsIslandCaptureMode(g_World->GetGameMode())) {
+        const int32_t payer = player >= 0 ? player : g_World->localPlayer;
         const MVehicleClass* own = VehicleClass();
         const MVehicleClass* launched =
             own && own->catapultLaunchedClass >= 0 ? GetVehicleClassIfDefined(own->catapultLaunchedClass) : nullptr;

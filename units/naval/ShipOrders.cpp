@@ -1,7 +1,7 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/LockGuard.h"
 #include "core/math/Scalar.h"
 #include "world/WarningManager.h"
@@ -208,21 +208,21 @@ bool MShip::IsHeadingOut(bool checkPlayer) {
     }
     UnitOrderType* order = GetActiveOrder();
     UnitOrderKinds& k = g_orderKinds;
-    if (!order || order == &k.stop || !g_Game) return false;
+    if (!order || order == &k.stop || !g_World) return false;
     if (order == &k.retreat || order == &k.cruise) return true;
     if (order == &k.attackmove || order == &k.moveto) {
         OrderTarget& target = gameUnit->GetCurrentTarget();
-        return target.hasPoint && g_Game->IsInBorderZone(target.GetPosition());
+        return target.hasPoint && g_World->IsInBorderZone(target.GetPosition());
     }
     if (order == &k.moveonpath) {
         const std::optional<cVector3> last = gameUnit->GetPathCursor(0).GetFinalPoint();
-        return last && g_Game->IsInBorderZone(*last);
+        return last && g_World->IsInBorderZone(*last);
     }
     return false;
 }
 
 void MShip::ExitZone(int32_t exitParty) {
-    if (g_Game && g_Game->GetGameMode() == kEngineMovieMode) return;
+    if (g_World && g_World->GetGameMode() == kEngineMovieMode) return;
     if (WarningManager* warnings = WarningManager::Instance()) {
         bool localOwner = false;
         for (int32_t role = 0; role < kRoleCount; ++role)

@@ -1,6 +1,6 @@
 #include "units/naval/ShipPiece.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/BoundingBox.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
@@ -295,7 +295,7 @@ void MShipPiece::UpdateFrame(float frameTime) {
 
 void MShipPiece::AttachDeathEffects(c3dNode* halfNode) {
     node = halfNode;
-    if (!node || !shipClass || !shipClass->deathEffect || !g_Game || !g_Game->camera) return;
+    if (!node || !shipClass || !shipClass->deathEffect || !g_World || !g_World->camera) return;
     const float c = shipClass->length * 0.2f;
     const int32_t k = static_cast<int32_t>(std::clamp(c / 10.0f, 1.0f, 2.0f));
     for (int32_t i = 0; i < k; ++i) {

@@ -1,6 +1,6 @@
 // What the ship's propulsion shows: turning rudders and propellers, the wash each propeller drags,
 // the bow and stern waves on the water and the wash behind the stern.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
@@ -20,7 +20,7 @@ constexpr float kWashSpeed = 0.01f;
 constexpr float kWaveOutOfWater = 0.8f;
 
 const cWaterEnvironment* Water() {
-    return g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return g_World ? g_World->waterEnvironment.Get() : nullptr;
 }
 
 // An effect the ship lets go: it plays out and the registry drops it.

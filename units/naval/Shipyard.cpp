@@ -1,6 +1,6 @@
 #include "units/naval/Shipyard.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "units/classes/IdReplacementTable.h"
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
@@ -49,7 +49,7 @@ uint16_t IdOf(SEntity* entity) {
 
 SEntity* SceneEntity(const WorldOperator* world, const cString& name) {
     if (name.Length() == 0) return nullptr;
-    if (!world && g_Game) world = g_Game->worldObjects.get();
+    if (!world && g_World) world = g_World->worldObjects.get();
     return FindEntityInLists(world, name.CStr());
 }
 
@@ -465,7 +465,7 @@ bool MShipyard::Launch(int32_t index) {
     frame.SetAxis(2, p1 - p0);
     frame.SetAxis(1, {0.0f, 1.0f, 0.0f});
     MatrixOrthonormalizeForward(frame);
-    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
     frame.SetTranslation({p0.x, water ? water->GetWaterHeight(p0.x, p0.z) : 0.0f, p0.z});
 
     SEntity* unit = creator ? creator(vehicleClass, slot.name, frame, properties) : nullptr;

@@ -1,6 +1,6 @@
 #include "units/naval/Submarine.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
@@ -261,7 +261,7 @@ void MSubmarine::UpdateDepthDamage(float dt) {
 }
 
 float MSubmarine::FloorHeightAt(float x, float z) const {
-    const WorldOperator* worldOps = world ? world : (g_Game ? g_Game->worldObjects.get() : nullptr);
+    const WorldOperator* worldOps = world ? world : (g_World ? g_World->worldObjects.get() : nullptr);
     float best = cTerrain::kNoGround;
     if (!worldOps) return best;
     for (SEntity* entity : worldOps->TypeList(kLandscapeType))
@@ -474,7 +474,7 @@ void MSubmarine::UpdatePeriscopeWake() {
     cVector3 b;
     TransformPoint(a, periscopeSight - cVector3{0.0f, 10.0f, 0.0f}, frame);
     TransformPoint(b, periscopeSight, frame);
-    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
     const float w = water ? water->GetWaterHeight(a.x, a.z) : 0.0f;
     if (!(w > a.y && w < b.y)) {
         if (periscopeWaveEffect) {

@@ -3,7 +3,7 @@
 // node moved into the screen-displacement scene, whose material writes heights there while the
 // flow's time runs). Both take the submarine's height each frame; the camera going under the
 // water restarts the displacement.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "render/Material.h"
 #include "render/PostProcessPipeline.h"
 #include "scene/3dNode.h"
@@ -133,7 +133,7 @@ void MSubmarine::UpdateWaterDistortion() {
 }
 
 void MSubmarine::UpdateCameraWaterEntry() {
-    cCamera* camera = g_Game ? g_Game->camera.Get() : nullptr;
+    cCamera* camera = g_World ? g_World->camera.Get() : nullptr;
     if (!camera) return;
     const float height = camera->WorldMatrix().Translation().y;
     if (height < 0.0f && previousCameraHeight > 0.0f)

@@ -1,6 +1,6 @@
 #include "units/orders/OrderExecutor.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/GameUnit.h"
@@ -85,7 +85,7 @@ void MOrderExecutor::AddUserPathPoint(const cVector3& point, bool restart, int32
     }
     const cVector3 first = userPath.empty() ? cVector3{} : userPath.front();
     TrimPointListToPlayfield(userPath);
-    if (g_Game && g_Game->IsInBorderZone(point) && static_cast<int32_t>(userPath.size()) < kClipBelowPoints) {
+    if (g_World && g_World->IsInBorderZone(point) && static_cast<int32_t>(userPath.size()) < kClipBelowPoints) {
         cVector3 start = first;
         if (!restart && !userPath.empty())
             start = userPath.back();
@@ -93,7 +93,7 @@ void MOrderExecutor::AddUserPathPoint(const cVector3& point, bool restart, int32
             start = owner->Unit()->GetWorldPosition();
         cVector3 clipped = point;
         cVector3 beyond = point;
-        if (g_Game->ClipToPlayfield(start, clipped, beyond)) {
+        if (g_World->ClipToPlayfield(start, clipped, beyond)) {
             userPath.push_back(clipped);
             userPath.push_back(beyond);
         } else {

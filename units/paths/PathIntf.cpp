@@ -1,6 +1,6 @@
 #include "units/paths/PathIntf.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "units/paths/PathBase.h"
@@ -224,8 +224,8 @@ void LoadPointList(PointList& list, cPropertyVisitor& visitor) {
 }
 
 void TrimPointListToPlayfield(PointList& list) {
-    if (!g_Game) return;
-    std::erase_if(list, [](const cVector3& point) { return g_Game->IsInBorderZone(point); });
+    if (!g_World) return;
+    std::erase_if(list, [](const cVector3& point) { return g_World->IsInBorderZone(point); });
 }
 
 void ThinPointList(PointList& list, int32_t fromIndex) {

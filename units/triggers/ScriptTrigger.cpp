@@ -1,6 +1,6 @@
 #include "units/triggers/ScriptTrigger.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/update/PriorityList.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValueArray.h"
@@ -27,7 +27,7 @@ void ScriptTrigger::Fire() {
     arguments.Reserve(2);
     arguments.Add(cScriptArg::FromEntity(OwnerEntity()));
     arguments.Add(hasName ? cScriptArg::FromString(name) : cScriptArg::Nil());
-    MScriptHost* host = g_Game ? g_Game->ScriptHost() : MScriptHost::Current();
+    MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : MScriptHost::Current();
     if (host) host->Call(nullptr, function, &arguments);
     RequestRemove();
 }

@@ -1,6 +1,6 @@
 #include "units/weapons/DebugShapes.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "render/RenderBatchManager.h"
 #include "scene/Camera.h"
 
@@ -58,7 +58,7 @@ void DebugDrawArrowFacing(const cVector3& p0, const cVector3& p1, const cVector4
 }
 
 void DebugDrawArrow(const cVector3& p0, const cVector3& p1, const cVector4& colour0, const cVector4& colour1) {
-    const cCamera* camera = g_Game ? g_Game->camera.Get() : nullptr;
+    const cCamera* camera = g_World ? g_World->camera.Get() : nullptr;
     if (!camera) {
         DebugDrawLine(p0, p1, colour0, colour1);
         return;

@@ -1,7 +1,7 @@
 #include "units/weapons/ProjectileSegment.h"
 
 #include "world/SpatialGrid.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
@@ -66,9 +66,9 @@ SEntity* LauncherOf(const MBullet& projectile) {
 ProjectileScene ProjectileScene::FromGame() {
     ProjectileScene scene;
     scene.grid = GetSpatialGrid();
-    if (g_Game) {
-        scene.water = g_Game->waterEnvironment.Get();
-        scene.sessionMode = g_Game->session.Mode();
+    if (g_World) {
+        scene.water = g_World->waterEnvironment.Get();
+        scene.sessionMode = g_World->session.Mode();
     }
     return scene;
 }

@@ -1,6 +1,6 @@
 #include "units/weapons/Rocket.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -204,7 +204,7 @@ void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool c
     // On a client the host ends the rocket.
     if (!client && StepTimeOut(dt)) return;
     if (!rocketClass || client || launcherId == 0) return;
-    const bool anyTarget = g_Game && g_Game->rocketTypesAnyTarget;
+    const bool anyTarget = g_World && g_World->rocketTypesAnyTarget;
     if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);
 }
 
@@ -247,6 +247,6 @@ void MRocket::Step(float dt) {
         }
     }
     // A client follows the host: its rockets never burst by themselves.
-    const bool client = g_Game && g_Game->session.Mode() == 2;
+    const bool client = g_World && g_World->session.Mode() == 2;
     Step(dt, planes, client);
 }

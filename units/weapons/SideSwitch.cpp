@@ -1,6 +1,6 @@
 #include "units/weapons/SideSwitch.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/PlayerRecord.h"
 #include "units/PartyRecon.h"
 #include "units/Vehicle.h"
@@ -9,8 +9,8 @@
 #include <vector>
 
 int32_t DeveloperSwitchSide() {
-    if (!g_Game) return -1;
-    PlayerRecord* record = g_Game->LocalPlayerRecord();
+    if (!g_World) return -1;
+    PlayerRecord* record = g_World->LocalPlayerRecord();
     if (!record) return -1;
     const int32_t side = record->party == 0 ? 1 : 0;
     record->party = side;
@@ -18,7 +18,7 @@ int32_t DeveloperSwitchSide() {
     if (record->recon) record->recon->Update();
     InvalidatePartyRecon(side);
 
-    if (const WorldOperator* world = g_Game->worldObjects.get()) {
+    if (const WorldOperator* world = g_World->worldObjects.get()) {
         // A handler may change the lists: the units are taken first.
         const std::list<SEntity*>& list = world->TypeList(EntityType::kVehicle);
         const std::vector<SEntity*> units(list.begin(), list.end());

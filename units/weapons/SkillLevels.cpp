@@ -1,13 +1,13 @@
 #include "units/weapons/SkillLevels.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 
 namespace {
 
 constexpr const char* kNames[] = {"stun", "normal_sp", "veteran_sp", "normal_mp", "veteran_mp", "elite"};
 
 bool IsMultiplayerGame() {
-    return g_Game && g_Game->session.Mode() != 0;
+    return g_World && g_World->session.Mode() != 0;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The entity queues and their passes: initialisation, kills and removals, hits.
 #include "render/FocusNode.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/LockGuard.h"
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
@@ -267,7 +267,7 @@ void SEntity::ProcessKillsAndRemovals() {
             if (node && node == GetFocusNode()) SetFocusNode(nullptr);
             if (e->detached) continue;
             // The party lists hold units by pointer: they are built again without this one.
-            if (g_Game) g_Game->partyListsValid = false;
+            if (g_World) g_World->partyListsValid = false;
             e->deadMeat = true;
             e->detached = true;
             e->removalPending = true;

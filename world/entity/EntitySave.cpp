@@ -1,5 +1,5 @@
 // The entity's first initialisation phase (scene properties or saved state) and its save routine.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "script/ScriptContext.h"
 #include "script/proptree/PropTree.h"
@@ -7,6 +7,7 @@
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "script/GameScriptContext.h"
 
 #include <cstring>
 
@@ -29,7 +30,7 @@ void SEntity::ReadProperties() {
         if (tree->HasKey("SetHierarchy")) {
             // The placement applies once.
             tree->Remove("SetHierarchy");
-            WorldOperator* gameWorld = g_Game ? g_Game->worldObjects.get() : nullptr;
+            WorldOperator* gameWorld = g_World ? g_World->worldObjects.get() : nullptr;
             SEntity* newParent = nullptr;
             const CPropValue* path = tree->Find("HierarchyParent");
             if (path && path->Type() == kPropString && path->GetString() && path->GetString()[0])

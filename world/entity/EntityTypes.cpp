@@ -1,5 +1,5 @@
 // The names of the entity types, kill reasons and parties, and the type and targeting tests.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/text/TextHelpers.h"
 #include "mission/Objectives.h"
 #include "units/ShipGlobals.h"
@@ -197,7 +197,7 @@ bool SEntity::IsTargetableBy(const SEntity* entity, bool lenient) {
     if (target->IsType(EntityType::kAirfield) || target->IsType(EntityType::kShipyard) ||
         target->IsType(EntityType::kCommandBuilding))
         return true;
-    if (MObjectives::IsObjectiveEntity(target, g_Game ? g_Game->localPlayer : -1)) return true;
+    if (MObjectives::IsObjectiveEntity(target, g_World ? g_World->localPlayer : -1)) return true;
     if (!lenient) return false;
     if (target->IsType(EntityType::kDummyTargetVehicle))
         return target->GetWorldPosition().y > kDummyVehicleTargetHeight;

@@ -1,13 +1,13 @@
 #include "world/entity/GameEntity.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
 #include "core/LockGuard.h"
 #include "core/MemoryPolicy.h"
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/text/TextHelpers.h"
-#include "mission/Scoring.h"
+#include "world/ScoringEvents.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptContext.h"
@@ -17,6 +17,7 @@
 #include "world/entity/IdAllocator.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "script/GameScriptContext.h"
 
 extern "C" {
 #include <lua.h>
@@ -51,7 +52,7 @@ float SimulatedTime() {
 }
 
 bool IsPlayerSlot(int32_t value) {
-    return value >= 0 && value < GGame::kSlots;
+    return value >= 0 && value < GameWorld::kSlots;
 }
 
 } // namespace
@@ -183,9 +184,9 @@ void SGameEntity::SetRoleAvailability(int32_t mask, int32_t value) {
             PostRoleLost(bit, roleOwner[i]);
     }
     // Only a player slot takes that player's party; any other value leaves the party alone.
-    if (IsPlayerSlot(value) && g_Game && g_Game->players[static_cast<size_t>(value)]) {
+    if (IsPlayerSlot(value) && g_World && g_World->players[static_cast<size_t>(value)]) {
         const int32_t skip = 0;
-        SetPartyAndRace(g_Game->players[static_cast<size_t>(value)]->party, race, &skip);
+        SetPartyAndRace(g_World->players[static_cast<size_t>(value)]->party, race, &skip);
     }
     NotifyLinkedObservers(this, 5, 0);
 }
@@ -293,7 +294,7 @@ void SGameEntity::PushScriptTable(lua_State* state) const {
 }
 
 void SGameEntity::Call(const cString& path, const cScriptValueArray* arguments, int32_t start, int32_t end) {
-    MScriptHost* host = g_Game ? g_Game->ScriptHost() : nullptr;
+    MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
     if (host) host->Call(&key, path, arguments, start, end);
 }
 
@@ -348,8 +349,8 @@ bool SGameEntity::HasRoleOwner(int32_t slot) const {
 }
 
 bool SGameEntity::IsOwnedByLocalPlayer(int32_t role) const {
-    if (!g_Game || role < 0 || role >= kRoleCount) return false;
-    const int32_t local = g_Game->localPlayer;
+    if (!g_World || role < 0 || role >= kRoleCount) return false;
+    const int32_t local = g_World->localPlayer;
     return IsPlayerSlot(local) && roleOwner[role] == local;
 }
 
@@ -360,8 +361,9 @@ void SGameEntity::StampOwnerTime() {
     // Planes credit their time through their squadron's leader; squadrons come with the air
     // units, so until then a plane credits nothing.
     if (IsType(EntityType::kPlane)) return;
-    if (IsPlayerSlot(roleOwner[0]) && IsType(EntityType::kVehicle) && g_Game && g_Game->scoring)
-        g_Game->scoring->AddUnitTime(roleOwner[0], this, now - previous);
+    cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
+    if (IsPlayerSlot(roleOwner[0]) && IsType(EntityType::kVehicle) && scoring)
+        scoring->AddUnitTime(roleOwner[0], this, now - previous);
 }
 
 const char* SGameEntity::SetThinkFunction(SGameEntity* entity, const char* functionName) {

@@ -1,6 +1,6 @@
 #include "world/scene/DebrisManager.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
@@ -29,7 +29,7 @@ cVector3 Turned(const cVector3& offset, const cMatrix4& m) {
 
 // The water environment's height at (x, z): the sea at rest without one.
 float WaterHeightAt(float x, float z) {
-    const cWaterEnvironment* water = g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
     return water ? water->GetWaterHeight(x, z) : 0.0f;
 }
 

@@ -1,7 +1,7 @@
 #include "world/scene/Landscape.h"
 
 #include "world/AiQueryCache.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
 #include "files/FileSystem.h"
 #include "physics/PhysicsScene.h"
@@ -38,11 +38,11 @@ constexpr uint32_t kHullGroup = 1;
 constexpr uint32_t kTileGroup = 8;
 
 Dyn::Scene* PhysicsScene() {
-    return g_Game ? g_Game->physicsScene : nullptr;
+    return g_World ? g_World->physicsScene : nullptr;
 }
 
 cWaterEnvironment* Water() {
-    return g_Game ? g_Game->waterEnvironment.Get() : nullptr;
+    return g_World ? g_World->waterEnvironment.Get() : nullptr;
 }
 
 // The model of a map's terrain, shared through the resource manager. A file that cannot be read
@@ -166,7 +166,7 @@ void MLandscape::LoadTerrain(const cString& fileName) {
     const size_t separator = path.find_last_of("\\/");
     const cString mapName(separator == std::string::npos ? path.c_str() : path.c_str() + separator + 1);
     terrainFromModel = false;
-    terrain.Attach(new cTerrain(g_Game ? g_Game->scene.Get() : nullptr, mapName));
+    terrain.Attach(new cTerrain(g_World ? g_World->scene.Get() : nullptr, mapName));
     const cString modelFile = ModelFilePath(mapName);
     cFileSystem* files = GetFileSystem();
     // The game keeps no map bounds yet; the terrain does not use them.

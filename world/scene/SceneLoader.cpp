@@ -1,6 +1,6 @@
 #include "world/scene/SceneLoader.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/GameModes.h"
 #include "core/DebugLog.h"
 #include "core/text/TextLexer.h"
@@ -24,6 +24,7 @@
 #include "world/entity/EntityPropertySource.h"
 #include "core/math/MathHelpers.h"
 #include "world/entity/WorldOperator.h"
+#include "script/GameScriptContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,11 +193,11 @@ int32_t MSceneLoader::GetTypeCode(const char* name) const {
 
 WorldOperator* MSceneLoader::World() const {
     if (world) return world;
-    return g_Game ? g_Game->worldObjects.get() : nullptr;
+    return g_World ? g_World->worldObjects.get() : nullptr;
 }
 
 int32_t MSceneLoader::GameMode() {
-    return g_Game ? g_Game->GetGameMode() : kGameModeSingle;
+    return g_World ? g_World->GetGameMode() : kGameModeSingle;
 }
 
 cString MSceneLoader::MakeLayerFileName(int32_t uid, int32_t typeCode) const {
@@ -350,8 +351,8 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
                 lexer.Accept();
             }
         }
-        if (g_Game)
-            for (const int32_t id : g_Game->extraClassIds)
+        if (g_World)
+            for (const int32_t id : g_World->extraClassIds)
                 if (id > 0) usedClasses.push_back(id);
         if (precache) {
             PreloadUsedClasses();
@@ -361,8 +362,8 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
             for (int32_t id : usedClasses)
                 GetVehicleClass(id, true);
             // In a session each player's chosen class is loaded for the player's slot.
-            if (g_Game && g_Game->session.Mode() != MMultiPlayer::kModeNone)
-                for (PlayerRecord* player : g_Game->players)
+            if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone)
+                for (PlayerRecord* player : g_World->players)
                     if (player && player->chosenClassId != -1)
                         player->chosenClass = GetVehicleClass(player->chosenClassId, true);
         }
@@ -601,8 +602,8 @@ bool MSceneLoader::ReadMultiType(const char* typeName, const char* name, SEntity
     if (alwaysCreatedTypes.count(GetTypeCode(typeName))) return true;
     const int32_t mode = GameMode();
     if (mode >= 0 && mode < 8) {
-        if (!g_Game) return false;
-        const GGame::sPlayArea& area = g_Game->playAreas[static_cast<size_t>(PlayAreaOfMode(mode))];
+        if (!g_World) return false;
+        const GameWorld::sPlayArea& area = g_World->playAreas[static_cast<size_t>(PlayAreaOfMode(mode))];
         const bool inside = area.corner1.x < x && x < area.corner2.x && area.corner2.z < z && z < area.corner1.z;
         return inside && modes && BoolOf(*modes, kModeKeys[mode]);
     }
@@ -790,7 +791,7 @@ void MSceneLoader::RebuildForGame() {
         for (SEntity* entity : collected)
             entity->Remove(KillReason::kSoft);
     }
-    if (g_Game) g_Game->SetGameMode(kGameModeSingle, false);
+    if (g_World) g_World->SetGameMode(kGameModeSingle, false);
     for (const auto& record : sceneRecords) {
         const EntityTypeRecord* type = FindEntityType(record->typeName.CStr());
         if (!type || !type->create || keptTypes.count(type->typeCode)) continue;

@@ -1,6 +1,6 @@
 #include "world/scene/SceneMarkers.h"
 
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/GameModes.h"
 #include "core/DebugLog.h"
 #include "script/ScriptTableReader.h"
@@ -119,7 +119,7 @@ void SpawnPoint::Activate() {
         maxShips = intOr("maxShips", 2);
         spActive = intOr("SPActive", 1);
         angle = intOr("Angle", 230);
-        const bool duel = g_Game && g_Game->GetGameMode() == kGameModeDuel;
+        const bool duel = g_World && g_World->GetGameMode() == kGameModeDuel;
         int32_t n = 1;
         for (int32_t list = 0; list < 2; ++list) {
             const CPropTree* stocks = PropRead::Table(*properties, list == 0 ? "JapanList" : "AlliedList");

@@ -1,6 +1,6 @@
 // The readers of a scene's root properties: stage scripts, player slots, map sizes, cloud areas,
 // sounds and music, after-effects; and the hand-over of the loaded names to their services.
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "files/FileSystem.h"
@@ -91,8 +91,8 @@ void WorldParams::ReadSceneRootProps(const CPropTree& root, WorldParams& scene, 
         if (const CPropTree* sound = Table(root, "Sound")) ReadSound(*sound, scene);
     if (const CPropTree* map = Table(root, "Map"))
         ReadMapSizes(*map);
-    else if (g_Game)
-        g_Game->SetupPlayfield();
+    else if (g_World)
+        g_World->SetupPlayfield();
     if (const CPropTree* environment = Table(root, "g_Environment")) ReadLightsAndSkybox(*environment, scene);
     if (const CPropTree* terrain = Table(root, "g_Terrain")) ReadTerrainMaterials(*terrain, scene);
     if (const CPropTree* postProcess = Table(root, "g_PostProcess")) ReadHDR(*postProcess, scene);
@@ -100,8 +100,8 @@ void WorldParams::ReadSceneRootProps(const CPropTree& root, WorldParams& scene, 
     scene.lightAnglesCopy[0] = scene.lights.horizontalAngle;
     scene.lightAnglesCopy[1] = scene.lights.verticalAngle;
     if (IsType(root, "GroundCollision", kPropBool)) scene.groundCollision = Bool(root, "GroundCollision");
-    if (g_Game)
-        g_Game->spectatorEnabled = IsType(root, "SpectatorEnabled", kPropBool) ? Bool(root, "SpectatorEnabled") : true;
+    if (g_World)
+        g_World->spectatorEnabled = IsType(root, "SpectatorEnabled", kPropBool) ? Bool(root, "SpectatorEnabled") : true;
 }
 
 void WorldParams::ReadPlayerSlot(int32_t index, const CPropTree& multiPlay, WorldParams& scene) {
@@ -162,12 +162,12 @@ void WorldParams::ReadMapSizes(const CPropTree& map) {
     }
     borderSizeX = borderX;
     borderSizeY = borderY;
-    if (g_Game) {
-        g_Game->SetupPlayfield();
+    if (g_World) {
+        g_World->SetupPlayfield();
         static constexpr int32_t kFlags[4][3] = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}, {1, 0, 1}};
         for (int32_t list = 0; list < 4; ++list)
             for (int32_t k = 0; k < 3; ++k)
-                g_Game->SetModeFlag(list, k, kFlags[list][k]);
+                g_World->SetModeFlag(list, k, kFlags[list][k]);
     }
 }
 

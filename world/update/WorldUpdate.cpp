@@ -1,10 +1,11 @@
 #include "world/update/WorldUpdate.h"
 
 #include "world/SpatialGrid.h"
-#include "app/Game.h"
+#include "world/GameWorld.h"
 #include "world/update/PriorityList.h"
 #include "world/update/StepJobs.h"
 #include "world/update/StepTicker.h"
+#include "script/ScriptHost.h"
 #include "world/update/WorldClock.h"
 #include "core/thread/JobBatch.h"
 #include "net/NetEntity.h"
@@ -53,18 +54,19 @@ constexpr int32_t kClientInGameStage = 8;
 // Whether the world may advance: a game whose local player has started the scene (its session
 // counter is positive) and, on a client, a connection that has reached the game.
 bool MayUpdate() {
-    if (!g_Game) return false;
-    const PlayerRecord* local = g_Game->LocalPlayerRecord();
+    if (!g_World) return false;
+    const PlayerRecord* local = g_World->LocalPlayerRecord();
     if (!local || local->count <= 0) return false;
-    return g_Game->session.Mode() != MMultiPlayer::kModeClient || g_Game->session.clientStage >= kClientInGameStage;
+    return g_World->session.Mode() != MMultiPlayer::kModeClient || g_World->session.clientStage >= kClientInGameStage;
 }
 
 WorldOperator* World() {
-    return g_Game ? g_Game->worldObjects.get() : nullptr;
+    return g_World ? g_World->worldObjects.get() : nullptr;
 }
 
 void RunScriptCalls() {
-    if (g_Game && g_Game->ScriptHost()) g_Game->ScriptHost()->RunQueuedCalls();
+    cGameFlow* flow = GetGameFlow();
+    if (MScriptHost* host = flow ? flow->ScriptHost() : nullptr) host->RunQueuedCalls();
 }
 
 // The session block, run while the world runs: the session's update, network creations, new
@@ -72,11 +74,11 @@ void RunScriptCalls() {
 void RunSessionBlock(float dt, bool sendStep) {
     const WorldOperator* world = World();
     if (!world || !world->running) return;
-    g_Game->session.Update(dt);
+    g_World->session.Update(dt);
     MNetEntity::CreatePendingEntities();
     AddPendingUpdateNodes();
     SEntity::InitAll(false);
-    g_Game->session.Step(dt, sendStep);
+    g_World->session.Step(dt, sendStep);
 }
 
 void DeleteCountedDown() {
@@ -92,8 +94,8 @@ void RunStep() {
 
     TickRecon(kStep);
     RunStepPasses();
-    if (g_Game->physicsScene) g_Game->physicsScene->Simulate(kStep);
-    if (g_Game->timedEntities) g_Game->timedEntities->StepBuoyancy(kStep);
+    if (g_World->physicsScene) g_World->physicsScene->Simulate(kStep);
+    if (g_World->timedEntities) g_World->timedEntities->StepBuoyancy(kStep);
     GetSpatialGrid()->Update();
     RunStepTickers(kStep);
     SEntity::ProcessHits();
@@ -106,21 +108,6 @@ void RunStep() {
 }
 
 } // namespace
-
-void GGame::UpdateInGame() {
-    UpdateWorld(gameFrameTime);
-    BuildPartyLists();
-    if (worldObjects) worldObjects->Update(gameFrameTime);
-    if (timedEntities) timedEntities->Update(gameFrameTime, GetWorldClock().accumulator / kStep);
-}
-
-int32_t GGame::WorldStepCount() const {
-    return GetWorldClock().stepCounter;
-}
-
-float GGame::WorldTime() const {
-    return GetWorldClock().worldTime;
-}
 
 void UpdateWorld(float dt) {
     WorldClock& clock = GetWorldClock();

@@ -334,7 +334,7 @@ TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) 
     GetRandomGenerator(0)->Seed(17);
     // The game holds the thunder that strikes start.
     auto game = std::make_unique<GGame>(cString(""));
-    game->thunderEffect.Attach(new cEffectDef());
+    game->world.thunderEffect.Attach(new cEffectDef());
     cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
     ASSERT_NE(effect, nullptr);
     auto* storm = dynamic_cast<cThunderstormPart*>(effect->Part(0));
@@ -357,7 +357,7 @@ TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) 
     EXPECT_EQ(storm->ThunderCount(), 3);
     EXPECT_EQ(largest, 1);
     // Without the game's thunder the storm strikes in silence.
-    game->thunderEffect.Reset();
+    game->world.thunderEffect.Reset();
     int32_t flashes = 0;
     for (int32_t frame = 0; frame < 4000 && flashes < 6; ++frame) {
         const float before = storm->Bolts()->FlashAge();

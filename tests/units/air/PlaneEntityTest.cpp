@@ -203,7 +203,7 @@ TEST_F(PlaneTest, StateChanges) {
 
 TEST_F(PlaneTest, ClientStateRequests) {
     GGame game("");
-    game.session.SetMode(MMultiPlayer::kModeClient);
+    game.world.session.SetMode(MMultiPlayer::kModeClient);
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));
     std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);

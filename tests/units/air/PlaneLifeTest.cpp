@@ -669,7 +669,7 @@ TEST_F(PlaneLifeTest, WandererDriftsOnlyInSinglePlay) {
     EXPECT_FLOAT_EQ(leader->Wanderer().drift.x, 0.0f);
     // In a session the wanderer switches itself off and zeroes its drift.
     GGame game("");
-    game.session.SetMode(MMultiPlayer::kModeHost);
+    game.world.session.SetMode(MMultiPlayer::kModeHost);
     wanderer.Step(0.05f);
     EXPECT_FALSE(wanderer.enabled);
     EXPECT_FLOAT_EQ(wanderer.drift.x, 0.0f);

@@ -440,7 +440,7 @@ TEST_F(PlaneTest, AForcedReleaseIsToldToThePeersWhoseCopyDropsTheSameLoad) {
     host->numBombsTriggered = 0;
 
     GGame game("");
-    game.session.SetMode(MMultiPlayer::kModeHost);
+    game.world.session.SetMode(MMultiPlayer::kModeHost);
     posted = MNetEntity::postedMessages.Count();
     host->ForceRelease();
     ASSERT_EQ(MNetEntity::postedMessages.Count(), posted + 1);
@@ -458,7 +458,7 @@ TEST_F(PlaneTest, AForcedReleaseIsToldToThePeersWhoseCopyDropsTheSameLoad) {
     cBitReader reader(bytes.data(), writer.GetBytesUsed());
     std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
     ASSERT_TRUE(read && read->type == MT_PLANE_BOMB_TRIGGER);
-    game.session.SetMode(MMultiPlayer::kModeClient);
+    game.world.session.SetMode(MMultiPlayer::kModeClient);
     posted = MNetEntity::postedMessages.Count();
     EXPECT_TRUE(client->HandleMessage(static_cast<MNetEntMsg&>(*read)));
     EXPECT_EQ(MNetEntity::postedMessages.Count(), posted) << "a peer's trigger is not sent on";

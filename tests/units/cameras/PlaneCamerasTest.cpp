@@ -78,7 +78,7 @@ TEST_F(PlaneCamerasTest, ALostPlanesCameraKeepsItsDistanceAndClimbs) {
 
 TEST_F(PlaneCamerasTest, TheCameraStaysTwoUnitsAboveTheWater) {
     GGame game("");
-    game.waterEnvironment.Attach(new cWaterEnvironment());
+    game.world.waterEnvironment.Attach(new cWaterEnvironment());
     // The sea at rest, before the ocean's first frame: height 0 everywhere.
     struct sCase {
         float height, expected;

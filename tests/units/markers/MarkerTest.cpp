@@ -120,7 +120,7 @@ protected:
     }
     ~GuiHighlights() override { delete root; } // deletes the children
 
-    void SetTime(float t) { game->gameTime = t; }
+    void SetTime(float t) { game->world.gameTime = t; }
     float Alpha(const cGuiElement* element) const { return element->GetColor().w; }
 
     std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());

@@ -94,12 +94,12 @@ TEST_F(ShipBreakUpTest, ASectionTakesDamageUntilItExplodesOnce) {
 
 TEST_F(ShipBreakUpTest, TheDeckCrewInsideAnExplodedSectionsIntactPartIsReleased) {
     GGame game{cString("")};
-    game.managers.traffic = std::make_unique<TrafficManager>();
+    game.world.traffic = std::make_unique<TrafficManager>();
     LaunchWithModel(true);
     MHullSections& sections = ship->hull->sections;
     ASSERT_GE(sections.PieceIndex(1), 0);
     ship->hull->DamageSection(1, {}, 1e6f);
-    const TrafficManager& traffic = *game.managers.traffic;
+    const TrafficManager& traffic = *game.world.traffic;
     ASSERT_EQ(traffic.CrewReleaseCount(), 1);
     const TrafficManager::CrewRelease& release = traffic.LastCrewRelease();
     EXPECT_EQ(release.ship, ship.get());
@@ -111,10 +111,10 @@ TEST_F(ShipBreakUpTest, TheDeckCrewInsideAnExplodedSectionsIntactPartIsReleased)
 
 TEST_F(ShipBreakUpTest, AThrownNodeFliesOnAsACopyInTheDebrisManager) {
     GGame game{cString("")};
-    game.timedEntities = std::make_unique<MDebrisManager>(scene.get());
+    game.world.timedEntities = std::make_unique<MDebrisManager>(scene.get());
     LaunchWithModel();
     ship->hull->DamageSection(0, {}, 1e6f);
-    const std::vector<MDebrisPiece>& pieces = game.timedEntities->Pieces();
+    const std::vector<MDebrisPiece>& pieces = game.world.timedEntities->Pieces();
     ASSERT_EQ(pieces.size(), 1u);
     const MDebrisPiece& piece = pieces[0];
     EXPECT_TRUE(piece.ownsNode);
@@ -128,8 +128,8 @@ TEST_F(ShipBreakUpTest, AThrownNodeFliesOnAsACopyInTheDebrisManager) {
     EXPECT_FLOAT_EQ(piece.node->GetDissolve(), 1.0f);
     EXPECT_GT(piece.body->GetLinearVelocity().y, 0.0f);
     // Retired with its time: the copy goes with it.
-    game.timedEntities->Update(16.0f);
-    EXPECT_TRUE(game.timedEntities->Pieces().empty());
+    game.world.timedEntities->Update(16.0f);
+    EXPECT_TRUE(game.world.timedEntities->Pieces().empty());
     ship.reset();
 }
 
@@ -209,7 +209,7 @@ protected:
         g.burningOilEffect = oil.Get();
         blast->AddRef();
         g.effect154 = blast.Get();
-        game.camera.Attach(new cCamera(cString("Operator")));
+        game.world.camera.Attach(new cCamera(cString("Operator")));
     }
     void TearDown() override {
         world.reset();
@@ -363,8 +363,8 @@ TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCo
 
 TEST_F(ShipBreakUpTest, TheTrafficManagerForgetsAShipWithDeckTrafficWhenItBreaksOrDies) {
     GGame game{cString("")};
-    game.managers.traffic = std::make_unique<TrafficManager>();
-    TrafficManager& traffic = *game.managers.traffic;
+    game.world.traffic = std::make_unique<TrafficManager>();
+    TrafficManager& traffic = *game.world.traffic;
     shipClass->deckPaths = {{{0.0f, 2.0f, -10.0f}, {0.0f, 2.0f, 10.0f}}};
 
     LaunchWithModel();

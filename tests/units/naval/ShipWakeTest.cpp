@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         game = std::make_unique<GGame>(cString(""));
-        game->waterEnvironment.Attach(new cWaterEnvironment());
+        game->world.waterEnvironment.Attach(new cWaterEnvironment());
         def.Attach(new cEffectDef());
         MDestroyer& c = *shipClass.Get();
         c.rotorSpd = 10.0f;

@@ -268,11 +268,11 @@ TEST_F(ShipyardTest, AYardFromTheSceneRunsItsWeaponDirectorButNotOnAClient) {
     yard->ArmFromScene();
     EXPECT_EQ(yard->directorBot.get(), director);
 
-    script.Game().session.SetMode(MMultiPlayer::kModeClient);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeClient);
     MShipyard copy;
     copy.ArmFromScene();
     EXPECT_EQ(copy.directorBot, nullptr);
-    script.Game().session.SetMode(MMultiPlayer::kModeNone);
+    script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
 }
 
 TEST_F(ShipyardTest, TheStockClassesAreMarkedUsedByTheYardsPartyAndJoinTheScenesClasses) {

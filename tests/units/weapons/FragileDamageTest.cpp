@@ -47,10 +47,10 @@ protected:
         entity.InitFromClass(*fragileClass);
     }
     void TearDown() override {
-        script.Game().session.SetMode(MMultiPlayer::kModeNone);
+        script.Game().world.session.SetMode(MMultiPlayer::kModeNone);
         fragileClass->Release();
     }
-    void SetMode(int32_t mode) { script.Game().session.SetMode(mode); }
+    void SetMode(int32_t mode) { script.Game().world.session.SetMode(mode); }
 
     cScriptErrorCapture errors;
     cGameScript script;
@@ -208,8 +208,8 @@ TEST_F(FragileDamageTest, HostileDamageLevelsFromAPeer) {
 }
 
 TEST_F(FragileDamageTest, RisingLevelsSetOffTheExplosionAndAHostTellsTheObservers) {
-    script.Game().managers.traffic = std::make_unique<TrafficManager>();
-    const TrafficManager& traffic = *script.Game().managers.traffic;
+    script.Game().world.traffic = std::make_unique<TrafficManager>();
+    const TrafficManager& traffic = *script.Game().world.traffic;
     entity.SetDamagedGFXLevel(2);
     EXPECT_EQ(entity.spawnedAmbientItems, 1);
     // The scene's traffic manager throws the class's explosion debris from the entity, at rest.

@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         script.Game().ResetPlayerSlots();
         script.Game().SetLocalPlayerSlot(0);
-        script.Game().worldObjects = std::make_unique<WorldOperator>();
-        world = script.Game().worldObjects.get();
+        script.Game().world.worldObjects = std::make_unique<WorldOperator>();
+        world = script.Game().world.worldObjects.get();
     }
     void TearDown() override {
         DeleteAllPartyRecon();
@@ -35,7 +35,7 @@ protected:
             unit->LeaveWorldList();
             unit->world = nullptr;
         }
-        script.Game().worldObjects.reset();
+        script.Game().world.worldObjects.reset();
     }
     cListeningUnit& AddUnit() {
         cListeningUnit& unit = *units.emplace_back(std::make_unique<cListeningUnit>());
@@ -65,12 +65,12 @@ TEST_F(SideSwitchTest, PressingTwiceReturnsToTheStartingSideAndOnlyLiveUnitsHear
     PlayerRecord* local = script.Game().LocalPlayerRecord();
     ASSERT_NE(local, nullptr);
     local->party = 0;
-    script.Game().partyListsValid = true;
+    script.Game().world.partyListsValid = true;
     EXPECT_EQ(DeveloperSwitchSide(), 1);
     EXPECT_EQ(local->party, 1);
     EXPECT_EQ(local->recon, FindPartyRecon(1));
     ASSERT_NE(local->recon, nullptr);
-    EXPECT_FALSE(script.Game().partyListsValid);
+    EXPECT_FALSE(script.Game().world.partyListsValid);
     ASSERT_EQ(plain.heard.size(), 1u);
     EXPECT_EQ(plain.heard[0], std::make_pair(1, 20));
     ASSERT_EQ(flagged.heard.size(), 1u);

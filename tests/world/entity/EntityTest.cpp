@@ -123,9 +123,9 @@ TEST(Entity, InitAllReportsItsProgressRunsThePhasesAndDropsTheSources) {
 
 TEST(Entity, SceneEntitiesPlaceThemselvesUnderTheirHierarchyParent) {
     GGame game("");
-    game.worldObjects = std::make_unique<WorldOperator>();
-    SEntity* harbour = Add(*game.worldObjects, "Harbour");
-    SEntity* pier = Add(*game.worldObjects, "Pier", harbour);
+    game.world.worldObjects = std::make_unique<WorldOperator>();
+    SEntity* harbour = Add(*game.world.worldObjects, "Harbour");
+    SEntity* pier = Add(*game.world.worldObjects, "Pier", harbour);
     auto* crane = new cTypedEntity(0);
     CPropTree tree;
     tree.SetInt("Race", 3).SetInt("Party", 1).SetString("GuiName", "Big crane").SetBool("SetHierarchy", true);
@@ -138,13 +138,13 @@ TEST(Entity, SceneEntitiesPlaceThemselvesUnderTheirHierarchyParent) {
     crane->QueueForInit();
     SEntity::InitAll(false);
     EXPECT_EQ(crane->parent, pier);
-    EXPECT_EQ(crane->world, game.worldObjects.get());
+    EXPECT_EQ(crane->world, game.world.worldObjects.get());
     EXPECT_EQ(crane->race, 3);
     EXPECT_EQ(crane->party, 1);
     EXPECT_STREQ(crane->GetGuiName(), "Big crane");
     EXPECT_EQ(crane->GetWorldPosition().y, 7.0f);
     EXPECT_EQ(std::string(crane->GetPathName().CStr()), "Harbour\\Pier\\Crane");
-    game.worldObjects.reset();
+    game.world.worldObjects.reset();
 }
 
 TEST(Entity, SaveWritesItsKeysInOrder) {
@@ -418,8 +418,8 @@ TEST(HitRecord, TheSourceGivesDamageFactorAndTheShootersBoost) {
 
 TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     GGame game("");
-    game.worldObjects = std::make_unique<WorldOperator>();
-    WorldOperator& world = *game.worldObjects;
+    game.world.worldObjects = std::make_unique<WorldOperator>();
+    WorldOperator& world = *game.world.worldObjects;
     const float point[3] = {5.0f, 0.0f, -5.0f};
     float height = 0.0f;
     EXPECT_FALSE(world.GetHeightAt(point, height));
@@ -456,5 +456,5 @@ TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     delete high;
     EXPECT_EQ(world.TypeList(EntityType::kLandscape).size(), 1u);
     EXPECT_EQ(world.TypeList(EntityType::kGameEntity).size(), 1u);
-    game.worldObjects.reset();
+    game.world.worldObjects.reset();
 }

@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(game.ScriptHost()->Start());
         game.Context().SetState(game.ScriptHost()->State()->Get());
         game.ScriptHost()->SetScriptContext(&game.Context());
-        game.worldObjects = std::make_unique<WorldOperator>();
+        game.world.worldObjects = std::make_unique<WorldOperator>();
         Run("function debugtrap(e) LastError = e return e end\n"
             "thisTable = {}\n"
             "Calls = {}\n"
@@ -33,7 +33,7 @@ protected:
         SetWorldTime(0.0f);
         SGameEntity::SetThinkTimer(0.0f);
     }
-    void TearDown() override { game.worldObjects.reset(); }
+    void TearDown() override { game.world.worldObjects.reset(); }
 
     void Run(const std::string& text) {
         const int32_t top = game.Context().GetTop();
@@ -55,7 +55,7 @@ protected:
         entity->SetName(name);
         cMatrix4 local;
         local.SetTranslation({1, 2, 3});
-        entity->AddToScene(parent, game.worldObjects.get(), local);
+        entity->AddToScene(parent, game.world.worldObjects.get(), local);
         return entity;
     }
     std::string Entry(const SGameEntity* entity, const char* field) {
@@ -90,7 +90,7 @@ TEST_F(GameEntityTest, InitialisationMakesAFreshTableWithTheEntitysFields) {
     EXPECT_EQ(Entry(boat, "Type"), "GAMEENTITY");
     EXPECT_EQ(Entry(boat, "Race"), "4");
     EXPECT_EQ(Entry(boat, "Party"), "2");
-    EXPECT_EQ(game.worldObjects->TypeList(EntityType::kGameEntity).size(), 1u);
+    EXPECT_EQ(game.world.worldObjects->TypeList(EntityType::kGameEntity).size(), 1u);
 }
 
 TEST_F(GameEntityTest, DeathCallsTheThinkFunctionLastAndRemovalLeavesThePosition) {
@@ -111,7 +111,7 @@ TEST_F(GameEntityTest, DeathCallsTheThinkFunctionLastAndRemovalLeavesThePosition
     SEntity::ProcessKillsAndRemovals();
     EXPECT_EQ(Entry(boat, "Ptr"), "nil");
     EXPECT_EQ(Entry(boat, "LastPosition.x") + Entry(boat, "LastPosition.y") + Entry(boat, "LastPosition.z"), "123");
-    EXPECT_TRUE(game.worldObjects->TypeList(EntityType::kGameEntity).empty());
+    EXPECT_TRUE(game.world.worldObjects->TypeList(EntityType::kGameEntity).empty());
     // The entity thinks no more.
     Steps(100);
     EXPECT_EQ(Text("#Calls"), "1");
@@ -155,8 +155,8 @@ TEST_F(GameEntityTest, ASavedEntityKeepsItsTableAndTakesBackItsState) {
         "  _entity = { active = true, deadMeat = true, invincible = 2 },\n"
         "  _gameEntity = { thinkFunction = 'Think', timing = 0.5, roleAvailable = { [0] = 3, [8] = 8 } } } } }");
     SGameEntity* gun = new SGameEntity(true, 0);
-    boat->AddToScene(nullptr, game.worldObjects.get(), cMatrix4::Identity());
-    gun->AddToScene(boat, game.worldObjects.get(), cMatrix4::Identity());
+    boat->AddToScene(nullptr, game.world.worldObjects.get(), cMatrix4::Identity());
+    gun->AddToScene(boat, game.world.worldObjects.get(), cMatrix4::Identity());
     SEntity::InitAll(false);
     EXPECT_EQ(Text("thisTable['77'].Keep"), "1");
     EXPECT_EQ(Text("type(thisTable['77'].Ptr)"), "userdata");
@@ -175,7 +175,7 @@ TEST_F(GameEntityTest, ASavedEntityKeepsItsTableAndTakesBackItsState) {
 
 TEST_F(GameEntityTest, RolesStayWithinTheNineAndOnlyPlayerSlotsChangeTheParty) {
     SGameEntity* boat = Add("Boat");
-    game.players[2]->party = Party::kAxis;
+    game.world.players[2]->party = Party::kAxis;
     boat->SetRoleAvailability(1, 12);
     EXPECT_EQ(boat->party, Party::kNeutral);
     boat->SetRoleAvailability(1, 2);
@@ -201,7 +201,7 @@ public:
 
 TEST_F(GameEntityTest, ClosingAHeldRoleOfANetworkEntityPostsOneMessage) {
     cNetUnit unit;
-    game.players[3]->party = Party::kAllied;
+    game.world.players[3]->party = Party::kAllied;
     unit.roleOwner[0] = 3;
     MNetEntity::postedMessages.Reset();
     unit.SetRoleAvailability(1, SGameEntity::kRoleClosed);

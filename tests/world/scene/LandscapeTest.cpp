@@ -44,13 +44,13 @@ std::string BayHeightmap() {
 class LandscapeTest : public ::testing::Test {
 protected:
     LandscapeTest() : game("") {
-        game.worldObjects = std::make_unique<WorldOperator>();
-        game.scene.Attach(new cScene("World"));
-        game.waterEnvironment.Attach(new cWaterEnvironment());
+        game.world.worldObjects = std::make_unique<WorldOperator>();
+        game.world.scene.Attach(new cScene("World"));
+        game.world.waterEnvironment.Attach(new cWaterEnvironment());
         for (const char* map : {"bay", "harbour", "cove", "inlet"})
             folder.Write(std::string("terrain/") + map + "_heightmap.tdt", BayHeightmap());
     }
-    ~LandscapeTest() override { game.worldObjects.reset(); }
+    ~LandscapeTest() override { game.world.worldObjects.reset(); }
 
     // A landscape of the scene file's properties at a position, through its first phases.
     MLandscape* Place(std::unique_ptr<CPropTree> properties, const cVector3& at = {}) {
@@ -58,7 +58,7 @@ protected:
         cMatrix4 local;
         local.SetTranslation(at);
         if (properties) landscape->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(properties)));
-        landscape->AddToScene(nullptr, game.worldObjects.get(), local);
+        landscape->AddToScene(nullptr, game.world.worldObjects.get(), local);
         SEntity::InitOne(landscape, false);
         return landscape;
     }
@@ -68,9 +68,9 @@ protected:
         return tree;
     }
     void WriteModel(const char* map) { folder.Write(std::string("models/terrain/") + map + ".mmod", "model"); }
-    uint32_t StaticBodies() const { return game.physicsScene->StaticBodyCount(); }
+    uint32_t StaticBodies() const { return game.world.physicsScene->StaticBodyCount(); }
     // The bodies queued for removal go.
-    void Flush() { game.physicsScene->FlushRemovedBodies(); }
+    void Flush() { game.world.physicsScene->FlushRemovedBodies(); }
 
     GGame game;
     cScriptFolder folder;
@@ -107,12 +107,12 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
             EXPECT_STREQ(terrain->GetColourTextureName().CStr(), "white.tga");
             ASSERT_NE(terrain->GetGroupNode(), nullptr);
             EXPECT_STREQ(terrain->GetGroupNode()->GetName().CStr(), cTerrain::kGroupNodeName);
-            EXPECT_EQ(terrain->GetGroupNode()->GetScene(), game.scene.Get());
+            EXPECT_EQ(terrain->GetGroupNode()->GetScene(), game.world.scene.Get());
             // The reflection copy is drawn by the ocean only.
             c3dNode* reflection = landscape->ReflectionNode();
             ASSERT_NE(reflection, nullptr);
             EXPECT_EQ(reflection->GetScene(), nullptr);
-            EXPECT_EQ(game.waterEnvironment->ReflectedNodes(), std::vector<c3dNode*>{reflection});
+            EXPECT_EQ(game.world.waterEnvironment->ReflectedNodes(), std::vector<c3dNode*>{reflection});
         } else {
             EXPECT_EQ(terrain->GetColourTextureName().CStr(), "terrain/" + map + "_colormap.dds");
             EXPECT_EQ(terrain->GetGroupNode(), nullptr);
@@ -121,7 +121,7 @@ TEST_F(LandscapeTest, TheModelFileDecidesBetweenAModelTerrainAndTheMapFiles) {
         delete landscape;
         Flush();
         EXPECT_EQ(StaticBodies(), 0u);
-        EXPECT_TRUE(game.waterEnvironment->ReflectedNodes().empty());
+        EXPECT_TRUE(game.world.waterEnvironment->ReflectedNodes().empty());
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(LandscapeTest, ShallowWaterPatchFollowsTheBlock) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.withWater) game.waterEnvironment.Reset();
+        if (!c.withWater) game.world.waterEnvironment.Reset();
         auto properties = Properties("nowhere");
         auto block = std::make_unique<CPropTree>();
         block->SetString("Texture", c.texture);
@@ -194,7 +194,7 @@ TEST_F(LandscapeTest, ShallowWaterPatchFollowsTheBlock) {
         MLandscape* landscape = Place(std::move(properties), {500.0f, 7.0f, 600.0f});
         EXPECT_EQ(landscape->shallowWaterHandle != 0, c.makesPatch);
         if (c.makesPatch) {
-            const auto* patch = game.waterEnvironment->FindShallowWaterPatch(landscape->shallowWaterHandle);
+            const auto* patch = game.world.waterEnvironment->FindShallowWaterPatch(landscape->shallowWaterHandle);
             ASSERT_NE(patch, nullptr);
             EXPECT_STREQ(patch->texture.CStr(), c.texture);
             EXPECT_EQ(patch->centreX, 530.0f);
@@ -206,7 +206,7 @@ TEST_F(LandscapeTest, ShallowWaterPatchFollowsTheBlock) {
             // Another terrain drops the patch with the rest.
             landscape->LoadTerrain(cString("bay"));
             EXPECT_EQ(landscape->shallowWaterHandle, 0);
-            EXPECT_EQ(game.waterEnvironment->ShallowWaterPatchCount(), 0);
+            EXPECT_EQ(game.world.waterEnvironment->ShallowWaterPatchCount(), 0);
         }
         delete landscape;
     }
@@ -305,7 +305,7 @@ TEST_F(LandscapeTest, ReflectionFollowsTheLandscapeAndOtherSourcesReadNoProperti
     // A landscape made over the network reads nothing: no map name and no patch.
     auto* remote = new MLandscape;
     remote->SetPropertySource(SEntityPropertySource::ForNetwork(true));
-    remote->AddToScene(nullptr, game.worldObjects.get(), cMatrix4::Identity());
+    remote->AddToScene(nullptr, game.world.worldObjects.get(), cMatrix4::Identity());
     SEntity::InitOne(remote, false);
     EXPECT_STREQ(remote->TerrainName().CStr(), "");
     EXPECT_EQ(remote->shallowWaterHandle, 0);
@@ -338,17 +338,17 @@ TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     properties->SetTree("ShallowWater", std::move(block));
     Place(std::move(properties));
     Place(Properties("bay"));
-    EXPECT_EQ(game.waterEnvironment->ReflectedNodes().size(), 3u);
-    EXPECT_EQ(game.waterEnvironment->ShallowWaterPatchCount(), 1);
+    EXPECT_EQ(game.world.waterEnvironment->ReflectedNodes().size(), 3u);
+    EXPECT_EQ(game.world.waterEnvironment->ShallowWaterPatchCount(), 1);
     EXPECT_TRUE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
-    game.worldObjects.reset();
+    game.world.worldObjects.reset();
     // The grid no longer knows them: its cells and its large entries are empty.
     EXPECT_FALSE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
     EXPECT_EQ(GetSpatialGrid()->LargeEntryCount(), 0);
     Flush();
     EXPECT_EQ(StaticBodies(), 0u);
-    EXPECT_TRUE(game.waterEnvironment->ReflectedNodes().empty());
-    EXPECT_EQ(game.waterEnvironment->ShallowWaterPatchCount(), 0);
+    EXPECT_TRUE(game.world.waterEnvironment->ReflectedNodes().empty());
+    EXPECT_EQ(game.world.waterEnvironment->ShallowWaterPatchCount(), 0);
 }
 
 TEST_F(LandscapeTest, HullPartsBecomeStaticBodiesAtTheirCentres) {
@@ -372,7 +372,7 @@ TEST_F(LandscapeTest, HullPartsBecomeStaticBodiesAtTheirCentres) {
     cMatrix4 world;
     world.SetTranslation({100.0f, 2.0f, 200.0f});
     std::vector<Dyn::Body*> bodies;
-    MLandscape::MakeHullBodies(*game.physicsScene, *instance, world, &landscape, bodies);
+    MLandscape::MakeHullBodies(*game.world.physicsScene, *instance, world, &landscape, bodies);
     ASSERT_EQ(bodies.size(), 1u);
     const Dyn::Body* body = bodies[0];
     EXPECT_TRUE(body->IsStatic());
@@ -386,7 +386,7 @@ TEST_F(LandscapeTest, HullPartsBecomeStaticBodiesAtTheirCentres) {
     EXPECT_EQ(shape->GetGroupBits(), 1u);
     EXPECT_EQ(shape->GetMaskBits(), 0u);
     EXPECT_EQ(shape->GetFriction(), 0.0f);
-    game.physicsScene->RemoveBody(bodies[0]);
+    game.world.physicsScene->RemoveBody(bodies[0]);
     Flush();
 }
 

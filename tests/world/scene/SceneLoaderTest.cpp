@@ -272,8 +272,8 @@ protected:
         game = std::make_unique<GGame>(cString());
         // The duel area (stored sixth) runs from x -100 to 100 and z 100 down to -100; the 1v1
         // area from x 0 to 1000, z 1000 down to 0.
-        game->playAreas[6] = {{-100, 0, 100}, {100, 0, -100}};
-        game->playAreas[0] = {{0, 0, 1000}, {1000, 0, 0}};
+        game->world.playAreas[6] = {{-100, 0, 100}, {100, 0, -100}};
+        game->world.playAreas[0] = {{0, 0, 1000}, {1000, 0, 0}};
     }
     void TearDown() override {
         SceneLoaderTest::TearDown();

@@ -107,9 +107,9 @@ protected:
         stamps = {};
         SEntity::hitPasses.Reset();
         game->ResetPlayerSlots();
-        game->localPlayer = 0;
-        game->players[0]->count = 1;
-        game->worldObjects = std::make_unique<WorldOperator>();
+        game->world.localPlayer = 0;
+        game->world.players[0]->count = 1;
+        game->world.worldObjects = std::make_unique<WorldOperator>();
         SetWorldTime(0.0f);
     }
     void TearDown() override {
@@ -119,7 +119,7 @@ protected:
     // A unit in the world, activated and joined to its list; the world owns it.
     cStampUnit* AddUnit(int32_t list = 0) {
         auto* unit = new cStampUnit(list);
-        unit->AddToScene(nullptr, game->worldObjects.get(), cMatrix4::Identity());
+        unit->AddToScene(nullptr, game->world.worldObjects.get(), cMatrix4::Identity());
         unit->Activate();
         AddPendingUpdateNodes();
         return unit;
@@ -195,18 +195,18 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
     unit->node.callScript = true;
     // Marked two step ends ago: deleted at the end of this step.
     auto* doomed = new cStampUnit;
-    doomed->AddToScene(nullptr, game->worldObjects.get(), cMatrix4::Identity());
+    doomed->AddToScene(nullptr, game->world.worldObjects.get(), cMatrix4::Identity());
     doomed->detached = true;
     doomed->deletionCountdown = 2;
     cStampTicker ticker;
     ticker.Register(false);
-    cCallCounter& sessionUpdates = game->session.updates;
-    cCallCounter& sessionSteps = game->session.steps;
+    cCallCounter& sessionUpdates = game->world.session.updates;
+    cCallCounter& sessionSteps = game->world.session.steps;
     cPhysicsStepStamp physicsSteps;
-    game->physicsScene->SetContactListener(&physicsSteps);
+    game->world.physicsScene->SetContactListener(&physicsSteps);
 
     UpdateWorld(0.05f);
-    game->physicsScene->SetContactListener(nullptr);
+    game->world.physicsScene->SetContactListener(nullptr);
 
     const uint64_t order[] = {ReconLevelUpdates().Last(),
                               stamps.step,
@@ -214,7 +214,7 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
                               stamps.callback,
                               stamps.lateStep,
                               physicsSteps.steps.Last(),
-                              game->timedEntities->Steps().Last(),
+                              game->world.timedEntities->Steps().Last(),
                               GetSpatialGrid()->Updates().Last(),
                               stamps.ticker,
                               stamps.script,
@@ -239,13 +239,13 @@ TEST_F(WorldUpdateTest, AStepRunsItsItemsInOrder) {
     const WorldClock& clock = GetWorldClock();
     EXPECT_EQ(clock.stateBufferIndex, 0);
     EXPECT_EQ(clock.previousStateBufferIndex, 1);
-    EXPECT_EQ(game->worldObjects->EntityCount(), 1);
+    EXPECT_EQ(game->world.worldObjects->EntityCount(), 1);
 }
 
 TEST_F(WorldUpdateTest, NoStepRunsUntilTheLocalPlayerHasStartedAndTheClientIsInTheGame) {
     cStampUnit* unit = AddUnit();
     UpdateWorld(0.03f);
-    game->players[0]->count = -3;
+    game->world.players[0]->count = -3;
     UpdateWorld(0.5f);
     const WorldClock& clock = GetWorldClock();
     EXPECT_EQ(clock.accumulator, 0.0f);
@@ -253,19 +253,19 @@ TEST_F(WorldUpdateTest, NoStepRunsUntilTheLocalPlayerHasStartedAndTheClientIsInT
     EXPECT_EQ(clock.totalTime, 0.0f);
     EXPECT_EQ(unit->node.steps, 0);
 
-    game->players[0]->count = 1;
-    game->localPlayer = -1;
+    game->world.players[0]->count = 1;
+    game->world.localPlayer = -1;
     UpdateWorld(0.5f);
     EXPECT_EQ(unit->node.steps, 0);
 
-    game->localPlayer = 0;
-    game->session.SetMode(MMultiPlayer::kModeClient);
-    game->localPlayer = 0;
-    game->players[0]->count = 1;
-    game->session.clientStage = 7;
+    game->world.localPlayer = 0;
+    game->world.session.SetMode(MMultiPlayer::kModeClient);
+    game->world.localPlayer = 0;
+    game->world.players[0]->count = 1;
+    game->world.session.clientStage = 7;
     UpdateWorld(0.5f);
     EXPECT_EQ(unit->node.steps, 0);
-    game->session.clientStage = 8;
+    game->world.session.clientStage = 8;
     UpdateWorld(0.05f);
     EXPECT_EQ(unit->node.steps, 1);
 }
@@ -287,25 +287,25 @@ TEST_F(WorldUpdateTest, AnEntityMarkedInAFrameIsGoneAfterTheSecondStepThatFollow
     // The game frame: the world update, then the marking pass.
     auto frame = [&] {
         game->UpdateInGame();
-        game->worldObjects->MarkDeadForDeletion();
+        game->world.worldObjects->MarkDeadForDeletion();
     };
     frame();
     EXPECT_EQ(unit->deletionCountdown, 1);
     // While the guard fails the mark waits.
-    game->players[0]->count = 0;
+    game->world.players[0]->count = 0;
     frame();
     frame();
     EXPECT_EQ(unit->deletionCountdown, 1);
-    game->players[0]->count = 1;
+    game->world.players[0]->count = 1;
     frame();
-    EXPECT_EQ(game->worldObjects->EntityCount(), 1);
+    EXPECT_EQ(game->world.worldObjects->EntityCount(), 1);
     frame();
-    EXPECT_EQ(game->worldObjects->EntityCount(), 0);
+    EXPECT_EQ(game->world.worldObjects->EntityCount(), 0);
 }
 
 TEST_F(WorldUpdateTest, NewNodesAreSteppedFromTheStepAfterTheyJoin) {
     auto* unit = new cStampUnit;
-    unit->AddToScene(nullptr, game->worldObjects.get(), cMatrix4::Identity());
+    unit->AddToScene(nullptr, game->world.worldObjects.get(), cMatrix4::Identity());
     unit->Activate();
     UpdateWorld(0.05f);
     EXPECT_EQ(unit->node.steps, 0);
@@ -313,13 +313,13 @@ TEST_F(WorldUpdateTest, NewNodesAreSteppedFromTheStepAfterTheyJoin) {
     EXPECT_EQ(unit->node.steps, 1);
 
     // Without a running world the session block is skipped and new nodes wait.
-    game->worldObjects->running = false;
+    game->world.worldObjects->running = false;
     auto* late = new cStampUnit;
     late->Activate();
-    late->AddToScene(nullptr, game->worldObjects.get(), cMatrix4::Identity());
+    late->AddToScene(nullptr, game->world.worldObjects.get(), cMatrix4::Identity());
     UpdateWorld(0.1f);
     EXPECT_EQ(late->node.steps, 0);
-    game->worldObjects->running = true;
+    game->world.worldObjects->running = true;
     // A run-time spawn joins at once.
     InitNewEntities(true);
     UpdateWorld(0.05f);

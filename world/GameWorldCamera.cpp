@@ -1,14 +1,13 @@
-// The game object's camera mover: the one camera entity that moves the game camera, and the view
-// queries against it.
-#include "app/Game.h"
+// The world's camera mover: the one camera entity that moves the game camera, and the view queries
+// against it.
+#include "world/GameWorld.h"
 
 #include "camera/CameraEntity.h"
 #include "core/math/BoundingBox.h"
 #include "environment/Environment.h"
 #include "scene/Camera.h"
-#include "screens/views/InGameView.h"
 
-void GGame::SetCameraMover(MCameraEntity* entity) {
+void GameWorld::SetCameraMover(MCameraEntity* entity) {
     if (entity == cameraShake) return;
     if (entity) entity->TakeOverView(cameraShake);
     if (cameraShake) {
@@ -20,25 +19,25 @@ void GGame::SetCameraMover(MCameraEntity* entity) {
         entity->ActivateTree(false);
         entity->SetNode(camera.Get());
         if (MEnvironment* environment = Environment()) environment->SetViewer(entity);
-    } else if (g_InGameView) {
-        g_InGameView->movieCamera = false;
+    } else if (flow) {
+        flow->OnCameraMoverCleared();
     }
 }
 
-bool GGame::IsPointInCameraMoverView(const cVector3& point) const {
+bool GameWorld::IsPointInCameraMoverView(const cVector3& point) const {
     return cameraShake && cameraShake->IsPointInView(point);
 }
 
-bool GGame::IsBoxInCameraMoverView(const cBoundingBox& box) const {
+bool GameWorld::IsBoxInCameraMoverView(const cBoundingBox& box) const {
     cCamera* node = cameraShake ? cameraShake->Node() : nullptr;
     if (!node) return false;
     return node->GetFrustum().TestBox(box) != cPlaneSet::kOutside;
 }
 
-void GGame::SetCameraFov(float fov) {
+void GameWorld::SetCameraFov(float fov) {
     if (camera) camera->SetFov(fov);
 }
 
-void GGame::SetCameraNearPlane(float distance) {
+void GameWorld::SetCameraNearPlane(float distance) {
     if (camera) camera->SetNearPlane(distance);
 }

@@ -1,0 +1,71 @@
+#pragma once
+// What the world, the units and the screens may ask of the game's flow: its state and requests,
+// the pause, the end of the scene and the few start-up steps the first screens drive. The game
+// object implements it and hands itself to its world (GameWorld::flow); the layers below the
+// application reach the flow only through here.
+#include <cstdint>
+
+class MScriptHost;
+class cScoringEvents;
+class cString;
+
+class cGameFlow {
+public:
+    // The states of the game (state and the requests that change it).
+    enum : int32_t {
+        kStateConstructed = 0,
+        kStateLogos = 1,
+        kStateTitle = 2,
+        kStateInitialised = 3,
+        kStateLoadFrontEnd = 4,
+        kStateFrontEnd = 5,
+        kStateLeaveMainMenu = 6,
+        kStateEnterMultiMenu = 7,
+        kStateMultiFrontEnd = 8,
+        kStateLeaveMultiMenu = 9,
+        kStateLoadScene = 10,
+        kStateReloadScene = 11,
+        kStateSceneLoaded = 12,
+        kStateInGame = 13,
+        kStateNextScene = 14,
+        kStateEndScene = 15,
+        kStateTerminate = 16,
+        kStatePostMission = 17,
+        kStatePause = 18,
+        kStateQuit = 19,
+        kStateEnterOptions = 20,
+        kStateOptions = 21,
+        kStateLeaveOptions = 22,
+    };
+
+    virtual ~cGameFlow() = default;
+
+    virtual int32_t State() const = 0;
+    // Queues a state request; the next frame takes it.
+    virtual void RequestState(int32_t request) = 0;
+    virtual MScriptHost* ScriptHost() = 0;
+    virtual bool IsPaused() const = 0;
+    virtual void SetPause(bool pause, bool keepCamera, bool musicToo) = 0;
+    virtual void EndScene(bool leftByPlayer) = 0;
+    virtual void SetPostMissionMovie(const cString& path, bool endScene) = 0;
+    // The scene's light set and its sun, from the current scene's lighting block.
+    virtual void SetLight() = 0;
+    // Above 0 while a scene is being loaded.
+    virtual int32_t LoadingDepth() const = 0;
+    virtual void HidePleaseWait() = 0;
+    // The difficulty the player chose (the profile's).
+    virtual int32_t Difficulty() const = 0;
+    // The start-up that the logo player runs when its movies end.
+    virtual void OnInitOnce(bool full) = 0;
+    virtual void OnInitTitle() = 0;
+    // The camera mover went away without a successor: the movie camera of the view ends.
+    virtual void OnCameraMoverCleared() = 0;
+    // The mission's scoring, while the game has one.
+    virtual cScoringEvents* ScoringEvents() = 0;
+    // The in-game view is open (a scene runs or is being left).
+    virtual bool IsSceneViewOpen() const = 0;
+    // Ends the program: the application frame that sees the request ends the message loop.
+    virtual void RequestQuit() = 0;
+    // Empties the list of mission scenes.
+    virtual void ClearMissionScenes() = 0;
+};
