@@ -1,6 +1,6 @@
 #include "units/BulletClass.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"

@@ -1,6 +1,6 @@
 #include "units/ClassRegistries.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "script/ClassTableRelease.h"
 
 MAnimClassRegistry* GetAnimClassRegistry() {

@@ -1,6 +1,6 @@
 #include "units/ClassRegistry.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 

@@ -1,6 +1,6 @@
 #include "units/ReconClass.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "core/String.h"
 #include "core/math/Vector4.h"
 #include "script/ScriptContext.h"

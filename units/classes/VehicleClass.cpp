@@ -1,7 +1,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/ShipClass.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "core/DebugLog.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"

@@ -1,6 +1,6 @@
 #include "units/classes/VehicleClassRegistry.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "units/classes/IdReplacementTable.h"
 #include "core/DebugLog.h"
 #include "files/FileBlock.h"

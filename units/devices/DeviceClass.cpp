@@ -1,6 +1,6 @@
 #include "units/devices/DeviceClass.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "core/String.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"

@@ -1,6 +1,6 @@
 #include "units/devices/DeviceClassRegistry.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "script/ClassTableRelease.h"
 
 #include <algorithm>

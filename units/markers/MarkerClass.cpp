@@ -1,6 +1,6 @@
 #include "units/markers/MarkerClass.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "world/SceneGeometryFactory.h"

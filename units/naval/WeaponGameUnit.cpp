@@ -2,7 +2,6 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 
-#include "app/Game.h"
 #include "core/link/LinkRegistry.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"

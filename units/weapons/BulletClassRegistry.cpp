@@ -1,6 +1,6 @@
 #include "units/weapons/BulletClassRegistry.h"
 
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "core/String.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"

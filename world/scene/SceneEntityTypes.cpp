@@ -1,6 +1,6 @@
 // The 26 templates a scene file's entity blocks name, with the operations that create their
 // entities and prepare the classes they need.
-#include "app/Game.h"
+#include "script/GameScriptContext.h"
 #include "camera/FreeCamera.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
