@@ -7,6 +7,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/text/StreamLexer.h"
 #include "core/text/TextLexer.h"
+#include "files/FileRef.h"
 #include "files/FileSystem.h"
 #include "files/PathName.h"
 #include "media/ControlSetup.h"
@@ -202,7 +203,8 @@ bool IsAcceptedLanguageFile(const cString& name) {
 }
 
 bool ReadLanguageFile(const cString& name, LanguageEntry& entry) {
-    cTextTokenizer lexer(name, nullptr);
+    cFileRef file(name, kLexerOpenMode);
+    cTextTokenizer lexer(file.Get(), nullptr, name);
     for (;;) {
         const char* token = lexer.NextToken();
         if (*token == 0 && lexer.AtEnd()) break;

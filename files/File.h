@@ -7,6 +7,7 @@
 // are built once here on Read and Write. Multi-byte values are little-endian. Nothing raises an
 // error: a read reports the bytes it delivered through its optional out count, and a typed value
 // is meaningful only when that count equals the value's size (a short typed read gives 0).
+#include "core/ByteStream.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/classes/Root.h"
@@ -15,7 +16,7 @@
 
 class cMemoryFile;
 
-class cFile : public cRefCounted, public cRoot {
+class cFile : public cRefCounted, public cRoot, public cByteStream {
     DECLARE_CLASS_INFO()
 
 public:
@@ -31,9 +32,9 @@ public:
     virtual bool Seek(int64_t offset, int32_t origin) = 0;
     virtual int64_t Tell() = 0;
     // Reads up to count bytes; returns the count delivered, also stored in *outCount when given.
-    virtual uint32_t Read(void* buffer, uint32_t count, uint32_t* outCount = nullptr) = 0;
-    virtual uint32_t Write(const void* buffer, uint32_t count, uint32_t* outCount = nullptr) = 0;
-    virtual int64_t GetSize64() = 0;
+    uint32_t Read(void* buffer, uint32_t count, uint32_t* outCount = nullptr) override = 0;
+    uint32_t Write(const void* buffer, uint32_t count, uint32_t* outCount = nullptr) override = 0;
+    int64_t GetSize64() override = 0;
 
     // The low 32 bits of the size; the high half goes to *outHigh when given.
     uint32_t GetSize(uint32_t* outHigh = nullptr);

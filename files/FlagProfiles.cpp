@@ -4,6 +4,7 @@
 #include "core/text/StreamLexer.h"
 #include "files/File.h"
 #include "files/FileArchive.h"
+#include "files/FileRef.h"
 #include "files/FileSystem.h"
 
 #include <cstring>
@@ -163,7 +164,8 @@ void FlagProfiles::Load(const cString& path) {
     cLockGuard guard(lock);
     cFileSystem* fileSystem = GetFileSystem();
     if (fileSystem && fileSystem->FileExists(path)) {
-        cStreamLexer lexer(path, nullptr);
+        cFileRef file(path, kLexerOpenMode);
+        cStreamLexer lexer(file.Get(), nullptr, path);
         bool ok = false;
         // Every round accepts at least the profile name, so damaged text cannot stall the loop.
         while (lexer.NextToken()[0] != 0 && !lexer.AtEndBeforeToken()) {

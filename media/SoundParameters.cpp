@@ -1,6 +1,7 @@
 #include "media/SoundParameters.h"
 
 #include "core/text/StreamLexer.h"
+#include "files/FileRef.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,7 +26,8 @@ const sSoundEventParameter* FindEventParameter(const std::vector<sSoundEventPara
 }
 
 void ParseSoundDef(const char* name, sSoundParameters& params) {
-    cTextTokenizer lexer(name, nullptr);
+    cFileRef file(name, kLexerOpenMode);
+    cTextTokenizer lexer(file.Get(), nullptr, name);
     for (;;) {
         const std::string word = lexer.NextToken();
         if (word.empty() && !lexer.IsQuoted()) break;

@@ -1,11 +1,13 @@
 #include "media/StreamChannelSetup.h"
 
 #include "core/text/StreamLexer.h"
+#include "files/FileRef.h"
 
 #include <string>
 
 void cStreamChannelSetup::Read(const cString& path) {
-    cTextTokenizer lexer(path, nullptr);
+    cFileRef file(path, kLexerOpenMode);
+    cTextTokenizer lexer(file.Get(), nullptr, path);
     auto atEnd = [&lexer]() { return lexer.NextToken()[0] == 0 && !lexer.IsQuoted(); };
     while (!atEnd()) {
         if (lexer.TryExpect("Channels")) {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-// The mode in which the lexers open their files: read access to an existing file (devices read
+// The mode in which the lexers' files are opened: read access to an existing file (devices read
 // only the low four bits).
 constexpr uint32_t kLexerOpenMode = 50;
 

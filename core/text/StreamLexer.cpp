@@ -1,19 +1,13 @@
 #include "core/text/StreamLexer.h"
 
-#include "files/File.h"
-#include "files/FileSystem.h"
+#include "core/ByteStream.h"
 
-cStreamLexer::cStreamLexer(const cString& name, const char* extraSeparators) : cLexerBase(extraSeparators, name) {
-    if (cFileSystem* fileSystem = GetFileSystem()) file = fileSystem->OpenFile(name, kLexerOpenMode);
-}
-
-cStreamLexer::~cStreamLexer() {
-    ReleaseRef(file);
-}
+cStreamLexer::cStreamLexer(cByteStream* source, const char* extraSeparators, const cString& name)
+    : cLexerBase(extraSeparators, name), stream(source) {}
 
 bool cStreamLexer::ReadByte(char& c) {
-    if (!file) return false;
+    if (!stream) return false;
     uint32_t count = 0;
-    file->Read(&c, 1, &count);
+    stream->Read(&c, 1, &count);
     return count == 1;
 }

@@ -1,26 +1,26 @@
 #pragma once
-// A text lexer that keeps its file open and reads it one byte at a time, for small definition
-// files read once (the language list, sound definitions, flag profiles). It gives exactly the
-// tokens of cTextLexer (the rules are cLexerBase's) without holding the file's contents.
+// A text lexer that reads an open file one byte at a time, for small definition files read once
+// (the language list, sound definitions, flag profiles). It gives exactly the tokens of cTextLexer
+// (the rules are cLexerBase's) without holding the file's contents.
 #include "core/String.h"
 #include "core/text/LexerBase.h"
 
-class cFile;
+class cByteStream;
 
 class cStreamLexer : public cLexerBase {
 public:
-    // Opens name through the file system for reading; extraSeparators may be null. A name that
-    // cannot be opened gives a lexer at its end: every token is empty.
-    cStreamLexer(const cString& name, const char* extraSeparators);
-    ~cStreamLexer() override;
+    // Reads source from its current position; the caller keeps it open for the lexer's life.
+    // extraSeparators may be null; name is the source's name for messages. A null source (a file
+    // that could not be opened) gives a lexer at its end: every token is empty.
+    cStreamLexer(cByteStream* source, const char* extraSeparators, const cString& name = cString());
 
-    bool HasFile() const { return file != nullptr; }
+    bool HasFile() const { return stream != nullptr; }
 
 protected:
     bool ReadByte(char& c) override;
 
 private:
-    cFile* file = nullptr;
+    cByteStream* stream = nullptr;
 };
 
 // The name the sound and property code knows this lexer by.

@@ -1,19 +1,12 @@
 #include "core/text/TextLexer.h"
 
-#include "files/File.h"
-#include "files/FileSystem.h"
+#include "core/ByteStream.h"
 
 #include <cstring>
 
-cTextLexer::cTextLexer(const cString& name, const char* extraSeparators) : cLexerBase(extraSeparators, name) {
-    cFileSystem* fileSystem = GetFileSystem();
-    cFile* file = fileSystem ? fileSystem->OpenFile(name, kLexerOpenMode) : nullptr;
-    ReadWhole(file);
-    ReleaseRef(file);
-}
-
-cTextLexer::cTextLexer(cFile* file, const char* extraSeparators) : cLexerBase(extraSeparators, cString()) {
-    ReadWhole(file);
+cTextLexer::cTextLexer(cByteStream* stream, const char* extraSeparators, const cString& name)
+    : cLexerBase(extraSeparators, name) {
+    ReadWhole(stream);
 }
 
 cTextLexer::cTextLexer(cByteBuffer* buffer, const char* sourceName) : cLexerBase(nullptr, cString(sourceName)) {
@@ -30,16 +23,16 @@ cTextLexer::cTextLexer(const char* text, int32_t size, const char* extraSeparato
     Hold(copy.Get());
 }
 
-void cTextLexer::ReadWhole(cFile* file) {
-    if (!file) return;
-    // The size comes from the file; a file that delivers fewer bytes is read as far as it goes.
-    int64_t fileSize = file->GetSize64();
+void cTextLexer::ReadWhole(cByteStream* stream) {
+    if (!stream) return;
+    // The size comes from the stream; one that delivers fewer bytes is read as far as it goes.
+    int64_t fileSize = stream->GetSize64();
     if (fileSize <= 0 || fileSize > INT32_MAX) return;
     cRefPtr<cByteBuffer> whole;
     whole.Attach(cByteBuffer::Create(static_cast<int32_t>(fileSize)));
     if (!whole) return;
     uint32_t count = 0;
-    file->Read(whole->Data(), static_cast<uint32_t>(fileSize), &count);
+    stream->Read(whole->Data(), static_cast<uint32_t>(fileSize), &count);
     Hold(whole.Get());
     size = static_cast<int32_t>(count);
 }

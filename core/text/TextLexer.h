@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-class cFile;
+class cByteStream;
 
 class cTextLexer : public cLexerBase {
 public:
-    // Opens name through the file system for reading and reads it whole; extraSeparators may be
-    // null. A name that cannot be opened or read gives a lexer at its end: every token is empty.
-    cTextLexer(const cString& name, const char* extraSeparators);
-    // Reads an open file whole from its current position; the source is named "unknown file".
-    cTextLexer(cFile* file, const char* extraSeparators);
+    // Reads an open stream whole from its current position; the caller may close it once the
+    // lexer is made. extraSeparators may be null; name is the source's name for messages ("unknown
+    // file" when empty). A null stream (a file that could not be opened) or one that cannot be read
+    // gives a lexer at its end: every token is empty.
+    cTextLexer(cByteStream* stream, const char* extraSeparators, const cString& name = cString());
     // Reads a buffer without copying it, keeping a reference to it; separators are just ";".
     explicit cTextLexer(cByteBuffer* buffer, const char* sourceName = nullptr);
     // Reads a copy of size bytes of text.
@@ -29,7 +29,7 @@ protected:
     bool ReadByte(char& c) override;
 
 private:
-    void ReadWhole(cFile* file);
+    void ReadWhole(cByteStream* stream);
     void Hold(cByteBuffer* held);
 
     cRefPtr<cByteBuffer> buffer;

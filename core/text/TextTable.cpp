@@ -1,7 +1,6 @@
 #include "core/text/TextTable.h"
 
-#include "files/FileArchive.h"
-#include "files/FileRef.h"
+#include "core/ByteStream.h"
 
 #include <cstring>
 #include <string>
@@ -65,7 +64,8 @@ void AppendCell(std::string& out, const cString& cell) {
 
 } // namespace
 
-bool cTextTable::WriteFile(const cString& name) const {
+bool cTextTable::Write(cByteStream* stream) const {
+    if (!stream) return false;
     std::string text;
     for (const cStringArray& row : rows) {
         for (int32_t i = 0; i < row.Count(); ++i) {
@@ -74,9 +74,7 @@ bool cTextTable::WriteFile(const cString& name) const {
         }
         text += '\n';
     }
-    cFileRef file(name, cFileArchive::kModeWrite);
-    if (!file) return false;
     uint32_t written = 0;
-    file->Write(text.data(), static_cast<uint32_t>(text.size()), &written);
+    stream->Write(text.data(), static_cast<uint32_t>(text.size()), &written);
     return written == text.size();
 }

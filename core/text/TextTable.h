@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class cByteStream;
+
 class cTextTable {
 public:
     // Row i (i >= 0), appending empty rows first while there are not that many.
@@ -21,9 +23,9 @@ public:
     // Cell i of row, or the shared empty text when the row has no cell i.
     static const cString& CellOrEmpty(const cStringArray& row, int32_t i);
 
-    // Writes the table through the file system as comma-separated text, one line per row; cells
-    // holding commas, quotes or line breaks are quoted. False when the file cannot be written.
-    bool WriteFile(const cString& name) const;
+    // Writes the table to an open stream as comma-separated text, one line per row; cells holding
+    // commas, quotes or line breaks are quoted. False for a null stream or a short write.
+    bool Write(cByteStream* stream) const;
 
     int32_t RowCount() const { return static_cast<int32_t>(rows.size()); }
     int32_t Capacity() const { return static_cast<int32_t>(rows.capacity()); }

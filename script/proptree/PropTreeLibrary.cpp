@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/text/TextLexer.h"
+#include "files/FileRef.h"
 #include "files/FileSystem.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropText.h"
@@ -73,7 +74,7 @@ bool CPropTreeLibrary::Load(const cString& fileName) {
         DebugPrintf("%s: the property file cannot be opened", fileName.CStr());
         return false;
     }
-    cTextLexer lexer(fileName, "{}=:()");
+    cTextLexer lexer(cFileRef(fileName, kLexerOpenMode).Get(), "{}=:()", fileName);
     return Read(lexer);
 }
 

@@ -1,6 +1,7 @@
 #include "core/text/StreamLexer.h"
 #include "core/text/TextHelpers.h"
 #include "core/text/TextLexer.h"
+#include "files/FileRef.h"
 #include "files/FileSystemX86.h"
 #include "files/MemoryFile.h"
 #include "support/TempFolder.h"
@@ -33,20 +34,26 @@ public:
         folder.Write(name, text);
         return cString(name.c_str());
     }
+    // Writes text and opens it as the lexers' callers do; the file stays open as long as this.
+    cFile* Open(const std::string& text) {
+        opened.emplace_back(std::make_unique<cFileRef>(Write(text), kLexerOpenMode));
+        return opened.back()->Get();
+    }
 
 private:
     cTempFolder folder;
     std::unique_ptr<cFileSystemX86> fileSystem;
+    std::vector<std::unique_ptr<cFileRef>> opened;
     int32_t count = 0;
 };
 
 std::vector<NamedFactory> Factories(cTextFiles& files) {
     return {
         {"cTextLexer", [&files](const std::string& text,
-                                const char* extra) { return std::make_unique<cTextLexer>(files.Write(text), extra); }},
+                                const char* extra) { return std::make_unique<cTextLexer>(files.Open(text), extra); }},
         {"cStreamLexer",
          [&files](const std::string& text, const char* extra) {
-             return std::make_unique<cStreamLexer>(files.Write(text), extra);
+             return std::make_unique<cStreamLexer>(files.Open(text), extra);
          }},
     };
 }
@@ -183,7 +190,7 @@ TEST(Lexer, TryExpectLeavesTheLookAheadInPlace) {
 TEST(Lexer, SourcesOfTheTextLexer) {
     cTextFiles files;
     const cString name = files.Write("a {b}");
-    cTextLexer byName(name, "{}");
+    cTextLexer byName(cFileRef(name, kLexerOpenMode).Get(), "{}", name);
     EXPECT_STREQ(byName.FileName().CStr(), name.CStr());
     EXPECT_EQ(byName.Size(), 5);
     EXPECT_STREQ(byName.NextToken(), "a");
@@ -210,9 +217,9 @@ TEST(Lexer, SourcesOfTheTextLexer) {
     EXPECT_STREQ(overFile.NextToken(), "one");
     EXPECT_STREQ(overFile.FileName().CStr(), "unknown file");
 
-    // Names that cannot be opened give lexers at their end.
-    cTextLexer missing(cString("missing.txt"), nullptr);
-    cStreamLexer missingStream(cString("missing.txt"), nullptr);
+    // Files that could not be opened give lexers at their end.
+    cTextLexer missing(cFileRef("missing.txt", kLexerOpenMode).Get(), nullptr);
+    cStreamLexer missingStream(nullptr, nullptr);
     for (cLexerBase* lexer : {static_cast<cLexerBase*>(&missing), static_cast<cLexerBase*>(&missingStream)}) {
         EXPECT_STREQ(lexer->NextToken(), "");
         EXPECT_TRUE(lexer->AtEnd());

@@ -1,4 +1,6 @@
 #include "core/text/TextTable.h"
+#include "files/FileArchive.h"
+#include "files/FileRef.h"
 #include "files/FileSystemX86.h"
 #include "support/TempFolder.h"
 
@@ -51,12 +53,15 @@ TEST(TextTable, WriteFileWritesCommaSeparatedRows) {
     cTextTable::Cell(table.Row(2), 1).AssignText("a,\"b\"");
     cTextTable::Cell(table.Row(2), 0).AssignText("mesh");
 
-    EXPECT_FALSE(table.WriteFile("ResourceDump_1.csv")); // no file system: nothing is written
+    EXPECT_FALSE(table.Write(nullptr)); // no file opened: nothing is written
 
     cTempFolder folder;
     cFileSystemX86 fileSystem;
     ASSERT_NE(fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1), nullptr);
-    ASSERT_TRUE(table.WriteFile("ResourceDump_1.csv"));
+    {
+        cFileRef file("ResourceDump_1.csv", cFileArchive::kModeWrite);
+        ASSERT_TRUE(table.Write(file.Get()));
+    }
     EXPECT_EQ(folder.Read("resourcedump_1.csv"), "Name,Size,RefCounter\n\nmesh,\"a,\"\"b\"\"\"\n");
 }
 

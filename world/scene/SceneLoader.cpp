@@ -4,6 +4,7 @@
 #include "world/GameModes.h"
 #include "core/DebugLog.h"
 #include "core/text/TextLexer.h"
+#include "files/FileRef.h"
 #include "files/FileSystem.h"
 #include "net/NetEntity.h"
 #include "screens/Loading.h"
@@ -251,7 +252,7 @@ void MSceneLoader::ChooseWeatherVariant(const cString& subScene, CPropTree& vari
                 ReportOnce(std::string("cannot open the weather descriptor ") + descriptor.CStr());
                 continue;
             }
-            cTextLexer lexer(descriptor, kDescriptorSeparators);
+            cTextLexer lexer(cFileRef(descriptor, kLexerOpenMode).Get(), kDescriptorSeparators, descriptor);
             if (!SameNoCase(id.CStr(), subScene.CStr())) {
                 CPropTree dropped;
                 dropped.Parse(lexer, false, nullptr);
@@ -288,7 +289,7 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
         DebugPrintf("MSceneLoader::Load %s: cannot open the scene file", path.CStr());
         return false;
     }
-    cTextLexer lexer(path, kSceneSeparators);
+    cTextLexer lexer(cFileRef(path, kLexerOpenMode).Get(), kSceneSeparators, path);
     ReportProgress(lexer);
     const int32_t dot = path.FindLastOf(".", path.Length());
     sceneBasePath = dot >= 0 ? path.Mid(0, dot) : cString();
