@@ -33,6 +33,10 @@ MOptions g_Options;
 
 namespace {
 
+// The layers below the application read the player's settings of this one object (after it in
+// this file, so it is made first).
+[[maybe_unused]] const bool g_settingsRegistered = (sPlayerSettings::SetCurrent(&g_Options), true);
+
 const cString kEmpty;
 
 float ClampVolume(float volume) {

@@ -10,6 +10,7 @@
 // options hold the index of the current entry.
 #include "core/String.h"
 #include "core/StringArray.h"
+#include "media/PlayerSettings.h"
 #include "render/Renderer.h"
 
 #include <cstdint>
@@ -29,7 +30,9 @@ struct LanguageEntry {
 // The process-wide language table, in the order of the sorted listing of the language files.
 std::vector<LanguageEntry>& GetLanguageTable();
 
-class MOptions {
+// The values the layers below read (imperial, cameraShake, waterDrops, XboxCompatibilityMode) are
+// the sPlayerSettings part; g_Options registers it as the process's.
+class MOptions : public sPlayerSettings {
 public:
     // 40 degrees in radians.
     static constexpr float kDefaultViewAngle = 0.6981317f;
@@ -83,10 +86,8 @@ public:
     void ResetControls();
 
     int32_t languageIndex = 0;
-    bool imperial = true;
     bool subtitle = false;
     int32_t hints = 2;
-    bool cameraShake = true;
     int32_t resolutionWidth = 640;
     int32_t resolutionHeight = 480;
     bool noLod = false;
@@ -114,7 +115,6 @@ public:
     int32_t waterQuality = 0;
     bool clouds = true;
     int32_t modeIndex = 0;
-    bool waterDrops = true;
     float markerAlpha = 0.0f;
     bool shadow = true;
     // Set together with shadow by the "Shadow" line.
@@ -128,7 +128,6 @@ public:
     bool hardwareReported = false;
     // The display names of the content packages the player switched off.
     cStringArray DownloadedContent;
-    bool XboxCompatibilityMode = false;
     bool ShowSafeArea = false;
     bool CockpitMode = true;
     cString ClanText;

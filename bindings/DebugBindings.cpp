@@ -3,19 +3,19 @@
 #include "bindings/DebugBindings.h"
 
 #include "ai/AIDebugSwitches.h"
-#include "world/GameWorld.h"
-#include "app/Options.h"
-#include "world/update/WorldClock.h"
+#include "bindings/BindingFrame.h"
 #include "core/DebugLog.h"
 #include "core/Util.h"
 #include "core/random/RandomThreads.h"
 #include "core/view/FocusControl.h"
 #include "files/FileSystem.h"
+#include "media/PlayerSettings.h"
 #include "net/NetworkStatistics.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "render/PostProcessPipeline.h"
 #include "script/ScriptWatchList.h"
-#include "bindings/BindingFrame.h"
+#include "world/GameWorld.h"
+#include "world/update/WorldClock.h"
 
 #include <cstdio>
 
@@ -107,7 +107,7 @@ SCRIPT_BINDING(random) {
 }
 
 SCRIPT_BINDING(GetMeasure) {
-    f.PushText(g_Options.imperial ? "globals.mile" : "globals.kilometer");
+    f.PushText(sPlayerSettings::Current().imperial ? "globals.mile" : "globals.kilometer");
     return f.Results();
 }
 

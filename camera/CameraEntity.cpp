@@ -1,9 +1,9 @@
 #include "camera/CameraEntity.h"
 
-#include "world/GameWorld.h"
-#include "app/Options.h"
 #include "core/random/RandomThreads.h"
+#include "media/PlayerSettings.h"
 #include "scene/Camera.h"
+#include "world/GameWorld.h"
 #include "world/Globals.h"
 
 #include <algorithm>
@@ -112,7 +112,7 @@ void MCameraEntity::UpdateCamera(float dt) {
     if (!cameraActive) return;
     if (node) {
         const bool paused = GetGameFlow() && GetGameFlow()->IsPaused();
-        if (!paused && strength > 0.0f && g_Options.cameraShake) {
+        if (!paused && strength > 0.0f && sPlayerSettings::Current().cameraShake) {
             strength *= 1.0f - std::min(dt, kMaxDecayStep) * decay * 8.0f;
             if (strength < base + 0.0001f) strength = base;
         }

@@ -1,9 +1,9 @@
 #include "media/InputSetup.h"
 
-#include "app/Options.h"
 #include "core/DebugLog.h"
 #include "media/ControlSetup.h"
 #include "media/LuaTableWalk.h"
+#include "media/PlayerSettings.h"
 
 #include <algorithm>
 
@@ -131,7 +131,7 @@ void cInputSetup::ReadAction(lua_State* state, int32_t action) {
 }
 
 void cInputSetup::Load() {
-    xboxCompatibility = g_Options.XboxCompatibilityMode;
+    xboxCompatibility = sPlayerSettings::Current().XboxCompatibilityMode;
     Reset();
     if (!stateOpen && !context.Open(1)) return;
     lua_State* state = context.State();

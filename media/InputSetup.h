@@ -30,7 +30,7 @@ public:
 
     // Removes every defined action 0 to 296 and forgets the modifier lists.
     void Reset();
-    // Rebuilds every action from the table (XboxCompatibilityMode from the options).
+    // Rebuilds every action from the table (XboxCompatibilityMode from the player settings).
     void Load();
     bool IsLoaded() const { return loaded; }
     // Stores the four stick options; when one changed and the setup is loaded, loads again.
@@ -38,7 +38,7 @@ public:
     // The input of a description {deviceType, key, deviceIdx} on the stack top.
     cInputRef ReadPressInput(lua_State* state, int index, bool swap) const;
 
-    // The options' XboxCompatibilityMode, read at the start of every Load.
+    // The player settings' XboxCompatibilityMode, read at the start of every Load.
     bool xboxCompatibility = false;
 
 private:

@@ -1,8 +1,8 @@
 #include "environment/effects/WaterDropsElement.h"
 
-#include "app/Options.h"
 #include "environment/Effect.h"
 #include "environment/sky/WaterDropLayer.h"
+#include "media/PlayerSettings.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -90,12 +90,12 @@ void cWaterDropsPart::Update(float frameTime, cCamera* camera) {
     const cMatrix4& world = camera->WorldMatrix();
     cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
     cScene* overlay = pipeline ? pipeline->GetScreenOverlay() : nullptr;
-    Update(frameTime, g_Options.waterDrops, overlay, world, camera->GetViewMatrix(), camera->GetAspect(), position,
-           world.Translation());
+    Update(frameTime, sPlayerSettings::Current().waterDrops, overlay, world, camera->GetViewMatrix(),
+           camera->GetAspect(), position, world.Translation());
 }
 
 bool cWaterDropsPart::IsFinished() {
-    return IsFinished(g_Options.waterDrops);
+    return IsFinished(sPlayerSettings::Current().waterDrops);
 }
 
 bool cWaterDropsPart::IsFinished(bool switchOn) const {

@@ -168,8 +168,8 @@ TEST_F(OptionsTest, TheGameCameraTakesItsDetailFactorFromObjectDetailOrNoLod) {
         int32_t objectDetail;
         bool noLod;
         float factor;
-    } cases[] = {{0, false, 0.5f}, {1, false, 0.7f}, {2, false, 1.0f}, {9, false, 1.0f}, {-3, false, 0.5f},
-                 {0, true, 1000.0f}};
+    } cases[] = {{0, false, 0.5f}, {1, false, 0.7f},  {2, false, 1.0f},
+                 {9, false, 1.0f}, {-3, false, 0.5f}, {0, true, 1000.0f}};
     for (const auto& c : cases) {
         g_Options.objectDetail = c.objectDetail;
         g_Options.noLod = c.noLod;
@@ -278,6 +278,16 @@ TEST_F(OptionsTest, CompatibilityModeAndRegionReachNewScriptStates) {
     g_Options.SetXboxCompatibilityMode(true);
     EXPECT_TRUE(game.Context().Globals().Field("X360COMP").ToBoolOr(false));
     game.OnDestroy();
+}
+
+TEST_F(OptionsTest, TheLayersBelowReadTheSettingsOfTheOneOptionsObject) {
+    EXPECT_EQ(&sPlayerSettings::Current(), static_cast<const sPlayerSettings*>(&g_Options));
+    MOptions copy = g_Options;
+    copy.cameraShake = !g_Options.cameraShake; // a copy (an options screen's) is not read
+    EXPECT_EQ(sPlayerSettings::Current().cameraShake, g_Options.cameraShake);
+    g_Options.waterDrops = false;
+    EXPECT_FALSE(sPlayerSettings::Current().waterDrops);
+    g_Options.waterDrops = true;
 }
 
 TEST_F(OptionsTest, AnEmptyOptionsTableGivesTheReadDefaults) {
