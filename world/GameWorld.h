@@ -110,7 +110,7 @@ public:
 
     // --- Time ---
     int32_t WorldStepCount() const;
-    float WorldTime() const;
+    float WorldTime() const override;
 
     // --- Game-wide tuning that scripts set and every scene load resets ---
     void ResetTuningGlobals();

@@ -1,10 +1,10 @@
 #include "environment/sky/Rain.h"
 
-#include "world/update/WorldClock.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
+#include "environment/EnvironmentHost.h"
 #include "environment/sky/LightningBolts.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
@@ -159,7 +159,9 @@ void cRain::Render(cRenderContext* context, float lodValue, float dissolveValue,
     cCamera* camera = context ? context->camera.Get() : nullptr;
     // Reflections, shadows and the other passes have no rain.
     if (!camera || camera->GetPassIndex() != 0) return;
-    PrepareDraw(camera->WorldMatrix(), GetWorldClock().worldTime);
+    // Without a world the time stands at its start.
+    const cEnvironmentHost* host = cEnvironmentHost::Current();
+    PrepareDraw(camera->WorldMatrix(), host ? host->WorldTime() : 0.0f);
     c3dObject::Render(context, lodValue, dissolveValue, clipCode);
 }
 

@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 #include "core/random/RandomGenerator.h"
 #include "core/random/RandomThreads.h"
+#include "environment/EnvironmentHost.h"
 #include "environment/sky/CloudInstance.h"
 #include "environment/sky/CloudModel.h"
 #include "environment/sky/CloudSystem.h"
@@ -35,6 +36,21 @@ constexpr int32_t kWidth = 256;
 constexpr int32_t kHeight = 192;
 // Magenta: what no sky pixel may be (the stand-in for a missing texture is magenta and black).
 constexpr uint32_t kClear = 0xFFFF00FF;
+
+// A world that gives only its time; registered while it exists.
+class cTimeOnlyHost : public cEnvironmentHost {
+public:
+    explicit cTimeOnlyHost(float time) : time(time) { SetCurrent(this); }
+    ~cTimeOnlyHost() override { SetCurrent(nullptr); }
+    cScene* WorldScene() const override { return nullptr; }
+    c3dNode* WorldCamera() const override { return nullptr; }
+    cShakeViewer* Viewer() const override { return nullptr; }
+    cEffectDef* ThunderEffect() const override { return nullptr; }
+    float WorldTime() const override { return time; }
+
+private:
+    float time;
+};
 
 struct sCounts {
     int32_t blue = 0;    // sky: blue above red
@@ -214,6 +230,12 @@ TEST_F(SkyGlTest, RainStreaksFallAcrossTheSkyAheadOfTheCamera) {
     EXPECT_GT(changed, kWidth * kHeight / 50);
     EXPECT_EQ(Count(wet, 0, kHeight).magenta, 0);
     reference_image::Expect("sky_rain", wet, kWidth, kHeight);
+    EXPECT_FLOAT_EQ(rain->Time(), 0.0f); // no world: the time stands at its start
+    {
+        cTimeOnlyHost world(12.5f);
+        Draw();
+        EXPECT_FLOAT_EQ(rain->Time(), 12.5f);
+    }
     rain->Detach();
 }
 
