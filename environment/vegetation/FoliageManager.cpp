@@ -1,7 +1,6 @@
 #include "environment/vegetation/FoliageManager.h"
 
 #include "environment/terrain/Terrain.h"
-#include "environment/text/TextureAtlasManager.h"
 #include "environment/vegetation/BushGroup.h"
 #include "environment/vegetation/FoliageReader.h"
 #include "environment/vegetation/FoliageTypeLibrary.h"
@@ -10,6 +9,7 @@
 #include "files/File.h"
 #include "files/FileArchive.h"
 #include "files/FileSystem.h"
+#include "environment/text/TextureAtlasManager.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/shaders/ShaderFX.h"
@@ -43,9 +43,11 @@ cRefPtr<cFile> OpenIfExists(const cString& path) {
 cFoliageManager::cFoliageManager() {
     typeLibrary = new cFoliageTypeLibrary;
     typeLibrary->Load();
+    cShadowViewPreparer::SetCurrent(this);
 }
 
 cFoliageManager::~cFoliageManager() {
+    if (cShadowViewPreparer::Current() == this) cShadowViewPreparer::SetCurrent(nullptr);
     bushShader.Reset();
     bushGroups.clear();
     treeGroups.clear();

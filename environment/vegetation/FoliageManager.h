@@ -12,6 +12,7 @@
 #include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "render/shadow/ShadowViewPreparer.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ class cTexture;
 class cTreeGroup;
 class cTreeModel;
 
-class cFoliageManager : public cRegisteredSingleton<cFoliageManager> {
+class cFoliageManager : public cRegisteredSingleton<cFoliageManager>, public cShadowViewPreparer {
 public:
     static constexpr const char* kBushShader = "bush.mshd";
 
@@ -72,6 +73,8 @@ public:
     // Once a frame with the scene camera: the bush shader's clip distances, the tree draw lists,
     // and the release of last frame's bush drawables.
     void Render(cCamera* camera);
+    // The shadow pass's view is prepared as the scene camera's is.
+    void PrepareShadowView(cCamera* view) override { Render(view); }
 
     void SetDebugBoxes(bool on) { debugBoxes = on; }
     void SetDrawLists(bool on) { drawLists = on; }

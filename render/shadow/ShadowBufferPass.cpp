@@ -1,7 +1,6 @@
 #include "render/shadow/ShadowBufferPass.h"
 
 #include "core/thread/JobBatch.h"
-#include "environment/vegetation/FoliageManager.h"
 #include "render/RenderBatchManager.h"
 #include "render/RenderTargetSet.h"
 #include "render/Renderer.h"
@@ -11,11 +10,12 @@
 #include "render/resources/D3DTexture2D.h"
 #include "render/shadow/ShadowDepthTarget.h"
 #include "render/shadow/ShadowRenderJob.h"
+#include "render/shadow/ShadowViewPreparer.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "scene/EntityHandle.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
-#include "scene/EntityHandle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +191,7 @@ void cShadowBufferPass::Render(cCamera* view) {
         camera[i]->SetViewport(viewport[i]);
     SetViewCamera(view);
     lightDir = SteepenedLightDirection(light);
-    if (cFoliageManager* foliage = cFoliageManager::Instance()) foliage->Render(view);
+    if (cShadowViewPreparer* preparer = cShadowViewPreparer::Current()) preparer->PrepareShadowView(view);
     RenderCascades();
     SetViewCamera(nullptr);
 }
@@ -352,7 +352,7 @@ void cShadowBufferPass::RenderObjectShadow(c3dNode* node, cCamera* view, const c
                                            const cVector3& boxMax) {
     if (!TargetActive() || !view) return;
     if (FitWholeTarget(view, boxMin, boxMax)) {
-        if (cFoliageManager* foliage = cFoliageManager::Instance()) foliage->Render(view);
+        if (cShadowViewPreparer* preparer = cShadowViewPreparer::Current()) preparer->PrepareShadowView(view);
         cRenderBatchManager* manager = GetRenderBatchManager();
         cRenderBatch* batch = manager->AddNodeBatch(GetScene(), camera[0], wholeTargetSet, node);
         batch->SetTag(cString("SHBU"));
@@ -364,7 +364,7 @@ void cShadowBufferPass::RenderObjectShadow(c3dNode* node, cCamera* view, const c
 void cShadowBufferPass::QueueBoxShadow(cCamera* view, const cVector3& boxMin, const cVector3& boxMax) {
     if (!TargetActive() || !view) return;
     if (FitWholeTarget(view, boxMin, boxMax)) {
-        if (cFoliageManager* foliage = cFoliageManager::Instance()) foliage->Render(view);
+        if (cShadowViewPreparer* preparer = cShadowViewPreparer::Current()) preparer->PrepareShadowView(view);
         cRenderBatchManager* manager = GetRenderBatchManager();
         manager->AddBatchWithReference(GetScene(), camera[0], view, wholeTargetSet, cString("SHBU"));
         manager->SetLastClearParams(kBatchParams[0], kBatchParams[1], kBatchParams[2]);

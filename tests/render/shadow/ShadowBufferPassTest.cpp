@@ -10,6 +10,7 @@
 #include "render/batches/RenderItem.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/shadow/ShadowDepthTarget.h"
+#include "render/shadow/ShadowViewPreparer.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -90,6 +91,15 @@ struct ShadowPassFixture : ::testing::Test {
             found.push_back(manager->GetBatch(i));
         return found;
     }
+};
+
+// Records the views the shadow pass asks to be prepared; registered while it exists.
+class cRecordingPreparer : public cShadowViewPreparer {
+public:
+    cRecordingPreparer() { SetCurrent(this); }
+    ~cRecordingPreparer() override { SetCurrent(nullptr); }
+    void PrepareShadowView(cCamera* view) override { views.push_back(view); }
+    std::vector<cCamera*> views;
 };
 
 bool IsIdentity(const cMatrix4& m) {
@@ -360,4 +370,20 @@ TEST_F(ShadowPassFixture, BoxShadowsUseTheWholeTarget) {
     EXPECT_EQ(GetRenderBatchManager()->GetBatchCount(), 0);
     EXPECT_TRUE(IsIdentity(pass->GetTexMatrix(0)));
     EXPECT_TRUE(IsIdentity(pass->GetViewProj(0)));
+}
+
+TEST_F(ShadowPassFixture, TheRegisteredPreparerGetsEveryViewThePassDraws) {
+    cRecordingPreparer preparer;
+    MakePass(false);
+    pass->Render(view.Get()); // shadows off: nothing is drawn, nothing prepared
+    EXPECT_TRUE(preparer.views.empty());
+
+    target->SetEnabled(true);
+    pass->Render(view.Get());
+    cCountingNode* cockpit = AddNode({0.0f, 0.0f, 0.0f});
+    pass->RenderObjectShadow(cockpit, view.Get(), {-2.0f, 8.0f, -2.0f}, {2.0f, 12.0f, 2.0f});
+    pass->QueueBoxShadow(view.Get(), {-50.0f, -10.0f, -50.0f}, {50.0f, 30.0f, 50.0f});
+    // A box that cannot be fitted draws nothing and prepares nothing.
+    pass->QueueBoxShadow(view.Get(), {0.0f, 10.0f, 0.0f}, {0.0f, 10.0f, 0.0f});
+    EXPECT_EQ(preparer.views, (std::vector<cCamera*>{view.Get(), view.Get(), view.Get()}));
 }
