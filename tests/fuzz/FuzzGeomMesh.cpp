@@ -4,7 +4,6 @@
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "files/MemoryFile.h"
-#include "world/entity/HitRecord.h"
 #include "world/resource/GeomMesh.h"
 
 #include <cstddef>
@@ -23,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         child->Close();
         if (!mesh) continue;
         const cMatrix4 identity;
-        HitRecord hit;
+        MGeomMesh::SegmentHit hit;
         mesh->IntersectSegmentWorld(identity, identity, {-100, -100, -100}, {100, 100, 100}, hit);
-        std::vector<HitPart> parts;
+        std::vector<MGeomMesh::PartInRange> parts;
         mesh->QuerySphere(identity, identity, {0, 0, 0}, 50.0f, parts);
         for (const MGeomMeshPart& part : mesh->Parts()) {
             cVector3 centre;

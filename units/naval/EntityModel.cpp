@@ -1,9 +1,9 @@
 #include "units/naval/EntityModel.h"
 
-#include "render/FocusNode.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "environment/text/TextureAtlasManager.h"
+#include "render/FocusNode.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
@@ -13,11 +13,11 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+#include "world/resource/GeomMesh.h"
+#include "world/resource/SceneGeometryInstance.h"
 #include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/SceneGeometryInstance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -87,7 +87,14 @@ cModelCollisionShape::cModelCollisionShape(c3dNode* node, MGeomMesh* mesh, MEnti
 
 bool cModelCollisionShape::SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) {
     if (!mesh) return false;
-    return mesh->IntersectSegmentWorld(owner->GetWorldMatrix(), owner->GetInverseWorldMatrix(), start, end, hit);
+    MGeomMesh::SegmentHit found;
+    if (!mesh->IntersectSegmentWorld(owner->GetWorldMatrix(), owner->GetInverseWorldMatrix(), start, end, found))
+        return false;
+    hit.hitPoint = found.point;
+    hit.zone = found.zone;
+    hit.value = found.value;
+    hit.part = found.part;
+    return true;
 }
 
 bool cModelCollisionShape::SphereTest(const cVector3& centre, float radius, HitRecord& hit) {
@@ -95,7 +102,11 @@ bool cModelCollisionShape::SphereTest(const cVector3& centre, float radius, HitR
     // A stale world matrix is recomputed first.
     const cMatrix4 world = node->WorldMatrix();
     const cMatrix4& inverse = node->GetInvWorldMatrix();
-    return mesh->QuerySphere(world, inverse, centre, radius, hit.parts);
+    std::vector<MGeomMesh::PartInRange> found;
+    if (!mesh->QuerySphere(world, inverse, centre, radius, found)) return false;
+    for (const MGeomMesh::PartInRange& part : found)
+        hit.parts.push_back({part.zone, part.value, 0, part.distance});
+    return true;
 }
 
 void cModelCollisionShape::DebugDraw(const cMatrix4& matrix) const {

@@ -14,7 +14,6 @@
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "physics/RadixSort.h"
-#include "world/entity/HitRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -368,7 +367,7 @@ const MGeomMeshPart* MGeomMesh::IntersectSegment(const cVector3& start, const cV
 }
 
 bool MGeomMesh::IntersectSegmentWorld(const cMatrix4& world, const cMatrix4& inverse, const cVector3& start,
-                                      const cVector3& end, HitRecord& hit) const {
+                                      const cVector3& end, SegmentHit& hit) const {
     cVector3 localStart;
     cVector3 localEnd;
     TransformPoint(localStart, start, inverse);
@@ -376,7 +375,7 @@ bool MGeomMesh::IntersectSegmentWorld(const cMatrix4& world, const cMatrix4& inv
     cVector3 point;
     const MGeomMeshPart* part = IntersectSegment(localStart, localEnd, point);
     if (!part) return false;
-    TransformPoint(hit.hitPoint, point, world);
+    TransformPoint(hit.point, point, world);
     hit.zone = part->zone;
     hit.value = part->value;
     hit.part = part;
@@ -384,14 +383,14 @@ bool MGeomMesh::IntersectSegmentWorld(const cMatrix4& world, const cMatrix4& inv
 }
 
 bool MGeomMesh::QuerySphere(const cMatrix4&, const cMatrix4& inverse, const cVector3& point, float radius,
-                            std::vector<HitPart>& found) const {
+                            std::vector<PartInRange>& found) const {
     cVector3 local;
     TransformPoint(local, point, inverse);
     bool any = false;
     for (const MGeomMeshPart& part : parts) {
         float distance = 0.0f;
         if (!part.DistanceToPoint(local, radius, distance)) continue;
-        found.push_back({part.zone, part.value, 0, distance});
+        found.push_back({part.zone, part.value, distance});
         any = true;
     }
     return any;

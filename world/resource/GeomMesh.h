@@ -10,9 +10,7 @@
 #include <vector>
 
 class cChunkNode;
-class HitRecord;
 class MGeomMesh;
-struct HitPart;
 
 // The zone index (0..14) of a part name, compared without case; -1 for any other name.
 int32_t GetZoneType(const char* name);
@@ -67,6 +65,21 @@ public:
     struct Triangle {
         uint16_t index[3];
     };
+    // What a world-space segment test reports: the point struck and the part it lies on, with the
+    // part's zone and value. The hit code copies it into its own records.
+    struct SegmentHit {
+        cVector3 point;
+        int32_t zone = -1;
+        int32_t value = -1;
+        const MGeomMeshPart* part = nullptr;
+    };
+    // What a sphere query reports of one part within the radius.
+    struct PartInRange {
+        int32_t zone = 0;
+        int32_t value = 0;
+        // The part's nearest distance from the centre.
+        float distance = 0.0f;
+    };
 
     MGeomMesh() = default;
     ~MGeomMesh() override = default;
@@ -83,12 +96,12 @@ public:
     void GetBounds(cVector3& minimum, cVector3& maximum) const;
     // The part whose crossing is nearest to start (the later part on a tie), or null.
     const MGeomMeshPart* IntersectSegment(const cVector3& start, const cVector3& end, cVector3& hit) const;
-    // The same in world space; on a hit fills hitPoint, zone, value and part of the record.
+    // The same in world space; hit is filled only on a hit.
     bool IntersectSegmentWorld(const cMatrix4& world, const cMatrix4& inverse, const cVector3& start,
-                               const cVector3& end, HitRecord& hit) const;
-    // Appends a record per part within radius of the world point; true when any was appended.
+                               const cVector3& end, SegmentHit& hit) const;
+    // Appends an entry per part within radius of the world point; true when any was appended.
     bool QuerySphere(const cMatrix4& world, const cMatrix4& inverse, const cVector3& point, float radius,
-                     std::vector<HitPart>& parts) const;
+                     std::vector<PartInRange>& parts) const;
     // Draws every part's box in its colour.
     void DrawPartBoxes(const cMatrix4& matrix) const;
 

@@ -3,17 +3,17 @@
 // the spatial grid, under the model of a mounted device's nearest ancestor in the grid.
 #include "units/naval/EntityModel.h"
 
-#include "world/SpatialGrid.h"
-#include "environment/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "scene/3dNode.h"
+#include "world/resource/GeomMesh.h"
+#include "world/resource/SceneGeometryInstance.h"
 #include "support/GameScript.h"
 #include "support/HitGeometry.h"
 #include "units/Vehicle.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/SceneGeometryInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -141,13 +141,21 @@ TEST_F(EntityModelTest, GeometryOfLaterVariantsIsNoPermanentVolumeAndTheModelJoi
     ASSERT_TRUE(GetSpatialGrid()->QuerySegment({0, 0, 0}, {10, 0, 0}, nullptr, hit));
     EXPECT_EQ(hit.hitEntity, ship);
     EXPECT_FLOAT_EQ(hit.hitPoint.x, 5.0f);
+    EXPECT_EQ(hit.part, &hull->Parts()[0]);
+    EXPECT_EQ(hit.zone, 9); // "body"
+    EXPECT_EQ(hit.value, 1);
     HitRecord behind;
     EXPECT_FALSE(GetSpatialGrid()->QuerySegment({6.5f, 0, 0}, {10, 0, 0}, nullptr, behind));
 
     // Spheres: the box test on all three axes first, then every volume.
     HitRecord sphere;
     EXPECT_TRUE(entityModel->SphereTest({5.5f, 0, 0}, 1.0f, nullptr, sphere));
-    EXPECT_EQ(sphere.parts.size(), 2u);
+    ASSERT_EQ(sphere.parts.size(), 2u);
+    for (const HitPart& part : sphere.parts) {
+        EXPECT_EQ(part.zone, 9);
+        EXPECT_EQ(part.value, 1);
+        EXPECT_FLOAT_EQ(part.distance, 0.5f); // the walls at x = 5 and 6
+    }
     HitRecord above;
     EXPECT_FALSE(entityModel->SphereTest({5.5f, 3.5f, 0}, 1.0f, nullptr, above));
     EXPECT_TRUE(above.parts.empty());

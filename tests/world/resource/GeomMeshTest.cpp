@@ -3,7 +3,6 @@
 #include "core/DebugDraw.h"
 #include "core/math/Intersection.h"
 #include "support/ModelChunks.h"
-#include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -199,14 +198,12 @@ TEST(GeomMesh, SegmentQueriesReturnTheNearestCrossing) {
     world.SetTranslation({100, 0, 0});
     cMatrix4 inverse;
     inverse.SetTranslation({-100, 0, 0});
-    HitRecord record;
-    record.damage = 4.0f;
+    MGeomMesh::SegmentHit record;
     ASSERT_TRUE(mesh->IntersectSegmentWorld(world, inverse, {110, 0, 0}, {100, 0, 0}, record));
-    EXPECT_FLOAT_EQ(record.hitPoint.x, 105.0f);
+    EXPECT_FLOAT_EQ(record.point.x, 105.0f);
     EXPECT_EQ(record.zone, 3);
     EXPECT_EQ(record.value, 7);
     EXPECT_EQ(record.part, &mesh->Parts()[0]);
-    EXPECT_EQ(record.damage, 4.0f);
     EXPECT_FALSE(mesh->IntersectSegmentWorld(world, inverse, {110, 5, 0}, {100, 5, 0}, record));
 }
 
@@ -276,7 +273,7 @@ TEST(GeomMesh, SphereQueryCountsOnlyPartsStrictlyWithinTheRadius) {
     AddWall(data, 1, 10.0f);
     cRefPtr<MGeomMesh> mesh = LoadMesh(WriteMesh(data, 7));
     const cMatrix4 identity;
-    std::vector<HitPart> parts;
+    std::vector<MGeomMesh::PartInRange> parts;
     EXPECT_FALSE(mesh->QuerySphere(identity, identity, {0, 0, 0}, 1.0f, parts));
     EXPECT_TRUE(parts.empty());
     ASSERT_TRUE(mesh->QuerySphere(identity, identity, {0, 0, 0}, 1.5f, parts));
