@@ -6,22 +6,19 @@
 #include "ai/AiMap.h"
 #include "ai/SupportManager.h"
 #include "app/ClassTableSteps.h"
-#include "environment/EffectRegistry.h"
-#include "units/classes/IdReplacementTable.h"
 #include "app/MissionSave.h"
 #include "app/Race.h"
-#include "world/update/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "camera/EngineMovie.h"
 #include "camera/FreeCamera.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
+#include "environment/EffectRegistry.h"
+#include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
-#include "environment/WaterEnvironment.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
-#include "world/PowerupManager.h"
 #include "mission/Scoring.h"
 #include "online/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
@@ -33,16 +30,19 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "units/PartyRecon.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/markers/MarkerClass.h"
+#include "world/PowerupManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
+#include "world/update/WorldClock.h"
 
 #include "core/window/Win32Window.h"
-#include "environment/text/TextureAtlasManager.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
 #include "gui/core/GuiManager.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/Vibration.h"
@@ -277,7 +277,8 @@ void GGame::ReleaseClassTables() {
 
 // Minimal: the sound groups, the music and controller vibration are not paused with the game.
 void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
-    if (pause && world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish && g_InGameView && !world.connectionLost)
+    if (pause && world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish && g_InGameView &&
+        !world.connectionLost)
         return;
     if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->holdsPause) {
         dialog->pauseToRestore = pause;

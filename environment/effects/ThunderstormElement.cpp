@@ -1,10 +1,10 @@
 #include "environment/effects/ThunderstormElement.h"
 
-#include "environment/EnvironmentHost.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
+#include "environment/EnvironmentHost.h"
 #include "environment/sky/LightningBolts.h"
-#include "environment/text/TextureAtlasManager.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
-#include "environment/text/TextureAtlasItem.h"
-#include "environment/text/TextureAtlasManager.h"
+#include "gui/text/TextureAtlasItem.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"

@@ -9,7 +9,7 @@
 #include "files/File.h"
 #include "files/FileArchive.h"
 #include "files/FileSystem.h"
-#include "environment/text/TextureAtlasManager.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/shaders/ShaderFX.h"

@@ -1,6 +1,6 @@
 // Reads the input as a texture atlas (".ats") and looks items up in what was read.
-#include "environment/text/ParticleDefReader.h"
-#include "environment/text/TextureAtlasManager.h"
+#include "gui/text/ParticleDefReader.h"
+#include "gui/text/TextureAtlasManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
-#include "environment/text/TextureAtlasManager.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "render/FocusNode.h"
 #include "render/Material.h"
 #include "render/Renderer.h"

@@ -4,10 +4,10 @@
 // (VARDECK_REWRITE_IMAGES=1 rewrites it).
 #include "TestPaths.h"
 #include "environment/terrain/Terrain.h"
-#include "environment/text/TextureAtlasManager.h"
 #include "environment/vegetation/BushGroup.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "environment/vegetation/TreeGroup.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
 #include "render/shaders/ShaderCache.h"

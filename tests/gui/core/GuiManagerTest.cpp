@@ -2,8 +2,6 @@
 
 #include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
-#include "environment/text/ParticleDefReader.h"
-#include "environment/text/TextureAtlasManager.h"
 #include "gui/core/GuiEventHandler.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/elements/GuiButton.h"
@@ -12,6 +10,8 @@
 #include "gui/elements/GuiGroup.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
+#include "gui/text/ParticleDefReader.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "render/RenderBatchManager.h"
 #include "render/Viewport.h"
 #include "scene/3dObject.h"

@@ -2,16 +2,16 @@
 // digits get coordinates (0, 0), and the coordinates from before numbering stay for the next paint.
 #include "units/naval/EntityModel.h"
 
-#include "environment/text/TextureAtlasManager.h"
 #include "files/FileSystemX86.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
 #include "render/Texture.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "scene/3dObject.h"
+#include "world/resource/SceneGeometryInstance.h"
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
-#include "world/resource/SceneGeometryInstance.h"
 
 #include "TestPaths.h"
 

@@ -1,5 +1,5 @@
-#include "environment/text/TextToken.h"
-#include "environment/text/ParticleDefReader.h"
+#include "gui/text/TextToken.h"
+#include "gui/text/ParticleDefReader.h"
 
 #include <gtest/gtest.h>
 

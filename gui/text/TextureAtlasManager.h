@@ -5,7 +5,7 @@
 #include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
-#include "environment/text/TextureAtlasItem.h"
+#include "gui/text/TextureAtlasItem.h"
 
 #include <memory>
 #include <vector>

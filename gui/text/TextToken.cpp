@@ -1,4 +1,4 @@
-#include "environment/text/TextToken.h"
+#include "gui/text/TextToken.h"
 
 #include <cstdlib>
 #include <cstring>

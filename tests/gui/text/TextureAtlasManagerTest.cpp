@@ -1,5 +1,5 @@
-#include "environment/text/TextureAtlasManager.h"
-#include "environment/text/ParticleDefReader.h"
+#include "gui/text/TextureAtlasManager.h"
+#include "gui/text/ParticleDefReader.h"
 
 #include "support/ScriptFolder.h"
 

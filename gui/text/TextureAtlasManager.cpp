@@ -1,9 +1,9 @@
-#include "environment/text/TextureAtlasManager.h"
+#include "gui/text/TextureAtlasManager.h"
 
 #include "core/DebugLog.h"
-#include "environment/text/ParticleDefReader.h"
-#include "environment/text/TextToken.h"
 #include "files/FileSystem.h"
+#include "gui/text/ParticleDefReader.h"
+#include "gui/text/TextToken.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 

@@ -1,4 +1,4 @@
-#include "environment/text/ParticleDefReader.h"
+#include "gui/text/ParticleDefReader.h"
 
 #include "files/FileSystem.h"
 

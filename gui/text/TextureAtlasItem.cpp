@@ -1,4 +1,4 @@
-#include "environment/text/TextureAtlasItem.h"
+#include "gui/text/TextureAtlasItem.h"
 
 #include <cmath>
 
