@@ -27,7 +27,7 @@
 #include "scene/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
-#include "world/resource/SceneResourceTypes.h"
+#include "scene/resources/SceneResourceTypes.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"

@@ -12,7 +12,7 @@
 #include "platform/process/ProcessPaths.h"
 #include "platform/process/QuitSignal.h"
 #include "platform/window/SysWindowSystem.h"
-#include "world/SceneGeometryFactory.h"
+#include "scene/SceneGeometryFactory.h"
 
 #include <cstdio>
 #include <cstring>

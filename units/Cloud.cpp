@@ -1,6 +1,5 @@
 #include "units/Cloud.h"
 
-#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "environment/sky/CloudInstance.h"
 #include "environment/sky/CloudSystem.h"
@@ -12,12 +11,13 @@
 #include "scene/MeshSubset.h"
 #include "scene/ModelResource.h"
 #include "scene/Scene.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
 #include "units/CloudClass.h"
 #include "units/CloudPuffCentres.h"
+#include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <vector>
 

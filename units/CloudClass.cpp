@@ -1,12 +1,12 @@
 #include "units/CloudClass.h"
 
-#include "world/GameWorld.h"
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Sky.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/Cloud.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "world/GameWorld.h"
 
 MCloudClass::~MCloudClass() {
     ReleaseRef(model);

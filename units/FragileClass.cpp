@@ -4,10 +4,10 @@
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "files/FileSystem.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <cstring>
 #include <string>

@@ -10,8 +10,8 @@
 #include "screens/Loading.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryResource.h"
 
 const std::array<const char*, IngamePrecache::kSoundBankCount> IngamePrecache::kSoundBanks = {
     "sound/environment/environment_big_fire.fsb",

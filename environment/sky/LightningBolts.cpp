@@ -11,9 +11,9 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/ModelResource.h"
+#include "scene/SceneGeometryFactory.h"
 #include "scene/lights/PointLight.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/resources/SceneGeometryResource.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include "scene/MeshSubset.h"
 #include "scene/ModelResource.h"
 #include "scene/Scene.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryResource.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "files/MemoryFile.h"
-#include "world/resource/GeomMesh.h"
+#include "scene/resources/GeomMesh.h"
 
 #include <cstddef>
 #include <cstdint>

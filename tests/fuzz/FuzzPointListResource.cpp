@@ -3,9 +3,9 @@
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "files/MemoryFile.h"
-#include "world/resource/Aux.h"
-#include "world/resource/ResourceIndex.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/ResourceIndex.h"
+#include "scene/resources/SceneGeometryResource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,9 +6,9 @@
 #include "files/ChunkReader.h"
 #include "files/MemoryFile.h"
 #include "scene/ResourceManager.h"
-#include "world/resource/SceneGeometryInstance.h"
-#include "world/resource/SceneGeometryResource.h"
-#include "world/resource/SceneResourceTypes.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "scene/resources/SceneResourceTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // that a unit's entity model has volumes that segment and sphere tests meet.
 #include "core/RefCounted.h"
 #include "scene/3dNode.h"
+#include "scene/resources/GeomMesh.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "support/ModelChunks.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/SceneGeometryInstance.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "screens/Loading.h"
 #include "support/ModelChunks.h"
 #include "support/ScriptFolder.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryResource.h"
-#include "world/resource/SceneResourceTypes.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "scene/resources/SceneResourceTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/FragileClass.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,13 +5,13 @@
 #include "core/math/Vector3.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/ShipClass.h"
 
-#include "script/GameScriptContext.h"
 #include "core/DebugLog.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
@@ -9,6 +8,10 @@
 #include "media/SoundContainer.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/ClassRegistries.h"
@@ -17,11 +20,8 @@
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipyardClass.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "world/SceneGeometryFactory.h"
 #include "units/devices/DeviceClass.h"
 #include "world/entity/GameEntity.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <array>
 #include <cstring>

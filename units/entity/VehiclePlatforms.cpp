@@ -1,16 +1,16 @@
 // The unit's devices on the platforms of its class and the flags that fly from its model.
-#include "world/GameWorld.h"
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "scene/3dNode.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "world/GameWorld.h"
 #include "world/scene/Flag.h"
 
 #include <algorithm>

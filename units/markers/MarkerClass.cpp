@@ -1,10 +1,10 @@
 #include "units/markers/MarkerClass.h"
 
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <strings.h>
 

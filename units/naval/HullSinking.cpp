@@ -1,19 +1,19 @@
 // What a sinking hull leaves on the water: sink effects where it goes under, burning oil around it,
 // floating debris once it is deep.
-#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
 #include "scene/3dNode.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/PlayOutEffect.h"
 #include "units/naval/ShipHull.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/SceneGeometryInstance.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "world/GameWorld.h"
 #include "world/scene/DebrisManager.h"
 
 #include <algorithm>

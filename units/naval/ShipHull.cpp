@@ -1,18 +1,18 @@
 #include "units/naval/ShipHull.h"
 
-#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/EntityModel.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/SceneGeometryInstance.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 #include <cmath>

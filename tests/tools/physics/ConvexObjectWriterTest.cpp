@@ -6,9 +6,9 @@
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/ConvexHull.h"
 #include "physics/shapes/HullBuilder.h"
+#include "scene/resources/ConvexObject.h"
 #include "support/ModelChunks.h"
 #include "tools/physics/DemoScenes.h"
-#include "world/resource/ConvexObject.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // checks of Validate and its derived values, the speed queries and the model points.
 #include "../air/PlaneFixture.h"
 
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "support/DebugLogCapture.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
 #include <cmath>
 
 namespace {

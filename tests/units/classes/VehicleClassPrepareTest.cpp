@@ -1,7 +1,7 @@
 #include "units/classes/ShipClass.h"
 
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "render/Texture.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "scene/3dObject.h"
-#include "world/resource/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
 

@@ -1,11 +1,12 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
-#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "support/GameScript.h"
 #include "support/ReceivedMessage.h"
 #include "support/ScriptFolder.h"
@@ -13,9 +14,8 @@
 #include "units/FragileClass.h"
 #include "world/Globals.h"
 #include "world/TrafficManager.h"
+#include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
-#include "world/resource/Aux.h"
-#include "world/resource/SceneGeometryResource.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "physics/dynamics/TaskScheduler.h"
 #include "scene/3dNode.h"
 #include "units/naval/EntityModel.h"
-#include "world/resource/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryInstance.h"
 
 #include <gtest/gtest.h>
 

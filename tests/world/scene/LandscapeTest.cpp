@@ -19,8 +19,8 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/SceneGeometryInstance.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "render/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>

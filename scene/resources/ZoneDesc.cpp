@@ -1,7 +1,7 @@
-#include "world/resource/ZoneDesc.h"
+#include "scene/resources/ZoneDesc.h"
 
-#include "world/resource/ChildChunks.h"
-#include "world/resource/GeomMesh.h"
+#include "scene/resources/ChildChunks.h"
+#include "scene/resources/GeomMesh.h"
 
 DEFINE_CLASS_INFO(MZoneDesc, cSceneResource, "MZoneDesc")
 

@@ -4,7 +4,7 @@
 // axis of every node's box, with a four-pass 8-bit radix sort (linear time; the records take one
 // allocation of twice the triangle count, the second half scratch space). The sort state lives in
 // one build object per part, so models may load on several threads at once.
-#include "world/resource/GeomMesh.h"
+#include "scene/resources/GeomMesh.h"
 
 #include "core/DebugDraw.h"
 #include "core/DebugLog.h"

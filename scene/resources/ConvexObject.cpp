@@ -1,4 +1,4 @@
-#include "world/resource/ConvexObject.h"
+#include "scene/resources/ConvexObject.h"
 
 #include "core/DebugDraw.h"
 #include "core/DebugLog.h"

@@ -1,4 +1,4 @@
-#include "world/resource/GeomMesh.h"
+#include "scene/resources/GeomMesh.h"
 
 #include "core/DebugDraw.h"
 #include "core/math/Intersection.h"

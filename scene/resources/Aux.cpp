@@ -1,6 +1,6 @@
-#include "world/resource/Aux.h"
+#include "scene/resources/Aux.h"
 
-#include "world/resource/ChildChunks.h"
+#include "scene/resources/ChildChunks.h"
 
 DEFINE_CLASS_INFO(MAux, cSceneResource, "MAux")
 

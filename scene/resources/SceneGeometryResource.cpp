@@ -1,9 +1,9 @@
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/resources/SceneGeometryResource.h"
 
-#include "world/resource/Aux.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/SceneGeometryInstance.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/GeomMesh.h"
+#include "scene/resources/SceneGeometryInstance.h"
 
 #include <cstring>
 

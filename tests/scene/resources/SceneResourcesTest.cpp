@@ -1,16 +1,16 @@
 #include "physics/shapes/ConvexHull.h"
 #include "scene/3dNode.h"
 #include "scene/ResourceManager.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/GeomMesh.h"
+#include "scene/resources/Note.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "scene/resources/SceneResourceTypes.h"
+#include "scene/resources/ZoneDesc.h"
 #include "support/ModelChunks.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/Aux.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/Note.h"
-#include "world/resource/SceneGeometryInstance.h"
-#include "world/resource/SceneGeometryResource.h"
-#include "world/resource/SceneResourceTypes.h"
-#include "world/resource/ZoneDesc.h"
 
 #include <gtest/gtest.h>
 
@@ -103,9 +103,9 @@ TEST(SceneResources, FactoriesRegisterOnceInTheirOrder) {
     for (cResourceFactory* factory : GetResourceManager()->Factories())
         names.push_back(factory->GetTypeName());
     // After the manager's own six.
-    EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "SkinedMesh", "SkinedMeshAnimation", "MatrixIndexedMesh",
-                                               "Camera", "GroupParams", "Aux", "ZoneDesc", "Note", "GeomMesh",
-                                               "ConvexObject"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Mesh", "SkinedMesh", "SkinedMeshAnimation", "MatrixIndexedMesh", "Camera",
+                                        "GroupParams", "Aux", "ZoneDesc", "Note", "GeomMesh", "ConvexObject"}));
     EXPECT_FALSE(GetResourceManager()->RegisterFactory(GetNoteFactory()));
     EXPECT_EQ(GetResourceManager()->FindFactory("geommesh"), GetGeomMeshFactory());
     EXPECT_EQ(GetResourceManager()->FindFactory("Lantern"), nullptr);

@@ -1,11 +1,11 @@
-#include "world/resource/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryInstance.h"
 
 #include "render/FocusNode.h"
-#include "world/resource/Aux.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/Note.h"
-#include "world/resource/ZoneDesc.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/GeomMesh.h"
+#include "scene/resources/Note.h"
+#include "scene/resources/ZoneDesc.h"
 
 #include <cstring>
 

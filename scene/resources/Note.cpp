@@ -1,4 +1,4 @@
-#include "world/resource/Note.h"
+#include "scene/resources/Note.h"
 
 #include "files/ChunkNode.h"
 

@@ -1,11 +1,11 @@
-#include "world/resource/SceneResourceTypes.h"
+#include "scene/resources/SceneResourceTypes.h"
 
 #include "scene/ResourceManager.h"
-#include "world/resource/Aux.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/Note.h"
-#include "world/resource/ZoneDesc.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/GeomMesh.h"
+#include "scene/resources/Note.h"
+#include "scene/resources/ZoneDesc.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "scene/3dNode.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/GeomMesh.h"
+#include "scene/resources/Note.h"
+#include "scene/resources/ResourceIndex.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "scene/resources/ZoneDesc.h"
 #include "support/ModelChunks.h"
-#include "world/resource/Aux.h"
-#include "world/resource/ConvexObject.h"
-#include "world/resource/GeomMesh.h"
-#include "world/resource/Note.h"
-#include "world/resource/ResourceIndex.h"
-#include "world/resource/SceneGeometryInstance.h"
-#include "world/resource/SceneGeometryResource.h"
-#include "world/resource/ZoneDesc.h"
 
 #include <gtest/gtest.h>
 

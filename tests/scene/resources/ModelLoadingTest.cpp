@@ -1,15 +1,15 @@
-#include "render/FocusNode.h"
 #include "files/FileSystemX86.h"
+#include "render/FocusNode.h"
 #include "scene/3dNode.h"
 #include "scene/ResourceManager.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/Note.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "scene/resources/SceneResourceTypes.h"
 #include "support/ModelChunks.h"
 #include "support/TempFolder.h"
-#include "world/SceneGeometryFactory.h"
-#include "world/resource/Aux.h"
-#include "world/resource/Note.h"
-#include "world/resource/SceneGeometryInstance.h"
-#include "world/resource/SceneGeometryResource.h"
-#include "world/resource/SceneResourceTypes.h"
 
 #include <gtest/gtest.h>
 

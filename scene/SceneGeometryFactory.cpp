@@ -1,7 +1,7 @@
-#include "world/SceneGeometryFactory.h"
+#include "scene/SceneGeometryFactory.h"
 
 #include "scene/ResourceManager.h"
-#include "world/resource/SceneGeometryResource.h"
+#include "scene/resources/SceneGeometryResource.h"
 
 cSceneGeometryFactory* g_DefaultGeometryFactory = nullptr;
 

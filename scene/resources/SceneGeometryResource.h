@@ -5,7 +5,7 @@
 // The unit code knows it as the scene object set (MSceneObjectSet).
 #include "core/String.h"
 #include "scene/ModelResource.h"
-#include "world/resource/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryInstance.h"
 
 #include <cstdint>
 #include <vector>
