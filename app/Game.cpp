@@ -1,20 +1,22 @@
 #include "app/Game.h"
 
-#include "mission/Achievements.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
+#include "bindings/ScriptFunctionTable.h"
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
 #include "environment/EffectDef.h"
+#include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
-#include "environment/WaterEnvironment.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
+#include "mission/Achievements.h"
+#include "mission/Objectives.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
@@ -38,17 +40,19 @@
 #include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
-#include "bindings/ScriptFunctionTable.h"
 #include "units/IngamePrecache.h"
+#include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
-#include "world/Globals.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "world/Globals.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
 #include "world/resource/SceneResourceTypes.h"
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
+#include "world/update/ReconStep.h"
 
 #include <string_view>
 
@@ -77,6 +81,10 @@ void Progress(float fraction) {
     GetLoadingScreen()->Progress(fraction);
 }
 
+float SubmarinePeriscopeLevel() {
+    return GetShipGlobals()->submarinePeriscopeLevel;
+}
+
 } // namespace
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
@@ -84,6 +92,10 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     world.flow = this;
     SetGameScriptContext(&scriptContext);
     cActionTriggerSource::SetCurrent(this);
+    // The world steps the units' recon and asks the ships' tuning and the mission's objectives
+    // through these.
+    cReconStep::Register(&TickRecon, &UpdateReconNow);
+    cTargetingRules::Register(&SubmarinePeriscopeLevel, &MObjectives::IsObjectiveEntity);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -130,6 +142,8 @@ GGame::~GGame() {
     world.flow = nullptr;
     SetGameScriptContext(nullptr);
     if (cActionTriggerSource::Current() == this) cActionTriggerSource::SetCurrent(nullptr);
+    cReconStep::Register(nullptr, nullptr);
+    cTargetingRules::Register(nullptr, nullptr);
     DestroyRecursiveLock(lock);
 }
 

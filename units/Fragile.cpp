@@ -1,14 +1,11 @@
 #include "units/Fragile.h"
 
-#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
-#include "world/PowerupManager.h"
-#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/GroundMsgs.h"
@@ -19,13 +16,16 @@
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
-#include "units/naval/EntityModel.h"
+#include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/PowerupManager.h"
 #include "world/TrafficManager.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 #include "world/resource/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <cmath>
 #include <limits>

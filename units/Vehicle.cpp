@@ -2,11 +2,6 @@
 
 #include "units/GameUnit.h"
 
-#include "render/FocusNode.h"
-#include "world/GameWorld.h"
-#include "units/classes/IdReplacementTable.h"
-#include "units/PlayerUnit.h"
-#include "world/update/WorldClock.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -15,6 +10,7 @@
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
+#include "render/FocusNode.h"
 #include "scene/3dNode.h"
 #include "scene/anim/3dNodeAnimator.h"
 #include "scene/anim/AnimGroupTable.h"
@@ -23,17 +19,21 @@
 #include "units/GameUnit.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/PlayerUnit.h"
 #include "units/ShipGlobals.h"
 #include "units/UnitOperations.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
-#include "units/naval/EntityModel.h"
-#include "world/Globals.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "world/GameWorld.h"
+#include "world/Globals.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/resource/SceneGeometryInstance.h"
 #include "world/resource/SceneGeometryResource.h"
+#include "world/scene/EntityModel.h"
+#include "world/update/WorldClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +54,11 @@ bool IsInferiorFailureName(const char* name) {
     return name && strcasecmp(name, "InferiorFailure") == 0;
 }
 
+MEntityModel* VehicleModelOf(SEntity* entity) {
+    auto* vehicle = dynamic_cast<MVehicle*>(entity);
+    return vehicle ? vehicle->EntityModel() : nullptr;
+}
+
 } // namespace
 
 float VehicleWorldTime() {
@@ -61,6 +66,9 @@ float VehicleWorldTime() {
 }
 
 MVehicle::MVehicle(bool lowRange, int32_t wantedId) : MFragile(lowRange, wantedId) {
+    // A mounted device's model hangs under a vehicle's: from the first vehicle on, the models can
+    // find them.
+    SetEntityModelLookup(&VehicleModelOf);
     SetTypeCode(EntityType::kVehicle);
     gunRange.fill(kMinGunRange);
 }

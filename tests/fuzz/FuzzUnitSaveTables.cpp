@@ -7,10 +7,10 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
-#include "world/entity/IdAllocator.h"
 #include "units/markers/MarkerClass.h"
-#include "units/naval/EntityModel.h"
+#include "world/entity/IdAllocator.h"
 #include "world/resource/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <cstddef>
 #include <cstdint>

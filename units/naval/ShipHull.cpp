@@ -1,6 +1,5 @@
 #include "units/naval/ShipHull.h"
 
-#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -10,9 +9,10 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/EntityModel.h"
+#include "world/GameWorld.h"
 #include "world/resource/ConvexObject.h"
 #include "world/resource/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <algorithm>
 #include <cmath>

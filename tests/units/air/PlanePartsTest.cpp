@@ -11,8 +11,8 @@
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/RotorManager.h"
-#include "units/naval/EntityModel.h"
 #include "world/resource/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <memory>
 #include <string>

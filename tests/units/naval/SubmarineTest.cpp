@@ -2,14 +2,13 @@
 // prediction, its messages, the periscope and its save table.
 #include "units/naval/Submarine.h"
 #include "ShipFixture.h"
-#include "environment/EffectRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "core/text/TextLexer.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
-#include "world/WarningManager.h"
+#include "environment/EffectRegistry.h"
 #include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "physics/dynamics/Body.h"
@@ -20,11 +19,12 @@
 #include "script/proptree/PropTree.h"
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
-#include "units/naval/EntityModel.h"
 #include "units/naval/SubmarineHull.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/resource/ConvexObject.h"
 #include "world/resource/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The entity model: damage variants collected from the node names and switched by moving the
 // hidden nodes out of the scene, hit volumes from the collision geometry and the model's place in
 // the spatial grid, under the model of a mounted device's nearest ancestor in the grid.
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
-#include "world/SpatialGrid.h"
-#include "environment/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
+#include "environment/EffectRegistry.h"
 #include "scene/3dNode.h"
 #include "support/GameScript.h"
 #include "support/HitGeometry.h"
 #include "units/Vehicle.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 #include "world/resource/GeomMesh.h"

@@ -1,9 +1,9 @@
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
-#include "render/FocusNode.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "environment/text/TextureAtlasManager.h"
+#include "render/FocusNode.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
@@ -13,13 +13,13 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
-#include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/resource/GeomMesh.h"
 #include "world/resource/SceneGeometryInstance.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,8 @@ bool IsStaticOwner(SEntity* entity) {
 }
 
 constexpr int32_t kMountedDevice = 30;
+
+std::atomic<EntityModelLookupFn> modelLookup{nullptr};
 
 // The numbered vertex: position, normal, drawing coordinates, the coordinates from before
 // numbering, colour.
@@ -356,6 +358,10 @@ void MEntityModel::PaintNumber(cMesh* mesh, cMeshSubset* subset, int32_t number)
 }
 
 MEntityModel* GetEntityModelOf(SEntity* entity) {
-    auto* vehicle = dynamic_cast<MVehicle*>(entity);
-    return vehicle ? vehicle->EntityModel() : nullptr;
+    const EntityModelLookupFn lookup = modelLookup.load(std::memory_order_acquire);
+    return lookup ? lookup(entity) : nullptr;
+}
+
+void SetEntityModelLookup(EntityModelLookupFn lookup) {
+    modelLookup.store(lookup, std::memory_order_release);
 }
