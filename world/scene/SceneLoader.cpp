@@ -12,7 +12,6 @@
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "units/OrderPrototypeList.h"
-#include "units/TrafficItemList.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -25,6 +24,7 @@
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/TrafficItemList.h"
 
 #include <algorithm>
 #include <cmath>
