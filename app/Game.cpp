@@ -1,20 +1,21 @@
 #include "app/Game.h"
 
-#include "mission/Achievements.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
+#include "bindings/ScriptFunctionTable.h"
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
 #include "environment/EffectDef.h"
+#include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
-#include "environment/WaterEnvironment.h"
 #include "environment/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
+#include "mission/Achievements.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
@@ -38,17 +39,17 @@
 #include "screens/views/OptionsView.h"
 #include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
-#include "bindings/ScriptFunctionTable.h"
 #include "units/IngamePrecache.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
-#include "world/Globals.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "world/Globals.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 #include "world/resource/SceneResourceTypes.h"
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
+#include "world/scene/SceneLoader.h"
 
 #include <string_view>
 
@@ -126,6 +127,8 @@ GGame::~GGame() {
     DestroyBackgroundsScreen();
     DestroySceneHandler();
     CompressedFileSnapshot::Clear();
+    if (MSceneLoader* loader = MSceneLoader::Instance(); loader && loader->UnitSource() == &sceneUnits)
+        loader->SetUnitSource(nullptr);
     if (g_Game == this) g_Game = nullptr;
     world.flow = nullptr;
     SetGameScriptContext(nullptr);
