@@ -53,6 +53,7 @@
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
 #include "world/update/ReconStep.h"
+#include "world/scene/SceneLoader.h"
 
 #include <string_view>
 
@@ -138,6 +139,8 @@ GGame::~GGame() {
     DestroyBackgroundsScreen();
     DestroySceneHandler();
     CompressedFileSnapshot::Clear();
+    if (MSceneLoader* loader = MSceneLoader::Instance(); loader && loader->UnitSource() == &sceneUnits)
+        loader->SetUnitSource(nullptr);
     if (g_Game == this) g_Game = nullptr;
     world.flow = nullptr;
     SetGameScriptContext(nullptr);

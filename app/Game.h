@@ -31,6 +31,7 @@
 #include "script/ScriptHost.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
+#include "units/SceneUnits.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/WorldParams.h"
@@ -447,6 +448,8 @@ private:
     std::unique_ptr<CPropTreeLibrary> propTreeLibrary;
     std::unique_ptr<MScriptHost> scriptHost;
     cScriptContext scriptContext;
+    // The units' templates, classes and orders for the scene loader while a scene loads.
+    cSceneUnits sceneUnits;
     cRecursiveLock* lock = nullptr;
     // A non-finite or negative frame time was reported once.
     bool badFrameTimeReported = false;
