@@ -11,11 +11,12 @@
 #include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
-#include "gui/text/TextureAtlasManager.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
+#include "mission/Objectives.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
@@ -27,7 +28,6 @@
 #include "scene/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
-#include "scene/resources/SceneResourceTypes.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -41,14 +41,19 @@
 #include "screens/views/TitleView.h"
 #include "script/ScriptState.h"
 #include "units/IngamePrecache.h"
+#include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "world/Globals.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
+#include "scene/resources/SceneResourceTypes.h"
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
+#include "world/update/ReconStep.h"
+#include "world/scene/SceneLoader.h"
 
 #include <string_view>
 
@@ -77,6 +82,10 @@ void Progress(float fraction) {
     GetLoadingScreen()->Progress(fraction);
 }
 
+float SubmarinePeriscopeLevel() {
+    return GetShipGlobals()->submarinePeriscopeLevel;
+}
+
 } // namespace
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
@@ -84,6 +93,10 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     world.flow = this;
     SetGameScriptContext(&scriptContext);
     cActionTriggerSource::SetCurrent(this);
+    // The world steps the units' recon and asks the ships' tuning and the mission's objectives
+    // through these.
+    cReconStep::Register(&TickRecon, &UpdateReconNow);
+    cTargetingRules::Register(&SubmarinePeriscopeLevel, &MObjectives::IsObjectiveEntity);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -126,10 +139,14 @@ GGame::~GGame() {
     DestroyBackgroundsScreen();
     DestroySceneHandler();
     CompressedFileSnapshot::Clear();
+    if (MSceneLoader* loader = MSceneLoader::Instance(); loader && loader->UnitSource() == &sceneUnits)
+        loader->SetUnitSource(nullptr);
     if (g_Game == this) g_Game = nullptr;
     world.flow = nullptr;
     SetGameScriptContext(nullptr);
     if (cActionTriggerSource::Current() == this) cActionTriggerSource::SetCurrent(nullptr);
+    cReconStep::Register(nullptr, nullptr);
+    cTargetingRules::Register(nullptr, nullptr);
     DestroyRecursiveLock(lock);
 }
 

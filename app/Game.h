@@ -4,12 +4,13 @@
 // of the game as one state number changed by queued requests (logos 1, title 2, front end 5, scene
 // loaded 12, in game 13, termination 16, quit 19 ...), the frame of ordered steps, the game time
 // that drives the world, the automation commands of the command line, and the drawing and
-// presenting of each frame.
+// presenting of each frame. The world's state (the scene, the world's objects, the player slots,
+// the session) is its GameWorld's, which it fills and which the layers below read.
 //
 // Its code lies in several files: Game.cpp (construction, start-up and shut-down), GameStates.cpp
 // (the state requests), GameFrame.cpp (the frame and its input helpers), GameCommandLine.cpp,
 // GameTime.cpp, GameDraw.cpp, GameScene.cpp (loading, starting and ending a scene, the pause and
-// the scene list), GameSlots.cpp (the game mode and the player slots) and GamePlatformWatch.cpp
+// the scene list), GameSlots.cpp (the session records of the player slots) and GamePlatformWatch.cpp
 // (the online platform's messages).
 #include "app/AutomationCommands.h"
 #include "app/DrawCallback.h"
@@ -30,6 +31,7 @@
 #include "script/ScriptHost.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
+#include "units/SceneUnits.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/WorldParams.h"
@@ -52,21 +54,7 @@ class cScriptWatchList;
 class MCameraEntity;
 class SEntity;
 struct cBoundingBox;
-class cCamera;
-class cDirectionalLight;
-class cEffectDef;
-class cScene;
-class cSky;
-class cWaterEnvironment;
-class cViewport;
-class FlagCloth;
-class MDebrisManager;
 class MOnlinePlayer;
-class WorldOperator;
-namespace Dyn {
-class PhysicsSystem;
-class Scene;
-} // namespace Dyn
 
 class GGame : public cGameFlow, public cActionTriggerSource {
 public:
@@ -460,6 +448,8 @@ private:
     std::unique_ptr<CPropTreeLibrary> propTreeLibrary;
     std::unique_ptr<MScriptHost> scriptHost;
     cScriptContext scriptContext;
+    // The units' templates, classes and orders for the scene loader while a scene loads.
+    cSceneUnits sceneUnits;
     cRecursiveLock* lock = nullptr;
     // A non-finite or negative frame time was reported once.
     bool badFrameTimeReported = false;

@@ -15,9 +15,7 @@
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "app/Race.h"
-#include "world/WorldLighting.h"
 #include "app/WorldPostProcess.h"
-#include "world/update/WorldClock.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "core/StringArray.h"
@@ -28,10 +26,10 @@
 #include "environment/Environment.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
+#include "environment/ocean/WaterTextureSources.h"
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Sky.h"
 #include "environment/sky/Skybox.h"
-#include "environment/ocean/WaterTextureSources.h"
 #include "environment/vegetation/FoliageManager.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
@@ -43,8 +41,6 @@
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
-#include "world/PowerupManager.h"
-#include "world/WarningManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Viewport.h"
@@ -63,13 +59,17 @@
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "world/entity/IdAllocator.h"
 #include "units/markers/MarkerClass.h"
 #include "units/markers/MarkerManager.h"
+#include "world/PowerupManager.h"
 #include "world/TrafficManager.h"
+#include "world/WarningManager.h"
+#include "world/WorldLighting.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
+#include "world/update/WorldClock.h"
 
 #include <lua.hpp>
 
@@ -129,7 +129,6 @@ void AddSceneTextTables(const std::string& list) {
 } // namespace
 
 bool g_SceneReady = false;
-
 
 bool GGame::sNoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
@@ -353,7 +352,8 @@ void GGame::InitWorld() {
         pass->Release();
     }
     // After the lights: the ocean's sun shares the main light's shadow pass.
-    world.waterEnvironment.Attach(new cWaterEnvironment(world.scene.Get(), world.currentScene && world.currentScene->simpleOcean));
+    world.waterEnvironment.Attach(
+        new cWaterEnvironment(world.scene.Get(), world.currentScene && world.currentScene->simpleOcean));
     if (world.currentScene) {
         world.waterEnvironment->ApplyEnvironment(world.currentScene->environment);
         world.waterEnvironment->CreateWaterParticles(world.scene.Get(), &world.currentScene->waterParticles);
@@ -439,7 +439,9 @@ void GGame::LoadScene() {
         InitWorld();
         MSceneLoader* loader = GetSceneLoader();
         loader->SetWorld(world.worldObjects.get());
-        if (world.currentScene) loader->Load(world.currentScene->path, 0, false, *world.currentScene, subSceneName, false);
+        loader->SetUnitSource(&sceneUnits);
+        if (world.currentScene)
+            loader->Load(world.currentScene->path, 0, false, *world.currentScene, subSceneName, false);
         // The new scene's entities are numbered from the start of both id ranges.
         ResetIdPools();
         RunScriptChunk("if thisTable == nil then thisTable = {} end recon = nil");
@@ -566,7 +568,8 @@ void GGame::LoadSceneFile() {
     RunScriptChunk(kCollectGarbage);
     MSceneLoader* loader = GetSceneLoader();
     loader->SetWorld(world.worldObjects.get());
-    cRefPtr<cFileBlock> block = cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(world.currentScene->path, true)));
+    cRefPtr<cFileBlock> block =
+        cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(world.currentScene->path, true)));
     cFileSystem* fs = GetFileSystem();
     const std::string path(world.currentScene->path.CStr());
     // The AI map of the scene: its path with ".nav" for the last four characters.
@@ -600,4 +603,3 @@ SEntity* GGame::SpawnFromTemplateAt(const char* templateName, const char* object
     MSceneLoader* loader = MSceneLoader::Instance();
     return loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
 }
-

@@ -1,5 +1,5 @@
 // Script functions that set the game-wide tuning of weapons and AI: values that hold until the
-// next scene load puts them back (GGame::ResetTuningGlobals).
+// next scene load puts them back (GameWorld::ResetTuningGlobals).
 #include "world/GameWorld.h"
 #include "bindings/BindingFrame.h"
 

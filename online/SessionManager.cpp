@@ -1,6 +1,6 @@
 #include "online/SessionManager.h"
 
-CSessionManager* CreateSessionManager(GGame* game) {
+CSessionManager* CreateSessionManager(cGameFlow* game) {
     if (CSessionManager* existing = CSessionManager::Instance()) return existing;
     // The registry owns the manager from its construction on.
     return new CSessionManager(game);

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-class GGame;
+class cGameFlow;
 
 class CSessionManager : public cRegisteredSingleton<CSessionManager> {
 public:
-    explicit CSessionManager(GGame* game) : game(game) {}
+    explicit CSessionManager(cGameFlow* game) : game(game) {}
     ~CSessionManager() override = default;
 
     // A session player record changed.
@@ -26,10 +26,10 @@ public:
     bool joining = false;
 
 private:
-    GGame* game;
+    cGameFlow* game;
     int32_t playerListChanges = 0;
     int32_t singlePlayerGamesEnded = 0;
 };
 
 // Creates the session manager for the game when it does not exist; returns it.
-CSessionManager* CreateSessionManager(GGame* game);
+CSessionManager* CreateSessionManager(cGameFlow* game);

@@ -9,8 +9,9 @@
 
 class GILoading : public cSingleton<GILoading>, public GInterface {
 public:
-    GILoading() : GInterface(GIID_LOADING) {}
-    ~GILoading() override = default;
+    // While the screen exists, the loading jobs of the world and the units report to it.
+    GILoading();
+    ~GILoading() override;
 
     // Shows the screen in a mode ("GILoading::SLM_LOAD_FRONTEND" ...) with an empty bar and draws
     // its first frame.
@@ -35,6 +36,3 @@ private:
 };
 
 GILoading* GetLoadingScreen();
-// Hands a loading step to the loading screen when it exists and returns its answer; without the
-// screen the count comes back unchanged.
-int32_t LoadingProgressStep(int32_t count, float fraction);

@@ -11,13 +11,11 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
-#include "units/naval/EntityModel.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/PowerupManager.h"
@@ -26,6 +24,8 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,8 @@
 #include "units/GameUnit.h"
 
 #include "ai/AiGroup.h"
-#include "world/GameWorld.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/Vector3Checks.h"
-#include "world/WarningManager.h"
 #include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -13,11 +11,13 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/orders/OrderExecutor.h"
-#include "units/paths/PathBase.h"
 #include "units/paths/PathIntf.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/WarningManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 
 #include <cmath>
 

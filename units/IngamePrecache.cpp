@@ -7,9 +7,9 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "scene/ResourceManager.h"
-#include "screens/Loading.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "world/LoadingProgress.h"
 #include "scene/SceneGeometryFactory.h"
 #include "scene/resources/SceneGeometryResource.h"
 

@@ -1,12 +1,12 @@
 #include "units/RepairZone.h"
 
-#include "world/GameWorld.h"
 #include "script/proptree/PropTree.h"
 #include "units/ReconLevels.h"
-#include "units/paths/PathBase.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 #include "world/scene/PropRead.h"
 
 #include <algorithm>

@@ -14,8 +14,6 @@
 #include "scene/3dNode.h"
 #include "scene/anim/3dNodeAnimator.h"
 #include "scene/anim/AnimGroupTable.h"
-#include "scene/resources/SceneGeometryInstance.h"
-#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -28,11 +26,13 @@
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
-#include "units/naval/EntityModel.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "world/scene/EntityModel.h"
 #include "world/update/WorldClock.h"
 
 #include <algorithm>
@@ -54,6 +54,11 @@ bool IsInferiorFailureName(const char* name) {
     return name && strcasecmp(name, "InferiorFailure") == 0;
 }
 
+MEntityModel* VehicleModelOf(SEntity* entity) {
+    auto* vehicle = dynamic_cast<MVehicle*>(entity);
+    return vehicle ? vehicle->EntityModel() : nullptr;
+}
+
 } // namespace
 
 float VehicleWorldTime() {
@@ -61,6 +66,9 @@ float VehicleWorldTime() {
 }
 
 MVehicle::MVehicle(bool lowRange, int32_t wantedId) : MFragile(lowRange, wantedId) {
+    // A mounted device's model hangs under a vehicle's: from the first vehicle on, the models can
+    // find them.
+    SetEntityModelLookup(&VehicleModelOf);
     SetTypeCode(EntityType::kVehicle);
     gunRange.fill(kMinGunRange);
 }

@@ -165,7 +165,8 @@ public:
     static void ApplySceneResources(WorldParams& scene);
 
     // --- Entity templates ---
-    // Registers the 26 templates of scene files with the scene loader.
+    // Registers the 26 templates of scene files with the scene loader: the world's own, then those
+    // of the units through the loader's unit source (none without a source).
     static void RegisterEntityTypes();
     // Puts the entity into the loader's world under the parent at the frame, or, inside a
     // worker-pool batch, records the placement in its properties for the first init phase.
@@ -173,6 +174,11 @@ public:
     static void ApplyHierarchy(CPropTree& properties, SEntity* parent, const cMatrix4& frame);
     // Queues the "Command" block's order for the entity.
     static void ApplyInitialCommand(SEntity* entity, const CPropTree& properties);
+    // The class a generator launches: "LaunchClassID" when it is an integer of at least 0, else
+    // the catapult's class of its vehicle class; -1 when there is none.
+    static int32_t LaunchedClass(const CPropTree& properties, int32_t type);
+    // Adds a class id of the class tables' range to the scene's used classes.
+    static void MarkClassUsed(int32_t id);
 
 private:
     static sWorldLights MakeDefaultLights() {

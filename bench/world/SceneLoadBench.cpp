@@ -6,6 +6,7 @@
 #include "files/FileSystemX86.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropTreeLibrary.h"
+#include "units/SceneUnits.h"
 #include "world/WorldParams.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -67,6 +68,8 @@ void BM_SceneFullPass(benchmark::State& state) {
     Files();
     CPropTreeLibrary library;
     MSceneLoader* loader = GetSceneLoader();
+    cSceneUnits units;
+    loader->SetUnitSource(&units);
     WorldParams::RegisterEntityTypes();
     const cString path(("nav" + std::to_string(state.range(0)) + ".scn").c_str());
     for (auto _ : state) {
@@ -81,6 +84,7 @@ void BM_SceneFullPass(benchmark::State& state) {
         world.reset();
         state.ResumeTiming();
     }
+    loader->SetUnitSource(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SceneFullPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

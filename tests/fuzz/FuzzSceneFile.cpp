@@ -4,6 +4,7 @@
 #include "FuzzFiles.h"
 #include "core/text/TextLexer.h"
 #include "script/proptree/PropTreeLibrary.h"
+#include "units/SceneUnits.h"
 #include "world/WorldParams.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneLoader.h"
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cTextLexer libraryText(kLibrary, static_cast<int32_t>(std::strlen(kLibrary)), "{}=:()");
     library.Read(libraryText);
     MSceneLoader* loader = GetSceneLoader();
+    cSceneUnits units;
+    loader->SetUnitSource(&units);
     WorldParams::RegisterEntityTypes();
     {
         WorldOperator world;
@@ -40,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loader->Reset();
         loader->SetWorld(nullptr);
     }
+    loader->SetUnitSource(nullptr);
     return 0;
 }

@@ -10,12 +10,12 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
 #include "units/GameUnit.h"
+#include "units/GameUnitSnapshot.h"
 #include "units/Vehicle.h"
-#include "units/paths/PathCursor.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceKinds.h"
 #include "units/devices/Gun.h"
-#include "world/entity/GameUnitSnapshot.h"
+#include "units/paths/PathCursor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,14 +3,14 @@
 // "MarkerClasses" table and, from the strings of "Nodes", model node names as damage variants.
 #include "app/Game.h"
 #include "scene/3dNode.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
 #include "units/markers/MarkerClass.h"
-#include "units/naval/EntityModel.h"
 #include "world/entity/IdAllocator.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <cstddef>
 #include <cstdint>

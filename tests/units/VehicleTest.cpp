@@ -1,6 +1,6 @@
 #include "units/Vehicle.h"
 
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 

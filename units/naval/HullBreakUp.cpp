@@ -2,7 +2,6 @@
 // each an entity with its own body; the ship itself goes.
 #include "units/naval/ShipHull.h"
 
-#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -10,11 +9,12 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/EntityModel.h"
-#include "units/naval/PlayOutEffect.h"
-#include "units/naval/ShipPiece.h"
 #include "units/devices/Device.h"
 #include "units/devices/Gun.h"
+#include "units/naval/PlayOutEffect.h"
+#include "units/naval/ShipPiece.h"
+#include "world/GameWorld.h"
+#include "world/scene/EntityModel.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // and what its damage levels take away.
 #include "units/Ship.h"
 
-#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -11,10 +10,11 @@
 #include "scene/3dNode.h"
 #include "scene/MeshSubset.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/EntityModel.h"
-#include "units/naval/ShipHull.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
+#include "units/naval/ShipHull.h"
+#include "world/GameWorld.h"
+#include "world/scene/EntityModel.h"
 #include "world/scene/Flag.h"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
-#include "scene/resources/ConvexObject.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/EntityModel.h"
 #include "world/GameWorld.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "units/Fragile.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/EntityModel.h"
 #include "units/weapons/AreaBlast.h"
 #include "world/entity/HitRecord.h"
+#include "world/scene/EntityModel.h"
 
 void MShip::DetonateKamikaze(SEntity* target, const cVector3& contact) {
     kamikazeDetonated = true;

@@ -2,8 +2,8 @@
 // The path entities beside the scene's game and camera paths: a path that a ship carries as a
 // child (its points are rebuilt by the ship, never saved) and a path whose edits are replicated to
 // every machine of a session.
-#include "units/paths/PathBase.h"
 #include "world/entity/Entity.h"
+#include "world/paths/PathBase.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <vector>

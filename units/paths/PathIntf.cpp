@@ -1,11 +1,11 @@
 #include "units/paths/PathIntf.h"
 
-#include "world/GameWorld.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "units/paths/PathBase.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/Entity.h"
+#include "world/paths/PathBase.h"
 
 #include <cmath>
 #include <strings.h>

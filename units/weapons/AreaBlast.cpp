@@ -1,14 +1,14 @@
 #include "units/weapons/AreaBlast.h"
 
-#include "world/SpatialGrid.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"
 #include "units/Fragile.h"
-#include "units/naval/EntityModel.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/EntityModel.h"
 
 #include <algorithm>
 #include <cmath>

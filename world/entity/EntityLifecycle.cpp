@@ -1,16 +1,16 @@
 // The entity queues and their passes: initialisation, kills and removals, hits.
-#include "render/FocusNode.h"
-#include "world/GameWorld.h"
 #include "core/LockGuard.h"
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
 #include "net/NetEntity.h"
-#include "screens/Loading.h"
-#include "units/PartyRecon.h"
+#include "render/FocusNode.h"
+#include "world/GameWorld.h"
+#include "world/LoadingProgress.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
+#include "world/update/ReconStep.h"
 
 #include <algorithm>
 #include <atomic>
@@ -162,7 +162,7 @@ void SEntity::InitAll(bool refreshRecon) {
         }
         queues.init.clear();
     }
-    if (refreshRecon) UpdateReconNow();
+    if (refreshRecon) cReconStep::UpdateNow();
 }
 
 void SEntity::InitOne(SEntity* entity, bool refreshRecon) {

@@ -1,9 +1,8 @@
 // The names of the entity types, kill reasons and parties, and the type and targeting tests.
-#include "world/GameWorld.h"
 #include "core/text/TextHelpers.h"
-#include "mission/Objectives.h"
-#include "units/ShipGlobals.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/entity/TargetingRules.h"
 
 namespace {
 
@@ -191,13 +190,13 @@ bool SEntity::IsTargetableBy(const SEntity* entity, bool lenient) {
     SEntity* target = const_cast<SEntity*>(entity);
     if (target->IsType(EntityType::kShip)) {
         if (!target->IsType(EntityType::kSubmarine)) return true;
-        const float level = GetShipGlobals()->submarinePeriscopeLevel;
+        const float level = cTargetingRules::SubmarinePeriscopeLevel();
         return target->GetWorldPosition().y > kSubmarineTargetDepthShare * level;
     }
     if (target->IsType(EntityType::kAirfield) || target->IsType(EntityType::kShipyard) ||
         target->IsType(EntityType::kCommandBuilding))
         return true;
-    if (MObjectives::IsObjectiveEntity(target, g_World ? g_World->localPlayer : -1)) return true;
+    if (cTargetingRules::IsObjectiveEntity(target, g_World ? g_World->localPlayer : -1)) return true;
     if (!lenient) return false;
     if (target->IsType(EntityType::kDummyTargetVehicle))
         return target->GetWorldPosition().y > kDummyVehicleTargetHeight;

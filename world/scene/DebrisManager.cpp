@@ -1,6 +1,5 @@
 #include "world/scene/DebrisManager.h"
 
-#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
@@ -8,7 +7,8 @@
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
-#include "units/naval/EntityModel.h"
+#include "world/GameWorld.h"
+#include "world/scene/EntityModel.h"
 
 #include <algorithm>
 #include <cmath>

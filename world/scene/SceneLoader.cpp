@@ -1,31 +1,27 @@
 #include "world/scene/SceneLoader.h"
 
-#include "world/GameWorld.h"
-#include "world/GameModes.h"
 #include "core/DebugLog.h"
+#include "core/math/MathHelpers.h"
 #include "core/text/TextLexer.h"
 #include "files/FileRef.h"
 #include "files/FileSystem.h"
 #include "net/NetEntity.h"
-#include "screens/Loading.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropText.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropTreeLibrary.h"
-#include "units/OrderPrototypeList.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
+#include "world/LoadingProgress.h"
 #include "world/OrderTarget.h"
-#include "units/TrafficItemList.h"
-#include "units/UnitOrderType.h"
-#include "units/classes/VehicleClass.h"
-#include "units/classes/VehicleClassRegistry.h"
-#include "units/classes/VehicleClassUsage.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
-#include "core/math/MathHelpers.h"
 #include "world/entity/WorldOperator.h"
-#include "script/GameScriptContext.h"
+#include "world/scene/SceneUnitSource.h"
+#include "world/scene/TrafficItemList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,7 +308,7 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
         bool expanded = false;
         const auto expandRequests = [&] {
             if (expanded) return;
-            ExpandVehicleClassPreloadRequests();
+            if (units) units->ExpandClassPreloadRequests();
             expanded = true;
         };
         GetTrafficItemList()->Clear();
@@ -359,14 +355,14 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
             PreloadUsedClasses();
             expandRequests();
         }
-        if (full) {
+        if (full && units) {
             for (int32_t id : usedClasses)
-                GetVehicleClass(id, true);
+                units->LoadVehicleClass(id);
             // In a session each player's chosen class is loaded for the player's slot.
             if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone)
                 for (PlayerRecord* player : g_World->players)
                     if (player && player->chosenClassId != -1)
-                        player->chosenClass = GetVehicleClass(player->chosenClassId, true);
+                        player->chosenClass = units->LoadVehicleClass(player->chosenClassId);
         }
         initOnce();
     }
@@ -631,17 +627,18 @@ void MSceneLoader::AddUsedClass(int32_t classId) {
 }
 
 void MSceneLoader::QueueClassForPrecache(int32_t classId) {
-    if (!ValidClassId(classId)) return;
-    RequestVehicleClassPreload(classId);
+    if (!ValidClassId(classId) || !units) return;
+    units->RequestClassPreload(classId);
 }
 
 void MSceneLoader::PrecacheClass(int32_t classId) {
-    if (!ValidClassId(classId)) return;
-    CollectVehicleClassPreload(classId);
+    if (!ValidClassId(classId) || !units) return;
+    units->CollectClassPreload(classId);
 }
 
 const std::vector<int32_t>& MSceneLoader::PrecacheQueue() const {
-    return GetVehicleClassPreloadRequests();
+    static const std::vector<int32_t> none;
+    return units ? units->ClassPreloadRequests() : none;
 }
 
 void MSceneLoader::PreloadUsedClasses() {
@@ -816,7 +813,7 @@ void MSceneLoader::AddPendingCommand(SEntity* entity, const cString& commandName
 
 void MSceneLoader::ProcessPendingCommands() {
     for (const sPendingCommand& command : pending) {
-        UnitOrderType* prototype = FindOrderPrototype(command.command.CStr());
+        UnitOrderType* prototype = units ? units->FindOrderPrototype(command.command.CStr()) : nullptr;
         if (!prototype || !command.entity) continue;
         OrderTarget target;
         if (command.target.Length() != 0) {

@@ -10,10 +10,10 @@
 //   traffic  "traffic" "{" ... "}"; groups "groups" "{" ... "}"; "SceneBrowserGroups" "{" ... "}"
 //
 // Each entity block becomes an entity through the create operation registered for its template
-// (WorldParams::RegisterEntityTypes). The game-mode filter decides which entities exist in the
-// current mode; entities marked "Hidden" are kept as records that scripts and the cloud placement
-// spawn copies of later; the vehicle classes the scene needs are collected; initial commands are
-// given once every entity exists.
+// (WorldParams::RegisterEntityTypes; the units' templates come from the unit source). The game-mode filter decides
+// which entities exist in the current mode; entities marked "Hidden" are kept as records that scripts and the cloud
+// placement spawn copies of later; the vehicle classes the scene needs are collected; initial commands are given once
+// every entity exists.
 //
 // Missing punctuation is tolerated: an expected word or mark that is not there is not consumed.
 // Damaged input never crashes the loader: blocks nest at most kMaxEntityDepth deep, unknown
@@ -36,6 +36,7 @@ class SEntity;
 class WorldOperator;
 class WorldParams;
 class cLexerBase;
+class cSceneUnitSource;
 
 // The create operation of a template: (type code, entity name, parent or null, local frame,
 // properties, the loader's flags word) -> the new entity or null.
@@ -96,6 +97,10 @@ public:
     // The world entities are created in; null means the game's.
     void SetWorld(WorldOperator* target) { world = target; }
     WorldOperator* World() const;
+    // What the loader asks of the units (their templates, classes and orders); null leaves the
+    // scene without units. The source outlives its registration.
+    void SetUnitSource(cSceneUnitSource* source) { units = source; }
+    cSceneUnitSource* UnitSource() const { return units; }
     // The game's current mode (single play, 8, without a game object).
     static int32_t GameMode();
 
@@ -193,6 +198,7 @@ private:
     std::set<int32_t> keptTypes;
     std::set<int32_t> alwaysCreatedTypes;
     WorldOperator* world = nullptr;
+    cSceneUnitSource* units = nullptr;
     // What this load has reported already.
     std::set<std::string> reported;
     std::vector<std::pair<std::string, int32_t>> createdByType;

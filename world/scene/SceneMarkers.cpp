@@ -1,15 +1,15 @@
 #include "world/scene/SceneMarkers.h"
 
-#include "world/GameWorld.h"
-#include "world/GameModes.h"
 #include "core/DebugLog.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
-#include "units/classes/VehicleClass.h"
-#include "units/classes/VehicleClassRegistry.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
+#include "world/scene/SceneLoader.h"
+#include "world/scene/SceneUnitSource.h"
 
 #include <cstdio>
 
@@ -120,6 +120,8 @@ void SpawnPoint::Activate() {
         spActive = intOr("SPActive", 1);
         angle = intOr("Angle", 230);
         const bool duel = g_World && g_World->GetGameMode() == kGameModeDuel;
+        const MSceneLoader* loader = MSceneLoader::Instance();
+        cSceneUnitSource* units = loader ? loader->UnitSource() : nullptr;
         int32_t n = 1;
         for (int32_t list = 0; list < 2; ++list) {
             const CPropTree* stocks = PropRead::Table(*properties, list == 0 ? "JapanList" : "AlliedList");
@@ -135,7 +137,7 @@ void SpawnPoint::Activate() {
                 record.count = PropRead::Int(*stock, "Count");
                 record.squadSize = PropRead::Has(*stock, "SquadSize") ? PropRead::Int(*stock, "SquadSize") : 3;
                 (list == 0 ? japanStocks : alliedStocks).push_back(record);
-                if (!duel) GetVehicleClass(record.type, true);
+                if (!duel && units) units->LoadVehicleClass(record.type);
             }
         }
     }

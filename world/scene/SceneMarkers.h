@@ -3,8 +3,8 @@
 // navigation points, movie-camera positions and look-at points, game and camera paths, landing
 // points, spawn points and land convoys.
 // Each game-entity marker joins the world's list of its own type code beside list 1.
-#include "units/paths/PathBase.h"
 #include "world/entity/GameEntity.h"
+#include "world/paths/PathBase.h"
 
 #include <cstdint>
 #include <vector>

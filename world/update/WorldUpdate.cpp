@@ -1,20 +1,20 @@
 #include "world/update/WorldUpdate.h"
 
-#include "world/SpatialGrid.h"
-#include "world/GameWorld.h"
-#include "world/update/PriorityList.h"
-#include "world/update/StepJobs.h"
-#include "world/update/StepTicker.h"
-#include "script/ScriptHost.h"
-#include "world/update/WorldClock.h"
 #include "core/thread/JobBatch.h"
 #include "net/NetEntity.h"
 #include "physics/PhysicsScene.h"
-#include "units/PartyRecon.h"
+#include "script/ScriptHost.h"
+#include "world/GameWorld.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
+#include "world/update/PriorityList.h"
+#include "world/update/ReconStep.h"
+#include "world/update/StepJobs.h"
+#include "world/update/StepTicker.h"
+#include "world/update/WorldClock.h"
 
 #include <cmath>
 
@@ -92,7 +92,7 @@ void RunStep() {
     clock.previousStateBufferIndex = clock.stateBufferIndex;
     clock.stateBufferIndex = static_cast<int16_t>(1 - clock.stateBufferIndex);
 
-    TickRecon(kStep);
+    cReconStep::Tick(kStep);
     RunStepPasses();
     if (g_World->physicsScene) g_World->physicsScene->Simulate(kStep);
     if (g_World->timedEntities) g_World->timedEntities->StepBuoyancy(kStep);

@@ -6,13 +6,13 @@
 #include "core/math/MatrixAngles.h"
 #include "scene/3dNode.h"
 #include "scene/ModelResource.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "support/ModelFiles.h"
 #include "tools/model/DemoModels.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/RotorManager.h"
-#include "units/naval/EntityModel.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <memory>
 #include <string>

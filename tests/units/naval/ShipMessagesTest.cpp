@@ -5,19 +5,19 @@
 #include "units/Fragile.h"
 #include "world/entity/WorldOperator.h"
 
-#include "environment/EffectRegistry.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/math/Scalar.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectRegistry.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/ShipMsgs.h"
 #include "support/HitGeometry.h"
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
 #include <cmath>
 #include <limits>

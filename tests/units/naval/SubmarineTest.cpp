@@ -15,16 +15,16 @@
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
 #include "scene/Scene.h"
-#include "scene/resources/ConvexObject.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
-#include "units/naval/EntityModel.h"
 #include "units/naval/SubmarineHull.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "scene/3dNode.h"
-#include "units/naval/EntityModel.h"
 #include "scene/resources/SceneGeometryInstance.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
+#include "units/SceneUnits.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -35,11 +36,13 @@ protected:
         ASSERT_TRUE(library.LoadFiles(cString("universe\\Library\\")));
         loader->Reset();
         loader->SetWorld(&world);
+        loader->SetUnitSource(&units);
         WorldParams::RegisterEntityTypes();
     }
     void TearDown() override {
         loader->Reset();
         loader->SetWorld(nullptr);
+        loader->SetUnitSource(nullptr);
     }
 
     // The three reads of a mission load.
@@ -59,6 +62,7 @@ protected:
     CPropTreeLibrary library;
     WorldOperator world;
     WorldParams scene;
+    cSceneUnits units;
     MSceneLoader* loader = GetSceneLoader();
 };
 

@@ -1,15 +1,16 @@
 #include "world/scene/SceneLoader.h"
 
 #include "app/Game.h"
-#include "world/GameModes.h"
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
 #include "net/NetEntity.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
+#include "units/SceneUnits.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "world/GameModes.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -95,6 +96,7 @@ protected:
         world.Init(0);
         loader->Reset();
         loader->SetWorld(&world);
+        loader->SetUnitSource(&units);
         loader->RegisterEntityType("Marker", 65, CreateRecorded, PrepareRecorded);
         loader->RegisterEntityType("Landscape", 68, CreateRecorded, PrepareRecorded);
         loader->RegisterEntityType("Path", 71, CreateRecorded, PrepareRecorded);
@@ -106,6 +108,7 @@ protected:
     void TearDown() override {
         loader->Reset();
         loader->SetWorld(nullptr);
+        loader->SetUnitSource(nullptr);
         ClearVehicleClassPreload();
         // The recorded trees go before the property pools do at exit.
         Created().clear();
@@ -133,6 +136,7 @@ protected:
     CPropTreeLibrary library;
     WorldOperator world;
     WorldParams scene;
+    cSceneUnits units;
     MSceneLoader* loader = GetSceneLoader();
 };
 

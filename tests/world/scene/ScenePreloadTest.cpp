@@ -1,10 +1,11 @@
 // The precache pass of the scene loader collects the vehicle classes a mission needs into the
 // preload list, and the game hands their block archives to the file system.
-#include "units/classes/IdReplacementTable.h"
 #include "files/CachedLoadRecorder.h"
 #include "files/FileSystemX86.h"
 #include "support/GameScript.h"
 #include "support/TempFolder.h"
+#include "units/SceneUnits.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "world/WorldParams.h"
@@ -46,6 +47,7 @@ protected:
         world.Init(0);
         loader->Reset();
         loader->SetWorld(&world);
+        loader->SetUnitSource(&units);
         // The templates of the units: a generator of each kind, the ground units the precache
         // pass skips, a shipyard and a spawn point.
         loader->RegisterEntityType("ShipGen", 7, CreateNothing, nullptr);
@@ -58,6 +60,7 @@ protected:
     void TearDown() override {
         loader->Reset();
         loader->SetWorld(nullptr);
+        loader->SetUnitSource(nullptr);
         ClearVehicleClassPreload();
         ResetVehicleClasses();
         GetIdReplacementTable()->ResetSubstitutions();
@@ -78,6 +81,7 @@ protected:
     cFileSystemX86 fileSystem;
     WorldOperator world;
     WorldParams scene;
+    cSceneUnits units;
     MSceneLoader* loader = GetSceneLoader();
 };
 

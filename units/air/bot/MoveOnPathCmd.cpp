@@ -3,7 +3,6 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
-#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
@@ -13,8 +12,9 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
-#include "units/paths/PathBase.h"
 #include "units/paths/PathCursor.h"
+#include "world/OrderTarget.h"
+#include "world/paths/PathBase.h"
 
 #include <algorithm>
 #include <cmath>

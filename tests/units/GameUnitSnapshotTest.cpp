@@ -1,4 +1,4 @@
-#include "world/entity/GameUnitSnapshot.h"
+#include "units/GameUnitSnapshot.h"
 
 #include "core/BitReader.h"
 #include "core/BitWriter.h"

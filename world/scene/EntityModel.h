@@ -7,9 +7,9 @@
 // - groups the nodes named "damage<k>" into damage variants and shows one of them;
 // - keeps the nodes named "part_..." as animated parts that effects can be attached to;
 // - paints the hull number (0..999) on the meshes prepared for it.
-#include "world/SpatialGrid.h"
 #include "core/RefCounted.h"
-#include "units/naval/EntityModelPart.h"
+#include "world/SpatialGrid.h"
+#include "world/scene/EntityModelPart.h"
 
 #include <cstdint>
 #include <list>
@@ -140,5 +140,8 @@ private:
     int32_t numberChanges = 0;
 };
 
-// The entity model of an entity (a unit's), or null for an entity without one.
+// The entity model of an entity (a unit's), or null for an entity without one. The units own the
+// models and register how to find an entity's; until they do, no entity has one.
 MEntityModel* GetEntityModelOf(SEntity* entity);
+using EntityModelLookupFn = MEntityModel* (*)(SEntity* entity);
+void SetEntityModelLookup(EntityModelLookupFn lookup);

@@ -1,4 +1,4 @@
-#include "units/naval/EntityModelPart.h"
+#include "world/scene/EntityModelPart.h"
 
 #include "environment/EffectManager.h"
 

@@ -1,12 +1,12 @@
-#include "units/TrafficItemList.h"
+#include "world/scene/TrafficItemList.h"
 
-#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/text/LexerBase.h"
 #include "script/proptree/PropTree.h"
-#include "units/paths/PathBase.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 
 #include <strings.h>
 

@@ -1,7 +1,7 @@
 // The entity model: damage variants collected from the node names and switched by moving the
 // hidden nodes out of the scene, hit volumes from the collision geometry and the model's place in
 // the spatial grid, under the model of a mounted device's nearest ancestor in the grid.
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
 #include "core/SingletonRegistry.h"
 #include "environment/EffectRegistry.h"

@@ -1,6 +1,6 @@
 // Hull numbers painted on the subsets prepared for them: the vertex colour picks the digit, hidden
 // digits get coordinates (0, 0), and the coordinates from before numbering stay for the next paint.
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
 #include "files/FileSystemX86.h"
 #include "gui/text/TextureAtlasManager.h"

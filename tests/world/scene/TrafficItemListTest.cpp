@@ -1,4 +1,4 @@
-#include "units/TrafficItemList.h"
+#include "world/scene/TrafficItemList.h"
 
 #include "core/text/TextLexer.h"
 #include "support/DebugLogCapture.h"

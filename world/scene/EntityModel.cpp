@@ -1,4 +1,4 @@
-#include "units/naval/EntityModel.h"
+#include "world/scene/EntityModel.h"
 
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
@@ -15,11 +15,11 @@
 #include "scene/MeshSubset.h"
 #include "scene/resources/GeomMesh.h"
 #include "scene/resources/SceneGeometryInstance.h"
-#include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,8 @@ bool IsStaticOwner(SEntity* entity) {
 }
 
 constexpr int32_t kMountedDevice = 30;
+
+std::atomic<EntityModelLookupFn> modelLookup{nullptr};
 
 // The numbered vertex: position, normal, drawing coordinates, the coordinates from before
 // numbering, colour.
@@ -367,6 +369,10 @@ void MEntityModel::PaintNumber(cMesh* mesh, cMeshSubset* subset, int32_t number)
 }
 
 MEntityModel* GetEntityModelOf(SEntity* entity) {
-    auto* vehicle = dynamic_cast<MVehicle*>(entity);
-    return vehicle ? vehicle->EntityModel() : nullptr;
+    const EntityModelLookupFn lookup = modelLookup.load(std::memory_order_acquire);
+    return lookup ? lookup(entity) : nullptr;
+}
+
+void SetEntityModelLookup(EntityModelLookupFn lookup) {
+    modelLookup.store(lookup, std::memory_order_release);
 }

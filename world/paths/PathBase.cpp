@@ -1,4 +1,4 @@
-#include "units/paths/PathBase.h"
+#include "world/paths/PathBase.h"
 
 #include "core/DebugLog.h"
 #include "core/math/Matrix4.h"

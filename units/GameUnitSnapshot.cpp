@@ -1,4 +1,4 @@
-#include "world/entity/GameUnitSnapshot.h"
+#include "units/GameUnitSnapshot.h"
 
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
@@ -6,9 +6,9 @@
 #include "net/messages/MessageStream.h"
 #include "units/GameUnit.h"
 #include "units/OrderPrototypeList.h"
-#include "world/OrderTarget.h"
 #include "units/UnitOrderType.h"
 #include "world/ObjectIds.h"
+#include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 
 #include <numbers>

@@ -4,7 +4,7 @@
 // on the straight segments or on a smooth cubic curve through the points. Path entities hold one by
 // value; units walk it point by point through a path cursor.
 #include "core/math/Vector3.h"
-#include "units/paths/PointColumns.h"
+#include "world/paths/PointColumns.h"
 
 #include <cstdint>
 #include <memory>

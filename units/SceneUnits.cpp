@@ -1,0 +1,136 @@
+#include "units/SceneUnits.h"
+
+#include "script/proptree/PropTree.h"
+#include "units/ClassRegistries.h"
+#include "units/CloudClass.h"
+#include "units/OrderPrototypeList.h"
+#include "units/PlaneSquadron.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
+#include "world/WorldParams.h"
+#include "world/entity/Entity.h"
+#include "world/scene/PropRead.h"
+#include "world/scene/SceneLoader.h"
+
+#include <cstdio>
+
+namespace {
+
+bool ValidClass(int32_t id) {
+    return id >= 0 && id < MSceneLoader::kClassIdCount;
+}
+
+// The unit generators: the class of "Type" makes the unit, which is placed, named and given its
+// initial command. Kinds that make no unit yet give none (their class is still loaded).
+SEntity* CreateGeneratedUnit(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                             int32_t) {
+    const int32_t type = PropRead::Int(properties, "Type");
+    MVehicleClass* vehicleClass = ValidClass(type) ? GetVehicleClass(type, true) : nullptr;
+    if (!vehicleClass || !GetSceneLoader()->World()) return nullptr;
+    SEntity* entity = vehicleClass->CreateUnit();
+    if (!entity) return nullptr;
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    WorldParams::ApplyInitialCommand(entity, properties);
+    return entity;
+}
+
+// A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
+SEntity* CreateSquadron(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                        int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    auto* squadron = new MPlaneSquadron();
+    WorldParams::PlaceEntity(squadron, properties, parent, frame);
+    squadron->SetName(name);
+    WorldParams::ApplyInitialCommand(squadron, properties);
+    return squadron;
+}
+
+// A cloud of the "CloudClass" entry its "cloudclass" property names (the entity's own name when
+// it has none), placed; the loader gives it its properties for its second phase.
+SEntity* CreateCloud(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                     int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    cString className = PropRead::Text(properties, "cloudclass");
+    if (className.Length() == 0) className = cString(name ? name : "");
+    SEntity* entity = GetCloudClass(className)->CreateEntity();
+    if (!entity) return nullptr;
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
+}
+
+void PrecacheLaunchClasses(CPropTree& properties) {
+    const int32_t type = PropRead::Int(properties, "Type");
+    if (ValidClass(type)) GetVehicleClass(type, true);
+    const int32_t launched = WorldParams::LaunchedClass(properties, type);
+    if (launched >= 0) WorldParams::MarkClassUsed(launched);
+}
+
+void PrecacheStockList(CPropTree& properties, const char* format, int32_t count) {
+    char key[32];
+    for (int32_t n = 1; n <= count; ++n) {
+        std::snprintf(key, sizeof key, format, n);
+        if (const CPropTree* stock = PropRead::Table(properties, key)) {
+            const int32_t type = PropRead::Int(*stock, "Type");
+            if (type != 0) WorldParams::MarkClassUsed(type);
+        }
+    }
+}
+
+void PrecachePlaneStockOp(CPropTree& properties) {
+    PrecacheLaunchClasses(properties);
+    PrecacheStockList(properties, "PlaneStock %d", 12);
+}
+
+void PrecacheShipyardStockOp(CPropTree& properties) {
+    PrecacheLaunchClasses(properties);
+    PrecacheStockList(properties, "Stock %d", 20);
+}
+
+void PrecacheSquadronClass(CPropTree& properties) {
+    WorldParams::MarkClassUsed(PropRead::Int(properties, "Type"));
+}
+
+void PrecacheCloudType(CPropTree&) {}
+
+} // namespace
+
+void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
+    loader.RegisterEntityType("DestroyerGen", 7, CreateGeneratedUnit, PrecacheLaunchClasses);
+    loader.RegisterEntityType("SubmarineGen", 8, CreateGeneratedUnit, PrecacheLaunchClasses);
+    loader.RegisterEntityType("MotherShipGen", 9, CreateGeneratedUnit, PrecachePlaneStockOp);
+    loader.RegisterEntityType("AirField", 69, CreateGeneratedUnit, PrecachePlaneStockOp);
+    loader.RegisterEntityType("Shipyard", 70, CreateGeneratedUnit, PrecacheShipyardStockOp);
+    loader.RegisterEntityType("TBoatGen", 14, CreateGeneratedUnit, PrecacheLaunchClasses);
+    loader.RegisterEntityType("LandingShipGen", 12, CreateGeneratedUnit, PrecacheLaunchClasses);
+    loader.RegisterEntityType("PlaneSquadronGen", 24, CreateSquadron, PrecacheSquadronClass);
+    loader.RegisterEntityType("Cloud", 61, CreateCloud, PrecacheCloudType);
+    loader.RegisterEntityType("LandFort", 27, CreateGeneratedUnit, nullptr);
+    loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);
+}
+
+MVehicleClass* cSceneUnits::LoadVehicleClass(int32_t id) {
+    return GetVehicleClass(id, true);
+}
+
+void cSceneUnits::RequestClassPreload(int32_t id) {
+    RequestVehicleClassPreload(id);
+}
+
+void cSceneUnits::CollectClassPreload(int32_t id) {
+    CollectVehicleClassPreload(id);
+}
+
+void cSceneUnits::ExpandClassPreloadRequests() {
+    ExpandVehicleClassPreloadRequests();
+}
+
+const std::vector<int32_t>& cSceneUnits::ClassPreloadRequests() const {
+    return GetVehicleClassPreloadRequests();
+}
+
+UnitOrderType* cSceneUnits::FindOrderPrototype(const char* name) {
+    return ::FindOrderPrototype(name);
+}
