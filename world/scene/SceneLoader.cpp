@@ -1,30 +1,30 @@
 #include "world/scene/SceneLoader.h"
 
-#include "world/GameWorld.h"
-#include "world/GameModes.h"
 #include "core/DebugLog.h"
+#include "core/math/MathHelpers.h"
 #include "core/text/TextLexer.h"
 #include "files/FileSystem.h"
-#include "net/NetEntity.h"
 #include "screens/Loading.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropText.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "units/OrderPrototypeList.h"
-#include "world/OrderTarget.h"
 #include "units/TrafficItemList.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
+#include "world/NetEntityServices.h"
+#include "world/OrderTarget.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
-#include "core/math/MathHelpers.h"
 #include "world/entity/WorldOperator.h"
-#include "script/GameScriptContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -830,7 +830,8 @@ void MSceneLoader::ProcessPendingCommands() {
             target.hasPoint = true;
             target.point = command.entity->GetWorldPosition();
         }
-        MNetEntity::PostCommand(command.entity, prototype, target, 1);
+        if (cNetEntityServices* net = cNetEntityServices::Current())
+            net->PostCommand(command.entity, prototype, target, 1);
     }
     pending.clear();
 }

@@ -1,10 +1,8 @@
 #include "units/devices/Gun.h"
 
-#include "world/SpatialGrid.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/RefCounted.h"
-#include "net/NetEntity.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -19,10 +17,12 @@
 #include "units/BulletClass.h"
 #include "units/FiringGroup.h"
 #include "units/Vehicle.h"
-#include "units/devices/DeviceClassRegistry.h"
-#include "world/Globals.h"
 #include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/LineOfFireCache.h"
+#include "units/net/NetEntity.h"
+#include "world/Globals.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
