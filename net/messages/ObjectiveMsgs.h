@@ -5,8 +5,8 @@
 // objective type runs 0 to 6 and travels in 3 bits.
 #include "core/String.h"
 #include "core/math/Vector3.h"
-#include "mission/ObjectiveMessages.h"
 #include "net/messages/MultiMsg.h"
+#include "net/messages/ObjectiveMessages.h"
 #include "world/ObjectIds.h"
 
 #include <algorithm>
