@@ -290,7 +290,7 @@ bool MGameUnit::HandleMessage(const MNetEntMsg& message) {
         break;
     case MT_GAMEUNIT_SETCMD:
         if (const auto* set = dynamic_cast<const MGameUnitSetCmdMsg*>(&message)) {
-            OrderTarget target = set->target;
+            OrderTarget target(set->target);
             if (IsSessionClient() && target.hasEntity && !target.GetEntity()) break;
             // An unknown kind has no properties to check the order against; a value or point that
             // is not a number would poison every distance test.
