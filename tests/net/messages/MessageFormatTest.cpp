@@ -1,6 +1,7 @@
 // The formats of single messages: bit lengths, quantised values, the failure level, the forms of
 // the plane state, the guns block, the constructors that scripts use, readiness and hostile counts
 // and texts.
+#include "net/NetObjects.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
@@ -456,6 +457,8 @@ TEST(MessageFormat, ObjectiveTypeTravelsInThreeBits) {
 }
 
 TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
+    // The world's object ids answer the messages' look-ups.
+    SetNetObjectLookup(&GetObjectById);
     MAirbaseSlotStatusSyncMsg slotStatus;
     EXPECT_TRUE(slotStatus.CanProcess());
     slotStatus.squadronId = 77;
@@ -475,6 +478,7 @@ TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
         EXPECT_TRUE(spawn.CanProcess());
     }
     EXPECT_FALSE(spawn.CanProcess());
+    SetNetObjectLookup(nullptr);
 }
 
 TEST(MessageFormat, PlaneStateForms) {
