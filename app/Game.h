@@ -32,6 +32,7 @@
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "units/SceneUnits.h"
+#include "units/net/UnitNetServices.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/WorldParams.h"
@@ -342,6 +343,8 @@ public:
     // --- Data ---
     // The world's state, which the units and the world read (g_World); declared first, it goes last.
     GameWorld world;
+    // The network services the world's entities call, registered while the game exists.
+    MUnitNetServices netServices;
     // 0 nothing begun; 1 the renderer's frame is begun; 2 drawn. EndFrame sets it back to 0.
     int32_t frameState = 0;
     cInputSetup inputSetup;

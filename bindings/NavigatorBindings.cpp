@@ -1,12 +1,12 @@
 // Script functions that give a ship's navigator its orders.
-#include "world/GameWorld.h"
-#include "net/NetEntity.h"
-#include "net/messages/EntityControlMsgs.h"
 #include "bindings/BindingFrame.h"
-#include "world/OrderTarget.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/OrderTarget.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Script functions that give a squadron's pilots their orders.
-#include "net/NetEntity.h"
+#include "bindings/BindingFrame.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
-#include "bindings/BindingFrame.h"
-#include "world/OrderTarget.h"
 #include "units/PlaneSquadron.h"
+#include "units/net/NetEntity.h"
+#include "world/OrderTarget.h"
 
 #include <algorithm>
 

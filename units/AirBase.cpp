@@ -1,8 +1,8 @@
 #include "units/AirBase.h"
 
-#include "net/NetEntity.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/Plane.h"
+#include "units/net/NetEntity.h"
 
 void MAirBase::SetOrders(bool first, bool second, int32_t value) {
     if (first == firstOrder && second == secondOrder && value == orderValue) return;

@@ -16,6 +16,8 @@
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
+#include "world/scene/EntityModel.h"
+#include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/PowerupManager.h"

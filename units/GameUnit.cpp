@@ -10,6 +10,7 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
 #include "units/paths/PathIntf.h"
 #include "world/GameWorld.h"
@@ -290,7 +291,7 @@ bool MGameUnit::HandleMessage(const MNetEntMsg& message) {
         break;
     case MT_GAMEUNIT_SETCMD:
         if (const auto* set = dynamic_cast<const MGameUnitSetCmdMsg*>(&message)) {
-            OrderTarget target = set->target;
+            OrderTarget target(set->target);
             if (IsSessionClient() && target.hasEntity && !target.GetEntity()) break;
             // An unknown kind has no properties to check the order against; a value or point that
             // is not a number would poison every distance test.

@@ -1,11 +1,9 @@
 #include "units/PartyRecon.h"
 
-#include "world/GameWorld.h"
-#include "world/update/WorldClock.h"
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "net/MultiPlayer.h"
-#include "net/NetEntity.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "units/LandConvoy.h"
 #include "units/Plane.h"
@@ -14,11 +12,13 @@
 #include "units/ReconRange.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
-#include "script/GameScriptContext.h"
+#include "world/update/WorldClock.h"
 
 #include <lua.h>
 

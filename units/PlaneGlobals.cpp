@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
+#include "net/messages/PlaneMsgs.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
@@ -56,13 +57,24 @@ float CosineToAngle(float cosine) {
     return std::acos(cosine);
 }
 
+// The arresting wire's length travels in the range of its longest pull.
+float SyncStateValueRange() {
+    const MPlaneGlobals* globals = MPlaneGlobals::Instance();
+    if (!globals) return 1.0f;
+    const float rope = globals->pilot.landing.maxWireRope;
+    return rope > 0.0f ? rope : globals->syncStateValueRange;
+}
+
 } // namespace
 
 MPlaneGlobals::MPlaneGlobals() {
     Load();
+    MPlaneSyncMsg::SetStateValueRangeSource(&SyncStateValueRange);
 }
 
-MPlaneGlobals::~MPlaneGlobals() = default;
+MPlaneGlobals::~MPlaneGlobals() {
+    MPlaneSyncMsg::SetStateValueRangeSource(nullptr);
+}
 
 void MPlaneGlobals::Load() {
     cScriptContext context;

@@ -1,7 +1,6 @@
 #include "units/PlaneSquadron.h"
 
 #include "core/DebugLog.h"
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
@@ -11,6 +10,7 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"

@@ -1,8 +1,8 @@
 #include "units/ReconLevels.h"
 
-#include "world/GameWorld.h"
-#include "net/NetEntity.h"
 #include "units/ReconData.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
 #include <strings.h>

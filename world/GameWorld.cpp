@@ -5,21 +5,23 @@
 // active record and the own record alike.
 #include "world/GameWorld.h"
 
-#include "environment/Environment.h"
-#include "physics/PhysicsSystem.h"
-#include "platform/env/Environment.h"
-#include "render/Simple3dSceneHandler.h"
-#include "script/ScriptWatchList.h"
 #include "camera/CameraEntity.h"
 #include "camera/GameCamera.h"
 #include "environment/EffectDef.h"
+#include "environment/Environment.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/sky/Sky.h"
+#include "net/NetObjects.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/env/Environment.h"
+#include "render/Simple3dSceneHandler.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
+#include "script/ScriptWatchList.h"
 #include "world/GameModes.h"
+#include "world/ObjectIds.h"
 #include "world/TrafficManager.h"
 #include "world/WorldLighting.h"
 #include "world/WorldParams.h"
@@ -71,6 +73,7 @@ GameWorld::GameWorld() {
     for (size_t i = 0; i < flagCloths.size(); ++i)
         flagCloths[i] = std::make_unique<FlagCloth>(FlagCloth::kAngles[i]);
     cEnvironmentHost::SetCurrent(this);
+    SetNetObjectLookup(&GetObjectById);
     cSessionOwner::SetCurrent(this);
     Simple3dSceneHandler::SetWorldLights(&LightLikeWorld);
 }
@@ -78,6 +81,7 @@ GameWorld::GameWorld() {
 GameWorld::~GameWorld() {
     if (cEnvironmentHost::Current() == this) cEnvironmentHost::SetCurrent(nullptr);
     if (cSessionOwner::Current() == this) cSessionOwner::SetCurrent(nullptr);
+    if (g_World == this) SetNetObjectLookup(nullptr);
     Simple3dSceneHandler::SetWorldLights(nullptr);
     if (g_World == this) g_World = nullptr;
 }

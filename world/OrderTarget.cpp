@@ -29,15 +29,6 @@ void OrderTarget::SetEntityOffset(SEntity* target, const cVector3& offset, int32
     SetArgument(argument);
 }
 
-void OrderTarget::SetPoint(const cVector3& worldPoint, int32_t argument) {
-    hasEntity = false;
-    entity = nullptr;
-    entityId = 0;
-    hasPoint = true;
-    point = worldPoint;
-    SetArgument(argument);
-}
-
 SEntity* OrderTarget::GetEntity() {
     if (!hasEntity) return nullptr;
     // Entities without a game id (id 0) can only be named by the pointer they were given with.

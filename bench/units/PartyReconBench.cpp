@@ -5,14 +5,14 @@
 // first updates have run.
 #include "../support/HeapAllocations.h"
 #include "app/Game.h"
-#include "world/update/WorldClock.h"
-#include "net/NetEntity.h"
 #include "script/ScriptContext.h"
 #include "units/PartyRecon.h"
 #include "units/ReconClass.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,12 +7,10 @@
 #include "core/String.h"
 #include "core/math/Vector3.h"
 #include "net/messages/NetEntMsg.h"
-#include "world/entity/Entity.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -123,20 +121,12 @@ public:
     static constexpr uint32_t kOffsetFormation = 24;
 
     explicit MCreateMsg(uint8_t type);
-    // Filled from the unit: its id, class, transform, scale, active flag, type tests and (with
-    // carryName) its name.
-    MCreateMsg(uint8_t type, int32_t classId, SEntity* unit, bool carryName);
-    // The same fields into a message made before.
-    void FillFrom(int32_t classId, SEntity* unit, bool carryName);
     MULTIMSG_KINDS(MNetEntMsg, MT_CREATE)
 
     // The class's air-base record, or none.
     virtual MAirBaseRecord* GetAirBaseRecord() { return nullptr; }
     // The class's extra record (an optional entity id), or none.
     virtual MCreateExtraRecord* GetExtraRecord() { return nullptr; }
-    // Builds the announced entity with the unit id and the carried name; none when the class id
-    // names no class (the creation handler decides what then).
-    virtual std::unique_ptr<SEntity> CreateEntity() = 0;
 
     MULTIMSG_IO {
         MNetEntMsg::Transfer(s);
@@ -244,8 +234,4 @@ public:
     float resourceUsage = 0.0f;
     // A player slot, 9 for none.
     uint32_t ownerPlayer = 9;
-
-protected:
-    // The creation every class starts with: the class of the class id builds the unit.
-    std::unique_ptr<SEntity> CreateStandardEntity();
 };

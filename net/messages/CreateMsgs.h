@@ -11,7 +11,6 @@ public:
     MShipCreateMsg() : MShipCreateMsg(MT_SHIP_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_SHIP_CREATE)
     MCreateExtraRecord* GetExtraRecord() override { return &extra; }
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         orderState.Transfer(s);
@@ -76,7 +75,6 @@ public:
     MAirfieldCreateMsg() : MCreateMsg(MT_AIRFIELD_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_AIRFIELD_CREATE)
     MAirBaseRecord* GetAirBaseRecord() override { return &airBase; }
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         if (!airBase.Transfer(s)) {
@@ -122,7 +120,6 @@ public:
     // The mount of the device class classId (prepared, no reference added for the message) under
     // the unit id, with the message's platform slot, ammunition, fire mode, angles and destroyed
     // state; none when the index names no device class.
-    std::unique_ptr<SEntity> CreateEntity() override;
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         s.UInt(gunByte, 8);
@@ -153,9 +150,6 @@ class MBombCreateMsg : public MCreateMsg {
 public:
     MBombCreateMsg() : MBombCreateMsg(MT_BOMB_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_BOMB_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override;
-    // Gives the projectile the class's own fields; nothing for a bomb.
-    virtual void ApplyToProjectile(SEntity& projectile) {}
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         s.Float(motion.x);
@@ -191,8 +185,6 @@ class MTorpedoCreateMsg : public MBombCreateMsg {
 public:
     MTorpedoCreateMsg() : MBombCreateMsg(MT_TORPEDO_CREATE) {}
     bool IsKindOf(int32_t kind) const override { return kind == MT_TORPEDO_CREATE || MCreateMsg::IsKindOf(kind); }
-    // A torpedo takes the run's heading, depth and target.
-    void ApplyToProjectile(SEntity& projectile) override;
     MULTIMSG_IO {
         MBombCreateMsg::Transfer(s);
         s.Float(value);
@@ -221,7 +213,6 @@ class MPlaneSquadronCreateMsg : public MCreateMsg {
 public:
     MPlaneSquadronCreateMsg() : MCreateMsg(MT_PLANESQUADRON_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_PLANESQUADRON_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         s.UInt(squadronWord, 10);
@@ -243,7 +234,6 @@ class MPlaneCreateMsg : public MCreateMsg {
 public:
     MPlaneCreateMsg() : MCreateMsg(MT_PLANE_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_PLANE_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override;
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         s.UInt(ownerId, 12);
@@ -279,7 +269,6 @@ class MGrndVehicleCreateMsg : public MCreateMsg {
 public:
     MGrndVehicleCreateMsg() : MCreateMsg(MT_GRNDVEHICLE_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_GRNDVEHICLE_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
 };
 
 // A land convoy: a grid of a by b member ids.
@@ -287,7 +276,6 @@ class MLandConvoyCreateMsg : public MCreateMsg {
 public:
     MLandConvoyCreateMsg() : MCreateMsg(MT_LANDCONVOY_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_LANDCONVOY_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         s.UInt(firstId, 13);
@@ -333,7 +321,6 @@ public:
     MLandFortCreateMsg() : MCreateMsg(MT_LANDFORT_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_LANDFORT_CREATE)
     MCreateExtraRecord* GetExtraRecord() override { return &extra; }
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         extra.Transfer(s);
@@ -348,7 +335,6 @@ public:
 
     MPathCreateMsg() : MCreateMsg(MT_PATH_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_PATH_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
     MULTIMSG_IO {
         MCreateMsg::Transfer(s);
         int32_t count = static_cast<int32_t>(std::min<size_t>(points.size(), kMaxPoints));
@@ -367,5 +353,4 @@ class MNetTableSyncEntityCreateMsg : public MCreateMsg {
 public:
     MNetTableSyncEntityCreateMsg() : MCreateMsg(MT_MNETTABLESYNCENTITY_CREATE) {}
     MULTIMSG_KINDS(MCreateMsg, MT_MNETTABLESYNCENTITY_CREATE)
-    std::unique_ptr<SEntity> CreateEntity() override { return CreateStandardEntity(); }
 };

@@ -4,7 +4,7 @@
 // messages, recon levels (types 75 to 97).
 #include "core/String.h"
 #include "net/messages/NetEntMsg.h"
-#include "world/OrderTarget.h"
+#include "net/messages/OrderTargetFields.h"
 
 #include <algorithm>
 #include <array>
@@ -188,7 +188,7 @@ public:
 // The order target of a command: an optional entity (13 bits) and an optional point, each behind
 // its flag; a reader keeps the constructed values of the parts that do not travel. Positions are
 // sent as floats (pointBits 32) or quantised over +-22000.
-template <class S> void TransferOrderTarget(S& s, OrderTarget& target, int32_t pointBits) {
+template <class S> void TransferOrderTarget(S& s, OrderTargetFields& target, int32_t pointBits) {
     s.Bool(target.hasEntity);
     if (target.hasEntity) {
         s.UInt(target.entityId, 13);
@@ -226,7 +226,7 @@ public:
     uint32_t orderId = 0;
     bool argument = false;
     // An entity and an offset.
-    OrderTarget target;
+    OrderTargetFields target;
     float value = 0.0f;
 };
 
@@ -275,7 +275,7 @@ public:
     }
     bool flag = false;
     uint32_t orderId = 0;
-    OrderTarget target;
+    OrderTargetFields target;
     float value = 0.0f;
 };
 

@@ -4,8 +4,8 @@
 // (types 118 to 137 but the failures 125 and 126). Class ids are saved vehicle-class ids, 0 for
 // none.
 #include "core/math/Vector3.h"
+#include "net/NetObjects.h"
 #include "net/messages/NetEntMsg.h"
-#include "world/ObjectIds.h"
 
 #include <algorithm>
 #include <numbers>
@@ -209,7 +209,7 @@ class MAirbaseSlotStatusSyncMsg : public MNetCmdMsg {
 public:
     MAirbaseSlotStatusSyncMsg() : MNetCmdMsg(MT_AIRBASE_SLOTSTATUSSYNC) {}
     MULTIMSG_KINDS(MNetCmdMsg, MT_AIRBASE_SLOTSTATUSSYNC)
-    bool CanProcess() const override { return squadronId == 0 || GetObjectById(squadronId) != nullptr; }
+    bool CanProcess() const override { return squadronId == 0 || FindNetObject(squadronId) != nullptr; }
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
         s.UInt(slotIndex, 6);
@@ -245,7 +245,7 @@ class MAirbaseAppearReadyPlaneMsg : public MNetCmdMsg {
 public:
     MAirbaseAppearReadyPlaneMsg() : MNetCmdMsg(MT_AIRBASE_APPEARREADYPLANE) {}
     MULTIMSG_KINDS(MNetCmdMsg, MT_AIRBASE_APPEARREADYPLANE)
-    bool CanProcess() const override { return GetObjectById(planeId) != nullptr; }
+    bool CanProcess() const override { return FindNetObject(planeId) != nullptr; }
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
         s.UInt(planeId, 12);

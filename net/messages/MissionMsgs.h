@@ -3,9 +3,9 @@
 // information (53), the players' objective markers (63, 64), a stationary unit's dead state (65),
 // spawning from a reserve (66) and the power-ups (67 to 69). None carries the entity header; all
 // travel on channel 1. The objective messages 55 to 62 are the objectives' own (MObjectiveMsg).
-#include "camera/MovieCameraPosition.h"
 #include "core/String.h"
 #include "core/math/Vector3.h"
+#include "net/messages/MovieCameraPosition.h"
 #include "net/messages/MultiMsg.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@ bool MObjCreateMsg::CanProcess() const {
     for (Objective& objective : objectives)
         for (MObjectiveTarget& target : objective.targets) {
             if (!target.hasEntity || target.entity) continue;
-            target.entity = GetObjectById(target.entityId);
+            target.entity = FindNetObject(target.entityId);
             if (!target.entity) ready = false;
         }
     return ready;

@@ -5,9 +5,9 @@
 // objective type runs 0 to 6 and travels in 3 bits.
 #include "core/String.h"
 #include "core/math/Vector3.h"
-#include "mission/ObjectiveMessages.h"
+#include "net/NetObjects.h"
 #include "net/messages/MultiMsg.h"
-#include "world/ObjectIds.h"
+#include "net/messages/ObjectiveMessages.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,7 +94,7 @@ public:
 class MObjEntityMsg : public MObjectiveMsg {
 public:
     explicit MObjEntityMsg(uint8_t type) : MObjectiveMsg(type) { channel = 1; }
-    bool CanProcess() const override { return ObjectiveListsExist() && GetObjectById(entityId) != nullptr; }
+    bool CanProcess() const override { return ObjectiveListsExist() && FindNetObject(entityId) != nullptr; }
     MULTIMSG_IO {
         MMultiMsg::Transfer(s);
         s.Text(id);

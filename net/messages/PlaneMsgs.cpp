@@ -1,7 +1,5 @@
 #include "net/messages/PlaneMsgs.h"
 
-#include "units/PlaneGlobals.h"
-
 MULTIMSG_DEFINE_IO(MPlaneSquadronAttackRunMsg)
 MULTIMSG_DEFINE_IO(MPlaneSquadronSetLeaderMsg)
 MULTIMSG_DEFINE_IO(MPlaneSyncMsg)
@@ -23,12 +21,16 @@ constexpr std::array<float, MPlaneSyncRecord::kValues> kThresholds = {
 constexpr std::array<int32_t, MPlaneSyncRecord::kValues> kResendPeriods = {16, 16, 16, 16, 16, 16, 12,
                                                                            12, 12, 20, 20, 20, 20, 20};
 
+MPlaneSyncMsg::RangeSource stateValueRangeSource = nullptr;
+
 } // namespace
 
-// The arresting wire's length travels in the range of its longest pull.
+void MPlaneSyncMsg::SetStateValueRangeSource(RangeSource source) {
+    stateValueRangeSource = source;
+}
+
 float MPlaneSyncMsg::StateValueRange() {
-    const float rope = GetPlaneGlobals()->pilot.landing.maxWireRope;
-    return rope > 0.0f ? rope : GetPlaneGlobals()->syncStateValueRange;
+    return stateValueRangeSource ? stateValueRangeSource() : 1.0f;
 }
 
 std::array<float, MPlaneSyncRecord::kValues> MPlaneSyncMsg::DeltaValues() const {

@@ -182,6 +182,11 @@ public:
     // The sender's record; none sends the message's own form and change flags.
     MPlaneSyncRecord* record;
 
+    // Where the range of the state value comes from: the plane tuning registers its source while
+    // it exists; without one the range is 1.
+    using RangeSource = float (*)();
+    static void SetStateValueRangeSource(RangeSource source);
+
 private:
     static float StateValueRange();
 

@@ -4,9 +4,9 @@
 // wrecks and explosions, repairs, submarine diving, landing ships and shipyards (types 111, 112,
 // 140 to 162 and 165 to 170).
 #include "core/math/Vector3.h"
+#include "net/NetObjects.h"
 #include "net/messages/NetEntMsg.h"
 #include "net/messages/WeaponMsgs.h"
-#include "world/ObjectIds.h"
 
 #include <algorithm>
 #include <numbers>
@@ -457,7 +457,7 @@ class MShipyardSpawnMsg : public MNetCmdMsg {
 public:
     MShipyardSpawnMsg() : MNetCmdMsg(MT_SHIPYARD_SPAWN) {}
     MULTIMSG_KINDS(MNetCmdMsg, MT_SHIPYARD_SPAWN)
-    bool CanProcess() const override { return GetObjectById(spawnedId) != nullptr; }
+    bool CanProcess() const override { return FindNetObject(spawnedId) != nullptr; }
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
         s.UInt(slot, 2);

@@ -15,7 +15,9 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceKinds.h"
 #include "units/devices/Gun.h"
+#include "units/net/NetEntityFactory.h"
 #include "units/paths/PathCursor.h"
+#include "units/GameUnitSnapshot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } else if (IsUnitMessage(message->type)) {
                 unit.HandleMessage(static_cast<const MNetEntMsg&>(*message));
             } else if (message->type == MT_GUN_CREATE) {
-                std::unique_ptr<SEntity> created = static_cast<MGunCreateMsg&>(*message).CreateEntity();
+                std::unique_ptr<SEntity> created =
+                    MNetEntityFactory::CreateEntity(static_cast<MGunCreateMsg&>(*message));
             } else if (message->IsKindOf(MT_GAMEUNITMSG)) {
                 command.HandleMessage(static_cast<const MNetEntMsg&>(*message));
                 command.Update(0.05f);

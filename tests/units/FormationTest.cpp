@@ -11,7 +11,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 
-#include "net/NetEntity.h"
+#include "units/net/NetEntity.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,6 @@
 // list of every party at once.
 #include "units/PartyRecon.h"
 
-#include "world/update/WorldClock.h"
-#include "net/NetEntity.h"
 #include "support/GameScript.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -13,7 +11,9 @@
 #include "units/ReconData.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "units/ReconLevels.h"
 
 #include "core/link/LinkRegistry.h"
-#include "net/NetEntity.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
 #include "units/ReconData.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>

@@ -2,17 +2,17 @@
 #include "units/Plane.h"
 
 #include "core/random/RandomThreads.h"
-#include "net/NetEntity.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneBreakUpRules.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/RotorManager.h"
 #include "units/classes/PlaneClass.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
-#include "units/air/PlaneBreakUpRules.h"
 
 #include <algorithm>
 #include <cmath>

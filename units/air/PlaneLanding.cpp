@@ -1,15 +1,15 @@
 // The plane's landing sites and its three state steps: flight, runway and water; the late step.
 #include "units/Plane.h"
 
-#include "world/GameWorld.h"
 #include "environment/WaterEnvironment.h"
-#include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
 #include "units/AirBaseRunway.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 

@@ -1,9 +1,7 @@
 // The plane's message handler and the state transitions it runs on every machine.
 #include "units/Plane.h"
 
-#include "world/GameWorld.h"
 #include "core/LockGuard.h"
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/PlaneMsgs.h"
@@ -15,6 +13,8 @@
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneSync.h"
 #include "units/classes/PlaneClass.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,19 +1,19 @@
 // The plane's ordnance queries, its release sequence and the control limit while loaded.
 #include "units/Plane.h"
 
-#include "world/GameWorld.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
-#include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatform.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
+#include "world/GameWorld.h"
 
 #include <cmath>
 

@@ -2,7 +2,6 @@
 
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
-#include "net/NetEntity.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -13,6 +12,7 @@
 #include "units/FiringGroup.h"
 #include "units/Vehicle.h"
 #include "units/devices/DeviceClass.h"
+#include "units/net/NetEntity.h"
 
 #include <algorithm>
 #include <cmath>

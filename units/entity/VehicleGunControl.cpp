@@ -1,18 +1,18 @@
 // The unit's answer to a player's gun-group control: every operational mount of the group aims
 // along the player's aiming ray and, except on a client, fires as the player holds fire.
-#include "world/GameWorld.h"
-#include "world/WorldLighting.h"
 #include "core/math/Scalar.h"
-#include "net/NetEntity.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/BulletClass.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
-#include "units/entity/GunAiming.h"
-#include "world/ObjectIds.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/entity/GunAiming.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/ObjectIds.h"
+#include "world/WorldLighting.h"
 
 #include <cmath>
 

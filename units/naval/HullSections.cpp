@@ -1,16 +1,16 @@
 #include "units/naval/HullSections.h"
 
-#include "world/GameWorld.h"
 #include "core/math/BoundingBox.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
-#include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/PlayOutEffect.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/TrafficManager.h"
 #include "world/scene/DebrisManager.h"
 

@@ -1,14 +1,14 @@
 // Landing ships put into the water round a transport ship to storm another party's command
 // building.
 #include "core/LockGuard.h"
-#include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/proptree/PropTree.h"
-#include "world/OrderTarget.h"
 #include "units/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/net/NetEntity.h"
+#include "world/OrderTarget.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 

@@ -3,16 +3,16 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 
-#include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
+#include "units/net/NetEntity.h"
 
-#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 #include <cmath>

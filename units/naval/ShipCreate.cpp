@@ -4,6 +4,8 @@
 #include "units/Ship.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/net/NetEntityFactory.h"
+#include "units/GameUnitSnapshot.h"
 
 #include <array>
 
@@ -20,7 +22,7 @@ std::array<bool*, 8> SwitchFields(MGameUnitSnapshotFull& snapshot) {
 
 void MShip::FillCreateMessage(MShipCreateMsg& message) const {
     auto* self = const_cast<MShip*>(this);
-    message.FillFrom(GetVehicleClassSavedId(VehicleClass()), self, true);
+    MNetEntityFactory::FillFrom(message, GetVehicleClassSavedId(VehicleClass()), self, true);
     message.entityId = static_cast<uint16_t>(Id());
     message.party = static_cast<uint32_t>(party) & 0xF;
     if (gameUnit) {

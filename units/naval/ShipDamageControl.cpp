@@ -1,17 +1,17 @@
 #include "units/naval/ShipDamageControl.h"
 
-#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
-#include "world/ScoringEvents.h"
-#include "world/WarningManager.h"
-#include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/FragileClass.h"
 #include "units/GameUnit.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/ScoringEvents.h"
+#include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>

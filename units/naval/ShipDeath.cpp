@@ -2,12 +2,9 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
-#include "world/GameWorld.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
-#include "world/WarningManager.h"
-#include "net/NetEntity.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
 #include "scene/3dNode.h"
@@ -16,7 +13,10 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/ShipHull.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/TrafficManager.h"
+#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
-#include "net/NetEntity.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptValue.h"
@@ -12,10 +11,11 @@
 #include "units/GameUnit.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/ShipExplosionEvent.h"
-#include "units/naval/ShipHull.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/naval/ShipExplosionEvent.h"
+#include "units/naval/ShipHull.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/HitRecord.h"
 
 #include <cstring>

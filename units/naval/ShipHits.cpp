@@ -1,17 +1,17 @@
 // The ship's hit handling: section damage, fire and leak, the torpedo's push and failures.
 #include "units/Ship.h"
 
-#include "world/GameWorld.h"
-#include "world/PlayerRecord.h"
 #include "core/random/RandomThreads.h"
-#include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/PlayerRecord.h"
 #include "world/entity/HitRecord.h"
 
 #include <algorithm>

@@ -1,19 +1,19 @@
 // The ship's message handler and its sync messages.
 #include "units/Ship.h"
 
-#include "world/GameWorld.h"
-#include "world/PlayerRecord.h"
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
-#include "net/NetEntity.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/ShipHull.h"
-#include "world/ObjectIds.h"
 #include "units/devices/Gun.h"
+#include "units/naval/ShipHull.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/ObjectIds.h"
+#include "world/PlayerRecord.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 // The ship's supply: its torpedo stock and the launchers' reloads from it, the restock inside a
 // friendly repair zone, and the distribution of its repair crews.
 #include "core/random/RandomThreads.h"
-#include "net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/GameUnit.h"
 #include "units/Ship.h"
@@ -10,6 +9,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/FireMode.h"
 #include "units/devices/Gun.h"
+#include "units/net/NetEntity.h"
 
 #include <algorithm>
 #include <cmath>

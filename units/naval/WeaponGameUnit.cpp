@@ -3,12 +3,12 @@
 #include "core/properties/PropertyVisitor.h"
 
 #include "core/link/LinkRegistry.h"
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "units/ReconData.h"
 #include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 #include <cmath>
 #include <utility>

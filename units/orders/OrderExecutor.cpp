@@ -1,10 +1,10 @@
 #include "units/orders/OrderExecutor.h"
 
-#include "world/GameWorld.h"
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/GameUnit.h"
 #include "units/UnitOrderType.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
 namespace {

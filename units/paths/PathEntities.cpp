@@ -1,9 +1,9 @@
 #include "units/paths/PathEntities.h"
 
 #include "core/math/Vector3Checks.h"
-#include "net/NetEntity.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
+#include "units/net/NetEntity.h"
 
 #include <cmath>
 #include <limits>

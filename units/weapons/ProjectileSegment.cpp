@@ -1,20 +1,20 @@
 #include "units/weapons/ProjectileSegment.h"
 
-#include "world/SpatialGrid.h"
-#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
-#include "net/NetEntity.h"
 #include "net/messages/WeaponMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/Plane.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/AreaBlast.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>

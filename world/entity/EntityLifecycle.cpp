@@ -2,10 +2,10 @@
 #include "core/LockGuard.h"
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
-#include "net/NetEntity.h"
 #include "render/FocusNode.h"
 #include "world/GameWorld.h"
 #include "world/LoadingProgress.h"
+#include "world/NetEntityServices.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
@@ -153,7 +153,8 @@ void SEntity::InitAll(bool refreshRecon) {
         }
     }
     for (auto it = begin(); !atEnd(it); it = next(it))
-        if ((*it)->IsType(EntityType::kNetEntity)) MNetEntity::AddPresentPlayers(*it);
+        if ((*it)->IsType(EntityType::kNetEntity))
+            if (cNetEntityServices* net = cNetEntityServices::Current()) net->AddPresentPlayers(*it);
     {
         cLockGuard guard(lock);
         for (SEntity* e : queues.init) {
@@ -327,5 +328,6 @@ void SEntity::DispatchHit(SEntity* e, HitRecord& record, const cVector3& directi
         if (p->parent->IsType(EntityType::kLandscape)) break;
         p = p->parent;
     }
-    if (p->IsType(EntityType::kNetEntity)) MNetEntity::ApplyHit(p, record);
+    if (p->IsType(EntityType::kNetEntity))
+        if (cNetEntityServices* net = cNetEntityServices::Current()) net->ApplyHit(p, record);
 }

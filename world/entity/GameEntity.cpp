@@ -1,23 +1,23 @@
 #include "world/entity/GameEntity.h"
 
-#include "world/GameWorld.h"
-#include "world/update/WorldClock.h"
 #include "core/LockGuard.h"
 #include "core/MemoryPolicy.h"
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/text/TextHelpers.h"
-#include "world/ScoringEvents.h"
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValueArray.h"
-#include "world/entity/IdAllocator.h"
+#include "world/GameWorld.h"
+#include "world/NetEntityServices.h"
+#include "world/ScoringEvents.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/WorldOperator.h"
-#include "script/GameScriptContext.h"
+#include "world/update/WorldClock.h"
 
 extern "C" {
 #include <lua.h>
@@ -171,8 +171,10 @@ void SGameEntity::PostRoleLost(int32_t roleBit, int32_t owner) {
     message.entityId = Id();
     message.roleMask = static_cast<uint32_t>(roleBit);
     message.playerIndex = static_cast<uint32_t>(owner);
-    MNetEntity::PostMessage(this, message,
-                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    if (cNetEntityServices* net = cNetEntityServices::Current())
+        net->PostMessage(this, message,
+                         cNetEntityServices::kDeliverLocal | cNetEntityServices::kDeliverToServer |
+                             cNetEntityServices::kDeliverToObservers);
 }
 
 void SGameEntity::SetRoleAvailability(int32_t mask, int32_t value) {

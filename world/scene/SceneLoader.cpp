@@ -5,7 +5,6 @@
 #include "core/text/TextLexer.h"
 #include "files/FileRef.h"
 #include "files/FileSystem.h"
-#include "net/NetEntity.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -15,13 +14,13 @@
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/LoadingProgress.h"
+#include "world/NetEntityServices.h"
 #include "world/OrderTarget.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneUnitSource.h"
-#include "world/scene/TrafficItemList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -828,7 +827,8 @@ void MSceneLoader::ProcessPendingCommands() {
             target.hasPoint = true;
             target.point = command.entity->GetWorldPosition();
         }
-        MNetEntity::PostCommand(command.entity, prototype, target, 1);
+        if (cNetEntityServices* net = cNetEntityServices::Current())
+            net->PostCommand(command.entity, prototype, target, 1);
     }
     pending.clear();
 }

@@ -1,10 +1,10 @@
 #include "world/update/WorldUpdate.h"
 
 #include "core/thread/JobBatch.h"
-#include "net/NetEntity.h"
 #include "physics/PhysicsScene.h"
 #include "script/ScriptHost.h"
 #include "world/GameWorld.h"
+#include "world/NetEntityServices.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
@@ -75,7 +75,7 @@ void RunSessionBlock(float dt, bool sendStep) {
     const WorldOperator* world = World();
     if (!world || !world->running) return;
     g_World->session.Update(dt);
-    MNetEntity::CreatePendingEntities();
+    if (cNetEntityServices* net = cNetEntityServices::Current()) net->CreatePendingEntities();
     AddPendingUpdateNodes();
     SEntity::InitAll(false);
     g_World->session.Step(dt, sendStep);

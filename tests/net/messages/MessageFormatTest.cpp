@@ -1,8 +1,7 @@
 // The formats of single messages: bit lengths, quantised values, the failure level, the forms of
-// the plane state, the guns block, the constructors that scripts use, readiness, entity creation
-// and hostile counts and texts.
-#include "units/classes/IdReplacementTable.h"
-#include "core/RefCounted.h"
+// the plane state, the guns block, the constructors that scripts use, readiness and hostile counts
+// and texts.
+#include "net/NetObjects.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
@@ -17,9 +16,8 @@
 #include "net/messages/ShipMsgs.h"
 #include "net/messages/WeaponMsgs.h"
 #include "support/MessageFields.h"
-#include "units/classes/VehicleClass.h"
-#include "world/entity/GameEntity.h"
 #include "world/ObjectIds.h"
+#include "world/entity/GameEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +457,8 @@ TEST(MessageFormat, ObjectiveTypeTravelsInThreeBits) {
 }
 
 TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
+    // The world's object ids answer the messages' look-ups.
+    SetNetObjectLookup(&GetObjectById);
     MAirbaseSlotStatusSyncMsg slotStatus;
     EXPECT_TRUE(slotStatus.CanProcess());
     slotStatus.squadronId = 77;
@@ -478,38 +478,7 @@ TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
         EXPECT_TRUE(spawn.CanProcess());
     }
     EXPECT_FALSE(spawn.CanProcess());
-}
-
-TEST(MessageFormat, CreationBuildsTheUnitOfTheClass) {
-    MShipCreateMsg ship;
-    ship.unitId = 321;
-    ship.classId = 3;
-    ship.hasName = true;
-    ship.name = "Haruna";
-    EXPECT_EQ(ship.CreateEntity(), nullptr);
-
-    cIdReplacementTable* table = GetIdReplacementTable();
-    table->ClassSlots().Resize(8);
-    cRefPtr<MVehicleClass> vehicleClass;
-    vehicleClass.Attach(new MVehicleClass(3, "units.haruna"));
-    table->ClassSlots().Set(3, vehicleClass.Get());
-    std::unique_ptr<MShipCreateMsg> received = RoundTrip(ship);
-    ASSERT_NE(received, nullptr);
-    std::unique_ptr<SEntity> entity = received->CreateEntity();
-    ASSERT_NE(entity, nullptr);
-    EXPECT_EQ(entity->Id(), 321);
-    EXPECT_STREQ(entity->GetName(), "Haruna");
-    EXPECT_EQ(received->GetExtraRecord(), &received->extra);
-    EXPECT_EQ(received->GetAirBaseRecord(), nullptr);
-    EXPECT_NE(MMothershipCreateMsg().GetAirBaseRecord(), nullptr);
-
-    MPlaneCreateMsg plane;
-    plane.classId = 3;
-    plane.position = {10.0f, 20.0f, 30.0f};
-    std::unique_ptr<SEntity> planeEntity = plane.CreateEntity();
-    ASSERT_NE(planeEntity, nullptr);
-    EXPECT_EQ(planeEntity->localMatrix.Translation().y, 20.0f);
-    table->ClassSlots().Resize(0);
+    SetNetObjectLookup(nullptr);
 }
 
 TEST(MessageFormat, PlaneStateForms) {

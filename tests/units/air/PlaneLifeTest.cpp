@@ -2,23 +2,23 @@
 // transitions on a runway fixture and the water, ordnance, the wanderer, damage smoke and effects.
 #include "PlaneFixture.h"
 
-#include "environment/EffectRegistry.h"
 #include "app/Game.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
-#include "net/NetEntity.h"
+#include "environment/EffectRegistry.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
+#include "support/FlatGround.h"
 #include "units/AirBaseRunway.h"
 #include "units/BulletClass.h"
 #include "units/air/DamageSmoke.h"
+#include "units/air/PlaneBreakUpRules.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatform.h"
-#include "units/air/PlaneBreakUpRules.h"
 #include "world/entity/WorldOperator.h"
-#include "support/FlatGround.h"
 #include "world/scene/Landscape.h"
 
 #include <cmath>
@@ -550,12 +550,9 @@ TEST_F(PlaneLifeTest, WhatTheLoadIsAndHowMuchIsLeft) {
         bool guided;
         bool unguided;
     } loads[] = {
-        {42, 0.0f, true, false, false, false, false, false},
-        {43, 0.0f, false, true, false, false, false, false},
-        {44, 0.0f, false, false, true, false, false, false},
-        {49, 0.0f, false, false, false, true, false, false},
-        {45, 0.0f, false, false, false, false, false, false},
-        {51, 0.0f, false, false, false, false, false, true},
+        {42, 0.0f, true, false, false, false, false, false},  {43, 0.0f, false, true, false, false, false, false},
+        {44, 0.0f, false, false, true, false, false, false},  {49, 0.0f, false, false, false, true, false, false},
+        {45, 0.0f, false, false, false, false, false, false}, {51, 0.0f, false, false, false, false, false, true},
         {51, 2.0f, false, false, false, false, true, false},
     };
     for (const auto& l : loads) {

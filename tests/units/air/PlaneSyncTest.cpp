@@ -8,12 +8,12 @@
 #include "core/BitWriter.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
-#include "net/NetEntity.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSync.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/entity/EntityScriptIds.h"
 

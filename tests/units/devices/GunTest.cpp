@@ -1,10 +1,8 @@
 #include "units/devices/Gun.h"
 
-#include "world/SpatialGrid.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/RefCounted.h"
-#include "net/NetEntity.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -19,10 +17,13 @@
 #include "units/BulletClass.h"
 #include "units/FiringGroup.h"
 #include "units/Vehicle.h"
-#include "units/devices/DeviceClassRegistry.h"
-#include "world/Globals.h"
 #include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/LineOfFireCache.h"
+#include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
+#include "world/Globals.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
@@ -503,7 +504,7 @@ TEST_F(GunTest, ACreationMessageBuildsTheGunOnTheOtherMachine) {
     std::unique_ptr<MGunCreateMsg> receivedMsg = Received<MGunCreateMsg>(sent);
     MGunCreateMsg& received = *receivedMsg;
     received.unitId = 0;
-    std::unique_ptr<SEntity> made = received.CreateEntity();
+    std::unique_ptr<SEntity> made = MNetEntityFactory::CreateEntity(received);
     auto* copy = dynamic_cast<MGun*>(made.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->platformIndex, 2);
@@ -513,10 +514,10 @@ TEST_F(GunTest, ACreationMessageBuildsTheGunOnTheOtherMachine) {
 
     // A fire mode the class lacks keeps mode 0; a class index with no class builds nothing.
     received.value = 200;
-    made = received.CreateEntity();
+    made = MNetEntityFactory::CreateEntity(received);
     EXPECT_EQ(dynamic_cast<MGun*>(made.get())->FireModeIndex(), 0);
     received.classId = 9;
-    EXPECT_EQ(received.CreateEntity(), nullptr);
+    EXPECT_EQ(MNetEntityFactory::CreateEntity(received), nullptr);
 }
 
 TEST_F(GunTest, TheSaveWritesTheGunSection) {

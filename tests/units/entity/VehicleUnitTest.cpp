@@ -1,8 +1,5 @@
-#include "units/PlayerUnit.h"
-#include "world/update/WorldClock.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "scene/3dNode.h"
 #include "scene/anim/3dNodeAnimator.h"
@@ -10,6 +7,9 @@
 #include "script/ScriptTableWriter.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/FragileClass.h"
+#include "units/PlayerUnit.h"
+#include "units/net/NetEntity.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "ShipFixture.h"
-#include "net/NetEntity.h"
 #include "support/GameScript.h"
 #include "units/RepairZone.h"
-#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/FireMode.h"
 #include "units/devices/Gun.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/GameEntity.h"
 #include "world/scene/SceneMarkers.h"
 

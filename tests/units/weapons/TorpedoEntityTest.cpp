@@ -8,6 +8,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTableWriter.h"
 #include "support/LuaState.h"
+#include "units/net/NetEntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(TorpedoEntity, ThePeersTorpedoTakesTheRunFromTheCreateMessage) {
     std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
     ASSERT_TRUE(read && read->type == MT_TORPEDO_CREATE);
     MTorpedoEntity copy;
-    static_cast<MTorpedoCreateMsg&>(*read).ApplyToProjectile(copy);
+    MNetEntityFactory::ApplyToProjectile(static_cast<MTorpedoCreateMsg&>(*read), copy);
     EXPECT_FLOAT_EQ(copy.heading, 1.25f);
     EXPECT_NEAR(copy.swimdepth, -4.0f, 0.05f);
     EXPECT_EQ(copy.TargetNetId(), 0);

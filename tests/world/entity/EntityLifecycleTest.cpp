@@ -1,6 +1,7 @@
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
-#include "net/NetEntity.h"
+#include "units/net/NetEntity.h"
+#include "units/net/UnitNetServices.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
@@ -186,6 +187,7 @@ TEST_F(EntityLifecycleTest, AHitGoesToTheFirstAncestorThatTakesItAndThenUpToTheU
     dropped.SetHitEntity(Add("gone"));
     dropped.hitEntity->Remove(KillReason::kSoft);
     SEntity::QueueHit(dropped, cVector3{});
+    MUnitNetServices net;
     MNetEntity::appliedHits.Reset();
     SEntity::ProcessHits();
     EXPECT_EQ(log, (Names{"hit turret"}));

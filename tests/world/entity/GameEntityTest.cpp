@@ -1,12 +1,12 @@
 #include "world/entity/GameEntity.h"
 #include "app/Game.h"
-#include "world/update/WorldClock.h"
-#include "net/NetEntity.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
-#include "world/entity/IdAllocator.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 

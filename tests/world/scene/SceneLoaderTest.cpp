@@ -3,13 +3,14 @@
 #include "app/Game.h"
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
-#include "net/NetEntity.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 #include "units/SceneUnits.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/net/NetEntity.h"
+#include "units/net/UnitNetServices.h"
 #include "world/GameModes.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
@@ -374,6 +375,7 @@ TEST_F(SceneLoaderTest, PendingCommandsWithoutOrderOrTargetAreDropped) {
     ASSERT_TRUE(LoadText("entity a (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }"));
     SEntity* a = SEntity::FindByName(&world, "a");
     ASSERT_NE(a, nullptr);
+    MUnitNetServices net;
     const int32_t before = MNetEntity::postedCommands.Count();
     loader->AddPendingCommand(a, cString("NoSuchOrder"), cString());
     loader->AddPendingCommand(a, cString("patrol"), cString("nobody"));

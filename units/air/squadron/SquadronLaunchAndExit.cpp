@@ -1,15 +1,15 @@
 // How a squadron leaves its home base plane by plane, and how it leaves the map.
-#include "net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptValue.h"
 #include "units/AirBase.h"
-#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/net/NetEntity.h"
 #include "units/paths/PathCursor.h"
+#include "world/OrderTarget.h"
 #include "world/entity/EntityScriptIds.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // Which orders a squadron accepts and which attack it chooses for a target, by its planes'
 // ordnance and the target's kind.
-#include "net/NetEntity.h"
-#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
@@ -10,6 +8,8 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"
+#include "units/net/NetEntity.h"
+#include "world/OrderTarget.h"
 
 #include <cstring>
 

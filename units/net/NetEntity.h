@@ -1,15 +1,16 @@
 #pragma once
 // Minimal: single play's routing of posted messages (handled at once), the role owner slots, the
-// creation of the entities announced by the network, the last remote state received
-// for a unit, and the entity services the scene entities call (replication lists, hit handling,
-// messages), which only count their calls (local messages are handled at once); a change of the
-// unit's recon level is only counted too (no script table, warning or message yet); the network
-// part of the units is not there yet.
+// creation of the entities announced by the network, the last remote state received for a unit,
+// and the entity services the scene entities call through cNetEntityServices (replication lists,
+// hit handling, messages), which only count their calls (local messages are handled at once); a
+// change of the unit's recon level is only counted too (no script table, warning or message yet);
+// the network part of the units is not there yet.
 //
 // The network part of every unit, which carries the unit's recon data.
 #include "core/helpers/CallCounter.h"
 #include "core/math/Vector3.h"
 #include "units/ReconData.h"
+#include "world/NetEntityServices.h"
 
 #include <cstdint>
 
@@ -23,9 +24,9 @@ struct OrderTarget;
 class MNetEntity : public MReconData {
 public:
     // Delivery flags of PostMessage.
-    static constexpr int32_t kDeliverLocal = 1;
-    static constexpr int32_t kDeliverToServer = 2;
-    static constexpr int32_t kDeliverToObservers = 4;
+    static constexpr int32_t kDeliverLocal = cNetEntityServices::kDeliverLocal;
+    static constexpr int32_t kDeliverToServer = cNetEntityServices::kDeliverToServer;
+    static constexpr int32_t kDeliverToObservers = cNetEntityServices::kDeliverToObservers;
     // How many world steps a remote state counts as recent (1.5 s of simulated time).
     static constexpr int32_t kRecentSteps = 30;
 

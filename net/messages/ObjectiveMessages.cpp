@@ -1,4 +1,4 @@
-#include "mission/ObjectiveMessages.h"
+#include "net/messages/ObjectiveMessages.h"
 
 #include "net/messages/ObjectiveMsgs.h"
 

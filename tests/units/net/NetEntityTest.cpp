@@ -1,4 +1,4 @@
-#include "net/NetEntity.h"
+#include "units/net/NetEntity.h"
 
 #include "world/update/WorldClock.h"
 

@@ -1,7 +1,5 @@
-#include "net/NetEntity.h"
+#include "units/net/NetEntity.h"
 
-#include "world/GameWorld.h"
-#include "world/update/WorldClock.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/NetEntMsg.h"
@@ -13,8 +11,10 @@
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/paths/PathEntities.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/GameEntity.h"
+#include "world/update/WorldClock.h"
 
 #include <strings.h>
 #include <vector>
@@ -78,7 +78,8 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
 void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {
     if (!unit || !g_World || !g_World->flow || !g_World->HasLocalPlayerSlot()) return;
     const bool session = g_World->session.Mode() != MMultiPlayer::kModeNone;
-    if (session ? GetGameFlow()->State() != cGameFlow::kStateInGame : GetGameFlow()->State() < cGameFlow::kStateInGame) return;
+    if (session ? GetGameFlow()->State() != cGameFlow::kStateInGame : GetGameFlow()->State() < cGameFlow::kStateInGame)
+        return;
     MRoleOwnerMsg message;
     message.playerIndex = static_cast<uint32_t>(g_World->localPlayer);
     message.roleMask = static_cast<uint32_t>(roles) & 0x1FFu;

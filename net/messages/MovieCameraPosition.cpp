@@ -1,4 +1,4 @@
-#include "camera/MovieCameraPosition.h"
+#include "net/messages/MovieCameraPosition.h"
 
 std::unique_ptr<MovieCameraModifier> MovieCameraPosition::CreateModifier(int32_t kind) {
     switch (kind) {

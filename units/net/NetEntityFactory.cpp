@@ -1,0 +1,72 @@
+#include "units/net/NetEntityFactory.h"
+
+#include "core/math/Matrix4.h"
+#include "net/messages/CreateMsgs.h"
+#include "units/Plane.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
+#include "units/weapons/TorpedoEntity.h"
+#include "world/entity/Entity.h"
+
+#include <cmath>
+
+void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* unit, bool carryName) {
+    message.classId = static_cast<uint32_t>(classId);
+    if (!unit) return;
+    message.unitId = unit->Id();
+    const cMatrix4& world = unit->GetWorldMatrix();
+    message.position = world.Translation();
+    MatrixToAngles(world, message.rotation);
+    const cVector3 firstRow = world.Axis(0);
+    const float length = std::sqrt(firstRow.x * firstRow.x + firstRow.y * firstRow.y + firstRow.z * firstRow.z);
+    message.scale = length < 1e-10f ? 0.0f : length;
+    message.active = unit->active;
+    message.hasControllers = !unit->IsType(42);
+    message.isType5 = unit->IsType(5);
+    if (carryName) {
+        message.hasName = true;
+        message.name = cString(unit->GetName());
+    }
+    if (unit->parent) message.parentId = unit->parent->Id();
+}
+
+std::unique_ptr<SEntity> MNetEntityFactory::CreateStandardEntity(const MCreateMsg& message) {
+    MVehicleClass* vehicleClass = GetVehicleClass(static_cast<int32_t>(message.classId), true);
+    if (!vehicleClass) return nullptr;
+    std::unique_ptr<SEntity> entity = vehicleClass->CreateInstance(message.unitId);
+    if (entity && message.hasName) entity->SetName(message.name.CStr());
+    return entity;
+}
+
+std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& message) {
+    if (const auto* gunMessage = dynamic_cast<const MGunCreateMsg*>(&message)) {
+        MDeviceClass* deviceClass = GetDeviceClass(static_cast<int32_t>(message.classId), false);
+        if (!deviceClass) return nullptr;
+        std::unique_ptr<SEntity> entity =
+            deviceClass->CreateEntity(static_cast<int32_t>(gunMessage->gunByte), message.unitId);
+        if (auto* gun = dynamic_cast<MGun*>(entity.get())) gun->ApplyCreateMessage(*gunMessage);
+        if (entity && message.hasName) entity->SetName(message.name.CStr());
+        return entity;
+    }
+    if (const auto* planeMessage = dynamic_cast<const MPlaneCreateMsg*>(&message)) {
+        std::unique_ptr<SEntity> plane = CreateStandardEntity(message);
+        if (!plane) return nullptr;
+        cMatrix4 transform;
+        MatrixFromAngles(transform, message.position, message.rotation, cVector3{1.0f, 1.0f, 1.0f});
+        plane->SetLocalMatrix(transform);
+        if (MPlane* made = MPlane::FromEntity(plane.get())) made->ApplyCreateMessage(*planeMessage);
+        return plane;
+    }
+    std::unique_ptr<SEntity> entity = CreateStandardEntity(message);
+    if (const auto* bombMessage = dynamic_cast<const MBombCreateMsg*>(&message))
+        if (entity) ApplyToProjectile(*bombMessage, *entity);
+    return entity;
+}
+
+void MNetEntityFactory::ApplyToProjectile(const MBombCreateMsg& message, SEntity& projectile) {
+    if (const auto* torpedoMessage = dynamic_cast<const MTorpedoCreateMsg*>(&message))
+        if (MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(&projectile))
+            torpedo->ApplyCreateMessage(*torpedoMessage);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The units' side of the creation messages: the common fields a unit puts into its creation
+// message, and the entity a received creation message builds. The messages stay plain data; the
+// code that sends or receives them calls here.
+#include <cstdint>
+#include <memory>
+
+class MBombCreateMsg;
+class MCreateMsg;
+class SEntity;
+
+class MNetEntityFactory {
+public:
+    // Fills the message's common fields from the unit: its id, class, transform, scale, active
+    // flag, type tests, parent and (with carryName) its name. Without a unit only the class is set.
+    static void FillFrom(MCreateMsg& message, int32_t classId, SEntity* unit, bool carryName);
+    // Builds the announced entity with the unit id and the carried name, by the message's kind;
+    // none when the class id names no class (the creation handler decides what then).
+    static std::unique_ptr<SEntity> CreateEntity(const MCreateMsg& message);
+    // Gives a projectile the fields of its kind's message: a torpedo takes the run's heading,
+    // depth and target; a bomb has none.
+    static void ApplyToProjectile(const MBombCreateMsg& message, SEntity& projectile);
+
+private:
+    // The creation every kind starts with: the class of the class id builds the unit.
+    static std::unique_ptr<SEntity> CreateStandardEntity(const MCreateMsg& message);
+};
