@@ -1,4 +1,5 @@
 #include "world/scene/SceneLoader.h"
+#include "world/scene/TrafficItemList.h"
 
 #include "core/DebugLog.h"
 #include "core/math/MathHelpers.h"
