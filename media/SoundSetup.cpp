@@ -121,6 +121,15 @@ void cSoundSystem::Setup() {
     soundDistance[3] = GlobalNumber(lua, "SoundDistance4", soundDistance[3]);
     passDistance = GlobalNumber(lua, "PassDistance", passDistance);
     passTime = GlobalNumber(lua, "PassTime", passTime);
+    // The library's rear lowpass takes the three HRTF values (a set it refuses leaves its own).
+    if (library) {
+        sSoundAdvancedSettings settings;
+        library->GetAdvancedSettings(&settings);
+        settings.hrtfMinAngle = hrtfMinAngle;
+        settings.hrtfMaxAngle = hrtfMaxAngle;
+        settings.hrtfFrequency = hrtfFrequency;
+        library->SetAdvancedSettings(settings);
+    }
 
     lua_getglobal(lua, "Channelgroups");
     if (lua_type(lua, -1) == LUA_TTABLE) {

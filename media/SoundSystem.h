@@ -111,7 +111,7 @@ public:
     float playerSoundBoost = 1.0f;
     float hrtfMinAngle = 180.0f;
     float hrtfMaxAngle = 360.0f;
-    float hrtfFrequency = 4000.0f;
+    float hrtfFrequency = 5000.0f;
     float dopplerConstant = 2000.0f;
     float dopplerMin = 0.5f;
     float dopplerMax = 2.0f;

@@ -188,19 +188,21 @@ struct cSoundLibrary::sDevice {
 
 // The changed values of one source, in OpenAL's frame.
 struct cSoundLibrary::sPush {
-    enum : uint8_t { kGain = 1, kPitch = 2, kPosition = 4, kVelocity = 8 };
+    enum : uint8_t { kGain = 1, kPitch = 2, kPosition = 4, kVelocity = 8, kDirection = 16 };
     uint32_t source = 0;
     uint8_t what = 0;
     float gain = 1.0f;
     float pitch = 1.0f;
     sSoundVector position;
     sSoundVector velocity;
+    sSoundVector direction;
 
     void Merge(const sPush& later) {
         if (later.what & kGain) gain = later.gain;
         if (later.what & kPitch) pitch = later.pitch;
         if (later.what & kPosition) position = later.position;
         if (later.what & kVelocity) velocity = later.velocity;
+        if (later.what & kDirection) direction = later.direction;
         what |= later.what;
     }
 
@@ -209,6 +211,7 @@ struct cSoundLibrary::sPush {
         if (what & kPitch) alSourcef(source, AL_PITCH, pitch);
         if (what & kPosition) alSourcefv(source, AL_POSITION, &position.x);
         if (what & kVelocity) alSourcefv(source, AL_VELOCITY, &velocity.x);
+        if (what & kDirection) alSourcefv(source, AL_DIRECTION, &direction.x);
     }
 };
 
@@ -547,9 +550,10 @@ SoundResult cSoundLibrary::GetSpeakerMode(int32_t* mode) const {
     return FMOD_OK;
 }
 
-SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
+SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t flags) {
     if (device) return kSoundErrBadArgument;
     if (maxChannels < 1 || maxChannels > static_cast<int32_t>(kSlotMask)) return kSoundErrBadArgument;
+    initFlags = flags;
     device = std::make_unique<sDevice>();
     loopback = IsNoSound() || WantsLoopback();
     if (!loopback) {
@@ -605,6 +609,24 @@ SoundResult cSoundLibrary::Init(int32_t maxChannels, uint32_t) {
     group->name = "master";
     master = group.get();
     groups.push_back(std::move(group));
+    UpdateRearFilter();
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::GetAdvancedSettings(sSoundAdvancedSettings* settings) const {
+    if (!settings) return kSoundErrBadArgument;
+    *settings = advanced;
+    return FMOD_OK;
+}
+
+SoundResult cSoundLibrary::SetAdvancedSettings(const sSoundAdvancedSettings& settings) {
+    auto angle = [](float value) { return std::isfinite(value) && value >= 0.0f && value <= 360.0f; };
+    if (!angle(settings.hrtfMinAngle) || !angle(settings.hrtfMaxAngle) ||
+        settings.hrtfMinAngle > settings.hrtfMaxAngle || !std::isfinite(settings.hrtfFrequency) ||
+        settings.hrtfFrequency <= 0.0f)
+        return kSoundErrBadArgument;
+    advanced = settings;
+    UpdateRearFilter();
     return FMOD_OK;
 }
 
@@ -627,6 +649,13 @@ SoundResult cSoundLibrary::Set3DListenerAttributes(const sSoundVector& position,
                                   Finite(up.x, 0),      Finite(up.y, 1),      -Finite(up.z, 0)};
     std::copy(std::begin(orientation), std::end(orientation), std::begin(state.orientation));
     if (pusher->listenerKnown && state == pusher->listener) return FMOD_OK;
+    // The cones of the rear lowpass point the listener's back; a turn sends every spatial source
+    // its new direction (QueueChanges).
+    const sSoundVector back{-orientation[0], -orientation[1], -orientation[2]};
+    if (!SameVector(back, rearDirection)) {
+        rearDirection = back;
+        rearTurned = rearFilter;
+    }
     pusher->listener = state;
     pusher->listenerKnown = true;
     pusher->listenerPending = true;
@@ -797,11 +826,10 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
     }
     if (channel.dirty3D) {
         ApplyChannel3D(channel, push);
-    } else if (channel.dirtyPlace) {
-        // Only the place changed: the common case of a moving sound. A position or velocity equal
-        // to what OpenAL holds is not sent again.
-        channel.dirtyPlace = false;
-        if ((channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f) {
+    } else if ((channel.mode & FMOD_3D) != 0 && channel.panLevel >= 1.0f) {
+        if (channel.dirtyPlace) {
+            // Only the place changed: the common case of a moving sound. A position or velocity
+            // equal to what OpenAL holds is not sent again.
             const sSoundVector position = OpenAlVector(channel.position);
             const sSoundVector velocity = OpenAlVector(channel.velocity);
             if (!SameVector(position, channel.sentPosition)) {
@@ -815,7 +843,12 @@ void cSoundLibrary::ApplyChannel(sChannel& channel, bool direct) {
                 channel.sentVelocity = velocity;
             }
         }
+        if (rearTurnPass) {
+            push.direction = rearDirection;
+            push.what |= sPush::kDirection;
+        }
     }
+    channel.dirtyPlace = false;
     if (channel.sentDspVersion != dspVersion) ApplyChannelDsps(channel);
     if (!push.what) return;
     if (direct)
@@ -846,10 +879,23 @@ void cSoundLibrary::ApplyChannel3D(sChannel& channel, sPush& push) {
         alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
         place(sSoundVector{}, sSoundVector{});
+        // No direction: OpenAL ignores the cones (a reused source may have had the rear lowpass).
+        push.direction = sSoundVector{0.0f, 0.0f, 0.0f};
+        push.what |= sPush::kDirection;
         return;
     }
     alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_FALSE);
     place(OpenAlVector(channel.position), OpenAlVector(channel.velocity));
+    push.direction = rearFilter ? rearDirection : sSoundVector{0.0f, 0.0f, 0.0f};
+    push.what |= sPush::kDirection;
+    if (rearFilter) {
+        // The cone's level of highs falls from 1 at the inner angle to the rear level at the outer
+        // one; its plain level stays.
+        alSourcef(channel.source, AL_CONE_INNER_ANGLE, advanced.hrtfMinAngle);
+        alSourcef(channel.source, AL_CONE_OUTER_ANGLE, advanced.hrtfMaxAngle);
+        alSourcef(channel.source, AL_CONE_OUTER_GAIN, 1.0f);
+        alSourcef(channel.source, AL_CONE_OUTER_GAINHF, rearHighGain);
+    }
     const float minimum = std::max(0.0f, Finite(channel.minDistance, 1.0f));
     const float maximum = std::max(minimum, Finite(channel.maxDistance, 10000.0f));
     alSourcef(channel.source, AL_REFERENCE_DISTANCE, minimum);
@@ -881,6 +927,18 @@ float LowpassHighGain(float cutoff, bool steep) {
 }
 
 } // namespace
+
+void cSoundLibrary::UpdateRearFilter() {
+    // A cone of 360 degrees holds every direction, and a level of 1 changes nothing: then the
+    // sources stay without direction and a turn of the listener costs nothing.
+    rearHighGain = LowpassHighGain(advanced.hrtfFrequency, false);
+    const bool acts = (initFlags & FMOD_INIT_SOFTWARE_HRTF) != 0 && device && device->sends > 0 &&
+                      advanced.hrtfMinAngle < 360.0f && rearHighGain < 1.0f;
+    if (!acts && !rearFilter) return;
+    rearFilter = acts;
+    for (sChannel& channel : channels)
+        channel.dirty3D = true;
+}
 
 void cSoundLibrary::ApplyChannelDsps(sChannel& channel) {
     channel.sentDspVersion = dspVersion;
@@ -1060,9 +1118,12 @@ SoundResult cSoundLibrary::Update(double seconds) {
 }
 
 void cSoundLibrary::QueueChanges() {
+    rearTurnPass = rearTurned && rearFilter;
+    rearTurned = false;
     // Slots are taken lowest first: the used ones lie below channelsEnd.
     for (size_t i = 0; i < channelsEnd; ++i)
         if (channels[i].used) ApplyChannel(channels[i], false);
+    rearTurnPass = false;
 }
 
 SoundResult cSoundLibrary::RenderFrames(int32_t frames, std::vector<float>* out) {

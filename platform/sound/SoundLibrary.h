@@ -25,6 +25,12 @@
 // at once (starting, pausing, the 3-D settings) first push what is queued, so OpenAL sees every
 // source's changes in the order they were made.
 //
+// The rear lowpass that FMOD_INIT_SOFTWARE_HRTF turns on (sSoundAdvancedSettings) rides OpenAL's
+// source cones, which EFX gives a high-frequency level: every spatial source points its cone away
+// from the listener's facing, so that the cone's angle is the angle between the listener's forward
+// axis and the way to the sound. OpenAL Soft's own HRTF (ALC_SOFT_HRTF) is binaural rendering for
+// headphones: it is switched on or off and picks a data set, and takes no angles or frequency.
+//
 // DSP units of channel groups and of the whole mix reach the sound through OpenAL's effects
 // extension (EFX): the lowpass units become the direct filter of each source playing in the group
 // (or below it; units of the whole mix act on every source), reverb and distortion become
@@ -156,6 +162,19 @@ private:
     std::vector<cLayerDsp*> dsps;
 };
 
+// The advanced settings the sound code reads, changes and writes back: those of the rear lowpass.
+// Angles are the full width of a cone about the listener's forward axis, 0 to 360 degrees (180
+// reaches 90 degrees to each side, 360 straight behind). A 3-D sound outside the cone of
+// hrtfMinAngle begins to lose its highs, which fall with the angle to the level a lowpass at
+// hrtfFrequency leaves at the cone of hrtfMaxAngle and beyond. EFX shapes highs as a shelf about
+// 5 kHz (as the lowpass units, SoundLibrary.cpp): a frequency of 5 kHz or more leaves the sound
+// as it is.
+struct sSoundAdvancedSettings {
+    float hrtfMinAngle = 180.0f;
+    float hrtfMaxAngle = 360.0f;
+    float hrtfFrequency = 5000.0f;
+};
+
 using ChannelId = uint32_t;
 constexpr ChannelId kNoChannel = 0;
 // A channel id is its slot + 1 in the low bits and the slot's generation above them.
@@ -249,6 +268,10 @@ public:
     // Opens the output (device or loopback) with room for maxChannels channels.
     SoundResult Init(int32_t maxChannels, uint32_t flags);
     SoundResult GetSpeakerMode(int32_t* speakerMode) const;
+    SoundResult GetAdvancedSettings(sSoundAdvancedSettings* settings) const;
+    // Angles outside 0 to 360, a minimum above the maximum or a frequency that is not positive are
+    // refused (kSoundErrBadArgument) and change nothing.
+    SoundResult SetAdvancedSettings(const sSoundAdvancedSettings& settings);
     SoundResult Set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
     SoundResult Set3DListenerAttributes(const sSoundVector& position, const sSoundVector& velocity,
                                         const sSoundVector& forward, const sSoundVector& up);
@@ -399,6 +422,9 @@ private:
     // The level a channel brings to the mix by the library's own estimate, before compressors.
     float EstimatedLevel(const sChannel& channel) const;
     void ApplyChannel3D(sChannel& channel, sPush& push);
+    // Works out whether the rear lowpass acts (asked for at Init, EFX present, settings that
+    // shape) and has every channel send its 3-D settings again.
+    void UpdateRearFilter();
     void ApplyChannelDsps(sChannel& channel);
     // The filter and sends of a source playing in group (the master group when null).
     void ApplySourceDsps(uint32_t source, const cLayerChannelGroup* group);
@@ -439,6 +465,16 @@ private:
     uint32_t dspVersion = 1;
     double pendingFrames = 0.0;
     float rolloffScale = 1.0f;
+    uint32_t initFlags = 0;
+    sSoundAdvancedSettings advanced;
+    // The rear lowpass: whether it acts, the level of highs at its maximum, and the direction
+    // every spatial source's cone points (the listener's back, in OpenAL's frame). turned is set
+    // when the listener turns, and rearTurnPass while QueueChanges sends the new direction.
+    bool rearFilter = false;
+    bool rearTurned = false;
+    bool rearTurnPass = false;
+    float rearHighGain = 1.0f;
+    sSoundVector rearDirection{0.0f, 0.0f, 1.0f};
     double levelPeak = 0.0;
     double levelSquares = 0.0;
     int64_t levelFrames = 0;

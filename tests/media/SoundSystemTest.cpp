@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace platform;
 
@@ -78,11 +79,11 @@ TEST(SoundSystem, DistanceVariantsAndRoutingFollowTheBandAndTheListener) {
         const char* from;
         int32_t band;
         const char* to;
-    } cases[] = {{"engine_dist2", 0, "engine"},
-                 {"engine_dist2", 3, "engine_dist3"},
-                 {"engine", 2, "engine_dist2"},
-                 {"ENGINE_DIST1", 1, "engine_dist1"},
-                 {"engine", 4, "engine"}}; // no _dist4: type 0
+    } cases[] = {{"engine_dist2", 0, "engine"}, {"engine_dist2", 3, "engine_dist3"},
+                 {"engine", 2, "engine_dist2"}, {"ENGINE_DIST1", 1, "engine_dist1"},
+                 {"engine", 4, "engine"},        // no _dist4: type 0
+                 {"engine_dist1", 4, "engine"}}; // the same, from a variant
+    ASSERT_NE(s->FindSoundType("engine"), 0);    // so that type 0 tells "no variant" apart
     for (const auto& c : cases) {
         const int32_t expected = c.band == 4 ? 0 : s->FindSoundType(c.to);
         EXPECT_EQ(s->GetSoundTypeForBand(s->FindSoundType(c.from), c.band), expected) << c.from << " " << c.band;
@@ -103,6 +104,100 @@ TEST(SoundSystem, DistanceVariantsAndRoutingFollowTheBandAndTheListener) {
     s->SetListener("Nowhere");
     EXPECT_EQ(s->currentListener, 0);
     EXPECT_EQ(s->listeners.currentIndex, 1);
+}
+
+// The setup values of the table, each taken only from a global that is a number; the HRTF
+// values go on to the library's advanced settings.
+TEST(SoundSystem, TheSetupValuesTakeTheirDefaultsAndReachTheLibrary) {
+    {
+        cSoundFixture f("-- no values");
+        const cSoundSystem* s = f.system;
+        const float defaults[] = {s->playerSoundBoost, s->hrtfMinAngle,     s->hrtfMaxAngle,     s->hrtfFrequency,
+                                  s->dopplerConstant,  s->dopplerMin,       s->dopplerMax,       s->soundDistance[0],
+                                  s->soundDistance[1], s->soundDistance[2], s->soundDistance[3], s->passDistance,
+                                  s->passTime};
+        const float table[] = {1.0f, 180, 360, 5000, 2000, 0.5f, 2.0f, 800, 1200, 1800, 2200, 200, 3.0f};
+        for (size_t i = 0; i < std::size(table); ++i)
+            EXPECT_EQ(defaults[i], table[i]) << "value " << i;
+        sSoundAdvancedSettings settings;
+        f.system->Library()->GetAdvancedSettings(&settings);
+        EXPECT_EQ(settings.hrtfMinAngle, 180.0f);
+        EXPECT_EQ(settings.hrtfMaxAngle, 360.0f);
+        EXPECT_EQ(settings.hrtfFrequency, 5000.0f);
+        // The default bands: below 800 m band 0, from 2200 m on band 4.
+        const struct {
+            float distance;
+            int32_t band;
+        } bands[] = {{799.0f, 0}, {800.0f, 1}, {1799.0f, 2}, {1800.0f, 3}, {2199.0f, 3}, {2200.0f, 4}};
+        for (const auto& b : bands)
+            EXPECT_EQ(s->GetDistanceBand(b.distance), b.band) << b.distance;
+    }
+    cSoundFixture f("HRTFMinAngle = 90 HRTFMaxAngle = 270 HRTFFreq = 2500 DopplerMin = '0.25' PassTime = 4");
+    sSoundAdvancedSettings settings;
+    f.system->Library()->GetAdvancedSettings(&settings);
+    EXPECT_EQ(settings.hrtfMinAngle, 90.0f);
+    EXPECT_EQ(settings.hrtfMaxAngle, 270.0f);
+    EXPECT_EQ(settings.hrtfFrequency, 2500.0f);
+    EXPECT_EQ(f.system->dopplerMin, 0.5f); // a text is not a number
+    EXPECT_EQ(f.system->passTime, 4.0f);
+}
+
+// effective volume = duck x category volume x (muted ? 0 : scene fade x master volume) x the
+// object's fade, gate and base volumes; each row worked by hand.
+TEST(SoundSystem, TheVolumeFormulaMultipliesTheCategoryTheMixAndTheObject) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    f.Write("sound/a.fsb", SineBank(440, 0.5, 0.5, true));
+    const int32_t index = s->FindCategory("InGameGUI");
+    cRefPtr<cSoundObject> object = s->Play(f.Find("sound/a.fsb").Get(), index, 0, true);
+    ASSERT_TRUE(object);
+    const struct {
+        float duck, volume, sceneFade, master;
+        bool muted;
+        float fade, gate, scale;
+        float expected;
+    } rows[] = {
+        {0.5f, 0.8f, 1.0f, 1.0f, false, 1.0f, 1.0f, 1.0f, 0.4f},
+        {1.0f, 1.0f, 0.5f, 0.6f, false, 1.0f, 1.0f, 1.0f, 0.3f},
+        {0.5f, 0.5f, 0.5f, 0.5f, true, 1.0f, 1.0f, 1.0f, 0.0f},
+        {1.0f, 0.5f, 1.0f, 1.0f, false, 0.5f, 1.0f, 0.5f, 0.125f},
+        {1.0f, 1.0f, 1.0f, 1.0f, false, 1.0f, 0.0f, 1.0f, 0.0f},
+        {0.5f, 1.0f, 0.8f, 1.0f, false, 0.25f, 1.0f, 1.0f, 0.1f},
+    };
+    for (const auto& r : rows) {
+        s->SetCategoryDuck(index, r.duck);
+        s->SetCategoryVolume(index, r.volume);
+        s->sceneFade = r.sceneFade;
+        s->SetMasterVolume(r.master);
+        if (r.muted)
+            s->Mute();
+        else
+            s->Unmute();
+        object->fadeVolume = r.fade;
+        object->SetGateVolume(r.gate);
+        object->SetVolume(r.scale);
+        EXPECT_FLOAT_EQ(object->GetEffectiveVolume(), r.expected) << r.duck << " " << r.volume << " " << r.sceneFade;
+    }
+}
+
+// Ducking halves every category of the first sixteen but the speech and the music.
+TEST(SoundSystem, DuckingLeavesWarningsSpeechAndMusicAlone) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    const struct {
+        const char* name;
+        float ducked;
+    } rows[] = {{"InGameGUI", 0.5f}, {"InPauseGUI", 0.5f},    {"3DEffect", 0.5f}, {"Warnings", 1.0f},
+                {"Sonar", 0.5f},     {"GUITestSpeech", 1.0f}, {"GUIMusic", 1.0f}};
+    s->DuckForeground(true);
+    s->DuckForeground(true);
+    for (const auto& r : rows)
+        EXPECT_EQ(s->categories.Get(s->FindCategory(r.name))->duck, r.ducked) << r.name;
+    s->DuckForeground(false);
+    EXPECT_EQ(s->categories.Get(s->FindCategory("Sonar"))->duck, 0.5f); // one request still holds it
+    s->DuckForeground(false);
+    for (const auto& r : rows)
+        EXPECT_EQ(s->categories.Get(s->FindCategory(r.name))->duck, 1.0f) << r.name;
 }
 
 TEST(SoundSystem, CategoriesDuckAndMarkOnlyOnChange) {

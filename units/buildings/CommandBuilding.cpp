@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-SEntity* LandingPoint::GetAssignedUnit() const {
+SEntity* MLandingPointRecord::GetAssignedUnit() const {
     return assignedId ? GetObjectById(assignedId) : nullptr;
 }
 
-void LandingPoint::Assign(SEntity* unit) {
+void MLandingPointRecord::Assign(SEntity* unit) {
     assignedId = unit ? unit->Id() : 0;
 }
 
@@ -55,8 +55,8 @@ MCommandBuilding* MCommandBuilding::FindInRange(const WorldOperator& world, cons
     return nearest;
 }
 
-LandingPoint* MCommandBuilding::TakeFreeLandingPoint() {
-    for (LandingPoint& point : landingPoints)
+MLandingPointRecord* MCommandBuilding::TakeFreeLandingPoint() {
+    for (MLandingPointRecord& point : landingPoints)
         if (!point.GetAssignedUnit()) return &point;
     return nullptr;
 }

@@ -13,10 +13,12 @@
 
 class WorldOperator;
 
-// A place on the beach where one landing ship lands; reserved for the ship that runs for it.
-class LandingPoint {
+// A place on the beach where one landing ship lands; reserved for the ship that runs for it. The
+// building's own record of a landing point: the scene's marker entity of that place is the
+// `LandingPoint` class of world/scene.
+class MLandingPointRecord {
 public:
-    LandingPoint(int32_t id, const cVector3& position) : id(id), position(position) {}
+    MLandingPointRecord(int32_t id, const cVector3& position) : id(id), position(position) {}
     int32_t Id() const { return id; }
     const cVector3& Position() const { return position; }
     // The unit that reserved the point, or null (also once that unit went).
@@ -49,12 +51,12 @@ public:
     // The range of the kind (only the landing range is kept); 0 for any other.
     float GetRange(int32_t kind) const { return kind == kLandingRange ? landingRange : 0.0f; }
     // The first landing point no unit holds, in list order, or null.
-    LandingPoint* TakeFreeLandingPoint();
+    MLandingPointRecord* TakeFreeLandingPoint();
     // Held while landing points are chosen and reserved.
     cRecursiveLock& Lock() { return lock; }
 
     float landingRange = 0.0f;
-    std::vector<LandingPoint> landingPoints;
+    std::vector<MLandingPointRecord> landingPoints;
 
 private:
     cRecursiveLock lock;

@@ -31,7 +31,7 @@ std::unique_ptr<SEntity> MSTGun::CreateEntity(int32_t platformIndex, int32_t wan
     return MakeGun(this, platformIndex, wantedId);
 }
 
-std::unique_ptr<SEntity> MBombPlatform::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+std::unique_ptr<SEntity> MBombPlatformClass::CreateEntity(int32_t platformIndex, int32_t wantedId) {
     return MakeGun(this, platformIndex, wantedId);
 }
 
@@ -51,8 +51,8 @@ MDeviceClass* MakeDeviceClassOfType(const char* type) {
     if (text.EqualsNoCase("Rapid_Fixed_Slave_Gun")) return new (std::nothrow) MRFSGun();
     if (text.EqualsNoCase("Rapid_Turning_Gun")) return new (std::nothrow) MRTGun();
     if (text.EqualsNoCase("Single_Turning_Gun")) return new (std::nothrow) MSTGun();
-    if (text.EqualsNoCase("BombPlatform")) return new (std::nothrow) MBombPlatform();
-    if (text.EqualsNoCase("MultiBombPlatform")) return new (std::nothrow) MMultipleBombPlatform();
+    if (text.EqualsNoCase("BombPlatform")) return new (std::nothrow) MBombPlatformClass();
+    if (text.EqualsNoCase("MultiBombPlatform")) return new (std::nothrow) MMultipleBombPlatformClass();
     if (text.EqualsNoCase("Depth_Charge_Launcher")) return new (std::nothrow) MDepthChargeLauncher();
     if (text.EqualsNoCase("Catapult")) return new (std::nothrow) MCatapult();
     return nullptr;

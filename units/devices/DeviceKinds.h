@@ -3,6 +3,9 @@
 // answers its own type id and those of its bases: 34 for every turning gun (and the depth-charge
 // launcher), 36 for the single turning gun and the depth-charge launcher, 37 for both bomb
 // platforms. The bomb platforms and the catapult preset their function before Load.
+// The bomb-platform kinds carry a Class suffix in the code (their class name texts stay
+// "MBombPlatform" and "MMultipleBombPlatform"): the platform entities they describe own the plain
+// names, and two classes of one name in one program break the one-definition rule.
 #include "units/devices/DeviceClass.h"
 
 class MRFSGun : public MDeviceClass {
@@ -36,21 +39,21 @@ public:
     std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
 };
 
-class MBombPlatform : public MDeviceClass {
+class MBombPlatformClass : public MDeviceClass {
 public:
     static constexpr int32_t kTypeId = 37;
-    MBombPlatform() { function = DeviceFunction::kBombPlatform; }
+    MBombPlatformClass() { function = DeviceFunction::kBombPlatform; }
     const char* GetClassName() const override { return "MBombPlatform"; }
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MDeviceClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
     std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
 };
 
-class MMultipleBombPlatform : public MBombPlatform {
+class MMultipleBombPlatformClass : public MBombPlatformClass {
 public:
     static constexpr int32_t kTypeId = 38;
     const char* GetClassName() const override { return "MMultipleBombPlatform"; }
-    bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MBombPlatform::IsKindOf(typeId); }
+    bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MBombPlatformClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
 };
 

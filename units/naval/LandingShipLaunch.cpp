@@ -68,7 +68,7 @@ int32_t MShip::LaunchLandingShips() {
     if (!building) return error - 8;
 
     int32_t launched = 0;
-    LandingPoint* target = nullptr;
+    MLandingPointRecord* target = nullptr;
     {
         cLockGuard guard(building->Lock());
         const float lsLength = lsClass->length;

@@ -297,6 +297,109 @@ TEST_F(SoundLibraryTest, ACompressorOnTheWholeMixOrAGroupHoldsThePeakAtItsThresh
     }
 }
 
+// The rear lowpass of FMOD_INIT_SOFTWARE_HRTF: a frequency of 1250 Hz leaves a quarter of the
+// highs (a one-pole slope at EFX's 5 kHz shelf: 1250 / 5000, the level of a 5 kHz tone) straight
+// behind the listener, at the maximum angle 360; nothing at the minimum angle 180 (beside),
+// halfway between at 270 (45 degrees off the back: 1 - 0.75 / 2 = 0.625). 5 kHz, EFX's own
+// reference, shapes nothing.
+TEST_F(SoundLibraryTest, TheRearLowpassTakesTheHighsOfSoundsBehindTheListener) {
+    struct sCase {
+        const char* what;
+        sSoundVector at;
+        sSoundVector facing;
+        double frequency;
+        float cutoff;
+        double low, high; // bounds of the level over the level with the lowpass off
+        double turned;    // that level once the listener has turned round
+    };
+    const float r = 10.0f / std::sqrt(2.0f);
+    const sCase cases[] = {
+        {"behind", {0, 0, -10}, {0, 0, 1}, 5000.0, 1250.0f, 0.22, 0.28, 1.0},
+        {"in front", {0, 0, 10}, {0, 0, 1}, 5000.0, 1250.0f, 0.97, 1.03, 0.25},
+        {"beside", {10, 0, 0}, {0, 0, 1}, 5000.0, 1250.0f, 0.97, 1.03, 1.0},
+        {"behind and to the side", {-r, 0, -r}, {0, 0, 1}, 5000.0, 1250.0f, 0.58, 0.67, 1.0},
+        {"behind, a low tone", {0, 0, -10}, {0, 0, 1}, 300.0, 1250.0f, 0.95, 1.03, 1.0},
+        {"behind a listener turned round", {0, 0, -10}, {0, 0, -1}, 5000.0, 1250.0f, 0.97, 1.03, 0.25},
+        {"in front of a listener turned round", {0, 0, 10}, {0, 0, -1}, 5000.0, 1250.0f, 0.22, 0.28, 1.0},
+        {"behind, at 5 kHz", {0, 0, -10}, {0, 0, 1}, 5000.0, 5000.0f, 0.97, 1.03, 1.0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cLayerSound* tone = Load(FMOD_3D, true, c.frequency);
+        ASSERT_NE(tone, nullptr);
+        ChannelId channel = kNoChannel;
+        ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+        library.ChannelSet3DMinMaxDistance(channel, 10.0f, 1e9f);
+        library.ChannelSet3DAttributes(channel, c.at, {});
+        // The level without the lowpass, facing each way (OpenAL's stereo mix is quieter behind).
+        ASSERT_EQ(library.SetAdvancedSettings({180.0f, 360.0f, 5000.0f}), FMOD_OK);
+        const sSoundVector back{-c.facing.x, 0, -c.facing.z};
+        auto levelFacing = [&](const sSoundVector& facing) {
+            library.Set3DListenerAttributes({}, {}, facing, {0, 1, 0});
+            library.Update(0.0);
+            return RenderRms();
+        };
+        const double plainBack = levelFacing(back);
+        const double plain = levelFacing(c.facing);
+        // On: the settings send the cone; a turn sends its new direction.
+        ASSERT_EQ(library.SetAdvancedSettings({180.0f, 360.0f, c.cutoff}), FMOD_OK);
+        library.Update(0.0);
+        const double shaped = RenderRms();
+        EXPECT_GE(shaped, plain * c.low);
+        EXPECT_LE(shaped, plain * c.high);
+        EXPECT_NEAR(levelFacing(back) / plainBack, c.turned, 0.03) << "turned round";
+        EXPECT_NEAR(levelFacing(c.facing), shaped, plain * 0.03) << "turned back";
+        library.ChannelStop(channel);
+    }
+
+    sSoundAdvancedSettings settings;
+    library.GetAdvancedSettings(&settings);
+    for (const sSoundAdvancedSettings& bad :
+         {sSoundAdvancedSettings{270.0f, 180.0f, 1000.0f}, sSoundAdvancedSettings{-1.0f, 360.0f, 1000.0f},
+          sSoundAdvancedSettings{0.0f, 361.0f, 1000.0f}, sSoundAdvancedSettings{0.0f, 360.0f, 0.0f},
+          sSoundAdvancedSettings{0.0f, 360.0f, NAN}})
+        EXPECT_EQ(library.SetAdvancedSettings(bad), kSoundErrBadArgument);
+    sSoundAdvancedSettings kept;
+    library.GetAdvancedSettings(&kept);
+    EXPECT_EQ(kept.hrtfFrequency, settings.hrtfFrequency);
+}
+
+// Without FMOD_INIT_SOFTWARE_HRTF the settings are kept but shape nothing.
+TEST(SoundLibraryRearLowpassTest, WithoutTheInitFlagTheSettingsShapeNothing) {
+    cSoundLibrary library;
+    ASSERT_EQ(library.Init(8, 0), FMOD_OK);
+    ASSERT_TRUE(library.IsLoopback());
+    const std::string bytes = SineBank(5000.0, kAmplitude, 1.0, true);
+    cLayerSound* bank = nullptr;
+    ASSERT_EQ(library.CreateSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                  FMOD_3D | FMOD_LOOP_NORMAL, &bank),
+              FMOD_OK);
+    cLayerSound* tone = nullptr;
+    bank->GetSubSound(0, &tone);
+    ChannelId channel = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, false, &channel), FMOD_OK);
+    library.ChannelSet3DMinMaxDistance(channel, 10.0f, 1e9f);
+    library.ChannelSet3DAttributes(channel, {0, 0, -10}, {});
+    library.Set3DListenerAttributes({}, {}, {0, 0, 1}, {0, 1, 0});
+    auto rms = [&library] {
+        std::vector<float> out;
+        library.RenderFrames(2048, nullptr);
+        library.RenderFrames(library.OutputRate() / 4, &out);
+        double sum = 0.0;
+        for (float v : out)
+            sum += static_cast<double>(v) * v;
+        return std::sqrt(sum / static_cast<double>(out.size()));
+    };
+    library.Update(0.0);
+    const double plain = rms();
+    ASSERT_EQ(library.SetAdvancedSettings({180.0f, 360.0f, 1250.0f}), FMOD_OK);
+    library.Update(0.0);
+    EXPECT_NEAR(rms(), plain, plain * 0.03);
+    sSoundAdvancedSettings settings;
+    library.GetAdvancedSettings(&settings);
+    EXPECT_EQ(settings.hrtfFrequency, 1250.0f);
+}
+
 TEST_F(SoundLibraryTest, ABadBankIsRefusedWithAReason) {
     const std::string bytes = "VSB1\x01\x00\x00\x00";
     cLayerSound* bank = reinterpret_cast<cLayerSound*>(1);
