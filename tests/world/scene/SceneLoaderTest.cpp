@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/text/TextLexer.h"
 #include "files/FileSystemX86.h"
+#include "render/EnvironmentSettings.h"
 #include "script/proptree/PropTreeLibrary.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
@@ -326,6 +327,24 @@ TEST_F(SceneLoaderModeTest, ModeBlocksDecideWhatExists) {
     EXPECT_TRUE(kept);
 }
 
+// In the precache pass nothing is created: a child of a prepared entity is placed for the mode's
+// play area through its parent's frame (its local frame times the parent's, row vectors). The
+// parent at (50, 0, 10) turned a quarter round y carries its child's x axis onto -z: the child
+// at local x 60 stands at (50, 0, -50), inside the duel area; a child at local z 60 at (110, 0,
+// 10), outside.
+TEST_F(SceneLoaderModeTest, APrecachedChildIsPlacedThroughItsParentsFrame) {
+    game->SetGameMode(kGameModeDuel, true);
+    const std::string text =
+        "entity g (Generator) { localframe 0 0 -1 0 0 1 0 0 1 0 0 0 50 0 10 1; properties { Type = I 12; } "
+        "entity inside (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 60 0 0 1; properties { Type = I 13; "
+        "MultiType { MultiDuel = B true; } } } "
+        "entity outside (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 60 1; properties { Type = I 14; "
+        "MultiType { MultiDuel = B true; } } } }";
+    ASSERT_TRUE(LoadText(text, false, true));
+    EXPECT_TRUE(Created().empty());
+    EXPECT_EQ(Prepared(), (std::vector<int32_t>{12, 13}));
+}
+
 TEST_F(SceneLoaderModeTest, TheMovieHandsOverToPlayWithTheEntitiesItLeftOut) {
     game->SetGameMode(kGameModeEngineMovie, true);
     ASSERT_TRUE(
@@ -384,6 +403,89 @@ TEST_F(SceneLoaderTest, PendingCommandsWithoutOrderOrTargetAreDropped) {
     loader->ProcessPendingCommands();
     EXPECT_EQ(MNetEntity::postedCommands.Count() - before, 2);
     EXPECT_EQ(loader->PendingCommandCount(), 0);
+}
+
+// The weather variants of "SCRIPTS\\datatables\\Weather.lua": the entries of this scene (its path
+// compared without case) whose "ID" is the chosen sub-scene are read into the variant tree in table
+// order, each with the overrides its entry gives for values its descriptor holds; the variant
+// then overwrites those root properties the scene holds, and only those.
+TEST_F(SceneLoaderTest, TheChosenSubSceneOverwritesTheRootPropertiesItShares) {
+    folder.Write("scripts/datatables/weather.lua", R"(
+        Weathers = {
+            { sceneFile = "MAPS/BAY.SCN", SubScenes = {
+                { ID = "storm", Descriptor = "maps/storm.txt", g_StaticShadowTexture = "storm_shadow.tga",
+                  ga_StaticShadowShotSize = 250, ga_StaticShadowShotOffsetX = 4 },
+                { ID = "Storm", Descriptor = "maps/storm2.txt" },
+                { ID = "", Descriptor = "maps/clear.txt" },
+                { ID = "Fog", Descriptor = "" },
+                { ID = "Dusk", Descriptor = "maps/dusk.txt", g_StaticShadowTexture = "dusk_shadow.tga",
+                  ga_StaticShadowShotSize = 300 },
+            } },
+            { sceneFile = "maps/other.scn", SubScenes = { { ID = "Storm", Descriptor = "maps/other.txt" } } },
+        }
+    )");
+    folder.Write("maps/storm.txt", "{ Title = S \"Stormy\"; g_Terrain { g_StaticShadowTexture = S \"d.tga\"; "
+                                   "ga_StaticShadowShotSize = F 50; ga_StaticShadowShotOffsetZ = F 7; } }");
+    folder.Write("maps/storm2.txt", "{ Title = S \"Storm two\"; }");
+    folder.Write("maps/clear.txt", "{ Title = S \"Clear\"; }");
+    folder.Write("maps/dusk.txt", "{ g_Terrain { ga_StaticShadowShotSize = F 60; } }");
+    folder.Write("maps/other.txt", "{ Title = S \"Other\"; }");
+    const std::string header = "header { properties { Title = S \"Bay\"; g_Terrain { "
+                               "g_StaticShadowTexture = S \"base.tga\"; ga_StaticShadowShotSize = F 100; "
+                               "ga_StaticShadowShotOffsetX = F 1; } } }";
+    const struct {
+        const char* subScene;
+        const char* title;
+        const char* shadow;
+        float size, offsetX;
+    } rows[] = {
+        // The first storm entry's overrides, then the second entry's title over the first's; the
+        // descriptor's offset z is not a root property and the entry's offset x not the
+        // descriptor's: both stay.
+        {"STORM", "Storm two", "storm_shadow.tga", 250.0f, 1.0f},
+        // An empty ID is the variant of no sub-scene.
+        {"", "Clear", "base.tga", 100.0f, 1.0f},
+        // The entry's shadow texture is not in its descriptor: only the size is overridden.
+        {"Dusk", "Bay", "base.tga", 300.0f, 1.0f},
+        // A variant without descriptor, and a sub-scene with no variant, change nothing.
+        {"Fog", "Bay", "base.tga", 100.0f, 1.0f},
+        {"Calm", "Bay", "base.tga", 100.0f, 1.0f},
+    };
+    for (const auto& r : rows) {
+        WorldParams variant;
+        const TerrainShaderConstants& constants = GetTerrainShaderConstants();
+        folder.Write("maps/bay.scn", header);
+        ASSERT_TRUE(loader->Load(cString("maps/bay.scn"), 0, false, variant, cString(r.subScene), false)) << r.subScene;
+        EXPECT_STREQ(variant.title.CStr(), r.title) << r.subScene;
+        EXPECT_STREQ(variant.environment.staticShadowTexture.CStr(), r.shadow) << r.subScene;
+        EXPECT_EQ(constants.shadowShotSize, r.size) << r.subScene;
+        EXPECT_EQ(constants.shadowShotOffsetX, r.offsetX) << r.subScene;
+        // Without a weather table the constants start from their defaults (offset z 0).
+        EXPECT_EQ(constants.shadowShotOffsetZ, 0.0f) << r.subScene;
+    }
+}
+
+// The base path is the scene path up to its last "."; a landscape's layer file is named from it,
+// and a path without "." names none.
+TEST_F(SceneLoaderTest, LayerFilesAreNamedFromTheScenePathUpToItsLastDot) {
+    const std::string text =
+        "entity land (Landscape) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; uid 3; properties { } }";
+    const struct {
+        const char* path;
+        const char* base;
+        const char* layer;
+    } rows[] = {{"missions/a.b/bay.scn", "missions/a.b/bay", "missions/a.b/bay_LS_3.trn"},
+                {"maps/bay", "", ""},
+                {"maps/bay.old.scn", "maps/bay.old", "maps/bay.old_LS_3.trn"}};
+    for (const auto& r : rows) {
+        Created().clear();
+        ClearWorld();
+        folder.Write(r.path, text);
+        ASSERT_TRUE(loader->Load(cString(r.path), 0, true, scene, cString(), false)) << r.path;
+        EXPECT_STREQ(loader->SceneBasePath().CStr(), r.base) << r.path;
+        ASSERT_NE(FindCreated("land"), nullptr) << r.path;
+        EXPECT_EQ(TextOf(*FindCreated("land")->properties, "__EXTDATAPATH"), r.layer) << r.path;
+    }
 }
 
 TEST_F(SceneLoaderTest, ClassListsSkipTheIgnoredClassAndCapTheSlots) {
