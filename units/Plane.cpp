@@ -73,6 +73,7 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
       dynamics(std::make_unique<MPlaneDynamics>(&flight)), rotorManager(std::make_unique<MRotorManager>(this)),
       damageSmoke(std::make_unique<MDamageSmoke>(this)), wanderer(std::make_unique<PlaneWanderer>(this)) {
     SetTypeCode(EntityType::kPlane);
+    flight.water = &worldWater;
     flight.planestate = PlaneState::kNone;
     flight.planeflown = 0.0f;
 }
@@ -420,7 +421,7 @@ void MPlane::Step(float dt) {
     stepTime += dt;
     flight.sessionMode = SessionMode();
     flight.matrix = flight.previousMatrix = GetWorldMatrix();
-    flight.heightAboveSurface = flight.matrix.Translation().y - flight.waterLevel;
+    UpdateSurfaceContact();
     flight.dead = deadMeat;
     flight.spinning = failures[0];
     flight.rightWingLost = failures[1];
@@ -453,7 +454,7 @@ void MPlane::Step(float dt) {
         break;
     case PlaneState::kRunway:
     case PlaneState::kRunwayOnPath:
-        dynamics->GroundOrAirStep(dt, false, false);
+        dynamics->GroundOrAirStep(dt, false);
         break;
     case PlaneState::kWater:
         dynamics->WaterStep(dt, flight.planewaterfill);

@@ -13,6 +13,7 @@
 #include "units/Vehicle.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneWorldWater.h"
 
 #include <array>
 #include <atomic>
@@ -304,6 +305,9 @@ public:
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.
     void LateStep(float dt);
+    // Before the flight model runs: the runway under the plane (the landing site's strip, tested
+    // at the plane's place now) and its height above the surface it rolls on or flies over.
+    void UpdateSurfaceContact();
 
     // --- Ordnance (PlaneOrdnance.cpp) ---
     // 0 for a height of 0 or less; else the fall time of a bomb leaving with 3 m/s downwards.
@@ -633,6 +637,8 @@ private:
     std::array<HudFlags, 2> hudFlags{};
     bool destroyed = false;
     PlaneControlEstimator controlEstimator;
+    // The sea the flight model floats the plane on.
+    MPlaneWorldWater worldWater;
     bool planeInitialised = false;
     // The records of the syncs that reach the plane as entity messages, one per connection.
     std::unique_ptr<PlaneSyncRecords> receivedSync;

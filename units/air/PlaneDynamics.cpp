@@ -359,8 +359,12 @@ void MPlaneDynamics::Step(float dt, float extra, float waterDepth, const cVector
             thrust *= plane->engineRpm * plane->thrustPowerupMul;
             m.force.z += thrust;
         }
-        // 8. Lift cap (the runway roll-out rule needs a runway: none here).
-        if (liftCap < 3.0f) {
+        // 8. Lift cap: rolling out past the middle of a runway the lift may not exceed 3, so that a
+        // plane landing long stays down; in the air the cap climbs back.
+        const float pastEnd = plane->runwayOnShip ? 40.0f : 80.0f;
+        if (plane->planestate == PlaneState::kRunway && plane->hasRunway && plane->runwayAlong > pastEnd) {
+            liftCap = 3.0f;
+        } else if (liftCap < 3.0f) {
             liftCap += dt;
         } else if (liftCap < 6.0f) {
             liftCap += 3.0f * dt;
@@ -403,10 +407,16 @@ void MPlaneDynamics::Step(float dt, float extra, float waterDepth, const cVector
             if (!plane->planelanded) {
                 wirePull = 0.0f;
             } else if (wirePull > 0.1f) {
+                // The wire holds a plane rolling along the runway (within 60 degrees of it) faster
+                // than 25 km/h; a short carrier deck pulls harder.
+                const cVector3 forward = rotation.Axis(2);
+                const float heading = std::atan2(forward.x, forward.z);
+                const float course = plane->hasRunway ? plane->runwayHeading : heading;
                 const float horizontal =
                     std::sqrt(localVelocity.x * localVelocity.x + localVelocity.z * localVelocity.z);
-                if (horizontal > 6.9444f) {
+                if (std::fabs(AngleDiff(heading, course)) < 1.0471976f && horizontal > 6.9444f) {
                     wirePull = std::min(wirePull + horizontal * dt * landing.wireRope, landing.maxWireRope);
+                    if (plane->hasRunway) wirePull *= LerpClamped(160.0f, 1.4f, 250.0f, 1.0f, plane->runwayLength);
                 } else {
                     wirePull = 0.0f;
                 }
@@ -540,8 +550,8 @@ void MPlaneDynamics::AirStep(float dt) {
     localAngularVelocity = PlaneToLocal(Om, plane->matrix);
 }
 
-bool MPlaneDynamics::GroundOrAirStep(float dt, bool noForces, bool onRunway) {
-    if (!onRunway && plane->planestate != PlaneState::kRunwayOnPath) {
+bool MPlaneDynamics::GroundOrAirStep(float dt, bool noForces) {
+    if (!plane->onRunway && plane->planestate != PlaneState::kRunwayOnPath) {
         AirStep(dt);
         return false;
     }
@@ -559,9 +569,29 @@ float MPlaneDynamics::WaterStep(float dt, float waterFill) {
     const sPlaneDynamicsTuning& d = PlaneDynamicsMirror();
     mode = kModeWater;
     turboInput = turboEngaged = false;
-    // Flat water: the normal is up everywhere, so the side samples change nothing.
-    cVector3 normal{0.0f, 1.0f, 0.0f};
-    const float depth = plane->waterLevel + cls->swimHeight - plane->matrix.Translation().y;
+    const MPlaneWaterQuery* water = plane->water;
+    const cVector3 origin = plane->matrix.Translation();
+    const float surface = water ? water->Height(origin.x, origin.z) : 0.0f;
+    cVector3 normal = water ? water->Normal(origin.x, origin.z) : cVector3{0.0f, 1.0f, 0.0f};
+    if (cls->minWaterSpd == 0.0f) {
+        // A side riding higher on the water than the middle (a wing over a wave's crest) takes the
+        // slope's pull towards that side out of the normal, so the wave does not push the plane
+        // under its own raised wing.
+        const float originAbove = origin.y - surface;
+        for (const float side : {8.0f, -8.0f}) {
+            const cVector3 point = origin + plane->matrix.Axis(0) * side;
+            const float above = point.y - (water ? water->Height(point.x, point.z) : 0.0f);
+            const float k = std::clamp(4.0f * (above - originAbove), 0.0f, 1.0f);
+            if (!(k > 0.0f)) continue;
+            const cVector3 e = PlaneNormalized(cVector3{point.x - origin.x, 0.0f, point.z - origin.z});
+            const cVector3 horizontal{normal.x, 0.0f, normal.z};
+            const float n = horizontal.Length();
+            if (!(n > 0.0f)) continue;
+            const float c = std::max(0.0f, cVector3::Dot(e, horizontal) / n);
+            normal = normal - e * (k * c * n);
+        }
+    }
+    const float depth = surface + cls->swimHeight - origin.y;
     normal = PlaneNormalized(normal);
     Step(dt, waterFill, depth, normal);
 

@@ -32,6 +32,17 @@ inline constexpr int32_t kWater = 6;
 inline constexpr int32_t kFlying = 7;
 } // namespace PlaneState
 
+// The sea under a plane: its height and unit normal at a world point. The plane hands the world's
+// water to its flight model; a flight record without one floats on calm water at height 0.
+class MPlaneWaterQuery {
+public:
+    virtual float Height(float x, float z) const = 0;
+    virtual cVector3 Normal(float x, float z) const = 0;
+
+protected:
+    ~MPlaneWaterQuery() = default;
+};
+
 // What the flight model reads of its plane and writes back (the plane keeps it up to date).
 struct MPlaneFlightState {
     // The plane's world matrix (rows right, up, forward, position); the transform step's result.
@@ -70,14 +81,25 @@ struct MPlaneFlightState {
     // The power-up multipliers of thrust (kind 6) and of the bank turn (kind 13).
     float thrustPowerupMul = 1.0f;
     float turnPowerupMul = 1.0f;
+    // Height above what the plane rolls on or flies over: the runway's surface while over the strip,
+    // else the ground or the sea, whichever is higher. The ground step's wheel depth comes from it.
     float heightAboveSurface = 1000.0f;
+    // The runway of the plane's landing site (none: no runway), and whether the plane is over its
+    // strip now. The rest describes the runway: its compass heading and length, the plane's place
+    // along it from its centre (positive towards the far end), and whether a ship carries it.
+    bool hasRunway = false;
+    bool onRunway = false;
+    float runwayHeading = 0.0f;
+    float runwayLength = 0.0f;
+    float runwayAlong = 0.0f;
+    bool runwayOnShip = false;
     // The parent's velocity in world (a carrier), and whether there is a parent.
     bool hasParent = false;
     cVector3 parentVelocity;
     // The random drift of AI planes, added to the position.
     cVector3 wanderVelocity;
-    // Flat water: its height under the plane.
-    float waterLevel = 0.0f;
+    // The sea (null: calm water at height 0).
+    const MPlaneWaterQuery* water = nullptr;
     // 0 single play, 1 host, 2 client.
     int32_t sessionMode = 0;
 };
@@ -112,9 +134,10 @@ public:
 
     // --- The three mode entries ---
     void AirStep(float dt);
-    // The ground step on a runway or deck (onRunway) or on a runway path; otherwise the air step.
+    // The ground step over a runway's strip or on a runway path (state 5); otherwise the air step.
     // True when the ground step ran.
-    bool GroundOrAirStep(float dt, bool noForces, bool onRunway);
+    bool GroundOrAirStep(float dt, bool noForces);
+    // Samples the sea under the plane (and, for a class with MinWaterSpd 0, 8 m to either side).
     // Returns the depth below the swim height (positive when lower).
     float WaterStep(float dt, float waterFill);
     // The common step: extra is the force switch on the ground and the water fill on water.

@@ -51,6 +51,25 @@ float MPlane::GetSurfaceHeightAt(float x, float z) const {
     return -1000.0f;
 }
 
+void MPlane::UpdateSurfaceContact() {
+    const cVector3 p = flight.matrix.Translation();
+    const AirBaseRunway* runway = baseEntity;
+    float runwayHeight = 0.0f;
+    const bool overStrip = runway && baseInRange && runway->ZoneTest(p, runwayHeight);
+    flight.hasRunway = runway != nullptr;
+    flight.onRunway = overStrip;
+    flight.runwayHeading = runway ? runway->Direction() : 0.0f;
+    flight.runwayLength = runway ? runway->Length() : 0.0f;
+    flight.runwayAlong = runway ? runway->ToRunwayFrame(p).z : 0.0f;
+    flight.runwayOnShip = runway && runway->IsCarrier();
+    if (overStrip) {
+        flight.heightAboveSurface = runwayHeight;
+        return;
+    }
+    const float below = std::max(GetSurfaceHeightAt(p.x, p.z), WaterHeightAt(p.x, p.z));
+    flight.heightAboveSurface = p.y - below;
+}
+
 bool MPlane::CanTakeContactDamage() const {
     if (externallyDriven) return movieCollision;
     const int32_t state = flight.planestate;

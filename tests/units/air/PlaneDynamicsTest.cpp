@@ -150,7 +150,8 @@ TEST_F(PlaneTest, GroundStepBrakesWithAClosedThrottle) {
         f.state.planestate = PlaneState::kRunway;
         f.state.heightAboveSurface = cls->wheelHeight;
         f.state.pwrF = power;
-        EXPECT_TRUE(f.dynamics.GroundOrAirStep(0.05f, false, true));
+        f.state.onRunway = true;
+        EXPECT_TRUE(f.dynamics.GroundOrAirStep(0.05f, false));
         // The closed throttle brakes with 0.6 x WheelBrake (plus rolling friction); open, only the
         // rolling friction is left.
         const float friction = f.dynamics.motion->friction.z;
@@ -163,7 +164,7 @@ TEST_F(PlaneTest, GroundStepBrakesWithAClosedThrottle) {
     // Off a runway the ground step is the air step.
     Flyer off(cls.Get(), 100.0f, 50.0f);
     off.state.planestate = PlaneState::kRunway;
-    EXPECT_FALSE(off.dynamics.GroundOrAirStep(0.05f, false, false));
+    EXPECT_FALSE(off.dynamics.GroundOrAirStep(0.05f, false));
     EXPECT_EQ(off.dynamics.mode, MPlaneDynamics::kModeAir);
 }
 
