@@ -187,3 +187,115 @@ TEST_F(ContactSolverTest, ImpulsesGoBackToThePointsInRowOrder) {
     }
     EXPECT_EQ(solver.SlotCount(), 4);
 }
+
+// Whole steps of the game's scene (step 0.05 s, gravity 10, ten sweeps, correction 0.1 of the
+// depth up to 0.5 m): the numbers below follow from those rules by hand.
+TEST_F(ContactSolverTest, AnOverlappingBoxIsPushedOutByATenthOfItsDepthEachStepAndStays) {
+    // A box sunk into a static slab. Each step the bias velocity 0.1 x depth / h moves it out by a
+    // tenth of the depth (a depth beyond 0.5 counts as 0.5: 5 cm a step), and none of it becomes
+    // momentum: the box never rises past touching and stays at rest.
+    struct cCase {
+        float depth;
+        int32_t steps;
+        float after;
+    };
+    const cCase cases[] = {{0.1f, 1, 0.09f},         {0.1f, 5, 0.059049f},   {0.1f, 20, 0.0121577f},
+                           {1.0f, 1, 0.95f},         {1.0f, 10, 0.5f},       {1.0f, 11, 0.45f},
+                           {1.0f, 20, 0.174339f}};
+    for (const cCase& c : cases) {
+        Dyn::TaskScheduler threads;
+        threads.Init(0);
+        Dyn::Scene steps(Dyn::SceneDesc{}, threads);
+        physicsdemo::AddGround(steps, 10.0f);
+        Dyn::Body* box = physicsdemo::AddBox(steps, {0, 0.5f - c.depth, 0}, {0.5f, 0.5f, 0.5f});
+        for (int32_t i = 0; i < c.steps; ++i)
+            steps.Simulate(0.05f);
+        EXPECT_NEAR(0.5f - box->GetPosition().y, c.after, 1e-4f) << c.depth << " " << c.steps;
+        // Ten sweeps over four points leave a trace of the first step's fall.
+        EXPECT_NEAR(box->GetLinearVelocity().Length(), 0.0f, 1e-3f);
+        EXPECT_NEAR(box->GetAngularVelocity().Length(), 0.0f, 1e-3f);
+        for (int32_t i = c.steps; i < 200; ++i) {
+            steps.Simulate(0.05f);
+            ASSERT_LE(box->GetPosition().y, 0.5f + 1e-5f) << i;
+        }
+        EXPECT_NEAR(box->GetPosition().y, 0.5f, 1e-4f);
+        EXPECT_NEAR(box->GetLinearVelocity().Length(), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(ContactSolverTest, ABallDroppedOnAPlateReboundsByItsRestitution) {
+    // A ball of radius 0.5 whose lowest point starts 5 m above a slab. It falls 0.025 n(n + 1) in
+    // n steps: after 20 steps it is 0.25 deep, found by step 21 at 10.5 m/s. It leaves at
+    // restitution x 10.5 - 0.05, pushed out by 0.1 x 0.25 / 0.05 = 0.5 m/s during that step
+    // only, then climbs by 0.05 x (v - 0.5), (v - 1.0), ... while they are positive.
+    struct cCase {
+        float restitution;
+        float leaves;
+        float apex;
+    };
+    // 0.5: leaves at 5.2 m/s, after the step 0.25 + 0.05 x 5.7 = 0.535 up, then 1.225 higher:
+    // 1.26 m above the slab, a quarter of the 5 m drop with the 0.05 m/s the bounce loses.
+    // 0: stays on the slab.
+    const cCase cases[] = {{0.5f, 5.2f, 1.26f}, {0.0f, 0.0f, 0.0f}};
+    for (const cCase& c : cases) {
+        Dyn::TaskScheduler threads;
+        threads.Init(0);
+        Dyn::Scene steps(Dyn::SceneDesc{}, threads);
+        Dyn::Body* plate = physicsdemo::AddGround(steps, 10.0f);
+        plate->GetShape()->SetRestitution(c.restitution);
+        Dyn::Body* ball = physicsdemo::AddBall(steps, {0, 5.5f, 0}, 0.5f);
+        ball->GetShape()->SetRestitution(c.restitution);
+        for (int32_t i = 0; i < 20; ++i)
+            steps.Simulate(0.05f);
+        ASSERT_NEAR(ball->GetPosition().y, 0.25f, 1e-4f);
+        steps.Simulate(0.05f);
+        EXPECT_NEAR(ball->GetLinearVelocity().y, c.leaves, 1e-4f) << c.restitution;
+        float apex = 0.0f;
+        for (int32_t i = 0; i < 19; ++i) {
+            apex = std::fmax(apex, ball->GetPosition().y - 0.5f);
+            steps.Simulate(0.05f);
+        }
+        EXPECT_NEAR(apex, c.apex, 1e-3f) << c.restitution;
+    }
+}
+
+TEST_F(ContactSolverTest, ACrateOnAGentleSlopeAndAStackOfFourStandStill) {
+    // Two friction rows per point, warm-started from the friction impulse the point kept: with a
+    // single row along the sliding direction, starting from nothing each step, a crate on a slope
+    // it should grip creeps down by a third of a millimetre a second and a stack of four leans
+    // over and falls within fifteen seconds.
+    Dyn::TaskScheduler threads;
+    threads.Init(0);
+    Dyn::Scene steps(Dyn::SceneDesc{}, threads);
+    // A slab tilted by 10 degrees: the pair friction 0.5 x 0.5 exceeds tan 10 degrees = 0.18.
+    Dyn::BodyDesc slope;
+    slope.flags = Dyn::kBodyStatic;
+    slope.transform.rotation.RotateAboutAxis({0, 0, 1}, 0.17453f);
+    slope.transform.translation = {0, -0.5f, 0};
+    const Dyn::ShapeDesc slab = Dyn::ShapeDesc::Box({10.0f, 0.5f, 10.0f});
+    const Dyn::ShapeDesc* slabs[] = {&slab};
+    slope.shapes = slabs;
+    slope.shapeCount = 1;
+    steps.CreateBody(slope);
+    Dyn::Body* crate = physicsdemo::AddBox(steps, {}, {0.5f, 0.5f, 0.5f});
+    Dyn::Matrix34 onSlope = slope.transform;
+    onSlope.translation = slope.transform.translation + slope.transform.rotation.r1;
+    crate->SetTransform(onSlope);
+    // A stack away from the slope, on its own slab.
+    Dyn::BodyDesc floor;
+    floor.flags = Dyn::kBodyStatic;
+    floor.transform.translation = {40.0f, -0.5f, 0};
+    floor.shapes = slabs;
+    floor.shapeCount = 1;
+    steps.CreateBody(floor);
+    physicsdemo::AddCrateStack(steps, 40.0f, 0.0f, 4);
+    const Dyn::Body* top = Dyn::Scene::Next(Dyn::Scene::Next(Dyn::Scene::Next(Dyn::Scene::Next(crate))));
+    for (int32_t i = 0; i < 200; ++i)
+        steps.Simulate(0.05f);
+    const Dyn::Vec3 crateAt = crate->GetPosition(), topAt = top->GetPosition();
+    for (int32_t i = 0; i < 600; ++i)
+        steps.Simulate(0.05f);
+    EXPECT_LT((crate->GetPosition() - crateAt).Length(), 0.001f);
+    EXPECT_LT((top->GetPosition() - topAt).Length(), 0.001f);
+    EXPECT_GT(top->GetPosition().y, 3.45f);
+}
