@@ -164,12 +164,11 @@ TEST_F(HullForcesTest, AHullSettlesAtTheDraughtItsMassAndPointsGive) {
 // points' lift changes by (M / 9) 1.5 per metre (v'(4.5) = 1.5), each at its z, a stiffness K =
 // 1.5 (M / 9) 2 sum z^2 = 3395.06 M (the ten z from -50 to 50 give sum z^2 = 10185.2); the
 // vertical drag of each point, scale L pv = (M / 20) 0.5 10 pv = 0.25 M z omega, damps with c =
-// 0.25 M 20370.4 = 5092.6 M; the inertia is M / 12 (9^2 + 100^2) = 840.08 M. The roots of
-// I s^2 + c s + K are 0.7626 and 5.2995 (overdamped): a push of omega0 = 0.02 rad/s gives theta =
-// 0.02 / 4.5369 (e^-0.7626t - e^-5.2995t), 0.0027246 rad at its peak and 0.00044736 at 3 s.
-// Roll: K = 1.5 (M / 9) 20 x 25 = 83.333 M, c = 0.25 M 500 = 125 M, I = M / 12 (10^2 + 9^2) =
-// 15.083 M: roots 0.7312 and 7.5561, theta = 0.02 / 6.8249 (e^-0.7312t - e^-7.5561t), peak
-// 0.0020609, 0.00032674 at 3 s.
+// 0.25 M 20370.4 = 5092.6 M; the inertia is I = M / 12 (9^2 + 100^2) = 840.08 M. Roll: K = 1.5
+// (M / 9) 20 x 25 = 83.333 M, c = 0.25 M 500 = 125 M, I = M / 12 (10^2 + 9^2) = 15.083 M. Both
+// are overdamped (c^2 > 4 K I). Stepped as the scene steps, every 0.05 s omega += -(c omega +
+// K theta) / I 0.05 and then theta += omega 0.05, a push of 0.02 rad/s peaks at 0.0019374 rad
+// in pitch and 0.0012384 in roll, and leaves 0.00031141 and 0.00019128 after 3 s.
 TEST_F(HullForcesTest, APushedHullSwingsBackWithoutOvershootAndStops) {
     sHullPhysicsSet& s = ShipSet();
     s.n = s.nFel = 0.0f;
@@ -180,7 +179,7 @@ TEST_F(HullForcesTest, APushedHullSwingsBackWithoutOvershootAndStops) {
         bool pitch;
         float peak, atThree;
     };
-    for (const Case& c : {Case{"pitch", true, 0.0027246f, 0.00044736f}, Case{"roll", false, 0.0020609f, 0.00032674f}}) {
+    for (const Case& c : {Case{"pitch", true, 0.0019374f, 0.00031141f}, Case{"roll", false, 0.0012384f, 0.00019128f}}) {
         SCOPED_TRACE(c.name);
         Launch();
         // An angular velocity about +side turns the bow down; about +fwd, the +x side up.
@@ -193,8 +192,8 @@ TEST_F(HullForcesTest, APushedHullSwingsBackWithoutOvershootAndStops) {
             peak = std::max(peak, angle());
             lowest = std::min(lowest, angle());
         }
-        EXPECT_NEAR(peak, c.peak, 0.04f * c.peak);
-        EXPECT_NEAR(angle(), c.atThree, 0.06f * c.atThree);
+        EXPECT_NEAR(peak, c.peak, 0.02f * c.peak);
+        EXPECT_NEAR(angle(), c.atThree, 0.03f * c.atThree);
         // No swing past level.
         EXPECT_GT(lowest, -0.02f * c.peak);
         Run(12.0f);
@@ -207,7 +206,8 @@ TEST_F(HullForcesTest, APushedHullSwingsBackWithoutOvershootAndStops) {
 // compartment's point (10, 0, 50) weighs 0.2 M: with the heave stiffness 20 (M / 9) 1.5 = 3.333 M
 // per metre the hull sinks 0.06 m; its moment 0.2 M x 50 = 10 M against the pitch stiffness
 // 3395.06 M trims the bow down by 0.0029454 rad; its moment 0.2 M x 10 = 2 M against the roll
-// stiffness 83.333 M lists the +x side down by 0.024 rad.
+// stiffness 83.333 M lists the +x side down by 0.024 rad. (To first order: the list and trim
+// lift the hull by a few millimetres more.)
 TEST_F(HullForcesTest, WaterInTheBowCompartmentTrimsAndListsTowardIt) {
     MDestroyerShip& s = Launch();
     // Half the hit points lost and no repair: the bound on the water (0.5 x 0.8 x M) is far away.
@@ -215,7 +215,7 @@ TEST_F(HullForcesTest, WaterInTheBowCompartmentTrimsAndListsTowardIt) {
     s.damageControl.SetBodyRepairEnabled(false);
     s.leakManager.water[5] = 0.02f * M;
     Run(25.0f);
-    EXPECT_NEAR(Position().y, -0.56f, 0.003f);
+    EXPECT_NEAR(Position().y, -0.56f, 0.005f);
     EXPECT_NEAR(std::asin(Fwd().y), -0.0029454f, 0.0029454f * 0.03f);
     EXPECT_NEAR(std::asin(Side().y), -0.024f, 0.024f * 0.03f);
     EXPECT_FLOAT_EQ(s.leakManager.GetTotalWater(), 0.02f * M);
@@ -399,6 +399,8 @@ TEST_F(HullForcesTest, ARudderToPortTurnsTheShipToPort) {
     for (const Case c : {Case{1.0f, 1.0f, -0.1f}, Case{1.0f, -0.5f, 0.05f}, Case{0.5f, 1.0f, -0.1f / 1.2f * 0.5f}}) {
         SCOPED_TRACE(c.rudder);
         MDestroyerShip& s = Launch();
+        // At the helm: the navigator leaves it alone.
+        s.playerControl = true;
         s.helm.SetThrustAll(c.thrust);
         Run(30.0f);
         s.helm.SetToTurnAll(c.rudder);

@@ -219,7 +219,7 @@ TEST_F(ShipMotionTest, WaterForcesFollowThePerPointLaw) {
     };
     Launch(0.0f);
     sHullPhysicsSet& set = GetShipGlobals()->physics.sets[0];
-    set.nFel = 0.2f;
+    set.nFel = 0.02f;
     set.lFel = 0.4f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
