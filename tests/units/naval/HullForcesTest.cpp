@@ -366,6 +366,34 @@ TEST_F(HullForcesTest, SteeringSetsTheYawRateOfTheTurnTable) {
     }
 }
 
+// The turning values of the class: turnDistance = MaxSpeed / MaxRotAngle = 15 / 0.1 = 150, turnTime
+// = MaxRotAngle / MaxRotAngleChangeRatio / 2 = 1; the radius at a speed ratio is turnDistance times
+// the multiplier there, the curve clamped past its ends; a ship's full-speed radius takes the
+// max-speed multiplier, a torpedo boat's none.
+TEST_F(HullForcesTest, TurnRadiiFollowTheMultiplierCurve) {
+    EXPECT_FLOAT_EQ(shipClass->turnDistance, 150.0f);
+    EXPECT_FLOAT_EQ(shipClass->turnTime, 1.0f);
+    struct Case {
+        float ratio, multiplier;
+    };
+    for (const Case c : {Case{0.0f, 1.5f}, Case{0.25f, 1.35f}, Case{0.5f, 1.2f}, Case{0.75f, 1.1f}, Case{1.0f, 1.0f},
+                         Case{1.5f, 1.0f}}) {
+        EXPECT_NEAR(shipClass->GetTurnMultiplier(c.ratio), c.multiplier, 1e-6f) << c.ratio;
+        EXPECT_NEAR(shipClass->GetTurnRadiusAt(c.ratio), 150.0f * c.multiplier, 1e-3f) << c.ratio;
+    }
+    GetShipGlobals()->navigator.turnMultiplierMaxSpeed = {1.0f, 0.9f};
+    EXPECT_NEAR(shipClass->GetTurnRadius(), 135.0f, 1e-3f);
+    MTorpedoBoat boat;
+    boat.maxSpeed = 15.0f;
+    boat.maxRotAngle = 0.1f;
+    boat.maxRotAngleChangeRatio = 0.05f;
+    boat.Validate();
+    EXPECT_NEAR(boat.GetTurnRadius(), 150.0f, 1e-3f);
+    // Two equal ratios: the segment's first multiplier.
+    GetShipGlobals()->navigator.turnMultiplierMaxSpeed = {0.5f, 0.7f};
+    EXPECT_NEAR(shipClass->GetTurnMultiplier(0.8f), 1.2f, 1e-6f);
+}
+
 // The navigator's turn boost b raises a rate r below TurnSpdLimit by b min(|r|, (limit - |r|)
 // TurnSpdMul), away from 0; it follows the time left from above at once and from below by 2 per
 // second.

@@ -206,6 +206,23 @@ TEST_F(SubmarineTest, DivesThroughItsFourLevelsAndHoldsEach) {
     }
 }
 
+// A submarine's points lift in proportion to their immersion, not by the ship's law. Deck 3, keel
+// -4, ratio 0.5: the waterline at -0.5, draught 3.5, depth 7; each of the 12 points weighs M 10 0.5
+// / 3.5 / 6 per metre. At the waterline (origin at 0.5) they carry 10 M; fully under, 7 / 3.5 of
+// that; with the deck 5.25 above the water (immersion 1.75), half of it.
+TEST_F(SubmarineTest, ItsPointsLiftInProportionToTheirImmersion) {
+    struct Case {
+        float height, share;
+    };
+    for (const Case c : {Case{0.5f, 1.0f}, Case{-10.0f, 2.0f}, Case{2.25f, 0.5f}}) {
+        MSubmarine& s = Launch(c.height);
+        Dyn::Body& body = *s.hull->GetBody();
+        body.SetForce({});
+        s.hull->Step(kStep);
+        EXPECT_NEAR(body.GetMotion()->force.y, c.share * 10.0f * subClass->mass, 1e-4f * subClass->mass) << c.height;
+    }
+}
+
 // A catapult launch keeps a submarine at the surface: while one runs, the hull steers for level 0
 // whatever the depth level, and the height prediction aims at the surface; a kamikaze submarine
 // keeps to its level. The launch runs until the catapult's reload is over.
