@@ -1,5 +1,8 @@
 #include "units/devices/CatapultMount.h"
 
+#include "world/GameWorld.h"
+
+#include <algorithm>
 #include <cmath>
 
 MCatapultMount::MCatapultMount(bool lowRange, int32_t wantedId) : MDevice(lowRange, wantedId) {
@@ -20,9 +23,11 @@ void MCatapultMount::Launch(float heading) {
     ++launches;
     lastLaunchHeading = heading;
     reloadLeft = kReloadTime;
+    launchTick = g_World ? std::max(g_World->WorldStepCount(), 0) : 0;
 }
 
 void MCatapultMount::UpdateFrame(float frameTime) {
     MDevice::UpdateFrame(frameTime);
     if (reloadLeft > 0.0f) reloadLeft -= frameTime;
+    if (reloadLeft <= 0.0f) launchTick = -1;
 }

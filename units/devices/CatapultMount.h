@@ -23,10 +23,14 @@ public:
     float LaunchDirection(float wantedHeading);
     // Sends a plane off along the heading and starts the reload.
     void Launch(float heading);
-    // Counts down the reload.
+    // Counts down the reload; the launch is over with it.
     void UpdateFrame(float frameTime) override;
+    // A launch runs from its start until the reload is over.
+    bool IsLaunching() const { return launchTick >= 0; }
 
     int32_t launches = 0;
+    // The world step at which the running launch began; -1 while none runs.
+    int32_t launchTick = -1;
     float lastLaunchHeading = 0.0f;
     float reloadLeft = 0.0f;
 };

@@ -302,7 +302,10 @@ void MShipHull::Step(float dt) {
                 // unit of velocity along the axis, one power of w drops out of each.
                 const float w = std::sqrt(w2);
                 const float scale = pointMass * HullExponent(share, k) * 10.0f;
-                const float cu = pv.y < 0.0f ? w * set.n + set.l : w * set.nFel + set.lFel;
+                // Down or up is the world's: a heeled or pitched hull's point may move down in the
+                // world while it moves up along the hull's own up axis.
+                const float worldRise = side.y * pv.x + up.y * pv.y + fwd.y * pv.z;
+                const float cu = worldRise < 0.0f ? w * set.n + set.l : w * set.nFel + set.lFel;
                 const float cs = w * set.nOldalra + set.lOldalra;
                 const float cf = set.lElore;
                 const Dyn::Vec3 D{LimitDrag(pv.x, -scale * cs * pv.x, cap), LimitDrag(pv.y, -scale * cu * pv.y, cap),

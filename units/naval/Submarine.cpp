@@ -14,6 +14,7 @@
 #include "script/proptree/PropTree.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/devices/CatapultMount.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/SubmarineHull.h"
 #include "units/net/NetEntity.h"
@@ -90,6 +91,21 @@ const MSubmarineClass* MSubmarine::SubmarineClass() const {
 bool MSubmarine::IsKamikaze() const {
     const MShipClass* cls = ShipClass();
     return cls && cls->HasKamikazeDamage();
+}
+
+bool MSubmarine::IsCatapultBusy() const {
+    if (!hasCatapult) return false;
+    for (const SEntity* child = firstChild; child; child = child->nextSibling) {
+        const auto* catapult = child->IsType(MCatapultMount::kTypeCode) ? dynamic_cast<const MCatapultMount*>(child) : nullptr;
+        if (catapult && catapult->IsLaunching()) return true;
+    }
+    return false;
+}
+
+void MSubmarine::FindCatapult() {
+    hasCatapult = false;
+    for (const SEntity* child = firstChild; child && !hasCatapult; child = child->nextSibling)
+        hasCatapult = child->IsType(MCatapultMount::kTypeCode);
 }
 
 void MSubmarine::CreateHull(Dyn::Scene* scene) {
@@ -357,7 +373,7 @@ float MSubmarine::PredictHeight(float t) {
     const MSubmarineClass* cls = SubmarineClass();
     t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 30.0f);
     float target = std::max(depthHeights[static_cast<size_t>(depthLevel)], floorLimit);
-    if (needAir) target = 0.0f;
+    if (needAir || IsCatapultBusy()) target = 0.0f;
     const float y = GetWorldPosition().y;
     const float s = sullyesztoEro;
     const float accel = cls && cls->upDownAccel > 0.0f ? cls->upDownAccel : 0.25f;
@@ -447,6 +463,11 @@ void MSubmarine::Save(cPropertySink& visitor) const {
 
 void MSubmarine::Load() {
     MShip::Load();
+    LoadSaved();
+    FindCatapult();
+}
+
+void MSubmarine::LoadSaved() {
     const SEntityPropertySource* source = PropertySource();
     if (!source || source->Kind() != SEntityPropertySource::kKindSaved) return;
     const cScriptValue saved = GetSaveTable().Field("_submarine");

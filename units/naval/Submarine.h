@@ -57,6 +57,7 @@ public:
     // The ship's frame update, then the periscope.
     void Update(float dt) override;
     void Save(cPropertySink& visitor) const override;
+    // The ship's load, the "_submarine" table of saved state, then whether it has a catapult.
     void Load() override;
 
     // Clamped to 0..3 (a kamikaze submarine always takes 1); a change goes to the observers.
@@ -67,6 +68,10 @@ public:
     // The levels' heights from the class's depths (or the tuning's where a depth is negative).
     void ComputeDepthHeights();
     bool IsKamikaze() const;
+    // A catapult of the submarine is launching a plane: the submarine keeps to the surface meanwhile.
+    bool IsCatapultBusy() const;
+    // hasCatapult: whether a catapult is among the children (done last when the unit loads).
+    void FindCatapult();
     bool IsShallow();
     bool IsNearSurface();
     bool IsOnSurface();
@@ -162,4 +167,8 @@ public:
     cRefPtr<cEffect> periscopeWaveEffect;
     // Breaks the periscope (a hit or the "Periscope" failure): it goes down and waits for repair.
     void BreakPeriscope();
+
+private:
+    // The "_submarine" table of a unit restored from saved state.
+    void LoadSaved();
 };

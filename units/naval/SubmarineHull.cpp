@@ -77,7 +77,7 @@ void MSubmarineHull::Step(float dt) {
     float factor = 1.0f;
 
     int32_t c = submarine->depthLevel;
-    if (submarine->needAir && !submarine->IsKamikaze()) c = 0;
+    if ((submarine->needAir || submarine->IsCatapultBusy()) && !submarine->IsKamikaze()) c = 0;
     if (ship->deadMeat) c = 3;
     if (submarine->surfaceHold && c != 0) submarine->surfaceHold = false;
     c = std::clamp(c, 0, MSubmarine::kLevels - 1);

@@ -170,7 +170,8 @@ WaterForces PerPointLaw(const MShipClass& c, const sHullPhysicsSet& set, const D
         if (d > 0.0f && w > 0.0f) {
             const float scale = c.mass / n * std::pow(d / S, set.kitevo) * 10.0f;
             const Dyn::Vec3 u = pv / w;
-            const float cu = Dyn::Dot(u, up) < 0.0f ? w * w * set.n + w * set.l : w * w * set.nFel + w * set.lFel;
+            // Down is the world's.
+            const float cu = u.y < 0.0f ? w * w * set.n + w * set.l : w * w * set.nFel + w * set.lFel;
             const float cs = w * w * set.nOldalra + w * set.lOldalra;
             const float cf = w * set.lElore;
             D = -(up * (Dyn::Dot(u, up) * cu) + side * (Dyn::Dot(u, side) * cs) + fwd * (Dyn::Dot(u, fwd) * cf)) * scale;
@@ -196,8 +197,9 @@ WaterForces PerPointLaw(const MShipClass& c, const sHullPhysicsSet& set, const D
 } // namespace
 
 // The hull sums its water forces along its own axes; they must be the law's, point by point, for
-// a hull heeled, pitched, moving and turning, and for one dropping fast enough that the drag of
-// its points is held; with the shipped exponent 1 and with 1.5.
+// a hull heeled, pitched, moving and turning, for one heeled so far that its points move up along
+// its mast while they sink in the world, and for one dropping fast enough that the drag of its
+// points is held; with the shipped exponent 1 and with 1.5. The up and down drag are told apart.
 TEST_F(ShipMotionTest, WaterForcesFollowThePerPointLaw) {
     struct Case {
         const char* name;
@@ -211,10 +213,14 @@ TEST_F(ShipMotionTest, WaterForcesFollowThePerPointLaw) {
         {"heeled and moving", -1.0f, 0.2f, -0.1f, {3.0f, -1.0f, 8.0f}, {0.05f, 0.1f, -0.08f}, 1.0f, false},
         {"heeled and moving, exponent 1.5", -1.0f, 0.2f, -0.1f, {3.0f, -1.0f, 8.0f}, {0.05f, 0.1f, -0.08f}, 1.5f,
          false},
+        {"heeled 30 degrees, sinking while rising along the mast", -1.0f, 0.5235988f, 0.0f, {-2.232f, -0.134f, 1.0f},
+         {0.0f, 0.02f, 0.0f}, 1.0f, false},
         {"dropping fast", -4.0f, -0.05f, 0.03f, {0.0f, -30.0f, 5.0f}, {0.0f, 0.0f, 0.02f}, 1.0f, true},
     };
     Launch(0.0f);
     sHullPhysicsSet& set = GetShipGlobals()->physics.sets[0];
+    set.nFel = 0.02f;
+    set.lFel = 0.4f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set.kitevo = c.exponent;

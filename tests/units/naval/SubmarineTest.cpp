@@ -19,6 +19,7 @@
 #include "script/proptree/PropTree.h"
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
+#include "units/devices/CatapultMount.h"
 #include "units/naval/SubmarineHull.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -202,6 +203,69 @@ TEST_F(SubmarineTest, DivesThroughItsFourLevelsAndHoldsEach) {
             RunSub(1.0f);
             EXPECT_NEAR(Height(), target, 1.0f);
         }
+    }
+}
+
+// A submarine's points lift in proportion to their immersion, not by the ship's law. Deck 3, keel
+// -4, ratio 0.5: the waterline at -0.5, draught 3.5, depth 7; each of the 12 points weighs M 10 0.5
+// / 3.5 / 6 per metre. At the waterline (origin at 0.5) they carry 10 M; fully under, 7 / 3.5 of
+// that; with the deck 5.25 above the water (immersion 1.75), half of it.
+TEST_F(SubmarineTest, ItsPointsLiftInProportionToTheirImmersion) {
+    struct Case {
+        float height, share;
+    };
+    for (const Case c : {Case{0.5f, 1.0f}, Case{-10.0f, 2.0f}, Case{2.25f, 0.5f}}) {
+        MSubmarine& s = Launch(c.height);
+        Dyn::Body& body = *s.hull->GetBody();
+        body.SetForce({});
+        s.hull->Step(kStep);
+        EXPECT_NEAR(body.GetMotion()->force.y, c.share * 10.0f * subClass->mass, 1e-4f * subClass->mass) << c.height;
+    }
+}
+
+// A catapult launch keeps a submarine at the surface: while one runs, the hull steers for level 0
+// whatever the depth level, and the height prediction aims at the surface; a kamikaze submarine
+// keeps to its level. The launch runs until the catapult's reload is over.
+TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
+    struct Case {
+        bool kamikaze;
+        int32_t level;
+        bool surfaces;
+    };
+    for (const Case c : {Case{false, 2, true}, Case{true, 1, false}}) {
+        SCOPED_TRACE(c.kamikaze);
+        subClass->kamikazeDamage = c.kamikaze ? 100.0f : 0.0f;
+        const float target = c.kamikaze ? -10.0f : -25.0f;
+        MSubmarine& s = Launch(target);
+        s.unlimitedAir = true;
+        s.SetDepthLevel(c.level);
+        auto* catapult = new MCatapultMount();
+        catapult->active = true;
+        catapult->SetParent(&s);
+        s.FindCatapult();
+        ASSERT_TRUE(s.hasCatapult);
+        RunSub(30.0f);
+        ASSERT_NEAR(Height(), target, 1.0f);
+        EXPECT_FALSE(s.IsCatapultBusy());
+
+        catapult->Launch(0.0f);
+        EXPECT_TRUE(s.IsCatapultBusy());
+        // From rest toward the surface: 4.8 s to reach UpSpeed 1.2 at 0.25 m/s^2, then 5.2 s at it.
+        const float held = s.sullyesztoEro;
+        s.sullyesztoEro = 0.0f;
+        if (c.surfaces) EXPECT_NEAR(s.PredictHeight(10.0f), Height() + 0.5f * 0.25f * 4.8f * 4.8f + 1.2f * 5.2f, 1e-3f);
+        s.sullyesztoEro = held;
+        RunSub(30.0f);
+        if (c.surfaces)
+            EXPECT_GT(Height(), -2.0f);
+        else
+            EXPECT_NEAR(Height(), target, 1.0f);
+
+        // The launch over, it goes back down to its level.
+        catapult->UpdateFrame(MCatapultMount::kReloadTime + 0.1f);
+        EXPECT_FALSE(s.IsCatapultBusy());
+        RunSub(90.0f);
+        EXPECT_NEAR(Height(), target, 1.0f);
     }
 }
 
