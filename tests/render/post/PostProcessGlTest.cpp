@@ -15,6 +15,7 @@
 #include "render/post/DisplacementEffect.h"
 #include "render/post/HDRLuminanceEffect.h"
 #include "render/post/PostEffectTarget.h"
+#include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/resources/Texture2D.h"
 #include "render/shaders/ShaderCache.h"
@@ -370,7 +371,7 @@ TEST_F(PostProcessGlTest, TheEyeAdaptsTowardsABrightViewByTwoPercentAFrame) {
     cHDRLuminanceEffect* eye = pipeline->GetLuminanceEffect();
     const auto adapted = [&] {
         cRefPtr<cSurface> level, copy;
-        level.Attach(static_cast<cTexture2D*>(eye->GetAdaptedLuminance()->GetTexture())->GetSurfaceLevel(0));
+        level.Attach(eye->GetAdaptedLuminance()->GetTexture()->GetSurfaceLevel(0));
         copy.Attach(renderer->CreateOffscreenSurface(1, 1, D3DFMT_R32F, 2));
         EXPECT_EQ(renderer->GetRenderTargetData(level.Get(), copy.Get()), D3D_OK);
         return *reinterpret_cast<const float*>(copy->GetDeviceSurface()->Bits());
