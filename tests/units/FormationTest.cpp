@@ -346,6 +346,17 @@ TEST_F(FormationTest, LayoutsAndTheSidesOfTheStations) {
     formation->GetSlotPose(followers[0], pose, 1.0f, 1.0f);
     EXPECT_NEAR(pose.x, -100.0f, 1e-3f);
     EXPECT_NEAR(pose.z, 0.0f, 1e-3f);
+    // The navigator's scales: lateral by the first, longitudinal by the second. Slot 1 stands at
+    // (d, 0) in shape 1 and (0, d) in shape 2.
+    formation->shape = 1;
+    formation->GetSlotPose(followers[0], pose, 2.0f, 0.5f);
+    EXPECT_EQ(pose.lateral, 200.0f);
+    EXPECT_EQ(pose.longitudinal, 0.0f);
+    formation->shape = 2;
+    formation->GetSlotPose(followers[0], pose, 2.0f, 0.5f);
+    EXPECT_EQ(pose.lateral, 0.0f);
+    EXPECT_EQ(pose.longitudinal, 50.0f);
+    formation->shape = 0;
 
     // A unit outside the formation: its own position and (cos a, sin a), a = pi/2 - heading, the
     // heading being -atan2(x, z) of its forward axis: -pi/2 for a ship facing +x, so a = pi.
