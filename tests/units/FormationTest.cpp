@@ -314,3 +314,60 @@ TEST_F(FormationTest, ASquadronFormationKeepsItsLeaderAndStations) {
 }
 
 } // namespace
+
+// Layouts with d = 100: shape 1 puts the followers at lateral d, -d, 2d, shape 2 at longitudinal
+// 1.5 d, -1.5 d, 3 d. On a course north (direction (0, 0, 1)) the position check puts the station
+// at lateral x on (dir.z, -dir.x) x = (x, 0), the navigator's target on the other side, (-x, 0).
+TEST_F(FormationTest, LayoutsAndTheSidesOfTheStations) {
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* followers[3] = {Ship({100, 0, 0}), Ship({-100, 0, 0}), Ship({200, 0, 0})};
+    for (MShip* ship : followers)
+        formation->AddUnit(ship);
+    formation->LayoutSlots(2);
+    const float alongs[3] = {150.0f, -150.0f, 300.0f};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(formation->Slot(i + 1).x[0], 0.0f) << i;
+        EXPECT_EQ(formation->Slot(i + 1).z[0], alongs[i]) << i;
+    }
+    formation->LayoutSlots(1);
+    const float sides[3] = {100.0f, -100.0f, 200.0f};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(formation->Slot(i + 1).x[0], sides[i]) << i;
+        EXPECT_EQ(formation->Slot(i + 1).z[0], 0.0f) << i;
+    }
+    ASSERT_EQ(formation->shape, 0);
+    EXPECT_TRUE(formation->IsInPosition(1.0f));
+    followers[2]->SetLocalPosition({205, 0, 0});
+    EXPECT_FALSE(formation->IsInPosition(1.0f));
+    EXPECT_TRUE(formation->IsInPosition(6.0f));
+
+    FormationSlotPose pose;
+    formation->GetSlotPose(followers[0], pose, 1.0f, 1.0f);
+    EXPECT_NEAR(pose.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(pose.z, 0.0f, 1e-3f);
+    // The navigator's scales: lateral by the first, longitudinal by the second. Slot 1 stands at
+    // (d, 0) in shape 1 and (0, d) in shape 2.
+    formation->shape = 1;
+    formation->GetSlotPose(followers[0], pose, 2.0f, 0.5f);
+    EXPECT_EQ(pose.lateral, 200.0f);
+    EXPECT_EQ(pose.longitudinal, 0.0f);
+    formation->shape = 2;
+    formation->GetSlotPose(followers[0], pose, 2.0f, 0.5f);
+    EXPECT_EQ(pose.lateral, 0.0f);
+    EXPECT_EQ(pose.longitudinal, 50.0f);
+    formation->shape = 0;
+
+    // A unit outside the formation: its own position and (cos a, sin a), a = pi/2 - heading, the
+    // heading being -atan2(x, z) of its forward axis: -pi/2 for a ship facing +x, so a = pi.
+    MShip* loner = Ship({7, 0, 9});
+    cMatrix4 east;
+    MatrixRotationY(east, 1.5707964f);
+    east.SetTranslation({7, 0, 9});
+    loner->SetLocalMatrix(east);
+    formation->GetSlotPose(loner, pose, 1.0f, 1.0f);
+    EXPECT_NEAR(pose.x, 7.0f, 1e-5f);
+    EXPECT_NEAR(pose.z, 9.0f, 1e-5f);
+    EXPECT_NEAR(pose.dirX, -1.0f, 1e-5f);
+    EXPECT_NEAR(pose.dirZ, 0.0f, 1e-5f);
+}

@@ -132,6 +132,18 @@ TEST_F(GuiFixture, PlacementPivotsAndTheMouseRectangle) {
     const cMatrix4& m = box->GetNode()->GetLocalMatrix();
     EXPECT_NEAR(m.Translation().x, -0.1f * 2.0f + 0.5f, 1e-6f);
     EXPECT_NEAR(m.Translation().y, -0.05f * 0.75f * 2.0f + 0.375f, 1e-6f);
+    // Turned a quarter (rotate pi/2, so about z by -pi/2: (x, y) goes to (y, -x)) and scaled by
+    // (2, 3): the geometry's origin goes from (-0.1, -0.0375) by the pivot to (-0.2, -0.1125), turned
+    // to (-0.1125, 0.2), placed at (0.5, 0.375): (0.3875, 0.575). The x axis becomes (0, -2), y (3, 0).
+    box->SetScale(2.0f, 3.0f);
+    box->SetRotate(1.5707964f);
+    const cMatrix4& turned = box->GetNode()->GetLocalMatrix();
+    EXPECT_NEAR(turned.Translation().x, 0.3875f, 1e-6f);
+    EXPECT_NEAR(turned.Translation().y, 0.575f, 1e-6f);
+    EXPECT_NEAR(turned.m[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(turned.m[0][1], -2.0f, 1e-6f);
+    EXPECT_NEAR(turned.m[1][0], 3.0f, 1e-6f);
+    EXPECT_NEAR(turned.m[1][1], 0.0f, 1e-6f);
     delete root;
     delete parent;
 }

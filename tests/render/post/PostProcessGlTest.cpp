@@ -13,7 +13,9 @@
 #include "render/ShaderDefinition.h"
 #include "render/Texture.h"
 #include "render/post/DisplacementEffect.h"
+#include "render/post/HDRLuminanceEffect.h"
 #include "render/post/PostEffectTarget.h"
+#include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/resources/Texture2D.h"
 #include "render/shaders/ShaderCache.h"
@@ -350,4 +352,49 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     Frames(12);
     EXPECT_EQ(Frames(1), dry);
     film->Detach(); // out of the scene, and our reference goes
+}
+
+// The eye's adaptation, on a view filled by one grey: the measured luminance of a grey g is the
+// exponent of the mean logarithm of 0.2125 g + 0.7154 g + 0.0721 g + 0.0001, g + 0.0001. The first
+// frame takes the measurement (the adapted targets start cleared); each later frame moves the
+// adapted value towards the measurement by 1 - 0.98 of the way, so after k frames of a brighter
+// view the distance left is 0.98^k of what it was (half of it after 34 frames). A restart takes the
+// measurement at once again.
+TEST_F(PostProcessGlTest, TheEyeAdaptsTowardsABrightViewByTwoPercentAFrame) {
+    StartScene();
+    if (IsSkipped()) return;
+    // A grey square in front of everything, filling the view.
+    AddQuad(200.0f, -5.0f, 0.25f);
+    auto* front = dynamic_cast<c3dObject*>(scene->GetFirstRoot()); // roots are linked at the head
+    ASSERT_NE(front, nullptr);
+    cMaterialColors* colours = front->GetMesh()->GetSubset(0)->GetMaterial()->GetColorBlock();
+    cHDRLuminanceEffect* eye = pipeline->GetLuminanceEffect();
+    const auto adapted = [&] {
+        cRefPtr<cSurface> level, copy;
+        level.Attach(eye->GetAdaptedLuminance()->GetTexture()->GetSurfaceLevel(0));
+        copy.Attach(renderer->CreateOffscreenSurface(1, 1, D3DFMT_R32F, 2));
+        EXPECT_EQ(renderer->GetRenderTargetData(level.Get(), copy.Get()), D3D_OK);
+        return *reinterpret_cast<const float*>(copy->GetDeviceSurface()->Bits());
+    };
+    const auto setGrey = [&](float g) { colours->diffuse[0] = colours->diffuse[1] = colours->diffuse[2] = g; };
+
+    Frames(1);
+    EXPECT_NEAR(adapted(), 0.2501f, 2e-3f);
+    setGrey(1.0f);
+    const struct {
+        int32_t frames;
+        float expected;
+    } steps[] = {
+        {1, 1.0001f - 0.75f * 0.98f},               // 0.2651
+        {9, 1.0001f - 0.75f * 0.8170728f},          // 10 frames: 0.98^10
+        {25, 1.0001f - 0.75f * 0.4931132f},         // 35 frames: 0.98^35, past half-way
+    };
+    for (const auto& step : steps) {
+        Frames(step.frames);
+        EXPECT_NEAR(adapted(), step.expected, 3e-3f) << step.frames;
+    }
+    setGrey(0.25f);
+    eye->ResetAdaptation();
+    Frames(1);
+    EXPECT_NEAR(adapted(), 0.2501f, 2e-3f);
 }

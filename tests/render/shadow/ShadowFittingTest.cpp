@@ -241,3 +241,47 @@ TEST_F(ShadowFitting, BoxFitSpansTheBoxExactly) {
         EXPECT_EQ(pass->GetTexMatrix(0), cMatrix4::Identity());
     }
 }
+
+// The light across the view (view-space z of its direction 0.0005, so |w| <= 0.001) takes the
+// orthographic light projection, and the view looks across it: s = 1, q = 1.5, and split 0 slides
+// back by N = 30 x 1.5 - 35 + 0.0001 = 10.0001 (n' = 15.0001, f' = 45.0001). Along the view axis the
+// virtual camera's depth is f'/(f' - n') (1 - n'/z'), z' = z + N; an orthographic light keeps its
+// ratios, so the slice's middle (z = 20) lies at (1/15 - 1/30) / (1/15 - 1/45) = 0.75 of the way
+// from the near to the far end in the shadow texture (0.875 without the slide). The slice's corners
+// reach 2 n' f / (n f') = 2.3333 above and below the axis in post-perspective space, so with 30
+// units of extra depth on each side their light depths span [30, 34.667] of 64.667.
+TEST_F(ShadowFitting, AnOrthographicLightSeesTheSlideBackAndItsDepthMargin) {
+    pass->SetLightDir(Normal({0.0f, 1.0f, 0.0005f}));
+    ASSERT_TRUE(pass->FitSplitCamera(5.0f, 35.0f, 0));
+    ASSERT_TRUE(pass->IsOrthographic(0));
+    const auto tex = [&](float z) {
+        cVector4 t;
+        cVector4{0.0f, 10.0f, z, 1.0f}.Transform(pass->GetTexMatrix(0), t);
+        return cVector3{t.x / t.w, t.y / t.w, 0.0f};
+    };
+    const cVector3 nearEnd = tex(5.0f), middle = tex(20.0f), farEnd = tex(35.0f);
+    const float whole = (farEnd - nearEnd).Length();
+    ASSERT_GT(whole, 0.05f);
+    EXPECT_NEAR((middle - nearEnd).Length() / whole, 0.75f, 1e-3f);
+    EXPECT_NEAR((farEnd - middle).Length() / whole, 0.25f, 1e-3f);
+
+    cCamera* camera = pass->GetSplitCamera(0);
+    cMatrix4 viewProjection;
+    camera->GetViewMatrix().Multiply(camera->GetProjectionMatrix(), viewProjection);
+    float low = 1e10f, high = -1e10f;
+    for (const cVector3& corner : SliceCorners(5.0f, 35.0f)) {
+        cVector4 clip;
+        cVector4{corner.x, corner.y, corner.z, 1.0f}.Transform(viewProjection, clip);
+        low = std::min(low, clip.z / clip.w);
+        high = std::max(high, clip.z / clip.w);
+    }
+    EXPECT_NEAR(low, 30.0f / 64.6667f, 2e-3f);
+    EXPECT_NEAR(high, 34.6667f / 64.6667f, 2e-3f);
+}
+
+// The box's light camera is mirrored in x: an orthographic box has a positive determinant, the
+// mirror makes it negative, the winding the split cameras have.
+TEST_F(ShadowFitting, TheBoxCameraIsMirroredInX) {
+    ASSERT_TRUE(pass->FitBox(view.Get(), {-20.0f, 0.0f, 30.0f}, {40.0f, 15.0f, 70.0f}));
+    EXPECT_LT(Determinant(pass->GetSplitCamera(0)->GetProjectionMatrix()), 0.0f);
+}

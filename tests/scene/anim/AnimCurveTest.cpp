@@ -46,6 +46,66 @@ TEST(AnimCurveTest, ModesOutsideTheKeys) {
         EXPECT_NEAR(Linear02(c.mode).Evaluate(c.time), c.expected, 1e-4f) << c.mode << " at " << c.time;
 }
 
+// Segments worked by hand at their middle (u = 0.5: h1 = 0.5, h2 = 0.125, h3 = -0.125).
+// - Kochanek-Bartels keys 0..3 s with values 0, 1, 4, 9; key 1 with tension 0.5 leaves towards key 2
+//   with ((4 - 1) + (1 - 0)) x 0.5 x 1/2 = 1; key 2 with continuity 0.25 and bias 0.5 comes in with
+//   (3 x 0.75 x 1.5 + 5 x 1.25 x 0.5) x 1/2 = 3.25: 2.5 + 0.125 - 0.40625 = 2.21875 at 1.5 s.
+// - Uneven keys 0, 1, 3, 4 s with values 0, 2, 4, 4: the linear key 1 leaves with
+//   (2/3) x ((2 - 0) + (4 - 2)) = 8/3, the plain key 2 comes in with (2/3) x ((4 - 2) + (4 - 4)) = 4/3:
+//   3 + 1/3 - 1/6 = 3.16667 at 2 s.
+// - Bezier keys (0 s, 0) and (1 s, 10) with handles a third of the way in time, so u is the time;
+//   value control points 0, 0 + 3, 10 - 6, 10: (0 + 9 + 12 + 10) / 8 = 3.875 at 0.5 s, and
+//   3 x 0.25 x 0.5625 x 3 + 3 x 0.0625 x 0.75 x 4 + 0.015625 x 10 = 1.984375 at 0.25 s.
+// - Repeating with offset from (0 s, 2) to (2 s, 10): at 3 s one cycle on, 6 + 8 = 14.
+TEST(AnimCurveTest, WorkedSegmentsWithTheirTangents) {
+    cAnimCurve tcb;
+    const float values[] = {0, 1, 4, 9};
+    for (int i = 0; i < 4; ++i) {
+        cAnimKey key = Key(cAnimKey::kTcb, static_cast<float>(i), values[i]);
+        if (i == 1) key.tension = 0.5f;
+        if (i == 2) {
+            key.continuity = 0.25f;
+            key.bias = 0.5f;
+        }
+        tcb.AddKey(key);
+    }
+
+    cAnimCurve uneven;
+    uneven.AddKey(Key(cAnimKey::kLinear, 0, 0));
+    uneven.AddKey(Key(cAnimKey::kLinear, 1, 2));
+    uneven.AddKey(Key(cAnimKey::kTcb, 3, 4));
+    uneven.AddKey(Key(cAnimKey::kTcb, 4, 4));
+
+    cAnimCurve bezier;
+    cAnimKey a = Key(cAnimKey::kBezier, 0, 0);
+    a.outHandleTime = 1.0f / 3.0f;
+    a.outHandleValue = 3.0f;
+    cAnimKey b = Key(cAnimKey::kBezier, 1, 10);
+    b.inTangent = -1.0f / 3.0f;
+    b.outTangent = -6.0f;
+    bezier.AddKey(a);
+    bezier.AddKey(b);
+
+    cAnimCurve offset;
+    offset.AddKey(Key(cAnimKey::kLinear, 0, 2));
+    offset.AddKey(Key(cAnimKey::kLinear, 2, 10));
+    offset.modeAfter = cAnimCurve::kRepeatOffset;
+
+    const struct {
+        const char* what;
+        const cAnimCurve* curve;
+        float time, expected;
+    } cases[] = {
+        {"tension, continuity and bias", &tcb, 1.5f, 2.21875f},
+        {"uneven keys", &uneven, 2.0f, 3.1666667f},
+        {"bezier middle", &bezier, 0.5f, 3.875f},
+        {"bezier quarter", &bezier, 0.25f, 1.984375f},
+        {"repeat with offset", &offset, 3.0f, 14.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.curve->Evaluate(c.time), c.expected, 2e-4f) << c.what;
+}
+
 TEST(AnimCurveTest, SegmentTypesAndExactKeys) {
     cAnimCurve step;
     step.AddKey(Key(cAnimKey::kLinear, 0, 1));

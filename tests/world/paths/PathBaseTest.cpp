@@ -163,4 +163,57 @@ TEST(PathBaseTest, PointsSaveAndLoadInOrder) {
     EXPECT_EQ(loaded.GetPoint(2), (cVector3{7, 8, 9}));
 }
 
+// The samplers worked by hand. The open path (0,0,0) (10,0,0) (10,0,10) has directions (1,0,0),
+// (0,0,1) and, for its lap back, (-0.7071,0,-0.7071); at the middle of a segment (t = 0.5) the
+// Hermite weights are 0.5, 0.5, 0.125 and -0.125. Segment 0 with open ends: T0 = 10 (1,0,0),
+// T1 = 5 ((1,0,0) + (0,0,1)), so (5,0,0) + 0.125 (T0 - T1) = (5.625, 0, -0.625), and the tangent
+// -0.25 (T0 + T1) + 1.5 (P1 - P0) = (11.25, 0, -1.25). Without open ends T0 takes the lap back's
+// direction as the previous one: T0 = 5 ((1,0,0) + (-0.7071,0,-0.7071)). Segment 1 with open ends
+// ends on T1 = 10 (0,0,1). The closed square's first segment takes point 3's direction (0,0,-1)
+// as the previous one (point n - 2; the last point is the first again).
+TEST(PathBaseTest, SplineAndLinearSamplesOfWorkedPaths) {
+    PathBase open(nullptr);
+    AddAll(open, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
+    PathBase square(nullptr);
+    AddAll(square, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}});
+    ASSERT_TRUE(square.IsClosed());
+    EXPECT_FLOAT_EQ(square.GetTotalLength(), 40.0f);
+    const struct {
+        const PathBase* path;
+        float s;
+        bool openEnds;
+        cVector3 expected;
+    } splines[] = {
+        {&open, 5.0f, true, {5.625f, 0.0f, -0.625f}},
+        {&open, 5.0f, false, {4.558058f, 0.0f, -1.066942f}},
+        {&open, 15.0f, true, {10.625f, 0.0f, 4.375f}},
+        {&open, 10.0f, true, {10.0f, 0.0f, 0.0f}},
+        {&square, 5.0f, false, {5.0f, 0.0f, -1.25f}},
+    };
+    for (const auto& c : splines) {
+        cVector3 p;
+        c.path->GetSplinePointAtDistance(c.s, p, nullptr, c.openEnds);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4f) << c.s << " " << c.openEnds;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f) << c.s << " " << c.openEnds;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-4f) << c.s << " " << c.openEnds;
+    }
+    cVector3 p, tangent;
+    open.GetSplinePointAtDistance(5.0f, p, &tangent, true);
+    EXPECT_NEAR(tangent.x, 11.25f, 1e-4f);
+    EXPECT_NEAR(tangent.z, -1.25f, 1e-4f);
+
+    // The linear sampler runs the lap back of the open path: its middle at 20 + 7.0711.
+    open.GetPointAtDistance(20.0f + 7.0710678f, p, &tangent);
+    EXPECT_NEAR(p.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(tangent.x, -0.7071068f, 1e-5f);
+    // Distances to a point count no closing segment and end at the segments' ends; of two equally
+    // near points the first wins.
+    EXPECT_FLOAT_EQ(open.GetDistanceToPoint({30, 0, 0}), 20.0f);
+    EXPECT_FLOAT_EQ(open.GetDistanceToPoint({5, 0, 5}), 5.0f);
+    float nearest = 0.0f;
+    EXPECT_EQ(open.GetNearestPointIndex({5, 0, 0}, &nearest), 0);
+    EXPECT_FLOAT_EQ(nearest, 5.0f);
+}
+
 } // namespace
