@@ -35,6 +35,13 @@ for target in "${targets[@]}"; do
     fi
 done
 
+for package in clang libclang-rt-14-dev; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        echo "the fuzz build needs Debian's clang and libclang-rt-14-dev: apt-get install clang libclang-rt-14-dev" >&2
+        exit 2
+    fi
+done
+
 # The build: line tables only (enough for the sanitizers' reports, a fraction of full debug
 # information on disk), no tests or benchmarks.
 build=build/fuzz
