@@ -89,6 +89,8 @@ float SubmarinePeriscopeLevel() {
 } // namespace
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
+    // A game made after another one's teardown: small releases are recycled again.
+    SetGameTearingDown(false);
     g_Game = this;
     world.flow = this;
     SetGameScriptContext(&scriptContext);
@@ -106,7 +108,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 GGame::~GGame() {
     // From here on small blocks released by the teardown are dropped rather than recycled: the
     // pools may go before the objects that still hold their blocks.
-    SetMemoryShuttingDown();
+    SetGameTearingDown(true);
     // The cache forgets the models; whoever still holds one keeps it.
     if (cResourceManager* models = cResourceManager::Instance()) models->Clear();
     // The rain node lives in the world scene, which goes with the game.

@@ -252,7 +252,7 @@ SCRIPT_BINDING(FreeCameraGetPos) {
 }
 
 SCRIPT_BINDING(FreeCameraSetPos) {
-    const cVector3 position(f.Number(0), f.Number(1), f.Number(2));
+    const cVector3 position{f.Number(0), f.Number(1), f.Number(2)};
     // Degrees to radians with pi as a float, as the camera's own angles are kept.
     constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
     const float heading = f.Number(3) * kRadiansPerDegree;

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
 std::atomic<bool> g_shuttingDown{false};
+std::atomic<bool> g_gameTearingDown{false};
 std::atomic<uint64_t> g_nextPoolId{1};
 // Guards the links between pools and the threads' stacks: a thread that ends and a pool that is
 // destroyed may meet on them.
@@ -20,8 +22,11 @@ std::mutex g_cacheLinks;
 void SetMemoryShuttingDown() {
     g_shuttingDown.store(true, std::memory_order_relaxed);
 }
+void SetGameTearingDown(bool tearingDown) {
+    g_gameTearingDown.store(tearingDown, std::memory_order_relaxed);
+}
 bool IsMemoryShuttingDown() {
-    return g_shuttingDown.load(std::memory_order_relaxed);
+    return g_shuttingDown.load(std::memory_order_relaxed) || g_gameTearingDown.load(std::memory_order_relaxed);
 }
 
 struct cSizeClassPool::cThreadCache {
@@ -73,6 +78,12 @@ namespace {
 thread_local cSizeClassThreadCaches t_caches;
 }
 
+// A chunk's header; its blocks follow it.
+struct cSizeClassPool::cOverflowChunk {
+    cOverflowChunk* previous;
+    std::byte* Bytes() { return reinterpret_cast<std::byte*>(this + 1); }
+};
+
 cSizeClassPool::cSizeClassPool(const cLayout& layout)
     : layout(layout), id(g_nextPoolId.fetch_add(1, std::memory_order_relaxed)),
       arena(new std::byte[static_cast<size_t>(layout.arenaBytes)]), ring(new void*[kRingSlots]),
@@ -88,24 +99,26 @@ cSizeClassPool::~cSizeClassPool() {
     {
         std::lock_guard<std::mutex> links(g_cacheLinks);
         for (cThreadCache* cache = caches; cache; cache = cache->next) {
-            for (int32_t s = 0; s < layout.classCount; ++s) {
-                void** stack = cache->Stack(s);
-                for (int32_t i = 0; i < cache->counts[s]; ++i)
-                    if (!InArena(stack[i])) std::free(stack[i]);
+            for (int32_t s = 0; s < layout.classCount; ++s)
                 cache->counts[s] = 0;
-            }
             cache->pool = nullptr;
         }
         caches = nullptr;
     }
-    for (int32_t s = 0; s < layout.classCount; ++s)
-        for (int32_t n = RingBlocks(s), slot = head[s]; n > 0; --n, slot = (slot + 1) & kRingMask)
-            if (!InArena(ring[slot])) std::free(ring[slot]);
+    while (cOverflowChunk* chunk = chunks) {
+        chunks = chunk->previous;
+        std::free(chunk);
+    }
 }
 
-bool cSizeClassPool::InArena(const void* block) const {
-    auto* p = static_cast<const std::byte*>(block);
-    return p >= arena.get() && p < arena.get() + layout.arenaBytes;
+int64_t cSizeClassPool::OverflowUsed() {
+    cLockGuard guard(lock);
+    return overflowUsed;
+}
+
+int32_t cSizeClassPool::OverflowChunks() {
+    cLockGuard guard(lock);
+    return chunkCount;
 }
 
 inline cSizeClassPool::cThreadCache* cSizeClassPool::ThreadCache() {
@@ -232,19 +245,31 @@ void* cSizeClassPool::AllocLocked(int32_t size) {
 
 void* cSizeClassPool::FreshLocked(int32_t size) {
     const int32_t taken = (size + kArenaAlignment - 1) & ~(kArenaAlignment - 1);
-    if (taken > layout.arenaBytes - arenaUsed) return std::malloc(static_cast<size_t>(size > 0 ? size : 1));
+    if (taken > layout.arenaBytes - arenaUsed) return FreshOverflowLocked(taken);
     void* fresh = arena.get() + arenaUsed;
     arenaUsed += taken;
     return fresh;
 }
 
-void cSizeClassPool::FreeLocked(void* block, int32_t size) {
-    if (freeTotal == kRingSlots - 1) {
-        // The ring is full (one slot always stays empty, so that a class's run can never wrap onto
-        // itself): keep the block out of the lists rather than overwrite one.
-        if (!InArena(block)) std::free(block);
-        return;
+void* cSizeClassPool::FreshOverflowLocked(int32_t taken) {
+    static_assert(sizeof(cOverflowChunk) % kArenaAlignment == 0);
+    if (!chunks || taken > kOverflowChunkBytes - chunkUsed) {
+        void* memory = std::malloc(sizeof(cOverflowChunk) + kOverflowChunkBytes);
+        if (!memory) return nullptr;
+        chunks = new (memory) cOverflowChunk{chunks};
+        ++chunkCount;
+        chunkUsed = 0;
     }
+    void* fresh = chunks->Bytes() + chunkUsed;
+    chunkUsed += taken;
+    overflowUsed += taken;
+    return fresh;
+}
+
+void cSizeClassPool::FreeLocked(void* block, int32_t size) {
+    // The ring is full (one slot always stays empty, so that a class's run can never wrap onto
+    // itself): the block stays out of the lists rather than overwrite one. It is the pool's still.
+    if (freeTotal == kRingSlots - 1) return;
     Push(block, size);
 }
 

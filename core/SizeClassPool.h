@@ -18,9 +18,12 @@
 // destructor takes back what every thread still holds. Any thread may release a block that
 // another thread allocated.
 //
-// Bounds the arena alone does not give: a fresh block that no longer fits comes from the C heap,
-// and a release that finds every slot of the ring taken neither overwrites another block nor lands
-// in a foreign class: a C heap block goes back to the heap, an arena block stays unrecycled.
+// Bounds the arena alone does not give: a fresh block that no longer fits comes from an overflow
+// chunk, which the pool takes from the C heap and keeps until it is destroyed; and a release that
+// finds every slot of the ring taken neither overwrites another block nor lands in a foreign class:
+// the block stays unrecycled. So every block of a pooled size belongs to the pool for the pool's
+// whole life, wherever it is (handed out, in a thread's stack, in the lists, or dropped while the
+// process shuts down): the pool's own records reach it, and its destructor gives it back.
 #include "core/RecursiveLock.h"
 
 #include <cstddef>
@@ -41,10 +44,12 @@ public:
     // Free blocks a thread keeps per class, and how many move to or from the shared lists at once.
     static constexpr int32_t kCachedBlocks = 32;
     static constexpr int32_t kBatchBlocks = kCachedBlocks / 2;
+    // The size of one overflow chunk: fresh blocks once the arena is used up.
+    static constexpr int32_t kOverflowChunkBytes = 1 << 20;
 
     explicit cSizeClassPool(const cLayout& layout);
-    // Gives C heap blocks still kept in the lists and in the threads' stacks back to the heap;
-    // arena blocks go with the arena. No thread may use the pool meanwhile.
+    // The arena and the overflow chunks go back to the heap with every block in them, wherever the
+    // block was; the threads' stacks are emptied. No thread may use the pool meanwhile.
     ~cSizeClassPool();
     cSizeClassPool(const cSizeClassPool&) = delete;
     cSizeClassPool& operator=(const cSizeClassPool&) = delete;
@@ -58,6 +63,9 @@ public:
     bool IsPooledSize(int32_t size) const { return size >= 0 && size < layout.classCount; }
     int32_t ArenaUsed() const { return arenaUsed; }
     const std::byte* Arena() const { return arena.get(); }
+    // Bytes handed out from overflow chunks, and how many chunks the pool holds.
+    int64_t OverflowUsed();
+    int32_t OverflowChunks();
     // The free blocks in the shared lists, after the calling thread has handed its own back
     // (blocks other threads keep are not counted).
     int32_t FreeBlocks(int32_t size);
@@ -86,7 +94,9 @@ private:
     void DrainAll(cThreadCache& cache);
     int32_t RingBlocks(int32_t size) const { return (top[size] + 1 - head[size]) & kRingMask; }
     void Push(void* block, int32_t size);
-    bool InArena(const void* block) const;
+    // A fresh block of taken bytes from the newest overflow chunk, or from a new one; null when the
+    // heap has no room for a new chunk. The caller holds the lock.
+    void* FreshOverflowLocked(int32_t taken);
 
     cLayout layout;
     // Tells this pool's stacks from those of a pool that lived at the same address before.
@@ -97,12 +107,23 @@ private:
     std::unique_ptr<int32_t[]> head;
     std::unique_ptr<int32_t[]> top;
     int32_t freeTotal = 0;
+    // The overflow chunks, newest first, each linking the one before it.
+    struct cOverflowChunk;
+    cOverflowChunk* chunks = nullptr;
+    int32_t chunkCount = 0;
+    int32_t chunkUsed = 0;
+    int64_t overflowUsed = 0;
     cRecursiveLock lock;
     // Every thread's stacks for this pool, linked under one process-wide lock.
     cThreadCache* caches = nullptr;
 };
 
 // One flag for the whole process: once teardown has begun, small releases are dropped (their
-// pool may already be gone).
+// pool may already be gone). A pool's destructor sets it for good.
 void SetMemoryShuttingDown();
 bool IsMemoryShuttingDown();
+// The game object's teardown begins the process's teardown, with the singletons still to go after
+// it, so from its first step on small releases are dropped as well. A game object made after it
+// (tests and fuzz targets make one per case) ends that: its releases are recycled again, else
+// every block it ever released would be lost to the pool. Pools that are gone stay gone.
+void SetGameTearingDown(bool tearingDown);

@@ -1,6 +1,7 @@
 #include "units/Fragile.h"
 
 #include "core/DebugLog.h"
+#include "core/math/FloatToInt.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
@@ -11,12 +12,12 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
-#include "world/scene/EntityModel.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -26,7 +27,6 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "world/scene/EntityModel.h"
 
 #include <cmath>
@@ -142,10 +142,7 @@ void MFragile::AddDamage(float amount) {
 }
 
 uint32_t MFragile::HPByteOf(float fraction) {
-    const float scaled = fraction * 256.0f;
-    if (!(scaled > 0.0f)) return 0;
-    if (scaled >= 255.0f) return 255;
-    return static_cast<uint32_t>(scaled);
+    return FloatToInt<uint32_t>(fraction * 256.0f, 0, 255);
 }
 
 void MFragile::SetHP(float value) {

@@ -1,15 +1,16 @@
 #include "units/ShipGlobals.h"
 
-#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/RefCounted.h"
+#include "core/math/FloatToInt.h"
 #include "core/text/TextHelpers.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/classes/VehicleClass.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ float WeaponAccuracyTable::GetAccuracy(float size, float relRange) const {
         g = 0.0f;
         f = 1.0f;
     } else {
-        const int32_t whole = std::clamp(static_cast<int32_t>(10.0f * relRange) - 1, 0, 8);
+        const int32_t whole = FloatToInt(10.0f * relRange, 1, 9) - 1;
         k = static_cast<size_t>(whole);
         f = std::clamp(10.0f * relRange - static_cast<float>(whole + 1), 0.0f, 1.0f);
         g = 1.0f - f;

@@ -1,6 +1,7 @@
 #include "world/SpatialGrid.h"
 
 #include "core/math/BoundingBox.h"
+#include "core/math/FloatToInt.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 
@@ -218,9 +219,7 @@ cSpatialGrid::~cSpatialGrid() {
 int32_t cSpatialGrid::CellIndex(float v) {
     const float q = std::floor(v / kCellSize) + static_cast<float>(kCellsPerAxis / 2);
     // Far coordinates (and NaN) fall just outside the square rather than overflowing the int.
-    if (!(q >= -1.0f)) return -1;
-    if (q > static_cast<float>(kCellsPerAxis)) return kCellsPerAxis;
-    return static_cast<int32_t>(q);
+    return FloatToInt(q, -1, kCellsPerAxis);
 }
 
 bool cSpatialGrid::CellRange(const cVector3& boxMin, const cVector3& boxMax, int32_t& x0, int32_t& z0, int32_t& x1,

@@ -1,5 +1,7 @@
 #include "environment/ocean/WaveDampRegion.h"
 
+#include "core/math/FloatToInt.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,9 +10,7 @@ namespace {
 // trunc(value) as an unsigned index no larger than last; a value that is not a number or below 0
 // reads 0 (a degenerate rectangle gives 0 x infinity).
 uint32_t TexelIndex(float value, uint32_t last) {
-    if (!(value >= 0.0f)) return 0;
-    if (value >= static_cast<float>(last)) return last;
-    return std::min(static_cast<uint32_t>(value), last);
+    return FloatToInt<uint32_t>(value, 0, last);
 }
 
 } // namespace
@@ -26,8 +26,8 @@ void cWaveDampRegion::SetBounds(float x0, float z0, float x1, float z1) {
 
 bool cWaveDampRegion::Sample(float x, float z, float& factor) const {
     if (!(minX <= x && x <= maxX && minZ <= z && z <= maxZ)) return false;
-    const uint32_t columns = width >= 1.0f ? static_cast<uint32_t>(width) : 0;
-    const uint32_t rows = height >= 1.0f ? static_cast<uint32_t>(height) : 0;
+    const uint32_t columns = FloatToInt<uint32_t>(width);
+    const uint32_t rows = FloatToInt<uint32_t>(height);
     if (columns == 0 || rows == 0 || texels.size() < static_cast<size_t>(columns) * rows) {
         factor = 1.0f;
         return true;

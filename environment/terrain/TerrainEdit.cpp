@@ -2,6 +2,7 @@
 // the heightmap file. The game itself does not call them.
 #include "environment/terrain/Terrain.h"
 
+#include "core/math/FloatToInt.h"
 #include "files/Image.h"
 #include "platform/graphics/PixelFormat.h"
 #include "scene/3dNode.h"
@@ -74,8 +75,7 @@ void cTerrain::PaintLayer(float x, float z, float value) {
     SplitSampleIndex(column, row, i, j, index(x, countX), index(z, countZ));
     cTerrainNode* node = GetNode(column, row);
     if (!node || !node->GetGrid()) return;
-    const float scaled = std::min(std::max(value, 0.0f) * 255.0f / 60.0f, 255.0f);
-    const uint8_t byte = static_cast<uint8_t>(scaled);
+    const uint8_t byte = FloatToInt<uint8_t>(value * 255.0f / 60.0f);
     cHeightGrid& grid = *node->GetGrid();
     for (int32_t corner = 0; corner < 4; ++corner) {
         const int32_t ci = std::min(i + ((corner == 1 || corner == 2) ? 1 : 0), grid.Width() - 1);

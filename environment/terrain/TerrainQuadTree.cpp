@@ -1,5 +1,6 @@
 #include "environment/terrain/TerrainQuadTree.h"
 
+#include "core/math/FloatToInt.h"
 #include "environment/terrain/Terrain.h"
 
 #include <algorithm>
@@ -198,8 +199,12 @@ bool cTerrainQuadTree::TestNode(int32_t column, int32_t row, const cVector3& p, 
     const float cornerX = cTerrain::kNodeSize * static_cast<float>(column);
     const float cornerZ = cTerrain::kNodeSize * static_cast<float>(row);
     const float px = p.x - cornerX, pz = p.z - cornerZ, qx = q.x - cornerX, qz = q.z - cornerZ;
-    int32_t i = static_cast<int32_t>(std::floor(px / s)), j = static_cast<int32_t>(std::floor(pz / s));
-    const int32_t endI = static_cast<int32_t>(std::floor(qx / s)), endJ = static_cast<int32_t>(std::floor(qz / s));
+    // Cells of points far off the node (or not numbers) are held a long way off: the walk below
+    // stops after a few steps anyway, and its cell numbers never overflow.
+    constexpr int32_t kFar = 1 << 24;
+    const auto cellOf = [](float v) { return FloatToInt(std::floor(v / s), -kFar, kFar); };
+    int32_t i = cellOf(px), j = cellOf(pz);
+    const int32_t endI = cellOf(qx), endJ = cellOf(qz);
     const int32_t stepI = qx > px ? 1 : -1, stepJ = qz > pz ? 1 : -1;
     const float dx = std::fabs(qx - px), dz = std::fabs(qz - pz);
     float tMaxX = dx > 0.0f ? (stepI < 0 ? (px - s * static_cast<float>(i)) : (s * static_cast<float>(i + 1) - px)) / dx

@@ -1,12 +1,16 @@
 // Small services of the game object: the campaign of the selected scene and the busy mode screen.
 #include "app/Game.h"
 #include "core/MemoryManager.h"
+#include "core/ScriptMemoryPool.h"
 #include "core/SingletonRegistry.h"
 #include "screens/views/InGameView.h"
+#include "script/SavedTextRunner.h"
+#include "script/ScriptContext.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -93,4 +97,29 @@ TEST_F(GameServicesTest, TheGamesTeardownDropsSmallReleases) {
     EXPECT_TRUE(IsMemoryShuttingDown());
     memory->Free(small, 40);
     EXPECT_EQ(memory->Pool().FreeBlocksTotal(), kept);
+}
+
+// Tests and fuzz targets make one game object after another in a process. Each game's teardown
+// drops small releases as the process's teardown does, but the next game recycles them again: the
+// script states it runs and closes give back every block, and the pool stops growing.
+TEST(GameTeardown, GamesOneAfterAnotherGiveBackTheirScriptBlocks) {
+    auto oneGame = [] {
+        GGame game{cString()};
+        ASSERT_TRUE(game.Context().Open(cScriptContext::kMaskBaseTable));
+        cSavedTextRunner runner;
+        const std::string text = "Effects = { { name = 'spray', 1, 2, { 3 } } } X = 'a text of its own'";
+        EXPECT_TRUE(runner.Run(game.Context().State(), text.data(), text.size(), "saved"));
+        game.Context().Close();
+    };
+    oneGame();
+    EXPECT_TRUE(IsMemoryShuttingDown());
+    oneGame();
+    cSizeClassPool& pool = GetScriptMemoryPool()->Pool();
+    const int32_t arena = pool.ArenaUsed();
+    const int64_t overflow = pool.OverflowUsed();
+    for (int i = 0; i < 10; ++i)
+        oneGame();
+    EXPECT_EQ(pool.ArenaUsed(), arena);
+    EXPECT_EQ(pool.OverflowUsed(), overflow);
+    DestroySingletons();
 }

@@ -103,34 +103,84 @@ TEST_F(MemoryManagerTest, ShuttingDownDropsSmallReleasesOnly) {
     EXPECT_EQ(mm->Pool().FreeBlocks(40), 0);
 }
 
-TEST(SizeClassPool, ExhaustedArenaFallsBackToTheHeap) {
+TEST(SizeClassPool, ExhaustedArenaGoesOnInOverflowChunks) {
     cSizeClassPool pool({150, 3495, 16});
     void* a = pool.Alloc(8);
     void* b = pool.Alloc(8);
-    void* c = pool.Alloc(8); // no room left in the arena
+    EXPECT_EQ(pool.OverflowChunks(), 0);
+    auto* c = static_cast<std::byte*>(pool.Alloc(8)); // no room left in the arena
+    auto* d = static_cast<std::byte*>(pool.Alloc(3));
     EXPECT_TRUE(InArena(pool, a));
     EXPECT_TRUE(InArena(pool, b));
     EXPECT_FALSE(c >= pool.Arena() && c < pool.Arena() + 16);
+    EXPECT_EQ(d - c, 8); // packed in the chunk as in the arena
+    EXPECT_EQ(pool.OverflowChunks(), 1);
+    EXPECT_EQ(pool.OverflowUsed(), 16);
     std::memset(c, 0xAB, 8);
     pool.Free(c, 8);
     EXPECT_EQ(pool.Alloc(8), c); // recycled like any block
-    pool.Free(c, 8);             // and given back to the heap with the pool (leak-checked)
+    pool.Free(c, 8);             // and given back to the heap with its chunk (leak-checked)
+
+    // A chunk that cannot hold the next block is left with its tail unused.
+    const int32_t rest = cSizeClassPool::kOverflowChunkBytes - 16;
+    std::vector<void*> fill;
+    for (int32_t used = 0; used + 144 <= rest; used += 144)
+        fill.push_back(pool.Alloc(144));
+    EXPECT_EQ(pool.OverflowChunks(), 1);
+    auto* next = static_cast<std::byte*>(pool.Alloc(144));
+    EXPECT_EQ(pool.OverflowChunks(), 2);
+    EXPECT_EQ(pool.OverflowUsed(), 16 + 144 * static_cast<int64_t>(fill.size() + 1));
+    std::memset(next, 0xCD, 144); // the whole block is the chunk's (ASan)
 }
 
 TEST(SizeClassPool, FullRingNeitherOverwritesNorMisplacesBlocks) {
-    cSizeClassPool pool({150, 3495, 1024});
+    cSizeClassPool pool({150, 3495, 8});
     void* zero = pool.Alloc(0);
     void* arenaBlock = pool.Alloc(5);
+    void* chunkBlock = pool.Alloc(7);
     for (int32_t i = 0; i < cSizeClassPool::kRingSlots - 1; ++i)
         pool.Free(zero, 0);
     EXPECT_EQ(pool.FreeBlocksTotal(), cSizeClassPool::kRingSlots - 1);
 
-    pool.Free(arenaBlock, 5);     // stays unrecycled
-    pool.Free(std::malloc(7), 7); // goes back to the heap (leak-checked)
+    pool.Free(arenaBlock, 5); // both stay unrecycled, the pool's until it goes (leak-checked)
+    pool.Free(chunkBlock, 7);
     EXPECT_EQ(pool.FreeBlocks(5), 0);
     EXPECT_EQ(pool.FreeBlocks(7), 0);
     EXPECT_EQ(pool.FreeBlocks(0), cSizeClassPool::kRingSlots - 1);
     EXPECT_EQ(pool.Alloc(0), zero);
+}
+
+// Releases dropped while the game tears down lose nothing for good: every block of a pooled size
+// lies in the arena or in a chunk the pool keeps, so the pool's destructor gives them all back
+// (leak-checked), wherever they were.
+TEST(SizeClassPool, DroppedReleasesStayThePoolsUntilItGoes) {
+    auto pool = std::make_unique<cSizeClassPool>(cSizeClassPool::cLayout{150, 3495, 64});
+    std::vector<void*> blocks;
+    for (int32_t i = 0; i < 40; ++i)
+        blocks.push_back(pool->Alloc(40));
+    ASSERT_EQ(pool->OverflowChunks(), 1);
+    SetGameTearingDown(true);
+    for (void* block : blocks)
+        pool->Free(block, 40);
+    EXPECT_EQ(pool->FreeBlocksTotal(), 0);
+    pool.reset();
+}
+
+TEST(SizeClassPool, ANewGameRecyclesAgainButAGonePoolStaysGone) {
+    cSizeClassPool pool({150, 3495, 1024});
+    void* a = pool.Alloc(24);
+    void* b = pool.Alloc(24);
+    SetGameTearingDown(true);
+    EXPECT_TRUE(IsMemoryShuttingDown());
+    pool.Free(a, 24);
+    EXPECT_EQ(pool.FreeBlocks(24), 0);
+    SetGameTearingDown(false);
+    EXPECT_FALSE(IsMemoryShuttingDown());
+    pool.Free(b, 24);
+    EXPECT_EQ(pool.FreeBlocks(24), 1);
+    SetMemoryShuttingDown(); // as a pool's destructor does
+    SetGameTearingDown(false);
+    EXPECT_TRUE(IsMemoryShuttingDown());
 }
 
 TEST_F(MemoryManagerTest, LuaAllocationFunctionAlwaysMoves) {
@@ -221,7 +271,7 @@ TEST(SizeClassPool, ThreadStacksGoBackWhenTheThreadEndsOrThePoolGoes) {
     auto pool = std::make_unique<cSizeClassPool>(cSizeClassPool::cLayout{150, 3495, 16});
     void* a = pool->Alloc(8);
     void* b = pool->Alloc(8);
-    void* heap = pool->Alloc(8); // the arena is used up: a C heap block
+    void* heap = pool->Alloc(8); // the arena is used up: a block of an overflow chunk
     std::thread([&] { pool->Free(a, 8); }).join();
     EXPECT_EQ(pool->FreeBlocks(8), 1);
     EXPECT_EQ(pool->Alloc(8), a);
@@ -234,7 +284,7 @@ TEST(SizeClassPool, ThreadStacksGoBackWhenTheThreadEndsOrThePoolGoes) {
         poolGone.acquire();
     });
     freed.acquire();
-    pool.reset(); // leak-checked: the heap block in the keeper's stack goes back to the heap
+    pool.reset(); // leak-checked: the chunk of the block in the keeper's stack goes back to the heap
     poolGone.release();
     keeper.join(); // ASan: the ending thread must not touch the destroyed pool
 }

@@ -2,6 +2,7 @@
 // prepares and uses the projectile class of every entry: its blast, its kind tests and, for a
 // rocket, its motor figures; the unused entries are released at the end.
 #include "app/ClassTableSteps.h"
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
@@ -15,8 +16,9 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     cSavedTextRunner runner;
     runner.SetInstructionLimit(200000);
     runner.SetMemoryLimit(16u << 20);

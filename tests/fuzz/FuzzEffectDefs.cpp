@@ -1,6 +1,7 @@
 // Runs the input as the text of an "Effects" table in the game's script state, then reads every
 // entry as an effect definition with all its elements (lights, shakes, splashes, thunderstorms,
 // sounds ...) and asks each definition whether an effect at a few points is worth making.
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectElement.h"
@@ -13,8 +14,9 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     cSavedTextRunner runner;
     runner.SetInstructionLimit(200000);
     runner.SetMemoryLimit(16u << 20);

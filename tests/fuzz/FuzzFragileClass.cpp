@@ -1,6 +1,7 @@
 // Runs the input as the saved text of a "FragileClass" table in the game's script state, then
 // reads, prepares and uses the damageable class of every entry: its sections, fake explosions and
 // crew figures, on an entity that takes it.
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
@@ -21,8 +22,9 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     cSavedTextRunner runner;
     runner.SetInstructionLimit(200000);
     runner.SetMemoryLimit(16u << 20);

@@ -1,5 +1,6 @@
 // Runs the input as the saved text of the in-game precache's lists ("IngamePrecache" with its
 // "Textures" and "Models") in the script sandbox, then reads the lists and loads them once.
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
@@ -10,8 +11,9 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     cSavedTextRunner runner;
     runner.SetInstructionLimit(200000);
     runner.SetMemoryLimit(16u << 20);

@@ -1,6 +1,7 @@
 // Runs the input as saved text in the game's script state and loads the table "Saved" as a pilot's
 // saved command stack onto a fixture fighter, then lets the pilot fly what it loaded for a few
 // seconds: every entry must either load into a command fit to fly or be left out.
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "world/update/WorldClock.h"
 #include "script/SavedTextRunner.h"
@@ -19,8 +20,9 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     InstallEntityScriptCallbacks();
     SetWorldTime(50.0f);
 

@@ -1,6 +1,7 @@
 // Runs the input as saved text in the game's script state and reads what it left as the unit
 // framework reads outside data: the id allocators' "entIDcont" sections of a mission save, the
 // "MarkerClasses" table and, from the strings of "Nodes", model node names as damage variants.
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "scene/3dNode.h"
 #include "script/SavedTextRunner.h"
@@ -16,8 +17,9 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     cSavedTextRunner runner;
     runner.SetInstructionLimit(200000);
     runner.SetMemoryLimit(16u << 20);

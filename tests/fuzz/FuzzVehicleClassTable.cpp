@@ -1,6 +1,7 @@
 // Runs the input as the saved text of a "VehicleClass" table (and of the "DeviceClass" and
 // "Effects" tables its classes name) in the game's script state, then builds and prepares the
 // class of every entry with an integer key.
+#include "FuzzGame.h"
 #include "app/Game.h"
 #include "units/classes/IdReplacementTable.h"
 #include "script/SavedTextRunner.h"
@@ -15,8 +16,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GGame game("");
-    if (!game.Context().Open(cScriptContext::kMaskBaseTable)) return 0;
+    cFuzzGame session;
+    if (!session.IsOpen()) return 0;
+    GGame& game = session.Game();
     cSavedTextRunner runner;
     runner.SetInstructionLimit(200000);
     runner.SetMemoryLimit(16u << 20);

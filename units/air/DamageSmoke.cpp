@@ -1,5 +1,6 @@
 #include "units/air/DamageSmoke.h"
 
+#include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
@@ -16,7 +17,7 @@ MDamageSmoke::~MDamageSmoke() {
 int32_t MDamageSmoke::DamageStep(float damage, int32_t n) {
     if (n <= 0) return 0;
     const float d = std::clamp(damage / 0.6f, 0.0f, 1.0f);
-    return std::min(static_cast<int32_t>(d * static_cast<float>(n + 1)), n);
+    return FloatToInt(d * static_cast<float>(n + 1), 0, n);
 }
 
 void MDamageSmoke::StopEffect() {

@@ -254,7 +254,7 @@ void MShipClass::ReadLandingShips(const cScriptValue& entry) {
         for (int32_t i = 0; i < 8; ++i) {
             const cScriptValue p = points.Index(i + 1);
             lsPoints[static_cast<size_t>(i)] =
-                cVector3(p.Index(1).ToFloatOr(0.0f), p.Index(2).ToFloatOr(0.0f), p.Index(3).ToFloatOr(0.0f));
+                cVector3{p.Index(1).ToFloatOr(0.0f), p.Index(2).ToFloatOr(0.0f), p.Index(3).ToFloatOr(0.0f)};
         }
         const float reload = entry.Field("LSReload").ToFloatOr(0.0f);
         if (reload > 0.0f && std::isfinite(reload))

@@ -1,5 +1,6 @@
 #include "units/naval/DamageSmokeSet.h"
 
+#include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -31,8 +32,7 @@ void DamageSmokeSet::Init(MShip* owner, int32_t maxCount, std::vector<cRefPtr<cE
 }
 
 void DamageSmokeSet::Grow(float x) {
-    int32_t wanted = static_cast<int32_t>(static_cast<float>(maxNumber + 1) * x);
-    wanted = std::min(wanted, maxNumber);
+    const int32_t wanted = std::min(FloatToInt(static_cast<float>(maxNumber + 1) * x), maxNumber);
     while (static_cast<int32_t>(slots.size()) < wanted)
         slots.push_back({});
 }

@@ -1,5 +1,6 @@
 // What a sinking hull leaves on the water: sink effects where it goes under, burning oil around it,
 // floating debris once it is deep.
+#include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
@@ -63,9 +64,11 @@ int32_t MShipHull::SpawnBurningOil() {
     if (!cls || !ship) return 0;
     const float along = cls->length * 1.5f;
     const float across = cls->width * 1.5f;
-    // No cell is longer than 15 m.
-    const int32_t nL = std::max(static_cast<int32_t>(along / 15.0f + 1.0f), 1);
-    const int32_t nW = std::max(static_cast<int32_t>(across / 15.0f + 1.0f), 1);
+    // No cell is longer than 15 m; a class of hostile measures gets no more cells than a hull of
+    // 10 km would.
+    constexpr int32_t kMaxCells = 1000;
+    const int32_t nL = FloatToInt(along / 15.0f + 1.0f, 1, kMaxCells);
+    const int32_t nW = FloatToInt(across / 15.0f + 1.0f, 1, kMaxCells);
     const float cellL = along / static_cast<float>(nL);
     const float cellW = across / static_cast<float>(nW);
     const float deck = cls->buoyancyPoints.empty() ? 0.0f : cls->buoyancyPoints.front().deck;

@@ -1,6 +1,7 @@
 // Landing ships put into the water round a transport ship to storm another party's command
 // building.
 #include "core/LockGuard.h"
+#include "core/math/FloatToInt.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "units/Ship.h"
@@ -96,9 +97,11 @@ int32_t MShip::LaunchLandingShips() {
                 const cVector3 b = candidates[(i + 1) % 4];
                 const cVector3 edge = b - a;
                 const float length = std::sqrt(edge.x * edge.x + edge.y * edge.y + edge.z * edge.z);
-                const int32_t n = segment > 0.0f
-                                      ? static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(length)) / segment)
-                                      : 0;
+                // A frame or a class of hostile measures gets no more points on a side than a
+                // thousand.
+                constexpr int32_t kMaxPoints = 1000;
+                const int32_t n =
+                    segment > 0.0f ? FloatToInt(static_cast<float>(FloatToInt(length)) / segment, 0, kMaxPoints) : 0;
                 if (n >= 2)
                     for (int32_t j = 1; j < n; ++j)
                         candidates.push_back(a + edge * (static_cast<float>(j) / static_cast<float>(n)));

@@ -6,6 +6,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "units/net/NetEntity.h"
 
+#include "core/math/FloatToInt.h"
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
 #include "units/Ship.h"
@@ -36,7 +37,7 @@ void MLeakManager::Init(MShip* owner) {
     size_t i = 0;
     for (float side : {-1.0f, 1.0f})
         for (int32_t j = 0; j < 3; ++j)
-            samplePoints[i++] = cVector3(side * width, 0.0f, length / 2.0f * static_cast<float>(j) - length / 2.0f);
+            samplePoints[i++] = cVector3{side * width, 0.0f, length / 2.0f * static_cast<float>(j) - length / 2.0f};
     if (cls && cls->damageToDeath >= 0.0f && cls->timeToDeath >= 0.0f) {
         damageToDeath = cls->damageToDeath;
         timeToDeath = cls->timeToDeath;
@@ -63,9 +64,9 @@ void MLeakManager::AddLeakAtWorld(float amount, const cVector3& point) {
     const cVector3 d = point - m.Translation();
     const cVector3 f = m.Axis(2);
     const float length = cls ? cls->length : 0.0f;
-    int32_t band =
-        sectionLength > 0.0f ? static_cast<int32_t>((cVector3::Dot(d, f) + length / 2.0f) / sectionLength) : 0;
-    band = std::clamp(band, 0, 2);
+    // The point may come from a peer's message, far off the hull or not a number at all.
+    const int32_t band =
+        sectionLength > 0.0f ? FloatToInt((cVector3::Dot(d, f) + length / 2.0f) / sectionLength, 0, 2) : 0;
     const int32_t compartment = f.z * d.x - f.x * d.z > 0.0f ? band + 3 : band;
     const float v = totalLeak / fullLeak;
     const float w = v == 0.0f ? 0.0f : std::pow(std::fabs(v), 1.0f / exponent);

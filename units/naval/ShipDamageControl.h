@@ -78,7 +78,7 @@ private:
     void PostFailureEffect(int32_t failureId, int32_t sectionIndex, bool on);
 
     MShip* owner;
-    std::array<cRefPtr<cEffect>, kFailureSlots> failureEffects{};
+    std::array<cRefPtr<cEffect>, kFailureSlots> failureEffects;
     std::vector<ShipFailureRecord> failures;
     int32_t repairPriority = kBody;
     float repairEffectivity = 1.0f;

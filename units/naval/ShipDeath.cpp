@@ -2,6 +2,7 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
+#include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -26,7 +27,7 @@ void MShip::OnDeath() {
     if (cls && cls->deathEffect && modelRoot && g_World && g_World->camera) {
         const float d = cls->length * 0.2f;
         const float h = cls->height * 0.6f;
-        const int32_t n = static_cast<int32_t>(std::clamp(d / 10.0f, 1.0f, 2.0f));
+        const int32_t n = FloatToInt(d / 10.0f, 1, 2);
         for (int32_t i = 0; i < n; ++i) {
             const cVector3 point{0.0f, h, RandomFloat(1, -d, d)};
             sinkEffectPoints.push_back(point);

@@ -1,6 +1,7 @@
 // The ship's hit handling: section damage, fire and leak, the torpedo's push and failures.
 #include "units/Ship.h"
 
+#include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Bullet.h"
@@ -36,7 +37,7 @@ bool IsAuthority() {
 
 // The leak of a hit: a tenth of its damage, at most 63 (the message's six bits).
 void PostLeak(MShip* ship, float damage, const cVector3& worldPoint) {
-    const int32_t n = static_cast<int32_t>(std::clamp(damage / 10.0f, 0.0f, 63.0f));
+    const int32_t n = FloatToInt(damage / 10.0f, 0, 63);
     if (n < 1) return;
     MShipLeakMsg message;
     message.entityId = ship->Id();

@@ -1,7 +1,7 @@
 #include "units/naval/ShipPiece.h"
 
-#include "world/GameWorld.h"
 #include "core/math/BoundingBox.h"
+#include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -15,6 +15,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/PlayOutEffect.h"
+#include "world/GameWorld.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 
@@ -297,7 +298,7 @@ void MShipPiece::AttachDeathEffects(c3dNode* halfNode) {
     node = halfNode;
     if (!node || !shipClass || !shipClass->deathEffect || !g_World || !g_World->camera) return;
     const float c = shipClass->length * 0.2f;
-    const int32_t k = static_cast<int32_t>(std::clamp(c / 10.0f, 1.0f, 2.0f));
+    const int32_t k = FloatToInt(c / 10.0f, 1, 2);
     for (int32_t i = 0; i < k; ++i) {
         const cVector3 offset{0.0f, shipClass->height * 0.6f, RandomFloat(1, -c, c)};
         cRefPtr<cEffect> effect;

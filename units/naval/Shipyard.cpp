@@ -184,7 +184,7 @@ void MShipyard::SetSkillLevel(int32_t level) {
 void MShipyard::SetUpManagerCamera(const CPropTree& properties) {
     const cMatrix4& m = GetWorldMatrix();
     cVector3 position;
-    cVector3(-30.0f, 50.0f, -100.0f).Transform(m, position);
+    cVector3{-30.0f, 50.0f, -100.0f}.Transform(m, position);
     cVector3 lookAt = m.Translation();
     if (SEntity* marker = SceneEntity(world, PropRead::Text(properties, "ManagerCameraPos")))
         position = marker->GetWorldPosition();

@@ -353,7 +353,7 @@ void MSubmarine::ProbeSeaFloor() {
         break;
     }
     cVector3 world;
-    cVector3(p.x, 0.0f, p.z).Transform(GetWorldMatrix(), world);
+    cVector3{p.x, 0.0f, p.z}.Transform(GetWorldMatrix(), world);
     const float ground = FloorHeightAt(world.x, world.z);
     if (ground != 0.0f) {
         const float floor = ground + H + 3.0f;

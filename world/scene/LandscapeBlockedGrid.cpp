@@ -7,6 +7,7 @@
 // blocked neighbours and block free cells that would otherwise leave a blocked cell between two
 // separate stretches of water. Last, the grid is coarsened into squares of blockStep cells.
 #include "core/DebugLog.h"
+#include "core/math/FloatToInt.h"
 #include "world/scene/Landscape.h"
 
 #include <algorithm>
@@ -152,13 +153,13 @@ void MLandscape::BuildBlockedGrid(int8_t** rows, int32_t step, const BlockedGrid
     const int32_t columnCount = (terrain->GetSampleCountZ() - 1) / step + 1;
     cGrid grid(rows, rowCount, columnCount);
 
-    const int32_t c = std::clamp(static_cast<int32_t>(layer.clearance / layer.cellSize + 1.5f), 1, kMaxCells);
+    const int32_t c = FloatToInt(layer.clearance / layer.cellSize + 1.5f, 1, kMaxCells);
     for (int32_t x = 0; x < rowCount; ++x)
         for (int32_t z = 0; z < columnCount; ++z)
             rows[x][z] = terrain->GetSampleHeight(x * step, z * step) >= -layer.depth ? static_cast<int8_t>(c) : 0;
     if (c > 1) PropagateDistances(rows, rowCount, columnCount);
 
-    const int32_t n = std::min(static_cast<int32_t>(layer.closingWidth / (layer.cellSize * 1.8f) + 1.5f), kMaxCells);
+    const int32_t n = FloatToInt(layer.closingWidth / (layer.cellSize * 1.8f) + 1.5f, 0, kMaxCells);
     if (n >= 2) {
         for (int32_t x = 0; x < rowCount; ++x)
             for (int32_t z = 0; z < columnCount; ++z)

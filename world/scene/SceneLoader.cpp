@@ -2,6 +2,7 @@
 #include "world/scene/TrafficItemList.h"
 
 #include "core/DebugLog.h"
+#include "core/math/FloatToInt.h"
 #include "core/math/MathHelpers.h"
 #include "core/text/TextLexer.h"
 #include "files/FileRef.h"
@@ -60,7 +61,7 @@ const CPropValue* FindValue(const CPropTree& tree, const char* name) {
 int32_t IntOf(const CPropTree& tree, const char* name, int32_t missing) {
     const CPropValue* value = tree.Find(name);
     if (!value) return missing;
-    if (value->Type() == kPropFloat) return static_cast<int32_t>(value->GetFloat());
+    if (value->Type() == kPropFloat) return FloatToInt(value->GetFloat());
     return value->GetInt();
 }
 

@@ -1,5 +1,7 @@
 #include "world/update/WorldClock.h"
 
+#include "core/math/FloatToInt.h"
+
 #include <cmath>
 #include <limits>
 
@@ -18,9 +20,7 @@ void SetWorldTime(float t) {
     clock.worldTime = t;
     clock.totalTime = t;
     const float steps = std::floor(t / WorldClock::kStep);
-    clock.stepCounter = steps < static_cast<float>(std::numeric_limits<int32_t>::max())
-                            ? static_cast<int32_t>(steps)
-                            : std::numeric_limits<int32_t>::max();
+    clock.stepCounter = FloatToInt(steps);
     clock.accumulator = t - steps * WorldClock::kStep;
     // The quotient may round to a neighbouring whole number; the rest stays within one step.
     if (clock.accumulator < 0.0f) {
