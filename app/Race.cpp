@@ -32,7 +32,7 @@ void MRace::Load(const cScriptValue& value) {
 
 void LoadRaces() {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return;
     context.RunFileAll(kRacesFile, false);
     {
         cScriptValue races = context.Globals().Field("Races");

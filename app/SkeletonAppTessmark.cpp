@@ -432,7 +432,7 @@ void cSkeletonAppTessmark::PreloadShaders() {
     if (!renderer) return;
     cShaderCache::BeginSession();
     cScriptContext context;
-    if (context.Open(kPreloadLibraries)) {
+    if (context.Open(kPreloadLibraries, kDataScriptLimits)) {
         context.RunFile("shaderfx/shaderpreload.lua", false);
         DebugPrintf("--- SHADER LOADING BEGIN ---");
         cScriptValue names = context.Globals().Field("FileNames");

@@ -42,7 +42,7 @@ void ReadNamedNumbers(const cScriptValue& table, cStringNoCaseMap<float>& map) {
 
 bool MEnvironment::Load() {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return false;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return false;
     context.RunFileAll(kFile, false);
     bool found = false;
     {

@@ -50,7 +50,7 @@ void MAchievements::Load() {
     definitions.clear();
     count = 0;
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBaseMath)) return;
+    if (!context.Open(cScriptContext::kMaskBaseMath, kDataScriptLimits)) return;
     context.RunFileAll(kFileName, false);
     const cScriptValue table = context.Globals().Field("Achievements");
     cScriptValue key;

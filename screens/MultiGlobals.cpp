@@ -37,7 +37,7 @@ bool MMultiGlobals::IsLoaded() {
 
 void MMultiGlobals::Load() {
     cScriptContext context;
-    if (context.Open(cScriptContext::kMaskBase)) {
+    if (context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) {
         context.RunFileAll(kMultiGlobalsFile, false);
         const cScriptValue globals = context.Globals();
         cScriptValue key;

@@ -1,28 +1,29 @@
 // How a saved text runs.
 //
 // 1. A text whose first byte is the precompiled-chunk mark (0x1B) is refused at once.
-// 2. A sandbox state is created whose allocator counts the bytes it holds and refuses to go past the
-//    memory cap. Its base library is opened, but the chunk never sees those globals: it gets a fresh
-//    environment table whose metatable reads the few harmless functions from a separate table and
-//    records, through __newindex, every global name the chunk assigns (nil included).
-// 3. The chunk is compiled and run inside lua_cpcall with a count hook that raises an error once the
-//    instruction budget is spent. Neither pcall nor coroutines are among the functions it gets, so
-//    neither the budget error nor an out-of-memory error can be caught by the text itself.
+// 2. A sandbox state is created and put under a limit guard (cScriptLimitGuard): an instruction
+//    budget and a memory cap. Its base library is opened, but the chunk never sees those globals: it
+//    gets a fresh environment table whose metatable reads the few harmless functions from a separate
+//    table and records, through __newindex, every global name the chunk assigns (nil included).
+// 3. The chunk is compiled and run inside lua_cpcall. Neither pcall nor coroutines are among the
+//    functions it gets, and the guard's stops are sticky besides, so neither the budget error nor an
+//    out-of-memory error can be caught by the text itself.
 // 4. After a clean run the sandbox's collector is stopped and its stack grown in advance, so the copy
-//    reads it without allocating (nothing there can raise any more). The copy itself runs in a
-//    lua_cpcall on the target state: each assigned global's value is copied into the target (tables
-//    deeply, each sandbox table once, so shared and cyclic tables keep their shape), gathered in a
-//    staging list, and only when every value is copied are the globals set with raw stores. Values
-//    that are not data (functions, userdata, threads) are left out. An error of the copy (memory,
-//    nesting too deep) leaves the target's globals untouched.
+//    reads it without allocating (nothing there can raise any more); the guard is taken off first.
+//    The copy itself runs in a lua_cpcall on the target state: each assigned global's value is copied
+//    into the target (tables deeply, each sandbox table once, so shared and cyclic tables keep their
+//    shape), gathered in a staging list, and only when every value is copied are the globals set with
+//    raw stores. Values that are not data (functions, userdata, threads) are left out. An error of
+//    the copy (memory, nesting too deep) leaves the target's globals untouched.
 //
 // Everything on the C side of both protected calls is plain data: a script error is a longjmp.
 #include "script/SavedTextRunner.h"
 
-#include "core/ScriptMemoryPool.h"
 #include "script/ScriptCore.h"
+#include "script/ScriptLimitGuard.h"
 #include "script/ScriptScramble.h"
 
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -33,8 +34,6 @@ extern "C" {
 
 namespace {
 
-constexpr int kHookStep = 1000;
-
 // The only functions the saved text may call; none reaches files, the process, other chunks or
 // metatables, and none catches errors.
 constexpr const char* kHarmlessFunctions[] = {"assert", "error",  "ipairs",   "next",     "pairs", "rawequal",
@@ -43,31 +42,6 @@ constexpr const char* kHarmlessFunctions[] = {"assert", "error",  "ipairs",   "n
 // Registry keys of the sandbox.
 constexpr const char* kEnvironmentKey = "savedTextEnvironment";
 constexpr const char* kAssignedKey = "savedTextAssigned";
-
-// The sandbox allocator's record; also reached by the count hook through lua_getallocf.
-struct cSandboxBudget {
-    size_t used;
-    size_t cap;
-    bool capped;
-    int64_t instructionsLeft;
-};
-
-void* SandboxAlloc(void* userData, void* block, size_t oldSize, size_t newSize) {
-    auto* budget = static_cast<cSandboxBudget*>(userData);
-    if (block == nullptr) oldSize = 0;
-    if (newSize > oldSize && budget->capped && budget->used - oldSize + newSize > budget->cap) return nullptr;
-    void* result = LuaScriptAlloc(nullptr, block, oldSize, newSize);
-    if (newSize == 0 || result != nullptr) budget->used = budget->used - oldSize + newSize;
-    return result;
-}
-
-void CountHook(lua_State* L, lua_Debug*) {
-    void* userData = nullptr;
-    lua_getallocf(L, &userData);
-    auto* budget = static_cast<cSandboxBudget*>(userData);
-    budget->instructionsLeft -= kHookStep;
-    if (budget->instructionsLeft < 0) luaL_error(L, "saved text ran too long");
-}
 
 // __newindex of the environment: note the name, then store the value.
 int RecordAssignment(lua_State* L) {
@@ -116,9 +90,7 @@ int RunInSandbox(lua_State* L) {
     if (luaL_loadbuffer(L, job->text, job->length, job->chunkName) != 0) lua_error(L);
     lua_pushvalue(L, 3);
     lua_setfenv(L, -2);
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookStep);
     lua_call(L, 0, 0);
-    lua_sethook(L, nullptr, 0, 0);
 
     // Ready for the copy: it must find the stack room without growing it.
     luaL_checkstack(L, job->stackNeeded, "saved tables nested too deeply");
@@ -248,22 +220,24 @@ bool cSavedTextRunner::Run(lua_State* target, const char* text, size_t length, c
         return false;
     }
 
-    cSandboxBudget budget{0, memoryLimit, true, instructionLimit};
-    lua_State* sandbox = lua_newstate(SandboxAlloc, &budget);
+    lua_State* sandbox = NewScriptLuaState();
     if (!sandbox) {
         errorText = "not enough memory";
         return false;
     }
+    std::optional<cScriptLimitGuard> guard(std::in_place, sandbox, sScriptLimits{instructionLimit, memoryLimit});
     cSandboxJob sandboxJob{text ? text : "", length, chunkName ? chunkName : "saved text", 3 * kMaxDepth + 16};
     bool ok = lua_cpcall(sandbox, RunInSandbox, &sandboxJob) == 0;
     if (!ok) {
         errorText = PopErrorText(sandbox);
+        if (guard->Stop() != eScriptLimit::kNone) errorText = cString("saved text ").Concat(guard->StopText());
     } else {
-        budget.capped = false;
+        guard.reset();
         cCopyJob copyJob{sandbox, 0};
         ok = lua_cpcall(target, CopyIntoTarget, &copyJob) == 0;
         if (!ok) errorText = PopErrorText(target);
     }
+    guard.reset();
     lua_close(sandbox);
     return ok;
 }

@@ -72,11 +72,40 @@ bool cScriptContext::Open(int32_t mask) {
     return true;
 }
 
+bool cScriptContext::Open(int32_t mask, const sScriptLimits& limits) {
+    if (!Open(mask) || !lua_checkstack(state, 2)) return false;
+    lua_pushliteral(state, "newproxy");
+    lua_pushnil(state);
+    lua_rawset(state, LUA_GLOBALSINDEX);
+    limitGuard = std::make_unique<cScriptLimitGuard>(state, limits);
+    cScriptLimitGuard::BoundStringRepetition(state);
+    return true;
+}
+
+cString cScriptContext::LimitText() const {
+    if (limitGuard && limitGuard->Stop() != eScriptLimit::kNone) return limitGuard->StopText();
+    return limitText;
+}
+
 void cScriptContext::Close() {
     DropHandles();
+    // The guard gives the state its own allocator back before the state goes.
+    limitGuard.reset();
+    limitText = cString();
     if (owned && state) lua_close(state);
     owned = false;
     state = nullptr;
+}
+
+int32_t cScriptContext::RunChunk(const char* bytes, size_t size, const char* chunkName) {
+    if (limitGuard) limitGuard->Restart();
+    const int32_t status = RunScriptChunk(state, bytes, size, chunkName, LUA_MULTRET);
+    if (status != 0 && limitGuard && limitGuard->Stop() != eScriptLimit::kNone) {
+        limitText = limitGuard->StopText();
+        lua_pop(state, 1);
+        lua_pushstring(state, limitText.CStr());
+    }
+    return status;
 }
 
 void cScriptContext::DropHandles() {
@@ -100,13 +129,12 @@ void cScriptContext::RunFixedChunk(const char* text) {
 int32_t cScriptContext::DoString(const char* text) {
     if (!state) return LUA_ERRRUN;
     if (!text) text = "";
-    return RunScriptChunk(state, text, std::strlen(text), text, LUA_MULTRET);
+    return RunChunk(text, std::strlen(text), text);
 }
 
 int32_t cScriptContext::DoBuffer(const char* bytes, int32_t size) {
     if (!state) return LUA_ERRRUN;
-    const int32_t status =
-        RunScriptChunk(state, bytes, size > 0 ? static_cast<size_t>(size) : 0, kBufferChunkName, LUA_MULTRET);
+    const int32_t status = RunChunk(bytes, size > 0 ? static_cast<size_t>(size) : 0, kBufferChunkName);
     if (status != 0) {
         ReportScriptError(kBufferChunkName, ScriptValueText(state, -1).CStr());
         lua_pop(state, 1);
@@ -116,7 +144,7 @@ int32_t cScriptContext::DoBuffer(const char* bytes, int32_t size) {
 
 bool cScriptContext::DoBufferProtected(const char* bytes, int32_t size) {
     if (!state) return true;
-    return RunScriptChunk(state, bytes, size > 0 ? static_cast<size_t>(size) : 0, kBufferChunkName, LUA_MULTRET) != 0;
+    return RunChunk(bytes, size > 0 ? static_cast<size_t>(size) : 0, kBufferChunkName) != 0;
 }
 
 int32_t cScriptContext::RunFileRaw(const cString& name, bool descramble) {
@@ -124,7 +152,7 @@ int32_t cScriptContext::RunFileRaw(const cString& name, bool descramble) {
     std::vector<char> bytes;
     if (!ReadScriptFile(name, bytes) || bytes.empty()) return 0;
     if (descramble) DescrambleScriptText(bytes.data(), bytes.size());
-    return RunScriptChunk(state, bytes.data(), bytes.size(), name.CStr(), LUA_MULTRET);
+    return RunChunk(bytes.data(), bytes.size(), name.CStr());
 }
 
 int32_t cScriptContext::RunFile(const cString& name, bool descramble) {

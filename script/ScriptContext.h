@@ -13,12 +13,19 @@
 // Every chunk runs in a protected call. A chunk that fails to load or run does not end the
 // process: its error is reported (ReportScriptError) and the caller goes on. Inside a script,
 // "DoFile" passes a failing file's error on to the calling script, so a script's own pcall sees it.
+//
+// A loader of data from outside the program (the game's data folders and downloadable content)
+// opens its state with limits: each chunk then runs on an instruction budget of its own, the state
+// under a memory cap, and a chunk stopped by a limit is reported like one that raised an error,
+// with the limit named. Reads after a stop still work; metamethods they meet raise at once.
 #include "core/String.h"
 #include "script/ScriptCore.h"
 #include "script/ScriptFrame.h"
+#include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
 
 #include <cstdint>
+#include <memory>
 
 class cScriptContext {
 public:
@@ -58,6 +65,17 @@ public:
     // the chunks "PC=true", "X360COMP=..." and "REGION=..." (see SetControllerCompat and
     // SetRegion), "DoFile", and the prelude. False when no state could be made.
     bool Open(int32_t mask);
+    // As Open, then the state is put under limits (cScriptLimitGuard) until Close: every chunk run
+    // through this context starts a fresh instruction budget, and the field reads in between spend
+    // what the last chunk left. Userdata with finalisers (newproxy) are not offered, since a
+    // finaliser would run outside the engine's protected calls, and string.rep is bounded.
+    bool Open(int32_t mask, const sScriptLimits& limits);
+    // Whether a limit stopped a chunk or a field read since Open, and the text of the last stop
+    // (the limit and its figure; empty without one).
+    bool LimitReached() const { return LimitText().Length() > 0; }
+    cString LimitText() const;
+    // The limits of the state, or null when it has none.
+    const cScriptLimitGuard* LimitGuard() const { return limitGuard.get(); }
     // Closes an owned state; forgets a borrowed one. Every tracked handle becomes empty.
     void Close();
     void CloseState() { Close(); }
@@ -106,11 +124,17 @@ private:
     void DropHandles();
     // Runs a fixed start-up chunk; its error, if any, is reported.
     void RunFixedChunk(const char* text);
+    // RunScriptChunk on a fresh instruction budget; when a limit stopped the chunk, the error on
+    // top is the limit's text.
+    int32_t RunChunk(const char* bytes, size_t size, const char* chunkName);
 
     bool owned = false;
     lua_State* state = nullptr;
     int32_t slotBase = 0;
     cScriptValue* trackedHead = nullptr;
+    std::unique_ptr<cScriptLimitGuard> limitGuard;
+    // The text of the last chunk a limit stopped.
+    cString limitText;
 };
 
 // The C function behind the global "DoFile": runs the file named by its first argument and its

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/ScriptMemoryPool.h"
 #include "files/FileRef.h"
+#include "script/ScriptLimitGuard.h"
 
 #include <atomic>
 #include <climits>
@@ -57,8 +58,11 @@ int32_t AbsoluteIndex(lua_State* state, int32_t index) {
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(state) + index + 1 : index;
 }
 
+// A limit's stop reaches scripts as a memory error: the report names the limit instead.
 void ReportAndPopError(lua_State* state, const char* what) {
-    ReportScriptError(what, ScriptValueText(state, -1).CStr());
+    const cScriptLimitGuard* guard = cScriptLimitGuard::Of(state);
+    const cString text = guard && guard->Stop() != eScriptLimit::kNone ? guard->StopText() : ScriptValueText(state, -1);
+    ReportScriptError(what, text.CStr());
     lua_pop(state, 1);
 }
 

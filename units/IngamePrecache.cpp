@@ -66,7 +66,7 @@ void IngamePrecache::ReadLists(const cScriptValue& table) {
 
 void IngamePrecache::ReadListsFromFile() {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) {
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) {
         listsRead = true;
         return;
     }

@@ -78,7 +78,7 @@ MPlaneGlobals::~MPlaneGlobals() {
 
 void MPlaneGlobals::Load() {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBaseMath)) {
+    if (!context.Open(cScriptContext::kMaskBaseMath, kDataScriptLimits)) {
         DebugPrintf("PlaneGlobals: no script state; every value reads as missing");
         ReadTable(cScriptValue());
         return;

@@ -235,7 +235,7 @@ void MShipGlobals::ResetValues() {
 
 void MShipGlobals::Load() {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBaseMath)) {
+    if (!context.Open(cScriptContext::kMaskBaseMath, kDataScriptLimits)) {
         ResetValues();
         return;
     }

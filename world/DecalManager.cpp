@@ -14,7 +14,7 @@ void cDecalManager::LoadClasses() {
     // The table needs no file or system access: the libraries of plain data only.
     constexpr int32_t kMask = kScriptLibBase | kScriptLibTable | kScriptLibString | kScriptLibMath;
     cScriptContext context;
-    if (!context.Open(kMask)) return;
+    if (!context.Open(kMask, kDataScriptLimits)) return;
     context.RunFile(cString(kFileName), false);
     const cScriptValue table = context.Globals().Field("Decals");
     cScriptValue key;

@@ -62,7 +62,7 @@ void MGlobals::ReportMissing(const char* what) {
 
 void MGlobals::Load() {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return;
     context.RunFileAll(kFile, false);
     {
         const cScriptValue globals = context.Globals().Field("Globals");

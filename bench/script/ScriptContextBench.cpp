@@ -2,7 +2,8 @@
 // loader's private state: cScriptContext::Open with the base library, the fixed chunks and the
 // prelude, DoBuffer and Close, all on the script memory pool; against the plain interpreter:
 // luaL_newstate (glibc realloc), luaL_loadbuffer, lua_pcall and lua_close (target: at most 1.15
-// times the plain run).
+// times the plain run). The same through a context opened with the data script limits, as the
+// loaders open theirs, against the context without them (target: at most 1.05 times).
 #include "script/ScriptContext.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,19 @@ void BM_DataScriptThroughContext(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(script.size()));
 }
 BENCHMARK(BM_DataScriptThroughContext)->Unit(benchmark::kMillisecond);
+
+void BM_DataScriptThroughLimitedContext(benchmark::State& state) {
+    const std::string& script = DataScript();
+    for (auto _ : state) {
+        cScriptContext context;
+        context.Open(cScriptContext::kMaskBase, kDataScriptLimits);
+        const int32_t status = context.DoBuffer(script.data(), static_cast<int32_t>(script.size()));
+        benchmark::DoNotOptimize(status);
+        context.Close();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(script.size()));
+}
+BENCHMARK(BM_DataScriptThroughLimitedContext)->Unit(benchmark::kMillisecond);
 
 void BM_DataScriptPlainLua(benchmark::State& state) {
     const std::string& script = DataScript();

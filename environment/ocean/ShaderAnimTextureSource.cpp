@@ -36,7 +36,7 @@ bool cShaderAnimTextureSource::Load(const cString& name) {
     loaded = true;
     ++loadCount;
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return false;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return false;
     context.RunFileAll(cString(kFile), false);
     {
         const cScriptValue entry = context.Globals().Field("AnimatedTexture").Field(name);

@@ -21,7 +21,7 @@ cString TextOf(const cScriptValue& value) {
 void cFoliageTypeLibrary::Load() {
     types.clear();
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return;
     context.RunFileAll(cString(kFileName), false);
     const cScriptValue foliages = context.Globals().Field("Foliages");
     if (!foliages.IsTable()) return;

@@ -1,9 +1,11 @@
 #include "gui/core/GuiLayer.h"
 
+#include "core/DebugLog.h"
 #include "gui/core/GuiPropertyWriter.h"
 #include "render/Viewport.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/EntityHandle.h"
 #include "scene/FogSettings.h"
 #include "scene/Scene.h"
 #include "scene/lights/AmbientLight.h"
@@ -11,7 +13,6 @@
 #include "scene/lights/LightSet.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "scene/EntityHandle.h"
 
 #include <cmath>
 
@@ -92,9 +93,12 @@ cString cGuiLayer::GetLayoutPath() const {
 
 void cGuiLayer::Load() {
     cScriptContext context;
-    if (context.Open(cScriptContext::kMaskInterface)) {
+    // Layouts come from downloadable content too: a stopped script is one that raised, and the
+    // layer is built from what "GuiScreen" holds by then.
+    if (context.Open(cScriptContext::kMaskInterface, kDataScriptLimits)) {
         context.RunFileAll("interface/_Common.lua", false);
         context.RunFileAll(GetLayoutPath(), false);
+        const bool stoppedRunning = context.LimitReached();
         const cScriptValue screen = context.Globals().Field("GuiScreen");
         if (screen.IsTable()) {
             ReadProperties(screen, 0);
@@ -103,6 +107,10 @@ void cGuiLayer::Load() {
             Build();
             if (node && store && store->scene) node->SetScene(store->scene);
         }
+        // A metamethod of the table that a limit stopped: the reads only name the field access.
+        if (!stoppedRunning && context.LimitReached())
+            DebugPrintf("GUI layout %s: %s while reading GuiScreen", GetLayoutPath().CStr(),
+                        context.LimitText().CStr());
     }
     // Loaded layers start hidden: out of every scene.
     UnlinkGuiNode(node);

@@ -10,7 +10,7 @@ void cFontManager::LoadFonts(const cString& scriptName, const cString& folderNam
     folder = folderName;
     fontPath = fontPathName;
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBaseTable)) return;
+    if (!context.Open(cScriptContext::kMaskBaseTable, kDataScriptLimits)) return;
     context.RunFileAll(scriptName, false);
     const cScriptValue table = context.Globals().Field("Fonts");
     cScriptValue key;

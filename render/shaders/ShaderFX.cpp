@@ -63,7 +63,8 @@ bool cShaderFX::Load(const cString& fileName) {
 
 bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
     definition = std::make_unique<cShaderFileDesc>();
-    definition->Read(fileName, kShaderModel);
+    // A refused definition builds nothing; the object keeps its default description.
+    if (!definition->Read(fileName, kShaderModel)) return false;
     SetPipe(definition->pipeId);
     SetPriority(definition->priority);
     SetInstancingKind(definition->instanceGenerator);
@@ -72,7 +73,7 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
     for (int32_t mode = 0; mode < kRenderModes; ++mode) {
         if (definition->combiners[static_cast<size_t>(mode)].Length() == 0) continue;
         cShaderFileDesc combiner;
-        combiner.Read(definition->combiners[static_cast<size_t>(mode)], kShaderModel);
+        if (!combiner.Read(definition->combiners[static_cast<size_t>(mode)], kShaderModel)) return false;
         combiner.renderMode = mode;
         sShaderPassOptions options;
         options.owner = this;
@@ -105,10 +106,10 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
 
     if (definition->hasShadowShader) {
         cShaderFileDesc passThrough;
-        passThrough.Read(cString(kShadowCombiner), kShaderModel);
+        if (!passThrough.Read(cString(kShadowCombiner), kShaderModel)) return false;
         passThrough.renderMode = kShadowMode;
         cShaderFileDesc shadow;
-        shadow.Read(definition->shadowShader, kShaderModel);
+        if (!shadow.Read(definition->shadowShader, kShaderModel)) return false;
         shadow.renderMode = kShadowMode;
         definition->shadowCompressedElemCount = shadow.compressedElemCount;
         sShaderPassOptions options;

@@ -5,6 +5,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
+#include <cstdio>
+
 namespace {
 
 void ReadText(const cScriptValue& shader, const char* key, cString& text, const char* fallback) {
@@ -13,10 +15,13 @@ void ReadText(const cScriptValue& shader, const char* key, cString& text, const 
 
 // "Combiners": entries {render mode, file name}. A first element that is no number means mode 13;
 // a mode outside 0 to 13 has no slot and is passed over with a message.
-void ReadCombiners(const cScriptValue& table, std::array<cString, cShaderFileDesc::kRenderModeCount>& combiners,
+// False when the table holds more entries than a definition may have.
+bool ReadCombiners(const cScriptValue& table, std::array<cString, cShaderFileDesc::kRenderModeCount>& combiners,
                    const cString& fileName) {
     cScriptValue key, entry;
+    int32_t entries = 0;
     for (bool more = table.First(key, entry); more; more = table.Next(key, entry)) {
+        if (++entries > cShaderFileDesc::kMaxListEntries) return false;
         int32_t mode = cShaderFileDesc::kRenderModeCount - 1;
         cString name;
         cScriptValue position, value;
@@ -34,27 +39,47 @@ void ReadCombiners(const cScriptValue& table, std::array<cString, cShaderFileDes
         }
         combiners[static_cast<size_t>(mode)] = name;
     }
+    return true;
 }
 
-void ReadVariables(const cScriptValue& table, std::vector<cShaderVariable>& variables) {
+// False when the list holds more entries than a definition may have.
+bool ReadVariables(const cScriptValue& table, std::vector<cShaderVariable>& variables) {
     cScriptValue key, entry;
-    for (bool more = table.First(key, entry); more; more = table.Next(key, entry))
+    int32_t entries = 0;
+    for (bool more = table.First(key, entry); more; more = table.Next(key, entry)) {
+        if (++entries > cShaderFileDesc::kMaxListEntries) return false;
         variables.push_back(cRenderStateNames::ReadVariable(entry));
+    }
+    return true;
+}
+
+// The logged refusal of a definition.
+bool Refuse(cShaderFileDesc& desc, const cString& fileName, const char* reason) {
+    DebugPrintf("shader %s: definition refused: %s\n", fileName.CStr(), reason);
+    desc = cShaderFileDesc();
+    return false;
+}
+
+bool TooLong(cShaderFileDesc& desc, const cString& fileName, const char* list) {
+    char reason[96];
+    std::snprintf(reason, sizeof reason, "more than %d entries in %s", cShaderFileDesc::kMaxListEntries, list);
+    return Refuse(desc, fileName, reason);
 }
 
 } // namespace
 
-void cShaderFileDesc::Read(const cString& fileName, int32_t shaderModel) {
+bool cShaderFileDesc::Read(const cString& fileName, int32_t shaderModel) {
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return true;
     context.RunFileAll(fileName, false);
+    if (context.LimitReached()) return Refuse(*this, fileName, context.LimitText().CStr());
     const cScriptValue shader = context.Globals().Field("Shader");
     const bool belowSm3 = shaderModel < 3;
     const char* vsDefault = belowSm3 ? "vs_2_a" : "vs_3_0";
     const char* psDefault = belowSm3 ? "ps_2_b" : "ps_3_0";
     vsVersion = vsDefault;
     psVersion = psDefault;
-    if (!shader.IsTable()) return;
+    if (!shader.IsTable()) return true;
 
     pipeId = shader.Field("PipeID").ToIntOr(pipeId);
     priority = shader.Field("Priority").ToIntOr(priority);
@@ -82,19 +107,26 @@ void cShaderFileDesc::Read(const cString& fileName, int32_t shaderModel) {
     const cRenderStateNames* names = cRenderStateNames::Get();
     if (names) cRenderStateNames::ReadStateList(renderStates, names->RenderStates(), shader.Field("RenderStates"));
     if (const cScriptValue table = shader.Field("Combiners"); table.IsTable())
-        ReadCombiners(table, combiners, fileName);
+        if (!ReadCombiners(table, combiners, fileName)) return TooLong(*this, fileName, "Combiners");
     if (const cScriptValue table = shader.Field("Samplers"); names && table.IsTable()) {
         cScriptValue key, entry;
-        for (bool more = table.First(key, entry); more; more = table.Next(key, entry))
+        int32_t entries = 0;
+        for (bool more = table.First(key, entry); more; more = table.Next(key, entry)) {
+            if (++entries > kMaxListEntries) return TooLong(*this, fileName, "Samplers");
             if (key.IsInteger()) samplers.push_back(names->ReadSampler(entry));
+        }
     }
     if (names) {
-        ReadVariables(shader.Field("VertexInput"), vertexInputs);
-        ReadVariables(shader.Field("Interpolators"), interpolators);
+        if (!ReadVariables(shader.Field("VertexInput"), vertexInputs)) return TooLong(*this, fileName, "VertexInput");
+        if (!ReadVariables(shader.Field("Interpolators"), interpolators))
+            return TooLong(*this, fileName, "Interpolators");
     }
     ReadText(shader, "Constants", constants, "");
     ReadText(shader, "VS", vs, "");
     ReadText(shader, "PS", ps, "");
+    // A metamethod of the table that a limit stopped leaves the reads incomplete.
+    if (context.LimitReached()) return Refuse(*this, fileName, context.LimitText().CStr());
+    return true;
 }
 
 int32_t cShaderFileDesc::FindSamplerIndex(const cString& samplerName) const {

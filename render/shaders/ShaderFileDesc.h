@@ -4,8 +4,10 @@
 // from a main description and the combiner of one render mode; which keys count from which of
 // the two is the users' business (the generator and the pass builder), the reader fills them all.
 //
-// Reading never fails: a missing file, a file without "Shader" or a value of the wrong type
-// leaves the key at its default. Table order matters and is kept: "Samplers" fixes the sampler
+// A missing file, a file without "Shader" or a value of the wrong type leaves the key at its
+// default. Definitions come from downloadable content too, so the script runs under the data
+// script limits, and a definition whose script a limit stopped, or whose lists are longer than
+// any device could use, is refused. Table order matters and is kept: "Samplers" fixes the sampler
 // registers, "VertexInput" the input struct and the rescaled inputs, "Interpolators" the packing.
 #include "core/String.h"
 #include "render/shaders/ShaderSamplerDesc.h"
@@ -20,10 +22,17 @@ class cShaderFileDesc {
 public:
     static constexpr int32_t kRenderModeCount = 14;
 
+    // Entries one list ("Combiners", "Samplers", "VertexInput", "Interpolators") may hold: far
+    // past what a device takes (16 pixel and 4 vertex samplers, 16 vertex inputs), while keeping the
+    // time and memory a definition costs small.
+    static constexpr int32_t kMaxListEntries = 1024;
+
     // Fills the description from the file; shaderModel (3 here) only picks the default profiles.
     // Render states, samplers and the variable lists need the renderer's state names
-    // (cRenderStateNames); without them those keys are skipped.
-    void Read(const cString& fileName, int32_t shaderModel);
+    // (cRenderStateNames); without them those keys are skipped. False when the definition is
+    // refused (a limit stopped its script or one of its reads, or a list is longer than
+    // kMaxListEntries): the description is then all defaults and the log names the file and why.
+    bool Read(const cString& fileName, int32_t shaderModel);
 
     // The first sampler whose name equals name without regard to case, -1 when there is none.
     int32_t FindSamplerIndex(const cString& samplerName) const;

@@ -12,7 +12,7 @@ void GVLogoPlayer::Init() {
     movies.clear();
     next = 0;
     cScriptContext loader;
-    if (!loader.Open(cScriptContext::kMaskBase)) return;
+    if (!loader.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return;
     loader.RunFileAll(cString(kLogosFile), false);
     {
         cScriptValue list = loader.Globals().Field("Logos");

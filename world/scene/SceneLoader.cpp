@@ -223,7 +223,7 @@ void MSceneLoader::ChooseWeatherVariant(const cString& subScene, CPropTree& vari
     cFileSystem* fs = GetFileSystem();
     if (!fs || !fs->FileExists(cString(kWeatherFile))) return;
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBaseTable)) return;
+    if (!context.Open(cScriptContext::kMaskBaseTable, kDataScriptLimits)) return;
     context.RunFileAll(cString(kWeatherFile), false);
     const cScriptValue weathers = context.Globals().Field("Weathers");
     if (!weathers.IsTable()) return;

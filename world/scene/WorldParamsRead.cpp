@@ -267,7 +267,7 @@ void ApplyFileRenames(const WorldParams& scene) {
     fs->ClearRedirects();
     if (scene.fileSystemLua.Length() == 0) return;
     cScriptContext context;
-    if (!context.Open(cScriptContext::kMaskBase)) return;
+    if (!context.Open(cScriptContext::kMaskBase, kDataScriptLimits)) return;
     if (context.RunFile(scene.fileSystemLua, false) != 0) return;
     const cScriptValue files = context.Globals().Field("Files");
     if (!files.IsTable()) return;

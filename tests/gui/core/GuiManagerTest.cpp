@@ -21,6 +21,8 @@
 #include "scene/lights/AmbientLight.h"
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
+#include "support/CallCost.h"
+#include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,45 @@ TEST_F(GuiFixture, LayoutsBuildTreesAndASelfHoldingTableStops) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->Children().empty());
     EXPECT_NE(empty->GetCameraStore(), nullptr);
+}
+
+TEST_F(GuiFixture, LayoutsStoppedByALimitLoadWhatGuiScreenHeldByThen) {
+    folder.Write("interface/_Common.lua", "Shared = { 0.25, 0.5, 1 }");
+    const std::string built =
+        "GuiScreen = { Priority = 4, Panel_Group = { Pos = Shared, Title_Text = { DefaultText = '.Hi' } } }\n";
+    const struct {
+        const char* name;
+        const char* rest;
+        const char* limit;
+    } rows[] = {
+        {"Loop", "while true do end GuiScreen.Priority = 9", "instruction limit"},
+        // Stopped while the layer reads the table: RenderOrder and the element keys are missing.
+        {"Index", "setmetatable(GuiScreen, { __index = function() while true do end end })", "instruction limit"},
+        {"Rep", "local s = string.rep('x', 2^28) GuiScreen.Priority = 9", "memory limit"},
+        {"Doubling", "local s = 'x' while true do s = s .. s end GuiScreen.Priority = 9", "memory limit"},
+    };
+    GetGuiManager();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        cDebugLogCapture log;
+        cGuiLayer* layer = nullptr;
+        const sCallCost cost = CostOf([&] { layer = Load(row.name, built + row.rest); });
+        ASSERT_NE(layer, nullptr);
+        EXPECT_LT(cost.cpuSeconds, 2.0);
+        if (cHeapPeak::Available()) EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        const std::string script = "interface/" + std::string(row.name) + ".lua";
+        bool logged = false;
+        for (const std::string& line : cDebugLogCapture::Lines())
+            logged = logged || (line.find(script) != std::string::npos && line.find(row.limit) != std::string::npos);
+        EXPECT_TRUE(logged);
+        EXPECT_EQ(layer->GetPriority(), 4);
+        cGuiElement* panel = layer->FindChild("Panel_Group");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->GetPosition().y, 0.5f);
+        auto* title = ClassCast<cGuiText>(panel->FindChild("Title_Text"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_STREQ(title->GetTextKey().CStr(), ".Hi");
+    }
 }
 
 TEST_F(GuiFixture, CameraStoresAreSharedCountedAndDrawnInRenderOrder) {

@@ -162,6 +162,22 @@ TEST_F(ShaderFXTest, AFailedPassEndsTheLoadAndKeepsThePassesBefore) {
     EXPECT_EQ(fx->GetPass(4), nullptr);
 }
 
+TEST_F(ShaderFXTest, ARefusedDefinitionBuildsNothing) {
+    // The main definition stopped by the instruction limit: nothing of it is used.
+    folder.Write("shaderfx/hang.shfx", "Shader = { PipeID = 2, Combiners = { { 0, 'shaderfx/c.shfx' } } }\n"
+                                       "while true do end\n");
+    Cache({{"hang0F3", {}}});
+    cRefPtr<cShaderFX> fx = Load("shaderfx/hang.shfx", false);
+    EXPECT_EQ(fx->GetPass(0), nullptr);
+    ASSERT_NE(fx->GetDescription(), nullptr);
+    EXPECT_EQ(fx->GetDescription()->pipeId, 0);
+    // A refused combiner ends the load like a pass that failed.
+    folder.Write("shaderfx/loop.shfx", "local s = 'x' for i = 1, 28 do s = s .. s end\n");
+    folder.Write("shaderfx/m.shfx", "Shader = { Combiners = { { 0, 'shaderfx/loop.shfx' } } }\n");
+    cRefPtr<cShaderFX> withCombiner = Load("shaderfx/m.shfx", false);
+    EXPECT_EQ(withCombiner->GetPass(0), nullptr);
+}
+
 TEST_F(ShaderFXTest, TextureSourcesTakeTheTechniqueTheLibraryNamesForThemOrTheDefault) {
     cTechniqueProbeFactory factory(cString("CausticsTextureSource"));
     cShaderDataSourceLibrary* library = GetShaderTextureLibrary();

@@ -1,7 +1,9 @@
 // Reading shader definition files into descriptions.
 #include "render/shaders/ShaderFileDesc.h"
 
+#include "core/ScriptMemoryPool.h"
 #include "render/shaders/RenderStateNames.h"
+#include "support/CallCost.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 
@@ -17,7 +19,7 @@ protected:
     cShaderFileDesc Read(const std::string& text, int32_t shaderModel = 3) {
         folder.Write("shaderfx/test.shfx", text);
         cShaderFileDesc desc;
-        desc.Read(cString("shaderfx/test.shfx"), shaderModel);
+        EXPECT_TRUE(desc.Read(cString("shaderfx/test.shfx"), shaderModel));
         return desc;
     }
 
@@ -185,6 +187,53 @@ TEST_F(ShaderFileDescTest, HundredsOfSamplersAndVariablesAreAllKept) {
     EXPECT_EQ(desc.FindSamplerIndex(cString("s250")), 249);
     ASSERT_EQ(desc.interpolators.size(), 300u);
     EXPECT_EQ(desc.interpolators[299].semanticIndex, 300);
+}
+
+TEST_F(ShaderFileDescTest, DefinitionsStoppedByALimitOrWithOverlongListsAreRefused) {
+    const std::string tooMany = std::to_string(cShaderFileDesc::kMaxListEntries + 1);
+    const struct {
+        std::string text;
+        const char* reason;
+    } rows[] = {
+        {"Shader = { PipeID = 3 } while true do end", "instruction limit of 50000000"},
+        {"Shader = setmetatable({ PipeID = 3 }, { __index = function() while true do end end })",
+         "instruction limit of 50000000"},
+        // A 256 MiB text: the base library alone has no string.rep.
+        {"local s = 'x' for i = 1, 28 do s = s .. s end Shader = { PipeID = 3, VS = s }",
+         "memory limit of 33554432 bytes"},
+        {"Shader = { PipeID = 3 } local s = 'x' while true do s = s .. s end", "memory limit of 33554432 bytes"},
+        // A short loop that makes a sampler list no device could take.
+        {"Shader = { Samplers = {} } local s = { Name = 'S' } for i = 1, 280152 do Shader.Samplers[i] = s end",
+         "more than 1024 entries in Samplers"},
+        {"Shader = { VertexInput = {} } for i = 1, " + tooMany + " do Shader.VertexInput[i] = { 'V', 0, 4, 2, 0 } end",
+         "more than 1024 entries in VertexInput"},
+        {"Shader = { Interpolators = {} } for i = 1, " + tooMany +
+             " do Shader.Interpolators[i] = { 'I', 0, 4, 2, 0 } end",
+         "more than 1024 entries in Interpolators"},
+        {"Shader = { Combiners = {} } for i = 1, " + tooMany + " do Shader.Combiners[i] = { 0, 'c.shfx' } end",
+         "more than 1024 entries in Combiners"},
+    };
+    GetScriptMemoryPool();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        folder.Write("shaderfx/test.shfx", row.text);
+        cDebugLogCapture log;
+        cShaderFileDesc desc;
+        bool read = true;
+        const sCallCost cost = CostOf([&] { read = desc.Read(cString("shaderfx/test.shfx"), 3); });
+        EXPECT_FALSE(read);
+        EXPECT_LT(cost.cpuSeconds, 2.0);
+        if (cHeapPeak::Available()) EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        EXPECT_TRUE(Logged(std::string("shader shaderfx/test.shfx: definition refused: ")));
+        EXPECT_TRUE(Logged(row.reason));
+        ExpectDefaults(desc);
+    }
+    // At the bound a list is still read whole.
+    const std::string atBound = std::to_string(cShaderFileDesc::kMaxListEntries);
+    const cShaderFileDesc desc =
+        Read("Shader = { Samplers = {} } for i = 1, " + atBound + " do Shader.Samplers[i] = { Name = 'S' .. i } end");
+    ASSERT_EQ(desc.samplers.size(), static_cast<size_t>(cShaderFileDesc::kMaxListEntries));
+    EXPECT_STREQ(desc.samplers.back().name.CStr(), ("S" + atBound).c_str());
 }
 
 TEST_F(ShaderFileDescTest, WithoutStateNamesOnlyPlainKeysAreRead) {

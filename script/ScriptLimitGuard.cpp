@@ -1,0 +1,193 @@
+// How the limits hold.
+//
+// Instructions: a count hook runs every kHookStep instructions on the guarded thread and on every
+// coroutine made while the guard is on (Lua hands a thread's hook to the threads it creates). It
+// finds the guard through the state's allocator, which all threads of a state share, and charges the
+// step to one budget. When the budget is spent, or the allocator refused a block, the hook sets itself
+// to run after every instruction and raises; so the error reaches the engine's protected call even
+// through the script's own pcall: the first instruction the catching function runs raises again.
+// A coroutine that outlives its guard finds another allocator and takes its hook off.
+//
+// How the stop raises: as a memory error, by asking for a block the stopped guard refuses. An error
+// raised with lua_error would first call the error handler of an enclosing xpcall, and Lua runs that
+// handler with hooks off while the error comes from a hook: a handler that loops would never end. A
+// memory error unwinds without calling any handler. Scripts therefore see "not enough memory" for
+// either stop; the engine's reports name the limit (StopText).
+//
+// Memory: the allocator adds up what the state gains and refuses a block that would go past the cap,
+// and after a stop every new block, but only while a function runs on the guarded thread. The
+// engine's reads at the base of the stack (pushing a key, converting a number) are never refused:
+// Lua raises a refused block as an error, and with no protected call around it that error would end
+// the process. Blocks pass on to the allocator the state had before, so a guard can be put on any
+// state and taken off again.
+//
+// Nothing on the C side of a raise has a destructor: a script error is a longjmp.
+#include "script/ScriptLimitGuard.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+namespace {
+
+constexpr size_t kStopTextSize = 96;
+
+// Without a guard a repetition still stays below what a string may hold here.
+constexpr double kLargestRepetition = 2147483647.0;
+
+} // namespace
+
+cScriptLimitGuard::cScriptLimitGuard(lua_State* guarded, const sScriptLimits& chosen)
+    : state(guarded), limits(chosen), instructionsLeft(chosen.instructions) {
+    previousAlloc = lua_getallocf(state, &previousUserData);
+    previousHook = lua_gethook(state);
+    previousMask = lua_gethookmask(state);
+    previousCount = lua_gethookcount(state);
+    lua_setallocf(state, Alloc, this);
+    lua_sethook(state, Hook, LUA_MASKCOUNT, kHookStep);
+}
+
+cScriptLimitGuard::~cScriptLimitGuard() {
+    lua_setallocf(state, previousAlloc, previousUserData);
+    lua_sethook(state, previousHook, previousMask, previousCount);
+}
+
+void cScriptLimitGuard::Restart() {
+    stop = eScriptLimit::kNone;
+    instructionsLeft = limits.instructions;
+    lua_sethook(state, Hook, LUA_MASKCOUNT, kHookStep);
+}
+
+namespace {
+
+// The stop's text into a buffer of kStopTextSize bytes: the hook raises it where no object with a
+// destructor may live.
+void WriteStopText(char* out, eScriptLimit stop, const sScriptLimits& limits) {
+    switch (stop) {
+    case eScriptLimit::kInstructions:
+        std::snprintf(out, kStopTextSize, "ran too long (instruction limit of %" PRId64 " reached)",
+                      limits.instructions);
+        return;
+    case eScriptLimit::kMemory:
+        std::snprintf(out, kStopTextSize, "used too much memory (memory limit of %zu bytes reached)",
+                      limits.memoryBytes);
+        return;
+    case eScriptLimit::kNone:
+        break;
+    }
+    out[0] = '\0';
+}
+
+// Raises the stop of a stopped guard from a function that runs on thread: the guard refuses the
+// table while a function runs, so Lua raises a memory error at lua_createtable. Only a thread the
+// engine resumed from the base of the stack gets past it, and then raises the stop's text.
+void RaiseStop(lua_State* thread, const cScriptLimitGuard& guard) {
+    lua_createtable(thread, 0, 0);
+    lua_pop(thread, 1);
+    char text[kStopTextSize];
+    WriteStopText(text, guard.Stop(), guard.Limits());
+    luaL_error(thread, "%s", text);
+}
+
+} // namespace
+
+cString cScriptLimitGuard::StopText() const {
+    char text[kStopTextSize];
+    WriteStopText(text, stop, limits);
+    return cString(text);
+}
+
+cScriptLimitGuard* cScriptLimitGuard::Of(lua_State* thread) {
+    void* userData = nullptr;
+    return lua_getallocf(thread, &userData) == Alloc ? static_cast<cScriptLimitGuard*>(userData) : nullptr;
+}
+
+bool cScriptLimitGuard::WouldExceed(double bytes) const {
+    return static_cast<double>(held) + bytes > static_cast<double>(limits.memoryBytes);
+}
+
+bool cScriptLimitGuard::Running() const {
+    lua_Debug frame;
+    return lua_getstack(state, 0, &frame) != 0;
+}
+
+void cScriptLimitGuard::NoteStop(eScriptLimit limit) {
+    if (stop == eScriptLimit::kNone) stop = limit;
+    instructionsLeft = std::min<int64_t>(instructionsLeft, -1);
+    // Safe from inside an allocation: setting a hook only stores a few fields.
+    lua_sethook(state, Hook, LUA_MASKCOUNT, 1);
+}
+
+void* cScriptLimitGuard::Alloc(void* userData, void* block, size_t oldSize, size_t newSize) {
+    auto* guard = static_cast<cScriptLimitGuard*>(userData);
+    if (!block) oldSize = 0;
+    if (newSize > oldSize &&
+        (guard->stop != eScriptLimit::kNone || guard->WouldExceed(static_cast<double>(newSize - oldSize))) &&
+        guard->Running()) {
+        guard->NoteStop(eScriptLimit::kMemory);
+        return nullptr;
+    }
+    void* result = guard->previousAlloc(guard->previousUserData, block, oldSize, newSize);
+    if (result || newSize == 0) {
+        guard->held += static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize);
+        guard->peak = std::max(guard->peak, guard->held);
+    }
+    return result;
+}
+
+void cScriptLimitGuard::Hook(lua_State* thread, lua_Debug*) {
+    cScriptLimitGuard* guard = Of(thread);
+    if (!guard) {
+        lua_sethook(thread, nullptr, 0, 0);
+        return;
+    }
+    if (guard->stop == eScriptLimit::kNone) {
+        guard->instructionsLeft -= kHookStep;
+        if (guard->instructionsLeft < 0) guard->NoteStop(eScriptLimit::kInstructions);
+    }
+    if (guard->stop == eScriptLimit::kNone) return;
+    lua_sethook(thread, Hook, LUA_MASKCOUNT, 1);
+    RaiseStop(thread, *guard);
+}
+
+int cScriptLimitGuard::BoundedStringRep(lua_State* thread) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(thread, 1, &length);
+    const double count = std::floor(luaL_checknumber(thread, 2));
+    if (length == 0 || !(count >= 1.0)) {
+        lua_pushliteral(thread, "");
+        return 1;
+    }
+    const double total = count * static_cast<double>(length);
+    if (cScriptLimitGuard* guard = Of(thread); guard && guard->WouldExceed(total)) {
+        guard->NoteStop(eScriptLimit::kMemory);
+        RaiseStop(thread, *guard);
+        return 0;
+    }
+    if (total > kLargestRepetition) return luaL_error(thread, "string.rep result too large");
+    luaL_Buffer buffer;
+    luaL_buffinit(thread, &buffer);
+    for (auto left = static_cast<int64_t>(count); left > 0; --left)
+        luaL_addlstring(&buffer, text, length);
+    luaL_pushresult(&buffer);
+    return 1;
+}
+
+void cScriptLimitGuard::BoundStringRepetition(lua_State* thread) {
+    if (!lua_checkstack(thread, 3)) return;
+    lua_pushliteral(thread, LUA_STRLIBNAME);
+    lua_rawget(thread, LUA_GLOBALSINDEX);
+    if (lua_type(thread, -1) == LUA_TTABLE) {
+        lua_pushliteral(thread, "rep");
+        lua_pushcfunction(thread, BoundedStringRep);
+        lua_rawset(thread, -3);
+    }
+    lua_pop(thread, 1);
+}
