@@ -169,6 +169,35 @@ TEST_F(ContactTests, ParallelBoxesOfDifferentSizesClipToTheSmallerFace) {
     }
 }
 
+TEST_F(ContactTests, AFacePointUpToACentimetreOutsideTheReferenceFaceIsKept) {
+    // A box of half extents 0.5 tilted about z over a unit box at the origin, its lower edge on
+    // the -x side 0.02 deep; its lower face rises by sin(tilt) across. A's top face wins: the
+    // points of the -x edge are 0.02 deep, those of the +x edge 0.02 - sin(tilt) deep, kept down
+    // to -0.01.
+    struct cCase {
+        float sine;
+        int32_t count;
+    };
+    for (const cCase& c : {cCase{0.025f, 4}, cCase{0.035f, 2}}) {
+        Dyn::Body* a = Box({0, 0, 0});
+        Dyn::Body* b = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        const float cosine = std::sqrt(1.0f - c.sine * c.sine);
+        Dyn::Matrix34 tilted;
+        tilted.rotation.r0 = {cosine, c.sine, 0};
+        tilted.rotation.r1 = {-c.sine, cosine, 0};
+        tilted.translation = {0, 0.98f + 0.5f * (c.sine + cosine), 0};
+        b->SetTransform(tilted);
+        Dyn::ContactResult out;
+        ASSERT_TRUE(Run(Dyn::BoxBoxIntersect::instance, out, a, b));
+        ASSERT_EQ(out.count, c.count) << c.sine;
+        for (int i = 0; i < out.count; ++i) {
+            ExpectNear(out.points[i].normal, {0, 1, 0});
+            const bool low = out.points[i].pointB.x < 0.0f;
+            EXPECT_NEAR(Depth(out.points[i], a, b), low ? 0.02f : 0.02f - c.sine, 1e-5f) << c.sine << " " << i;
+        }
+    }
+}
+
 TEST_F(ContactTests, RaysAgainstSpheresAndBoxes) {
     const Dyn::Body* ball = Ball({0, 0, 0});
     const Dyn::Body* box = Box({10, 0, 0});

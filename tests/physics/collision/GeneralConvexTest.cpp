@@ -212,6 +212,37 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
     }
 }
 
+TEST_F(GeneralConvex, TheContactCarriesTheTestsShiftOfA) {
+    // A pyramid (shape A) with its apex at (0, 1, 0) under a crate of half extents 1 whose lower
+    // face is 0.01 above the apex: within the margin of 0.02, one contact, normal up, depth
+    // -0.01. The test shifts A by 0.01 along x before its search and keeps the point on A in A's
+    // frame as found, so the contact lies at x = 0.01, not under the apex.
+    const Dyn::Vec3 pyramid[] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1, 0}};
+    holders.emplace_back(5, pyramid);
+    Dyn::ShapeDesc shape;
+    shape.kind = Dyn::kShapeConvexMesh;
+    shape.hull = &holders.back();
+    const Dyn::ShapeDesc* shapes[] = {&shape};
+    Dyn::BodyDesc desc;
+    desc.shapes = shapes;
+    desc.shapeCount = 1;
+    const Dyn::Body* apex = scene.CreateBody(desc);
+    const Dyn::Body* crate = Crate({0, 2.01f, 0});
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(out, apex, crate));
+    ASSERT_EQ(out.count, 1);
+    const Dyn::ContactPoint& p = out.points[0];
+    EXPECT_NEAR(p.normal.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(Depth(p, apex, crate), -0.01f, 1e-5f);
+    const Dyn::Vec3 onApex = apex->GetTransform().TransformPoint(p.pointA);
+    const Dyn::Vec3 onCrate = crate->GetTransform().TransformPoint(p.pointB);
+    EXPECT_NEAR(onApex.x, 0.01f, 1e-5f);
+    EXPECT_NEAR(onApex.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(onApex.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(onCrate.x, 0.01f, 1e-5f);
+    EXPECT_NEAR(onCrate.y, 1.01f, 1e-5f);
+}
+
 TEST_F(GeneralConvex, HullCratesAndACylinderSettleOnASlab) {
     physicsdemo::AddGround(scene, 20.0f);
     for (int i = 0; i < 3; ++i)

@@ -76,6 +76,38 @@ TEST_F(ManifoldTest, AFifthPointReplacesTheOneWhoseLossLeavesTheLargestArea) {
     EXPECT_EQ(m->points[0].impulse, 1.0f);
 }
 
+TEST_F(ManifoldTest, TheFifthPointRuleOnAnUnevenPatch) {
+    // Points on A p0 (-1, 1, -1), p1 (1, 1, -1), p2 (1, 1, 1), p3 (-1, 1, 0) and a new point q:
+    // slot k is measured by |(q - p1) x (p3 - p2)|^2, |(q - p0) x (p3 - p2)|^2,
+    // |(q - p0) x (p3 - p1)|^2, |(q - p0) x (p2 - p1)|^2 for k = 0..3 and the largest is replaced,
+    // the earlier of equals.
+    struct cCase {
+        Dyn::Vec3 q;
+        int32_t replaced;
+    };
+    const cCase cases[] = {
+        {{-0.5f, 1, 0.5f}, 0},  // 20.25, 6.25, 12.25, 1
+        {{0, 1, -2}, 1},        // 1, 9, 1, 4
+        {{0.9f, 1, 0.8f}, 2},   // 13.69, 2.89, 30.25, 14.44
+        {{2, 1, 0}, 3},         // 1, 1, 25, 36
+        {{-1.5f, 1, -1.5f}, 0}, // 2.25, 0.25, 2.25, 1
+    };
+    const Dyn::Vec3 patch[] = {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 0}};
+    for (const cCase& c : cases) {
+        Dyn::Manifold* m = Fresh();
+        m->count = 0;
+        for (const Dyn::Vec3& p : patch)
+            m->AddPoint(Point(p, p - Dyn::Vec3{0, 2, 0}));
+        m->AddPoint(Point(c.q, c.q - Dyn::Vec3{0, 2, 0}));
+        ASSERT_EQ(m->count, 4);
+        for (int32_t k = 0; k < 4; ++k) {
+            const Dyn::Vec3 expected = k == c.replaced ? c.q : patch[k];
+            EXPECT_EQ(m->points[k].pointA.x, expected.x) << c.q.x << " " << c.q.z << " slot " << k;
+            EXPECT_EQ(m->points[k].pointA.z, expected.z) << c.q.x << " " << c.q.z << " slot " << k;
+        }
+    }
+}
+
 TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
     struct cCase {
         Dyn::Vec3 moveB;

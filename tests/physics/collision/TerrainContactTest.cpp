@@ -124,6 +124,33 @@ TEST_F(TerrainContact, MeshVerticesBelowTheSurface) {
     EXPECT_FALSE(Run(test, out, terrain, Hull(Cube(), {40, -1, 10})));
 }
 
+TEST_F(TerrainContact, TheSurfaceBetweenSamplesIsTheirBilinearBlend) {
+    // Samples on the plane y = 0.1 x + 0.2 z: blending along x and then along z gives the plane
+    // itself. A cube of half extents 0.05 with its lower face at y = 2.1 over the cell (10, 5):
+    // its four lower corners lie under the surface by 0.1 x + 0.2 z - 2.1, from 0.025 at
+    // (10.25, 5.5) to 0.055 at (10.35, 5.6); the upper ones are above it. The normal is the
+    // plane's, (-0.1, 1, -0.2) normalised.
+    for (int32_t z = 0; z < kTile; ++z)
+        for (int32_t x = 0; x < kTile; ++x)
+            samples[z * kTile + x] = 0.1f * static_cast<float>(x) + 0.2f * static_cast<float>(z);
+    const Dyn::Body* terrain = Terrain();
+    const Dyn::Body* cube = Hull(Cube(0.05f), {10.3f, 2.15f, 5.55f});
+    Dyn::ContactResult out;
+    ASSERT_TRUE(Run(Dyn::TerrainConvexMeshIntersect::instance, out, terrain, cube));
+    ASSERT_EQ(out.count, 4);
+    const Vec3 normal = Vec3{-0.1f, 1.0f, -0.2f} / std::sqrt(1.05f);
+    for (int32_t i = 0; i < out.count; ++i) {
+        const Dyn::ContactPoint& p = out.points[i];
+        const Vec3 corner = cube->GetTransform().TransformPoint(p.pointB);
+        EXPECT_NEAR(corner.y, 2.1f, 1e-5f);
+        const float depth = Dyn::Dot(p.normal, terrain->GetTransform().TransformPoint(p.pointA) - corner);
+        EXPECT_NEAR(depth, 0.1f * corner.x + 0.2f * corner.z - 2.1f, 1e-5f) << corner.x << " " << corner.z;
+        EXPECT_NEAR(p.normal.x, normal.x, 1e-5f);
+        EXPECT_NEAR(p.normal.y, normal.y, 1e-5f);
+        EXPECT_NEAR(p.normal.z, normal.z, 1e-5f);
+    }
+}
+
 TEST_F(TerrainContact, ConvexShapesAgainstTheTrianglesUnderThem) {
     for (int32_t z = 0; z < kTile; ++z)
         for (int32_t x = 0; x < kTile; ++x)

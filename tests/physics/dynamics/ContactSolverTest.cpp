@@ -72,15 +72,17 @@ TEST_F(ContactSolverTest, PenetrationIsCorrectedByBiasVelocitiesUpToTheDeepestCo
 
 TEST_F(ContactSolverTest, FrictionStopsSlidingUpToItsBound) {
     struct cCase {
-        float friction, slide, after;
+        float friction, slide, fall, after;
     };
-    // A unit-mass box on one point: the normal impulse of 1 bounds friction at the coefficient.
-    const cCase cases[] = {{0.5f, 0.3f, 0.0f}, {0.5f, 2.0f, 1.5f}, {0.0f, 2.0f, 2.0f}};
+    // A unit-mass box on one point: the normal impulse, equal to the speed of the fall it stops,
+    // bounds friction at coefficient x impulse.
+    const cCase cases[] = {
+        {0.5f, 0.3f, 1.0f, 0.0f}, {0.5f, 2.0f, 1.0f, 1.5f}, {0.5f, 2.0f, 2.0f, 1.0f}, {0.0f, 2.0f, 1.0f, 2.0f}};
     for (const cCase& c : cases) {
         Dyn::Body* box = physicsdemo::AddBox(scene, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
         // No turning, so that the one point acts on the centre alone.
         box->SetInertia({0, 0, 0});
-        box->SetLinearVelocity({c.slide, -1.0f, 0});
+        box->SetLinearVelocity({c.slide, -c.fall, 0});
         Dyn::Manifold* m = FloorContact(box);
         m->friction = c.friction;
         Dyn::Group group = GroupOf(m);
@@ -88,6 +90,38 @@ TEST_F(ContactSolverTest, FrictionStopsSlidingUpToItsBound) {
         solver.SolveGroup(group, scene.GetSolverSettings(0.05f));
         EXPECT_NEAR(box->GetLinearVelocity().x, c.after, 1e-4f) << c.friction << " " << c.slide;
         EXPECT_NEAR(box->GetLinearVelocity().y, 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(ContactSolverTest, AnOffCentrePointTurnsTheBodyOnWhicheverSideOfTheManifoldItIs) {
+    // A unit crate (half extents 0.5, inertia 1/6 about each axis) falls at 1 m/s onto the floor
+    // on one point of its lower edge, r = (0.5, -0.5, 0) from its centre. Along the normal the
+    // point has the effective mass 1 / (1 + |r x n|^2 x 6) = 1 / 2.5, so the impulse that stops
+    // it is 0.4: the crate keeps falling at 0.6 m/s and turns at 6 x 0.5 x 0.4 = 1.2 rad/s about
+    // z, which lifts the point at 0.6 m/s. The crate as body A of the manifold (normal pointing
+    // down, into the floor) or as body B (normal up) gives the same motion.
+    for (bool crateIsA : {false, true}) {
+        Dyn::Body* floor = physicsdemo::AddGround(scene, 10.0f);
+        Dyn::Body* crate = physicsdemo::AddBox(scene, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+        crate->SetLinearVelocity({0, -1, 0});
+        // The solver reads the world inverse inertia that the velocity pass writes.
+        scene.IntegrateVelocities(0.0f);
+        const Dyn::Vec3 onCrate{0.5f, -0.5f, 0}, onFloor = floor->GetTransform().InverseTransformPoint({0.5f, 0, 0});
+        Dyn::ManifoldCache& cache = scene.GetCollisionSystem().GetManifolds();
+        Dyn::Manifold* m = crateIsA ? cache.GetManifold(crate, floor) : cache.GetManifold(floor, crate);
+        if (crateIsA)
+            m->AddPoint({onCrate, onFloor, {0, -1, 0}});
+        else
+            m->AddPoint({onFloor, onCrate, {0, 1, 0}});
+        m->friction = 0.0f;
+        Dyn::Group group = GroupOf(m);
+        Dyn::LCPSolver solver(&scene);
+        solver.SolveGroup(group, scene.GetSolverSettings(0.05f));
+        EXPECT_NEAR(m->points[0].impulse, 0.4f, 1e-5f) << crateIsA;
+        EXPECT_NEAR(crate->GetLinearVelocity().y, -0.6f, 1e-5f) << crateIsA;
+        EXPECT_NEAR(crate->GetAngularVelocity().z, 1.2f, 1e-5f) << crateIsA;
+        EXPECT_NEAR(crate->GetAngularVelocity().x, 0.0f, 1e-6f);
+        scene.RemoveAllBodies();
     }
 }
 
@@ -220,6 +254,40 @@ TEST_F(ContactSolverTest, AnOverlappingBoxIsPushedOutByATenthOfItsDepthEachStepA
         }
         EXPECT_NEAR(box->GetPosition().y, 0.5f, 1e-4f);
         EXPECT_NEAR(box->GetLinearVelocity().Length(), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(ContactSolverTest, ATiltedSunkCrateIsTurnedAsWellAsLiftedByTheCorrection) {
+    // A unit crate tilted about z so that its lower face drops by 0.1 from one edge to the other
+    // (sin of the tilt 0.1), sunk 0.05 at the high edge and 0.15 at the low one. The bias
+    // velocities lift and turn it together: each edge rises by a tenth of its own depth per step,
+    // so the tilt shrinks by a tenth too.
+    struct cCase {
+        int32_t steps;
+        float high, low;
+    };
+    const cCase cases[] = {{1, 0.045f, 0.135f}, {5, 0.0295245f, 0.0885735f}, {10, 0.0174339f, 0.0523017f}};
+    for (const cCase& c : cases) {
+        Dyn::TaskScheduler threads;
+        threads.Init(0);
+        Dyn::Scene steps(Dyn::SceneDesc{}, threads);
+        physicsdemo::AddGround(steps, 10.0f);
+        Dyn::Body* crate = physicsdemo::AddBox(steps, {}, {0.5f, 0.5f, 0.5f});
+        Dyn::Matrix34 tilted;
+        const float s = 0.1f, co = std::sqrt(1.0f - s * s);
+        tilted.rotation.r0 = {co, s, 0};
+        tilted.rotation.r1 = {-s, co, 0};
+        tilted.translation = {0, 0.5f * co - 0.1f, 0};
+        crate->SetTransform(tilted);
+        // The lower face's corners on the +x side (the high edge) and on the -x side.
+        const auto edge = [&](float x) { return -crate->GetTransform().TransformPoint({x, -0.5f, 0.5f}).y; };
+        ASSERT_NEAR(edge(0.5f), 0.05f, 1e-6f);
+        ASSERT_NEAR(edge(-0.5f), 0.15f, 1e-6f);
+        for (int32_t i = 0; i < c.steps; ++i)
+            steps.Simulate(0.05f);
+        EXPECT_NEAR(edge(0.5f), c.high, 2e-4f) << c.steps;
+        EXPECT_NEAR(edge(-0.5f), c.low, 2e-4f) << c.steps;
+        EXPECT_NEAR(edge(0.5f), -crate->GetTransform().TransformPoint({0.5f, -0.5f, -0.5f}).y, 1e-4f);
     }
 }
 
