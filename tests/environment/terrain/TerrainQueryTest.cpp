@@ -96,6 +96,61 @@ TEST(TerrainQuery, GroupTranslationAndOrigin) {
     EXPECT_NEAR(normal.z, -100.0f * s / length, 1e-6f);
 }
 
+// Two nodes of one plane rising 0.5 along x and 0.25 along z (grid-local), the group lifted by 5 and
+// moved to (100, 200), the grid origin at (-300, -600), so that world (x, z) lies at grid-local
+// (x + 200, z + 400); node 0's sample (5, 5) stands 8 above the plane. Heights and normals worked by
+// hand from the plane: 0.5 x + 0.25 z + 5.
+TEST(TerrainQuery, HeightsAtANodeBetweenNodesAndOnASlope) {
+    cRefPtr<cScene> scene;
+    scene.Attach(new cScene("World"));
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(scene.Get(), cString("isle")));
+    cMatrix4 moved;
+    moved.SetTranslation({100.0f, 5.0f, 200.0f});
+    terrain->SetUpFromModel(cString("isle"), nullptr, nullptr, 0, 0, moved);
+    terrain->SetGridSize(2, 1);
+    terrain->SetOrigin(-300.0f, -600.0f);
+    for (int32_t column = 0; column < 2; ++column)
+        SetNode(*terrain, column, 0, [column](int32_t i, int32_t j) {
+            const float bump = column == 0 && i == 5 && j == 5 ? 8.0f : 0.0f;
+            return 0.5f * 9.375f * static_cast<float>(32 * column + i) + 0.25f * 9.375f * static_cast<float>(j) + bump;
+        });
+    const struct {
+        const char* what;
+        float x, z, height;
+    } heights[] = {
+        {"on sample (10, 4)", -106.25f, -362.5f, 61.25f},
+        {"across the nodes' shared edge, sample (31.5, 16)", 95.3125f, -250.0f, 190.15625f},
+        {"inside a cell of node 1", 217.2f, -296.9f, 239.375f},
+        // Sample (4.5, 5.25): the bump's corner weighs 0.5 x 0.75.
+        {"beside the bump", -157.8125f, -350.78125f, 41.3984375f},
+        // Two samples past the edges, where no sample of the cell is in the grid.
+        {"west of the grid", -220.0f, -300.0f, -1000.0f},
+        {"north of the grid", 0.0f, -80.0f, -1000.0f},
+    };
+    for (const auto& c : heights)
+        EXPECT_NEAR(terrain->GetHeight(c.x, c.z), c.height, 1e-3f) << c.what;
+    // Normals from the sample's differences to its +x and +z neighbours: on the plane
+    // (-0.5, 1, -0.25) / 1.1456; at sample (4, 5), whose +x neighbour is the bump,
+    // (-(4.6875 + 8), 9.375, -2.34375) / 15.9486.
+    const struct {
+        const char* what;
+        float x, z;
+        cVector3 normal;
+    } normals[] = {
+        {"on the plane", 217.2f, -296.9f, {-0.4364358f, 0.8728716f, -0.2182179f}},
+        {"before the bump", 4.0f * 9.375f - 200.0f + 1.0f, 5.0f * 9.375f - 400.0f + 1.0f,
+         {-0.7955266f, 0.5878275f, -0.1469569f}},
+    };
+    for (const auto& c : normals) {
+        cVector3 normal;
+        terrain->GetNormal(normal, c.x, c.z);
+        EXPECT_NEAR(normal.x, c.normal.x, 1e-5f) << c.what;
+        EXPECT_NEAR(normal.y, c.normal.y, 1e-5f) << c.what;
+        EXPECT_NEAR(normal.z, c.normal.z, 1e-5f) << c.what;
+    }
+}
+
 // GetHeight reads a cell inside one node straight from its samples and sends the rest (node edges,
 // missing nodes, the outside) to the general reader. Every path must give what the four samples
 // of GetSampleHeight, interpolated, give: with and without a group, across node edges and holes.
