@@ -589,7 +589,9 @@ TEST_F(PlaneTest, ArrestingWirePullsAlongTheRunway) {
         f.dynamics.wirePull = c.pull;
         ASSERT_TRUE(f.Ground(0.05f)) << c.what;
         EXPECT_NEAR(f.dynamics.wirePull, c.expected, 1e-4f) << c.what;
-        if (c.speed > 10.0f) EXPECT_NEAR(f.dynamics.motion->damping.z, -0.96f - c.expected, 1e-4f) << c.what;
+        if (c.speed > 10.0f) {
+            EXPECT_NEAR(f.dynamics.motion->damping.z, -0.96f - c.expected, 1e-4f) << c.what;
+        }
     }
 }
 
