@@ -253,3 +253,439 @@ TEST_F(PlaneTest, HostileClassesAndSteps) {
     EXPECT_FLOAT_EQ(still.dynamics.sideRatio, 0.0f);
     EXPECT_FLOAT_EQ(still.dynamics.climbRatio, 0.0f);
 }
+
+namespace {
+
+// A flyer level at 500 m at the heading, pitch and bank (radians) with the forward speed.
+struct Attitude {
+    float pitch = 0.0f;
+    float bank = 0.0f;
+};
+
+void Orient(Flyer& f, const Attitude& a, float speed) {
+    f.state.matrix = PlaneMatrixFromAngles({0.0f, a.pitch, a.bank}, {0.0f, 500.0f, 0.0f});
+    f.state.previousMatrix = f.state.matrix;
+    f.dynamics.SetForwardSpeed(speed);
+}
+
+// A sea whose height rises along x by the slope; its normal leans against the slope.
+class SlopedSea final : public MPlaneWaterQuery {
+public:
+    SlopedSea(float base, float slope) : base(base), slope(slope) {}
+    float Height(float x, float) const override { return base + slope * x; }
+    cVector3 Normal(float, float) const override { return PlaneNormalized({-slope, 1.0f, 0.0f}); }
+
+private:
+    float base;
+    float slope;
+};
+
+} // namespace
+
+// One air step of 0.05 s at 120 m/s (full control authority: planeflown 3600 and speed ratio 3),
+// from no rotation. Each rate chases its target at (0.5 e^2 + e + 0.3) x axis acceleration, the
+// accelerations being twice the class rates after validation: pitch 2, yaw 1, roll 4.4.
+TEST_F(PlaneTest, TurnRatesChaseTheirTargets) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        const char* what;
+        Attitude attitude;
+        float yawF, pitchF, rollF;
+        cVector3 rates; // pitch, yaw, roll
+    };
+    const Case cases[] = {
+        // Banked right (bank -0.5, right wing down): W = -sin(-0.5) x SlideRatio 0.1 x YawSpd 0.5 =
+        // 0.0239713; the yaw target -W, e = -0.0239713, rate 0.3242586, step 0.0162129. A negative
+        // yaw rate swings the nose from +z towards +x: into the turn.
+        {"right bank", {0.0f, -0.5f}, 0.0f, 0.0f, 0.0f, {0.0f, -0.0162129f, 0.0f}},
+        {"left bank", {0.0f, 0.5f}, 0.0f, 0.0f, 0.0f, {0.0f, 0.0162129f, 0.0f}},
+        // Full right rudder: W = 0.5, e = -0.5, rate (0.125 + 0.5 + 0.3) x 1 = 0.925, step 0.04625;
+        // the rudder rolls: R = YawSpd 0.5 x YawRollRatio 0.3 = 0.15, rate (0.01125 + 0.15 + 0.3) x
+        // 4.4 = 2.0295, step 0.101475.
+        {"rudder", {}, 1.0f, 0.0f, 0.0f, {0.0f, -0.04625f, 0.101475f}},
+        // Stick forward: Q = PitchSpd 1 x -1 x NegativePitchRatio 0.7 = -0.7, rate (0.245 + 0.7 +
+        // 0.3) x 2 = 2.49, step 0.1245.
+        {"stick forward", {}, 0.0f, -1.0f, 0.0f, {-0.1245f, 0.0f, 0.0f}},
+        // Stick back: Q = 1, rate (0.5 + 1 + 0.3) x 2 = 3.6, step 0.18.
+        {"stick back", {}, 0.0f, 1.0f, 0.0f, {0.18f, 0.0f, 0.0f}},
+        // Full roll: R = RollSpd 2.2, rate (2.42 + 2.2 + 0.3) x 4.4 = 21.648, step 1.0824.
+        {"roll", {}, 0.0f, 0.0f, 1.0f, {0.0f, 0.0f, 1.0824f}},
+    };
+    for (const Case& c : cases) {
+        Flyer f(cls.Get(), 500.0f, 0.0f);
+        Orient(f, c.attitude, cls->travelSpeed);
+        f.state.yawF = c.yawF;
+        f.state.pitchF = c.pitchF;
+        f.state.rollF = c.rollF;
+        f.dynamics.AirStep(0.05f);
+        const cVector3& w = f.dynamics.localAngularVelocity;
+        EXPECT_NEAR(w.x, c.rates.x, 1e-5f) << c.what;
+        EXPECT_NEAR(w.y, c.rates.y, 1e-5f) << c.what;
+        EXPECT_NEAR(w.z, c.rates.z, 1e-5f) << c.what;
+    }
+    // Held in a right bank, the slip keeps turning the nose right, on top of the bank turn.
+    Flyer banked(cls.Get(), 500.0f, 0.0f);
+    Orient(banked, {0.0f, -0.5f}, cls->travelSpeed);
+    for (int i = 0; i < 20; ++i) {
+        banked.dynamics.AirStep(0.05f);
+        EXPECT_LT(banked.dynamics.localAngularVelocity.y, 0.0f);
+        banked.state.previousMatrix = banked.state.matrix;
+        banked.dynamics.IntegrateTransform(0.05f);
+    }
+    EXPECT_GT(banked.state.matrix.Axis(2).x, 0.0f);
+}
+
+// The pilot's heading-rate estimate: sin(roll) x (pitchInput x PitchSpd + TurnRollSpd cos|pitch| +
+// YawSpd x SlideRatio x cos|pitch| x cos(roll)) + YawSpd x cos(roll) x yawInput.
+TEST_F(PlaneTest, HeadingRatePrediction) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        float bank, pitchInput, yawInput, expected;
+    };
+    const Case cases[] = {
+        // sin(-0.5) x (0.6 + 0.05 cos 0.5) = -0.4794255 x 0.6438791.
+        {-0.5f, 0.0f, 0.0f, -0.3086921f},
+        // The rudder adds 0.5 x cos 0.5 = 0.4387913.
+        {-0.5f, 0.0f, 1.0f, 0.1300992f},
+        // Level: the rudder alone, 0.5.
+        {0.0f, 1.0f, 1.0f, 0.5f},
+        // Pulling in a 90 degree bank: 1 x (1 + 0.6 + 0) = 1.6.
+        {1.5707964f, 1.0f, 0.0f, 1.6f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(cls.Get(), 500.0f, 0.0f);
+        Orient(f, {0.0f, c.bank}, 100.0f);
+        f.state.pitchInput = c.pitchInput;
+        f.state.yawInput = c.yawInput;
+        EXPECT_NEAR(f.dynamics.PredictHeadingRate(), c.expected, 1e-5f) << c.bank << " " << c.yawInput;
+    }
+}
+
+// The class drag: k = Accel / MaxSpd^2 = 15 / 25600; the speed is raised to at least MaxSpd x 0.2
+// level and MaxSpd x 0.6 at MaxDragPitch 0.9; GlideRate 0.6 multiplies in with the closed throttle
+// squared, DragPitchRatio 0.05 with the pitch control and AirBrakeDrag 1.5 with the air brake.
+TEST_F(PlaneTest, DragOfTheClass) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        float speed, power, pitch, airBrake, pitchControl, expected;
+    };
+    const Case cases[] = {
+        {100.0f, 1.0f, 0.0f, 0.0f, 0.0f, -5.859375f}, // 10000 k
+        {160.0f, 1.0f, 0.0f, 0.0f, 0.0f, -15.0f},     // full thrust balances it at MaxSpd
+        {100.0f, 0.0f, 0.0f, 0.0f, 0.0f, -9.375f},    // x (1 + 0.6)
+        {100.0f, 0.5f, 0.0f, 0.0f, 0.0f, -6.738281f}, // x (1 + 0.6 x 0.25)
+        {100.0f, 1.5f, 0.0f, 0.0f, 0.0f, -5.859375f}, // more than full power: no glide term
+        {10.0f, 1.0f, 0.0f, 0.0f, 0.0f, -0.6f},       // raised to 32 m/s: 1024 k
+        {50.0f, 1.0f, 0.9f, 0.0f, 0.0f, -5.4f},       // raised to 96 m/s: 9216 k
+        {50.0f, 1.0f, 0.45f, 0.0f, 0.0f, -2.4f},      // half way: 64 m/s, 4096 k
+        {100.0f, 1.0f, 0.0f, 1.0f, 1.0f, -15.380859f} // x 1.05 x 2.5
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(cls->DragForce(c.speed, c.power, c.pitch, c.airBrake, c.pitchControl), c.expected, 1e-4f)
+            << c.speed << " " << c.power << " " << c.pitch;
+}
+
+// One level air step of 0.05 s: forward speed after thrust and drag, vertical speed after lift and
+// gravity. Lift = min(1, (r / LevelFlight 1.5)^2) x g with r = speed / StallSpd 40, so it equals
+// gravity from 60 m/s up.
+TEST_F(PlaneTest, LevelStepSpeedsFollowThrustDragAndLift) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    EXPECT_FLOAT_EQ(cls->GetStallSpeed(), 60.0f);
+    struct Case {
+        float speed, power, forward, vertical;
+    };
+    const Case cases[] = {
+        // Gliding, throttle closed: drag 9.375, 100 - 0.46875.
+        {100.0f, 0.0f, 99.53125f, 0.0f},
+        // Full power: + 0.75 thrust - 0.2929688 drag.
+        {100.0f, 1.0f, 100.4570313f, 0.0f},
+        // Half power: + 0.375 - 0.05 x 6.738281.
+        {100.0f, 0.5f, 100.0380859f, 0.0f},
+        // At the stall speed 60 exactly the lift carries the plane.
+        {60.0f, 1.0f, 60.0f + 0.75f - 0.05f * 3600.0f * 15.0f / 25600.0f, 0.0f},
+        // 45 m/s: (1.125 / 1.5)^2 = 0.5625 of g, so -0.4375 x 9.81 x 0.05 downwards.
+        {45.0f, 1.0f, 45.0f + 0.75f - 0.05f * 2025.0f * 15.0f / 25600.0f, -0.2145938f},
+        // 30 m/s: 0.25 of g; the drag speed is raised to 32.
+        {30.0f, 1.0f, 30.0f + 0.75f - 0.05f * 1024.0f * 15.0f / 25600.0f, -0.367875f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(cls.Get(), 500.0f, c.speed);
+        f.state.pwrF = f.state.pwrInput = c.power;
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.localVelocity.z, c.forward, 1e-4f) << c.speed << " " << c.power;
+        EXPECT_NEAR(f.dynamics.localVelocity.y, c.vertical, 1e-4f) << c.speed << " " << c.power;
+    }
+}
+
+// The thrust of one air step, read as the forward force: Accel 15 x pwrF, x TurboMultiplier 1.3
+// with the turbo button, x TurboStrength while engaged, x the engine RPM and the power-up, more when
+// diving, clamped to 100. Pitched, gravity adds g sin(-pitch) along the nose.
+TEST_F(PlaneTest, ThrustFollowsThrottleTurboAndDive) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", TurboTime = 5, TurboStrength = 2"));
+    struct Case {
+        const char* what;
+        float power;
+        bool turboInput, turboEngaged;
+        float rpm, powerup, pitch, expected;
+    };
+    const Case cases[] = {
+        {"full", 1.0f, false, false, 1.0f, 1.0f, 0.0f, 15.0f},
+        {"half", 0.5f, false, false, 1.0f, 1.0f, 0.0f, 7.5f},
+        {"idle", 0.008f, false, false, 1.0f, 1.0f, 0.0f, 0.0f},
+        {"turbo button", 1.0f, true, false, 1.0f, 1.0f, 0.0f, 19.5f},
+        {"turbo engaged", 1.0f, false, true, 1.0f, 1.0f, 0.0f, 30.0f},
+        {"both", 1.0f, true, true, 1.0f, 1.0f, 0.0f, 39.0f},
+        {"engine rpm", 1.0f, false, false, 0.4f, 1.0f, 0.0f, 6.0f},
+        {"power-up", 1.0f, false, false, 1.0f, 2.0f, 0.0f, 30.0f},
+        // Diving 0.55: sin(LerpClamped(0.1, 0, 1, pi/2, 0.55)) = sin(pi/4), x (1 + 0.4 x 0.7071068)
+        // = 19.2426; gravity 9.81 sin 0.55 = 5.1275.
+        {"dive", 1.0f, false, false, 1.0f, 1.0f, -0.55f, 24.3702f},
+        // Past the end of the range the full AccelCheatFallMul 1.4: 21, + 9.81 sin 1.2.
+        {"steep dive", 1.0f, false, false, 1.0f, 1.0f, -1.2f, 30.1433f},
+    };
+    for (const Case& c : cases) {
+        Flyer f(cls.Get(), 500.0f, 0.0f);
+        Orient(f, {c.pitch, 0.0f}, 100.0f);
+        f.state.pwrF = c.power;
+        f.state.turboInput = c.turboInput;
+        f.state.turboEngaged = c.turboEngaged;
+        f.state.engineRpm = c.rpm;
+        f.state.thrustPowerupMul = c.powerup;
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.motion->force.z, c.expected, 1e-3f) << c.what;
+    }
+}
+
+// The stall factor h = LerpClamped(StallRangeMin 0.9, 1, StallRangeMax 1.1, 0, speed / StallSpd),
+// read after a step of no time so the speed stays as set; and the nose-down push of one 0.05 s step
+// at 34 m/s (h = 1): Om.x += -0.05 x StallRotAccel 1.2 x p, with p = LerpClamped(StallOnPitch 0.3,
+// 1, StallOffPitch -0.5, 0, pitch).
+TEST_F(PlaneTest, StallFactorAndNoseDropByTheStallSpeed) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    const std::pair<float, float> factors[] = {{34.0f, 1.0f}, {36.0f, 1.0f}, {40.0f, 0.5f},
+                                               {42.0f, 0.25f}, {43.6f, 0.05f}, {60.0f, 0.0f}};
+    for (const auto& [speed, expected] : factors) {
+        Flyer f(cls.Get(), 500.0f, speed);
+        f.dynamics.AirStep(0.0f);
+        EXPECT_NEAR(f.dynamics.stallFactor, expected, 1e-4f) << speed;
+    }
+    const std::pair<float, float> pushes[] = {
+        {0.0f, -0.0375f}, // p = 0.625
+        {0.3f, -0.06f},   // p = 1
+        {-0.5f, 0.0f},    // p = 0
+    };
+    for (const auto& [pitch, expected] : pushes) {
+        Flyer f(cls.Get(), 500.0f, 0.0f);
+        Orient(f, {pitch, 0.0f}, 34.0f);
+        f.dynamics.AirStep(0.05f);
+        EXPECT_NEAR(f.dynamics.localAngularVelocity.x, expected, 1e-5f) << pitch;
+    }
+}
+
+namespace {
+
+// A flyer rolling level on a runway strip at the wheel height, heading along +z.
+struct Roller : Flyer {
+    Roller(const MPlaneClass* cls, float speed) : Flyer(cls, cls->wheelHeight, speed) {
+        state.planestate = PlaneState::kRunway;
+        state.planeflown = 0.0f;
+        state.onRunway = true;
+        state.hasRunway = true;
+        state.runwayLength = 1000.0f;
+        state.heightAboveSurface = cls->wheelHeight;
+    }
+    bool Ground(float dt) { return dynamics.GroundOrAirStep(dt, false); }
+};
+
+} // namespace
+
+// The wheel friction of one ground step: brake b = WheelBrake 4 x max(airBrakeF, 0.6 - 26 pwrF);
+// rolling friction fw x n with fw = LerpClamped(StallSpd 40 x 0.1, 1.5, 40 x 0.8, 0, speed) and n
+// the previous step's forward acceleration clamped to [-3, 3], n scaled on a moving carrier deck by
+// its forward speed p: LerpClamped(-5.5556, 0.35, 0, 1, p) backwards, LerpClamped(1.3889, 1,
+// 6.9444, 1.3, p) forwards. The wheels do not slide: side friction |2 x side speed|.
+TEST_F(PlaneTest, GroundStepWheelFrictionAndBrakes) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        const char* what;
+        float speed, side, power, airBrake, accel, parentForward, friction, sideFriction;
+    };
+    const Case cases[] = {
+        {"closed throttle", 50.0f, 0.0f, 0.0f, 0.0f, -2.0f, 0.0f, 2.4f, 0.0f},
+        {"air brake", 50.0f, 0.0f, 0.0f, 1.0f, -2.0f, 0.0f, 4.0f, 0.0f},
+        {"open throttle", 50.0f, 0.0f, 0.5f, 0.0f, -2.0f, 0.0f, 0.0f, 0.0f},
+        {"a little throttle", 50.0f, 0.0f, 0.02f, 0.0f, -2.0f, 0.0f, 0.32f, 0.0f},
+        // fw = 0.75; n = -3 (clamped from -5): -2.25 + 2.4.
+        {"mid speed", 18.0f, 0.0f, 0.0f, 0.0f, -5.0f, 0.0f, 0.15f, 0.0f},
+        // fw = 1.5, n = 1.
+        {"slow", 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 3.9f, 0.0f},
+        {"deck forward", 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 1.5f * 1.3f + 2.4f, 0.0f},
+        {"deck backward", 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, -2.7778f, 1.5f * 0.675f + 2.4f, 0.0f},
+        {"sliding", 50.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.4f, 6.0f},
+    };
+    for (const Case& c : cases) {
+        Roller f(cls.Get(), 0.0f);
+        f.dynamics.localVelocity = {c.side, 0.0f, c.speed};
+        f.dynamics.RefreshWorldValues();
+        f.dynamics.forwardAcceleration = c.accel;
+        f.state.pwrF = c.power;
+        f.state.airBrakeF = c.airBrake;
+        f.state.hasParent = c.parentForward != 0.0f;
+        f.state.parentVelocity = {0.0f, 0.0f, c.parentForward};
+        ASSERT_TRUE(f.Ground(0.05f)) << c.what;
+        EXPECT_EQ(f.dynamics.mode, MPlaneDynamics::kModeGround);
+        EXPECT_NEAR(f.dynamics.motion->friction.z, c.friction, 1e-4f) << c.what;
+        EXPECT_NEAR(f.dynamics.motion->friction.x, c.sideFriction, 1e-4f) << c.what;
+    }
+    // A carried plane (no forces) gets none of it.
+    Roller carried(cls.Get(), 20.0f);
+    EXPECT_TRUE(carried.dynamics.GroundOrAirStep(0.05f, true));
+    EXPECT_FLOAT_EQ(carried.dynamics.motion->friction.z, 0.0f);
+}
+
+// The arresting wire of one landed ground step at 20 m/s, dt 0.05, from a pull of 5: + 20 x 0.05 x
+// WireRope 0.4 = 5.4, at most MaxWireRope 12, then x LerpClamped(160, 1.4, 250, 1, runway length).
+// The plane heads along +z (heading 0); the runway heading must be within 60 degrees of it. The
+// pull slows the plane as damping: -0.96 drag (1024 k x 1.6 at the 32 m/s floor) - pull.
+TEST_F(PlaneTest, ArrestingWirePullsAlongTheRunway) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    constexpr float kDeg = 3.14159265f / 180.0f;
+    struct Case {
+        const char* what;
+        bool landed, hasRunway;
+        float pull, runwayHeading, length, speed, expected;
+    };
+    const Case cases[] = {
+        {"long runway", true, true, 5.0f, 0.0f, 250.0f, 20.0f, 5.4f},
+        {"short deck", true, true, 5.0f, 0.0f, 160.0f, 20.0f, 7.56f},
+        {"mid deck", true, true, 5.0f, 0.0f, 205.0f, 20.0f, 6.48f},
+        {"50 degrees off", true, true, 5.0f, 50.0f * kDeg, 250.0f, 20.0f, 5.4f},
+        {"70 degrees off", true, true, 5.0f, 70.0f * kDeg, 250.0f, 20.0f, 0.0f},
+        {"across north", true, true, 5.0f, 350.0f * kDeg, 250.0f, 20.0f, 5.4f},
+        {"too slow", true, true, 5.0f, 0.0f, 250.0f, 5.0f, 0.0f},
+        {"not landed", false, true, 5.0f, 0.0f, 250.0f, 20.0f, 0.0f},
+        {"no wire", true, true, 0.05f, 0.0f, 250.0f, 20.0f, 0.05f},
+        {"no runway", true, false, 5.0f, 90.0f * kDeg, 160.0f, 20.0f, 5.4f},
+        {"at the limit", true, true, 11.9f, 0.0f, 160.0f, 20.0f, 16.8f},
+    };
+    for (const Case& c : cases) {
+        Roller f(cls.Get(), c.speed);
+        f.state.planelanded = c.landed;
+        f.state.hasRunway = c.hasRunway;
+        if (!c.hasRunway) {
+            f.state.onRunway = false;
+            f.state.planestate = PlaneState::kRunwayOnPath;
+        }
+        f.state.runwayHeading = c.runwayHeading;
+        f.state.runwayLength = c.length;
+        f.dynamics.wirePull = c.pull;
+        ASSERT_TRUE(f.Ground(0.05f)) << c.what;
+        EXPECT_NEAR(f.dynamics.wirePull, c.expected, 1e-4f) << c.what;
+        if (c.speed > 10.0f) {
+            EXPECT_NEAR(f.dynamics.motion->damping.z, -0.96f - c.expected, 1e-4f) << c.what;
+        }
+    }
+}
+
+// The lift cap: rolling in state 4 more than 80 m along the runway (40 m on a ship) it becomes 3;
+// otherwise below 3 it grows by dt, from 3 to 6 by 3 dt, and stays from 6 up.
+TEST_F(PlaneTest, LiftCapOnTheRollOut) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        const char* what;
+        int32_t state;
+        bool hasRunway, ship;
+        float along, cap, expected;
+    };
+    const Case cases[] = {
+        {"past 80 m", PlaneState::kRunway, true, false, 100.0f, 99.0f, 3.0f},
+        {"before 80 m", PlaneState::kRunway, true, false, 60.0f, 99.0f, 99.0f},
+        {"past 40 m on a ship", PlaneState::kRunway, true, true, 60.0f, 99.0f, 3.0f},
+        {"before 40 m on a ship", PlaneState::kRunway, true, true, 30.0f, 99.0f, 99.0f},
+        {"on a path", PlaneState::kRunwayOnPath, true, false, 100.0f, 99.0f, 99.0f},
+        {"no runway", PlaneState::kRunway, false, false, 100.0f, 99.0f, 99.0f},
+        {"low", PlaneState::kRunway, true, false, 0.0f, 2.0f, 2.05f},
+        {"at 3", PlaneState::kRunway, true, false, 0.0f, 3.0f, 3.15f},
+        {"near 6", PlaneState::kRunway, true, false, 0.0f, 5.9f, 6.05f},
+        {"past 6", PlaneState::kRunway, true, false, 0.0f, 6.05f, 6.05f},
+    };
+    for (const Case& c : cases) {
+        Roller f(cls.Get(), 30.0f);
+        f.state.planestate = c.state;
+        f.state.hasRunway = c.hasRunway;
+        f.state.runwayOnShip = c.ship;
+        f.state.runwayAlong = c.along;
+        f.dynamics.liftCap = c.cap;
+        ASSERT_TRUE(f.Ground(0.05f)) << c.what;
+        EXPECT_NEAR(f.dynamics.liftCap, c.expected, 1e-5f) << c.what;
+    }
+    // The cap bounds the lift: at 100 m/s the factor is 1; a cap of 0.5 grows to 0.55 and leaves
+    // (0.55 - 1) x 9.81 of the weight.
+    Flyer capped(cls.Get(), 500.0f, 100.0f);
+    capped.dynamics.liftCap = 0.5f;
+    capped.dynamics.AirStep(0.05f);
+    EXPECT_NEAR(capped.dynamics.motion->force.y, -0.45f * kG, 1e-4f);
+}
+
+// One water step at rest: buoyancy B = Clamp((d + 1)^LiftDepthRatio 1.5, 1, LiftMax 3) along the
+// water normal, on top of gravity. A seaplane samples the sea under its origin only; a plane that can
+// only ditch also 8 m to either side, and a wing over the rising slope takes the slope's pull out of
+// the normal.
+TEST_F(PlaneTest, WaterStepTakesTheSeasHeightAndNormal) {
+    cRefPtr<MPlaneClass> seaplaneClass;
+    seaplaneClass.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 10"));
+    cRefPtr<MPlaneClass> ditcherClass;
+    ditcherClass.Attach(MakeClass(kFighterKeys));
+    struct Case {
+        const char* what;
+        const MPlaneClass* cls;
+        float base, slope, height, depth;
+        cVector3 force;
+    };
+    const Case cases[] = {
+        // Sea at 2 + 0.1 x, plane at 2.1: d = 2 + 0.6 - 2.1 = 0.5, B = 1.5^1.5 = 1.8371173; the
+        // normal (-0.1, 1, 0) / 1.0049876.
+        {"seaplane on a slope", seaplaneClass.Get(), 2.0f, 0.1f, 2.1f, 0.5f, {-1.7932680f, 8.1226804f, 0.0f}},
+        // The left wing's point (x = -8) rides 0.8 m higher above the sea than the origin: k = 1,
+        // the whole horizontal part of the normal goes, buoyancy straight up.
+        {"ditcher on a slope", ditcherClass.Get(), 2.0f, 0.1f, 2.1f, 0.5f, {0.0f, 8.2121208f, 0.0f}},
+        // A crest at 3 m: d = 1.5, B = min(2.5^1.5, 3) = 3.
+        {"crest", seaplaneClass.Get(), 3.0f, 0.0f, 2.1f, 1.5f, {0.0f, 2.0f * kG, 0.0f}},
+        // Above its swim height over a trough at -2 nothing floats it (a hull of no depth).
+        {"trough", seaplaneClass.Get(), -2.0f, 0.0f, 0.0f, -1.4f, {0.0f, -kG, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const SlopedSea sea(c.base, c.slope);
+        Flyer f(c.cls, c.height, 0.0f);
+        f.state.planestate = PlaneState::kWater;
+        f.state.water = &sea;
+        EXPECT_NEAR(f.dynamics.WaterStep(0.05f, 0.0f), c.depth, 1e-5f) << c.what;
+        const cVector3& force = f.dynamics.motion->forceInput;
+        EXPECT_NEAR(force.x, c.force.x, 1e-4f) << c.what;
+        EXPECT_NEAR(force.y, c.force.y, 1e-4f) << c.what;
+        EXPECT_NEAR(force.z, c.force.z, 1e-4f) << c.what;
+    }
+    // Dropped from 10 m onto a crest at 3 m or a trough at -2 m, a seaplane settles at the sea's
+    // height plus its swim height 0.6.
+    for (const float sea : {3.0f, -2.0f}) {
+        const SlopedSea flat(sea, 0.0f);
+        Flyer f(seaplaneClass.Get(), 10.0f, 0.0f);
+        f.state.planestate = PlaneState::kWater;
+        f.state.water = &flat;
+        for (int i = 0; i < 600; ++i) {
+            f.state.previousMatrix = f.state.matrix;
+            f.dynamics.WaterStep(0.05f, 0.0f);
+            f.dynamics.IntegrateTransform(0.05f);
+        }
+        EXPECT_NEAR(f.state.matrix.Translation().y, sea + 0.6f, 0.3f) << sea;
+    }
+}

@@ -805,3 +805,44 @@ TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {
     EXPECT_FLOAT_EQ(plane->engineFireDelay, 5.0f);
     EXPECT_EQ(plane->PilotBot(), nullptr);
 }
+
+// A fighter touching down at 50 m/s on a 3 km strip with the throttle closed rolls on its wheels
+// (the ground mode) and brakes to a stop. Worked from the class and the tuning: the closed throttle
+// brakes with 0.6 x WheelBrake 4 = 2.4 m/s^2 and the drag adds at least 0.96 (its speed floor of
+// 32 m/s: 1024 x 15 / 160^2 x (1 + GlideRate 0.6)); the rolling friction fw x n, fw at most
+// WheelFriction 1.5 and n the last deceleration, takes back at most 1.5 of every unit of it, so the
+// deceleration never falls below (2.4 + 0.96) / 2.5 = 1.344 and the roll is at most 50^2 / (2 x
+// 1.344) = 930 m. It cannot stop sooner than the brake, drag at touchdown speed (2500 x 15 / 25600
+// x 1.6 = 2.34), the rolling friction at its bound 4.5 and the nose-up ground pitch's share of the
+// weight (9.81 x sin 0.18 = 1.76) together allow: 2500 / (2 x 11) = 113 m.
+TEST_F(PlaneLifeTest, TouchdownOnARunwayRollsOnTheWheelsAndBrakesToAStop) {
+    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 3000.0f, 60.0f, false);
+    const float wheels = cls->wheelHeight;
+    auto plane = Flying(wheels, 50.0f);
+    Place(*plane, {0.0f, wheels, -800.0f});
+    plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, 50.0f});
+    plane->UpdateLandingSite(-1.0f);
+    plane->flight.planeflown = 20.0f;
+    plane->pwrInput = 0.0f;
+    plane->FlightStep(0.05f);
+    ASSERT_EQ(plane->State(), 4);
+    EXPECT_TRUE(plane->flight.planelanded);
+
+    const float start = plane->GetWorldMatrix().Translation().z;
+    bool stopped = false;
+    for (int i = 0; i < 1200 && !stopped; ++i) {
+        plane->Step(0.05f);
+        ASSERT_EQ(plane->Dynamics().mode, MPlaneDynamics::kModeGround) << i;
+        plane->RunwayStep(0.05f);
+        ASSERT_EQ(plane->State(), 4) << i;
+        stopped = plane->Dynamics().speed < 0.01f;
+    }
+    ASSERT_TRUE(stopped);
+    const cVector3 at = plane->GetWorldMatrix().Translation();
+    const float rolled = at.z - start;
+    EXPECT_GT(rolled, 113.0f);
+    EXPECT_LT(rolled, 930.0f);
+    // On its wheels on the strip, not below it.
+    EXPECT_NEAR(at.y, wheels, 0.2f);
+    EXPECT_NEAR(at.x, 0.0f, 1.0f);
+}
