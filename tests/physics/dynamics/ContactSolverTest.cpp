@@ -367,3 +367,45 @@ TEST_F(ContactSolverTest, ACrateOnAGentleSlopeAndAStackOfFourStandStill) {
     EXPECT_LT((top->GetPosition() - topAt).Length(), 0.001f);
     EXPECT_GT(top->GetPosition().y, 3.45f);
 }
+
+TEST_F(ContactSolverTest, ABoxSlidingToAStopStaysWhereItStopped) {
+    // A unit crate sliding on a slab, pair friction 0.5 x 0.5. Each step gravity gives it 0.5 m/s
+    // downwards, which its four points take back with a total normal impulse of 0.5; friction then
+    // takes at most 0.25 x 0.5 = 0.125 m/s of its sliding speed, so it moves 0.05 x (v - 0.125 k)
+    // in step k and stops after v / 0.125 steps. Once stopped it must stay: a leftover sliding
+    // speed below the millimetre a second at which the friction direction falls back to the fixed
+    // one, left unresisted across that direction, walks a stopped crate on by a centimetre a minute.
+    struct cCase {
+        Dyn::Vec3 velocity;
+        int32_t steps;
+        Dyn::Vec3 stop;
+    };
+    const cCase cases[] = {
+        // 3 m/s: 24 steps, 0.05 x (24 x 3 - 0.125 x 300) = 1.725 m.
+        {{3.0f, 0, 0}, 24, {1.725f, 0.5f, 0}},
+        // 2.5 m/s at an angle to both fixed directions: 20 steps, 1.1875 m along (0.8, 0, 0.6).
+        {{2.0f, 0, 1.5f}, 20, {0.95f, 0.5f, 0.7125f}},
+    };
+    for (const cCase& c : cases) {
+        Dyn::TaskScheduler threads;
+        threads.Init(0);
+        Dyn::Scene steps(Dyn::SceneDesc{}, threads);
+        physicsdemo::AddGround(steps, 10.0f);
+        Dyn::Body* crate = physicsdemo::AddBox(steps, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+        crate->SetLinearVelocity(c.velocity);
+        for (int32_t i = 0; i < c.steps - 1; ++i)
+            steps.Simulate(0.05f);
+        EXPECT_NEAR(crate->GetLinearVelocity().Length(), 0.125f, 1e-4f) << c.velocity.x;
+        steps.Simulate(0.05f);
+        EXPECT_NEAR(crate->GetLinearVelocity().Length(), 0.0f, 1e-4f) << c.velocity.x;
+        const Dyn::Vec3 stop = crate->GetPosition();
+        EXPECT_NEAR(stop.x, c.stop.x, 1e-3f) << c.velocity.x;
+        EXPECT_NEAR(stop.y, c.stop.y, 1e-3f) << c.velocity.x;
+        EXPECT_NEAR(stop.z, c.stop.z, 1e-3f) << c.velocity.x;
+        // A minute on.
+        for (int32_t i = 0; i < 1200; ++i)
+            steps.Simulate(0.05f);
+        EXPECT_LT((crate->GetPosition() - stop).Length(), 1e-4f) << c.velocity.x;
+        EXPECT_LT(crate->GetLinearVelocity().Length(), 1e-5f) << c.velocity.x;
+    }
+}
