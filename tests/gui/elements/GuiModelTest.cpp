@@ -5,7 +5,10 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+#include "scene/ModelRefusal.h"
 #include "scene/ResourceManager.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/BoneResource.h"
 #include "tools/model/DemoModels.h"
 #include "tools/texture/TextureWriter.h"
 
@@ -18,6 +21,11 @@ namespace {
 class GuiModelTest : public cGuiKindTest {
 protected:
     GuiModelTest() {
+        // As the application's start-up does.
+        GetResourceManager()->RegisterFactory(GetAnimationResourceFactory());
+        GetResourceManager()->RegisterFactory(GetBoneResourceFactory());
+        folder.Write("demo.shfx", "-- shader\n");
+        folder.Write("soldier.shfx", "-- shader\n");
         const std::vector<uint8_t> model = BuildDemoModel();
         folder.Write("models/demo.mmod", std::string(model.begin(), model.end()));
         const std::vector<uint8_t> tga = texturewriter::TgaBytes(texturewriter::MakePattern("white", 8, 8));
@@ -39,7 +47,7 @@ TEST_F(GuiModelTest, TheModelHangsBelowTheElementTurnedAndScaled) {
     ASSERT_NE(turned, nullptr);
     EXPECT_STREQ(turned->GetClassName(), "cGuiModel");
     c3dNode* root = turned->GetModelRoot();
-    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root, nullptr) << GetModelRefusal().CStr();
     EXPECT_EQ(root->GetParent(), turned->GetNode());
     // A quarter turn about y: x goes to the z axis and y stays; every axis twice as long.
     const cMatrix4& m = root->GetLocalMatrix();

@@ -153,7 +153,7 @@ TEST_F(GuiSectionTest, UntexturedGaugeWaitsForItsFirstChangeAndFadesToTheTarget)
     // Full after the delay and two seconds; the track ends at the next update.
     EXPECT_FLOAT_EQ(seconds, 2.75f);
     // Another kind's value fade ends at once.
-    cGuiElement plain(kGuiGroup);
-    auto* track = plain.GetAnimationTrack(2);
-    EXPECT_FALSE(track->Update(0.1f));
+    cGuiElement* plain = CreateGuiElementWithNode(kGuiGroup, "Plain_Group", nullptr);
+    EXPECT_FALSE(plain->GetAnimationTrack(2)->Update(0.1f));
+    delete plain;
 }
