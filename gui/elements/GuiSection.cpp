@@ -37,8 +37,8 @@ void cGuiSection::Init() {
 }
 
 void cGuiSection::AfterClone() {
-    // The cloned mesh shares no material with the source's once rebuilt.
-    if (rebuilds > 0 || stepCount > 0) Rebuild();
+    // The copy draws from its own buffers what its source draws.
+    Rebuild();
     cGuiElement::AfterClone();
 }
 
