@@ -11,6 +11,7 @@
 #include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
+#include "gui/elements/GuiListbox.h"
 #include "gui/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
@@ -213,6 +214,10 @@ void GGame::OnInitOnce(bool full) {
     for (int32_t requester = 0; requester < kInputRequestersAtStart; ++requester)
         input->SetLayerLevel(requester, 1);
     if (!inputSetup.IsLoaded()) inputSetup.Load();
+    // The list boxes read the menu actions through these hooks: accept is action 85 pressed, the
+    // list moves by actions 70 and 71 and accepts by 74.
+    cGuiListbox::SetAcceptQuery([] { return MenuConfirmPressed(); });
+    cGuiListbox::SetNavigationQuery([](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
     GetDialogBoxScreen();
     GetBackgroundsScreen();
 }

@@ -8,6 +8,7 @@
 #include "gui/core/GuiMesh.h"
 #include "gui/core/GuiPropertyWriter.h"
 #include "gui/elements/GuiClipBox.h"
+#include "gui/elements/GuiSection.h"
 #include "render/Material.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
@@ -372,7 +373,7 @@ cGuiAnimationTrack* cGuiElement::GetAnimationTrack(int32_t number) {
     if (number < 0 || number > 2) return nullptr;
     if (!tracks[number]) {
         if (number == 2)
-            tracks[number] = std::make_unique<cGuiSectionFadeTrack>(this);
+            tracks[number] = std::make_unique<cGuiSectionValueFade>(this);
         else
             tracks[number] = std::make_unique<cGuiFadeTrack>(this);
     }

@@ -7,11 +7,21 @@
 #include "core/window/WindowBase.h"
 #include "files/FileSystem.h"
 #include "gui/core/GuiLayer.h"
+#include "gui/elements/GuiAnimIcon.h"
 #include "gui/elements/GuiButton.h"
 #include "gui/elements/GuiClipBox.h"
+#include "gui/elements/GuiCurve.h"
 #include "gui/elements/GuiFrameBox.h"
 #include "gui/elements/GuiGroup.h"
+#include "gui/elements/GuiGrid.h"
 #include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiLine.h"
+#include "gui/elements/GuiListbox.h"
+#include "gui/elements/GuiModel.h"
+#include "gui/elements/GuiProgressbar.h"
+#include "gui/elements/GuiScrollbar.h"
+#include "gui/elements/GuiSection.h"
+#include "gui/elements/GuiSound.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/TextureAtlasManager.h"
 #include "media/InputDevice.h"
@@ -81,6 +91,26 @@ cGuiElement* CreateGuiElementCopy(int32_t kind, const cGuiElement* source) {
         return new cGuiButton();
     case kGuiClipBox:
         return new cGuiClipBox();
+    case kGuiListbox:
+        return new cGuiListbox();
+    case kGuiProgbar:
+        return new cGuiProgressbar();
+    case kGuiScrollbar:
+        return new cGuiScrollbar();
+    case kGuiSection:
+        return new cGuiSection();
+    case kGuiCurve:
+        return new cGuiCurve();
+    case kGuiAnimIcon:
+        return new cGuiAnimIcon();
+    case kGuiLine:
+        return new cGuiLine();
+    case kGuiGrid:
+        return new cGuiGrid();
+    case kGuiSound:
+        return new cGuiSound();
+    case kGuiModel:
+        return new cGuiModel();
     case kGuiFrameBox:
         return new cGuiFrameBox();
     default:

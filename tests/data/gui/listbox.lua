@@ -1,0 +1,52 @@
+-- List boxes of the element tests: a plain menu with a name that names no child, a centred one,
+-- a scrolled list of ten with its arrows, and a menu of groups with the live marker.
+GuiScreen = {
+    Menu_Listbox = {
+        Pos = { 0.2, 0.3, 0 },
+        LineDistance = 0.01,
+        HeightPlus = 0.004,
+        Items = { "A_Text", "B_Text", "Nowhere_Text", "C_Text" },
+        A_Text = { Size = { 0.3, 0.05 }, Font = "test", Multiline = false, DefaultText = ".Alpha" },
+        B_Text = { Size = { 0.3, 0.05 }, Font = "test", DefaultText = ".Bravo" },
+        C_Text = { Size = { 0.3, 0.05 }, Font = "test", DefaultText = ".Charlie" },
+    },
+    Centred_Listbox = {
+        CenterVertical = true,
+        LineDistance = 0.01,
+        NewHighlightIndex = 7,
+        Items = { "A_Text", "B_Text", "C_Text" },
+        A_Text = { Size = { 0.3, 0.05 } },
+        B_Text = { Size = { 0.3, 0.05 } },
+        C_Text = { Size = { 0.3, 0.05 } },
+    },
+    Long_Listbox = {
+        Items = { "I0_Text", "I1_Text", "I2_Text", "I3_Text", "I4_Text", "I5_Text", "I6_Text", "I7_Text", "I8_Text",
+                  "I9_Text" },
+        I0_Text = { Size = { 0.3, 0.04 } },
+        I1_Text = { Size = { 0.3, 0.04 } },
+        I2_Text = { Size = { 0.3, 0.04 } },
+        I3_Text = { Size = { 0.3, 0.04 } },
+        I4_Text = { Size = { 0.3, 0.04 } },
+        I5_Text = { Size = { 0.3, 0.04 } },
+        I6_Text = { Size = { 0.3, 0.04 } },
+        I7_Text = { Size = { 0.3, 0.04 } },
+        I8_Text = { Size = { 0.3, 0.04 } },
+        I9_Text = { Size = { 0.3, 0.04 } },
+        ScrollUp_Icon = { Size = { 0.03, 0.03 }, HasTexture = false },
+        ScrollDown_Icon = { Size = { 0.03, 0.03 }, HasTexture = false },
+    },
+    Rows_Listbox = {
+        AutoControl = true,
+        Items = { "One_Group", "Two_Group" },
+        One_Group = {
+            Size = { 0.3, 0.05 },
+            Name_Text = { Size = { 0.2, 0.05 }, Font = "test", DefaultText = ".One" },
+            Live_Text = { Size = { 0.05, 0.05 }, Font = "test", DefaultText = "globals.live" },
+        },
+        Two_Group = {
+            Size = { 0.3, 0.05 },
+            Name_Text = { Size = { 0.2, 0.05 }, Font = "test", DefaultText = ".Two" },
+            Live_Text = { Size = { 0.05, 0.05 }, Font = "test", DefaultText = "globals.live" },
+        },
+    },
+}
