@@ -1,5 +1,0 @@
-#include "media/MoviePlayer.h"
-
-cMoviePlayer* GetMoviePlayer() {
-    return cMoviePlayer::GetOrCreate();
-}
