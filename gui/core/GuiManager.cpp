@@ -12,6 +12,7 @@
 #include "gui/elements/GuiFrameBox.h"
 #include "gui/elements/GuiGroup.h"
 #include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiMovie.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/TextureAtlasManager.h"
 #include "media/InputDevice.h"
@@ -83,6 +84,8 @@ cGuiElement* CreateGuiElementCopy(int32_t kind, const cGuiElement* source) {
         return new cGuiClipBox();
     case kGuiFrameBox:
         return new cGuiFrameBox();
+    case kGuiMovie:
+        return new cGuiMovie();
     default:
         // Layers come from GetScreen; the other kinds have no class here yet.
         return nullptr;
@@ -468,7 +471,7 @@ void RefreshTextTree(cGuiElement* element) {
 }
 
 void PauseMovieTree(cGuiElement* element, bool pause) {
-    // Movie elements (kind 10) have no class here yet; the walk is their hook.
+    if (element->GetKind() == kGuiMovie) static_cast<cGuiMovie*>(element)->Pause(pause);
     for (cGuiElement* child : element->Children())
         PauseMovieTree(child, pause);
 }
