@@ -4,6 +4,7 @@
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/MoviePlayer.h"
@@ -11,6 +12,7 @@
 #include "platform/movie/Bink.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/Material.h"
+#include "render/resources/Texture2D.h"
 #include "scene/3dObject.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -128,7 +130,7 @@ TEST_F(GuiMovieTest, TheSubtitleOptionAndTheEnglishRuleDecideWhichLinesShow) {
     cGuiMovie* movie = Load(R"(
         subtitles = {
             { "sub.plain", 0, 1 },
-            { "sub.always", 1.04, 2 },
+            { "sub.always", 1.04, 2, true },
             { "sub.foreign", 2.04, 3, true, true },
         })");
     ASSERT_NE(movie, nullptr);
@@ -234,7 +236,7 @@ TEST_F(GuiMovieTest, ALayoutMovieLoopsAndAOnceMovieEndsInItsHandler) {
         ASSERT_EQ(movie->Play(), 1);
         EXPECT_EQ(movie->GetPlayer()->GetTexture() != nullptr, true);
         if (cMaterial* material = GuiMaterial(movie->GetNode()))
-            EXPECT_EQ(material->GetTexture(2), movie->GetPlayer()->GetTexture());
+            EXPECT_EQ(material->GetTexture(2), static_cast<cTexture*>(movie->GetPlayer()->GetTexture()));
         for (int frame = 0; frame < 120; ++frame) {
             movie->Update(0.04f);
             g_now += 0.04 + 1e-6;
