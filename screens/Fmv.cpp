@@ -6,7 +6,6 @@
 #include "media/InputSetup.h"
 #include "media/MoviePlayer.h"
 
-#include <algorithm>
 #include <cmath>
 
 std::unique_ptr<GIFmv> g_MovieScreen;
@@ -61,11 +60,12 @@ void GIFmv::Play(const cString& name, float start) {
     if (!player || !player->IsOpen() || startTime == 0.0f) return;
     const platform::HBINK handle = player->GetMovie();
     if (!handle->FrameRate) return;
-    const double seconds = startTime < 0.0f ? handle->Frames * static_cast<double>(handle->FrameRateDiv) /
-                                                      handle->FrameRate + startTime
-                                            : startTime;
-    const double frame = std::floor(seconds * handle->FrameRate / handle->FrameRateDiv);
-    player->GotoFrame(static_cast<uint32_t>(std::clamp(frame, 0.0, static_cast<double>(handle->Frames))));
+    const double length = handle->Frames * static_cast<double>(handle->FrameRateDiv) / handle->FrameRate;
+    const double seconds = startTime < 0.0f ? length + startTime : startTime;
+    // A start outside the movie (the game's own 1000 s after a mission, or 200 s before the end of
+    // a shorter movie) plays it whole rather than not at all.
+    if (seconds <= 0.0 || seconds >= length) return;
+    player->GotoFrame(static_cast<uint32_t>(std::floor(seconds * handle->FrameRate / handle->FrameRateDiv)));
 }
 
 void GIFmv::Stop() {

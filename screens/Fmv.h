@@ -23,7 +23,8 @@ public:
 
     // Registers the screen and loads its layer, hidden.
     void Create() override;
-    // Starts a movie at a start time in seconds (negative times count from the end), once.
+    // Starts a movie at a start time in seconds (negative times count from the end; a time outside
+    // the movie starts it at its beginning), once.
     void Play(const cString& name, float startTime);
     // Stops a playing movie without reporting its end.
     void Stop();
