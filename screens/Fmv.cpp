@@ -28,9 +28,7 @@ void GIFmv::Create() {
 
 cGuiLayer* GIFmv::Layer() {
     if (layer) return layer;
-    cGuiManager* gui = cGuiManager::Instance();
-    if (!gui) return nullptr;
-    layer = gui->GetScreen(kLayer, true, false);
+    layer = GetGuiManager()->GetScreen(kLayer, true, false);
     if (layer) layer->SetVisible(false);
     return layer;
 }
@@ -54,8 +52,9 @@ void GIFmv::Play(const cString& name, float start) {
         return 0;
     });
     layer->SetVisible(true);
-    // Shown already (a movie after a movie): showing again starts nothing, so start it here.
-    if (!movie->IsPlaying() || !movie->GetPlayer() || !movie->GetPlayer()->IsOpen()) movie->Play();
+    // Shown already (a movie after a movie): showing again starts nothing, so start it here. A
+    // movie that could not open has ended already.
+    if (!ended && !(movie->GetPlayer() && movie->GetPlayer()->IsOpen())) movie->Play();
     cMoviePlayer* player = movie->GetPlayer();
     if (!player || !player->IsOpen() || startTime == 0.0f) return;
     const platform::HBINK handle = player->GetMovie();
@@ -65,7 +64,8 @@ void GIFmv::Play(const cString& name, float start) {
     // A start outside the movie (the game's own 1000 s after a mission, or 200 s before the end of
     // a shorter movie) plays it whole rather than not at all.
     if (seconds <= 0.0 || seconds >= length) return;
-    player->GotoFrame(static_cast<uint32_t>(std::floor(seconds * handle->FrameRate / handle->FrameRateDiv)));
+    // The frame whose time it is, allowing for the start time's single precision.
+    player->GotoFrame(static_cast<uint32_t>(std::floor(seconds * handle->FrameRate / handle->FrameRateDiv + 1e-4)));
 }
 
 void GIFmv::Stop() {
