@@ -119,7 +119,7 @@ TEST_F(BinkMovieTest, AtTheLastFrameALoopingMovieStartsAgainAndAnotherFinishes) 
 
 TEST_F(BinkMovieTest, GotoFrameClearsFinishedSoAFinishedMovieRunsAgain) {
     auto movie = Played();
-    while (Tick(*movie)) {
+    for (uint32_t frame = 0; frame < kSyntheticFrames && Tick(*movie); ++frame) {
     }
     ASSERT_TRUE(movie->IsFinished());
     movie->GotoFrame(10);
