@@ -10,7 +10,7 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
 #include "media/ControlSetup.h"
-#include "media/MoviePlayer.h"
+#include "media/MovieSettings.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "media/Vibration.h"

@@ -20,7 +20,7 @@
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/InputMouse.h"
-#include "media/MoviePlayer.h"
+#include "media/MovieSettings.h"
 #include "media/MoviePlayerFactory.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
@@ -134,7 +134,7 @@ void VornApp::ResumeAllSound() {
 }
 
 void VornApp::MovieFocusNotice(bool lost) {
-    if (cMoviePlayer* player = GetMoviePlayer()) player->OnFocusNotice(lost);
+    if (cMovieSettings* player = GetMoviePlayer()) player->OnFocusNotice(lost);
 }
 
 void VornApp::PauseGuiMovies(bool paused) {

@@ -8,6 +8,7 @@
 #include "media/SoundBankCache.h"
 #include "media/SoundEvent.h"
 #include "media/SoundSample3D.h"
+#include "platform/movie/Bink.h"
 
 #include <cmath>
 #include <strings.h>
@@ -30,7 +31,10 @@ cSoundSystem::cSoundSystem() {
     neutralCategory->index = -1;
 }
 
-cSoundSystem::~cSoundSystem() = default;
+cSoundSystem::~cSoundSystem() {
+    // Movie sound tracks are sounds of the library too.
+    platform::BinkForgetSoundSystem(library.get());
+}
 
 void cSoundSystem::ShutDown() {
     delete cMusicManager::Instance();

@@ -1,39 +1,57 @@
 #pragma once
-// Minimal: the full-screen movie screen without a movie decoder: a movie that is played ends at
-// the screen's next update, which reports the end through the movie-finished callback.
-//
-// The full-screen movie screen (screen 86). The game object plays logo, intro and post-mission
-// movies on it and hears of their end through the callback it installs.
+// The full-screen movie screen (screen 86): the layer "Fmv" ("interface/Fmv.lua") holds one movie
+// element of 1 x 1, "Fmv_Movie". The game object plays logo, intro and post-mission movies on it
+// and hears of their end through the callback it installs: a movie ends at its last frame, on the
+// skip action (menu accept), or at once when it cannot be played (no GUI, no layout, or the file
+// could not be opened).
 #include "core/String.h"
 #include "screens/Interface.h"
 
 #include <functional>
 #include <memory>
 
+class cGuiLayer;
+class cGuiMovie;
+
 class GIFmv : public GInterface {
 public:
-    GIFmv() : GInterface(GIID_FMV) {}
-    ~GIFmv() override = default;
+    static constexpr const char* kLayer = "Fmv";
+    static constexpr const char* kMovieElement = "Fmv_Movie";
 
-    // Starts a movie at a start time in seconds (negative times count from the end).
+    GIFmv() : GInterface(GIID_FMV) {}
+    ~GIFmv() override;
+
+    // Registers the screen and loads its layer, hidden.
+    void Create() override;
+    // Starts a movie at a start time in seconds (negative times count from the end; a time outside
+    // the movie starts it at its beginning), once.
     void Play(const cString& name, float startTime);
     // Stops a playing movie without reporting its end.
     void Stop();
-    // Ends a playing movie and reports it.
+    // Ends the movie on the skip action, and reports an ended movie.
     void Update(float time) override;
 
     void SetFinishedCallback(std::function<void()> callback) { finished = std::move(callback); }
     bool IsPlaying() const { return playing; }
     const cString& MovieName() const { return movieName; }
     float StartTime() const { return startTime; }
+    cGuiMovie* GetMovieElement() const;
     // Marked when the game object started the movie.
     bool startedByGame = false;
 
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
 private:
+    cGuiLayer* Layer();
+
     std::function<void()> finished;
+    cGuiLayer* layer = nullptr;
     cString movieName;
     float startTime = 0.0f;
     bool playing = false;
+    bool ended = false;
 };
 
 // The movie screen, created by the game object's Start and deleted by its destructor.

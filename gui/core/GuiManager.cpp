@@ -18,6 +18,7 @@
 #include "gui/elements/GuiLine.h"
 #include "gui/elements/GuiListbox.h"
 #include "gui/elements/GuiModel.h"
+#include "gui/elements/GuiMovie.h"
 #include "gui/elements/GuiProgressbar.h"
 #include "gui/elements/GuiScrollbar.h"
 #include "gui/elements/GuiSection.h"
@@ -113,6 +114,8 @@ cGuiElement* CreateGuiElementCopy(int32_t kind, const cGuiElement* source) {
         return new cGuiModel();
     case kGuiFrameBox:
         return new cGuiFrameBox();
+    case kGuiMovie:
+        return new cGuiMovie();
     default:
         // Layers come from GetScreen; the other kinds have no class here yet.
         return nullptr;
@@ -498,7 +501,7 @@ void RefreshTextTree(cGuiElement* element) {
 }
 
 void PauseMovieTree(cGuiElement* element, bool pause) {
-    // Movie elements (kind 10) have no class here yet; the walk is their hook.
+    if (element->GetKind() == kGuiMovie) static_cast<cGuiMovie*>(element)->Pause(pause);
     for (cGuiElement* child : element->Children())
         PauseMovieTree(child, pause);
 }

@@ -189,7 +189,15 @@ std::unique_ptr<cSysWindowSystem> CreateFromEnvironment() {
 
 int32_t AnswerUnseenMessageBox(const char* text, const char* caption, uint32_t type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+        return IDNO;
+    case MB_RETRYCANCEL:
+        // Nobody can retry: a retry loop must end.
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
 }
 
 cSysWindowSystem* GetWindowSystem() {

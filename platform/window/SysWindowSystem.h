@@ -128,8 +128,9 @@ public:
     virtual bool SetActivePwrScheme(uint32_t schemeId, const sPowerPolicy& policy) = 0;
 
     // Shows a modal message box over owner (null: no owner) and returns the button chosen: MB_OK
-    // (answered by IDOK) or MB_YESNO (IDYES or IDNO), with MB_ICONERROR or MB_ICONWARNING. Where no
-    // box can be shown the text goes to stderr and the box answers IDOK, or IDNO to a question.
+    // (answered by IDOK), MB_YESNO (IDYES or IDNO) or MB_RETRYCANCEL (IDRETRY or IDCANCEL), with
+    // MB_ICONERROR or MB_ICONWARNING. Where no box can be shown the text goes to stderr and the box
+    // answers as AnswerUnseenMessageBox says.
     virtual int32_t MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) = 0;
 
     // A context on the window, or null when the backend has none.
@@ -162,7 +163,8 @@ private:
     HWND foreground = nullptr;
 };
 
-// What a box of that type answers when no one can see it: IDNO to a question, else IDOK. The
+// What a box of that type answers when no one can see it: IDNO to a question, IDCANCEL to a
+// Retry/Cancel box, else IDOK. The
 // text and caption are written to stderr instead.
 int32_t AnswerUnseenMessageBox(const char* text, const char* caption, uint32_t type);
 

@@ -107,11 +107,14 @@ constexpr uint32_t SWP_FRAMECHANGED = 0x0020;
 // Message boxes: the button set (the low four bits of the type) and the answers.
 constexpr uint32_t MB_OK = 0x0;
 constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_RETRYCANCEL = 0x5;
 constexpr uint32_t MB_TYPEMASK = 0xF;
 constexpr uint32_t MB_ICONERROR = 0x10;
 constexpr uint32_t MB_ICONWARNING = 0x30;
 constexpr uint32_t MB_ICONMASK = 0xF0;
 constexpr int32_t IDOK = 1;
+constexpr int32_t IDCANCEL = 2;
+constexpr int32_t IDRETRY = 4;
 constexpr int32_t IDYES = 6;
 constexpr int32_t IDNO = 7;
 

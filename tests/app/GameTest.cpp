@@ -529,8 +529,8 @@ TEST_F(GameTest, TheLogoPlayerPlaysItsMoviesInTurnBeforeTheTitle) {
     Start("");
     ASSERT_NE(g_LogoPlayer, nullptr);
     ASSERT_EQ(g_LogoPlayer->Movies().size(), 2u);
-    // Each movie starts in one frame; the movie screen, which has no decoder, reports its end in
-    // the same frame's screen pass.
+    // Each movie starts in one frame; the movie screen, whose layout this folder lacks, reports
+    // its end in the same frame's screen pass.
     Frame();
     EXPECT_STREQ(g_MovieScreen->MovieName().CStr(), "movies/first.bik");
     EXPECT_EQ(g_Game->State(), GGame::kStateLogos);

@@ -9,7 +9,7 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
 #include "media/DirectInputSystem.h"
-#include "media/MoviePlayer.h"
+#include "media/MovieSettings.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystemFmod.h"
 #include "media/Vibration.h"

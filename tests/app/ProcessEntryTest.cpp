@@ -10,6 +10,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
+#include "support/Tools.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,23 @@ TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 100 quit"}}, kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST(VardeckProcessTest, TheLogoMoviePlaysToItsEndBeforeTheFrontEnd) {
+    // The demo's movie is made by its tool when a fresh checkout has none.
+    if (!std::filesystem::exists(kDataFolder + "/movies/demo_logo.bik"))
+        ASSERT_TRUE(RunIn(kDataFolder, "'" VARDECK_SOURCE_DIR "/tools/movie/make-demo-movie.sh'"));
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"}, {"VARDECK_LOG", "1"}, {"VARDECK_CMDLINE", "fixfps skipTitle frames 100 quit"}},
+        kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    size_t at = 0;
+    for (const char* line : {"Opening movie movies/demo_logo.bik\n", "Playing movie movies/demo_logo.bik\n",
+                             "Closing movie movies/demo_logo.bik\n", "GGame::state 5\n"}) {
+        at = run.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << run.errors;
+        if (at == std::string::npos) break;
+    }
 }
 
 TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) {

@@ -63,6 +63,7 @@
 #include <fstream>
 #include <string>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -227,9 +228,13 @@ TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartU
         EXPECT_NE(shader->GetPass(0), nullptr);
     }
     EXPECT_EQ(cShaderCache::Instance(), nullptr); // the cache lives only for the batch
-    // The demo data has no logo movies: the first frame ends the logos and runs the one-time
-    // start-up, whose prelude and start-up script run in the game's state.
-    cWin32Window::Get()->Frame();
+    // The demo's logo movie plays on the application clock (or ends at once where it was not
+    // made); its end runs the one-time start-up, whose prelude and start-up script run in the
+    // game's state.
+    const auto started = std::chrono::steady_clock::now();
+    while (app->Game()->State() == GGame::kStateLogos &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        cWin32Window::Get()->Frame();
     EXPECT_EQ(app->Game()->State(), GGame::kStateTitle);
     cScriptContext* context = app->GetScriptContext();
     ASSERT_NE(context, nullptr);

@@ -251,14 +251,15 @@ TEST_F(SdlWindowSystemTest, ScreenSaverAndPowerSchemes) {
     EXPECT_EQ(system->CreateGlContext(hwnd, {}), nullptr);
 }
 
-TEST(NullWindowSystemTest, MessageBoxesAnswerNoToQuestionsAndOkOtherwise) {
+TEST(NullWindowSystemTest, MessageBoxesAnswerNoToQuestionsCancelToRetryAndOkOtherwise) {
     cNullWindowSystem system;
     testing::internal::CaptureStderr();
     EXPECT_EQ(system.MessageBox(nullptr, "Do it?", "Question", MB_YESNO | MB_ICONWARNING), IDNO);
     EXPECT_EQ(system.MessageBox(nullptr, "Failed.", "Error", MB_ICONERROR), IDOK);
+    EXPECT_EQ(system.MessageBox(nullptr, "Missing.", "Error", MB_RETRYCANCEL | MB_ICONERROR), IDCANCEL);
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_NE(written.find("Question: Do it?"), std::string::npos);
     EXPECT_NE(written.find("Error: Failed."), std::string::npos);
-    ASSERT_EQ(system.MessageBoxes().size(), 2u);
+    ASSERT_EQ(system.MessageBoxes().size(), 3u);
     EXPECT_EQ(system.MessageBoxes()[1].type, MB_ICONERROR);
 }

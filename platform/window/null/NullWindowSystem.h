@@ -3,7 +3,7 @@
 // there is no drawing context and the cursor, screen saver and power scheme are plain state that
 // tests read back. A power scheme can be offered (SetPowerScheme) to test the path that saves and
 // restores one. Message boxes are recorded, written to stderr and answered at once: No to a
-// question, OK otherwise.
+// question, Cancel to Retry/Cancel, OK otherwise.
 #include "platform/window/SysWindowSystem.h"
 
 #include <optional>

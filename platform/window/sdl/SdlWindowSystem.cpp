@@ -173,11 +173,14 @@ std::unique_ptr<cSysGlContext> cSdlWindowSystem::CreateGlContext(HWND hwnd, cons
 
 int32_t cSdlWindowSystem::MessageBox(HWND owner, const char* text, const char* caption, uint32_t type) {
     const bool question = (type & MB_TYPEMASK) == MB_YESNO;
+    const bool retry = (type & MB_TYPEMASK) == MB_RETRYCANCEL;
     const uint32_t icon = type & MB_ICONMASK;
     const SDL_MessageBoxButtonData okButton[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
     const SDL_MessageBoxButtonData yesNoButtons[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
                                                      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"}};
+    const SDL_MessageBoxButtonData retryButtons[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
+                                                     {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDRETRY, "Retry"}};
     SDL_MessageBoxData box{};
     box.flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
                 : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
@@ -185,8 +188,8 @@ int32_t cSdlWindowSystem::MessageBox(HWND owner, const char* text, const char* c
     box.window = GetSdlWindow(owner);
     box.title = caption ? caption : "";
     box.message = text ? text : "";
-    box.numbuttons = question ? 2 : 1;
-    box.buttons = question ? yesNoButtons : okButton;
+    box.numbuttons = question || retry ? 2 : 1;
+    box.buttons = question ? yesNoButtons : retry ? retryButtons : okButton;
     int button = 0;
     // Where SDL cannot show a box (no display), the text goes to stderr.
     if (SDL_ShowMessageBox(&box, &button) < 0 || button < 0) return AnswerUnseenMessageBox(text, caption, type);

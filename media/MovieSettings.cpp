@@ -1,0 +1,5 @@
+#include "media/MovieSettings.h"
+
+cMovieSettings* GetMoviePlayer() {
+    return cMovieSettings::GetOrCreate();
+}

@@ -1,0 +1,279 @@
+#include "gui/elements/GuiMovie.h"
+
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/core/GuiMesh.h"
+#include "gui/text/GuiText.h"
+#include "gui/text/LocText.h"
+#include "media/MoviePlayer.h"
+#include "media/MovieSettings.h"
+#include "platform/movie/Bink.h"
+#include "platform/window/null/NullWindowSystem.h"
+#include "render/Material.h"
+#include "render/resources/Texture2D.h"
+#include "scene/3dObject.h"
+#include "support/ScriptFolder.h"
+#include "support/ScriptedRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+double g_now = 0.0;
+double FakeNow() {
+    return g_now;
+}
+
+struct cTestWindow : cWin32Window {
+    using cWindowBase::ApplySize;
+};
+
+// A layout whose movie plays a synthetic movie (25 frames a second, 50 frames) on a clock the test
+// moves; the subtitle text elements sit beside the movie under the layer.
+class GuiMovieTest : public ::testing::Test {
+protected:
+    GuiMovieTest() {
+        BinkSetBackend(eMovieBackend::kSynthetic);
+        BinkSetClock(FakeNow);
+        g_now = 0.0;
+        folder.Write("movies/intro.bik", "synthetic");
+        GetMoviePlayer()->subtitles = true;
+        texts.SetEntry("sub.one", u"One");
+    }
+    ~GuiMovieTest() override {
+        DestroyGuiManager();
+        BinkSetClock(nullptr);
+        BinkSetBackend(eMovieBackend::kFfmpeg);
+    }
+
+    cGuiMovie* Load(const std::string& subtitles, const char* movieName = "movies/intro.bik") {
+        if (!subtitles.empty()) folder.Write("movies/intro.qks", subtitles);
+        folder.Write("interface/Movies.lua", std::string(R"(
+            GuiScreen = {
+                Intro_Movie = { Pos = { 0.1, 0.2, 0 }, Size = { 0.5, 0.4 }, Pivot = { 0.5, 0.5 }, MovieName = ")") +
+                                                 movieName + R"(" },
+                SubtitlesNormal_Text = { Size = { 0.8, 0.1 } },
+                SubtitlesWideScreen_Text = { Size = { 0.9, 0.1 } },
+            })");
+        layer = GetGuiManager()->GetScreen("Movies");
+        return layer ? ClassCast<cGuiMovie>(layer->FindChild("Intro_Movie")) : nullptr;
+    }
+    cGuiText* Subtitles() const {
+        return ClassCast<cGuiText>(
+            layer->FindChild(IsGuiWideScreen() ? "SubtitlesWideScreen_Text" : "SubtitlesNormal_Text"));
+    }
+    // The subtitles as they stand when the movie is at frame (movie time frame x 0.04 s).
+    static void At(cGuiMovie* movie, uint32_t frame) {
+        movie->GetPlayer()->GetMovie()->FrameNum = frame;
+        movie->UpdateSubtitles();
+    }
+
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    cTestWindow window;
+    cLocText texts;
+    cGuiLayer* layer = nullptr;
+};
+
+constexpr const char* kLines = R"(
+    subtitles = {
+        { "sub.one", 0.2, 0.4 },
+        { "sub.two", 0.32, 0.6, true },
+        { "sub.english", 0.64, 0.8, false, true },
+        { "sub.backwards", 0.92, 0.88 },
+        { "sub.last", "1.0", 1.2 },
+    }
+)";
+
+TEST_F(GuiMovieTest, SubtitleLinesShowFromStartToEndInclusiveAndInFileOrder) {
+    cGuiMovie* movie = Load(kLines);
+    ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(movie->Play(), 1);
+    ASSERT_TRUE(movie->HasSubtitles());
+    ASSERT_EQ(movie->GetSubtitleText(), Subtitles());
+    ASSERT_EQ(movie->GetSubtitleLines().size(), 5u);
+    EXPECT_FLOAT_EQ(movie->GetSubtitleLines()[4].start, 1.0f) << "a numeric string reads as a number";
+    // frame: the movie time is frame x 0.04 s.
+    const struct {
+        uint32_t frame;
+        const char* key;
+        uint32_t current;
+    } steps[] = {
+        {4, "", 0},         // 0.16: before the first line
+        {5, "sub.one", 0},  // 0.20: shown at its start
+        {8, "sub.one", 0},  // 0.32: the second line has started but waits for the first
+        {10, "sub.one", 0}, // 0.40: still shown at its end
+        {11, "sub.two", 1}, // 0.44: cleared past its end, and the next shows in the same update
+        {15, "sub.two", 1}, // 0.60
+        {16, "sub.english", 2},
+        {21, "", 3},        // 0.84: the English line is over; the backwards line waits for its start
+        {23, "", 4},        // 0.92: the backwards line, ended before it started, is skipped unseen
+        {25, "sub.last", 4},
+        {31, "", 5},
+        {40, "", 5},
+    };
+    for (const auto& step : steps) {
+        At(movie, step.frame);
+        EXPECT_STREQ(Subtitles()->GetTextKey().CStr(), step.key) << step.frame;
+        EXPECT_EQ(movie->GetCurrentSubtitle(), step.current) << step.frame;
+    }
+    EXPECT_EQ(Subtitles()->GetWideText(), u"");
+}
+
+TEST_F(GuiMovieTest, TheSubtitleOptionAndTheEnglishRuleDecideWhichLinesShow) {
+    cGuiMovie* movie = Load(R"(
+        subtitles = {
+            { "sub.plain", 0, 1 },
+            { "sub.always", 1.04, 2, true },
+            { "sub.foreign", 2.04, 3, true, true },
+        })");
+    ASSERT_NE(movie, nullptr);
+    const struct {
+        bool option;
+        const char* language;
+        const char* shown[3];
+    } cases[] = {
+        {true, "french", {"sub.plain", "sub.always", "sub.foreign"}},
+        {false, "french", {"", "sub.always", "sub.foreign"}},
+        {true, "EnGlIsH", {"sub.plain", "sub.always", ""}},
+        {false, "english", {"", "sub.always", ""}},
+    };
+    for (const auto& c : cases) {
+        GetMoviePlayer()->subtitles = c.option;
+        texts.SetLanguage(cString(c.language));
+        ASSERT_EQ(movie->Play(), 1);
+        for (uint32_t line = 0; line < 3; ++line) {
+            At(movie, 1 + 26 * line);
+            EXPECT_STREQ(Subtitles()->GetTextKey().CStr(), c.shown[line]) << c.option << c.language << line;
+        }
+    }
+}
+
+TEST_F(GuiMovieTest, ExtraTitlesArePlacedOverTheMovieAndFadeInAndOut) {
+    cGuiMovie* movie = Load(R"(
+        extratitles = {
+            { 0.25, 0.5, "title.one", 1.0, 4.0, true, 0.5 },
+            { 1, 1, "title.two" },
+        })");
+    ASSERT_NE(movie, nullptr);
+    const size_t before = layer->Children().size();
+    ASSERT_EQ(movie->Play(), 1);
+    const auto& titles = movie->GetExtraTitles();
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(layer->Children().size(), before + 2);
+    cGuiText* one = titles[0].element;
+    ASSERT_NE(one, nullptr);
+    // The movie's top-left corner is (0.1 - 0.5 x 0.5, 0.2 - 0.5 x 0.4) = (-0.15, 0).
+    EXPECT_NEAR(one->GetPosition().x, -0.15f + 0.25f * 0.5f, 1e-6f);
+    EXPECT_NEAR(one->GetPosition().y, 0.0f + 0.5f * 0.4f, 1e-6f);
+    EXPECT_NEAR(one->GetScaleX(), 0.5f * 0.4f, 1e-6f);
+    EXPECT_EQ(one->align, cGuiText::kLeft);
+    EXPECT_FLOAT_EQ(one->GetPivotX(), 0.0f);
+    EXPECT_STREQ(one->GetTextKey().CStr(), "title.one");
+    EXPECT_FLOAT_EQ(titles[1].scale, 1.0f);
+    EXPECT_FLOAT_EQ(titles[1].end, 0.0f);
+    // Times are frames x 0.04 s; the title lasts three seconds from 1.0.
+    const struct {
+        uint32_t frame;
+        bool visible;
+        float alpha;
+    } steps[] = {
+        {25, false, 0.0f},  // t = 1.0, its start: not yet
+        {35, true, 0.2f},   // 1.4: fading in at 0.5 a second
+        {50, true, 0.5f},   // 2.0: fading in still
+        {55, true, 0.9f},   // 2.2: within two seconds of the end, the fade-out rule wins
+        {75, true, 0.5f},   // 3.0
+        {95, true, 0.1f},   // 3.8
+        {100, false, 0.0f}, // 4.0, its end: gone
+    };
+    for (const auto& step : steps) {
+        At(movie, step.frame);
+        EXPECT_EQ(one->IsShown(), step.visible) << step.frame;
+        if (step.visible) EXPECT_NEAR(one->GetColor().w, step.alpha, 1e-4f) << step.frame;
+    }
+    // Clearing deletes the copies, which leaves the tree as it was.
+    movie->ClearSubtitles();
+    EXPECT_EQ(layer->Children().size(), before);
+    EXPECT_TRUE(movie->GetExtraTitles().empty());
+}
+
+TEST_F(GuiMovieTest, ASubtitleFileWithoutItsTextElementGivesNoSubtitlesAndNoTitles) {
+    folder.Write("movies/intro.qks", R"(subtitles = { { "sub.one", 0, 1 } } extratitles = { { 0, 0, "t" } })");
+    folder.Write("interface/Alone.lua", R"(GuiScreen = { Intro_Movie = { Size = { 1, 1 } } })");
+    layer = GetGuiManager()->GetScreen("Alone");
+    auto* movie = ClassCast<cGuiMovie>(layer->FindChild("Intro_Movie"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->IsFullScreen());
+    movie->SetMovieName(cString("movies/intro.bik"), false);
+    ASSERT_EQ(movie->Play(), 1);
+    EXPECT_FALSE(movie->HasSubtitles());
+    EXPECT_TRUE(movie->GetExtraTitles().empty());
+    EXPECT_EQ(layer->Children().size(), 1u);
+    // A movie element without a parent has no siblings to look in either.
+    cGuiMovie alone;
+    alone.SetMovieName(cString("movies/intro.bik"), false);
+    EXPECT_EQ(alone.Play(), 1);
+    EXPECT_FALSE(alone.HasSubtitles());
+}
+
+TEST_F(GuiMovieTest, ALayoutMovieLoopsAndAOnceMovieEndsInItsHandler) {
+    cGuiMovie* movie = Load("");
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->IsLoop());
+    EXPECT_FALSE(movie->IsFullScreen());
+    // The quad is the element's width by three quarters of its height.
+    int ended = 0;
+    movie->SetEndHandler([&ended](cGuiMovie*) { return ++ended; });
+    for (bool loop : {true, false}) {
+        movie->Stop();
+        movie->SetMovieName(cString("movies/intro.bik"), loop);
+        ASSERT_EQ(movie->Play(), 1);
+        EXPECT_EQ(movie->GetPlayer()->GetTexture() != nullptr, true);
+        if (cMaterial* material = GuiMaterial(movie->GetNode()))
+            EXPECT_EQ(material->GetTexture(2), static_cast<cTexture*>(movie->GetPlayer()->GetTexture()));
+        for (int frame = 0; frame < 120; ++frame) {
+            movie->Update(0.04f);
+            g_now += 0.04 + 1e-6;
+        }
+        EXPECT_EQ(ended, loop ? 0 : 1) << loop;
+        EXPECT_EQ(movie->GetPlayer()->IsOpen(), loop) << loop;
+    }
+    // Skip ends a playing movie at the next update, through the handler.
+    movie->SetMovieName(cString("movies/intro.bik"), true);
+    ASSERT_EQ(movie->Play(), 1);
+    movie->Skip();
+    EXPECT_FALSE(movie->IsPlaying());
+    movie->Update(0.04f);
+    EXPECT_EQ(ended, 2);
+    EXPECT_FALSE(movie->GetPlayer()->IsOpen());
+}
+
+TEST_F(GuiMovieTest, AMissingFileAsksToRetryAndCancelEndsThroughTheHandler) {
+    cNullWindowSystem* boxes = gl.windows;
+    cGuiMovie* movie = Load("", "movies/missing.bik");
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->Play(), 0);
+    ASSERT_EQ(boxes->MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes->MessageBoxes()[0].text, cGuiMovie::kMissingText);
+    EXPECT_EQ(boxes->MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(boxes->MessageBoxes()[0].type, MB_RETRYCANCEL | MB_ICONERROR);
+    EXPECT_FALSE(movie->GetPlayer()->IsOpen());
+    movie->SetEndHandler([](cGuiMovie*) { return 7; });
+    EXPECT_EQ(movie->Play(), 7);
+    // Hiding and showing again: a shown movie plays from its first frame.
+    movie->SetMovieName(cString("movies/intro.bik"), true);
+    layer->SetVisible(true);
+    movie->SetVisible(false);
+    EXPECT_FALSE(movie->GetPlayer()->IsOpen());
+    movie->SetVisible(true);
+    ASSERT_TRUE(movie->GetPlayer()->IsOpen());
+    EXPECT_EQ(movie->GetPlayer()->GetMovie()->FrameNum, 1u);
+}
+
+} // namespace

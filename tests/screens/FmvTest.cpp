@@ -1,0 +1,111 @@
+#include "screens/Fmv.h"
+
+#include "TestPaths.h"
+
+#include "core/window/Win32Window.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiMovie.h"
+#include "media/MoviePlayer.h"
+#include "platform/movie/Bink.h"
+#include "support/DebugLogCapture.h"
+#include "support/ScriptFolder.h"
+#include "support/ScriptedRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace platform;
+
+namespace {
+
+double g_now = 0.0;
+double FakeNow() {
+    return g_now;
+}
+
+struct cTestWindow : cWin32Window {
+    using cWindowBase::ApplySize;
+};
+
+// The movie screen on the demo's own layout, with synthetic movies (50 frames at 25 a second).
+class FmvTest : public ::testing::Test {
+protected:
+    FmvTest() {
+        BinkSetBackend(eMovieBackend::kSynthetic);
+        BinkSetClock(FakeNow);
+        std::ifstream layout(VARDECK_SOURCE_DIR "/data/interface/Fmv.lua");
+        std::stringstream text;
+        text << layout.rdbuf();
+        folder.Write("interface/Fmv.lua", text.str());
+        folder.Write("movies/logo.bik", "synthetic");
+        screen.Create();
+        screen.SetFinishedCallback([this] { ++finished; });
+    }
+    ~FmvTest() override {
+        DestroyGuiManager();
+        BinkSetClock(nullptr);
+        BinkSetBackend(eMovieBackend::kFfmpeg);
+    }
+    // One game frame: the GUI, then the screen pass.
+    void Frame() {
+        GetGuiManager()->Update(0.04f);
+        screen.Update(0.04f);
+        g_now += 0.04 + 1e-6;
+    }
+
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    cTestWindow window;
+    GIFmv screen;
+    int finished = 0;
+};
+
+} // namespace
+
+TEST_F(FmvTest, AMovieShowsFullScreenAndEndsAtItsLastFrame) {
+    cDebugLogCapture log;
+    screen.Play(cString("movies/logo.bik"), 0.0f);
+    cGuiMovie* movie = screen.GetMovieElement();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->IsFullScreen());
+    ASSERT_NE(movie->GetPlayer(), nullptr);
+    EXPECT_TRUE(movie->GetPlayer()->IsOpen());
+    EXPECT_TRUE(log.Has("Opening movie movies/logo.bik"));
+    int frames = 0;
+    while (screen.IsPlaying() && frames < 200) {
+        Frame();
+        ++frames;
+    }
+    // Frames 1 to 49 show; the tick at frame 50 ends the movie, and the screen pass reports it.
+    EXPECT_EQ(frames, 50);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(log.Has("Closing movie movies/logo.bik"));
+    EXPECT_FALSE(movie->GetPlayer()->IsOpen());
+    EXPECT_FALSE(GetGuiManager()->FindLayer(cString(GIFmv::kLayer))->IsShown());
+}
+
+TEST_F(FmvTest, StartTimesInsideTheMovieSeekAndOthersPlayItWhole) {
+    const struct {
+        float start;
+        uint32_t frame;
+    } cases[] = {{1.0f, 25}, {-0.4f, 40}, {1000.0f, 1}, {-200.0f, 1}, {0.0f, 1}};
+    for (const auto& c : cases) {
+        screen.Play(cString("movies/logo.bik"), c.start);
+        ASSERT_TRUE(screen.GetMovieElement()->GetPlayer()->IsOpen());
+        EXPECT_EQ(screen.GetMovieElement()->GetPlayer()->GetMovie()->FrameNum, c.frame) << c.start;
+        screen.Stop();
+    }
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(FmvTest, AMovieThatCannotOpenEndsAtTheNextUpdate) {
+    screen.Play(cString("movies/missing.bik"), 0.0f);
+    EXPECT_EQ(gl.windows->MessageBoxes().size(), 1u) << "one box, answered Cancel";
+    EXPECT_TRUE(screen.IsPlaying());
+    Frame();
+    EXPECT_FALSE(screen.IsPlaying());
+    EXPECT_EQ(finished, 1);
+}
