@@ -213,3 +213,78 @@ TEST_F(InputActionMapTest, BindingsResolveWhenTheirControllerIsAssigned) {
     EXPECT_EQ(mul, 0.0f);
     EXPECT_TRUE(map->ActionsShareInput(12, 12));
 }
+
+// Steps of 0.1 s keep every sum clear of the 0.25 s and 0.5 s thresholds.
+TEST_F(InputActionMapTest, PressWindowsCloseAtAQuarterSecondAndTheHoldFiresWhenItIsReached) {
+    map->DefineAction(21, {-1}, true);
+    map->AddBinding(21, Key(57), {}, {}, 1.0f);
+    map->ResolveBindings();
+    const cInputPressState* press = map->GetPressState(21);
+    ASSERT_NE(press, nullptr);
+    auto step = [&](bool down) {
+        keyboard->values = down ? std::map<int32_t, float>{{57, 1.0f}} : std::map<int32_t, float>{};
+        map->Update(0.1f);
+    };
+    // Held 0.6 s: held and holdPress come in the third update (0.3 s), not before.
+    std::vector<bool> held, holdPress;
+    for (int i = 0; i < 6; ++i) {
+        step(true);
+        held.push_back(press->held);
+        holdPress.push_back(press->holdPress);
+    }
+    EXPECT_EQ(held, (std::vector<bool>{false, false, true, true, true, true}));
+    EXPECT_EQ(holdPress, (std::vector<bool>{false, false, true, false, false, false}));
+    // Released after 0.6 s: no tap.
+    step(false);
+    EXPECT_FALSE(press->fastRelease);
+    // Pressed again 0.4 s after the release: not a fast press.
+    for (int i = 0; i < 3; ++i)
+        step(false);
+    step(true);
+    EXPECT_FALSE(press->fastPress);
+    // Held 0.4 s (from the press update to the release update): no tap either.
+    for (int i = 0; i < 3; ++i)
+        step(true);
+    step(false);
+    EXPECT_FALSE(press->fastRelease);
+    for (int i = 0; i < 5; ++i)
+        step(false);
+
+    // Tap (0.1 s), 0.1 s up, press, release 0.2 s later: the second release comes 0.3 s after
+    // the first, so the series has ended and it is a tap of its own.
+    step(true);
+    step(false);
+    EXPECT_TRUE(press->fastRelease);
+    step(true);
+    EXPECT_TRUE(press->fastPress);
+    step(true);
+    step(false);
+    EXPECT_TRUE(press->fastRelease);
+    EXPECT_FALSE(press->fastReleaseRepeat);
+    EXPECT_TRUE(press->fastReleaseOnce);
+}
+
+TEST_F(InputActionMapTest, OnlyGroupsAtTheHighestLevelListen) {
+    map->DefineAction(10, {3}, false);
+    map->AddBinding(10, Key(57), {}, {}, 1.0f);
+    map->DefineAction(11, {4}, false);
+    map->AddBinding(11, Key(57), {}, {}, 1.0f);
+    map->ResolveBindings();
+    keyboard->values = {{57, 1.0f}};
+    // Every level 0: the active level stays 1 and neither group listens.
+    map->SetLayerLevel(3, 0);
+    EXPECT_EQ(map->GetActiveLevel(), 1);
+    map->Update(0.016f);
+    EXPECT_FALSE(map->IsActionActive(10));
+    // Levels 1 and 2: only the group at 2 listens.
+    map->SetLayerLevel(3, 1);
+    map->SetLayerLevel(4, 2);
+    map->Update(0.016f);
+    EXPECT_FALSE(map->IsActionActive(10));
+    EXPECT_TRUE(map->IsActionActive(11));
+    // Raising group 3 to 2 enables it with the key already held: active, but no new press, even
+    // before the next update.
+    map->SetLayerLevel(3, 2);
+    EXPECT_TRUE(map->IsActionActive(10));
+    EXPECT_FALSE(map->IsActionDown(10));
+}
