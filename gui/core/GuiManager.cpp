@@ -117,7 +117,7 @@ cGuiElement* CreateGuiElementCopy(int32_t kind, const cGuiElement* source) {
     case kGuiMovie:
         return new cGuiMovie();
     default:
-        // Layers come from GetScreen; the other kinds have no class here yet.
+        // Layers come from GetScreen, and an unknown kind has no element.
         return nullptr;
     }
 }
