@@ -183,9 +183,10 @@ void cGuiCurve::Rebuild() {
             if (!(lastSpan && k == steps)) length += step * (arrow ? weights[k] : 1.0f);
         }
     }
-    // Points that all coincide have no length to spread the texture over: it starts where U0 is.
+    // Points that all coincide have no length to spread the texture over (rounding may leave a trace
+    // of one): it starts where U0 is.
     for (sGuiVertex& v : vertices) {
-        v.u = rect[0] + (length > 0.0f ? (rect[2] - rect[0]) * v.u / length : 0.0f);
+        v.u = rect[0] + (length > 1e-6f ? (rect[2] - rect[0]) * v.u / length : 0.0f);
         v.v = rect[1] + (rect[3] - rect[1]) * v.v;
     }
     if (!mesh) return;

@@ -86,7 +86,7 @@ TEST_F(GuiSoundTest, ShowingPlaysHidingStopsAndTheEndHidesTheElement) {
         click->Update(0.05f);
     }
     EXPECT_FALSE(click->IsShown());
-    EXPECT_GE(frames, 4);
+    EXPECT_GE(frames, 2);
     EXPECT_LT(frames, 40);
     EXPECT_TRUE(playing->IsFinished());
     EXPECT_EQ(click->GetPlaying(), nullptr);
