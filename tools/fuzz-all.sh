@@ -85,7 +85,10 @@ fuzz_one() {
     [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+' "$dir/log.txt" | tail -1 | tr -d '#')
     [ -n "$runs" ] || runs=0
     local reproducer
-    reproducer=$(grep -o 'Test unit written to .*' "$dir/log.txt" | tail -1 | sed 's/^Test unit written to //')
+    # A "slow-unit-" file is libFuzzer's note of an input that took over 10 s of wall time, which a
+    # loaded machine reaches on harmless inputs; only the 20 s limit above makes a hang a finding.
+    reproducer=$(grep -o 'Test unit written to .*' "$dir/log.txt" | grep -v '/slow-unit-' | tail -1 |
+        sed 's/^Test unit written to //')
     if [ "$status" -eq 0 ] && [ -z "$reproducer" ]; then
         printf '%-28s %10s runs in %ss, clean\n' "$target" "$runs" "$seconds"
         return 0

@@ -1,7 +1,8 @@
 // Every block a Lua state takes from the script memory pool goes back to it when the state closes:
 // after a first state has taken its blocks fresh, a thousand more states, and a thousand saved-text
-// runs with their sandboxes, leave the pool's figures where the first one left them. A block lost
-// on the way shows as fresh arena or chunk bytes, or as fewer free blocks.
+// runs with their sandboxes, leave as many bytes in use as the first one left. A block lost on the
+// way stays in use. The arena itself may still grow a little where a run reaches a higher peak in
+// one size class than the first did: those blocks come back free.
 #include "core/ScriptMemoryPool.h"
 #include "core/SingletonRegistry.h"
 #include "script/SavedTextRunner.h"
@@ -17,20 +18,24 @@
 namespace {
 
 struct cPoolFigures {
-    int32_t arenaUsed;
-    int64_t overflowUsed;
-    int32_t freeBlocks;
+    int64_t bytesInUse;
+    int32_t overflowChunks;
     bool operator==(const cPoolFigures&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const cPoolFigures& figures) {
-    return out << "arena " << figures.arenaUsed << ", overflow " << figures.overflowUsed << ", free "
-               << figures.freeBlocks;
+    return out << figures.bytesInUse << " bytes in use, " << figures.overflowChunks << " overflow chunks";
 }
 
+// Fresh blocks are carved rounded up to the arena's alignment, so a free block of size s holds that.
 cPoolFigures Figures() {
     cSizeClassPool& pool = GetScriptMemoryPool()->Pool();
-    return {pool.ArenaUsed(), pool.OverflowUsed(), pool.FreeBlocksTotal()};
+    int64_t freeBytes = 0;
+    for (int32_t size = 0; pool.IsPooledSize(size); ++size) {
+        const int64_t carved = (size + cSizeClassPool::kArenaAlignment - 1) & ~(cSizeClassPool::kArenaAlignment - 1);
+        freeBytes += pool.FreeBlocks(size) * carved;
+    }
+    return {pool.ArenaUsed() + pool.OverflowUsed() - freeBytes, pool.OverflowChunks()};
 }
 
 // Tables, strings and closures of many sizes, some of them garbage before the state closes.

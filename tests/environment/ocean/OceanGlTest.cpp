@@ -30,7 +30,6 @@
 #include "support/SceneColourTarget.h"
 #include "support/SunlitScene.h"
 #include "render/EnvironmentSettings.h"
-#include "world/scene/Landscape.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +46,7 @@ protected:
         Start(kWidth, kHeight);
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;
-        cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\", "shaderfx\\terrain\\"});
+        cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\"});
         files->AddSearchGroupExtension("textures", "dds");
         files->AddSearchGroupFolder("textures", "textures\\");
 
@@ -63,8 +62,6 @@ protected:
         instance.Attach(model->Instantiate(0));
         ASSERT_TRUE(instance && instance->GetRoot());
         instance->GetRoot()->SetScene(scene.Get());
-        // The island's ground takes the landscape's terrain constants, as in the game.
-        MLandscape::ApplyTerrainShaderConstants(instance->GetRoot());
 
         camera.Attach(new cCamera(cString("Operator")));
         camera->SetNearPlane(1.0f);

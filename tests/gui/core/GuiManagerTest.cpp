@@ -88,7 +88,7 @@ TEST(GuiKindTest, KindsComeFromTheLastPartOfTheName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GuiKindFromName(c.name), c.kind) << c.name;
-    EXPECT_EQ(CreateGuiElementCopy(kGuiLine, nullptr), nullptr);
+    EXPECT_EQ(CreateGuiElementCopy(kGuiLayer, nullptr), nullptr) << "layers come from GetScreen";
     EXPECT_EQ(CreateGuiElementCopy(99, nullptr), nullptr);
     cGuiElement* text = CreateGuiElementWithNode(kGuiText, "Label_Text", nullptr);
     ASSERT_NE(text, nullptr);

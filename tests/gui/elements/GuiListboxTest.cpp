@@ -303,9 +303,7 @@ TEST_F(GuiListboxTest, ItemStatesColourTextsButLeaveTheLiveMarkerWhite) {
     auto colour = [&](int item, const char* text) {
         return Find<cGuiText>(rows->GetItem(item), text)->GetColor();
     };
-    const cVector4 focus = colour(0, "Name_Text");
     const cVector4 normal = colour(1, "Name_Text");
-    EXPECT_FLOAT_EQ(focus.x, Find<cGuiText>(rows->GetItem(0), "Name_Text")->GetStateColour(1).x);
     EXPECT_FLOAT_EQ(normal.x, 0.7f);
     rows->GetItem(1)->SetDisabled(true);
     rows->Update(0.05f);

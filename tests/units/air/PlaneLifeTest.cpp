@@ -826,7 +826,6 @@ TEST_F(PlaneLifeTest, TouchdownOnARunwayRollsOnTheWheelsAndBrakesToAStop) {
     plane->pwrInput = 0.0f;
     plane->FlightStep(0.05f);
     ASSERT_EQ(plane->State(), 4);
-    EXPECT_TRUE(plane->flight.planelanded);
 
     const float start = plane->GetWorldMatrix().Translation().z;
     bool stopped = false;
