@@ -1,3 +1,4 @@
+#include "ai/map/AiMap.h"
 #include "ai/map/ZoneGroup.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,39 @@ TEST(ZoneOutlineTest, GroupQueriesPushOutMoveInsideAndDistance) {
     ExpectPoint(single.MoveInside({130, 50}, 10.0f, 10.0f), 130, 50);
     EXPECT_EQ(single.FindZoneContaining({50, 50}), single.GetOutline(0));
     EXPECT_EQ(single.FindZoneContaining({150, 50}), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The corner's free water along its normal, probed once over the zones of the AI map's group.
+TEST(ZoneOutlineTest, FreeDistanceOfACornerIsHalfTheGapToTheNextZone) {
+    AiMap* map = GetAiMap();
+    map->Reset();
+    ZoneGroup* group = map->GetOrCreateGroup(0);
+    group->AddOutline(Square());
+    ZoneOutline* square = group->GetOutline(0);
+
+    // (100, 0) faces open water to the south-east: the whole 800.
+    ZoneVertex* open = square->GetVertex(1);
+    ASSERT_FLOAT_EQ(open->x, 100.0f);
+    ASSERT_FLOAT_EQ(open->z, 0.0f);
+    square->ComputeFreeDistance(open);
+    EXPECT_FLOAT_EQ(open->freeDistance.load(), 800.0f);
+
+    // (100, 100) faces a second zone whose corner lies 99 along its normal: the probe starts one
+    // unit out, so half of the remaining 98.
+    group->AddOutline(MakeOutline({{170, 170}, {270, 170}, {270, 270}, {170, 270}}));
+    ZoneVertex* facing = square->GetVertex(2);
+    square->ComputeFreeDistance(facing);
+    EXPECT_NEAR(facing->freeDistance.load(), 49.0f, 0.01f);
+    // Computed once: a later call keeps the value.
+    facing->freeDistance.store(33.0f);
+    square->ComputeFreeDistance(facing);
+    EXPECT_FLOAT_EQ(facing->freeDistance.load(), 33.0f);
+    ExpectPoint(square->GetOffsetVertex(2, 10.0f), 100.0f + 7.0710678f, 100.0f + 7.0710678f);
+    map->Reset();
 }
 
 } // namespace
