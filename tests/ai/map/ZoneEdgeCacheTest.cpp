@@ -97,6 +97,8 @@ TEST(ZoneEdgeCacheTest, QueriesOverCachedEdges) {
     best = 3.1415927f * 1.5f - 1.0f;
     ASSERT_NE(cache.CircleCrossingNearHeading({150, 50}, 60.0f, 3.1415927f * 1.5f, best), nullptr);
     EXPECT_NEAR(best, -1.5707964f - 0.58568f, 1e-4f);
+    best = 3.1415927f * 1.5f - 0.5f;
+    EXPECT_EQ(cache.CircleCrossingNearHeading({150, 50}, 60.0f, 3.1415927f * 1.5f, best), nullptr);
 
     // Looking west and north-west from (150, 50): the nearest end of an edge ahead is a corner of
     // the right edge, sqrt(5000) away, that is 30.71 beyond r = 40.

@@ -46,6 +46,11 @@ TEST(ZoneOutlineTest, BuildsCounterClockwiseThinnedAndClipped) {
     dense.push_back({21, 40});
     const auto thinned = MakeOutline(dense);
     EXPECT_EQ(thinned->GetCount(), 5);
+    // 4 apart: every second one as well (16 is not more than 25).
+    std::vector<cVector2> four;
+    for (int i = 0; i < 7; ++i) four.push_back({4.0f * static_cast<float>(i), 0.0f});
+    four.push_back({12, 40});
+    EXPECT_EQ(MakeOutline(four)->GetCount(), 5);
     EXPECT_EQ(MakeOutline({{0, 0}, {50, 0}})->GetCount(), 0);
 
     // Crossing the border: cut 100 beyond it; wholly beyond: nothing.
@@ -83,6 +88,8 @@ TEST(ZoneOutlineTest, ClippingThatRepeatsAVertexStaysFinite) {
 TEST(ZoneOutlineTest, SegmentQueries) {
     const auto square = Square();
     EXPECT_TRUE(square->Contains({0.01f, 50}));
+    // On the left edge: only edges strictly left of the point count, and there are none.
+    EXPECT_FALSE(square->Contains({0, 50}));
     // The bounds are half-open: at the maximum x the left edge alone would count it inside.
     EXPECT_FALSE(square->Contains({100, 50}));
     EXPECT_FALSE(square->Contains({50, 100}));
@@ -131,6 +138,9 @@ TEST(ZoneOutlineTest, GroupQueriesPushOutMoveInsideAndDistance) {
     // edge (half of each 45-degree normal at the edge's middle).
     ExpectPoint(single.PushOut({10, 50}, 0.0f, true), 0, 50);
     ExpectPoint(single.PushOut({10, 50}, 5.0f, true), -3.5355339f, 50);
+    // At t = 0.8 along the left edge (from (0, 100) down to (0, 0)): 0.2 of the upper corner's
+    // normal and 0.8 of the lower one's.
+    ExpectPoint(single.PushOut({10, 20}, 5.0f, true), -3.5355339f, 20.0f - 2.1213203f);
     ExpectPoint(single.PushOut({-10, 50}, 5.0f, true), -10, 50);
     ExpectPoint(single.PushOut({-10, 50}, 0.0f, false), 0, 50);
 
