@@ -48,7 +48,8 @@ TEST(ZoneOutlineTest, BuildsCounterClockwiseThinnedAndClipped) {
     EXPECT_EQ(thinned->GetCount(), 5);
     // 4 apart: every second one as well (16 is not more than 25).
     std::vector<cVector2> four;
-    for (int i = 0; i < 7; ++i) four.push_back({4.0f * static_cast<float>(i), 0.0f});
+    for (int i = 0; i < 7; ++i)
+        four.push_back({4.0f * static_cast<float>(i), 0.0f});
     four.push_back({12, 40});
     EXPECT_EQ(MakeOutline(four)->GetCount(), 5);
     EXPECT_EQ(MakeOutline({{0, 0}, {50, 0}})->GetCount(), 0);
