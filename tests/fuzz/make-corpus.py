@@ -633,7 +633,29 @@ def cloud_spheres():
     put('FuzzCloudSpheres', 'cut.msph', chunk(b'Clouds', chunk(b'Resource', two))[:-9])
 
 
+def terrain_grids():
+    """".nav" terrain grids: little-endian, strings with a 32-bit length, layers of n x n bytes."""
+    def text(s):
+        return struct.pack('<i', len(s)) + s.encode('ascii')
+
+    def layer(half, n, cell, step, slope, cells):
+        return text('TerrainGridLayer') + struct.pack('<fifff', half, n, cell, step, slope) + bytes(cells)
+
+    def grid(layers):
+        return text('TerrainGrid') + struct.pack('<i', len(layers)) + b''.join(layers)
+
+    three = [layer(12000.0, 10, 2400.0, 2.0, s, [(i * 7) % 256 for i in range(100)])
+             for s in (0.17632698, 0.36397023, 2.7474775)]
+    put('FuzzTerrainGrid', 'three-layers.nav', grid(three))
+    put('FuzzTerrainGrid', 'two-cells.nav', grid([layer(100.0, 2, 200.0, 1.0, 0.5, [1, 2, 3, 4])]))
+    put('FuzzTerrainGrid', 'truncated.nav', grid(three)[:150])
+    put('FuzzTerrainGrid', 'huge-n.nav', grid([layer(100.0, 65536, 1.0, 1.0, 1.0, [0] * 16)]))
+    put('FuzzTerrainGrid', 'nan-cell.nav', grid([layer(100.0, 2, float('nan'), 1.0, 1.0, [0] * 4)]))
+    put('FuzzTerrainGrid', 'negative-name.nav', struct.pack('<ii', -4, 1))
+
+
 if __name__ == '__main__':
+    terrain_grids()
     foliage()
     plane_globals()
     gui_files()
