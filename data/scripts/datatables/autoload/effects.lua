@@ -1,6 +1,14 @@
 -- The effects that the weather and the ships start by id or by name. Each entry holds a "Name", a "Type" and
 -- its elements; an element's "Type" names its kind.
 Effects = {
+	-- The smoke that rises from the demo island's chimney (demo01.scn's entity "smoke").
+	[3] = {
+		Name = "DemoSmoke",
+		Type = "Particle",
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
+	-- The demo island's lighthouse (demo01.scn's entity "lighthouse"); its lamp has no element yet.
+	[4] = { Name = "LighthouseLamp", Type = "Light" },
 	-- Short splashes on the camera while it rains.
 	[75] = {
 		Name = "RainOnCamera",
