@@ -62,7 +62,9 @@ cParticlePart::cParticlePart(cParticleElement* element, cEffect* effect, cPartic
     : cEffectPartBase(effect, element, kKindParticles), system(new QkParticleSystem(def)) {
     system->SetLocalMatrix(cMatrix4{});
     if (effect) {
+        // The tree holds a reference of its own to a linked node; the part keeps the one it made.
         system->SetParent(effect->EffectNode());
+        system->AddRef();
         system->SpawnMatrix() = effect->WorldMatrix();
     }
     GetEffectRegistry()->AddParallelPart(this);
@@ -70,7 +72,7 @@ cParticlePart::cParticlePart(cParticleElement* element, cEffect* effect, cPartic
 
 cParticlePart::~cParticlePart() {
     if (cEffectRegistry* registry = cEffectRegistry::Instance()) registry->RemoveParallelPart(this);
-    system->Detach();
+    if (!system->IsReleased() && (system->GetParent() || system->GetScene())) system->Detach();
     system->Release();
 }
 
