@@ -6,6 +6,10 @@
 
 #include "mission/Achievements.h"
 #include "core/DebugLog.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectRegistry.h"
+#include "environment/effects/ParticleDefCache.h"
+#include "environment/particles/ParticleManager.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
@@ -23,6 +27,18 @@
 #include "units/weapons/SideSwitch.h"
 
 namespace {
+
+// What the effects hold when the front end loads: definitions read, effects running, particle
+// definitions cached and particle systems alive.
+void LogEffectFigures() {
+    const cEffectLibrary* library = cEffectLibrary::Instance();
+    const cEffectRegistry* registry = cEffectRegistry::Instance();
+    const cParticleDefCache* particleDefs = cParticleDefCache::Instance();
+    const cParticleManager* particles = cParticleManager::Instance();
+    DebugPrintf("  effect definitions %d, effects %d, particle definitions %d, particle systems %d",
+                library ? static_cast<int>(library->Count()) : 0, registry ? registry->EffectCount() : 0,
+                particleDefs ? particleDefs->Count() : 0, particles ? particles->SystemCount() : 0);
+}
 
 constexpr uint32_t kFrontEndMemoryLimit = 0x20000000u;
 constexpr int32_t kLobbyInterface = 4;
@@ -167,6 +183,7 @@ void GGame::LoadFrontEnd() {
     DebugPrintf("Textures before mainmenu");
     DebugPrintf("Sounds before mainmenu");
     DebugPrintf("Effects before mainmenu");
+    LogEffectFigures();
     g_TitleView.reset();
 
     GILoading* loading = GetLoadingScreen();
