@@ -4,7 +4,6 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 
-#include "mission/Achievements.h"
 #include "core/DebugLog.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectRegistry.h"
@@ -14,6 +13,7 @@
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/Vibration.h"
+#include "mission/Achievements.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
@@ -154,7 +154,8 @@ bool GGame::TerminateScene() {
                 g_MultiMenuView->PopToAnchor();
             }
         } else {
-            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7) world.session.CloseClientLink();
+            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7)
+                world.session.CloseClientLink();
             if (g_MultiMenuView) g_MultiMenuView->PopToAnchor();
         }
         sessionEndReason = 0;

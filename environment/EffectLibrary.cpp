@@ -1,8 +1,8 @@
 #include "environment/EffectLibrary.h"
 
+#include "environment/EffectDef.h"
 #include "script/ClassTableRelease.h"
 #include "script/GameScriptContext.h"
-#include "environment/EffectDef.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 

@@ -115,13 +115,15 @@ TEST_F(ParticleElementTest, PartsUpdateOnTheWorkerPoolAndFinish) {
     auto* particlePart = static_cast<cParticlePart*>(part.Get());
     ASSERT_EQ(GetEffectRegistry()->ParallelPartCount(), 1);
     EXPECT_EQ(cParticleManager::Instance()->SystemCount(), 1);
-    for (int i = 0; i < 10; ++i) GetEffectRegistry()->Update(0.1f, nullptr);
+    for (int i = 0; i < 10; ++i)
+        GetEffectRegistry()->Update(0.1f, nullptr);
     EXPECT_NEAR(particlePart->System()->SystemTime(), 1.0f, 0.11f);
     EXPECT_GT(particlePart->System()->LiveParticles(), 5);
     EXPECT_FALSE(part->IsFinished());
     part->SetIntensity(0.5f);
     part->Stop();
-    for (int i = 0; i < 30; ++i) GetEffectRegistry()->Update(0.1f, nullptr);
+    for (int i = 0; i < 30; ++i)
+        GetEffectRegistry()->Update(0.1f, nullptr);
     EXPECT_TRUE(part->IsFinished());
     part = cRefPtr<cEffectPartBase>();
     EXPECT_EQ(GetEffectRegistry()->ParallelPartCount(), 0);
