@@ -2,9 +2,9 @@
 
 #include "environment/sky/CloudSystem.h"
 #include "environment/sky/Sky.h"
-#include "render/EnvironmentSettings.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
+#include "render/EnvironmentSettings.h"
 
 #include <cstring>
 
