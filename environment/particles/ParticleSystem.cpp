@@ -171,8 +171,8 @@ bool QkParticleSystem::IsDrawnBy(const sParticleCameraView& camera) {
 
 void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
     IsDrawnBy(camera);
-    const int32_t sprites = std::min(spriteCount, kMaxQuads);
-    const int32_t distortions = std::min(distortionCount, kMaxQuads);
+    const int32_t sprites = spriteCount;
+    const int32_t distortions = distortionCount;
     spriteVertices.resize(static_cast<size_t>(sprites) * 4 * kVertexSize);
     distortionVertices.resize(static_cast<size_t>(distortions) * 4 * kVertexSize);
     sParticleVertexStream quads{spriteVertices.data(), sprites};

@@ -72,7 +72,7 @@ class QkParticleSystem : public c3dObject {
 public:
     // Vertex layout of the sprite stream: 56 bytes, four per particle.
     static constexpr int32_t kVertexSize = 56;
-    // The shared index buffer describes this many quads: a mesh draws no more.
+    // The shared index buffer describes this many quads: one draw of a mesh takes no more.
     static constexpr int32_t kMaxQuads = 10000;
     // A system whose LOD factor is not above this is neither built nor drawn.
     static constexpr float kMinLod = 0.0035f;
@@ -129,6 +129,8 @@ public:
     // What the last vertex build wrote, by stream.
     int32_t spritesWritten = 0;
     int32_t distortionWritten = 0;
+    // The quads a draw of the sprite mesh takes: what was written, at most kMaxQuads.
+    int32_t DrawnSpriteQuads() const { return spritesWritten < kMaxQuads ? spritesWritten : kMaxQuads; }
     const std::vector<uint8_t>& SpriteVertices() const { return spriteVertices; }
     const std::vector<uint8_t>& DistortionVertices() const { return distortionVertices; }
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         system->SetLocalMatrix(at);
         system->Update(0.05f, frame == 3);
         system->WriteVertices(view);
-        if (system->spritesWritten > QkParticleSystem::kMaxQuads) __builtin_trap();
+        if (system->DrawnSpriteQuads() > QkParticleSystem::kMaxQuads) __builtin_trap();
         if (frame == 4) system->Stop();
     }
     system->IsFinished();

@@ -1,11 +1,15 @@
 // Running systems: the fixed steps, emission and the emitter states' lives.
 #include "environment/particles/ParticleSystem.h"
 
+#include "TestPaths.h"
 #include "core/random/RandomThreads.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -123,7 +127,7 @@ TEST(ParticleSystem, EmitterLivesLoopsAndStops) {
 
 TEST(ParticleSystem, ChildrenNeedFreeEmitterSlots) {
     const std::string text = "ParticleSystem s\n{\nParam FrameRate 0 Const 10\nParam MaxEmitters 0 Const %d\n"
-                             "Emitter e ConeEmitter\n{\nParam Lifetime 0 Const 100\nParam EmitterEmission 0 Const 10\n"
+                             "Emitter e ConeEmitter\n{\nParam Lifetime 0 Const 100\nParam EmitterEmission 0 Const 5\n"
                              "Emitter c SphereEmitter\n{\nParam Lifetime 0 Const 100\nParam BornRatio 0 Const 1\n}\n"
                              "}\n}\n";
     for (int slots : {1, 8}) {
@@ -131,7 +135,8 @@ TEST(ParticleSystem, ChildrenNeedFreeEmitterSlots) {
         filled.replace(filled.find("%d"), 2, std::to_string(slots));
         auto system = MakeSystem(filled);
         system->Update(0.55f, false);
-        EXPECT_EQ(system->Emitters().LiveCount(), slots == 1 ? 1 : 6) << slots;
+        // Half a child a step, carried over: two children in five steps.
+        EXPECT_EQ(system->Emitters().LiveCount(), slots == 1 ? 1 : 3) << slots;
     }
 }
 
@@ -172,4 +177,26 @@ TEST(ParticleSystem, UnderwaterSystemsEmitOnlyForUnderwaterCameras) {
     above->Update(0.51f, false);
     EXPECT_EQ(Live(*above), 15);
     EXPECT_EQ(above->Emitters().LiveCount(), 1);
+}
+
+TEST(ParticleSystem, EveryDemoSystemLoadsAndEmits) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data/particles")) {
+        if (entry.path().extension() != ".pes") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        bool loaded = false;
+        const auto def = ParticleDefFromText(text, &loaded);
+        const std::string name = entry.path().filename().string();
+        ASSERT_TRUE(loaded) << name;
+        ASSERT_GE(def->EmitterCount(), 1) << name;
+        EXPECT_GT(def->SphereRadius(), 0.0f) << name;
+        cRefPtr<QkParticleSystem> system;
+        system.Attach(new QkParticleSystem(def.Get()));
+        for (int i = 0; i < 20; ++i)
+            system->Update(0.05f, def->underWater);
+        EXPECT_GT(system->LiveParticles(), 0) << name;
+    }
+    EXPECT_GE(files, 8);
 }
