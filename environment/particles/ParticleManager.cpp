@@ -92,6 +92,9 @@ void cParticleManager::BuildVertices(const sParticleCameraView& view) {
         }
         if (pushed) batch->Run(true);
     }
+    // The buffers are locked here, on the thread that owns the renderer.
+    for (QkParticleSystem* system : systems)
+        system->UploadVertices();
 }
 
 void cParticleManager::TickLog(float frameTime) {

@@ -1,8 +1,18 @@
 #include "environment/particles/ParticleSystem.h"
 
+#include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleManager.h"
+#include "environment/particles/ParticleRenderResources.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/Renderer.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
 #include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,4 +198,62 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
         layer->WriteVertices(basis, scaledDistance, context);
     spritesWritten = sprites - quads.freeQuads;
     distortionWritten = distortions - distortion.freeQuads;
+}
+
+bool QkParticleSystem::BuildMesh() {
+    cParticleRenderResources* resources = cParticleRenderResources::Instance();
+    cMaterial* material = resources ? resources->SpriteMaterial() : nullptr;
+    if (!material) return false;
+    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), material, D3DPT_TRIANGLELIST, 0, 0,
+                                static_cast<uint32_t>(kMaxQuads) * 6);
+    if (!mesh) return false;
+    // The particles sit where they were born, not around the node: the manager decides visibility.
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    // Quad k: (4k, 4k + 1, 4k + 2) and (4k + 2, 4k + 1, 4k + 3).
+    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
+        if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(static_cast<uint32_t>(kMaxQuads) * 6, 0))) {
+            for (uint32_t k = 0; k < static_cast<uint32_t>(kMaxQuads); ++k) {
+                const auto e = static_cast<uint16_t>(4 * k);
+                const uint16_t quad[6] = {e,
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 3)};
+                std::copy(std::begin(quad), std::end(quad), out + 6 * k);
+            }
+            buffer->Unlock();
+        }
+    return true;
+}
+
+void QkParticleSystem::UploadVertices() {
+    if (!GetMesh() && !BuildMesh()) return;
+    cMesh* mesh = GetMesh();
+    cMeshSubset* subset = mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cD3DVertexBuffer* buffer = mesh->GetVertexStream(0);
+    if (!subset || !buffer) return;
+    const int32_t quads = visible ? DrawnSpriteQuads() : 0;
+    if (quads > 0) {
+        cLockGuard guard(cParticleManager::Instance()->Lock());
+        uint8_t* out = buffer->Lock(static_cast<uint32_t>(quads) * 4, 0);
+        if (!out) {
+            subset->SetVertexCount(0);
+            subset->SetPrimitiveCount(0);
+            return;
+        }
+        std::copy_n(spriteVertices.data(), static_cast<size_t>(quads) * 4 * kVertexSize, out);
+        buffer->Unlock();
+    }
+    subset->SetVertexCount(quads * 4);
+    subset->SetPrimitiveCount(quads * 2);
+}
+
+bool QkParticleSystem::IsVisibleFor(cCamera* camera, float lodValue) {
+    if (!visible || cParticleDebugSwitches::hide.load() || lodFactor <= kMinLod) return false;
+    const int32_t mode = camera ? camera->GetRenderMode() : 0;
+    if (mode == 2) return false;
+    if (mode == 1 && !def->hasReflection) return false;
+    if (def->underWater && mode != 3) return false;
+    return true;
 }

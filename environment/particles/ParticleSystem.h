@@ -91,6 +91,13 @@ public:
     // emitter (every state for a null or empty name).
     void SetEmitterFactor(const char* emitterName, float value);
     void SetDetailScale(float value) { detailScale = value; }
+    // Copies the quads of the last vertex build into the sprite mesh's stream (made on the first call
+    // once the renderer has a device). Main thread only: buffers are locked there.
+    void UploadVertices();
+    // Drawn only while the manager found it in view, the hide switch is off, its LOD factor is above
+    // kMinLod and the camera's render mode suits it (no shadow pass, the reflection only with
+    // HasReflection, an underwater system only under water).
+    bool IsVisibleFor(cCamera* camera, float lodValue) override;
     // Recomputes the LOD factor for the camera; whether it is above kMinLod.
     bool IsDrawnBy(const sParticleCameraView& camera);
     // Writes this frame's quads for the camera into the sprite and distortion streams.
@@ -139,6 +146,7 @@ public:
 
 private:
     void StartEmitters();
+    bool BuildMesh();
 
     float systemTime = 0.0f;
     float accumulator = 0.0f;
