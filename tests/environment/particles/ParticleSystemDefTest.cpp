@@ -59,6 +59,7 @@ TEST(ParticleSystemDef, SettingsTakeTheFirstValueOfTheirCurves) {
     const float fov = 40.0f * 3.14159265f / 180.0f;
     EXPECT_NEAR(def->DistanceFade({200.0f, 0.0f, 0.0f}, cMatrix4{}, fov, distance), 0.5f, 1e-5f);
     EXPECT_NEAR(distance, 200.0f, 1e-3f);
+    EXPECT_NEAR(def->DistanceFade({250.0f, 0.0f, 0.0f}, cMatrix4{}, fov, distance), 0.25f, 1e-5f);
     EXPECT_EQ(def->DistanceFade({50.0f, 0.0f, 0.0f}, cMatrix4{}, fov, distance), 1.0f);
     EXPECT_EQ(def->DistanceFade({300.0f, 0.0f, 0.0f}, cMatrix4{}, fov, distance), 0.0f);
     // A wider view shows a thing smaller: it counts as farther.
