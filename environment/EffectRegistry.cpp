@@ -137,6 +137,11 @@ void cEffectRegistry::StopAll(cEffect* effect) {
         if (!effect || live == effect) live->Stop();
 }
 
+void cEffectRegistry::KillEffects(cEffect* effect) {
+    for (cEffect* live : effects)
+        if (!effect || live == effect) live->Kill();
+}
+
 void cEffectRegistry::Clear() {
     while (!effects.empty()) {
         cEffect* effect = effects.back();

@@ -42,6 +42,8 @@ public:
     void Update(float time, cCamera* camera);
     // Stops one registered effect, or every one for null.
     void StopAll(cEffect* effect);
+    // Kills one registered effect (its parts released at once), or every one for null.
+    void KillEffects(cEffect* effect);
     // Releases every live effect (last first), then deletes the queued ones.
     void Clear();
     void DeletePending();

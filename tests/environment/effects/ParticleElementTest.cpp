@@ -6,6 +6,8 @@
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
 #include "environment/effects/ParticleDefCache.h"
 #include "environment/particles/ParticleManager.h"
@@ -128,4 +130,33 @@ TEST_F(ParticleElementTest, PartsUpdateOnTheWorkerPoolAndFinish) {
     part = cRefPtr<cEffectPartBase>();
     EXPECT_EQ(GetEffectRegistry()->ParallelPartCount(), 0);
     EXPECT_EQ(cParticleManager::Instance()->SystemCount(), 0);
+}
+
+TEST_F(ParticleElementTest, AnEffectStopsItsParticlePartAndEndsWhenReleased) {
+    EXPECT_EQ(context.DoString(R"(E = { Smoke = { Type = "Particle", Autostart = true, Particle = "a.pes" } })"), 0);
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    def->Load(context.Globals().Field("E"));
+    ASSERT_EQ(def->ElementCount(), 1);
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    ASSERT_NE(effect, nullptr);
+    cEffectRegistry* registry = GetEffectRegistry();
+    for (int i = 0; i < 5; ++i)
+        registry->Update(0.1f, nullptr);
+    cEffectPartBase* part = effect->FindPart(cEffectPartBase::kKindParticles);
+    ASSERT_NE(part, nullptr);
+    auto* system = static_cast<cParticlePart*>(part)->System();
+    EXPECT_GT(system->LiveParticles(), 0);
+    part->AddRef();
+    EXPECT_TRUE(effect->StopPart(part));
+    EXPECT_FALSE(effect->StopPart(part)); // no longer live: only the reference goes
+    EXPECT_EQ(effect->Part(0), nullptr);
+    EXPECT_EQ(effect->DyingPartCount(), 1);
+    EXPECT_FALSE(system->IsEmitting());
+    // The looping element makes no new part: it is no water tracer and has autostart.
+    effect->StopAndRelease();
+    effect->Release();
+    for (int i = 0; i < 40 && registry->EffectCount() > 0; ++i)
+        registry->Update(0.1f, nullptr);
+    EXPECT_EQ(registry->EffectCount(), 0);
+    EXPECT_EQ(registry->ParallelPartCount(), 0);
 }
