@@ -86,6 +86,10 @@ void BM_ParticleArraysFrame(benchmark::State& state) {
         vz[i] = spread(random);
     }
     std::vector<uint8_t> vertices(kCount * 224);
+    // The fields every quad shares (frames, blend, flags), patched per particle.
+    uint8_t shared[56] = {};
+    const float ones[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    std::memcpy(shared + 20, ones, 16);
     for (auto _ : state) {
         uint8_t* out = vertices.data();
         for (size_t i = 0; i < kCount; ++i) {
@@ -96,12 +100,18 @@ void BM_ParticleArraysFrame(benchmark::State& state) {
             const float speed = p * (1.0f + p * (-0.008f / 2.0f)) * scale; // Linear (0, 1)-(100, 0.2)
             const float rise = 0.6f * p * scale;
             const float pos[3] = {bx[i] + vx[i] * speed, by[i] + vy[i] * speed + rise, bz[i] + vz[i] * speed};
+            const float rotation = 0.1f * p * scale;
             const uint32_t colour = 0x7F3F3F3Fu;
             const float size = 2.0f;
+            const float corners[4] = {rotation - 2.3561945f, rotation - 0.7853982f, rotation + 2.3561945f,
+                                      rotation + 0.7853982f};
             for (int c = 0; c < 4; ++c) {
+                std::memcpy(out, shared, 56);
                 std::memcpy(out, pos, 12);
+                std::memcpy(out + 12, &corners[c], 4);
                 std::memcpy(out + 16, &colour, 4);
                 std::memcpy(out + 44, &size, 4);
+                std::memcpy(out + 48, &rotation, 4);
                 out += 56;
             }
         }

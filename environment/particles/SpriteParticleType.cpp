@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kDegToRad = 0.017453288659453392f;
 constexpr float kPi = 3.14159265358979f;
+// 1.0 as an IEEE half float.
+constexpr uint16_t kHalfOne = 0x3C00;
 
 uint8_t ColourByte(float v) {
     if (!(v > 0.0f)) return 0;
@@ -110,34 +112,38 @@ int32_t cSpriteParticleType::WriteVertices(cParticle& p, float lifePercent, cons
                             (static_cast<uint32_t>(ColourByte(r * a255)) << 16) |
                             (static_cast<uint32_t>(additive ? 1 : ColourByte(a255)) << 24);
 
-    const cParticleFrame& fa = frames[static_cast<size_t>(FrameIndex(p.frame))];
-    const cParticleFrame& fb = frames[static_cast<size_t>(FrameIndex(p.nextFrame))];
-    const float blend = std::fmod(p.frame, 1.0f);
+    // A still, single-frame type (the usual smoke) needs no frame lookup.
+    const bool oneFrame = frames.size() == 1;
+    const cParticleFrame& fa = frames[oneFrame ? 0 : static_cast<size_t>(FrameIndex(p.frame))];
+    const cParticleFrame& fb = frames[oneFrame ? 0 : static_cast<size_t>(FrameIndex(p.nextFrame))];
+    const float blend = p.frame - std::floor(p.frame);
     const float corner[4] = {rotation - 3.0f * kPi / 4.0f, rotation - kPi / 4.0f, rotation + 3.0f * kPi / 4.0f,
                              rotation + kPi / 4.0f};
     // Corners 1 to 4 take (umin, vmax), (umax, vmax), (umin, vmin), (umax, vmin).
     const int uIndex[4] = {0, 2, 0, 2};
     const int vIndex[4] = {3, 3, 1, 1};
-    const uint16_t one = FloatToHalf(1.0f);
+    // One vertex is filled whole, the other three copy it and change their corner.
+    uint8_t* v = stream->cursor;
+    Put(v + 0, pos.x);
+    Put(v + 4, pos.y);
+    Put(v + 8, pos.z);
+    Put(v + 16, colour);
+    Put(v + 20, 1.0f);
+    Put(v + 24, 1.0f);
+    Put(v + 28, 1.0f);
+    Put(v + 32, blend);
+    Put(v + 44, sz);
+    Put(v + 48, rotation);
+    Put(v + 52, static_cast<uint16_t>(0));
+    Put(v + 54, additive ? kHalfOne : static_cast<uint16_t>(0));
     for (int i = 0; i < 4; ++i) {
-        uint8_t* v = stream->cursor + i * 56;
-        Put(v + 0, pos.x);
-        Put(v + 4, pos.y);
-        Put(v + 8, pos.z);
-        Put(v + 12, corner[i]);
-        Put(v + 16, colour);
-        Put(v + 20, 1.0f);
-        Put(v + 24, 1.0f);
-        Put(v + 28, 1.0f);
-        Put(v + 32, blend);
-        Put(v + 36, fa.half[uIndex[i]]);
-        Put(v + 38, fa.half[vIndex[i]]);
-        Put(v + 40, fb.half[uIndex[i]]);
-        Put(v + 42, fb.half[vIndex[i]]);
-        Put(v + 44, sz);
-        Put(v + 48, rotation);
-        Put(v + 52, static_cast<uint16_t>(0));
-        Put(v + 54, additive ? one : static_cast<uint16_t>(0));
+        uint8_t* out = v + i * 56;
+        if (i > 0) std::memcpy(out, v, 56);
+        Put(out + 12, corner[i]);
+        Put(out + 36, fa.half[uIndex[i]]);
+        Put(out + 38, fa.half[vIndex[i]]);
+        Put(out + 40, fb.half[uIndex[i]]);
+        Put(out + 42, fb.half[vIndex[i]]);
     }
     stream->cursor += 224;
     --stream->freeQuads;
