@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 bool cByteSink::Seek(int64_t offset, int32_t origin) {
     const int64_t base = origin == kSeekStart ? 0 : origin == kSeekCurrent ? position : GetSize64();
@@ -36,6 +37,18 @@ const char* const kShader = "shaderfx/common/lit_textured.mshd";
 const char* const kSkinnedShader = "shaderfx/common/lit_textured_skinned.mshd";
 const char* const kChecker = "models/demo_checker.tga";
 const char* const kGradient = "models/demo_gradient.tga";
+// The islands' ground: the ground shader's textures in its slot order (sand, grass, rock, blend
+// noise) with their patterns and sizes.
+const char* const kGroundShader = "shaderfx/terrain/ground.mshd";
+struct sGroundTexture {
+    const char* path;
+    const char* pattern;
+    uint32_t size;
+};
+constexpr sGroundTexture kGroundTextures[] = {{"textures/ground_sand.dds", "sand", 256},
+                                              {"textures/ground_grass.dds", "grass", 256},
+                                              {"textures/ground_rock.dds", "rock", 256},
+                                              {"textures/ground_noise.dds", "groundnoise", 128}};
 
 std::array<float, 17> Colours(float r, float g, float b) {
     return {r, g, b, 1.0f, r * 0.3f, g * 0.3f, b * 0.3f, 1.0f, 0.4f, 0.4f, 0.4f, 1.0f, 0, 0, 0, 0, 20.0f};
@@ -259,13 +272,28 @@ std::vector<uint8_t> BuildDemoModel() {
     return Finish(sink, w);
 }
 
+sModelSubset GroundSubset(const sModelSubset& range) {
+    sModelSubset ground = range;
+    ground.shader = kGroundShader;
+    ground.textures.clear();
+    for (uint32_t slot = 0; slot < std::size(kGroundTextures); ++slot)
+        ground.textures.push_back({kGroundTextures[slot].path, slot});
+    // White, so that the textures show their own colours.
+    ground.lighting = {Colours(1.0f, 1.0f, 1.0f)};
+    return ground;
+}
+
 std::vector<uint8_t> BuildDemoIsland() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
     w.Begin("Resource");
-    // The island's height function meshed on the terrain's lattice (the heightmap samples the same).
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kChecker, Colours(0.6f, 0.7f, 0.4f)));
+    // The island's height function meshed on the terrain's lattice (the heightmap samples the same),
+    // its ground laid by height and slope from the ground textures.
+    sModelMesh mesh = ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kGroundTextures[0].path,
+                                Colours(1.0f, 1.0f, 1.0f));
+    mesh.subsets[0] = GroundSubset(mesh.subsets[0]);
+    w.Mesh("Mesh", mesh);
     w.End();
     w.Hierarchy({{-1, "demo_island", {}, {}, 0, {}}, {0, "ground", {}, {0}, 0, {{{0, 12.5f, 0, 800}}}}});
     w.BoundingBox({-island::kHalfExtent, island::kSeaFloor, -island::kHalfExtent},
@@ -675,8 +703,15 @@ std::vector<uint8_t> BuildBolt(uint32_t seed) {
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
-    return {{kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
-            {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> textures = {
+        {kChecker, texturewriter::TgaBytes(texturewriter::MakePattern("checker", 64, 64))},
+        {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
+    // What "mktex <pattern> <size> <size> <path> --dxt1 --mips" writes.
+    for (const sGroundTexture& texture : kGroundTextures)
+        textures.push_back({texture.path, texturewriter::DdsBytes(texturewriter::MakePattern(
+                                                                     texture.pattern, texture.size, texture.size),
+                                                                 true, true)});
+    return textures;
 }
 
 bool WriteDemoModels(const std::string& folder) {

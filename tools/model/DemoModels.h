@@ -2,8 +2,9 @@
 // The demo scene's models, built from procedural shapes, both landscapes of the demo mission:
 // "models/terrain/demo.mmod" (a lit, textured yard with a door that opens, a skinned arm, a group
 // of pillars and a camera) and "models/terrain/demo_island.mmod" (the island of
-// tools/island/IslandShape.h), with their textures.
+// tools/island/IslandShape.h, its ground of sand, grass and rock), with their textures.
 #include "files/File.h"
+#include "tools/model/ModelWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,11 @@ public:
 private:
     int64_t position = 0;
 };
+
+// The islands' ground material on the vertex and index range of the given subset: the ground shader
+// "shaderfx/terrain/ground.mshd" with its textures in slots 0 to 3 (sand, grass, rock and the blend
+// noise, "textures/ground_*.dds"), white.
+sModelSubset GroundSubset(const sModelSubset& range);
 
 std::vector<uint8_t> BuildDemoModel();
 std::vector<uint8_t> BuildDemoIsland();

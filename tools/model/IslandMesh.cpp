@@ -16,7 +16,8 @@ uint32_t IslandMesh(sShapeBuilder& shapes) {
             const float dx = (Height(px + 0.5f, pz) - Height(px - 0.5f, pz));
             const float dz = (Height(px, pz + 0.5f) - Height(px, pz - 0.5f));
             const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
-            // The texture repeats every eight cells.
+            // Texture coordinates repeat every eight cells (the ground shader lays its textures by
+            // world position).
             shapes.Vertex({px, Height(px, pz), pz}, {-dx / length, 1.0f / length, -dz / length},
                           static_cast<float>(x) / 8.0f, static_cast<float>(z) / 8.0f);
         }

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch|bush|"
-                             "bushnormal|waternormal|foam|caustics0-7|sky_a|sky_b|sky_c|puff|raindrop|waterdrop|"
+                             "bushnormal|sand|grass|rock|groundnoise|waternormal|foam|caustics0-7|sky_a|sky_b|sky_c|puff|raindrop|waterdrop|"
                              "lightning|bolt|skycube> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
         return 2;
     }

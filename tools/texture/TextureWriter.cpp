@@ -1,5 +1,7 @@
 #include "tools/texture/TextureWriter.h"
 
+#include "tools/texture/GroundPatterns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -316,6 +318,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = WaterPixel(name, x, y, width, height);
             } else if (name == "bush" || name == "bushnormal") {
                 p = BushPixel(name == "bushnormal", x, y, width, height);
+            } else if (IsGroundPattern(name)) {
+                p = GroundPixel(name, x, y, width, height);
             } else if (name == "sky_a" || name == "sky_b" || name == "sky_c" || name == "puff" || name == "raindrop" ||
                        name == "waterdrop" || name == "lightning" || name == "bolt") {
                 p = SkyPixel(name, x, y, width, height);

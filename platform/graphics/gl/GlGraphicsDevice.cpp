@@ -992,6 +992,11 @@ private:
         data.versions.assign(1, buffer->Version());
     }
 
+    // The bit of unitTargets for a texture target.
+    static uint8_t TargetBit(GLenum target) {
+        return target == GL_TEXTURE_CUBE_MAP ? 2 : target == GL_TEXTURE_3D ? 4 : 1;
+    }
+
     static GLenum TextureTarget(const cGraphicsTexture& texture) {
         return texture.GetType() == D3DRTYPE_CUBETEXTURE     ? GL_TEXTURE_CUBE_MAP
                : texture.GetType() == D3DRTYPE_VOLUMETEXTURE ? GL_TEXTURE_3D
@@ -1008,6 +1013,7 @@ private:
         cGlObject& data = GlData(texture, true);
         gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         gl.BindTexture(target, data.name);
+        unitTargets[unit] |= TargetBit(target);
         const uint32_t levels = texture->GetLevelCount();
         const uint32_t faces = target == GL_TEXTURE_CUBE_MAP ? 6 : 1;
         if (data.versions.size() != levels * faces) {
@@ -1141,8 +1147,18 @@ private:
         const float halfPixel[4] = {1.0f / static_cast<float>(std::max(viewport.Width, 1u)),
                                     -1.0f / static_cast<float>(std::max(viewport.Height, 1u)), 0.0f, 0.0f};
         gl.Uniform4fv(program->halfPixel, 1, halfPixel);
-        for (int32_t unit = 0; unit < 20; ++unit)
-            if (samplerTextures[unit]) SyncTexture(samplerTextures[unit], unit);
+        for (int32_t unit = 0; unit < 20; ++unit) {
+            if (samplerTextures[unit]) {
+                SyncTexture(samplerTextures[unit], unit);
+            } else if (unitTargets[unit]) {
+                // A stage set to no texture reads black, as on Direct3D: what an earlier draw left
+                // bound in GL would otherwise show through.
+                gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                for (const GLenum target : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D})
+                    if (unitTargets[unit] & TargetBit(target)) gl.BindTexture(target, 0);
+                unitTargets[unit] = 0;
+            }
+        }
         gl.ActiveTexture(GL_TEXTURE0);
 
         instances = streams[0].frequency & D3DSTREAMSOURCE_INDEXEDDATA
@@ -1200,6 +1216,7 @@ private:
         cGlObject& data = GlData(surface, true);
         if (data.versions.empty()) {
             gl.BindTexture(GL_TEXTURE_2D, data.name);
+            unitTargets[0] |= TargetBit(GL_TEXTURE_2D); // drawing leaves unit 0 active
             gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal),
                           static_cast<GLsizei>(surface->GetDesc().Width),
                           static_cast<GLsizei>(surface->GetDesc().Height), 0, format.format, format.type, nullptr);
@@ -1334,6 +1351,7 @@ private:
         backBuffer->backendTag = 1;
         gl.GenTextures(1, &colourTexture);
         gl.BindTexture(GL_TEXTURE_2D, colourTexture);
+        unitTargets[0] |= TargetBit(GL_TEXTURE_2D);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1545,6 +1563,7 @@ private:
         if (usable) {
             gl.ActiveTexture(GL_TEXTURE0);
             gl.BindTexture(GL_TEXTURE_2D, stageTexture);
+            unitTargets[0] |= TargetBit(GL_TEXTURE_2D);
             gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
             gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(desc.Width),
                           static_cast<GLsizei>(desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, level->Bits());
@@ -1599,6 +1618,8 @@ private:
     cGraphicsShader* vertexShader = nullptr;
     cGraphicsShader* pixelShader = nullptr;
     cGraphicsTexture* samplerTextures[20] = {};
+    // The GL targets (TargetBit) that may hold a texture on each unit.
+    uint8_t unitTargets[20] = {};
     uint32_t samplerStates[20][kSamplerStateCount] = {};
     float vertexConstants[kConstantRegisterCount * 4] = {};
     float pixelConstants[kConstantRegisterCount * 4] = {};

@@ -30,6 +30,7 @@
 #include "support/SceneColourTarget.h"
 #include "support/SunlitScene.h"
 #include "render/EnvironmentSettings.h"
+#include "world/scene/Landscape.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,7 +47,7 @@ protected:
         Start(kWidth, kHeight);
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;
-        cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\"});
+        cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\ocean\\", "shaderfx\\terrain\\"});
         files->AddSearchGroupExtension("textures", "dds");
         files->AddSearchGroupFolder("textures", "textures\\");
 
@@ -62,6 +63,8 @@ protected:
         instance.Attach(model->Instantiate(0));
         ASSERT_TRUE(instance && instance->GetRoot());
         instance->GetRoot()->SetScene(scene.Get());
+        // The island's ground takes the landscape's terrain constants, as in the game.
+        MLandscape::ApplyTerrainShaderConstants(instance->GetRoot());
 
         camera.Attach(new cCamera(cString("Operator")));
         camera->SetNearPlane(1.0f);

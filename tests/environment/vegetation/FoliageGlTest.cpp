@@ -18,6 +18,7 @@
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
+#include "world/scene/Landscape.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ protected:
         instance.Attach(model->Instantiate(0));
         terrain.Attach(new cTerrain(scene.Get(), cString("demo_island")));
         terrain->SetUpFromModel(cString("demo_island"), model.Get(), instance->GetRoot(), 0.0f, 0.0f, cMatrix4{});
+        // The island's ground takes the landscape's terrain constants, as in the game.
+        MLandscape::ApplyTerrainShaderConstants(terrain->GetGroupNode());
         terrain->AttachFoliage(terrain->GetMapName());
         ASSERT_EQ(foliage->BushGroups().size(), 1u);
         EXPECT_GT(foliage->BushGroups()[0]->GetBushCount(), 500u);

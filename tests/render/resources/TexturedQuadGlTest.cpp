@@ -16,6 +16,7 @@
 #include "support/GlRendererFixture.h"
 #include "tools/texture/TextureWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -203,6 +204,21 @@ TEST_F(TexturedQuadGlTest, DdsAndTgaTexturesDrawAsTheirDecodedPixelsAlsoAfterThe
             EXPECT_NE(tga->GetBaseTexture(), before);
         }
     }
+}
+
+// A stage set to no texture reads opaque black, whatever an earlier draw had bound there: a texture
+// left over would show through in every shader that samples an empty stage.
+TEST_F(TexturedQuadGlTest, AStageWithoutATextureReadsBlackAfterADrawWithOne) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    cRefPtr<cTexture> tga = LoadTga(gradient);
+    ASSERT_TRUE(tga);
+    ExpectPicture(DrawQuad(tga.Get()), gradient, 0);
+    sPicture black = gradient;
+    std::fill(black.pixels.begin(), black.pixels.end(), 0xFF000000u);
+    ExpectPicture(DrawQuad(nullptr), black, 0);
 }
 
 TEST_F(TexturedQuadGlTest, AnOcclusionQueryCountsThePixelsOfTheQuad) {
