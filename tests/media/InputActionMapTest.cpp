@@ -85,10 +85,12 @@ TEST_F(InputActionMapTest, SticksAreSquareGatedThenCurved) {
         float x, y, expected;
     };
     // A full diagonal reads about 1 on both axes; corners beyond the gate clamp; 0.5 alone is
-    // curved to 0.125 and -0.75 to -0.5625.
+    // curved to 0.125 and -0.75 to -0.5625. Below half travel the curve is a quarter: 0.3 alone
+    // gives 0.075, and (-0.4, 0.2) gates to -0.4 sqrt(1.25) = -0.447214, curved to -0.111803.
     const float diagonal = 0.9998f;
     for (const Case& c : {Case{0.707f, 0.707f, diagonal}, Case{-0.9f, -0.9f, -1.0f}, Case{0.9f, 0.9f, 1.0f},
-                          Case{0.5f, 0.0f, 0.125f}, Case{-0.75f, 0.0f, -0.5625f}}) {
+                          Case{0.5f, 0.0f, 0.125f}, Case{-0.75f, 0.0f, -0.5625f}, Case{0.3f, 0.0f, 0.075f},
+                          Case{-0.4f, 0.2f, -0.111803f}}) {
         Bind(7, {Stick(60)});
         pad->values = {{60, c.x}, {61, c.y}};
         map->Update(0.016f);

@@ -137,4 +137,34 @@ TEST(SoundObject, ASpatialSampleSwitchesItsDistanceVariantAndChannelGroup) {
     EXPECT_FALSE(object->IsFinished());
 }
 
+// The sounds of the player's own unit (pan level other than 1) go to the speakers at their volume
+// times PlayerSoundBoost, 2 in the test setup: at base volume 0.8 in category "3DEffect" (volume
+// 0.5) the volume is 0.4 and the mix 0.4 x 2 = 0.8. At pan level 1 no speaker mix is sent and the
+// record keeps its 1.
+TEST(SoundObject, ThePlayersOwnSoundsAreBoosted) {
+    cSoundFixture f;
+    cSoundSystem* s = f.system;
+    f.Write("sound/engine.fsb", SineBank(220, 0.5, 0.5, true));
+    f.Write("sound/engine.def", "3D Loop MinDistance 10");
+    const struct {
+        float panLevel, mix;
+    } cases[] = {{0.0f, 0.8f}, {0.25f, 0.8f}, {1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        cRefPtr<cSoundObject> object =
+            s->Play(f.Find("sound/engine.fsb").Get(), s->FindCategory("3DEffect"), s->FindSoundType("engine"), true);
+        ASSERT_TRUE(object);
+        auto* sample = static_cast<cSoundSample3D*>(object.Get());
+        object->Set3DAttributes(0, 10, 50, 0, 0, 0);
+        sample->panLevel = c.panLevel;
+        object->baseVolume = 0.8f;
+        object->refresh = true;
+        f.Step(0.1f);
+        sLayerChannel* record = s->Library()->Channel(sample->channel);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(record->volume, 0.4f) << c.panLevel;
+        EXPECT_FLOAT_EQ(record->mix, c.mix) << c.panLevel;
+        object->Stop(true);
+    }
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 #include "environment/ocean/WaveField.h"
 
+#include "core/random/RandomGenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +168,31 @@ TEST(WaveFieldTest, AtTimeZeroTheHeightsAreTheInitialSpectrumAndItsMirror) {
     EXPECT_LT(MaxDifference(field->Heights(), expected) / scale, 1e-4);
     EXPECT_FLOAT_EQ(field->SampleSlopeX(0.0f, 0.0f), field->Slopes()[0].real());
     EXPECT_FLOAT_EQ(field->SampleSlopeZ(0.0f, 0.0f), field->Slopes()[0].imag());
+}
+
+// The initial spectrum draws two Gaussians per wave vector from a generator seeded with 4357, m
+// outer and n inner from (-32, -32): h0 = sqrt(P(k) / 2) (g2, g1), the real part from the second
+// draw. P from the Phillips table below, at the default wind of 32 along z.
+TEST(WaveFieldTest, TheInitialSpectrumScalesTheSeededDrawsByTheHalvedSpectrum) {
+    cRefPtr<cWaveField> field;
+    field.Attach(new cWaveField);
+    cRandomGenerator random;
+    random.Seed(4357);
+    std::vector<std::pair<float, float>> draws(65 * 65);
+    for (auto& [g1, g2] : draws) {
+        g1 = random.Gaussian(0.0f, 1.0f);
+        g2 = random.Gaussian(0.0f, 1.0f);
+    }
+    const struct {
+        int n, m;
+        double phillips;
+    } cases[] = {{0, 1, 0.038456}, {0, -1, 0.038456}, {1, 1, 0.00480184}};
+    for (const auto& c : cases) {
+        const size_t index = static_cast<size_t>((c.m + 32) * 65 + (c.n + 32));
+        const double e = std::sqrt(c.phillips / 2.0);
+        const std::complex<double> expected(e * draws[index].second, e * draws[index].first);
+        EXPECT_LT(std::abs(H0(*field, c.n, c.m) - expected), 2e-5 * std::abs(expected)) << c.n << ", " << c.m;
+    }
 }
 
 TEST(WaveFieldTest, TheSwitchOffKeepsTheGrids) {

@@ -122,6 +122,8 @@ TEST(TerrainQuery, HeightsAtANodeBetweenNodesAndOnASlope) {
         {"on sample (10, 4)", -106.25f, -362.5f, 61.25f},
         {"across the nodes' shared edge, sample (31.5, 16)", 95.3125f, -250.0f, 190.15625f},
         {"inside a cell of node 1", 217.2f, -296.9f, 239.375f},
+        // Sample (64, 16.5): the last column of samples, halfway between rows 16 and 17.
+        {"on the grid's far x edge", 400.0f, -245.3125f, 343.671875f},
         // Sample (4.5, 5.25): the bump's corner weighs 0.5 x 0.75.
         {"beside the bump", -157.8125f, -350.78125f, 41.3984375f},
         // Two samples past the edges, where no sample of the cell is in the grid.
@@ -149,6 +151,28 @@ TEST(TerrainQuery, HeightsAtANodeBetweenNodesAndOnASlope) {
         EXPECT_NEAR(normal.y, c.normal.y, 1e-5f) << c.what;
         EXPECT_NEAR(normal.z, c.normal.z, 1e-5f) << c.what;
     }
+}
+
+// A 16-bit node (words 2 i + j, base 0, scale 1) under a group lifted by 5: every sample of the
+// cell is lifted. Sample (2.25, 3.5) lies on 2 a + b + 5 = 13.
+TEST(TerrainQuery, QuantisedNodeUnderALiftedGroup) {
+    cRefPtr<cScene> scene;
+    scene.Attach(new cScene("World"));
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(scene.Get(), cString("isle")));
+    cMatrix4 moved;
+    moved.SetTranslation({10.0f, 5.0f, 20.0f});
+    terrain->SetUpFromModel(cString("isle"), nullptr, nullptr, 0, 0, moved);
+    terrain->SetGridSize(1, 1);
+    cRefPtr<cHeightGridU16> grid;
+    grid.Attach(new cHeightGridU16(cTerrain::kNodeSamples, cTerrain::kNodeSamples));
+    ASSERT_TRUE(grid->SetBaseScale(0.0f, 1.0f));
+    for (int32_t j = 0; j < cTerrain::kNodeSamples; ++j)
+        for (int32_t i = 0; i < cTerrain::kNodeSamples; ++i)
+            grid->Set(static_cast<float>(2 * i + j), i, j);
+    terrain->CreateNodeAt(0, 0)->SetGrid(grid.Get());
+    ASSERT_EQ(terrain->GetNode(0, 0)->FloatSamples(), nullptr);
+    EXPECT_FLOAT_EQ(terrain->GetHeight(10.0f + 2.25f * 9.375f, 20.0f + 3.5f * 9.375f), 13.0f);
 }
 
 // GetHeight reads a cell inside one node straight from its samples and sends the rest (node edges,
