@@ -130,6 +130,18 @@ TEST(LeadPredictionTest, ATurningShipIsCarriedRoundItsCircle) {
         EXPECT_NEAR(turn.m[0][0], std::cos(c.angle), 1e-5f) << c.what;
         EXPECT_NEAR(turn.m[2][0], -std::sin(c.angle), 1e-5f) << c.what;
     }
+    // Heading +z away from the shooter: t = 1000 / 490; the centre lies 100 m to -x and the ship
+    // swings 0.209082 rad towards it.
+    ship.world = cMatrix4{};
+    ship.world.SetTranslation({0.0f, 0.0f, 1000.0f});
+    ship.velocity = {0.0f, 0.0f, 10.0f};
+    {
+        cVector3 aim;
+        float distance = 0.0f;
+        cMatrix4 turn;
+        ASSERT_TRUE(PredictTurning({}, ship, 500.0f, {}, aim, distance, turn));
+        ExpectNear(aim, {-2.1778f, 0.0f, 1020.7562f}, 0.01f, "heading +z");
+    }
     // A centred rudder has no radius (speed * t / 0): the straight lead takes over.
     ship.turnRate = 0.0f;
     cVector3 aim{7.0f, 7.0f, 7.0f};
