@@ -129,6 +129,8 @@ Aim NaiveAim(const Pair& p) {
 
 template <class Solver> void Run(benchmark::State& state, Solver solve) {
     const std::vector<Pair>& pairs = Pairs();
+    // The unit whose frame the angles are given in is made before the timed loop.
+    Unit();
     std::vector<Aim> aims(pairs.size());
     int64_t allocated = 0;
     for (auto _ : state) {
