@@ -1,6 +1,7 @@
 #include "app/ClassTableSteps.h"
 
 #include "app/Game.h"
+#include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
@@ -20,7 +21,7 @@ void ReleaseClassTables(bool afterCutScene) {
     if (afterCutScene) ReleaseAnimClassTable();
     ReleaseScriptTable(GetGameScriptContext(), "PlanePartClass");
     ReleaseScriptTable(GetGameScriptContext(), "MarkerClasses");
-    ReleaseScriptTable(GetGameScriptContext(), "Effects");
+    ReleaseEffectTable();
     RunReleaseText(GetGameScriptContext(), "collectgarbage(\"collect\")");
 }
 

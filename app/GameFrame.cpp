@@ -11,6 +11,7 @@
 #include "world/TrafficManager.h"
 
 #include "environment/EffectRegistry.h"
+#include "environment/particles/ParticleManager.h"
 #include "units/PlayerUnit.h"
 
 #include "world/entity/WorldOperator.h"
@@ -180,6 +181,10 @@ void GGame::OnMove(float time) {
             }
             // The registry exists from the first effect on.
             if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, world.camera.Get());
+            if (cParticleManager* particles = cParticleManager::Instance()) {
+                particles->Update(world.camera.Get(), world.camera.Get());
+                particles->TickLog(gameFrameTime);
+            }
             if (world.worldObjects) world.worldObjects->MarkDeadForDeletion();
             PlayPostMissionMovie();
         }

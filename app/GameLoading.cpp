@@ -9,8 +9,8 @@
 // selected, and the selection fills the player slots from the scene's header.
 #include "app/Game.h"
 
-#include "ai/AiMap.h"
 #include "ai/SupportManager.h"
+#include "ai/map/AiMap.h"
 #include "app/ClassTableSteps.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
@@ -62,6 +62,7 @@
 #include "units/markers/MarkerClass.h"
 #include "units/markers/MarkerManager.h"
 #include "world/PowerupManager.h"
+#include "world/TerrainGrid.h"
 #include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/WorldLighting.h"
@@ -572,10 +573,10 @@ void GGame::LoadSceneFile() {
         cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(world.currentScene->path, true)));
     cFileSystem* fs = GetFileSystem();
     const std::string path(world.currentScene->path.CStr());
-    // The AI map of the scene: its path with ".nav" for the last four characters.
+    // The plane AI's terrain grid of the scene: its path with ".nav" for the last four characters.
     if (path.size() >= 4) {
         const cString nav((path.substr(0, path.size() - 4) + ".nav").c_str());
-        if (fs && fs->FileExists(nav)) GetAiMap()->Load(nav);
+        if (fs && fs->FileExists(nav)) GetTerrainGrid()->Load(nav);
     }
     // A single-play mission with a cut-scene that the player has not passed opens with it.
     if (GetGameMode() == 8 && fs && fs->FileExists(MovieFileOf(world.currentScene->path)) &&

@@ -3,7 +3,7 @@
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
 
-#include "ai/AiMap.h"
+#include "ai/map/AiMap.h"
 #include "ai/SupportManager.h"
 #include "app/ClassTableSteps.h"
 #include "app/MissionSave.h"

@@ -4,12 +4,16 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 
-#include "mission/Achievements.h"
 #include "core/DebugLog.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectRegistry.h"
+#include "environment/effects/ParticleDefCache.h"
+#include "environment/particles/ParticleManager.h"
 #include "files/FileBlock.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/Vibration.h"
+#include "mission/Achievements.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
@@ -23,6 +27,18 @@
 #include "units/weapons/SideSwitch.h"
 
 namespace {
+
+// What the effects hold when the front end loads: definitions read, effects running, particle
+// definitions cached and particle systems alive.
+void LogEffectFigures() {
+    const cEffectLibrary* library = cEffectLibrary::Instance();
+    const cEffectRegistry* registry = cEffectRegistry::Instance();
+    const cParticleDefCache* particleDefs = cParticleDefCache::Instance();
+    const cParticleManager* particles = cParticleManager::Instance();
+    DebugPrintf("  effect definitions %d, effects %d, particle definitions %d, particle systems %d",
+                library ? static_cast<int>(library->Count()) : 0, registry ? registry->EffectCount() : 0,
+                particleDefs ? particleDefs->Count() : 0, particles ? particles->SystemCount() : 0);
+}
 
 constexpr uint32_t kFrontEndMemoryLimit = 0x20000000u;
 constexpr int32_t kLobbyInterface = 4;
@@ -138,7 +154,8 @@ bool GGame::TerminateScene() {
                 g_MultiMenuView->PopToAnchor();
             }
         } else {
-            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7) world.session.CloseClientLink();
+            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7)
+                world.session.CloseClientLink();
             if (g_MultiMenuView) g_MultiMenuView->PopToAnchor();
         }
         sessionEndReason = 0;
@@ -167,6 +184,7 @@ void GGame::LoadFrontEnd() {
     DebugPrintf("Textures before mainmenu");
     DebugPrintf("Sounds before mainmenu");
     DebugPrintf("Effects before mainmenu");
+    LogEffectFigures();
     g_TitleView.reset();
 
     GILoading* loading = GetLoadingScreen();

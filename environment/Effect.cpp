@@ -137,6 +137,19 @@ void cEffect::Stop() {
         if (parts[i]) Retire(i);
 }
 
+bool cEffect::StopPart(cEffectPartBase* part) {
+    cLockGuard guard(GetEffectManager()->Lock());
+    bool found = false;
+    for (size_t i = 0; i < parts.size() && part; ++i)
+        if (parts[i].Get() == part) {
+            Retire(i);
+            found = true;
+            break;
+        }
+    if (part) part->Release();
+    return found;
+}
+
 void cEffect::Start() {
     cLockGuard guard(GetEffectManager()->Lock());
     autoRelease = false;

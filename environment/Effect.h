@@ -41,6 +41,15 @@ public:
     // Releases every live part without stopping it and every dying part; the registry then drops
     // the effect.
     void Kill();
+    // Stop, then hands the effect over to end by itself: the registry drops it once its dying parts
+    // have played out.
+    void StopAndRelease() {
+        Stop();
+        autoRelease = true;
+    }
+    // When part is one of the live parts: stops it (if still active), moves it to the dying parts and
+    // empties its slot; true then. The caller's reference to part is released either way.
+    bool StopPart(cEffectPartBase* part);
     // Takes the effect back from its automatic release; a stopped one runs again, its autostart
     // parts made afresh in the next pre-update (it no longer reads as stopped from here on).
     void Start();

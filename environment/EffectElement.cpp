@@ -1,5 +1,6 @@
 #include "environment/EffectElement.h"
 
+#include "environment/effects/ParticleElement.h"
 #include "environment/effects/SoundElement.h"
 #include "environment/effects/ThunderstormElement.h"
 #include "environment/effects/WaterDropsElement.h"
@@ -9,6 +10,7 @@
 
 cEffectElement* cEffectElement::Create(const cString& type) {
     if (type.EqualsNoCase("Sound")) return new (std::nothrow) cSoundElement();
+    if (type.EqualsNoCase("Particle")) return new (std::nothrow) cParticleElement();
     if (type.EqualsNoCase("ThunderStorm")) return new (std::nothrow) cThunderstormElement();
     if (type.EqualsNoCase("Waterdrops")) return new (std::nothrow) cWaterDropsElement();
     return nullptr;

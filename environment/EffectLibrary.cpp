@@ -1,7 +1,8 @@
 #include "environment/EffectLibrary.h"
 
-#include "script/GameScriptContext.h"
 #include "environment/EffectDef.h"
+#include "script/ClassTableRelease.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
@@ -67,4 +68,8 @@ cEffectDef* GetEffectByName(const cString& name, bool force) {
     if (name.Length() == 0) return nullptr;
     cEffectLibrary* library = GetEffectLibrary();
     return library ? library->GetEffect(library->FindByName(name), force) : nullptr;
+}
+
+void ReleaseEffectTable() {
+    ReleaseScriptTable(GetGameScriptContext(), "Effects");
 }

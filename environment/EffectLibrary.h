@@ -40,3 +40,7 @@ cEffectLibrary* GetEffectLibrary();
 cEffectDef* GetEffectById(int32_t id, bool force);
 // Null for an empty name, else the definition of the name's id.
 cEffectDef* GetEffectByName(const cString& name, bool force);
+// Drops the script table "Effects" ("Effects=nil") once a mission's precaching is done: definitions
+// already made stay, ids not read yet give none from then on (unless forced), and the name index
+// keeps the names it had.
+void ReleaseEffectTable();

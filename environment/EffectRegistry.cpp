@@ -7,6 +7,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectLock.h"
 #include "environment/EffectManager.h"
+#include "environment/EffectPartBase.h"
 
 #include <algorithm>
 
@@ -23,6 +24,15 @@ public:
 };
 
 cLightJob lightJob;
+
+class cEffectPartJob : public cJob {
+public:
+    void Run(uintptr_t argument) override {
+        reinterpret_cast<cEffectPartBase*>(argument)->Update(currentTime, currentCamera);
+    }
+};
+
+cEffectPartJob partJob;
 
 } // namespace
 
@@ -68,20 +78,40 @@ void cEffectRegistry::RemoveLight(cDynamicLight* light) {
     lights.pop_back();
 }
 
+void cEffectRegistry::AddParallelPart(cEffectPartBase* part) {
+    cLockGuard guard(GetEffectLock()->Lock());
+    if (parallelParts.size() == parallelParts.capacity()) parallelParts.reserve(parallelParts.capacity() * 2 + 2);
+    parallelParts.push_back(part);
+}
+
+void cEffectRegistry::RemoveParallelPart(cEffectPartBase* part) {
+    cLockGuard guard(GetEffectLock()->Lock());
+    auto found = std::find(parallelParts.begin(), parallelParts.end(), part);
+    if (found == parallelParts.end()) return;
+    *found = parallelParts.back();
+    parallelParts.pop_back();
+}
+
 void cEffectRegistry::Update(float time, cCamera* camera) {
     for (size_t i = 0; i < effects.size(); ++i)
         effects[i]->UpdateFirst(time, camera);
 
     currentTime = time;
     currentCamera = camera;
-    if (!lights.empty()) {
+    // The lights and the parallel parts run in one batch; the batch table is bounded, so what is
+    // beyond it runs in further batches.
+    const size_t total = lights.size() + parallelParts.size();
+    if (total > 0) {
         cJobBatch* batch = GetJobBatch();
-        // The batch table is bounded; lights beyond it run in further batches.
         size_t next = 0;
-        while (next < lights.size()) {
-            size_t end = std::min(lights.size(), next + cWorkerPool::kMaxJobs);
-            for (; next < end; ++next)
-                batch->Push(&lightJob, reinterpret_cast<uintptr_t>(lights[next]));
+        while (next < total) {
+            const size_t end = std::min(total, next + cWorkerPool::kMaxJobs);
+            for (; next < end; ++next) {
+                if (next < lights.size())
+                    batch->Push(&lightJob, reinterpret_cast<uintptr_t>(lights[next]));
+                else
+                    batch->Push(&partJob, reinterpret_cast<uintptr_t>(parallelParts[next - lights.size()]));
+            }
             batch->Run(true);
         }
     }
@@ -105,6 +135,11 @@ void cEffectRegistry::Update(float time, cCamera* camera) {
 void cEffectRegistry::StopAll(cEffect* effect) {
     for (cEffect* live : effects)
         if (!effect || live == effect) live->Stop();
+}
+
+void cEffectRegistry::KillEffects(cEffect* effect) {
+    for (cEffect* live : effects)
+        if (!effect || live == effect) live->Kill();
 }
 
 void cEffectRegistry::Clear() {

@@ -16,6 +16,7 @@
 class cCamera;
 class cDynamicLight;
 class cEffect;
+class cEffectPartBase;
 
 class cEffectRegistry : public cSingleton<cEffectRegistry> {
 public:
@@ -30,12 +31,19 @@ public:
     void AddLight(cDynamicLight* light);
     // Moves the last light into the freed place.
     void RemoveLight(cDynamicLight* light);
+    // The parts that update on the worker pool (particle systems), in the same batch as the lights;
+    // removal moves the last entry into the freed place.
+    void AddParallelPart(cEffectPartBase* part);
+    void RemoveParallelPart(cEffectPartBase* part);
+    int32_t ParallelPartCount() const { return static_cast<int32_t>(parallelParts.size()); }
 
     // Both update steps of every effect, the dynamic lights in between; then drops the finished
     // effects and deletes the queued ones.
     void Update(float time, cCamera* camera);
     // Stops one registered effect, or every one for null.
     void StopAll(cEffect* effect);
+    // Kills one registered effect (its parts released at once), or every one for null.
+    void KillEffects(cEffect* effect);
     // Releases every live effect (last first), then deletes the queued ones.
     void Clear();
     void DeletePending();
@@ -54,6 +62,7 @@ private:
     std::list<cEffect*> pending;
     std::vector<cEffect*> effects;
     std::vector<cDynamicLight*> lights;
+    std::vector<cEffectPartBase*> parallelParts;
 };
 
 cEffectRegistry* GetEffectRegistry();

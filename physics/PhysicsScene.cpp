@@ -135,6 +135,7 @@ void Scene::Step(float h) {
     {
         ProfileScope section(27, "UpdatePosition");
         UpdatePositions(h);
+        collision->NoteBodiesMoved();
     }
     {
         ProfileScope section(28, "SleepGroups");
@@ -235,6 +236,7 @@ Body* Scene::CreateBody(const BodyDesc& desc) {
     body->contactListener = desc.contactListener;
     body->userData = desc.userData;
     body->scene = this;
+    collision->NoteBodiesMoved();
     for (int32_t i = 0; i < desc.shapeCount; ++i)
         CreateShape(*desc.shapes[i], body);
     return body;
@@ -285,6 +287,7 @@ void Scene::FlushRemovedBodies() {
 }
 
 void Scene::Dismantle(Body* body) {
+    collision->NoteBodiesMoved();
     if (body->IsInBroadPhase()) {
         collision->GetBroadPhase().RemoveObject(body->proxy);
         body->ClearInBroadPhase();

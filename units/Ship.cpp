@@ -1,7 +1,7 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
-#include "world/GameWorld.h"
+#include "ai/map/AiMap.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
@@ -14,6 +14,7 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/weapons/UnitHelperBot.h"
+#include "world/GameWorld.h"
 #include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -97,6 +98,12 @@ const MShipClass* MShip::ShipClass() const {
     return cls ? cls->AsShipClass() : nullptr;
 }
 
+bool MShip::IsNavigable(const cVector3& point) const {
+    const MShipClass* shipClass = ShipClass();
+    const ZoneGroup* zones = shipClass ? shipClass->GetAiMapLayer(0) : GetAiMap()->FindGroup(0);
+    return !zones || !zones->FindZoneContaining({point.x, point.z});
+}
+
 void MShip::Activate() {
     CreateCommandPart();
     const MShipClass* cls = ShipClass();
@@ -126,8 +133,7 @@ void MShip::Activate() {
     CreateSounds();
     waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");
     StoreTransform();
-    if (CheckStateFlags() && HasDeckTraffic() && g_World && g_World->traffic)
-        g_World->traffic->RegisterShip(this);
+    if (CheckStateFlags() && HasDeckTraffic() && g_World && g_World->traffic) g_World->traffic->RegisterShip(this);
     CreateWakeEffects();
 }
 

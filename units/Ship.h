@@ -145,6 +145,8 @@ public:
     UnitOrderType* GetActiveOrder() const;
     // Whether the torpedo's run endangers the ship.
     bool IsTorpedoThreat(const TorpedoTrack& torpedo) const;
+    // No avoid zone of the class's first depth contains the point's (x, z).
+    bool IsNavigable(const cVector3& point) const;
     // Whether the ship's orders lead it out of the playfield.
     bool IsHeadingOut(bool checkPlayer);
     // The ship leaves the map through the party's border zone.

@@ -1,5 +1,6 @@
 #include "world/SpatialGrid.h"
 
+#include "core/DebugLog.h"
 #include "core/math/BoundingBox.h"
 #include "core/math/FloatToInt.h"
 #include "world/entity/Entity.h"
@@ -80,7 +81,11 @@ bool cSpatialGridItem::OverlapsBox(const cVector3& boxMin, const cVector3& boxMa
 }
 
 bool cSpatialGridItem::AddShape(cGridShape* shape) {
-    if (shapeCount >= kMaxShapes) return false;
+    if (shapeCount >= kMaxShapes) {
+        DebugPrintf("cSpatialGridItem::AddShape: %s already holds %d shapes; one more is refused",
+                    owner ? owner->GetName() : "an entry without owner", kMaxShapes);
+        return false;
+    }
     shapes[static_cast<size_t>(shapeCount++)] = shape;
     return true;
 }
@@ -288,7 +293,6 @@ void cSpatialGrid::Insert(cSpatialGridItem* item, cSpatialGridItem* parent, bool
     if (!item) return;
     if (item->inGrid && item->grid) item->grid->Remove(item);
     item->isStatic = isStatic;
-    item->visitMark = 0;
     item->CopyOwnerMatrices();
     item->grid = this;
     if (parent) {
@@ -474,19 +478,6 @@ bool cSpatialGrid::QuerySphere(const cVector3& centre, float radius, const cSpat
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
         radius < 0.0f)
         return false;
-    // A fresh mark per query: every query sees every entry once, however many ran this frame.
-    if (++sphereMark == 0) {
-        auto clear = [](auto& self, cSpatialGridItem* item) -> void {
-            item->visitMark = 0;
-            for (cSpatialGridItem* child : item->children)
-                self(self, child);
-        };
-        for (cSpatialGridItem* item = firstEntry; item; item = item->nextEntry)
-            clear(clear, item);
-        for (cSpatialGridItem* item : largeEntries)
-            clear(clear, item);
-        sphereMark = 1;
-    }
     const cVector3 extent{radius, radius, radius};
     bool result = false;
     int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
@@ -495,20 +486,33 @@ bool cSpatialGrid::QuerySphere(const cVector3& centre, float radius, const cSpat
             for (int32_t z = z0; z <= z1; ++z) {
                 for (CellLink* link = cells[static_cast<size_t>(x * kCellsPerAxis + z)]; link; link = link->next) {
                     cSpatialGridItem* item = link->item;
-                    if (item->visitMark == sphereMark) continue;
-                    item->visitMark = sphereMark;
+                    // An entry in several cells is examined at the first cell it shares with the
+                    // query's range only. The test writes nothing into the entry, so queries of
+                    // several worker jobs may run at once.
+                    const int32_t itemX0 = static_cast<int32_t>(item->packedRange & 0xFF);
+                    const int32_t itemZ0 = static_cast<int32_t>((item->packedRange >> 8) & 0xFF);
+                    if (x != std::max(itemX0, x0) || z != std::max(itemZ0, z0)) continue;
                     if (SphereCollect(item, centre, radius, ignore, hits)) result = true;
                 }
             }
         }
     }
-    for (size_t i = 0; i < largeEntries.size(); ++i) {
-        cSpatialGridItem* item = largeEntries[i];
-        if (item->visitMark == sphereMark) continue;
-        item->visitMark = sphereMark;
-        if (SphereCollect(item, centre, radius, ignore, hits)) result = true;
-    }
+    for (size_t i = 0; i < largeEntries.size(); ++i)
+        if (SphereCollect(largeEntries[i], centre, radius, ignore, hits)) result = true;
     return result;
+}
+
+bool cSpatialGrid::AnyShipInBox(const cVector3& boxMin, const cVector3& boxMax) const {
+    int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    if (!CellRange(boxMin, boxMax, x0, z0, x1, z1)) return false;
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t z = z0; z <= z1; ++z)
+            for (const CellLink* link = cells[static_cast<size_t>(x * kCellsPerAxis + z)]; link; link = link->next) {
+                const cSpatialGridItem* item = link->item;
+                if (item->owner && item->owner->IsType(EntityType::kShip) && item->OverlapsBox(boxMin, boxMax))
+                    return true;
+            }
+    return false;
 }
 
 cSpatialGrid* GetSpatialGrid() {

@@ -1,14 +1,14 @@
 #pragma once
-// Minimal: the cell grid with insertion, removal, refresh, the segment queries and the sphere
-// query; it lacks the ship-in-box test and the once-per-frame stamp of the world boxes (a box is
-// recomputed at insertion and at each refresh).
-//
 // The one spatial index of the running scene. Every entity that can be hit embeds a
 // cSpatialGridItem, which it inserts when it enters the scene and removes when it leaves; weapons,
 // cameras, scripts and the AI ask the grid for hits along segments. The grid covers the horizontal
 // plane with 150 x 150 square cells of 400 units (-30,000 to 30,000 on x and z); y is not indexed.
 // Entries of up to 2 x 2 cells live in per-cell lists, the few larger ones in a list of large
 // entries, and parts of a unit hang below their parent entry and are reached only through it.
+//
+// World boxes are computed when an entry is inserted and when the step refreshes it, never by a
+// query: the queries only read the entries, so the AI's worker jobs may run segment and sphere
+// queries at the same time (the step's refresh runs on the main thread outside those jobs).
 #include "core/Singleton.h"
 #include "core/helpers/CallCounter.h"
 #include "core/math/Matrix4.h"
@@ -83,7 +83,7 @@ public:
     // World box against a box; boxes that touch overlap.
     bool OverlapsBox(const cVector3& boxMin, const cVector3& boxMax) const;
 
-    // Appends a shape; false (and nothing changes) when the entry already holds 10.
+    // Appends a shape; false (and nothing changes, but a log line) when the entry already holds 10.
     bool AddShape(cGridShape* shape);
     void ClearShapes() { shapeCount = 0; }
     int32_t GetShapeCount() const { return shapeCount; }
@@ -143,9 +143,6 @@ private:
     bool inGrid = false;
     // The grid that holds the entry while inGrid.
     cSpatialGrid* grid = nullptr;
-    // The mark of the last sphere query that examined the entry (an entry in several cells is
-    // examined once per query).
-    uint32_t visitMark = 0;
 };
 
 // Up to 8 segments for QuerySegments.
@@ -192,10 +189,15 @@ public:
     // parts the shapes report) appended to hits; the children of a touched or untouched entry are
     // asked too, those of the ignored entry are not. Large entries are visited as well, so that a
     // blast beside a wide base reaches it. Each entry is examined once per query, whichever query
-    // came before in the frame. False, with nothing appended, when nothing touched or the centre or
-    // radius is not finite or the radius negative.
+    // came before in the frame; the query keeps no marks in the entries or the grid, so several
+    // may run at once. False, with nothing appended, when nothing touched or the centre or radius
+    // is not finite or the radius negative.
     bool QuerySphere(const cVector3& centre, float radius, const cSpatialGridItem* ignore,
                      std::vector<HitRecord>& hits);
+
+    // Whether a ship's world box overlaps the box (touching counts); only the cell entries under
+    // the box are asked.
+    bool AnyShipInBox(const cVector3& boxMin, const cVector3& boxMax) const;
 
     // The cell index of a coordinate (not clamped: below 0 or above 149 outside the square).
     static int32_t CellIndex(float v);
@@ -229,8 +231,6 @@ private:
     std::vector<cSpatialGridItem*> largeEntries;
     cSpatialGridItem* firstEntry = nullptr;
     cCallCounter updates;
-    // The mark of the running sphere query; 0 is never used, so a new entry is never marked.
-    uint32_t sphereMark = 0;
 };
 
 // The grid, created on first use.

@@ -2,8 +2,22 @@
 
 #include "core/LockGuard.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+
+// One thread's free slots of one pool. Only the owning thread touches `slots` and `count`, except
+// while the pool is compacted or its figures are read, when no thread uses the pool. The links and
+// `pool` change under the registry lock.
+struct cPoolAllocatorBase::cSlotCache {
+    cPoolAllocatorBase* pool = nullptr; // null once the pool is gone
+    cSlotCache* prevOfPool = nullptr;
+    cSlotCache* nextOfPool = nullptr;
+    int32_t count = 0;
+    void* slots[kCacheCapacity];
+};
 
 namespace {
 
@@ -11,6 +25,48 @@ size_t RoundUp(size_t value, size_t multiple) {
     return (value + multiple - 1) / multiple * multiple;
 }
 
+// The registry of pools and caches: which cache ids are free, and the links between pools and the
+// caches made for them. Constant-initialised and never torn down, so pools built and destroyed by
+// static initialisers and at exit find it in any order.
+constinit std::mutex g_registryLock;
+constinit uint32_t* g_freeIds = nullptr;
+constinit uint32_t g_freeIdCount = 0;
+constinit uint32_t g_freeIdCapacity = 0;
+constinit uint32_t g_nextId = 0;
+
+// The calling thread's table of caches, indexed by the pool's cache id. Plain thread-locals, so
+// the common path reads them without a guard for lazy construction.
+constinit thread_local cPoolAllocatorBase::cSlotCache** t_caches = nullptr;
+constinit thread_local uint32_t t_cacheCount = 0;
+// Set once the thread's caches went back at its end: whatever the thread still frees afterwards
+// (destructors that run later) goes straight to the pool.
+constinit thread_local bool t_cachesClosed = false;
+
+uint32_t TakeCacheId() {
+    std::lock_guard<std::mutex> guard(g_registryLock);
+    if (g_freeIdCount != 0) return g_freeIds[--g_freeIdCount];
+    return g_nextId++;
+}
+
+} // namespace
+
+// Returns the thread's cached slots to their pools when the thread ends. Built on the first cache
+// the thread makes.
+class cThreadSlotCaches {
+public:
+    ~cThreadSlotCaches() {
+        for (uint32_t id = 0; id < t_cacheCount; ++id)
+            cPoolAllocatorBase::ReleaseThreadCache(t_caches[id]);
+        std::free(t_caches);
+        t_caches = nullptr;
+        t_cacheCount = 0;
+        t_cachesClosed = true;
+    }
+    void Touch() {}
+};
+
+namespace {
+thread_local cThreadSlotCaches t_cacheOwner;
 } // namespace
 
 cPoolAllocatorBase::cPoolAllocatorBase(size_t objectSize, int32_t slotsPerBlock, size_t alignment)
@@ -22,12 +78,54 @@ cPoolAllocatorBase::cPoolAllocatorBase(size_t objectSize, int32_t slotsPerBlock,
     blockBytes = RoundUp(countOffset + sizeof(uint16_t), this->alignment);
     blocks = static_cast<std::byte**>(std::malloc(sizeof(std::byte*) * kInitialBlockCapacity));
     if (!blocks) blockCapacity = 0;
+    cacheId = TakeCacheId();
 }
 
 cPoolAllocatorBase::~cPoolAllocatorBase() {
+    {
+        // The caches' slots lie in the blocks freed below: the threads forget them, and the id
+        // may serve a later pool (whose caches are told apart by their pool pointer).
+        std::lock_guard<std::mutex> guard(g_registryLock);
+        for (cSlotCache* cache = caches; cache;) {
+            cSlotCache* next = cache->nextOfPool;
+            cache->pool = nullptr;
+            cache->count = 0;
+            cache->prevOfPool = nullptr;
+            cache->nextOfPool = nullptr;
+            cache = next;
+        }
+        caches = nullptr;
+        if (g_freeIdCount == g_freeIdCapacity) {
+            const uint32_t capacity = 2 * g_freeIdCapacity + 16;
+            auto* grown = static_cast<uint32_t*>(std::realloc(g_freeIds, sizeof(uint32_t) * capacity));
+            if (grown) {
+                g_freeIds = grown;
+                g_freeIdCapacity = capacity;
+            }
+        }
+        // Without room in the list the id is simply never handed out again.
+        if (g_freeIdCount < g_freeIdCapacity) g_freeIds[g_freeIdCount++] = cacheId;
+    }
     for (int32_t i = 0; i < blockCount; ++i)
         std::free(blocks[i]);
     std::free(blocks);
+}
+
+void cPoolAllocatorBase::ReleaseThreadCache(cSlotCache* cache) {
+    if (!cache) return;
+    std::lock_guard<std::mutex> guard(g_registryLock);
+    if (cPoolAllocatorBase* pool = cache->pool) {
+        {
+            cLockGuard poolGuard(pool->lock);
+            pool->ReturnSlots(cache->slots, cache->count);
+        }
+        if (cache->prevOfPool)
+            cache->prevOfPool->nextOfPool = cache->nextOfPool;
+        else
+            pool->caches = cache->nextOfPool;
+        if (cache->nextOfPool) cache->nextOfPool->prevOfPool = cache->prevOfPool;
+    }
+    std::free(cache);
 }
 
 uint16_t* cPoolAllocatorBase::FreeStack(std::byte* block) const {
@@ -68,33 +166,143 @@ void cPoolAllocatorBase::FindFirstFree(int32_t from) {
 }
 
 void* cPoolAllocatorBase::Alloc() {
-    cLockGuard guard(lock);
-    if (firstFree == kNoFreeBlock) {
-        // A failed allocation leaves the pool as it was and answers null.
-        if (blockCount == blockCapacity) {
-            const int32_t capacity = 2 * blockCapacity + 2;
-            auto* grown = static_cast<std::byte**>(std::realloc(blocks, sizeof(std::byte*) * capacity));
-            if (!grown) return nullptr;
-            blocks = grown;
-            blockCapacity = capacity;
-        }
-        std::byte* block = NewBlock(blockCount);
-        if (!block) return nullptr;
-        blocks[blockCount] = block;
-        firstFree = static_cast<uint32_t>(blockCount);
-        ++blockCount;
+    if (cacheId < t_cacheCount) {
+        cSlotCache* cache = t_caches[cacheId];
+        if (cache && cache->pool == this && cache->count != 0) return cache->slots[--cache->count];
     }
-    std::byte* block = blocks[firstFree];
-    uint16_t& freeCount = FreeCountOf(block);
-    --freeCount;
-    const uint16_t slot = FreeStack(block)[freeCount];
-    if (freeCount == 0) FindFirstFree(static_cast<int32_t>(firstFree) + 1);
-    return block + slotStride * slot;
+    return AllocSlow();
 }
 
 void cPoolAllocatorBase::Free(void* object) {
     if (!object) return;
+    if (cacheId < t_cacheCount) {
+        cSlotCache* cache = t_caches[cacheId];
+        if (cache && cache->pool == this && cache->count != kCacheCapacity) {
+            cache->slots[cache->count++] = object;
+            return;
+        }
+    }
+    FreeSlow(object);
+}
+
+cPoolAllocatorBase::cSlotCache* cPoolAllocatorBase::AdoptCache() {
+    if (cacheId < t_cacheCount) {
+        cSlotCache* cache = t_caches[cacheId];
+        if (cache && cache->pool == this) return cache;
+    }
+    if (t_cachesClosed) return nullptr;
+    if (cacheId >= t_cacheCount) {
+        const uint32_t count = cacheId + 16;
+        auto* grown = static_cast<cSlotCache**>(std::realloc(t_caches, sizeof(cSlotCache*) * count));
+        if (!grown) return nullptr;
+        for (uint32_t i = t_cacheCount; i < count; ++i)
+            grown[i] = nullptr;
+        t_caches = grown;
+        t_cacheCount = count;
+        t_cacheOwner.Touch();
+    }
+    cSlotCache*& entry = t_caches[cacheId];
+    // A cache left behind by a destroyed pool that had this id is empty and unlinked: reuse it.
+    if (!entry) {
+        void* memory = std::malloc(sizeof(cSlotCache));
+        if (!memory) return nullptr;
+        entry = new (memory) cSlotCache;
+    }
+    std::lock_guard<std::mutex> guard(g_registryLock);
+    entry->pool = this;
+    entry->count = 0;
+    entry->prevOfPool = nullptr;
+    entry->nextOfPool = caches;
+    if (caches) caches->prevOfPool = entry;
+    caches = entry;
+    return entry;
+}
+
+void* cPoolAllocatorBase::AllocSlow() {
+    cSlotCache* cache = AdoptCache();
+    // Without memory for a cache the pool still serves, one slot at a time under its lock.
+    if (!cache) return AllocShared();
+    if (cache->count != 0) return cache->slots[--cache->count];
+    {
+        cLockGuard guard(lock);
+        cache->count = TakeSlots(cache->slots, kCacheBatch);
+    }
+    if (cache->count == 0) return nullptr;
+    return cache->slots[--cache->count];
+}
+
+void cPoolAllocatorBase::FreeSlow(void* object) {
+    cSlotCache* cache = AdoptCache();
+    if (!cache) {
+        FreeShared(object);
+        return;
+    }
+    if (cache->count == kCacheCapacity) {
+        // The oldest half goes back; the recently freed, likely still in this core's cache, stays.
+        cLockGuard guard(lock);
+        ReturnSlots(cache->slots, kCacheBatch);
+        std::memmove(cache->slots, cache->slots + kCacheBatch, sizeof(void*) * (kCacheCapacity - kCacheBatch));
+        cache->count -= kCacheBatch;
+    }
+    cache->slots[cache->count++] = object;
+}
+
+int32_t cPoolAllocatorBase::TakeSlots(void** out, int32_t count) {
+    int32_t taken = 0;
+    while (taken < count) {
+        if (firstFree == kNoFreeBlock) {
+            // One new block at most, and only when nothing else is free: the pool grows exactly
+            // as if each allocation had come to it alone.
+            if (taken != 0) break;
+            // A failed allocation leaves the pool as it was and answers null.
+            if (blockCount == blockCapacity) {
+                const int32_t capacity = 2 * blockCapacity + 2;
+                auto* grown = static_cast<std::byte**>(std::realloc(blocks, sizeof(std::byte*) * capacity));
+                if (!grown) return 0;
+                blocks = grown;
+                blockCapacity = capacity;
+            }
+            std::byte* block = NewBlock(blockCount);
+            if (!block) return 0;
+            blocks[blockCount] = block;
+            firstFree = static_cast<uint32_t>(blockCount);
+            ++blockCount;
+        }
+        std::byte* block = blocks[firstFree];
+        uint16_t& freeCount = FreeCountOf(block);
+        const uint16_t* stack = FreeStack(block);
+        while (freeCount != 0 && taken < count) {
+            --freeCount;
+            out[taken++] = block + slotStride * stack[freeCount];
+        }
+        if (freeCount == 0) FindFirstFree(static_cast<int32_t>(firstFree) + 1);
+    }
+    // Handed out from the end of the array: the first slot taken goes first.
+    for (int32_t i = 0, j = taken - 1; i < j; ++i, --j) {
+        void* swap = out[i];
+        out[i] = out[j];
+        out[j] = swap;
+    }
+    return taken;
+}
+
+void cPoolAllocatorBase::ReturnSlots(void* const* slots, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        ReturnSlot(slots[i]);
+}
+
+void* cPoolAllocatorBase::AllocShared() {
     cLockGuard guard(lock);
+    void* slot = nullptr;
+    return TakeSlots(&slot, 1) == 1 ? slot : nullptr;
+}
+
+void cPoolAllocatorBase::FreeShared(void* object) {
+    cLockGuard guard(lock);
+    ReturnSlot(object);
+}
+
+void cPoolAllocatorBase::ReturnSlot(void* object) {
     const int32_t index = BlockIndexOf(object);
     std::byte* block = blocks[index];
     const auto slot = static_cast<uint16_t>((static_cast<std::byte*>(object) - block) / slotStride);
@@ -104,10 +312,19 @@ void cPoolAllocatorBase::Free(void* object) {
     if (static_cast<uint32_t>(index) < firstFree) firstFree = static_cast<uint32_t>(index);
 }
 
+void cPoolAllocatorBase::ReturnAllCachedSlots() {
+    for (cSlotCache* cache = caches; cache; cache = cache->nextOfPool) {
+        ReturnSlots(cache->slots, cache->count);
+        cache->count = 0;
+    }
+}
+
 void cPoolAllocatorBase::Compact() {
-    // The game compacts while no other thread uses pooled objects; the lock only keeps a stray
+    // The game compacts while no other thread uses pooled objects; the locks only keep a stray
     // allocation from seeing a half-moved block table.
+    std::lock_guard<std::mutex> registryGuard(g_registryLock);
     cLockGuard guard(lock);
+    ReturnAllCachedSlots();
     for (int32_t i = 0; i < blockCount;) {
         if (FreeCountOf(blocks[i]) != slotsPerBlock) {
             ++i;
@@ -124,7 +341,21 @@ void cPoolAllocatorBase::Compact() {
 }
 
 int32_t cPoolAllocatorBase::FreeCount(int32_t block) const {
-    return FreeCountOf(blocks[block]);
+    std::lock_guard<std::mutex> registryGuard(g_registryLock);
+    int32_t count = FreeCountOf(blocks[block]);
+    for (const cSlotCache* cache = caches; cache; cache = cache->nextOfPool)
+        for (int32_t i = 0; i < cache->count; ++i)
+            if (BlockIndexOf(cache->slots[i]) == block) ++count;
+    return count;
+}
+
+uint32_t cPoolAllocatorBase::FirstFree() const {
+    std::lock_guard<std::mutex> registryGuard(g_registryLock);
+    uint32_t lowest = firstFree;
+    for (const cSlotCache* cache = caches; cache; cache = cache->nextOfPool)
+        for (int32_t i = 0; i < cache->count; ++i)
+            lowest = std::min(lowest, static_cast<uint32_t>(BlockIndexOf(cache->slots[i])));
+    return lowest;
 }
 
 int32_t cPoolAllocatorBase::BlockIndexOf(const void* object) const {

@@ -1,5 +1,14 @@
 #pragma once
-// A pool of equal-sized object slots for one class, taken and returned under the pool's own lock.
+// A pool of equal-sized object slots for one class. Each thread keeps a small cache of free slots
+// per pool, so the common allocation and release touch only the calling thread's memory and take
+// no lock; the cache is refilled from the pool's blocks, and drained back to them, in batches under
+// the pool's lock. A slot freed on another thread than the one that took it simply joins that
+// thread's cache, and goes back to its block with the next batch.
+//
+// The figures the pool reports (FirstFree, FreeCount) count a cached slot as free, so they read as
+// if every release had gone straight to its block. Compact first returns every thread's cached
+// slots. Both run while no other thread allocates from or releases to the pool: they read and empty
+// the other threads' caches. A thread's caches go back to their pools when the thread ends.
 //
 // Slots live in blocks of N. Each slot holds the object followed by the index of its block, so a
 // release finds the block without a search; each block keeps a stack of its free slot indices and
@@ -30,7 +39,7 @@ public:
     void* Alloc();
     // Returns an object's slot; null is ignored. The object must have come from this pool.
     void Free(void* object);
-    // Deletes every block whose slots are all free.
+    // Returns every thread's cached slots, then deletes every block whose slots are all free.
     void Compact() override;
 
     size_t ObjectSize() const { return objectSize; }
@@ -39,13 +48,38 @@ public:
     size_t BlockBytes() const { return blockBytes; }
     int32_t BlockCount() const { return blockCount; }
     int32_t BlockCapacity() const { return blockCapacity; }
-    uint32_t FirstFree() const { return firstFree; }
+    // The lowest block with a free slot, cached slots included; kNoFreeBlock when there is none.
+    uint32_t FirstFree() const;
+    // Free slots of a block, cached slots included.
     int32_t FreeCount(int32_t block) const;
     // The index of the block an object lives in, as stored behind the object.
     int32_t BlockIndexOf(const void* object) const;
     const void* Block(int32_t block) const { return blocks[block]; }
 
+    // The most free slots one thread keeps for this pool, and how many move in one batch.
+    static constexpr int32_t kCacheCapacity = 128;
+    static constexpr int32_t kCacheBatch = 64;
+
+    struct cSlotCache;
+
 private:
+    void* AllocSlow();
+    void FreeSlow(void* object);
+    cSlotCache* AdoptCache();
+    // Under the lock: moves up to count free slots into `out`, the first to hand out last; creates
+    // a block only when no block has a free slot. Returns the number moved, 0 when the heap failed.
+    int32_t TakeSlots(void** out, int32_t count);
+    // Under the lock: returns slots to their blocks, the last of the array first.
+    void ReturnSlots(void* const* slots, int32_t count);
+    void* AllocShared();
+    void FreeShared(void* object);
+    // Under the lock: pushes one slot back on its block's free stack.
+    void ReturnSlot(void* object);
+    // At the end of a thread: returns one of its caches to its pool, unlinks and frees it.
+    static void ReleaseThreadCache(cSlotCache* cache);
+    friend class cThreadSlotCaches;
+    // Under both the registry and the pool lock: empties every thread's cache of this pool.
+    void ReturnAllCachedSlots();
     std::byte* NewBlock(int32_t index);
     void StampBlockIndex(std::byte* block, int32_t index);
     uint16_t* FreeStack(std::byte* block) const;
@@ -57,6 +91,9 @@ private:
     int32_t blockCount = 0;
     int32_t blockCapacity = kInitialBlockCapacity;
     uint32_t firstFree = kNoFreeBlock;
+    // The pool's place in every thread's cache table, and the caches that threads made for it.
+    uint32_t cacheId = 0;
+    cSlotCache* caches = nullptr;
 
     size_t objectSize;
     int32_t slotsPerBlock;

@@ -5,36 +5,35 @@ namespace Dyn {
 
 namespace {
 
-// Whether the segment from s to e passes through the box (slab test).
-bool SegmentHitsBox(const Vec3& s, const Vec3& e, const Bounds& box) {
-    float enter = 0.0f, exit = 1.0f;
-    for (int32_t k = 0; k < 3; ++k) {
-        const float lo = box.min[k], hi = box.max[k], a = s[k], b = e[k];
-        float in, out;
-        if (b > a) {
-            if (a > hi || b < lo) return false;
-            in = a < lo ? (lo - a) / (b - a) : 0.0f;
-            out = b > hi ? (hi - a) / (b - a) : 1.0f;
-        } else {
-            if (b > hi || a < lo) return false;
-            in = a > hi ? (hi - a) / (b - a) : 0.0f;
-            out = b < lo ? (lo - a) / (b - a) : 1.0f;
-        }
-        enter = Max(enter, in);
-        exit = Min(exit, out);
-        if (enter > exit) return false;
-    }
-    return true;
-}
+// The bodies a ray may reach, by their index in the tree's list; reused by each thread's rays.
+thread_local Array<int32_t> t_crossed;
 
 } // namespace
+
+void CollisionSystem::UpdateRayTree() const {
+    const uint32_t version = layoutVersion.load(std::memory_order_acquire);
+    if (rayTreeVersion.load(std::memory_order_acquire) == version) return;
+    std::lock_guard<std::mutex> guard(rayTreeLock);
+    if (rayTreeVersion.load(std::memory_order_relaxed) == version) return;
+    rayBodies.Clear();
+    Array<Bounds> boxes;
+    for (const Body* b = scene->FirstStaticBody(); b != scene->StaticEnd(); b = Scene::Next(b))
+        rayBodies.PushBack(b);
+    for (const Body* b = scene->FirstDynamicBody(); b != scene->DynamicEnd(); b = Scene::Next(b))
+        rayBodies.PushBack(b);
+    boxes.Reserve(rayBodies.Count());
+    for (const Body* b : rayBodies)
+        boxes.PushBack(b->WorldBox());
+    rayTree.Build(boxes.Data(), static_cast<int32_t>(boxes.Count()));
+    rayTreeVersion.store(version, std::memory_order_release);
+}
 
 bool CollisionSystem::RayCast(const Vec3& start, const Vec3& end, uint32_t groupMask, Vec3& point, Vec3& normal,
                               const Shape*& shape) const {
     Vec3 current = end;
     bool found = false;
     auto visit = [&](const Body* body) {
-        if (!SegmentHitsBox(start, current, body->WorldBox())) return;
+        if (!RayTree::SegmentCrossesBox(start, current, body->WorldBox())) return;
         for (const Shape* s = body->GetShape(); s; s = s->Next()) {
             if (!(s->GetGroupBits() & groupMask)) continue;
             const RayIntersection* test = RayTest(s->GetKind());
@@ -48,10 +47,14 @@ bool CollisionSystem::RayCast(const Vec3& start, const Vec3& end, uint32_t group
             found = true;
         }
     };
-    for (const Body* b = scene->FirstStaticBody(); b != scene->StaticEnd(); b = Scene::Next(b))
-        visit(b);
-    for (const Body* b = scene->FirstDynamicBody(); b != scene->DynamicEnd(); b = Scene::Next(b))
-        visit(b);
+    // The bodies whose boxes the whole segment crosses, in list order: each is tested as a walk
+    // over both lists would, and the segment shortens at every hit as it did there.
+    UpdateRayTree();
+    Array<int32_t>& crossed = t_crossed;
+    crossed.Clear();
+    rayTree.Query(start, end, crossed);
+    for (int32_t index : crossed)
+        visit(rayBodies[static_cast<uint32_t>(index)]);
     return found;
 }
 

@@ -9,10 +9,13 @@
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
 #include "physics/collision/Manifold.h"
+#include "physics/collision/RayTree.h"
 #include "physics/collision/ShapeIntersect.h"
 #include "physics/dynamics/Task.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace Dyn {
 
@@ -63,6 +66,8 @@ public:
     // nothing).
     bool RayCast(const Vec3& start, const Vec3& end, uint32_t groupMask, Vec3& point, Vec3& normal,
                  const Shape*& shape) const;
+    // A body was made, removed, moved or reshaped: the next ray rebuilds its tree over the boxes.
+    void NoteBodiesMoved() { layoutVersion.fetch_add(1, std::memory_order_relaxed); }
 
     // The test of a shape pair by kinds, or null when the two never collide.
     const ShapeIntersect* PairTest(int32_t kindA, int32_t kindB) const { return pairTable[kindA * 6 + kindB]; }
@@ -94,6 +99,16 @@ private:
     // worth a task.
     int32_t pairsPerTask = kDefaultPairsPerTask;
     Array<ReportEntry> reports;
+
+    // Rays search a tree over the world boxes of every body, static ones first, then dynamic ones
+    // (the order of the scene's lists), rebuilt by the first ray after the bodies changed. Rays
+    // may come from several threads at once: one of them rebuilds under the lock.
+    void UpdateRayTree() const;
+    std::atomic<uint32_t> layoutVersion{0};
+    mutable std::atomic<uint32_t> rayTreeVersion{~0u};
+    mutable std::mutex rayTreeLock;
+    mutable RayTree rayTree;
+    mutable PtrArray<const Body> rayBodies;
 };
 
 } // namespace Dyn

@@ -8,6 +8,7 @@ namespace Dyn {
 
 void Body::SetTransform(const Matrix34& m) {
     transform = m;
+    scene->GetCollisionSystem().NoteBodiesMoved();
     // A static body in the broad phase gets its world box refreshed there instead (dynamic ones
     // get theirs in every collision stage). Bodies asleep on it are woken: their contacts with it
     // are gone, and asleep they would hang where it was.
@@ -36,6 +37,7 @@ void Body::UpdateBounds() {
     if (!shapes) bounds = Bounds::FromCorners({}, {});
     localMin = bounds.min;
     localMax = bounds.max;
+    scene->GetCollisionSystem().NoteBodiesMoved();
     if (IsInBroadPhase()) {
         proxy->box = WorldBox();
         scene->GetCollisionSystem().GetBroadPhase().UpdateObject(proxy);

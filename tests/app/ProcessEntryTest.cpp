@@ -97,6 +97,13 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     const size_t counts = run.errors.find(loaded);
     ASSERT_NE(counts, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(" entities ", counts), std::string::npos) << run.errors;
+    // The scene's terrain grid and the AI map built from its two avoid zones, once per load.
+    auto once = [&run](const std::string& text) {
+        const size_t first = run.errors.find(text);
+        return first != std::string::npos && run.errors.find(text, first + 1) == std::string::npos;
+    };
+    EXPECT_TRUE(once("demo01.nav: 3 layers\n")) << run.errors;
+    EXPECT_TRUE(once("AiMap::Build: 2 groups (depths 0 1), 2 outlines, 2 bodies\n")) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 

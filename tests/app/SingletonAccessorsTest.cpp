@@ -1,12 +1,13 @@
 // The accessors that make engine and game services on first use, and the destroyers of those the
 // game deletes before process exit.
-#include "ai/AiRegistry.h"
 #include "ai/HighLvlAI.h"
+#include "ai/map/AiMap.h"
 #include "app/GameHelper.h"
 #include "core/SingletonRegistry.h"
 #include "environment/EffectLibrary.h"
 #include "render/MapSceneHandler.h"
 #include "units/PlaneGlobals.h"
+#include "world/TerrainGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ template <class T> void ExpectSameObjectRegisteredOnce(T* (*accessor)()) {
 
 TEST_F(SingletonAccessorsTest, EveryAccessorReturnsOneRegisteredObject) {
     ExpectSameObjectRegisteredOnce(&GetEffectLibrary);
-    ExpectSameObjectRegisteredOnce(&GetAiRegistry);
+    ExpectSameObjectRegisteredOnce(&GetAiMap);
+    ExpectSameObjectRegisteredOnce(&GetTerrainGrid);
     ExpectSameObjectRegisteredOnce(&GetHighLvlAI);
     ExpectSameObjectRegisteredOnce(&GetGameHelper);
     ExpectSameObjectRegisteredOnce(&GetSceneHandler);

@@ -1,10 +1,11 @@
 // Runs the input as the text of an "Effects" table in the game's script state, then reads every
 // entry as an effect definition with all its elements (lights, shakes, splashes, thunderstorms,
-// sounds ...) and asks each definition whether an effect at a few points is worth making.
+// sounds, particle systems ...) and asks each definition whether an effect at a few points is worth making.
 #include "FuzzGame.h"
 #include "app/Game.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectElement.h"
+#include "environment/effects/ParticleElement.h"
 #include "environment/effects/SoundElement.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
@@ -34,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             definition->IsActiveFor(point, nullptr);
         for (int32_t i = 0; i < definition->ElementCount(); ++i)
             if (auto* sound = dynamic_cast<cSoundElement*>(definition->Element(i))) sound->HasLoopingSound();
+        // A particle part builds a running system from whatever definition its file gave.
+        for (int32_t i = 0; i < definition->ElementCount(); ++i)
+            if (auto* particles = dynamic_cast<cParticleElement*>(definition->Element(i))) {
+                cEffectPartBase* part = particles->CreateInstance(nullptr);
+                if (part) {
+                    part->Update(0.1f, nullptr);
+                    part->Release();
+                }
+            }
     }
     return 0;
 }

@@ -549,6 +549,40 @@ def gui_files():
     put('FuzzAtlas', 'not-atlas.ats', 'Something t.tga\n{\n}\n')
 
 
+def particle_defs():
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'particles',
+                        'demo_smoke.pes')
+    if os.path.exists(demo):
+        with open(demo, 'rb') as f:
+            put('FuzzParticleDef', 'demo_smoke.pes', f.read())
+    put('FuzzParticleDef', 'all-shapes.pes',
+        'ParticleSystem all\n{\nParam FrameRate 0 Const 60\nParam MaxEmitters 0 Const 40\nParam LocalSpace 1\n'
+        'Layer a\n{\nParam MaxParticles 0 Const 300\nParam Sort 1\n}\n'
+        'Emitter top SmartAreaEmitter\n{\nParam Looping 1\nParam Lifetime 10 Const 2\nParam Radius 0 Const 3\n'
+        'Param RadiusAngle 0 Linear 2 0 0 100 45\nParam EmitterEmission 0 Const 20\nParam FollowDirection 1\n'
+        'Emitter child SphereEmitter\n{\nParam BornRatio 0 Const 1\nParam Lifetime 0 Const 1\n'
+        'Param Speed 0 Const 2\nParam ParticleEmission 0 Const 100\nParam InheritedSpeed 0 Const 1\n'
+        'Particle s SpriteParticle\n{\nParam Layer a\nParam Lifetime 20 Const 1\nParam Size 0 Hermite 2 0 1 0 0 30 10 '
+        '100 3 30 0 0 0\nParam AnimOnOff 1\nParam AnimRandomPlay 1\nParam AnimPlaySpeed 0 Const 5\n'
+        'Param Alpha 0 Const 1\nParam Distort 1\n}\n}\n}\n'
+        'Emitter cone ConeEmitter\n{\nParam PartEmissionType PerMeter\nParam Lifetime 0 Const 5\n'
+        'Param ParticleEmission 0 Const 10\nParam MaxAngle 0 Const 30\n'
+        'Particle p SpriteParticle\n{\nParam Lifetime 0 Const 1\nParam Alpha 0 Const 1\nParam Size 0 Const 1\n}\n}\n'
+        '}\nBoundSphere\n{\nParam Coords 0 1 0 2 3\n}\n')
+    deep = 'ParticleSystem deep\n{\n' + 'Emitter e ConeEmitter\n{\nParam EmitterEmission 0 Const 1e30\n' * 30 + \
+        '}\n' * 30 + '}\n'
+    put('FuzzParticleDef', 'deep.pes', deep)
+    put('FuzzParticleDef', 'hostile.pes',
+        'ParticleSystem h\n{\nParam FrameRate 0 Const 1e30\nParam MaxEmitters 0 Const -5\n'
+        'Layer x\n{\nParam MaxParticles 0 Const nan\n}\nLayer y\n{\nParam MaxParticles 0 Const 1e9\n}\n'
+        'Emitter e ConeEmitter\n{\nParam Lifetime 0 Const 0\nParam Looping 1\nParam ParticleEmission 0 Const inf\n'
+        'Particle p SpriteParticle\n{\nParam Layer y\nParam Lifetime 0 Const -1\nParam AnimOnOff 1\n'
+        'Param AnimStartFrame 0 Const -100\nParam AnimEndFrame 0 Const 1e12\nParam AnimPlaySpeed 0 Const -1e20\n}\n'
+        'Particle q UnknownParticle\n{\n{\n}\n}\n'
+        'Param Speed 0 Linear 999 0 1 0 2\n}\n')
+    put('FuzzParticleDef', 'unclosed.pes', 'ParticleSystem u\n{\nEmitter e SphereEmitter\n{\nParticle p SpriteParticle\n')
+
+
 def plane_globals():
     demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'scripts', 'datatables',
                         'planeglobals.lua')
@@ -633,8 +667,31 @@ def cloud_spheres():
     put('FuzzCloudSpheres', 'cut.msph', chunk(b'Clouds', chunk(b'Resource', two))[:-9])
 
 
+def terrain_grids():
+    """".nav" terrain grids: little-endian, strings with a 32-bit length, layers of n x n bytes."""
+    def text(s):
+        return struct.pack('<i', len(s)) + s.encode('ascii')
+
+    def layer(half, n, cell, step, slope, cells):
+        return text('TerrainGridLayer') + struct.pack('<fifff', half, n, cell, step, slope) + bytes(cells)
+
+    def grid(layers):
+        return text('TerrainGrid') + struct.pack('<i', len(layers)) + b''.join(layers)
+
+    three = [layer(12000.0, 10, 2400.0, 2.0, s, [(i * 7) % 256 for i in range(100)])
+             for s in (0.17632698, 0.36397023, 2.7474775)]
+    put('FuzzTerrainGrid', 'three-layers.nav', grid(three))
+    put('FuzzTerrainGrid', 'two-cells.nav', grid([layer(100.0, 2, 200.0, 1.0, 0.5, [1, 2, 3, 4])]))
+    put('FuzzTerrainGrid', 'truncated.nav', grid(three)[:150])
+    put('FuzzTerrainGrid', 'huge-n.nav', grid([layer(100.0, 65536, 1.0, 1.0, 1.0, [0] * 16)]))
+    put('FuzzTerrainGrid', 'nan-cell.nav', grid([layer(100.0, 2, float('nan'), 1.0, 1.0, [0] * 4)]))
+    put('FuzzTerrainGrid', 'negative-name.nav', struct.pack('<ii', -4, 1))
+
+
 if __name__ == '__main__':
+    terrain_grids()
     foliage()
+    particle_defs()
     plane_globals()
     gui_files()
     vehicle_classes()

@@ -1,5 +1,6 @@
 // The demo island: its heightmap in data/ is the generator's output, and ground queries on the
 // terrain the landscape builds from model and heightmap answer the heights the model shows.
+#include "tools/island/IslandNav.h"
 #include "tools/island/IslandShape.h"
 #include "tools/island/IslandTerrain.h"
 #include "tools/model/IslandMesh.h"
@@ -7,6 +8,7 @@
 #include "TestPaths.h"
 #include "scene/ModelResource.h"
 #include "support/ModelFiles.h"
+#include "world/TerrainGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +129,29 @@ TEST(IslandTest, TreesFileHoldsLandTreesStandingOnTheGround) {
         // The turn is a rotation: cosine and sine of one angle.
         EXPECT_NEAR(f32(at + 20) * f32(at + 20) + f32(at + 24) * f32(at + 24), 1.0f, 1e-5f) << n;
     }
+}
+
+TEST(IslandTest, TerrainGridOfTheDemoSceneIsTheBuildersAndClearsTheIsland) {
+    const std::string bytes = island::NavFile();
+    EXPECT_TRUE(bytes == ReadFile(std::string(VARDECK_SOURCE_DIR) + "/data/" + island::kNavName)) << "run mkisland data";
+
+    TerrainGrid grid;
+    ASSERT_TRUE(grid.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), island::kNavName));
+    ASSERT_EQ(grid.GetLayerCount(), 3);
+    const TerrainGridLayer* gentle = grid.GetLayer(0);
+    const TerrainGridLayer* steep = grid.GetLayer(2);
+    EXPECT_EQ(grid.FindLayer(1.5f, true), steep);
+    // Over the summit every layer stands at about its height; far out at sea every layer is 0.
+    for (int32_t l = 0; l < 3; ++l) {
+        EXPECT_NEAR(grid.GetLayer(l)->HeightAt(0.0f, 0.0f), island::kPeak, island::kPeak * 0.25f) << l;
+        EXPECT_EQ(grid.GetLayer(l)->HeightAt(1400.0f, -1400.0f), 0.0f) << l;
+    }
+    // A gentle climb must start higher than a steep one wherever the island lies ahead; at the
+    // grid's points no layer lies below the ground (within the 10-unit sampling of the builder).
+    for (float x = -600.0f; x <= 600.0f; x += 100.0f)
+        for (float z = -600.0f; z <= 600.0f; z += 100.0f) {
+            EXPECT_GE(gentle->HeightAt(x, z) + 0.01f, steep->HeightAt(x, z)) << x << " " << z;
+            EXPECT_GE(steep->HeightAt(x, z) + 1.0f, island::Height(x, z)) << x << " " << z;
+        }
+    EXPECT_GT(gentle->HeightAt(200.0f, 0.0f), steep->HeightAt(200.0f, 0.0f));
 }

@@ -1,11 +1,14 @@
 #include "world/SpatialGrid.h"
 #include "core/math/BoundingBox.h"
+#include "core/thread/WorkerPool.h"
+#include "support/DebugLogCapture.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -334,13 +337,123 @@ TEST(SpatialGrid, GridThatGoesFirstLetsItsEntriesGo) {
     EXPECT_EQ(kept.item.GetChild(0), &other.item);
 }
 
-TEST(SpatialGrid, ElevenShapesAreRefused) {
-    cSpatialGridItem item;
+std::vector<SEntity*> Owners(const std::vector<HitRecord>& hits);
+
+TEST(SpatialGrid, ElevenShapesAreRefusedWithALogLine) {
+    SEntity owner;
+    owner.SetName("crowded");
+    cSpatialGridItem item(&owner);
     BoxShape shape(item);
+    cDebugLogCapture log;
     for (int32_t i = 0; i < cSpatialGridItem::kMaxShapes; ++i)
         EXPECT_TRUE(item.AddShape(&shape));
+    EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(item.AddShape(&shape));
     EXPECT_EQ(item.GetShapeCount(), 10);
+    EXPECT_TRUE(log.Has("cSpatialGridItem::AddShape: crowded already holds 10 shapes; one more is refused"));
+}
+
+TEST(SpatialGrid, AnyShipInBoxAsksOnlyShipsInTheCellsUnderTheBox) {
+    cSpatialGrid grid;
+    Thing ship(V(100, 0, 100), V(140, 10, 120));
+    Thing rock(V(300, 0, 300), V(340, 10, 320), EntityType::kLandscape);
+    // A ship wider than two cells sits among the large entries, which this test does not visit.
+    Thing wide(V(5000, 0, 0), V(6500, 10, 20));
+    for (Thing* thing : {&ship, &rock, &wide})
+        grid.Insert(&thing->item, nullptr, false);
+
+    struct Case {
+        cVector3 lo, hi;
+        bool found;
+    };
+    const Case cases[] = {
+        {V(120, 0, 110), V(130, 5, 115), true},
+        // Touching the ship's box counts.
+        {V(140, 0, 120), V(200, 5, 200), true},
+        {V(141, 0, 121), V(200, 5, 200), false},
+        // The same cells, but above the ship.
+        {V(100, 20, 100), V(140, 30, 120), false},
+        {V(290, 0, 290), V(350, 5, 350), false},
+        {V(5500, 0, 0), V(5600, 5, 20), false},
+        // Wholly beyond the square.
+        {V(40000, 0, 0), V(41000, 5, 20), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid.AnyShipInBox(c.lo, c.hi), c.found) << c.lo.x << " " << c.lo.y;
+    for (Thing* thing : {&ship, &rock, &wide})
+        grid.Remove(&thing->item);
+}
+
+TEST(SpatialGrid, LargeEntriesGrowPastThirty) {
+    cSpatialGrid grid;
+    std::vector<std::unique_ptr<Thing>> bases;
+    for (int32_t i = 0; i < 31; ++i) {
+        const float z = 100.0f * static_cast<float>(i);
+        bases.push_back(std::make_unique<Thing>(V(-2000, 0, z), V(2000, 5, z + 10)));
+        grid.Insert(&bases.back()->item, nullptr, true);
+    }
+    EXPECT_EQ(grid.LargeEntryCount(), 31);
+    HitRecord hit;
+    ASSERT_TRUE(grid.QuerySegment(V(0, 1, 3050), V(0, 1, 2990), nullptr, hit));
+    EXPECT_EQ(hit.hitEntity, &bases.back()->entity);
+    std::vector<HitRecord> hits;
+    ASSERT_TRUE(grid.QuerySphere(V(0, 2, 3005), 1.0f, nullptr, hits));
+    EXPECT_EQ(Owners(hits), std::vector<SEntity*>{&bases.back()->entity});
+    for (auto& base : bases)
+        grid.Remove(&base->item);
+}
+
+// Runs the same sphere and segment queries from several worker threads at once, each comparing
+// its answers with those of a query run alone.
+class ParallelQueries : public cJob {
+public:
+    ParallelQueries(cSpatialGrid& grid, std::vector<SEntity*> sphereOwners, SEntity* segmentOwner)
+        : grid(grid), sphereOwners(std::move(sphereOwners)), segmentOwner(segmentOwner) {}
+
+    void Run(uintptr_t) override {
+        for (int32_t i = 0; i < 200; ++i) {
+            std::vector<HitRecord> hits;
+            grid.QuerySphere(V(0, 5, 0), 30.0f, nullptr, hits);
+            if (Owners(hits) != sphereOwners) failures.fetch_add(1);
+            HitRecord hit;
+            if (!grid.QuerySegment(V(-500, 5, 5), V(500, 5, 5), nullptr, hit) || hit.hitEntity != segmentOwner)
+                failures.fetch_add(1);
+        }
+    }
+
+    std::atomic<int32_t> failures{0};
+
+private:
+    cSpatialGrid& grid;
+    std::vector<SEntity*> sphereOwners;
+    SEntity* segmentOwner;
+};
+
+TEST(SpatialGrid, SphereAndSegmentQueriesFromEightWorkerJobsAtOnce) {
+    cSpatialGrid grid;
+    // Entries across the corner of four cells, each linked into all four.
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int32_t i = 0; i < 6; ++i) {
+        const float x = -10.0f + static_cast<float>(i);
+        things.push_back(std::make_unique<Thing>(V(x, 0, -10), V(x + 20, 10, 10)));
+        grid.Insert(&things.back()->item, nullptr, false);
+        ASSERT_EQ(things.back()->item.GetCellLinkCount(), 4);
+    }
+    std::vector<HitRecord> alone;
+    ASSERT_TRUE(grid.QuerySphere(V(0, 5, 0), 30.0f, nullptr, alone));
+    ASSERT_EQ(alone.size(), 6u);
+    HitRecord first;
+    ASSERT_TRUE(grid.QuerySegment(V(-500, 5, 5), V(500, 5, 5), nullptr, first));
+    ASSERT_EQ(first.hitEntity, &things.front()->entity);
+
+    ParallelQueries job(grid, Owners(alone), first.hitEntity);
+    cWorkerPool pool(8);
+    for (int32_t i = 0; i < 8; ++i)
+        pool.Push(&job, 0);
+    pool.Run(true);
+    EXPECT_EQ(job.failures.load(), 0);
+    for (auto& thing : things)
+        grid.Remove(&thing->item);
 }
 
 // The owners a sphere query reported, in order.
@@ -425,9 +538,9 @@ TEST(SpatialGrid, SphereQueryWithHostileValuesOrAnEmptyGridFindsNothing) {
         cVector3 centre;
         float radius;
     };
-    for (const Case& c : {Case{V(0, 5, 0), -1.0f}, Case{V(0, 5, 0), nan}, Case{V(0, 5, 0), inf},
-                          Case{V(nan, 5, 0), 10.0f}, Case{V(0, inf, 0), 10.0f}, Case{V(0, 5, -inf), 10.0f},
-                          Case{V(1e30f, 5, 0), 10.0f}}) {
+    for (const Case& c :
+         {Case{V(0, 5, 0), -1.0f}, Case{V(0, 5, 0), nan}, Case{V(0, 5, 0), inf}, Case{V(nan, 5, 0), 10.0f},
+          Case{V(0, inf, 0), 10.0f}, Case{V(0, 5, -inf), 10.0f}, Case{V(1e30f, 5, 0), 10.0f}}) {
         std::vector<HitRecord> hits;
         EXPECT_FALSE(grid.QuerySphere(c.centre, c.radius, nullptr, hits)) << c.centre.x << " " << c.radius;
         EXPECT_TRUE(hits.empty());

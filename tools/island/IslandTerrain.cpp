@@ -113,15 +113,15 @@ std::string TreeInstance(float x, float y, float z, float scale, float angle, ui
     return out;
 }
 
-bool WriteFile(const char* name, const std::string& bytes) {
+} // namespace
+
+bool WriteDataFile(const char* name, const std::string& bytes) {
     cFileSystem* files = GetFileSystem();
     cRefPtr<cFile> file;
     if (files) file.Attach(files->OpenFile(cString(name), cFileArchive::kModeWrite));
     if (!file) return false;
     return file->Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
 }
-
-} // namespace
 
 std::string TreesFile(const cTerrain& terrain) {
     cBoundingBox bounds;
@@ -158,14 +158,14 @@ bool ExportBushes() {
     cRefPtr<cTerrain> terrain;
     terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
     BuildTerrain(*terrain);
-    return WriteFile(kBushesName, BushesFile(*terrain));
+    return WriteDataFile(kBushesName, BushesFile(*terrain));
 }
 
 bool ExportTrees() {
     cRefPtr<cTerrain> terrain;
     terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
     BuildTerrain(*terrain);
-    return WriteFile(kTreesName, TreesFile(*terrain));
+    return WriteDataFile(kTreesName, TreesFile(*terrain));
 }
 
 } // namespace island

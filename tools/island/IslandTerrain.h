@@ -8,6 +8,8 @@
 
 namespace island {
 
+// Writes the bytes through the file system under the name; false when it cannot.
+bool WriteDataFile(const char* name, const std::string& bytes);
 // Fills an empty terrain with the island's nodes and sets its origin.
 void BuildTerrain(cTerrain& terrain);
 // The island's heightmap's name below the data folder.

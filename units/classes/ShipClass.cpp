@@ -1,4 +1,6 @@
 #include "units/classes/ShipClass.h"
+
+#include "ai/map/AiMap.h"
 #include "units/naval/Submarine.h"
 
 #include "core/DebugLog.h"
@@ -459,6 +461,12 @@ std::unique_ptr<SEntity> MShipClass::CreateInstance(uint16_t netId) {
     std::unique_ptr<MShip> ship(MakeShip(static_cast<int32_t>(netId)));
     ship->SetVehicleClass(this);
     return ship;
+}
+
+ZoneGroup* MShipClass::GetAiMapLayer(int32_t i) const {
+    const int32_t index = std::clamp(i, 0, 4);
+    const int32_t depth = index == 0 ? avoidZoneGeneral : avoidZoneLevels[static_cast<size_t>(index - 1)];
+    return GetAiMap()->FindGroup(depth);
 }
 
 void MShipClass::TakeAvoidZoneRow(int32_t row) {

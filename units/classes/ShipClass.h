@@ -17,6 +17,7 @@
 #include <vector>
 
 class MShip;
+class ZoneGroup;
 class cEffectDef;
 
 // One sample point of the hull (ship frame: x across, y up, z towards the bow).
@@ -165,6 +166,10 @@ public:
     // Avoid-zone depth classes: the general one and depth levels 0 to 3 (set by the kinds).
     int32_t avoidZoneGeneral = 0;
     std::array<int32_t, 4> avoidZoneLevels{};
+    // The AI map's zone group of depth class i (0 the general one, 1 to 4 the depth levels 0 to 3;
+    // clamped), and that of the last; null while the map has no groups.
+    ZoneGroup* GetAiMapLayer(int32_t i) const;
+    ZoneGroup* GetDeepestAiMapLayer() const { return GetAiMapLayer(4); }
     // Derived by Validate.
     float turnDistance = 0.0f;
     float turnTime = 0.0f;

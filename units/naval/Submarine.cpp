@@ -1,5 +1,7 @@
 #include "units/naval/Submarine.h"
 
+#include "ai/map/AiMap.h"
+
 #include "core/properties/PropertySink.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
@@ -84,6 +86,10 @@ int32_t MSubmarine::GetAvoidZoneClass() const {
     return cls ? cls->avoidZoneLevels[static_cast<size_t>(std::clamp(depthLevel, 0, kLevels - 1))] : 0;
 }
 
+ZoneGroup* MSubmarine::GetAiMapLayer() const {
+    return GetAiMap()->FindGroup(GetAvoidZoneClass());
+}
+
 const MSubmarineClass* MSubmarine::SubmarineClass() const {
     return dynamic_cast<const MSubmarineClass*>(ShipClass());
 }
@@ -96,7 +102,8 @@ bool MSubmarine::IsKamikaze() const {
 bool MSubmarine::IsCatapultBusy() const {
     if (!hasCatapult) return false;
     for (const SEntity* child = firstChild; child; child = child->nextSibling) {
-        const auto* catapult = child->IsType(MCatapultMount::kTypeCode) ? dynamic_cast<const MCatapultMount*>(child) : nullptr;
+        const auto* catapult =
+            child->IsType(MCatapultMount::kTypeCode) ? dynamic_cast<const MCatapultMount*>(child) : nullptr;
         if (catapult && catapult->IsLaunching()) return true;
     }
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: the catapult and plane mounts and the AI-map layer are not there yet.
+// Minimal: the catapult and plane mounts are not there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
 // It breathes near the surface and uses up its air below; deep down it takes damage; it probes
@@ -7,6 +7,8 @@
 // periscope rises out of the model at periscope depth. The hull (MSubmarineHull) moves it toward
 // the height of its level.
 #include "units/Ship.h"
+
+class ZoneGroup;
 
 #include <array>
 #include <memory>
@@ -65,6 +67,8 @@ public:
     int32_t GetDepthLevel() const { return depthLevel; }
     // The class's avoid-zone depth class of the current level (0 without a class).
     int32_t GetAvoidZoneClass() const;
+    // The AI map's zone group of that depth class.
+    ZoneGroup* GetAiMapLayer() const;
     // The levels' heights from the class's depths (or the tuning's where a depth is negative).
     void ComputeDepthHeights();
     bool IsKamikaze() const;

@@ -12,7 +12,7 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "script/proptree/PropTree.h"
-#include "world/AiQueryCache.h"
+#include "world/TerrainGrid.h"
 #include "world/DecalList.h"
 #include "world/DecalManager.h"
 #include "world/GameWorld.h"
@@ -353,7 +353,7 @@ void MLandscape::UpdateFrame(float) {
 
 void MLandscape::OnMarkedForDeletion() {
     if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
-    AiQueryCache::ResetAll();
+    TerrainGrid::ResetAll();
     gridItem.ClearShapes();
 }
 

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -179,4 +184,115 @@ TEST(PoolAllocator, ThreadsAllocateAndFreeConcurrently) {
         thread.join();
     for (int32_t b = 0; b < pool.BlockCount(); ++b)
         EXPECT_EQ(pool.FreeCount(b), 16);
+}
+
+// Each thread hands the objects it took to the next thread, which frees them, so nearly every
+// release lands in another thread's cache. Between the rounds, while every thread waits, the
+// pool's figures must account for exactly the objects still alive, and every live object must
+// still carry the tag its owner wrote (a slot handed out twice would be overwritten).
+TEST(PoolAllocator, EightThreadsFreeingEachOthersObjectsKeepTheCountOfLiveSlots) {
+    constexpr int kThreads = 8;
+    constexpr int kPerRound = 300; // more than a thread's cache holds, so batches move both ways
+    constexpr int kRounds = 6;
+    constexpr int32_t kSlots = 16;
+    Vorn::cPoolAllocator<40, kSlots> pool;
+    std::vector<std::vector<uint64_t*>> mailbox(kThreads);
+    std::atomic<int64_t> live{0};
+    std::atomic<int> failures{0};
+
+    auto check = [&]() noexcept {
+        std::set<const void*> distinct;
+        for (const auto& box : mailbox)
+            for (const uint64_t* object : box)
+                distinct.insert(object);
+        int64_t held = 0;
+        for (int32_t b = 0; b < pool.BlockCount(); ++b)
+            held += kSlots - pool.FreeCount(b);
+        if (held != live.load() || static_cast<int64_t>(distinct.size()) != live.load()) failures.fetch_add(1);
+        // The figures count a cached slot as free: below FirstFree every block is full.
+        for (uint32_t b = 0; b < pool.FirstFree() && b < static_cast<uint32_t>(pool.BlockCount()); ++b)
+            if (pool.FreeCount(static_cast<int32_t>(b)) != 0) failures.fetch_add(1);
+    };
+    std::barrier roundStep(kThreads, check);
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<uint64_t*>& next = mailbox[(t + 1) % kThreads];
+                std::vector<uint64_t*> mine;
+                for (int i = 0; i < kPerRound; ++i) {
+                    auto* object = static_cast<uint64_t*>(pool.Alloc());
+                    *object = static_cast<uint64_t>(t) << 32 | static_cast<uint64_t>(round * kPerRound + i);
+                    mine.push_back(object);
+                    live.fetch_add(1);
+                }
+                // Half of this round's objects are freed at once by their owner.
+                for (int i = 0; i < kPerRound / 2; ++i) {
+                    pool.Free(mine.back());
+                    mine.pop_back();
+                    live.fetch_sub(1);
+                }
+                next = std::move(mine);
+                roundStep.arrive_and_wait();
+                // Now mailbox[t] holds the previous thread's objects.
+                const int from = (t + kThreads - 1) % kThreads;
+                for (uint64_t* object : mailbox[t]) {
+                    if (*object >> 32 != static_cast<uint64_t>(from)) failures.fetch_add(1);
+                    pool.Free(object);
+                    live.fetch_sub(1);
+                }
+                mailbox[t].clear();
+                roundStep.arrive_and_wait();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(live.load(), 0);
+    ASSERT_GT(pool.BlockCount(), 0);
+    for (int32_t b = 0; b < pool.BlockCount(); ++b)
+        EXPECT_EQ(pool.FreeCount(b), kSlots); // the threads' caches went back when they ended
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 0);
+}
+
+// A pool's figures and its compaction see the free slots that sit in a thread's cache.
+TEST(PoolAllocator, CompactReturnsTheCachedSlotsOfAThreadStillRunning) {
+    cPool56x8 pool;
+    std::vector<void*> objects;
+    for (int i = 0; i < 24; ++i)
+        objects.push_back(pool.Alloc());
+    ASSERT_EQ(pool.BlockCount(), 3);
+    std::mutex gate;
+    std::condition_variable wake;
+    int stage = 0;
+    std::thread other([&] {
+        for (int i = 8; i < 16; ++i)
+            pool.Free(objects[i]); // block 1 lands in this thread's cache
+        std::unique_lock<std::mutex> hold(gate);
+        stage = 1;
+        wake.notify_all();
+        wake.wait(hold, [&] { return stage == 2; });
+        pool.Free(pool.Alloc()); // its cache was emptied under it: it refills from the blocks
+    });
+    {
+        std::unique_lock<std::mutex> hold(gate);
+        wake.wait(hold, [&] { return stage == 1; });
+    }
+    EXPECT_EQ(pool.FirstFree(), 1u);
+    EXPECT_EQ(pool.FreeCount(1), 8);
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(pool.BlockIndexOf(objects[16]), 1); // the last block moved into the hole
+    EXPECT_EQ(pool.FirstFree(), cPoolAllocatorBase::kNoFreeBlock);
+    {
+        std::lock_guard<std::mutex> hold(gate);
+        stage = 2;
+    }
+    wake.notify_all();
+    other.join();
+    EXPECT_EQ(pool.BlockCount(), 3);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (i < 8 || i >= 16) pool.Free(objects[i]);
 }

@@ -1,4 +1,5 @@
 #include "physics/PhysicsScene.h"
+#include "physics/collision/RayTree.h"
 #include "physics/collision/ShapeIntersect.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/ConvexHull.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <random>
 #include <vector>
 
 namespace {
@@ -116,4 +119,157 @@ TEST_F(RayQuery, TheSceneFindsTheNearestShapeOfTheGroups) {
         EXPECT_NEAR(normal.y, 1.0f, 0.01f);
         ASSERT_NE(shape, nullptr);
     }
+}
+
+TEST(RayTree, ASegmentGetsTheBoxesItsPathCrossesInIncreasingOrder) {
+    // Ten unit cubes in a row along x, one every 2 m: cube i spans [2i, 2i + 1] on x, [0, 1] on y
+    // and z. The tree reorders them as it splits: the order of the answer is its own work.
+    std::vector<Dyn::Bounds> boxes;
+    for (int i = 0; i < 10; ++i)
+        boxes.push_back(Dyn::Bounds::FromCorners({2.0f * i, 0, 0}, {2.0f * i + 1, 1, 1}));
+    Dyn::RayTree tree;
+    tree.Build(boxes.data(), static_cast<int32_t>(boxes.size()));
+    EXPECT_GT(tree.NodeCount(), 1);
+    struct cCase {
+        const char* name;
+        Vec3 start, end;
+        std::vector<int32_t> crossed;
+    };
+    const cCase cases[] = {
+        {"along the row to the middle of cube 3", {-1, 0.5f, 0.5f}, {6.5f, 0.5f, 0.5f}, {0, 1, 2, 3}},
+        {"backwards from beyond the row", {30, 0.5f, 0.5f}, {13.5f, 0.5f, 0.5f}, {7, 8, 9}},
+        {"down through cube 2", {4.5f, 9, 0.5f}, {4.5f, -9, 0.5f}, {2}},
+        {"down through the gap after cube 2", {5.5f, 9, 0.5f}, {5.5f, -9, 0.5f}, {}},
+        {"above the row", {-1, 1.5f, 0.5f}, {30, 1.5f, 0.5f}, {}},
+        {"slanting down across cubes 4 and 5", {7.5f, 1.5f, 0.5f}, {11.5f, -0.5f, 0.5f}, {4, 5}},
+    };
+    for (const cCase& c : cases) {
+        Dyn::Array<int32_t> out;
+        out.PushBack(-7); // the answer is appended
+        tree.Query(c.start, c.end, out);
+        ASSERT_EQ(out.Count(), c.crossed.size() + 1) << c.name;
+        EXPECT_EQ(out[0], -7);
+        for (size_t i = 0; i < c.crossed.size(); ++i)
+            EXPECT_EQ(out[static_cast<uint32_t>(i + 1)], c.crossed[i]) << c.name;
+    }
+    Dyn::RayTree empty;
+    empty.Build(nullptr, 0);
+    Dyn::Array<int32_t> none;
+    empty.Query({0, 0, 0}, {1, 1, 1}, none);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(RayTree, ManyBoxesAnswerAsTheWholeListWould) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> place(-50.0f, 50.0f), size(0.1f, 3.0f);
+    std::vector<Dyn::Bounds> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        const Vec3 low{place(random), place(random), place(random)};
+        boxes.push_back(Dyn::Bounds::FromCorners(low, low + Vec3{size(random), size(random), size(random)}));
+    }
+    Dyn::RayTree tree;
+    tree.Build(boxes.data(), static_cast<int32_t>(boxes.size()));
+    int64_t found = 0;
+    for (int r = 0; r < 400; ++r) {
+        const Vec3 s{place(random), place(random), place(random)}, e{place(random), place(random), place(random)};
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < static_cast<int32_t>(boxes.size()); ++i)
+            if (Dyn::RayTree::SegmentCrossesBox(s, e, boxes[static_cast<size_t>(i)])) expected.push_back(i);
+        Dyn::Array<int32_t> out;
+        tree.Query(s, e, out);
+        // Every crossed box, in order; the grown leaf boxes may add one that a segment grazes.
+        std::vector<int32_t> got(out.begin(), out.end());
+        ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+        ASSERT_TRUE(std::includes(got.begin(), got.end(), expected.begin(), expected.end())) << r;
+        EXPECT_LE(got.size(), expected.size() + 1) << r;
+        found += static_cast<int64_t>(expected.size());
+    }
+    EXPECT_GT(found, 150); // the rays do cross boxes
+}
+
+namespace {
+
+// The nearest hit as a walk over every body of both lists finds it, statics first.
+bool WalkEveryBody(const Dyn::Scene& scene, const Vec3& start, const Vec3& end, Vec3& point,
+                   const Dyn::Shape*& hitShape) {
+    Vec3 current = end;
+    bool found = false;
+    auto visit = [&](const Dyn::Body* body) {
+        if (!Dyn::RayTree::SegmentCrossesBox(start, current, body->WorldBox())) return;
+        for (const Dyn::Shape* s = body->GetShape(); s; s = s->Next()) {
+            const Dyn::RayIntersection* test = scene.GetCollisionSystem().RayTest(s->GetKind());
+            Dyn::RayHit hit;
+            if (!test || !test->Intersect(hit, *s, start, current)) continue;
+            hitShape = s;
+            point = current = hit.point;
+            found = true;
+        }
+    };
+    for (const Dyn::Body* b = scene.FirstStaticBody(); b != scene.StaticEnd(); b = Dyn::Scene::Next(b))
+        visit(b);
+    for (const Dyn::Body* b = scene.FirstDynamicBody(); b != scene.DynamicEnd(); b = Dyn::Scene::Next(b))
+        visit(b);
+    return found;
+}
+
+} // namespace
+
+TEST_F(RayQuery, TheTreeFindsWhatAWalkOverEveryBodyFindsWhileTheHullsSettle) {
+    std::vector<float> samples;
+    physicsdemo::AddHulls(scene, samples, holders);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-12.0f, 12.0f);
+    int32_t hits = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (int r = 0; r < 300; ++r) {
+            const Vec3 start{place(random), 15.0f, place(random)};
+            const Vec3 end = r % 3 ? Vec3{start.x, -3.0f, start.z} : Vec3{place(random), -3.0f, place(random)};
+            Vec3 point, normal, expectedPoint;
+            const Dyn::Shape* shape = nullptr;
+            const Dyn::Shape* expectedShape = nullptr;
+            const bool hit = scene.RayCast(start, end, 0xFFFFFFFFu, point, normal, shape);
+            ASSERT_EQ(hit, WalkEveryBody(scene, start, end, expectedPoint, expectedShape)) << round << " " << r;
+            if (!hit) continue;
+            ++hits;
+            EXPECT_EQ(shape, expectedShape);
+            EXPECT_EQ(point.x, expectedPoint.x);
+            EXPECT_EQ(point.y, expectedPoint.y);
+            EXPECT_EQ(point.z, expectedPoint.z);
+        }
+        for (int i = 0; i < 10; ++i)
+            scene.Simulate(0.05f); // the bodies move: the tree must follow them
+    }
+    EXPECT_GT(hits, 50); // the terrain answers no rays: these hit the hulls
+}
+
+TEST_F(RayQuery, RaysSeeBodiesMovedMadeAndRemovedSinceTheLastRay) {
+    physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* ball = physicsdemo::AddBall(scene, {0, 5, 0}, 1.0f);
+    Vec3 point, normal;
+    const Dyn::Shape* shape = nullptr;
+    const Vec3 down{0, 20, 0}, below{0, -5, 0};
+    ASSERT_TRUE(scene.RayCast(down, below, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_NEAR(point.y, 6.0f, 0.01f);
+    for (int i = 0; i < 10; ++i)
+        scene.Simulate(0.05f); // half a second: it falls about a metre
+    ASSERT_TRUE(scene.RayCast(down, below, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_LT(point.y, 5.5f);
+    EXPECT_GT(point.y, 1.9f);
+
+    Dyn::Matrix34 aside;
+    aside.translation = {8, 3, 0};
+    ball->SetTransform(aside);
+    ASSERT_TRUE(scene.RayCast(down, below, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_NEAR(point.y, 0.0f, 0.01f); // the ground, now the ball is gone from the path
+    ASSERT_TRUE(scene.RayCast({8, 20, 0}, {8, -5, 0}, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_NEAR(point.y, 4.0f, 0.01f);
+
+    Crate({0, 10, 0});
+    ASSERT_TRUE(scene.RayCast(down, below, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_NEAR(point.y, 11.0f, 0.01f);
+
+    scene.RemoveBody(ball);
+    scene.Simulate(0.0f); // removals take effect at the next simulate
+    EXPECT_TRUE(scene.RayCast({8, 20, 0}, {8, -5, 0}, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_NEAR(point.y, 0.0f, 0.01f);
 }

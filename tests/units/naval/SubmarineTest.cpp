@@ -2,6 +2,7 @@
 // prediction, its messages, the periscope and its save table.
 #include "units/naval/Submarine.h"
 #include "ShipFixture.h"
+#include "ai/map/AiMap.h"
 #include "core/random/RandomThreads.h"
 #include "core/text/TextLexer.h"
 #include "environment/Effect.h"
@@ -9,12 +10,13 @@
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
-#include "units/net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/Shape.h"
 #include "scene/3dNode.h"
 #include "scene/Scene.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/FileHelpers.h"
@@ -24,8 +26,6 @@
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
-#include "scene/resources/ConvexObject.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -659,3 +659,33 @@ TEST_F(SubmarineTest, ADivingHullThrowsBubblesOnlyOnTheWayDownBetweenFifteenAndT
 }
 
 } // namespace
+
+TEST_F(SubmarineTest, ItsLevelPicksTheAiMapLayerAndTheClassDepthTheNavigableWater) {
+    MSubmarine& s = Launch();
+    AiMap* map = GetAiMap();
+    map->Reset();
+    map->GetOrCreateGroup(0);
+    map->GetOrCreateGroup(12);
+    auto reef = std::make_unique<ZoneOutline>(14);
+    ASSERT_TRUE(reef->Build({{900, 900}, {1100, 900}, {1100, 1100}, {900, 1100}}, {-5000, -5000, 5000, 5000}));
+    map->GetOrCreateGroup(14)->AddOutline(std::move(reef));
+    subClass->avoidZoneLevels = {12, 13, 14, 15};
+    struct Case {
+        int32_t level, depth;
+    };
+    // Level 1's depth 13 has no group of its own: the next shallower one.
+    for (const Case& c : {Case{0, 12}, Case{1, 12}, Case{2, 14}, Case{3, 14}}) {
+        s.SetDepthLevel(c.level);
+        ASSERT_NE(s.GetAiMapLayer(), nullptr);
+        EXPECT_EQ(s.GetAiMapLayer()->GetDepth(), c.depth) << c.level;
+    }
+    EXPECT_EQ(subClass->GetDeepestAiMapLayer()->GetDepth(), 14);
+    EXPECT_EQ(subClass->GetAiMapLayer(-3)->GetDepth(), 0);
+
+    subClass->avoidZoneGeneral = 14;
+    EXPECT_FALSE(s.IsNavigable({1000, -40, 1000}));
+    EXPECT_TRUE(s.IsNavigable({1200, -40, 1000}));
+    subClass->avoidZoneGeneral = 12;
+    EXPECT_TRUE(s.IsNavigable({1000, -40, 1000}));
+    map->Reset();
+}

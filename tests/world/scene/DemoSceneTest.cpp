@@ -73,12 +73,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     LoadThreeWays("");
 
     // The squadron stands in the scene; its planes and the ships are made by the game's units.
-    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 16 entities Landscape 2 NavPoint 4 "
-                        "MovieCamPos 1 MovieCamLookat 1 Path 2 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 18 entities Landscape 2 NavPoint 4 "
+                        "MovieCamPos 1 MovieCamLookat 1 Path 4 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
                         "SimpleEffect 1 PeriodicEffect 1 PlaneSquadronGen 1"));
     // The header's cloud areas place their clouds once the hidden clouds they copy are read: six
     // high over the whole island, one low in the north where the view from the summit sees it.
-    EXPECT_EQ(world.EntityCount(), 16 + 7);
+    EXPECT_EQ(world.EntityCount(), 18 + 7);
     std::vector<SEntity*> clouds;
     for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
         if (e->TypeCode() == 61) clouds.push_back(e);
@@ -139,6 +139,14 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_EQ(route->path.GetWorldPoint(3).x, -2000.0f);
     EXPECT_FALSE(route->path.IsClosed());
     EXPECT_NEAR(route->path.GetTotalLength(), 6 * 2000.0f, 1.0f);
+
+    // The two avoid zones round the island belong to nobody (party 2), as the AI map wants them.
+    for (const char* name : {"AvoidZone", "AvoidZoneG island 1 #001"}) {
+        GamePath* zone = Find<GamePath>(name);
+        ASSERT_NE(zone, nullptr) << name;
+        EXPECT_EQ(zone->party, 2) << name;
+        EXPECT_EQ(zone->path.GetPointCount(), 16) << name;
+    }
 
     PeriodicEffect* lighthouse = Find<PeriodicEffect>("lighthouse");
     ASSERT_NE(lighthouse, nullptr);

@@ -1,27 +1,27 @@
 #include "world/scene/Landscape.h"
 
-#include "world/AiQueryCache.h"
-#include "world/SpatialGrid.h"
 #include "app/Game.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/TerrainShape.h"
+#include "render/EnvironmentSettings.h"
 #include "render/Material.h"
 #include "render/ShaderDefinition.h"
 #include "scene/3dNode.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "scene/resources/ConvexObject.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "script/proptree/PropTree.h"
 #include "support/ScriptFolder.h"
 #include "support/TerrainFiles.h"
+#include "world/SpatialGrid.h"
+#include "world/TerrainGrid.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
-#include "scene/resources/ConvexObject.h"
-#include "scene/resources/SceneGeometryInstance.h"
-#include "render/EnvironmentSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -315,10 +315,9 @@ TEST_F(LandscapeTest, ReflectionFollowsTheLandscapeAndOtherSourcesReadNoProperti
 
 TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     WriteModel("bay");
-    AiQueryCache* cache = GetAiQueryCache();
-    cache->records.resize(2);
-    cache->records[1].range = 5.0f;
-    cache->records[1].table[7] = 3;
+    TerrainGridLayer* layer = GetTerrainGrid()->GetLayer(1);
+    layer->halfExtent = 5.0f;
+    layer->cells[7] = 3;
     MLandscape* marked = Place(Properties("bay"));
     const cVector3 above{750.0f, 50.0f, 450.0f}, below{750.0f, -50.0f, 450.0f};
     HitRecord hit;
@@ -327,8 +326,8 @@ TEST_F(LandscapeTest, DeletionWithOrWithoutMarkLeavesNothingBehind) {
     EXPECT_FALSE(marked->GridItem().InGrid());
     EXPECT_EQ(marked->GridItem().GetShapeCount(), 0);
     EXPECT_FALSE(GetSpatialGrid()->QuerySegment(above, below, nullptr, hit));
-    EXPECT_EQ(cache->records[1].range, 12000.0f);
-    EXPECT_EQ(cache->records[1].table[7], 0);
+    EXPECT_EQ(layer->halfExtent, 12000.0f);
+    EXPECT_EQ(layer->cells[7], 0);
 
     // The world deletes the rest of its landscapes without marking them.
     auto properties = Properties("bay");

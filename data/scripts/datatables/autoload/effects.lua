@@ -1,6 +1,14 @@
 -- The effects that the weather and the ships start by id or by name. Each entry holds a "Name", a "Type" and
 -- its elements; an element's "Type" names its kind.
 Effects = {
+	-- The smoke that rises from the demo island's chimney (demo01.scn's entity "smoke").
+	[3] = {
+		Name = "DemoSmoke",
+		Type = "Particle",
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
+	-- The demo island's lighthouse (demo01.scn's entity "lighthouse"); its lamp has no element yet.
+	[4] = { Name = "LighthouseLamp", Type = "Light" },
 	-- Short splashes on the camera while it rains.
 	[75] = {
 		Name = "RainOnCamera",
@@ -13,9 +21,17 @@ Effects = {
 		},
 	},
 	-- The dark cloud that hangs ahead of the camera while it rains.
-	[76] = { Name = "RainCloud", Type = "Weather" },
+	[76] = {
+		Name = "RainCloud",
+		Type = "Weather",
+		Cloud = { Type = "Particle", Autostart = true, Particle = "rain_cloud.pes" },
+	},
 	-- Rings of splashes on the sea ahead of the camera.
-	[77] = { Name = "RainSplashes", Type = "Weather" },
+	[77] = {
+		Name = "RainSplashes",
+		Type = "Weather",
+		Splashes = { Type = "Particle", Autostart = true, Particle = "rain_splashes.pes" },
+	},
 	-- Sheet lightning, bolts and thunder around the camera.
 	[78] = {
 		Name = "Thunderstorm",
@@ -30,7 +46,11 @@ Effects = {
 		},
 	},
 	-- Air bubbling up from a sunken hull (every ship class's bubbles).
-	[74] = { Name = "SinkBubbles", Type = "Particle" },
+	[74] = {
+		Name = "SinkBubbles",
+		Type = "Particle",
+		Bubbles = { Type = "Particle", Autostart = true, Particle = "sink_bubbles.pes" },
+	},
 	-- The rumble that every lightning strike starts at its point (the game holds it by this name);
 	-- it lets itself go once its sound has played.
 	[79] = {
@@ -43,12 +63,28 @@ Effects = {
 	},
 	-- The explosions of a dying destroyer (its class's "DeathEfx"): on the burning hull, and where
 	-- a section blows apart.
-	[150] = { Name = "DestroyerDeath", Type = "Explosion" },
+	[150] = {
+		Name = "DestroyerDeath",
+		Type = "Explosion",
+		Fire = { Type = "Particle", Autostart = true, Particle = "destroyer_death.pes" },
+	},
 	-- The blast of a hull breaking in two, also of a section whose class has no death effect.
-	[154] = { Name = "ShipBreakExplosion", Type = "Explosion" },
+	[154] = {
+		Name = "ShipBreakExplosion",
+		Type = "Explosion",
+		Blast = { Type = "Particle", Autostart = true, Particle = "ship_break_explosion.pes" },
+	},
 	-- Spray where a hull goes under, and the oil that burns on the water round a sinking one.
-	[155] = { Name = "ShipSink", Type = "Particle" },
-	[156] = { Name = "BurningOil", Type = "Particle" },
+	[155] = {
+		Name = "ShipSink",
+		Type = "Particle",
+		Spray = { Type = "Particle", Autostart = true, Particle = "ship_sink.pes" },
+	},
+	[156] = {
+		Name = "BurningOil",
+		Type = "Particle",
+		Flames = { Type = "Particle", Autostart = true, Particle = "burning_oil.pes" },
+	},
 	-- The ships' looping sounds (their classes' "SoundEfx"). Each waits for its ship, which starts
 	-- the element named "Sound" and drives its event: the engine and propeller by "rpm", the bow
 	-- wave by "param00"; a dead ship's sonar falls silent.

@@ -1,5 +1,0 @@
-#include "ai/AiMap.h"
-
-AiMap* GetAiMap() {
-    return AiMap::GetOrCreate();
-}

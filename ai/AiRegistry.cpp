@@ -1,5 +1,0 @@
-#include "ai/AiRegistry.h"
-
-cAiRegistry* GetAiRegistry() {
-    return cAiRegistry::GetOrCreate();
-}

@@ -1,0 +1,105 @@
+#include "environment/particles/ParticleManager.h"
+
+#include "core/DebugLog.h"
+#include "core/LockGuard.h"
+#include "core/math/PlaneSet.h"
+#include "core/thread/Job.h"
+#include "core/thread/JobBatch.h"
+#include "environment/particles/ParticleSystem.h"
+#include "scene/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The camera of the running vertex build; read-only while the jobs run.
+sParticleCameraView currentView;
+
+class cParticleUpdateJob : public cJob {
+public:
+    void Run(uintptr_t argument) override { reinterpret_cast<QkParticleSystem*>(argument)->WriteVertices(currentView); }
+};
+
+cParticleUpdateJob updateJob;
+
+bool SphereSeen(cCamera* camera, QkParticleSystem* system) {
+    if (!camera) return false;
+    const cVector4& sphere = system->GetWorldBoundingSphere();
+    return camera->GetFrustum().TestSphere({sphere.x, sphere.y, sphere.z}, sphere.w, 0) != cPlaneSet::kOutside;
+}
+
+} // namespace
+
+void cParticleManager::AddSystem(QkParticleSystem* system) {
+    cLockGuard guard(lock);
+    systems.push_back(system);
+}
+
+bool cParticleManager::RemoveSystem(QkParticleSystem* system) {
+    cLockGuard guard(lock);
+    auto found = std::find(systems.begin(), systems.end(), system);
+    if (found == systems.end()) return false;
+    *found = systems.back();
+    systems.pop_back();
+    return true;
+}
+
+int32_t cParticleManager::LiveParticles() const {
+    int32_t n = 0;
+    for (const QkParticleSystem* s : systems)
+        n += s->LiveParticles();
+    return n;
+}
+
+void cParticleManager::Update(cCamera* camera, cCamera* second) {
+    if (!camera) return;
+    ++frameCounter;
+    const bool aboveWaterCamera = camera->GetRenderMode() == 0;
+    for (QkParticleSystem* system : systems) {
+        system->visible = false;
+        if (system->Def()->underWater && aboveWaterCamera) continue;
+        if (!system->IsDrawnBy(sParticleCameraView::From(camera))) continue;
+        bool seen = SphereSeen(camera, system);
+        const bool seenInMirror =
+            system->Def()->hasReflection && second && second != camera && SphereSeen(second, system);
+        if (cParticleDebugSwitches::drawBounds.load()) system->boundsSeen = seen;
+        system->visible = seen || seenInMirror;
+    }
+    BuildVertices(sParticleCameraView::From(camera));
+}
+
+void cParticleManager::Update(const sParticleCameraView& view, bool cameraUnderWater) {
+    ++frameCounter;
+    for (QkParticleSystem* system : systems)
+        system->visible = (cameraUnderWater || !system->Def()->underWater) && system->IsDrawnBy(view);
+    BuildVertices(view);
+}
+
+void cParticleManager::BuildVertices(const sParticleCameraView& view) {
+    currentView = view;
+    cJobBatch* batch = GetJobBatch();
+    size_t next = 0;
+    while (next < systems.size()) {
+        int32_t pushed = 0;
+        for (; next < systems.size() && pushed < cWorkerPool::kMaxJobs; ++next) {
+            if (!systems[next]->visible) {
+                systems[next]->ClearVertices();
+                continue;
+            }
+            batch->Push(&updateJob, reinterpret_cast<uintptr_t>(systems[next]));
+            ++pushed;
+        }
+        if (pushed) batch->Run(true);
+    }
+    // The buffers are locked here, on the thread that owns the renderer.
+    for (QkParticleSystem* system : systems)
+        system->UploadVertices();
+}
+
+void cParticleManager::TickLog(float frameTime) {
+    logClock += frameTime;
+    if (logClock < 1.0f) return;
+    logClock -= std::floor(logClock);
+    DebugPrintLine("cParticleManager: %d systems, %d particles", SystemCount(), LiveParticles());
+}

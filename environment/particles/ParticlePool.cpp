@@ -1,0 +1,123 @@
+#include "environment/particles/ParticlePool.h"
+
+#include "environment/particles/ParticleEmitter.h"
+#include "environment/particles/ParticleSystem.h"
+
+#include <algorithm>
+
+cParticlePool::cParticlePool(int32_t capacity, QkParticleSystem* system, cParticleLayer* layer)
+    : system(system), layer(layer) {
+    capacity = std::clamp(capacity, 0, cParticleSystemDef::kMaxPoolParticles);
+    records.resize(static_cast<size_t>(capacity));
+    index.resize(static_cast<size_t>(capacity));
+    for (int32_t i = 0; i < capacity; ++i)
+        index[static_cast<size_t>(i)] = {static_cast<uint16_t>(i), 0.0f};
+}
+
+cParticlePool::~cParticlePool() {
+    for (int32_t i = 0; i < liveCount; ++i) {
+        cParticle& p = Live(i);
+        p.type->ReleaseParticle(p, true);
+    }
+}
+
+int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, float count) {
+    // Compared as floats first: the count may be huge or not a number.
+    const int32_t freeRecords = Capacity() - liveCount;
+    if (!(count >= 1.0f) || freeRecords <= 0) return 0;
+    const int32_t n = count >= static_cast<float>(freeRecords) ? freeRecords : static_cast<int32_t>(count);
+    const float step = 1.0f / static_cast<float>(n);
+    int32_t made = 0;
+    for (int32_t i = 0; i < n && liveCount < Capacity(); ++i) {
+        cParticle& p = records[index[static_cast<size_t>(liveCount)].record];
+        cVector3 point, velocity;
+        emitter.SpawnPoint(static_cast<float>(i + 1) * step, point, velocity);
+        p = cParticle{};
+        p.layer = layer;
+        p.type = type;
+        p.position = p.birthPosition = point;
+        p.velocity = velocity;
+        p.inheritedVelocity = emitter.velocity;
+        type->InitParticle(p, emitter);
+        p.alphaFactor *= emitter.particleFactor;
+        ++liveCount;
+        ++made;
+    }
+    // New particles are drawn this frame: they need room in their render class's stream.
+    if (type->Code() == cParticleType::kFloating)
+        system->floatingCount += made;
+    else if (type->distort)
+        system->distortionCount += made;
+    else if (type->Code() == cParticleType::kSpriteOrAxial)
+        system->spriteCount += made;
+    return n;
+}
+
+void cParticlePool::CountParticle(const cParticle& p) {
+    if (p.type->Code() == cParticleType::kSpriteOrAxial) {
+        if (p.type->distort)
+            ++system->distortionCount;
+        else
+            ++system->spriteCount;
+    } else if (p.type->Code() == cParticleType::kFloating) {
+        ++system->floatingCount;
+    }
+}
+
+int32_t cParticlePool::Update(float seconds) {
+    for (int32_t i = 0; i < liveCount;) {
+        cParticle& p = Live(i);
+        p.age += seconds;
+        CountParticle(p);
+        if ((p.age > p.type->terminateAfter || p.age > p.lifetime) && p.type->ReleaseParticle(p, false)) {
+            // Shift the rest down so the drawing order of the survivors stays.
+            const sEntry gone = index[static_cast<size_t>(i)];
+            std::move(index.begin() + i + 1, index.begin() + liveCount, index.begin() + i);
+            index[static_cast<size_t>(liveCount - 1)] = gone;
+            --liveCount;
+            continue;
+        }
+        ++i;
+    }
+    return liveCount;
+}
+
+void cParticlePool::StopParticles() {
+    for (int32_t i = 0; i < liveCount;) {
+        cParticle& p = Live(i);
+        if (!p.type->stops) {
+            ++i;
+            continue;
+        }
+        p.type->ReleaseParticle(p, false);
+        --liveCount;
+        std::swap(index[static_cast<size_t>(i)], index[static_cast<size_t>(liveCount)]);
+    }
+}
+
+int32_t cParticlePool::WriteVertices(const cMatrix4& view, sParticleWriteContext& context) {
+    quadsWritten = 0;
+    if (records.empty() || !layer->Def()->enabled) return 0;
+    if (layer->Def()->sort && liveCount >= 2) {
+        for (int32_t i = 0; i < liveCount; ++i) {
+            const cVector3& pos = records[index[static_cast<size_t>(i)].record].position;
+            index[static_cast<size_t>(i)].key =
+                pos.x * view.m[0][2] + pos.y * view.m[1][2] + pos.z * view.m[2][2] + view.m[3][2];
+            // A key that is not a number would break the sort's ordering.
+            if (!(index[static_cast<size_t>(i)].key == index[static_cast<size_t>(i)].key))
+                index[static_cast<size_t>(i)].key = -3.0e38f;
+        }
+        // Far particles first.
+        std::sort(index.begin(), index.begin() + liveCount,
+                  [](const sEntry& a, const sEntry& b) { return a.key > b.key; });
+    }
+    cMatrix4 space;
+    if (!system->KeepsLocalParticles()) system->GetLocalMatrix().Multiply(system->SpawnMatrix(), space);
+    int32_t written = 0;
+    for (int32_t i = 0; i < liveCount; ++i) {
+        cParticle& p = Live(i);
+        written += p.type->WriteVertices(p, p.LifePercent(), space, context);
+    }
+    quadsWritten = written;
+    return written;
+}

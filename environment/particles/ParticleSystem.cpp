@@ -1,0 +1,259 @@
+#include "environment/particles/ParticleSystem.h"
+
+#include "core/LockGuard.h"
+#include "core/random/RandomThreads.h"
+#include "environment/particles/ParticleManager.h"
+#include "environment/particles/ParticleRenderResources.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/Renderer.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::atomic<bool> cParticleDebugSwitches::drawBounds{false};
+std::atomic<bool> cParticleDebugSwitches::freeze{false};
+std::atomic<bool> cParticleDebugSwitches::hide{false};
+
+namespace {
+std::atomic<int32_t> liveSystems{0};
+} // namespace
+
+// Layers ----------------------------------------------------------------------------------------
+
+cParticleLayer::cParticleLayer(QkParticleSystem* system, cParticleLayerDef* def) : system(system), def(def) {
+    def->AddRef();
+}
+
+cParticleLayer::~cParticleLayer() {
+    pool.reset();
+    def->Release();
+}
+
+void cParticleLayer::Update(float seconds) {
+    if (!pool) return;
+    lastUpdate = pool->Update(seconds);
+    if (lastUpdate == 0) pool.reset();
+}
+
+int32_t cParticleLayer::Emit(cParticleType* type, const sEmitterState& emitter, float count) {
+    if (!pool) pool = std::make_unique<cParticlePool>(def->maxParticles, system, this);
+    return pool->Spawn(type, emitter, count);
+}
+
+int32_t cParticleLayer::WriteVertices(const cMatrix4& view, float distance, sParticleWriteContext& context) {
+    fade = std::min(system->LodFactor(), def->DistanceFade(distance));
+    if (!pool || fade < 0.004f) return 0;
+    context.layerAlpha = fade;
+    return pool->WriteVertices(view, context);
+}
+
+void cParticleLayer::StopParticles() {
+    if (pool) pool->StopParticles();
+}
+
+// Camera view -----------------------------------------------------------------------------------
+
+sParticleCameraView sParticleCameraView::From(cCamera* camera) {
+    sParticleCameraView v;
+    v.view = camera->GetViewMatrix();
+    v.viewProjection = camera->GetViewProjMatrix();
+    v.invWorld = camera->GetInvWorldMatrix();
+    v.fovY = camera->GetFov();
+    return v;
+}
+
+// The system ------------------------------------------------------------------------------------
+
+QkParticleSystem::QkParticleSystem(cParticleSystemDef* definition) : c3dObject(definition->name), def(definition) {
+    localSpace = definition->localSpace;
+    fakeLocalSpace = definition->fakeLocalSpace;
+    stepLength = definition->frameRate > 0 ? 1.0f / static_cast<float>(definition->frameRate) : 0.0f;
+    for (int32_t i = 0; i < definition->LayerCount(); ++i)
+        layers.emplace_back(cRefPtr<cParticleLayer>()).Attach(new cParticleLayer(this, definition->Layer(i)));
+    emitterPool = std::make_unique<cEmitterPool>(this, definition->maxEmitters);
+    liveSystems.fetch_add(1);
+    if (cParticleManager* manager = cParticleManager::Instance()) manager->AddSystem(this);
+}
+
+QkParticleSystem::~QkParticleSystem() {
+    emitterPool.reset();
+    layers.clear();
+    liveSystems.fetch_sub(1);
+    if (cParticleManager* manager = cParticleManager::Instance()) manager->RemoveSystem(this);
+}
+
+int32_t QkParticleSystem::LiveSystems() {
+    return liveSystems.load();
+}
+
+cVector3 QkParticleSystem::Position() {
+    const cMatrix4& m = localSpace ? GetLocalMatrix() : WorldMatrix();
+    return {m.m[3][0], m.m[3][1], m.m[3][2]};
+}
+
+const cMatrix4& QkParticleSystem::SystemMatrix() {
+    return localSpace ? GetLocalMatrix() : WorldMatrix();
+}
+
+void QkParticleSystem::StartEmitters() {
+    emittersStarted = true;
+    for (int32_t i = 0; i < def->EmitterCount(); ++i)
+        emitterPool->Add(def->Emitter(i)->NewState(this, systemTime));
+}
+
+void QkParticleSystem::Update(float dt, bool cameraUnderWater) {
+    if (localSpace) {
+        custWorld = WorldMatrix();
+        custInvWorld = GetInvWorldMatrix();
+    }
+    if (cParticleDebugSwitches::freeze.load()) return;
+    if (!emittersStarted) {
+        StartEmitters();
+        lastPosition = Position();
+    }
+    if (dt > 0.0f) {
+        const cVector3 now = Position();
+        velocity = (now - lastPosition) * (1.0f / dt);
+        lastPosition = now;
+    }
+    int32_t steps = 0;
+    if (stepLength > 0.0f) {
+        accumulator += dt;
+        const float whole = std::floor(accumulator / stepLength);
+        // A frame of days would be millions of steps: the simulation drops what it cannot catch up.
+        steps = whole < 1.0e5f ? static_cast<int32_t>(whole) : 100000;
+        accumulator -= static_cast<float>(steps) * stepLength;
+        if (!(accumulator >= 0.0f && accumulator < stepLength)) accumulator = 0.0f;
+    }
+    distortionCount = spriteCount = floatingCount = 0;
+    for (auto& layer : layers)
+        layer->Update(dt);
+    const bool emit = cameraUnderWater == def->underWater;
+    for (int32_t k = 0; k < steps; ++k)
+        emitterPool->StepAll(systemTime + static_cast<float>(k) * stepLength, stepLength, emit);
+    systemTime += static_cast<float>(steps) * stepLength;
+    SetBoundingSphere({def->SphereCentre().x, def->SphereCentre().y, def->SphereCentre().z, def->SphereRadius()});
+}
+
+int32_t QkParticleSystem::Stop() {
+    emitting = false;
+    for (auto& layer : layers)
+        layer->StopParticles();
+    return 0;
+}
+
+bool QkParticleSystem::IsFinished() const {
+    if (cParticleDebugSwitches::freeze.load()) return true;
+    if (!emittersStarted) return false;
+    for (const auto& layer : layers)
+        if (layer->Pool() && layer->Pool()->LiveCount() > 0) return false;
+    return emitterPool->LiveCount() == 0;
+}
+
+int32_t QkParticleSystem::LiveParticles() const {
+    int32_t n = 0;
+    for (const auto& layer : layers)
+        if (layer->Pool()) n += layer->Pool()->LiveCount();
+    return n;
+}
+
+void QkParticleSystem::SetEmitterFactor(const char* emitterName, float value) {
+    const bool all = !emitterName || !*emitterName;
+    for (int32_t i = 0; i < emitterPool->LiveCount(); ++i) {
+        sEmitterState& s = emitterPool->Live(i);
+        if (all || s.def->name.EqualsNoCase(emitterName)) s.particleFactor = value;
+    }
+}
+
+bool QkParticleSystem::IsDrawnBy(const sParticleCameraView& camera) {
+    const cMatrix4& world = WorldMatrix();
+    const cVector3 at{world.m[3][0], world.m[3][1], world.m[3][2]};
+    lodFactor = def->DistanceFade(at, camera.viewProjection, camera.fovY, scaledDistance) * detailScale;
+    return lodFactor > kMinLod;
+}
+
+void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
+    IsDrawnBy(camera);
+    const int32_t sprites = spriteCount;
+    const int32_t distortions = distortionCount;
+    spriteVertices.resize(static_cast<size_t>(sprites) * 4 * kVertexSize);
+    distortionVertices.resize(static_cast<size_t>(distortions) * 4 * kVertexSize);
+    sParticleVertexStream quads{spriteVertices.data(), sprites};
+    sParticleVertexStream distortion{distortionVertices.data(), distortions};
+    sParticleWriteContext context;
+    context.quads = &quads;
+    context.distortion = &distortion;
+    context.cameraInvWorld = camera.invWorld;
+    context.projectionFactor = camera.fovY > 0.0f ? 1.0f / camera.fovY : 1.0f;
+    cMatrix4 basis = camera.view;
+    if (localSpace) WorldMatrix().Multiply(camera.view, basis);
+    for (auto& layer : layers)
+        layer->WriteVertices(basis, scaledDistance, context);
+    spritesWritten = sprites - quads.freeQuads;
+    distortionWritten = distortions - distortion.freeQuads;
+}
+
+bool QkParticleSystem::BuildMesh() {
+    cParticleRenderResources* resources = cParticleRenderResources::Instance();
+    cMaterial* material = resources ? resources->SpriteMaterial() : nullptr;
+    if (!material) return false;
+    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), material, D3DPT_TRIANGLELIST, 0, 0,
+                                static_cast<uint32_t>(kMaxQuads) * 6);
+    if (!mesh) return false;
+    // The particles sit where they were born, not around the node: the manager decides visibility.
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    // Quad k: (4k, 4k + 1, 4k + 2) and (4k + 2, 4k + 1, 4k + 3).
+    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
+        if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(static_cast<uint32_t>(kMaxQuads) * 6, 0))) {
+            for (uint32_t k = 0; k < static_cast<uint32_t>(kMaxQuads); ++k) {
+                const auto e = static_cast<uint16_t>(4 * k);
+                const uint16_t quad[6] = {e,
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 2),
+                                          static_cast<uint16_t>(e + 1),
+                                          static_cast<uint16_t>(e + 3)};
+                std::copy(std::begin(quad), std::end(quad), out + 6 * k);
+            }
+            buffer->Unlock();
+        }
+    return true;
+}
+
+void QkParticleSystem::UploadVertices() {
+    if (!GetMesh() && !BuildMesh()) return;
+    cMesh* mesh = GetMesh();
+    cMeshSubset* subset = mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cD3DVertexBuffer* buffer = mesh->GetVertexStream(0);
+    if (!subset || !buffer) return;
+    const int32_t quads = visible ? DrawnSpriteQuads() : 0;
+    if (quads > 0) {
+        cLockGuard guard(cParticleManager::Instance()->Lock());
+        uint8_t* out = buffer->Lock(static_cast<uint32_t>(quads) * 4, 0);
+        if (!out) {
+            subset->SetVertexCount(0);
+            subset->SetPrimitiveCount(0);
+            return;
+        }
+        std::copy_n(spriteVertices.data(), static_cast<size_t>(quads) * 4 * kVertexSize, out);
+        buffer->Unlock();
+    }
+    subset->SetVertexCount(quads * 4);
+    subset->SetPrimitiveCount(quads * 2);
+}
+
+bool QkParticleSystem::IsVisibleFor(cCamera* camera, float lodValue) {
+    if (!visible || cParticleDebugSwitches::hide.load() || lodFactor <= kMinLod) return false;
+    const int32_t mode = camera ? camera->GetRenderMode() : 0;
+    if (mode == 2) return false;
+    if (mode == 1 && !def->hasReflection) return false;
+    if (def->underWater && mode != 3) return false;
+    return true;
+}

@@ -1,0 +1,162 @@
+// The "Particle" element: definitions shared through the cache (each file read once), the random
+// pick among several files, its own filter, and its parts updating on the worker pool through the
+// registry's parallel parts.
+#include "environment/effects/ParticleElement.h"
+
+#include "core/SingletonRegistry.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectManager.h"
+#include "environment/EffectRegistry.h"
+#include "environment/effects/ParticleDefCache.h"
+#include "environment/particles/ParticleManager.h"
+#include "environment/particles/ParticleSystem.h"
+#include "files/FileSystemX86.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+
+#include "support/FileHelpers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* kLoopingSmoke = "ParticleSystem a\n{\nParam FrameRate 0 Const 10\n"
+                            "Layer l\n{\nParam MaxParticles 0 Const 50\n}\n"
+                            "Emitter e ConeEmitter\n{\nParam Looping 1\nParam Lifetime 0 Const 5\n"
+                            "Param ParticleEmission 0 Const 10\n"
+                            "Particle p SpriteParticle\n{\nParam Lifetime 0 Const 2\n}\n}\n}\n";
+const char* kOneShot = "ParticleSystem b\n{\nEmitter e SphereEmitter\n{\nParam Lifetime 0 Const 1\n}\n}\n";
+
+class ParticleElementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("particles/a.pes", kLoopingSmoke);
+        folder.Write("particles/b.pes", kOneShot);
+        files = new cFileSystemX86;
+        files->Mount(cString(folder.Path().c_str()), cString("."), 0, true, -1);
+        files->AddExtensionFolder("pes", "particles\\");
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    }
+    void TearDown() override {
+        context.Close();
+        DestroySingletons();
+    }
+
+    cRefPtr<cParticleElement> Load(const char* lua) {
+        EXPECT_EQ(context.DoString(lua), 0);
+        cRefPtr<cParticleElement> element = Adopt(new cParticleElement());
+        element->Load(context.Globals().Field("E"));
+        return element;
+    }
+
+    cTempFolder folder;
+    cFileSystemX86* files = nullptr;
+    cScriptContext context;
+};
+
+} // namespace
+
+TEST_F(ParticleElementTest, ElementsShareOneDefinitionPerFile) {
+    const auto both = Load(R"(E = { Type = "Particle", Particle = { "a.pes", "B.PES" }, UnderWater = true })");
+    ASSERT_EQ(both->systems.size(), 2u);
+    EXPECT_TRUE(both->systems[0]->underWater);
+    EXPECT_EQ(both->systems[0]->EmitterCount(), 1);
+    const auto one = Load(R"(E = { Type = "Particle", Particle = "A.pes" })");
+    ASSERT_EQ(one->systems.size(), 1u);
+    EXPECT_EQ(one->systems[0], both->systems[0]);
+    EXPECT_EQ(GetParticleDefCache()->FilesRead(), 2);
+    // The flag lives on the shared definition: the last element to load the file decides.
+    EXPECT_FALSE(both->systems[0]->underWater);
+
+    // A missing file still gives a definition (with nothing in it), kept like the others.
+    const auto missing = Load(R"(E = { Type = "Particle", Particle = "gone.pes" })");
+    ASSERT_EQ(missing->systems.size(), 1u);
+    EXPECT_EQ(missing->systems[0]->EmitterCount(), 0);
+    EXPECT_EQ(GetParticleDefCache()->Count(), 3);
+}
+
+TEST_F(ParticleElementTest, PartsPickTheirFileAtRandom) {
+    const auto both = Load(R"(E = { Type = "Particle", Particle = { "a.pes", "b.pes" } })");
+    SeedRandom(0, 11);
+    std::map<const cParticleSystemDef*, int> picks;
+    for (int i = 0; i < 400; ++i) {
+        cRefPtr<cEffectPartBase> part = Adopt(both->CreateInstance(nullptr));
+        ASSERT_NE(part.Get(), nullptr);
+        EXPECT_EQ(part->kind, cEffectPartBase::kKindParticles);
+        ++picks[static_cast<cParticlePart*>(part.Get())->System()->Def()];
+    }
+    ASSERT_EQ(picks.size(), 2u);
+    for (const auto& [def, count] : picks) {
+        EXPECT_GT(count, 150) << def->name.CStr();
+        EXPECT_LT(count, 250) << def->name.CStr();
+    }
+    // Every part left the registry's parallel parts with its system.
+    EXPECT_EQ(GetEffectRegistry()->ParallelPartCount(), 0);
+}
+
+TEST_F(ParticleElementTest, OwnFilterAndEmptyElements) {
+    const auto empty = Load(R"(E = { Type = "Particle", Autostart = true })");
+    EXPECT_TRUE(empty->systems.empty());
+    EXPECT_FALSE(empty->PassesOwnFilter({}, nullptr));
+    EXPECT_EQ(empty->CreateInstance(nullptr), nullptr);
+    // A looping emitter passes wherever the camera is; a one-shot system needs a camera that sees it.
+    EXPECT_TRUE(Load(R"(E = { Type = "Particle", Particle = "a.pes" })")->PassesOwnFilter({}, nullptr));
+    EXPECT_FALSE(Load(R"(E = { Type = "Particle", Particle = "b.pes" })")->PassesOwnFilter({}, nullptr));
+}
+
+TEST_F(ParticleElementTest, PartsUpdateOnTheWorkerPoolAndFinish) {
+    new cParticleManager();
+    const auto loop = Load(R"(E = { Type = "Particle", Particle = "a.pes" })");
+    cRefPtr<cEffectPartBase> part = Adopt(loop->CreateInstance(nullptr));
+    auto* particlePart = static_cast<cParticlePart*>(part.Get());
+    ASSERT_EQ(GetEffectRegistry()->ParallelPartCount(), 1);
+    EXPECT_EQ(cParticleManager::Instance()->SystemCount(), 1);
+    for (int i = 0; i < 10; ++i)
+        GetEffectRegistry()->Update(0.1f, nullptr);
+    EXPECT_NEAR(particlePart->System()->SystemTime(), 1.0f, 0.11f);
+    EXPECT_GT(particlePart->System()->LiveParticles(), 5);
+    EXPECT_FALSE(part->IsFinished());
+    part->SetIntensity(0.5f);
+    part->Stop();
+    for (int i = 0; i < 30; ++i)
+        GetEffectRegistry()->Update(0.1f, nullptr);
+    EXPECT_TRUE(part->IsFinished());
+    part = cRefPtr<cEffectPartBase>();
+    EXPECT_EQ(GetEffectRegistry()->ParallelPartCount(), 0);
+    EXPECT_EQ(cParticleManager::Instance()->SystemCount(), 0);
+}
+
+TEST_F(ParticleElementTest, AnEffectStopsItsParticlePartAndEndsWhenReleased) {
+    EXPECT_EQ(context.DoString(R"(E = { Smoke = { Type = "Particle", Autostart = true, Particle = "a.pes" } })"), 0);
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    def->Load(context.Globals().Field("E"));
+    ASSERT_EQ(def->ElementCount(), 1);
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    ASSERT_NE(effect, nullptr);
+    cEffectRegistry* registry = GetEffectRegistry();
+    for (int i = 0; i < 5; ++i)
+        registry->Update(0.1f, nullptr);
+    cEffectPartBase* part = effect->FindPart(cEffectPartBase::kKindParticles);
+    ASSERT_NE(part, nullptr);
+    auto* system = static_cast<cParticlePart*>(part)->System();
+    EXPECT_GT(system->LiveParticles(), 0);
+    part->AddRef();
+    EXPECT_TRUE(effect->StopPart(part));
+    EXPECT_FALSE(effect->StopPart(part)); // no longer live: only the reference goes
+    EXPECT_EQ(effect->Part(0), nullptr);
+    EXPECT_EQ(effect->DyingPartCount(), 1);
+    EXPECT_FALSE(system->IsEmitting());
+    // The looping element makes no new part: it is no water tracer and has autostart.
+    effect->StopAndRelease();
+    effect->Release();
+    for (int i = 0; i < 40 && registry->EffectCount() > 0; ++i)
+        registry->Update(0.1f, nullptr);
+    EXPECT_EQ(registry->EffectCount(), 0);
+    EXPECT_EQ(registry->ParallelPartCount(), 0);
+}

@@ -1,0 +1,202 @@
+// Running systems: the fixed steps, emission and the emitter states' lives.
+#include "environment/particles/ParticleSystem.h"
+
+#include "TestPaths.h"
+#include "core/random/RandomThreads.h"
+#include "tests/environment/particles/ParticleTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+cRefPtr<QkParticleSystem> MakeSystem(const std::string& text) {
+    const auto def = ParticleDefFromText(text);
+    cRefPtr<QkParticleSystem> system;
+    system.Attach(new QkParticleSystem(def.Get()));
+    return system;
+}
+
+int32_t Live(QkParticleSystem& system) {
+    return system.LiveParticles();
+}
+
+// Leaves the freeze switch off whatever a test does.
+struct sFreezeGuard {
+    ~sFreezeGuard() { cParticleDebugSwitches::freeze = false; }
+};
+
+} // namespace
+
+TEST(ParticleSystem, FixedStepsFollowTheFrameRate) {
+    auto system = MakeSystem(OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n", ""));
+    system->Update(0.0f, false);
+    EXPECT_EQ(system->Emitters().LiveCount(), 1); // the emitters start, no step runs
+    EXPECT_EQ(system->SystemTime(), 0.0f);
+    EXPECT_EQ(Live(*system), 0);
+
+    system->Update(0.05f, false);
+    EXPECT_NEAR(system->SystemTime(), 1.0f / 30.0f, 1e-6f);
+    EXPECT_NEAR(system->Accumulator(), 0.05f - 1.0f / 30.0f, 1e-6f);
+    system->Update(0.06f, false);
+    EXPECT_NEAR(system->SystemTime(), 3.0f / 30.0f, 1e-6f);
+    // 30 a second at 30 steps a second: one particle a step.
+    EXPECT_EQ(Live(*system), 3);
+    system->Update(1.01f, false);
+    EXPECT_EQ(Live(*system), 33);
+}
+
+TEST(ParticleSystem, FrameRateZeroNeverSteps) {
+    auto system =
+        MakeSystem(OneEmitterSystem("Param FrameRate 0 Const 0\n", "Param ParticleEmission 0 Const 30\n", ""));
+    for (int i = 0; i < 5; ++i)
+        system->Update(0.5f, false);
+    EXPECT_EQ(system->SystemTime(), 0.0f);
+    EXPECT_EQ(Live(*system), 0);
+    EXPECT_EQ(system->Emitters().LiveCount(), 1);
+}
+
+TEST(ParticleSystem, BornRatiosShareTheCount) {
+    // 40 a second at 10 steps: 4 a step, shared 1 to 3.
+    const std::string text = "ParticleSystem s\n{\nParam FrameRate 0 Const 10\n"
+                             "Layer main\n{\nParam MaxParticles 0 Const 500\n}\n"
+                             "Emitter top ConeEmitter\n{\nParam Lifetime 0 Const 100\n"
+                             "Param ParticleEmission 0 Const 40\n"
+                             "Particle a SpriteParticle\n{\nParam Lifetime 0 Const 50\nParam BornRatio 0 Const 1\n}\n"
+                             "Particle b SpriteParticle\n{\nParam Lifetime 0 Const 50\nParam BornRatio 0 Const 3\n}\n"
+                             "}\n}\n";
+    auto system = MakeSystem(text);
+    system->Update(1.05f, false);
+    cParticlePool* pool = system->Layer(0)->Pool();
+    ASSERT_NE(pool, nullptr);
+    int a = 0, b = 0;
+    for (int32_t i = 0; i < pool->LiveCount(); ++i)
+        (pool->Live(i).type->bornRatio == 1.0f ? a : b)++;
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(b, 30);
+}
+
+TEST(ParticleSystem, PerMeterEmitsOnlyWhenMovingAndDropsRemainders) {
+    auto system = MakeSystem(OneEmitterSystem(
+        "Param FrameRate 0 Const 10\n", "Param PartEmissionType PerMeter\nParam ParticleEmission 0 Const 3\n", ""));
+    system->Update(1.05f, false);
+    EXPECT_EQ(Live(*system), 0);
+    // Half a metre a step: 1.5 a step, the half dropped each time.
+    cMatrix4 at;
+    for (int i = 1; i <= 4; ++i) {
+        at.SetTranslation({0.5f * static_cast<float>(i), 0.0f, 0.0f});
+        system->SetLocalMatrix(at);
+        system->Update(0.1f, false);
+    }
+    EXPECT_EQ(Live(*system), 4);
+    EXPECT_NEAR(system->Velocity().x, 5.0f, 1e-3f);
+}
+
+TEST(ParticleSystem, EmitterLivesLoopsAndStops) {
+    struct sCase {
+        const char* params;
+        bool stop;
+        int32_t liveAtTwo; // after the step at 2 s: an age of exactly 2 is not above the lifetime
+        int32_t liveAfter; // after the step at 2.25 s
+    };
+    const sCase cases[] = {
+        {"Param Lifetime 0 Const 2\n", false, 1, 0},
+        {"Param Lifetime 0 Const 2\nParam Looping 1\n", false, 1, 1},
+        {"Param Lifetime 0 Const 50\n", true, 0, 0}, // Stops is on by default
+        {"Param Lifetime 0 Const 50\nParam Stops 0\n", true, 1, 1},
+    };
+    for (const sCase& c : cases) {
+        auto system = MakeSystem("ParticleSystem s\n{\nParam FrameRate 0 Const 4\nEmitter e SphereEmitter\n{\n" +
+                                 std::string(c.params) + "}\n}\n");
+        system->Update(2.1f, false);
+        EXPECT_EQ(system->Emitters().LiveCount(), 1) << c.params;
+        if (c.stop) system->Stop();
+        system->Update(0.25f, false);
+        EXPECT_EQ(system->Emitters().LiveCount(), c.liveAtTwo) << c.params;
+        system->Update(0.25f, false);
+        EXPECT_EQ(system->Emitters().LiveCount(), c.liveAfter) << c.params;
+        if (c.liveAfter == 1 && !c.stop) {
+            EXPECT_EQ(system->Emitters().Live(0).age, 0.0f);
+        }
+    }
+}
+
+TEST(ParticleSystem, ChildrenNeedFreeEmitterSlots) {
+    const std::string text = "ParticleSystem s\n{\nParam FrameRate 0 Const 10\nParam MaxEmitters 0 Const %d\n"
+                             "Emitter e ConeEmitter\n{\nParam Lifetime 0 Const 100\nParam EmitterEmission 0 Const 5\n"
+                             "Emitter c SphereEmitter\n{\nParam Lifetime 0 Const 100\nParam BornRatio 0 Const 1\n}\n"
+                             "}\n}\n";
+    for (int slots : {1, 8}) {
+        std::string filled = text;
+        filled.replace(filled.find("%d"), 2, std::to_string(slots));
+        auto system = MakeSystem(filled);
+        system->Update(0.55f, false);
+        // Half a child a step, carried over: two children in five steps.
+        EXPECT_EQ(system->Emitters().LiveCount(), slots == 1 ? 1 : 3) << slots;
+    }
+}
+
+TEST(ParticleSystem, FinishingFreezeAndFactors) {
+    auto empty = MakeSystem("ParticleSystem s\n{\n}\n");
+    EXPECT_FALSE(empty->IsFinished());
+    empty->Update(0.0f, false);
+    EXPECT_TRUE(empty->IsFinished());
+
+    sFreezeGuard guard;
+    auto system = MakeSystem(OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n", ""));
+    cParticleDebugSwitches::freeze = true;
+    EXPECT_TRUE(system->IsFinished());
+    system->Update(1.0f, false);
+    EXPECT_EQ(system->Emitters().LiveCount(), 0);
+    cParticleDebugSwitches::freeze = false;
+    EXPECT_FALSE(system->IsFinished());
+
+    system->Update(0.0f, false);
+    system->SetEmitterFactor("", 0.25f);
+    EXPECT_EQ(system->Emitters().Live(0).particleFactor, 0.25f);
+    system->SetEmitterFactor("other", 0.5f);
+    EXPECT_EQ(system->Emitters().Live(0).particleFactor, 0.25f);
+    system->SetEmitterFactor("TOP", 0.5f);
+    EXPECT_EQ(system->Emitters().Live(0).particleFactor, 0.5f);
+    system->Update(0.1f, false);
+    ASSERT_GT(Live(*system), 0);
+    EXPECT_EQ(system->Layer(0)->Pool()->Live(0).alphaFactor, 0.5f);
+}
+
+TEST(ParticleSystem, UnderwaterSystemsEmitOnlyForUnderwaterCameras) {
+    auto above = MakeSystem(OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n", ""));
+    auto below = MakeSystem(OneEmitterSystem("Param UnderWater 1\n", "Param ParticleEmission 0 Const 30\n", ""));
+    above->Update(0.51f, true);
+    below->Update(0.51f, true);
+    EXPECT_EQ(Live(*above), 0);
+    EXPECT_EQ(Live(*below), 15);
+    above->Update(0.51f, false);
+    EXPECT_EQ(Live(*above), 15);
+    EXPECT_EQ(above->Emitters().LiveCount(), 1);
+}
+
+TEST(ParticleSystem, EveryDemoSystemLoadsAndEmits) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data/particles")) {
+        if (entry.path().extension() != ".pes") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        bool loaded = false;
+        const auto def = ParticleDefFromText(text, &loaded);
+        const std::string name = entry.path().filename().string();
+        ASSERT_TRUE(loaded) << name;
+        ASSERT_GE(def->EmitterCount(), 1) << name;
+        EXPECT_GT(def->SphereRadius(), 0.0f) << name;
+        cRefPtr<QkParticleSystem> system;
+        system.Attach(new QkParticleSystem(def.Get()));
+        for (int i = 0; i < 20; ++i)
+            system->Update(0.05f, def->underWater);
+        EXPECT_GT(system->LiveParticles(), 0) << name;
+    }
+    EXPECT_GE(files, 8);
+}
