@@ -1,11 +1,13 @@
 #include "units/BulletClass.h"
 
 #include "script/GameScriptContext.h"
+#include "core/DebugLog.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"
 #include "script/ScriptValue.h"
 #include "units/ClassRegistries.h"
+#include "world/DecalManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -112,6 +114,17 @@ void MBulletClass::Load(const cScriptValue& entry) {
     airEffect = ReadEffect(entry, "ExplAirEfx");
     impactEffects.armor = ReadEffect(entry, "ExplArmorEfx");
     impactEffects.lightArmor = ReadEffect(entry, "ExplLightArmorEfx");
+    // The data builders read these lines (in their own language) to find classes missing an
+    // impact effect; a missing effect only shows nothing.
+    const char* shown = name.CStr() ? name.CStr() : "";
+    if (!impactEffects.water) DebugPrintLine("A %s bulletclass-ban nincs beallitva az ExplWaterEfx!!!", shown);
+    if (!impactEffects.ground) DebugPrintLine("A %s bulletclass-ban nincs beallitva az ExplGroundEfx!!!", shown);
+    if (!impactEffects.armor && impactEffects.lightArmor)
+        DebugPrintLine("A %s bulletclass-ban nincs beallitva az ExplArmorEfx!!!", shown);
+    else if (impactEffects.armor && !impactEffects.lightArmor)
+        DebugPrintLine("A %s bulletclass-ban nincs beallitva az ExplLightArmorEfx!!!", shown);
+    else if (!impactEffects.armor && !impactEffects.lightArmor)
+        DebugPrintLine("A %s bulletclass-ban nincs beallitva se a ExplArmorEfx, se a ExplLightArmorEfx!!!!", shown);
     // Either armour effect stands in for the other; the pair is settled before the under-water
     // effects fall back on it.
     if (!impactEffects.armor) impactEffects.armor = impactEffects.lightArmor;
@@ -148,22 +161,37 @@ void MBulletClass::Load(const cScriptValue& entry) {
         ReadText(decals, "Landscape", landscapeDecal);
         ReadText(decals, "Other", otherDecal);
     }
+    const cDecalManager* decalManager = cDecalManager::Instance();
+    landscapeDecalClass = decalManager && decals.IsTable() ? decalManager->FindClass(landscapeDecal) : -1;
+    otherDecalClass = decalManager && decals.IsTable() ? decalManager->FindClass(otherDecal) : -1;
     if (IsBombKind()) timeOutEffect = ReadEffect(entry, "TimeOutEfx");
 }
 
-void MBulletClass::Prepare() {
-    if (prepared) return;
+bool MBulletClass::Prepare() {
+    if (prepared) return !refused;
     prepared = true;
+    const char* shown = name.CStr() ? name.CStr() : "";
     if (kind >= ProjectileType::kArtillery && kind <= ProjectileType::kHeavyArtillery) {
         // The shell flies at the speed whose 45-degree range is Range; its clock runs at the ratio.
+        // Without a range there is no such speed and the ratio would divide by zero.
+        if (!(range > 0.0f) || !std::isfinite(range) || !std::isfinite(v0)) {
+            DebugPrintLine("Projectile class %s refused: a shell needs a positive Range", shown);
+            refused = true;
+            return false;
+        }
         maxRange = range;
-        const float speed = range > 0.0f ? std::sqrt(range * kGravity) : 0.0f;
-        speedFactor = speed > 0.0f ? v0 / speed : 1.0f;
+        const float speed = std::sqrt(range * kGravity);
+        speedFactor = v0 / speed;
         v0 = speed;
     } else if (kind == ProjectileType::kBullet || kind == ProjectileType::kMachineGun ||
                kind == ProjectileType::kAAMachineGun || kind == ProjectileType::kFlak) {
-        // Without a muzzle speed the flight time stays as given rather than becoming infinite.
-        if (range > 0.0f && v0 > 0.0f) flyTime = range / v0;
+        // A range without a muzzle speed would make the flight time infinite.
+        if (range > 0.0f && !(v0 > 0.0f)) {
+            DebugPrintLine("Projectile class %s refused: a Range needs a positive V0", shown);
+            refused = true;
+            return false;
+        }
+        if (range > 0.0f) flyTime = range / v0;
         maxRange = flyTime * v0;
     } else {
         maxRange = kind == ProjectileType::kDepthCharge ? 240.0f : 3000.0f;
@@ -179,6 +207,7 @@ void MBulletClass::Prepare() {
         else
             kind = ProjectileType::kHeavyArtillery;
     }
+    return true;
 }
 
 bool MBulletClass::IsBombKind() const {

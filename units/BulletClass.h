@@ -67,9 +67,12 @@ public:
     // bomb-type kinds); absent keys and values of the wrong Lua type take their defaults.
     virtual void Load(const cScriptValue& entry);
     // Derives the maximum range, the artillery speed and time ratio, and the final type of bullets
-    // and shells; once.
-    void Prepare();
+    // and shells; once. False (with a log line) for a class whose values would make its flight
+    // time, ratio or range infinite: a bullet or flak class with a Range but no positive V0, a
+    // shell class without a positive Range. Such a class is never handed out prepared.
+    bool Prepare();
     bool Prepared() const { return prepared; }
+    bool Refused() const { return refused; }
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
     // of its own kind.
     bool IsKindOf(int32_t code) const;
@@ -95,9 +98,12 @@ public:
     float blastRange = 0.0f;
     cString smallPayloadIcon;
     cString bigPayloadIcon;
-    // The decal class names of "Decals" (landscape and other hits); empty for none.
+    // The decal class names of "Decals" (landscape and other hits); empty for none. Their classes
+    // in the decal manager, -1 for none (no "Decals", no manager, or a name it does not know).
     cString landscapeDecal;
     cString otherDecal;
+    int32_t landscapeDecalClass = -1;
+    int32_t otherDecalClass = -1;
     // The flight effects: the trail, the trail of shots near the local player, the trail under
     // water; the burst in the air and a bomb-type projectile's time-out. Null shows nothing.
     cEffectDef* travelEffect = nullptr;
@@ -143,6 +149,7 @@ private:
     int32_t tableIndex;
     cString name;
     bool prepared = false;
+    bool refused = false;
     // The references behind the effect pointers above.
     std::vector<cRefPtr<cEffectDef>> heldEffects;
 };

@@ -34,7 +34,7 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
 
 MBulletClass* MBulletClassRegistry::GetPrepared(int32_t index) {
     MBulletClass* bulletClass = Get(index);
-    if (bulletClass) bulletClass->Prepare();
+    if (bulletClass && !bulletClass->Prepare()) return nullptr;
     return bulletClass;
 }
 

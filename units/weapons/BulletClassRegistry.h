@@ -22,7 +22,8 @@ public:
     // known) and its "Type" chooses the kind. Null for a negative index, a missing entry, an entry
     // that is no table or a "Type" that names no kind (the slot then stays empty).
     MBulletClass* Get(int32_t index);
-    // The class, with its derived values made on first use.
+    // The class, with its derived values made on first use; null as Get, and for a class that
+    // Prepare refuses.
     MBulletClass* GetPrepared(int32_t index);
     // Deletes every class; the next request reads the table again.
     void Clear() { classes.clear(); }

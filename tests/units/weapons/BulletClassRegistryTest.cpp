@@ -5,10 +5,13 @@
 
 #include "TestPaths.h"
 #include "app/ClassTableSteps.h"
+#include "files/FileSystemX86.h"
+#include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "units/BulletClass.h"
 #include "units/weapons/AreaBlast.h"
 #include "units/weapons/RocketClass.h"
+#include "world/DecalManager.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,11 @@ const char* const kBullets =
     "         Blast = {BlastRange = 12, BlastDamageMin = 60}},\n"
     "  [7] = {Type = 7, Name = {}, V0 = 'fast', DamageMin = true, NoGravity = 1, Blast = 3},\n"
     "  [8] = 'not a table',\n"
-    "  [9] = {Type = 'Artillery', Name = 'Heavy', V0 = 900, Range = -50, DamageMin = 200},\n"
+    "  [9] = {Type = 'Artillery', Name = 'Heavy', V0 = 900, Range = 4000, DamageMin = 200},\n"
+    "  [10] = {Type = 'Artillery', Name = 'No range', V0 = 900, Range = -50},\n"
+    "  [11] = {Type = 'Bullet', Name = 'Stalled', V0 = 0, Range = 800},\n"
+    "  [12] = {Type = 'Flak', Name = 'Backwards', V0 = -5, Range = 800},\n"
+    "  [13] = {Type = 'Artillery', Name = 'Unranged', V0 = 900},\n"
     "}\n";
 
 class BulletClassRegistryTest : public ::testing::Test {
@@ -115,6 +122,9 @@ TEST_F(BulletClassRegistryTest, EntriesThatNameNoClassAndValuesOfTheWrongType) {
     EXPECT_EQ(GetBulletClass(8), nullptr);
     EXPECT_EQ(GetBulletClass(42), nullptr);
     EXPECT_EQ(GetBulletClass(-1), nullptr);
+    // Indices from scenes and messages take no room until an entry builds a class.
+    EXPECT_EQ(GetPreparedBulletClass(1000000), nullptr);
+    EXPECT_EQ(MBulletClassRegistry::GetOrCreate()->Count(), 0);
     // A "Type" that is no text names no kind either.
     EXPECT_EQ(GetBulletClass(7), nullptr);
     ASSERT_TRUE(script.Run("Bullets[7].Type = 'Bullet'"));
@@ -125,10 +135,25 @@ TEST_F(BulletClassRegistryTest, EntriesThatNameNoClassAndValuesOfTheWrongType) {
     EXPECT_EQ(odd->damageMin, 0.0f);
     EXPECT_FALSE(odd->noGravity);
     EXPECT_FALSE(odd->hasBlast);
-    // A negative Range gives a shell no speed rather than a NaN one.
-    const MBulletClass* heavy = GetPreparedBulletClass(9);
-    EXPECT_EQ(heavy->v0, 0.0f);
-    EXPECT_EQ(heavy->speedFactor, 1.0f);
+    // Values that would make the flight time, the ratio or the range infinite refuse the class,
+    // each with its line; the same class is refused again without a second line.
+    {
+        cDebugLogCapture log;
+        struct Refusal {
+            int32_t index;
+            const char* line;
+        };
+        for (const Refusal& r : {Refusal{10, "Projectile class No range refused: a shell needs a positive Range"},
+                                 Refusal{13, "Projectile class Unranged refused: a shell needs a positive Range"},
+                                 Refusal{11, "Projectile class Stalled refused: a Range needs a positive V0"},
+                                 Refusal{12, "Projectile class Backwards refused: a Range needs a positive V0"}}) {
+            EXPECT_EQ(GetPreparedBulletClass(r.index), nullptr) << r.index;
+            EXPECT_TRUE(log.Has(std::string(r.line) + "\n")) << r.index;
+            log.Clear();
+            EXPECT_EQ(GetPreparedBulletClass(r.index), nullptr) << r.index;
+            EXPECT_TRUE(log.Lines().empty()) << r.index;
+        }
+    }
 
     // After the release an entry never asked for is gone.
     GetBulletClass(1);
@@ -136,6 +161,46 @@ TEST_F(BulletClassRegistryTest, EntriesThatNameNoClassAndValuesOfTheWrongType) {
     EXPECT_EQ(script.Text("Bullets[2]"), "nil");
     EXPECT_EQ(GetBulletClass(2), nullptr);
     EXPECT_NE(GetBulletClass(1), nullptr);
+}
+
+TEST_F(BulletClassRegistryTest, ShellWeightsAndTheLinesOfMissingImpactEffects) {
+    // Light below 75 in both damages, medium below 150 in both, else heavy.
+    ASSERT_TRUE(script.Run("Bullets[20] = {Type = 'Artillery', Name = 'a', Range = 100, DamageMin = 74.9,"
+                           "  Blast = {BlastDamageMin = 74.9}}\n"
+                           "Bullets[21] = {Type = 'Artillery', Name = 'b', Range = 100, DamageMin = 10,"
+                           "  Blast = {BlastDamageMin = 75}}\n"
+                           "Bullets[22] = {Type = 'Artillery', Name = 'c', Range = 100, DamageMin = 149.9}\n"
+                           "Bullets[23] = {Type = 'Artillery', Name = 'd', Range = 100, DamageMin = 10,"
+                           "  Blast = {BlastDamageMin = 150}}\n"));
+    const int32_t weights[] = {ProjectileType::kLightArtillery, ProjectileType::kMediumArtillery,
+                               ProjectileType::kMediumArtillery, ProjectileType::kHeavyArtillery};
+    for (int32_t i = 0; i < 4; ++i) {
+        const MBulletClass* shell = GetPreparedBulletClass(20 + i);
+        ASSERT_NE(shell, nullptr) << i;
+        EXPECT_EQ(shell->kind, weights[i]) << i;
+    }
+    // A class without any impact effect loads, and names each missing one.
+    cDebugLogCapture log;
+    ASSERT_NE(GetBulletClass(2), nullptr);
+    EXPECT_TRUE(log.Has("A Aa gun bulletclass-ban nincs beallitva az ExplWaterEfx!!!\n"));
+    EXPECT_TRUE(log.Has("A Aa gun bulletclass-ban nincs beallitva az ExplGroundEfx!!!\n"));
+    EXPECT_TRUE(log.Has("A Aa gun bulletclass-ban nincs beallitva se a ExplArmorEfx, se a ExplLightArmorEfx!!!!\n"));
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST_F(BulletClassRegistryTest, DecalsAreFoundByNameInTheDecalManager) {
+    cFileSystemX86 fileSystem;
+    fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    cDecalManager decals;
+    const int32_t crater = decals.FindClass(cString("ShellCrater"));
+    ASSERT_GE(crater, 0);
+    ASSERT_TRUE(script.Run("Bullets[30] = {Type = 'Artillery', Name = 'HE', Range = 100,"
+                           "  Decals = {Landscape = 'shellcrater', Other = 'Scorch'}}"));
+    const MBulletClass* shell = GetBulletClass(30);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->landscapeDecalClass, crater);
+    EXPECT_EQ(shell->otherDecalClass, -1);
+    EXPECT_EQ(GetBulletClass(1)->landscapeDecalClass, -1) << "no Decals table";
 }
 
 TEST(ProjectileTypeNames, NamesAndTypesAnswerEachOther) {
