@@ -159,8 +159,8 @@ void AiMap::ClearBodies() {
         for (Dyn::Body* body : bodies)
             bodyScene->RemoveBody(body);
     bodies.clear();
-    // The scene frees the bodies at its next step; their shapes only point at the hulls, which the
-    // removal has stopped using by then: the released bodies are never stepped again.
+    // The scene frees the bodies at its next step. Until then rays pass over bodies queued for
+    // removal and, static with mask 0, they touch nothing, so their hulls can go now.
     for (auto& mesh : meshes)
         mesh->DeleteHull();
     meshes.clear();

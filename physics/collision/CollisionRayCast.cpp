@@ -33,6 +33,9 @@ bool CollisionSystem::RayCast(const Vec3& start, const Vec3& end, uint32_t group
     Vec3 current = end;
     bool found = false;
     auto visit = [&](const Body* body) {
+        // A body queued for removal is gone for the game; its owner may already have freed what
+        // its shapes point at (the AI map's barrier hulls).
+        if (body->IsRemovalQueued()) return;
         if (!RayTree::SegmentCrossesBox(start, current, body->WorldBox())) return;
         for (const Shape* s = body->GetShape(); s; s = s->Next()) {
             if (!(s->GetGroupBits() & groupMask)) continue;

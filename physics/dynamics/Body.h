@@ -201,6 +201,9 @@ public:
     // motion record's previous transform.
     static void StorePreviousTransforms(Body* first, const Body* end);
 
+    // RemoveBody was called: the body leaves the scene at the next step and is no longer hit.
+    bool IsRemovalQueued() const { return removalQueued; }
+
 private:
     friend class Scene;
     template <class> friend class SolverWorkspace;

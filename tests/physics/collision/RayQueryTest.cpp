@@ -269,7 +269,10 @@ TEST_F(RayQuery, RaysSeeBodiesMovedMadeAndRemovedSinceTheLastRay) {
     EXPECT_NEAR(point.y, 11.0f, 0.01f);
 
     scene.RemoveBody(ball);
-    scene.Simulate(0.0f); // removals take effect at the next simulate
+    // Removed for rays at once, although the body is freed only at the next simulate.
+    EXPECT_TRUE(scene.RayCast({8, 20, 0}, {8, -5, 0}, 0xFFFFFFFFu, point, normal, shape));
+    EXPECT_NEAR(point.y, 0.0f, 0.01f);
+    scene.Simulate(0.0f);
     EXPECT_TRUE(scene.RayCast({8, 20, 0}, {8, -5, 0}, 0xFFFFFFFFu, point, normal, shape));
     EXPECT_NEAR(point.y, 0.0f, 0.01f);
 }
