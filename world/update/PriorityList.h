@@ -78,6 +78,12 @@ public:
     cPriorityListItem* FirstCallback() const { return first; }
     int32_t CallbackCount() const { return count; }
 
+    // The passes of the world step: the step, the callbacks, the late step and the interpolation.
+    static constexpr int32_t kPassCount = 4;
+    // Cycles the node's last run of each pass took, 0 before the first; written by the thread
+    // that ran the node, read by the world step to cut the next step's work into chunks.
+    uint32_t passCosts[kPassCount] = {};
+
 private:
     friend class cPriorityListItem;
     // Unlinks a member under the caller's lock; an item not linked here is left alone.

@@ -2,6 +2,7 @@
 
 #include "core/thread/JobBatch.h"
 #include "physics/PhysicsScene.h"
+#include "platform/cpu/TimeStampCounter.h"
 #include "script/ScriptHost.h"
 #include "world/GameWorld.h"
 #include "world/NetEntityServices.h"
@@ -12,11 +13,15 @@
 #include "world/scene/DebrisManager.h"
 #include "world/update/PriorityList.h"
 #include "world/update/ReconStep.h"
+#include "world/update/StepChunks.h"
 #include "world/update/StepJobs.h"
 #include "world/update/StepTicker.h"
 #include "world/update/WorldClock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -28,24 +33,74 @@ cWorkerPool& JobPool() {
     return jobPool ? *jobPool : *GetJobBatch();
 }
 
-// Hands one job per selected node of each list to the pool, one batch per list (several when a
-// list holds more nodes than a batch takes), and waits for each batch.
-void RunPass(cJob& job, bool activatedOnly) {
+// Runs the nodes of one chunk through one pass and notes in each node what its run took, for the
+// cut of the same pass in the next step. The note goes into the node, whose memory the pass has
+// just touched on this core anyway.
+class cChunkJob : public cJob {
+public:
+    void Run(uintptr_t argument) override {
+        const auto* chunk = reinterpret_cast<const cStepChunk*>(argument);
+        uint64_t start = platform::ReadTimeStampCounter();
+        for (const cStepItem* item = chunk->begin; item != chunk->end; ++item) {
+            pass->Run(reinterpret_cast<uintptr_t>(item->node));
+            const uint64_t now = platform::ReadTimeStampCounter();
+            // A node never counts as unmeasured once it ran, and a run longer than the counter
+            // holds is just very expensive.
+            item->node->passCosts[slot] = static_cast<uint32_t>(std::clamp<uint64_t>(now - start, 1, UINT32_MAX));
+            start = now;
+        }
+    }
+
+    cJob* pass = nullptr;
+    int32_t slot = 0;
+};
+
+// The nodes and chunks of the list being run, kept from step to step so that a step allocates
+// nothing once the lists have stopped growing. Main thread only.
+struct cPassWork {
+    std::vector<cStepItem> items;
+    std::vector<cStepChunk> chunks;
+    cChunkJob job;
+};
+
+cPassWork& PassWork() {
+    static cPassWork work;
+    return work;
+}
+
+// Hands each list's selected nodes to the pool in chunks cut by their measured cost, one batch per
+// list, and waits for each batch; the lists and passes keep their order because units read in one
+// pass what others wrote in the pass before. A list whose work fits one chunk runs on the calling
+// thread alone, without waking anyone; it still runs as a batch, so that code which defers work
+// while a batch runs (script calls, deletions) defers it here too.
+void RunPass(cJob& job, int32_t slot, bool activatedOnly) {
     cWorkerPool& pool = JobPool();
     const bool multiThreaded = GetWorldClock().multiThreaded;
+    const int32_t participants = multiThreaded ? pool.WorkerCount() + 1 : 1;
+    cPassWork& work = PassWork();
+    work.job.pass = &job;
+    work.job.slot = slot;
     for (int32_t i = 0; i < cPriorityList::kListCount; ++i) {
         const cUpdateList& list = GetWorldUpdateList(i);
-        int32_t pushed = 0;
+        work.items.clear();
         for (cPriorityList* node = list.First(); node; node = list.Next(node)) {
             const SEntity* owner = node->Owner();
             if (!owner || owner->detached || (activatedOnly && !owner->initialised)) continue;
-            pool.Push(&job, reinterpret_cast<uintptr_t>(node));
+            work.items.push_back({node, node->passCosts[slot]});
+        }
+        if (work.items.empty()) continue;
+        CutStepChunks(work.items, participants, work.chunks);
+        const bool spread = multiThreaded && work.chunks.size() > 1;
+        // The pool takes its table from the top down: the first chunk goes in last.
+        int32_t pushed = 0;
+        for (auto chunk = work.chunks.rbegin(); chunk != work.chunks.rend(); ++chunk) {
+            pool.Push(&work.job, reinterpret_cast<uintptr_t>(&*chunk));
             if (++pushed == cWorkerPool::kMaxJobs) {
-                pool.Run(multiThreaded);
+                pool.Run(spread);
                 pushed = 0;
             }
         }
-        if (pushed > 0) pool.Run(multiThreaded);
+        if (pushed > 0) pool.Run(spread);
     }
 }
 
@@ -143,15 +198,15 @@ void InitNewEntities(bool settleOnly) {
 }
 
 void RunStepPasses() {
-    RunPass(*cStepJob::GetOrCreate(), true);
-    RunPass(*cCallbackJob::GetOrCreate(), true);
-    RunPass(*cLateStepJob::GetOrCreate(), true);
+    RunPass(*cStepJob::GetOrCreate(), 0, true);
+    RunPass(*cCallbackJob::GetOrCreate(), 1, true);
+    RunPass(*cLateStepJob::GetOrCreate(), 2, true);
 }
 
 void RunInterpolationPass(float remainder) {
     cInterpolateJob* job = cInterpolateJob::GetOrCreate();
     job->remainder = remainder;
-    RunPass(*job, false);
+    RunPass(*job, 3, false);
 }
 
 void SetWorldJobPool(cWorkerPool* pool) {

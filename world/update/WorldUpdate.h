@@ -2,7 +2,8 @@
 // The fixed-step world update. Each in-game frame hands its game frame time to UpdateWorld, which
 // adds it to the clock's accumulator and runs one step per whole 0.05 s it holds. A step advances
 // the clock, hands every stepped entity's update node to the worker pool in three passes over the
-// five update lists (one batch per list, the lists in order), then runs physics, buoyancy, the
+// five update lists (one batch per list, the lists in order; the nodes go in chunks cut by what
+// each cost in the same pass of the last step, see StepChunks.h), then runs physics, buoyancy, the
 // spatial grid, the step tickers, the queued hits, script calls and think timers, the session
 // block, the removals and the deferred deletion, in that order. The time left over is handed to
 // every node by an interpolation pass, so that drawing sits between the last two steps.

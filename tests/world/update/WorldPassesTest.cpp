@@ -1,10 +1,11 @@
-#include "world/update/PriorityList.h"
-#include "world/update/PriorityListItem.h"
-#include "world/update/WorldClock.h"
-#include "world/update/WorldUpdate.h"
 #include "core/helpers/CallCounter.h"
 #include "core/thread/WorkerPool.h"
 #include "world/entity/Entity.h"
+#include "world/update/PriorityList.h"
+#include "world/update/PriorityListItem.h"
+#include "world/update/StepJobs.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,112 @@ TEST_F(WorldPassesTest, SingleThreadModeGivesTheSameTraceAsThePool) {
         singleStates.push_back(unit->node.state);
     EXPECT_EQ(pooled.Canonical(), single.Canonical());
     EXPECT_EQ(pooledStates, singleStates);
+}
+
+namespace {
+
+uint32_t Spin(int32_t rounds, uint32_t x) {
+    for (int32_t i = 0; i < rounds; ++i)
+        x = x * 1664525u + 1013904223u;
+    return x;
+}
+
+// A node that reads in each pass what other nodes wrote in the pass before, as units read their
+// targets and leaders, and costs a chosen amount of work. Within a pass it reads only fields that
+// the pass does not write, so any result that differs between runs shows a pass started before the
+// one it reads had finished everywhere.
+class cMeshNode : public cPriorityList {
+public:
+    cMeshNode(SEntity* owner, int32_t list, int32_t rounds) : cPriorityList(owner, list), rounds(rounds) {}
+    // The node's sources: in the first pass the late value of one (and a node of list 3 the step
+    // of its leader in list 0), in the second the step of another, in the third the callback value
+    // of a third.
+    void Advance(float dt) override {
+        if (dt != WorldClock::kStep) return;
+        step = Spin(rounds, late * 31 + sources[0]->late + (leader ? leader->step : 0));
+    }
+    void AdvanceLate(float dt) override { late = Spin(rounds, callback * 17 + sources[2]->callback); }
+
+    cMeshNode* sources[3] = {};
+    cMeshNode* leader = nullptr;
+    int32_t rounds;
+    uint32_t step = 0;
+    uint32_t callback = 0;
+    uint32_t late = 0;
+    bool ranInBatch = true;
+};
+
+class cMeshCallback : public cPriorityListItem {
+public:
+    cMeshCallback(cPriorityList* list, cWorkerPool* pool)
+        : cPriorityListItem(list), node(static_cast<cMeshNode*>(list)), pool(pool) {}
+    void Update(float dt) override {
+        node->callback = Spin(node->rounds, node->step * 7 + node->sources[1]->step);
+        if (pool && !pool->IsBatchRunning()) node->ranInBatch = false;
+    }
+    cMeshNode* node;
+    cWorkerPool* pool;
+};
+
+class cMeshUnit : public SEntity {
+public:
+    cMeshUnit(int32_t list, int32_t rounds, cWorkerPool* pool) : node(this, list, rounds) {
+        node.CreateCallback<cMeshCallback>(pool);
+        Activate();
+    }
+    cMeshNode node;
+};
+
+// Nodes of lists 0 and 3, a few of them hundreds of times dearer than the rest, each reading three
+// others (list 3 reads list 0 within a pass as squadrons read their planes); their values after
+// five steps.
+std::vector<uint32_t> MeshValues(cWorkerPool* pool, bool serialLoop) {
+    constexpr int32_t kNodes = 240;
+    std::vector<std::unique_ptr<cMeshUnit>> units;
+    for (int32_t i = 0; i < kNodes; ++i)
+        units.push_back(std::make_unique<cMeshUnit>(i % 6 == 5 ? 3 : 0, i % 11 == 0 ? 40000 : 100, pool));
+    for (int32_t i = 0; i < kNodes; ++i)
+        for (int32_t k = 0; k < 3; ++k)
+            units[i]->node.sources[k] = &units[(i * 7 + 13 * k + 1) % kNodes]->node;
+    for (int32_t i = 5; i < kNodes; i += 6)
+        units[i]->node.leader = &units[i - 1]->node;
+    AddPendingUpdateNodes();
+    for (int32_t step = 0; step < 5; ++step) {
+        if (!serialLoop) {
+            RunStepPasses();
+            continue;
+        }
+        cJob* jobs[] = {cStepJob::GetOrCreate(), cCallbackJob::GetOrCreate(), cLateStepJob::GetOrCreate()};
+        for (cJob* job : jobs)
+            for (int32_t list = 0; list < cPriorityList::kListCount; ++list)
+                for (cPriorityList* node = GetWorldUpdateList(list).First(); node;
+                     node = GetWorldUpdateList(list).Next(node))
+                    job->Run(reinterpret_cast<uintptr_t>(node));
+    }
+    std::vector<uint32_t> values;
+    for (auto& unit : units) {
+        values.insert(values.end(), {unit->node.step, unit->node.callback, unit->node.late});
+        EXPECT_TRUE(unit->node.ranInBatch);
+        if (!serialLoop) {
+            // Every pass measured every node.
+            EXPECT_GT(unit->node.passCosts[0], 0u);
+            EXPECT_GT(unit->node.passCosts[1], 0u);
+            EXPECT_GT(unit->node.passCosts[2], 0u);
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+TEST_F(WorldPassesTest, PooledStepsGiveTheSerialLoopsResults) {
+    const std::vector<uint32_t> serial = MeshValues(nullptr, true);
+    cWorkerPool pool(8);
+    SetWorldJobPool(&pool);
+    // Chunks are cut by the costs measured in the step before: five steps see several cuts.
+    EXPECT_EQ(MeshValues(&pool, false), serial);
+    GetWorldClock().multiThreaded = false;
+    EXPECT_EQ(MeshValues(&pool, false), serial);
 }
 
 TEST_F(WorldPassesTest, ListsLongerThanOneBatchAreSteppedWhole) {
