@@ -7,6 +7,9 @@
 const cShotInfo* MBullet::GetShotInfo() {
     shotInfo.firingUnit = part.Owner();
     shotInfo.decalClass = bulletClass ? bulletClass->landscapeDecalClass : -1;
+    shotInfo.ownerType = part.ownerType;
+    shotInfo.partyIndex = part.partyIndex;
+    shotInfo.playerIndex = part.playerIndex;
     return &shotInfo;
 }
 

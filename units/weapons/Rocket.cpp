@@ -2,6 +2,7 @@
 
 #include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Vector3Checks.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "units/PartyRecon.h"
@@ -163,8 +164,8 @@ void MRocket::Burst() {
 
 bool MRocket::StepTimeOut(float dt) {
     if (ended || !bulletClass) return false;
-    flyTime += dt;
-    if (!(flyTime > bulletClass->flyTime)) return false;
+    part.flyTime += dt;
+    if (!(part.flyTime > bulletClass->flyTime)) return false;
     ended = true;
     const cVector3 at = localMatrix.Translation();
     impactPoint = at;
@@ -208,33 +209,41 @@ void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool c
     if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);
 }
 
-void MRocket::Fly(float dt, ProjectileScene& scene) {
+void MRocket::Move(float dt) {
     if (parent || removalPending || burst || ended || !(dt > 0.0f)) return;
-    const cVector3 start = localMatrix.Translation();
+    const cVector3 position = part.lastPosition + part.velocity * dt;
+    if (!IsFinite(position)) return;
+    cMatrix4 frame = localMatrix;
+    frame.SetTranslation(position);
+    SetLocalMatrix(frame);
+    PlaceTrail();
+}
+
+void MRocket::Advance(float dt) {
+    ProjectileScene scene = ProjectileScene::FromGame();
+    AdvanceIn(dt, scene);
+}
+
+void MRocket::AdvanceIn(float dt, ProjectileScene& scene) {
+    if (parent || removalPending || burst || ended || !(dt > 0.0f)) return;
+    // The rocket's own launcher becomes hittable once the owner time has run out.
+    if (part.ownerTime > 0.0f) {
+        part.ownerTime -= dt;
+        if (part.ownerTime < 0.0f) part.ClearCollisionOwner();
+    }
     Step(dt);
     if (burst || ended || removalPending) return;
-    const cVector3 end = start + part.velocity * dt;
     SEntity* launcher = part.Owner();
     // A client shows the strike; the damage is the host's.
     const bool blast = scene.sessionMode != 2;
-    const int32_t kind = ProjectileSegmentTest(scene, false, blast, start, end, *this, launcher);
-    if (kind == ProjectileImpactKind::kNone && !ended) {
-        cMatrix4 frame = localMatrix;
-        frame.SetTranslation(end);
-        SetLocalMatrix(frame);
-        PlaceTrail();
-        return;
-    }
+    const int32_t kind =
+        ProjectileSegmentTest(scene, false, blast, part.previousPosition, GetWorldPosition(), *this, launcher);
+    if (kind == ProjectileImpactKind::kNone && !ended) return;
     // The segment test moved the rocket to where it struck (or met the sea).
     ended = true;
+    part.hitAnything = true;
     if (trail) ReleaseTrail(localMatrix.Translation());
     Remove(KillReason::kHarm);
-}
-
-void MRocket::UpdateNode::Advance(float dt) {
-    if (dt < kStep * 0.999f) return;
-    ProjectileScene scene = ProjectileScene::FromGame();
-    rocket.Fly(dt, scene);
 }
 
 void MRocket::Step(float dt) {

@@ -28,5 +28,7 @@ std::unique_ptr<MRocket> MRocketClass::CreateEntity(int32_t party, const cVector
     MatrixOrthonormalizeForward(frame);
     frame.SetTranslation(position);
     rocket->SetLocalMatrix(frame);
+    rocket->part.lastPosition = position;
+    rocket->part.previousPosition = position;
     return rocket;
 }

@@ -19,6 +19,8 @@
 #include "world/entity/EntityLink4.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/PriorityList.h"
+#include "world/update/WorldUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,24 @@ TEST(BulletEntity, TheMoveFollowsTheParabolaAndTheVelocityTakesGravityOncePerSte
     EXPECT_FLOAT_EQ(straight->part.velocity.y, 250.0f);
 }
 
+TEST(BulletEntity, TheWorldStepMovesInTheFirstPassAndAdvancesInTheThird) {
+    auto cls = MakeClass("MG", ProjectileType::kBullet, 1000.0f, 500.0f);
+    cls->noGravity = true;
+    WorldOperator world;
+    MBulletEntity* bullet =
+        MBulletEntity::Create(*cls, &world, nullptr, 1, {0.0f, 50.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, false, false);
+    bullet->Activate();
+    ASSERT_EQ(bullet->GetUpdateCallback()->Owner(), bullet);
+    AddPendingUpdateNodes();
+    RunStepPasses();
+    RunStepPasses();
+    // Two moves of 25 m; the previous position is where the second move started.
+    EXPECT_NEAR(bullet->localMatrix.Translation().z, 50.0f, 1e-3f);
+    EXPECT_NEAR(bullet->part.lastPosition.z, 50.0f, 1e-3f);
+    EXPECT_NEAR(bullet->part.previousPosition.z, 25.0f, 1e-3f);
+    EXPECT_NEAR(bullet->part.flyTime, 0.1f, 1e-6f);
+}
+
 TEST(BulletEntity, ABulletFiredBelowTheSurfaceRunsStraightAndLosesSpeedByDrag) {
     auto cls = MakeClass("MG", ProjectileType::kBullet, 1000.0f, 500.0f);
     auto bullet = Fire(*cls, {0.0f, -2.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
@@ -170,6 +190,12 @@ TEST(BulletEntity, ThePartSavesAndLoadsItsSectionInOrder) {
     SGameEntity launcher(true, 0);
     bullet->part.SetOwner(&launcher);
     EXPECT_FLOAT_EQ(bullet->part.ownerTime, 3.0f);
+    // The shot data the damage code reads.
+    const cShotInfo* shot = bullet->GetShotInfo();
+    EXPECT_EQ(shot->firingUnit, &launcher);
+    EXPECT_EQ(shot->ownerType, 7);
+    EXPECT_EQ(shot->partyIndex, 1);
+    EXPECT_EQ(shot->playerIndex, 2);
     ASSERT_EQ(context.DoString("Saved = {}"), 0);
     {
         cScriptTableWriter writer(context.Globals().Field("Saved"));
