@@ -84,7 +84,38 @@ bool MBulletClass::TypeOfKindName(const char* text, int32_t& type) {
 }
 
 MBulletClass::MBulletClass(int32_t tableIndex, const cString& name, int32_t type)
-    : kind(type), tableIndex(tableIndex), name(name) {}
+    : kind(type), tableIndex(tableIndex), initialType(type), name(name) {}
+
+const char* MBulletClass::GetClassName() const {
+    switch (initialType) {
+    case ProjectileType::kArtillery:
+        return "MArtilleryBullet";
+    case ProjectileType::kKamikaze:
+        return "MKamikazePlane";
+    case ProjectileType::kFlak:
+        return "MFlakBullet";
+    case ProjectileType::kBomb:
+        return "MBomb";
+    case ProjectileType::kRocket:
+        return "MRocket";
+    case ProjectileType::kDepthCharge:
+        return "MDepthCharge";
+    case ProjectileType::kTorpedo:
+        return "MTorpedo";
+    case ProjectileType::kWaterMine:
+        return "MWaterMine";
+    case ProjectileType::kDummyTarget:
+        return "MDummyTarget";
+    case ProjectileType::kParatrooper:
+        return "MParatrooper";
+    case ProjectileType::kDummyKamikazePlane:
+        return "MDummyKamikazePlane";
+    case ProjectileType::kDummySubmarine:
+        return "MDummySubmarine";
+    default:
+        return "MBullet";
+    }
+}
 
 MBulletClass::~MBulletClass() = default;
 

@@ -1,8 +1,6 @@
 #pragma once
-// Minimal: the class holds the values of its "Bullets" entry (Load), derives its own (Prepare) and
-// answers the kind tests; the reference count, the mesh resource, the payload icons' atlas look-up
-// and the decal classes are not there yet (their names are kept), and the registry owns every
-// class until it is cleared.
+// Minimal: the reference count, the mesh resource and the payload icons' atlas look-up are not
+// there yet (their names are kept), and the registry owns every class until it is cleared.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
 #include "core/RefCounted.h"
@@ -14,6 +12,7 @@
 
 class MAmmoModelClass;
 class MBulletBase;
+class SEntity;
 class MBulletGenParam;
 struct cVector3;
 class cEffectDef;
@@ -63,6 +62,14 @@ public:
     int32_t TableIndex() const { return tableIndex; }
     const cString& Name() const { return name; }
 
+    // The kind's class name ("MBullet", "MArtilleryBullet", "MBomb" ...), by its first type.
+    virtual const char* GetClassName() const;
+    // The first type of the kind (before Prepare settles bullets and shells).
+    int32_t InitialType() const { return initialType; }
+    // Whether the projectiles may be aimed at planes, and at ships and ground: both for every kind
+    // but the rocket, whose class decides.
+    virtual bool CanHitAir() const { return true; }
+    virtual bool CanHitGround() const { return true; }
     // The kind of the "Type" text ("Bullet", "Artillery", "Bomb", "Rocket" ...; any case) and its
     // first type; false for a text that names no kind.
     static bool TypeOfKindName(const char* text, int32_t& type);
@@ -160,11 +167,34 @@ private:
     cEffectDef* ReadEffect(const cScriptValue& entry, const char* key);
 
     int32_t tableIndex;
+    int32_t initialType;
     cString name;
     bool prepared = false;
     bool refused = false;
     // The references behind the effect pointers above.
     std::vector<cRefPtr<cEffectDef>> heldEffects;
+};
+
+// An artillery shell class ("Artillery"): its shells fly on the class clock (Prepare).
+class MArtilleryBullet : public MBulletClass {
+public:
+    MArtilleryBullet(int32_t tableIndex, const cString& name)
+        : MBulletClass(tableIndex, name, ProjectileType::kArtillery) {}
+    const char* GetClassName() const override { return "MArtilleryBullet"; }
+};
+
+// The kamikaze plane's own charge ("Kamikaze"): the plane is the projectile, so the class makes no
+// projectile and no entity of its own.
+class MKamikazePlane : public MBulletClass {
+public:
+    MKamikazePlane(int32_t tableIndex, const cString& name) : MBulletClass(tableIndex, name, ProjectileType::kKamikaze) {}
+    const char* GetClassName() const override { return "MKamikazePlane"; }
+    MBulletBase* CreateProjectile(int32_t, int32_t, const cVector3&, const cVector3&, bool, bool,
+                                  const MBulletGenParam*) override {
+        return nullptr;
+    }
+    // The bare entity of the kind: none.
+    SEntity* CreateEntity(int32_t netId) { return nullptr; }
 };
 
 // After the mission's precache hook: drops the "Bullets" entries no projectile class was built

@@ -3,6 +3,7 @@
 #include "core/math/Matrix4.h"
 #include "script/ScriptValue.h"
 #include "units/weapons/Rocket.h"
+#include "world/GameWorld.h"
 
 void MRocketClass::Load(const cScriptValue& table) {
     MBulletClass::Load(table);
@@ -31,4 +32,12 @@ std::unique_ptr<MRocket> MRocketClass::CreateEntity(int32_t party, const cVector
     rocket->part.lastPosition = position;
     rocket->part.previousPosition = position;
     return rocket;
+}
+
+bool MRocketClass::CanHitAir() const {
+    return antiAir || (g_World && g_World->rocketTypesAnyTarget);
+}
+
+bool MRocketClass::CanHitGround() const {
+    return !antiAir || (g_World && g_World->rocketTypesAnyTarget);
 }
