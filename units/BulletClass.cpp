@@ -6,7 +6,9 @@
 #include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"
 #include "script/ScriptValue.h"
+#include "units/BulletEntity.h"
 #include "units/ClassRegistries.h"
+#include "world/GameWorld.h"
 #include "world/DecalManager.h"
 
 #include <cmath>
@@ -82,7 +84,38 @@ bool MBulletClass::TypeOfKindName(const char* text, int32_t& type) {
 }
 
 MBulletClass::MBulletClass(int32_t tableIndex, const cString& name, int32_t type)
-    : kind(type), tableIndex(tableIndex), name(name) {}
+    : kind(type), tableIndex(tableIndex), initialType(type), name(name) {}
+
+const char* MBulletClass::GetClassName() const {
+    switch (initialType) {
+    case ProjectileType::kArtillery:
+        return "MArtilleryBullet";
+    case ProjectileType::kKamikaze:
+        return "MKamikazePlane";
+    case ProjectileType::kFlak:
+        return "MFlakBullet";
+    case ProjectileType::kBomb:
+        return "MBomb";
+    case ProjectileType::kRocket:
+        return "MRocket";
+    case ProjectileType::kDepthCharge:
+        return "MDepthCharge";
+    case ProjectileType::kTorpedo:
+        return "MTorpedo";
+    case ProjectileType::kWaterMine:
+        return "MWaterMine";
+    case ProjectileType::kDummyTarget:
+        return "MDummyTarget";
+    case ProjectileType::kParatrooper:
+        return "MParatrooper";
+    case ProjectileType::kDummyKamikazePlane:
+        return "MDummyKamikazePlane";
+    case ProjectileType::kDummySubmarine:
+        return "MDummySubmarine";
+    default:
+        return "MBullet";
+    }
+}
 
 MBulletClass::~MBulletClass() = default;
 
@@ -208,6 +241,17 @@ bool MBulletClass::Prepare() {
             kind = ProjectileType::kHeavyArtillery;
     }
     return true;
+}
+
+MBulletBase* MBulletClass::CreateProjectile(int32_t netId, int32_t party, const cVector3& position,
+                                           const cVector3& direction, bool tracer, bool nearPlayer,
+                                           const MBulletGenParam* genParam) {
+    // The kamikaze charge is the plane itself; the bomb-type kinds make bodies of their own.
+    if (kind == ProjectileType::kKamikaze || IsBombKind()) return nullptr;
+    WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
+    MBulletEntity* bullet = MBulletEntity::Create(*this, world, water, party, position, direction, tracer, nearPlayer);
+    return &bullet->part;
 }
 
 bool MBulletClass::IsBombKind() const {

@@ -1,8 +1,6 @@
 #pragma once
-// Minimal: the class holds the values of its "Bullets" entry (Load), derives its own (Prepare) and
-// answers the kind tests; the reference count, the mesh resource, the payload icons' atlas look-up
-// and the decal classes are not there yet (their names are kept), and the registry owns every
-// class until it is cleared.
+// Minimal: the reference count, the mesh resource and the payload icons' atlas look-up are not
+// there yet (their names are kept), and the registry owns every class until it is cleared.
 //
 // The class of one kind of projectile, built from its entry of the script table "Bullets".
 #include "core/RefCounted.h"
@@ -13,6 +11,10 @@
 #include <vector>
 
 class MAmmoModelClass;
+class MBulletBase;
+class SEntity;
+class MBulletGenParam;
+struct cVector3;
 class cEffectDef;
 class cScriptValue;
 
@@ -60,6 +62,14 @@ public:
     int32_t TableIndex() const { return tableIndex; }
     const cString& Name() const { return name; }
 
+    // The kind's class name ("MBullet", "MArtilleryBullet", "MBomb" ...), by its first type.
+    virtual const char* GetClassName() const;
+    // The first type of the kind (before Prepare settles bullets and shells).
+    int32_t InitialType() const { return initialType; }
+    // Whether the projectiles may be aimed at planes, and at ships and ground: both for every kind
+    // but the rocket, whose class decides.
+    virtual bool CanHitAir() const { return true; }
+    virtual bool CanHitGround() const { return true; }
     // The kind of the "Type" text ("Bullet", "Artillery", "Bomb", "Rocket" ...; any case) and its
     // first type; false for a text that names no kind.
     static bool TypeOfKindName(const char* text, int32_t& type);
@@ -76,6 +86,16 @@ public:
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
     // of its own kind.
     bool IsKindOf(int32_t code) const;
+    // Scales the water trail of the class's projectiles (its rate is the reciprocal).
+    virtual float GetTrailScale() const { return 1.0f; }
+    // Makes a projectile of this class: a bullet or shell for the light kinds; none for the
+    // kamikaze charge, and none yet for the bomb-type kinds. The entity joins the game's world at
+    // the position, flying along the direction (a unit vector) at V0, for the party; the weapon
+    // then sets its owner (MBulletBase::SetOwner). The network id and the generation parameter are
+    // for the kinds that use them.
+    virtual MBulletBase* CreateProjectile(int32_t netId, int32_t party, const cVector3& position,
+                                          const cVector3& direction, bool tracer, bool nearPlayer,
+                                          const MBulletGenParam* genParam);
     // A bomb-type kind: carried ordnance with a body of its own (bombs, torpedoes, rockets ...).
     bool IsBombKind() const;
 
@@ -147,11 +167,34 @@ private:
     cEffectDef* ReadEffect(const cScriptValue& entry, const char* key);
 
     int32_t tableIndex;
+    int32_t initialType;
     cString name;
     bool prepared = false;
     bool refused = false;
     // The references behind the effect pointers above.
     std::vector<cRefPtr<cEffectDef>> heldEffects;
+};
+
+// An artillery shell class ("Artillery"): its shells fly on the class clock (Prepare).
+class MArtilleryBullet : public MBulletClass {
+public:
+    MArtilleryBullet(int32_t tableIndex, const cString& name)
+        : MBulletClass(tableIndex, name, ProjectileType::kArtillery) {}
+    const char* GetClassName() const override { return "MArtilleryBullet"; }
+};
+
+// The kamikaze plane's own charge ("Kamikaze"): the plane is the projectile, so the class makes no
+// projectile and no entity of its own.
+class MKamikazePlane : public MBulletClass {
+public:
+    MKamikazePlane(int32_t tableIndex, const cString& name) : MBulletClass(tableIndex, name, ProjectileType::kKamikaze) {}
+    const char* GetClassName() const override { return "MKamikazePlane"; }
+    MBulletBase* CreateProjectile(int32_t, int32_t, const cVector3&, const cVector3&, bool, bool,
+                                  const MBulletGenParam*) override {
+        return nullptr;
+    }
+    // The bare entity of the kind: none.
+    SEntity* CreateEntity(int32_t netId) { return nullptr; }
 };
 
 // After the mission's precache hook: drops the "Bullets" entries no projectile class was built

@@ -24,6 +24,10 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
     std::unique_ptr<MBulletClass> built;
     if (type == ProjectileType::kRocket)
         built = std::make_unique<MRocketClass>(index, cString(""));
+    else if (type == ProjectileType::kArtillery)
+        built = std::make_unique<MArtilleryBullet>(index, cString(""));
+    else if (type == ProjectileType::kKamikaze)
+        built = std::make_unique<MKamikazePlane>(index, cString(""));
     else
         built = std::make_unique<MBulletClass>(index, cString(""), type);
     built->Load(entry);

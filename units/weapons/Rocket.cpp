@@ -2,6 +2,7 @@
 
 #include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Vector3Checks.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "units/PartyRecon.h"
@@ -48,7 +49,7 @@ float MRocket::TimeToDistance(float x, float s0, float vMax, float acceleration)
 float MRocket::GetTimeToDistance(float x) {
     const MRocketClass* rocketClass = RocketClass();
     if (!rocketClass) return -1.0f;
-    const float s0 = parent ? parent->GetSpeed() : velocity.Length();
+    const float s0 = parent ? parent->GetSpeed() : part.velocity.Length();
     return TimeToDistance(x, s0, rocketClass->vMax, rocketClass->acceleration);
 }
 
@@ -70,17 +71,17 @@ void MRocket::StepIgnition(float dt) {
         q = std::min(fallTime, dt);
     }
     fallTime += pre - q;
-    velocity.y += kGravity * (q - pre);
+    part.velocity.y += kGravity * (q - pre);
 }
 
 void MRocket::StepThrust(float dt) {
     const MRocketClass* rocketClass = RocketClass();
     if (!ignited || !rocketClass) return;
     const cVector3 forward = localMatrix.Axis(2);
-    const float u = cVector3::Dot(velocity, forward);
+    const float u = cVector3::Dot(part.velocity, forward);
     if (rocketClass->vMax > u) {
         const float faster = std::min(u + dt * rocketClass->acceleration, rocketClass->vMax);
-        velocity = velocity + forward * (faster - u);
+        part.velocity = part.velocity + forward * (faster - u);
     }
 }
 
@@ -107,14 +108,14 @@ void MRocket::StepGuidance() {
     const float turnX = std::clamp(local.x / scale, -limit, limit);
     const float turnY = std::clamp(local.y / scale, -limit, limit);
     const cVector3 forwardBefore = localMatrix.Axis(2);
-    const float u = cVector3::Dot(velocity, forwardBefore);
+    const float u = cVector3::Dot(part.velocity, forwardBefore);
     cMatrix4 frame = localMatrix;
     frame.SetAxis(2, forwardBefore + localMatrix.Axis(0) * turnX + localMatrix.Axis(1) * turnY);
     MatrixOrthonormalizeForward(frame);
     SetLocalMatrix(frame);
     InvalidateWorldMatrix();
     // The sideways part of the velocity goes with the turn.
-    velocity = frame.Axis(2) * u;
+    part.velocity = frame.Axis(2) * u;
 }
 
 bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
@@ -128,7 +129,7 @@ bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
         cVector3 planeVelocity;
         plane->GetVelocity(planeVelocity);
         const cVector3 d0 = position - plane->GetWorldPosition();
-        const cVector3 vr = velocity - planeVelocity;
+        const cVector3 vr = part.velocity - planeVelocity;
         const float vr2 = vr.LengthSquared();
         float tau = vr2 > 0.0f ? -cVector3::Dot(vr, d0) / vr2 : 0.0f;
         tau = std::clamp(tau, 0.0f, dt);
@@ -141,7 +142,7 @@ bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
     if (!(rocketClass->blastRange * rocketClass->blastRange > nearest) || !(nearestTime < dt)) return false;
     if (nearestTime != 0.0f) {
         cMatrix4 frame = localMatrix;
-        frame.SetTranslation(position + velocity * nearestTime);
+        frame.SetTranslation(position + part.velocity * nearestTime);
         SetLocalMatrix(frame);
     }
     Burst();
@@ -154,17 +155,17 @@ void MRocket::Burst() {
     ended = true;
     const cVector3 at = localMatrix.Translation();
     impactPoint = at;
-    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    SEntity* launcher = part.Owner();
     ProjectileClassBlast(world, bulletClass, at, this, launcher);
-    if (bulletClass) SpawnImpactEffect(bulletClass->airEffect, at, velocity);
+    if (bulletClass) SpawnImpactEffect(bulletClass->airEffect, at, part.velocity);
     if (trail) ReleaseTrail(at);
     Remove(KillReason::kHarm);
 }
 
 bool MRocket::StepTimeOut(float dt) {
     if (ended || !bulletClass) return false;
-    flyTime += dt;
-    if (!(flyTime > bulletClass->flyTime)) return false;
+    part.flyTime += dt;
+    if (!(part.flyTime > bulletClass->flyTime)) return false;
     ended = true;
     const cVector3 at = localMatrix.Translation();
     impactPoint = at;
@@ -203,43 +204,51 @@ void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool c
     const MRocketClass* rocketClass = RocketClass();
     // On a client the host ends the rocket.
     if (!client && StepTimeOut(dt)) return;
-    if (!rocketClass || client || launcherId == 0) return;
+    if (!rocketClass || client || !part.Owner()) return;
     const bool anyTarget = g_World && g_World->rocketTypesAnyTarget;
     if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);
 }
 
-void MRocket::Fly(float dt, ProjectileScene& scene) {
+void MRocket::Move(float dt) {
     if (parent || removalPending || burst || ended || !(dt > 0.0f)) return;
-    const cVector3 start = localMatrix.Translation();
+    const cVector3 position = part.lastPosition + part.velocity * dt;
+    if (!IsFinite(position)) return;
+    cMatrix4 frame = localMatrix;
+    frame.SetTranslation(position);
+    SetLocalMatrix(frame);
+    PlaceTrail();
+}
+
+void MRocket::Advance(float dt) {
+    ProjectileScene scene = ProjectileScene::FromGame();
+    AdvanceIn(dt, scene);
+}
+
+void MRocket::AdvanceIn(float dt, ProjectileScene& scene) {
+    if (parent || removalPending || burst || ended || !(dt > 0.0f)) return;
+    // The rocket's own launcher becomes hittable once the owner time has run out.
+    if (part.ownerTime > 0.0f) {
+        part.ownerTime -= dt;
+        if (part.ownerTime < 0.0f) part.ClearCollisionOwner();
+    }
     Step(dt);
     if (burst || ended || removalPending) return;
-    const cVector3 end = start + velocity * dt;
-    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    SEntity* launcher = part.Owner();
     // A client shows the strike; the damage is the host's.
     const bool blast = scene.sessionMode != 2;
-    const int32_t kind = ProjectileSegmentTest(scene, false, blast, start, end, *this, launcher);
-    if (kind == ProjectileImpactKind::kNone && !ended) {
-        cMatrix4 frame = localMatrix;
-        frame.SetTranslation(end);
-        SetLocalMatrix(frame);
-        PlaceTrail();
-        return;
-    }
+    const int32_t kind =
+        ProjectileSegmentTest(scene, false, blast, part.previousPosition, GetWorldPosition(), *this, launcher);
+    if (kind == ProjectileImpactKind::kNone && !ended) return;
     // The segment test moved the rocket to where it struck (or met the sea).
     ended = true;
+    part.hitAnything = true;
     if (trail) ReleaseTrail(localMatrix.Translation());
     Remove(KillReason::kHarm);
 }
 
-void MRocket::UpdateNode::Advance(float dt) {
-    if (dt < kStep * 0.999f) return;
-    ProjectileScene scene = ProjectileScene::FromGame();
-    rocket.Fly(dt, scene);
-}
-
 void MRocket::Step(float dt) {
     std::vector<SEntity*> planes;
-    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    SEntity* launcher = part.Owner();
     if (PartyRecon* recon = launcher ? GetPartyRecon(launcher->party) : nullptr) {
         for (int32_t id : recon->allList) {
             SEntity* entity = GetObjectById(static_cast<uint16_t>(id));

@@ -1,13 +1,9 @@
 #pragma once
-// Minimal: the rocket's flight in the world is its own (Fly): the shared projectile part of every
-// projectile kind, with the class's time factor, does not exist yet.
-//
 // A rocket in flight (type code 51): it falls for its class's ignition delay, then its motor
 // fires and trails smoke, it speeds up to its top speed, steers for its target and, as an
 // anti-air rocket, bursts beside an enemy plane with its class's blast.
 #include "units/Bullet.h"
 
-#include "world/update/PriorityList.h"
 #include "core/RefCounted.h"
 #include "world/entity/ClearingEntityLink.h"
 
@@ -32,8 +28,6 @@ public:
     bool IsType(int32_t code) const override {
         return code == 0 || code == 1 || code == 2 || code == EntityType::kBomb || code == EntityType::kRocket;
     }
-    void GetVelocity(cVector3& out) override { out = velocity; }
-    float GetSpeed() override { return velocity.Length(); }
     static MRocket* FromEntity(SEntity* entity) { return dynamic_cast<MRocket*>(entity); }
 
     const MRocketClass* RocketClass() const;
@@ -52,13 +46,15 @@ public:
     // Without acceleration and at rest no time is known: the guidance then leads by none.
     static float TimeToDistance(float x, float s0, float vMax, float acceleration);
 
-    // The world step of a free rocket: its flight step, then the move along its velocity. The
-    // segment flown is tested against units, water and ground (its launcher's body left out); a
-    // strike ends the rocket there with its impact effect and, but on a client, its blast, and
-    // removes it. Nothing while it hangs on its carrier, once it has ended, and for a step of no
-    // time.
-    void Fly(float dt, ProjectileScene& scene);
-    cPriorityList* GetUpdateCallback() override { return &updateNode; }
+    bool IsBombType() const override { return true; }
+    // The projectile step of a free rocket. Move goes along the velocity from the last position;
+    // Advance runs the flight step (below) and tests the segment flown since the previous
+    // position against units, water and ground (its launcher's body left out): a strike ends the
+    // rocket there with its impact effect and, but on a client, its blast, and removes it. Both do
+    // nothing while it hangs on its carrier, once it has ended, and for a step of no time.
+    void Move(float dt) override;
+    void Advance(float dt) override;
+    void AdvanceIn(float dt, ProjectileScene& scene);
 
     // One flight step while the rocket flies free: ignition and fall, thrust, guidance and the
     // fuse against the planes its launcher's party knows of.
@@ -75,7 +71,7 @@ public:
     // its launcher, the class's air-burst effect there, the trail moved there and let go; then the
     // rocket is removed. Once.
     void Burst();
-    // Counts the flight time; past the class's flight time the rocket ends with its time-out
+    // Counts the flight time (the part's); past the class's flight time the rocket ends with its time-out
     // effect (no blast). True when it timed out.
     bool StepTimeOut(float dt);
     // The smoke trail of the burning motor ("TravelEfx"), placed at the rocket; null before
@@ -90,31 +86,17 @@ public:
     bool burst = false;
 
 private:
-    // Starts the trail on ignition: it plays out by itself once let go (not kept alive).
-    void StartTrail();
+    // The rocket's trail is its motor's smoke, started on ignition: it plays out by itself once
+    // let go (not kept alive).
+    void StartTrail() override;
     // Moves the trail to the point, stops it and lets it play out.
     void ReleaseTrail(const cVector3& at);
 
     cRefPtr<cEffect> trail;
-    float flyTime = 0.0f;
     // Made anew for each target: a link is bound to its entity for life.
     std::unique_ptr<cClearingEntityLink> target;
     cVector3 targetOffset;
     float targetStrength = 0.0f;
     float fallTime = 0.0f;
     bool ignited = false;
-
-    // The rocket's node in the world's update lists: it flies in the step pass. The interpolation
-    // pass hands the leftover of a step, which a rocket does not fly: it is drawn where its last
-    // whole step left it.
-    class UpdateNode : public cPriorityList {
-    public:
-        static constexpr float kStep = 0.05f;
-        explicit UpdateNode(MRocket& rocket) : cPriorityList(&rocket, 0), rocket(rocket) {}
-        void Advance(float dt) override;
-
-    private:
-        MRocket& rocket;
-    };
-    UpdateNode updateNode{*this};
 };

@@ -19,6 +19,11 @@ public:
     // The rocket's own keys: "VMax", "Acceleration", "IgnitionDelay" and "AntiAir"; absent values
     // read as 0 (false).
     void LoadClass(const cScriptValue& table);
+    const char* GetClassName() const override { return "MRocket"; }
+    // An anti-air rocket is aimed at planes, any other at ships and ground; with the rocket types
+    // merged (the world's switch) every rocket may be aimed at both.
+    bool CanHitAir() const override;
+    bool CanHitGround() const override;
     // How far the rocket falls before its motor fires: delay x delay x 9.81 (the pilots aim with it).
     float GetDropHeight() const { return ignitionDelay * ignitionDelay * 9.81f; }
     // A new rocket of this class for the party, at the position, flying along the direction (a unit

@@ -8,7 +8,10 @@
 #include "files/FileSystemX86.h"
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
+#include "units/Bullet.h"
+#include "units/BulletBase.h"
 #include "units/BulletClass.h"
+#include "world/entity/Entity.h"
 #include "units/weapons/AreaBlast.h"
 #include "units/weapons/RocketClass.h"
 #include "world/DecalManager.h"
@@ -77,6 +80,42 @@ TEST_F(BulletClassRegistryTest, TypeChoosesTheKindAndPrepareItsFinalType) {
     // The same object answers again, without reading the entry again.
     ASSERT_TRUE(script.Run("Bullets[4].Name = 'Changed'"));
     EXPECT_STREQ(GetBulletClass(4)->Name().CStr(), "Bomb");
+}
+
+TEST_F(BulletClassRegistryTest, EachKindNamesItsClassAndMakesItsOwnProjectiles) {
+    const struct {
+        int32_t index;
+        const char* name;
+    } kinds[] = {{1, "MBullet"}, {3, "MArtilleryBullet"}, {4, "MBomb"}, {6, "MRocket"}};
+    for (const auto& k : kinds)
+        EXPECT_STREQ(GetPreparedBulletClass(k.index)->GetClassName(), k.name) << k.index;
+    EXPECT_NE(dynamic_cast<MArtilleryBullet*>(GetBulletClass(3)), nullptr);
+    // A machine-gun class makes a bullet flying along the direction at V0, for the party.
+    MBulletBase* part = GetPreparedBulletClass(1)->CreateProjectile(0, 1, {0.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
+                                                                   false, false, nullptr);
+    ASSERT_NE(part, nullptr);
+    MBullet* bullet = &part->Entity();
+    // Without a game world nobody else owns it.
+    std::unique_ptr<MBullet> owned(bullet->world ? nullptr : bullet);
+    EXPECT_TRUE(bullet->IsType(EntityType::kBullet));
+    EXPECT_EQ(bullet->party, 1);
+    EXPECT_FLOAT_EQ(part->velocity.x, 500.0f);
+    EXPECT_EQ(part->Class(), GetBulletClass(1));
+    // The kamikaze charge is the plane itself; bombs are not made here.
+    MKamikazePlane kamikaze(14, cString("Charge"));
+    EXPECT_STREQ(kamikaze.GetClassName(), "MKamikazePlane");
+    EXPECT_EQ(kamikaze.CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr), nullptr);
+    EXPECT_EQ(kamikaze.CreateEntity(0), nullptr);
+    EXPECT_EQ(GetPreparedBulletClass(4)->CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr),
+              nullptr);
+    // An anti-air rocket is aimed at planes only, any other at ships and ground only.
+    auto* rocket = dynamic_cast<MRocketClass*>(GetBulletClass(6));
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_FALSE(rocket->CanHitAir());
+    EXPECT_TRUE(rocket->CanHitGround());
+    rocket->antiAir = true;
+    EXPECT_TRUE(rocket->CanHitAir());
+    EXPECT_FALSE(rocket->CanHitGround());
 }
 
 TEST_F(BulletClassRegistryTest, ValuesDefaultsAndDerivedValues) {
