@@ -8,6 +8,10 @@
 #include "script/ScriptValue.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceKinds.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 #include "world/entity/Entity.h"
 
 namespace DeviceFunction {
@@ -98,6 +102,51 @@ void MDeviceClass::LoadClass(const cScriptValue& table) {
         heatUpRate = heatUp != 0.0f ? 1.0f / heatUp : 0.0f;
         coolDownRate = coolDown != 0.0f ? 1.0f / coolDown : 0.0f;
     }
+}
+
+void MDeviceClass::Prepare(bool enemyVariant) {
+    if (IsPrepared()) return;
+    MDeviceBaseClass::Prepare(enemyVariant);
+    for (int32_t i = 0; i < fireModes.Count(); ++i) {
+        MFireMode* mode = fireModes.At(i);
+        if (mode->bulletIndex >= 0) mode->bulletClass = GetPreparedBulletClass(mode->bulletIndex);
+    }
+}
+
+bool MDeviceClass::LoadResources() {
+    // Device models have no enemy variant.
+    LoadMesh(false);
+    return true;
+}
+
+void MDeviceClass::InitModelPoints() {
+    MDeviceBaseClass::InitModelPoints();
+    muzzlePoints.clear();
+    const cSceneGeometryResource* model = Model();
+    if (!model) return;
+    const cString fire("fire");
+    if (const MAux* all = model->GetAux(fire, 0)) {
+        muzzlePoints = all->points;
+        return;
+    }
+    for (int32_t number = 1;; ++number) {
+        const MAux* one = model->GetAux(fire, number);
+        if (!one) break;
+        // An object without a point keeps its place at the barrel's origin, so later barrels keep
+        // their numbers.
+        muzzlePoints.push_back(one->points.empty() ? cVector3() : one->points.front());
+    }
+}
+
+MBulletClass* MDeviceClass::GetDefaultBulletClass() const {
+    const MFireMode* mode = GetDefaultFireMode();
+    return mode ? mode->bulletClass : nullptr;
+}
+
+float MDeviceClass::GetDefaultBulletMaxRange() const {
+    const MFireMode* mode = GetDefaultFireMode();
+    if (!mode) return 1.0f;
+    return mode->bulletClass ? mode->bulletClass->maxRange : 0.0f;
 }
 
 MDeviceClass* CreateDeviceClass(int32_t index, bool addReference) {

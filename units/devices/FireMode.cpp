@@ -4,6 +4,8 @@
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "script/ScriptValue.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,9 @@ void MFireMode::Read(const cScriptValue& entry) {
     playerCameraShake = entry.Field("PlayerCameraShake").ToFloatOr(0.0f);
     const cScriptValue bullet = entry.Field("Bullet");
     bulletIndex = bullet.IsNumber() ? bullet.ToInt() : -1;
+    // Built (and marked used in "Bullets") now; the class's preparation derives its values. An
+    // index without an entry gives none.
+    bulletClass = bulletIndex >= 0 ? GetBulletClass(bulletIndex) : nullptr;
 }
 
 void MFireModeArray::Reserve(int32_t count) {
