@@ -14,6 +14,8 @@
 #include "units/weapons/BulletClassRegistry.h"
 #include "world/entity/Entity.h"
 
+#include <algorithm>
+
 namespace DeviceFunction {
 
 int32_t FromName(const char* name) {
@@ -72,7 +74,9 @@ void MDeviceClass::LoadClass(const cScriptValue& table) {
     horzRotSpeed = table.Field("HorzRotSpeed").ToFloatOr(0.0f);
     vertRotSpeed = table.Field("VertRotSpeed").ToFloatOr(0.0f);
     slowRotLimit = table.Field("SlowRotLimit").ToFloatOr(0.0f);
-    oneTimeBulletAmount = table.Field("OneTimeBulletAmount").ToIntOr(1);
+    // Each shot creates this many projectiles: a count from data beyond any real gun would stall
+    // the step that fires it.
+    oneTimeBulletAmount = std::clamp(table.Field("OneTimeBulletAmount").ToIntOr(1), 1, kMaxBulletsPerShot);
     multiBulletConeAngle = table.Field("MultiBulletConeAngle").ToFloatOr(0.0f);
     aimFeedback = table.Field("AimFeedback").ToBoolOr(false);
     addsSpeed = table.Field("AddsSpeed").ToBoolOr(false);

@@ -77,6 +77,8 @@ private:
 class MDeviceClass : public MDeviceBaseClass {
 public:
     static constexpr int32_t kTypeId = 32;
+    // The most projectiles one shot creates.
+    static constexpr int32_t kMaxBulletsPerShot = 64;
 
     MDeviceClass() = default;
     ~MDeviceClass() override = default;
@@ -115,6 +117,7 @@ public:
     float horzRotSpeed = 0.0f;
     float vertRotSpeed = 0.0f;
     float slowRotLimit = 0.0f;
+    // 1 .. kMaxBulletsPerShot.
     int32_t oneTimeBulletAmount = 1;
     float multiBulletConeAngle = 0.0f;
     bool aimFeedback = false;

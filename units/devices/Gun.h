@@ -185,8 +185,9 @@ public:
     SEntity* CreateProjectile(const cVector3& position, const cVector3& direction, bool tracer);
     // The projectiles this gun made (every machine counts its own).
     int32_t projectilesCreated = 0;
-    // World time of the last projectile.
+    // World time of the last projectile, and whether it was a tracer.
     float lastShotTime = 0.0f;
+    bool lastProjectileTracer = false;
     // Whether the gunner for the target's kind would engage it within the bullet's range.
     bool CanTarget(SEntity* entity);
     void ForEachGunner(int32_t value);

@@ -260,6 +260,7 @@ SEntity* MGun::CreateProjectile(const cVector3& position, const cVector3& direct
     (void)direction;
     (void)tracer;
     ++projectilesCreated;
+    lastProjectileTracer = tracer;
     lastShotTime = g_World ? g_World->WorldTime() : 0.0f;
     return nullptr;
 }

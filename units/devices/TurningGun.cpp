@@ -56,7 +56,10 @@ int32_t AngleBits(float angle) {
 
 // The turn limited to the step's rate, keeping its sign.
 float LimitTurn(float turn, float maxTurn) {
-    return std::clamp(turn, -maxTurn, maxTurn);
+    if (!(maxTurn >= 0.0f)) return 0.0f;
+    if (turn > maxTurn) return maxTurn;
+    if (turn < -maxTurn) return -maxTurn;
+    return turn;
 }
 
 } // namespace
@@ -342,9 +345,8 @@ bool MSTGunEntity::HandleMessage(const MNetEntMsg& message) {
     if (message.type != MT_S_T_GUN_FIRE) return MTurningGun::HandleMessage(message);
     const auto* fire = dynamic_cast<const MSTGunFireMsg*>(&message);
     if (!fire) return true;
-    // The field holds 32 barrels; one this gun does not have names no shot of it.
-    if (static_cast<int32_t>(fire->value) >= BarrelCount()) return true;
-    lastFiredBarrel = messageBarrel = static_cast<int32_t>(fire->value);
+    // The field holds 32 barrels; one this gun does not have is ignored (the last one stays).
+    if (static_cast<int32_t>(fire->value) < BarrelCount()) lastFiredBarrel = messageBarrel = static_cast<int32_t>(fire->value);
     horizontalAngle = committedHorz = targetHorz = WrapAngle(fire->firstAngle);
     verticalAngle = committedVert = targetVert = WrapAngle(fire->secondAngle);
     if (!fire->hasSingle) {

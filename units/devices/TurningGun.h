@@ -113,7 +113,7 @@ public:
     bool FireIfReady() override;
     void SetContinuousFire(bool on) override;
     // MT_S_T_GUN_FIRE: the barrel (one the gun does not have is ignored), the angles, the fire mode
-    // by the flak flag, the throw and the ammunition of the host's shot.
+    // by the flak flag, the throw (cleared without one) and the ammunition of the host's shot.
     bool HandleMessage(const MNetEntMsg& message) override;
     void Save(cPropertySink& visitor) const override;
     void LoadSavedGun(const cScriptValue& entityTable) override;
