@@ -242,6 +242,13 @@ bool MGun::CanFire(bool checkReload) const {
     if ((DeviceFunction::IsAntiAircraft(function) || DeviceFunction::IsArtillery(function)) &&
         const_cast<MGun*>(this)->GetWorldPosition().y < 1.0f)
         return false;
+    // A submarine's decoy launcher fires only deep enough under water.
+    if (auto* submarine = dynamic_cast<MSubmarine*>(parent)) {
+        const MFireMode* mode = DeviceClass() ? DeviceClass()->fireModes.At(fireModeIndex) : nullptr;
+        if (mode && mode->bulletClass && mode->bulletClass->kind == ProjectileType::kDummySubmarine &&
+            !submarine->CheckDeviceDepth(this))
+            return false;
+    }
     if (barrelCount <= 0) return false;
     // A class without fire modes has no current one: such a gun never fires.
     if (fireModeIndex < 0) return false;
