@@ -3,6 +3,8 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+#include "core/math/Matrix4.h"
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
 #include "units/weapons/BulletClassRegistry.h"
@@ -58,6 +60,12 @@ void MFireMode::ReleaseRumble() {
     contRumbleInstance->keepAlive = true;
     contRumbleInstance->Release();
     contRumbleInstance = nullptr;
+}
+
+void MFireMode::AddContRumbleUser(SEntity* gun, const cMatrix4& place) {
+    if (!gun || !contRumbleUsers.insert(gun).second) return;
+    if (contRumbleUsers.size() == 1 && contFireRumble && !contRumbleInstance)
+        contRumbleInstance = CreateEffect(contFireRumble, place);
 }
 
 void MFireMode::RemoveContRumbleUser(SEntity* gun) {

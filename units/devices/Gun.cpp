@@ -105,6 +105,10 @@ MGun::~MGun() {
     }
     StopFiringEffect();
     if (firingGroup) firingGroup->Remove(this);
+    // The class outlives the gun: its shared rumbles must not keep a pointer to it.
+    if (MDeviceClass* deviceClass = DeviceClass())
+        for (int32_t i = 0; i < deviceClass->fireModes.Count(); ++i)
+            deviceClass->fireModes.At(i)->RemoveContRumbleUser(this);
 }
 
 void MGun::Activate() {

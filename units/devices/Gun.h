@@ -1,9 +1,14 @@
 #pragma once
+// Minimal: the gun's own model instance is not built (no gun class of the data names a model yet):
+// InitModel poses and searches a model node only when one is given; the bots' throw multiplier,
+// the owner's artillery accuracy, the fire and continuous-fire rumbles and the camera shake are not
+// applied yet (each counts as 1 or nothing).
+//
 // The entity of every weapon mount that fires: guns, flak, torpedo tubes, bomb platforms and
 // depth-charge launchers. It keeps the barrels' reload times, decides whether the mount may fire,
-// steps the barrels' recoil, keeps the "destroyed" state in step on every machine through the two
-// failure messages, builds the salvo patterns of a delay group, picks the gunner bot that judges a
-// target, saves "_gun" and answers the gun messages.
+// fires its barrels (GunFiring.cpp), steps the barrels' recoil, keeps the "destroyed" state in step
+// on every machine through the two failure messages, builds the salvo patterns of a delay group,
+// picks the gunner bot that judges a target, saves and loads "_gun" and answers the gun messages.
 //
 // Recoil runs in fixed steps of 1/120 s: a pushed barrel moves back by its speed, the speed shrinks
 // by the class's factor each step until the barrel passes the class's limit, then it runs forward

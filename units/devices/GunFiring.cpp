@@ -17,6 +17,7 @@
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/PowerupManager.h"
+#include "world/entity/GameEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,16 +190,23 @@ int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
 }
 
 void MGun::FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const cVector3& direction, bool tracer) {
-    const MDeviceClass* deviceClass = DeviceClass();
-    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
+    MDeviceClass* deviceClass = DeviceClass();
+    // Shared by the class's guns: its continuous-fire rumble and users change here.
+    MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
     if (!mode) return;
     MVehicle* owner = Owner();
     const cMatrix4 aim = AimMatrix();
     (void)muzzleOffset;
-    if (continuousFire && mode->contFireEffect && !firingEffect) {
-        cMatrix4 place = aim;
-        place.SetTranslation(muzzle);
-        firingEffect = CreateEffect(mode->contFireEffect, place);
+    cMatrix4 place = aim;
+    place.SetTranslation(muzzle);
+    if (continuousFire) {
+        if (mode->contFireEffect && !firingEffect) firingEffect = CreateEffect(mode->contFireEffect, place);
+        // The local player's guns share one rumble per fire mode.
+        const auto* controlled = dynamic_cast<const SGameEntity*>(owner);
+        const bool local = controlled && controlled->IsOwnedByLocalPlayer(0);
+        const bool holds = mode->contRumbleUsers.count(this) != 0;
+        if (mode->contFireRumble && local && !holds) mode->AddContRumbleUser(this, place);
+        if (holds && !local) mode->RemoveContRumbleUser(this);
     }
     PlayAt(mode->fireEffect, aim, muzzle, false);
 
