@@ -122,8 +122,26 @@ void MTurningGun::SetAimLine(const cVector3& start, float pitch, float heading) 
     aimDir = {std::sin(heading) * std::cos(pitch), std::sin(pitch), std::cos(heading) * std::cos(pitch)};
 }
 
+MPlatformDef* MTurningGun::MutablePlatform() const {
+    const MVehicle* owner = Owner();
+    const MVehicleClass* ownerClass = owner ? owner->VehicleClass() : nullptr;
+    return ownerClass ? ownerClass->GetPlatform(platformIndex) : nullptr;
+}
+
 void MTurningGun::InitModel() {
     MGun::InitModel();
+    const MDeviceClass* deviceClass = DeviceClass();
+    MPlatformDef* fixed = MutablePlatform();
+    if (fixed && deviceClass && deviceClass->Mesh().Length() == 0 && fixed->HasNoWindows()) {
+        // A fixed mount without a turret model fires where its mount points: a window of no width
+        // there (the first gun on the platform adds it; the class's other guns find it).
+        const cVector3 forward = GetMountMatrix().Axis(2);
+        MFiringWindow window;
+        window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
+        window.minHorz = window.maxHorz = std::atan2(-forward.x, forward.z);
+        window.minVert = window.maxVert = std::atan2(forward.y, forward.z);
+        fixed->InsertWindow(window);
+    }
     const MPlatformDef* platform = Platform();
     if (hasCreateAngles) {
         // The creation message set the current angles.

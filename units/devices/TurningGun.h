@@ -37,6 +37,7 @@ public:
     // The windows of the gun's platform in the owner's class; null without (then every angle is
     // allowed).
     const MPlatformDef* Platform() const;
+    MPlatformDef* MutablePlatform() const;
     // Clears the aim line; false (nothing stored) when the wrapped angles lie in no open window or
     // a turn rate of the class is 0.
     bool SetTarget(float h, float v);
@@ -47,8 +48,10 @@ public:
     void SetAimLine(const cVector3& start, float pitch, float heading);
     bool IsDamaged() const { return hp < maxHP; }
 
-    // The gun's model step, then the angles: from a creation message, else the platform's rest
-    // angles, else the middle of its first window that allows turning and firing.
+    // The gun's model step; a fixed platform (no open window) of a class without a model gets a
+    // turn-and-fire window of no width where the mount points. Then the angles: from a creation
+    // message, else the platform's rest angles, else the middle of its first window that allows
+    // turning and firing.
     void InitModel() override;
     // Poses the model: the base turns about its up axis, the barrel about its right axis.
     void PoseModel();

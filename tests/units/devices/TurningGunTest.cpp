@@ -47,6 +47,8 @@ protected:
         platform->restHorzAngle = 0.5f;
         platform->restVertAngle = 0.1f;
         vehicleClass->platforms.push_back(platform);
+        // Platform 1 is fixed: it has no open window.
+        vehicleClass->platforms.push_back(new MPlatformDef());
         unit.SetVehicleClass(vehicleClass);
     }
     void TearDown() override {
@@ -56,11 +58,11 @@ protected:
         if (vehicleClass) vehicleClass->Release();
     }
 
-    template <class G> G* Add(int32_t classIndex) {
+    template <class G> G* Add(int32_t classIndex, int32_t platformIndex = 0) {
         MDeviceClass* deviceClass = GetDeviceClass(classIndex, true);
         if (!deviceClass) return nullptr;
         classes.push_back(deviceClass);
-        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(platformIndex);
         auto* gun = dynamic_cast<G*>(made.get());
         if (gun) made.release()->SetParent(&unit);
         return gun;
@@ -105,6 +107,21 @@ TEST_F(TurningGunTest, TheTurretStartsAtItsRestAnglesAndTurnsWithinItsWindows) {
     single->targetHorz = -0.7f;
     EXPECT_TRUE(single->SetTargetToDefault());
     EXPECT_FLOAT_EQ(single->targetHorz, 0.5f);
+}
+
+TEST_F(TurningGunTest, AFixedMountWithoutAModelFiresWhereItPoints) {
+    MSTGunEntity* fixed = Add<MSTGunEntity>(1, 1);
+    fixed->horizontalAngle = fixed->verticalAngle = 0.4f;
+    fixed->InitModel();
+    // The window of no width lies along the mount's forward axis (identity mount: 0, 0).
+    EXPECT_FLOAT_EQ(fixed->horizontalAngle, 0.0f);
+    EXPECT_FLOAT_EQ(fixed->verticalAngle, 0.0f);
+    EXPECT_TRUE(fixed->Platform()->CanFireAt(0.0f, 0.0f));
+    EXPECT_FALSE(fixed->Platform()->CanFireAt(0.1f, 0.0f));
+    // A second gun of the platform finds the window and adds none.
+    const size_t windows = fixed->Platform()->Windows().size();
+    Add<MSTGunEntity>(1, 1)->InitModel();
+    EXPECT_EQ(fixed->Platform()->Windows().size(), windows);
 }
 
 TEST_F(TurningGunTest, ASingleTurningGunEasesIntoItsTargetAndARapidOneDoesNot) {
