@@ -3,6 +3,8 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +14,17 @@
 namespace {
 
 // A unit "boat" with a torpedo tube "tube" (DeviceClass 1) and a flak gun "flak" (DeviceClass 2,
-// Throw 0.1), both reloading for 5 s.
+// Throw 0.1, firing "AA 25mm"), both reloading for 5 s.
 class WeaponBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearDeviceClasses();
-        ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'TORPEDO',"
+        ClearBulletClasses();
+        ASSERT_TRUE(script.Run("Bullets = {[3] = {Type = 'Bullet', Name = 'AA 25mm', V0 = 900, Range = 2500}}\n"
+                               "DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'TORPEDO',"
                                "  Bullet = {{ReloadTime = 5}}},"
                                "  [2] = {Type = 'Rapid_Turning_Gun', Function = 'FLAK',"
-                               "  Bullet = {{ReloadTime = 5, Throw = 0.1}}}}"));
+                               "  Bullet = {{Bullet = 3, ReloadTime = 5, Throw = 0.1}}}}"));
         unit = script.Adopt(new MVehicle(), "boat", EntityType::kVehicle, {0, 10, 0});
         tube = AddGun(1, "tube");
         flak = AddGun(2, "flak");
@@ -28,7 +32,10 @@ protected:
         for (MGun* gun : {tube, flak})
             gun->SetReloadTime(0, 5.0f, true);
     }
-    void TearDown() override { ClearDeviceClasses(); }
+    void TearDown() override {
+        ClearDeviceClasses();
+        ClearBulletClasses();
+    }
 
     MGun* AddGun(int32_t classIndex, const char* name) {
         MDeviceClass* deviceClass = GetDeviceClass(classIndex, false);

@@ -6,6 +6,8 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/TurningGun.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,10 @@ class GunFiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearDeviceClasses();
-        ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
-                               "  Bullet = {{ReloadTime = 0, TracerRatio = 4, Ammo = 100}}}}"));
+        ClearBulletClasses();
+        ASSERT_TRUE(script.Run("Bullets = {[2] = {Type = 'Bullet', Name = 'MG', V0 = 750, Range = 900}}\n"
+                               "DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0, TracerRatio = 4, Ammo = 100}}}}"));
         cMatrix4 place;
         place.m[3][1] = 10.0f;
         unit.SetLocalMatrix(place);
@@ -32,6 +36,7 @@ protected:
     void TearDown() override {
         if (deviceClass) deviceClass->Release();
         ClearDeviceClasses();
+        ClearBulletClasses();
     }
     MGun* Add() {
         std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);

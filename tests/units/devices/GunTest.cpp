@@ -464,7 +464,9 @@ TEST_F(GunTest, GunMessagesWithHostileValuesAreKeptInRange) {
     fire.pair = {0.25f, 2.0f};
     EXPECT_TRUE(gun->HandleMessage(*Received<MSTGunFireMsg>(fire)));
     EXPECT_EQ(gun->messageBarrel, 0);
-    EXPECT_EQ(gun->fireModeStates[1].ammo, 77);
+    // Without the flak flag the shot was fire mode 0's, whose ammunition the host sent.
+    EXPECT_EQ(gun->FireModeIndex(), 0);
+    EXPECT_EQ(gun->fireModeStates[0].ammo, 77);
     EXPECT_FLOAT_EQ(gun->throwAzimuth, 0.25f);
     EXPECT_NEAR(gun->horizontalAngle, 3.0f, 0.01f);
 

@@ -50,6 +50,10 @@ protected:
         // Platform 1 is fixed: it has no open window.
         vehicleClass->platforms.push_back(new MPlatformDef());
         unit.SetVehicleClass(vehicleClass);
+        // Above the water, where artillery may fire.
+        cMatrix4 place;
+        place.m[3][1] = 10.0f;
+        unit.SetLocalMatrix(place);
     }
     void TearDown() override {
         for (MDeviceClass* held : classes)
@@ -255,9 +259,6 @@ TEST_F(TurningGunTest, AFireRequestIsTriedUntilAShotIsMade) {
     EXPECT_FALSE(gun->FireIfReady());
     EXPECT_TRUE(gun->fireRequested);
     gun->reloadTime[0] = 0.0f;
-    cMatrix4 place;
-    place.m[3][1] = 10.0f;
-    unit.SetLocalMatrix(place);
     EXPECT_TRUE(gun->FireIfReady());
     EXPECT_FALSE(gun->fireRequested);
     gun->RequestFire();
