@@ -1,9 +1,33 @@
 #include "units/Bullet.h"
 
-#include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"
 
-float MBullet::GetHitDamage() {
-    if (!bulletClass) return 0.0f;
-    return RandomFloat(1, bulletClass->damageMin, bulletClass->damageMax);
+#include <cmath>
+
+const cShotInfo* MBullet::GetShotInfo() {
+    shotInfo.firingUnit = part.Owner();
+    shotInfo.decalClass = bulletClass ? bulletClass->landscapeDecalClass : -1;
+    return &shotInfo;
+}
+
+void MBullet::StorePrevious() {
+    part.previousPosition = part.lastPosition;
+    part.lastPosition = GetWorldPosition();
+}
+
+void MBullet::CatchUp(float seconds) {
+    constexpr int32_t kMaxSteps = 200;
+    if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+    int32_t steps = static_cast<int32_t>(seconds / kStep);
+    float rest = seconds - static_cast<float>(steps) * kStep;
+    if (steps > kMaxSteps) {
+        steps = kMaxSteps;
+        rest = 0.0f;
+    }
+    for (int32_t i = 0; i < steps && !ended && !removalPending; ++i) {
+        Move(kStep);
+        StorePrevious();
+        Advance(kStep);
+    }
+    if (rest > 0.0f && !ended && !removalPending) Move(rest);
 }

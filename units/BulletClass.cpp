@@ -6,7 +6,9 @@
 #include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"
 #include "script/ScriptValue.h"
+#include "units/BulletEntity.h"
 #include "units/ClassRegistries.h"
+#include "world/GameWorld.h"
 #include "world/DecalManager.h"
 
 #include <cmath>
@@ -208,6 +210,17 @@ bool MBulletClass::Prepare() {
             kind = ProjectileType::kHeavyArtillery;
     }
     return true;
+}
+
+MBulletBase* MBulletClass::CreateProjectile(int32_t netId, int32_t party, const cVector3& position,
+                                           const cVector3& direction, bool tracer, bool nearPlayer,
+                                           const MBulletGenParam* genParam) {
+    // The kamikaze charge is the plane itself; the bomb-type kinds make bodies of their own.
+    if (kind == ProjectileType::kKamikaze || IsBombKind()) return nullptr;
+    WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
+    MBulletEntity* bullet = MBulletEntity::Create(*this, world, water, party, position, direction, tracer, nearPlayer);
+    return &bullet->part;
 }
 
 bool MBulletClass::IsBombKind() const {

@@ -13,6 +13,9 @@
 #include <vector>
 
 class MAmmoModelClass;
+class MBulletBase;
+class MBulletGenParam;
+struct cVector3;
 class cEffectDef;
 class cScriptValue;
 
@@ -76,6 +79,16 @@ public:
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
     // of its own kind.
     bool IsKindOf(int32_t code) const;
+    // Scales the water trail of the class's projectiles (its rate is the reciprocal).
+    virtual float GetTrailScale() const { return 1.0f; }
+    // Makes a projectile of this class: a bullet or shell for the light kinds; none for the
+    // kamikaze charge, and none yet for the bomb-type kinds. The entity joins the game's world at
+    // the position, flying along the direction (a unit vector) at V0, for the party; the weapon
+    // then sets its owner (MBulletBase::SetOwner). The network id and the generation parameter are
+    // for the kinds that use them.
+    virtual MBulletBase* CreateProjectile(int32_t netId, int32_t party, const cVector3& position,
+                                          const cVector3& direction, bool tracer, bool nearPlayer,
+                                          const MBulletGenParam* genParam);
     // A bomb-type kind: carried ordnance with a body of its own (bombs, torpedoes, rockets ...).
     bool IsBombKind() const;
 

@@ -164,8 +164,8 @@ void MPlane::ReleaseRocket(MBombPlatform& platform) {
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(party, frame.Translation(), forward);
     cVector3 carrier;
     GetVelocity(carrier);
-    if (IsFinite(carrier)) rocket->velocity = rocket->velocity + carrier;
-    rocket->launcherId = Id();
+    if (IsFinite(carrier)) rocket->part.velocity = rocket->part.velocity + carrier;
+    rocket->part.SetOwner(this);
     rocket->race = race;
     rocket->SetTarget(platform.NextTarget(), platform.NextOffset(), platform.NextStrength());
     const cMatrix4 start = rocket->localMatrix;

@@ -93,8 +93,7 @@ void MShip::SetGuiName(const cString& text, int32_t unused) {
 bool MShip::IsTargetOfInterest(const UnitInterestRecord& record) const {
     if (record.kind != 1 || !record.entity || !record.entity->IsType(EntityType::kBullet)) return false;
     const MBullet* projectile = MBullet::FromEntity(record.entity);
-    if (!projectile || projectile->launcherId <= 0 || projectile->launcherId > 0xFFFF) return false;
-    const SEntity* launcher = GetObjectById(static_cast<uint16_t>(projectile->launcherId));
+    const SEntity* launcher = projectile ? projectile->part.Owner() : nullptr;
     if (!launcher) return false;
     // The surface kinds: ship, destroyer, mothership, cruiser, cargo, landing ship; 8 is the
     // submarine.

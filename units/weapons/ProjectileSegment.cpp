@@ -58,7 +58,7 @@ int32_t KindOfStrike(int32_t kind, const SEntity* struck) {
 }
 
 SEntity* LauncherOf(const MBullet& projectile) {
-    return projectile.launcherId != 0 ? GetObjectById(static_cast<uint16_t>(projectile.launcherId)) : nullptr;
+    return projectile.part.Owner();
 }
 
 } // namespace
@@ -140,6 +140,7 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
     SEntity* struck = hit ? hit->hitEntity : nullptr;
     kind = KindOfStrike(kind, struck);
     MoveTo(projectile, point);
+    projectile.impactEntity = struck;
     const int32_t surface = projectile.ImpactSurface();
     const cVector3 flight = Normalised(direction);
     if (scene.sessionMode == kModeHost && projectile.TypeCode() == kOrdnanceType) {
@@ -171,7 +172,7 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
 
 int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck, const cVector3& flight,
                               int32_t kind, float spread) {
-    const cVector3 at = point - projectile.velocity * kBlastSetBack;
+    const cVector3 at = point - projectile.part.velocity * kBlastSetBack;
     if (!IsFinite(at)) return 0;
     SEntity* launcher = LauncherOf(projectile);
     const ImpactStamp stamp{spread, launcher, point, kind};
@@ -188,7 +189,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
 
     // A projectile in the water ends its segment where it comes out; one above it where it goes in.
     cVector3 cut = end;
-    const bool clipped = ClipSegmentToWater(scene.water, start, cut, projectile.underWater);
+    const bool clipped = ClipSegmentToWater(scene.water, start, cut, projectile.part.IsUnderWater());
     const MBulletClass* cls = projectile.bulletClass;
     const float spread = DrawSegmentSpread(cls);
 
@@ -226,9 +227,12 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         EndAt(projectile, ProjectileImpactKind::kWater, cut);
         return ProjectileImpactKind::kWater;
     }
-    if (projectile.underWater || (cls && cls->travelsUnderWater)) {
+    if (projectile.part.IsUnderWater() || (cls && cls->travelsUnderWater)) {
         // Going in or coming out: the projectile's run goes on on the other side of the surface.
-        projectile.underWater = !projectile.underWater;
+        if (projectile.part.IsUnderWater())
+            projectile.part.LeaveWater();
+        else
+            projectile.part.EnterWater();
         MoveTo(projectile, cut);
         return ProjectileImpactKind::kNone;
     }

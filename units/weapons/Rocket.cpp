@@ -48,7 +48,7 @@ float MRocket::TimeToDistance(float x, float s0, float vMax, float acceleration)
 float MRocket::GetTimeToDistance(float x) {
     const MRocketClass* rocketClass = RocketClass();
     if (!rocketClass) return -1.0f;
-    const float s0 = parent ? parent->GetSpeed() : velocity.Length();
+    const float s0 = parent ? parent->GetSpeed() : part.velocity.Length();
     return TimeToDistance(x, s0, rocketClass->vMax, rocketClass->acceleration);
 }
 
@@ -70,17 +70,17 @@ void MRocket::StepIgnition(float dt) {
         q = std::min(fallTime, dt);
     }
     fallTime += pre - q;
-    velocity.y += kGravity * (q - pre);
+    part.velocity.y += kGravity * (q - pre);
 }
 
 void MRocket::StepThrust(float dt) {
     const MRocketClass* rocketClass = RocketClass();
     if (!ignited || !rocketClass) return;
     const cVector3 forward = localMatrix.Axis(2);
-    const float u = cVector3::Dot(velocity, forward);
+    const float u = cVector3::Dot(part.velocity, forward);
     if (rocketClass->vMax > u) {
         const float faster = std::min(u + dt * rocketClass->acceleration, rocketClass->vMax);
-        velocity = velocity + forward * (faster - u);
+        part.velocity = part.velocity + forward * (faster - u);
     }
 }
 
@@ -107,14 +107,14 @@ void MRocket::StepGuidance() {
     const float turnX = std::clamp(local.x / scale, -limit, limit);
     const float turnY = std::clamp(local.y / scale, -limit, limit);
     const cVector3 forwardBefore = localMatrix.Axis(2);
-    const float u = cVector3::Dot(velocity, forwardBefore);
+    const float u = cVector3::Dot(part.velocity, forwardBefore);
     cMatrix4 frame = localMatrix;
     frame.SetAxis(2, forwardBefore + localMatrix.Axis(0) * turnX + localMatrix.Axis(1) * turnY);
     MatrixOrthonormalizeForward(frame);
     SetLocalMatrix(frame);
     InvalidateWorldMatrix();
     // The sideways part of the velocity goes with the turn.
-    velocity = frame.Axis(2) * u;
+    part.velocity = frame.Axis(2) * u;
 }
 
 bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
@@ -128,7 +128,7 @@ bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
         cVector3 planeVelocity;
         plane->GetVelocity(planeVelocity);
         const cVector3 d0 = position - plane->GetWorldPosition();
-        const cVector3 vr = velocity - planeVelocity;
+        const cVector3 vr = part.velocity - planeVelocity;
         const float vr2 = vr.LengthSquared();
         float tau = vr2 > 0.0f ? -cVector3::Dot(vr, d0) / vr2 : 0.0f;
         tau = std::clamp(tau, 0.0f, dt);
@@ -141,7 +141,7 @@ bool MRocket::StepFuse(float dt, const std::vector<SEntity*>& planes) {
     if (!(rocketClass->blastRange * rocketClass->blastRange > nearest) || !(nearestTime < dt)) return false;
     if (nearestTime != 0.0f) {
         cMatrix4 frame = localMatrix;
-        frame.SetTranslation(position + velocity * nearestTime);
+        frame.SetTranslation(position + part.velocity * nearestTime);
         SetLocalMatrix(frame);
     }
     Burst();
@@ -154,9 +154,9 @@ void MRocket::Burst() {
     ended = true;
     const cVector3 at = localMatrix.Translation();
     impactPoint = at;
-    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    SEntity* launcher = part.Owner();
     ProjectileClassBlast(world, bulletClass, at, this, launcher);
-    if (bulletClass) SpawnImpactEffect(bulletClass->airEffect, at, velocity);
+    if (bulletClass) SpawnImpactEffect(bulletClass->airEffect, at, part.velocity);
     if (trail) ReleaseTrail(at);
     Remove(KillReason::kHarm);
 }
@@ -203,7 +203,7 @@ void MRocket::Step(float dt, const std::vector<SEntity*>& fuseCandidates, bool c
     const MRocketClass* rocketClass = RocketClass();
     // On a client the host ends the rocket.
     if (!client && StepTimeOut(dt)) return;
-    if (!rocketClass || client || launcherId == 0) return;
+    if (!rocketClass || client || !part.Owner()) return;
     const bool anyTarget = g_World && g_World->rocketTypesAnyTarget;
     if (rocketClass->antiAir || anyTarget) StepFuse(dt, fuseCandidates);
 }
@@ -213,8 +213,8 @@ void MRocket::Fly(float dt, ProjectileScene& scene) {
     const cVector3 start = localMatrix.Translation();
     Step(dt);
     if (burst || ended || removalPending) return;
-    const cVector3 end = start + velocity * dt;
-    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    const cVector3 end = start + part.velocity * dt;
+    SEntity* launcher = part.Owner();
     // A client shows the strike; the damage is the host's.
     const bool blast = scene.sessionMode != 2;
     const int32_t kind = ProjectileSegmentTest(scene, false, blast, start, end, *this, launcher);
@@ -239,7 +239,7 @@ void MRocket::UpdateNode::Advance(float dt) {
 
 void MRocket::Step(float dt) {
     std::vector<SEntity*> planes;
-    SEntity* launcher = launcherId != 0 ? GetObjectById(static_cast<uint16_t>(launcherId)) : nullptr;
+    SEntity* launcher = part.Owner();
     if (PartyRecon* recon = launcher ? GetPartyRecon(launcher->party) : nullptr) {
         for (int32_t id : recon->allList) {
             SEntity* entity = GetObjectById(static_cast<uint16_t>(id));

@@ -32,8 +32,6 @@ public:
     bool IsType(int32_t code) const override {
         return code == 0 || code == 1 || code == 2 || code == EntityType::kBomb || code == EntityType::kRocket;
     }
-    void GetVelocity(cVector3& out) override { out = velocity; }
-    float GetSpeed() override { return velocity.Length(); }
     static MRocket* FromEntity(SEntity* entity) { return dynamic_cast<MRocket*>(entity); }
 
     const MRocketClass* RocketClass() const;

@@ -21,7 +21,7 @@ std::unique_ptr<MRocket> MRocketClass::CreateEntity(int32_t party, const cVector
     auto rocket = std::make_unique<MRocket>();
     rocket->party = party;
     rocket->bulletClass = this;
-    rocket->velocity = direction * v0;
+    rocket->part.velocity = direction * v0;
     cMatrix4 frame;
     frame.SetAxis(2, direction);
     frame.SetAxis(1, {0.0f, 1.0f, 0.0f});

@@ -102,7 +102,7 @@ TEST_F(ShipUnitOperationsTest, OnlyProjectilesOfSurfaceShipsAreOfInterest) {
     for (const Case& c : cases) {
         MShip launcher(c.launcherType, true, 0);
         MBullet shell;
-        shell.launcherId = launcher.Id();
+        shell.part.SetOwner(&launcher);
         EXPECT_EQ(s.IsTargetOfInterest({c.kind, &shell}), c.interesting) << c.launcherType << " " << c.kind;
     }
     // Not a projectile, no entity, a launcher that is gone.
@@ -112,7 +112,7 @@ TEST_F(ShipUnitOperationsTest, OnlyProjectilesOfSurfaceShipsAreOfInterest) {
     MBullet orphan;
     {
         MShip gone(7, true, 0);
-        orphan.launcherId = gone.Id();
+        orphan.part.SetOwner(&gone);
     }
     EXPECT_FALSE(s.IsTargetOfInterest({1, &orphan}));
 }

@@ -115,7 +115,7 @@ protected:
         blastShell.blastDamageMin = blastShell.blastDamageMax = 100.0f;
         shell.bulletClass = &blastShell;
         shell.AddToScene(nullptr, &world, cMatrix4{});
-        shell.velocity = {0.0f, 0.0f, 200.0f};
+        shell.part.velocity = {0.0f, 0.0f, 200.0f};
     }
 
     // Before the entities, so that it outlives them.
@@ -212,11 +212,11 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
     cMatrix4 pose;
     projectile.AddToScene(nullptr, &world, pose);
     // Flying along +z at 200 m/s: the blast goes off 10 m short of the impact at the origin.
-    projectile.velocity = {0.0f, 0.0f, 200.0f};
+    projectile.part.velocity = {0.0f, 0.0f, 200.0f};
     MFragile& before = Place({0.0f, 0.0f, -10.0f});
     MFragile& beyond = Place({0.0f, 0.0f, 15.0f});
     MFragile& launcher = Place({0.0f, 0.0f, -15.0f});
-    projectile.launcherId = static_cast<int32_t>(launcher.Id());
+    projectile.part.SetOwner(&launcher);
     ASSERT_EQ(GetObjectById(static_cast<uint16_t>(launcher.Id())), &launcher);
 
     EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 1);
@@ -226,9 +226,9 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
     EXPECT_FLOAT_EQ(launcher.hp, 1000.0f);
 
     // Without a "Blast" table, or with a velocity that is not finite, nothing goes off.
-    projectile.velocity = {0.0f, 0.0f, std::numeric_limits<float>::infinity()};
+    projectile.part.velocity = {0.0f, 0.0f, std::numeric_limits<float>::infinity()};
     EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 0);
-    projectile.velocity = {0.0f, 0.0f, 200.0f};
+    projectile.part.velocity = {0.0f, 0.0f, 200.0f};
     shell.hasBlast = false;
     EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 0);
     SEntity::ProcessHits();
@@ -273,7 +273,7 @@ TEST_F(AreaBlastTest, EveryRecordOfAnImpactCarriesTheSpreadTheLauncherThePointAn
     Witness& struck = Place<Witness>({0.0f, 0.0f, 0.0f});
     Witness& beside = Place<Witness>({0.0f, 0.0f, -20.0f});
     MFragile& launcher = Place({0.0f, 0.0f, -200.0f});
-    shell.launcherId = static_cast<int32_t>(launcher.Id());
+    shell.part.SetOwner(&launcher);
     HitRecord hit;
     hit.hitEntity = &struck;
     hit.hitPoint = {0.0f, 1.0f, 0.5f};

@@ -230,7 +230,7 @@ TEST(ProjectileSegment, ASegmentIntoTheSeaIsCutAtTheSurfaceAsAWaterImpact) {
     torpedo.bulletClass = &torpedoClass;
     EXPECT_EQ(ProjectileSegmentTest(scene, false, false, {0.0f, 5.0f, 0.0f}, {0.0f, -5.0f, 10.0f}, torpedo, nullptr),
               0);
-    EXPECT_TRUE(torpedo.underWater);
+    EXPECT_TRUE(torpedo.part.IsUnderWater());
     EXPECT_FALSE(torpedo.ended);
 }
 

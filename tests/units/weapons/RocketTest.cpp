@@ -57,7 +57,7 @@ std::unique_ptr<MRocketClass> MakeClass(float v0, float vMax, float acceleration
 void Fly(MRocket& rocket, float dt) {
     rocket.Step(dt, {}, false);
     cMatrix4 at = rocket.localMatrix;
-    at.SetTranslation(at.Translation() + rocket.velocity * dt);
+    at.SetTranslation(at.Translation() + rocket.part.velocity * dt);
     rocket.SetLocalMatrix(at);
 }
 
@@ -95,7 +95,7 @@ TEST(Rocket, TheClassReadsItsKeysAndAbsentOnesAreZero) {
         EXPECT_TRUE(rocket->IsType(code)) << code;
     EXPECT_FALSE(rocket->IsType(5));
     EXPECT_EQ(rocket->party, 1);
-    EXPECT_FLOAT_EQ(rocket->velocity.z, 80.0f);
+    EXPECT_FLOAT_EQ(rocket->part.velocity.z, 80.0f);
     EXPECT_FLOAT_EQ(rocket->localMatrix.Axis(2).z, 1.0f);
     EXPECT_FLOAT_EQ(rocket->localMatrix.Translation().y, 400.0f);
 }
@@ -109,7 +109,7 @@ TEST(Rocket, ItFallsForTheIgnitionDelayThenMakesTheFallUp) {
         EXPECT_TRUE(rocket->Ignited());
         for (int32_t i = 0; i < 20; ++i)
             rocket->Step(kStep, {}, false);
-        EXPECT_EQ(rocket->velocity.y, 0.0f);
+        EXPECT_EQ(rocket->part.velocity.y, 0.0f);
     }
     // Half a second: ten steps of fall, ignition, then the vertical speed comes back.
     auto rocketClass = MakeClass(100.0f, 100.0f, 0.0f, 0.5f);
@@ -118,16 +118,16 @@ TEST(Rocket, ItFallsForTheIgnitionDelayThenMakesTheFallUp) {
         rocket->Step(kStep, {}, false);
     EXPECT_FALSE(rocket->Ignited());
     rocket->Step(kStep, {}, false);
-    EXPECT_NEAR(rocket->velocity.y, -4.905f, 1e-3f);
+    EXPECT_NEAR(rocket->part.velocity.y, -4.905f, 1e-3f);
     rocket->Step(kStep, {}, false);
     EXPECT_TRUE(rocket->Ignited());
-    float lowest = rocket->velocity.y;
+    float lowest = rocket->part.velocity.y;
     for (int32_t i = 0; i < 12; ++i) {
         rocket->Step(kStep, {}, false);
-        EXPECT_GE(rocket->velocity.y, lowest - 1e-4f);
-        lowest = rocket->velocity.y;
+        EXPECT_GE(rocket->part.velocity.y, lowest - 1e-4f);
+        lowest = rocket->part.velocity.y;
     }
-    EXPECT_NEAR(rocket->velocity.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(rocket->part.velocity.y, 0.0f, 1e-3f);
     EXPECT_NEAR(rocket->FallTime(), 0.0f, 1e-6f);
     EXPECT_TRUE(rocket->Ignited());
 }
@@ -137,16 +137,16 @@ TEST(Rocket, TheMotorSpeedsItUpToTopSpeedAndNoFurther) {
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     for (int32_t i = 0; i < 20; ++i)
         rocket->Step(kStep, {}, false);
-    EXPECT_NEAR(rocket->velocity.z, 150.0f, 1e-3f);
+    EXPECT_NEAR(rocket->part.velocity.z, 150.0f, 1e-3f);
     for (int32_t i = 0; i < 60; ++i)
         rocket->Step(kStep, {}, false);
-    EXPECT_FLOAT_EQ(rocket->velocity.z, 200.0f);
+    EXPECT_FLOAT_EQ(rocket->part.velocity.z, 200.0f);
     // Top speed below the launch speed: no thrust at all.
     auto slow = MakeClass(100.0f, 60.0f, 50.0f, 0.0f);
     std::unique_ptr<MRocket> coasting = slow->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     for (int32_t i = 0; i < 20; ++i)
         coasting->Step(kStep, {}, false);
-    EXPECT_FLOAT_EQ(coasting->velocity.z, 100.0f);
+    EXPECT_FLOAT_EQ(coasting->part.velocity.z, 100.0f);
     EXPECT_FLOAT_EQ(coasting->GetTimeToDistance(500.0f), 5.0f);
 }
 
@@ -243,7 +243,9 @@ TEST(Rocket, TheAntiAirFuseBurstsBesideAPlaneWithinTheStep) {
     for (const Case& c : cases) {
         rocketClass->antiAir = c.antiAir;
         std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
-        rocket->launcherId = c.launcher;
+        // The launcher: an entity that fired it, or none.
+        SEntity launcher;
+        if (c.launcher != 0) rocket->part.SetOwner(&launcher);
         // The plane sits 8 m ahead: 300 m/s covers it within the step, closest at 8/300 s.
         MovingUnit plane(EntityType::kPlane, {c.planeX, 0.0f, 8.0f}, {});
         rocket->Step(kStep, {&plane}, c.client);
@@ -257,7 +259,8 @@ TEST(Rocket, TheAntiAirFuseBurstsBesideAPlaneWithinTheStep) {
     // A ship is no fuse target.
     rocketClass->antiAir = true;
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
-    rocket->launcherId = 7;
+    SEntity launcher;
+    rocket->part.SetOwner(&launcher);
     MovingUnit ship(EntityType::kShip, {2.0f, 0.0f, 8.0f}, {});
     EXPECT_FALSE(rocket->StepFuse(kStep, {&ship}));
 }
@@ -288,7 +291,7 @@ TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
     std::unique_ptr<MFragile> near = place({0.0f, 0.0f, 14.0f});
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     rocket->AddToScene(nullptr, &world, rocket->localMatrix);
-    rocket->launcherId = launcher->Id();
+    rocket->part.SetOwner(launcher.get());
 
     // No smoke while it falls; the motor lights it.
     Fly(*rocket, kStep);
@@ -333,7 +336,8 @@ TEST(Rocket, PastItsFlightTimeItEndsWithoutABlast) {
     rocketClass->blastRange = 1000.0f;
     rocketClass->blastDamageMin = rocketClass->blastDamageMax = 100.0f;
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
-    rocket->launcherId = 7;
+    SEntity launcher;
+    rocket->part.SetOwner(&launcher);
     for (int32_t step = 1; step <= 3; ++step) {
         Fly(*rocket, kStep);
         EXPECT_EQ(rocket->ended, step == 3) << step;

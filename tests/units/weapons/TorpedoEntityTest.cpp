@@ -32,7 +32,10 @@ TEST(TorpedoEntity, AFreshTorpedoRunsTwoAndAHalfMetresDownAndShowsItsSurface) {
         cMatrix4 at;
         at.SetTranslation({0.0f, c.y, 0.0f});
         torpedo.SetLocalMatrix(at);
-        torpedo.underWater = c.underWater;
+        if (c.underWater)
+            torpedo.part.EnterWater();
+        else
+            torpedo.part.LeaveWater();
         EXPECT_EQ(torpedo.ImpactSurface(), c.surface) << c.y;
     }
     EXPECT_TRUE(MTorpedoEntity::InsideCube({0.5f, -0.5f, 0.9f}, 1.0f));

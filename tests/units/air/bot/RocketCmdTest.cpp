@@ -353,7 +353,7 @@ TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLe
     EXPECT_GT(first->GetSpeed(), plane->GetSpeed() + 50.0f);
     EXPECT_EQ(first->TargetEntity(), &ship);
     EXPECT_GT(first->TargetStrength(), 0.0f);
-    EXPECT_EQ(first->launcherId, plane->Id());
+    EXPECT_EQ(first->part.OwnerNetId(), plane->Id());
     EXPECT_EQ(first->party, plane->party);
     // The rest follow on the same run or the next.
     for (int32_t i = 0; i < 2400 && plane->GetRocketCount() > 0; ++i) {
