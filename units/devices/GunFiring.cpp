@@ -7,6 +7,8 @@
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "net/messages/WeaponMsgs.h"
+#include "units/Bullet.h"
+#include "units/BulletBase.h"
 #include "units/BulletClass.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
@@ -18,6 +20,7 @@
 #include "world/GameWorld.h"
 #include "world/PowerupManager.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,13 +267,32 @@ void MGun::FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const 
 }
 
 SEntity* MGun::CreateProjectile(const cVector3& position, const cVector3& direction, bool tracer) {
-    (void)position;
-    (void)direction;
-    (void)tracer;
+    const MDeviceClass* deviceClass = DeviceClass();
+    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
+    if (!mode || !mode->bulletClass) return nullptr;
     ++projectilesCreated;
     lastProjectileTracer = tracer;
     lastShotTime = g_World ? g_World->WorldTime() : 0.0f;
-    return nullptr;
+    // A projectile outside every world would belong to nobody.
+    if (!g_World || !g_World->worldObjects) return nullptr;
+    MVehicle* owner = Owner();
+    const int32_t shooterParty = owner ? owner->party : party;
+    MBulletBase* part =
+        mode->bulletClass->CreateProjectile(0, shooterParty, position, direction, tracer, false, genParam.get());
+    if (!part) return nullptr;
+    SEntity& projectile = part->Entity();
+    projectile.race = race;
+    OnProjectileCreated(&projectile);
+    if (deviceClass->addsSpeed && owner) {
+        cVector3 carrier;
+        owner->GetVelocity(carrier);
+        part->velocity = part->velocity + carrier;
+    }
+    // One projectile stands for the whole delay group.
+    if (delayGroupSize != 1) part->SetHitDamageMul(static_cast<float>(delayGroupSize));
+    part->partyIndex = shooterParty;
+    if (owner) part->SetOwner(owner);
+    return &projectile;
 }
 
 MTargetShot SolveTargetShot(const cVector3& start, const cVector3& aim, const cVector3& targetVelocity, float speed,
@@ -316,7 +338,6 @@ MTargetShot SolveTargetShot(const cVector3& start, const cVector3& aim, const cV
 
 SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity* target, const cVector3& startOffset,
                                 const cVector3& aimOffset, float speed, int32_t flags) {
-    (void)flags;
     if (!shooter || !target) return nullptr;
     MDeviceClass* deviceClass = GetDeviceClass(deviceClassId, false);
     MBulletClass* bulletClass = deviceClass ? deviceClass->GetDefaultBulletClass() : nullptr;
@@ -331,6 +352,17 @@ SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity
     target->GetVelocity(velocity);
     const MTargetShot shot =
         SolveTargetShot(transform(startOffset), transform(aimOffset), velocity, speed, bulletClass->speedFactor);
-    (void)shot;
-    return nullptr;
+    if (!g_World || !g_World->worldObjects) return nullptr;
+    MBulletBase* part = bulletClass->CreateProjectile(0, shooter->party, shot.start, shot.direction, flags != 0, false,
+                                                      nullptr);
+    if (!part) return nullptr;
+    part->velocity = shot.direction * speed;
+    part->Entity().race = shooter->race;
+    part->partyIndex = shooter->party;
+    // A plane owns its shot; any other shooter is only named.
+    if (shooter->IsType(EntityType::kPlane))
+        part->SetOwner(shooter);
+    else
+        part->LogLaunch(shooter);
+    return &part->Entity();
 }
