@@ -11,6 +11,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
+#include "units/BulletClass.h"
 #include "units/weapons/BulletClassRegistry.h"
 
 #include <cstddef>
