@@ -309,6 +309,8 @@ public:
     bool IsTargetOfInterest(const UnitInterestRecord& record) const;
     // The fire mode of the first working weapon of the kind (a device function, 7 the torpedo
     // tubes), or null when the ship has none.
+    // Turns every turning gun of the ship to its platform's rest angles.
+    void ResetTurrets();
     const MFireMode* GetWeaponKindEntry(int32_t kind) const;
     // Sends a plane off one of the ship's catapults: the one whose launch direction is nearest
     // the heading. Nothing without launches left, with a catapult not ready, or, in an island

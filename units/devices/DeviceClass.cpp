@@ -8,7 +8,13 @@
 #include "script/ScriptValue.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceKinds.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 #include "world/entity/Entity.h"
+
+#include <algorithm>
 
 namespace DeviceFunction {
 
@@ -68,7 +74,9 @@ void MDeviceClass::LoadClass(const cScriptValue& table) {
     horzRotSpeed = table.Field("HorzRotSpeed").ToFloatOr(0.0f);
     vertRotSpeed = table.Field("VertRotSpeed").ToFloatOr(0.0f);
     slowRotLimit = table.Field("SlowRotLimit").ToFloatOr(0.0f);
-    oneTimeBulletAmount = table.Field("OneTimeBulletAmount").ToIntOr(1);
+    // Each shot creates this many projectiles: a count from data beyond any real gun would stall
+    // the step that fires it.
+    oneTimeBulletAmount = std::clamp(table.Field("OneTimeBulletAmount").ToIntOr(1), 1, kMaxBulletsPerShot);
     multiBulletConeAngle = table.Field("MultiBulletConeAngle").ToFloatOr(0.0f);
     aimFeedback = table.Field("AimFeedback").ToBoolOr(false);
     addsSpeed = table.Field("AddsSpeed").ToBoolOr(false);
@@ -98,6 +106,51 @@ void MDeviceClass::LoadClass(const cScriptValue& table) {
         heatUpRate = heatUp != 0.0f ? 1.0f / heatUp : 0.0f;
         coolDownRate = coolDown != 0.0f ? 1.0f / coolDown : 0.0f;
     }
+}
+
+void MDeviceClass::Prepare(bool enemyVariant) {
+    if (IsPrepared()) return;
+    MDeviceBaseClass::Prepare(enemyVariant);
+    for (int32_t i = 0; i < fireModes.Count(); ++i) {
+        MFireMode* mode = fireModes.At(i);
+        if (mode->bulletIndex >= 0) mode->bulletClass = GetPreparedBulletClass(mode->bulletIndex);
+    }
+}
+
+bool MDeviceClass::LoadResources() {
+    // Device models have no enemy variant.
+    LoadMesh(false);
+    return true;
+}
+
+void MDeviceClass::InitModelPoints() {
+    MDeviceBaseClass::InitModelPoints();
+    muzzlePoints.clear();
+    const cSceneGeometryResource* model = Model();
+    if (!model) return;
+    const cString fire("fire");
+    if (const MAux* all = model->GetAux(fire, 0)) {
+        muzzlePoints = all->points;
+        return;
+    }
+    for (int32_t number = 1;; ++number) {
+        const MAux* one = model->GetAux(fire, number);
+        if (!one) break;
+        // An object without a point keeps its place at the barrel's origin, so later barrels keep
+        // their numbers.
+        muzzlePoints.push_back(one->points.empty() ? cVector3() : one->points.front());
+    }
+}
+
+MBulletClass* MDeviceClass::GetDefaultBulletClass() const {
+    const MFireMode* mode = GetDefaultFireMode();
+    return mode ? mode->bulletClass : nullptr;
+}
+
+float MDeviceClass::GetDefaultBulletMaxRange() const {
+    const MFireMode* mode = GetDefaultFireMode();
+    if (!mode) return 1.0f;
+    return mode->bulletClass ? mode->bulletClass->maxRange : 0.0f;
 }
 
 MDeviceClass* CreateDeviceClass(int32_t index, bool addReference) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class MBulletClass;
 class cEffectDef;
 class cScriptValue;
 class SEntity;
@@ -76,6 +77,8 @@ private:
 class MDeviceClass : public MDeviceBaseClass {
 public:
     static constexpr int32_t kTypeId = 32;
+    // The most projectiles one shot creates.
+    static constexpr int32_t kMaxBulletsPerShot = 64;
 
     MDeviceClass() = default;
     ~MDeviceClass() override = default;
@@ -83,13 +86,29 @@ public:
     // The base step, then the device keys: "Function", the model flags, the turret rates, the fire
     // modes of "Bullet", "BarrelRecoil" and "OverHeat".
     void LoadClass(const cScriptValue& entry) override;
+    // Once: the base's preparation (model and its points), then the projectile class of every fire
+    // mode with its derived values; a class the projectile registry refuses leaves the mode
+    // without one, so its guns never fire it.
+    void Prepare(bool enemyVariant) override;
+    // The class model (never its enemy variant) when it names one that is not loaded yet; always
+    // true.
+    bool Validate() override { return LoadResources(); }
+    bool LoadResources();
+    // The base's points, then the muzzles: every point of "fire" 0 when the model has it, else the
+    // first point of "fire" 1, 2, ... up to the first missing number.
+    void InitModelPoints() override;
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MDeviceBaseClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
 
     // Fire mode 0, or null without fire modes.
     const MFireMode* GetDefaultFireMode() const { return fireModes.At(0); }
+    // Fire mode 0's projectile class, or null.
+    MBulletClass* GetDefaultBulletClass() const;
+    // Its maximum range; 1 for a class without fire modes (0 for a mode without a class).
+    float GetDefaultBulletMaxRange() const;
     // The number of barrels: the muzzle points, at least 1.
     int32_t BarrelCount() const { return muzzlePoints.empty() ? 1 : static_cast<int32_t>(muzzlePoints.size()); }
+    int32_t MuzzlePointCount() const { return static_cast<int32_t>(muzzlePoints.size()); }
 
     // Set by the kinds that have a preset before Load; Load replaces it from "Function".
     int32_t function = -1;
@@ -98,6 +117,7 @@ public:
     float horzRotSpeed = 0.0f;
     float vertRotSpeed = 0.0f;
     float slowRotLimit = 0.0f;
+    // 1 .. kMaxBulletsPerShot.
     int32_t oneTimeBulletAmount = 1;
     float multiBulletConeAngle = 0.0f;
     bool aimFeedback = false;

@@ -3,14 +3,16 @@
 #include "core/String.h"
 #include "units/devices/CatapultMount.h"
 #include "units/devices/Gun.h"
+#include "units/devices/TurningGun.h"
 
 #include <new>
 
 namespace {
 
-// The mount of a firing kind: a gun entity of the class's type code.
+// The mount of a firing kind: a gun entity G of the class's type code.
+template <class G>
 std::unique_ptr<SEntity> MakeGun(MDeviceClass* deviceClass, int32_t platformIndex, int32_t wantedId) {
-    auto gun = std::make_unique<MGun>(deviceClass->GetTypeId(), true, wantedId);
+    auto gun = std::make_unique<G>(deviceClass->GetTypeId(), true, wantedId);
     gun->SetDeviceClass(deviceClass);
     gun->platformIndex = platformIndex;
     gun->InitFromClass();
@@ -20,23 +22,25 @@ std::unique_ptr<SEntity> MakeGun(MDeviceClass* deviceClass, int32_t platformInde
 } // namespace
 
 std::unique_ptr<SEntity> MRFSGun::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    return MakeGun(this, platformIndex, wantedId);
+    return MakeGun<MRFSGunEntity>(this, platformIndex, wantedId);
 }
 
 std::unique_ptr<SEntity> MRTGun::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    return MakeGun(this, platformIndex, wantedId);
+    return MakeGun<MRTGunEntity>(this, platformIndex, wantedId);
 }
 
 std::unique_ptr<SEntity> MSTGun::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    return MakeGun(this, platformIndex, wantedId);
+    return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
 }
 
 std::unique_ptr<SEntity> MBombPlatformClass::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    return MakeGun(this, platformIndex, wantedId);
+    return MakeGun<MGun>(this, platformIndex, wantedId);
 }
 
 std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    return MakeGun(this, platformIndex, wantedId);
+    // The launcher's own salvo comes with the depth charges; it turns and fires as a single
+    // turning gun.
+    return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
 }
 
 std::unique_ptr<SEntity> MCatapult::CreateEntity(int32_t platformIndex, int32_t wantedId) {

@@ -3,7 +3,11 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+#include "core/math/Matrix4.h"
 #include "script/ScriptValue.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,12 @@ void MFireMode::ReleaseRumble() {
     contRumbleInstance = nullptr;
 }
 
+void MFireMode::AddContRumbleUser(SEntity* gun, const cMatrix4& place) {
+    if (!gun || !contRumbleUsers.insert(gun).second) return;
+    if (contRumbleUsers.size() == 1 && contFireRumble && !contRumbleInstance)
+        contRumbleInstance = CreateEffect(contFireRumble, place);
+}
+
 void MFireMode::RemoveContRumbleUser(SEntity* gun) {
     if (contRumbleUsers.erase(gun) != 0 && contRumbleUsers.empty()) ReleaseRumble();
 }
@@ -99,6 +109,9 @@ void MFireMode::Read(const cScriptValue& entry) {
     playerCameraShake = entry.Field("PlayerCameraShake").ToFloatOr(0.0f);
     const cScriptValue bullet = entry.Field("Bullet");
     bulletIndex = bullet.IsNumber() ? bullet.ToInt() : -1;
+    // Built (and marked used in "Bullets") now; the class's preparation derives its values. An
+    // index without an entry gives none.
+    bulletClass = bulletIndex >= 0 ? GetBulletClass(bulletIndex) : nullptr;
 }
 
 void MFireModeArray::Reserve(int32_t count) {

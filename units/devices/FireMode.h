@@ -11,6 +11,7 @@ class cEffect;
 class cEffectDef;
 class SEntity;
 class cScriptValue;
+struct cMatrix4;
 
 class MFireMode {
 public:
@@ -23,6 +24,8 @@ public:
 
     // Reads one entry of "Bullet" with the defaults of every key.
     void Read(const cScriptValue& entry);
+    // Makes a gun a user of the shared continuous-fire rumble; the first user starts it at place.
+    void AddContRumbleUser(SEntity* gun, const cMatrix4& place);
     // Takes a gun out of the users of the shared rumble; the last one out stops it.
     void RemoveContRumbleUser(SEntity* gun);
 

@@ -12,7 +12,19 @@
 #include "units/FiringGroup.h"
 #include "units/Vehicle.h"
 #include "units/devices/DeviceClass.h"
+#include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
+#include "world/update/PriorityList.h"
+#include "world/update/PriorityListItem.h"
+#include "core/random/RandomThreads.h"
+#include "script/ScriptValue.h"
+#include "units/Ship.h"
+#include "units/classes/PlatformDef.h"
+#include "units/classes/VehicleClass.h"
+#include "units/naval/Submarine.h"
+#include "world/GameWorld.h"
+#include "world/PowerupManager.h"
+#include "world/entity/EntityPropertySource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +83,58 @@ MGun::MGun(int32_t typeCode, bool lowRange, int32_t wantedId) : MDevice(lowRange
     SetTypeCode(typeCode);
 }
 
+// The gun's place in its owner's priority list: the turret's turn, the gun's step and the commit
+// of the turn, every world step. The list owns the item; the gun and the item forget each other
+// when either goes first.
+class MGunStepItem : public cPriorityListItem {
+public:
+    MGunStepItem(cPriorityList* list, MGun* gun) : cPriorityListItem(list), gun(gun) {}
+    ~MGunStepItem() override {
+        if (gun) gun->stepItem = nullptr;
+    }
+    void Update(float dt) override {
+        if (gun && !gun->deadMeat) gun->StepInWorld(dt);
+    }
+    MGun* gun;
+};
+
 MGun::~MGun() {
+    if (stepItem) {
+        stepItem->gun = nullptr;
+        stepItem->RequestRemove();
+    }
     StopFiringEffect();
     if (firingGroup) firingGroup->Remove(this);
+    // The class outlives the gun: its shared rumbles must not keep a pointer to it.
+    if (MDeviceClass* deviceClass = DeviceClass())
+        for (int32_t i = 0; i < deviceClass->fireModes.Count(); ++i)
+            deviceClass->fireModes.At(i)->RemoveContRumbleUser(this);
+}
+
+void MGun::Activate() {
+    MDevice::Activate();
+    InitModel();
+    if (!stepItem && parent)
+        if (cPriorityList* list = parent->GetUpdateCallback()) stepItem = list->CreateCallback<MGunStepItem>(this);
+}
+
+void MGun::InitModel() {
+    // The entity sits at its mount: shots, the aimer and the under-water test start there.
+    SetLocalMatrix(GetMountMatrix());
+    if (modelNode) {
+        baseNode = modelNode->FindChild(cString("base"), true);
+        barrelNode = modelNode->FindChild(cString("barrel"), true);
+        FindBarrelFronts();
+    }
+    aimNode = barrelNode ? barrelNode : baseNode ? baseNode : modelNode;
+    for (int32_t i = 0; i < barrelCount; ++i)
+        SetReloadTime(i, 0.0f, false);
+    UpdateVisibilityFlags();
+}
+
+cMatrix4 MGun::AimMatrix() {
+    if (aimNode) return aimNode->GetWorldMatrix();
+    return GetWorldMatrix();
 }
 
 bool MGun::IsType(int32_t code) const {
@@ -161,6 +222,11 @@ int32_t MGun::CountBarrelsLoadedBy(float time) const {
 
 void MGun::SetReloadTime(int32_t barrel, float seconds, bool alsoFull) {
     if (barrel < 0 || barrel >= static_cast<int32_t>(reloadTime.size())) return;
+    // Kind 8 speeds reloading up; "never" stays never.
+    if (seconds < kNoReload) {
+        const float multiplier = MPowerupManager::GetMultiplierChecked(8, Owner());
+        if (multiplier > 0.0f) seconds /= multiplier;
+    }
     reloadTime[static_cast<size_t>(barrel)] = seconds;
     if (alsoFull) fullReloadTime[static_cast<size_t>(barrel)] = seconds;
 }
@@ -180,6 +246,13 @@ bool MGun::CanFire(bool checkReload) const {
     if ((DeviceFunction::IsAntiAircraft(function) || DeviceFunction::IsArtillery(function)) &&
         const_cast<MGun*>(this)->GetWorldPosition().y < 1.0f)
         return false;
+    // A submarine's decoy launcher fires only deep enough under water.
+    if (auto* submarine = dynamic_cast<MSubmarine*>(parent)) {
+        const MFireMode* mode = DeviceClass() ? DeviceClass()->fireModes.At(fireModeIndex) : nullptr;
+        if (mode && mode->bulletClass && mode->bulletClass->kind == ProjectileType::kDummySubmarine &&
+            !submarine->CheckDeviceDepth(this))
+            return false;
+    }
     if (barrelCount <= 0) return false;
     // A class without fire modes has no current one: such a gun never fires.
     if (fireModeIndex < 0) return false;
@@ -189,14 +262,7 @@ bool MGun::CanFire(bool checkReload) const {
 
 bool MGun::FireIfReady() {
     if (!CanFire(true)) return false;
-    // The shot itself (barrel, projectiles, effects) belongs to the firing code; here the barrel
-    // is taken and starts its reload.
-    const int32_t barrel = NextReadyBarrel(nextFireBarrel);
-    const MFireMode* mode = DeviceClass() ? DeviceClass()->fireModes.At(fireModeIndex) : nullptr;
-    SetReloadTime(barrel, mode ? mode->reloadMin : 0.0f, true);
-    nextFireBarrel = barrelCount > 0 ? (barrel + 1) % barrelCount : 0;
-    if (mode) barrelDelay = mode->barrelDelayTime;
-    ++shotsFired;
+    FireBarrel(false, 0.0f, 0.0f);
     return true;
 }
 
@@ -276,9 +342,85 @@ void MGun::SetFireMode(int32_t index, bool keepReload) {
     // A mode the class does not have (from a message or a save) is ignored.
     if (index < 0 || index >= deviceClass->fireModes.Count()) return;
     fireModeIndex = index;
+    // Changing the ammunition empties the barrels: each is charged again from the owner's stock.
     if (!keepReload)
-        for (int32_t i = 0; i < barrelCount; ++i)
-            SetReloadTime(i, deviceClass->fireModes.At(index)->reloadMin, true);
+        for (int32_t i = 0; i < barrelCount; ++i) {
+            if (CanReloadDevice())
+                ConsumeDeviceReload();
+            else
+                SetReloadTime(i, kNoReload, false);
+        }
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
+        MGunSetFireModeMsg message;
+        message.entityId = static_cast<uint16_t>(Id());
+        message.fireMode = static_cast<uint32_t>(index);
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+    }
+}
+
+bool MGun::CanReloadDevice() const {
+    const auto* ship = dynamic_cast<const MShip*>(parent);
+    return !ship || ship->HasAmmunition(DeviceClass());
+}
+
+void MGun::ConsumeDeviceReload() {
+    if (auto* ship = dynamic_cast<MShip*>(parent)) ship->TakeAmmunition(DeviceClass());
+}
+
+void MGun::StartReload(int32_t barrel, bool reload) {
+    if (!CanReloadDevice()) {
+        SetReloadTime(barrel, kNoReload, false);
+        return;
+    }
+    ConsumeDeviceReload();
+    if (!reload) return;
+    const MFireMode* mode = DeviceClass() ? DeviceClass()->fireModes.At(fireModeIndex) : nullptr;
+    if (!mode) return;
+    const float t = mode->reloadMax > mode->reloadMin ? RandomFloat(1, mode->reloadMin, mode->reloadMax)
+                                                      : mode->reloadMin;
+    SetReloadTime(barrel, t, true);
+}
+
+void MGun::Step(float dt) {
+    UpdateAaAimer(dt);
+    contFireStartDelay -= dt;
+    barrelDelay -= dt;
+    const MVehicle* owner = Owner();
+    if (!owner || owner->deadMeat || destroyed || frozen) return;
+    for (int32_t i = 0; i < static_cast<int32_t>(reloadTime.size()); ++i)
+        if (reloadTime[static_cast<size_t>(i)] >= 0.0f && reloadTime[static_cast<size_t>(i)] < kNoReload)
+            SetReloadTime(i, reloadTime[static_cast<size_t>(i)] - dt, false);
+    if (continuousFire) {
+        MGunFireMsg message;
+        message.entityId = static_cast<uint16_t>(Id());
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal);
+    }
+}
+
+cMatrix4 MGun::GetMountMatrix() const {
+    const MVehicle* owner = Owner();
+    const MVehicleClass* ownerClass = owner ? owner->VehicleClass() : nullptr;
+    const MPlatformDef* platform = ownerClass ? ownerClass->GetPlatform(platformIndex) : nullptr;
+    return platform ? platform->mountMatrix : cMatrix4::Identity();
+}
+
+float MGun::GetTorpedoSwimDepth() const {
+    constexpr float kDefault = MTorpedoGenParam::kDefaultSwimDepth;
+    const MGun& gun = *this;
+    if (!AsSubmarine(parent) || ClassFunction() != DeviceFunction::kTorpedo) return kDefault;
+    const MBot* torpedoBot = gun.gunners[static_cast<size_t>(GroupIndex(4))].get();
+    const MFireMode* mode = DeviceClass() ? DeviceClass()->GetDefaultFireMode() : nullptr;
+    if (!torpedoBot || !mode || !mode->bulletClass || mode->bulletClass->kind != ProjectileType::kTorpedo)
+        return kDefault;
+    auto* target = dynamic_cast<MSubmarine*>(AsSubmarine(torpedoBot->target));
+    if (!target) return kDefault;
+    // The torpedo classes' own water speed comes with the torpedoes; until then the muzzle speed
+    // stands for it.
+    const float speed = mode->bulletClass->v0;
+    if (!(speed > 0.0f)) return kDefault;
+    const cVector3 delta = const_cast<MGun*>(this)->GetWorldPosition() - target->GetWorldPosition();
+    const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+    return target->PredictHeight(distance / speed);
 }
 
 void MGun::SetContinuousFire(bool on) {
@@ -399,7 +541,8 @@ void MGun::TakeDamage(float amount) {
 // --- Delay group and salvo patterns ---
 
 void MGun::SetDelayGroup(int32_t size, int32_t index) {
-    delayGroupSize = size;
+    // A group of no gun would divide the tracer slots by zero.
+    delayGroupSize = std::max(size, 1);
     delayGroupIndex = index;
 }
 
@@ -577,6 +720,78 @@ void MGun::Save(cPropertySink& visitor) const {
     visitor.EndTable();
 }
 
+void MGun::Load() {
+    MDevice::Load();
+    const SEntityPropertySource* source = PropertySource();
+    if (source && source->Kind() == SEntityPropertySource::kKindSaved) LoadSavedGun(GetSaveTable());
+}
+
+namespace {
+
+// The saved number at key when it is a finite number.
+bool SavedFloat(const cScriptValue& table, const char* key, float& out) {
+    const cScriptValue value = table.Field(key);
+    if (!value.IsNumber()) return false;
+    const float read = value.ToFloat();
+    if (!std::isfinite(read)) return false;
+    out = read;
+    return true;
+}
+
+bool SavedInt(const cScriptValue& table, const char* key, int32_t& out) {
+    return table.Field(key).GetWholeNumber(out);
+}
+
+} // namespace
+
+void MGun::LoadSavedGun(const cScriptValue& entityTable) {
+    const cScriptValue saved = entityTable.Field("_gun");
+    if (!saved.IsTable()) return;
+    // Only the class's fire modes and barrels are read; a save listing more has its extras ignored.
+    const cScriptValue ammo = saved.Field("fireModeAmmo");
+    for (size_t i = 0; i < fireModeStates.size(); ++i) {
+        int32_t value = 0;
+        if (ammo.Index(static_cast<int32_t>(i)).GetWholeNumber(value))
+            fireModeStates[i].ammo = static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF));
+    }
+    int32_t mode = 0;
+    if (SavedInt(saved, "fireMode", mode)) SetFireMode(mode, true);
+    const cScriptValue destroyedValue = saved.Field("destroyed");
+    if (destroyedValue.IsBool()) destroyed = destroyedValue.ToBoolOr(destroyed);
+    const cScriptValue recoilSaved = saved.Field("barrelRecoilVec");
+    for (size_t i = 0; i < recoil.size(); ++i) {
+        const cScriptValue entry = recoilSaved.Index(static_cast<int32_t>(i));
+        if (!entry.IsTable()) continue;
+        SavedFloat(entry, "dist", recoil[i].dist);
+        SavedFloat(entry, "speed", recoil[i].speed);
+        SavedFloat(entry, "DT", recoil[i].DT);
+    }
+    SavedFloat(saved, "throwA", throwAzimuth);
+    SavedFloat(saved, "throwB", throwRadius);
+    // The saved load times are read for their count only: every barrel comes back loaded.
+    for (int32_t i = 0; i < barrelCount; ++i)
+        SetReloadTime(i, 0.0f, false);
+    SavedFloat(saved, "barrelDelayTime", barrelDelay);
+    const cScriptValue param = saved.Field("genParam");
+    if (param.IsTable()) genParam = LoadBulletGenParam(param);
+    int32_t value = 0;
+    // A group of no gun would divide the tracer slots by zero.
+    if (SavedInt(saved, "delayGroupSize", value)) delayGroupSize = std::max(value, 1);
+    if (SavedInt(saved, "delayGroupIndex", value)) delayGroupIndex = value < 0 || value >= delayGroupSize ? -1 : value;
+    if (SavedInt(saved, "delayGroupCnt", value)) delayGroupCounter = value;
+    const cScriptValue contFiring = saved.Field("contFiring");
+    if (contFiring.IsBool()) continuousFire = contFiring.ToBoolOr(continuousFire);
+    if (SavedInt(saved, "nextFireBarrel", value)) nextFireBarrel = std::clamp(value, 0, std::max(barrelCount - 1, 0));
+    // "barrelNum" is the class's: a save from another class's gun does not resize the barrels.
+    // The counter indexes the current mode's pattern row.
+    if (fireModeIndex >= 0 && fireModeIndex < static_cast<int32_t>(fireModeStates.size())) {
+        const int32_t cycle = fireModeStates[static_cast<size_t>(fireModeIndex)].tracerInterval * delayGroupSize;
+        delayGroupCounter = cycle > 0 ? ((delayGroupCounter % cycle) + cycle) % cycle : 0;
+    }
+    BuildGroupPatterns();
+    party = parent ? parent->party : party;
+}
+
 // --- Messages ---
 
 bool MGun::HandleMessage(const MNetEntMsg& message) {
@@ -598,23 +813,6 @@ bool MGun::HandleMessage(const MNetEntMsg& message) {
         if (const auto* contFiring = dynamic_cast<const MRTGunSetContFiringMsg*>(&message))
             SetContinuousFire(contFiring->continuousFire);
         return true;
-    case MT_S_T_GUN_FIRE:
-        if (!IsType(36)) break;
-        if (const auto* fire = dynamic_cast<const MSTGunFireMsg*>(&message)) {
-            // The field is the barrel the host fired; a barrel this gun does not have is clamped.
-            const int32_t muzzles = DeviceClass() ? static_cast<int32_t>(DeviceClass()->muzzlePoints.size()) : 0;
-            messageBarrel = std::clamp(static_cast<int32_t>(fire->value), 0, std::max(muzzles - 1, 0));
-            horizontalAngle = WrapAngle(fire->firstAngle);
-            verticalAngle = WrapAngle(fire->secondAngle);
-            if (fireModeIndex >= 0 && fireModeIndex < static_cast<int32_t>(fireModeStates.size()))
-                fireModeStates[static_cast<size_t>(fireModeIndex)].ammo = static_cast<uint16_t>(fire->word);
-            if (fire->hasPair) {
-                throwAzimuth = fire->pair[0];
-                throwRadius = fire->pair[1];
-            }
-            ++shotsFired;
-        }
-        return true;
     default:
         break;
     }
@@ -629,6 +827,8 @@ void MGun::ApplyCreateMessage(const MGunCreateMsg& message) {
     if (message.hasAngles && IsType(34)) {
         horizontalAngle = WrapAngle(message.firstAngle);
         verticalAngle = WrapAngle(message.secondAngle);
+        // The turret starts at the host's angles rather than its rest angles.
+        if (auto* turret = dynamic_cast<MTurningGun*>(this)) turret->hasCreateAngles = true;
     }
     destroyed = message.gunFlag;
 }

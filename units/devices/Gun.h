@@ -1,14 +1,21 @@
 #pragma once
+// Minimal: the gun's own model instance is not built (no gun class of the data names a model yet):
+// InitModel poses and searches a model node only when one is given; the bots' throw multiplier,
+// the owner's artillery accuracy, the fire and continuous-fire rumbles and the camera shake are not
+// applied yet (each counts as 1 or nothing).
+//
 // The entity of every weapon mount that fires: guns, flak, torpedo tubes, bomb platforms and
 // depth-charge launchers. It keeps the barrels' reload times, decides whether the mount may fire,
-// steps the barrels' recoil, keeps the "destroyed" state in step on every machine through the two
-// failure messages, builds the salvo patterns of a delay group, picks the gunner bot that judges a
-// target, saves "_gun" and answers the gun messages.
+// fires its barrels (GunFiring.cpp), steps the barrels' recoil, keeps the "destroyed" state in step
+// on every machine through the two failure messages, builds the salvo patterns of a delay group,
+// picks the gunner bot that judges a target, saves and loads "_gun" and answers the gun messages.
 //
 // Recoil runs in fixed steps of 1/120 s: a pushed barrel moves back by its speed, the speed shrinks
 // by the class's factor each step until the barrel passes the class's limit, then it runs forward
 // at the class's start speed until it is home.
 #include "core/math/Vector3.h"
+#include "core/math/Matrix4.h"
+#include "units/devices/BulletGenParam.h"
 #include "units/devices/Device.h"
 #include "units/devices/LineOfFireCache.h"
 
@@ -22,14 +29,8 @@ class MFiringGroup;
 class MVehicle;
 class cEffect;
 class cPropertySink;
+class cScriptValue;
 class MGunCreateMsg;
-
-// The bullet-generation parameter handed to the projectiles (flak fuse error, torpedo heading).
-class MBulletGenParam {
-public:
-    virtual ~MBulletGenParam() = default;
-    virtual void Save(cPropertySink& visitor) const = 0;
-};
 
 // The per-fire-mode counters of one gun.
 struct MGunFireModeState {
@@ -106,6 +107,8 @@ public:
     void OnDeath() override;
     // The device's fields, then "_gun".
     void Save(cPropertySink& visitor) const override;
+    // The device's load, then "_gun" when the gun comes from a save (LoadSavedGun).
+    void Load() override;
     // The submarine's underwater parts, the device's animation, then the recoil.
     void UpdateFrame(float frameTime) override;
     // The two failure messages, the role messages, the fire mode, continuous fire and the single
@@ -121,6 +124,21 @@ public:
     // Sets up barrels, fire-mode states, fire mode 0 and the anti-aircraft aimer from the class
     // (before the first use).
     void InitFromClass();
+    // The device's activation, then InitModel, and the gun joins its owner's step.
+    void Activate() override;
+    // The second phase: the entity sits at its mount, the model (when the class has one) hangs
+    // under the owner's at the mount, its "base", "barrel" and recoiling "barrelfront_" nodes are
+    // found, and every barrel starts loaded.
+    virtual void InitModel();
+    // The world matrix shots start from: the aim node's, else the gun's own.
+    virtual cMatrix4 AimMatrix();
+    // The gun's part of the owner's world step (0.05 s).
+    virtual void StepInWorld(float dt) { Step(dt); }
+    // Run for every projectile the gun creates, after its owner data is set.
+    virtual void OnProjectileCreated(SEntity* projectile) {}
+    // Reads "_gun" of the entity's saved table (the rules below); the turning guns read their own
+    // sections after it.
+    virtual void LoadSavedGun(const cScriptValue& entityTable);
 
     // --- Barrels ---
     // The first loaded barrel from start (mod the count) on, cyclically; start when none is.
@@ -131,13 +149,50 @@ public:
     int32_t BarrelWithShortestLoad() const;
     bool AnyBarrelLoadedBy(float time) const;
     int32_t CountBarrelsLoadedBy(float time) const;
+    // Stores the barrel's time (and its full time); a time below "never" is divided by the owner's
+    // reload power-up. Barrels the gun does not have are ignored.
     void SetReloadTime(int32_t barrel, float seconds, bool alsoFull);
-
+    // After a shot: a barrel the owner has no stock for never reloads; otherwise the owner pays
+    // one round and, with reload, the barrel takes a random time of the current fire mode's range.
+    void StartReload(int32_t barrel, bool reload);
+    // The owner's stock for this gun's class: ships keep torpedoes, everything else is unlimited.
+    bool CanReloadDevice() const;
+    void ConsumeDeviceReload();
+    // The world pass of the gun (dt 0.05 s): the aimer's answers and the delays age; while the
+    // owner lives and the gun is neither destroyed nor frozen the barrels load, and continuous
+    // fire tries a shot.
+    void Step(float dt);
+    // The platform's mount matrix in the owner's frame (identity without an owner class or
+    // platform).
+    cMatrix4 GetMountMatrix() const;
+    // The depth a new torpedo of this gun swims at: a submarine's torpedo tube aims at the depth
+    // its torpedo bot's submarine target will have when the torpedo arrives; -2.5 otherwise.
+    // Minimal: the torpedo classes' water speed is not there yet: the muzzle speed stands for it,
+    // and the target of the owner's order is not asked.
+    float GetTorpedoSwimDepth() const;
+    // (LoadSavedGun) Values of a saved "_gun" that disagree with the class are mended: the class's
+    // barrel and fire-mode counts hold (extras ignored), an unknown fire mode is ignored,
+    // nextFireBarrel is kept within the barrels, a delay group has at least one gun, and every
+    // barrel starts loaded.
     // --- Firing ---
     // False at the first reason the mount may not fire; with checkReload a barrel must be loaded.
-    bool CanFire(bool checkReload) const;
-    // Fires when CanFire(true) allows it: true when it did.
-    bool FireIfReady();
+    virtual bool CanFire(bool checkReload) const;
+    // Fires one barrel when CanFire(true) allows it: true when it did.
+    virtual bool FireIfReady();
+    // One shot of the barrel the gun picks (Firing): dispersion (the given one with useGiven),
+    // muzzle, tracer, effects, projectiles, recoil and reload. 1 when the shot was the last
+    // barrel's of the cycle, else 0. It does not ask CanFire.
+    int32_t FireBarrel(bool useGiven, float givenAzimuth, float givenRadius);
+    // The effects, the delay group's pattern and the projectiles of one shot; muzzleOffset is the
+    // muzzle in the aim node's space.
+    void FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const cVector3& direction, bool tracer);
+    // One projectile of the current fire mode with the gun's owner data; null when none was made.
+    SEntity* CreateProjectile(const cVector3& position, const cVector3& direction, bool tracer);
+    // The projectiles this gun made (every machine counts its own).
+    int32_t projectilesCreated = 0;
+    // World time of the last projectile, and whether it was a tracer.
+    float lastShotTime = 0.0f;
+    bool lastProjectileTracer = false;
     // Whether the gunner for the target's kind would engage it within the bullet's range.
     bool CanTarget(SEntity* entity);
     void ForEachGunner(int32_t value);
@@ -149,7 +204,7 @@ public:
     float GunnerValue(int32_t function) const;
     // Sets the fire mode; an index the class does not have is ignored.
     void SetFireMode(int32_t index, bool keepReload);
-    void SetContinuousFire(bool on);
+    virtual void SetContinuousFire(bool on);
     // The anti-aircraft aimer (the gun's line-of-fire cache): made for the anti-aircraft functions
     // only (1, 5 and 6).
     void CreateAaAimer();
@@ -176,7 +231,7 @@ public:
     // Model flags: bit 4 follows the class's shadow switch, bit 2 its reflection switch.
     void UpdateVisibilityFlags();
     // The recoil of every barrel front for frameTime; a turning gun's barrel-front nodes follow.
-    void UpdateRecoil(float frameTime);
+    virtual void UpdateRecoil(float frameTime);
     // A model with a barrel, of a class with recoil: its nodes "barrelfront_1", "barrelfront_2" and
     // so on (up to the first missing number) recoil, and their rest positions go to the class.
     void FindBarrelFronts();
@@ -222,6 +277,12 @@ public:
     int32_t messageBarrel = 0;
     int32_t shotsFired = 0;
     std::unique_ptr<MBulletGenParam> genParam;
+    // The model's nodes (all null without a model); shots and effects start at aimNode.
+    c3dNode* baseNode = nullptr;
+    c3dNode* barrelNode = nullptr;
+    c3dNode* aimNode = nullptr;
+    // The gun's place in its owner's step; the owner's list deletes it.
+    class MGunStepItem* stepItem = nullptr;
     std::unique_ptr<MLineOfFireCache> aaAimer;
     MGunControl control;
 
@@ -230,6 +291,27 @@ private:
     int32_t fireModeIndex = -1;
     int32_t barrelCount = 0;
 };
+
+// The turn of a torpedo of tube b of n about the launcher's up axis for a fan of the throw angle:
+// evenly from -throw/2 to throw/2; 0 for a single tube.
+float TorpedoFanAngle(float throwAngle, int32_t barrel, int32_t muzzleCount);
+// The direction of the projectile i of n of one shot, spread on a cone around d: to the right,
+// up, left and down for four.
+cVector3 MultiBulletDirection(const cVector3& d, float coneAngle, int32_t i, int32_t n);
+
+// The scripted hit-the-target shot (HitTarget): a projectile of fire mode 0 of the device class,
+// from startOffset to aimOffset (both in the target's frame), at speed, aimed so that its falling
+// flight meets the moving target. Null when the class has no projectile or none was made.
+SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity* target, const cVector3& startOffset,
+                                const cVector3& aimOffset, float speed, int32_t flags);
+// Its aim: the start moved by the target's motion over the flight time and the direction.
+struct MTargetShot {
+    cVector3 start;
+    cVector3 direction;
+    float flightTime = 0.0f;
+};
+MTargetShot SolveTargetShot(const cVector3& start, const cVector3& aim, const cVector3& targetVelocity, float speed,
+                            float speedRatio);
 
 // The salvo pattern row of a gun of a delay group of size groupSize (at index groupIndex) for a
 // fire mode of shotsPerCycle shots: 3 marks the gun's tracer slot, 1 its other shots. An index

@@ -17,6 +17,7 @@
 #include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/devices/TurningGun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,12 @@ bool MShip::IsTargetOfInterest(const UnitInterestRecord& record) const {
     default:
         return false;
     }
+}
+
+void MShip::ResetTurrets() {
+    for (SEntity* child = firstChild; child; child = child->nextSibling)
+        if (child->IsType(MTurningGun::kTypeCode))
+            if (auto* turret = dynamic_cast<MTurningGun*>(child)) turret->SetTargetToDefault();
 }
 
 const MFireMode* MShip::GetWeaponKindEntry(int32_t kind) const {

@@ -16,7 +16,10 @@
 #include "script/proptree/PropTree.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/BulletClass.h"
 #include "units/devices/CatapultMount.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/SubmarineHull.h"
 #include "units/net/NetEntity.h"
@@ -209,6 +212,14 @@ bool MSubmarine::HandleMessage(const MNetEntMsg& message) {
         return true;
     }
     return MShip::HandleMessage(message);
+}
+
+bool MSubmarine::CheckDeviceDepth(const SEntity* device) {
+    const auto* gun = dynamic_cast<const MGun*>(device);
+    const MDeviceClass* deviceClass = gun ? gun->DeviceClass() : nullptr;
+    const MBulletClass* bulletClass = deviceClass ? deviceClass->GetDefaultBulletClass() : nullptr;
+    if (!bulletClass || bulletClass->kind != ProjectileType::kDummySubmarine) return false;
+    return GetWorldPosition().y < depthHeights[1] + 2.0f;
 }
 
 bool MSubmarine::IsShallow() {

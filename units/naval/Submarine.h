@@ -80,6 +80,9 @@ public:
     bool IsNearSurface();
     bool IsOnSurface();
     bool IsSubmerged() { return !IsOnSurface(); }
+    // Whether the device's depth lets it fire: only a launcher of submarine decoys (projectile
+    // kind 14), and only while the submarine is deeper than two metres below periscope depth.
+    bool CheckDeviceDepth(const SEntity* device);
     // 1 surface, 2 periscope depth, 3 periscope depth with the periscope out, 4 under water, 5 deep.
     int32_t GetDepthBand();
     // Where the submarine will be in t seconds (at most 30), never above -2.5.

@@ -14,6 +14,12 @@ function luaStageInit()
 		AddDamage(escort, 100)
 		-- The escort sails the loop round the island (follow mode 3), from the point ahead of it.
 		NavigatorMoveOnPath(escort, FindEntity("harbour_path"), 3, 5)
+		-- One shell of the escort's main gun (class 40), from clear of its hull, at the raider's
+		-- hull amidships; both points are in the raider's frame.
+		local raider = FindEntity("raider")
+		if raider then
+			HitTarget(escort, 40, raider, DoVector3(540, 10, 450), DoVector3(0, 2, 0), 790, false)
+		end
 	end
 	-- The fighters fly the loop round the island at 400 m.
 	local fighters = FindEntity("fighters")

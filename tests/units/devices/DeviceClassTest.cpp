@@ -8,13 +8,26 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/ClassRefs.h"
 #include "units/devices/DeviceKinds.h"
+#include "core/RefCounted.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// A gun class given a model of point sets without a file.
+class cTestDeviceClass : public MSTGun {
+public:
+    void UseModel(cSceneGeometryResource* model) { SetRef(meshResource, model); }
+};
 
 class DeviceClassTest : public ::testing::Test {
 protected:
@@ -151,6 +164,71 @@ TEST_F(DeviceClassTest, LoadReadsTheDeviceKeysWithTheirDefaults) {
     EXPECT_FALSE(platform->HasExplosionEffect());
     platform->Release();
     EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(DeviceClassTest, PrepareHandsEachFireModeItsPreparedProjectileClass) {
+    ClearBulletClasses();
+    ASSERT_TRUE(script.Run("Bullets = {[3] = {Type = 'Artillery', Name = 'Shell', V0 = 700, Range = 1800},\n"
+                           "           [4] = {Type = 'Artillery', Name = 'Refused', V0 = 700, Range = -5}}"));
+    struct cCase {
+        const char* bullets;
+        bool hasClass;
+        float maxRange;
+    };
+    // No fire modes: range 1; a refused class, a missing entry, index -1 and 1e6: no class.
+    const cCase cases[] = {{"{{Bullet = 3}, {Bullet = 4}}", true, 1800.0f}, {"nil", false, 1.0f},
+                           {"{{Bullet = 4}}", false, 0.0f},            {"{{Bullet = 9}}", false, 0.0f},
+                           {"{{Bullet = -1}}", false, 0.0f},           {"{{Bullet = 1e6}}", false, 0.0f}};
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.bullets);
+        ClearDeviceClasses();
+        ASSERT_TRUE(script.Run(std::string("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Bullet = ") +
+                               c.bullets + "}}"));
+        MDeviceClass* gun = GetDeviceClass(1, false);
+        ASSERT_NE(gun, nullptr);
+        ASSERT_TRUE(gun->IsPrepared());
+        EXPECT_EQ(gun->GetDefaultBulletClass() != nullptr, c.hasClass);
+        if (c.hasClass) {
+            EXPECT_TRUE(gun->GetDefaultBulletClass()->Prepared());
+            EXPECT_EQ(gun->fireModes.At(1)->bulletClass, nullptr);
+        }
+        EXPECT_FLOAT_EQ(gun->GetDefaultBulletMaxRange(), c.maxRange);
+        EXPECT_TRUE(gun->LoadResources());
+        gun->Release();
+    }
+    EXPECT_EQ(script.Text("Bullets[3].Got"), "true");
+    ClearBulletClasses();
+}
+
+TEST_F(DeviceClassTest, MuzzlePointsComeFromFireObjects) {
+    struct cCase {
+        std::vector<std::pair<int32_t, std::vector<cVector3>>> fire;
+        std::vector<cVector3> muzzles;
+        int32_t barrels;
+    };
+    // "fire" 0 gives all its points; else 1, 2, ... up to the first gap; none: one barrel.
+    const cCase cases[] = {
+        {{{0, {{1, 0, 0}, {2, 0, 0}}}, {1, {{9, 9, 9}}}}, {{1, 0, 0}, {2, 0, 0}}, 2},
+        {{{1, {{1, 0, 0}, {5, 5, 5}}}, {2, {{2, 0, 0}}}, {4, {{4, 0, 0}}}}, {{1, 0, 0}, {2, 0, 0}}, 2},
+        {{}, {}, 1},
+    };
+    for (const cCase& c : cases) {
+        cTestDeviceClass deviceClass;
+        cRefPtr<cSceneGeometryResource> model;
+        model.Attach(new cSceneGeometryResource(cString("gun.mmod")));
+        for (const auto& [number, points] : c.fire) {
+            MAux* aux = new MAux();
+            aux->identifier = "fire";
+            aux->index = number;
+            aux->points = points;
+            model->AddResource(aux);
+        }
+        deviceClass.UseModel(model.Get());
+        deviceClass.InitModelPoints();
+        EXPECT_EQ(deviceClass.muzzlePoints, c.muzzles);
+        EXPECT_EQ(deviceClass.BarrelCount(), c.barrels);
+        EXPECT_EQ(deviceClass.MuzzlePointCount(), static_cast<int32_t>(c.muzzles.size()));
+    }
 }
 
 TEST(FireModeArrayTest, ReserveIsExactAndCopiesHoldTheSharedRumble) {

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -451,9 +452,10 @@ TEST_F(GunTest, GunMessagesWithHostileValuesAreKeptInRange) {
     fireMode.fireMode = 1;
     EXPECT_TRUE(gun->HandleMessage(*Received<MGunSetFireModeMsg>(fireMode)));
     EXPECT_EQ(gun->FireModeIndex(), 1);
-    // A change of mode starts the new mode's reload.
-    EXPECT_FLOAT_EQ(gun->reloadTime[0], 6.0f);
+    // A change of mode charges the barrels from the owner's stock; their load times stay.
+    EXPECT_FLOAT_EQ(gun->reloadTime[0], 0.0f);
 
+    // Barrel 31 of a one-barrel gun is ignored; the rest of the shot applies.
     MSTGunFireMsg fire;
     fire.value = 31;
     fire.word = 77;
@@ -462,7 +464,9 @@ TEST_F(GunTest, GunMessagesWithHostileValuesAreKeptInRange) {
     fire.pair = {0.25f, 2.0f};
     EXPECT_TRUE(gun->HandleMessage(*Received<MSTGunFireMsg>(fire)));
     EXPECT_EQ(gun->messageBarrel, 0);
-    EXPECT_EQ(gun->fireModeStates[1].ammo, 77);
+    // Without the flak flag the shot was fire mode 0's, whose ammunition the host sent.
+    EXPECT_EQ(gun->FireModeIndex(), 0);
+    EXPECT_EQ(gun->fireModeStates[0].ammo, 77);
     EXPECT_FLOAT_EQ(gun->throwAzimuth, 0.25f);
     EXPECT_NEAR(gun->horizontalAngle, 3.0f, 0.01f);
 
@@ -543,6 +547,88 @@ TEST_F(GunTest, TheSaveWritesTheGunSection) {
     EXPECT_EQ(Saved("_gun.barrelNum"), "1");
     EXPECT_EQ(Saved("_gun.genParam"), "nil");
     EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(GunTest, ASavedGunComesBackLoadedWithTheClassesSizes) {
+    gun->recoil.resize(1);
+    gun->fireModeStates[1].ammo = 5;
+    gun->SetFireMode(1, true);
+    gun->throwAzimuth = 1.25f;
+    auto flak = std::make_unique<MFlakGenParam>();
+    flak->distErr = 0.3f;
+    gun->SetGenParam(std::move(flak));
+    gun->reloadTime[0] = 2.5f;
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        gun->Save(writer);
+    }
+    std::unique_ptr<SEntity> made = deviceClass->CreateEntity(2);
+    auto* copy = dynamic_cast<MGun*>(made.get());
+    made.release()->SetParent(&unit);
+    copy->recoil.resize(1);
+    copy->LoadSavedGun(script.Context().Globals().Field("saved"));
+    EXPECT_EQ(copy->FireModeIndex(), 1);
+    EXPECT_EQ(copy->fireModeStates[1].ammo, 5);
+    EXPECT_FLOAT_EQ(copy->throwAzimuth, 1.25f);
+    // Every barrel starts loaded.
+    EXPECT_FLOAT_EQ(copy->reloadTime[0], 0.0f);
+    auto* param = dynamic_cast<MFlakGenParam*>(copy->genParam.get());
+    ASSERT_NE(param, nullptr);
+    EXPECT_FLOAT_EQ(param->distErr, 0.3f);
+
+    // A save from a nine-barrel gun with fire mode 255 and a group of size 0.
+    ASSERT_TRUE(script.Run("hostile = {_gun = {fireModeAmmo = {[0] = 1, [1] = 2, [2] = 3, [8] = 4}, fireMode = 255,"
+                           " barrelRecoilVec = {[0] = {dist = -0.25}, [4] = {dist = -1}},"
+                           " loadTime = {[0] = 1, [8] = 9}, nextFireBarrel = 7, barrelNum = 9,"
+                           " delayGroupSize = 0, delayGroupIndex = 3, delayGroupCnt = 11,"
+                           " genParam = {type = 'torpedo', heading = 1.5, swimdepth = 'deep'}}}"));
+    made = deviceClass->CreateEntity(2);
+    auto* hostile = dynamic_cast<MGun*>(made.get());
+    made.release()->SetParent(&unit);
+    hostile->recoil.resize(1);
+    hostile->LoadSavedGun(script.Context().Globals().Field("hostile"));
+    EXPECT_EQ(hostile->FireModeIndex(), 0);
+    EXPECT_EQ(hostile->fireModeStates.size(), 2u);
+    EXPECT_EQ(hostile->fireModeStates[1].ammo, 2);
+    EXPECT_EQ(hostile->BarrelCount(), 1);
+    EXPECT_EQ(hostile->reloadTime.size(), 1u);
+    EXPECT_EQ(hostile->recoil.size(), 1u);
+    EXPECT_FLOAT_EQ(hostile->recoil[0].dist, -0.25f);
+    EXPECT_EQ(hostile->nextFireBarrel, 0);
+    EXPECT_EQ(hostile->delayGroupSize, 1);
+    EXPECT_EQ(hostile->delayGroupIndex, -1);
+    auto* torpedo = dynamic_cast<MTorpedoGenParam*>(hostile->genParam.get());
+    ASSERT_NE(torpedo, nullptr);
+    EXPECT_FLOAT_EQ(torpedo->heading, 1.5f);
+    EXPECT_FLOAT_EQ(torpedo->swimDepth, -2.5f);
+    // An unknown parameter type builds none.
+    ASSERT_TRUE(script.Run("odd = {type = 'shrapnel'}"));
+    EXPECT_EQ(LoadBulletGenParam(script.Context().Globals().Field("odd")), nullptr);
+    EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(GunTest, StartReloadDrawsFromTheFireModesRange) {
+    ASSERT_TRUE(script.Run("DeviceClass[4] = {Type = 'Single_Turning_Gun', Bullet = {{ReloadTime = {2, 6}}}}"));
+    MGun* ranged = MakeGun(4);
+    ASSERT_NE(ranged, nullptr);
+    float low = 10.0f;
+    float high = 0.0f;
+    for (int32_t i = 0; i < 200; ++i) {
+        ranged->StartReload(0, true);
+        low = std::min(low, ranged->reloadTime[0]);
+        high = std::max(high, ranged->fullReloadTime[0]);
+    }
+    EXPECT_GE(low, 2.0f);
+    EXPECT_LE(high, 6.0f);
+    EXPECT_LT(low, 2.5f);
+    EXPECT_GT(high, 5.5f);
+    // Without reload the barrel keeps its time.
+    ranged->reloadTime[0] = 0.0f;
+    ranged->StartReload(0, false);
+    EXPECT_FLOAT_EQ(ranged->reloadTime[0], 0.0f);
+    EXPECT_EQ(ranged->GetMountMatrix(), cMatrix4::Identity());
+    EXPECT_FLOAT_EQ(ranged->GetTorpedoSwimDepth(), -2.5f);
 }
 
 TEST_F(GunTest, TargetsGoToTheGunnerOfTheirBulletKind) {

@@ -1,0 +1,62 @@
+// Script functions that fire weapons: the scripted hit-the-target shot, a mount's forced shot
+// (with its last or a given dispersion) and the loading of a unit's torpedo tubes.
+#include "bindings/BindingFrame.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
+#include "world/entity/Entity.h"
+
+namespace {
+
+MGun* GunOf(SEntity* entity) {
+    return entity && entity->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(entity) : nullptr;
+}
+
+} // namespace
+
+// HitTarget(shooter, device class, target, from, to, speed, flag): one projectile of the class's
+// first fire mode from "from" toward "to", both in the target's frame.
+SCRIPT_BINDING(HitTarget) {
+    SEntity* shooter = f.Entity(0);
+    const int32_t classId = f.Integer(1);
+    SEntity* target = f.Entity(2);
+    const cVector3 from = f.Vector(3);
+    const cVector3 to = f.Vector(4);
+    const float speed = f.Number(5);
+    const bool flag = f.Bool(6);
+    if (f.Failed()) return 0;
+    FireProjectileAtTarget(shooter, classId, target, from, to, speed, flag ? 1 : 0);
+    return 0;
+}
+
+// GunForceFire(mount): every barrel loaded, then one shot repeating the last dispersion.
+SCRIPT_BINDING(GunForceFire) {
+    SEntity* entity = f.Entity(0);
+    MGun* gun = GunOf(entity);
+    if (!gun) return 0;
+    for (int32_t i = 0; i < gun->BarrelCount(); ++i)
+        gun->SetReloadTime(i, 0.0f, false);
+    gun->FireBarrel(true, gun->throwAzimuth, gun->throwRadius);
+    return 0;
+}
+
+// GunForceFireWithAngle(mount, azimuth, radius): one shot with that dispersion; barrels as they are.
+SCRIPT_BINDING(GunForceFireWithAngle) {
+    SEntity* entity = f.Entity(0);
+    const float azimuth = f.Number(1);
+    const float radius = f.Number(2);
+    if (MGun* gun = GunOf(entity)) gun->FireBarrel(true, azimuth, radius);
+    return 0;
+}
+
+// ReloadTorpedoes(unit): every barrel of the unit's torpedo mounts loaded.
+SCRIPT_BINDING(ReloadTorpedoes) {
+    SEntity* unit = f.Entity(0);
+    if (!unit) return 0;
+    for (SEntity* child = unit->firstChild; child; child = child->nextSibling) {
+        MGun* gun = GunOf(child);
+        if (!gun || gun->ClassFunction() != DeviceFunction::kTorpedo) continue;
+        for (int32_t i = 0; i < gun->BarrelCount(); ++i)
+            gun->SetReloadTime(i, 0.0f, false);
+    }
+    return 0;
+}

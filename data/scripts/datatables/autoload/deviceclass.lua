@@ -1,0 +1,22 @@
+-- The weapon-mount classes of the demo, by the index that the vehicle classes' platforms name them
+-- with. "Bullet" lists the fire modes; each names its projectile class in "Bullets". Angles are
+-- radians, turn rates radians per second, times seconds.
+DeviceClass = {
+	-- The destroyer's twin 127 mm turrets, fore and aft.
+	[40] = {
+		Type = "Single_Turning_Gun", Function = "LIGHTARTILLERY",
+		HP = 150, Armour = 5,
+		HorzRotSpeed = 0.35, VertRotSpeed = 0.25,
+		Bullet = {
+			{ Bullet = 4, ReloadTime = { 4, 5 }, Throw = 0.004, Ammo = 300, TracerRatio = 1, PlayerCameraShake = 0.2 },
+		},
+	},
+	-- The fighter's wing machine guns, fired together as one slave group.
+	[80] = {
+		Type = "Rapid_Fixed_Slave_Gun", Function = "PLANEGUN",
+		HP = 20,
+		Bullet = {
+			{ Bullet = 2, ReloadTime = 0.1, Throw = 0.01, Ammo = 500, TracerRatio = 4 },
+		},
+	},
+}

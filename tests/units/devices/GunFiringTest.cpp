@@ -1,0 +1,144 @@
+#include "units/devices/Gun.h"
+
+#include "support/GameScript.h"
+#include "support/ScriptFolder.h"
+#include "units/Vehicle.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/TurningGun.h"
+#include "units/BulletClass.h"
+#include "units/weapons/BulletClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Guns of DeviceClass 1 (a fixed slave gun that reloads at once, TracerRatio 4) on a unit 10 above
+// the water; the class's muzzle points are set per test.
+class GunFiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearDeviceClasses();
+        ClearBulletClasses();
+        ASSERT_TRUE(script.Run("Bullets = {[2] = {Type = 'Bullet', Name = 'MG', V0 = 750, Range = 900}}\n"
+                               "DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0, TracerRatio = 4, Ammo = 100}}}}"));
+        cMatrix4 place;
+        place.m[3][1] = 10.0f;
+        unit.SetLocalMatrix(place);
+        deviceClass = GetDeviceClass(1, false);
+        ASSERT_NE(deviceClass, nullptr);
+    }
+    void TearDown() override {
+        if (deviceClass) deviceClass->Release();
+        ClearDeviceClasses();
+        ClearBulletClasses();
+    }
+    MGun* Add() {
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        auto* gun = dynamic_cast<MGun*>(made.get());
+        if (gun) made.release()->SetParent(&unit);
+        return gun;
+    }
+
+    cScriptErrorCapture errors;
+    cGameScript script;
+    MVehicle unit;
+    MDeviceClass* deviceClass = nullptr;
+};
+
+} // namespace
+
+TEST_F(GunFiringTest, FourLoadedBarrelsFireInTurnAndTheFourthEndsTheCycle) {
+    deviceClass->muzzlePoints = {{-1, 0, 0}, {1, 0, 0}, {-1, 1, 0}, {1, 1, 0}};
+    MGun* gun = Add();
+    ASSERT_EQ(gun->BarrelCount(), 4);
+    // TracerRatio 4 over 4 barrels: the counters start at 0, 1, 2 and 3.
+    EXPECT_EQ(gun->fireModeStates[0].tracerCounters, (std::vector<int32_t>{0, 1, 2, 3}));
+    const int32_t expectedEnds[] = {0, 0, 0, 1, 0};
+    const int32_t expectedBarrels[] = {1, 2, 3, 0, 1};
+    for (int32_t shot = 0; shot < 5; ++shot) {
+        EXPECT_EQ(gun->FireBarrel(false, 0.0f, 0.0f), expectedEnds[shot]) << shot;
+        EXPECT_EQ(gun->nextFireBarrel, expectedBarrels[shot]) << shot;
+    }
+    // Barrels 0 and 1 made tracers at their first shot (counters 0 and 1 fell to 0 or below).
+    EXPECT_EQ(gun->projectilesCreated, 5);
+    // The fire mode's ammunition is carried, never spent.
+    EXPECT_EQ(gun->fireModeStates[0].ammo, 100);
+}
+
+TEST_F(GunFiringTest, AGroupOfTwoSharesItsSlots) {
+    // Group of 2 with tracer interval 2 (TracerRatio 4 / 2): C = 4 slots; gun 0 fires projectiles
+    // in slots 0 (tracer) and 3, gun 1 in slots 1 and 2 (tracer).
+    MGun* guns[2] = {Add(), Add()};
+    for (int32_t k = 0; k < 2; ++k) {
+        guns[k]->SetDelayGroup(2, k);
+        guns[k]->fireModeStates[0].tracerInterval = 2;
+        guns[k]->BuildGroupPatterns();
+    }
+    struct cSlot {
+        bool created;
+        bool tracer;
+    };
+    const cSlot expected[2][4] = {{{true, true}, {false, false}, {false, false}, {true, false}},
+                                  {{false, false}, {true, false}, {true, true}, {false, false}}};
+    for (int32_t k = 0; k < 2; ++k)
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            const int32_t before = guns[k]->projectilesCreated;
+            guns[k]->FireShot({}, {}, {0, 0, 1}, false);
+            EXPECT_EQ(guns[k]->projectilesCreated - before, expected[k][slot].created ? 1 : 0) << k << slot;
+            if (expected[k][slot].created) EXPECT_EQ(guns[k]->lastProjectileTracer, expected[k][slot].tracer);
+        }
+    EXPECT_EQ(guns[0]->delayGroupCounter, 0);
+
+    // A group index whose patterns were never built creates nothing; size 0 counts as 1.
+    MGun* unbuilt = Add();
+    unbuilt->SetDelayGroup(0, 0);
+    EXPECT_EQ(unbuilt->delayGroupSize, 1);
+    unbuilt->FireShot({}, {}, {0, 0, 1}, false);
+    EXPECT_EQ(unbuilt->projectilesCreated, 0);
+}
+
+TEST(GunFiringMath, TorpedoFansAndMultipleBulletsSpreadAroundTheShot) {
+    // Three tubes with Throw 0.2: -0.1, 0 and 0.1; one tube: straight.
+    const float fan[] = {-0.1f, 0.0f, 0.1f};
+    for (int32_t b = 0; b < 3; ++b)
+        EXPECT_NEAR(TorpedoFanAngle(0.2f, b, 3), fan[b], 1e-6f) << b;
+    EXPECT_EQ(TorpedoFanAngle(0.2f, 0, 1), 0.0f);
+
+    // Four projectiles on a 0.05 cone around +z: right, up, left, down.
+    const cVector3 d{0, 0, 1};
+    const cVector3 offsets[] = {{0.05f, 0, 0}, {0, 0.05f, 0}, {-0.05f, 0, 0}, {0, -0.05f, 0}};
+    for (int32_t i = 0; i < 4; ++i) {
+        const cVector3 spread = MultiBulletDirection(d, 0.05f, i, 4) - d;
+        EXPECT_NEAR(spread.x, offsets[i].x, 1e-6f) << i;
+        EXPECT_NEAR(spread.y, offsets[i].y, 1e-6f) << i;
+        EXPECT_NEAR(spread.z, 0.0f, 1e-6f) << i;
+    }
+}
+
+TEST(GunFiringMath, TheTargetShotCorrectsItsMissAndLeadsAMovingTarget) {
+    // From 100 m above, 400 m short of the aim, at 400 m/s: the straight shot falls to the aim's
+    // height after 0.982 s at z = 381.08, 18.92 m short; the shot is aimed that much beyond.
+    const cVector3 start{0, 100, 0};
+    const cVector3 aim{0, 0, 400};
+    const MTargetShot shot = SolveTargetShot(start, aim, {}, 400.0f, 1.0f);
+    EXPECT_NEAR(shot.flightTime, 0.98202f, 0.002f);
+    EXPECT_NEAR(shot.direction.z / -shot.direction.y, 4.1892f, 0.01f);
+    EXPECT_NEAR(shot.direction.x, 0.0f, 1e-6f);
+    EXPECT_EQ(shot.start, start);
+
+    // A target moving +x at 5 m/s: the start moves with it over the flight time.
+    const MTargetShot led = SolveTargetShot(start, aim, {5, 0, 0}, 400.0f, 1.0f);
+    EXPECT_NEAR(led.start.x, 5.0f * led.flightTime, 1e-3f);
+
+    // Rising to the aim: no ballistic steps, straight at the aim (the motion moves both ends).
+    const MTargetShot up = SolveTargetShot({0, 0, 0}, {0, 30, 40}, {3, 0, 0}, 100.0f, 1.0f);
+    EXPECT_NEAR(up.direction.y, 0.6f, 1e-5f);
+    EXPECT_NEAR(up.direction.z, 0.8f, 1e-5f);
+    EXPECT_NEAR(up.flightTime, 0.5f, 1e-5f);
+}

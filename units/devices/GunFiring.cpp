@@ -1,0 +1,368 @@
+// The shot of one barrel: which barrel, where it starts, how it is dispersed, the effects, which
+// shots are tracers, how a delay group of slave guns shares its projectiles, and the projectiles
+// themselves. Also the scripted hit-the-target shot.
+#include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
+#include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectManager.h"
+#include "net/messages/WeaponMsgs.h"
+#include "units/Bullet.h"
+#include "units/BulletBase.h"
+#include "units/BulletClass.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
+#include "units/devices/TurningGun.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/PowerupManager.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// The hit-the-target shot's integration runs at 30 steps per second of projectile time.
+constexpr float kShotStepsPerSecond = 30.0f;
+// A shot that never comes down to its aim (fired upward too fast) stops being followed here.
+constexpr int32_t kMaxShotSteps = 100000;
+
+cVector3 Scaled(const cVector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+
+cVector3 Unit(const cVector3& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length > 0.0f) || !std::isfinite(length)) return {0.0f, 0.0f, 1.0f};
+    return Scaled(v, 1.0f / length);
+}
+
+// v rotated by angle about the unit axis (Rodrigues).
+cVector3 RotateAbout(const cVector3& v, const cVector3& axis, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    cVector3 cross;
+    cVector3::Cross(cross, axis, v);
+    const float dot = axis.x * v.x + axis.y * v.y + axis.z * v.z;
+    return v * c + cross * s + axis * (dot * (1.0f - c));
+}
+
+bool IsClient() {
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
+}
+
+bool IsHost() {
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
+}
+
+// Kinds a client never makes itself: the host's creation messages bring them.
+bool HostCreatesOnly(int32_t kind) {
+    switch (kind) {
+    case ProjectileType::kExtrapolated:
+    case ProjectileType::kBomb:
+    case ProjectileType::kTorpedo:
+    case ProjectileType::kDepthCharge:
+    case ProjectileType::kDummyTarget:
+    case ProjectileType::kDummyKamikazePlane:
+    case ProjectileType::kDummySubmarine:
+    case ProjectileType::kParatrooper:
+    case ProjectileType::kRocket:
+    case ProjectileType::kWaterMine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A one-shot effect at the muzzle, left to end by itself.
+void PlayAt(cEffectDef* def, const cMatrix4& aim, const cVector3& muzzle, bool quiet) {
+    if (!def) return;
+    cMatrix4 place = aim;
+    place.SetTranslation(muzzle);
+    if (cEffect* effect = CreateEffect(def, place)) {
+        effect->SetLevel(quiet ? 0.0f : 1.0f);
+        effect->autoRelease = true;
+        effect->Release();
+    }
+}
+
+} // namespace
+
+float TorpedoFanAngle(float throwAngle, int32_t barrel, int32_t muzzleCount) {
+    if (muzzleCount < 2) return 0.0f;
+    return throwAngle / static_cast<float>(muzzleCount - 1) * static_cast<float>(barrel) - throwAngle * 0.5f;
+}
+
+cVector3 MultiBulletDirection(const cVector3& d, float coneAngle, int32_t i, int32_t n) {
+    if (n < 2) return d;
+    cMatrix4 look;
+    MatrixLookAt(look, cVector3(), d, cVector3{0.0f, 1.0f, 0.0f});
+    // The view matrix's columns are the camera's right and up axes.
+    const cVector3 right{look.m[0][0], look.m[1][0], look.m[2][0]};
+    const cVector3 up{look.m[0][1], look.m[1][1], look.m[2][1]};
+    const float a = static_cast<float>(i) * kTwoPi / static_cast<float>(n);
+    return d + (right * std::cos(a) + up * std::sin(a)) * coneAngle;
+}
+
+int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
+    const MDeviceClass* deviceClass = DeviceClass();
+    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
+    if (frozen || !deviceClass || !mode || barrelCount <= 0) return 0;
+    if (damagedGFXLevel > 0 && !IsClient()) return 0;
+    const cMatrix4 m = AimMatrix();
+    cVector3 d = m.Axis(2);
+    const cVector3 right = m.Axis(0);
+    const cVector3 up = m.Axis(1);
+    const int32_t muzzleCount = deviceClass->MuzzlePointCount();
+    auto* single = dynamic_cast<MSTGunEntity*>(this);
+    int32_t b = 0;
+    if (single && IsClient())
+        b = std::clamp(messageBarrel, 0, std::max(muzzleCount - 1, 0));
+    else
+        b = NextReadyBarrel(nextFireBarrel);
+    b = std::clamp(b, 0, barrelCount - 1);
+    if (single) single->lastFiredBarrel = b;
+
+    const int32_t function = deviceClass->function;
+    float throwAngle = mode->throwAngle;
+    if (DeviceFunction::IsAntiAircraft(function))
+        if (const MShipGlobals* globals = GetShipGlobals(); globals && globals->aaGunnerErrorModifier.turnOffAAGunThrow)
+            throwAngle = 0.0f;
+    // The seat's bot scales the throw once the bots have their multipliers; until then 1.
+
+    const int32_t kind = mode->bulletClass ? mode->bulletClass->kind : ProjectileType::kNone;
+    if (kind == ProjectileType::kTorpedo) {
+        // A fan of tubes: each tube has its own turn, no random dispersion.
+        d = RotateAbout(d, Unit(up), TorpedoFanAngle(throwAngle, b, muzzleCount));
+    } else if (throwAngle > 0.0f) {
+        if (useGiven) {
+            throwAzimuth = givenAzimuth;
+            throwRadius = givenRadius;
+        } else {
+            throwAzimuth = RandomFloat(1, 0.0f, kTwoPi);
+            throwRadius = std::tan(throwAngle) * RandomFloat(1, 0.0f, 1.0f);
+            // The owner's artillery accuracy factor comes with the weapon director; 1 until then.
+            throwRadius *= MPowerupManager::GetMultiplierChecked(7, Owner());
+        }
+        d = d + (up * std::cos(throwAzimuth) + right * std::sin(throwAzimuth)) * throwRadius;
+    }
+
+    cVector3 muzzleOffset;
+    cVector3 muzzle;
+    bool tracer = false;
+    MGunFireModeState* state = FireModeIndex() < static_cast<int32_t>(fireModeStates.size())
+                                   ? &fireModeStates[static_cast<size_t>(FireModeIndex())]
+                                   : nullptr;
+    if (muzzleCount > 0) {
+        muzzleOffset = deviceClass->muzzlePoints[static_cast<size_t>(std::min(b, muzzleCount - 1))];
+        muzzle = {muzzleOffset.x * m.m[0][0] + muzzleOffset.y * m.m[1][0] + muzzleOffset.z * m.m[2][0] + m.m[3][0],
+                  muzzleOffset.x * m.m[0][1] + muzzleOffset.y * m.m[1][1] + muzzleOffset.z * m.m[2][1] + m.m[3][1],
+                  muzzleOffset.x * m.m[0][2] + muzzleOffset.y * m.m[1][2] + muzzleOffset.z * m.m[2][2] + m.m[3][2]};
+        if (state && static_cast<size_t>(b) < state->tracerCounters.size()) {
+            int32_t& counter = state->tracerCounters[static_cast<size_t>(b)];
+            if (--counter <= 0) {
+                tracer = true;
+                counter = state->tracerInterval;
+            }
+        }
+    } else {
+        muzzle = m.Translation();
+        if (state && !state->tracerCounters.empty()) {
+            int32_t& counter = state->tracerCounters.front();
+            if (--counter < 1) {
+                tracer = true;
+                counter = state->tracerInterval;
+            }
+        }
+    }
+    FireShot(muzzle, muzzleOffset, d, tracer);
+
+    if (deviceClass->distMax != 0.0f && static_cast<size_t>(b) < recoil.size() && recoil[static_cast<size_t>(b)].speed == 0.0f)
+        recoil[static_cast<size_t>(b)].speed = deviceClass->backSpeedStart;
+    StartReload(b, true);
+    barrelDelay = mode->barrelDelayTime;
+    nextFireBarrel = (b + 1) % barrelCount;
+    ++shotsFired;
+    return (b + 1) / barrelCount;
+}
+
+void MGun::FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const cVector3& direction, bool tracer) {
+    MDeviceClass* deviceClass = DeviceClass();
+    // Shared by the class's guns: its continuous-fire rumble and users change here.
+    MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
+    if (!mode) return;
+    MVehicle* owner = Owner();
+    const cMatrix4 aim = AimMatrix();
+    (void)muzzleOffset;
+    cMatrix4 place = aim;
+    place.SetTranslation(muzzle);
+    if (continuousFire) {
+        if (mode->contFireEffect && !firingEffect) firingEffect = CreateEffect(mode->contFireEffect, place);
+        // The local player's guns share one rumble per fire mode.
+        const auto* controlled = dynamic_cast<const SGameEntity*>(owner);
+        const bool local = controlled && controlled->IsOwnedByLocalPlayer(0);
+        const bool holds = mode->contRumbleUsers.count(this) != 0;
+        if (mode->contFireRumble && local && !holds) mode->AddContRumbleUser(this, place);
+        if (holds && !local) mode->RemoveContRumbleUser(this);
+    }
+    PlayAt(mode->fireEffect, aim, muzzle, false);
+
+    const int32_t function = deviceClass->function;
+    if (owner) {
+        if (function == DeviceFunction::kLightArtillery || function == DeviceFunction::kMediumArtillery ||
+            function == DeviceFunction::kHeavyArtillery || function == DeviceFunction::kLightArtilleryFlak)
+            owner->artilleryPause = RandomFloat(1, 0.075f, 0.225f);
+        else if (function == DeviceFunction::kTorpedo)
+            if (const MShipGlobals* globals = GetShipGlobals()) owner->torpedoPause = globals->GetTorpedoDelay(owner);
+    }
+
+    bool create = true;
+    if (delayGroupIndex != -1) {
+        MGunFireModeState* state = FireModeIndex() < static_cast<int32_t>(fireModeStates.size())
+                                       ? &fireModeStates[static_cast<size_t>(FireModeIndex())]
+                                       : nullptr;
+        // A group whose patterns are not built yet leaves every slot empty.
+        const int32_t cycle = state ? state->tracerInterval * std::max(delayGroupSize, 1) : 1;
+        const int32_t value = state && delayGroupCounter >= 0 &&
+                                      delayGroupCounter < static_cast<int32_t>(state->groupPattern.size())
+                                  ? state->groupPattern[static_cast<size_t>(delayGroupCounter)]
+                                  : 0;
+        create = value != 0;
+        tracer = (value & 2) != 0;
+        delayGroupCounter = cycle > 0 ? (delayGroupCounter + 1) % cycle : 0;
+    }
+    if (!mode->bulletClass || !create) return;
+    if (IsClient() && HostCreatesOnly(mode->bulletClass->kind)) return;
+    const int32_t amount = deviceClass->oneTimeBulletAmount;
+    if (amount < 2) {
+        CreateProjectile(muzzle, direction, tracer);
+    } else {
+        for (int32_t i = 0; i < amount; ++i)
+            CreateProjectile(muzzle, MultiBulletDirection(direction, deviceClass->multiBulletConeAngle, i, amount),
+                             tracer);
+    }
+    if (auto* single = dynamic_cast<MSTGunEntity*>(this); single && IsHost()) {
+        MSTGunFireMsg message;
+        message.entityId = static_cast<uint16_t>(Id());
+        message.firstAngle = WrapAngle(horizontalAngle);
+        message.secondAngle = WrapAngle(verticalAngle);
+        message.value = static_cast<uint32_t>(single->lastFiredBarrel) & 31u;
+        message.word = FireModeIndex() < static_cast<int32_t>(fireModeStates.size())
+                           ? fireModeStates[static_cast<size_t>(FireModeIndex())].ammo
+                           : 0;
+        message.hasPair = true;
+        message.pair = {throwAzimuth, throwRadius};
+        const auto* flak = dynamic_cast<const MFlakGenParam*>(genParam.get());
+        message.hasSingle = flak && (function == DeviceFunction::kFlak ||
+                                     (function == DeviceFunction::kLightArtilleryFlak && FireModeIndex() == 1));
+        if (message.hasSingle) message.single = flak->distErr;
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+    }
+}
+
+SEntity* MGun::CreateProjectile(const cVector3& position, const cVector3& direction, bool tracer) {
+    const MDeviceClass* deviceClass = DeviceClass();
+    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
+    if (!mode || !mode->bulletClass) return nullptr;
+    ++projectilesCreated;
+    lastProjectileTracer = tracer;
+    lastShotTime = g_World ? g_World->WorldTime() : 0.0f;
+    // A projectile outside every world would belong to nobody.
+    if (!g_World || !g_World->worldObjects) return nullptr;
+    MVehicle* owner = Owner();
+    const int32_t shooterParty = owner ? owner->party : party;
+    MBulletBase* part =
+        mode->bulletClass->CreateProjectile(0, shooterParty, position, direction, tracer, false, genParam.get());
+    if (!part) return nullptr;
+    SEntity& projectile = part->Entity();
+    projectile.race = race;
+    OnProjectileCreated(&projectile);
+    if (deviceClass->addsSpeed && owner) {
+        cVector3 carrier;
+        owner->GetVelocity(carrier);
+        part->velocity = part->velocity + carrier;
+    }
+    // One projectile stands for the whole delay group.
+    if (delayGroupSize != 1) part->SetHitDamageMul(static_cast<float>(delayGroupSize));
+    part->partyIndex = shooterParty;
+    if (owner) part->SetOwner(owner);
+    return &projectile;
+}
+
+MTargetShot SolveTargetShot(const cVector3& start, const cVector3& aim, const cVector3& targetVelocity, float speed,
+                            float speedRatio) {
+    MTargetShot shot;
+    const cVector3 dir = Unit(aim - start);
+    const cVector3 v = dir * speed;
+    const float ratio = speedRatio > 0.0f && std::isfinite(speedRatio) ? speedRatio : 1.0f;
+    const float h = 1.0f / (kShotStepsPerSecond * ratio);
+    cVector3 end = start;
+    float t = 0.0f;
+    if (start.y > aim.y && speed > 0.0f && std::isfinite(speed)) {
+        float vy = v.y;
+        float previous = end.y;
+        int32_t n = 0;
+        while (end.y > aim.y && n < kMaxShotSteps) {
+            previous = end.y;
+            end.x += h * v.x;
+            end.z += h * v.z;
+            end.y += h * vy - 0.5f * kGravity * h * h;
+            vy -= kGravity * h;
+            ++n;
+        }
+        // The share of the last step that went below the aim's height is taken back.
+        const float f = end.y != previous ? (end.y - aim.y) / (end.y - previous) : 0.0f;
+        end.x -= f * h * v.x;
+        end.z -= f * h * v.z;
+        t = (static_cast<float>(n) - f) / kShotStepsPerSecond;
+    } else {
+        // Rising to the aim: a straight shot, whose only correction is the target's motion.
+        const cVector3 delta = aim - start;
+        const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+        t = speed > 0.0f && std::isfinite(speed) ? length / speed : 0.0f;
+        end = aim;
+    }
+    const cVector3 moved = targetVelocity * t;
+    shot.start = start + moved;
+    const cVector3 miss{aim.x - end.x, 0.0f, aim.z - end.z};
+    shot.direction = Unit(aim + miss + moved - shot.start);
+    shot.flightTime = t;
+    return shot;
+}
+
+SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity* target, const cVector3& startOffset,
+                                const cVector3& aimOffset, float speed, int32_t flags) {
+    if (!shooter || !target) return nullptr;
+    MDeviceClass* deviceClass = GetDeviceClass(deviceClassId, false);
+    MBulletClass* bulletClass = deviceClass ? deviceClass->GetDefaultBulletClass() : nullptr;
+    if (!bulletClass) return nullptr;
+    const cMatrix4& world = target->GetWorldMatrix();
+    auto transform = [&world](const cVector3& p) {
+        return cVector3{p.x * world.m[0][0] + p.y * world.m[1][0] + p.z * world.m[2][0] + world.m[3][0],
+                        p.x * world.m[0][1] + p.y * world.m[1][1] + p.z * world.m[2][1] + world.m[3][1],
+                        p.x * world.m[0][2] + p.y * world.m[1][2] + p.z * world.m[2][2] + world.m[3][2]};
+    };
+    cVector3 velocity;
+    target->GetVelocity(velocity);
+    const MTargetShot shot =
+        SolveTargetShot(transform(startOffset), transform(aimOffset), velocity, speed, bulletClass->speedFactor);
+    if (!g_World || !g_World->worldObjects) return nullptr;
+    MBulletBase* part = bulletClass->CreateProjectile(0, shooter->party, shot.start, shot.direction, flags != 0, false,
+                                                      nullptr);
+    if (!part) return nullptr;
+    part->velocity = shot.direction * speed;
+    part->Entity().race = shooter->race;
+    part->partyIndex = shooter->party;
+    // A plane owns its shot; any other shooter is only named.
+    if (shooter->IsType(EntityType::kPlane))
+        part->SetOwner(shooter);
+    else
+        part->LogLaunch(shooter);
+    return &part->Entity();
+}
