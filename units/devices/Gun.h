@@ -225,6 +225,19 @@ public:
     std::unique_ptr<MLineOfFireCache> aaAimer;
     MGunControl control;
 
+    // --- Gunner bots ---
+    // The second set-up phase: the device's, then the gunner bots (not on a multiplayer client,
+    // whose guns are aimed by the host).
+    void Activate() override;
+    // One bot in each empty gunner slot the gun's function needs, with the class of its kind, each
+    // given the owner's skill level: an anti-aircraft turning gun gets a tail gunner on a plane and
+    // an anti-aircraft gunner elsewhere; flak a flak gunner; artillery an artillery gunner (light
+    // artillery flak both); torpedo tubes a torpedo gunner; depth-charge racks a depth-charge
+    // gunner and launchers an artillery gunner in the launcher slot.
+    void CreateBots();
+    // A turning gun turns back to its default angles (its gunner rested); a fixed gun has none.
+    virtual void SetTargetToDefault() {}
+
 private:
     bool destroyed = false;
     int32_t fireModeIndex = -1;
