@@ -11,6 +11,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "support/SyntheticMovieClock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@ using namespace platform;
 
 namespace {
 
-double g_now = 0.0;
-double FakeNow() {
-    return g_now;
-}
-
 struct cTestWindow : cWin32Window {
     using cWindowBase::ApplySize;
 };
@@ -34,8 +30,6 @@ struct cTestWindow : cWin32Window {
 class FmvTest : public ::testing::Test {
 protected:
     FmvTest() {
-        BinkSetBackend(eMovieBackend::kSynthetic);
-        BinkSetClock(FakeNow);
         std::ifstream layout(VARDECK_SOURCE_DIR "/data/interface/Fmv.lua");
         std::stringstream text;
         text << layout.rdbuf();
@@ -46,16 +40,15 @@ protected:
     }
     ~FmvTest() override {
         DestroyGuiManager();
-        BinkSetClock(nullptr);
-        BinkSetBackend(eMovieBackend::kFfmpeg);
     }
     // One game frame: the GUI, then the screen pass.
     void Frame() {
         GetGuiManager()->Update(0.04f);
         screen.Update(0.04f);
-        g_now += 0.04 + 1e-6;
+        cSyntheticMovieClock::now += 0.04 + 1e-6;
     }
 
+    cSyntheticMovieClock clock;
     cScriptedRenderer gl;
     cScriptFolder folder;
     cTestWindow window;
