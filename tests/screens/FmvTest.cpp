@@ -6,6 +6,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiMovie.h"
+#include "media/InputActionMap.h"
 #include "media/MoviePlayer.h"
 #include "platform/movie/Bink.h"
 #include "support/DebugLogCapture.h"
@@ -101,4 +102,24 @@ TEST_F(FmvTest, AMovieThatCannotOpenEndsAtTheNextUpdate) {
     Frame();
     EXPECT_FALSE(screen.IsPlaying());
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(FmvTest, TheMenuAcceptActionSkipsAPlayingMovie) {
+    cInputActionMap* input = GetInputManager();
+    ASSERT_TRUE(input->DefineAction(85, {-1}, false));
+    screen.Play(cString("movies/logo.bik"), 0.0f);
+    Frame();
+    Frame();
+    // Held from before is no skip: only a new press is.
+    input->ForceActionValue(85, 1.0f);
+    Frame();
+    EXPECT_TRUE(screen.IsPlaying());
+    EXPECT_EQ(finished, 0);
+    input->InjectActionPress(85, 1.0f, cString(""));
+    Frame();
+    EXPECT_FALSE(screen.IsPlaying());
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(screen.GetMovieElement()->GetPlayer()->IsOpen());
+    EXPECT_FALSE(GetGuiManager()->FindLayer(cString(GIFmv::kLayer))->IsShown());
+    input->ResetAction(85);
 }
