@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "environment/EffectLibrary.h"
 #include "script/ClassTableRelease.h"
+#include "units/BotClass.h"
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
 #include "units/classes/VehicleClassUsage.h"
@@ -34,4 +35,6 @@ void ClearClassRegistries() {
     ClearCloudClasses();
     ClearAnimClasses();
     ClearVehicleModelClasses();
+    // The bots read their classes until the scene's units are gone: the bot classes go last.
+    ReleaseBotClasses();
 }

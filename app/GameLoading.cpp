@@ -56,6 +56,7 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/ScriptWatchList.h"
+#include "units/BotClass.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
 #include "units/classes/VehicleClassUsage.h"
@@ -267,6 +268,7 @@ void GGame::LoadDataTables() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("Game_Global");
     if (scriptHost) scriptHost->Autoload();
     LoadRaces();
+    LoadRobots();
     CreateReconScriptTable(scriptContext.State());
     // The marker classes are read once; the table is not needed afterwards.
     LoadMarkerClasses();

@@ -24,6 +24,9 @@ struct OrderTarget : OrderTargetFields {
     }
 
     void Clear() { *this = OrderTarget{}; }
+    // The bots read the value as the target's range.
+    float Range() const { return Value(); }
+    void SetRange(float range) { SetValue(range); }
     // The entity itself, without a point; both flags clear and id 0 for a null entity.
     void SetEntity(SEntity* target, int32_t argument = 0);
     // The entity with the offset in its frame; without an entity the offset is a world point.

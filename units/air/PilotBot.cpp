@@ -5,6 +5,7 @@
 #include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "units/BotClass.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
@@ -24,7 +25,15 @@
 #include <algorithm>
 #include <cmath>
 
-MPilotBot::MPilotBot(MPlane* owner) : plane(owner) {}
+MPilotBot::MPilotBot(MPlane* owner) : MBot(GetBotClassKinds().pilot), plane(owner) {
+    // The plane steps its pilot itself (only while it moves), so the pilot joins no list.
+    AttachToHost(owner);
+}
+
+float MPilotBot::GetBulletThrowMul() const {
+    const auto* pilotClass = dynamic_cast<const MPilotBotClass*>(Class());
+    return pilotClass ? pilotClass->Params(level).aimBulletThrowMul : 1.0f;
+}
 
 MPilotBot::~MPilotBot() = default;
 
@@ -142,6 +151,7 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
 
 void MPilotBot::SaveCommands(cPropertySink& writer) const {
     writer.BeginTable("_bot");
+    SaveBase(writer);
     writer.EndTable();
     int32_t n = 1;
     for (const auto& command : commands) {
@@ -155,6 +165,9 @@ void MPilotBot::SaveCommands(cPropertySink& writer) const {
 }
 
 void MPilotBot::LoadCommands(cPropertyVisitor& reader) {
+    reader.EnterTable("_bot");
+    LoadBase(reader);
+    reader.LeaveTable();
     for (int32_t n = 1; reader.HasField(cPropertyKey::Index(n)); ++n) {
         if (n > kMaxSavedCommands) {
             DebugPrintLine("MPilotBot::LoadCommands: more than %d saved commands; the rest are left out",

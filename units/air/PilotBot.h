@@ -42,7 +42,10 @@ public:
 
     // One world step: a decision once enough step time has gathered; with an empty stack the
     // plain flight writes its control record every step.
-    void Update(float dt);
+    void Update(float dt) override;
+    // The dispersion multiplier of the plane's guns while the pilot flies: its level's
+    // AimBulletThrowMul (1 without a class).
+    float GetBulletThrowMul() const override;
 
     MPlane* Plane() const { return plane; }
     MPlaneSquadron* Squadron() const;
@@ -78,12 +81,12 @@ public:
     float DecisionClock() const { return decisionClock; }
     void SetDecisionClock(float clock) { decisionClock = clock; }
 
-    // Writes the "_bot" group, then the saveable commands from the top down as groups 1, 2, ...
-    // each holding its "commandName" and its own values.
+    // Writes the "_bot" group (the bot's level and target), then the saveable commands from the
+    // top down as groups 1, 2, ... each holding its "commandName" and its own values.
     void SaveCommands(cPropertySink& writer) const;
-    // Appends the commands of the groups 1, 2, ... of the reader's current group. An entry whose
-    // name no command carries, or whose command comes back unfit to fly, is left out with a log
-    // line.
+    // Reads the "_bot" group, then appends the commands of the groups 1, 2, ... of the reader's
+    // current group. An entry whose name no command carries, or whose command comes back unfit to
+    // fly, is left out with a log line.
     void LoadCommands(cPropertyVisitor& reader);
 
     // The control record that flies the setpoints from the plane's present attitude and motion.

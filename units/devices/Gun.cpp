@@ -8,8 +8,10 @@
 #include "net/messages/WeaponMsgs.h"
 #include "scene/3dNode.h"
 #include "units/Bot.h"
+#include "units/BotClass.h"
 #include "units/BulletClass.h"
 #include "units/FiringGroup.h"
+#include "units/GameUnit.h"
 #include "units/Vehicle.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/TurningGun.h"
@@ -116,6 +118,7 @@ void MGun::Activate() {
     InitModel();
     if (!stepItem && parent)
         if (cPriorityList* list = parent->GetUpdateCallback()) stepItem = list->CreateCallback<MGunStepItem>(this);
+    if (!IsSessionClient()) CreateBots();
 }
 
 void MGun::InitModel() {
@@ -293,7 +296,7 @@ bool MGun::CanTarget(SEntity* entity) {
     else
         return false;
     MBot* bot = gunners[static_cast<size_t>(GroupIndex(group))].get();
-    return bot && bot->CanEngage(entity);
+    return bot && bot->CanTarget(entity);
 }
 
 void MGun::ForEachGunner(int32_t value) {
@@ -304,21 +307,21 @@ void MGun::ForEachGunner(int32_t value) {
 void MGun::AssignTarget(SEntity* entity, int32_t argument) {
     auto bot = [this](int32_t group) { return gunners[static_cast<size_t>(GroupIndex(group))].get(); };
     for (int32_t group : {1, 5, 6})
-        if (MBot* b = bot(group)) b->SetTarget(entity);
+        if (MBot* b = bot(group)) b->SetTargetEntity(entity);
     if (MBot* b = bot(4)) {
-        b->SetTarget(entity);
-        b->SetTargetArgument(argument);
+        b->SetTargetEntity(entity);
+        b->SetIsFireTarget(argument != 0);
     }
     const bool plane = entity && entity->IsType(EntityType::kPlane);
     if (MBot* b = bot(3)) {
         if (plane)
             b->Idle();
         else
-            b->SetTarget(entity);
+            b->SetTargetEntity(entity);
     }
     if (MBot* b = bot(2)) {
         if (plane || (entity && entity->IsType(14)))
-            b->SetTarget(entity);
+            b->SetTargetEntity(entity);
         else
             b->Idle();
     }
@@ -333,7 +336,7 @@ int32_t MGun::QueryGunners() {
 
 float MGun::GunnerValue(int32_t function) const {
     const MBot* bot = gunners[static_cast<size_t>(GroupIndex(4))].get();
-    return function == DeviceFunction::kTorpedo && bot ? bot->Value() : 1.0f;
+    return function == DeviceFunction::kTorpedo && bot ? bot->GetAccuracy() : 1.0f;
 }
 
 void MGun::SetFireMode(int32_t index, bool keepReload) {
@@ -408,11 +411,11 @@ float MGun::GetTorpedoSwimDepth() const {
     constexpr float kDefault = MTorpedoGenParam::kDefaultSwimDepth;
     const MGun& gun = *this;
     if (!AsSubmarine(parent) || ClassFunction() != DeviceFunction::kTorpedo) return kDefault;
-    const MBot* torpedoBot = gun.gunners[static_cast<size_t>(GroupIndex(4))].get();
+    MBot* torpedoBot = gun.gunners[static_cast<size_t>(GroupIndex(4))].get();
     const MFireMode* mode = DeviceClass() ? DeviceClass()->GetDefaultFireMode() : nullptr;
     if (!torpedoBot || !mode || !mode->bulletClass || mode->bulletClass->kind != ProjectileType::kTorpedo)
         return kDefault;
-    auto* target = dynamic_cast<MSubmarine*>(AsSubmarine(torpedoBot->target));
+    auto* target = dynamic_cast<MSubmarine*>(AsSubmarine(torpedoBot->GetTargetEntity()));
     if (!target) return kDefault;
     // The torpedo classes' own water speed comes with the torpedoes; until then the muzzle speed
     // stands for it.
@@ -869,3 +872,26 @@ TargetPriorityTable BuildTargetPriorityTable() {
 }
 
 const TargetPriorityTable TargetPriority = BuildTargetPriorityTable();
+
+// --- Gunner bots ---
+
+void MGun::CreateBots() {
+    using namespace DeviceFunction;
+    const int32_t function = ClassFunction();
+    const MVehicle* owner = Owner();
+    auto fill = [this](int32_t group, const char* kind) {
+        std::unique_ptr<MBot>& slot = gunners[static_cast<size_t>(GroupIndex(group))];
+        if (slot) return;
+        slot = std::make_unique<MBot>(FindBotClass(kind));
+        slot->AttachToHost(this);
+    };
+    if (function == kAaMachineGun && IsType(34))
+        fill(1, owner && owner->IsType(EntityType::kPlane) ? "TailGunnerBot" : "AAGunnerBot");
+    if (function == kFlak || function == kLightArtilleryFlak) fill(2, "AAFlakBot");
+    if (IsArtillery(function)) fill(3, "ArtilleryGunnerBot");
+    if (function == kTorpedo) fill(4, "TorpedoBot");
+    if (function == kDepthCharge) fill(5, "DepthChargeBot");
+    if (function == kDepthChargeLauncher) fill(6, "ArtilleryGunnerBot");
+    // A gun is no vehicle: its bots start at level 1 and take their unit's level here.
+    if (owner) SetSkillLevel(owner->GetSkillLevel());
+}

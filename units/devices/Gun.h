@@ -124,7 +124,8 @@ public:
     // Sets up barrels, fire-mode states, fire mode 0 and the anti-aircraft aimer from the class
     // (before the first use).
     void InitFromClass();
-    // The device's activation, then InitModel, and the gun joins its owner's step.
+    // The device's activation, then InitModel, the gun joins its owner's step and, but on a
+    // multiplayer client (whose guns the host aims), its gunner bots are made.
     void Activate() override;
     // The second phase: the entity sits at its mount, the model (when the class has one) hangs
     // under the owner's at the mount, its "base", "barrel" and recoiling "barrelfront_" nodes are
@@ -285,6 +286,17 @@ public:
     class MGunStepItem* stepItem = nullptr;
     std::unique_ptr<MLineOfFireCache> aaAimer;
     MGunControl control;
+
+    // --- Gunner bots ---
+    // One bot in each empty gunner slot the gun's function needs, with the class of its kind, each
+    // given the owner's skill level: an anti-aircraft turning gun gets a tail gunner on a plane and
+    // an anti-aircraft gunner elsewhere; flak a flak gunner; artillery an artillery gunner (light
+    // artillery flak both); torpedo tubes a torpedo gunner; depth-charge racks a depth-charge
+    // gunner and launchers an artillery gunner in the launcher slot.
+    void CreateBots();
+    // A turning gun turns back to its default angles (its gunner rested); a fixed gun has none
+    // and answers false.
+    virtual bool SetTargetToDefault() { return false; }
 
 private:
     bool destroyed = false;

@@ -42,7 +42,7 @@ public:
     // a turn rate of the class is 0.
     bool SetTarget(float h, float v);
     // The platform's rest angles through SetTarget; false without them.
-    bool SetTargetToDefault();
+    bool SetTargetToDefault() override;
     bool CanTurnTo(float h, float v) const;
     float GetNearestFireAngle(float h, float maxDiff) const;
     void SetAimLine(const cVector3& start, float pitch, float heading);

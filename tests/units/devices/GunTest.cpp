@@ -631,6 +631,19 @@ TEST_F(GunTest, StartReloadDrawsFromTheFireModesRange) {
     EXPECT_FLOAT_EQ(ranged->GetTorpedoSwimDepth(), -2.5f);
 }
 
+// A gunner that engages whatever it is asked about and records what the mount hands it.
+class RecordingGunner : public MBot {
+public:
+    bool CanTarget(SEntity* entity) override { return entity != nullptr; }
+    float GetAccuracy() const override { return accuracy; }
+    void Notify(int32_t value) override { lastNotified = value; }
+    int32_t Idle() override { return idleAnswer; }
+
+    float accuracy = 1.0f;
+    int32_t lastNotified = 0;
+    int32_t idleAnswer = 0;
+};
+
 TEST_F(GunTest, TargetsGoToTheGunnerOfTheirBulletKind) {
     MBulletClass shell(1, "Shell");
     shell.maxRange = 100.0f;
@@ -642,7 +655,8 @@ TEST_F(GunTest, TargetsGoToTheGunnerOfTheirBulletKind) {
     place.m[3][0] = 50.0f;
     target.SetLocalMatrix(place);
     EXPECT_FALSE(gun->CanTarget(&target));
-    gun->gunners[2] = std::make_unique<MBot>();
+    auto* artillery = new RecordingGunner;
+    gun->gunners[2].reset(artillery);
     EXPECT_TRUE(gun->CanTarget(&target));
     target.party = Party::kNeutral;
     EXPECT_FALSE(gun->CanTarget(&target));
@@ -653,15 +667,16 @@ TEST_F(GunTest, TargetsGoToTheGunnerOfTheirBulletKind) {
     EXPECT_FALSE(gun->CanTarget(nullptr));
     deviceClass->fireModes.At(0)->bulletClass = nullptr;
 
-    gun->gunners[3] = std::make_unique<MBot>();
-    gun->gunners[3]->value = 0.25f;
+    auto* torpedo = new RecordingGunner;
+    gun->gunners[3].reset(torpedo);
+    torpedo->accuracy = 0.25f;
     EXPECT_FLOAT_EQ(gun->GunnerValue(7), 0.25f);
     EXPECT_FLOAT_EQ(gun->GunnerValue(2), 1.0f);
     gun->ForEachGunner(9);
-    EXPECT_EQ(gun->gunners[2]->lastNotified, 9);
-    EXPECT_EQ(gun->gunners[3]->lastNotified, 9);
-    gun->gunners[2]->idleAnswer = 4;
-    gun->gunners[3]->idleAnswer = 6;
+    EXPECT_EQ(artillery->lastNotified, 9);
+    EXPECT_EQ(torpedo->lastNotified, 9);
+    artillery->idleAnswer = 4;
+    torpedo->idleAnswer = 6;
     EXPECT_EQ(gun->QueryGunners(), 6);
 }
 

@@ -1,0 +1,1 @@
+Robots = { ArtilleryGunnerBot = { SPNormal = setmetatable({}, { __index = function() error("boom") end }) } }
