@@ -17,6 +17,7 @@
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "world/WarningManager.h"
+#include "world/WorldParams.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -383,4 +384,28 @@ TEST_F(MissionLoadingTest, TheGamesExtraClassesAreLoadedWithTheScene) {
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     EXPECT_NE(GetIdReplacementTable()->GetClassSlot(13), nullptr);
+}
+
+TEST_F(MissionLoadingTest, TheScenesEffectsAreFetchedWithItAndLetGoWhenItEnds) {
+    Start();
+    ASSERT_NE(g_World->currentScene, nullptr);
+    g_World->currentScene->afterEffects.Add(cString("Tracer"));
+    g_World->currentScene->afterEffects.Add(cString("NoSuchEffect"));
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    const std::vector<cRefPtr<cEffectDef>>& defs = g_World->currentScene->afterEffectDefs;
+    ASSERT_EQ(defs.size(), 2u);
+    ASSERT_NE(defs[0].Get(), nullptr);
+    EXPECT_STREQ(defs[0]->Name().CStr(), "Tracer");
+    EXPECT_EQ(defs[0]->ElementCount(), 1);
+    EXPECT_EQ(defs[1].Get(), nullptr);
+    // The globals' list ("PlaneRumble") is looked up with the data tables; the table has no such
+    // effect yet, so neither the list's entry nor the planes' rumble finds one.
+    ASSERT_EQ(g_World->preloadedEffects.size(), 1u);
+    EXPECT_EQ(g_World->preloadedEffects[0].Get(), nullptr);
+    EXPECT_EQ(g_World->planeRumbleEffect.Get(), nullptr);
+    Press();
+    g_Game->EndScene(false);
+    Frame();
+    EXPECT_TRUE(g_World->currentScene == nullptr || g_World->currentScene->afterEffectDefs.empty());
 }
