@@ -55,7 +55,6 @@ cTraceLine* cTraceLine::Create(const sTraceLineSettings* settings, cScene* scene
     cLockGuard guard(TraceLineLock());
     auto* line = new cTraceLine(settings);
     if (!line) return nullptr;
-    line->AddRef();
     if (scene) {
         line->AddRef();
         line->SetScene(scene);

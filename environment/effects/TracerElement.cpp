@@ -106,9 +106,7 @@ void MTracerPartDef::Load(const cScriptValue& table) {
 }
 
 cEffectPartBase* MTracerPartDef::CreateInstance(cEffect* effect) {
-    auto* part = new (std::nothrow) MTracerInstance(this, effect);
-    if (part) part->AddRef();
-    return part;
+    return new (std::nothrow) MTracerInstance(this, effect);
 }
 
 MTracerInstance::MTracerInstance(MTracerPartDef* def, cEffect* effect)

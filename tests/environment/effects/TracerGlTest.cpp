@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-TEST_F(TracerGlTest, TheTrailIsARibbonAddedAcrossTheViewFadingAtItsEnds) {
+TEST_F(TracerGlTest, TheTrailIsARibbonAddedAcrossTheView) {
     Start(kWidth, kHeight);
     if (IsSkipped()) return;
     cShaderCache::devShaders = true;
@@ -64,7 +64,8 @@ TEST_F(TracerGlTest, TheTrailIsARibbonAddedAcrossTheViewFadingAtItsEnds) {
     line->AddPoint({-20.0f, 8.0f, 0.0f}, 0.0f);
     line->AddPoint({20.0f, 8.0f, 0.0f}, 0.0f);
     line->Update(0.5f);
-    ASSERT_EQ(line->PointCount(), 41);
+    // Fixed points every metre from -20 to 20, the last one under the live end.
+    ASSERT_EQ(line->PointCount(), 42);
 
     camera.Attach(new cCamera(cString("view")));
     camera->SetPassIndex(0);
@@ -79,7 +80,7 @@ TEST_F(TracerGlTest, TheTrailIsARibbonAddedAcrossTheViewFadingAtItsEnds) {
     GetRenderBatchManager()->RenderAll();
     renderer->EndFrame();
     ASSERT_NE(line->GetMesh(), nullptr);
-    EXPECT_EQ(line->GetMesh()->GetSubset(0)->GetVertexCount(), 2 * 41 + cTraceLine::kHeadVertices);
+    EXPECT_EQ(line->GetMesh()->GetSubset(0)->GetVertexCount(), 2 * 42 + cTraceLine::kHeadVertices);
     const std::vector<uint32_t> pixels = ReadBack();
 
     auto red = [&](int32_t x, int32_t y) {

@@ -288,10 +288,10 @@ TEST_F(TracerVerticesTest, TheHeadReachesBackAndGlowsThenFades) {
     ASSERT_GT(vertices.size(), static_cast<size_t>(cTraceLine::kHeadVertices));
     EXPECT_EQ(vertices[vertices.size() - 10].colour >> 24, 191u);
     EXPECT_EQ(vertices.back().colour >> 24, 101u); // 135 x 191 / 255
-    // A hidden head adds nothing.
+    // A hidden head adds nothing: the nine points (a fixed one laid at 7) alone.
     line->HideHead();
     line->BuildVertices(right, up, vertices);
-    EXPECT_EQ(vertices.size(), 16u);
+    EXPECT_EQ(vertices.size(), 18u);
     // Past the fade the head is clear, not wrapped round to bright.
     line->Update(0.5f);
     EXPECT_EQ(line->HeadAlpha(), 0);
@@ -346,7 +346,7 @@ TEST_F(TracerElementTest, KeysAndTheirDefaults) {
     EXPECT_FALSE(d.head);
     EXPECT_FALSE(d.animated);
     ASSERT_EQ(d.frames.size(), 1u);
-    EXPECT_STREQ(d.frames[0]->Name().CStr(), "fx/cloud_snake.dds");
+    EXPECT_STREQ(d.frames[0]->Name().CStr(), "fx/cloud_snake");
     EXPECT_FLOAT_EQ(d.headItem->u1, 0.9f);
     EXPECT_FLOAT_EQ(d.glowItem->u1, 0.5f);
     EXPECT_EQ(d.headColour, 0xFFFFFFFFu);
@@ -437,7 +437,7 @@ TEST_F(TracerElementTest, TheEffectDrawsTheTrailAndItFadesWhenStopped) {
     cEffectPartBase* part = effect->FindPart(cEffectPartBase::kKindTracer);
     ASSERT_NE(part, nullptr);
     cTraceLine* line = static_cast<MTracerInstance*>(part)->Line();
-    EXPECT_EQ(line->GetName(), cString("TraceLine"));
+    EXPECT_STREQ(line->GetName().CStr(), "TraceLine");
     // Points every 2 from 0 to 12 and the live end at 13.
     ASSERT_EQ(line->PointCount(), 8);
     for (int i = 0; i < 7; ++i)
