@@ -216,6 +216,9 @@ TEST(ZoneOutlineTest, TangentCornersSeenFromAPointBeyondTheCrossedEdge) {
         // Stopping at vertex 1: the forward walk sees only vertex 1; the backward walk may cover
         // three vertices and still finds vertex 3.
         {1, 0, 5.0f, -1, false, true, 0, 0, -r, 100 + r},
+        // Stopping at vertex 3: forward three vertices suffice; backward the walk from 0 back to 3
+        // covers one vertex (0 - 3 wraps to 1) and finds nothing.
+        {3, 0, 5.0f, 1, true, false, 100 + r, 100 + r, 0, 0},
     };
     for (const Case& c : cases) {
         cVector2 back{-7, -7}, fore{-7, -7};

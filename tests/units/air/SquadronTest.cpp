@@ -256,7 +256,7 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     EXPECT_EQ(hostile->Formation(), 1);
 }
 
-TEST_F(SquadronTest, TheTerrainLayersAreChosenByClimbTangentAndSurviveTheSaveAndTheCreateMessage) {
+TEST_F(SquadronTest, TheTerrainLayersAreChosenByClimbTangentAndSurviveTheSave) {
     // The default grid: layers of 10, 20 and 70 degrees (tangents 0.176, 0.364, 2.747).
     const TerrainGrid* grid = GetTerrainGrid();
     ASSERT_EQ(grid->GetLayerCount(), 3);
@@ -294,22 +294,6 @@ TEST_F(SquadronTest, TheTerrainLayersAreChosenByClimbTangentAndSurviveTheSaveAnd
     }
     EXPECT_EQ(restored->ClimbLayer(), grid->GetLayer(0));
     EXPECT_EQ(restored->SteepLayer(), grid->GetLayer(2));
-    restored.reset();
-
-    // A peer's squadron chooses from the host's tangent.
-    wing.ChooseAvoidLayers(0.5f);
-    MPlaneSquadronCreateMsg message;
-    wing.FillCreateMessage(message);
-    std::vector<uint8_t> bytes(256, 0);
-    cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    ASSERT_TRUE(message.Write(writer));
-    cBitReader reader(bytes.data(), writer.GetBytesUsed());
-    std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
-    ASSERT_TRUE(read && read->type == MT_PLANESQUADRON_CREATE);
-    MPlaneSquadron copy;
-    copy.ApplyCreateMessage(static_cast<MPlaneSquadronCreateMsg&>(*read));
-    EXPECT_EQ(copy.ClimbLayer(), grid->GetLayer(1));
-    EXPECT_EQ(copy.SteepLayer(), grid->GetLayer(2));
 }
 
 TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) {
@@ -478,6 +462,7 @@ TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
     wing.homeBaseId = 4095;
     wing.behaviour = -1;
     wing.reloadEnabled = false;
+    wing.ChooseAvoidLayers(0.5f);
     MPlaneSquadronCreateMsg message;
     wing.FillCreateMessage(message);
     std::vector<uint8_t> bytes(256, 0);
@@ -494,6 +479,9 @@ TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
     EXPECT_EQ(copy.homeBaseId, 4095);
     EXPECT_EQ(copy.behaviour, -1);
     EXPECT_FALSE(copy.reloadEnabled);
+    // It flies over the terrain layer the host's climb tangent chose (20 degrees for 0.5).
+    EXPECT_EQ(copy.ClimbLayer(), GetTerrainGrid()->GetLayer(1));
+    EXPECT_EQ(copy.SteepLayer(), GetTerrainGrid()->GetLayer(2));
 }
 
 TEST_F(SquadronTest, AWatcherSendsTheWaitingPlanesOutAtReadyMomentsAtLeastTheIntervalApart) {
