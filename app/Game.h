@@ -170,12 +170,16 @@ public:
     // The action of states 10 and 11: the data tables, the world, the scene file, the in-game view
     // and the mission script with its stage hooks; leaves the game paused in state 12.
     void LoadScene();
-    // Block "Game_Global": the autoload scripts and the races.
+    // Block "Game_Global": the autoload scripts, the races and the effects the game globals name.
     void LoadDataTables();
     // The world object list, the scene "World" with its lights and the camera "Operator".
     void InitWorld();
-    // The scene file's precache pass and full pass, in block "2_" + scene name + mode suffix.
+    // The scene file's precache pass and full pass, in block "2_" + scene name + mode suffix; the
+    // scene's effects and the planes' rumble effect are fetched first.
     void LoadSceneFile();
+    // The scene record's effect definitions afresh, one per name of its effect list (null for a
+    // name the "Effects" table lacks).
+    static void PreloadSceneEffects(WorldParams& scene);
     // The warning voice banks of the local side, each in its file block: in the scene walk of the
     // automation first those of the other languages (once per side), then "englishauthentic".
     void LoadWarningBanks();

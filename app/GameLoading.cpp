@@ -62,6 +62,7 @@
 #include "units/classes/VehicleClassUsage.h"
 #include "units/markers/MarkerClass.h"
 #include "units/markers/MarkerManager.h"
+#include "world/Globals.h"
 #include "world/PowerupManager.h"
 #include "world/TerrainGrid.h"
 #include "world/TrafficManager.h"
@@ -274,6 +275,14 @@ void GGame::LoadDataTables() {
     LoadMarkerClasses();
     ReleaseMarkerClassesTable();
     RunScriptChunk(kCollectGarbage);
+    // The effects every scene uses are made now, while the "Effects" table is there.
+    world.preloadedEffects.clear();
+    if (MGlobals* globals = MGlobals::Instance())
+        for (const cString& name : globals->extraEffects) {
+            cRefPtr<cEffectDef> effect;
+            effect.Attach(GetEffectByName(name, true));
+            world.preloadedEffects.push_back(std::move(effect));
+        }
     world.traffic = std::make_unique<TrafficManager>();
     world.traffic->Load(scriptContext);
     managers.dialogues = std::make_unique<MDialogManager>();
@@ -564,6 +573,15 @@ void GGame::LoadWarningBanks() {
     if (messages) messages->Load(true);
 }
 
+void GGame::PreloadSceneEffects(WorldParams& scene) {
+    scene.afterEffectDefs.clear();
+    for (int32_t i = 0; i < scene.afterEffects.Count(); ++i) {
+        cRefPtr<cEffectDef> effect;
+        effect.Attach(GetEffectByName(scene.afterEffects[i], false));
+        scene.afterEffectDefs.push_back(std::move(effect));
+    }
+}
+
 void GGame::LoadSceneFile() {
     if (!world.currentScene) return;
     world.disableBoatFormations = false;
@@ -573,6 +591,8 @@ void GGame::LoadSceneFile() {
     loader->SetWorld(world.worldObjects.get());
     cRefPtr<cFileBlock> block =
         cFileBlock::Open(cString("2_").Concat(SceneNameFromPath(world.currentScene->path, true)));
+    PreloadSceneEffects(*world.currentScene);
+    world.planeRumbleEffect.Attach(GetEffectByName(cString("PlaneRumble"), false));
     cFileSystem* fs = GetFileSystem();
     const std::string path(world.currentScene->path.CStr());
     // The plane AI's terrain grid of the scene: its path with ".nav" for the last four characters.

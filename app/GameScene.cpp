@@ -245,6 +245,8 @@ void GGame::DeleteSceneObjects() {
     }
     world.worldObjects.reset();
     if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
+    // The scene's own effects go with it; the next scene fetches its list again.
+    if (world.currentScene) world.currentScene->afterEffectDefs.clear();
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Clear();
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->ReleaseEnvironmentSounds();
     ResetSoundListener();

@@ -175,8 +175,15 @@ void cEffect::UpdateFirst(float time, cCamera* camera) {
         }
     }
     age += time;
-    // The node may have moved since the last frame: the velocity is sampled where it is now.
-    if (attachedNode) SetLocalMatrix(localMatrix);
+    // The node may have moved since the last frame: the velocity is sampled where it is now. A node
+    // whose tree was let go has left the world with its owner: the effect stops and ends by itself.
+    if (attachedNode && attachedNode->IsReleased()) {
+        attachedNode.Reset();
+        Stop();
+        autoRelease = true;
+    } else if (attachedNode) {
+        SetLocalMatrix(localMatrix);
+    }
     if (!trackVelocity && !trackDisplacement) return;
     const float elapsed = time + sampleTime;
     if (elapsed <= kSampleInterval) {

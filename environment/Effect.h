@@ -2,8 +2,7 @@
 // Minimal: the reference count, the two update steps, the state the registry reads, the level, the
 // definition, the attach node, the local matrix, the parameters the water effects read and the
 // parts of the element kinds that the definition reads (the level and the parameters reach no
-// part); the effect node is made when a part first asks for it, and the pre-update does not stop
-// the effect when its attach node leaves the world.
+// part); the effect node is made when a part first asks for it.
 //
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
@@ -33,7 +32,8 @@ public:
     int32_t RefCount() const { return refCount; }
 
     // The step before the dynamic lights run: a pending restart makes the autostart parts afresh,
-    // the effect ages, follows its attach node and its velocity is sampled. The step after them updates the parts.
+    // the effect ages, follows its attach node (or, when the node's tree was let go, stops and
+    // ends by itself) and its velocity is sampled. The step after them updates the parts.
     virtual void UpdateFirst(float time, cCamera* camera);
     virtual void UpdateSecond(float time, cCamera* camera) { UpdateParts(time, camera); }
     // No new part is made from now on; the live parts are stopped and play out as dying parts.

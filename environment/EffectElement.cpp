@@ -3,6 +3,7 @@
 #include "environment/effects/ParticleElement.h"
 #include "environment/effects/SoundElement.h"
 #include "environment/effects/ThunderstormElement.h"
+#include "environment/effects/TracerElement.h"
 #include "environment/effects/WaterDropsElement.h"
 #include "script/ScriptValue.h"
 
@@ -11,6 +12,7 @@
 cEffectElement* cEffectElement::Create(const cString& type) {
     if (type.EqualsNoCase("Sound")) return new (std::nothrow) cSoundElement();
     if (type.EqualsNoCase("Particle")) return new (std::nothrow) cParticleElement();
+    if (type.EqualsNoCase("Tracer")) return new (std::nothrow) MTracerPartDef();
     if (type.EqualsNoCase("ThunderStorm")) return new (std::nothrow) cThunderstormElement();
     if (type.EqualsNoCase("Waterdrops")) return new (std::nothrow) cWaterDropsElement();
     return nullptr;

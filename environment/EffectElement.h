@@ -16,7 +16,8 @@ class cScriptValue;
 class cEffectElement : public cRefCounted {
 public:
     // The element of a "Type" text (matched without case), or null for a type that is not made
-    // here. Of the thirteen kinds, these are: "Sound", "Particle", "ThunderStorm" and "Waterdrops".
+    // here. Of the thirteen kinds, these are: "Sound", "Particle", "Tracer", "ThunderStorm" and
+    // "Waterdrops".
     static cEffectElement* Create(const cString& type);
 
     cEffectElement() = default;

@@ -3,3 +3,7 @@
 cEffectLock* GetEffectLock() {
     return cEffectLock::GetOrCreate();
 }
+
+cEffectPartLock* GetEffectPartLock() {
+    return cEffectPartLock::GetOrCreate();
+}

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the fields and the empty operations that the weather's parts use; the tracer element
-// and its part (kind 3) are not here yet.
-//
 // The base of every effect part: one running element of an effect. The effect holds its parts by
 // reference and asks each, once a frame, to update and whether it has finished; a part that
 // finished, or whose effect stops, is stopped and plays out among the effect's dying parts.

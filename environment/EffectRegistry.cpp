@@ -25,16 +25,16 @@ public:
 
 cLightJob lightJob;
 
-class cEffectPartJob : public cJob {
-public:
-    void Run(uintptr_t argument) override {
-        reinterpret_cast<cEffectPartBase*>(argument)->Update(currentTime, currentCamera);
-    }
-};
-
-cEffectPartJob partJob;
-
 } // namespace
+
+void cEffectPartJob::Run(uintptr_t argument) {
+    reinterpret_cast<cEffectPartBase*>(argument)->Update(currentTime, currentCamera);
+}
+
+cEffectPartJob* GetEffectPartJob() {
+    static cEffectPartJob job;
+    return &job;
+}
 
 cEffectRegistry* GetEffectRegistry() {
     return cEffectRegistry::GetOrCreate();
@@ -59,7 +59,7 @@ void cEffectRegistry::Add(cEffect* effect) {
 }
 
 void cEffectRegistry::DeferDelete(cEffect* effect) {
-    cLockGuard guard(GetEffectLock()->Lock());
+    cLockGuard guard(GetEffectPartLock()->Lock());
     pending.push_back(effect);
 }
 
@@ -79,13 +79,13 @@ void cEffectRegistry::RemoveLight(cDynamicLight* light) {
 }
 
 void cEffectRegistry::AddParallelPart(cEffectPartBase* part) {
-    cLockGuard guard(GetEffectLock()->Lock());
+    cLockGuard guard(GetEffectPartLock()->Lock());
     if (parallelParts.size() == parallelParts.capacity()) parallelParts.reserve(parallelParts.capacity() * 2 + 2);
     parallelParts.push_back(part);
 }
 
 void cEffectRegistry::RemoveParallelPart(cEffectPartBase* part) {
-    cLockGuard guard(GetEffectLock()->Lock());
+    cLockGuard guard(GetEffectPartLock()->Lock());
     auto found = std::find(parallelParts.begin(), parallelParts.end(), part);
     if (found == parallelParts.end()) return;
     *found = parallelParts.back();
@@ -110,7 +110,7 @@ void cEffectRegistry::Update(float time, cCamera* camera) {
                 if (next < lights.size())
                     batch->Push(&lightJob, reinterpret_cast<uintptr_t>(lights[next]));
                 else
-                    batch->Push(&partJob, reinterpret_cast<uintptr_t>(parallelParts[next - lights.size()]));
+                    batch->Push(GetEffectPartJob(), reinterpret_cast<uintptr_t>(parallelParts[next - lights.size()]));
             }
             batch->Run(true);
         }
@@ -154,7 +154,7 @@ void cEffectRegistry::Clear() {
 void cEffectRegistry::DeletePending() {
     std::list<cEffect*> taken;
     {
-        cLockGuard guard(GetEffectLock()->Lock());
+        cLockGuard guard(GetEffectPartLock()->Lock());
         taken.swap(pending);
     }
     for (cEffect* effect : taken)

@@ -5,9 +5,11 @@
 //
 // An effect whose last reference goes while the job batch runs may still be in use by a worker,
 // so it is queued here instead of deleted, and the queue is emptied on the main thread at the end
-// of the next Update or Clear. New effects join under the effect manager's lock; the queue and
-// the lights change under the effect lock, since workers create and destroy them.
+// of the next Update or Clear. New effects join under the effect manager's lock; the lights change
+// under the effect lock, the parallel parts and the queue under the part lock, since workers create
+// and destroy them.
 #include "core/Singleton.h"
+#include "core/thread/Job.h"
 
 #include <cstdint>
 #include <list>
@@ -66,3 +68,12 @@ private:
 };
 
 cEffectRegistry* GetEffectRegistry();
+
+// The job of the worker batch that updates one parallel part (the argument) with the running
+// update's time and camera.
+class cEffectPartJob : public cJob {
+public:
+    void Run(uintptr_t argument) override;
+};
+
+cEffectPartJob* GetEffectPartJob();

@@ -6,6 +6,9 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr uint32_t kManaged = 1;
@@ -27,6 +30,28 @@ c3dObject* NewObjectWithMesh(const cString& name, cMesh*& mesh) {
 }
 
 } // namespace
+
+cD3DIndexBuffer* CreateQuadIndexBuffer(uint32_t quads) {
+    constexpr uint32_t kMaxQuads = 65536 / 4;
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || quads == 0 || quads > kMaxQuads) return nullptr;
+    cD3DIndexBuffer* buffer = renderer->CreateIndexBuffer(quads * 6, kManaged, kIndex16);
+    if (!buffer) return nullptr;
+    if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(quads * 6, 0))) {
+        for (uint32_t k = 0; k < quads; ++k) {
+            const auto e = static_cast<uint16_t>(4 * k);
+            const uint16_t quad[6] = {e,
+                                      static_cast<uint16_t>(e + 1),
+                                      static_cast<uint16_t>(e + 2),
+                                      static_cast<uint16_t>(e + 2),
+                                      static_cast<uint16_t>(e + 1),
+                                      static_cast<uint16_t>(e + 3)};
+            std::copy(std::begin(quad), std::end(quad), out + 6 * k);
+        }
+        buffer->Unlock();
+    }
+    return buffer;
+}
 
 c3dObject* CreateMeshObject(const cString& name, const cString& vertexFormatName, const cString& shaderFileName,
                             int32_t primitiveType, uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class c3dObject;
+class cD3DIndexBuffer;
 class cMaterial;
 class cMesh;
 class cMeshSubset;
@@ -26,6 +27,12 @@ cMesh* AttachNewMesh(c3dObject* object, const cString& vertexFormatName, cMateri
 // Gives an empty mesh its stream, index buffer and one subset as above.
 void FillMesh(cMesh* mesh, const cString& vertexFormatName, cMaterial* material, int32_t primitiveType,
               uint32_t vertexCount, int32_t primitiveCount, uint32_t indexCount);
+
+// The 16-bit index buffer (one reference, the caller's) that draws quads 0 to quads - 1 as
+// triangle lists, quad k as (4k, 4k + 1, 4k + 2) and (4k + 2, 4k + 1, 4k + 3): the layout of every
+// camera-facing card (particles, drops on the lens). At most 16384 quads (their vertices must
+// have 16-bit numbers); null without a renderer or for no quads.
+cD3DIndexBuffer* CreateQuadIndexBuffer(uint32_t quads);
 
 // The instanced twin of a subset of a mesh (one reference, the caller's): stream 0 is the subset's
 // geometry stream, stream 1 a dynamic stream of the per-instance format marked as instance data;

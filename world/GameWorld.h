@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class FlagCloth;
 class MCameraEntity;
@@ -194,6 +195,12 @@ public:
     // The effect every new lightning strike starts at its point: "Thunder" of the "Effects"
     // table, fetched by the world set-up (null when the table has none: storms flash in silence).
     cRefPtr<cEffectDef> thunderEffect;
+    // What the planes rumble the controller with: "PlaneRumble" of the "Effects" table, looked up
+    // again by every scene load (null when the table has none).
+    cRefPtr<cEffectDef> planeRumbleEffect;
+    // The effects the game globals name ("ExtraEffects"), fetched once with the data tables so
+    // that every scene finds them made.
+    std::vector<cRefPtr<cEffectDef>> preloadedEffects;
     // The sea of the running scene, made with its world; released after the world's objects,
     // which give their patches and reflected nodes back to it.
     cRefPtr<cWaterEnvironment> waterEnvironment;

@@ -5,10 +5,12 @@
 #include "core/String.h"
 #include "core/StringArray.h"
 #include "core/math/Matrix4.h"
+#include "environment/EffectDef.h"
 #include "render/EnvironmentSettings.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CPropTree;
 class SEntity;
@@ -101,6 +103,9 @@ public:
     std::array<cString, 9> stageScripts{};
     cString locKitPaths;
     cStringArray afterEffects;
+    // The definitions of those names, fetched when the scene loads and let go when it ends, so
+    // that the scene's effects are made once and stay made while it runs.
+    std::vector<cRefPtr<cEffectDef>> afterEffectDefs;
     // "Sound"."Ambient": 0 ocean, 1 air, 2 underwater.
     struct sAmbientSound {
         // Set once the sound has been started.

@@ -42,7 +42,8 @@ void cParticleElement::Load(const cScriptValue& table) {
 }
 
 cEffectPartBase* cParticleElement::CreateInstance(cEffect* effect) {
-    if (systems.empty()) return nullptr;
+    // Frozen particles start nothing new: what is on screen stays as it is.
+    if (systems.empty() || cParticleDebugSwitches::freeze.load()) return nullptr;
     cParticleSystemDef* def = systems[RandomUInt(0) % systems.size()];
     return new cParticlePart(this, effect, def);
 }

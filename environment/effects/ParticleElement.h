@@ -21,7 +21,8 @@ public:
     // particle definition cache; "UnderWater", written into every definition it names (the last
     // element that loads a file decides).
     void Load(const cScriptValue& table) override;
-    // A part with a system of one of the definitions picked at random; null when there are none.
+    // A part with a system of one of the definitions picked at random; null when there are none
+    // or while the particles are frozen.
     cEffectPartBase* CreateInstance(cEffect* effect) override;
     // Passes when a definition loops, or when one fades in at the point for the camera and its
     // sphere is in view; never without definitions.

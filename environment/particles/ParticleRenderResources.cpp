@@ -2,7 +2,9 @@
 
 #include "gui/text/TextureAtlasManager.h"
 #include "render/Material.h"
+#include "render/MeshObject.h"
 #include "render/Renderer.h"
+#include "render/resources/D3DIndexBuffer.h"
 #include "render/Texture.h"
 
 cParticleRenderResources::cParticleRenderResources() {
@@ -23,4 +25,12 @@ cMaterial* cParticleRenderResources::SpriteMaterial() {
     spriteMaterial->SetTexture(0, atlas);
     if (atlas) atlas->Release();
     return spriteMaterial.Get();
+}
+
+cD3DIndexBuffer* cParticleRenderResources::QuadIndices(uint32_t quads) {
+    if (quadIndices && quadIndices->GetCount() >= quads * 6) return quadIndices.Get();
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->HasDevice()) return nullptr;
+    quadIndices.Attach(CreateQuadIndexBuffer(quads));
+    return quadIndices.Get();
 }

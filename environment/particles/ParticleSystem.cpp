@@ -203,27 +203,13 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
 bool QkParticleSystem::BuildMesh() {
     cParticleRenderResources* resources = cParticleRenderResources::Instance();
     cMaterial* material = resources ? resources->SpriteMaterial() : nullptr;
-    if (!material) return false;
-    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), material, D3DPT_TRIANGLELIST, 0, 0,
-                                static_cast<uint32_t>(kMaxQuads) * 6);
+    cD3DIndexBuffer* quads = resources ? resources->QuadIndices(static_cast<uint32_t>(kMaxQuads)) : nullptr;
+    if (!material || !quads) return false;
+    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), material, D3DPT_TRIANGLELIST, 0, 0, 0);
     if (!mesh) return false;
+    mesh->SetIndexBuffer(quads);
     // The particles sit where they were born, not around the node: the manager decides visibility.
     mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
-    // Quad k: (4k, 4k + 1, 4k + 2) and (4k + 2, 4k + 1, 4k + 3).
-    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
-        if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(static_cast<uint32_t>(kMaxQuads) * 6, 0))) {
-            for (uint32_t k = 0; k < static_cast<uint32_t>(kMaxQuads); ++k) {
-                const auto e = static_cast<uint16_t>(4 * k);
-                const uint16_t quad[6] = {e,
-                                          static_cast<uint16_t>(e + 1),
-                                          static_cast<uint16_t>(e + 2),
-                                          static_cast<uint16_t>(e + 2),
-                                          static_cast<uint16_t>(e + 1),
-                                          static_cast<uint16_t>(e + 3)};
-                std::copy(std::begin(quad), std::end(quad), out + 6 * k);
-            }
-            buffer->Unlock();
-        }
     return true;
 }
 

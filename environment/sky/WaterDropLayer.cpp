@@ -171,25 +171,13 @@ void cWaterDropLayer::BuildMesh() {
     if (!material) return;
     material->SetTexture(0, texture);
     // Nothing drawn until the first visible frame writes the live drops.
-    cMesh* mesh = AttachNewMesh(this, cString("simplecolor.mvfm"), material.Get(), D3DPT_TRIANGLELIST, n * 4, 0, n * 6);
+    cMesh* mesh = AttachNewMesh(this, cString("simplecolor.mvfm"), material.Get(), D3DPT_TRIANGLELIST, n * 4, 0, 0);
     if (!mesh) return;
+    cRefPtr<cD3DIndexBuffer> quads;
+    quads.Attach(CreateQuadIndexBuffer(n));
+    mesh->SetIndexBuffer(quads.Get());
     mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
     if (cMeshSubset* subset = mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr) subset->SetVertexCount(0);
-    // Quad k: (4k, 4k + 1, 4k + 2) and (4k + 2, 4k + 1, 4k + 3).
-    if (cD3DIndexBuffer* buffer = mesh->GetIndexBuffer())
-        if (auto* out = reinterpret_cast<uint16_t*>(buffer->Lock(n * 6, 0))) {
-            for (uint32_t k = 0; k < n; ++k) {
-                const auto e = static_cast<uint16_t>(4 * k);
-                const uint16_t quad[6] = {e,
-                                          static_cast<uint16_t>(e + 1),
-                                          static_cast<uint16_t>(e + 2),
-                                          static_cast<uint16_t>(e + 2),
-                                          static_cast<uint16_t>(e + 1),
-                                          static_cast<uint16_t>(e + 3)};
-                std::copy(std::begin(quad), std::end(quad), out + 6 * k);
-            }
-            buffer->Unlock();
-        }
 }
 
 void cWaterDropLayer::WriteDropVertices() {

@@ -17,6 +17,7 @@
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "world/WarningManager.h"
+#include "world/WorldParams.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -383,4 +384,34 @@ TEST_F(MissionLoadingTest, TheGamesExtraClassesAreLoadedWithTheScene) {
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     EXPECT_NE(GetIdReplacementTable()->GetClassSlot(13), nullptr);
+}
+
+TEST_F(MissionLoadingTest, TheScenesEffectsAreFetchedWithItAndLetGoWhenItEnds) {
+    Start();
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
+    // The globals' list ("PlaneRumble") is looked up with the data tables; the table has no such
+    // effect yet, so neither the list's entry nor the planes' rumble finds one.
+    ASSERT_EQ(g_World->preloadedEffects.size(), 1u);
+    EXPECT_EQ(g_World->preloadedEffects[0].Get(), nullptr);
+    EXPECT_EQ(g_World->planeRumbleEffect.Get(), nullptr);
+
+    // The scene's list: one definition per name, none for a name the table lacks. The table was
+    // dropped after the precaching; a stand-in gives the id that the name index kept.
+    ASSERT_NE(g_World->currentScene, nullptr);
+    g_Game->RunScriptChunk("Effects = { [20] = { Name = 'Tracer', T = { Type = 'Tracer', Autostart = true } } }");
+    g_World->currentScene->afterEffects.Add(cString("Tracer"));
+    g_World->currentScene->afterEffects.Add(cString("NoSuchEffect"));
+    GGame::PreloadSceneEffects(*g_World->currentScene);
+    const std::vector<cRefPtr<cEffectDef>>& defs = g_World->currentScene->afterEffectDefs;
+    ASSERT_EQ(defs.size(), 2u);
+    ASSERT_NE(defs[0].Get(), nullptr);
+    EXPECT_STREQ(defs[0]->Name().CStr(), "Tracer");
+    EXPECT_EQ(defs[0]->ElementCount(), 1);
+    EXPECT_EQ(defs[1].Get(), nullptr);
+    WorldParams* scene = g_World->currentScene;
+    Press();
+    g_Game->EndScene(false);
+    Frame();
+    EXPECT_TRUE(scene->afterEffectDefs.empty());
 }

@@ -1,18 +1,20 @@
 // Runs the input as the text of an "Effects" table in the game's script state, then reads every
 // entry as an effect definition with all its elements (lights, shakes, splashes, thunderstorms,
-// sounds, particle systems ...) and asks each definition whether an effect at a few points is worth making.
+// sounds, particle systems, tracers ...) and asks each definition whether an effect at a few points is worth making.
 #include "FuzzGame.h"
 #include "app/Game.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectElement.h"
 #include "environment/effects/ParticleElement.h"
 #include "environment/effects/SoundElement.h"
+#include "environment/effects/TracerElement.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cFuzzGame session;
@@ -42,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (part) {
                     part->Update(0.1f, nullptr);
                     part->Release();
+                }
+            }
+        // A tracer part trails its line across a few frames and draws it for a camera.
+        for (int32_t i = 0; i < definition->ElementCount(); ++i)
+            if (auto* tracer = dynamic_cast<MTracerPartDef*>(definition->Element(i))) {
+                cRefPtr<cTraceLine> line;
+                line.Attach(cTraceLine::Create(&tracer->Settings(), nullptr));
+                std::vector<sTraceVertex> vertices;
+                for (const cVector3& point : {cVector3{}, cVector3{35.0f, 1.0f, 0.0f}, cVector3{-1e7f, 0.0f, 3.0f}}) {
+                    line->AddPoint(point, 0.1f);
+                    line->Update(0.1f);
+                    line->BuildVertices({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, vertices);
                 }
             }
     }

@@ -100,7 +100,7 @@ TEST_F(WeatherEffectsTest, DefinitionsReadTheWeatherElementsAndLeaveOutTheRest) 
             Textures = { { Name = "bolt_a", Origo = { 0.25 } }, { Name = "bolt_b" } } } },
         { Type = "Waterdrops", Delay = 2, Radius = 4, WaterdropCount = 40, ApplyAtTopOnly = true },
         Console = { Type = "Waterdrops", Autostart = true, Platform = false },
-        Trail = { Type = "Tracer", Autostart = true },
+        Flash = { Type = "Flare", Autostart = true },
         comment = { Type = "Waterdrops" },
     })");
     ASSERT_EQ(def->ElementCount(), 2);
@@ -446,4 +446,42 @@ TEST_F(WeatherEffectsTest, WaterDropsLieInThePipelinesScreenOverlay) {
     part.Reset();
     EXPECT_EQ(cWaterDropLayer::TotalDrops(), 0);
     g_Options.waterDrops = option;
+}
+
+TEST_F(WeatherEffectsTest, AnEffectWhoseNodeLeavesTheWorldStopsAndEnds) {
+    sProbe probe;
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    auto* element = new cProbeElement(&probe, 1000);
+    element->autostart = true;
+    def->AddElement(element);
+    element->Release();
+    cRefPtr<cScene> scene = Adopt(new cScene(cString("World")));
+    cRefPtr<c3dNode> node = Adopt(new c3dNode(cString("hull")));
+    node->AddRef(); // the scene's tree holds a reference of its own
+    node->SetScene(scene.Get());
+    cMatrix4 at;
+    at.SetTranslation({10, 0, 0});
+    node->SetLocalMatrix(at);
+
+    cEffect* effect = AttachEffectAt(node.Get(), def.Get(), cVector3{0, 2, 0}, true, false, 0);
+    ASSERT_NE(effect, nullptr);
+    cEffectRegistry* registry = GetEffectRegistry();
+    registry->Update(0.05f, nullptr);
+    EXPECT_EQ(effect->WorldMatrix().Translation(), (cVector3{10, 2, 0}));
+    EXPECT_FALSE(effect->stopped);
+
+    // The owner goes: its node's tree is let go. The next update stops the effect, which plays
+    // out its parts and leaves the registry without anyone letting it go.
+    node->Detach();
+    registry->Update(0.05f, nullptr);
+    EXPECT_TRUE(effect->stopped);
+    EXPECT_TRUE(effect->autoRelease);
+    EXPECT_EQ(effect->AttachedNode(), nullptr);
+    EXPECT_EQ(probe.stops, 1);
+    EXPECT_EQ(effect->WorldMatrix().Translation(), (cVector3{10, 2, 0}));
+    EXPECT_EQ(registry->EffectCount(), 1); // the stopped part still plays out
+    effect->Kill();
+    registry->Update(0.05f, nullptr);
+    EXPECT_EQ(registry->EffectCount(), 0);
+    effect->Release();
 }

@@ -9,6 +9,20 @@ Effects = {
 	},
 	-- The demo island's lighthouse (demo01.scn's entity "lighthouse"); its lamp has no element yet.
 	[4] = { Name = "LighthouseLamp", Type = "Light" },
+	-- The glowing trail of a tracer round (the machine-gun and light anti-aircraft rounds'
+	-- "TravelEfx"): a thin ribbon laid every 6 m that lives a fifth of a second, and the round's
+	-- bright head while it flies. Made only within 2.5 km of the camera.
+	[20] = {
+		Name = "Tracer",
+		Type = "Tracer",
+		Trail = {
+			Type = "Tracer", Autostart = true, NoFilterDist = 2500,
+			Width = 0.5, WidthSpeed = 0.4, WidthSpeedEnd = 1.5, MaxSegmentNum = 40, MinSegmentLength = 6,
+			SegmentLifeTime = 0.2, OuterColor = { 255, 200, 110, 190 }, TextureName = "cloud_snake.dds",
+			UVTileLength = 24, ShowBullet = true, TailLength = 6, HeadRadius = 1.0,
+			BulletLifeTime = 4, BulletFadeBegin = 3.5, TailColor = { 255, 230, 170, 255 },
+		},
+	},
 	-- Short splashes on the camera while it rains.
 	[75] = {
 		Name = "RainOnCamera",
