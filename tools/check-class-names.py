@@ -16,7 +16,6 @@ a name is defined twice.
 
     tools/check-class-names.py [--root DIR] [--map FILE]
 """
-import argparse
 import bisect
 import importlib.util
 import os
@@ -30,13 +29,21 @@ HEAD_WORDS = {'final'}
 TOKEN = re.compile(r'[A-Za-z_]\w*|::|\[\[|\]\]|""|\S')
 
 
-def load_layer_map(root, map_path):
-    """The folders of the layer map, read by the layer check's own reader."""
+def load_layer_check():
+    """The layer check's module: its map reader, file walk and options serve this check too."""
     here = os.path.dirname(os.path.abspath(__file__))
     spec = importlib.util.spec_from_file_location('check_layers', os.path.join(here, 'check-layers.py'))
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    rank, _ = module.read_map(map_path)
+    return module
+
+
+LAYER_CHECK = load_layer_check()
+
+
+def load_layer_map(root, map_path):
+    """The folders of the layer map."""
+    rank, _ = LAYER_CHECK.read_map(map_path)
     return sorted(rank)
 
 
@@ -200,16 +207,9 @@ def find_definitions(path, relative):
 
 def find_clashes(root, folders):
     definitions = {}
-    for folder in folders:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if not name.endswith(HEADER_SUFFIXES):
-                    continue
-                path = os.path.join(dirpath, name)
-                relative = os.path.relpath(path, root).replace(os.sep, '/')
-                for namespace, cls, rel, line, key in find_definitions(path, relative):
-                    definitions.setdefault((namespace, cls), []).append((rel, line, key))
+    for path, relative, _ in LAYER_CHECK.source_files(root, folders, HEADER_SUFFIXES):
+        for namespace, cls, rel, line, key in find_definitions(path, relative):
+            definitions.setdefault((namespace, cls), []).append((rel, line, key))
     clashes = []
     for (namespace, cls), places in sorted(definitions.items()):
         files = {rel for rel, _, _ in places}
@@ -219,13 +219,8 @@ def find_clashes(root, folders):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser.add_argument('--root', default=os.path.dirname(here))
-    parser.add_argument('--map', default=None, help='default: ROOT/docs/architecture.md')
-    args = parser.parse_args()
-    map_path = args.map or os.path.join(args.root, 'docs', 'architecture.md')
-    clashes = find_clashes(args.root, load_layer_map(args.root, map_path))
+    root, map_path = LAYER_CHECK.map_arguments(__doc__.splitlines()[0])
+    clashes = find_clashes(root, load_layer_map(root, map_path))
     for namespace, cls, places in clashes:
         full = f'{namespace}::{cls}' if namespace else cls
         first_file, first_line, key = places[0]

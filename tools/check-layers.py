@@ -46,40 +46,49 @@ def read_map(path):
     return rank, allowed
 
 
-def find_violations(root, rank, allowed):
-    found = []
-    for folder in sorted(rank):
-        base = os.path.join(root, folder)
-        for dirpath, dirnames, filenames in os.walk(base):
+def source_files(root, folders, suffixes):
+    """(path, path relative to root with '/', folder) of every file below the folders whose name
+    ends with one of the suffixes, folders and files in sorted order."""
+    for folder in sorted(folders):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
             dirnames.sort()
             for name in sorted(filenames):
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(dirpath, name)
-                relative = os.path.relpath(path, root).replace(os.sep, '/')
-                with open(path, encoding='utf-8', errors='replace') as source:
-                    for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = match.group(1)
-                        target_folder = target.split('/', 1)[0]
-                        if '/' not in target or target_folder not in rank:
-                            continue
-                        if rank[target_folder] > rank[folder] and (relative, target) not in allowed:
-                            found.append((relative, number, folder, target, target_folder))
-    return found
+                if name.endswith(suffixes):
+                    path = os.path.join(dirpath, name)
+                    yield path, os.path.relpath(path, root).replace(os.sep, '/'), folder
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def map_arguments(description):
+    """The options both checks take: (root, path of the layer map)."""
+    parser = argparse.ArgumentParser(description=description)
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument('--root', default=os.path.dirname(here))
     parser.add_argument('--map', default=None, help='default: ROOT/docs/architecture.md')
     args = parser.parse_args()
-    map_path = args.map or os.path.join(args.root, 'docs', 'architecture.md')
+    return args.root, args.map or os.path.join(args.root, 'docs', 'architecture.md')
+
+
+def find_violations(root, rank, allowed):
+    found = []
+    for path, relative, folder in source_files(root, rank, SOURCE_SUFFIXES):
+        with open(path, encoding='utf-8', errors='replace') as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = match.group(1)
+                target_folder = target.split('/', 1)[0]
+                if '/' not in target or target_folder not in rank:
+                    continue
+                if rank[target_folder] > rank[folder] and (relative, target) not in allowed:
+                    found.append((relative, number, folder, target, target_folder))
+    return found
+
+
+def main():
+    root, map_path = map_arguments(__doc__.splitlines()[0])
     rank, allowed = read_map(map_path)
-    violations = find_violations(args.root, rank, allowed)
+    violations = find_violations(root, rank, allowed)
     for relative, number, folder, target, target_folder in violations:
         print(f'{relative}:{number}: {folder} (layer {rank[folder]}) includes {target} '
               f'(layer {rank[target_folder]})')

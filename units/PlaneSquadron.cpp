@@ -14,9 +14,11 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
+#include "world/TerrainGrid.h"
 #include "world/scene/PropRead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 MPlaneSquadron::MPlaneSquadron(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
@@ -111,6 +113,9 @@ void MPlaneSquadron::Activate() {
     for (int32_t place = 0; place < kPlaces; ++place)
         if (MPlane* plane = PlaneAt(place)) plane->SetPartyAndRace(party, race, nullptr);
     if (!tree) return;
+    // A squadron of the scene climbs at its class's reduced climb angle.
+    if (planeClass && source->Kind() == SEntityPropertySource::kKindTree)
+        ChooseAvoidLayers(std::tan(planeClass->reducedClimbAngle));
     if (PropRead::IsType(*tree, "FireStance", kPropInt)) {
         const int32_t stance = PropRead::Int(*tree, "FireStance");
         if (stance >= 0) gameUnit->SetStanceMode(stance != 0 ? 1 : 0);
@@ -119,6 +124,23 @@ void MPlaneSquadron::Activate() {
         !PropRead::Has(*tree, "PlayerCommandsEnabled") || PropRead::Int(*tree, "PlayerCommandsEnabled") != 0;
     gameUnit->playerCommandMask = commands ? 511 : 0;
     if (PropRead::IsType(*tree, "ReloadEnabled", kPropBool)) reloadEnabled = PropRead::Bool(*tree, "ReloadEnabled");
+}
+
+void MPlaneSquadron::ChooseAvoidLayers(float tangent) {
+    // A tangent from a file or a peer: NaN would choose the first layer anyway; keep it out of
+    // the save.
+    climbAngleTangent = std::isfinite(tangent) ? tangent : 0.0f;
+    const TerrainGrid* grid = GetTerrainGrid();
+    avoidGridClimb = grid->FindLayerIndex(climbAngleTangent, false);
+    avoidGridSteep = grid->FindLayerIndex(1.5f, true);
+}
+
+TerrainGridLayer* MPlaneSquadron::ClimbLayer() const {
+    return GetTerrainGrid()->LayerOrNull(avoidGridClimb);
+}
+
+TerrainGridLayer* MPlaneSquadron::SteepLayer() const {
+    return GetTerrainGrid()->LayerOrNull(avoidGridSteep);
 }
 
 void MPlaneSquadron::Load() {

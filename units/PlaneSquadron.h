@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: no home-base registration with an air-base part, no terrain-avoidance layers, no
-// creation message fill or apply, no pilot-bot settings beyond the travel speed and altitude.
+// Minimal: no home-base registration with an air-base part, no pilot-bot settings beyond the
+// travel speed and altitude.
 //
 // A squadron of one to five planes of one class that fly and fight together: the first plane leads,
 // the others hold numbered formation slots behind it. The squadron carries the order queue
@@ -21,6 +21,7 @@ class cPropertyVisitor;
 class MPlaneSquadronCreateMsg;
 class MAirBase;
 class MPlaneClass;
+class TerrainGridLayer;
 class MSquadronGameUnit;
 class UnitOrderType;
 struct OrderWithTarget;
@@ -195,6 +196,16 @@ public:
     // id names no plane class.
     bool ApplyCreateMessage(const MPlaneSquadronCreateMsg& message);
 
+    // --- Terrain avoidance ---
+    // Chooses the two layers of the terrain grid the planes read heights from: the climb layer for
+    // the climb-angle tangent, the steep layer for 1.5 rad.
+    void ChooseAvoidLayers(float climbAngleTangent);
+    // The chosen layers; null before a choice or when the grid was reloaded with fewer layers.
+    TerrainGridLayer* ClimbLayer() const;
+    TerrainGridLayer* SteepLayer() const;
+    // The tangent the climb layer was chosen for (it travels in the save and the create message).
+    float ClimbAngleTangent() const { return climbAngleTangent; }
+
     // The per-step update: timers, spacing relaxation, follower count; steps planes that have no
     // world step of their own.
     void Update(float dt);
@@ -251,5 +262,9 @@ private:
     std::array<float, kPlaces> followValues{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     float dropAllEquipmentPercent = 0.0f;
     bool dropAllPercentSet = false;
+    // Indices into the terrain grid's layers (not pointers: a scene load replaces the layers).
+    int32_t avoidGridClimb = -1;
+    int32_t avoidGridSteep = -1;
+    float climbAngleTangent = 0.0f;
     UpdateNode updateNode{*this};
 };

@@ -167,11 +167,17 @@ void TerrainGrid::ResetAll() {
 }
 
 TerrainGridLayer* TerrainGrid::FindLayer(float value, bool isAngle) const {
+    return GetLayer(FindLayerIndex(value, isAngle));
+}
+
+int32_t TerrainGrid::FindLayerIndex(float value, bool isAngle) const {
     const float s = isAngle ? std::tan(value) : value;
-    TerrainGridLayer* best = nullptr;
-    for (const auto& layer : layers)
-        if (layer->slope > 0.0f && layer->slope < s && (!best || layer->slope > best->slope)) best = layer.get();
-    return best ? best : layers.front().get();
+    int32_t best = -1;
+    for (int32_t i = 0; i < GetLayerCount(); ++i) {
+        const float slope = layers[static_cast<size_t>(i)]->slope;
+        if (slope > 0.0f && slope < s && (best < 0 || slope > layers[static_cast<size_t>(best)]->slope)) best = i;
+    }
+    return best < 0 ? 0 : best;
 }
 
 TerrainGrid* GetTerrainGrid() {

@@ -60,9 +60,13 @@ public:
     // The layer with the greatest slope above 0 and below the value's slope (tan(value) when
     // isAngle); the first layer when none qualifies.
     TerrainGridLayer* FindLayer(float value, bool isAngle) const;
+    // The index of that layer. Users that outlive a reload keep this, not the layer itself.
+    int32_t FindLayerIndex(float value, bool isAngle) const;
 
     int32_t GetLayerCount() const { return static_cast<int32_t>(layers.size()); }
     TerrainGridLayer* GetLayer(int32_t i) const { return layers[static_cast<size_t>(i)].get(); }
+    // The layer, or null when the index is outside the present layers.
+    TerrainGridLayer* LayerOrNull(int32_t i) const { return i >= 0 && i < GetLayerCount() ? GetLayer(i) : nullptr; }
     // The greatest cell height of the first layer, at least 10.
     float GetMaxHeight() const { return maxHeight; }
 

@@ -290,3 +290,97 @@ cVector2 ZoneOutline::GetOffsetVertex(int32_t i, float maxDistance) {
     ComputeFreeDistance(v);
     return Add2(v->Position(), Scale2(v->Normal(), std::min(v->freeDistance.load(), maxDistance)));
 }
+
+const ZoneVertex& ZoneOutline::Wrapped(int32_t i) const {
+    const int32_t count = GetCount();
+    const int32_t k = i % count;
+    return vertices[static_cast<size_t>(k < 0 ? k + count : k)];
+}
+
+namespace {
+
+// Directions this short are too uncertain to give a heading: they count as heading 0.
+float CoarseHeading(const cVector2& v) {
+    return LengthSq2(v) <= 1.0f ? 0.0f : v.Heading();
+}
+
+// The number of vertices a walk from `from` to `to` covers; 0 (no limit) without a stop.
+int32_t WalkLimit(int32_t from, int32_t to, int32_t stop, int32_t count) {
+    if (stop < 0) return 0;
+    const int32_t span = to - from;
+    return span < 0 ? span + count : span;
+}
+
+} // namespace
+
+cVector2 ZoneOutline::PassingPoint(const ZoneVertex& v, const cVector2& towardA, const cVector2& towardB,
+                                   const cVector2& fallback, float offset) const {
+    const cVector2 sum = Add2(UnitOrZero(towardA), UnitOrZero(towardB));
+    const cVector2 e = LengthSq2(sum) <= 1e-6f ? UnitOrZero(fallback) : UnitOrZero(sum);
+    const cVector2 corner = v.Position();
+    cVector2 point = Add2(corner, Scale2(e, offset));
+    // A far passing point may lie behind another zone of the same depth: stop at it.
+    if (offset > 10.0f) {
+        cVector2 hit;
+        if (GetAiMap()->SegmentHitPoint(depth, Add2(corner, e), point, hit)) point = hit;
+    }
+    return point;
+}
+
+int32_t ZoneOutline::FindTangentVertices(const cVector2& p, int32_t start, int32_t stop, int32_t sides, float offset,
+                                         cVector2& backOffset, cVector2& foreOffset, int32_t& backIndex,
+                                         int32_t& foreIndex) const {
+    const int32_t count = GetCount();
+    if (count == 0) return 0;
+    offset = std::max(offset, 1.0f);
+    bool foundFore = false;
+    bool foundBack = false;
+    if (sides >= 0) {
+        const cVector2 a = Wrapped(start).Position();
+        const cVector2 b = Wrapped(start + 1).Position();
+        float angle = AngleDiff(CoarseHeading(Sub2(p, a)), CoarseHeading(Sub2(b, a)));
+        bool armed = angle < 0.1f;
+        const int32_t limit = WalkLimit(start, stop, stop, count);
+        for (int32_t k = 1; k <= count + 1; ++k) {
+            if (limit > 0 && k > limit) break;
+            const ZoneVertex& v = Wrapped(start + k);
+            const cVector2 w = Wrapped(start + k + 1).Position();
+            const cVector2 u = Wrapped(start + k - 1).Position();
+            angle -= v.turn;
+            if (angle < 0.0f) armed = true;
+            if (angle >= 0.0f && armed &&
+                AngleDiff(CoarseHeading(Sub2(w, v.Position())), CoarseHeading(Sub2(p, v.Position()))) < 0.0f) {
+                foreIndex = ((start + k) % count + count) % count;
+                foreOffset = PassingPoint(v, Sub2(v.Position(), w), Sub2(v.Position(), u),
+                                          {u.y - v.z, v.x - u.x}, offset);
+                foundFore = true;
+                break;
+            }
+        }
+    }
+    if (sides < 1) {
+        const cVector2 a = Wrapped(start + 1).Position();
+        const cVector2 b = Wrapped(start).Position();
+        float angle = AngleDiff(CoarseHeading(Sub2(p, a)), CoarseHeading(Sub2(b, a)));
+        bool armed = angle > -0.1f;
+        const int32_t limit = WalkLimit(stop, start, stop, count);
+        for (int32_t k = 1; k <= count + 1; ++k) {
+            if (limit > 0 && k > limit) break;
+            const ZoneVertex& v = Wrapped(start - k + 1);
+            const cVector2 u = Wrapped(start - k).Position();
+            const cVector2 w = Wrapped(start - k + 2).Position();
+            angle += v.turn;
+            if (angle > 0.0f) armed = true;
+            if (angle <= 0.0f && armed &&
+                AngleDiff(CoarseHeading(Sub2(u, v.Position())), CoarseHeading(Sub2(p, v.Position()))) > 0.0f) {
+                backIndex = ((start - k) % count + count) % count;
+                backOffset = PassingPoint(v, Sub2(v.Position(), u), Sub2(v.Position(), w),
+                                          {v.z - w.y, w.x - v.x}, offset);
+                foundBack = true;
+                break;
+            }
+        }
+    }
+    if (foundFore == foundBack) return 0;
+    return foundFore ? 1 : -1;
+}

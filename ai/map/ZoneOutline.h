@@ -74,6 +74,18 @@ public:
     // The corner moved out along its normal by its free distance, at most maxDistance.
     cVector2 GetOffsetVertex(int32_t i, float maxDistance);
 
+    // The corners where a course from p may pass the zone: walking forward (sides >= 0) from vertex
+    // start, the first corner whose outgoing edge turns away from p once the walk has swung past
+    // it; walking backward (sides < 1) the same on the other side. stop >= 0 limits each walk to
+    // the vertices up to stop. A found corner gives its index and a passing point offset (at least
+    // 1) out along the corner's bisector, pulled back to the first zone that segment meets when
+    // the offset exceeds 10. Answers 1 when only the forward walk found a corner, -1 when only the
+    // backward one did, 0 when both or neither did; outputs are written only for a found corner.
+    // (backIndex names the vertex before the backward corner.)
+    int32_t FindTangentVertices(const cVector2& p, int32_t start, int32_t stop, int32_t sides, float offset,
+                                cVector2& backOffset, cVector2& foreOffset, int32_t& backIndex,
+                                int32_t& foreIndex) const;
+
     int32_t GetDepth() const { return depth; }
     const cBox2& GetBounds() const { return bounds; }
     SEntity* GetOwner() const { return owner; }
@@ -81,6 +93,12 @@ public:
 
 private:
     void ComputeEdgeData(bool allowReversal);
+    // Vertex i for any i, negative ones counted back from the end.
+    const ZoneVertex& Wrapped(int32_t i) const;
+    // Corner v moved by offset along e; e is the normalised sum of the two unit vectors, or the
+    // fallback direction when they cancel.
+    cVector2 PassingPoint(const ZoneVertex& v, const cVector2& towardA, const cVector2& towardB,
+                          const cVector2& fallback, float offset) const;
 
     std::vector<ZoneVertex> vertices;
     int32_t depth = 0;

@@ -6,11 +6,13 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiMovie.h"
+#include "media/InputActionMap.h"
 #include "media/MoviePlayer.h"
 #include "platform/movie/Bink.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "support/SyntheticMovieClock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +23,6 @@ using namespace platform;
 
 namespace {
 
-double g_now = 0.0;
-double FakeNow() {
-    return g_now;
-}
-
 struct cTestWindow : cWin32Window {
     using cWindowBase::ApplySize;
 };
@@ -34,8 +31,6 @@ struct cTestWindow : cWin32Window {
 class FmvTest : public ::testing::Test {
 protected:
     FmvTest() {
-        BinkSetBackend(eMovieBackend::kSynthetic);
-        BinkSetClock(FakeNow);
         std::ifstream layout(VARDECK_SOURCE_DIR "/data/interface/Fmv.lua");
         std::stringstream text;
         text << layout.rdbuf();
@@ -46,16 +41,15 @@ protected:
     }
     ~FmvTest() override {
         DestroyGuiManager();
-        BinkSetClock(nullptr);
-        BinkSetBackend(eMovieBackend::kFfmpeg);
     }
     // One game frame: the GUI, then the screen pass.
     void Frame() {
         GetGuiManager()->Update(0.04f);
         screen.Update(0.04f);
-        g_now += 0.04 + 1e-6;
+        cSyntheticMovieClock::now += 0.04 + 1e-6;
     }
 
+    cSyntheticMovieClock clock;
     cScriptedRenderer gl;
     cScriptFolder folder;
     cTestWindow window;
@@ -108,4 +102,24 @@ TEST_F(FmvTest, AMovieThatCannotOpenEndsAtTheNextUpdate) {
     Frame();
     EXPECT_FALSE(screen.IsPlaying());
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(FmvTest, TheMenuAcceptActionSkipsAPlayingMovie) {
+    cInputActionMap* input = GetInputManager();
+    ASSERT_TRUE(input->DefineAction(85, {-1}, false));
+    screen.Play(cString("movies/logo.bik"), 0.0f);
+    Frame();
+    Frame();
+    // Held from before is no skip: only a new press is.
+    input->ForceActionValue(85, 1.0f);
+    Frame();
+    EXPECT_TRUE(screen.IsPlaying());
+    EXPECT_EQ(finished, 0);
+    input->InjectActionPress(85, 1.0f, cString(""));
+    Frame();
+    EXPECT_FALSE(screen.IsPlaying());
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(screen.GetMovieElement()->GetPlayer()->IsOpen());
+    EXPECT_FALSE(GetGuiManager()->FindLayer(cString(GIFmv::kLayer))->IsShown());
+    input->ResetAction(85);
 }

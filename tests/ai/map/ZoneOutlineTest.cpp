@@ -192,3 +192,60 @@ TEST(ZoneOutlineTest, FreeDistanceOfACornerIsHalfTheGapToTheNextZone) {
 }
 
 } // namespace
+
+TEST(ZoneOutlineTest, TangentCornersSeenFromAPointBeyondTheCrossedEdge) {
+    // A course from the south towards (50, 200) crosses the square's southern edge 0 (vertex 0 to
+    // vertex 1). Walking forward the first corner it can pass is the north-east one (vertex 2),
+    // walking backward the north-west one (vertex 3, reported by the index of the vertex before
+    // it, 2); each passing point lies out along the corner's bisector.
+    const auto square = Square();
+    const float r = 5.0f / std::sqrt(2.0f);
+    struct Case {
+        int32_t stop, sides;
+        float offset;
+        int32_t result;
+        bool fore, back;
+        float foreX, foreY, backX, backY;
+    } cases[] = {
+        {-1, 0, 5.0f, 0, true, true, 100 + r, 100 + r, -r, 100 + r},
+        {-1, 1, 5.0f, 1, true, false, 100 + r, 100 + r, 0, 0},
+        {-1, -1, 5.0f, -1, false, true, 0, 0, -r, 100 + r},
+        // An offset below 1 is raised to 1; with no other zone, 50 is taken whole.
+        {-1, 1, 0.5f, 1, true, false, 100 + 0.70711f, 100 + 0.70711f, 0, 0},
+        {-1, 1, 50.0f, 1, true, false, 100 + 10 * r, 100 + 10 * r, 0, 0},
+        // Stopping at vertex 1: the forward walk sees only vertex 1; the backward walk may cover
+        // three vertices and still finds vertex 3.
+        {1, 0, 5.0f, -1, false, true, 0, 0, -r, 100 + r},
+        // Stopping at vertex 3: forward three vertices suffice; backward the walk from 0 back to 3
+        // covers one vertex (0 - 3 wraps to 1) and finds nothing.
+        {3, 0, 5.0f, 1, true, false, 100 + r, 100 + r, 0, 0},
+    };
+    for (const Case& c : cases) {
+        cVector2 back{-7, -7}, fore{-7, -7};
+        int32_t backIndex = -7, foreIndex = -7;
+        EXPECT_EQ(square->FindTangentVertices({50, 200}, 0, c.stop, c.sides, c.offset, back, fore, backIndex, foreIndex),
+                  c.result)
+            << c.stop << " " << c.sides;
+        if (c.fore) {
+            EXPECT_EQ(foreIndex, 2);
+            ExpectPoint(fore, c.foreX, c.foreY);
+        } else {
+            EXPECT_EQ(foreIndex, -7);
+        }
+        if (c.back) {
+            EXPECT_EQ(backIndex, 2);
+            ExpectPoint(back, c.backX, c.backY);
+        } else {
+            EXPECT_EQ(backIndex, -7);
+        }
+    }
+    // From the east, crossing the eastern edge 1 (vertex 1 to 2) towards (-100, 50): forward the
+    // north-west corner (3), backward the south-west corner (0; reported as 3, the vertex before).
+    cVector2 back, fore;
+    int32_t backIndex = -1, foreIndex = -1;
+    EXPECT_EQ(square->FindTangentVertices({-100, 50}, 1, -1, 0, 5.0f, back, fore, backIndex, foreIndex), 0);
+    EXPECT_EQ(foreIndex, 3);
+    ExpectPoint(fore, -r, 100 + r);
+    EXPECT_EQ(backIndex, 3);
+    ExpectPoint(back, -r, -r);
+}

@@ -319,6 +319,12 @@ TEST_F(GuiListboxTest, ItemStatesColourTextsButLeaveTheLiveMarkerWhite) {
     // Deselected with AutoControl: the highlighted item shows focus, the rest disabled.
     rows->GetItem(1)->SetDisabled(false);
     rows->SetSelected(false);
+    ASSERT_EQ(rows->GetSelectedIndex(), 0);
+    // Focus is white raised by 72/255, unclamped; alpha stays.
+    const cVector4 focus = colour(0, "Name_Text");
+    EXPECT_FLOAT_EQ(focus.x, 1.0f + 72.0f / 255.0f);
+    EXPECT_FLOAT_EQ(focus.z, 1.0f + 72.0f / 255.0f);
+    EXPECT_FLOAT_EQ(focus.w, 1.0f);
     EXPECT_FLOAT_EQ(colour(1, "Name_Text").w, 0.5f);
     rows->Clear();
     EXPECT_TRUE(rows->GetItemList().empty());

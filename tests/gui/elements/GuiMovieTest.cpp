@@ -16,6 +16,7 @@
 #include "scene/3dObject.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "support/SyntheticMovieClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,6 @@
 using namespace platform;
 
 namespace {
-
-double g_now = 0.0;
-double FakeNow() {
-    return g_now;
-}
 
 struct cTestWindow : cWin32Window {
     using cWindowBase::ApplySize;
@@ -39,17 +35,12 @@ struct cTestWindow : cWin32Window {
 class GuiMovieTest : public ::testing::Test {
 protected:
     GuiMovieTest() {
-        BinkSetBackend(eMovieBackend::kSynthetic);
-        BinkSetClock(FakeNow);
-        g_now = 0.0;
         folder.Write("movies/intro.bik", "synthetic");
         GetMoviePlayer()->subtitles = true;
         texts.SetEntry("sub.one", u"One");
     }
     ~GuiMovieTest() override {
         DestroyGuiManager();
-        BinkSetClock(nullptr);
-        BinkSetBackend(eMovieBackend::kFfmpeg);
     }
 
     cGuiMovie* Load(const std::string& subtitles, const char* movieName = "movies/intro.bik") {
@@ -74,6 +65,7 @@ protected:
         movie->UpdateSubtitles();
     }
 
+    cSyntheticMovieClock clock;
     cScriptedRenderer gl;
     cScriptFolder folder;
     cTestWindow window;
@@ -239,7 +231,7 @@ TEST_F(GuiMovieTest, ALayoutMovieLoopsAndAOnceMovieEndsInItsHandler) {
             EXPECT_EQ(material->GetTexture(2), static_cast<cTexture*>(movie->GetPlayer()->GetTexture()));
         for (int frame = 0; frame < 120; ++frame) {
             movie->Update(0.04f);
-            g_now += 0.04 + 1e-6;
+            cSyntheticMovieClock::now += 0.04 + 1e-6;
         }
         EXPECT_EQ(ended, loop ? 0 : 1) << loop;
         EXPECT_EQ(movie->GetPlayer()->IsOpen(), loop) << loop;

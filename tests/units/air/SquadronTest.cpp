@@ -24,6 +24,7 @@
 #include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatform.h"
 #include "world/OrderTarget.h"
+#include "world/TerrainGrid.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
@@ -255,6 +256,46 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     EXPECT_EQ(hostile->Formation(), 1);
 }
 
+TEST_F(SquadronTest, TheTerrainLayersAreChosenByClimbTangentAndSurviveTheSave) {
+    // The default grid: layers of 10, 20 and 70 degrees (tangents 0.176, 0.364, 2.747).
+    const TerrainGrid* grid = GetTerrainGrid();
+    ASSERT_EQ(grid->GetLayerCount(), 3);
+    MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
+    EXPECT_EQ(wing.ClimbLayer(), nullptr);
+    struct Row {
+        float tangent;
+        int32_t climb;
+    } rows[] = {{0.3f, 0}, {0.5f, 1}, {3.0f, 2}, {0.1f, 0}};
+    for (const Row& row : rows) {
+        wing.ChooseAvoidLayers(row.tangent);
+        EXPECT_EQ(wing.ClimbLayer(), grid->GetLayer(row.climb)) << row.tangent;
+        // tan 1.5 = 14.1 lies above every layer: the steepest.
+        EXPECT_EQ(wing.SteepLayer(), grid->GetLayer(2)) << row.tangent;
+    }
+
+    // Saved and restored, the squadron flies on the 10-degree layer it chose, not on the one below
+    // the steep layer's tangent that the save also holds.
+    wing.ChooseAvoidLayers(0.3f);
+    ASSERT_EQ(context.DoString("Saved = {}"), 0);
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        wing.Save(writer);
+    }
+    cScriptTableReader check(context.Globals().Field("Saved"));
+    check.EnterTable("_planeSquadron");
+    float steepTangent = 0.0f;
+    check.Read("avoidGridTanClimbAngle", cTypedRef::Float(&steepTangent));
+    EXPECT_NEAR(steepTangent, std::tan(70.0f * 3.14159265f / 180.0f), 1e-3f);
+    auto restored = std::make_unique<MPlaneSquadron>();
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        reader.EnterTable("_planeSquadron");
+        restored->ReadSaveRecord(reader);
+    }
+    EXPECT_EQ(restored->ClimbLayer(), grid->GetLayer(0));
+    EXPECT_EQ(restored->SteepLayer(), grid->GetLayer(2));
+}
+
 TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) {
     MPlaneSquadron& wing = MakeSquadron(5, {0.0f, 400.0f, 0.0f});
     wing.SetDropAllEquipmentPercent(0.5f);
@@ -421,6 +462,7 @@ TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
     wing.homeBaseId = 4095;
     wing.behaviour = -1;
     wing.reloadEnabled = false;
+    wing.ChooseAvoidLayers(0.5f);
     MPlaneSquadronCreateMsg message;
     wing.FillCreateMessage(message);
     std::vector<uint8_t> bytes(256, 0);
@@ -437,6 +479,9 @@ TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
     EXPECT_EQ(copy.homeBaseId, 4095);
     EXPECT_EQ(copy.behaviour, -1);
     EXPECT_FALSE(copy.reloadEnabled);
+    // It flies over the terrain layer the host's climb tangent chose (20 degrees for 0.5).
+    EXPECT_EQ(copy.ClimbLayer(), GetTerrainGrid()->GetLayer(1));
+    EXPECT_EQ(copy.SteepLayer(), GetTerrainGrid()->GetLayer(2));
 }
 
 TEST_F(SquadronTest, AWatcherSendsTheWaitingPlanesOutAtReadyMomentsAtLeastTheIntervalApart) {

@@ -17,38 +17,45 @@
 #include <memory>
 #include <sstream>
 
+// The shipped ship tuning table's text.
+inline std::string ShippedShipTuning() {
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/shipglobals.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A destroyer-like class: 100 x 10 x 9 m, 2,100 t, 15 m/s, with a flat deck at 5 and keel at -4,
+// so that the waterline lies at 0.5 of the ship's frame.
+inline void SetUpTestDestroyerClass(MDestroyer& c) {
+    c.length = 100.0f;
+    c.width = 10.0f;
+    c.height = 9.0f;
+    c.mass = 2100000.0f;
+    c.maxSpeed = 15.0f;
+    c.maxAccel = 1.0f;
+    c.retardation = 2.0f;
+    c.maxRotAngle = 0.1f;
+    c.maxRotAngleChangeRatio = 0.05f;
+    c.hullSegments = 10;
+    c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
+}
+
 class ShipFixture : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.05f;
 
-    static std::string ShippedTuning() {
-        std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/shipglobals.lua");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     void SetUp() override {
-        folder.Write("Scripts/datatables/ShipGlobals.lua", ShippedTuning());
+        folder.Write("Scripts/datatables/ShipGlobals.lua", ShippedShipTuning());
         DestroyShipGlobals();
         GetShipGlobals();
         scheduler.Init(1);
         scene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
         shipClass.Attach(new MDestroyer());
         MDestroyer& c = *shipClass.Get();
-        c.length = 100.0f;
-        c.width = 10.0f;
-        c.height = 9.0f;
-        c.mass = 2100000.0f;
-        c.maxSpeed = 15.0f;
-        c.maxAccel = 1.0f;
-        c.retardation = 2.0f;
-        c.maxRotAngle = 0.1f;
-        c.maxRotAngleChangeRatio = 0.05f;
-        c.hullSegments = 10;
+        SetUpTestDestroyerClass(c);
         // Repairable: damage control runs and a living ship takes leaks.
         c.repairable = true;
-        c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
         ASSERT_TRUE(c.Validate());
     }
     void TearDown() override {

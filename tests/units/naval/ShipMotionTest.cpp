@@ -1,56 +1,29 @@
 // A destroyer-like hull on a flat sea at height 0: it settles at its waterline, runs at full
 // thrust and turns at its class's rate, with the shipped tuning table.
-#include "TestPaths.h"
-#include "physics/PhysicsScene.h"
+#include "ShipFixture.h"
 #include "physics/dynamics/Body.h"
-#include "physics/dynamics/TaskScheduler.h"
-#include "support/ScriptFolder.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
-#include "units/classes/ShipClass.h"
-#include "units/naval/ShipHull.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
 constexpr float kStep = 0.05f;
 
-std::string ShippedTuning() {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/shipglobals.lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ShipMotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("Scripts/datatables/ShipGlobals.lua", ShippedTuning());
+        folder.Write("Scripts/datatables/ShipGlobals.lua", ShippedShipTuning());
         DestroyShipGlobals();
         GetShipGlobals();
         scheduler.Init(1);
         scene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
         shipClass.Attach(new MDestroyer());
         MDestroyer& c = *shipClass.Get();
-        c.length = 100.0f;
-        c.width = 10.0f;
-        c.height = 9.0f;
-        c.mass = 2100000.0f;
-        c.maxSpeed = 15.0f;
-        c.maxAccel = 1.0f;
-        c.retardation = 2.0f;
-        c.maxRotAngle = 0.1f;
-        c.maxRotAngleChangeRatio = 0.05f;
-        c.hullSegments = 10;
-        // A flat deck at 5 and keel at -4: the waterline lies at 0.5 of the ship's frame.
-        c.BuildBuoyancyPoints({{0, 5, -50}, {0, 5, 50}}, {{0, -4, 50}, {0, -4, -50}}, 0.5f);
+        SetUpTestDestroyerClass(c);
         ASSERT_TRUE(c.Validate());
     }
     void TearDown() override {

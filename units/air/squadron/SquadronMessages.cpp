@@ -10,6 +10,7 @@
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/TerrainGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +44,13 @@ void MPlaneSquadron::Save(cPropertySink& visitor) const {
     visitor.WriteField("collectedDamage", cTypedValue::Float(collectedDamage));
     visitor.WriteField("pCollectedDamage", cTypedValue::Float(peakCollectedDamage));
     visitor.WriteField("retreatInProgress", cTypedValue::Bool(retreatInProgress));
-    visitor.WriteField("avoidGridTanClimbAngle", cTypedValue::Float(0.0f));
+    const TerrainGridLayer* steep = SteepLayer();
+    visitor.WriteField("avoidGridTanClimbAngle", cTypedValue::Float(steep ? steep->slope : 0.0f));
     visitor.BeginTable("gameUnit");
     visitor.EndTable();
     visitor.WriteField("isInsideHomeBase", cTypedValue::Bool(isInsideHomeBase));
     visitor.WriteField("classIndex", cTypedValue::Int(planeClass ? planeClass->ClassIndex() : -1));
+    visitor.WriteField("climbAngleTangent", cTypedValue::Float(climbAngleTangent));
     visitor.WriteField("EQper", cTypedValue::Float(equipmentRatio));
     visitor.WriteField("EnableLAutDrop", cTypedValue::Bool(leaderAutoDrop));
     visitor.EndTable();
@@ -86,6 +89,12 @@ void MPlaneSquadron::ReadSaveRecord(cPropertyVisitor& visitor) {
     // A share, whatever the file says.
     equipmentRatio = std::isfinite(equipmentRatio) ? std::clamp(equipmentRatio, 0.0f, 1.0f) : 0.0f;
     visitor.ReadOr("EnableLAutDrop", cTypedRef::Bool(&leaderAutoDrop), cTypedValue::Bool(true));
+    // The climb layer is chosen again from the tangent it was chosen for. ("avoidGridTanClimbAngle"
+    // is the steep layer's own tangent: choosing the climb layer from it would put a restored
+    // squadron on the layer below the steep one, whatever it climbed at before.)
+    float tangent = 0.0f;
+    visitor.ReadOr("climbAngleTangent", cTypedRef::Float(&tangent), cTypedValue::Float(0.0f));
+    ChooseAvoidLayers(tangent);
     AssignFormationSlots();
     if (MPlane* leader = Leader()) unitTypeId = leader->TypeCode();
 }
@@ -95,12 +104,14 @@ void MPlaneSquadron::FillCreateMessage(MPlaneSquadronCreateMsg& out) const {
     out.entity = static_cast<uint16_t>(homeBaseId & 0xFFF);
     out.small = behaviour;
     out.flag = reloadEnabled;
+    out.value = climbAngleTangent;
 }
 
 bool MPlaneSquadron::ApplyCreateMessage(const MPlaneSquadronCreateMsg& message) {
     reloadEnabled = message.flag;
     behaviour = message.small;
     homeBaseId = message.entity;
+    ChooseAvoidLayers(message.value);
     // The class id comes from a peer: the registry refuses indices it does not hold.
     auto* cls = dynamic_cast<MPlaneClass*>(GetVehicleClass(static_cast<int32_t>(message.squadronWord), true));
     if (!cls) {
