@@ -18,6 +18,13 @@ std::vector<std::vector<int32_t>> Pieces(const std::vector<cVector2>& ring, floa
 
 using PieceList = std::vector<std::vector<int32_t>>;
 
+// Two of the rings worked by hand:
+// - two triangles whose shared vertex 3 (6, 0) lies halfway along the side from 0 to 1: corner 0
+//   turns most (asin 0.949) but vertex 3 sits on the far side of its triangle (weights 1/2 and 1/2,
+//   sum exactly 1), which blocks it; corner 2 (pi/4) starts [1, 2, 3], corner 4 (0.588) then
+//   [3, 4, 0], and the three vertices left on the bottom line make the last piece;
+// - a square whose left side is dented in at (0.01, 1), a right turn of 0.57 degrees: the piece
+//   started at corner 0 grows backwards over the dent (within the tolerance) and takes the ring.
 TEST(AiPolygonTest, DecomposesIntoConvexPieces) {
     struct Case {
         const char* name;
@@ -30,6 +37,8 @@ TEST(AiPolygonTest, DecomposesIntoConvexPieces) {
         {"counter-clockwise square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{2, 3, 0, 1}}},
         {"triangle", {{0, 0}, {4, 0}, {0, 3}}, {{0, 1, 2}}},
         {"two points", {{0, 0}, {4, 0}}, {}},
+        {"vertex on the far side", {{0, 0}, {12, 0}, {9, 3}, {6, 0}, {0, 4}}, {{1, 2, 3}, {3, 4, 0}, {3, 0, 1}}},
+        {"dented square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0.01f, 1}}, {{2, 3, 4, 0, 1}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Pieces(c.ring), c.pieces) << c.name;

@@ -134,18 +134,32 @@ TEST_F(GuiFixture, PlacementPivotsAndTheMouseRectangle) {
     const cMatrix4& m = box->GetNode()->GetLocalMatrix();
     EXPECT_NEAR(m.Translation().x, -0.1f * 2.0f + 0.5f, 1e-6f);
     EXPECT_NEAR(m.Translation().y, -0.05f * 0.75f * 2.0f + 0.375f, 1e-6f);
-    // Turned a quarter (rotate pi/2, so about z by -pi/2: (x, y) goes to (y, -x)) and scaled by
-    // (2, 3): the geometry's origin goes from (-0.1, -0.0375) by the pivot to (-0.2, -0.1125), turned
-    // to (-0.1125, 0.2), placed at (0.5, 0.375): (0.3875, 0.575). The x axis becomes (0, -2), y (3, 0).
+    // Scaled by (2, 3) and turned, R = Rz(-rotate) with c = cos(-rotate), s = sin(-rotate): the
+    // geometry's origin goes by the pivot to (-0.1, -0.0375), scaled to (-0.2, -0.1125), turned to
+    // (-0.2 c + 0.1125 s, -0.2 s - 0.1125 c) and placed at (0.5, 0.375); the x axis becomes (2c, 2s),
+    // the y axis (-3s, 3c).
+    // - a quarter turn (c = 0, s = -1): origin (0.3875, 0.575), x axis (0, -2), y axis (3, 0);
+    // - a twelfth (c = 0.8660254, s = -0.5): origin (0.5 - 0.1732051 - 0.05625, 0.375 + 0.1 -
+    //   0.0974279), x axis (1.7320508, -1), y axis (1.5, 2.5980762).
     box->SetScale(2.0f, 3.0f);
-    box->SetRotate(1.5707964f);
-    const cMatrix4& turned = box->GetNode()->GetLocalMatrix();
-    EXPECT_NEAR(turned.Translation().x, 0.3875f, 1e-6f);
-    EXPECT_NEAR(turned.Translation().y, 0.575f, 1e-6f);
-    EXPECT_NEAR(turned.m[0][0], 0.0f, 1e-6f);
-    EXPECT_NEAR(turned.m[0][1], -2.0f, 1e-6f);
-    EXPECT_NEAR(turned.m[1][0], 3.0f, 1e-6f);
-    EXPECT_NEAR(turned.m[1][1], 0.0f, 1e-6f);
+    const struct {
+        float rotate;
+        float x, y;
+        float xAxis[2], yAxis[2];
+    } turns[] = {
+        {1.5707964f, 0.3875f, 0.575f, {0.0f, -2.0f}, {3.0f, 0.0f}},
+        {0.5235988f, 0.2705449f, 0.3775721f, {1.7320508f, -1.0f}, {1.5f, 2.5980762f}},
+    };
+    for (const auto& t : turns) {
+        box->SetRotate(t.rotate);
+        const cMatrix4& turned = box->GetNode()->GetLocalMatrix();
+        EXPECT_NEAR(turned.Translation().x, t.x, 1e-6f) << t.rotate;
+        EXPECT_NEAR(turned.Translation().y, t.y, 1e-6f) << t.rotate;
+        EXPECT_NEAR(turned.m[0][0], t.xAxis[0], 1e-6f) << t.rotate;
+        EXPECT_NEAR(turned.m[0][1], t.xAxis[1], 1e-6f) << t.rotate;
+        EXPECT_NEAR(turned.m[1][0], t.yAxis[0], 1e-6f) << t.rotate;
+        EXPECT_NEAR(turned.m[1][1], t.yAxis[1], 1e-6f) << t.rotate;
+    }
     delete root;
     delete parent;
 }

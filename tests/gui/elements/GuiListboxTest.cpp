@@ -158,6 +158,8 @@ TEST_F(GuiListboxTest, MovesStopWrapOrSkipDisabledItems) {
     } const cases[] = {
         {"simple down into disabled B stays", 0, false, true, 0},
         {"scroll-aware down passes B", 0, true, true, 2},
+        // From none the step starts at the first item, so it never lands on it: past B to C.
+        {"scroll-aware down from none skips the first", -1, true, true, 2},
         {"simple down at the end stays", 2, false, true, 2},
         {"scroll-aware down at the end wraps", 2, true, true, 0},
         {"scroll-aware up at the start wraps", 0, true, false, 2},

@@ -79,6 +79,14 @@ TEST_F(GuiSectionTest, StepCountsAndTheFilledArc) {
     half->SetValues(1.2f, 4.0f, 0.0f, 1.0f);
     EXPECT_FLOAT_EQ(half->GetValue(), 1.0f);
     EXPECT_NEAR(half->GetStartAngle(), 4.0f - 6.283185f, 1e-6f);
+    // The start angle is kept in (-pi, pi]: the remainder of a turn, then a turn off or on.
+    const struct {
+        float given, kept;
+    } angles[] = {{-4.0f, 6.283185f - 4.0f}, {7.0f, 7.0f - 6.283185f}, {-10.0f, 12.56637f - 10.0f}};
+    for (const auto& a : angles) {
+        half->SetValues(0.5f, a.given, 0.0f, 1.0f);
+        EXPECT_NEAR(half->GetStartAngle(), a.kept, 1e-5f) << a.given;
+    }
 }
 
 TEST_F(GuiSectionTest, CounterClockwiseMirrorsTheFillAndKeepsTheFacing) {

@@ -27,7 +27,9 @@ void ExpectRow(const cMatrix4& m, int32_t row, const cVector3& expected, const c
 // - Rz(-pi/2) sends x to (0, -1, 0) (the end of "rotation (0, 0, pi/2)"), half of pi (at 11 s) too;
 // - the displacement (10, 0, 0) in an initial frame turned by Ry(pi/2) lands at (0, 0, -10);
 // - angles about X and Y: x goes to Ry(-pi/2) x = (0, 0, 1), then Rx(-pi/2) to (0, 1, 0) (turned in
-//   the other order it would stay at (0, 0, 1)).
+//   the other order it would stay at (0, 0, 1));
+// - angles about Y and Z: x goes to Rz(-pi/2) x = (0, -1, 0), which Ry leaves alone (turned about Y
+//   first it would go to (0, 0, 1), which Rz leaves alone).
 TEST(MatrixInterpolatorTest, TurnsAndDisplacementsOfWorkedInterpolators) {
     cMatrix4 shifted;
     shifted.SetTranslation({100.0f, 0.0f, 0.0f});
@@ -44,6 +46,7 @@ TEST(MatrixInterpolatorTest, TurnsAndDisplacementsOfWorkedInterpolators) {
         {"half of a half turn about Z", shifted, {10, 0, 0}, {0, 0, 2 * kHalfPi}, 11.0f, {0, -1, 0}, {105, 0, 0}},
         {"displaced in the initial frame", turned, {10, 0, 0}, {0, 0, 0}, 12.0f, {0, 0, -1}, {0, 0, -10}},
         {"about Y, then about X", cMatrix4{}, {0, 0, 0}, {kHalfPi, kHalfPi, 0}, 12.0f, {0, 1, 0}, {0, 0, 0}},
+        {"about Z, then about Y", cMatrix4{}, {0, 0, 0}, {0, kHalfPi, kHalfPi}, 12.0f, {0, -1, 0}, {0, 0, 0}},
         {"not started yet", shifted, {10, 0, 0}, {0, 0, kHalfPi}, 9.0f, {1, 0, 0}, {100, 0, 0}},
     };
     for (const auto& c : cases) {
