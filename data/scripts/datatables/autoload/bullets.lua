@@ -8,14 +8,15 @@ Bullets = {
 		DamageMin = 400, DamageMax = 500,
 		Blast = { BlastRange = 30, BlastDamageMin = 300, BlastDamageMax = 400 },
 	},
+	-- Tracer rounds: both light rounds trail the effect library's "Tracer" (20).
 	[2] = {
 		Type = "Bullet", Name = "MG 7.7mm",
-		V0 = 750, Range = 900, DamageMin = 2, DamageMax = 3,
+		V0 = 750, Range = 900, DamageMin = 2, DamageMax = 3, TravelEfx = 20,
 	},
 	-- "AA" in the name makes it an anti-aircraft round.
 	[3] = {
 		Type = "Bullet", Name = "AA 25mm",
-		V0 = 900, Range = 2500, DamageMin = 6, DamageMax = 9, FireChance = 2, FireDamage = 1,
+		V0 = 900, Range = 2500, DamageMin = 6, DamageMax = 9, FireChance = 2, FireDamage = 1, TravelEfx = 20,
 	},
 	-- A destroyer's main gun: its blast lands a little short of the impact, outside the hull.
 	[4] = {
