@@ -61,23 +61,10 @@ bool IsHost() {
     return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
 }
 
-// Kinds a client never makes itself: the host's creation messages bring them.
-bool HostCreatesOnly(int32_t kind) {
-    switch (kind) {
-    case ProjectileType::kExtrapolated:
-    case ProjectileType::kBomb:
-    case ProjectileType::kTorpedo:
-    case ProjectileType::kDepthCharge:
-    case ProjectileType::kDummyTarget:
-    case ProjectileType::kDummyKamikazePlane:
-    case ProjectileType::kDummySubmarine:
-    case ProjectileType::kParatrooper:
-    case ProjectileType::kRocket:
-    case ProjectileType::kWaterMine:
-        return true;
-    default:
-        return false;
-    }
+// Kinds a client never makes itself: the host's creation messages bring them (the bomb kinds, with
+// their own bodies, and the extrapolated shells).
+bool HostCreatesOnly(const MBulletClass& cls) {
+    return cls.IsBombKind() || cls.kind == ProjectileType::kExtrapolated;
 }
 
 // A one-shot effect at the muzzle, left to end by itself.
@@ -238,7 +225,7 @@ void MGun::FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const 
         delayGroupCounter = cycle > 0 ? (delayGroupCounter + 1) % cycle : 0;
     }
     if (!mode->bulletClass || !create) return;
-    if (IsClient() && HostCreatesOnly(mode->bulletClass->kind)) return;
+    if (IsClient() && HostCreatesOnly(*mode->bulletClass)) return;
     const int32_t amount = deviceClass->oneTimeBulletAmount;
     if (amount < 2) {
         CreateProjectile(muzzle, direction, tracer);
