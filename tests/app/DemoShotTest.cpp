@@ -38,14 +38,14 @@ TEST_F(DemoShotTest, TheEscortsShellFiredAtTheRaiderStrikesItsHull) {
     EXPECT_TRUE(log.Has("Projectile Shell 127mm hits raider"));
 
     // Start points in the raider's frame, aimed 2 m above its origin amidships: the mission's
-    // (707 m off, 10 m up: a shot aimed straight at the aim comes down 190 m short), a flatter one
-    // from 4 m up, one from 1,200 m and a steep one from 400 m above.
+    // (703 m off, 10 m up: a shot aimed straight at the aim comes down 185 m short), a flatter one
+    // from 4 m up, one from 1,200 m astern (out at sea) and a steep one from 400 m above.
     const struct {
         cVector3 from;
         const char* what;
     } shots[] = {{{540.0f, 10.0f, 450.0f}, "the mission's"},
                  {{-600.0f, 4.0f, 300.0f}, "flat"},
-                 {{0.0f, 12.0f, 1200.0f}, "long"},
+                 {{0.0f, 12.0f, -1200.0f}, "long"},
                  {{300.0f, 400.0f, -200.0f}, "steep"}};
     for (const auto& shot : shots) {
         log.Clear();
