@@ -3,27 +3,7 @@
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleSystem.h"
 
-#include "core/LockGuard.h"
-#include "environment/EffectLock.h"
-#include "scene/lights/PointLight.h"
-
 #include <algorithm>
-
-namespace {
-
-// Takes a particle's light out of its light sets and its scene (which held its one reference), or
-// releases it when it never reached a scene.
-void DropLight(cParticle& p) {
-    if (!p.light) return;
-    cLockGuard guard(GetEffectLock()->Lock());
-    if (p.light->GetScene() || p.light->GetParent())
-        p.light->Detach();
-    else
-        p.light->Release();
-    p.light = nullptr;
-}
-
-} // namespace
 
 cParticlePool::cParticlePool(int32_t capacity, QkParticleSystem* system, cParticleLayer* layer)
     : system(system), layer(layer) {
@@ -38,7 +18,6 @@ cParticlePool::~cParticlePool() {
     for (int32_t i = 0; i < liveCount; ++i) {
         cParticle& p = Live(i);
         p.type->ReleaseParticle(p, true);
-        DropLight(p);
     }
 }
 
@@ -60,7 +39,6 @@ int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, 
         p.velocity = velocity;
         p.inheritedVelocity = emitter.velocity;
         type->InitParticle(p, emitter);
-        if (p.light) PlaceLight(p);
         p.alphaFactor *= emitter.particleFactor;
         ++liveCount;
         ++made;
@@ -73,17 +51,6 @@ int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, 
     else if (type->Code() == cParticleType::kSpriteOrAxial)
         system->spriteCount += made;
     return n;
-}
-
-void cParticlePool::PlaceLight(cParticle& p) {
-    cVector3 at = p.position;
-    if (system->KeepsLocalParticles()) at = at + system->WorldMatrix().Translation();
-    p.light->SetLightPosition(at);
-    const float radius = p.type->LightRadius();
-    p.light->SetRange(radius > 0.01f ? radius : 0.01f);
-    cLockGuard guard(GetEffectLock()->Lock());
-    if (!p.light->GetScene())
-        if (cScene* scene = system->GetScene()) p.light->SetScene(scene);
 }
 
 void cParticlePool::CountParticle(const cParticle& p) {
@@ -103,7 +70,6 @@ int32_t cParticlePool::Update(float seconds) {
         p.age += seconds;
         CountParticle(p);
         if ((p.age > p.type->terminateAfter || p.age > p.lifetime) && p.type->ReleaseParticle(p, false)) {
-            DropLight(p);
             // Shift the rest down so the drawing order of the survivors stays.
             const sEntry gone = index[static_cast<size_t>(i)];
             std::move(index.begin() + i + 1, index.begin() + liveCount, index.begin() + i);
@@ -124,7 +90,6 @@ void cParticlePool::StopParticles() {
             continue;
         }
         p.type->ReleaseParticle(p, false);
-        DropLight(p);
         --liveCount;
         std::swap(index[static_cast<size_t>(i)], index[static_cast<size_t>(liveCount)]);
     }

@@ -47,9 +47,6 @@ private:
     };
 
     void CountParticle(const cParticle& particle);
-    // Puts a new particle's light at the particle (in world space) with the type's reach, in the
-    // system's scene.
-    void PlaceLight(cParticle& particle);
 
     QkParticleSystem* system;
     cParticleLayer* layer;

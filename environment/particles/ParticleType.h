@@ -18,7 +18,6 @@
 #include <vector>
 
 class cParticleDefReader;
-class cPointLight;
 class cParticleEmitterDef;
 class cParticleLayer;
 class cParticleSystemDef;
@@ -59,9 +58,6 @@ struct cParticle {
     float alphaFactor = 1.0f;
     cParticleType* type = nullptr;
     cParticleLayer* layer = nullptr;
-    // The particle's own light (EmitLight): made by its type at birth, placed in the system's scene
-    // by the pool, moved by the vertex writer and taken out of the scene when the particle leaves.
-    cPointLight* light = nullptr;
 
     // age * 100 / lifetime, at most 100 (a lifetime of 0 or less counts as over).
     float LifePercent() const;
@@ -107,8 +103,6 @@ public:
     virtual void InitParticle(cParticle& particle, const sEmitterState& emitter) = 0;
     // True when the particle may leave its pool.
     virtual bool ReleaseParticle(cParticle& particle, bool force) { return true; }
-    // The reach of the lights of EmitLight particles (0: the pool gives them 0.01).
-    virtual float LightRadius() const { return 0.0f; }
     // Centre and radius of one particle at the life percent.
     virtual void GetBoundingSphere(const cParticle& particle, float lifePercent, cVector3& centre,
                                    float& radius) const = 0;

@@ -4,12 +4,8 @@
 // the centre; the vertex shader spreads the corners by size and corner angle, facing the camera.
 #include "environment/particles/SpriteParticleType.h"
 
-#include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
-#include "environment/EffectLock.h"
 #include "environment/particles/ParticleEmitter.h"
-#include "environment/particles/ParticleSystem.h"
-#include "scene/lights/PointLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +49,6 @@ bool cSpriteParticleType::ReadOwnValue(const cTextToken& key, const cKeyframeCur
 }
 
 void cSpriteParticleType::InitParticle(cParticle& p, const sEmitterState& emitter) {
-    if (emitLight) {
-        cLockGuard guard(GetEffectLock()->Lock());
-        cString name("dynamic_light_");
-        if (system) name.Append(system->name);
-        p.light = new cPointLight(name);
-    }
     p.lifetime = CurveValue(lifetime.get(), 0.0f) * CurveFactor(lifetime.get());
     p.typeWord1 = CurveValue(initialRotation.get(), 0.0f) * 0.017453289f * CurveFactor(initialRotation.get());
     p.velocity = p.velocity * CurveFactor(speed.get());
@@ -116,14 +106,6 @@ int32_t cSpriteParticleType::WriteVertices(cParticle& p, float lifePercent, cons
     const float r = CurveValue(colorR.get(), lifePercent);
     const float g = CurveValue(colorG.get(), lifePercent);
     const float b = CurveValue(colorB.get(), lifePercent);
-    if (p.light) {
-        cVector3 at = pos;
-        if (p.layer && p.layer->System()->KeepsLocalParticles()) at = at + p.layer->System()->WorldMatrix().Translation();
-        p.light->SetLightPosition(at);
-        const float colour[4] = {r, g, b, 1.0f};
-        p.light->SetColor(colour);
-        p.light->SetRange(sz > 0.01f ? sz : 0.01f);
-    }
     const float a255 = a * 255.0f;
     const uint32_t colour = static_cast<uint32_t>(ColourByte(b * a255)) |
                             (static_cast<uint32_t>(ColourByte(g * a255)) << 8) |

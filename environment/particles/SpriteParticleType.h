@@ -1,8 +1,7 @@
 #pragma once
 // "SpriteParticle": a textured square that always faces the camera, turns about its centre and
 // changes size, colour and alpha over its life; drawn into the colour stream, or into the
-// distortion stream with Distort. With EmitLight every particle carries a point light named
-// "dynamic_light_" and the system definition's name, which follows it and takes its colour.
+// distortion stream with Distort.
 #include "environment/particles/ParticleType.h"
 
 class cSpriteParticleType : public cParticleType {
@@ -16,7 +15,6 @@ public:
                            float& radius) const override;
     int32_t WriteVertices(cParticle& particle, float lifePercent, const cMatrix4& space,
                           sParticleWriteContext& context) override;
-    float LightRadius() const override { return lightRadius; }
 
     std::unique_ptr<cKeyframeCurve> initialRotation;
     std::unique_ptr<cKeyframeCurve> rotationSpeed;

@@ -3,8 +3,6 @@
 
 #include "TestPaths.h"
 #include "core/random/RandomThreads.h"
-#include "scene/Scene.h"
-#include "scene/lights/PointLight.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -202,50 +199,4 @@ TEST(ParticleSystem, EveryDemoSystemLoadsAndEmits) {
         EXPECT_GT(system->LiveParticles(), 0) << name;
     }
     EXPECT_GE(files, 8);
-}
-
-TEST(ParticleSystem, EmitLightParticlesCarryTheirLightsInTheSystemsScene) {
-    // Lights by the root nodes of that name in the scene.
-    const auto lightsIn = [](cScene& scene) {
-        std::vector<cPointLight*> lights;
-        for (c3dNode* node = scene.GetFirstRoot(); node; node = node->GetNextSibling())
-            if (auto* light = dynamic_cast<cPointLight*>(node)) lights.push_back(light);
-        return lights;
-    };
-    cRefPtr<cScene> scene;
-    scene.Attach(new cScene(cString("world")));
-    {
-        // Sizes from 1 at birth to 5 at the end of life: the lights reach 5 (the largest size)
-        // when they are placed and the particle's size once it is drawn.
-        auto system = MakeSystem(OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n",
-                                                  "Param EmitLight 1\nParam Size 0 Linear 2 0 1 100 5\n"
-                                                  "Param Color_R 0 Const 0.5\n"));
-        system->SetScene(scene.Get());
-        system->AddRef(); // the scene's tree holds a reference of its own
-        system->Update(0.0f, false);
-        system->Update(0.1f, false);
-        ASSERT_EQ(Live(*system), 3);
-        std::vector<cPointLight*> lights = lightsIn(*scene);
-        ASSERT_EQ(lights.size(), 3u);
-        for (cPointLight* light : lights) {
-            EXPECT_STREQ(light->GetName().CStr(), "dynamic_light_test");
-            EXPECT_FLOAT_EQ(light->GetRange(), 5.0f);
-        }
-        sParticleCameraView view;
-        view.invWorld.m[3][2] = 10.0f; // the particles 10 units ahead of the camera
-        system->WriteVertices(view);
-        ASSERT_EQ(system->spritesWritten, 3);
-        for (cPointLight* light : lightsIn(*scene))
-            EXPECT_NEAR(light->GetRange(), 1.0f, 0.01f);
-        system->Detach();
-    }
-    // The particles went with their system, and their lights with them.
-    EXPECT_TRUE(lightsIn(*scene).empty());
-
-    // Without a scene the lights are made and released all the same.
-    auto loose = MakeSystem(
-        OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n", "Param EmitLight 1\nParam Size 0 Const 2\n"));
-    loose->Update(0.0f, false);
-    loose->Update(0.1f, false);
-    EXPECT_EQ(Live(*loose), 3);
 }
