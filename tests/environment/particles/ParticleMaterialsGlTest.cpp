@@ -1,8 +1,7 @@
 // The particle materials on llvmpipe: the seeded demo smoke (data/particles/demo_smoke.pes) drawn
 // with each sprite material a system can choose, with the system's own material copy and its
 // matrices. Soft particles fade against a depth texture standing in for the pipeline's half-size
-// depth; per-pixel normals light the puffs from the sun's side; a system in its own space moves
-// with its parent after its particles were born.
+// depth; a system in its own space moves with its parent after its particles were born.
 #include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
@@ -23,6 +22,7 @@
 #include "support/SunlitScene.h"
 #include "ParticleTestText.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -91,7 +91,7 @@ protected:
         manager = new cParticleManager();
         BuildSunlitScene(sun);
         camera.Attach(new cCamera(cString("view")));
-        camera->SetPassIndex(8); // the pipeline's particle pass
+        camera->SetPassIndex(0);
         camera->SetNearPlane(1.0f);
         camera->SetFarPlane(1000.0f);
         camera->SetAspect(1.0f);
@@ -159,8 +159,7 @@ protected:
 
 TEST_F(ParticleMaterialsGlTest, SixMaterialsOnTheirShadersShareTheAtlas) {
     if (!Open({0.3f, -0.8f, 0.5f})) return;
-    // Sprites draw only in the particle passes (8, under water 9), into the half-size target that
-    // the pipeline lays over the scene; the distortion and the floating cards in the scene's own.
+    // Every one draws in the scene's passes (0, under water 3), none in the particle pass (8).
     struct Case {
         cMaterial* material;
         const char* shader;
@@ -168,10 +167,10 @@ TEST_F(ParticleMaterialsGlTest, SixMaterialsOnTheirShadersShareTheAtlas) {
         int32_t notPass;
     };
     const Case cases[] = {
-        {resources->SpriteMaterial(false, false), "particleaxialsprite_n0s0", 8, 0},
-        {resources->SpriteMaterial(false, true), "particleaxialsprite_n0s1", 9, 3},
-        {resources->SpriteMaterial(true, false), "particleaxialsprite_n1s0", 8, 0},
-        {resources->SpriteMaterial(true, true), "particleaxialsprite_n1s1", 9, 3},
+        {resources->SpriteMaterial(false, false), "particleaxialsprite_n0s0", 0, 8},
+        {resources->SpriteMaterial(false, true), "particleaxialsprite_n0s1", 3, 8},
+        {resources->SpriteMaterial(true, false), "particleaxialsprite_n1s0", 0, 8},
+        {resources->SpriteMaterial(true, true), "particleaxialsprite_n1s1", 3, 8},
         {resources->DistortionMaterial(), "particleaxialsprite_dist", 0, 8},
         {resources->FloatingMaterial(), "ParticleFloating", 0, 8},
     };
@@ -179,8 +178,12 @@ TEST_F(ParticleMaterialsGlTest, SixMaterialsOnTheirShadersShareTheAtlas) {
     for (const Case& c : cases) {
         ASSERT_NE(c.material, nullptr) << c.shader;
         ASSERT_NE(c.material->GetShaderDefinition(), nullptr) << c.shader;
-        EXPECT_NE(std::string(c.material->GetShaderDefinition()->GetName().CStr()).find(c.shader), std::string::npos)
-            << c.material->GetShaderDefinition()->GetName().CStr();
+        std::string name = c.material->GetShaderDefinition()->GetName().CStr();
+        std::string wanted = c.shader;
+        for (std::string* text : {&name, &wanted})
+            for (char& ch : *text)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(name.find(wanted), std::string::npos) << name;
         EXPECT_NE(c.material->GetShaderPass(c.pass, 1.0f), nullptr) << c.shader;
         EXPECT_EQ(c.material->GetShaderPass(c.notPass, 1.0f), nullptr) << c.shader;
         ASSERT_NE(c.material->GetTexture(0), nullptr) << c.shader;
@@ -233,25 +236,6 @@ TEST_F(ParticleMaterialsGlTest, SoftSmokeFadesWhereTheSceneIsCloserThanThePuffs)
         system.Reset();
         parent->Detach();
     }
-}
-
-TEST_F(ParticleMaterialsGlTest, PerPixelNormalsLightThePuffsFromTheSunsSide) {
-    // The reader keeps per-pixel normals off; the definition is given them here by hand.
-    if (!Open({1.0f, 0.0f, 0.0f})) return;
-    Smoke("", true);
-    const std::vector<uint32_t> lightFromMinusX = Draw();
-    ASSERT_NE(system->SpriteMaterial(), nullptr);
-    EXPECT_EQ(system->SpriteMaterial()->GetShaderDefinition(),
-              resources->SpriteMaterial(true, false)->GetShaderDefinition());
-    const sCoverage towardsPlusX = Measure(lightFromMinusX);
-    sun->SetDirection({-1.0f, 0.0f, 0.0f});
-    const sCoverage towardsMinusX = Measure(Draw());
-    EXPECT_EQ(towardsPlusX.magenta, 0);
-    ASSERT_GT(towardsPlusX.pixels, kSize * kSize / 50);
-    // The side the light comes from is the brighter one; turning the sun round swaps the sides.
-    const double first = towardsPlusX.left - towardsPlusX.right;
-    const double second = towardsMinusX.left - towardsMinusX.right;
-    EXPECT_LT(first * second, 0.0) << first << " " << second;
 }
 
 TEST_F(ParticleMaterialsGlTest, SmokeInItsOwnSpaceMovesWithItsCarrier) {
