@@ -7,6 +7,7 @@
 #include "net/LinkQuality.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class MMultiMsg;
