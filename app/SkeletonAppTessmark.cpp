@@ -189,6 +189,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         g_Game->Profile().SetOnlineName(online->GetUserName());
         g_Game->Profile().SetName(online->GetUserName());
     };
+    ApplyNetworkSwitches();
     if (!cNetworkConsoleSend::Instance()) new cNetworkConsoleSend();
     const uint32_t shadowSize = g_Options.hiResShadow ? kHiResShadowSize : kShadowSize;
     new cShadowDepthTarget(shadowSize, shadowSize);

@@ -11,6 +11,8 @@ int32_t g_NetworkRefusalReason = 0;
 
 namespace {
 
+uint32_t g_DefaultBindAddress = 0;
+
 // How often OpenSockets asks for the own address while the service is still acquiring it.
 constexpr int32_t kAddressAttempts = 100;
 
@@ -91,8 +93,11 @@ void SetPeerSockAddr(MNetworkPeer& peer, const platform::sSockAddr& address) {
     peer.address.ipv4 = platform::SockAddrHost(address);
 }
 
+void SetDefaultBindAddress(uint32_t address) { g_DefaultBindAddress = address; }
+uint32_t GetDefaultBindAddress() { return g_DefaultBindAddress; }
+
 cNetworkEndpoint::cNetworkEndpoint(cNetworkConsoleSend* console)
-    : playPort(platform::MapPort(platform::kPlayPort)),
+    : bindAddress(g_DefaultBindAddress), playPort(platform::MapPort(platform::kPlayPort)),
       console(console ? console : cNetworkConsoleSend::Instance()) {}
 
 platform::cSocketBackend& cNetworkEndpoint::Sockets() { return *platform::GetSocketBackend(); }

@@ -75,6 +75,10 @@ bool SameIPv4(const platform::sSockAddr& a, const platform::sSockAddr& b);
 platform::sSockAddr PeerSockAddr(const MNetworkPeer& peer);
 void SetPeerSockAddr(MNetworkPeer& peer, const platform::sSockAddr& address);
 
+// The address (host order) that new endpoints bind their session socket to; 0, any address.
+void SetDefaultBindAddress(uint32_t address);
+uint32_t GetDefaultBindAddress();
+
 class cNetworkEndpoint {
 public:
     static constexpr int32_t kReceiveBufferBytes = 2048;
@@ -107,7 +111,7 @@ public:
     platform::cSocketBackend& Sockets();
 
     // Where the session socket binds: the address (host order; 0 any address) and the play port.
-    uint32_t bindAddress = 0;
+    uint32_t bindAddress;
     uint16_t playPort;
 
     std::array<uint8_t, kReceiveBufferBytes> receiveBuffer{};
