@@ -40,6 +40,7 @@ constexpr int32_t kMessages = 1000;
 constexpr int32_t kMessagesPerFrame = 10;
 constexpr auto kFrame = std::chrono::milliseconds(10);
 constexpr double kTimeoutSeconds = 60.0;
+constexpr int32_t kFramesPerEnumeration = 100;
 constexpr uint32_t kHostAddress = 0x7F000001;
 constexpr uint32_t kClientAddress = 0x7F000002;
 constexpr uint32_t kSecondClientAddress = 0x7F000003;
@@ -140,8 +141,13 @@ std::unique_ptr<MNetworkClientXLive> MakeClient(cCountingOwner& owner, cNetworkC
 bool DiscoverAndConnect(MNetworkClientXLive& client, std::vector<MNetworkClient*> transports, bool print) {
     transports.push_back(&client);
     if (!client.Start()) return false;
-    client.StartEnumeration();
-    if (!RunUntil(transports, [&] { return !client.FoundGames().empty(); })) return false;
+    // A client probes ten times per enumeration; a host that starts later is found by the next.
+    int32_t frames = 0;
+    if (!RunUntil(transports, [&] {
+            if (frames++ % kFramesPerEnumeration == 0) client.StartEnumeration();
+            return !client.FoundGames().empty();
+        }))
+        return false;
     if (print) std::printf("nettest: discovered %d game\n", static_cast<int>(client.FoundGames().size()));
     if (!client.ConnectToFoundGame(0)) return false;
     return RunUntil(transports, [&] {
