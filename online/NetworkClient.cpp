@@ -31,8 +31,12 @@ uint8_t IPv4Byte(const platform::sSockAddr& address, int32_t index) {
 
 } // namespace
 
-void SetConnectPort(uint16_t port) { g_ConnectPort = port; }
-uint16_t GetConnectPort() { return g_ConnectPort; }
+void SetConnectPort(uint16_t port) {
+    g_ConnectPort = port;
+}
+uint16_t GetConnectPort() {
+    return g_ConnectPort;
+}
 
 cNetworkClient::cNetworkClient(MNetworkClient& transport, cNetworkConsoleSend* console)
     : cNetworkEndpoint(console),
@@ -164,7 +168,9 @@ void cNetworkClient::OnDatagram(MNetworkPeer* peer, int32_t kind, const uint8_t*
         UnregisterKey();
         break;
     }
-    default: cNetworkEndpoint::OnDatagram(peer, kind, data, length); break;
+    default:
+        cNetworkEndpoint::OnDatagram(peer, kind, data, length);
+        break;
     }
 }
 
@@ -196,8 +202,8 @@ uint32_t cNetworkClient::Connect() {
     service.SetUserContext(ActiveUserIndex(), kGameModeContext, gameType == 0 ? 1 : 0);
     DebugPrintf("cNetworkClient::Connect() --> XSessionCreate");
     const uint32_t answer =
-        service.SessionCreate(gameType == 0 ? kFlagsGameType0 : kFlagsOtherGameType, ActiveUserIndex(),
-                              kSessionSlots, kSessionSlots, &nonce, &sessionInfo, &operation, &sessionHandle);
+        service.SessionCreate(gameType == 0 ? kFlagsGameType0 : kFlagsOtherGameType, ActiveUserIndex(), kSessionSlots,
+                              kSessionSlots, &nonce, &sessionInfo, &operation, &sessionHandle);
     if (answer != kOnlineIoPending) return kUnexpected;
     started = false;
     ended = false;

@@ -9,10 +9,20 @@ namespace {
 // The packet's kind on the wire and whether it travels without a connection, by channel.
 bool DatagramKind(int32_t channel, int32_t& kind, bool& connectionless) {
     switch (channel) {
-    case 0: kind = cNetworkConsoleSend::kKindUnreliableData; connectionless = false; return true;
-    case 1: kind = cNetworkConsoleSend::kKindReliableData; connectionless = false; return true;
-    case 2: kind = cNetworkConsoleSend::kKindUnreliableData; connectionless = true; return true;
-    default: return false;
+    case 0:
+        kind = cNetworkConsoleSend::kKindUnreliableData;
+        connectionless = false;
+        return true;
+    case 1:
+        kind = cNetworkConsoleSend::kKindReliableData;
+        connectionless = false;
+        return true;
+    case 2:
+        kind = cNetworkConsoleSend::kKindUnreliableData;
+        connectionless = true;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -60,14 +70,18 @@ bool MNetworkClientXLive::Open() {
     return opened;
 }
 
-void MNetworkClientXLive::StepWork() { Tick(0.0f); }
+void MNetworkClientXLive::StepWork() {
+    Tick(0.0f);
+}
 
 bool MNetworkClientXLive::BeginEnumeration() {
     BeginEnumerating();
     return true;
 }
 
-void MNetworkClientXLive::EndEnumeration() { EndEnumerating(); }
+void MNetworkClientXLive::EndEnumeration() {
+    EndEnumerating();
+}
 
 void MNetworkClientXLive::DropServerConnection() {
     const platform::sSockAddr server = serverPeer ? PeerSockAddr(*serverPeer) : platform::sSockAddr{};

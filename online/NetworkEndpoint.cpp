@@ -17,7 +17,8 @@ uint32_t g_DefaultBindAddress = 0;
 constexpr int32_t kAddressAttempts = 100;
 
 void PutLe32(uint8_t* at, uint32_t value) {
-    for (int32_t i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int32_t i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 uint32_t GetLe32(const uint8_t* at) {
@@ -64,24 +65,35 @@ eReplyCheck CheckDiscoveryReply(const uint8_t* data, int32_t length, const tDisc
 
 int32_t RefusalKind(int32_t code) {
     switch (code) {
-    case kAdmitFull: return cNetworkConsoleSend::kKindRefusedFull;
-    case kAdmitNoPublicSlot: return cNetworkConsoleSend::kKindRefusedNoSlot;
-    case kAdmitRank: return cNetworkConsoleSend::kKindRefusedRank;
-    default: return cNetworkConsoleSend::kKindRefusedNotReady;
+    case kAdmitFull:
+        return cNetworkConsoleSend::kKindRefusedFull;
+    case kAdmitNoPublicSlot:
+        return cNetworkConsoleSend::kKindRefusedNoSlot;
+    case kAdmitRank:
+        return cNetworkConsoleSend::kKindRefusedRank;
+    default:
+        return cNetworkConsoleSend::kKindRefusedNotReady;
     }
 }
 
 int32_t RefusalReason(int32_t kind) {
     switch (kind) {
-    case cNetworkConsoleSend::kKindRefusedNotReady: return 1;
-    case cNetworkConsoleSend::kKindRefusedFull: return 2;
-    case cNetworkConsoleSend::kKindRefusedNoSlot: return 3;
-    case cNetworkConsoleSend::kKindRefusedRank: return 5;
-    default: return 0;
+    case cNetworkConsoleSend::kKindRefusedNotReady:
+        return 1;
+    case cNetworkConsoleSend::kKindRefusedFull:
+        return 2;
+    case cNetworkConsoleSend::kKindRefusedNoSlot:
+        return 3;
+    case cNetworkConsoleSend::kKindRefusedRank:
+        return 5;
+    default:
+        return 0;
     }
 }
 
-bool SameIPv4(const platform::sSockAddr& a, const platform::sSockAddr& b) { return a.address == b.address; }
+bool SameIPv4(const platform::sSockAddr& a, const platform::sSockAddr& b) {
+    return a.address == b.address;
+}
 
 platform::sSockAddr PeerSockAddr(const MNetworkPeer& peer) {
     return platform::MakeSockAddr(peer.address.ipv4, peer.address.port);
@@ -93,14 +105,20 @@ void SetPeerSockAddr(MNetworkPeer& peer, const platform::sSockAddr& address) {
     peer.address.ipv4 = platform::SockAddrHost(address);
 }
 
-void SetDefaultBindAddress(uint32_t address) { g_DefaultBindAddress = address; }
-uint32_t GetDefaultBindAddress() { return g_DefaultBindAddress; }
+void SetDefaultBindAddress(uint32_t address) {
+    g_DefaultBindAddress = address;
+}
+uint32_t GetDefaultBindAddress() {
+    return g_DefaultBindAddress;
+}
 
 cNetworkEndpoint::cNetworkEndpoint(cNetworkConsoleSend* console)
     : bindAddress(g_DefaultBindAddress), playPort(platform::MapPort(platform::kPlayPort)),
       console(console ? console : cNetworkConsoleSend::Instance()) {}
 
-platform::cSocketBackend& cNetworkEndpoint::Sockets() { return *platform::GetSocketBackend(); }
+platform::cSocketBackend& cNetworkEndpoint::Sockets() {
+    return *platform::GetSocketBackend();
+}
 
 void cNetworkEndpoint::OnDatagram(MNetworkPeer* peer, int32_t kind, const uint8_t* data, int32_t length) {
     if (kind == cNetworkConsoleSend::kKindUnreliableData || kind == cNetworkConsoleSend::kKindReliableData) {
@@ -108,7 +126,9 @@ void cNetworkEndpoint::OnDatagram(MNetworkPeer* peer, int32_t kind, const uint8_
     }
 }
 
-bool cNetworkEndpoint::IsLinkUp() { return cOnlineService::Get().GetLinkStatus() != 0; }
+bool cNetworkEndpoint::IsLinkUp() {
+    return cOnlineService::Get().GetLinkStatus() != 0;
+}
 
 void cNetworkEndpoint::ReceivePump() {
     if (!active || suspended) return;
@@ -142,8 +162,7 @@ void cNetworkEndpoint::OpenSockets() {
         // Every instance on one machine listens on the discovery port.
         const uint32_t on = 1;
         if (discoverySocket != platform::INVALID_SOCKET) {
-            sockets.SetSockOpt(discoverySocket, platform::SOL_SOCKET_WSA, platform::SO_REUSEADDR_WSA, &on,
-                               sizeof(on));
+            sockets.SetSockOpt(discoverySocket, platform::SOL_SOCKET_WSA, platform::SO_REUSEADDR_WSA, &on, sizeof(on));
         }
         if (discoverySocket == platform::INVALID_SOCKET ||
             sockets.Bind(discoverySocket, platform::MakeSockAddr(0, platform::MapPort(platform::kDiscoveryPort))) !=

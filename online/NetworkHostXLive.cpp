@@ -37,7 +37,8 @@ void MNetworkHostXLive::SendDatagram(MNetworkPeer& peer, cBitWriter& packet, int
     // The first peer is the host's own player: nothing goes on the wire for it.
     if (&peer == FirstPeer() || channel < 0 || channel > 2) return;
     const int32_t length = packet.GetBytesUsed();
-    const int32_t kind = channel == 1 ? cNetworkConsoleSend::kKindReliableData : cNetworkConsoleSend::kKindUnreliableData;
+    const int32_t kind =
+        channel == 1 ? cNetworkConsoleSend::kKindReliableData : cNetworkConsoleSend::kKindUnreliableData;
     Console().QueuePacket(sessionSocket, PeerSockAddr(peer), kind, packet.GetData(), length, channel == 2);
     if (channel != 2) CountSentBytes(peer, channel, length);
 }
@@ -55,7 +56,9 @@ bool MNetworkHostXLive::Open() {
     return true;
 }
 
-void MNetworkHostXLive::StepWork() { Tick(0.0f); }
+void MNetworkHostXLive::StepWork() {
+    Tick(0.0f);
+}
 
 void MNetworkHostXLive::ClosePeerConnection(MNetworkPeer& peer) {
     Console().SetCloseDeadline(PeerSockAddr(peer), kCloseSeconds);
@@ -79,7 +82,9 @@ void MNetworkHostXLive::OnPeerDisconnected(const platform::sSockAddr* address) {
     }
 }
 
-void MNetworkHostXLive::OnPeerAccepted(std::unique_ptr<MNetworkPeer> peer) { ReportPeerJoined(AddPeer(std::move(peer))); }
+void MNetworkHostXLive::OnPeerAccepted(std::unique_ptr<MNetworkPeer> peer) {
+    ReportPeerJoined(AddPeer(std::move(peer)));
+}
 
 int32_t MNetworkHostXLive::Admit(const uint8_t* record, int32_t length) {
     if (admission) return admission(record, length);

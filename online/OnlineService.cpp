@@ -36,7 +36,9 @@ cOnlineService& cOnlineService::Get() {
     return *slot;
 }
 
-void cOnlineService::Install(std::unique_ptr<cOnlineService> service) { ServiceSlot() = std::move(service); }
+void cOnlineService::Install(std::unique_ptr<cOnlineService> service) {
+    ServiceSlot() = std::move(service);
+}
 
 cOnlineService::cOnlineService() : ownIPv4(LoopbackIPv4()), random(std::random_device{}()) {}
 
@@ -67,8 +69,8 @@ uint32_t cOnlineService::SessionCreate(uint32_t flags, int32_t userIndex, int32_
 }
 
 bool cOnlineService::OperationFinished(sOnlineOperation* operation) {
-    auto it = std::find_if(running.begin(), running.end(),
-                           [&](const auto& entry) { return entry.first == operation->id; });
+    auto it =
+        std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.first == operation->id; });
     if (it == running.end()) return operation->result != kOnlineIoIncomplete;
     operation->result = it->second;
     operation->extendedError = it->second == kOnlineSuccess ? 0 : 0x80150000u | it->second;
@@ -89,8 +91,7 @@ const cOnlineService::sSession* cOnlineService::Session(int32_t handle) const {
 namespace {
 
 // The open session of a handle, or none.
-template <typename Sessions>
-auto* OpenSession(Sessions& sessions, int32_t handle) {
+template <typename Sessions> auto* OpenSession(Sessions& sessions, int32_t handle) {
     using Entry = typename Sessions::value_type;
     if (handle < 1 || handle > static_cast<int32_t>(sessions.size())) return static_cast<Entry*>(nullptr);
     Entry* session = &sessions[static_cast<size_t>(handle - 1)];
@@ -232,5 +233,6 @@ uint32_t cOnlineService::GetOwnAddress(sOnlineAddress* address) {
 
 void cOnlineService::RandomBytes(uint8_t* data, int32_t count) {
     std::uniform_int_distribution<int> byte(0, 255);
-    for (int32_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(byte(random));
+    for (int32_t i = 0; i < count; ++i)
+        data[i] = static_cast<uint8_t>(byte(random));
 }

@@ -110,7 +110,8 @@ int Fail(const char* what) {
 platform::cScriptedSocketBackend* SetUpNetwork(uint16_t base, double loss) {
     platform::SetPortBase(base);
     if (!std::getenv("VARDECK_BROADCAST_ADDRESS")) platform::SetBroadcastAddress(kLoopbackBroadcast);
-    auto scripted = std::make_unique<platform::cScriptedSocketBackend>(std::make_unique<platform::cPosixSocketBackend>());
+    auto scripted =
+        std::make_unique<platform::cScriptedSocketBackend>(std::make_unique<platform::cPosixSocketBackend>());
     if (loss > 0.0) scripted->SetRandomFate(loss, 0.05, 0.05, 1234);
     scripted->SetHoldSends(3);
     platform::cScriptedSocketBackend* raw = scripted.get();
@@ -130,8 +131,7 @@ std::unique_ptr<MNetworkHostXLive> MakeHost(cCountingOwner& owner, cNetworkConso
     return host;
 }
 
-std::unique_ptr<MNetworkClientXLive> MakeClient(cCountingOwner& owner, cNetworkConsoleSend& console,
-                                                uint32_t address) {
+std::unique_ptr<MNetworkClientXLive> MakeClient(cCountingOwner& owner, cNetworkConsoleSend& console, uint32_t address) {
     auto client = std::make_unique<MNetworkClientXLive>(&owner, &console);
     client->bindAddress = address;
     return client;

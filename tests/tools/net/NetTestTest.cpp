@@ -55,6 +55,6 @@ TEST(NetTest, HostAndJoinInTwoProcesses) {
     EXPECT_EQ(hosted.status, 0);
     EXPECT_EQ(joined.lines, (std::vector<std::string>{"nettest: discovered 1 game\n", "nettest: connected\n",
                                                       "nettest: channel 1 1000/1000 in order, loss 0%\n"}));
-    EXPECT_EQ(hosted.lines, (std::vector<std::string>{"nettest: connected\n",
-                                                      "nettest: channel 1 1000/1000 in order, loss 0%\n"}));
+    EXPECT_EQ(hosted.lines,
+              (std::vector<std::string>{"nettest: connected\n", "nettest: channel 1 1000/1000 in order, loss 0%\n"}));
 }
