@@ -368,12 +368,21 @@ TEST_F(SessionClient, ASecondRequestOfAnAdmittedClientIsIgnored) {
 TEST_F(SessionClient, ASilentHostIsDroppedAfterEightSeconds) {
     Connect();
     ASSERT_EQ(client->state, MNetworkClient::kStateConnected);
-    // The host stops; after 7.9 seconds the client still waits, after 8 it drops the host.
-    Frames(316, false);
-    client->CheckServerSilence(8.0f);
-    EXPECT_EQ(client->state, MNetworkClient::kStateConnected);
-    Frames(8, false);
-    client->CheckServerSilence(8.0f);
+    // The host stops: the client keeps it while it has been silent for 8 seconds or less.
+    const sSockAddr hostAddress = platform::MakeSockAddr(kHostIp, 0);
+    float lastKept = 0.0f;
+    for (int32_t frame = 0; frame < 400 && client->state == MNetworkClient::kStateConnected; ++frame) {
+        Frame(false);
+        const float silence = clientConsole->SecondsSinceReceive(hostAddress);
+        client->CheckServerSilence(8.0f);
+        if (client->state == MNetworkClient::kStateConnected) {
+            EXPECT_LE(silence, 8.0f);
+            lastKept = silence;
+        } else {
+            EXPECT_GT(silence, 8.0f);
+        }
+    }
+    EXPECT_GT(lastKept, 7.9f);
     EXPECT_EQ(client->state, MNetworkClient::kStateDisconnected);
     EXPECT_FALSE(client->receiving);
 }
