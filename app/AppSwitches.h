@@ -17,7 +17,8 @@ struct sAppSwitches {
     bool freeCamera = false;
     // "ip:" followed by an address; nothing reads it.
     char address[256] = {};
-    // "localport:" and "connectport:" followed by a port number, 0 when there is none.
+    // "localport:" and "connectport:" followed by a port number, 0 when there is none. "localport:"
+    // is the port base of play (discovery three above it).
     int32_t localPort = 0;
     int32_t connectPort = 0;
 };
