@@ -19,7 +19,8 @@ void ApplyNetworkSwitches() {
         cOnlineService::Get().ownIPv4 = platform::HostToNetLong(ownAddress);
         SetDefaultBindAddress(ownAddress);
     }
-    if (g_AppSwitches.localPort > 0) platform::SetPortBase(static_cast<uint16_t>(g_AppSwitches.localPort));
+    if (g_AppSwitches.localPort > 0 && g_AppSwitches.localPort <= 65532)
+        platform::SetPortBase(static_cast<uint16_t>(g_AppSwitches.localPort));
     if (g_AppSwitches.connectPort > 0) SetConnectPort(static_cast<uint16_t>(g_AppSwitches.connectPort));
 }
 

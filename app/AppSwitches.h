@@ -18,7 +18,8 @@ struct sAppSwitches {
     // "ip:" followed by an address: the machine's own address in multiplayer play.
     char address[256] = {};
     // "localport:" and "connectport:" followed by a port number, 0 when there is none: the port
-    // base of play and discovery, and the play port of the host that a client connects to.
+    // base of play (discovery three above it), and the play port of the host that a client
+    // connects to.
     int32_t localPort = 0;
     int32_t connectPort = 0;
 };

@@ -437,7 +437,7 @@ struct cNetworkConsoleSend::sState {
         int32_t index = Find(from);
         if (index == kNone) {
             if (kind != kKindConnect || !accepting) return;
-            ClaimIndex(from);
+            ClaimIndex(from, now);
             index = Find(from);
             if (index == kNone) return;
         }
@@ -460,12 +460,15 @@ struct cNetworkConsoleSend::sState {
             receivedHook(index, data, length);
     }
 
-    void ClaimIndex(const sSockAddr& address) {
+    // A fresh connection has not been silent: its silence counts from the claim, not from the
+    // record's last reset, which may lie long before.
+    void ClaimIndex(const sSockAddr& address, double now) {
         if (Find(address) != kNone) return;
         for (sConnection& connection : connections) {
             if (!connection.free) continue;
             connection.free = false;
             connection.address = address;
+            connection.lastReceive = now;
             return;
         }
     }
@@ -693,7 +696,7 @@ void cNetworkConsoleSend::UnregisterSocket(SOCKET socket) {
 
 void cNetworkConsoleSend::ClaimConnection(const sSockAddr& address) {
     cLockGuard guard(state->queueLock);
-    state->ClaimIndex(address);
+    state->ClaimIndex(address, Now());
 }
 
 int32_t cNetworkConsoleSend::FindConnection(const sSockAddr& address) {

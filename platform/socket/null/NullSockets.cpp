@@ -51,10 +51,11 @@ bool cNullSocketBackend::BindLocked(sSocket& socket, uint32_t address, uint16_t 
             return false;
         }
     } else if (port != MapPort(kDiscoveryPort)) {
-        // The discovery port is shared, as the real backend binds it with address reuse.
+        // The discovery port is shared, as the real backend binds it with address reuse. Distinct
+        // addresses of one port bind side by side; a datagram goes to the exact one first.
         for (auto& [handle, other] : sockets) {
             if (!other.bound || other.type != socket.type || other.port != port) continue;
-            if (other.address == address || other.address == 0 || address == 0) {
+            if (other.address == address) {
                 SetLastSocketError(WSAEADDRINUSE);
                 return false;
             }

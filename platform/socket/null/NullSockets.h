@@ -5,7 +5,8 @@
 // destination is the broadcast address. Datagrams to other addresses vanish as on a wire. An
 // unbound sender is bound to 127.0.0.1 and a port from 50,000 up. Nothing waits: an empty queue
 // answers WSAEWOULDBLOCK whether or not the socket blocks, so runs are deterministic.
-// Streams connect at once to a listening socket of the destination.
+// Two sockets may share a port under distinct addresses (0.0.0.0 among them), only the discovery
+// port under one address. Streams connect at once to a listening socket of the destination.
 #include "platform/socket/Sockets.h"
 
 #include <deque>
