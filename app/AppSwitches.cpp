@@ -1,5 +1,9 @@
 #include "app/AppSwitches.h"
 
+#include "online/NetworkClient.h"
+#include "online/OnlineService.h"
+#include "platform/socket/Sockets.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -7,6 +11,17 @@ sAppSwitches g_AppSwitches;
 
 void ResetAppSwitches() {
     g_AppSwitches = sAppSwitches();
+}
+
+void ApplyNetworkSwitches() {
+    uint32_t ownAddress = 0;
+    if (platform::ParseIpv4(g_AppSwitches.address, ownAddress)) {
+        cOnlineService::Get().ownIPv4 = platform::HostToNetLong(ownAddress);
+        SetDefaultBindAddress(ownAddress);
+    }
+    if (g_AppSwitches.localPort > 0 && g_AppSwitches.localPort <= 65532)
+        platform::SetPortBase(static_cast<uint16_t>(g_AppSwitches.localPort));
+    if (g_AppSwitches.connectPort > 0) SetConnectPort(static_cast<uint16_t>(g_AppSwitches.connectPort));
 }
 
 int32_t ParsePortNumber(const char* text) {

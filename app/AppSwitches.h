@@ -15,9 +15,11 @@ struct sAppSwitches {
     bool fileLog = false;
     // "freecam": the in-game view's free camera.
     bool freeCamera = false;
-    // "ip:" followed by an address; nothing reads it.
+    // "ip:" followed by an address: the machine's own address in multiplayer play.
     char address[256] = {};
-    // "localport:" and "connectport:" followed by a port number, 0 when there is none.
+    // "localport:" and "connectport:" followed by a port number, 0 when there is none: the port
+    // base of play (discovery three above it), and the play port of the host that a client
+    // connects to.
     int32_t localPort = 0;
     int32_t connectPort = 0;
 };
@@ -26,6 +28,11 @@ extern sAppSwitches g_AppSwitches;
 
 // Puts every switch back to its value at process start (tests).
 void ResetAppSwitches();
+
+// Hands the multiplayer switches to the online layer: the own address (its address record and
+// the address the play socket binds), the port base and the host's port. Switches not given leave
+// the defaults.
+void ApplyNetworkSwitches();
 
 // The port number with which text begins: its leading decimal digits, 0 when there are none or
 // when the number lies outside 0..65535.

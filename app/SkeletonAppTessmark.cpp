@@ -44,6 +44,7 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystemFmod.h"
 #include "net/NetworkConsoleSend.h"
+#include "platform/socket/Sockets.h"
 #include "net/NetworkStatistics.h"
 #include "online/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
@@ -189,6 +190,8 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         g_Game->Profile().SetOnlineName(online->GetUserName());
         g_Game->Profile().SetName(online->GetUserName());
     };
+    // Play and discovery ports below 1024 need privileges on Linux: "localport:" moves both.
+    ApplyNetworkSwitches();
     if (!cNetworkConsoleSend::Instance()) new cNetworkConsoleSend();
     const uint32_t shadowSize = g_Options.hiResShadow ? kHiResShadowSize : kShadowSize;
     new cShadowDepthTarget(shadowSize, shadowSize);

@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the stored levels only; the transport does not delay or drop packets by them yet.
-//
 // The levels of the simulated network conditions that the multiplayer tuning data defines: per
-// level a minimum and a maximum latency, their mean, a packet drop and a sync send weight.
+// level a minimum and a maximum latency, their mean, a packet drop and a sync send weight. The
+// transport (cNetworkConsoleSend) copies them when it is made and is given each later one too.
 #include <cstdint>
 
 struct sLatencyLevel {
@@ -22,3 +21,5 @@ bool SetLatencySimulationLevel(int32_t level, float maxLatency, float minLatency
                                float syncSendWeight);
 // The stored level (all zero until set), or null outside the range.
 const sLatencyLevel* GetLatencySimulationLevel(int32_t level);
+// One above the highest level stored so far (0 before the tuning is read).
+int32_t GetLatencySimulationLevelCount();

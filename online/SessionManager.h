@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the joining flag and the notices of a changed player list and of an ended single-player
-// game (counted); it lacks the online sessions, searches, match settings and the statistics queue.
+// Minimal: the joining flag, the notices of a changed player list and of an ended single-player
+// game (counted), and the mode, game-type and refusal bytes that the session client reads; it lacks
+// the online sessions, searches, match settings and the statistics queue.
 //
 // The online session manager: the one object through which the game and the multiplayer session
 // use the online session layer. The game object's initialisation creates it (CreateSessionManager).
@@ -24,6 +25,20 @@ public:
 
     // Set while a join is in progress, cleared when the client link has joined.
     bool joining = false;
+
+    // The manager's mode: kModeNone, or kModeLocal while games are played on the local network
+    // (the session client then uses a key of its own for them).
+    static constexpr int32_t kModeNone = 0;
+    static constexpr int32_t kModeLocal = 1;
+    int32_t GetMode() const { return mode; }
+    int32_t mode = kModeNone;
+    // Set while the game plays through the online service; with kModeLocal it keeps the session
+    // client from using the local network.
+    bool onlinePlay = false;
+    // The kind of game being set up; 0 and any other value choose different online session flags.
+    uint8_t gameType = 0;
+    // Set while the host refuses every new player; the host's start clears it.
+    uint8_t refusal = 0;
 
 private:
     cGameFlow* game;

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "net/LatencySimulation.h"
+#include "net/NetworkConsoleSend.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
@@ -54,6 +55,8 @@ void MMultiGlobals::Load() {
             if (!SetLatencySimulationLevel(n - 1, maxLatency, minLatency, drop, weight))
                 DebugPrintf("MultiGlobals: LatencyLevel: skipped level %d: the network has levels 1 to %d", n,
                             kLatencyLevelCount);
+            else if (cNetworkConsoleSend* transport = cNetworkConsoleSend::Instance())
+                transport->SetLatencyLevel(n - 1, maxLatency, minLatency, drop, weight);
         }
 
         const cScriptValue bandwidth = globals.Field("BandwithLevels");

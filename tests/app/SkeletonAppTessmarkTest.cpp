@@ -36,9 +36,12 @@
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
 #include "online/MetricsSystem.h"
+#include "online/NetworkClient.h"
+#include "online/OnlineService.h"
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/folders/UserFolders.h"
+#include "platform/socket/Sockets.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
@@ -601,4 +604,28 @@ TEST_F(SkeletonAppTessmarkTest, TheSaveWaitShowsItsMessagesInTheDialogBoxAndDraw
 
     app.reset();
     EXPECT_EQ(GetSaveDataWaitHost(), nullptr);
+}
+
+TEST(NetworkSwitches, OwnAddressPortBaseAndHostPortReachTheOnlineLayer) {
+    ResetAppSwitches();
+    ApplyNetworkSwitches();
+    const uint16_t base = platform::GetPortBase();
+    EXPECT_EQ(GetConnectPort(), 0);
+    EXPECT_EQ(GetDefaultBindAddress(), 0u);
+
+    std::snprintf(g_AppSwitches.address, sizeof(g_AppSwitches.address), "127.0.0.5");
+    g_AppSwitches.localPort = base == 2300 ? 2310 : 2300;
+    g_AppSwitches.connectPort = 2400;
+    ApplyNetworkSwitches();
+    EXPECT_EQ(platform::MapPort(platform::kPlayPort), g_AppSwitches.localPort);
+    EXPECT_EQ(platform::MapPort(platform::kDiscoveryPort), g_AppSwitches.localPort + 3);
+    EXPECT_EQ(GetConnectPort(), 2400);
+    EXPECT_EQ(GetDefaultBindAddress(), 0x7F000005u);
+    const auto* own = reinterpret_cast<const uint8_t*>(&cOnlineService::Get().ownIPv4);
+    EXPECT_EQ(own[0], 127);
+    EXPECT_EQ(own[3], 5);
+    platform::SetPortBase(0);
+    SetConnectPort(0);
+    SetDefaultBindAddress(0);
+    ResetAppSwitches();
 }

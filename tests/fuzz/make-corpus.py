@@ -688,6 +688,40 @@ def terrain_grids():
     put('FuzzTerrainGrid', 'negative-name.nav', struct.pack('<ii', -4, 1))
 
 
+def console_datagrams():
+    """Datagram lists for the transport: {u16 length, datagram} records from the joining peer. The
+    packets inside are the message seeds of FuzzMultiMsg behind a 19-bit packet header."""
+    def datagram(kind, sequence, ack, bitmap, payload=b''):
+        head = bytes([kind | ((ack >> 8) & 3) << 4 | ((sequence >> 8) & 3) << 6, sequence & 255, ack & 255])
+        body = head + bitmap.to_bytes(3, 'little') + payload
+        return struct.pack('<H', len(body)) + body
+
+    def record(data):
+        return struct.pack('<H', len(data)) + data
+
+    def packet(tick, channel, message):
+        bits = tick | channel << 16 | int.from_bytes(message, 'little') << 19
+        return bits.to_bytes((19 + len(message) * 8 + 7) // 8, 'little')
+
+    seeds = os.path.join(ROOT, 'FuzzMultiMsg')
+    names = sorted(os.listdir(seeds)) if os.path.isdir(seeds) else []
+    for name in names:
+        if name.startswith('crash-'):
+            continue
+        with open(os.path.join(seeds, name), 'rb') as f:
+            message = f.read()
+        reliable = record(datagram(6, 2, 1, 0, packet(70000 & 0xFFFF, 1, message)))
+        unreliable = record(datagram(5, 0, 1, 0, packet(70000 & 0xFFFF, 0, message)))
+        put('FuzzConsoleDatagram', name, reliable + unreliable)
+    # In order with a gap, duplicates, an old acknowledgement, unused kinds and loose datagrams.
+    gap = b''.join(record(datagram(6, n, 1, 0, packet(5, 1, b'\x01\x02'))) for n in (2, 4, 3, 3, 2))
+    put('FuzzConsoleDatagram', 'gap', gap)
+    put('FuzzConsoleDatagram', 'kinds', b''.join(record(datagram(k, 2 if k in (7, 9, 10) else 0, 0, 0)) for k in range(16)))
+    put('FuzzConsoleDatagram', 'loose', record(b'\x03\x00\x05' + packet(9, 2, b'\xff' * 8)) + record(b'\x03\x00'))
+    put('FuzzConsoleDatagram', 'wrap', b''.join(record(datagram(6, n & 1023, 1023, 0xFFFFFF)) for n in range(2, 40)))
+    put('FuzzConsoleDatagram', 'bad_lengths', record(b'\x09\x00\x06\x02\x01\x00\x00\x00') + record(b'\x05\x00'))
+
+
 if __name__ == '__main__':
     terrain_grids()
     foliage()
@@ -716,3 +750,4 @@ if __name__ == '__main__':
     point_lists()
     heightmaps()
     cloud_spheres()
+    console_datagrams()

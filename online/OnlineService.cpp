@@ -1,0 +1,238 @@
+#include "online/OnlineService.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<cOnlineService>& ServiceSlot() {
+    static std::unique_ptr<cOnlineService> service;
+    return service;
+}
+
+// 127.0.0.1 in network order, as the bytes lie in memory.
+uint32_t LoopbackIPv4() {
+    const uint8_t bytes[4] = {127, 0, 0, 1};
+    uint32_t value = 0;
+    std::copy(bytes, bytes + 4, reinterpret_cast<uint8_t*>(&value));
+    return value;
+}
+
+} // namespace
+
+uint32_t sOnlineAddress::IPv4() const {
+    uint32_t value = 0;
+    std::copy(bytes.begin() + 4, bytes.begin() + 8, reinterpret_cast<uint8_t*>(&value));
+    return value;
+}
+
+void sOnlineAddress::SetIPv4(uint32_t ipv4) {
+    const auto* source = reinterpret_cast<const uint8_t*>(&ipv4);
+    std::copy(source, source + 4, bytes.begin() + 4);
+}
+
+cOnlineService& cOnlineService::Get() {
+    auto& slot = ServiceSlot();
+    if (!slot) slot = std::make_unique<cOnlineService>();
+    return *slot;
+}
+
+void cOnlineService::Install(std::unique_ptr<cOnlineService> service) {
+    ServiceSlot() = std::move(service);
+}
+
+cOnlineService::cOnlineService() : ownIPv4(LoopbackIPv4()), random(std::random_device{}()) {}
+
+uint32_t cOnlineService::SessionCreate(uint32_t flags, int32_t userIndex, int32_t publicSlots, int32_t privateSlots,
+                                       uint64_t* nonce, sOnlineSessionInfo* info, sOnlineOperation* operation,
+                                       int32_t* handle) {
+    if (!nonce || !info || !operation || !handle) return kOnlineInvalidParameter;
+    if (createAnswer != kOnlineIoPending) return createAnswer;
+    sSession session;
+    session.open = true;
+    session.flags = flags;
+    session.userIndex = userIndex;
+    session.publicSlots = publicSlots;
+    session.privateSlots = privateSlots;
+    sessions.push_back(session);
+    *handle = static_cast<int32_t>(sessions.size());
+    RandomBytes(reinterpret_cast<uint8_t*>(nonce), sizeof(*nonce));
+    RandomBytes(info->keyId.data(), static_cast<int32_t>(info->keyId.size()));
+    // A session made through the service carries identifier kind 010 in the top three bits.
+    info->keyId[0] = static_cast<uint8_t>((info->keyId[0] & 0x1F) | 0x40);
+    RandomBytes(info->key.data(), static_cast<int32_t>(info->key.size()));
+    info->hostAddress = sOnlineAddress{};
+    info->hostAddress.SetIPv4(ownIPv4);
+    operation->id = nextOperationId++;
+    operation->result = kOnlineIoIncomplete;
+    running.emplace_back(operation->id, createFinishError);
+    return kOnlineIoPending;
+}
+
+bool cOnlineService::OperationFinished(sOnlineOperation* operation) {
+    auto it =
+        std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.first == operation->id; });
+    if (it == running.end()) return operation->result != kOnlineIoIncomplete;
+    operation->result = it->second;
+    operation->extendedError = it->second == kOnlineSuccess ? 0 : 0x80150000u | it->second;
+    running.erase(it);
+    return true;
+}
+
+uint32_t cOnlineService::GetOperationResult(const sOnlineOperation* operation, uint32_t* length) const {
+    if (length) *length = operation->length;
+    return operation->result;
+}
+
+const cOnlineService::sSession* cOnlineService::Session(int32_t handle) const {
+    if (handle < 1 || handle > static_cast<int32_t>(sessions.size())) return nullptr;
+    return &sessions[static_cast<size_t>(handle - 1)];
+}
+
+namespace {
+
+// The open session of a handle, or none.
+template <typename Sessions> auto* OpenSession(Sessions& sessions, int32_t handle) {
+    using Entry = typename Sessions::value_type;
+    if (handle < 1 || handle > static_cast<int32_t>(sessions.size())) return static_cast<Entry*>(nullptr);
+    Entry* session = &sessions[static_cast<size_t>(handle - 1)];
+    return session->open ? session : nullptr;
+}
+
+} // namespace
+
+uint32_t cOnlineService::SessionStart(int32_t handle) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session || session->deleted) return kOnlineInvalidHandle;
+    ++session->starts;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::SessionEnd(int32_t handle) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session || session->deleted) return kOnlineInvalidHandle;
+    ++session->ends;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::SessionDelete(int32_t handle) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session || session->deleted) return kOnlineInvalidHandle;
+    session->deleted = true;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::CloseHandle(int32_t handle) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session) return kOnlineInvalidHandle;
+    session->open = false;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::JoinLocalUser(int32_t handle, int32_t userIndex, bool privateSlot) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session) return kOnlineInvalidHandle;
+    session->localUsers.insert(userIndex);
+    if (privateSlot) session->privateLocalUsers.insert(userIndex);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::LeaveLocalUser(int32_t handle, int32_t userIndex) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session) return kOnlineInvalidHandle;
+    if (session->localUsers.erase(userIndex) == 0) return kOnlineInvalidParameter;
+    session->privateLocalUsers.erase(userIndex);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::JoinRemoteUser(int32_t handle, uint64_t id, bool privateSlot) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session) return kOnlineInvalidHandle;
+    session->remoteUsers.insert(id);
+    if (privateSlot) session->privateRemoteUsers.insert(id);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::LeaveRemoteUser(int32_t handle, uint64_t id) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session) return kOnlineInvalidHandle;
+    if (session->remoteUsers.erase(id) == 0) return kOnlineInvalidParameter;
+    session->privateRemoteUsers.erase(id);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::RegisterArbitration(int32_t handle, uint64_t /*nonce*/, uint32_t* size, uint8_t* buffer) {
+    auto* session = OpenSession(sessions, handle);
+    if (!session || !size) return kOnlineInvalidHandle;
+    // One 16-byte entry per player of the session, after an 8-byte head.
+    const uint32_t needed = 8 + 16 * static_cast<uint32_t>(session->localUsers.size() + session->remoteUsers.size());
+    if (!buffer || *size < needed) {
+        *size = needed;
+        return kOnlineInsufficientBuffer;
+    }
+    std::fill(buffer, buffer + needed, uint8_t{0});
+    session->arbitrationRegistered = true;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::SetUserContext(int32_t /*userIndex*/, uint32_t contextId, uint32_t value) {
+    for (auto& entry : contexts) {
+        if (entry.first == contextId) {
+            entry.second = value;
+            return kOnlineSuccess;
+        }
+    }
+    contexts.emplace_back(contextId, value);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::UserContext(uint32_t contextId) const {
+    for (const auto& entry : contexts)
+        if (entry.first == contextId) return entry.second;
+    return 0xFFFFFFFFu;
+}
+
+uint32_t cOnlineService::CreateKeyPair(tOnlineKeyId* keyId, tOnlineKey* key) {
+    if (!keyId || !key || failKeyPair) return kOnlineFunctionFailed;
+    RandomBytes(keyId->data(), static_cast<int32_t>(keyId->size()));
+    (*keyId)[0] &= 0x1F;
+    RandomBytes(key->data(), static_cast<int32_t>(key->size()));
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::RegisterKey(const tOnlineKeyId& keyId, const tOnlineKey& /*key*/) {
+    if (keys.contains(keyId) || static_cast<int32_t>(keys.size()) >= kMaxKeys) return kOnlineFunctionFailed;
+    keys.insert(keyId);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::UnregisterKey(const tOnlineKeyId& keyId) {
+    return keys.erase(keyId) ? kOnlineSuccess : kOnlineInvalidParameter;
+}
+
+uint32_t cOnlineService::AddressFromIPv4(uint32_t ipv4, sOnlineAddress* address) const {
+    if (!address || ipv4 == 0) return kOnlineInvalidParameter;
+    *address = sOnlineAddress{};
+    address->SetIPv4(ipv4);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::IPv4FromAddress(const sOnlineAddress& address, const tOnlineKeyId& keyId,
+                                         uint32_t* ipv4) const {
+    if (!ipv4 || address.IPv4() == 0 || !keys.contains(keyId)) return kOnlineInvalidParameter;
+    *ipv4 = address.IPv4();
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::GetOwnAddress(sOnlineAddress* address) {
+    if (addressQueries++ < acquireDelay) return 0;
+    *address = sOnlineAddress{};
+    address->SetIPv4(ownIPv4);
+    // Status bits: the address was found by a static configuration and the link is Ethernet.
+    return 0x04u | 0x20u;
+}
+
+void cOnlineService::RandomBytes(uint8_t* data, int32_t count) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int32_t i = 0; i < count; ++i)
+        data[i] = static_cast<uint8_t>(byte(random));
+}

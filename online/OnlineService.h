@@ -1,0 +1,152 @@
+#pragma once
+// Minimal: the session calls (creation that runs on, start, end, delete, handle close, local and
+// remote users, arbitration registration, operation results), key pairs and their registration,
+// 36-byte network address records, the own address, the link status, random bytes and user
+// context values. It lacks matchmaking, QoS probes, statistics and every other service.
+//
+// The local online service: one signed-in user on this machine, sessions that exist only in this
+// process, and network address records that carry a plain IPv4 address. The session client and
+// the online transports call it in the order that the online service expects; tests install their
+// own instance to make calls fail and read back what was passed.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+// Result codes of the service's calls.
+constexpr uint32_t kOnlineSuccess = 0;
+constexpr uint32_t kOnlineInvalidHandle = 6;
+constexpr uint32_t kOnlineInvalidParameter = 87;
+constexpr uint32_t kOnlineInsufficientBuffer = 122;
+// The operation has not finished yet (polling) and the call runs on (starting).
+constexpr uint32_t kOnlineIoIncomplete = 996;
+constexpr uint32_t kOnlineIoPending = 997;
+constexpr uint32_t kOnlineFunctionFailed = 1627;
+
+// The record of a call that runs on (28 bytes): the caller clears it, the service fills it.
+struct sOnlineOperation {
+    uint32_t result = 0;
+    uint32_t length = 0;
+    uint32_t context = 0;
+    uint32_t event = 0;
+    uint32_t completion = 0;
+    uint32_t extendedError = 0;
+    uint32_t id = 0;
+};
+static_assert(sizeof(sOnlineOperation) == 28);
+
+// The service's network address record of a machine (36 bytes); bytes 4-7 hold its IPv4 address
+// in network order.
+struct sOnlineAddress {
+    std::array<uint8_t, 36> bytes{};
+
+    uint32_t IPv4() const;
+    void SetIPv4(uint32_t ipv4);
+};
+static_assert(sizeof(sOnlineAddress) == 36);
+
+using tOnlineKeyId = std::array<uint8_t, 8>;
+using tOnlineKey = std::array<uint8_t, 16>;
+
+// What a created session hands back: its key identifier, its host's address and its key.
+struct sOnlineSessionInfo {
+    tOnlineKeyId keyId{};
+    sOnlineAddress hostAddress;
+    tOnlineKey key{};
+};
+
+class cOnlineService {
+public:
+    // The service of the process; a default one is made on first use.
+    static cOnlineService& Get();
+    // Replaces it (tests); null brings back a fresh default service at the next Get.
+    static void Install(std::unique_ptr<cOnlineService> service);
+
+    cOnlineService();
+    virtual ~cOnlineService() = default;
+
+    // Sessions. The creation answers kOnlineIoPending and finishes at the first poll of its
+    // operation (OperationFinished); its handle is valid at once. The other calls finish at once.
+    uint32_t SessionCreate(uint32_t flags, int32_t userIndex, int32_t publicSlots, int32_t privateSlots,
+                           uint64_t* nonce, sOnlineSessionInfo* info, sOnlineOperation* operation, int32_t* handle);
+    // True when the operation has finished; its result is then in the record.
+    bool OperationFinished(sOnlineOperation* operation);
+    // kOnlineSuccess when the operation finished well, kOnlineIoIncomplete while it runs, else its
+    // error; extended error as the record holds it.
+    uint32_t GetOperationResult(const sOnlineOperation* operation, uint32_t* length) const;
+    uint32_t GetExtendedError(const sOnlineOperation* operation) const { return operation->extendedError; }
+    uint32_t SessionStart(int32_t handle);
+    uint32_t SessionEnd(int32_t handle);
+    uint32_t SessionDelete(int32_t handle);
+    uint32_t CloseHandle(int32_t handle);
+    uint32_t JoinLocalUser(int32_t handle, int32_t userIndex, bool privateSlot);
+    uint32_t LeaveLocalUser(int32_t handle, int32_t userIndex);
+    uint32_t JoinRemoteUser(int32_t handle, uint64_t id, bool privateSlot);
+    uint32_t LeaveRemoteUser(int32_t handle, uint64_t id);
+    // Without a buffer, or with one smaller than *size, answers kOnlineInsufficientBuffer and the
+    // size needed; otherwise registers the session's players for arbitration.
+    uint32_t RegisterArbitration(int32_t handle, uint64_t nonce, uint32_t* size, uint8_t* buffer);
+    uint32_t SetUserContext(int32_t userIndex, uint32_t contextId, uint32_t value);
+
+    // Keys: a new pair (the identifier's top three bits 000, as every key of a game on the local
+    // network); registration of at most kMaxKeys identifiers.
+    static constexpr int32_t kMaxKeys = 4;
+    uint32_t CreateKeyPair(tOnlineKeyId* keyId, tOnlineKey* key);
+    uint32_t RegisterKey(const tOnlineKeyId& keyId, const tOnlineKey& key);
+    uint32_t UnregisterKey(const tOnlineKeyId& keyId);
+    bool IsKeyRegistered(const tOnlineKeyId& keyId) const { return keys.contains(keyId); }
+
+    // Address records. An IPv4 address of 0 has no record; a record converts back only under a
+    // registered key identifier and when it holds an address.
+    uint32_t AddressFromIPv4(uint32_t ipv4, sOnlineAddress* address) const;
+    uint32_t IPv4FromAddress(const sOnlineAddress& address, const tOnlineKeyId& keyId, uint32_t* ipv4) const;
+    // The machine's own record; answers 0 while the address is still being acquired (the first
+    // acquireDelay calls), then a non-zero status.
+    uint32_t GetOwnAddress(sOnlineAddress* address);
+    // Non-zero while the machine has a network link.
+    uint32_t GetLinkStatus() const { return linkUp ? 1u : 0u; }
+    void RandomBytes(uint8_t* data, int32_t count);
+
+    // The local machine (IPv4 in network order), whether its link is up and how many address
+    // queries answer "acquiring" first.
+    uint32_t ownIPv4;
+    bool linkUp = true;
+    int32_t acquireDelay = 0;
+    // Failure injection: the next session creation answers this code instead of running on, or
+    // runs on and finishes with this error.
+    uint32_t createAnswer = kOnlineIoPending;
+    uint32_t createFinishError = kOnlineSuccess;
+    bool failKeyPair = false;
+
+    // Read back by tests.
+    struct sSession {
+        bool open = false;
+        uint32_t flags = 0;
+        int32_t userIndex = -1;
+        int32_t publicSlots = 0;
+        int32_t privateSlots = 0;
+        int32_t starts = 0;
+        int32_t ends = 0;
+        bool deleted = false;
+        bool arbitrationRegistered = false;
+        std::set<int32_t> localUsers;
+        std::set<int32_t> privateLocalUsers;
+        std::set<uint64_t> remoteUsers;
+        std::set<uint64_t> privateRemoteUsers;
+    };
+    const sSession* Session(int32_t handle) const;
+    int32_t SessionCount() const { return static_cast<int32_t>(sessions.size()); }
+    uint32_t UserContext(uint32_t contextId) const;
+
+private:
+    std::vector<sSession> sessions;
+    std::set<tOnlineKeyId> keys;
+    std::vector<std::pair<uint32_t, uint32_t>> contexts;
+    std::mt19937 random;
+    int32_t addressQueries = 0;
+    uint32_t nextOperationId = 1;
+    // The operations still running: their ids and the error each will finish with.
+    std::vector<std::pair<uint32_t, uint32_t>> running;
+};
