@@ -8,6 +8,7 @@
 #include "core/MemoryStatistics.h"
 #include "core/SizeClassPool.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
@@ -117,6 +118,7 @@ GGame::~GGame() {
     world.worldObjects.reset();
     world.camera.Reset();
     world.sunLight.Reset();
+    GetEffectManager()->RemoveEffectScene(world.scene.Get());
     world.scene.Reset();
     world.sky.Reset();
     world.waterEnvironment.Reset();

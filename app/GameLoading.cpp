@@ -324,7 +324,10 @@ void GGame::InitWorld() {
     world.worldObjects = std::make_unique<WorldOperator>();
     world.worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
+    GetEffectManager()->RemoveEffectScene(world.scene.Get());
     world.scene.Attach(new cScene("World"));
+    // The world's scene is the game's effect scene: free effects start in it.
+    GetEffectManager()->AddEffectScene(world.scene.Get());
     world.sky.Attach(new cSky(world.scene.Get(), world.currentScene ? world.currentScene->skybox : cString("sky_001")));
     // The scene graph keeps the camera's first reference (Detach drops it); the game holds its own.
     world.camera.Assign(new cCamera("Operator"));

@@ -13,6 +13,7 @@
 #include "camera/FreeCamera.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
+#include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
@@ -255,6 +256,7 @@ void GGame::DeleteSceneObjects() {
         world.sunLight.Reset();
     }
     if (world.scene) world.scene->SetLightSet(nullptr);
+    GetEffectManager()->RemoveEffectScene(world.scene.Get());
     world.scene.Reset();
     world.waterEnvironment.Reset();
     // The parties' recon records name this scene's units.

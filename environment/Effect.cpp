@@ -49,8 +49,11 @@ c3dNode* cEffect::EffectNode() {
     const cEffectDef* def = definition.Get();
     effectNode.Attach(new c3dNode(def ? def->Name() : cString()));
     effectNode->SetWorldMatrix(worldMatrix);
-    cEnvironmentHost* host = cEnvironmentHost::Current();
-    if (cScene* scene = host ? host->WorldScene() : nullptr) {
+    // The current effect scene; without one (a world that registered none) the world's scene.
+    cScene* scene = GetEffectManager()->EffectScene();
+    if (!scene)
+        if (cEnvironmentHost* host = cEnvironmentHost::Current()) scene = host->WorldScene();
+    if (scene) {
         // The scene's tree keeps a reference of its own.
         effectNode->AddRef();
         effectNode->SetScene(scene);

@@ -105,7 +105,7 @@ public:
     // How many updates with a positive frame time the parts have had (pre-runs included).
     int32_t UpdateCount() const { return updateCount; }
     // The node, named after the definition, that parts hang what they draw under: made on the
-    // first request at the effect's world matrix, in the game's scene when there is one.
+    // first request at the effect's world matrix, in the current effect scene (else the world's).
     c3dNode* EffectNode();
     bool stopped = false;
     // Its owner has let it go: it plays out and the registry drops it once it is empty.

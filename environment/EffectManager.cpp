@@ -4,11 +4,36 @@
 #include "environment/Effect.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 
 #include "core/LockGuard.h"
 
 cEffectManager* GetEffectManager() {
     return cEffectManager::GetOrCreate();
+}
+
+void cEffectManager::AddEffectScene(cScene* scene) {
+    if (!scene) return;
+    cLockGuard guard(lock);
+    cRefPtr<cScene> held;
+    held.Assign(scene);
+    std::erase_if(effectScenes, [scene](const cRefPtr<cScene>& entry) { return entry.Get() == scene; });
+    effectScenes.push_back(std::move(held));
+}
+
+bool cEffectManager::RemoveEffectScene(cScene* scene) {
+    cLockGuard guard(lock);
+    return std::erase_if(effectScenes, [scene](const cRefPtr<cScene>& entry) { return entry.Get() == scene; }) > 0;
+}
+
+cScene* cEffectManager::EffectScene() {
+    cLockGuard guard(lock);
+    return effectScenes.empty() ? nullptr : effectScenes.back().Get();
+}
+
+int32_t cEffectManager::EffectSceneCount() {
+    cLockGuard guard(lock);
+    return static_cast<int32_t>(effectScenes.size());
 }
 
 cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bool matrixIsLocal, bool startStopped,

@@ -1,12 +1,14 @@
 #pragma once
-// Minimal: the lock and the entry functions that start an effect attached to a node or placed in
-// the world, with the parts of its autostart elements; it lacks the effect scenes. Until every
-// element kind is read, a definition without elements still makes its effect (most unit effects
-// are of kinds not read yet, and their owners drive the handles); the distance filter judges the
-// rest.
+// Until every element kind is read, a definition without elements still makes its effect (most
+// unit effects are of kinds not read yet, and their owners drive the handles); the distance filter
+// judges the rest.
 //
 // The manager of the game's effects, made on first use (GetEffectManager). Its recursive lock is
-// held while a new effect starts and joins the effect registry.
+// held while a new effect starts and joins the effect registry. It keeps the effect scenes: the
+// scenes that show effects (the mission's world, a 3-D view of the interface), each held by a
+// reference while it is registered. New effect nodes go into the one registered last, so a view
+// opened over the world takes the effects started while it is open and gives them back to the
+// world when it closes.
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
 #include "core/math/Matrix4.h"
@@ -14,7 +16,12 @@
 
 #include <cstdint>
 
+#include "core/RefCounted.h"
+
+#include <vector>
+
 class c3dNode;
+class cScene;
 class cEffect;
 class cEffectDef;
 
@@ -25,8 +32,19 @@ public:
 
     cRecursiveLock& Lock() { return lock; }
 
+    // Registers a scene that shows effects; it becomes the current one. A scene registered twice
+    // stays once, moved to the top. Null is ignored.
+    void AddEffectScene(cScene* scene);
+    // Unregisters a scene (its reference is released); the one registered before it is current
+    // again. False when it was not registered.
+    bool RemoveEffectScene(cScene* scene);
+    // The scene new effect nodes go into: the one registered last, or null.
+    cScene* EffectScene();
+    int32_t EffectSceneCount();
+
 private:
     cRecursiveLock lock;
+    std::vector<cRefPtr<cScene>> effectScenes;
 };
 
 cEffectManager* GetEffectManager();

@@ -201,6 +201,9 @@ public:
     cRenderTargetSet* GetSceneTargetSet() const { return sceneTargetSet; }
     cRenderTargetSet* GetBackBufferTargetSet() const { return backBufferTargetSet; }
     const cMatrix4& GetScreenTextureMatrix() const { return screenTextureMatrix; }
+    // Half a texel of the scene targets (two floats, rewritten when the targets change size): what
+    // a shader adds to a screen position to sample the depth textures on their texels' centres.
+    const float* GetDepthSampleOffset() const { return sceneHalfTexel; }
     static void GetFrustumCorners(cCamera* camera, float (&out)[4][4]);
     void AddDistortion(c3dNode* node, cMesh* mesh);
     void ClearDistortions();

@@ -10,6 +10,7 @@
 #include "units/ClassRegistries.h"
 #include "world/GameWorld.h"
 #include "world/DecalManager.h"
+#include "world/entity/WorldOperator.h"
 
 #include <cmath>
 #include <cstring>
@@ -117,7 +118,17 @@ const char* MBulletClass::GetClassName() const {
     }
 }
 
-MBulletClass::~MBulletClass() = default;
+MBulletClass::~MBulletClass() {
+    // Projectiles in flight keep a plain pointer to their class: when the class goes they go
+    // too, and none is left pointing at it until its removal.
+    if (!g_World || !g_World->worldObjects) return;
+    for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld) {
+        auto* projectile = dynamic_cast<MBullet*>(entity);
+        if (!projectile || projectile->bulletClass != this) continue;
+        projectile->bulletClass = nullptr;
+        if (!projectile->removalPending) projectile->Remove(KillReason::kNone);
+    }
+}
 
 MAmmoModelClass* MBulletClass::GetAmmoModelClass() {
     return GetAmmoModelClassRegistry()->GetByDescriptor(this, "Bullets", tableIndex, name);

@@ -35,4 +35,11 @@ FileNames = {
 	"sky/lightning.shfx",
 	"sky/thunder.shfx",
 	"sky/3dLightning.shfx",
+	"common/flag.shfx",
+	"particles/particleaxialsprite_n0s0.shfx",
+	"particles/particleaxialsprite_n0s1.shfx",
+	"particles/particleaxialsprite_n1s0.shfx",
+	"particles/particleaxialsprite_n1s1.shfx",
+	"particles/particleaxialsprite_dist.shfx",
+	"particles/ParticleFloating.shfx",
 }

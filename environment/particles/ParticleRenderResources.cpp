@@ -15,16 +15,30 @@ cParticleRenderResources::~cParticleRenderResources() {
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance()) atlases->UnloadAtlas(kAtlas);
 }
 
-cMaterial* cParticleRenderResources::SpriteMaterial() {
-    if (spriteMaterial) return spriteMaterial.Get();
+cMaterial* cParticleRenderResources::Material(cRefPtr<cMaterial>& slot, const char* shader) {
+    if (slot) return slot.Get();
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer || !renderer->HasDevice()) return nullptr;
-    spriteMaterial.Attach(CreateMaterialByName(cString(kSpriteShader)));
-    if (!spriteMaterial) return nullptr;
+    slot.Attach(CreateMaterialByName(cString(shader)));
+    if (!slot) return nullptr;
     cTexture* atlas = renderer->GetTexture(cString(kAtlasPicture));
-    spriteMaterial->SetTexture(0, atlas);
+    slot->SetTexture(0, atlas);
     if (atlas) atlas->Release();
-    return spriteMaterial.Get();
+    return slot.Get();
+}
+
+cMaterial* cParticleRenderResources::SpriteMaterial(bool perPixelNormals, bool softParticles) {
+    const int normals = perPixelNormals ? 1 : 0;
+    const int soft = softParticles ? 1 : 0;
+    return Material(spriteMaterials[normals][soft], kSpriteShaders[normals][soft]);
+}
+
+cMaterial* cParticleRenderResources::DistortionMaterial() {
+    return Material(distortionMaterial, kDistortionShader);
+}
+
+cMaterial* cParticleRenderResources::FloatingMaterial() {
+    return Material(floatingMaterial, kFloatingShader);
 }
 
 cD3DIndexBuffer* cParticleRenderResources::QuadIndices(uint32_t quads) {

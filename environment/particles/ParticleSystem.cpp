@@ -6,6 +6,7 @@
 #include "environment/particles/ParticleRenderResources.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
+#include "render/PostProcessPipeline.h"
 #include "render/MeshObject.h"
 #include "render/Renderer.h"
 #include "render/resources/D3DIndexBuffer.h"
@@ -200,39 +201,76 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
     distortionWritten = distortions - distortion.freeQuads;
 }
 
+namespace {
+
+// Copies the quads into the mesh's stream (under the manager's lock) and sets its subset to draw
+// them; a stream that does not lock draws nothing.
+void UploadQuads(cMesh* mesh, const std::vector<uint8_t>& vertices, int32_t quads) {
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    cD3DVertexBuffer* buffer = mesh ? mesh->GetVertexStream(0) : nullptr;
+    if (!subset || !buffer) return;
+    if (quads > 0) {
+        cLockGuard guard(cParticleManager::Instance()->Lock());
+        uint8_t* out = buffer->Lock(static_cast<uint32_t>(quads) * 4, 0);
+        if (!out) quads = 0;
+        else {
+            std::copy_n(vertices.data(), static_cast<size_t>(quads) * 4 * QkParticleSystem::kVertexSize, out);
+            buffer->Unlock();
+        }
+    }
+    subset->SetVertexCount(quads * 4);
+    subset->SetPrimitiveCount(quads * 2);
+}
+
+} // namespace
+
 bool QkParticleSystem::BuildMesh() {
     cParticleRenderResources* resources = cParticleRenderResources::Instance();
-    cMaterial* material = resources ? resources->SpriteMaterial() : nullptr;
+    cMaterial* sprites = resources ? resources->SpriteMaterial(def->perPixelNormal, def->softParticle) : nullptr;
+    cMaterial* distortion = resources ? resources->DistortionMaterial() : nullptr;
     cD3DIndexBuffer* quads = resources ? resources->QuadIndices(static_cast<uint32_t>(kMaxQuads)) : nullptr;
-    if (!material || !quads) return false;
-    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), material, D3DPT_TRIANGLELIST, 0, 0, 0);
+    if (!sprites || !distortion || !quads) return false;
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    cTexture* sceneTexture = pipeline ? pipeline->GetSceneTexture() : nullptr;
+    static const float kNoOffset[2] = {0.0f, 0.0f};
+    const float* depthOffset = pipeline ? pipeline->GetDepthSampleOffset() : kNoOffset;
+
+    // Every system draws with copies of its own: the matrices it binds are its own.
+    spriteMaterial.Attach(cMaterial::CopyConstruct(*sprites));
+    distortionMaterial.Attach(cMaterial::CopyConstruct(*distortion));
+    if (!spriteMaterial || !distortionMaterial) return false;
+    spriteMaterial->SetTexture(1, pipeline ? pipeline->GetHalfSizeTexture() : nullptr);
+    spriteMaterial->SetTexture(2, sceneTexture);
+    distortionMaterial->SetTexture(1, sceneTexture);
+    for (cMaterial* material : {spriteMaterial.Get(), distortionMaterial.Get()}) {
+        material->SetConstantMatrix("cCustWorldMat", &custWorld.m[0][0]);
+        material->SetConstantMatrix("cCustInvWorldMat", &custInvWorld.m[0][0]);
+    }
+    spriteMaterial->SetConstantFloat("cColorBurn", &def->colorBurn);
+    spriteMaterial->SetConstantVec2("cDepthSampleOffset", depthOffset);
+
+    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), spriteMaterial.Get(), D3DPT_TRIANGLELIST, 0,
+                                0, 0);
     if (!mesh) return false;
     mesh->SetIndexBuffer(quads);
     // The particles sit where they were born, not around the node: the manager decides visibility.
     mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    distortionMesh.Attach(new cMesh);
+    FillMesh(distortionMesh.Get(), cString("particleaxialsprite.mvfm"), distortionMaterial.Get(), D3DPT_TRIANGLELIST,
+             0, 0, 0);
+    distortionMesh->SetIndexBuffer(quads);
+    distortionMesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
     return true;
 }
 
 void QkParticleSystem::UploadVertices() {
     if (!GetMesh() && !BuildMesh()) return;
-    cMesh* mesh = GetMesh();
-    cMeshSubset* subset = mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
-    cD3DVertexBuffer* buffer = mesh->GetVertexStream(0);
-    if (!subset || !buffer) return;
-    const int32_t quads = visible ? DrawnSpriteQuads() : 0;
-    if (quads > 0) {
-        cLockGuard guard(cParticleManager::Instance()->Lock());
-        uint8_t* out = buffer->Lock(static_cast<uint32_t>(quads) * 4, 0);
-        if (!out) {
-            subset->SetVertexCount(0);
-            subset->SetPrimitiveCount(0);
-            return;
-        }
-        std::copy_n(spriteVertices.data(), static_cast<size_t>(quads) * 4 * kVertexSize, out);
-        buffer->Unlock();
-    }
-    subset->SetVertexCount(quads * 4);
-    subset->SetPrimitiveCount(quads * 2);
+    UploadQuads(GetMesh(), spriteVertices, visible ? DrawnSpriteQuads() : 0);
+    const int32_t distortions = visible ? DrawnDistortionQuads() : 0;
+    UploadQuads(distortionMesh.Get(), distortionVertices, distortions);
+    if (distortions > 0)
+        if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
+            pipeline->AddDistortion(this, distortionMesh.Get());
 }
 
 bool QkParticleSystem::IsVisibleFor(cCamera* camera, float lodValue) {

@@ -22,6 +22,8 @@
 
 class QkParticleSystem;
 class cCamera;
+class cMaterial;
+class cMesh;
 
 // The developer switches of the cheat menu that reach the particles, read every frame.
 struct cParticleDebugSwitches {
@@ -91,8 +93,10 @@ public:
     // emitter (every state for a null or empty name).
     void SetEmitterFactor(const char* emitterName, float value);
     void SetDetailScale(float value) { detailScale = value; }
-    // Copies the quads of the last vertex build into the sprite mesh's stream (made on the first call
-    // once the renderer has a device). Main thread only: buffers are locked there.
+    // Copies the quads of the last vertex build into the sprite mesh's stream and the distortion
+    // mesh's (both made on the first call once the renderer has a device), and hands the
+    // distortion mesh to the post-processing pipeline for this frame when it has quads. Main thread
+    // only: buffers are locked there.
     void UploadVertices();
     // Drawn only while the manager found it in view, the hide switch is off, its LOD factor is above
     // kMinLod and the camera's render mode suits it (no shadow pass, the reflection only with
@@ -103,6 +107,18 @@ public:
     // Writes this frame's quads for the camera into the sprite and distortion streams.
     void WriteVertices(const sParticleCameraView& camera);
 
+    // The system's own copies of the shared particle materials (null until the meshes are made):
+    // the sprite material of the definition's per-pixel normals and soft particles with the
+    // pipeline's half-size depth as texture 1 and its scene texture as texture 2, and the
+    // distortion material with the scene texture as texture 1. Both take the system's matrices
+    // ("cCustWorldMat", "cCustInvWorldMat": its world matrix and inverse under LocalSpace, where
+    // the particles live in the system's space, else the identity); the sprite material also
+    // "cColorBurn" and "cDepthSampleOffset".
+    cMaterial* SpriteMaterial() const { return spriteMaterial.Get(); }
+    cMaterial* DistortionMaterial() const { return distortionMaterial.Get(); }
+    cMesh* DistortionMesh() const { return distortionMesh.Get(); }
+    const cMatrix4& CustWorldMatrix() const { return custWorld; }
+    const cMatrix4& CustInvWorldMatrix() const { return custInvWorld; }
     cParticleSystemDef* Def() const { return def.Get(); }
     cEmitterPool& Emitters() { return *emitterPool; }
     int32_t LayerCount() const { return static_cast<int32_t>(layers.size()); }
@@ -138,6 +154,7 @@ public:
     int32_t distortionWritten = 0;
     // The quads a draw of the sprite mesh takes: what was written, at most kMaxQuads.
     int32_t DrawnSpriteQuads() const { return spritesWritten < kMaxQuads ? spritesWritten : kMaxQuads; }
+    int32_t DrawnDistortionQuads() const { return distortionWritten < kMaxQuads ? distortionWritten : kMaxQuads; }
     const std::vector<uint8_t>& SpriteVertices() const { return spriteVertices; }
     const std::vector<uint8_t>& DistortionVertices() const { return distortionVertices; }
 
@@ -168,4 +185,7 @@ private:
     cMatrix4 spawnMatrix;
     std::vector<uint8_t> spriteVertices;
     std::vector<uint8_t> distortionVertices;
+    cRefPtr<cMaterial> spriteMaterial;
+    cRefPtr<cMaterial> distortionMaterial;
+    cRefPtr<cMesh> distortionMesh;
 };

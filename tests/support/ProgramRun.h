@@ -30,9 +30,10 @@ struct sRunResult {
 // The program prints its command line once its quit-signal handlers are in place.
 constexpr const char* kRunningSign = "Command line: ";
 // Generous bounds: a busy machine may take long to start a sanitizer build, and a game run that
-// draws on the software renderer long to end; only a hang fails.
+// draws on the software renderer long to end (a captured demo run took 290 s on an 8-core machine
+// at load 40); only a hang fails.
 constexpr auto kStartBound = std::chrono::seconds(60);
-constexpr auto kEndBound = std::chrono::seconds(300);
+constexpr auto kEndBound = std::chrono::seconds(900);
 
 // Starts the program in folder (empty: the test's own) with extra environment values (a value of
 // null removes the name) and its standard error in a file. With terminateWhenRunning, the program

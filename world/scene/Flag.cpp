@@ -1,5 +1,13 @@
 #include "world/scene/Flag.h"
 
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 
 #include <algorithm>
 
@@ -12,6 +20,9 @@ MFlag::MFlag(const cString& name, const FlagDesc& newDesc) : c3dObject(name) {
 void MFlag::Attach(const FlagDesc& newDesc) {
     desc = newDesc;
     cloth = desc.cloth;
+    // A new cloth or texture makes a new mesh at the next drawing.
+    SetMesh(0, nullptr);
+    material.Reset();
     if (!cloth) {
         subsetVertices = subsetTriangles = 0;
         return;
@@ -20,6 +31,41 @@ void MFlag::Attach(const FlagDesc& newDesc) {
     subsetVertices = 2 * shape.w * shape.h;
     subsetTriangles = cloth->TriangleCount();
     SetBoundingSphere({0.0f, 0.0f, 0.0f, 4.0f * std::max(shape.width, shape.height)});
+}
+
+bool MFlag::BuildMesh() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!cloth || !renderer || !renderer->HasDevice()) return false;
+    cD3DVertexBuffer* vertices = cloth->VertexBuffer();
+    cD3DIndexBuffer* indices = cloth->IndexBuffer();
+    if (!vertices || !indices || !vertices->GetFormat()) return false;
+    if (!material) {
+        material.Attach(CreateMaterialByName(cString(kShader)));
+        if (!material) return false;
+        if (desc.texture.Length() != 0) {
+            cRefPtr<cTexture> texture;
+            texture.Attach(renderer->GetTexture(desc.texture));
+            material->SetTexture(0, texture.Get());
+        }
+    }
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->SetVertexStream(0, vertices);
+    mesh->SetIndexBuffer(indices);
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    if (!subset) return false;
+    subset->SetPrimitiveType(D3DPT_TRIANGLELIST);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(subsetVertices);
+    subset->SetFirstIndex(0);
+    subset->SetPrimitiveCount(subsetTriangles);
+    subset->BuildVertexDeclaration(mesh.Get());
+    subset->SetMaterial(material.Get());
+    mesh->AddSubset(subset.Get());
+    mesh->SetBoundingSphere(GetLocalBoundingSphere());
+    SetMesh(0, mesh.Get());
+    return true;
 }
 
 float MFlag::FadeFactor(float lodValue) {
@@ -36,5 +82,6 @@ void MFlag::Render(cRenderContext* context, float lodValue, float alpha, int32_t
     if (lodValue > kFadeEnd) return;
     lastAlpha = alpha * FadeFactor(lodValue);
     ++draws;
-    c3dNode::Render(context, lodValue, lastAlpha, clipCode);
+    if (!GetMesh()) BuildMesh();
+    c3dObject::Render(context, lodValue, lastAlpha, clipCode);
 }

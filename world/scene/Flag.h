@@ -1,11 +1,10 @@
-#pragma once
-// Minimal: a flag keeps what its mesh draws (the shared cloth's buffers, the shader and texture
-// names, the subset's counts) and fades by level of detail; it lacks the mesh node and material
-// of the drawable objects, so nothing reaches the device yet.
-//
 // One cloth flag on a unit model: a drawable named after the model's flag point that draws one of
 // the game's three shared cloths, scaled to its own size. Flags come from a pool of 32 objects per
-// block and give their objects back when their model goes.
+// block and give their objects back when their model goes. The mesh shares the cloth's vertex and
+// index buffers; it is made at the first drawing after the cloth has its buffers on the device
+// (the cloths fill them at their first vertex update), with the material of "flag.mshd" and the
+// flag's texture.
+#include "core/RefCounted.h"
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 #include "scene/3dObject.h"
@@ -15,6 +14,7 @@
 
 class cD3DVertexBuffer;
 class cD3DIndexBuffer;
+class cMaterial;
 
 class MFlag : public c3dObject, public cPooledObject<MFlag, 32> {
     DECLARE_CLASS_INFO()
@@ -36,8 +36,9 @@ public:
     // origin has 4 x the larger of the cloth's width and height as its radius. Without a cloth the
     // flag has nothing to draw.
     void Attach(const FlagDesc& newDesc);
-    // Takes the parent's pass mask for itself and its children, then draws with the alpha faded
-    // by the level of detail; nothing beyond 0.5.
+    // Takes the parent's pass mask for itself and its children, then draws its mesh (made here
+    // the first time the cloth has buffers) with the alpha faded by the level of detail; nothing
+    // beyond 0.5.
     void Render(cRenderContext* context, float lodValue, float alpha, int32_t clipCode) override;
     // 1 up to 0.4, falling to 0 at 0.5.
     static float FadeFactor(float lodValue);
@@ -49,6 +50,11 @@ public:
     // The subset: a triangle list over both sides of the cloth.
     int32_t SubsetVertexCount() const { return subsetVertices; }
     int32_t SubsetTriangleCount() const { return subsetTriangles; }
+    // Makes the mesh over the cloth's buffers: one triangle-list subset of the material of
+    // "flag.mshd" with the texture (when named). False, and no mesh, while the cloth has no buffers
+    // or without a renderer device.
+    bool BuildMesh();
+    cMaterial* Material() const { return material.Get(); }
     // How often the flag was drawn, and with which alpha the last time.
     int32_t DrawCount() const { return draws; }
     float LastAlpha() const { return lastAlpha; }
@@ -56,6 +62,7 @@ public:
 private:
     FlagDesc desc;
     FlagCloth* cloth = nullptr;
+    cRefPtr<cMaterial> material;
     int32_t subsetVertices = 0;
     int32_t subsetTriangles = 0;
     int32_t draws = 0;

@@ -167,8 +167,11 @@ void FlagCloth::UpdateVertices(cRenderer* renderer) {
     if (!renderer) return;
     const uint32_t bytes = static_cast<uint32_t>(vertices.size() * sizeof(Vertex));
     if (!buffers.IsCreated()) {
+        // The flags' meshes declare the stream by its format.
+        cRefPtr<cVertexFormat> format;
+        format.Attach(renderer->GetVertexFormat(cString(kVertexFormat)));
         buffers.Create(*renderer, kElements, sizeof(Vertex), static_cast<uint32_t>(vertices.size()), vertices.data(),
-                       indices);
+                       indices, format.Get());
         return;
     }
     buffers.WriteVertices(*renderer, vertices.data(), bytes);

@@ -20,7 +20,8 @@ bool Fill(platform::cGraphicsBuffer& buffer, const void* data, uint32_t bytes) {
 } // namespace
 
 bool cSceneMeshBuffers::Create(cRenderer& renderer, std::span<const cVertexElement> elements, int32_t vertexSize,
-                               uint32_t vertexCount, const void* vertexData, std::span<const uint16_t> indexData) {
+                               uint32_t vertexCount, const void* vertexData, std::span<const uint16_t> indexData,
+                               cVertexFormat* format) {
     Release();
     if (vertexSize <= 0 || vertexCount == 0 || indexData.empty() || !vertexData) return false;
     const uint64_t vertexBytes = static_cast<uint64_t>(vertexCount) * static_cast<uint32_t>(vertexSize);
@@ -46,7 +47,10 @@ bool cSceneMeshBuffers::Create(cRenderer& renderer, std::span<const cVertexEleme
         vertexStore.Attach(new cD3DVertexStore(vertexBuffer, D3DPOOL_MANAGED, static_cast<uint32_t>(vertexBytes)));
         cRefPtr<cD3DIndexStore> indexStore;
         indexStore.Attach(new cD3DIndexStore(indexBuffer, D3DPOOL_MANAGED, static_cast<uint32_t>(indexBytes)));
-        vertices.Attach(new cD3DVertexBuffer(vertexStore.Get(), elements, vertexSize, vertexCount));
+        if (format && format->GetStride() == static_cast<uint32_t>(vertexSize))
+            vertices.Attach(new cD3DVertexBuffer(vertexCount, format, vertexStore.Get(), 0));
+        else
+            vertices.Attach(new cD3DVertexBuffer(vertexStore.Get(), elements, vertexSize, vertexCount));
         const auto indexCount = static_cast<uint32_t>(indexData.size());
         indices.Attach(new cD3DIndexBuffer(indexCount, D3DFMT_INDEX16, D3DPOOL_MANAGED, indexStore.Get()));
     }

@@ -17,8 +17,10 @@ class cSceneMeshBuffers {
 public:
     // Makes both buffers under the device lock and copies the data in; false (and no buffers)
     // without a device, without vertices or indices, or when the device refuses.
+    // With a format whose stride is vertexSize the vertex buffer carries it, so that a mesh subset
+    // can declare the stream; otherwise it carries the bare elements.
     bool Create(cRenderer& renderer, std::span<const cVertexElement> elements, int32_t vertexSize, uint32_t vertexCount,
-                const void* vertexData, std::span<const uint16_t> indexData);
+                const void* vertexData, std::span<const uint16_t> indexData, cVertexFormat* format = nullptr);
     // Overwrites the first bytes of the vertex buffer under the device lock; false without a
     // buffer or when the data is longer than the buffer.
     bool WriteVertices(cRenderer& renderer, const void* data, uint32_t bytes);

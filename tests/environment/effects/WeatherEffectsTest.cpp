@@ -485,3 +485,45 @@ TEST_F(WeatherEffectsTest, AnEffectWhoseNodeLeavesTheWorldStopsAndEnds) {
     EXPECT_EQ(registry->EffectCount(), 0);
     effect->Release();
 }
+
+TEST_F(WeatherEffectsTest, EffectNodesGoIntoTheEffectSceneRegisteredLast) {
+    const cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    def->SetName(cString("Smoke"));
+    cEffectManager* manager = GetEffectManager();
+    const auto world = Adopt(new cScene(cString("World")));
+    const auto view = Adopt(new cScene(cString("View")));
+    EXPECT_EQ(manager->EffectScene(), nullptr);
+    manager->AddEffectScene(world.Get());
+    manager->AddEffectScene(view.Get());
+    manager->AddEffectScene(nullptr);
+    EXPECT_EQ(manager->EffectSceneCount(), 2);
+    // Registered again, the world is on top once more and counted once.
+    manager->AddEffectScene(world.Get());
+    EXPECT_EQ(manager->EffectSceneCount(), 2);
+    EXPECT_EQ(manager->EffectScene(), world.Get());
+    manager->AddEffectScene(view.Get());
+
+    const struct {
+        cScene* removed;
+        bool wasThere;
+        cScene* expected;
+    } steps[] = {{nullptr, false, view.Get()}, {view.Get(), true, world.Get()}, {view.Get(), false, world.Get()},
+                 {world.Get(), true, nullptr}};
+    std::vector<cEffect*> effects;
+    for (const auto& step : steps) {
+        if (step.removed) {
+            EXPECT_EQ(manager->RemoveEffectScene(step.removed), step.wasThere);
+        }
+        cEffect* effect = CreateEffectAt(def.Get(), cVector3{1.0f, 2.0f, 3.0f});
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->EffectNode()->GetScene(), step.expected);
+        EXPECT_EQ(effect->EffectNode()->WorldMatrix().Translation().y, 2.0f);
+        effects.push_back(effect);
+    }
+    EXPECT_EQ(manager->EffectSceneCount(), 0);
+    for (cEffect* effect : effects) {
+        effect->Kill();
+        effect->Release();
+    }
+    GetEffectRegistry()->Clear();
+}

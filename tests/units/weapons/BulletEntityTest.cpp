@@ -1,9 +1,11 @@
 // Bullets and shells in flight: creation from the class, the two-pass step (the parabola of the
 // move, gravity once per step, the drag under water), the flight time in single precision, the
 // artillery shell's class clock, a shell striking a ship, the catch-up of a late projectile, the
-// "_bulletBase" save, and the owner links that let go of a destroyed owner.
+// "_bulletBase" save, the owner links that let go of a destroyed owner, and the projectiles that go
+// with their class.
 #include "units/BulletEntity.h"
-#include "units/naval/ShipFixture.h"
+#include "app/Game.h"
+#include "units/weapons/ShipTargetFixture.h"
 
 #include "core/RefCounted.h"
 #include "core/math/BoundingBox.h"
@@ -275,60 +277,38 @@ TEST(BulletEntity, TheOwnerLinksLetGoOfADestroyedOwnerAndADeadProjectileTakesNon
     EXPECT_EQ(bullet->part.Owner(), nullptr);
 }
 
+TEST(BulletEntity, TheProjectilesOfAClassThatGoesLeaveTheWorldWithItAndNoOthers) {
+    GGame game("");
+    game.world.worldObjects = std::make_unique<WorldOperator>();
+    WorldOperator* world = game.world.worldObjects.get();
+    auto doomed = MakeClass("MG 7.7mm", ProjectileType::kBullet, 1000.0f, 500.0f);
+    auto kept = MakeClass("AA 25mm", ProjectileType::kBullet, 1000.0f, 500.0f);
+    MBulletEntity* gone = MBulletEntity::Create(*doomed, world, nullptr, 1, {0, 10, 0}, {0, 0, 1}, false, false);
+    MBulletEntity* stays = MBulletEntity::Create(*kept, world, nullptr, 1, {0, 10, 0}, {0, 0, 1}, false, false);
+    // Made active, so that their steps test their segments.
+    EXPECT_TRUE(gone->active);
+    doomed.reset();
+    EXPECT_EQ(gone->bulletClass, nullptr);
+    EXPECT_TRUE(gone->removalPending);
+    EXPECT_EQ(stays->bulletClass, kept.get());
+    EXPECT_FALSE(stays->removalPending);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_TRUE(gone->detached);
+    EXPECT_FALSE(stays->detached);
+    game.world.worldObjects.reset();
+}
+
 namespace {
 
-// The destroyer of the ship fixture standing in the grid as one hull section 10 m wide, 8 m high
-// and 20 m long about its origin.
-class ShellAtShipTest : public ShipFixture {
+// The raider of the ship-target fixture and a prepared shell class.
+class ShellAtShipTest : public ShipTargetFixture {
 protected:
     void SetUp() override {
-        ShipFixture::SetUp();
-        model.Attach(new c3dNode(cString("ship")));
-        for (const char* name : {"front", "back", "hajobelso", "fizika_00"})
-            model->AddChild(new c3dNode(cString(name)));
-        ship = std::make_unique<MDestroyerShip>();
-        ship->SetName("raider");
-        ship->SetVehicleClass(shipClass.Get());
-        ship->AddToScene(nullptr, world.get(), cMatrix4{});
-        ship->modelRoot = model.Get();
-        ship->maxSpeed = shipClass->maxSpeed;
-        ship->maxHP = ship->hp = 1000.0f;
-        ship->active = true;
-        ship->CreateHull(scene.get());
-        item = std::make_unique<cSpatialGridItem>(ship.get());
-        section.SetBox({-5.0f, 0.0f, -10.0f}, {5.0f, 8.0f, 10.0f});
-        item->AddShape(&section);
-        item->SetLocalBoxFromShapes();
-        grid.Insert(item.get(), nullptr, false);
+        ShipTargetFixture::SetUp();
         shellClass = MakeClass("Shell 127mm", ProjectileType::kArtillery, 1000.0f, 700.0f);
         shellClass->damageMin = shellClass->damageMax = 300.0f;
     }
-    void TearDown() override {
-        grid.Remove(item.get());
-        ship.reset();
-        world.reset();
-        model.Reset();
-        ShipFixture::TearDown();
-    }
 
-    class Box : public cGridShape {
-    public:
-        bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
-            cVector3 lo, hi, entry;
-            GetBox(lo, hi);
-            if (!SegmentBoxEntry(entry, lo, hi, start, end)) return false;
-            hit.hitPoint = entry;
-            hit.zone = 13;
-            hit.value = 0;
-            return true;
-        }
-    };
-
-    std::unique_ptr<WorldOperator> world = std::make_unique<WorldOperator>();
-    cRefPtr<c3dNode> model;
-    cSpatialGrid grid;
-    Box section;
-    std::unique_ptr<cSpatialGridItem> item;
     std::unique_ptr<MBulletClass> shellClass;
 };
 

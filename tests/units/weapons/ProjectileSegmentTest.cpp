@@ -3,7 +3,7 @@
 // a client's dropped ordnance waits for, and the direct damage a shell deals to the ship section it
 // struck.
 #include "units/weapons/ProjectileSegment.h"
-#include "units/naval/ShipFixture.h"
+#include "units/weapons/ShipTargetFixture.h"
 
 #include "world/SpatialGrid.h"
 #include "core/BitReader.h"
@@ -40,20 +40,6 @@ public:
         hit.hitPoint = entry;
         return true;
     }
-};
-
-// A box in the world made of one part of a unit's hull: a segment into it finds that part, as a
-// model's geometry does.
-class SectionBox : public WorldBox {
-public:
-    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
-        if (!WorldBox::SegmentTest(start, end, hit)) return false;
-        hit.zone = zone;
-        hit.value = value;
-        return true;
-    }
-    int32_t zone = -1;
-    int32_t value = -1;
 };
 
 // A unit of the type code standing in the grid as a 20 m box about the point.
@@ -272,40 +258,12 @@ TEST(ProjectileSegment, AClientBombWaitsForTheHostsKillMessage) {
 
 namespace {
 
-// A destroyer of one hull section afloat in the spatial grid, its section 0 a box amidships; shells
-// fly at it along +z.
-class ProjectileShipHitTest : public ShipFixture {
+// The raider of the ship-target fixture; shells of one class fly at it along +z.
+class ProjectileShipHitTest : public ShipTargetFixture {
 protected:
-    static constexpr int32_t kSectionZone = 13;
-
     void SetUp() override {
-        ShipFixture::SetUp();
-        model.Attach(new c3dNode(cString("ship")));
-        for (const char* name : {"front", "back", "hajobelso", "fizika_00"})
-            model->AddChild(new c3dNode(cString(name)));
-        ship = std::make_unique<MDestroyerShip>();
-        ship->SetVehicleClass(shipClass.Get());
-        ship->AddToScene(nullptr, world.get(), cMatrix4{});
-        ship->modelRoot = model.Get();
-        ship->maxSpeed = shipClass->maxSpeed;
-        ship->maxHP = ship->hp = 1000.0f;
-        ship->active = true;
-        ship->CreateHull(scene.get());
-        item = std::make_unique<cSpatialGridItem>(ship.get());
-        section.SetBox({-5.0f, 0.0f, -10.0f}, {5.0f, 8.0f, 10.0f});
-        section.zone = kSectionZone;
-        section.value = 0;
-        item->AddShape(&section);
-        item->SetLocalBoxFromShapes();
-        grid.Insert(item.get(), nullptr, false);
+        ShipTargetFixture::SetUp();
         shellClass.damageMin = shellClass.damageMax = 300.0f;
-    }
-    void TearDown() override {
-        grid.Remove(item.get());
-        ship.reset();
-        world.reset();
-        model.Reset();
-        ShipFixture::TearDown();
     }
     // The shell's segment from 100 m astern to 100 m ahead at 4 m up, through the section.
     int32_t Fire(MBullet& shell, const cVector3& from = {0.0f, 4.0f, -100.0f},
@@ -316,11 +274,6 @@ protected:
         return ProjectileSegmentTest(scene, false, true, from, to, shell, nullptr);
     }
 
-    std::unique_ptr<WorldOperator> world = std::make_unique<WorldOperator>();
-    cRefPtr<c3dNode> model;
-    cSpatialGrid grid;
-    SectionBox section;
-    std::unique_ptr<cSpatialGridItem> item;
     MBulletClass shellClass{1, cString("shell")};
 };
 
