@@ -686,6 +686,10 @@ TEST_F(ConsoleSendTest, LatencyLevelFallsWhenTheDelayDropsBelowItsMinimum) {
     client.transport->EstimateDelay(host.address, &level);
     EXPECT_EQ(level, 1);
     EXPECT_FLOAT_EQ(client.transport->GetSendWeight(host.address), 0.5f);
+    // A delay between level 1's minimum and maximum keeps it there.
+    ASSERT_TRUE(SendData(client, host, 5, 0));
+    client.transport->EstimateDelay(host.address, &level);
+    EXPECT_EQ(level, 1);
     // ...and prompt acknowledgements bring it back.
     network.SetFate(nullptr);
     for (int i = 0; i < 40; ++i) {
