@@ -89,7 +89,8 @@ void cNetworkStatistics::OnDatagramReceived(int32_t connection, const uint8_t* d
 }
 
 void cNetworkStatistics::Capture(bool sent, const uint8_t* datagram, int32_t length) {
-    if (!logging || !datagram) return;
+    // A datagram shorter than the transport's header is not one of ours.
+    if (!logging || !datagram || length < kDatagramHeaderBytes) return;
     std::lock_guard<std::mutex> hold(lock);
     if (!logging) return;
     const double elapsed = clock() - static_cast<double>(runStart);

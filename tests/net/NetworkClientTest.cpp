@@ -302,12 +302,13 @@ TEST(NetworkClient, HostilePacketsAreDroppedOrCut) {
         {"channel 5", PacketBuilder(5, 5).Kicked(true).Done(), 4, 0, 0},
         {"channel 3", PacketBuilder(5, 3).Kicked(true).Done(), 4, 0, 0},
         {"classless type between two messages", PacketBuilder(5, 1).Kicked(true).Raw(189, 8).Kicked(true).Done(), 0,
-         1, 0},
-        {"unknown type first", PacketBuilder(5, 1).Raw(255, 8).Kicked(true).Done(), 0, 0, 0},
-        {"message cut short", PacketBuilder(5, 1).Kicked(true).Raw(MT_CONNTEST, 8).Raw(200, 16).Done(), 0, 1, 0},
+         1, 6},
+        {"unknown type first", PacketBuilder(5, 1).Raw(255, 8).Kicked(true).Done(), 0, 0, 5},
+        {"message cut short", PacketBuilder(5, 1).Kicked(true).Raw(MT_CONNTEST, 8).Raw(200, 16).Done(), 0, 1, 7},
         {"length shorter than the data", good, 3, 0, 3},
+        // 0xA5: tick 0xA5A5, channel 5.
         {"full-size noise", full, 1124, 0, 0},
-        {"good", good, 0, 2, 0},
+        {"good", good, 0, 2, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,9 +319,8 @@ TEST(NetworkClient, HostilePacketsAreDroppedOrCut) {
         const int32_t length = c.length ? c.length : static_cast<int32_t>(c.bytes.size());
         client.Receive(server, c.bytes.empty() ? nullptr : c.bytes.data(), length);
         EXPECT_EQ(owner.seen.size(), c.messages);
-        if (c.counted) EXPECT_EQ(client.receivedBytes[0] + client.receivedBytes[1], c.counted);
+        EXPECT_EQ(client.receivedBytes[0] + client.receivedBytes[1], c.counted);
     }
-    // Full-size noise on channel 5 (0xA5: tick 0xA5A5, channel 5) is dropped whole.
     // A packet of a peer that is not in the list is ignored as a whole.
     cTestOwner owner;
     cJoin client(&owner);
@@ -514,9 +514,13 @@ TEST(NetworkClient, ServerSilenceWarnsThenDrops) {
         if (c.hasServer) client.silence[client.NewPeer()] = c.silence;
         client.CheckServerSilence(8.0f);
         EXPECT_EQ(owner.warnings.size(), c.warns ? 1u : 0u);
-        if (c.warns) EXPECT_EQ(owner.warnings[0], "ingame.multi_highlatency");
+        if (c.warns) {
+            EXPECT_EQ(owner.warnings[0], "ingame.multi_highlatency");
+        }
         EXPECT_EQ(client.drops, c.drops ? 1 : 0);
-        if (c.drops) EXPECT_EQ(client.state, MNetworkClient::kStateDisconnected);
+        if (c.drops) {
+            EXPECT_EQ(client.state, MNetworkClient::kStateDisconnected);
+        }
     }
 }
 

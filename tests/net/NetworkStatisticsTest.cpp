@@ -41,7 +41,7 @@ public:
         writer.WriteUInt32(value, bits);
         return *this;
     }
-    std::vector<uint8_t> Bytes() {
+    std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> bytes(8, 0);
         bytes.insert(bytes.end(), packet.begin(), packet.begin() + writer.GetBytesUsed());
         return bytes;
@@ -61,12 +61,12 @@ protected:
         statistics.SetWallClock([this] { return wall; });
     }
 
-    void Sent(double at, cDatagram datagram) {
+    void Sent(double at, const cDatagram& datagram) {
         now = at;
         const std::vector<uint8_t> bytes = datagram.Bytes();
         statistics.OnDatagramSent(0, bytes.data(), static_cast<int32_t>(bytes.size()));
     }
-    void Received(double at, cDatagram datagram) {
+    void Received(double at, const cDatagram& datagram) {
         now = at;
         const std::vector<uint8_t> bytes = datagram.Bytes();
         statistics.OnDatagramReceived(3, bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -164,17 +164,19 @@ TEST_F(NetworkStatisticsTest, RingWrapsAndRowsKeepTheirOwnTicks) {
     Sent(1101.05, cDatagram(3, 1).Test(1));
     EXPECT_EQ(statistics.WindowStart(), 1000u);
     Sent(1099.05, cDatagram(9, 1).Test(1));
+    // Each datagram at or past the flush limit makes one more flush due; slot 1010 reaches the
+    // limit of 1250 only when logging stops.
     for (int32_t flush = 0; flush < 4; ++flush) {
         statistics.Step();
         Sent(1101.06, cDatagram(4, 1));
     }
-    EXPECT_EQ(statistics.WrittenSlots(), 1250u);
+    EXPECT_EQ(statistics.WrittenSlots(), 1000u);
     statistics.OpenNetLogFiles(false);
     int32_t timeLines = 0;
     EXPECT_EQ(Rows(kSentLog, &timeLines),
               (std::vector<std::string>{"1-1;24;24;;MT_CONNTEST;1;24;MT_LAST;1;24",
                                         "3-3;32;32;;MT_CONNTEST;1;32;MT_LAST;1;32"}));
-    EXPECT_EQ(timeLines, 6);
+    EXPECT_EQ(timeLines, 5);
 }
 
 TEST_F(NetworkStatisticsTest, DamagedDatagramsCountOnlyWhatCanBeRead) {
@@ -192,7 +194,7 @@ TEST_F(NetworkStatisticsTest, DamagedDatagramsCountOnlyWhatCanBeRead) {
     EXPECT_EQ(record.types[MT_KICKED].count, 0u);
     EXPECT_EQ(record.types[MT_CONNTEST].smallest, 24);
     EXPECT_EQ(record.types[MT_CONNTEST].largest, 24);
-    // Every datagram from 8 bytes on is a packet's overhead.
+    // Every datagram that holds the transport's header is a packet's overhead.
     EXPECT_EQ(record.types[cNetworkStatistics::kSumType].overhead, 8u * (3 + 2));
 }
 
@@ -216,7 +218,11 @@ TEST_F(NetworkStatisticsTest, EachPairOfCallsMakesOnePairOfLogs) {
 }
 
 TEST_F(NetworkStatisticsTest, UnopenableLogLeavesLoggingOff) {
-    std::filesystem::remove_all(folder.Path());
+    // The mounted folder becomes a plain file: nothing can be created inside it.
+    std::string path = folder.Path();
+    path.pop_back();
+    std::filesystem::remove_all(path);
+    std::ofstream(path) << "not a folder";
     EXPECT_FALSE(statistics.OpenNetLogFiles(false));
     EXPECT_FALSE(statistics.IsLogging());
     Sent(1000.5, cDatagram(1, 1).Test(0));
