@@ -151,19 +151,27 @@ TEST(NetworkClient, FlushSendsChannelsInOrderAndChannelTwoGoesAtOnce) {
     EXPECT_EQ(owner.channel1Sent, 1);
 }
 
-// A packet holds 796 bytes of an earlier message (6,363 bits with the header); the next message
-// either still fits below 8,960 bits or opens a packet of its own.
+// A packet holds an earlier message of 6,344 bits (and up to five kicks of 9 bits) behind its
+// header; the next message either still ends below 8,960 bits or opens a packet of its own.
 TEST(NetworkClient, MessageCrossingThePacketLimitOpensANewPacket) {
     struct Case {
+        int32_t kicks;
         int32_t count;
         bool fits;
+        int32_t firstBits;
+        size_t firstBytes;
     };
-    for (const Case c : {Case{321, true}, Case{322, false}}) {
+    for (const Case c : {Case{0, 321, true, 8955, 1120}, Case{0, 322, false, 6363, 796},
+                         Case{5, 315, true, 8952, 1119}, Case{5, 316, false, 6408, 801}}) {
         SCOPED_TRACE(c.count);
         cTestOwner owner;
         owner.step = 7;
         cHost host(&owner);
         MNetworkPeer* peer = host.NewPeer();
+        for (int32_t i = 0; i < c.kicks; ++i) {
+            MKickedMsg kick;
+            ASSERT_TRUE(host.SendLocked(*peer, kick));
+        }
         auto earlier = Filler(1, 790);
         ASSERT_TRUE(host.SendLocked(*peer, *earlier));
         ASSERT_TRUE(host.wire.empty());
@@ -172,18 +180,13 @@ TEST(NetworkClient, MessageCrossingThePacketLimitOpensANewPacket) {
         const std::vector<uint8_t> alone = BitsOf(*crossing, &crossingBits);
         owner.step = 9;
         ASSERT_TRUE(host.SendLocked(*peer, *crossing));
-        if (c.fits) {
-            // 8,955 bits: one packet of 1,120 bytes, sent at once as it passed 896 bytes.
-            ASSERT_EQ(host.wire.size(), 1u);
-            EXPECT_EQ(host.wire[0].bits, 6363 + crossingBits);
-            EXPECT_EQ(host.wire[0].bytes.size(), 1120u);
-            continue;
-        }
+        ASSERT_EQ(host.wire.size(), 1u);
+        EXPECT_EQ(host.wire[0].bits, c.firstBits);
+        EXPECT_EQ(host.wire[0].bytes.size(), c.firstBytes);
+        // A packet that fits goes at once, as it passed 896 bytes.
+        if (c.fits) continue;
         // The first packet ends where the message began; the message starts the next one
         // under a new header with the current tick, its bits unchanged.
-        ASSERT_EQ(host.wire.size(), 1u);
-        EXPECT_EQ(host.wire[0].bits, 6363);
-        EXPECT_EQ(host.wire[0].bytes.size(), 796u);
         EXPECT_EQ(host.GetPendingBytes(*peer, 1), (19 + crossingBits + 7) / 8);
         host.Flush();
         ASSERT_EQ(host.wire.size(), 2u);
