@@ -138,7 +138,11 @@ void GGame::Render() {
     if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();
 
     GetGuiManager()->RenderCameraStores();
-    if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) statistics->DrawOverlay();
+    if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) {
+        statistics->DrawOverlay();
+        // The traffic logs' rows are written here, on the main thread, once they are due.
+        statistics->Step();
+    }
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->RenderAll();
     if (cShadowBufferPass* shadow = world.sunLight ? world.sunLight->GetShadowPass() : nullptr) shadow->EndFrame();

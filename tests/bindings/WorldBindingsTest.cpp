@@ -523,12 +523,12 @@ TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgume
 
     EXPECT_EQ(script.Text("NetworkLog('../run/1')"), "true");
     // A script names the log, never a folder.
-    EXPECT_STREQ(statistics->LogName().CStr(), ".._run_1");
+    EXPECT_STREQ(statistics->LogName().CStr(), "___run_1");
     int32_t logs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         const std::string name = entry.path().filename().string();
-        const bool sent = name.rfind("ns_.._run_1_client_send_", 0) == 0;
-        const bool received = name.rfind("ns_.._run_1_client_recv_", 0) == 0;
+        const bool sent = name.rfind("ns____run_1_client_send_", 0) == 0;
+        const bool received = name.rfind("ns____run_1_client_recv_", 0) == 0;
         EXPECT_TRUE((sent || received) && name.size() > 4 && name.substr(name.size() - 4) == ".csv") << name;
         ++logs;
     }
@@ -537,7 +537,7 @@ TEST_F(WorldBindingsTest, NetworkLogOpensAndClosesTheTrafficLogsNamedByOneArgume
     EXPECT_EQ(script.Text("NetworkLog()"), "false");
     EXPECT_EQ(script.Text("NetworkLog('a', 'b')"), "true");
     EXPECT_EQ(script.Text("NetworkLog('a', 'b')"), "false");
-    EXPECT_STREQ(statistics->LogName().CStr(), ".._run_1");
+    EXPECT_STREQ(statistics->LogName().CStr(), "___run_1");
 
     std::tm when{};
     when.tm_mon = 0;

@@ -722,6 +722,26 @@ def console_datagrams():
     put('FuzzConsoleDatagram', 'bad_lengths', record(b'\x09\x00\x06\x02\x01\x00\x00\x00') + record(b'\x05\x00'))
 
 
+def net_packets():
+    """Packets of the transport: the 16-bit tick and 3-bit channel, then the round-trip seeds of
+    FuzzMultiMsg (one message each, or the mixed packet body) shifted in behind them."""
+    def packet(tick, channel, body):
+        bits = int.from_bytes(body, 'little') << 19 | (channel & 7) << 16 | (tick & 0xFFFF)
+        return bits.to_bytes((19 + 8 * len(body) + 7) // 8, 'little')
+
+    seeds = os.path.join(ROOT, 'FuzzMultiMsg')
+    for index, name in enumerate(sorted(os.listdir(seeds))):
+        if name.startswith('crash-'):
+            continue
+        with open(os.path.join(seeds, name), 'rb') as f:
+            body = f.read()
+        put('FuzzNetPacket', name, packet(4460 + index, index % 3, body))
+    put('FuzzNetPacket', 'header-only', packet(4470, 1, b''))
+    put('FuzzNetPacket', 'short-header', bytes([0x6C, 0x11]))
+    put('FuzzNetPacket', 'channel-5', packet(4470, 5, bytes([20, 1])))
+    put('FuzzNetPacket', 'classless-mid-packet', packet(4470, 1, bytes([20, 189, 20, 0])))
+
+
 if __name__ == '__main__':
     terrain_grids()
     foliage()
@@ -751,3 +771,4 @@ if __name__ == '__main__':
     heightmaps()
     cloud_spheres()
     console_datagrams()
+    net_packets()
