@@ -83,6 +83,8 @@ MBulletEntity* MBulletEntity::Create(MBulletClass& bulletClass, WorldOperator* w
     bullet->tracer = tracer;
     bullet->part.nearPlayer = nearPlayer;
     if (tracer) bullet->part.StartTrail();
+    // The second phase: an inactive entity is never tested for hits by its step.
+    bullet->Activate();
     return bullet;
 }
 

@@ -104,6 +104,14 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     };
     EXPECT_TRUE(once("demo01.nav: 3 layers\n")) << run.errors;
     EXPECT_TRUE(once("AiMap::Build: 2 groups (depths 0 1), 2 outlines, 2 bodies\n")) << run.errors;
+    // The mission's scripted shot: the escort's shell strikes the raider, whose hit points drop.
+    at = 0;
+    for (const char* line : {"Projectile Shell 127mm from escort\n", "Projectile Shell 127mm hits raider\n",
+                             "hpEvent raider damage 1.000 -> 0."}) {
+        at = run.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << run.errors;
+        if (at == std::string::npos) break;
+    }
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 

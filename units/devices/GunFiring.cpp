@@ -28,10 +28,6 @@
 namespace {
 
 constexpr float kGravity = 9.81f;
-// The hit-the-target shot's integration runs at 30 steps per second of projectile time.
-constexpr float kShotStepsPerSecond = 30.0f;
-// A shot that never comes down to its aim (fired upward too fast) stops being followed here.
-constexpr int32_t kMaxShotSteps = 100000;
 
 cVector3 Scaled(const cVector3& v, float s) {
     return {v.x * s, v.y * s, v.z * s};
@@ -285,40 +281,36 @@ SEntity* MGun::CreateProjectile(const cVector3& position, const cVector3& direct
 MTargetShot SolveTargetShot(const cVector3& start, const cVector3& aim, const cVector3& targetVelocity, float speed,
                             float speedRatio) {
     MTargetShot shot;
-    const cVector3 dir = Unit(aim - start);
-    const cVector3 v = dir * speed;
     const float ratio = speedRatio > 0.0f && std::isfinite(speedRatio) ? speedRatio : 1.0f;
-    const float h = 1.0f / (kShotStepsPerSecond * ratio);
-    cVector3 end = start;
-    float t = 0.0f;
-    if (start.y > aim.y && speed > 0.0f && std::isfinite(speed)) {
-        float vy = v.y;
-        float previous = end.y;
-        int32_t n = 0;
-        while (end.y > aim.y && n < kMaxShotSteps) {
-            previous = end.y;
-            end.x += h * v.x;
-            end.z += h * v.z;
-            end.y += h * vy - 0.5f * kGravity * h * h;
-            vy -= kGravity * h;
-            ++n;
-        }
-        // The share of the last step that went below the aim's height is taken back.
-        const float f = end.y != previous ? (end.y - aim.y) / (end.y - previous) : 0.0f;
-        end.x -= f * h * v.x;
-        end.z -= f * h * v.z;
-        t = (static_cast<float>(n) - f) / kShotStepsPerSecond;
-    } else {
-        // Rising to the aim: a straight shot, whose only correction is the target's motion.
-        const cVector3 delta = aim - start;
-        const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-        t = speed > 0.0f && std::isfinite(speed) ? length / speed : 0.0f;
-        end = aim;
+    const cVector3 delta = aim - start;
+    const bool moving = speed > 0.0f && std::isfinite(speed);
+    cVector3 dir = Unit(delta);
+    // Seconds of the projectile's own clock, which runs at the class's ratio.
+    double classTime = 0.0;
+    const double x = std::sqrt(static_cast<double>(delta.x) * delta.x + static_cast<double>(delta.z) * delta.z);
+    if (start.y > aim.y && moving && x > 1e-3) {
+        // Falling to the aim: the low arc through it. A shot aimed straight at the aim and then
+        // moved out by its horizontal miss still comes down short of it when flat (from 10 m up,
+        // 700 m off at 790 m/s, by over 100 m), and can never rise above the line to the aim, so
+        // the elevation is solved outright; out of reach it is 45 degrees, the farthest.
+        const double g = kGravity;
+        const double v2 = static_cast<double>(speed) * speed;
+        const double y = delta.y;
+        const double disc = v2 * v2 - g * (g * x * x + 2.0 * y * v2);
+        const double tanElevation = disc >= 0.0 ? (v2 - std::sqrt(disc)) / (g * x) : 1.0;
+        dir = Unit(cVector3{static_cast<float>(delta.x / x), static_cast<float>(tanElevation),
+                            static_cast<float>(delta.z / x)});
+        classTime = x * std::sqrt(1.0 + tanElevation * tanElevation) / speed;
+    } else if (moving) {
+        // Rising to the aim (or straight down on it): a straight shot, whose only correction is
+        // the target's motion.
+        classTime = std::sqrt(static_cast<double>(delta.LengthSquared())) / speed;
     }
+    const float t = static_cast<float>(classTime / ratio);
     const cVector3 moved = targetVelocity * t;
+    // The whole shot moves with the target over the flight.
     shot.start = start + moved;
-    const cVector3 miss{aim.x - end.x, 0.0f, aim.z - end.z};
-    shot.direction = Unit(aim + miss + moved - shot.start);
+    shot.direction = dir;
     shot.flightTime = t;
     return shot;
 }

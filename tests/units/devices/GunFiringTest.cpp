@@ -208,14 +208,15 @@ TEST(GunFiringMath, TorpedoFansAndMultipleBulletsSpreadAroundTheShot) {
     }
 }
 
-TEST(GunFiringMath, TheTargetShotCorrectsItsMissAndLeadsAMovingTarget) {
-    // From 100 m above, 400 m short of the aim, at 400 m/s: the straight shot falls to the aim's
-    // height after 0.982 s at z = 381.08, 18.92 m short; the shot is aimed that much beyond.
+TEST(GunFiringMath, TheTargetShotComesDownOnItsAimAndLeadsAMovingTarget) {
+    // From 100 m above, 400 m short of the aim, at 400 m/s: the low arc through the aim has
+    // 4.905 u^2 + 400 u - 95.095 = 0 for u the tangent of its dip, u = 0.237047, and takes
+    // sqrt(1 + u^2) = 1.02770 s. (Aimed straight at the aim it would come down 18.9 m short.)
     const cVector3 start{0, 100, 0};
     const cVector3 aim{0, 0, 400};
     const MTargetShot shot = SolveTargetShot(start, aim, {}, 400.0f, 1.0f);
-    EXPECT_NEAR(shot.flightTime, 0.98202f, 0.002f);
-    EXPECT_NEAR(shot.direction.z / -shot.direction.y, 4.1892f, 0.01f);
+    EXPECT_NEAR(shot.flightTime, 1.02770f, 1e-4f);
+    EXPECT_NEAR(shot.direction.z / -shot.direction.y, 1.0f / 0.237047f, 1e-3f);
     EXPECT_NEAR(shot.direction.x, 0.0f, 1e-6f);
     EXPECT_EQ(shot.start, start);
 
@@ -231,4 +232,28 @@ TEST(GunFiringMath, TheTargetShotCorrectsItsMissAndLeadsAMovingTarget) {
     EXPECT_NEAR(up.direction.y, 0.6f, 1e-5f);
     EXPECT_NEAR(up.direction.z, 0.8f, 1e-5f);
     EXPECT_NEAR(up.flightTime, 0.5f, 1e-5f);
+}
+
+TEST(GunFiringMath, AFlatTargetShotStillMeetsItsAimAndTheShellsClockSetsItsTime) {
+    // A shell of ratio 2 from 8 m above its aim, x = 702.92 m off at 790 m/s (the demo's shot):
+    // gravity takes 3.88 m of the 8 m fall over x / (v cos e) = 0.88979 s of shell time (0.44490 s
+    // of the world's), so the line dips the other 4.12 m: tan(e) = -0.0058564. Aimed straight at
+    // the aim it would come down 185 m short, and once moved out by that miss still 116 m short.
+    const cVector3 start{540, 10, 450};
+    const cVector3 aim{0, 2, 0};
+    const MTargetShot shot = SolveTargetShot(start, aim, {}, 790.0f, 2.0f);
+    const float x = std::hypot(540.0f, 450.0f);
+    const float horizontal = std::hypot(shot.direction.x, shot.direction.z);
+    EXPECT_NEAR(shot.direction.y / horizontal, -0.0058564f, 2e-6f);
+    EXPECT_NEAR(shot.direction.x / shot.direction.z, 540.0f / 450.0f, 1e-5f);
+    EXPECT_LT(shot.direction.x, 0.0f);
+    EXPECT_NEAR(shot.flightTime, 0.44490f, 1e-4f);
+    // Where that flight is at x: the aim's height.
+    const float t = x / (790.0f * horizontal);
+    EXPECT_NEAR(start.y + 790.0f * shot.direction.y * t - 0.5f * 9.81f * t * t, aim.y, 0.01f);
+
+    // Out of reach (20 km at 200 m/s): the farthest shot, 45 degrees up.
+    const MTargetShot far = SolveTargetShot({0, 10, 0}, {0, 0, 20000}, {}, 200.0f, 1.0f);
+    EXPECT_NEAR(far.direction.y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(far.direction.z, std::sqrt(0.5f), 1e-5f);
 }
