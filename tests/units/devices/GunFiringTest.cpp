@@ -7,10 +7,13 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/TurningGun.h"
 #include "units/BulletClass.h"
+#include "units/BulletEntity.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,7 +29,11 @@ protected:
         ClearBulletClasses();
         ASSERT_TRUE(script.Run("Bullets = {[2] = {Type = 'Bullet', Name = 'MG', V0 = 750, Range = 900}}\n"
                                "DeviceClass = {[1] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
-                               "  Bullet = {{Bullet = 2, ReloadTime = 0, TracerRatio = 4, Ammo = 100}}}}"));
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0, TracerRatio = 4, Ammo = 100}}},\n"
+                               "  [2] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'PLANEGUN',"
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0, Throw = 0.5, BarrelDelayTime = 0.3}}},\n"
+                               "  [3] = {Type = 'Rapid_Fixed_Slave_Gun', Function = 'LIGHTARTILLERY',"
+                               "  Bullet = {{Bullet = 2, ReloadTime = 0}}}}"));
         cMatrix4 place;
         place.m[3][1] = 10.0f;
         unit.SetLocalMatrix(place);
@@ -34,12 +41,22 @@ protected:
         ASSERT_NE(deviceClass, nullptr);
     }
     void TearDown() override {
+        // The projectiles go while their owner still stands.
+        script.Game().world.worldObjects.reset();
+        for (MDeviceClass* held : others)
+            held->Release();
         if (deviceClass) deviceClass->Release();
         ClearDeviceClasses();
         ClearBulletClasses();
     }
-    MGun* Add() {
-        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+    MGun* Add(int32_t classIndex = 1) {
+        MDeviceClass* chosen = deviceClass;
+        if (classIndex != 1) {
+            chosen = GetDeviceClass(classIndex, false);
+            if (!chosen) return nullptr;
+            others.push_back(chosen);
+        }
+        std::unique_ptr<SEntity> made = chosen->CreateEntity(0);
         auto* gun = dynamic_cast<MGun*>(made.get());
         if (gun) made.release()->SetParent(&unit);
         return gun;
@@ -49,7 +66,17 @@ protected:
     cGameScript script;
     MVehicle unit;
     MDeviceClass* deviceClass = nullptr;
+    std::vector<MDeviceClass*> others;
 };
+
+// Projectiles that guns create go into a world of their own; the bullets in it, oldest first.
+std::vector<MBulletEntity*> Bullets(GGame& game) {
+    if (!game.world.worldObjects) game.world.worldObjects = std::make_unique<WorldOperator>();
+    std::vector<MBulletEntity*> bullets;
+    for (SEntity* entity = game.world.worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+        if (auto* bullet = dynamic_cast<MBulletEntity*>(entity)) bullets.push_back(bullet);
+    return bullets;
+}
 
 } // namespace
 
@@ -59,14 +86,18 @@ TEST_F(GunFiringTest, FourLoadedBarrelsFireInTurnAndTheFourthEndsTheCycle) {
     ASSERT_EQ(gun->BarrelCount(), 4);
     // TracerRatio 4 over 4 barrels: the counters start at 0, 1, 2 and 3.
     EXPECT_EQ(gun->fireModeStates[0].tracerCounters, (std::vector<int32_t>{0, 1, 2, 3}));
-    const int32_t expectedEnds[] = {0, 0, 0, 1, 0};
-    const int32_t expectedBarrels[] = {1, 2, 3, 0, 1};
-    for (int32_t shot = 0; shot < 5; ++shot) {
+    // Each barrel's counter falls by one a shot and makes a tracer at 0 or below, then starts
+    // again at 4: barrels 0 and 1 at their first shot (0 and 1 fall to -1 and 0), barrel 2 at
+    // its second (2, 1, 0), barrel 3 at its third.
+    const int32_t expectedEnds[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int32_t expectedBarrels[] = {1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0};
+    const bool expectedTracers[] = {true, true, false, false, false, false, true, false, false, false, false, true};
+    for (int32_t shot = 0; shot < 12; ++shot) {
         EXPECT_EQ(gun->FireBarrel(false, 0.0f, 0.0f), expectedEnds[shot]) << shot;
         EXPECT_EQ(gun->nextFireBarrel, expectedBarrels[shot]) << shot;
+        EXPECT_EQ(gun->lastProjectileTracer, expectedTracers[shot]) << shot;
     }
-    // Barrels 0 and 1 made tracers at their first shot (counters 0 and 1 fell to 0 or below).
-    EXPECT_EQ(gun->projectilesCreated, 5);
+    EXPECT_EQ(gun->projectilesCreated, 12);
     // The fire mode's ammunition is carried, never spent.
     EXPECT_EQ(gun->fireModeStates[0].ammo, 100);
 }
@@ -74,6 +105,7 @@ TEST_F(GunFiringTest, FourLoadedBarrelsFireInTurnAndTheFourthEndsTheCycle) {
 TEST_F(GunFiringTest, AGroupOfTwoSharesItsSlots) {
     // Group of 2 with tracer interval 2 (TracerRatio 4 / 2): C = 4 slots; gun 0 fires projectiles
     // in slots 0 (tracer) and 3, gun 1 in slots 1 and 2 (tracer).
+    Bullets(script.Game());
     MGun* guns[2] = {Add(), Add()};
     for (int32_t k = 0; k < 2; ++k) {
         guns[k]->SetDelayGroup(2, k);
@@ -91,9 +123,20 @@ TEST_F(GunFiringTest, AGroupOfTwoSharesItsSlots) {
             const int32_t before = guns[k]->projectilesCreated;
             guns[k]->FireShot({}, {}, {0, 0, 1}, false);
             EXPECT_EQ(guns[k]->projectilesCreated - before, expected[k][slot].created ? 1 : 0) << k << slot;
-            if (expected[k][slot].created) EXPECT_EQ(guns[k]->lastProjectileTracer, expected[k][slot].tracer);
+            if (expected[k][slot].created) {
+                EXPECT_EQ(guns[k]->lastProjectileTracer, expected[k][slot].tracer);
+            }
         }
     EXPECT_EQ(guns[0]->delayGroupCounter, 0);
+    // Each of the four projectiles stands for both guns; a gun outside a group for itself.
+    std::vector<MBulletEntity*> made = Bullets(script.Game());
+    ASSERT_EQ(made.size(), 4u);
+    for (MBulletEntity* bullet : made)
+        EXPECT_FLOAT_EQ(bullet->part.GetHitDamageMul(), 2.0f);
+    Add()->FireShot({}, {}, {0, 0, 1}, false);
+    made = Bullets(script.Game());
+    ASSERT_EQ(made.size(), 5u);
+    EXPECT_FLOAT_EQ(made.back()->part.GetHitDamageMul(), 1.0f);
 
     // A group index whose patterns were never built creates nothing; size 0 counts as 1.
     MGun* unbuilt = Add();
@@ -101,6 +144,50 @@ TEST_F(GunFiringTest, AGroupOfTwoSharesItsSlots) {
     EXPECT_EQ(unbuilt->delayGroupSize, 1);
     unbuilt->FireShot({}, {}, {0, 0, 1}, false);
     EXPECT_EQ(unbuilt->projectilesCreated, 0);
+}
+
+TEST_F(GunFiringTest, TheShotIsDispersedWithinTheThrowAndTheArtilleryWaitsItsTurn) {
+    Bullets(script.Game());
+    MGun* gun = Add(2);
+    ASSERT_NE(gun, nullptr);
+    // The gun looks along +z with up +y and right +x. A given dispersion of radius 0.2 leans the
+    // shot by 0.2 towards up at azimuth 0 and towards right at a quarter turn.
+    struct cGiven {
+        float azimuth;
+        cVector3 lean;
+    };
+    for (const cGiven& c : {cGiven{0.0f, {0.0f, 0.2f, 0.0f}}, cGiven{1.5707964f, {0.2f, 0.0f, 0.0f}},
+                            cGiven{3.1415927f, {0.0f, -0.2f, 0.0f}}}) {
+        gun->FireBarrel(true, c.azimuth, 0.2f);
+        const cVector3 v = Bullets(script.Game()).back()->part.velocity;
+        ASSERT_GT(v.z, 0.0f);
+        EXPECT_NEAR(v.x / v.z, c.lean.x, 1e-5f) << c.azimuth;
+        EXPECT_NEAR(v.y / v.z, c.lean.y, 1e-5f) << c.azimuth;
+        // The next barrel may fire after the fire mode's barrel delay.
+        EXPECT_FLOAT_EQ(gun->barrelDelay, 0.3f);
+        gun->barrelDelay = 0.0f;
+    }
+    // A drawn dispersion: a radius up to tan(0.5) = 0.5463, beyond the angle 0.5 itself.
+    float widest = 0.0f;
+    for (int32_t shot = 0; shot < 200; ++shot) {
+        gun->FireBarrel(false, 0.0f, 0.0f);
+        ASSERT_GE(gun->throwRadius, 0.0f);
+        ASSERT_LE(gun->throwRadius, 0.5463025f);
+        ASSERT_GE(gun->throwAzimuth, 0.0f);
+        ASSERT_LE(gun->throwAzimuth, 6.2831855f);
+        widest = std::max(widest, gun->throwRadius);
+    }
+    EXPECT_GT(widest, 0.5f);
+
+    // A light artillery shot holds the unit's other artillery for 0.075 to 0.225 s.
+    MGun* artillery = Add(3);
+    ASSERT_NE(artillery, nullptr);
+    for (int32_t shot = 0; shot < 20; ++shot) {
+        unit.artilleryPause = 0.0f;
+        artillery->FireBarrel(false, 0.0f, 0.0f);
+        EXPECT_GE(unit.artilleryPause, 0.075f) << shot;
+        EXPECT_LE(unit.artilleryPause, 0.225f) << shot;
+    }
 }
 
 TEST(GunFiringMath, TorpedoFansAndMultipleBulletsSpreadAroundTheShot) {
@@ -136,6 +223,9 @@ TEST(GunFiringMath, TheTargetShotComesDownOnItsAimAndLeadsAMovingTarget) {
     // A target moving +x at 5 m/s: the start moves with it over the flight time.
     const MTargetShot led = SolveTargetShot(start, aim, {5, 0, 0}, 400.0f, 1.0f);
     EXPECT_NEAR(led.start.x, 5.0f * led.flightTime, 1e-3f);
+    // The aim point moves as far as the start, so the shot keeps its direction.
+    EXPECT_NEAR(led.direction.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(led.direction.z, shot.direction.z, 1e-5f);
 
     // Rising to the aim: no ballistic steps, straight at the aim (the motion moves both ends).
     const MTargetShot up = SolveTargetShot({0, 0, 0}, {0, 30, 40}, {3, 0, 0}, 100.0f, 1.0f);

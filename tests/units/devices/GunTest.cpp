@@ -608,6 +608,23 @@ TEST_F(GunTest, ASavedGunComesBackLoadedWithTheClassesSizes) {
     EXPECT_EQ(errors.Count(), 0);
 }
 
+TEST_F(GunTest, ATorpedoParameterComesBackWithItsHeadingAndDepth) {
+    MTorpedoGenParam torpedo;
+    torpedo.heading = 0.4f;
+    torpedo.swimDepth = -6.0f;
+    ASSERT_TRUE(script.Run("param = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("param"));
+        torpedo.Save(writer);
+    }
+    EXPECT_EQ(script.Text("param.type"), "torpedo");
+    std::unique_ptr<MBulletGenParam> loaded = LoadBulletGenParam(script.Context().Globals().Field("param"));
+    auto* copy = dynamic_cast<MTorpedoGenParam*>(loaded.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->heading, 0.4f);
+    EXPECT_FLOAT_EQ(copy->swimDepth, -6.0f);
+}
+
 TEST_F(GunTest, StartReloadDrawsFromTheFireModesRange) {
     ASSERT_TRUE(script.Run("DeviceClass[4] = {Type = 'Single_Turning_Gun', Bullet = {{ReloadTime = {2, 6}}}}"));
     MGun* ranged = MakeGun(4);

@@ -128,19 +128,65 @@ TEST_F(TurningGunTest, AFixedMountWithoutAModelFiresWhereItPoints) {
     EXPECT_EQ(fixed->Platform()->Windows().size(), windows);
 }
 
+TEST_F(TurningGunTest, AFixedMountTurnedAndRaisedFiresAlongItsForwardAxis) {
+    // A mount turned 30 degrees and raised 30 degrees: forward (-0.433, 0.5, 0.75), so the
+    // window lies at atan2(0.433, 0.75) = 0.5236 across and atan2(0.5, 0.75) = 0.5880 up.
+    auto* platform = new MPlatformDef();
+    platform->mountMatrix.SetAxis(0, {0.8660254f, 0.0f, 0.5f});
+    platform->mountMatrix.SetAxis(1, {0.25f, 0.8660254f, -0.4330127f});
+    platform->mountMatrix.SetAxis(2, {-0.4330127f, 0.5f, 0.75f});
+    vehicleClass->platforms.push_back(platform);
+    MSTGunEntity* fixed = Add<MSTGunEntity>(1, 2);
+    fixed->InitModel();
+    EXPECT_NEAR(fixed->horizontalAngle, 0.5235988f, 1e-5f);
+    EXPECT_NEAR(fixed->verticalAngle, 0.5880026f, 1e-5f);
+    EXPECT_TRUE(platform->CanFireAt(0.5235988f, 0.5880026f));
+    EXPECT_FALSE(platform->CanFireAt(-0.5235988f, 0.5880026f));
+}
+
+TEST_F(TurningGunTest, WithoutRestAnglesTheTurretStartsInTheMiddleOfTheFirstFiringWindow) {
+    // A window it may only turn in comes first; the window it may also fire in spans
+    // [0.2, 0.6] across and [0, 0.4] up: its middle is (0.4, 0.2).
+    auto* platform = new MPlatformDef();
+    MFiringWindow turnOnly;
+    turnOnly.flags = MFiringWindow::kOpen;
+    turnOnly.minHorz = -3.0f;
+    turnOnly.maxHorz = -2.0f;
+    turnOnly.minVert = -0.5f;
+    turnOnly.maxVert = 0.5f;
+    platform->AddWindow(turnOnly);
+    MFiringWindow firing;
+    firing.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
+    firing.minHorz = 0.2f;
+    firing.maxHorz = 0.6f;
+    firing.minVert = 0.0f;
+    firing.maxVert = 0.4f;
+    platform->AddWindow(firing);
+    vehicleClass->platforms.push_back(platform);
+    MSTGunEntity* gun = Add<MSTGunEntity>(1, 2);
+    gun->InitModel();
+    EXPECT_NEAR(gun->horizontalAngle, 0.4f, 1e-6f);
+    EXPECT_NEAR(gun->verticalAngle, 0.2f, 1e-6f);
+    EXPECT_NEAR(gun->committedHorz, 0.4f, 1e-6f);
+    EXPECT_NEAR(gun->targetVert, 0.2f, 1e-6f);
+}
+
 TEST_F(TurningGunTest, ASingleTurningGunEasesIntoItsTargetAndARapidOneDoesNot) {
     // Rate 1 rad/s over 0.05 s: at most 0.05; five degrees off, a single turning gun turns at
     // 0.5 + 0.5 x 5/10 = 0.75 of that.
+    // The same both ways.
     struct cCase {
         int32_t classIndex;
+        float target;
         float expectedTurn;
     };
-    for (const cCase& c : {cCase{1, 0.0375f}, cCase{2, 0.05f}}) {
+    for (const cCase& c : {cCase{1, kFiveDegrees, 0.0375f}, cCase{2, kFiveDegrees, 0.05f},
+                           cCase{1, -kFiveDegrees, -0.0375f}, cCase{2, -kFiveDegrees, -0.05f}}) {
         auto* turret = Add<MTurningGun>(c.classIndex);
         turret->committedHorz = 0.0f;
-        turret->targetHorz = kFiveDegrees;
+        turret->targetHorz = c.target;
         turret->TurnStep(0.05f);
-        EXPECT_NEAR(turret->horizontalAngle, c.expectedTurn, 1e-5f) << c.classIndex;
+        EXPECT_NEAR(turret->horizontalAngle, c.expectedTurn, 1e-5f) << c.classIndex << ' ' << c.target;
         EXPECT_FLOAT_EQ(turret->committedHorz, 0.0f);
         turret->PostStep();
         EXPECT_FLOAT_EQ(turret->committedHorz, turret->horizontalAngle);

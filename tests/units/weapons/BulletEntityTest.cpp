@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,6 +74,58 @@ TEST(BulletEntity, ABulletOfRange1000AndV0500TimesOutInTheStepItsSummedTimePasse
     Step(*bullet, scene);
     EXPECT_TRUE(bullet->removalPending);
     EXPECT_NEAR(bullet->part.flyTime, 2.05f, 1e-5f);
+
+    // The flight ends only once its time is exceeded: a flight time of exactly one step is
+    // reached in the first step and passed in the second.
+    cls->flyTime = 0.05f;
+    auto brief = Fire(*cls, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Step(*brief, scene);
+    ASSERT_EQ(brief->part.flyTime, 0.05f);
+    EXPECT_FALSE(brief->removalPending);
+    Step(*brief, scene);
+    EXPECT_TRUE(brief->removalPending);
+}
+
+TEST(BulletEntity, ThePartAnswersSpeedDamageAndWaterState) {
+    auto cls = MakeClass("MG", ProjectileType::kBullet, 1000.0f, 500.0f);
+    auto bullet = Fire(*cls, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    // The speed is the velocity's length, none when its square is not above 1e-10.
+    struct cSpeed {
+        cVector3 velocity;
+        float speed;
+    };
+    for (const cSpeed& c : {cSpeed{{0.3f, 0.4f, 0.0f}, 0.5f}, cSpeed{{0.0f, -12.0f, 5.0f}, 13.0f},
+                            cSpeed{{2e-5f, 0.0f, 0.0f}, 2e-5f}, cSpeed{{1e-6f, 0.0f, 0.0f}, 0.0f}}) {
+        bullet->part.velocity = c.velocity;
+        EXPECT_FLOAT_EQ(bullet->part.GetSpeed(), c.speed) << c.velocity.x << ' ' << c.velocity.y;
+    }
+
+    // Each hit draws its damage from the class's whole range.
+    cls->damageMin = 100.0f;
+    cls->damageMax = 200.0f;
+    float lowest = 200.0f;
+    float highest = 100.0f;
+    for (int32_t i = 0; i < 64; ++i) {
+        const float damage = bullet->part.GetDamage();
+        ASSERT_GE(damage, 100.0f);
+        ASSERT_LE(damage, 200.0f);
+        lowest = std::min(lowest, damage);
+        highest = std::max(highest, damage);
+    }
+    EXPECT_LT(lowest, 150.0f);
+    EXPECT_GT(highest, 150.0f);
+
+    // Entering and leaving the water each change the state once.
+    auto diver = Fire(*cls, {0.0f, -2.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(diver->part.IsUnderWater());
+    diver->part.LeaveWater();
+    EXPECT_FALSE(diver->part.IsUnderWater());
+    diver->part.LeaveWater();
+    EXPECT_FALSE(diver->part.IsUnderWater());
+    bullet->part.EnterWater();
+    EXPECT_TRUE(bullet->part.IsUnderWater());
+    bullet->part.EnterWater();
+    EXPECT_TRUE(bullet->part.IsUnderWater());
 }
 
 TEST(BulletEntity, TheMoveFollowsTheParabolaAndTheVelocityTakesGravityOncePerStep) {
