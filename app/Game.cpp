@@ -118,7 +118,8 @@ GGame::~GGame() {
     world.worldObjects.reset();
     world.camera.Reset();
     world.sunLight.Reset();
-    GetEffectManager()->RemoveEffectScene(world.scene.Get());
+    // Only a manager that exists can hold the scene: the teardown creates no manager.
+    if (cEffectManager* effects = cEffectManager::Instance()) effects->RemoveEffectScene(world.scene.Get());
     world.scene.Reset();
     world.sky.Reset();
     world.waterEnvironment.Reset();

@@ -324,7 +324,7 @@ void GGame::InitWorld() {
     world.worldObjects = std::make_unique<WorldOperator>();
     world.worldObjects->Init(0);
     cScriptWatchList::SetObjectLookup(&LookUpWorldObject);
-    GetEffectManager()->RemoveEffectScene(world.scene.Get());
+    if (cEffectManager* effects = cEffectManager::Instance()) effects->RemoveEffectScene(world.scene.Get());
     world.scene.Attach(new cScene("World"));
     // The world's scene is the game's effect scene: free effects start in it.
     GetEffectManager()->AddEffectScene(world.scene.Get());

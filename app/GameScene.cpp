@@ -256,7 +256,7 @@ void GGame::DeleteSceneObjects() {
         world.sunLight.Reset();
     }
     if (world.scene) world.scene->SetLightSet(nullptr);
-    GetEffectManager()->RemoveEffectScene(world.scene.Get());
+    if (cEffectManager* effects = cEffectManager::Instance()) effects->RemoveEffectScene(world.scene.Get());
     world.scene.Reset();
     world.waterEnvironment.Reset();
     // The parties' recon records name this scene's units.

@@ -1,7 +1,9 @@
 #pragma once
-// Collects the diagnostic log's lines while the object lives.
+// Collects the diagnostic log's lines while the object lives. Worker threads of the world step
+// log too (a unit's hit-point event), so lines are added under a lock.
 #include "core/DebugLog.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,10 @@ class cDebugLogCapture {
 public:
     cDebugLogCapture() {
         Lines().clear();
-        SetDebugLogSink([](const char* line) { Lines().push_back(line); });
+        SetDebugLogSink([](const char* line) {
+            std::lock_guard<std::mutex> hold(Lock());
+            Lines().push_back(line);
+        });
     }
     ~cDebugLogCapture() { SetDebugLogSink(nullptr); }
     cDebugLogCapture(const cDebugLogCapture&) = delete;
@@ -18,6 +23,10 @@ public:
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> lines;
         return lines;
+    }
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
     }
     bool Has(const std::string& line) const {
         for (const std::string& l : Lines())
