@@ -8,6 +8,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "world/ObjectIds.h"
 #include "net/messages/MessageTypes.h"
 #include "render/FocusNode.h"
 #include "scene/3dNode.h"
@@ -488,6 +489,12 @@ bool MVehicle::HandleMessage(const MNetEntMsg& message) {
         inferiorFailure = false;
         inferiorFailureTime = 0.0f;
         RebuildGunLists();
+        return true;
+    case MT_VEHICLE_ADD_LAUNCHED:
+        // A launch of this unit (a catapult's plane, an opened decoy's submarine) counts against
+        // its limit once the unit it names exists here.
+        if (const auto* added = dynamic_cast<const MVehicleAddLaunchedMsg*>(&message))
+            if (SEntity* unit = added->launchedId ? GetObjectById(added->launchedId) : nullptr) AddLaunchedUnit(unit);
         return true;
     case MT_VEHICLE_SET_PARTY:
         if (const auto* set = dynamic_cast<const MVehicleSetPartyMsg*>(&message))
