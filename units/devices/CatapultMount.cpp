@@ -192,7 +192,8 @@ bool MCatapultMount::HandleMessage(const MNetEntMsg& message) {
     // the future and never further back than one cycle (an older launch is over anyway).
     const int32_t now = CurrentStep();
     const int32_t cycleSteps = static_cast<int32_t>(kCycleTime / kStepTime);
-    const int32_t late = message.tick ? std::clamp(WrapTickDelta((now & 0xFFFF) - (message.tick & 0xFFFF)), 0, cycleSteps) : 0;
+    const int32_t late =
+        message.tick ? std::clamp(WrapTickDelta((now & 0xFFFF) - (message.tick & 0xFFFF)), 0, cycleSteps) : 0;
     StartLaunch(now - late);
     return true;
 }

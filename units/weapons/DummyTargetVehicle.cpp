@@ -111,7 +111,8 @@ bool MDummyTargetVehicle::HandleHit(HitRecord&) {
         const cScriptValue table = GetScriptTable();
         if (table.IsTable()) table.SetFieldBool("HitOnTheFly", true);
     }
-    if (const MDummyTargetVehicleClass* cls = TargetClass()) PlayOutEffectAt(cls->explosionEffect.Get(), GetWorldPosition());
+    if (const MDummyTargetVehicleClass* cls = TargetClass())
+        PlayOutEffectAt(cls->explosionEffect.Get(), GetWorldPosition());
     Remove(KillReason::kSoft);
     return false;
 }
@@ -139,7 +140,7 @@ void MDummyTargetVehicle::Step(float dt) {
     UpdateDamageLevels(dt);
     if (modelRoot) {
         const float height = local.Translation().y;
-        modelRoot->SetDissolve(height < kFadeHeight ? std::max(1.0f - (kFadeHeight - height) / kFadeHeight, 0.0f) : 1.0f,
-                               true);
+        modelRoot->SetDissolve(
+            height < kFadeHeight ? std::max(1.0f - (kFadeHeight - height) / kFadeHeight, 0.0f) : 1.0f, true);
     }
 }

@@ -18,8 +18,8 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,9 +40,9 @@ protected:
         MCatapultMount::Spawner() = [this](MCatapultMount&, const CPropTree& table, const cMatrix4&,
                                            const char*) -> SEntity* {
             spawnType = PropRead::Int(table, "Type");
-            spawnValues = {PropRead::Int(table, "WingCount"),    PropRead::Int(table, "State"),
+            spawnValues = {PropRead::Int(table, "WingCount"),     PropRead::Int(table, "State"),
                            PropRead::Int(table, "PlaneParentID"), PropRead::Int(table, "Equipment"),
-                           PropRead::Int(table, "Behaviour"),    PropRead::Int(table, "Party")};
+                           PropRead::Int(table, "Behaviour"),     PropRead::Int(table, "Party")};
             plane = MakePlane(planeClass.Get(), 10.0f, 0.0f);
             plane->SetStateRaw(3);
             return plane.get();

@@ -100,8 +100,9 @@ TEST_F(CargoElevatorTest, AClientThatLearnsLateCatchesUpWithTheHost) {
     // T = 6 s for the 12 m; r = T - elapsed, at least 2.4 s; from the start 12 m remain.
     const Case cases[] = {
         {false, 4.0f, 12.0f / 2.4f / 2.0f}, // r = max(2, 2.4)
-        {false, 1.0f, 12.0f / 5.0f / 2.0f}, {true, 4.0f, 2.5f},
-        {false, 0.0f, 1.0f},                // a client at the start moves at normal speed
+        {false, 1.0f, 12.0f / 5.0f / 2.0f},
+        {true, 4.0f, 2.5f},
+        {false, 0.0f, 1.0f}, // a client at the start moves at normal speed
         {false, -3.0f, 1.0f},
         {false, 9.0f, 2.5f},
     };
