@@ -2,7 +2,9 @@
 // arcs that bound its heading, a client that hears of a launch late, and its stock.
 #include "../air/PlaneFixture.h"
 
+#include "core/BitWriter.h"
 #include "core/math/Matrix4.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "core/properties/TypedValue.h"
 #include "net/messages/WeaponMsgs.h"
 #include "script/proptree/PropTree.h"
@@ -18,8 +20,11 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -246,6 +251,30 @@ TEST_F(CatapultTest, AnEmptyCatapultWaitsForItsRefill) {
     EXPECT_EQ(catapult->ammo, 4);
     EXPECT_FLOAT_EQ(catapult->reloadTime[0], 0.0f);
     EXPECT_TRUE(catapult->CanFire());
+}
+
+// Writes the catapult's seeds of the fuzz target FuzzUnitMessages. Run by hand with
+// --gtest_also_run_disabled_tests.
+TEST(CatapultFuzzSeeds, DISABLED_WriteSeeds) {
+    std::vector<uint8_t> bytes(1124, 0);
+    cBitWriter writer(bytes.data(), 1124);
+    MCatapultFireMsg fire;
+    fire.entityId = 1;
+    fire.launchedId = 1;
+    fire.value = 1.0f;
+    fire.Write(writer);
+    fire.value = std::nanf("");
+    fire.Write(writer);
+    fire.value = 1e30f;
+    fire.launchedId = 4095;
+    fire.Write(writer);
+    MVehicleAddLaunchedMsg added;
+    added.launchedId = 2;
+    added.Write(writer);
+    const std::filesystem::path folder =
+        std::filesystem::path(VARDECK_SOURCE_DIR) / "tests/fuzz/corpus/FuzzUnitMessages";
+    std::ofstream(folder / "MT_CATAPULT_FIRE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), writer.GetBytesUsed());
 }
 
 } // namespace
