@@ -94,7 +94,8 @@ protected:
         catapult->UpdateFrame(kStep);
         ++GetWorldClock().stepCounter;
     }
-    // Steps until the launch is m seconds old (m counted from the launch's first step).
+    // Steps until the next step is the one m seconds into the launch (m counted from the launch's
+    // first step).
     void StepUntil(float m) {
         while (static_cast<float>(GetWorldClock().stepCounter - kFirstStep) * kStep < m - 1e-4f)
             Step();
@@ -134,6 +135,7 @@ TEST_F(CatapultTest, TheLaunchTurnsRaisesAndThrowsThePlaneAtFiveSeconds) {
 
     // The ship counts the plane once the launch is more than a second old.
     StepUntil(1.0f);
+    Step();
     EXPECT_EQ(ship.CountLaunchedUnits(), 0);
     Step();
     EXPECT_EQ(ship.CountLaunchedUnits(), 1);
@@ -233,10 +235,11 @@ TEST_F(CatapultTest, AnEmptyCatapultWaitsForItsRefill) {
     catapult->Launch(0.0f);
     Step();
     EXPECT_EQ(catapult->ammo, 0);
-    for (auto& slot : ship.launchSlots)
-        slot.reset();
     StepUntil(9.0f);
     EXPECT_FALSE(catapult->IsLaunching());
+    // Its plane gone from the ship's count, it still has none to launch.
+    for (auto& slot : ship.launchSlots)
+        slot.reset();
     EXPECT_FALSE(catapult->CanFire());
 
     // Saved empty, it comes back with its barrel blocked: Refill restores the stock and frees

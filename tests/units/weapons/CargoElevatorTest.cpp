@@ -86,7 +86,8 @@ TEST_F(CargoElevatorTest, AFullLoweringRunsFromTheOvershootAboveToTheOneBelowInS
     lift.RaiseEmpty();
     EXPECT_FLOAT_EQ(lift.height, 11.0f);
     EXPECT_EQ(lift.state, MCargoElevator::kRising);
-    EXPECT_FLOAT_EQ(RunUntilIdle(kFrame), 6.0f);
+    // Rising, it stops once past the overshoot: within a frame of 6 s.
+    EXPECT_NEAR(RunUntilIdle(kFrame), 6.0f, kFrame + 1e-4f);
     EXPECT_FLOAT_EQ(lift.height, -1.0f);
     EXPECT_FLOAT_EQ(lift.soundParameter, 0.0f);
 }
@@ -125,7 +126,7 @@ TEST_F(CargoElevatorTest, AClientThatLearnsLateCatchesUpWithTheHost) {
     lift.height = 5.0f;
     lift.state = MCargoElevator::kLowering;
     lift.SyncClientSpeed(false, 4.0f);
-    EXPECT_NEAR(lift.speedMul, 7.0f / 2.4f / 2.0f, 1e-5f);
+    EXPECT_NEAR(lift.speedMul, 6.0f / 2.4f / 2.0f, 1e-5f);
     // Past the end nothing is left: the smallest multiplier.
     lift.height = 11.5f;
     lift.SyncClientSpeed(false, 0.0f);

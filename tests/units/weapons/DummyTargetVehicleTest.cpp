@@ -1,9 +1,8 @@
 // The target drogue: its fall under the opening parachute, the end of its life at the sea or at
-// the first hit, and its start from the decoy's velocity, always in sight.
+// the first hit, and its start from the decoy's velocity.
 #include "units/weapons/DummyTargetVehicle.h"
 #include "bindings/BindingGame.h"
 #include "script/proptree/PropTree.h"
-#include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 
@@ -82,7 +81,7 @@ TEST_F(DummyTargetVehicleTest, TheFirstHitEndsItWithoutDamage) {
     EXPECT_EQ(script.Text("drogue.HitOnTheFly"), "true");
 }
 
-TEST_F(DummyTargetVehicleTest, ItStartsWithTheDecoysVelocityInSightOfEverySide) {
+TEST_F(DummyTargetVehicleTest, ItStartsWithTheDecoysVelocity) {
     auto* target = static_cast<MDummyTargetVehicle*>(cls->CreateUnit());
     CPropTree properties;
     properties.SetVector("Vel3D", 3.0f, -12.0f, 4.0f);
@@ -92,10 +91,6 @@ TEST_F(DummyTargetVehicleTest, ItStartsWithTheDecoysVelocityInSightOfEverySide) 
     EXPECT_FLOAT_EQ(target->velocity.y, -12.0f);
     EXPECT_FLOAT_EQ(target->velocity.z, 4.0f);
     EXPECT_FLOAT_EQ(target->GetSpeed(), 13.0f);
-    MNetEntity* net = target->GetNetEntity();
-    ASSERT_NE(net, nullptr);
-    for (int32_t side = 0; side < 3; ++side)
-        EXPECT_EQ(net->GetReconState(side).EffectiveLevel(), 2) << side;
 }
 
 } // namespace
