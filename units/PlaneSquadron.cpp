@@ -157,6 +157,10 @@ void MPlaneSquadron::Load() {
         return;
     }
     travelAltitude = GetWorldPosition().y;
+    // A decoy's squadron: its leader is the plane that stands in for the decoy.
+    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
+        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
+            if (MPlane* leader = Leader()) leader->SetDummyObject(PropRead::Int(*tree, "DummyObjectID"));
     if (!isInsideHomeBase) PlaceInFormation();
 }
 

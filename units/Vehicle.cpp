@@ -1,5 +1,6 @@
 #include "units/Vehicle.h"
 
+#include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
 
 #include "core/properties/PropertySink.h"
@@ -25,7 +26,9 @@
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/DummyObject.h"
 #include "world/scene/EntityModel.h"
+#include "world/scene/PropRead.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -179,6 +182,25 @@ void MVehicle::Load() {
         LoadVehicle(&saved);
     } else {
         LoadVehicle(nullptr);
+    }
+    // A unit made in play (a decoy's, a catapult's) names what it replaces and what it launches.
+    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr) {
+        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt)) SetDummyObject(PropRead::Int(*tree, "DummyObjectID"));
+        if (PropRead::IsType(*tree, "LaunchClassID", kPropInt)) launchClassId = PropRead::Int(*tree, "LaunchClassID");
+        if (PropRead::IsType(*tree, "LaunchEquipment", kPropInt))
+            launchEquipment = PropRead::Int(*tree, "LaunchEquipment");
+    }
+}
+
+void MVehicle::SetDummyObject(int32_t id) {
+    dummyObjectId = id;
+    if (!world) return;
+    for (SEntity* entity : world->TypeList(MDummyObjectEntity::kTypeCode)) {
+        auto* decoy = dynamic_cast<MDummyObjectEntity*>(entity);
+        if (!decoy || decoy->dummyObjectID != id) continue;
+        decoy->SetVisible(false);
+        if (!IsSessionClient()) decoy->Remove(KillReason::kSoft);
+        return;
     }
 }
 

@@ -19,6 +19,8 @@
 
 // --- The class ---
 
+MDummyTargetVehicleClass::MDummyTargetVehicleClass() : MVehicleClass(VehicleKind::DummyTargetVehicle) {}
+
 MDummyTargetVehicleClass::~MDummyTargetVehicleClass() = default;
 
 void MDummyTargetVehicleClass::LoadClass(const cScriptValue& entry) {

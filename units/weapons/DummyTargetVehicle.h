@@ -18,7 +18,7 @@ class cScriptValue;
 // is "MDummyTarget", the same as the target decoy's projectile kind; the code keeps the two apart.
 class MDummyTargetVehicleClass : public MVehicleClass {
 public:
-    MDummyTargetVehicleClass() : MVehicleClass(VehicleKind::DummyTargetVehicle) {}
+    MDummyTargetVehicleClass();
     ~MDummyTargetVehicleClass() override;
     // The vehicle keys, then "ExplosionEfx" (an effect id), "OpenTime" and "SlowingFactor".
     void LoadClass(const cScriptValue& entry) override;
