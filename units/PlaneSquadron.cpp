@@ -10,6 +10,7 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/weapons/DummyObject.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -160,7 +161,7 @@ void MPlaneSquadron::Load() {
     // A decoy's squadron: its leader is the plane that stands in for the decoy.
     if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
         if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
-            if (MPlane* leader = Leader()) leader->SetDummyObject(PropRead::Int(*tree, "DummyObjectID"));
+            if (MPlane* leader = Leader()) TakeOverDummyObject(*leader, PropRead::Int(*tree, "DummyObjectID"));
     if (!isInsideHomeBase) PlaceInFormation();
 }
 

@@ -185,22 +185,11 @@ void MVehicle::Load() {
     }
     // A unit made in play (a decoy's, a catapult's) names what it replaces and what it launches.
     if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr) {
-        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt)) SetDummyObject(PropRead::Int(*tree, "DummyObjectID"));
+        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
+            TakeOverDummyObject(*this, PropRead::Int(*tree, "DummyObjectID"));
         if (PropRead::IsType(*tree, "LaunchClassID", kPropInt)) launchClassId = PropRead::Int(*tree, "LaunchClassID");
         if (PropRead::IsType(*tree, "LaunchEquipment", kPropInt))
             launchEquipment = PropRead::Int(*tree, "LaunchEquipment");
-    }
-}
-
-void MVehicle::SetDummyObject(int32_t id) {
-    dummyObjectId = id;
-    if (!world) return;
-    for (SEntity* entity : world->TypeList(MDummyObjectEntity::kTypeCode)) {
-        auto* decoy = dynamic_cast<MDummyObjectEntity*>(entity);
-        if (!decoy || decoy->dummyObjectID != id) continue;
-        decoy->SetVisible(false);
-        if (!IsSessionClient()) decoy->Remove(KillReason::kSoft);
-        return;
     }
 }
 

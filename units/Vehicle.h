@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the hand-over of a launched unit and of a decoy's unit to the HUD's selection and the
-// visibility a unit takes over from its decoy (there is no unit selector yet), the kill report, scoring and
+// Minimal: the hand-over of a launched unit to the HUD's selection and the dummy-object hand-over
+// (there is no unit selector nor a scene list of dummy objects yet), the kill report, scoring and
 // limbo screen of a removal (the warning manager, scoring and limbo screen lack them) and the
 // placement messages of a host (the network layer cannot send to observers yet) are not there; the
 // damage levels report what they fire through OnDamageLevelFired.
@@ -347,10 +347,6 @@ public:
     cVector3 placedPosition;
     bool controlledUnit = false;
     int32_t dummyObjectId = -1;
-    // The unit stands in for the decoy of the id from now on: it keeps the id, and the decoy (the
-    // first of the world's decoys with that id) is hidden and, but on a multiplayer client, taken
-    // out of play. Without such a decoy only the id is kept.
-    void SetDummyObject(int32_t id);
     bool enablePlayerSteer = true;
     float torpedoDeviation = 0.0f;
     float damageLevelTimer = 0.0f;

@@ -4,6 +4,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
+#include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneSession.h"
@@ -375,4 +376,19 @@ SEntity* MDummyTargetEntity::Open() {
     CPropTree tree;
     FillOpenTree(tree);
     return MDummyOpening::createVehicle(*targetClass, name.CStr(), localMatrix, tree);
+}
+
+// --- The hand-over ---
+
+void TakeOverDummyObject(MVehicle& unit, int32_t id) {
+    unit.dummyObjectId = id;
+    WorldOperator* world = unit.world;
+    if (!world) return;
+    for (SEntity* entity : world->TypeList(MDummyObjectEntity::kTypeCode)) {
+        auto* decoy = dynamic_cast<MDummyObjectEntity*>(entity);
+        if (!decoy || decoy->dummyObjectID != id) continue;
+        decoy->SetVisible(false);
+        if (!IsSessionClient()) decoy->Remove(KillReason::kSoft);
+        return;
+    }
 }

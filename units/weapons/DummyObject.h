@@ -19,6 +19,7 @@
 #include <memory>
 
 class CPropTree;
+class MVehicle;
 class MVehicleClass;
 class MDummyTargetVehicleClass;
 class cClearingEntityLink;
@@ -180,6 +181,12 @@ public:
     SEntity* Open() override;
     void FillOpenTree(CPropTree& tree) const;
 };
+
+// The unit stands in for the decoy of the id from now on: it keeps the id (MVehicle's
+// dummyObjectId), and the decoy (the first of the world's decoys with that id) is hidden and, but
+// on a multiplayer client, taken out of play. Without such a decoy only the id is kept. (The HUD's
+// selection and the visibility the unit would take over from its decoy are not handed on yet.)
+void TakeOverDummyObject(MVehicle& unit, int32_t id);
 
 // Builds units the decoys open into; tests put their own in place of the world's. Null when none
 // was made.

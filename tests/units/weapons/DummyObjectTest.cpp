@@ -265,7 +265,7 @@ TEST(DecoyHandOverTest, TheOpenedUnitReplacesItsDecoy) {
     auto* plane = script.Adopt(new MVehicle(), "kamikaze", 23, {});
     script.Run("id = " + std::to_string(decoy->dummyObjectID));
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id)"), "nil");
-    plane->SetDummyObject(decoy->dummyObjectID);
+    TakeOverDummyObject(*plane, decoy->dummyObjectID);
     EXPECT_EQ(plane->dummyObjectId, decoy->dummyObjectID);
     EXPECT_FALSE(decoy->IsVisible());
     EXPECT_TRUE(decoy->removalPending);
