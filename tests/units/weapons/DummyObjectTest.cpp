@@ -195,7 +195,8 @@ TEST_F(DecoyTest, ATargetDecoyOpensOnlyFallingFasterThanItsSpeed) {
     for (int32_t i = 0; i < 20; ++i)
         Step(slow, 0.25f);
     EXPECT_EQ(opened.count, 0);
-    // It hangs upright whatever its path.
+    // Before each flight step it is hung upright again, whatever its path.
+    slow.BeforeFlight();
     EXPECT_NEAR(slow.localMatrix.Axis(1).y, 1.0f, 1e-5f);
     slow.part.velocity.y = -25.0f;
     Step(slow, 0.25f);
@@ -241,6 +242,8 @@ TEST_F(DecoyTest, ASubmarineDecoyIsKickedUpAtReleaseAndItsCarrierCountsTheSubmar
     EXPECT_FLOAT_EQ(decoy.hitTestDelay, 0.5f);
     for (int32_t i = 0; i < 5; ++i)
         Step(decoy, 0.25f);
+    EXPECT_EQ(opened.count, 0);
+    Step(decoy, 0.25f);
     ASSERT_EQ(opened.count, 1);
     const CPropTree& tree = *opened.tree;
     EXPECT_EQ(PropRead::Int(tree, "Skill"), 4);
@@ -264,13 +267,13 @@ TEST(DecoyHandOverTest, TheOpenedUnitReplacesItsDecoy) {
     EXPECT_EQ(std::count(world->TypeList(47).begin(), world->TypeList(47).end(), decoy), 1);
     auto* plane = script.Adopt(new MVehicle(), "kamikaze", 23, {});
     script.Run("id = " + std::to_string(decoy->dummyObjectID));
-    EXPECT_EQ(script.Text("GetKamikazeByDummy(id)"), "nil");
+    EXPECT_EQ(script.Text("GetKamikazeByDummy(id) == nil"), "true");
     TakeOverDummyObject(*plane, decoy->dummyObjectID);
     EXPECT_EQ(plane->dummyObjectId, decoy->dummyObjectID);
     EXPECT_FALSE(decoy->IsVisible());
     EXPECT_TRUE(decoy->removalPending);
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id) == kamikaze"), "true");
-    EXPECT_EQ(script.Text("GetKamikazeByDummy(id + 1)"), "nil");
+    EXPECT_EQ(script.Text("GetKamikazeByDummy(id + 1) == nil"), "true");
 }
 
 } // namespace
