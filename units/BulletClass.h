@@ -86,6 +86,9 @@ public:
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
     // of its own kind.
     bool IsKindOf(int32_t code) const;
+    // A drop limit of the kind (a torpedo's highest entry speed, 0, and its highest fall, 1); the
+    // largest float for a kind without one.
+    virtual float GetDropLimit(int32_t which) const { return FLT_MAX; }
     // Scales the water trail of the class's projectiles (its rate is the reciprocal).
     virtual float GetTrailScale() const { return 1.0f; }
     // Makes a projectile of this class: a bullet or shell for the light kinds; none for the
