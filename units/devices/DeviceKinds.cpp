@@ -1,6 +1,7 @@
 #include "units/devices/DeviceKinds.h"
 
 #include "core/String.h"
+#include "script/ScriptValue.h"
 #include "units/devices/CatapultMount.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
@@ -75,10 +76,18 @@ std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformInde
     return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
 }
 
+void MCatapult::LoadClass(const cScriptValue& table) {
+    MDeviceClass::LoadClass(table);
+    vertRotAngle = table.Field("VertRotAngle").ToFloatOr(0.0f);
+    planeStartPosZ = table.Field("PlaneStartPosZ").ToFloatOr(0.0f);
+    planeStartPosY = table.Field("PlaneStartPosY").ToFloatOr(2.0f);
+}
+
 std::unique_ptr<SEntity> MCatapult::CreateEntity(int32_t platformIndex, int32_t wantedId) {
     auto catapult = std::make_unique<MCatapultMount>(true, wantedId);
     catapult->SetDeviceClass(this);
     catapult->platformIndex = platformIndex;
+    catapult->InitFromClass();
     return catapult;
 }
 

@@ -6,6 +6,7 @@
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
 #include "units/weapons/BombEntity.h"
+#include "units/weapons/DummyObject.h"
 #include "units/weapons/RocketClass.h"
 
 MBulletClassRegistry::~MBulletClassRegistry() = default;
@@ -29,6 +30,12 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
         built = std::make_unique<MArtilleryBullet>(index, cString(""));
     else if (type == ProjectileType::kBomb)
         built = std::make_unique<MBomb>(index, cString(""));
+    else if (type == ProjectileType::kDummyKamikazePlane)
+        built = std::make_unique<MDummyKamikazePlane>(index, cString(""));
+    else if (type == ProjectileType::kDummySubmarine)
+        built = std::make_unique<MDummySubmarine>(index, cString(""));
+    else if (type == ProjectileType::kDummyTarget)
+        built = std::make_unique<MDummyTarget>(index, cString(""));
     else if (type == ProjectileType::kKamikaze)
         built = std::make_unique<MKamikazePlane>(index, cString(""));
     else
