@@ -68,6 +68,8 @@ public:
     // The moment a carried projectile leaves its carrier (nothing for bullets).
     virtual void OnRelease(const cVector3& spread, float deviation) {}
     virtual bool IsFlying() const { return true; }
+    // The segment test found the projectile going into the water on a run that goes on below it.
+    virtual void OnWaterHit() { part.EnterWater(); }
     virtual void StartTrail() { part.StartBulletTrail(); }
 
     MBulletBase part{*this};

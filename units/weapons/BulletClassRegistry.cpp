@@ -6,6 +6,7 @@
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
 #include "units/weapons/RocketClass.h"
+#include "units/weapons/TorpedoClass.h"
 
 MBulletClassRegistry::~MBulletClassRegistry() = default;
 
@@ -24,6 +25,8 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
     std::unique_ptr<MBulletClass> built;
     if (type == ProjectileType::kRocket)
         built = std::make_unique<MRocketClass>(index, cString(""));
+    else if (type == ProjectileType::kTorpedo)
+        built = std::make_unique<MTorpedo>(index, cString(""));
     else if (type == ProjectileType::kArtillery)
         built = std::make_unique<MArtilleryBullet>(index, cString(""));
     else if (type == ProjectileType::kKamikaze)
