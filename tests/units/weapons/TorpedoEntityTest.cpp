@@ -8,6 +8,8 @@
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
+#include "environment/WaterEnvironment.h"
+#include "scene/Camera.h"
 #include "units/PartyRecon.h"
 #include "units/naval/Submarine.h"
 #include "units/weapons/BulletClassRegistry.h"
@@ -184,6 +186,32 @@ TEST(TorpedoEntity, OneStepInTheWaterSinksTowardsItsDepthAndDrivesItsMotor) {
     // A torpedo without a heading takes the one it runs on.
     EXPECT_FLOAT_EQ(run.torpedo.heading, 0.0f);
     EXPECT_FLOAT_EQ(run.torpedo.timeSinceLaunch, kStep);
+
+    // A nose-down torpedo levels out by 3 x its pitch's height a second: 0.6 less 0.6 x 0.15, the
+    // axis then of unit length again (0.51 over |(0, -0.51, 0.8)|).
+    RunningTorpedo diving(*cls, {0.0f, -2.5f, 0.0f}, 20.0f);
+    cMatrix4 frame = diving.torpedo.localMatrix;
+    frame.SetAxis(2, {0.0f, -0.6f, 0.8f});
+    MatrixOrthonormalizeForward(frame);
+    diving.torpedo.SetLocalMatrix(frame);
+    diving.Step();
+    EXPECT_NEAR(diving.torpedo.localMatrix.Axis(2).y, -0.53757f, 1e-4f);
+
+    // On a wavy sea the surface h above it pulls it up by 15 h.
+    cRefPtr<cWaterEnvironment> water;
+    water.Attach(new cWaterEnvironment());
+    cRefPtr<cCamera> camera;
+    camera.Attach(new cCamera(cString("Operator")));
+    water->Update(camera.Get(), 40.0f, 40.0f);
+    cVector3 crest;
+    for (float x = 0.0f; x < 300.0f && std::fabs(water->GetWaterHeight(crest.x, crest.z)) < 0.1f; x += 3.0f)
+        crest = {x, -2.5f, 13.0f};
+    const float h = water->GetWaterHeight(crest.x, crest.z);
+    ASSERT_GT(std::fabs(h), 0.1f);
+    RunningTorpedo wavy(*cls, crest, 20.0f);
+    wavy.torpedo.SetWater(water.Get());
+    wavy.Step();
+    EXPECT_NEAR(wavy.torpedo.part.velocity.y, 15.0f * h * kStep * 0.85f, 1e-4f);
 }
 
 TEST(TorpedoEntity, ItSettlesAtItsSwimDepthAndTravelSpeedAndNeverSinksFasterThanFive) {
