@@ -80,7 +80,7 @@ public:
     // and shells; once. False (with a log line) for a class whose values would make its flight
     // time, ratio or range infinite: a bullet or flak class with a Range but no positive V0, a
     // shell class without a positive Range. Such a class is never handed out prepared.
-    bool Prepare();
+    virtual bool Prepare();
     bool Prepared() const { return prepared; }
     bool Refused() const { return refused; }
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code

@@ -8,6 +8,7 @@
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/DummyObject.h"
 #include "units/weapons/RocketClass.h"
+#include "units/weapons/TorpedoClass.h"
 
 MBulletClassRegistry::~MBulletClassRegistry() = default;
 
@@ -26,6 +27,8 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
     std::unique_ptr<MBulletClass> built;
     if (type == ProjectileType::kRocket)
         built = std::make_unique<MRocketClass>(index, cString(""));
+    else if (type == ProjectileType::kTorpedo)
+        built = std::make_unique<MTorpedo>(index, cString(""));
     else if (type == ProjectileType::kArtillery)
         built = std::make_unique<MArtilleryBullet>(index, cString(""));
     else if (type == ProjectileType::kBomb)

@@ -19,4 +19,13 @@ DeviceClass = {
 			{ Bullet = 2, ReloadTime = 0.1, Throw = 0.01, Ammo = 500, TracerRatio = 4 },
 		},
 	},
+	-- The submarine's bow tubes (and the torpedo boat's), fixed ahead: their torpedoes fan out by
+	-- Throw radians over the tubes.
+	[60] = {
+		Type = "Single_Turning_Gun", Function = "TORPEDO",
+		HP = 80, Armour = 5,
+		Bullet = {
+			{ Bullet = 10, ReloadTime = 45, Throw = 0.1, Ammo = 12 },
+		},
+	},
 }
