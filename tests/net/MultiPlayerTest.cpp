@@ -6,6 +6,7 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MissionMsgs.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/NetworkClientXLive.h"
 #include "online/NetworkHostXLive.h"
