@@ -22,6 +22,7 @@
 #include "core/String.h"
 #include "media/InputSetup.h"
 #include "mission/Scoring.h"
+#include "net/SessionOwner.h"
 #include "screens/CheatMenu.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
@@ -57,10 +58,14 @@ class SEntity;
 struct cBoundingBox;
 class MOnlinePlayer;
 
-class GGame : public cGameFlow, public cActionTriggerSource {
+class GGame : public cGameFlow, public cActionTriggerSource, public cSessionOwner {
 public:
     // The player slots of a match.
     static constexpr int32_t kSlots = GameWorld::kSlots;
+    // The states the session names too are the flow's.
+    using cGameFlow::kStateInGame;
+    using cGameFlow::kStateSceneLoaded;
+    using cGameFlow::kStateTerminate;
 
     // A movie to play when the mission has ended.
     struct sPostMissionMovie {
@@ -151,6 +156,25 @@ public:
     void ParseCommandLine();
     void QueueAutomationCommand(const cString& command) { automationCommands.Queue(command); }
     void RunAutomationCommand();
+
+    // --- What the session asks of the game (GameSession.cpp); the world's records and clock are
+    // the world's answers ---
+    void OnSessionModeChanged(int32_t mode) override { world.OnSessionModeChanged(mode); }
+    bool HasGame() const override { return true; }
+    int32_t GameState() const override { return state; }
+    int32_t StepCounter() const override { return world.StepCounter(); }
+    float GameTime() const override { return world.gameTime; }
+    bool HasScene() const override { return world.HasScene(); }
+    PlayerRecord* SlotRecord(int32_t slot) override { return world.SlotRecord(slot); }
+    PlayerRecord* OwnPositionRecord(int32_t position) override { return world.OwnPositionRecord(position); }
+    PlayerRecord* PositionRecord(int32_t position) override { return world.PositionRecord(position); }
+    int32_t LocalSlot() const override { return world.LocalSlot(); }
+    int32_t LocalPosition() const override { return world.LocalPosition(); }
+    int32_t PositionCount() const override { return world.PositionCount(); }
+    void RunMatchStartActions() override;
+    void OnSessionLeft() override;
+    const char* LocalPlayerName() const override;
+    void FillJoinInfo(MJoinInfo& info) const override;
 
     // --- Game time (GameTime.cpp) ---
     // Turns the frame time into the game frame time; may lower frameTime (the cap).
@@ -296,7 +320,7 @@ public:
     void SetLocalPlayerSlot(int32_t slot) { world.SetLocalPlayerSlot(slot); }
     // The active user is signed in online and may play multiplayer.
     static bool HasMultiplayerPrivilege();
-    PlayerRecord* LocalPlayerRecord() const { return world.LocalPlayerRecord(); }
+    PlayerRecord* LocalPlayerRecord() const override { return world.LocalPlayerRecord(); }
 
     // --- Small operations (GameOperations.cpp) ---
     // Makes the scene's environment and loads it from the globals file.
