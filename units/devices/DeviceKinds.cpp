@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 #include "units/devices/CatapultMount.h"
+#include "units/devices/DepthChargeLauncherEntity.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
 
@@ -38,9 +39,7 @@ std::unique_ptr<SEntity> MBombPlatformClass::CreateEntity(int32_t platformIndex,
 }
 
 std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    // The launcher's own salvo comes with the depth charges; it turns and fires as a single
-    // turning gun.
-    return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
+    return MakeGun<MDepthChargeLauncherEntity>(this, platformIndex, wantedId);
 }
 
 std::unique_ptr<SEntity> MCatapult::CreateEntity(int32_t platformIndex, int32_t wantedId) {
