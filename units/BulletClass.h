@@ -166,10 +166,17 @@ public:
     // The chance that one shot at the distance hits a target of the size.
     float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
 
-private:
+protected:
     // The effect of the id at key (null for 0, a missing key or a non-number), held by the class.
     cEffectDef* ReadEffect(const cScriptValue& entry, const char* key);
+    // A kind whose own keys make the class unusable marks it while loading: Prepare then refuses
+    // it, so it is never handed out prepared.
+    void RefuseAtLoad() {
+        prepared = true;
+        refused = true;
+    }
 
+private:
     int32_t tableIndex;
     int32_t initialType;
     cString name;

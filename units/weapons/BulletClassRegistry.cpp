@@ -6,9 +6,11 @@
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
 #include "units/weapons/BombEntity.h"
+#include "units/weapons/DepthChargeClass.h"
 #include "units/weapons/DummyObject.h"
 #include "units/weapons/RocketClass.h"
 #include "units/weapons/TorpedoClass.h"
+#include "units/weapons/WaterMineClass.h"
 
 MBulletClassRegistry::~MBulletClassRegistry() = default;
 
@@ -41,6 +43,10 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
         built = std::make_unique<MDummyTarget>(index, cString(""));
     else if (type == ProjectileType::kKamikaze)
         built = std::make_unique<MKamikazePlane>(index, cString(""));
+    else if (type == ProjectileType::kDepthCharge)
+        built = std::make_unique<MDepthCharge>(index, cString(""));
+    else if (type == ProjectileType::kWaterMine)
+        built = std::make_unique<MWaterMine>(index, cString(""));
     else
         built = std::make_unique<MBulletClass>(index, cString(""), type);
     built->Load(entry);
