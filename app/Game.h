@@ -152,6 +152,21 @@ public:
     void QueueAutomationCommand(const cString& command) { automationCommands.Queue(command); }
     void RunAutomationCommand();
 
+    // --- The "host" and "join" automation (GameSessionAutomation.cpp) ---
+    // Two instances play together without the lobby menus: "host" offers the scene given with it
+    // (else the selected one), readies its player and starts once at least one player has joined
+    // and every joined player is ready; "join" joins the first game found and readies its player.
+    struct sSessionAutomation {
+        // 1 host, 2 join; 0 while neither runs.
+        int32_t role = 0;
+        int32_t phase = 0;
+        // The scene a host offers; empty for the selected one.
+        cString scene;
+    };
+    sSessionAutomation sessionAutomation;
+    // One frame of the set-up; true once the match has started (role is then 0).
+    bool StepSessionAutomation();
+
     // --- Game time (GameTime.cpp) ---
     // Turns the frame time into the game frame time; may lower frameTime (the cap).
     void UpdateGameTime(float& frameTime);
