@@ -164,6 +164,8 @@ public:
         std::unique_ptr<cNetworkConsoleSend> console;
         std::unique_ptr<MMultiPlayer> session;
         uint32_t ip = 0;
+        // A frozen machine neither runs its session nor moves its datagrams (a hung program).
+        bool frozen = false;
     };
 
     // hostNow: the host starts hosting at once.
@@ -240,18 +242,30 @@ public:
     // steps, then the clocks move on.
     void Frame(float dt = 0.025f) {
         for (auto& m : machines) {
+            if (m->frozen) continue;
             m->session->Update(dt);
             m->session->Step(dt, false);
         }
-        for (auto& m : machines)
-            m->console->SendStep();
-        for (auto& m : machines)
-            m->console->ReceiveStep();
-        TestNetworkClock() += dt;
+        Wire(1, dt);
     }
     void Frames(int32_t count, float dt = 0.025f) {
         for (int32_t i = 0; i < count; ++i)
             Frame(dt);
+    }
+    // Only the datagram transports move (the sessions neither pump nor dispatch).
+    void Wire(int32_t steps = 1, float dt = 0.025f) {
+        for (int32_t i = 0; i < steps; ++i) {
+            for (auto& m : machines)
+                if (!m->frozen) m->console->SendStep();
+            for (auto& m : machines)
+                if (!m->frozen) m->console->ReceiveStep();
+            for (auto& m : machines) {
+                // The transports' own work reads what arrived.
+                if (m->frozen) continue;
+                if (MNetworkClient* transport = m->session->Transport()) transport->StepWork();
+            }
+            TestNetworkClock() += dt;
+        }
     }
 
     CSessionManager* manager = nullptr;
