@@ -480,7 +480,8 @@ void MMultiPlayer::AcceptSwap(int32_t slot, int32_t position) {
     }
     PlayerRecord* record = SlotOf(slot);
     PlayerRecord* other = game->PositionRecord(position);
-    if (!record || !record->used || record->open || !other || !other->used) return;
+    // An open position is the position's own record; a seated one a used slot record.
+    if (!record || !record->used || record->open || !other || (!other->open && !other->used)) return;
     const bool localTookPart = slot == game->LocalSlot() || position == game->LocalPosition();
     const int32_t old = record->position;
     if (other->open) {
