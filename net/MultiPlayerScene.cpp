@@ -287,6 +287,6 @@ void MMultiPlayer::HandleQuit(MQuitMsg& message, int32_t& result) {
 
 void MMultiPlayer::HandleKicked(MKickedMsg& message, int32_t& result) {
     if (!clientTransport || hostTransport) return;
-    clientTransport->Leave();
+    // The host closes the connection itself; the state tells why (3 kicked, 4 the match is over).
     clientTransport->state = message.reason ? 3 : 4;
 }
