@@ -176,6 +176,54 @@ public:
     const char* LocalPlayerName() const override;
     void FillJoinInfo(MJoinInfo& info) const override;
 
+    // --- The "host" and "join" automation (GameSessionAutomation.cpp) ---
+    // Two instances play together without the lobby menus: "host" offers the scene given with it
+    // (else the selected one), readies its player and starts once at least one player has joined
+    // and every joined player is ready; "join" joins the first game found and readies its player.
+    struct sSessionAutomation {
+        // 1 host, 2 join; 0 while neither runs.
+        int32_t role = 0;
+        int32_t phase = 0;
+        // The scene a host offers; empty for the selected one.
+        cString scene;
+    };
+    sSessionAutomation sessionAutomation;
+    // One frame of the set-up; true once the match has started (role is then 0).
+    bool StepSessionAutomation();
+
+    // --- What the multiplayer session asks of the game (GameSessionHooks.cpp) ---
+    int32_t SceneCount() const override { return static_cast<int32_t>(scenes.size()); }
+    const char* SceneFile(int32_t index) const override;
+    const char* CurrentSceneFile() const override;
+    int32_t SelectedScene() const override { return sceneIndex; }
+    void SelectSessionScene(int32_t index) override { SelectMissionScene(index); }
+    // The host's scene list arrives entry by entry: an index past the end appends, an index inside
+    // the list replaces that entry when its file differs.
+    bool AddSessionScene(const char* path, int32_t index) override;
+    const char* SubSceneName() const override { return subSceneName.CStr(); }
+    int32_t SubSceneNumber() const override { return subSceneNumber; }
+    void SetSubScene(const char* name, int32_t number) override;
+    void SetMultiplayerScene(bool on) override { multiplayerScene = on; }
+    void SetMatchEnded() override { matchEnded = true; }
+    // The start override is the session's end reason (2: the host closed the match).
+    int32_t StartOverride() const override { return sessionEndReason; }
+    void SetStartOverride(int32_t value) override { sessionEndReason = value; }
+    // The host's start message: a loaded scene starts.
+    void StartScene() override;
+    void OnHostClosed(bool silent) override;
+    void OnEnterGame() override;
+    void ResetWorldTime() override;
+    void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
+    // The profile's nose art: the Allied emblem, the Japanese one, 0.
+    void LocalCustomisation(std::array<int32_t, 3>& customisation) const override;
+    int32_t subSceneNumber = 0;
+    // The scene being loaded is a session's match.
+    bool multiplayerScene = false;
+    // The session's match has ended (terminated, quit or closed by the host).
+    bool matchEnded = false;
+    // The host closed the match; the notice "ingame.multi_gameclosed" was due.
+    bool hostClosed = false;
+
     // --- Game time (GameTime.cpp) ---
     // Turns the frame time into the game frame time; may lower frameTime (the cap).
     void UpdateGameTime(float& frameTime);

@@ -27,6 +27,9 @@ public:
     // The scene was left: the screens are built again.
     void SceneExit() { screensBuilt = true; }
     bool AreScreensBuilt() const { return screensBuilt; }
+    // A session's match begins loading: the view stays (the session returns to it) but is not shown.
+    void OnGameStart() { gameStarted = true; }
+    bool gameStarted = false;
     const std::vector<int32_t>& Stack() const { return stack; }
 
 private:
