@@ -20,6 +20,7 @@
 #include "mission/Achievements.h"
 #include "mission/Objectives.h"
 #include "online/SessionManager.h"
+#include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
@@ -261,6 +262,7 @@ void GGame::OnInit() {
     }
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this);
+    if (!MMultiPlayer::TransportFactories().host) InstallSessionTransports();
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();
     fpsDisplay->Create();

@@ -241,6 +241,30 @@ bool GameWorld::IsSceneViewOpen() const {
     return flow && flow->IsSceneViewOpen();
 }
 
+int32_t GameWorld::GameState() const {
+    return flow ? flow->State() : 0;
+}
+
+void GameWorld::RequestState(int32_t state) {
+    if (flow) flow->RequestState(state);
+}
+
+PlayerRecord* GameWorld::SlotRecord(int32_t slot) {
+    return slot >= 0 && slot < kSlots ? &sessionPlayers[static_cast<size_t>(slot)] : nullptr;
+}
+
+PlayerRecord* GameWorld::OwnPositionRecord(int32_t position) {
+    return position >= 0 && position < kSlots ? &ownPlayers[static_cast<size_t>(position)] : nullptr;
+}
+
+PlayerRecord* GameWorld::PositionRecord(int32_t position) {
+    return position >= 0 && position < kSlots ? players[static_cast<size_t>(position)] : nullptr;
+}
+
+int32_t GameWorld::PositionCount() const {
+    return currentScene ? std::clamp(currentScene->maxPlayerNum, 0, kSlots) : 0;
+}
+
 void GameWorld::OnSessionModeChanged(int32_t mode) {
     if (!flow) return;
     flow->ClearMissionScenes();

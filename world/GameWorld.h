@@ -126,6 +126,20 @@ public:
     // A new session mode: the mission list is emptied and the connection counts as lost; a host
     // resets the slots and takes the requested mode again, a client resets the slots.
     void OnSessionModeChanged(int32_t mode) override;
+    bool HasGame() const override { return flow != nullptr; }
+    int32_t GameState() const override;
+    void RequestState(int32_t state) override;
+    int32_t StepCounter() const override { return WorldStepCount(); }
+    float GameTime() const override { return gameTime; }
+    bool HasScene() const override { return currentScene != nullptr; }
+    // Slot records are the session's players, position records the world's own; the position
+    // table is the slots' active records.
+    PlayerRecord* SlotRecord(int32_t slot) override;
+    PlayerRecord* OwnPositionRecord(int32_t position) override;
+    PlayerRecord* PositionRecord(int32_t position) override;
+    int32_t LocalSlot() const override { return localSessionPlayer; }
+    int32_t LocalPosition() const override { return localPlayer; }
+    int32_t PositionCount() const override;
 
     // --- What the environment asks of the world ---
     cScene* WorldScene() const override;
