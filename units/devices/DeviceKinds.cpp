@@ -3,6 +3,7 @@
 #include "core/String.h"
 #include "script/ScriptValue.h"
 #include "units/devices/CatapultMount.h"
+#include "units/devices/DepthChargeLauncherEntity.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
 #include "core/DebugLog.h"
@@ -71,9 +72,7 @@ void MBombPlatformClass::LoadClass(const cScriptValue& entry) {
 }
 
 std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    // The launcher's own salvo comes with the depth charges; it turns and fires as a single
-    // turning gun.
-    return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
+    return MakeGun<MDepthChargeLauncherEntity>(this, platformIndex, wantedId);
 }
 
 void MCatapult::LoadClass(const cScriptValue& table) {

@@ -232,7 +232,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         if (projectile.part.IsUnderWater())
             projectile.part.LeaveWater();
         else
-            projectile.part.EnterWater();
+            projectile.OnWaterHit();
         MoveTo(projectile, cut);
         return ProjectileImpactKind::kNone;
     }

@@ -14,6 +14,7 @@
 #include "world/entity/Entity.h"
 #include "units/weapons/AreaBlast.h"
 #include "units/weapons/RocketClass.h"
+#include "units/weapons/TorpedoClass.h"
 #include "world/DecalManager.h"
 
 #include <gtest/gtest.h>
@@ -271,7 +272,8 @@ TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
     };
     for (const Case& c : {Case{1, ProjectileType::kKamikaze, true}, Case{2, ProjectileType::kMachineGun, false},
                           Case{3, ProjectileType::kAAMachineGun, false}, Case{4, ProjectileType::kLightArtillery, true},
-                          Case{5, ProjectileType::kBomb, true}, Case{6, ProjectileType::kRocket, true}}) {
+                          Case{5, ProjectileType::kBomb, true}, Case{6, ProjectileType::kRocket, true},
+                          Case{10, ProjectileType::kTorpedo, true}}) {
         const MBulletClass* bulletClass = GetPreparedBulletClass(c.index);
         ASSERT_NE(bulletClass, nullptr) << c.index;
         EXPECT_EQ(bulletClass->kind, c.type) << c.index;
@@ -282,5 +284,9 @@ TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
     EXPECT_GT(rocket->vMax, rocket->v0);
     EXPECT_GT(rocket->acceleration, 0.0f);
     EXPECT_GT(rocket->ignitionDelay, 0.0f);
+    // The tubes' torpedo: 22 m/s for 120 s, aimed within 0.6 of that.
+    const auto* torpedo = dynamic_cast<const MTorpedo*>(GetBulletClass(10));
+    ASSERT_NE(torpedo, nullptr);
+    EXPECT_FLOAT_EQ(torpedo->maxRange, 1584.0f);
     ClearClassRegistries();
 }
