@@ -96,6 +96,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     SetGameTearingDown(false);
     g_Game = this;
     world.flow = this;
+    world.session.SetOwner(this);
     SetGameScriptContext(&scriptContext);
     cActionTriggerSource::SetCurrent(this);
     // The world steps the units' recon and asks the ships' tuning and the mission's objectives
@@ -129,6 +130,7 @@ GGame::~GGame() {
     world.physics = nullptr;
     world.physicsScene = nullptr;
     world.session.Shutdown();
+    world.session.SetOwner(nullptr);
     scenes.clear();
     world.currentScene = nullptr;
     ReleasePropertyLibrary();

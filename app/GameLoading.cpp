@@ -412,6 +412,8 @@ void GGame::LoadScene() {
     ++loadingDepth;
     // 1-2: what the last scene left.
     sessionWatchStarted = false;
+    respawnMark = false;
+    outOfUnits = {};
     SetPause(true, false, true);
     ResetTuningGlobals();
     sceneLoadFlag = false;

@@ -140,6 +140,7 @@ void GGame::EndScene(bool leftByPlayer) {
         if (scoring) scoring->ScoreMultiplayerQuit(leftByPlayer);
         if (!leftByPlayer) {
             if (scoring) profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord());
+            if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(false);
         } else {
             profile.Save(false, nullptr);
             if (scoring && world.session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();

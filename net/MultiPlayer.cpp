@@ -105,6 +105,9 @@ void MMultiPlayer::SetMode(int32_t newMode) {
         linkMonitor.Init(true);
         DeleteTransports(true);
         networkRole = 1;
+        // A session that the screens have not named yet is advertised under the host's name.
+        if (info.name[0] == '\0') CopyText(info.name, game ? game->LocalPlayerName() : "");
+        info.name[MSessionInfo::kNameLength] = '\0';
         if (game) game->PresentPleaseWaitFrame();
         if (Factories().host) hostTransport = Factories().host(*this);
         if (game) game->PresentPleaseWaitFrame();
@@ -177,6 +180,7 @@ void MMultiPlayer::JoinFoundSession(int32_t foundIndex) {
     info.sessionWord1 = advertised.sessionWord1;
     info.sessionWord2 = advertised.sessionWord2;
     ConnectToServer(foundIndex);
+    // The game's scene list is the new host's to fill.
     if (cSessionOwner* game = Owner()) game->OnSessionModeChanged(mode);
 }
 
