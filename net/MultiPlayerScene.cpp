@@ -32,8 +32,10 @@ void MMultiPlayer::SendSceneList(MNetworkPeer* peer) {
     for (int32_t i = 0; i < count; ++i) {
         MSceneNameMsg name;
         name.sceneIndex = i;
-        name.sceneName = cString(game->SceneFile(i));
-        name.scenePath = cString(game->SceneText(i));
+        const char* file = game->SceneFile(i);
+        const char* text = game->SceneText(i);
+        name.sceneName = cString(file ? file : "");
+        name.scenePath = cString(text ? text : "");
         SendToPeer(peer, name);
     }
     if (const char* current = game->CurrentSceneFile()) {
