@@ -9,6 +9,7 @@
 #include "core/Singleton.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 
 class MSupportManager : public cSingleton<MSupportManager> {
@@ -40,7 +41,17 @@ public:
         return slot >= 0 && slot < kPlayerSlots ? resources[static_cast<size_t>(slot)] : 0.0f;
     }
 
+    // What a unit is worth in resource points: the price of a bought unit; 0 for a unit that was
+    // not bought. A dropped player's units go to the remaining players by it.
+    void SetUnitValue(const void* unit, float value) { unitValues[unit] = value; }
+    float UnitValue(const void* unit) const {
+        const auto it = unitValues.find(unit);
+        return it == unitValues.end() ? 0.0f : it->second;
+    }
+    void ForgetUnit(const void* unit) { unitValues.erase(unit); }
+
 private:
+    std::map<const void*, float> unitValues;
     int32_t pendingCount = 0;
     double lastProcessedTime = kNeverProcessed;
     std::array<float, kPlayerSlots> resources{};

@@ -11,10 +11,9 @@
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
 #include "screens/views/MultiMenuView.h"
-#include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
+#include "world/entity/GameEntity.h"
 #include "net/messages/EntityControlMsgs.h"
-#include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -179,7 +178,7 @@ void GGame::WriteOnlineStats() {
         MSessionManagerMsg done;
         done.step = kStepStatsWritten;
         done.slotIndex = static_cast<uint32_t>(std::max(world.localSessionPlayer, 0));
-        world.session.SendToAll(done); // TEMP-SENDTOSERVER
+        world.session.SendToServer(done);
     }
 }
 
@@ -412,7 +411,7 @@ uint32_t GGame::PollLeaderboardRead() {
 // --- Players who leave ---
 
 void GGame::RemoveSessionPlayer(PlayerRecord& record) {
-    if (WarningManager* warnings = managers.Warnings()) warnings->OnPlayer(record.slotIndex, "leave");
+    if (managers.Warnings()) playerEvents.emplace_back(record.slotIndex, cString("leave"));
     LeftNames().insert(cString(record.name));
     record.used = false;
     record.ready = false;
@@ -439,13 +438,12 @@ void GGame::ReassignOnPlayerDrop() {
     // The units to hand over, most valuable first; equal values keep their list order.
     std::vector<std::pair<float, SGameEntity*>> orphans;
     ForEachLiveUnit(world, [&](SGameEntity& unit) {
-        const auto* vehicle = dynamic_cast<const MVehicle*>(&unit);
-        if (!vehicle || vehicle->resourceValue == 0.0f) return;
+        const float value = support ? support->UnitValue(&unit) : 0.0f;
+        if (value == 0.0f) return;
         const int32_t owner = MNetEntity::RoleOwnerSlot(unit, 0);
         if (owner < 0 || owner >= kSlots || active[static_cast<size_t>(owner)]) return;
-        auto at = std::find_if(orphans.begin(), orphans.end(),
-                               [&](const auto& entry) { return entry.first < vehicle->resourceValue; });
-        orphans.insert(at, {vehicle->resourceValue, &unit});
+        auto at = std::find_if(orphans.begin(), orphans.end(), [&](const auto& entry) { return entry.first < value; });
+        orphans.insert(at, {value, &unit});
     });
     for (const auto& [value, unit] : orphans) {
         int32_t chosen = -1;

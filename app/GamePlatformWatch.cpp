@@ -14,7 +14,6 @@
 #include "screens/DialogBox.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MultiMenuView.h"
-#include "world/WarningManager.h"
 
 int32_t g_MultiError = 0;
 bool g_NotEnoughPlayersPending = false;
@@ -255,7 +254,7 @@ void GGame::CheckNotEnoughPlayers() {
         if (record->present && !outOfUnits[static_cast<size_t>(i)]) ++side;
     }
     if (present[0] != 0 && present[1] != 0) return;
-    if (WarningManager* warnings = managers.Warnings()) warnings->OnMatchEnd(present[0] > 0);
+    if (managers.Warnings()) matchEndAnnouncements.push_back(present[0] > 0);
     session.startAnnounced = true;
     EnqueueDialogSlots();
 }

@@ -1,0 +1,442 @@
+// The game object's online bookkeeping: the statistics of a finished match, the presence, the
+// leaderboard reads, the ranked-match counters, and the units of players who left.
+#include "app/Game.h"
+#include "ai/SupportManager.h"
+#include "core/SingletonRegistry.h"
+#include "net/NetworkPeer.h"
+#include "online/SessionManager.h"
+#include "online/XenonSystemManager.h"
+#include "platform/clock/PerformanceCounter.h"
+#include "screens/DialogBox.h"
+#include "support/DebugLogCapture.h"
+#include "units/Vehicle.h"
+#include "units/net/NetEntity.h"
+#include "world/WarningManager.h"
+#include "world/entity/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using tViews = std::vector<sOnlineStatsView>;
+
+class GameOnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cOnlineService::Install(nullptr);
+        GGame::ForgetWrittenStats();
+        GGame::ResetPresenceMemory();
+        platform::UseFakePerformanceCounter(1000, 0);
+    }
+    void TearDown() override {
+        game.reset();
+        DestroySingletons();
+        cOnlineService::Install(nullptr);
+        GGame::ForgetWrittenStats();
+        GGame::ResetPresenceMemory();
+        platform::UseRealPerformanceCounter();
+    }
+    static cOnlineService& Service() { return cOnlineService::Get(); }
+    static CSessionManager::tStatsRecord Record(uint64_t id, int32_t e) {
+        CSessionManager::tStatsRecord record;
+        record.onlineId = id;
+        record.first = 3;
+        record.second = 0;
+        record.values = {0, e, 0, 0, 0, 0};
+        return record;
+    }
+    // The first record of the manager's queue, started as the session starts it.
+    void StartQueue() {
+        const auto& r = CSessionManager::Instance()->statsQueue.front();
+        game->WriteStatsRecord(r.onlineId, r.first, r.second, r.flag, r.values[0], r.values[1], r.values[2],
+                               r.values[3], r.values[4]);
+    }
+
+    std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
+};
+
+} // namespace
+
+TEST_F(GameOnlineTest, AQueueOfThreeRecordsIsWrittenOneAfterAnotherAndAClientThenTellsTheHost) {
+    MSessionTransportFactories factories;
+    factories.host = [](MMultiPlayer& s) { return std::make_unique<MNetworkHostClient>(&s); };
+    factories.client = [](MMultiPlayer& s) { return std::make_unique<MNetworkJoinClient>(&s); };
+    MMultiPlayer::SetTransportFactories(std::move(factories));
+    for (int32_t mode : {MMultiPlayer::kModeClient, MMultiPlayer::kModeHost}) {
+        game = std::make_unique<GGame>(cString());
+        GGame::ForgetWrittenStats();
+        cOnlineService::Install(nullptr);
+        MMultiPlayer& session = game->world.session;
+        session.SetMode(mode);
+        MNetworkClient* transport = session.Transport();
+        ASSERT_NE(transport, nullptr);
+        MNetworkPeer* server = transport->AddPeer(MNetworkPeer::Create());
+        MNetworkPeer* other = transport->AddPeer(MNetworkPeer::Create());
+        const auto sent = [&] {
+            return transport->GetPendingBytes(*server, 3) + transport->GetPendingBytes(*other, 3);
+        };
+        CSessionManager* manager = CreateSessionManager(game.get());
+        manager->statsQueue = {Record(11, 5), Record(12, 6), Record(13, 7)};
+        StartQueue();
+        for (int32_t write = 1; write <= 3; ++write) {
+            ASSERT_EQ(Service().statsWrites.size(), static_cast<size_t>(write)) << mode;
+            EXPECT_EQ(Service().statsWrites.back().userId, 10u + static_cast<uint64_t>(write));
+            EXPECT_EQ(Service().statsWrites.back().views[0].properties[0].second, 4 + write);
+            EXPECT_EQ(sent(), 0);
+            game->WriteOnlineStats();
+        }
+        EXPECT_TRUE(manager->statsQueue.empty());
+        EXPECT_FALSE(game->statsWritePending);
+        // One MT_SESSION_MANAGER of command 4 (8 + 3 + 4 bits) to the server; a host sends nothing.
+        if (mode == MMultiPlayer::kModeClient) {
+            EXPECT_GT(transport->GetPendingBytes(*server, 1), 0);
+            EXPECT_EQ(transport->GetPendingBytes(*other, 3), 0);
+        } else {
+            EXPECT_EQ(sent(), 0);
+            EXPECT_EQ(session.sentToAll.Count(), 0);
+        }
+        // Nothing runs any more: further frames do nothing.
+        game->WriteOnlineStats();
+        EXPECT_EQ(Service().statsWrites.size(), 3u);
+        game.reset();
+        DestroySingletons();
+    }
+    MMultiPlayer::SetTransportFactories({});
+}
+
+TEST_F(GameOnlineTest, AWriteStillRunningWaitsAndAFailedWriteIsRetriedWithTheSameRecord) {
+    game->world.session.SetMode(MMultiPlayer::kModeClient);
+    CSessionManager* manager = CreateSessionManager(game.get());
+    manager->statsQueue = {Record(21, 5), Record(22, 6)};
+    // The first write will fail; it runs on for a while.
+    Service().holdOperations = true;
+    Service().statsWriteFinishError = kOnlineFunctionFailed;
+    StartQueue();
+    game->WriteOnlineStats();
+    EXPECT_TRUE(game->statsWritePending);
+    EXPECT_EQ(manager->statsQueue.size(), 2u);
+    Service().holdOperations = false;
+    Service().statsWriteFinishError = kOnlineSuccess;
+    game->WriteOnlineStats();
+    ASSERT_EQ(Service().statsWrites.size(), 2u);
+    EXPECT_EQ(Service().statsWrites[1].userId, 21u);
+    EXPECT_EQ(manager->statsQueue.size(), 2u);
+    game->WriteOnlineStats();
+    ASSERT_EQ(Service().statsWrites.size(), 3u);
+    EXPECT_EQ(Service().statsWrites[2].userId, 22u);
+    EXPECT_EQ(manager->statsQueue.size(), 1u);
+}
+
+TEST_F(GameOnlineTest, AStatsRecordWritesTheViewsOfItsRowAndKind) {
+    struct sCase {
+        const char* what;
+        bool ranked;
+        int32_t type;
+        int32_t row;
+        bool skill;
+        int32_t d, e, f;
+        tViews views;
+    };
+    const sCase cases[] = {
+        {"row 0, plain", true, 3, 0, false, 0, 9, 0, {{13, {{0x2000008e, 9}}}}},
+        {"row 7 with skill, d and f", true, 3, 7, true, 4, 2, 6,
+         {{0xffff0000u, {{0x1000800a, 70}, {0x1000800b, 80}}},
+          {6, {{0x20000082, 2}}},
+          {4, {{0x20000084, 6}}},
+          {1, {{0x200000bc, 4}}}}},
+        {"e below 1 writes no row view", true, 3, 5, false, 0, 0, 1, {{4, {{0x20000084, 1}}}}},
+        {"a row outside the table writes no row view", true, 3, 8, false, 2, 9, 0, {{1, {{0x200000bc, 2}}}}},
+        {"a negative row", true, 3, -1, false, 0, 9, 0, {}},
+        {"unranked, types 1 to 14", false, 14, 0, false, 3, 5, 3, {{2, {{0x20000080, 5}}}}},
+        {"unranked, other types", false, 15, 0, false, 0, -2, 0, {{3, {{0x2000008f, -2}}}}},
+        {"ranked type outside the list", true, 0, 0, false, 0, 4, 0, {{3, {{0x2000008f, 4}}}}},
+        {"unranked without e", false, 3, 0, false, 5, 0, 5, {}},
+    };
+    CSessionManager* manager = CreateSessionManager(game.get());
+    for (const sCase& c : cases) {
+        cOnlineService::Install(nullptr);
+        manager->rankedMatch = c.ranked;
+        game->WriteStatsRecord(1, c.type, c.row, c.skill, c.d, c.e, c.f, 70, 80);
+        if (c.views.empty()) {
+            EXPECT_TRUE(Service().statsWrites.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(Service().statsWrites.size(), 1u) << c.what;
+        const tViews& views = Service().statsWrites[0].views;
+        ASSERT_EQ(views.size(), c.views.size()) << c.what;
+        for (size_t i = 0; i < views.size(); ++i) {
+            EXPECT_EQ(views[i].viewId, c.views[i].viewId) << c.what << i;
+            EXPECT_EQ(views[i].properties, c.views[i].properties) << c.what << i;
+        }
+        // Outside a session the write finishes at once: nothing is pending.
+        EXPECT_FALSE(game->statsWritePending) << c.what;
+    }
+}
+
+TEST_F(GameOnlineTest, InASessionAPlayersRecordIsWrittenOncePerMatch) {
+    game->world.session.SetMode(MMultiPlayer::kModeHost);
+    CreateSessionManager(game.get());
+    game->WriteStatsRecord(5, 3, 0, false, 0, 4, 0, 0, 0);
+    game->WriteStatsRecord(5, 3, 0, false, 0, 4, 0, 0, 0);
+    EXPECT_EQ(Service().statsWrites.size(), 1u);
+    EXPECT_TRUE(game->statsWritePending);
+    // The next match writes again.
+    GGame::ForgetWrittenStats();
+    game->WriteStatsRecord(5, 3, 0, false, 0, 4, 0, 0, 0);
+    EXPECT_EQ(Service().statsWrites.size(), 2u);
+}
+
+TEST_F(GameOnlineTest, PresenceIsSentOnAChangeAndOtherwiseOnceEveryThreeSeconds) {
+    XenonSystemManager* online = new XenonSystemManager();
+    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+    game->SelectMissionScene(0);
+    game->world.currentScene->uniqueId = 42;
+    game->world.SetGameMode(6, true);
+    game->world.session.SetMode(MMultiPlayer::kModeHost);
+    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+    game->SelectMissionScene(0);
+    game->world.currentScene->uniqueId = 42;
+    game->state = GGame::kStateInGame;
+    // Nobody signed in: nothing.
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(0x8001), 0xffffffffu);
+
+    online->SetSignedInUser(cString("Ann"));
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(0), 2u);   // multiplayer, in a session
+    EXPECT_EQ(Service().UserContext(1), 42u);  // the mission number
+    EXPECT_EQ(Service().UserContext(15), 3u);  // siege
+    EXPECT_EQ(Service().UserContext(0x8001), 3u);
+    // Unchanged: no calls until more than 3 s have passed, then one forced round.
+    Service().SetUserContext(0, 1, 0);
+    platform::AdvanceFakePerformanceCounter(3000);
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(1), 0u);
+    platform::AdvanceFakePerformanceCounter(1);
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(1), 42u);
+    Service().SetUserContext(0, 1, 0);
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(1), 0u);
+    // A new mission number is sent at once.
+    game->world.currentScene->uniqueId = 43;
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(1), 43u);
+
+    // Out of play only the forced round sets the idle presence.
+    game->state = GGame::kStateFrontEnd;
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(0x8001), 3u);
+    platform::AdvanceFakePerformanceCounter(3001);
+    game->UpdatePresence();
+    EXPECT_EQ(Service().UserContext(0x8001), 5u);
+    game->SetMenuPresence();
+    EXPECT_EQ(Service().UserContext(0x8001), 4u);
+    EXPECT_TRUE(game->presenceSet);
+}
+
+TEST_F(GameOnlineTest, RankedMatchesCountTowardsTheDropRate) {
+    CSessionManager* manager = CreateSessionManager(game.get());
+    MPlayerProfile& profile = game->Profile();
+    // Outside a ranked session nothing changes and nothing is saved.
+    game->CountRankedMatch(true);
+    EXPECT_EQ(profile.matchesStarted, 0);
+    EXPECT_EQ(game->rankedProfileSaves, 0);
+    manager->rankedMatch = true;
+    game->CountRankedMatch(true);
+    game->CountRankedMatch(true);
+    EXPECT_EQ(profile.matchesStarted, 2);
+    EXPECT_EQ(profile.matchesUnfinished, 2);
+    game->CountRankedMatch(false);
+    EXPECT_EQ(profile.matchesStarted, 2);
+    EXPECT_EQ(profile.matchesUnfinished, 1);
+    game->CountRankedMatch(false);
+    game->CountRankedMatch(false);
+    EXPECT_EQ(profile.matchesUnfinished, 0);
+    EXPECT_EQ(game->rankedProfileSaves, 5);
+}
+
+TEST_F(GameOnlineTest, LeaderboardReadsFillTheScreensEntries) {
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    EXPECT_EQ(game->PollLeaderboardRead(), 0x8000ffffu);
+    // The local service has no such board: its answer is returned and nothing starts.
+    EXPECT_EQ(game->ReadLeaderboard(nullptr, online->GetUserId(), 13, 0, 0, false), kOnlineFunctionFailed);
+    EXPECT_EQ(game->leaderboardReadState, 0);
+
+    std::vector<sOnlineStatsRow> board;
+    for (uint32_t rank = 1; rank <= 30; ++rank)
+        board.push_back({100 + rank, rank, (int64_t{1} << 32) + 1000 - rank, "P" + std::to_string(rank), 3});
+    Service().leaderboards[13] = board;
+    Service().holdOperations = true;
+    const uint32_t from = 5;
+    EXPECT_EQ(game->ReadLeaderboard(&from, 0, 13, 0, 0, false), kOnlineIoPending);
+    EXPECT_EQ(game->leaderboardReadState, 2);
+    EXPECT_EQ(game->PollLeaderboardRead(), kOnlineIoPending);
+    EXPECT_EQ(game->leaderboardReadState, 2);
+    Service().holdOperations = false;
+    EXPECT_EQ(game->PollLeaderboardRead(), 0u);
+    EXPECT_EQ(game->leaderboardReadState, 0);
+    EXPECT_EQ(game->leaderboardTotalRows, 30u);
+    ASSERT_EQ(game->leaderboardEntries.size(), 17u);
+    EXPECT_EQ(game->leaderboardEntries[0].rank, 5u);
+    EXPECT_EQ(game->leaderboardEntries[0].name, L"P5");
+    EXPECT_EQ(game->leaderboardEntries[0].rating, 995u); // the low 32 bits
+    EXPECT_EQ(game->leaderboardEntries[16].playerId, 121u);
+
+    // A second read frees the first result before it starts; a cancel stops it.
+    game->ReadLeaderboard(nullptr, 120, 13, 0, 0, false);
+    game->CancelLeaderboardRead();
+    EXPECT_EQ(game->leaderboardReadState, 0);
+    EXPECT_EQ(game->leaderboardResult, nullptr);
+    EXPECT_EQ(Service().cancelledOperations, 1);
+    EXPECT_EQ(game->PollLeaderboardRead(), 0x8000ffffu);
+}
+
+TEST_F(GameOnlineTest, AFriendsReadWithoutFriendsReadsTheLocalUserAlone) {
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    EXPECT_EQ(game->ReadLeaderboard(nullptr, 0, 13, 0, 0, true), kOnlineIoPending);
+    ASSERT_EQ(Service().statsReads.size(), 1u);
+    EXPECT_EQ(Service().statsReads[0], std::vector<uint64_t>{online->GetUserId()});
+    EXPECT_EQ(game->friendsCount, 0);
+    // With friends: theirs, then the user's. A read without rows for the view asks for the service.
+    Service().friendIds = {7, 8};
+    game->ReadLeaderboard(nullptr, 0, 13, 0, 0, true);
+    EXPECT_EQ(Service().statsReads[1], (std::vector<uint64_t>{7, 8, online->GetUserId()}));
+    EXPECT_EQ(game->PollLeaderboardRead(), 0u);
+    EXPECT_TRUE(game->leaderboardEntries.empty());
+    game->leaderboardResult->views.clear();
+    game->leaderboardReadState = 2;
+    EXPECT_EQ(game->PollLeaderboardRead(), 0u);
+    ASSERT_NE(GetDialogBoxScreen()->Current(), nullptr);
+    EXPECT_STREQ(GetDialogBoxScreen()->Current()->key.CStr(), "FE_pc.xsm_requireslive");
+}
+
+namespace {
+
+class UnitHandOverTest : public GameOnlineTest {
+protected:
+    void SetUp() override {
+        GameOnlineTest::SetUp();
+        game->world.worldObjects = std::make_unique<WorldOperator>();
+        game->world.session.SetMode(MMultiPlayer::kModeHost);
+        game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+        game->SelectMissionScene(0);
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+            record->used = false;
+            record->computer = false;
+            record->party = slot < 4 ? 0 : 1;
+        }
+        MNetEntity::postedMessages.Reset();
+    }
+    void TearDown() override {
+        game->world.worldObjects.reset();
+        GameOnlineTest::TearDown();
+    }
+    MVehicle* Unit(const char* name, int32_t party, int32_t owner, float value) {
+        auto* unit = new MVehicle();
+        unit->SetName(name);
+        unit->AddToScene(nullptr, game->world.worldObjects.get(), cMatrix4::Identity());
+        unit->active = true;
+        unit->party = party;
+        if (value != 0.0f) MSupportManager::Instance()->SetUnitValue(unit, value);
+        unit->SetRoleAvailability(SGameEntity::kAllRoles, owner);
+        return unit;
+    }
+    void Seat(int32_t slot, bool computer = false, bool on = false) {
+        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+        record->used = true;
+        record->computer = computer;
+        record->computerOn = on;
+    }
+};
+
+} // namespace
+
+TEST_F(UnitHandOverTest, ADroppedPlayersUnitsGoToTheRemainingPlayersWithTheMostBudget) {
+    MSupportManager* support = CreateSupportManager();
+    Seat(1);
+    Seat(2);
+    support->SetResource(1, 250.0f);
+    support->SetResource(2, 200.0f);
+    support->SetResource(3, 999.0f); // slot 3 left: its budget does not count
+    Unit("plane", 0, 3, 100.0f);
+    Unit("ship", 0, 3, 300.0f);
+    Unit("unbought", 0, 3, 0.0f);
+    MVehicle* enemy = Unit("enemy", 1, 5, 50.0f); // party 1 has nobody left
+    cDebugLogCapture log;
+    game->ReassignOnPlayerDrop();
+    // The ship goes first to the largest budget (250 - 300 = -50), then the plane to the 200.
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"ship(party 0 player 3)=>player 1",
+                                                     "plane(party 0 player 3)=>player 2"}));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), 2);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_GIVEUNIT);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*enemy, 0), 8);
+    DeleteSupportManager();
+}
+
+TEST_F(UnitHandOverTest, EqualBudgetsFavourTheLowerSlotAndEqualValuesKeepTheirOrder) {
+    MSupportManager* support = CreateSupportManager();
+    Seat(1);
+    Seat(2);
+    support->SetResource(1, 100.0f);
+    support->SetResource(2, 100.0f);
+    Unit("a", 0, 0, 60.0f);
+    Unit("b", 0, 0, 60.0f);
+    cDebugLogCapture log;
+    game->ReassignOnPlayerDrop();
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"a(party 0 player 0)=>player 1",
+                                                     "b(party 0 player 0)=>player 2"}));
+    DeleteSupportManager();
+}
+
+TEST_F(UnitHandOverTest, UnitsOfInactiveSlotsGoRoundRobinToTheirPartysActiveSlots) {
+    Seat(0);
+    Seat(1, true, false); // a computer player that is off
+    Seat(2, true, true);  // and one that is on
+    Seat(5);
+    Unit("o1", 0, 1, 0.0f);
+    Unit("o2", 0, 1, 0.0f);
+    Unit("o3", 0, 1, 0.0f);
+    Unit("kept", 0, 2, 0.0f); // an active computer slot keeps its unit
+    Unit("side1", 1, 6, 0.0f);
+    Unit("open", 1, 9, 0.0f); // open to anyone: no slot to hand over from
+    cDebugLogCapture log;
+    game->AssignUnitsToPlayers(false);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"o1(party 0 player 1)=>player 0", "o2(party 0 player 1)=>player 2",
+                                                     "o3(party 0 player 1)=>player 0",
+                                                     "side1(party 1 player 6)=>player 5"}));
+    // With no active slot left in its party a unit gets no owner; only changed units are looked at
+    // when asked.
+    game->world.players[5]->used = false;
+    MVehicle* orphan = Unit("orphan", 1, 6, 0.0f);
+    MVehicle* changed = Unit("changed", 1, 7, 0.0f);
+    game->AssignUnitsToPlayers(true);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*orphan, 0), 6);
+    changed->ownerFlag = true;
+    game->AssignUnitsToPlayers(true);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*changed, 0), 8);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*orphan, 0), 6);
+}
+
+TEST_F(UnitHandOverTest, ALeavingPlayersRecordIsEmptiedAndHisNameRemembered) {
+    game->managers.TakeWarningManager();
+    PlayerRecord* record = game->AddSessionPlayer(false, nullptr, cString("Zed"), cString(), 1, 2, false, false, 0);
+    ASSERT_NE(record, nullptr);
+    record->slotIndex = 3;
+    record->count = 4;
+    game->BindSessionPlayer(record, 3);
+    game->RemoveSessionPlayer(*record);
+    EXPECT_FALSE(record->used);
+    EXPECT_EQ(record->count, -3);
+    EXPECT_EQ(record->sessionValue, -1);
+    EXPECT_NE(game->world.players[3], record);
+    EXPECT_TRUE(LeftPlayerNames().contains(cString("ZED")));
+    ASSERT_EQ(game->playerEvents.size(), 1u);
+    EXPECT_EQ(game->playerEvents[0].first, 3);
+    EXPECT_STREQ(game->playerEvents[0].second.CStr(), "leave");
+}

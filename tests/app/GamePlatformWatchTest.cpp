@@ -1,0 +1,379 @@
+// The game's watch over the session and the online platform: what a player sees when the host
+// ends the game, the link is lost or too few players remain, and how invitations are answered.
+#include "app/Game.h"
+#include "core/SingletonRegistry.h"
+#include "mission/CaptionSequence.h"
+#include "online/SessionManager.h"
+#include "online/XenonSystemManager.h"
+#include "screens/DialogBox.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/MultiMenuView.h"
+#include "support/DebugLogCapture.h"
+#include "world/WarningManager.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class GamePlatformWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_MultiError = 0;
+        g_NotEnoughPlayersPending = false;
+        GetWorldClock().worldTime = 0.0f;
+    }
+    void TearDown() override {
+        g_InGameView.reset();
+        g_MultiMenuView.reset();
+        game.reset();
+        DestroyDialogBoxScreen();
+        DestroySingletons();
+        g_MultiError = 0;
+        g_NotEnoughPlayersPending = false;
+        GetWorldClock().worldTime = 0.0f;
+    }
+
+    // A session in the given mode, with the game in the given state.
+    void Session(int32_t mode, int32_t state) {
+        game->world.session.SetMode(mode);
+        game->state = state;
+        game->world.connectionLost = false;
+    }
+    bool Queued16() const {
+        const auto& requests = game->StateRequests();
+        return std::find(requests.begin(), requests.end(), GGame::kStateTerminate) != requests.end();
+    }
+    static sDialogRequest Notice(const char* key) {
+        sDialogRequest request;
+        request.key = cString(key);
+        return request;
+    }
+    static const char* ShownKey() {
+        const sDialogRequest* shown = GetDialogBoxScreen()->Current();
+        return shown ? shown->key.CStr() : "";
+    }
+
+    std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
+};
+
+} // namespace
+
+TEST_F(GamePlatformWatchTest, AClientWhoseHostEndsTheGameInPlayIsToldAndTheSceneEndsAfterTheAnswer) {
+    struct sCase {
+        int32_t reason;
+        const char* key;
+    };
+    for (const sCase& c : {sCase{1, "FE.multi_terminated_client"}, sCase{2, "ingame.multi_gameclosed_xbox"}}) {
+        SetUp();
+        DestroyDialogBoxScreen();
+        game = std::make_unique<GGame>(cString());
+        Session(MMultiPlayer::kModeClient, GGame::kStateInGame);
+        game->sessionEndReason = c.reason;
+        cDebugLogCapture log;
+        game->MultiInterfaceUpdate();
+        EXPECT_STREQ(ShownKey(), c.key);
+        EXPECT_EQ(g_MultiError, 1);
+        EXPECT_TRUE(game->world.connectionLost);
+        EXPECT_TRUE(game->IsPaused());
+        // The dialog waits for the player: no second dialog, no termination.
+        game->MultiInterfaceUpdate();
+        EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
+        EXPECT_FALSE(Queued16());
+        GetDialogBoxScreen()->Answer(0);
+        EXPECT_EQ(g_MultiError, 2);
+        game->MultiInterfaceUpdate();
+        EXPECT_TRUE(Queued16());
+        EXPECT_TRUE(log.Has("GGame::MultiInterfaceUpdate() -> SCENE_AUTO_TERM"));
+        EXPECT_EQ(game->sessionEndReason, 3);
+        DestroySingletons();
+    }
+}
+
+TEST_F(GamePlatformWatchTest, AHostWaitingInState12ShowsTheEndOnlyOnceTheGameRuns) {
+    Session(MMultiPlayer::kModeHost, GGame::kStateSceneLoaded);
+    game->sessionEndReason = 1;
+    game->MultiInterfaceUpdate();
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
+    EXPECT_EQ(game->sessionEndReason, 1);
+    game->state = GGame::kStateInGame;
+    game->MultiInterfaceUpdate();
+    EXPECT_STREQ(ShownKey(), "FE.multi_terminated");
+    EXPECT_TRUE(GetDialogBoxScreen()->holdsPause);
+    // The host's answer ends the scene: its session ends the game for everybody.
+    GetDialogBoxScreen()->Answer(0);
+    EXPECT_TRUE(game->world.session.pendingTermination);
+}
+
+TEST_F(GamePlatformWatchTest, AnEndOutsideTheSceneGoesToTheErrorScreenWithCode7) {
+    g_MultiMenuView = std::make_unique<GVMultiMenu>();
+    g_MultiMenuView->PushRequestInterface(GVMultiMenu::kAnchor);
+    g_MultiMenuView->PushRequestInterface(4);
+    Session(MMultiPlayer::kModeClient, GGame::kStateMultiFrontEnd);
+    game->sessionEndReason = 2;
+    g_MultiError = 1;
+    game->MultiInterfaceUpdate();
+    EXPECT_EQ(g_MultiMenuView->Stack(), (std::vector<int32_t>{GVMultiMenu::kAnchor, GVMultiMenu::kErrorInterface}));
+    EXPECT_EQ(g_MultiMenuView->errorCode, 7);
+    EXPECT_EQ(g_MultiError, 0);
+    EXPECT_EQ(game->sessionEndReason, 3);
+    // Handled: nothing more happens.
+    game->MultiInterfaceUpdate();
+    EXPECT_EQ(g_MultiMenuView->Stack().size(), 2u);
+
+    // A loss the player has already answered shows no error screen.
+    g_MultiMenuView->PushRequestInterface(4);
+    game->sessionEndReason = 1;
+    g_MultiError = 2;
+    game->MultiInterfaceUpdate();
+    EXPECT_EQ(g_MultiMenuView->Stack(), std::vector<int32_t>{GVMultiMenu::kAnchor});
+}
+
+TEST_F(GamePlatformWatchTest, ALostLinkInTheSceneShowsWhyAndEndsTheSceneOnceAnswered) {
+    struct sCase {
+        int32_t link;
+        bool connected;
+        const char* key;
+    };
+    const sCase cases[] = {
+        {3, true, "ingame.multi_kicked"},
+        {4, true, "FE.multi_conlost"},
+        {3, false, "FE.multi_cablelost_live"},
+    };
+    for (const sCase& c : cases) {
+        SetUp();
+        DestroyDialogBoxScreen();
+        game = std::make_unique<GGame>(cString());
+        (new XenonSystemManager())->connected = c.connected;
+        Session(MMultiPlayer::kModeClient, GGame::kStateInGame);
+        game->world.session.clientLinkState = c.link;
+        cDebugLogCapture log;
+        game->MultiInterfaceUpdate();
+        EXPECT_STREQ(ShownKey(), c.key) << c.link << c.connected;
+        EXPECT_EQ(g_MultiError, 1);
+        EXPECT_TRUE(game->IsPaused());
+        GetDialogBoxScreen()->Answer(0);
+        EXPECT_FALSE(Queued16());
+        game->MultiInterfaceUpdate();
+        EXPECT_TRUE(Queued16());
+        EXPECT_TRUE(log.Has("GGame::MultiInterfaceUpdate() -> SCENE_TERM"));
+        DestroySingletons();
+    }
+}
+
+TEST_F(GamePlatformWatchTest, ALostLinkInTheMenusNamesTheCauseOnTheErrorScreen) {
+    struct sCase {
+        int32_t link;
+        bool connected;
+        int32_t manager; // 0 none, 1 no loss reported, 2 lost link reported
+        int32_t code;
+    };
+    const sCase cases[] = {
+        {3, false, 2, 3}, {4, false, 1, 6}, {4, true, 1, 1}, {4, true, 2, 2}, {4, true, 0, 2},
+    };
+    for (const sCase& c : cases) {
+        game = std::make_unique<GGame>(cString());
+        g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        (new XenonSystemManager())->connected = c.connected;
+        if (c.manager > 0) CreateSessionManager(game.get())->linkLost = c.manager == 2;
+        Session(MMultiPlayer::kModeClient, GGame::kStateMultiFrontEnd);
+        game->world.session.clientLinkState = c.link;
+        g_MultiError = 1;
+        game->MultiInterfaceUpdate();
+        EXPECT_EQ(g_MultiMenuView->errorCode, c.code) << c.link << c.connected << c.manager;
+        EXPECT_EQ(g_MultiMenuView->Top(), GVMultiMenu::kErrorInterface);
+        EXPECT_EQ(g_MultiError, 0);
+        g_MultiMenuView.reset();
+        DestroySingletons();
+    }
+}
+
+TEST_F(GamePlatformWatchTest, SinglePlayForgetsTheDialogStateAndUpdatesTheOnlineSession) {
+    CSessionManager* manager = CreateSessionManager(game.get());
+    game->frameTime = 0.25f;
+    g_MultiError = 2;
+    game->MultiInterfaceUpdate();
+    EXPECT_EQ(g_MultiError, 0);
+    EXPECT_EQ(manager->updates, 1);
+    EXPECT_EQ(manager->lastUpdateTime, 0.25f);
+}
+
+TEST_F(GamePlatformWatchTest, AGameClosedQuietlyCountsAsAnsweredAndOtherwiseAsks) {
+    g_MultiMenuView = std::make_unique<GVMultiMenu>();
+    g_InGameView = std::make_unique<GVInGame>();
+    Session(MMultiPlayer::kModeClient, GGame::kStateInGame);
+    game->ShowGameClosed(true);
+    EXPECT_EQ(g_MultiError, 2);
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
+    EXPECT_TRUE(game->world.connectionLost);
+    game->ShowGameClosed(false);
+    EXPECT_EQ(g_MultiError, 1);
+    EXPECT_STREQ(ShownKey(), "ingame.multi_gameclosed");
+    // The client's answer ends its scene and goes back to the multiplayer menu.
+    g_MultiMenuView->PushRequestInterface(4);
+    GetDialogBoxScreen()->Answer(0);
+    EXPECT_EQ(g_MultiError, 2);
+    EXPECT_TRUE(Queued16());
+    EXPECT_EQ(g_MultiMenuView->Stack(), std::vector<int32_t>{GVMultiMenu::kAnchor});
+}
+
+TEST_F(GamePlatformWatchTest, TooFewPlayersForEightSecondsEndTheHostsMatch) {
+    Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
+    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+    game->SelectMissionScene(0);
+    game->managers.captions = std::make_unique<MCaptionSequence>();
+    game->world.SetGameMode(1, true);
+    // Two players on side 0, none on side 1.
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+        record->used = slot < 2;
+        record->computer = false;
+        record->party = 0;
+    }
+    game->world.session.startAnnounced = true;
+    GetWorldClock().worldTime = 100.0f;
+    game->CheckNotEnoughPlayers();
+    EXPECT_TRUE(g_NotEnoughPlayersPending);
+    EXPECT_TRUE(game->notEnoughPlayersSeen);
+    EXPECT_EQ(g_NotEnoughPlayersDeadline, 108.0f);
+    EXPECT_TRUE(game->managers.captions->Entries().empty());
+
+    // A player joining side 1 within the grace period clears it.
+    GetWorldClock().worldTime = 105.0f;
+    game->world.players[4]->used = true;
+    game->world.players[4]->party = 1;
+    game->CheckNotEnoughPlayers();
+    EXPECT_FALSE(g_NotEnoughPlayersPending);
+
+    // He leaves again: a fresh 8 s, the notice shows meanwhile, and the host ends the scene at 8 s.
+    game->world.players[4]->used = false;
+    game->CheckNotEnoughPlayers();
+    EXPECT_EQ(g_NotEnoughPlayersDeadline, 113.0f);
+    GetWorldClock().worldTime = 112.9f;
+    game->CheckNotEnoughPlayers();
+    ASSERT_EQ(game->managers.captions->Entries().size(), 1u);
+    EXPECT_STREQ(game->managers.captions->Entries()[0].key.CStr(), "ingame.multi_notenoughplayer");
+    EXPECT_FALSE(game->world.session.pendingTermination);
+    EXPECT_TRUE(g_NotEnoughPlayersPending);
+    GetWorldClock().worldTime = 113.0f;
+    game->CheckNotEnoughPlayers();
+    EXPECT_TRUE(game->world.session.pendingTermination);
+    EXPECT_FALSE(g_NotEnoughPlayersPending);
+}
+
+TEST_F(GamePlatformWatchTest, TheCompetitiveModeNeedsTwoPlayersInAll) {
+    Session(MMultiPlayer::kModeClient, GGame::kStateInGame);
+    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+    game->SelectMissionScene(0);
+    game->world.SetGameMode(7, true);
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+        record->used = slot < 2;
+        record->computer = false;
+        record->party = 0;
+    }
+    game->CheckNotEnoughPlayers();
+    EXPECT_FALSE(g_NotEnoughPlayersPending);
+    game->world.players[1]->used = false;
+    game->CheckNotEnoughPlayers();
+    EXPECT_TRUE(g_NotEnoughPlayersPending);
+}
+
+TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
+    Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
+    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+    game->SelectMissionScene(0);
+    game->world.SetGameMode(1, true);
+    game->world.session.skirmish = true;
+    game->managers.TakeWarningManager();
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+        record->used = slot == 0 || slot == 4;
+        record->party = slot < 4 ? 0 : 1;
+        record->present = true;
+    }
+    GetDialogBoxScreen()->PutInSlot(2, Notice("pending.notice"));
+    game->CheckNotEnoughPlayers();
+    EXPECT_TRUE(game->matchEndAnnouncements.empty());
+    // Side 1's last player is out: side 0 still counts players.
+    game->outOfUnits[4] = true;
+    game->CheckNotEnoughPlayers();
+    EXPECT_EQ(game->matchEndAnnouncements, std::vector<bool>{true});
+    EXPECT_TRUE(game->world.session.startAnnounced);
+    EXPECT_STREQ(ShownKey(), "pending.notice");
+    game->CheckNotEnoughPlayers();
+    EXPECT_EQ(game->matchEndAnnouncements.size(), 1u);
+}
+
+TEST_F(GamePlatformWatchTest, InvitationsAreAnsweredByWhereTheyComeFromAndWhoTheyAreFor) {
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    struct sCase {
+        const char* what;
+        uint32_t titleId;
+        uint32_t platformAnswer;
+        int32_t platform;
+        int32_t sameProfile;
+        int32_t invitedUser;
+        bool joinRequest;
+        int32_t sessionMode;
+        const char* key; // "" for none
+    };
+    const sCase cases[] = {
+        {"another game", 0x12345678u, 0, 2, 1, 0, false, 0, ""},
+        {"a console player", kVardeckTitleId, 0, 1, 1, 0, false, 0, "FE.crossplatform_notsupported"},
+        {"platform unknown", kVardeckTitleId, 5, 1, 1, 0, false, 0, "FE_xbox.xsm_joinwarning|.\n|globals.areyousure"},
+        {"another profile", kVardeckTitleId, 0, 2, 0, 0, false, 0, "FE_xbox.xsm_invitesameconsole"},
+        {"host leaves", kVardeckTitleId, 0, 2, 1, 0, false, 1,
+         "FE_xbox.xsm_joinwarning|.\n|globals.willendsession|.\n|globals.areyousure"},
+        {"other user's join", kVardeckTitleId, 0, 2, 1, 3, true, 0, "FE_xbox.xsm_joinotherplayer"},
+        {"other user's invite", kVardeckTitleId, 0, 2, 1, 3, false, 0, "FE_xbox.xsm_inviteotherplayer"},
+    };
+    for (const sCase& c : cases) {
+        game = std::make_unique<GGame>(cString());
+        DestroyDialogBoxScreen();
+        Session(c.sessionMode, GGame::kStateFrontEnd);
+        online->invitationPending = true;
+        online->invitation = sOnlineInvitation{};
+        online->invitation.titleId = c.titleId;
+        online->invitation.platformAnswer = c.platformAnswer;
+        online->invitation.inviterPlatform = c.platform;
+        online->invitation.sameProfileCheck = c.sameProfile;
+        online->invitation.invitedUserIndex = c.invitedUser;
+        online->invitation.joinRequest = c.joinRequest;
+        online->invitation.sessionId = 77;
+        game->HandlePlatformMessages();
+        EXPECT_STREQ(ShownKey(), c.key) << c.what;
+        EXPECT_FALSE(online->invitationPending) << c.what;
+    }
+}
+
+TEST_F(GamePlatformWatchTest, AnInvitationToTheSessionAlreadyJoinedIsIgnored) {
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    online->currentSessionId = 77;
+    Session(MMultiPlayer::kModeClient, GGame::kStateFrontEnd);
+    GetDialogBoxScreen()->PutInSlot(1, Notice("waiting"));
+    online->invitationPending = true;
+    online->invitation.sessionId = 77;
+    game->HandlePlatformMessages();
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
+    // Another session's invitation first brings the waiting dialogs up.
+    online->invitation.sessionId = 78;
+    game->HandlePlatformMessages();
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 2);
+    EXPECT_STREQ(ShownKey(), "waiting");
+}
+
+TEST_F(GamePlatformWatchTest, ARemovedStorageDeviceIsReportedOnce) {
+    XenonSystemManager* online = new XenonSystemManager();
+    game->state = GGame::kStateFrontEnd;
+    online->storageRemoved = true;
+    game->HandlePlatformMessages();
+    EXPECT_STREQ(ShownKey(), "FE_xbox.xsm_storageremovedauto");
+    game->HandlePlatformMessages();
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
+}
