@@ -136,7 +136,9 @@ MBombEntity* MBombPlatformEntity::MakeBomb(const cMatrix4& local, int32_t slot) 
 }
 
 void MBombPlatformEntity::GenerateBomb() {
-    if (deadMeat) return;
+    // Nothing left in stock hangs nothing: the stock never goes below 0 (an empty platform must
+    // count as empty to reload).
+    if (deadMeat || ammo < 1) return;
     if (SessionMode() != MMultiPlayer::kModeClient) MakeBomb(cMatrix4{}, -1);
     --ammo;
 }

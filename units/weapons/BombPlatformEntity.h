@@ -74,7 +74,7 @@ public:
     // The seconds a drop request still takes: one RepeatTime for each bomb after the next.
     virtual float GetRemainingDropTime() const;
     // Hangs a bomb of the platform's class (not on a client, which waits for the host's bomb) and
-    // takes one from the stock.
+    // takes one from the stock; nothing when the stock is empty.
     virtual void GenerateBomb();
     // MT_BOMBPLATFORM_FIRE: the host's drop, repeated here with the host's bomb state.
     virtual void OnFireMessage(const MBombPlatformFireMsg& message);
