@@ -20,6 +20,7 @@
 #include "mission/Achievements.h"
 #include "mission/Objectives.h"
 #include "online/SessionManager.h"
+#include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
@@ -95,6 +96,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     SetGameTearingDown(false);
     g_Game = this;
     world.flow = this;
+    world.session.SetOwner(this);
     SetGameScriptContext(&scriptContext);
     cActionTriggerSource::SetCurrent(this);
     // The world steps the units' recon and asks the ships' tuning and the mission's objectives
@@ -128,6 +130,7 @@ GGame::~GGame() {
     world.physics = nullptr;
     world.physicsScene = nullptr;
     world.session.Shutdown();
+    world.session.SetOwner(nullptr);
     scenes.clear();
     world.currentScene = nullptr;
     ReleasePropertyLibrary();
@@ -261,6 +264,7 @@ void GGame::OnInit() {
     }
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this);
+    if (!MMultiPlayer::TransportFactories().host) InstallSessionTransports();
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();
     fpsDisplay->Create();
@@ -299,6 +303,8 @@ void GGame::OnDestroy() {
     g_MultiMenuView.reset();
     g_OptionsView.reset();
     g_InGameView.reset();
+    // The scene is gone, so leaving is not deferred: a connected client tells its host.
+    if (world.session.Mode() != MMultiPlayer::kModeNone) world.session.SetMode(MMultiPlayer::kModeNone);
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();

@@ -129,6 +129,11 @@ void GGame::OnMove(float time) {
     UpdatePresence();
 
     if (state == kStateInGame) {
+        // The scene's first in-game frame: a new match for the statistics and the drop rate.
+        if (!sessionWatchStarted) {
+            ForgetWrittenStats();
+            if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(true);
+        }
         sessionWatchStarted = true;
         if (!paused) {
             for (const auto& forced : forcedInputs)
@@ -154,7 +159,7 @@ void GGame::OnMove(float time) {
     PrimeActionRepeats();
     ++world.frameCounter;
 
-    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) world.session.Update(time);
+    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) world.session.UpdateAndStep(time);
     if (state == kStateSceneLoaded) WaitForSceneStart();
     if (state == kStatePostMission) {
         holdRequests = moviePlaying;

@@ -222,8 +222,8 @@ void GGame::LoadFrontEnd() {
 
     GrantEarlierGameAward();
     loading->Hide();
-    if (world.session.deferredLeave) world.session.SetMode(MMultiPlayer::kModeNone);
-    world.session.deferredLeave = false;
+    // A leave asked for during the scene is carried out by the session's update once the in-game
+    // view is gone.
 }
 
 void GGame::GrantEarlierGameAward() {

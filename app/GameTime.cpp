@@ -49,7 +49,7 @@ void GGame::UpdateGameTime(float& t) {
     }
 
     if (multiplayerPath) {
-        t *= world.session.timeScale;
+        t *= world.session.clientTimeScale;
         if (!std::isfinite(t) || t < 0.0f) t = 0.0f;
         frameTime = t;
         gameFrameTime = t;

@@ -50,8 +50,10 @@ namespace {
 // Bans or permits the support manager here and, on a host, on every peer.
 void SetSpawnBan(bool banned) {
     GetHighLvlAI()->HandleSpawnBan(banned);
-    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost)
-        g_World->session.SendToAll(MHighLvlAISpawnBannMsg(banned));
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
+        MHighLvlAISpawnBannMsg message(banned);
+        g_World->session.SendToAll(message);
+    }
 }
 
 } // namespace

@@ -31,13 +31,15 @@ public:
     void OnPeerDisconnected(const platform::sSockAddr* address) override;
     void OnPeerAccepted(std::unique_ptr<MNetworkPeer> peer) override;
     int32_t Admit(const uint8_t* joinInfo, int32_t length) override;
-    std::vector<uint8_t> GetSessionInfo() override { return sessionInfo; }
+    std::vector<uint8_t> GetSessionInfo() override { return sessionInfoSource ? sessionInfoSource() : sessionInfo; }
     int32_t TransportState() const override { return state; }
 
     // The local player's join information (152 bytes), the host's own peer carries it.
     std::vector<uint8_t> joinInfo;
     // The session information that discovery replies carry (136 bytes).
     std::vector<uint8_t> sessionInfo;
+    // The session's current information; without it, sessionInfo.
+    std::function<std::vector<uint8_t>()> sessionInfoSource;
     // The session's admission; without one, machines are admitted while the session has fewer than
     // eight peers, and refused as full (code 2) after.
     std::function<int32_t(const uint8_t* joinInfo, int32_t length)> admission;

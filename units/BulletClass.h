@@ -86,6 +86,9 @@ public:
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
     // of its own kind.
     bool IsKindOf(int32_t code) const;
+    // A drop limit of the kind (a torpedo's highest entry speed, 0, and its highest fall, 1); the
+    // largest float for a kind without one.
+    virtual float GetDropLimit(int32_t which) const { return FLT_MAX; }
     // Scales the water trail of the class's projectiles (its rate is the reciprocal).
     virtual float GetTrailScale() const { return 1.0f; }
     // Makes a projectile of this class: a bullet or shell for the light kinds; none for the
@@ -163,10 +166,17 @@ public:
     // The chance that one shot at the distance hits a target of the size.
     float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
 
-private:
+protected:
     // The effect of the id at key (null for 0, a missing key or a non-number), held by the class.
     cEffectDef* ReadEffect(const cScriptValue& entry, const char* key);
+    // A kind whose own keys make the class unusable marks it while loading: Prepare then refuses
+    // it, so it is never handed out prepared.
+    void RefuseAtLoad() {
+        prepared = true;
+        refused = true;
+    }
 
+private:
     int32_t tableIndex;
     int32_t initialType;
     cString name;

@@ -681,7 +681,7 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
 
     // A client before the first world step: capped at 0.25 s, then scaled.
     game.world.session.SetMode(MMultiPlayer::kModeClient);
-    game.world.session.timeScale = 2.0f;
+    game.world.session.clientTimeScale = 2.0f;
     t = 1.0f;
     game.UpdateGameTime(t);
     EXPECT_EQ(game.gameFrameTime, 0.5f);

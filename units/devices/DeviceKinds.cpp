@@ -1,7 +1,9 @@
 #include "units/devices/DeviceKinds.h"
 
 #include "core/String.h"
+#include "script/ScriptValue.h"
 #include "units/devices/CatapultMount.h"
+#include "units/devices/DepthChargeLauncherEntity.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
 #include "core/DebugLog.h"
@@ -70,15 +72,21 @@ void MBombPlatformClass::LoadClass(const cScriptValue& entry) {
 }
 
 std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    // The launcher's own salvo comes with the depth charges; it turns and fires as a single
-    // turning gun.
-    return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
+    return MakeGun<MDepthChargeLauncherEntity>(this, platformIndex, wantedId);
+}
+
+void MCatapult::LoadClass(const cScriptValue& table) {
+    MDeviceClass::LoadClass(table);
+    vertRotAngle = table.Field("VertRotAngle").ToFloatOr(0.0f);
+    planeStartPosZ = table.Field("PlaneStartPosZ").ToFloatOr(0.0f);
+    planeStartPosY = table.Field("PlaneStartPosY").ToFloatOr(2.0f);
 }
 
 std::unique_ptr<SEntity> MCatapult::CreateEntity(int32_t platformIndex, int32_t wantedId) {
     auto catapult = std::make_unique<MCatapultMount>(true, wantedId);
     catapult->SetDeviceClass(this);
     catapult->platformIndex = platformIndex;
+    catapult->InitFromClass();
     return catapult;
 }
 

@@ -90,7 +90,15 @@ public:
     const char* GetClassName() const override { return "MCatapult"; }
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MDeviceClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
+    // The device keys, then "VertRotAngle", "PlaneStartPosZ" and "PlaneStartPosY".
+    void LoadClass(const cScriptValue& table) override;
     std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
+
+    // How far the rail rises for a launch (radians).
+    float vertRotAngle = 0.0f;
+    // The carriage's rest position along the rail, and the plane's height above the catapult (m).
+    float planeStartPosZ = 0.0f;
+    float planeStartPosY = 2.0f;
 };
 
 // The kind of a "Type" text compared without case, newly made (count 1); null for an unknown text.

@@ -53,11 +53,19 @@ VehicleClass = {
 				},
 				RestAngles = { 3.1415 },
 			},
+			-- The depth charges go over the stern only.
+			[2] = {
+				Name = "Stern depth charges", Gun = { 65 },
+				Windows = {
+					{ MinHorzAngle = 2.4, MaxHorzAngle = -2.4, MinVertAngle = 0.2, MaxVertAngle = 0.8 },
+				},
+				RestAngles = { 3.1415, 0.5 },
+			},
 		},
 		GunDelayGroups = { { 0, 1 } },
 		DefaultEquipment = 1,
 		Equipments = {
-			{ [0] = 40, [1] = 40 },
+			{ [0] = 40, [1] = 40, [2] = 65 },
 		},
 		Flags = {
 			[1] = { SizeHorizontal = 2.5, SizeVertical = 1.5 },

@@ -1,11 +1,12 @@
-#include "world/PlayerRecord.h"
+#include "net/PlayerRecord.h"
 
-#include "world/GameWorld.h"
+#include "net/SessionOwner.h"
 
 namespace {
 
 float GameTime() {
-    return g_World ? g_World->gameTime : 0.0f;
+    const cSessionOwner* owner = cSessionOwner::Current();
+    return owner ? owner->GameTime() : 0.0f;
 }
 
 } // namespace

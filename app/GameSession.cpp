@@ -1,0 +1,39 @@
+// What the multiplayer session asks of the game object beyond the world's records and clock: the
+// start actions of a match, the clean-up after leaving, and the local player's part of the join
+// information.
+#include "app/Game.h"
+
+#include "net/MultiPlayer.h"
+#include "world/PowerupManager.h"
+#include "world/update/WorldClock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Ranks run from 1 to 20; a profile that has never been ranked counts as rank 1, which every
+// host's range admits.
+constexpr int32_t kLowestRank = 1;
+constexpr int32_t kHighestRank = 20;
+
+} // namespace
+
+void GGame::RunMatchStartActions() {
+    GetWorldClock().worldTime = 0.0f;
+    if (MPowerupManager* powerups = GetPowerupManager()) powerups->Clear();
+}
+
+void GGame::OnSessionLeft() {
+    world.reloadTimeMultiplier = 1.0f;
+}
+
+const char* GGame::LocalPlayerName() const {
+    return profile.ShownName().CStr();
+}
+
+void GGame::FillJoinInfo(MJoinInfo& info) const {
+    std::strncpy(info.name, profile.ShownName().CStr(), sizeof info.name - 1);
+    const int32_t rank = const_cast<MPlayerProfile&>(profile).GetRankEntry();
+    info.rank = static_cast<uint8_t>(std::clamp(rank, kLowestRank, kHighestRank));
+}
