@@ -63,6 +63,15 @@ bool HostCreatesOnly(const MBulletClass& cls) {
     return cls.IsBombKind() || cls.kind == ProjectileType::kExtrapolated;
 }
 
+// A torpedo leaves its tube (or a scripted shot's start) carried by nothing: it is released there
+// and runs from its first step.
+void LaunchTorpedo(MBulletBase& part) {
+    const MBullet& projectile = part.Entity();
+    if (projectile.bulletClass && projectile.bulletClass->kind == ProjectileType::kTorpedo && !projectile.parent &&
+        !part.IsFlying())
+        part.Release(cVector3{1.0f, 1.0f, 1.0f}, cVector3{});
+}
+
 // A one-shot effect at the muzzle, left to end by itself.
 void PlayAt(cEffectDef* def, const cMatrix4& aim, const cVector3& muzzle, bool quiet) {
     if (!def) return;
@@ -264,6 +273,7 @@ SEntity* MGun::CreateProjectile(const cVector3& position, const cVector3& direct
     MBulletBase* part =
         mode->bulletClass->CreateProjectile(0, shooterParty, position, direction, tracer, false, genParam.get());
     if (!part) return nullptr;
+    LaunchTorpedo(*part);
     SEntity& projectile = part->Entity();
     projectile.race = race;
     OnProjectileCreated(&projectile);
@@ -337,6 +347,7 @@ SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity
                                                       nullptr);
     if (!part) return nullptr;
     part->velocity = shot.direction * speed;
+    LaunchTorpedo(*part);
     part->Entity().race = shooter->race;
     part->partyIndex = shooter->party;
     // A plane owns its shot; any other shooter is only named.

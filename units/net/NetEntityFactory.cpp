@@ -67,10 +67,8 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
 }
 
 void MNetEntityFactory::ApplyToProjectile(const MBombCreateMsg& message, SEntity& projectile) {
+    // The kinds take their own fields (a torpedo its run) in their override.
     if (MBombEntity* bomb = MBombEntity::FromEntity(&projectile)) bomb->ApplyCreateMessage(message);
-    if (const auto* torpedoMessage = dynamic_cast<const MTorpedoCreateMsg*>(&message))
-        if (MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(&projectile))
-            torpedo->ApplyCreateMessage(*torpedoMessage);
 }
 
 SEntity* MNetEntityFactory::CreateProjectile(const MBombCreateMsg& message, int32_t currentTick) {

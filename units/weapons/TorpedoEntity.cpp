@@ -76,13 +76,9 @@ void PlayOnce(cEffectDef* def, const cVector3& point) {
 
 } // namespace
 
-MTorpedoEntity::MTorpedoEntity(int32_t wantedId) : MBullet(EntityType::kTorpedo, true, wantedId) {
+MTorpedoEntity::MTorpedoEntity(int32_t wantedId) : MBombEntity(wantedId, EntityType::kTorpedo) {
     randomFactor = RandomFloat(1, -1.0f, 0.0f);
     retargetTimer = randomFactor * retargetPeriod;
-}
-
-MTorpedoEntity::~MTorpedoEntity() {
-    part.ReleaseTrails(localMatrix.Translation());
 }
 
 MTorpedoEntity* MTorpedoEntity::Create(MTorpedo& torpedoClass, int32_t netId, int32_t party, const cVector3& position,
@@ -90,17 +86,7 @@ MTorpedoEntity* MTorpedoEntity::Create(MTorpedo& torpedoClass, int32_t netId, in
     WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return nullptr;
     auto* torpedo = new MTorpedoEntity(netId);
-    torpedo->bulletClass = &torpedoClass;
-    torpedo->party = party;
-    {
-        // Guns fire from the world step's workers; the world's lists are shared.
-        cLockGuard guard(GetEntityLock());
-        torpedo->AddToScene(nullptr, world, cMatrix4{});
-    }
-    torpedo->part.velocity = direction * torpedoClass.v0;
-    torpedo->SetLocalMatrix(FrameAlong(direction, position));
-    torpedo->part.lastPosition = position;
-    torpedo->part.previousPosition = position;
+    torpedo->Place(torpedoClass, party, position, direction, world);
     if (const auto* tube = dynamic_cast<const MTorpedoGenParam*>(genParam)) {
         torpedo->heading = tube->heading;
         torpedo->swimdepth = tube->swimDepth;
@@ -109,20 +95,18 @@ MTorpedoEntity* MTorpedoEntity::Create(MTorpedo& torpedoClass, int32_t netId, in
         torpedo->heading = kNoHeading;
         torpedo->SetOrderedTarget(nullptr);
     }
-    torpedo->InitModel();
     torpedo->Activate();
-    // Nothing carries it: it runs from here.
-    torpedo->launched = true;
-    if (::IsUnderWater(g_World->waterEnvironment.Get(), position))
-        torpedo->part.EnterWater();
-    else
-        torpedo->part.LeaveWater();
-    torpedo->part.StartTrail();
     return torpedo;
 }
 
 const MTorpedo* MTorpedoEntity::TorpedoClass() const {
     return AsTorpedoClass(bulletClass);
+}
+
+void MTorpedoEntity::ActivateKind() {
+    InitModel();
+    const cScriptValue saved = GetSaveTable();
+    if (saved.IsTable()) ReadTorpedoRecord(saved.Field("_torpedo"));
 }
 
 void MTorpedoEntity::InitModel() {
@@ -273,64 +257,17 @@ void MTorpedoEntity::MoveInWater(float dt) {
     const cVector3 rest = v - alongPart;
     const float m = MPowerupManager::GetMultiplierChecked(kPowerupTorpedoSpeed, this);
     part.velocity = rest * (1.0f - dragside * dt) + alongPart * (1.0f - dragfront * dt) + forward * (accel * m * dt);
-    const cVector3 position = part.lastPosition + part.velocity * dt;
+    const cVector3 position = storedMatrix.Translation() + part.velocity * dt;
     if (!IsFinite(position)) return;
     cMatrix4 moved = localMatrix;
     moved.SetTranslation(position);
     SetLocalMatrix(moved);
 }
 
-void MTorpedoEntity::Move(float dt) {
-    if (ended || removalPending || !launched || !(dt > 0.0f)) return;
-    if (part.IsUnderWater()) {
-        MoveInWater(dt);
-        return;
-    }
-    const cVector3 position = part.lastPosition + part.velocity * dt;
-    if (!IsFinite(position)) return;
-    cMatrix4 frame = localMatrix;
-    frame.SetTranslation(position);
-    SetLocalMatrix(frame);
-}
-
 void MTorpedoEntity::Advance(float dt) {
-    if (ended || removalPending || !launched || !(dt > 0.0f)) return;
-    const int32_t mode = SessionMode();
-    if (!part.IsUnderWater() && !(bulletClass && bulletClass->noGravity)) part.velocity.y -= kGravity * dt;
-    if (active) {
-        ProjectileScene scene = ProjectileScene::FromGame();
-        if (water) scene.water = water;
-        const bool authoritative = mode != kModeClient;
-        const int32_t kind = ProjectileSegmentTest(scene, authoritative, authoritative, part.previousPosition,
-                                                   GetWorldPosition(), *this, part.CollisionOwner());
-        if (removalPending) return;
-        if (kind != ProjectileImpactKind::kNone) {
-            part.hitAnything = true;
-            LogHit(*this, impactEntity);
-            part.ReleaseTrails(impactPoint);
-            Remove(KillReason::kHarm);
-            return;
-        }
-    }
-    if (mode != kModeClient) {
-        part.flyTime += dt;
-        if (bulletClass && part.flyTime > bulletClass->flyTime) {
-            const cMatrix4& at = GetWorldMatrix();
-            if (bulletClass->timeOutEffect)
-                if (cEffect* effect = CreateEffect(bulletClass->timeOutEffect, at)) {
-                    effect->autoRelease = true;
-                    effect->Release();
-                }
-            ended = true;
-            NotifyRemoved();
-            Remove(KillReason::kSoft);
-            return;
-        }
-    }
-    if (part.ownerTime > 0.0f) {
-        part.ownerTime -= dt;
-        if (part.ownerTime <= 0.0f) part.ClearCollisionOwner();
-    }
+    const bool struckBefore = part.hitAnything;
+    MBombEntity::Advance(dt);
+    if (!struckBefore && part.hitAnything) LogHit(*this, impactEntity);
 }
 
 void MTorpedoEntity::UpdateBubbles(float dt) {
@@ -352,13 +289,8 @@ void MTorpedoEntity::UpdateFrame(float frameTime) {
     TurnPropeller(frameTime);
 }
 
-void MTorpedoEntity::OnRemoved() {
-    part.ReleaseTrails(localMatrix.Translation());
-    MBullet::OnRemoved();
-}
-
 void MTorpedoEntity::Save(cPropertySink& visitor) const {
-    MBullet::Save(visitor);
+    MBombEntity::Save(visitor);
     visitor.BeginTable("_torpedo");
     visitor.WriteField("heading", cTypedValue::Float(heading));
     visitor.WriteField("swimdepth", cTypedValue::Float(swimdepth));
@@ -370,7 +302,8 @@ void MTorpedoEntity::Save(cPropertySink& visitor) const {
     visitor.EndTable();
 }
 
-void MTorpedoEntity::ReadSaveRecord(const cScriptValue& record) {
+void MTorpedoEntity::ReadTorpedoRecord(const cScriptValue& record) {
+    if (!record.IsTable()) return;
     heading = record.Field("heading").ToFloatOr(heading);
     swimdepth = record.Field("swimdepth").ToFloatOr(swimdepth);
     accel = record.Field("accel").ToFloatOr(accel);
@@ -380,14 +313,28 @@ void MTorpedoEntity::ReadSaveRecord(const cScriptValue& record) {
     waverate = record.Field("waverate").ToFloatOr(waverate);
 }
 
-void MTorpedoEntity::FillCreateMessage(MTorpedoCreateMsg& out) const {
-    out.entityId = static_cast<uint16_t>(Id());
-    out.value = heading;
-    out.secondValue = swimdepth;
-    out.targetId = GetTarget() ? targetNetId : 0;
+std::unique_ptr<MBombCreateMsg> MTorpedoEntity::MakeCreateMessage() const {
+    auto message = std::make_unique<MTorpedoCreateMsg>();
+    FillCreateMessage(*message);
+    return message;
 }
 
-void MTorpedoEntity::ApplyCreateMessage(const MTorpedoCreateMsg& message) {
+void MTorpedoEntity::FillCreateMessage(MBombCreateMsg& out) const {
+    MBombEntity::FillCreateMessage(out);
+    auto* torpedoMessage = dynamic_cast<MTorpedoCreateMsg*>(&out);
+    if (!torpedoMessage) return;
+    torpedoMessage->value = heading;
+    torpedoMessage->secondValue = swimdepth;
+    torpedoMessage->targetId = GetTarget() ? targetNetId : 0;
+}
+
+void MTorpedoEntity::ApplyCreateMessage(const MBombCreateMsg& message) {
+    MBombEntity::ApplyCreateMessage(message);
+    if (const auto* torpedoMessage = dynamic_cast<const MTorpedoCreateMsg*>(&message))
+        ApplyTorpedoMessage(*torpedoMessage);
+}
+
+void MTorpedoEntity::ApplyTorpedoMessage(const MTorpedoCreateMsg& message) {
     // A peer's numbers are taken only when they are numbers.
     if (std::isfinite(message.value)) heading = message.value;
     if (std::isfinite(message.secondValue)) swimdepth = message.secondValue;
@@ -396,7 +343,7 @@ void MTorpedoEntity::ApplyCreateMessage(const MTorpedoCreateMsg& message) {
 
 int32_t MTorpedoEntity::ImpactSurface() const {
     if (localMatrix.Translation().y < 2.0f * swimdepth) return 2;
-    return MBullet::ImpactSurface();
+    return MBombEntity::ImpactSurface();
 }
 
 void MTorpedoEntity::ShowTrail(bool on) {

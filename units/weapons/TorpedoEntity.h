@@ -6,19 +6,20 @@
 // water's drag to the class's travel speed, and a homing class picks the nearest submarine its
 // party knows of once a second and steers for it. It trails bubbles from the model's "bubor"
 // point and ends on a hit or when its flight time is over.
-#include "units/Bullet.h"
+#include "units/weapons/BombEntity.h"
 
 #include <array>
 #include <cstdint>
 
 class MBulletGenParam;
+class MNetEntMsg;
 class MTorpedo;
 class MTorpedoCreateMsg;
 class c3dNode;
 class cScriptValue;
 class cWaterEnvironment;
 
-class MTorpedoEntity : public MBullet {
+class MTorpedoEntity : public MBombEntity {
 public:
     // Running height below the surface until the class or a script sets it.
     static constexpr float kDefaultSwimDepth = -2.5f;
@@ -42,24 +43,18 @@ public:
     static constexpr int32_t kSubmarineType = 8;
 
     explicit MTorpedoEntity(int32_t wantedId = 0);
-    ~MTorpedoEntity() override;
 
     const char* GetClassName() const override { return "Torpedo"; }
-    bool IsType(int32_t code) const override {
-        return code == 0 || code == 1 || code == 2 || code == EntityType::kBomb || code == EntityType::kTorpedo;
-    }
     static MTorpedoEntity* FromEntity(SEntity* entity) { return dynamic_cast<MTorpedoEntity*>(entity); }
-    bool IsBombType() const override { return true; }
 
     // A new torpedo of the class for the party in the game's world (null when there is none) at
     // the position, along the direction (a unit vector) at the class's V0. The tube's parameter
-    // gives its heading, swim depth and target; without one it has no heading and no target. Free
-    // of any carrier, it leaves at once: its trails start and it takes the state of the medium it
-    // is in.
+    // gives its heading, swim depth and target; without one it has no heading and no target.
     static MTorpedoEntity* Create(MTorpedo& torpedoClass, int32_t netId, int32_t party, const cVector3& position,
                                   const cVector3& direction, const MBulletGenParam* genParam);
     // The run values take their defaults (the motor from the class's travel speed); the spawn
-    // point is the present position, and the bubbles' start point the class's.
+    // point is the present position, and the bubbles' start point the class's. Part of the second
+    // phase, which then reads a saved "_torpedo".
     void InitModel();
     const MTorpedo* TorpedoClass() const;
 
@@ -72,7 +67,8 @@ public:
     void OnWaterEntry(bool withSplash);
     void OnWaterHit() override { OnWaterEntry(true); }
     // One world step in the water: the nose levels out, Steer, then the drags and the motor
-    // change the velocity (along the axis and across it), and the torpedo moves on by it.
+    // change the velocity (along the axis and across it), and the torpedo moves on by it from
+    // where the last step left it.
     void MoveInWater(float dt);
     // Homing, depth keeping and heading keeping for dt.
     void Steer(float dt);
@@ -93,22 +89,24 @@ public:
     void SetWater(const cWaterEnvironment* environment) { water = environment; }
 
     // --- The step ---
-    // In the air the torpedo falls as dropped ordnance; in the water it runs (MoveInWater).
-    void Move(float dt) override;
+    // The bomb's advance; a strike is logged with what it struck.
     void Advance(float dt) override;
     // Places the bubbles and turns the propeller.
     void UpdateFrame(float frameTime) override;
-    void OnRemoved() override;
 
-    // The projectile's tables, then "_torpedo".
+    // The bomb's tables, then "_torpedo".
     void Save(cPropertySink& visitor) const override;
     // Reads a "_torpedo" table as Save wrote it; absent values keep theirs.
-    void ReadSaveRecord(const cScriptValue& record);
+    void ReadTorpedoRecord(const cScriptValue& record);
 
-    // The message that makes this torpedo on a peer; the target's net id is 0 without one.
-    void FillCreateMessage(MTorpedoCreateMsg& out) const;
-    // A peer's torpedo takes the run of the creating machine's.
-    void ApplyCreateMessage(const MTorpedoCreateMsg& message);
+    // The torpedo's creation message (MT_TORPEDO_CREATE).
+    std::unique_ptr<MBombCreateMsg> MakeCreateMessage() const override;
+    // The bomb's fields and, in a torpedo's message, the run: heading, swim depth and the target's
+    // net id (0 without one).
+    void FillCreateMessage(MBombCreateMsg& out) const override;
+    // The bomb's state and, from a torpedo's message, the run of the creating machine's torpedo.
+    void ApplyCreateMessage(const MBombCreateMsg& message) override;
+    void ApplyTorpedoMessage(const MTorpedoCreateMsg& message);
     // The entity of the stored target net id; none for 0.
     SEntity* GetTarget() const;
     void SetTargetNetId(uint16_t id) { targetNetId = id; }
@@ -135,7 +133,6 @@ public:
     float depthsmoothrate = kDepthSmoothRate;
     float waverate = kWaveRate;
     std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
-    bool launched = false;
     bool trailShown = false;
     // Drawn in [-1, 0] when the torpedo is made: the first retarget waits for it, so torpedoes
     // fired together do not all retarget in the same step.
@@ -151,6 +148,12 @@ public:
     float bubbleTime = 0.0f;
     // The share of its effects' strength while it is not yet in the water.
     float effectScale = 1.0f;
+
+protected:
+    // The run (MoveInWater) from the stored position.
+    void MoveUnderWater(float t) override { MoveInWater(t); }
+    // InitModel, then a saved "_torpedo".
+    void ActivateKind() override;
 
 private:
     uint16_t targetNetId = 0;

@@ -98,7 +98,7 @@ TEST(TorpedoEntity, TheSevenRunValuesComeBackFromTheSaveTable) {
     }
     EXPECT_EQ(lua.Eval("Saved._torpedo.dragside"), "0.69999998807907");
     MTorpedoEntity loaded;
-    loaded.ReadSaveRecord(context.Globals().Field("Saved").Field("_torpedo"));
+    loaded.ReadTorpedoRecord(context.Globals().Field("Saved").Field("_torpedo"));
     EXPECT_FLOAT_EQ(loaded.heading, 0.5f);
     EXPECT_FLOAT_EQ(loaded.swimdepth, -3.0f);
     EXPECT_FLOAT_EQ(loaded.accel, 4.0f);
@@ -119,11 +119,11 @@ struct RunningTorpedo {
         cMatrix4 frame;
         frame.SetTranslation(at);
         torpedo.SetLocalMatrix(frame);
-        torpedo.part.lastPosition = at;
+        torpedo.storedMatrix = frame;
         torpedo.part.velocity = {0.0f, 0.0f, speed};
         torpedo.InitModel();
         torpedo.part.EnterWater();
-        torpedo.launched = true;
+        torpedo.flying = true;
     }
     // One world step: the move, then the stored position.
     void Step() {
@@ -194,6 +194,7 @@ TEST(TorpedoEntity, OneStepInTheWaterSinksTowardsItsDepthAndDrivesItsMotor) {
     frame.SetAxis(2, {0.0f, -0.6f, 0.8f});
     MatrixOrthonormalizeForward(frame);
     diving.torpedo.SetLocalMatrix(frame);
+    diving.torpedo.storedMatrix = frame;
     diving.Step();
     EXPECT_NEAR(diving.torpedo.localMatrix.Axis(2).y, -0.53757f, 1e-4f);
 
