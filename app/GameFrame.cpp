@@ -154,7 +154,7 @@ void GGame::OnMove(float time) {
     PrimeActionRepeats();
     ++world.frameCounter;
 
-    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) world.session.Update(time);
+    if (!(state == kStateInGame && WorldStepCount() > 0 && gameFrameTime > 0.0f)) world.session.UpdateAndStep(time);
     if (state == kStateSceneLoaded) WaitForSceneStart();
     if (state == kStatePostMission) {
         holdRequests = moviePlaying;
