@@ -92,6 +92,10 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         step.request = 18;
     } else if (Is(command, "quit")) {
         step.request = 19;
+    } else if (Is(command, "host")) {
+        step.session = 1;
+    } else if (Is(command, "join")) {
+        step.session = 2;
     } else if (IsSceneName(command)) {
         step.scenePath = MissionPath(command, currentFolder);
     }

@@ -7,6 +7,9 @@
 // options) before the next command runs: each frame takes the pair and puts back "frames N-1"
 // until N is 0. Outside those states the pair waits at the front of the queue, so a wait given on
 // the command line starts once the front end is reached.
+//
+// "host" and "join" start a multiplayer session without the lobby menus; the game object runs the
+// session's set-up and holds the commands behind it until the match has started.
 #include "core/String.h"
 
 #include <cstdint>
@@ -20,6 +23,8 @@ public:
         int32_t request = 0;
         // A scene file to load as the command-line mission; empty for none.
         cString scenePath;
+        // A session to start: 1 host, 2 join; 0 for none.
+        int32_t session = 0;
     };
 
     void Queue(const cString& command) { commands.push_back(command); }

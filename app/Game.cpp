@@ -303,6 +303,8 @@ void GGame::OnDestroy() {
     g_MultiMenuView.reset();
     g_OptionsView.reset();
     g_InGameView.reset();
+    // The scene is gone, so leaving is not deferred: a connected client tells its host.
+    if (world.session.Mode() != MMultiPlayer::kModeNone) world.session.SetMode(MMultiPlayer::kModeNone);
     scriptContext.Close();
     if (scriptHost) scriptHost->DestroyState();
     scriptHost.reset();

@@ -23,6 +23,7 @@
 #include "media/InputSetup.h"
 #include "mission/Scoring.h"
 #include "net/SessionOwner.h"
+#include "online/OnlineService.h"
 #include "screens/CheatMenu.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
@@ -176,6 +177,54 @@ public:
     const char* LocalPlayerName() const override;
     void FillJoinInfo(MJoinInfo& info) const override;
 
+    // --- The "host" and "join" automation (GameSessionAutomation.cpp) ---
+    // Two instances play together without the lobby menus: "host" offers the scene given with it
+    // (else the selected one), readies its player and starts once at least one player has joined
+    // and every joined player is ready; "join" joins the first game found and readies its player.
+    struct sSessionAutomation {
+        // 1 host, 2 join; 0 while neither runs.
+        int32_t role = 0;
+        int32_t phase = 0;
+        // The scene a host offers; empty for the selected one.
+        cString scene;
+    };
+    sSessionAutomation sessionAutomation;
+    // One frame of the set-up; true once the match has started (role is then 0).
+    bool StepSessionAutomation();
+
+    // --- What the multiplayer session asks of the game (GameSessionHooks.cpp) ---
+    int32_t SceneCount() const override { return static_cast<int32_t>(scenes.size()); }
+    const char* SceneFile(int32_t index) const override;
+    const char* CurrentSceneFile() const override;
+    int32_t SelectedScene() const override { return sceneIndex; }
+    void SelectSessionScene(int32_t index) override { SelectMissionScene(index); }
+    // The host's scene list arrives entry by entry: an index past the end appends, an index inside
+    // the list replaces that entry when its file differs.
+    bool AddSessionScene(const char* path, int32_t index) override;
+    const char* SubSceneName() const override { return subSceneName.CStr(); }
+    int32_t SubSceneNumber() const override { return subSceneNumber; }
+    void SetSubScene(const char* name, int32_t number) override;
+    void SetMultiplayerScene(bool on) override { multiplayerScene = on; }
+    void SetMatchEnded() override { matchEnded = true; }
+    // The start override is the session's end reason (2: the host closed the match).
+    int32_t StartOverride() const override { return sessionEndReason; }
+    void SetStartOverride(int32_t value) override { sessionEndReason = value; }
+    // The host's start message: a loaded scene starts.
+    void StartScene() override;
+    void OnHostClosed(bool silent) override;
+    void OnEnterGame() override;
+    void ResetWorldTime() override;
+    void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
+    // The profile's nose art: the Allied emblem, the Japanese one, 0.
+    void LocalCustomisation(std::array<int32_t, 3>& customisation) const override;
+    int32_t subSceneNumber = 0;
+    // The scene being loaded is a session's match.
+    bool multiplayerScene = false;
+    // The session's match has ended (terminated, quit or closed by the host).
+    bool matchEnded = false;
+    // The host closed the match; the notice "ingame.multi_gameclosed" was due.
+    bool hostClosed = false;
+
     // --- Game time (GameTime.cpp) ---
     // Turns the frame time into the game frame time; may lower frameTime (the cap).
     void UpdateGameTime(float& frameTime);
@@ -278,12 +327,67 @@ public:
     void SetMissionName(const cString& key) { missionKey = key; }
     void UpdateScreens();
     void UpdateInGame();
-    // Watches the online platform: a changed signed-in profile goes back to the title.
+    // --- The multiplayer and platform watch (GamePlatformWatch.cpp) ---
+    // Watches the online platform: a changed signed-in profile goes back to the title, a removed
+    // storage device resets the save storage, and an invitation is offered to the player.
     void HandlePlatformMessages();
-    void WriteOnlineStats() {}
-    void UpdatePresence() {}
-    void MultiInterfaceUpdate() {}
-    void SetMenuPresence() { presenceSet = true; }
+    // Watches the session late in every frame: the host ending or closing the game, a client losing
+    // its host, the local player's units; turns each into a dialog, an error code or request 16.
+    void MultiInterfaceUpdate();
+    // The link to the host is gone (kicked: the host removed us): the game pauses and says so.
+    void ShowSessionLost(bool kicked);
+    // The session's game was closed; quiet answers the dialog at once without showing it.
+    void ShowGameClosed(bool quiet);
+    static void OnSessionLostConfirmed(int32_t option);
+    static void OnGameClosedConfirmed(int32_t option);
+    static void OnInviteConfirmed(int32_t option);
+    static void OnInviteConfirmedLeaveHost(int32_t option);
+    // Too few players on a side for 8 s of simulated time end a match; the host announces the end
+    // once a side has nobody left.
+    void CheckNotEnoughPlayers();
+
+    // --- Online statistics, presence and the leaderboards (GameOnline.cpp) ---
+    // Drives the queue of statistics records of a finished match, one asynchronous write at a time;
+    // a client tells the host (MT_SESSION_MANAGER command 4) once the queue is empty.
+    void WriteOnlineStats();
+    // Starts the write of one record of the finished match; once per match inside a session. A
+    // statistics row outside 0 to 7 writes no view of its own.
+    // The record is the player's (userId) with match type, statistics row, skill flag, the values
+    // d, e, f and the two skill values.
+    void WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d, int32_t e,
+                          int32_t f, int64_t skillA, int64_t skillB);
+    // A new match: no player's record of it is written yet.
+    static void ForgetWrittenStats();
+    // The signed-in user's presence: what the user plays, sent when it changes and every 3 s.
+    void UpdatePresence();
+    void SetMenuPresence();
+    // Forgets what the presence last showed (a new user starts afresh).
+    static void ResetPresenceMemory();
+    // A ranked match starts (both counters go up) or ends (the unfinished count goes down).
+    void CountRankedMatch(bool starting);
+    // Starts a leaderboard read: 17 rows of the view from rankStart (when given) or around the user;
+    // with friends, the statistics of the user's friends and the user. The service's answer.
+    uint32_t ReadLeaderboard(const uint32_t* rankStart, uint64_t userId, uint32_t viewId, uint32_t columns,
+                             uint32_t extra, bool friends);
+    uint32_t ReadFriendsList();
+    uint32_t ReadFriendsStats(uint32_t viewId, uint32_t columns, uint32_t extra);
+    void CancelLeaderboardRead();
+    // The leaderboard screen's poll of the read under way: 997 while it runs, 0 when done.
+    uint32_t PollLeaderboardRead();
+
+    // --- Players who leave and the units they leave behind (GameOnline.cpp) ---
+    // The host's session removes a player: the warning manager hears it, the name is remembered
+    // and the record returns to its empty state.
+    void RemoveSessionPlayer(PlayerRecord& record);
+    // The units of players who are gone go to the remaining players of their party, most valuable
+    // first to the player with the largest free budget.
+    void ReassignOnPlayerDrop();
+    // Units whose owner slot has no active player go round-robin to the active slots of their party
+    // (onlyChanged: only units with a pending owner change, command buildings and motherships).
+    void AssignUnitsToPlayers(bool onlyChanged);
+    // Which players still have a unit they can control: the local player every frame, one further
+    // slot per frame.
+    void UpdateUnitOwnership();
     int32_t WorldStepCount() const { return world.WorldStepCount(); }
     float WorldTime() const { return world.WorldTime(); }
     // Starts the scene's intro cut-scene and clears engineMovieDue; a movie that fails to load is
@@ -457,6 +561,41 @@ public:
 
     // The shown player name (the profile keeps it), at most 31 characters.
     char playerName[MPlayerProfile::kShownNameSize] = {};
+    // --- Online statistics and leaderboards ---
+    // An asynchronous statistics write runs (its completion record below).
+    bool statsWritePending = false;
+    sOnlineOperation statsOverlapped;
+    // The service's extended error of the last write that did not run on.
+    uint32_t statsWriteError = 0;
+    // The leaderboard read: 0 idle, 2 started; its completion record and result.
+    int32_t leaderboardReadState = 0;
+    sOnlineOperation leaderboardOverlapped;
+    std::unique_ptr<sOnlineStatsResults> leaderboardResult;
+    // The friends of the last friends read (at most 101 ids) and their count.
+    std::vector<uint64_t> friendIds;
+    int32_t friendsCount = 0;
+    // What the leaderboard screen was last given: one entry per returned row.
+    struct sLeaderboardEntry {
+        bool present = false;
+        uint32_t rank = 0;
+        std::wstring name;
+        uint32_t rating = 0;
+        uint64_t playerId = 0;
+        int32_t columns = 0;
+    };
+    std::vector<sLeaderboardEntry> leaderboardEntries;
+    uint32_t leaderboardTotalRows = 0;
+    // Profile saves asked for by the ranked-match count.
+    int32_t rankedProfileSaves = 0;
+    // The round-robin cursor of each party's active slots (AssignUnitsToPlayers).
+    std::array<int32_t, 2> handOverCursor{};
+    // The slot whose units UpdateUnitOwnership checks next (one per frame, 0 to 7).
+    int32_t ownershipCheckSlot = 0;
+    // Per player slot: the player has no unit left that it may select.
+    std::array<bool, kSlots> outOfUnits{};
+    // The please-wait screen was taken down once the local player had units or lives again.
+    bool respawnMark = false;
+
     // The mission's scoring, made by the game's initialisation.
     std::unique_ptr<MScoring> scoring;
     // The mission save and its restore steps (manager slot 13), made by the game's initialisation.
@@ -506,3 +645,11 @@ extern bool g_FrontEndReload;
 extern bool g_SceneReady;
 // Queues the start of the selected mission: the main menu closes (6) and the scene loads (10).
 void QueueMissionStart();
+
+// The session-loss dialog: 0 none, 1 shown and waiting, 2 answered.
+extern int32_t g_MultiError;
+// The grace period of the not-enough-players check: pending, and its end in simulated seconds.
+extern bool g_NotEnoughPlayersPending;
+extern float g_NotEnoughPlayersDeadline;
+// The names of the players who left a session in this process, without regard to case.
+const std::set<cString, StringLessNoCase>& LeftPlayerNames();

@@ -97,6 +97,16 @@ void GGame::ParseCommandLine() {
             QueueAutomationCommand(token);
             continue;
         }
+        if (Is(token, "host") || Is(token, "join")) {
+            QueueAutomationCommand(token);
+            // The scene a host offers comes with the word; it is not a single-play mission.
+            if (Is(token, "host") && i + 1 < tokens.size() && cAutomationCommands::IsSceneName(Unquoted(tokens[i + 1]))) {
+                std::string folder;
+                sessionAutomation.scene =
+                    cAutomationCommands::MissionPath(Unquoted(tokens[++i]), CurrentFolder(folder) ? folder.c_str() : nullptr);
+            }
+            continue;
+        }
         if (StartsWith(token, "SubScene:")) {
             subScene = token.Mid(9, token.Length() - 9);
             subSceneName = subScene;
@@ -145,11 +155,17 @@ void GGame::ParseCommandLine() {
 }
 
 void GGame::RunAutomationCommand() {
+    // The commands behind "host" or "join" wait until the match has started.
+    if (sessionAutomation.role != 0 && !StepSessionAutomation()) return;
     if (automationCommands.Empty()) return;
     std::string folder;
     const char* current = CurrentFolder(folder) ? folder.c_str() : nullptr;
     const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);
     if (step.request != 0) RequestState(step.request);
+    if (step.session != 0) {
+        sessionAutomation.role = step.session;
+        sessionAutomation.phase = 0;
+    }
     if (step.scenePath.Length() == 0) return;
     SetMissionName(kCommandLineMission);
     AddMissionScene(step.scenePath, false, cString());

@@ -129,6 +129,11 @@ void GGame::OnMove(float time) {
     UpdatePresence();
 
     if (state == kStateInGame) {
+        // The scene's first in-game frame: a new match for the statistics and the drop rate.
+        if (!sessionWatchStarted) {
+            ForgetWrittenStats();
+            if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(true);
+        }
         sessionWatchStarted = true;
         if (!paused) {
             for (const auto& forced : forcedInputs)

@@ -38,6 +38,7 @@
 #include "media/InputActionMap.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
+#include "net/messages/SessionMsgs.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
@@ -411,6 +412,8 @@ void GGame::LoadScene() {
     ++loadingDepth;
     // 1-2: what the last scene left.
     sessionWatchStarted = false;
+    respawnMark = false;
+    outOfUnits = {};
     SetPause(true, false, true);
     ResetTuningGlobals();
     sceneLoadFlag = false;
@@ -424,10 +427,22 @@ void GGame::LoadScene() {
         }
         world.localPlayer = 0;
         world.ownPlayers[kSecondSideSlot].party = world.ownPlayers[0].party == 0 ? 1 : 0;
+    } else {
+        // A session keeps its players and seats; each starts the scene unready and uncounted.
+        world.session.startAnnounced = false;
+        for (PlayerRecord& record : world.sessionPlayers) {
+            record.ready = false;
+            record.count = -3;
+            record.done = false;
+        }
     }
     // 4-5: the menus go, the loading screen comes with its first frame.
     g_MainMenuView.reset();
-    if (world.session.Mode() == MMultiPlayer::kModeNone) g_MultiMenuView.reset();
+    if (world.session.Mode() == MMultiPlayer::kModeNone) {
+        g_MultiMenuView.reset();
+    } else if (g_MultiMenuView) {
+        g_MultiMenuView->OnGameStart();
+    }
     {
         const char* name = state == kStateLoadScene     ? "loading_screen_scene"
                            : state == kStateReloadScene ? "loading_screen_reload"
@@ -466,6 +481,10 @@ void GGame::LoadScene() {
     }
     // 14-15
     world.sessionSlots.fill(-1);
+    if (world.session.Mode() != MMultiPlayer::kModeNone) {
+        for (size_t slot = 0; slot < world.sessionPlayers.size(); ++slot)
+            world.sessionSlots[slot] = world.sessionPlayers[slot].position;
+    }
     LoadSceneFile();
     // 17
     const std::string textTables = world.currentScene ? world.currentScene->locKitPaths.CStr() : "";
@@ -502,6 +521,18 @@ void GGame::LoadScene() {
     input->mapViewInput = true;
     input->Update(0.0f);
     input->mapViewInput = false;
+    // 24: the local player has loaded; a client tells the host, which waits for everyone.
+    if (world.session.Mode() != MMultiPlayer::kModeNone) {
+        if (PlayerRecord* local = LocalPlayerRecord()) {
+            local->loaded = true;
+            local->count = -3;
+            local->done = false;
+        }
+        if (world.session.Mode() == MMultiPlayer::kModeClient) {
+            MSceneLoadedMsg loaded;
+            world.session.SendToServer(loaded);
+        }
+    }
     // 25
     g_SceneReady = true;
     SetState(kStateSceneLoaded);

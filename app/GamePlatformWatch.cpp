@@ -1,33 +1,334 @@
-// The game's watch over the online platform, early in every frame and inside the front end's
-// loading: a change of the signed-in profile takes the game back to its title.
+// The game's two watchers of outside events. Early in every frame (and inside the front end's
+// loading) HandlePlatformMessages answers the online platform: a changed signed-in profile, a
+// removed storage device, an invitation. Late in every frame MultiInterfaceUpdate answers the
+// session: the host ending or closing the game, a client losing its host, too few players. Every
+// loss becomes a dialog, a code on the multiplayer error screen or request 16; nothing here ends
+// the process.
 #include "app/Game.h"
 
+#include "core/DebugLog.h"
+#include "files/SaveData.h"
+#include "mission/CaptionSequence.h"
+#include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "screens/DialogBox.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/MultiMenuView.h"
+#include "world/WarningManager.h"
+
+int32_t g_MultiError = 0;
+bool g_NotEnoughPlayersPending = false;
+float g_NotEnoughPlayersDeadline = 0.0f;
 
 namespace {
 
 constexpr const char* kProfileChangedText = "FE_xbox.xsm_profilechanged";
+constexpr const char* kStorageRemovedText = "FE_xbox.xsm_storageremovedauto";
+
+// g_MultiError.
+constexpr int32_t kNoError = 0;
+constexpr int32_t kErrorShown = 1;
+constexpr int32_t kErrorAnswered = 2;
+
+// sessionEndReason: the host ended (1) or closed (2) the session; 3 the loss has been handled.
+constexpr int32_t kEndedByHost = 1;
+constexpr int32_t kClosedByHost = 2;
+constexpr int32_t kEndHandled = 3;
+
+// The client link's states that end a session.
+constexpr int32_t kLinkKicked = 3;
+constexpr int32_t kLinkLost = 4;
+
+// Codes of the multiplayer error screen.
+constexpr int32_t kCodeEnded = 1;
+constexpr int32_t kCodeConnectionLost = 2;
+constexpr int32_t kCodeKicked = 3;
+constexpr int32_t kCodeServiceLost = 6;
+constexpr int32_t kCodeHostTerminated = 7;
+
+// The competitive mode counts players, the others count sides.
+constexpr int32_t kCompetitiveMode = 7;
+// Simulated seconds of grace before too few players end the match.
+constexpr float kNotEnoughPlayersGrace = 8.0f;
+// A side without any player in the end-of-match count.
+constexpr int32_t kEmptySide = -99;
+// The dialog box's slot of the in-game multiplayer screen's pending notice.
+constexpr int32_t kInGameMultiSlot = 4;
+// The inviting player's platform that can join: the personal computer.
+constexpr int32_t kPcPlatform = 2;
+
+bool IsSceneState(int32_t state) {
+    return state == GGame::kStateSceneLoaded || state == GGame::kStateInGame;
+}
+
+void ShowDialog(const char* key, int32_t optionSet, void (*callback)(int32_t)) {
+    sDialogRequest request;
+    request.key = cString(key);
+    request.optionSet = optionSet;
+    request.callback = callback;
+    GetDialogBoxScreen()->ShowRequest(request);
+}
+
+// The dialog box shows what waits in its slots.
+void EnqueueDialogSlots() {
+    GIDialogBox* dialog = GetDialogBoxScreen();
+    for (int32_t slot = 0; slot < GIDialogBox::kSlotCount; ++slot)
+        dialog->EnqueueSlot(slot);
+}
+
+// The multiplayer menu goes back to its anchor and, unless the player has already answered a
+// dialog about this loss, shows the error screen with the code.
+void ShowMultiError(int32_t code) {
+    if (g_MultiMenuView) {
+        g_MultiMenuView->PopToAnchor();
+        if (g_MultiError != kErrorAnswered) {
+            g_MultiMenuView->PushRequestInterface(GVMultiMenu::kErrorInterface);
+            g_MultiMenuView->errorCode = code;
+        }
+    }
+    g_MultiError = kNoError;
+}
 
 } // namespace
 
-// Minimal: only the profile change is watched; the storage-removed notice (which nothing raises on
-// this platform) and invitations wait for the online service's notifications and sessions.
+// --- The session watch ---
+
+void GGame::MultiInterfaceUpdate() {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->Update(frameTime);
+    MMultiPlayer& session = world.session;
+    const int32_t mode = session.Mode();
+    if (mode == MMultiPlayer::kModeNone) {
+        g_MultiError = kNoError;
+        return;
+    }
+    const bool client = mode == MMultiPlayer::kModeClient;
+    if ((sessionEndReason == kEndedByHost || sessionEndReason == kClosedByHost) && !sceneLoadFlag) {
+        if (!IsSceneState(state)) {
+            ShowMultiError(kCodeHostTerminated);
+            sessionEndReason = kEndHandled;
+        } else if (g_MultiError == kNoError) {
+            // The dialog stays up until the player answers; the loss counts as handled only then,
+            // so that the answer (g_MultiError 2) is seen here and ends the scene.
+            if (client) {
+                ShowDialog(sessionEndReason == kEndedByHost ? "FE.multi_terminated_client"
+                                                            : "ingame.multi_gameclosed_xbox",
+                           sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
+                world.connectionLost = true;
+                SetPause(true, false, true);
+                HidePleaseWait();
+                g_MultiError = kErrorShown;
+            } else if (state == kStateInGame) {
+                GetDialogBoxScreen()->holdsPause = true;
+                ShowDialog("FE.multi_terminated", sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
+                g_MultiError = kErrorShown;
+            }
+            // A host still waiting in state 12 tells nobody yet.
+        } else if (g_MultiError == kErrorAnswered) {
+            DebugPrintf("GGame::MultiInterfaceUpdate() -> SCENE_AUTO_TERM");
+            RequestState(kStateTerminate);
+            sessionEndReason = kEndHandled;
+        }
+    } else if (client && (session.clientLinkState == kLinkKicked || session.clientLinkState == kLinkLost) &&
+               sessionEndReason == 0 && !sceneLoadFlag) {
+        const bool kicked = session.clientLinkState == kLinkKicked;
+        if (IsSceneState(state)) {
+            if (g_MultiError == kNoError) {
+                ShowSessionLost(kicked);
+            } else if (g_MultiError == kErrorAnswered) {
+                DebugPrintf("GGame::MultiInterfaceUpdate() -> SCENE_TERM");
+                RequestState(kStateTerminate);
+            }
+        } else {
+            int32_t code = kCodeConnectionLost;
+            const XenonSystemManager* online = XenonSystemManager::Instance();
+            const CSessionManager* manager = CSessionManager::Instance();
+            if (kicked)
+                code = kCodeKicked;
+            else if (online && !online->HasConnection())
+                code = kCodeServiceLost;
+            else if (manager && !manager->linkLost && !manager->sessionEnded)
+                code = kCodeEnded;
+            ShowMultiError(code);
+        }
+    }
+
+    if (state == kStateInGame) {
+        UpdateUnitOwnership();
+        if (const PlayerRecord* local = LocalPlayerRecord(); local && local->count > 0 && !respawnMark) {
+            HidePleaseWait();
+            respawnMark = true;
+        }
+    }
+    if (IsSceneState(state) || state == kStatePause) session.DeleteProcessedMessages();
+}
+
+void GGame::ShowSessionLost(bool kicked) {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    const char* key = nullptr;
+    if (!online || online->HasConnection()) {
+        key = kicked ? "ingame.multi_kicked" : "FE.multi_conlost";
+    } else {
+        if (g_MultiMenuView)
+            while (g_MultiMenuView->Top() == GVMultiMenu::kErrorInterface)
+                g_MultiMenuView->PopRequestInterface();
+        key = "FE.multi_cablelost_live";
+    }
+    world.connectionLost = true;
+    SetPause(true, false, true);
+    HidePleaseWait();
+    g_MultiError = kErrorShown;
+    ShowDialog(key, sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
+}
+
+void GGame::OnSessionLostConfirmed(int32_t /*option*/) {
+    g_MultiError = kErrorAnswered;
+    if (!g_Game) return;
+    if (g_Game->world.session.Mode() == MMultiPlayer::kModeHost && g_Game->sessionEndReason != 0) {
+        g_Game->EndScene(false);
+    } else if (g_MultiMenuView) {
+        g_MultiMenuView->PopToAnchor();
+    }
+}
+
+void GGame::ShowGameClosed(bool quiet) {
+    world.connectionLost = true;
+    SetPause(true, false, true);
+    if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->IsSlotUsed(kInGameMultiSlot))
+        dialog->EnqueueSlot(kInGameMultiSlot);
+    if (quiet) {
+        g_MultiError = kErrorAnswered;
+        return;
+    }
+    g_MultiError = kErrorShown;
+    ShowDialog("ingame.multi_gameclosed", sDialogRequest::kAcknowledge, &GGame::OnGameClosedConfirmed);
+}
+
+void GGame::OnGameClosedConfirmed(int32_t /*option*/) {
+    g_MultiError = kErrorAnswered;
+    if (!g_Game || !g_MultiMenuView) return;
+    const MMultiPlayer& session = g_Game->world.session;
+    if (session.Mode() == MMultiPlayer::kModeClient && !session.skirmish && g_InGameView) g_Game->EndScene(false);
+    g_MultiMenuView->PopToAnchor();
+}
+
+void GGame::CheckNotEnoughPlayers() {
+    MMultiPlayer& session = world.session;
+    if (session.Mode() == MMultiPlayer::kModeNone || state != kStateInGame || !world.currentScene) return;
+    if (!session.skirmish) {
+        int32_t side0 = 0;
+        int32_t side1 = 0;
+        const CSessionManager* manager = CSessionManager::Instance();
+        if (manager && manager->IsActive()) {
+            for (const PlayerRecord& record : world.sessionPlayers) {
+                if (!record.IsParticipant()) continue;
+                if (record.party == 0) ++side0;
+                if (record.party == 1) ++side1;
+            }
+        } else {
+            CountPlayersByParty(side0, side1);
+        }
+        const bool tooFew = GetGameMode() == kCompetitiveMode ? side0 + side1 < 2 : side0 == 0 || side1 == 0;
+        if (tooFew) {
+            if (!g_NotEnoughPlayersPending) {
+                notEnoughPlayersSeen = true;
+                g_NotEnoughPlayersDeadline = WorldTime() + kNotEnoughPlayersGrace;
+                g_NotEnoughPlayersPending = true;
+                return;
+            }
+            if (managers.captions) managers.captions->Add(cString("ingame.multi_notenoughplayer"), cString(), nullptr);
+            if (session.Mode() == MMultiPlayer::kModeHost && WorldTime() >= g_NotEnoughPlayersDeadline) {
+                EndScene(false);
+                g_NotEnoughPlayersPending = false;
+            }
+            return;
+        }
+        g_NotEnoughPlayersPending = false;
+    }
+    if (session.Mode() != MMultiPlayer::kModeHost || session.startAnnounced) return;
+    std::array<int32_t, 2> present{kEmptySide, kEmptySide};
+    const int32_t count = std::min<int32_t>(kSlots, static_cast<int32_t>(world.players.size()));
+    for (int32_t i = 0; i < count; ++i) {
+        const PlayerRecord* record = world.players[static_cast<size_t>(i)];
+        if (!record || !record->used || record->party < 0 || record->party > 1) continue;
+        int32_t& side = present[static_cast<size_t>(record->party)];
+        if (side == kEmptySide) side = 0;
+        if (record->present && !outOfUnits[static_cast<size_t>(i)]) ++side;
+    }
+    if (present[0] != 0 && present[1] != 0) return;
+    if (WarningManager* warnings = managers.Warnings()) warnings->OnMatchEnd(present[0] > 0);
+    session.startAnnounced = true;
+    EnqueueDialogSlots();
+}
+
+// --- The platform watch ---
+
 void GGame::HandlePlatformMessages() {
     XenonSystemManager* online = XenonSystemManager::Instance();
     if (!online) return;
     online->PumpNotifications();
     // The title asks for a user anyway: a change there needs no answer from the game.
-    if (!online->IsProfileChanged() || state == kStateTitle) return;
-    if (hintOverlay) SetHintOverlay(false);
-    if (pauseOverlay) SetPauseOverlay(false);
-    if (state == kStateLoadFrontEnd)
-        LeaveToTitle();
-    else
-        ReturnToTitleScreen();
-    sDialogRequest notice;
-    notice.key = cString(kProfileChangedText);
-    GetDialogBoxScreen()->ShowRequest(notice);
-    // The change is answered: the sign-in starts again at the title.
-    online->ChangeState();
+    if (online->IsProfileChanged() && state != kStateTitle) {
+        if (hintOverlay) SetHintOverlay(false);
+        if (pauseOverlay) SetPauseOverlay(false);
+        if (state == kStateLoadFrontEnd)
+            LeaveToTitle();
+        else
+            ReturnToTitleScreen();
+        ShowDialog(kProfileChangedText, sDialogRequest::kAcknowledge, nullptr);
+        // The change is answered: the sign-in starts again at the title.
+        online->ChangeState();
+        return;
+    }
+    cSaveData* saveData = cSaveData::Instance();
+    if (online->storageRemoved && !(saveData && !saveData->IsSettled())) {
+        // The save storage starts again with the next device the player picks.
+        online->storageRemoved = false;
+        ShowDialog(kStorageRemovedText, sDialogRequest::kAcknowledge, nullptr);
+    }
+    if (state < kStateTitle || !online->invitationPending) return;
+    const sOnlineInvitation& invitation = online->invitation;
+    const bool invitedIsActive =
+        online->IsSignedIn() && invitation.invitedUserIndex == online->GetActiveUserIndex();
+    if (!sceneLoadFlag && invitedIsActive && world.session.Mode() != MMultiPlayer::kModeNone &&
+        invitation.sessionId == online->currentSessionId)
+        return;
+    // Everything below answers the invitation once.
+    online->invitationPending = false;
+    EnqueueDialogSlots();
+    if (invitation.titleId != kVardeckTitleId) return;
+    if (invitation.platformAnswer == kOnlineSuccess && invitation.inviterPlatform != kPcPlatform) {
+        ShowDialog("FE.crossplatform_notsupported", sDialogRequest::kAcknowledge, nullptr);
+        return;
+    }
+    if (invitation.sameProfileCheck != 1) {
+        ShowDialog("FE_xbox.xsm_invitesameconsole", sDialogRequest::kAcknowledge, nullptr);
+        return;
+    }
+    if (state == kStateTitle) {
+        EnterTitle();
+        return;
+    }
+    if (invitedIsActive) {
+        cString text("FE_xbox.xsm_joinwarning|.\n|");
+        if (WillQuitEndSession()) text.Append(cString("globals.willendsession|.\n|"));
+        text.Append(cString("globals.areyousure"));
+        sDialogRequest request;
+        request.key = text;
+        request.optionSet = sDialogRequest::kYesNo;
+        request.callback = &GGame::OnInviteConfirmedLeaveHost;
+        GetDialogBoxScreen()->ShowRequest(request);
+        return;
+    }
+    ShowDialog(invitation.joinRequest ? "FE_xbox.xsm_joinotherplayer" : "FE_xbox.xsm_inviteotherplayer",
+               sDialogRequest::kYesNo, &GGame::OnInviteConfirmed);
+}
+
+void GGame::OnInviteConfirmed(int32_t option) {
+    if (option == 1 && g_Game) g_Game->EnterTitle();
+}
+
+void GGame::OnInviteConfirmedLeaveHost(int32_t option) {
+    if (option != 1 || !g_Game) return;
+    if (g_Game->world.session.Mode() == MMultiPlayer::kModeHost) g_Game->world.session.EndGame(true);
+    g_Game->EnterTitle();
 }

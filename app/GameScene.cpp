@@ -21,6 +21,8 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "mission/Scoring.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/SessionMsgs.h"
 #include "online/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
@@ -72,6 +74,10 @@ constexpr int32_t kSceneObjectsRequester = 29;
 constexpr int32_t kSkipMovieAction = 3;
 constexpr int32_t kEngineMovieInterface = 45;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
+// The transport states a termination lowers to: a host whose match has started, a client that is
+// connected in the game.
+constexpr int32_t kHostMatchStarted = 4;
+constexpr int32_t kClientInGame = 8;
 
 // The 3-D listener at the origin with the identity orientation, standing still.
 void ResetSoundListener() {
@@ -103,8 +109,8 @@ void GGame::SceneInit() {
     world.connectionLost = false;
 }
 
-// Minimal: a host starts only when the session has ended the wait (sessionEndReason), as the
-// session's players and their ready states are not built.
+// A host starts once every seated position has loaded (or the session has ended the wait) and
+// tells every client to start with it; a client waits for that message.
 void GGame::WaitForSceneStart() {
     const int32_t mode = world.session.Mode();
     if (mode == MMultiPlayer::kModeNone || world.session.skirmish) {
@@ -117,19 +123,24 @@ void GGame::WaitForSceneStart() {
             GetInputManager()->Update(0.0f);
             SceneInit();
         }
-    } else if (mode == MMultiPlayer::kModeHost && sessionEndReason != 0) {
+    } else if (mode == MMultiPlayer::kModeHost) {
+        for (const PlayerRecord* record : world.players)
+            if (record && record->used && !record->open && !record->loaded && sessionEndReason == 0) return;
+        MSceneLoadedMsg loaded;
+        world.session.SendToAll(loaded);
+        if (MNetworkClient* transport = world.session.Transport()) transport->Flush();
         SceneInit();
     }
 }
 
-// Minimal: a finished ranked match is not counted and a leaving client sends no quit message, as
-// the leaderboards and the session's sending are not built.
+// Minimal: a finished ranked match is not counted, as the leaderboards are not built.
 void GGame::EndScene(bool leftByPlayer) {
     leftSession = leftByPlayer;
     if (!endSceneDone) {
         if (scoring) scoring->ScoreMultiplayerQuit(leftByPlayer);
         if (!leftByPlayer) {
             if (scoring) profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord());
+            if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(false);
         } else {
             profile.Save(false, nullptr);
             if (scoring && world.session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();
@@ -141,6 +152,11 @@ void GGame::EndScene(bool leftByPlayer) {
     if (world.session.Mode() == MMultiPlayer::kModeHost && !leftByPlayer) {
         world.session.EndGame(false);
         return;
+    }
+    if (world.session.Mode() == MMultiPlayer::kModeClient && leftByPlayer) {
+        MQuitMsg quit;
+        quit.flag = true;
+        world.session.SendToServer(quit);
     }
     RequestState(kStateTerminate);
 }
@@ -205,11 +221,25 @@ void GGame::SceneTerm() {
     for (cDrawCallback* callback : drawCallbacks)
         callback->Release();
     drawCallbacks.clear();
+    // The next match waits for every player's load again; the links fall back to their states
+    // before the match (host accepting no more, client connected but not in game).
+    if (world.session.Mode() != MMultiPlayer::kModeNone) {
+        for (auto* records : {&world.ownPlayers, &world.sessionPlayers})
+            for (PlayerRecord& record : *records) {
+                record.loaded = false;
+                record.present = true;
+            }
+        if (MNetworkHostClient* host = world.session.HostTransport(); host && host->state > kHostMatchStarted)
+            host->state = kHostMatchStarted;
+        if (MNetworkJoinClient* client = world.session.ClientTransport(); client && client->state > kClientInGame)
+            client->state = kClientInGame;
+    }
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
     ReleaseSceneEffects();
     SetWorldTime(0.0f);
     ResetSoundListener();
+    world.session.startAnnounced = false;
     // What the scene left in memory, by service.
     DebugPrintf("After scene term");
     DebugPrintf("PostScnTermTextures");

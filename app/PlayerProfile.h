@@ -164,6 +164,10 @@ public:
     // 0 rookie, 1 regular, 2 veteran.
     int32_t difficulty = 1;
     int32_t selectedDifficulty = 1;
+    // Ranked matches started and those not yet finished: the session browser shows the player's
+    // drop rate from them.
+    int32_t matchesStarted = 0;
+    int32_t matchesUnfinished = 0;
     cString selectedMissionId;
     cStringNoCaseSet unlocks;
     cStringNoCaseSet pendingUnlocks;

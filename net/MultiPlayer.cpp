@@ -128,7 +128,8 @@ void MMultiPlayer::SetMode(int32_t newMode) {
     } else {
         linkMonitor.Init(false);
         MNetworkPeer* server = ServerPeer();
-        if (mode == kModeClient && server && clientTransport->state == MNetworkClient::kStateConnected) {
+        // Connected, or connected and in the match (8): a client in the match tells its host too.
+        if (mode == kModeClient && server && clientTransport->state >= MNetworkClient::kStateConnected) {
             MQuitMsg quit;
             clientTransport->SendLocked(*server, quit);
             DebugPrintf("--- sent MQuitMsg");

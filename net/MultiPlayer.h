@@ -333,6 +333,10 @@ public:
     void HandleAISkillLevel(MAISkillLevelMsg& message, int32_t& result);
     void HandlePlayerUnlockUnit(MPlayerUnlockUnitMsg& message, int32_t& result);
     void HandlePlayerInfo(MPlayerInfoMsg& message, int32_t& result);
+    // The open position a new player is seated on: in the competitive mode the first; otherwise
+    // the first open position of party 1 when it has fewer seated players than party 0, else of
+    // party 0; -1 when there is none.
+    int32_t ChooseOpenPosition() const;
 
     // ==================== scene and start (MultiPlayerScene.cpp) ====================
     void SendSceneList(MNetworkPeer* peer);
@@ -358,6 +362,8 @@ public:
     void HandleQuit(MQuitMsg& message, int32_t& result);
     void HandleKicked(MKickedMsg& message, int32_t& result);
     void HandleSubScene(MSubSceneMsg& message, int32_t& result);
+    // On a client: the host's scene is in the list (MT_SCENEIDX named a scene that is here).
+    bool scenePresent = false;
 
     // ==================== voice (MultiPlayerVoice.cpp) ====================
     // Empties the talker table and its mute relation.
@@ -460,6 +466,22 @@ public:
     cCallCounter steps;
 
 private:
+    // --- players and lobby helpers (MultiPlayerLobby.cpp) ---
+    // The slot record of a slot number from a message; null outside 0-7.
+    PlayerRecord* SlotOf(int64_t slot) const;
+    bool IsOpenPosition(int32_t position) const;
+    // The message came from the machine of that slot (or from this machine).
+    bool IsSenderSlot(const MMultiMsg& message, int64_t slot) const;
+    void CountPlayers();
+    void SendServerInfo();
+    void DescribeSlot(const PlayerRecord& record, MAddPlayerMsg& message) const;
+    // Takes the slot record at index (-1: the first free one); null when there is none.
+    PlayerRecord* AddSlotRecord(int32_t index);
+    void RemoveSlotRecord(PlayerRecord& record);
+    void Seat(PlayerRecord& slotRecord, int32_t position);
+    // keepName: the position's own record keeps the name of the player who left it.
+    void Release(int32_t position, bool keepName);
+
     // Runs the first dispatch row that the message answers; the result stays 2 for a message no
     // row takes.
     void Dispatch(MMultiMsg& message, int32_t& result);

@@ -81,6 +81,8 @@ public:
     int32_t playerSlot = -1;
     // Set by the session while the peer's player is in the scene.
     bool inScene = false;
+    // 8 once the peer's player has entered the running match.
+    int32_t state = 0;
     MLagSamples lagSamples;
     const int32_t peerIndex;
     MPeerAddress address;

@@ -7,6 +7,7 @@
 // The world implements the part it holds (records, clock); the game object implements the rest and
 // registers itself in the world's place. Every operation beyond the first three has a neutral
 // answer here, so a test's owner supplies only what it needs.
+#include <array>
 #include <cstdint>
 
 class MNetworkPeer;
@@ -74,6 +75,63 @@ public:
     // The local player's part of the join information (name, code, ids, profile bytes, language,
     // the game's and the online layer's words, invitation); the transport fills the rest.
     virtual void FillJoinInfo(MJoinInfo& info) const {}
+
+    // --- Players and lobby (net/MultiPlayerLobby.cpp) ---
+    // The position's entry points at the slot's record / back at the position's own record.
+    virtual void SeatPlayer(PlayerRecord* slotRecord, int32_t position) {}
+    virtual void ReleasePosition(int32_t position) {}
+    virtual void SetLocalSlot(int32_t slot) {}
+    virtual void SetLocalPosition(int32_t position) {}
+    // The effective game mode (7 competitive).
+    virtual int32_t CurrentGameMode() const { return 8; }
+    // A slot record is emptied: the game's lists of players forget it.
+    virtual void OnPlayerRemoved(PlayerRecord& record) {}
+    // A departed player's units: with ownerLost each unit it owned is told so, else its control
+    // goes to nobody; the game then checks its units again.
+    virtual void ReleaseUnitsOfPosition(int32_t position, bool ownerLost) {}
+    // The departed player's record observes no network entity any more.
+    virtual void StopObserving(PlayerRecord& record) {}
+    // A chat line of the lobby: 6 swap (both names), 7 join, 8 leave.
+    virtual void ShowChatNotice(int32_t kind, const char* name, const char* otherName) {}
+    virtual void RefreshLobby() {}
+    virtual void RefreshAchievements() {}
+    // Another player asks to swap onto the local player's position; the answer comes through
+    // AcceptSwap or RefuseSwap.
+    virtual void AskSwap(int32_t slot, int32_t position) {}
+    virtual void ShowSwapRefused(int32_t answer) {}
+    // The local player's customisation (the profile's nose art).
+    virtual void LocalCustomisation(std::array<int32_t, 3>& customisation) const {}
+    virtual const char* SubSceneName() const { return ""; }
+    virtual int32_t SubSceneNumber() const { return 0; }
+
+    // --- Scene and start (net/MultiPlayerScene.cpp) ---
+    // The mission scene list: file text and second text of entry index (null outside the list).
+    virtual int32_t SceneCount() const { return 0; }
+    virtual const char* SceneFile(int32_t index) const { return nullptr; }
+    virtual const char* SceneText(int32_t index) const { return nullptr; }
+    // The current scene's file text; null without one.
+    virtual const char* CurrentSceneFile() const { return nullptr; }
+    virtual int32_t SelectedScene() const { return 0; }
+    virtual void SelectMissionScene(int32_t index) {}
+    // Adds the scene at the index of the host's list; false when it was not added.
+    virtual bool AddMissionScene(const char* path, int32_t index) { return false; }
+    virtual void SetSubScene(const char* name, int32_t number) {}
+    // The online session manager's readiness: 0 ready.
+    virtual int32_t OnlineSessionReadiness() const { return 0; }
+    virtual void SetMultiplayerScene(bool on) {}
+    virtual void SetMatchEnded() {}
+    // Set (2) when the host closed the match; the host then stops waiting for loads.
+    virtual int32_t StartOverride() const { return 0; }
+    virtual void SetStartOverride(int32_t value) {}
+    // Starts the loaded scene (state 12 to 13).
+    virtual void StartScene() {}
+    // The host ended the scene: the game ends it as a player who stays.
+    virtual void EndSceneForSession() {}
+    // The host quit the match (silent: no notice).
+    virtual void OnHostClosed(bool silent) {}
+    // The client enters the running match: the spectator display goes.
+    virtual void OnEnterGame() {}
+    virtual void ResetWorldTime() {}
 
     // The registered owner, or null.
     static cSessionOwner* Current();

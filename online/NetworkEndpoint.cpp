@@ -1,5 +1,7 @@
 #include "online/NetworkEndpoint.h"
 
+#include "online/NetworkClient.h"
+
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkPeer.h"
 #include "online/SessionManager.h"
@@ -165,8 +167,7 @@ void cNetworkEndpoint::OpenSockets() {
             sockets.SetSockOpt(discoverySocket, platform::SOL_SOCKET_WSA, platform::SO_REUSEADDR_WSA, &on, sizeof(on));
         }
         if (discoverySocket == platform::INVALID_SOCKET ||
-            sockets.Bind(discoverySocket, platform::MakeSockAddr(0, platform::MapPort(platform::kDiscoveryPort))) !=
-                0 ||
+            sockets.Bind(discoverySocket, platform::MakeSockAddr(0, DiscoveryPort())) != 0 ||
             sockets.IoctlSocket(discoverySocket, platform::FIONBIO, &nonBlocking) != 0 ||
             sockets.SetSockOpt(discoverySocket, platform::SOL_SOCKET_WSA, platform::SO_BROADCAST_WSA, &on,
                                sizeof(on)) != 0) {
@@ -212,6 +213,13 @@ bool cNetworkEndpoint::LocalMode() {
     return manager && manager->GetMode() == CSessionManager::kModeLocal;
 }
 
+uint16_t cNetworkEndpoint::DiscoveryPort() {
+    const uint16_t connectPort = GetConnectPort();
+    if (connectPort != 0 && connectPort <= 65532)
+        return static_cast<uint16_t>(connectPort + (platform::kDiscoveryPort - platform::kPlayPort));
+    return platform::MapPort(platform::kDiscoveryPort);
+}
+
 platform::sSockAddr cNetworkEndpoint::DiscoveryBroadcast() {
-    return platform::MakeSockAddr(platform::GetBroadcastAddress(), platform::MapPort(platform::kDiscoveryPort));
+    return platform::MakeSockAddr(platform::GetBroadcastAddress(), DiscoveryPort());
 }

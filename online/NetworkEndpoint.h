@@ -133,6 +133,10 @@ protected:
     void ReadSuspended();
     // The session manager reports its local-network mode.
     static bool LocalMode();
+    // The discovery port: the own one (three above the play port), or, when a client names the
+    // host's play port ("connectport:"), the host's, so that two instances on one machine with their
+    // own ports find each other.
+    static uint16_t DiscoveryPort();
     // The broadcast address of the discovery port.
     static platform::sSockAddr DiscoveryBroadcast();
 

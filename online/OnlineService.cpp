@@ -71,11 +71,136 @@ uint32_t cOnlineService::SessionCreate(uint32_t flags, int32_t userIndex, int32_
 bool cOnlineService::OperationFinished(sOnlineOperation* operation) {
     auto it =
         std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.first == operation->id; });
-    if (it == running.end()) return operation->result != kOnlineIoIncomplete;
+    if (it == running.end()) return operation->result != kOnlineIoIncomplete && operation->result != kOnlineIoPending;
+    if (holdOperations) return false;
     operation->result = it->second;
     operation->extendedError = it->second == kOnlineSuccess ? 0 : 0x80150000u | it->second;
+    auto pending = pendingResults.find(operation->id);
+    if (pending != pendingResults.end()) {
+        if (it->second == kOnlineSuccess) *pending->second.first = std::move(pending->second.second);
+        pendingResults.erase(pending);
+    }
     running.erase(it);
     return true;
+}
+
+uint32_t cOnlineService::RunOn(sOnlineOperation* operation, uint32_t error) {
+    operation->id = nextOperationId++;
+    operation->result = kOnlineIoPending;
+    running.emplace_back(operation->id, error);
+    return kOnlineIoPending;
+}
+
+void cOnlineService::CancelOperation(sOnlineOperation* operation) {
+    if (!operation) return;
+    auto it =
+        std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.first == operation->id; });
+    if (it == running.end()) return;
+    ++cancelledOperations;
+    pendingResults.erase(operation->id);
+    running.erase(it);
+    operation->result = kOnlineFunctionFailed;
+}
+
+uint32_t cOnlineService::WriteStats(int32_t handle, uint64_t userId, const std::vector<sOnlineStatsView>& views,
+                                    sOnlineOperation* operation) {
+    if (views.empty()) return kOnlineInvalidParameter;
+    statsWrites.push_back({handle, userId, views});
+    if (!operation) return statsWriteFinishError;
+    return RunOn(operation, statsWriteFinishError);
+}
+
+namespace {
+
+constexpr int32_t kFirstEnumeratorHandle = 0x1000;
+// What one row takes in the service's result buffer.
+constexpr uint32_t kStatsRowSize = 48;
+constexpr uint32_t kStatsViewSize = 16;
+
+} // namespace
+
+uint32_t cOnlineService::CreateStatsEnumerator(bool byRank, uint32_t rankStart, uint64_t userId, uint32_t viewId,
+                                               int32_t rows, uint32_t* size, int32_t* handle) {
+    if (!size || !handle || rows <= 0) return kOnlineInvalidParameter;
+    if (!leaderboards.contains(viewId)) return kOnlineFunctionFailed;
+    enumerators.push_back({viewId, byRank, rankStart, userId, rows});
+    *handle = kFirstEnumeratorHandle + static_cast<int32_t>(enumerators.size()) - 1;
+    *size = kStatsViewSize + kStatsRowSize * static_cast<uint32_t>(rows);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::EnumerateStats(int32_t handle, sOnlineStatsResults* results, sOnlineOperation* operation) {
+    const int32_t index = handle - kFirstEnumeratorHandle;
+    if (index < 0 || index >= static_cast<int32_t>(enumerators.size())) return kOnlineInvalidHandle;
+    if (!results || !operation) return kOnlineInvalidParameter;
+    const sEnumerator& e = enumerators[static_cast<size_t>(index)];
+    const std::vector<sOnlineStatsRow>& board = leaderboards[e.viewId];
+    sOnlineStatsResults::sView view;
+    view.viewId = e.viewId;
+    view.totalRows = static_cast<uint32_t>(board.size());
+    size_t first = 0;
+    if (e.byRank) {
+        first = e.rankStart > 0 ? e.rankStart - 1 : 0;
+    } else {
+        auto self = std::find_if(board.begin(), board.end(), [&](const auto& row) { return row.playerId == e.userId; });
+        const size_t at = self == board.end() ? 0 : static_cast<size_t>(self - board.begin());
+        first = at > static_cast<size_t>(e.rows / 2) ? at - static_cast<size_t>(e.rows / 2) : 0;
+    }
+    for (size_t i = first; i < board.size() && view.rows.size() < static_cast<size_t>(e.rows); ++i)
+        view.rows.push_back(board[i]);
+    sOnlineStatsResults filled;
+    filled.views.push_back(std::move(view));
+    const uint32_t answer = RunOn(operation, kOnlineSuccess);
+    pendingResults[operation->id] = {results, std::move(filled)};
+    return answer;
+}
+
+uint32_t cOnlineService::ReadStats(const std::vector<uint64_t>& userIds, uint32_t viewId, uint32_t* size,
+                                   sOnlineStatsResults* results, sOnlineOperation* operation) {
+    if (!size || userIds.empty()) return kOnlineInvalidParameter;
+    const uint32_t needed = kStatsViewSize + kStatsRowSize * static_cast<uint32_t>(userIds.size());
+    if (!results || *size < needed) {
+        *size = needed;
+        return kOnlineInsufficientBuffer;
+    }
+    if (!operation) return kOnlineInvalidParameter;
+    statsReads.push_back(userIds);
+    sOnlineStatsResults::sView view;
+    view.viewId = viewId;
+    const auto board = leaderboards.find(viewId);
+    for (uint64_t id : userIds) {
+        if (board == leaderboards.end()) break;
+        for (const sOnlineStatsRow& row : board->second)
+            if (row.playerId == id) view.rows.push_back(row);
+    }
+    view.totalRows = static_cast<uint32_t>(view.rows.size());
+    sOnlineStatsResults filled;
+    filled.views.push_back(std::move(view));
+    const uint32_t answer = RunOn(operation, kOnlineSuccess);
+    pendingResults[operation->id] = {results, std::move(filled)};
+    return answer;
+}
+
+uint32_t cOnlineService::EnumerateFriends(int32_t userIndex, int32_t start, int32_t count, std::vector<uint64_t>* ids) {
+    if (userIndex != 0 || !ids || start < 0 || count < 0) return kOnlineFunctionFailed;
+    ids->clear();
+    for (size_t i = static_cast<size_t>(start); i < friendIds.size() && ids->size() < static_cast<size_t>(count); ++i)
+        ids->push_back(friendIds[i]);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::CheckPrivilege(int32_t userIndex, uint32_t privilege, bool* granted) const {
+    if (!granted || userIndex != 0) return kOnlineInvalidParameter;
+    if (privilegeAnswer != kOnlineSuccess) return privilegeAnswer;
+    *granted = !refusedPrivileges.contains(privilege);
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::AreUsersFriends(int32_t userIndex, uint64_t id, bool* friends) const {
+    if (!friends || userIndex != 0) return kOnlineInvalidParameter;
+    if (friendsAnswer != kOnlineSuccess) return friendsAnswer;
+    *friends = std::find(friendIds.begin(), friendIds.end(), id) != friendIds.end();
+    return kOnlineSuccess;
 }
 
 uint32_t cOnlineService::GetOperationResult(const sOnlineOperation* operation, uint32_t* length) const {

@@ -10,9 +10,11 @@
 // own instance to make calls fail and read back what was passed.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 // Result codes of the service's calls.
@@ -57,6 +59,35 @@ struct sOnlineSessionInfo {
     tOnlineKey key{};
 };
 
+// One statistics view of a write: the view's identifier and its properties (identifier, value).
+struct sOnlineStatsView {
+    uint32_t viewId = 0;
+    std::vector<std::pair<uint32_t, int64_t>> properties;
+};
+
+// One row of a statistics read: the player, the rank, the rating and the number of columns.
+struct sOnlineStatsRow {
+    uint64_t playerId = 0;
+    uint32_t rank = 0;
+    int64_t rating = 0;
+    std::string name;
+    int32_t columns = 0;
+};
+
+// What a statistics read fills: per view its total row count and the rows returned.
+struct sOnlineStatsResults {
+    struct sView {
+        uint32_t viewId = 0;
+        uint32_t totalRows = 0;
+        std::vector<sOnlineStatsRow> rows;
+    };
+    std::vector<sView> views;
+};
+
+// Privileges that the service grants or refuses the local user.
+constexpr uint32_t kPrivilegeCommunications = 252;
+constexpr uint32_t kPrivilegeCommunicationsFriendsOnly = 251;
+
 class cOnlineService {
 public:
     // The service of the process; a default one is made on first use.
@@ -90,6 +121,29 @@ public:
     uint32_t RegisterArbitration(int32_t handle, uint64_t nonce, uint32_t* size, uint8_t* buffer);
     uint32_t SetUserContext(int32_t userIndex, uint32_t contextId, uint32_t value);
 
+    // Statistics. A write inside a session runs on (answers kOnlineIoPending, finishes at the first
+    // poll with statsWriteFinishError); without an operation it finishes at once.
+    uint32_t WriteStats(int32_t handle, uint64_t userId, const std::vector<sOnlineStatsView>& views,
+                        sOnlineOperation* operation);
+    // A leaderboard enumerator of rows rows of one view, from rank rankStart (byRank) or around the
+    // user; reports the result size. The local service keeps no leaderboards unless a test gave it
+    // some (leaderboards), and then answers kOnlineFunctionFailed.
+    uint32_t CreateStatsEnumerator(bool byRank, uint32_t rankStart, uint64_t userId, uint32_t viewId, int32_t rows,
+                                   uint32_t* size, int32_t* handle);
+    // Runs the enumerator into results; runs on.
+    uint32_t EnumerateStats(int32_t handle, sOnlineStatsResults* results, sOnlineOperation* operation);
+    // The statistics of the users in one view. Without results answers kOnlineInsufficientBuffer and
+    // the size; with them runs on.
+    uint32_t ReadStats(const std::vector<uint64_t>& userIds, uint32_t viewId, uint32_t* size,
+                       sOnlineStatsResults* results, sOnlineOperation* operation);
+    // Up to count of the user's friends from start; kOnlineFunctionFailed without a signed-in user.
+    uint32_t EnumerateFriends(int32_t userIndex, int32_t start, int32_t count, std::vector<uint64_t>* ids);
+    // Stops a running operation; it finishes with an error.
+    void CancelOperation(sOnlineOperation* operation);
+    // Communication privileges and friendship of the local user (userIndex 0).
+    uint32_t CheckPrivilege(int32_t userIndex, uint32_t privilege, bool* granted) const;
+    uint32_t AreUsersFriends(int32_t userIndex, uint64_t id, bool* friends) const;
+
     // Keys: a new pair (the identifier's top three bits 000, as every key of a game on the local
     // network); registration of at most kMaxKeys identifiers.
     static constexpr int32_t kMaxKeys = 4;
@@ -120,6 +174,26 @@ public:
     uint32_t createFinishError = kOnlineSuccess;
     bool failKeyPair = false;
 
+    // The local service's leaderboards by view (tests fill them), friends, refused privileges and
+    // failure answers of the privilege and friends queries.
+    std::map<uint32_t, std::vector<sOnlineStatsRow>> leaderboards;
+    std::vector<uint64_t> friendIds;
+    std::set<uint32_t> refusedPrivileges;
+    uint32_t privilegeAnswer = kOnlineSuccess;
+    uint32_t friendsAnswer = kOnlineSuccess;
+    uint32_t statsWriteFinishError = kOnlineSuccess;
+    // While set no running operation finishes (a slow service).
+    bool holdOperations = false;
+    // Every statistics write (user and views) and read (users), in call order.
+    struct sStatsWrite {
+        int32_t handle = 0;
+        uint64_t userId = 0;
+        std::vector<sOnlineStatsView> views;
+    };
+    std::vector<sStatsWrite> statsWrites;
+    std::vector<std::vector<uint64_t>> statsReads;
+    int32_t cancelledOperations = 0;
+
     // Read back by tests.
     struct sSession {
         bool open = false;
@@ -149,4 +223,17 @@ private:
     uint32_t nextOperationId = 1;
     // The operations still running: their ids and the error each will finish with.
     std::vector<std::pair<uint32_t, uint32_t>> running;
+    // Starts an operation that finishes at its first poll with error.
+    uint32_t RunOn(sOnlineOperation* operation, uint32_t error);
+    // Open enumerators: the view, the rows asked for and where they start.
+    struct sEnumerator {
+        uint32_t viewId = 0;
+        bool byRank = false;
+        uint32_t rankStart = 0;
+        uint64_t userId = 0;
+        int32_t rows = 0;
+    };
+    std::vector<sEnumerator> enumerators;
+    // Reads that finish later fill their results then.
+    std::map<uint32_t, std::pair<sOnlineStatsResults*, sOnlineStatsResults>> pendingResults;
 };

@@ -6,8 +6,10 @@
 // The online session manager: the one object through which the game and the multiplayer session
 // use the online session layer. The game object's initialisation creates it (CreateSessionManager).
 #include "core/RegisteredSingleton.h"
+#include "net/messages/PlayerInfoMsgs.h"
 
 #include <cstdint>
+#include <deque>
 
 class cGameFlow;
 
@@ -39,6 +41,31 @@ public:
     uint8_t gameType = 0;
     // Set while the host refuses every new player; the host's start clears it.
     uint8_t refusal = 0;
+
+    // The per-frame update of the online session (the game's multiplayer watch runs it).
+    void Update(float frameTime) {
+        ++updates;
+        lastUpdateTime = frameTime;
+    }
+    int32_t updates = 0;
+    float lastUpdateTime = 0.0f;
+    // The online session is in one of its active states (created and not yet deleted).
+    bool IsActive() const { return active; }
+    bool active = false;
+    // The online session counts for the rankings.
+    bool IsRankedMatch() const { return rankedMatch; }
+    bool rankedMatch = false;
+    // The online link went away, or the online session ended, while the game was in a session.
+    bool linkLost = false;
+    bool sessionEnded = false;
+    // The end-of-match scoring is still to be written.
+    bool scoringPending = false;
+    // The statistics records of the finished match, oldest first: the game writes them one at a
+    // time (GGame::WriteOnlineStats) and drops each once the service has taken it.
+    using tStatsRecord = MSessionManagerMsg::Result;
+    std::deque<tStatsRecord> statsQueue;
+    // The online session's handle with the service; 0 for none.
+    int32_t sessionHandle = 0;
 
 private:
     cGameFlow* game;

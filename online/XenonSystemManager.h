@@ -13,6 +13,28 @@
 #include <functional>
 #include <vector>
 
+// The game's own title identifier, which invitations carry: an invitation with another one is for
+// a different game.
+constexpr uint32_t kVardeckTitleId = 0x56440001u;
+
+// A game invitation or join request that the online service delivered and the game has not yet
+// answered.
+struct sOnlineInvitation {
+    // The invitation's session and title.
+    uint64_t sessionId = 0;
+    uint32_t titleId = kVardeckTitleId;
+    // The local user the invitation is for.
+    int32_t invitedUserIndex = 0;
+    // A request to join a friend's game rather than an invitation from it.
+    bool joinRequest = false;
+    // The service's answer about the inviting player's platform: its result and the platform (2 the
+    // personal computer).
+    uint32_t platformAnswer = 0;
+    int32_t inviterPlatform = 2;
+    // 1 when the invitation is for the user signed in on this machine's profile.
+    int32_t sameProfileCheck = 1;
+};
+
 class XenonSystemManager : public cRegisteredSingleton<XenonSystemManager> {
 public:
     XenonSystemManager() = default;
@@ -48,6 +70,20 @@ public:
     // is active and a user is signed in).
     void QueueAchievement(uint32_t id) { achievementQueue.push_back(id); }
     const std::vector<uint32_t>& AchievementQueue() const { return achievementQueue; }
+
+    // The signed-in user's online id; 0 while nobody is signed in.
+    uint64_t GetUserId() const { return IsSignedIn() ? userId : 0; }
+    uint64_t userId = 0x0009000000000001ull;
+    // The online layer still reaches the online service (the cable is in).
+    bool HasConnection() const { return connected; }
+    bool connected = true;
+    // The save storage device went away; the game answers it once.
+    bool storageRemoved = false;
+    // The invitation the service delivered, or none.
+    bool invitationPending = false;
+    sOnlineInvitation invitation;
+    // The id of the online session this machine takes part in; 0 for none.
+    uint64_t currentSessionId = 0;
 
     // Called by the online layer when the signed-in player changes.
     std::function<void()> signInHook;

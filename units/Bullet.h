@@ -66,9 +66,14 @@ public:
 
     // --- What the projectile part asks of the kind ---
     // The moment a carried projectile leaves its carrier (nothing for bullets).
-    virtual void OnRelease(const cVector3& spread, float deviation) {}
+    virtual void OnRelease(const cVector3& spread, const cVector3& deviation) {}
     virtual bool IsFlying() const { return true; }
+    // The segment test found the projectile going into the water on a run that goes on below it.
+    virtual void OnWaterHit() { part.EnterWater(); }
     virtual void StartTrail() { part.StartBulletTrail(); }
+    // The projectile went under the water (after the part's own change; a derived kind's
+    // drag or arming starts here).
+    virtual void OnEnterWater() {}
 
     MBulletBase part{*this};
     MBulletClass* bulletClass = nullptr;

@@ -80,16 +80,20 @@ public:
     // and shells; once. False (with a log line) for a class whose values would make its flight
     // time, ratio or range infinite: a bullet or flak class with a Range but no positive V0, a
     // shell class without a positive Range. Such a class is never handed out prepared.
-    bool Prepare();
+    virtual bool Prepare();
     bool Prepared() const { return prepared; }
     bool Refused() const { return refused; }
     // The entity type codes the class answers: 41 always, 42 for the bomb-type kinds and the code
     // of its own kind.
     bool IsKindOf(int32_t code) const;
+    // A drop limit of the kind (a torpedo's highest entry speed, 0, and its highest fall, 1); the
+    // largest float for a kind without one.
+    virtual float GetDropLimit(int32_t which) const { return FLT_MAX; }
     // Scales the water trail of the class's projectiles (its rate is the reciprocal).
     virtual float GetTrailScale() const { return 1.0f; }
     // Makes a projectile of this class: a bullet or shell for the light kinds; none for the
-    // kamikaze charge, and none yet for the bomb-type kinds. The entity joins the game's world at
+    // kamikaze charge; the bomb-type kinds' classes (MBomb and those derived) make their own
+    // bodies, and a bomb-type kind without such a class makes none. The entity joins the game's world at
     // the position, flying along the direction (a unit vector) at V0, for the party; the weapon
     // then sets its owner (MBulletBase::SetOwner). The network id and the generation parameter are
     // for the kinds that use them.
@@ -162,10 +166,17 @@ public:
     // The chance that one shot at the distance hits a target of the size.
     float HitChance(float distance, float targetSize) const { return distance <= maxRange ? 1.0f : 0.0f; }
 
-private:
+protected:
     // The effect of the id at key (null for 0, a missing key or a non-number), held by the class.
     cEffectDef* ReadEffect(const cScriptValue& entry, const char* key);
+    // A kind whose own keys make the class unusable marks it while loading: Prepare then refuses
+    // it, so it is never handed out prepared.
+    void RefuseAtLoad() {
+        prepared = true;
+        refused = true;
+    }
 
+private:
     int32_t tableIndex;
     int32_t initialType;
     cString name;

@@ -23,6 +23,9 @@
 class AirBaseRunway;
 class CPropTree;
 class MBombPlatform;
+class MBombEntity;
+class MBombPlatformEntity;
+class MBulletClass;
 class MBulletClass;
 class MCockpitCamera;
 class MDamageSmoke;
@@ -378,6 +381,40 @@ public:
     // for what the pilot aimed at, and joins the plane's world. Nothing without a class or world.
     void ReleaseRocket(MBombPlatform& platform);
     const std::vector<std::unique_ptr<MBombPlatform>>& WeaponPlatforms() const { return weaponPlatforms; }
+
+    // --- Bomb-platform entities (PlaneEquipment.cpp) ---
+    // The bomb-platform children, in child order and at most 8; those being removed are left out.
+    std::vector<MBombPlatformEntity*> PlatformEntities() const;
+    // Marks the equipment changed, removes the platforms and builds the devices of the class's
+    // equipment of the number.
+    void ChangeEquipment(int32_t index);
+    // The first bomb hanging on a platform, or none.
+    MBombEntity* GetFirstOrdnance() const;
+    // The projectile class of the first platform, or none without platforms.
+    MBulletClass* GetFirstDescriptor() const;
+    // The smallest positive time until a platform is ready again; 0 when none waits.
+    float GetNextReadyTime() const;
+    // The longest drop time left of the platforms, plus "BombDelay" for each platform after the
+    // first.
+    float GetReleaseDuration() const;
+    // primaryWeaponKind when set, else the projectile class kind of the first ordnance mount; 0.
+    int32_t GetPrimaryWeaponKind() const;
+    // An ordnance mount whose class kind is the given one (9 bomb, 10 torpedo, 18 rocket) and that
+    // may fire now.
+    bool HasOrdnanceGun(int32_t classKind) const;
+    bool HasBombGun() const { return HasOrdnanceGun(9); }
+    bool HasTorpedoGun() const { return HasOrdnanceGun(10); }
+    bool HasRocketGun() const { return HasOrdnanceGun(18); }
+    // A platform drops paratroopers (class kind 15).
+    bool HasParatrooperClass() const;
+    // The smallest first (A) or second (B) drop limit of the platforms' torpedo classes; the
+    // largest float without one.
+    float GetTorpedoLimit(int32_t which) const;
+    float GetTorpedoLimitA() const { return GetTorpedoLimit(0); }
+    float GetTorpedoLimitB() const { return GetTorpedoLimit(1); }
+    bool equipmentChanged = false;
+    // Set by the script's ordnance choice; 0 lets the mounts decide.
+    int32_t primaryWeaponKind = 0;
     bool bombing = false;
     float bombDelay = 0.0f;
 

@@ -10,6 +10,7 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/weapons/DummyObject.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -157,6 +158,10 @@ void MPlaneSquadron::Load() {
         return;
     }
     travelAltitude = GetWorldPosition().y;
+    // A decoy's squadron: its leader is the plane that stands in for the decoy.
+    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
+        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
+            if (MPlane* leader = Leader()) TakeOverDummyObject(*leader, PropRead::Int(*tree, "DummyObjectID"));
     if (!isInsideHomeBase) PlaceInFormation();
 }
 

@@ -2,12 +2,16 @@
 
 #include "script/proptree/PropTree.h"
 #include "units/ClassRegistries.h"
+#include "units/Bullet.h"
+#include "units/BulletBase.h"
+#include "units/BulletClass.h"
 #include "units/CloudClass.h"
 #include "units/OrderPrototypeList.h"
 #include "units/PlaneSquadron.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/weapons/BulletClassRegistry.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/scene/PropRead.h"
@@ -34,6 +38,21 @@ SEntity* CreateGeneratedUnit(int32_t, const char* name, SEntity* parent, const c
     entity->SetName(name);
     WorldParams::ApplyInitialCommand(entity, properties);
     return entity;
+}
+
+// A mine laid by the scene: the "Bullets" class of "Type" makes it for the party "Party" at the
+// frame's position along its forward axis; the projectile places itself in the world. None for an
+// index without a usable class.
+SEntity* CreateWaterMine(int32_t, const char* name, SEntity*, const cMatrix4& frame, CPropTree& properties, int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    MBulletClass* bulletClass = GetPreparedBulletClass(PropRead::Int(properties, "Type"));
+    if (!bulletClass) return nullptr;
+    MBulletBase* part = bulletClass->CreateProjectile(0, PropRead::Int(properties, "Party"), frame.Translation(),
+                                                      frame.Axis(2), false, false, nullptr);
+    if (!part) return nullptr;
+    SEntity& mine = part->Entity();
+    mine.SetName(name);
+    return &mine;
 }
 
 // A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
@@ -107,6 +126,8 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     loader.RegisterEntityType("LandingShipGen", 12, CreateGeneratedUnit, PrecacheLaunchClasses);
     loader.RegisterEntityType("PlaneSquadronGen", 24, CreateSquadron, PrecacheSquadronClass);
     loader.RegisterEntityType("Cloud", 61, CreateCloud, PrecacheCloudType);
+    // In place of the world's stand-in of the same name, which makes nothing.
+    loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
     loader.RegisterEntityType("LandFort", 27, CreateGeneratedUnit, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);
 }

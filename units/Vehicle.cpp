@@ -1,5 +1,6 @@
 #include "units/Vehicle.h"
 
+#include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
 
 #include "core/properties/PropertySink.h"
@@ -25,10 +26,13 @@
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/DummyObject.h"
 #include "world/scene/EntityModel.h"
+#include "world/scene/PropRead.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "scene/resources/SceneGeometryInstance.h"
@@ -178,6 +182,14 @@ void MVehicle::Load() {
         LoadVehicle(&saved);
     } else {
         LoadVehicle(nullptr);
+    }
+    // A unit made in play (a decoy's, a catapult's) names what it replaces and what it launches.
+    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr) {
+        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
+            TakeOverDummyObject(*this, PropRead::Int(*tree, "DummyObjectID"));
+        if (PropRead::IsType(*tree, "LaunchClassID", kPropInt)) launchClassId = PropRead::Int(*tree, "LaunchClassID");
+        if (PropRead::IsType(*tree, "LaunchEquipment", kPropInt))
+            launchEquipment = PropRead::Int(*tree, "LaunchEquipment");
     }
 }
 
@@ -488,6 +500,12 @@ bool MVehicle::HandleMessage(const MNetEntMsg& message) {
         inferiorFailure = false;
         inferiorFailureTime = 0.0f;
         RebuildGunLists();
+        return true;
+    case MT_VEHICLE_ADD_LAUNCHED:
+        // A launch of this unit (a catapult's plane, an opened decoy's submarine) counts against
+        // its limit once the unit it names exists here.
+        if (const auto* added = dynamic_cast<const MVehicleAddLaunchedMsg*>(&message))
+            if (SEntity* unit = added->launchedId ? GetObjectById(added->launchedId) : nullptr) AddLaunchedUnit(unit);
         return true;
     case MT_VEHICLE_SET_PARTY:
         if (const auto* set = dynamic_cast<const MVehicleSetPartyMsg*>(&message))

@@ -293,6 +293,9 @@ public:
     bool playerCommand = false;
     // The slot of the player that owns the unit; 8 or more for none.
     int32_t ownerSlot = 8;
+    // What the unit is worth in resource points (a bought unit's price); 0 for a unit that was not
+    // bought. A dropped player's units go to the remaining players by it.
+    float resourceValue = 0.0f;
     // The cheat speed factor.
     float turboFactor = 1.0f;
     // The formation the unit belongs to, or null.

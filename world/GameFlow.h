@@ -3,6 +3,7 @@
 // the pause, the end of the scene and the few start-up steps the first screens drive. The game
 // object implements it and hands itself to its world (GameWorld::flow); the layers below the
 // application reach the flow only through here.
+#include <array>
 #include <cstdint>
 
 class MScriptHost;
@@ -68,4 +69,26 @@ public:
     virtual void RequestQuit() = 0;
     // Empties the list of mission scenes.
     virtual void ClearMissionScenes() = 0;
+
+    // --- What a multiplayer session asks of the game (the world passes it on; see
+    // net/SessionOwner.h for each) ---
+    virtual int32_t SceneCount() const { return 0; }
+    virtual const char* SceneFile(int32_t index) const { return nullptr; }
+    virtual const char* CurrentSceneFile() const { return nullptr; }
+    virtual int32_t SelectedScene() const { return 0; }
+    virtual void SelectSessionScene(int32_t index) {}
+    virtual bool AddSessionScene(const char* path, int32_t index) { return false; }
+    virtual const char* SubSceneName() const { return ""; }
+    virtual int32_t SubSceneNumber() const { return 0; }
+    virtual void SetSubScene(const char* name, int32_t number) {}
+    virtual void SetMultiplayerScene(bool on) {}
+    virtual void SetMatchEnded() {}
+    virtual int32_t StartOverride() const { return 0; }
+    virtual void SetStartOverride(int32_t value) {}
+    virtual void StartScene() {}
+    virtual void OnHostClosed(bool silent) {}
+    virtual void OnEnterGame() {}
+    virtual void ResetWorldTime() {}
+    virtual void ShowChatNotice(int32_t kind, const char* name, const char* otherName) {}
+    virtual void LocalCustomisation(std::array<int32_t, 3>& customisation) const {}
 };

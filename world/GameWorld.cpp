@@ -124,6 +124,7 @@ void GameWorld::ResetPlayerSlots() {
             own.computerOn = true;
             ResetSessionState(own, i);
             own.boundSlot = i;
+            own.open = true;
             own.party = currentScene ? currentScene->players[slot].party : 0;
             own.race = currentScene ? currentScene->players[slot].race : 0;
             own.name[0] = '\0';
@@ -263,6 +264,97 @@ PlayerRecord* GameWorld::PositionRecord(int32_t position) {
 
 int32_t GameWorld::PositionCount() const {
     return currentScene ? std::clamp(currentScene->maxPlayerNum, 0, kSlots) : 0;
+}
+
+void GameWorld::SeatPlayer(PlayerRecord* slotRecord, int32_t position) {
+    BindSessionPlayer(slotRecord, position);
+}
+
+void GameWorld::ReleasePosition(int32_t position) {
+    if (position < 0 || position >= kSlots) return;
+    const size_t index = static_cast<size_t>(position);
+    if (players[index] != &ownPlayers[index]) UnbindSessionPlayer(position);
+    ownPlayers[index].open = true;
+}
+
+void GameWorld::ShowChatNotice(int32_t kind, const char* name, const char* otherName) {
+    if (flow) flow->ShowChatNotice(kind, name, otherName);
+}
+
+void GameWorld::LocalCustomisation(std::array<int32_t, 3>& customisation) const {
+    if (flow) flow->LocalCustomisation(customisation);
+}
+
+const char* GameWorld::SubSceneName() const {
+    return flow ? flow->SubSceneName() : "";
+}
+
+int32_t GameWorld::SubSceneNumber() const {
+    return flow ? flow->SubSceneNumber() : 0;
+}
+
+int32_t GameWorld::SceneCount() const {
+    return flow ? flow->SceneCount() : 0;
+}
+
+const char* GameWorld::SceneFile(int32_t index) const {
+    return flow ? flow->SceneFile(index) : nullptr;
+}
+
+const char* GameWorld::CurrentSceneFile() const {
+    return flow ? flow->CurrentSceneFile() : nullptr;
+}
+
+int32_t GameWorld::SelectedScene() const {
+    return flow ? flow->SelectedScene() : 0;
+}
+
+void GameWorld::SelectMissionScene(int32_t index) {
+    if (flow) flow->SelectSessionScene(index);
+}
+
+bool GameWorld::AddMissionScene(const char* path, int32_t index) {
+    return flow && flow->AddSessionScene(path, index);
+}
+
+void GameWorld::SetSubScene(const char* name, int32_t number) {
+    if (flow) flow->SetSubScene(name, number);
+}
+
+void GameWorld::SetMultiplayerScene(bool on) {
+    if (flow) flow->SetMultiplayerScene(on);
+}
+
+void GameWorld::SetMatchEnded() {
+    if (flow) flow->SetMatchEnded();
+}
+
+int32_t GameWorld::StartOverride() const {
+    return flow ? flow->StartOverride() : 0;
+}
+
+void GameWorld::SetStartOverride(int32_t value) {
+    if (flow) flow->SetStartOverride(value);
+}
+
+void GameWorld::StartScene() {
+    if (flow) flow->StartScene();
+}
+
+void GameWorld::EndSceneForSession() {
+    if (flow) flow->EndScene(false);
+}
+
+void GameWorld::OnHostClosed(bool silent) {
+    if (flow) flow->OnHostClosed(silent);
+}
+
+void GameWorld::OnEnterGame() {
+    if (flow) flow->OnEnterGame();
+}
+
+void GameWorld::ResetWorldTime() {
+    if (flow) flow->ResetWorldTime();
 }
 
 void GameWorld::OnSessionModeChanged(int32_t mode) {

@@ -140,6 +140,34 @@ public:
     int32_t LocalSlot() const override { return localSessionPlayer; }
     int32_t LocalPosition() const override { return localPlayer; }
     int32_t PositionCount() const override;
+    // Players and lobby: the records are the world's, the rest is the game's (flow).
+    void SeatPlayer(PlayerRecord* slotRecord, int32_t position) override;
+    void ReleasePosition(int32_t position) override;
+    void SetLocalSlot(int32_t slot) override { localSessionPlayer = slot; }
+    void SetLocalPosition(int32_t position) override { localPlayer = position; }
+    int32_t CurrentGameMode() const override { return GetGameMode(); }
+    void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
+    void LocalCustomisation(std::array<int32_t, 3>& customisation) const override;
+    const char* SubSceneName() const override;
+    int32_t SubSceneNumber() const override;
+    // Scene and start.
+    int32_t SceneCount() const override;
+    const char* SceneFile(int32_t index) const override;
+    const char* SceneText(int32_t index) const override { return SceneFile(index); }
+    const char* CurrentSceneFile() const override;
+    int32_t SelectedScene() const override;
+    void SelectMissionScene(int32_t index) override;
+    bool AddMissionScene(const char* path, int32_t index) override;
+    void SetSubScene(const char* name, int32_t number) override;
+    void SetMultiplayerScene(bool on) override;
+    void SetMatchEnded() override;
+    int32_t StartOverride() const override;
+    void SetStartOverride(int32_t value) override;
+    void StartScene() override;
+    void EndSceneForSession() override;
+    void OnHostClosed(bool silent) override;
+    void OnEnterGame() override;
+    void ResetWorldTime() override;
 
     // --- What the environment asks of the world ---
     cScene* WorldScene() const override;

@@ -96,6 +96,24 @@ public:
     // How many events of the name were raised for the unit (null: any unit) among those kept.
     int32_t CountUnitEvents(const char* event, const SEntity* unit) const;
 
+    // A player's event ("leave", "surrender", "notsurrender" ...) for the player's position; kept
+    // like the unit events (nothing while the manager is disabled).
+    void OnPlayer(int32_t position, const char* event) {
+        if (!disabled) playerEvents.push_back({position, cString(event)});
+    }
+    struct PlayerEventRecord {
+        int32_t position = 0;
+        cString event;
+    };
+    const std::vector<PlayerEventRecord>& PlayerEvents() const { return playerEvents; }
+    // The end of a match in which one side has nobody left; side0Remains tells which side.
+    void OnMatchEnd(bool side0Remains) {
+        ++matchEndCount;
+        matchEndSide0Remains = side0Remains;
+    }
+    int32_t matchEndCount = 0;
+    bool matchEndSide0Remains = false;
+
     // Queues a warning for the player; nothing while the manager is disabled.
     void QueueWarning(const cString& text) {
         if (!disabled) queue.push_back(text);
@@ -141,6 +159,7 @@ private:
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;
     std::vector<UnitEventRecord> unitEvents;
+    std::vector<PlayerEventRecord> playerEvents;
 
     void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
 };

@@ -27,7 +27,15 @@ public:
     // The scene was left: the screens are built again.
     void SceneExit() { screensBuilt = true; }
     bool AreScreensBuilt() const { return screensBuilt; }
+    // A session's match begins loading: the view stays (the session returns to it) but is not shown.
+    void OnGameStart() { gameStarted = true; }
+    bool gameStarted = false;
     const std::vector<int32_t>& Stack() const { return stack; }
+    int32_t Top() const { return stack.empty() ? 0 : stack.back(); }
+    // The multiplayer error screen (interface 27) and the code it shows: 1 session ended, 2
+    // connection lost, 3 kicked, 6 online service lost, 7 the host terminated the game.
+    static constexpr int32_t kErrorInterface = 27;
+    int32_t errorCode = 0;
 
 private:
     std::vector<int32_t> stack;

@@ -55,6 +55,16 @@ TEST(AutomationCommandsTest, TermPauseAndQuitBecomeRequests) {
     EXPECT_TRUE(commands.Empty());
 }
 
+TEST(AutomationCommandsTest, HostAndJoinStartASessionAndRequestNoState) {
+    cAutomationCommands commands = Make({"host", "join", "hosted"});
+    const cAutomationCommands::sStep host = commands.RunNext(5, false, nullptr);
+    EXPECT_EQ(host.session, 1);
+    EXPECT_EQ(host.request, 0);
+    EXPECT_EQ(commands.RunNext(5, false, nullptr).session, 2);
+    // Only the whole word counts.
+    EXPECT_EQ(commands.RunNext(5, false, nullptr).session, 0);
+}
+
 TEST(AutomationCommandsTest, NothingRunsWhileARequestIsQueued) {
     cAutomationCommands commands = Make({"term"});
     EXPECT_EQ(commands.RunNext(13, true, nullptr).request, 0);

@@ -79,11 +79,12 @@ TEST(VardeckProcessTest, TheLogoMoviePlaysToItsEndBeforeTheFrontEnd) {
 
 TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) {
     // The scene-start screen and the in-game view report to the automation, which starts the
-    // loaded scene; "frames" then counts in the game, "term" ends it and the front end quits.
+    // loaded scene; "frames" then counts in the game (1,200 fixed steps: 60 s), "term" ends it and
+    // the front end quits.
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 100 term frames 10 quit"}},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1200 term frames 10 quit"}},
         kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
@@ -112,6 +113,14 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;
     }
+    // The submarine's torpedo, fired 500 m off the raider's beam, runs in and strikes it below the
+    // waterline (in the 60 s the scene runs), and the raider's hit points drop again.
+    at = run.errors.find("Projectile Torpedo 533mm from shadow\n");
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    at = run.errors.find("Projectile Torpedo 533mm hits raider\n", at == std::string::npos ? 0 : at);
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("hpEvent raider damage", at == std::string::npos ? 0 : at), std::string::npos)
+        << run.errors;
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 

@@ -1,6 +1,6 @@
 // Runs the input as the saved text of a "Bullets" table in the game's script state, then builds,
 // prepares and uses the projectile class of every entry: its blast, its kind tests and, for a
-// rocket, its motor figures; the unused entries are released at the end.
+// rocket, its motor figures, for a depth charge or a mine a few steps of its motion; the unused entries are released at the end.
 #include "app/ClassTableSteps.h"
 #include "FuzzGame.h"
 #include "app/Game.h"
@@ -9,8 +9,10 @@
 #include "units/BulletClass.h"
 #include "units/weapons/AreaBlast.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/DepthChargeClass.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
+#include "units/weapons/WaterMineClass.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int32_t step = 0; step < 4; ++step)
                 rocket->Step(0.05f, {}, false);
             rocket->GetTimeToDistance(500.0f);
+        }
+        if (auto* charge = dynamic_cast<MDepthCharge*>(bulletClass)) {
+            cVector3 v{3.0f, -20.0f, 1.0f};
+            for (int32_t step = 0; step < 4; ++step)
+                v = MDepthCharge::SinkVelocity(v, DiveDrag(charge->diveSpeed), 0.05f);
+            charge->BreaksOnWater(v);
+        }
+        if (auto* mine = dynamic_cast<MWaterMine*>(bulletClass)) {
+            cVector3 v;
+            float y = 0.0f;
+            for (int32_t step = 0; step < 4; ++step) {
+                v = mine->SettleVelocity(v, y, 1.0f, 0.05f);
+                y += v.y * 0.05f;
+            }
+            mine->ReadyToArm(y, v);
+            mine->ShipWithin(v, 10.0f, 8.0f, 100.0f);
         }
     }
     ReleaseUnusedBulletClasses();

@@ -1,6 +1,8 @@
 // Runs the input as saved text in the game's script state and reads what it left as the unit
 // framework reads outside data: the id allocators' "entIDcont" sections of a mission save, the
-// "MarkerClasses" table and, from the strings of "Nodes", model node names as damage variants.
+// "MarkerClasses" table, from the strings of "Nodes", model node names as damage variants, and the
+// saved sections of a catapult ("Catapult"), a deck lift ("Elevator") and a target drogue
+// ("Drogue"), each of which then steps.
 #include "FuzzGame.h"
 #include "app/Game.h"
 #include "scene/3dNode.h"
@@ -8,7 +10,13 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
+#include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "units/devices/CatapultMount.h"
+#include "units/devices/DeviceKinds.h"
 #include "units/markers/MarkerClass.h"
+#include "units/weapons/CargoElevator.h"
+#include "units/weapons/DummyTargetVehicle.h"
 #include "world/entity/IdAllocator.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "world/scene/EntityModel.h"
@@ -60,5 +68,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     instance.Reset();
     root->Detach();
+
+    {
+        cRefPtr<MCatapult> catapultClass;
+        catapultClass.Attach(new MCatapult());
+        catapultClass->horzRotSpeed = 0.5f;
+        cRefPtr<MVehicleClass> unitClass;
+        unitClass.Attach(new MVehicleClass());
+        unitClass->catapultMaxLaunchedPlanes = 1;
+        MVehicle unit;
+        unit.SetVehicleClass(unitClass.Get());
+        std::unique_ptr<SEntity> made = catapultClass->CreateEntity(0);
+        auto* catapult = static_cast<MCatapultMount*>(made.release());
+        catapult->SetParent(&unit);
+        catapult->InitModel();
+        catapult->LoadSavedGun(globals.Field("Catapult"));
+        for (int32_t i = 0; i < 4; ++i) {
+            catapult->StepInWorld(0.05f);
+            catapult->UpdateFrame(0.05f);
+        }
+
+        MCargoElevator lift;
+        lift.Init(cVector3{}, 2.0f, 10.0f, nullptr);
+        lift.Load(globals.Field("Elevator"));
+        lift.SyncClientSpeed(true, 3.0f);
+        for (int32_t i = 0; i < 4; ++i)
+            lift.Update(0.05f);
+
+        MDummyTargetVehicle drogue;
+        drogue.ReadSaveRecord(globals.Field("Drogue"));
+        drogue.Step(0.05f);
+    }
     return 0;
 }

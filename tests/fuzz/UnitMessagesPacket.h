@@ -1,7 +1,8 @@
 #pragma once
 // Reads the input as a packet body of messages, as the receive path does, and applies the gun
-// messages to a mount of a fixture unit, the unit's own messages (roles, gun control, failure,
-// party and race) to the unit, the creation messages of guns through the device class,
+// messages to a mount of a fixture unit, the catapult's launch message to its catapult (which steps
+// after each message), the unit's own messages (roles, gun control, failure, party and race, an
+// added launched unit) to the unit, the creation messages of guns through the device class,
 // the order state of ship creation messages and the order messages (89 to 96) to a fixture unit's
 // command part, which steps after each message; then reads the whole input once more as a full
 // command snapshot and applies it.
@@ -14,6 +15,8 @@
 #include "units/GameUnit.h"
 #include "units/GameUnitSnapshot.h"
 #include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceKinds.h"
 #include "units/devices/Gun.h"
@@ -37,7 +40,8 @@ inline constexpr int32_t kUnitMessages[] = {MT_ROLEOWNER,
                                      MT_VEHICLE_SET_INFERIORFAILURE,
                                      MT_VEHICLE_CLEAR_INFERIORFAILURE,
                                      MT_VEHICLE_SET_PARTY,
-                                     MT_VEHICLE_SET_RACE};
+                                     MT_VEHICLE_SET_RACE,
+                                     MT_VEHICLE_ADD_LAUNCHED};
 
 inline bool IsUnitMessage(int32_t type) {
     for (int32_t unitType : kUnitMessages)
@@ -67,11 +71,25 @@ inline int RunUnitMessagePacket(const uint8_t* data, size_t size) {
     deviceClass->muzzlePoints.resize(2);
     deviceClass->SetRegistryIndex(0);
     GetDeviceClassRegistry()->Set(0, deviceClass);
+    // A catapult class, turning and raising its rail.
+    cRefPtr<MCatapult> catapultClass;
+    catapultClass.Attach(new MCatapult());
+    catapultClass->horzRotSpeed = 0.5f;
+    catapultClass->vertRotSpeed = 0.25f;
+    catapultClass->vertRotAngle = 0.5f;
+    cRefPtr<MVehicleClass> unitClass;
+    unitClass.Attach(new MVehicleClass());
+    unitClass->catapultMaxLaunchedPlanes = 2;
     {
         MVehicle unit;
+        unit.SetVehicleClass(unitClass.Get());
         std::unique_ptr<SEntity> made = deviceClass->CreateEntity(1);
         auto* gun = static_cast<MGun*>(made.release());
         gun->SetParent(&unit);
+        std::unique_ptr<SEntity> madeCatapult = catapultClass->CreateEntity(0);
+        auto* catapult = static_cast<MCatapultMount*>(madeCatapult.release());
+        catapult->SetParent(&unit);
+        catapult->InitModel();
         gun->recoil.resize(2);
         MGameUnit command(&unit);
         unit.active = true;
@@ -82,6 +100,10 @@ inline int RunUnitMessagePacket(const uint8_t* data, size_t size) {
             if (!message) break;
             if (IsGunMessage(message->type)) {
                 gun->HandleMessage(static_cast<const MNetEntMsg&>(*message));
+            } else if (message->type == MT_CATAPULT_FIRE) {
+                catapult->HandleMessage(static_cast<const MNetEntMsg&>(*message));
+                catapult->StepInWorld(0.05f);
+                catapult->UpdateFrame(0.05f);
             } else if (IsUnitMessage(message->type)) {
                 unit.HandleMessage(static_cast<const MNetEntMsg&>(*message));
             } else if (message->type == MT_GUN_CREATE) {

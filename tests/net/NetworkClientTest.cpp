@@ -455,6 +455,8 @@ TEST(NetworkClient, PeerIndexesAreSixteenAndCountedUpToEight) {
     for (const auto& pair : host.sentBytes)
         total += pair[0] + pair[1];
     EXPECT_EQ(total, 134u);
+    // The ninth peer's bytes land nowhere, not in the figure beside the table.
+    EXPECT_EQ(host.receivedBytes, (std::array<uint32_t, 2>{0, 0}));
 }
 
 TEST(NetworkClient, JoinInformationIsKeptOnlyWhole) {

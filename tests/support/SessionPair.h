@@ -73,6 +73,56 @@ public:
         info.isInvited = invited ? 1 : 0;
     }
 
+    // --- players and lobby, scene and start ---
+    void SeatPlayer(PlayerRecord* slotRecord, int32_t position) override {
+        if (position >= 0 && position < 8) table[position] = slotRecord;
+    }
+    void ReleasePosition(int32_t position) override {
+        if (position >= 0 && position < 8) table[position] = &positions[position];
+    }
+    void SetLocalSlot(int32_t slot) override { localSlot = slot; }
+    void SetLocalPosition(int32_t position) override { localPosition = position; }
+    int32_t CurrentGameMode() const override { return gameMode; }
+    void ShowChatNotice(int32_t kind, const char* who, const char* other) override {
+        chatNotices.push_back(std::to_string(kind) + " " + who + (other ? std::string(" ") + other : ""));
+    }
+    void OnPlayerRemoved(PlayerRecord& record) override { ++playersRemoved; }
+    int32_t SceneCount() const override { return static_cast<int32_t>(scenes.size()); }
+    const char* SceneFile(int32_t index) const override {
+        return index >= 0 && index < SceneCount() ? scenes[static_cast<size_t>(index)].c_str() : nullptr;
+    }
+    const char* CurrentSceneFile() const override { return SceneFile(selectedScene); }
+    int32_t SelectedScene() const override { return selectedScene; }
+    void SelectMissionScene(int32_t index) override { selectedScene = index; }
+    bool AddMissionScene(const char* path, int32_t index) override {
+        ++scenesOffered;
+        // A scene file this machine lacks is not added.
+        if (missingScene == path) return false;
+        scenes.emplace_back(path);
+        return true;
+    }
+    int32_t OnlineSessionReadiness() const override { return readiness; }
+    int32_t StartOverride() const override { return startOverride; }
+    void SetStartOverride(int32_t value) override { startOverride = value; }
+    void StartScene() override { ++scenesStarted; }
+    void EndSceneForSession() override { ++scenesEnded; }
+    void OnHostClosed(bool silent) override { ++hostClosed; }
+    void SetMatchEnded() override { matchEnded = true; }
+
+    int32_t gameMode = 0;
+    std::vector<std::string> scenes;
+    int32_t selectedScene = -1;
+    std::string missingScene;
+    int32_t readiness = 0;
+    int32_t startOverride = 0;
+    std::vector<std::string> chatNotices;
+    int32_t playersRemoved = 0;
+    int32_t scenesOffered = 0;
+    int32_t scenesStarted = 0;
+    int32_t scenesEnded = 0;
+    int32_t hostClosed = 0;
+    bool matchEnded = false;
+
     // Seats the slot's record on the position (the table then points at it).
     void Seat(int32_t slot, int32_t position) {
         slots[slot].position = position;

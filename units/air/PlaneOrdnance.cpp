@@ -11,6 +11,7 @@
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatform.h"
+#include "units/weapons/BombPlatformEntity.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
 #include "world/GameWorld.h"
@@ -233,6 +234,8 @@ bool MPlane::DropAll() {
 
 void MPlane::ReloadAll() {
     for (const auto& platform : weaponPlatforms)
+        platform->Reload();
+    for (MBombPlatformEntity* platform : PlatformEntities())
         platform->Reload();
 }
 

@@ -14,6 +14,7 @@
 #include "units/ShipGlobals.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/weapons/TorpedoBoatEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -501,7 +502,14 @@ void MBattleship::LoadClass(const cScriptValue& entry) {
 
 void MTorpedoBoat::LoadClass(const cScriptValue& entry) {
     MShipClass::LoadClass(entry);
+    turboTime = entry.Field("TurboTime").ToFloatOr(kDefaultTurboTime);
+    turboStrength = entry.Field("TurboStrength").ToFloatOr(kDefaultTurboStrength);
+    turboRechargeTime = entry.Field("TurboRechargingTime").ToFloatOr(kDefaultTurboRechargeTime);
     TakeAvoidZoneRow(MShipGlobals::kRowTBoat);
+}
+
+MShip* MTorpedoBoat::MakeShip(int32_t wantedId) {
+    return new MTorpedoBoatEntity(true, wantedId);
 }
 
 void MSubmarineClass::LoadClass(const cScriptValue& entry) {

@@ -236,11 +236,19 @@ public:
     bool battlecruiser = false;
 };
 
-// The torpedo boat's class (type 14).
+// The torpedo boat's class (type 14): its turbo, "TurboTime" seconds of "TurboStrength" times the
+// thrust, recharged in "TurboRechargingTime" seconds.
 class MTorpedoBoat : public MShipClass {
 public:
+    static constexpr float kDefaultTurboTime = 10.0f;
+    static constexpr float kDefaultTurboStrength = 3.0f;
+    static constexpr float kDefaultTurboRechargeTime = 10.0f;
     MTorpedoBoat() : MShipClass(VehicleKind::TorpedoBoat) {}
     void LoadClass(const cScriptValue& entry) override;
+    MShip* MakeShip(int32_t wantedId) override;
+    float turboTime = kDefaultTurboTime;
+    float turboStrength = kDefaultTurboStrength;
+    float turboRechargeTime = kDefaultTurboRechargeTime;
 };
 
 // The submarine's class (type 8): [1] general, [2] .. [5] the four depth levels.

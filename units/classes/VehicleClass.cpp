@@ -21,6 +21,7 @@
 #include "units/classes/ShipyardClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/devices/DeviceClass.h"
+#include "units/weapons/DummyTargetVehicle.h"
 #include "world/entity/GameEntity.h"
 
 #include <array>
@@ -481,6 +482,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
         return new MLandFortClass();
     case VehicleKind::Shipyard:
         return new MShipyardClass();
+    case VehicleKind::DummyTargetVehicle:
+        return new MDummyTargetVehicleClass();
     default:
         break;
     }

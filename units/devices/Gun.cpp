@@ -1,4 +1,5 @@
 #include "units/devices/Gun.h"
+#include "units/weapons/TorpedoClass.h"
 
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
@@ -417,9 +418,9 @@ float MGun::GetTorpedoSwimDepth() const {
         return kDefault;
     auto* target = dynamic_cast<MSubmarine*>(AsSubmarine(torpedoBot->GetTargetEntity()));
     if (!target) return kDefault;
-    // The torpedo classes' own water speed comes with the torpedoes; until then the muzzle speed
-    // stands for it.
-    const float speed = mode->bulletClass->v0;
+    // The time the torpedo runs to the target at its speed in the water.
+    const MTorpedo* torpedoClass = AsTorpedoClass(mode->bulletClass);
+    const float speed = torpedoClass ? torpedoClass->waterTravelSpeed : 0.0f;
     if (!(speed > 0.0f)) return kDefault;
     const cVector3 delta = const_cast<MGun*>(this)->GetWorldPosition() - target->GetWorldPosition();
     const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);

@@ -187,6 +187,9 @@ public:
     // The effects, the delay group's pattern and the projectiles of one shot; muzzleOffset is the
     // muzzle in the aim node's space.
     void FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const cVector3& direction, bool tracer);
+    // The direction a shot of the barrel takes for the aim direction, before the throw: the aim
+    // itself; a depth-charge launcher spreads its barrels on a cone.
+    virtual cVector3 BarrelDirection(const cVector3& aim, int32_t barrel) const { return aim; }
     // One projectile of the current fire mode with the gun's owner data; null when none was made.
     SEntity* CreateProjectile(const cVector3& position, const cVector3& direction, bool tracer);
     // The projectiles this gun made (every machine counts its own).

@@ -111,6 +111,7 @@ int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
         b = NextReadyBarrel(nextFireBarrel);
     b = std::clamp(b, 0, barrelCount - 1);
     if (single) single->lastFiredBarrel = b;
+    d = BarrelDirection(d, b);
 
     const int32_t function = deviceClass->function;
     float throwAngle = mode->throwAngle;

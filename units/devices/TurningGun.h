@@ -111,7 +111,7 @@ public:
         : MTurningGun(typeCode, lowRange, wantedId) {}
 
     // A shot is tried every world step until one is made.
-    void RequestFire() { fireRequested = true; }
+    virtual void RequestFire() { fireRequested = true; }
     void StepInWorld(float dt) override;
     bool FireIfReady() override;
     void SetContinuousFire(bool on) override;

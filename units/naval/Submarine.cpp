@@ -112,6 +112,34 @@ bool MSubmarine::IsCatapultBusy() const {
     return false;
 }
 
+namespace {
+
+bool IsPlaneMount(const SEntity* child) {
+    return child->IsType(37);
+}
+
+bool CarriesPlane(const SEntity* mount) {
+    for (const SEntity* child = mount->firstChild; child; child = child->nextSibling)
+        if (child->IsType(45)) return true;
+    return false;
+}
+
+} // namespace
+
+int32_t MSubmarine::CountPlaneMounts() const {
+    int32_t count = 0;
+    for (const SEntity* child = firstChild; child; child = child->nextSibling)
+        if (IsPlaneMount(child)) ++count;
+    return count;
+}
+
+int32_t MSubmarine::CountLoadedPlaneMounts() const {
+    int32_t count = 0;
+    for (const SEntity* child = firstChild; child; child = child->nextSibling)
+        if (IsPlaneMount(child) && CarriesPlane(child)) ++count;
+    return count;
+}
+
 void MSubmarine::FindCatapult() {
     hasCatapult = false;
     for (const SEntity* child = firstChild; child && !hasCatapult; child = child->nextSibling)

@@ -1,5 +1,6 @@
 #pragma once
-// Minimal: the catapult and plane mounts are not there yet.
+// Minimal: the deep launch of a plane from a plane mount (the stowing of a carried decoy) is not
+// there yet.
 //
 // A ship that runs at one of four depth levels: the surface, periscope depth and two deeper ones.
 // It breathes near the surface and uses up its air below; deep down it takes damage; it probes
@@ -76,6 +77,10 @@ public:
     bool IsCatapultBusy() const;
     // hasCatapult: whether a catapult is among the children (done last when the unit loads).
     void FindCatapult();
+    // The plane mounts (child bomb platforms, kind 37) and those of them that carry a plane (a
+    // decoy, kind 45, hangs under the mount); the HUD shows both.
+    int32_t CountPlaneMounts() const;
+    int32_t CountLoadedPlaneMounts() const;
     bool IsShallow();
     bool IsNearSurface();
     bool IsOnSurface();

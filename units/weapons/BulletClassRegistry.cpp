@@ -5,7 +5,12 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
+#include "units/weapons/BombEntity.h"
+#include "units/weapons/DepthChargeClass.h"
+#include "units/weapons/DummyObject.h"
 #include "units/weapons/RocketClass.h"
+#include "units/weapons/TorpedoClass.h"
+#include "units/weapons/WaterMineClass.h"
 
 MBulletClassRegistry::~MBulletClassRegistry() = default;
 
@@ -24,10 +29,24 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
     std::unique_ptr<MBulletClass> built;
     if (type == ProjectileType::kRocket)
         built = std::make_unique<MRocketClass>(index, cString(""));
+    else if (type == ProjectileType::kTorpedo)
+        built = std::make_unique<MTorpedo>(index, cString(""));
     else if (type == ProjectileType::kArtillery)
         built = std::make_unique<MArtilleryBullet>(index, cString(""));
+    else if (type == ProjectileType::kBomb)
+        built = std::make_unique<MBomb>(index, cString(""));
+    else if (type == ProjectileType::kDummyKamikazePlane)
+        built = std::make_unique<MDummyKamikazePlane>(index, cString(""));
+    else if (type == ProjectileType::kDummySubmarine)
+        built = std::make_unique<MDummySubmarine>(index, cString(""));
+    else if (type == ProjectileType::kDummyTarget)
+        built = std::make_unique<MDummyTarget>(index, cString(""));
     else if (type == ProjectileType::kKamikaze)
         built = std::make_unique<MKamikazePlane>(index, cString(""));
+    else if (type == ProjectileType::kDepthCharge)
+        built = std::make_unique<MDepthCharge>(index, cString(""));
+    else if (type == ProjectileType::kWaterMine)
+        built = std::make_unique<MWaterMine>(index, cString(""));
     else
         built = std::make_unique<MBulletClass>(index, cString(""), type);
     built->Load(entry);

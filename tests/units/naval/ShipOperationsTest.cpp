@@ -5,6 +5,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/Bullet.h"
 #include "units/Ship.h"
+#include "units/classes/PlatformDef.h"
 #include "units/classes/ShipClass.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "units/devices/CatapultMount.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -138,39 +140,54 @@ TEST_F(ShipUnitOperationsTest, TheWeaponKindEntryIsTheFirstWeaponsFireMode) {
 
 TEST_F(ShipUnitOperationsTest, TheCatapultFacingTheHeadingLaunchesWhenAllAreReady) {
     MDestroyerShip& s = Launch();
-    const auto mount = [&](float angle) {
-        auto* catapult = new MCatapultMount();
-        cMatrix4 turn;
-        MatrixRotationY(turn, angle);
-        catapult->SetLocalMatrix(turn);
+    shipClass->catapultMaxLaunchedPlanes = 4;
+    // Platform 0 bears to port, platform 1 to starboard.
+    for (const auto& [low, high] : {std::pair{-2.0f, -0.5f}, std::pair{0.5f, 2.0f}}) {
+        auto* platform = new MPlatformDef();
+        MFiringWindow window;
+        window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
+        window.minHorz = low;
+        window.maxHorz = high;
+        window.maxVert = 1.0f;
+        platform->AddWindow(window);
+        shipClass->platforms.push_back(platform);
+    }
+    cRefPtr<MCatapult> catapultClass;
+    catapultClass.Attach(new MCatapult());
+    const auto mount = [&](int32_t platform) {
+        std::unique_ptr<SEntity> made = catapultClass->CreateEntity(platform);
+        auto* catapult = static_cast<MCatapultMount*>(made.release());
         catapult->active = true;
         catapult->SetParent(&s);
+        catapult->InitModel();
+        catapult->SetAmmo(5);
         return catapult;
     };
     // Nothing without a catapult.
     s.launchesLeft = 3;
     s.UseCatapult(0.0f, -1);
-    MCatapultMount* port = mount(-1.2f);
-    MCatapultMount* starboard = mount(1.2f);
-    const float toStarboard = starboard->LaunchDirection(0.0f);
-    const float toPort = port->LaunchDirection(0.0f);
-    ASSERT_GT(std::fabs(toStarboard - toPort), 1.0f);
+    MCatapultMount* port = mount(0);
+    MCatapultMount* starboard = mount(1);
+    EXPECT_FLOAT_EQ(starboard->LaunchDirection(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(port->LaunchDirection(1.0f), -0.5f);
 
-    s.UseCatapult(toStarboard + 0.2f, -1);
-    EXPECT_EQ(starboard->launches, 1);
-    EXPECT_EQ(port->launches, 0);
-    EXPECT_FLOAT_EQ(starboard->lastLaunchHeading, toStarboard + 0.2f);
-    // One catapult reloading holds both back.
-    s.UseCatapult(toPort, -1);
-    EXPECT_EQ(port->launches, 0);
-    starboard->UpdateFrame(MCatapultMount::kReloadTime + 0.1f);
-    s.UseCatapult(toPort, -1);
-    EXPECT_EQ(port->launches, 1);
+    s.UseCatapult(1.2f, -1);
+    EXPECT_TRUE(starboard->startLaunch);
+    EXPECT_FALSE(port->startLaunch);
+    EXPECT_FLOAT_EQ(starboard->launchHeading, 1.2f);
+    // One catapult in its cycle holds both back.
+    starboard->startLaunch = false;
+    starboard->reloadTime[0] = 3.0f;
+    s.UseCatapult(-1.2f, -1);
+    EXPECT_FALSE(port->startLaunch);
+    starboard->reloadTime[0] = 0.0f;
+    s.UseCatapult(-1.2f, -1);
+    EXPECT_TRUE(port->startLaunch);
     // No launches left: nothing.
-    port->UpdateFrame(MCatapultMount::kReloadTime + 0.1f);
+    port->startLaunch = false;
     s.launchesLeft = 0;
-    s.UseCatapult(toPort, -1);
-    EXPECT_EQ(port->launches + starboard->launches, 2);
+    s.UseCatapult(-1.2f, -1);
+    EXPECT_FALSE(port->startLaunch || starboard->startLaunch);
 
     // The launch request a script or a peer sends: its heading picks the catapult; one that is
     // not finite launches nothing.
@@ -179,10 +196,11 @@ TEST_F(ShipUnitOperationsTest, TheCatapultFacingTheHeadingLaunchesWhenAllAreRead
     request.entityId = static_cast<uint16_t>(s.Id());
     request.value = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(s.HandleMessage(request));
-    EXPECT_EQ(starboard->launches, 1);
-    request.value = toStarboard;
+    EXPECT_FALSE(port->startLaunch || starboard->startLaunch);
+    request.value = 1.0f;
     EXPECT_TRUE(s.HandleMessage(request));
-    EXPECT_EQ(starboard->launches, 2);
+    EXPECT_TRUE(starboard->startLaunch);
+    EXPECT_FALSE(port->startLaunch);
 }
 
 TEST_F(ShipUnitOperationsTest, CreatedBotsTakeTheStoredCrewSkill) {

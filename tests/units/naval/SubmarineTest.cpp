@@ -22,6 +22,8 @@
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
 #include "units/devices/CatapultMount.h"
+#include "units/devices/Gun.h"
+#include "world/entity/GameEntity.h"
 #include "units/naval/SubmarineHull.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,7 +251,8 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
         ASSERT_NEAR(Height(), target, 1.0f);
         EXPECT_FALSE(s.IsCatapultBusy());
 
-        catapult->Launch(0.0f);
+        // A launch runs from its first world step.
+        catapult->launchTick = 0;
         EXPECT_TRUE(s.IsCatapultBusy());
         // From rest toward the surface: 4.8 s to reach UpSpeed 1.2 at 0.25 m/s^2, then 5.2 s at it.
         const float held = s.sullyesztoEro;
@@ -262,11 +266,30 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
             EXPECT_NEAR(Height(), target, 1.0f);
 
         // The launch over, it goes back down to its level.
-        catapult->UpdateFrame(MCatapultMount::kReloadTime + 0.1f);
+        catapult->launchTick = -1;
         EXPECT_FALSE(s.IsCatapultBusy());
         RunSub(90.0f);
         EXPECT_NEAR(Height(), target, 1.0f);
     }
+}
+
+// The HUD's plane mounts: the bomb-platform mounts (kind 37, also the multiple platform 38), and
+// those of them that carry a plane (a decoy, kind 45, hanging under the mount).
+TEST_F(SubmarineTest, PlaneMountsAndTheLoadedOnesAreCounted) {
+    MSubmarine& s = Launch();
+    EXPECT_EQ(s.CountPlaneMounts(), 0);
+    std::vector<MGun*> mounts;
+    for (int32_t type : {37, 38, 36})
+        mounts.push_back(new MGun(type, true, 0));
+    for (MGun* mount : mounts)
+        mount->SetParent(&s);
+    for (int32_t type : {45, 42}) {
+        auto* carried = new SGameEntity(true, 0);
+        carried->SetTypeCode(type);
+        carried->SetParent(type == 45 ? mounts[1] : mounts[0]);
+    }
+    EXPECT_EQ(s.CountPlaneMounts(), 2);
+    EXPECT_EQ(s.CountLoadedPlaneMounts(), 1);
 }
 
 TEST_F(SubmarineTest, AirRunsOutBelowAndRefillsNearTheSurface) {

@@ -14,6 +14,7 @@
 #include "world/entity/Entity.h"
 #include "units/weapons/AreaBlast.h"
 #include "units/weapons/RocketClass.h"
+#include "units/weapons/TorpedoClass.h"
 #include "world/DecalManager.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,17 @@ TEST_F(BulletClassRegistryTest, EachKindNamesItsClassAndMakesItsOwnProjectiles) 
     EXPECT_EQ(bullet->party, 1);
     EXPECT_FLOAT_EQ(part->velocity.x, 500.0f);
     EXPECT_EQ(part->Class(), GetBulletClass(1));
-    // The kamikaze charge is the plane itself; bombs are not made here.
+    // The kamikaze charge is the plane itself; a bomb class makes a bomb body.
     MKamikazePlane kamikaze(14, cString("Charge"));
     EXPECT_STREQ(kamikaze.GetClassName(), "MKamikazePlane");
     EXPECT_EQ(kamikaze.CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr), nullptr);
     EXPECT_EQ(kamikaze.CreateEntity(0), nullptr);
-    EXPECT_EQ(GetPreparedBulletClass(4)->CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr),
-              nullptr);
+    MBulletBase* bombPart =
+        GetPreparedBulletClass(4)->CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr);
+    ASSERT_NE(bombPart, nullptr);
+    std::unique_ptr<MBullet> bomb(&bombPart->Entity());
+    EXPECT_TRUE(bomb->IsType(EntityType::kBomb));
+    EXPECT_FALSE(bomb->IsFlying());
     // An anti-air rocket is aimed at planes only, any other at ships and ground only.
     auto* rocket = dynamic_cast<MRocketClass*>(GetBulletClass(6));
     ASSERT_NE(rocket, nullptr);
@@ -267,7 +272,8 @@ TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
     };
     for (const Case& c : {Case{1, ProjectileType::kKamikaze, true}, Case{2, ProjectileType::kMachineGun, false},
                           Case{3, ProjectileType::kAAMachineGun, false}, Case{4, ProjectileType::kLightArtillery, true},
-                          Case{5, ProjectileType::kBomb, true}, Case{6, ProjectileType::kRocket, true}}) {
+                          Case{5, ProjectileType::kBomb, true}, Case{6, ProjectileType::kRocket, true},
+                          Case{10, ProjectileType::kTorpedo, true}}) {
         const MBulletClass* bulletClass = GetPreparedBulletClass(c.index);
         ASSERT_NE(bulletClass, nullptr) << c.index;
         EXPECT_EQ(bulletClass->kind, c.type) << c.index;
@@ -278,5 +284,9 @@ TEST(BulletClassData, TheDemoProjectilesLoadWithTheirKindsAndBlasts) {
     EXPECT_GT(rocket->vMax, rocket->v0);
     EXPECT_GT(rocket->acceleration, 0.0f);
     EXPECT_GT(rocket->ignitionDelay, 0.0f);
+    // The tubes' torpedo: 22 m/s for 120 s, aimed within 0.6 of that.
+    const auto* torpedo = dynamic_cast<const MTorpedo*>(GetBulletClass(10));
+    ASSERT_NE(torpedo, nullptr);
+    EXPECT_FLOAT_EQ(torpedo->maxRange, 1584.0f);
     ClearClassRegistries();
 }

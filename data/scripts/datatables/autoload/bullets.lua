@@ -37,4 +37,31 @@ Bullets = {
 		DamageMin = 150, DamageMax = 200,
 		Blast = { BlastRange = 10, BlastDamageMin = 80, BlastDamageMax = 120 },
 	},
+	-- The tubes' torpedo: it leaves the tube at V0 and its motor drives it to WaterTravelSpeed at
+	-- its swim depth, turning HeadingTurn degrees a second to its heading. It survives entering the
+	-- water at up to MaxWaterHitVel, sinking no faster than a fall from MaxFall metres; it aims at
+	-- targets within WaterTravelSpeed x FlyTime x 0.6 (1,584 m).
+	[10] = {
+		Type = "Torpedo", Name = "Torpedo 533mm",
+		V0 = 20, WaterTravelSpeed = 22, FlyTime = 120, HeadingTurn = 10, MaxWaterHitVel = 80, MaxFall = 40,
+		DamageMin = 500, DamageMax = 700,
+		Blast = { BlastRange = 15, BlastDamageMin = 200, BlastDamageMax = 300 },
+	},
+	-- The destroyer's depth charge: thrown astern, it sinks at about DiveSpeed and bursts at a
+	-- depth drawn between DiveMinDepth and DiveMaxDepth, or within reach of a submarine. Striking
+	-- the water faster than MaxWaterHitVel, or after a fall from higher than MaxFall, breaks it.
+	[20] = {
+		Type = "DepthCharge", Name = "Depth charge",
+		Mass = 180, V0 = 12, V0RandomFactor = 0.1, FlyTime = 60, DamageMin = 150, DamageMax = 200,
+		DiveSpeed = 3, DiveMinDepth = 20, DiveMaxDepth = 60, MaxWaterHitVel = 40, MaxFall = 60,
+		Blast = { BlastRange = 25, BlastDamageMin = 250, BlastDamageMax = 350 },
+	},
+	-- A moored mine: it floats 3 m down, arms once it has settled and bursts when a hull comes
+	-- within TriggerRadius. It never times out.
+	[21] = {
+		Type = "WaterMine", Name = "Moored mine",
+		Mass = 200, DamageMin = 300, DamageMax = 400,
+		DiveSpeed = 1, FloatingDepth = -3, TriggerRadius = 5,
+		Blast = { BlastRange = 20, BlastDamageMin = 300, BlastDamageMax = 450 },
+	},
 }

@@ -11,12 +11,31 @@ DeviceClass = {
 			{ Bullet = 4, ReloadTime = { 4, 5 }, Throw = 0.004, Ammo = 300, TracerRatio = 1, PlayerCameraShake = 0.2 },
 		},
 	},
+	-- The destroyer's stern depth-charge launcher: one fire order throws a salvo, one charge from
+	-- each barrel on a cone around the aim.
+	[65] = {
+		Type = "Depth_Charge_Launcher", Function = "DEPTHCHARGELAUNCHER",
+		HP = 60, Armour = 2,
+		HorzRotSpeed = 0.5, VertRotSpeed = 0.5, MultiBulletConeAngle = 0.15,
+		Bullet = {
+			{ Bullet = 20, ReloadTime = { 20, 25 }, Ammo = 40 },
+		},
+	},
 	-- The fighter's wing machine guns, fired together as one slave group.
 	[80] = {
 		Type = "Rapid_Fixed_Slave_Gun", Function = "PLANEGUN",
 		HP = 20,
 		Bullet = {
 			{ Bullet = 2, ReloadTime = 0.1, Throw = 0.01, Ammo = 500, TracerRatio = 4 },
+		},
+	},
+	-- The submarine's bow tubes (and the torpedo boat's), fixed ahead: their torpedoes fan out by
+	-- Throw radians over the tubes.
+	[60] = {
+		Type = "Single_Turning_Gun", Function = "TORPEDO",
+		HP = 80, Armour = 5,
+		Bullet = {
+			{ Bullet = 10, ReloadTime = 45, Throw = 0.1, Ammo = 12 },
 		},
 	},
 }

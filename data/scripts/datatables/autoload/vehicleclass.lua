@@ -53,11 +53,19 @@ VehicleClass = {
 				},
 				RestAngles = { 3.1415 },
 			},
+			-- The depth charges go over the stern only.
+			[2] = {
+				Name = "Stern depth charges", Gun = { 65 },
+				Windows = {
+					{ MinHorzAngle = 2.4, MaxHorzAngle = -2.4, MinVertAngle = 0.2, MaxVertAngle = 0.8 },
+				},
+				RestAngles = { 3.1415, 0.5 },
+			},
 		},
 		GunDelayGroups = { { 0, 1 } },
 		DefaultEquipment = 1,
 		Equipments = {
-			{ [0] = 40, [1] = 40 },
+			{ [0] = 40, [1] = 40, [2] = 65 },
 		},
 		Flags = {
 			[1] = { SizeHorizontal = 2.5, SizeVertical = 1.5 },
@@ -88,6 +96,30 @@ VehicleClass = {
 		Flags = {
 			[1] = { SizeHorizontal = 1.5, SizeVertical = 1 },
 		},
+	},
+	-- A fast boat with one torpedo tube ahead and a turbo of TurboTime seconds at TurboStrength
+	-- times its thrust, recharged in TurboRechargingTime seconds. It floats on the destroyer's hull
+	-- model until it has its own.
+	[14] = {
+		Name = "units.torpedoboat",
+		Type = "TorpedoBoat",
+		Race = 0,
+		Mesh = "units/destroyer/destroyer.mmod",
+		HP = 300,
+		Armour = 2,
+		Width = 10.5, Length = 106, Height = 9, Mass = 2100000,
+		Cost = 120,
+		MaxRotAngle = 0.12, MaxRotAngleChangeRatio = 0.08, MaxSpeed = 20, MaxAccel = 1.5, Retardation = 2,
+		Hull = { WaterLineRatio = 0.5, Segments = 10 },
+		TurboTime = 8, TurboStrength = 2.5, TurboRechargingTime = 20,
+		ReconClass = 1,
+		Platforms = {
+			[0] = { Name = "Torpedo tube", MainPlatform = true, Gun = { 60 } },
+		},
+		Equipments = {
+			{ [0] = { 60, 4, 45 } },
+		},
+		DefaultEquipment = 1,
 	},
 	[20] = {
 		Name = "units.fighter",

@@ -1,0 +1,369 @@
+// Players, positions and the match's start and end between a host session and client sessions in
+// one process (tests/support/SessionPair.h). The test games' positions alternate parties: 0, 2,
+// 4, 6 belong to party 0 and 1, 3, 5, 7 to party 1.
+#include "core/DebugLog.h"
+#include "net/MultiPlayer.h"
+#include "net/NetworkPeer.h"
+#include "net/PlayerRecord.h"
+#include "net/messages/PlayerInfoMsgs.h"
+#include "net/messages/SessionMsgs.h"
+#include "support/DebugLogCapture.h"
+#include "support/SessionPair.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Logged(const std::string& prefix) {
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// A host whose own player sits on position 0 and one joined client (slot 1).
+class LobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client = pair.AddClient("Client");
+        ASSERT_TRUE(pair.Join(client));
+    }
+    cTestSessionGame& Host() { return pair.host->game; }
+    cTestSessionGame& Guest() { return pair.Client(client).game; }
+
+    cSessionPair pair;
+    int32_t client = 0;
+};
+
+} // namespace
+
+TEST(LobbySeatingTest, ANewPlayerGoesToTheSmallerPartyOrAnyOpenPositionInTheCompetitiveMode) {
+    struct sCase {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> seated; // {slot, position}
+        int32_t gameMode;
+        int32_t expected;
+    };
+    const sCase cases[] = {
+        // Party 0 holds two, party 1 one: the first open position of party 1 (3; 1 is taken).
+        {"2:1 to party 1", {{0, 0}, {1, 2}, {2, 1}}, 0, 3},
+        // One each: party 0's first open position (2).
+        {"1:1 to party 0", {{0, 0}, {1, 1}}, 0, 2},
+        // Party 1 ahead: party 0 again.
+        {"1:2 to party 0", {{0, 0}, {1, 1}, {2, 3}}, 0, 2},
+        // Competitive: the first open position whatever its party (1, though party 1 is smaller
+        // only after it).
+        {"competitive", {{0, 0}}, 7, 1},
+        {"competitive skips seats", {{0, 0}, {1, 1}, {2, 2}}, 7, 3},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSessionPair pair(false);
+        cTestSessionGame& game = pair.host->game;
+        game.gameMode = c.gameMode;
+        for (const auto& [slot, position] : c.seated) {
+            game.slots[slot].used = true;
+            game.Seat(slot, position);
+        }
+        EXPECT_EQ(pair.HostSession().ChooseOpenPosition(), c.expected);
+    }
+    // Without an open position in the scene nobody is seated.
+    cSessionPair pair(false);
+    pair.host->game.positionCount = 1;
+    pair.host->game.Seat(0, 0);
+    EXPECT_EQ(pair.HostSession().ChooseOpenPosition(), -1);
+}
+
+TEST_F(LobbyTest, AJoinedPlayerGetsItsSlotItsSeatAndEveryoneElse) {
+    // The host's own player came first: slot 0 on party 0's first position.
+    EXPECT_EQ(Host().localSlot, 0);
+    EXPECT_EQ(Host().localPosition, 0);
+    // The client is slot 1, seated on party 1's first position, on both machines.
+    EXPECT_EQ(Guest().localSlot, 1);
+    EXPECT_EQ(Guest().localPosition, 1);
+    EXPECT_EQ(Host().table[1], &Host().slots[1]);
+    EXPECT_EQ(Guest().table[1], &Guest().slots[1]);
+    // The client knows the host's player and its seat.
+    EXPECT_TRUE(Guest().slots[0].used);
+    EXPECT_STREQ(Guest().slots[0].name, "Host");
+    EXPECT_EQ(Guest().table[0], &Guest().slots[0]);
+    EXPECT_EQ(Host().chatNotices, (std::vector<std::string>{"7 Client"}));
+    EXPECT_EQ(pair.ClientSession().info.players, 2);
+}
+
+TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
+    cDebugLogCapture log;
+    Host().slots[0].customisation = {4, 5, 0};
+    const int32_t second = pair.AddClient("Second");
+    ASSERT_TRUE(pair.Join(second));
+    EXPECT_TRUE(Logged("__ONLINE__ Receive Session Nonce"));
+    EXPECT_TRUE(Logged("Sending PIMPS to new client 2:"));
+    EXPECT_EQ(pair.Client(second).game.slots[0].customisation, (std::array<int32_t, 3>{4, 5, 0}));
+    EXPECT_EQ(pair.Client(second).game.localPosition, 2);
+}
+
+TEST_F(LobbyTest, ASwapWithAnOpenPositionNeedsNoAnswer) {
+    pair.ClientSession().RequestSwap(1, 5);
+    pair.Frames(10);
+    EXPECT_EQ(Host().table[5], &Host().slots[1]);
+    EXPECT_EQ(Host().table[1], &Host().positions[1]);
+    EXPECT_EQ(Guest().localPosition, 5);
+    EXPECT_EQ(Guest().table[5], &Guest().slots[1]);
+    EXPECT_EQ(Guest().table[1], &Guest().positions[1]);
+}
+
+TEST_F(LobbyTest, ASwapWithASeatedPlayerExchangesTheSeatsOnceAccepted) {
+    // The client asks for the host's position: the host's player is asked ...
+    pair.ClientSession().RequestSwap(1, 0);
+    pair.Frames(10);
+    EXPECT_EQ(Host().table[0], &Host().slots[0]);
+    // ... and accepts.
+    pair.HostSession().AcceptSwap(1, 0);
+    pair.Frames(10);
+    EXPECT_EQ(Host().table[0], &Host().slots[1]);
+    EXPECT_EQ(Host().table[1], &Host().slots[0]);
+    EXPECT_EQ(Host().localPosition, 1);
+    EXPECT_EQ(Guest().localPosition, 0);
+    EXPECT_EQ(Host().chatNotices.back(), "6 Client Host");
+}
+
+TEST(LobbySceneTest, AClientWithoutTheHostsSceneAsksForTheListAgain) {
+    cSessionPair pair(false);
+    pair.host->game.scenes = {"universe/scenes/a.scn", "universe/scenes/b.scn"};
+    pair.host->game.selectedScene = 1;
+    pair.Host();
+    const int32_t client = pair.AddClient();
+    pair.Client(client).game.missingScene = "universe/scenes/b.scn";
+    ASSERT_TRUE(pair.Join(client));
+    pair.Frames(10);
+    cTestSessionGame& guest = pair.Client(client).game;
+    // Each list that arrived offered two scenes; the client asked again after each.
+    EXPECT_GE(guest.scenesOffered, 4);
+    EXPECT_EQ(guest.scenesOffered % 2, 0);
+    EXPECT_FALSE(pair.ClientSession().scenePresent);
+
+    // A client that has the scene takes the choice once.
+    cSessionPair good(false);
+    good.host->game.scenes = {"universe/scenes/a.scn", "universe/scenes/b.scn"};
+    good.host->game.selectedScene = 1;
+    good.Host();
+    ASSERT_TRUE(good.Join(good.AddClient()));
+    good.Frames(10);
+    EXPECT_EQ(good.Client().game.scenesOffered, 2);
+    EXPECT_EQ(good.Client().game.selectedScene, 1);
+    EXPECT_TRUE(good.ClientSession().scenePresent);
+}
+
+TEST(LobbyStartTest, CanStartGameWaitsForAnswersAndKicksOnlyWhoCannotLoad) {
+    cSessionPair pair;
+    for (int32_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(pair.Join(pair.AddClient("Client" + std::to_string(i))));
+    MMultiPlayer& host = pair.HostSession();
+    host.StartGame();
+    pair.Frames(10);
+    EXPECT_EQ(host.CanStartGame(), 1);
+    // Two of three ready, the third has not answered: wait, and nobody is kicked.
+    pair.host->game.slots[3].loadState = PlayerRecord::kSceneLoadAsked;
+    EXPECT_EQ(host.CanStartGame(), 2);
+    pair.Frames(5);
+    EXPECT_EQ(host.HostTransport()->Peers().size(), 4u);
+    // A client that cannot load answers not ready and is kicked.
+    pair.Client(2).game.readiness = 1;
+    host.StartGame();
+    pair.Frames(10);
+    EXPECT_EQ(host.CanStartGame(), 2);
+    pair.Frames(20);
+    EXPECT_EQ(pair.Client(2).session->ClientTransport()->state, 3);
+    EXPECT_EQ(host.CanStartGame(), 1);
+}
+
+TEST_F(LobbyTest, TheStartGateHoldsTheClockUntilEveryoneHasCountedDown) {
+    for (cTestSessionGame* game : {&Host(), &Guest()}) {
+        game->state = cSessionOwner::kStateInGame;
+        for (PlayerRecord& record : game->slots)
+            record.count = -3;
+    }
+    MMultiPlayer& host = pair.HostSession();
+    MMultiPlayer& guest = pair.ClientSession();
+    // The client's please-wait display came up a second ago: it counts down but holds its answer.
+    Guest().pleaseWaitAge = 1.0f;
+    std::vector<float> times;
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        times.push_back(guest.AdjustFrameTime(0.05f));
+        pair.Frame();
+    }
+    // Only the frame in which the counter stood at -2 passes time.
+    EXPECT_EQ(times, (std::vector<float>{0.0f, 0.05f, 0.0f, 0.0f}));
+    pair.Frames(5);
+    EXPECT_LE(Host().slots[1].count, 0);
+    // The host cannot start without the client.
+    for (int32_t frame = 0; frame < 4; ++frame)
+        EXPECT_EQ(host.AdjustFrameTime(0.05f) > 0.0f, frame == 1);
+    EXPECT_LE(Host().slots[0].count, 0);
+
+    // Three seconds after the display came up the answer goes out; the host starts both.
+    Guest().pleaseWaitAge = 3.0f;
+    guest.AdjustFrameTime(0.05f);
+    pair.Frames(5);
+    EXPECT_EQ(Host().slots[1].count, 1);
+    host.AdjustFrameTime(0.05f);
+    EXPECT_EQ(Host().slots[0].count, 1);
+    EXPECT_EQ(Host().matchStarts, 1);
+    pair.Frames(5);
+    EXPECT_EQ(Guest().slots[1].count, 1);
+    EXPECT_EQ(guest.ClientTransport()->state, MMultiPlayer::kStateInGamePeer);
+    EXPECT_EQ(guest.AdjustFrameTime(0.05f), 0.05f);
+    // The client's arrival reached the host.
+    pair.Frames(5);
+    EXPECT_EQ(host.HostTransport()->Peers().back()->state, MMultiPlayer::kStateInGamePeer);
+}
+
+TEST_F(LobbyTest, LoadedPlayersAreMarkedAndTheHostsMessageStartsTheClient) {
+    pair.ClientSession().SendToServer(*std::make_unique<MSceneLoadedMsg>());
+    pair.Frames(5);
+    EXPECT_TRUE(Host().slots[1].loaded);
+    EXPECT_EQ(Host().slots[1].count, -3);
+    MSceneLoadedMsg loaded;
+    pair.HostSession().SendToAll(loaded);
+    pair.Frames(5);
+    EXPECT_EQ(Guest().scenesStarted, 1);
+    // The host closed the match: a later start message starts nothing.
+    Guest().startOverride = 2;
+    pair.HostSession().SendToAll(loaded);
+    pair.Frames(5);
+    EXPECT_EQ(Guest().scenesStarted, 1);
+}
+
+TEST_F(LobbyTest, ASceneTerminationEndsInState16OnceEveryClientHasAnswered) {
+    Host().state = cSessionOwner::kStateInGame;
+    Host().hasScene = true;
+    Guest().state = cSessionOwner::kStateInGame;
+    MMultiPlayer& host = pair.HostSession();
+    host.ServerTerminateScene(true);
+    EXPECT_TRUE(Host().matchEnded);
+    EXPECT_TRUE(Host().slots[1].inScene);
+    pair.Frames(10);
+    EXPECT_EQ(Guest().scenesEnded, 1);
+    EXPECT_TRUE(pair.ClientSession().hostLoading);
+    EXPECT_FALSE(Host().slots[1].inScene);
+    EXPECT_FALSE(host.terminateRequested);
+    EXPECT_EQ(std::count(Host().requestedStates.begin(), Host().requestedStates.end(), 16), 1);
+}
+
+TEST_F(LobbyTest, QuittingClientsAreKickedAndTheHostsQuitReachesTheClients) {
+    pair.HostSession().ServerQuit(true);
+    pair.Frames(5);
+    EXPECT_EQ(Guest().startOverride, 2);
+    EXPECT_EQ(Guest().hostClosed, 0);
+    pair.HostSession().ServerQuit(false);
+    pair.Frames(5);
+    EXPECT_EQ(Guest().hostClosed, 1);
+    EXPECT_TRUE(Guest().matchEnded);
+
+    cDebugLogCapture log;
+    pair.ClientSession().SetMode(MMultiPlayer::kModeNone);
+    EXPECT_TRUE(Logged("--- sent MQuitMsg"));
+    pair.Frames(20);
+    EXPECT_FALSE(Host().slots[1].used);
+    EXPECT_EQ(Host().table[1], &Host().positions[1]);
+    EXPECT_EQ(pair.HostSession().info.players, 1);
+    EXPECT_EQ(Host().chatNotices.back(), "8 Client");
+}
+
+TEST_F(LobbyTest, TheHostActsOnlyForTheSendersOwnSlot) {
+    MMultiPlayer& guest = pair.ClientSession();
+    // Another player's seat, readiness, customisation and unlocked class.
+    MSelectPlayerMsg move;
+    move.slot = 0;
+    move.position = 6;
+    guest.SendToServer(move);
+    MReadyPlayerMsg ready;
+    ready.slot = 0;
+    ready.ready = true;
+    guest.SendToServer(ready);
+    MPlayerInfoMsg info;
+    info.slotIndex = 0;
+    info.customisation = {9, 9, 9};
+    guest.SendToServer(info);
+    MPlayerUnlockUnitMsg unlock;
+    unlock.slot = 0;
+    unlock.unlockedClass = 12;
+    guest.SendToServer(unlock);
+    pair.Frames(10);
+    EXPECT_EQ(Host().table[0], &Host().slots[0]);
+    EXPECT_EQ(Host().table[6], &Host().positions[6]);
+    EXPECT_FALSE(Host().slots[0].ready);
+    EXPECT_EQ(Host().slots[0].customisation, (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(Host().slots[0].unlockedClass, -1);
+
+    // The same for its own slot is taken and passed on.
+    move.slot = 1;
+    guest.SendToServer(move);
+    ready.slot = 1;
+    guest.SendToServer(ready);
+    info.slotIndex = 1;
+    guest.SendToServer(info);
+    unlock.slot = 1;
+    guest.SendToServer(unlock);
+    pair.Frames(10);
+    EXPECT_EQ(Host().table[6], &Host().slots[1]);
+    EXPECT_TRUE(Host().slots[1].ready);
+    EXPECT_EQ(Host().slots[1].customisation, (std::array<int32_t, 3>{9, 9, 9}));
+    EXPECT_EQ(Host().slots[1].unlockedClass, 12);
+    EXPECT_EQ(Guest().localPosition, 6);
+    EXPECT_TRUE(Guest().slots[1].ready);
+}
+
+TEST_F(LobbyTest, IndexesOutsideTheEightRecordsAreDropped) {
+    MMultiPlayer& guest = pair.ClientSession();
+    MMultiPlayer& host = pair.HostSession();
+    // From the client: a position past the eight, a customisation and a class for slot 1000 and 40.
+    MSelectPlayerMsg far;
+    far.slot = 1;
+    far.position = 20;
+    guest.SendToServer(far);
+    MPlayerInfoMsg info;
+    info.slotIndex = 1000;
+    guest.SendToServer(info);
+    MPlayerUnlockUnitMsg unlock;
+    unlock.slot = 40;
+    guest.SendToServer(unlock);
+    MReadyPlayerMsg ready;
+    ready.slot = 40;
+    guest.SendToServer(ready);
+    // From the host: slots and positions a client cannot index.
+    MAddPlayerMsg add;
+    add.index = -1;
+    host.SendToAll(add);
+    add.index = 9;
+    host.SendToAll(add);
+    MRemovePlayerMsg remove;
+    remove.slot = -32;
+    host.SendToAll(remove);
+    MSelectPlayerMsg release;
+    release.slot = -1;
+    release.position = 31;
+    host.SendToAll(release);
+    MMyPlayerMsg my;
+    my.slot = 12;
+    host.SendToAll(my);
+    MSceneNameMsg scene;
+    scene.sceneIndex = -5;
+    scene.sceneName = cString("x.scn");
+    host.SendToAll(scene);
+    MAIEnableMsg enable;
+    enable.position = 50;
+    enable.enabled = true;
+    host.SendToAll(enable);
+    pair.Frames(10);
+
+    EXPECT_EQ(Host().table[1], &Host().slots[1]);
+    for (int32_t i = 2; i < 8; ++i)
+        EXPECT_FALSE(Guest().slots[i].used) << i;
+    EXPECT_TRUE(Guest().slots[0].used);
+    EXPECT_EQ(Guest().localSlot, 1);
+    EXPECT_EQ(Guest().scenesOffered, 0);
+    EXPECT_EQ(Guest().table[1], &Guest().slots[1]);
+}

@@ -1,0 +1,112 @@
+// A plane's queries over its bomb-platform entities: the first bomb and class, the drop time of a
+// release, the next ready time, the ordnance mounts by kind, paratroopers, and the reload of the
+// platforms.
+#include "units/air/PlaneFixture.h"
+
+#include "app/ClassTableSteps.h"
+#include "support/GameScript.h"
+#include "units/Plane.h"
+#include "units/devices/DeviceClass.h"
+#include "units/weapons/BombEntity.h"
+#include "units/weapons/BombPlatformEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class PlaneEquipmentTest : public PlaneTest {
+protected:
+    void SetUp() override {
+        PlaneTest::SetUp();
+        ClearClassRegistries();
+        ASSERT_TRUE(game.Run("Bullets = {[3] = {Type = 'Bomb', Name = 'Bomb 250kg'},\n"
+                             "           [4] = {Type = 'Paratrooper', Name = 'Troops'}}\n"
+                             "DeviceClass = {\n"
+                             "  [1] = {Type = 'BombPlatform', RepeatTime = 0.6, Bullet = {{Bullet = 3}}},\n"
+                             "  [2] = {Type = 'BombPlatform', Bullet = {{Bullet = 4}}},\n"
+                             "}\n"));
+        cls.Attach(MakeClass(std::string(kFighterKeys) + ", BombDelay = 0.5"));
+        plane = MakePlane(cls.Get(), 400.0f, 100.0f);
+    }
+    void TearDown() override {
+        plane.reset();
+        for (MDeviceClass* held : classes)
+            held->Release();
+        ClearClassRegistries();
+        PlaneTest::TearDown();
+    }
+
+    // A platform of DeviceClass[index] on the plane with the load.
+    MBombPlatformEntity* Mount(int32_t index, int32_t ammo) {
+        MDeviceClass* deviceClass = GetDeviceClass(index, false);
+        if (!deviceClass) return nullptr;
+        if (std::find(classes.begin(), classes.end(), deviceClass) == classes.end()) classes.push_back(deviceClass);
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        auto* platform = MBombPlatformEntity::FromEntity(made.get());
+        if (!platform) return nullptr;
+        made.release()->SetParent(plane.get());
+        platform->sessionOverride = 0;
+        platform->SetAmmo(ammo);
+        platform->GenerateBomb();
+        return platform;
+    }
+
+    cGameScript game;
+    cRefPtr<MPlaneClass> cls;
+    std::unique_ptr<MPlane> plane;
+    std::vector<MDeviceClass*> classes;
+};
+
+} // namespace
+
+TEST_F(PlaneEquipmentTest, APlaneWithoutPlatformsAnswersNothing) {
+    EXPECT_TRUE(plane->PlatformEntities().empty());
+    EXPECT_EQ(plane->GetFirstOrdnance(), nullptr);
+    EXPECT_EQ(plane->GetFirstDescriptor(), nullptr);
+    EXPECT_FLOAT_EQ(plane->GetNextReadyTime(), 0.0f);
+    EXPECT_FLOAT_EQ(plane->GetReleaseDuration(), 0.0f);
+    EXPECT_EQ(plane->GetPrimaryWeaponKind(), 0);
+    EXPECT_FALSE(plane->HasBombGun());
+    EXPECT_FALSE(plane->HasParatrooperClass());
+    EXPECT_EQ(plane->GetTorpedoLimitA(), FLT_MAX);
+    EXPECT_EQ(plane->GetTorpedoLimitB(), FLT_MAX);
+}
+
+TEST_F(PlaneEquipmentTest, ThePlatformsAnswerThePlanesOrdnanceQueries) {
+    MBombPlatformEntity* bombs = Mount(1, 3);
+    MBombPlatformEntity* troops = Mount(2, 0);
+    ASSERT_NE(bombs, nullptr);
+    ASSERT_NE(troops, nullptr);
+    EXPECT_EQ(plane->PlatformEntities().size(), 2u);
+    EXPECT_EQ(plane->GetFirstOrdnance(), bombs->HangingBomb());
+    ASSERT_NE(plane->GetFirstDescriptor(), nullptr);
+    EXPECT_EQ(plane->GetFirstDescriptor()->kind, ProjectileType::kBomb);
+    // Two bombs after the hanging one, 0.6 s apart, and one "BombDelay" for the second platform.
+    EXPECT_NEAR(plane->GetReleaseDuration(), 1.2f + 0.5f, 1e-5f);
+    EXPECT_TRUE(plane->HasBombGun());
+    EXPECT_FALSE(plane->HasTorpedoGun());
+    EXPECT_FALSE(plane->HasRocketGun());
+    EXPECT_TRUE(plane->HasParatrooperClass());
+    EXPECT_EQ(plane->GetPrimaryWeaponKind(), ProjectileType::kBomb);
+    plane->primaryWeaponKind = ProjectileType::kRocket;
+    EXPECT_EQ(plane->GetPrimaryWeaponKind(), ProjectileType::kRocket);
+    // The empty troop platform waits for its reload; the bomb platform is ready.
+    troops->reloadCountdown = 12.0f;
+    EXPECT_FLOAT_EQ(plane->GetNextReadyTime(), 12.0f);
+    // Dropped out, the bomb platform is ready again after its reload; the script's reload hangs a
+    // bomb at once.
+    std::vector<std::unique_ptr<SEntity>> dropped;
+    while (MBombEntity* bomb = bombs->HangingBomb()) {
+        bombs->DropBomb(true, 0.0f, 0.0f);
+        dropped.emplace_back(bomb);
+    }
+    EXPECT_FALSE(plane->HasBombGun());
+    EXPECT_FLOAT_EQ(plane->GetNextReadyTime(), 12.0f);
+    plane->ReloadAll();
+    EXPECT_NE(bombs->HangingBomb(), nullptr);
+    EXPECT_EQ(bombs->ammo, 2);
+}

@@ -1,0 +1,89 @@
+// The ship kinds of the weapons: the cargo ship's sub-type and the torpedo boat (its turbo keys and
+// their defaults, its category, its type codes and its hull, which counts as under way ahead above
+// 3 m/s).
+#include "units/weapons/TorpedoBoatEntity.h"
+
+#include "ShipFixture.h"
+#include "support/GameScript.h"
+#include "units/UnitCategory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(ShipKinds, TheCargoShipsSubTypeIsReadWithoutCase) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("junk = {SubType = 'junk'} troops = {SubType = 'TROOPTRANSPORT'} plain = {SubType = 3}"));
+    const struct {
+        const char* table;
+        bool junk;
+        bool troopTransport;
+    } cases[] = {{"junk", true, false}, {"troops", false, true}, {"plain", false, false}};
+    for (const auto& c : cases) {
+        MCargo cargo;
+        cargo.LoadClass(script.Context().Globals().Field(c.table));
+        EXPECT_EQ(cargo.junk, c.junk) << c.table;
+        EXPECT_EQ(cargo.troopTransport, c.troopTransport) << c.table;
+    }
+    DestroyShipGlobals();
+}
+
+TEST(ShipKinds, ATorpedoBoatClassWithoutTurboKeysGetsTenSecondsAtThree) {
+    cGameScript script;
+    ASSERT_TRUE(script.Run("bare = {} tuned = {TurboTime = 6, TurboStrength = 2.5, TurboRechargingTime = 15}"));
+    cRefPtr<MVehicleClass> made;
+    made.Attach(CreateVehicleClassOfKind(VehicleKind::TorpedoBoat));
+    auto* boat = dynamic_cast<MTorpedoBoat*>(made.Get());
+    ASSERT_NE(boat, nullptr);
+    boat->LoadClass(script.Context().Globals().Field("bare"));
+    EXPECT_FLOAT_EQ(boat->turboTime, 10.0f);
+    EXPECT_FLOAT_EQ(boat->turboStrength, 3.0f);
+    EXPECT_FLOAT_EQ(boat->turboRechargeTime, 10.0f);
+    MTorpedoBoat tuned;
+    tuned.LoadClass(script.Context().Globals().Field("tuned"));
+    EXPECT_FLOAT_EQ(tuned.turboTime, 6.0f);
+    EXPECT_FLOAT_EQ(tuned.turboStrength, 2.5f);
+    EXPECT_FLOAT_EQ(tuned.turboRechargeTime, 15.0f);
+    EXPECT_EQ(GetUnitCategoryByName("TorpedoBoat"), 2);
+    DestroyShipGlobals();
+}
+
+class TorpedoBoatTest : public ShipFixture {};
+
+TEST_F(TorpedoBoatTest, TheBoatIsCategoryTwoOfTypeFourteenAndUnderWayAheadAboveThree) {
+    cRefPtr<MTorpedoBoat> boatClass;
+    boatClass.Attach(new MTorpedoBoat());
+    MTorpedoBoat& c = *boatClass.Get();
+    c.length = 20.0f;
+    c.width = 4.0f;
+    c.height = 3.0f;
+    c.mass = 50.0f;
+    c.maxSpeed = 20.0f;
+    c.maxAccel = 2.0f;
+    c.retardation = 2.0f;
+    c.maxRotAngle = 0.3f;
+    c.maxRotAngleChangeRatio = 0.3f;
+    c.hullSegments = 4;
+    c.BuildBuoyancyPoints({{0, 5, -10}, {0, 5, 10}}, {{0, -4, 10}, {0, -4, -10}}, 0.5f);
+    ASSERT_TRUE(c.Validate());
+    std::unique_ptr<SEntity> unit = c.CreateInstance(0);
+    auto* boat = dynamic_cast<MTorpedoBoatEntity*>(unit.get());
+    ASSERT_NE(boat, nullptr);
+    EXPECT_EQ(boat->GetCategory(), 2);
+    for (int32_t code : {0, 1, 2, 4, 5, 6, 14})
+        EXPECT_TRUE(boat->IsType(code)) << code;
+    for (int32_t code : {7, 8, 10, 15})
+        EXPECT_FALSE(boat->IsType(code)) << code;
+    EXPECT_FALSE(boat->IsMovingForward());
+    boat->CreateHull(scene.get());
+    ASSERT_NE(dynamic_cast<MTorpedoBoatHull*>(boat->hull.get()), nullptr);
+    const struct {
+        float speed;
+        bool ahead;
+    } cases[] = {{3.0f, false}, {3.2f, true}, {-8.0f, false}};
+    for (const auto& k : cases) {
+        boat->hull->SetForwardSpeed(k.speed);
+        EXPECT_EQ(boat->IsMovingForward(), k.ahead) << k.speed;
+    }
+    unit.reset();
+}

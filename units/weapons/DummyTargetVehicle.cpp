@@ -1,0 +1,148 @@
+#include "units/weapons/DummyTargetVehicle.h"
+
+#include "core/LockGuard.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/TypedValue.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "scene/3dNode.h"
+#include "script/ScriptLock.h"
+#include "script/ScriptValue.h"
+#include "script/proptree/PropTree.h"
+#include "units/naval/PlayOutEffect.h"
+#include "units/net/NetEntity.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+#include <cmath>
+
+// --- The class ---
+
+MDummyTargetVehicleClass::MDummyTargetVehicleClass() : MVehicleClass(VehicleKind::DummyTargetVehicle) {}
+
+MDummyTargetVehicleClass::~MDummyTargetVehicleClass() = default;
+
+void MDummyTargetVehicleClass::LoadClass(const cScriptValue& entry) {
+    MVehicleClass::LoadClass(entry);
+    const cScriptValue effect = entry.Field("ExplosionEfx");
+    explosionEffect.Attach(effect.IsNumber() ? GetEffectById(effect.ToInt(), false) : nullptr);
+    openTime = entry.Field("OpenTime").ToFloatOr(0.0f);
+    slowingFactor = entry.Field("SlowingFactor").ToFloatOr(0.0f);
+}
+
+SEntity* MDummyTargetVehicleClass::CreateUnit() {
+    auto* target = new MDummyTargetVehicle();
+    target->SetVehicleClass(this);
+    return target;
+}
+
+// --- The drogue ---
+
+MDummyTargetVehicle::MDummyTargetVehicle(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
+    SetTypeCode(kTypeCode);
+}
+
+const MDummyTargetVehicleClass* MDummyTargetVehicle::TargetClass() const {
+    return dynamic_cast<const MDummyTargetVehicleClass*>(VehicleClass());
+}
+
+const char* MDummyTargetVehicle::GetGuiName() const {
+    if (name.Length() != 0) return name.CStr();
+    const MVehicleClass* cls = VehicleClass();
+    return cls ? cls->Name().CStr() : "";
+}
+
+float MDummyTargetVehicle::GetSpeed() {
+    return std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+}
+
+void MDummyTargetVehicle::JoinWorldList() {
+    MVehicle::JoinWorldList();
+    if (!world || inTargetList) return;
+    world->JoinTypeList(kTypeCode, this);
+    inTargetList = true;
+}
+
+void MDummyTargetVehicle::LeaveWorldList() {
+    if (world && inTargetList) world->LeaveTypeList(kTypeCode, this);
+    inTargetList = false;
+    MVehicle::LeaveWorldList();
+}
+
+void MDummyTargetVehicle::Load() {
+    MVehicle::Load();
+    const SEntityPropertySource* source = PropertySource();
+    if (const CPropTree* tree = source ? source->Tree() : nullptr)
+        if (const CPropValue* v = tree->Find("Vel3D"); v && v->Type() == kPropVector) {
+            const cVector3 start = v->GetVector();
+            if (std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(start.z)) velocity = start;
+        }
+    // Always in sight: it exists to be shot at.
+    if (MNetEntity* net = GetNetEntity())
+        for (int32_t side = 0; side < MReconData::kPartyCount; ++side)
+            net->GetReconState(side).ForceLevel(2);
+    if (source && source->Kind() == SEntityPropertySource::kKindSaved)
+        ReadSaveRecord(GetSaveTable().Field("_dummyTargetVehicle"));
+}
+
+void MDummyTargetVehicle::ReadSaveRecord(const cScriptValue& record) {
+    if (!record.IsTable()) return;
+    const cScriptValue state = record.Field("openState");
+    openState = state.IsNumber() ? std::clamp(state.ToFloatOr(1.0f), 0.0f, 1.0f) : 1.0f;
+    const cScriptValue saved = record.Field("velocity");
+    if (saved.IsTable()) {
+        const cVector3 v = saved.GetVector3();
+        if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) velocity = v;
+    }
+}
+
+void MDummyTargetVehicle::Save(cPropertySink& sink) const {
+    MVehicle::Save(sink);
+    sink.BeginTable("_dummyTargetVehicle");
+    // A fully open parachute is what a missing value reads as.
+    if (openState != 1.0f) sink.WriteField("openState", cTypedValue::Float(openState));
+    sink.WriteField("velocity", cTypedValue::Pointer(kTypeVector3, &velocity));
+    sink.EndTable();
+}
+
+bool MDummyTargetVehicle::HandleHit(HitRecord&) {
+    if (removalPending) return false;
+    {
+        cLockGuard guard(GetScriptLock());
+        const cScriptValue table = GetScriptTable();
+        if (table.IsTable()) table.SetFieldBool("HitOnTheFly", true);
+    }
+    if (const MDummyTargetVehicleClass* cls = TargetClass())
+        PlayOutEffectAt(cls->explosionEffect.Get(), GetWorldPosition());
+    Remove(KillReason::kSoft);
+    return false;
+}
+
+void MDummyTargetVehicle::Step(float dt) {
+    if (removalPending || dt <= 0.0f) return;
+    const MDummyTargetVehicleClass* cls = TargetClass();
+    const float openTime = cls ? cls->openTime : 0.0f;
+    const float slowing = cls ? cls->slowingFactor : 0.0f;
+    if (openState < 1.0f) openState = openTime > 0.0f ? std::min(openState + dt / openTime, 1.0f) : 1.0f;
+    velocity.y -= kGravity * dt;
+    // The drag grows as the parachute opens.
+    const float e = std::min(dt * openState * slowing, 1.0f);
+    velocity = velocity * (1.0f - e);
+    if (localMatrix.Translation().y < 0.0f) {
+        Remove(KillReason::kSoft);
+        return;
+    }
+    cMatrix4 local = localMatrix;
+    local.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    MatrixOrthonormalizeUp(local);
+    local.SetTranslation(localMatrix.Translation() + velocity * dt);
+    SetLocalMatrix(local);
+    InvalidateWorldMatrix();
+    UpdateDamageLevels(dt);
+    if (modelRoot) {
+        const float height = local.Translation().y;
+        modelRoot->SetDissolve(
+            height < kFadeHeight ? std::max(1.0f - (kFadeHeight - height) / kFadeHeight, 0.0f) : 1.0f, true);
+    }
+}
