@@ -2,6 +2,7 @@
 // The session's talkers: up to eight players known to the voice chat by their online id, and who
 // muted whom among them. A talker's voice reaches another player only when neither muted the other.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class MVoiceTalkers {
