@@ -22,14 +22,24 @@
 
 namespace {
 
+// A bare packet layer that keeps the peer of every packet it would put on the wire.
+template <class Base> class cRecordingTransport : public Base {
+public:
+    explicit cRecordingTransport(cNetworkClientOwner* owner) : Base(owner) {}
+    void SendDatagram(MNetworkPeer& peer, cBitWriter&, int32_t) override { sentTo.push_back(&peer); }
+    std::vector<MNetworkPeer*> sentTo;
+};
+using cRecordingHost = cRecordingTransport<MNetworkHostClient>;
+using cRecordingClient = cRecordingTransport<MNetworkJoinClient>;
+
 // A session of a test game whose transports (when asked for) are the bare packet layers, with
 // peers that the test adds; nothing goes on a wire, the test reads the peers' buffers.
 class SessionDispatch : public ::testing::Test {
 protected:
     void SetUp() override {
         MSessionTransportFactories factories;
-        factories.host = [](MMultiPlayer& s) { return std::make_unique<MNetworkHostClient>(&s); };
-        factories.client = [](MMultiPlayer& s) { return std::make_unique<MNetworkJoinClient>(&s); };
+        factories.host = [](MMultiPlayer& s) { return std::make_unique<cRecordingHost>(&s); };
+        factories.client = [](MMultiPlayer& s) { return std::make_unique<cRecordingClient>(&s); };
         MMultiPlayer::SetTransportFactories(std::move(factories));
         session.SetOwner(&game);
         session.SetClock([this] { return now; });
@@ -249,9 +259,8 @@ TEST_F(SessionDispatch, LinkFiguresOfTheHostPassThroughTheFilter) {
     session.Update(0.05f);
     EXPECT_FLOAT_EQ(session.linkMonitor.entries[2].delayFactor, 0.4f);
     EXPECT_FLOAT_EQ(session.linkMonitor.entries[2].backlogFactor, 0.2f);
-    // The quality falls toward 1 - 0.4 - 0.2 and does not jump there.
-    EXPECT_LT(session.linkMonitor.entries[2].quality, 1.0f);
-    EXPECT_GT(session.linkMonitor.entries[2].quality, 0.4f);
+    // The quality falls from 1 toward 1 - 0.4 - 0.2 at the falling rate: 0.92 * 1 + 0.08 * 0.4.
+    EXPECT_FLOAT_EQ(session.linkMonitor.entries[2].quality, 0.952f);
     EXPECT_FLOAT_EQ(session.linkMonitor.entries[3].quality, 1.0f);
 }
 
@@ -432,9 +441,10 @@ TEST_F(SessionDispatch, AClientSendsToItsServerAndOnlyVoiceToOthers) {
     MChatMsg chat;
     session.SendToPeer(other, chat);
     EXPECT_EQ(client.GetPendingBytes(*other, 3), 0);
+    // Voice goes out at once.
     MVoiceDataMsg voice;
     session.SendToPeer(other, voice);
-    EXPECT_GT(client.GetPendingBytes(*other, 3), 0);
+    EXPECT_EQ(static_cast<cRecordingClient&>(client).sentTo, std::vector<MNetworkPeer*>{other});
     session.SendToServer(chat);
     EXPECT_GT(client.GetPendingBytes(*server, 1), 0);
 }
