@@ -198,6 +198,16 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     PreloadShaders();
     cRenderer::Instance()->SetGamma(g_Options.gamma);
     if (!cNetworkStatistics::Instance()) new cNetworkStatistics();
+    // The traffic logs see every data datagram the transport moves. The transport's threads stop
+    // (Deinit) before the statistics go, so the pointer outlives every call.
+    if (cNetworkStatistics* statistics = cNetworkStatistics::Instance())
+        cNetworkConsoleSend::Instance()->SetDatagramHooks(
+            [statistics](int32_t connection, const uint8_t* datagram, int32_t length) {
+                statistics->OnDatagramSent(connection, datagram, length);
+            },
+            [statistics](int32_t connection, const uint8_t* datagram, int32_t length) {
+                statistics->OnDatagramReceived(connection, datagram, length);
+            });
 
     cDirectInputSystem::Init();
     cInputDeviceManager* input = cInputDeviceManager::Instance();

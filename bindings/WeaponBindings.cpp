@@ -1,6 +1,9 @@
 // Script functions that fire weapons: the scripted hit-the-target shot, a mount's forced shot
-// (with its last or a given dispersion) and the loading of a unit's torpedo tubes.
+// (with its last or a given dispersion), the loading of a unit's torpedo tubes and the reload of a
+// squadron's bomb platforms.
 #include "bindings/BindingFrame.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "world/entity/Entity.h"
@@ -58,5 +61,16 @@ SCRIPT_BINDING(ReloadTorpedoes) {
         for (int32_t i = 0; i < gun->BarrelCount(); ++i)
             gun->SetReloadTime(i, 0.0f, false);
     }
+    return 0;
+}
+
+// PlaneReloadBombPlatforms(squadron): every plane of the squadron reloads its bomb platforms, and
+// the squadron's loadout counts as changed.
+SCRIPT_BINDING(PlaneReloadBombPlatforms) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    if (!squadron) return 0;
+    for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
+        if (MPlane* plane = squadron->PlaneAt(place)) plane->ReloadAll();
+    squadron->membershipChanged = true;
     return 0;
 }

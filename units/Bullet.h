@@ -66,9 +66,12 @@ public:
 
     // --- What the projectile part asks of the kind ---
     // The moment a carried projectile leaves its carrier (nothing for bullets).
-    virtual void OnRelease(const cVector3& spread, float deviation) {}
+    virtual void OnRelease(const cVector3& spread, const cVector3& deviation) {}
     virtual bool IsFlying() const { return true; }
     virtual void StartTrail() { part.StartBulletTrail(); }
+    // The projectile went under the water (after the part's own change; a derived kind's
+    // drag or arming starts here).
+    virtual void OnEnterWater() {}
 
     MBulletBase part{*this};
     MBulletClass* bulletClass = nullptr;

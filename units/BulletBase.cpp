@@ -96,9 +96,30 @@ void MBulletBase::EnterWater() {
     underWater = true;
     if (trail) trail->Stop();
     if (waterTrail) waterTrail->Start();
+    entity.OnEnterWater();
 }
 
-void MBulletBase::Release(const cVector3& spread, float deviation) {
+void MBulletBase::StartReleaseTrails(float waterRate) {
+    const MBulletClass* cls = Class();
+    ReleaseTrails(entity.localMatrix.Translation());
+    if (!cls) return;
+    if (cls->travelEffect) trail.Attach(MakeTrail(cls->travelEffect, false));
+    if (cls->waterTravelEffect) {
+        waterTrail.Attach(MakeTrail(cls->waterTravelEffect, false));
+        if (waterTrail && waterRate > 0.0f && std::isfinite(waterRate)) waterTrail->SetScale(waterRate);
+    }
+}
+
+void MBulletBase::SetMedium(bool inWater) {
+    // The flag is set to the other medium first so that the change runs in full.
+    underWater = !inWater;
+    if (inWater)
+        EnterWater();
+    else
+        LeaveWater();
+}
+
+void MBulletBase::Release(const cVector3& spread, const cVector3& deviation) {
     entity.OnRelease(spread, deviation);
 }
 

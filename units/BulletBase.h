@@ -59,7 +59,7 @@ public:
     // The class asks for hits against the water surface.
     bool GetExplWaterHit() const;
     // The moment a carried projectile leaves its carrier; the kind decides (nothing for bullets).
-    void Release(const cVector3& spread, float deviation);
+    void Release(const cVector3& spread, const cVector3& deviation);
     // Bullets always fly; bomb-type projectiles while they are not carried.
     bool IsFlying() const;
     // Starts the trails as the entity's kind makes them (StartBulletTrail for bullets).
@@ -67,6 +67,11 @@ public:
     // The trails of a light projectile: TravelEfx (TravelEfx2 for a shot near the local player)
     // stopped while under water, WaterTravelEfx stopped while above it, each run once for no time.
     void StartBulletTrail();
+    // The trails of a released bomb-type projectile: TravelEfx and WaterTravelEfx (at the given
+    // rate) at the entity, both running, each run once for no time. Call SetMedium after.
+    void StartReleaseTrails(float waterRate);
+    // Takes the medium the projectile is in: the trail of the other one stops, its own starts.
+    void SetMedium(bool inWater);
     // Stops both trails, letting them play out, and lets them go; the trail first moves to the
     // point.
     void ReleaseTrails(const cVector3& at);

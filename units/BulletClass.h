@@ -89,7 +89,8 @@ public:
     // Scales the water trail of the class's projectiles (its rate is the reciprocal).
     virtual float GetTrailScale() const { return 1.0f; }
     // Makes a projectile of this class: a bullet or shell for the light kinds; none for the
-    // kamikaze charge, and none yet for the bomb-type kinds. The entity joins the game's world at
+    // kamikaze charge; the bomb-type kinds' classes (MBomb and those derived) make their own
+    // bodies, and a bomb-type kind without such a class makes none. The entity joins the game's world at
     // the position, flying along the direction (a unit vector) at V0, for the party; the weapon
     // then sets its owner (MBulletBase::SetOwner). The network id and the generation parameter are
     // for the kinds that use them.

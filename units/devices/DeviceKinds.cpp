@@ -5,7 +5,11 @@
 #include "units/devices/DepthChargeLauncherEntity.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
+#include "core/DebugLog.h"
+#include "script/ScriptValue.h"
+#include "units/weapons/BombPlatformEntity.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -35,7 +39,35 @@ std::unique_ptr<SEntity> MSTGun::CreateEntity(int32_t platformIndex, int32_t wan
 }
 
 std::unique_ptr<SEntity> MBombPlatformClass::CreateEntity(int32_t platformIndex, int32_t wantedId) {
-    return MakeGun<MGun>(this, platformIndex, wantedId);
+    return MakeGun<MBombPlatformEntity>(this, platformIndex, wantedId);
+}
+
+std::unique_ptr<SEntity> MMultipleBombPlatformClass::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+    return MakeGun<MMultipleBombPlatformEntity>(this, platformIndex, wantedId);
+}
+
+void MBombPlatformClass::LoadClass(const cScriptValue& entry) {
+    MDeviceClass::LoadClass(entry);
+    const cScriptValue launch = entry.Field("LaunchSpeed");
+    if (launch.IsNumber() && std::isfinite(launch.ToFloat())) launchSpeed = launch.ToFloat();
+    const cScriptValue repeat = entry.Field("RepeatTime");
+    if (repeat.IsNumber() && std::isfinite(repeat.ToFloat())) repeatTime = repeat.ToFloat();
+    const cScriptValue hide = entry.Field("HideAmmo");
+    if (hide.IsBool()) hideAmmo = hide.ToBool();
+    platforms.clear();
+    const cScriptValue list = entry.Field("Platforms");
+    if (!list.IsTable()) return;
+    for (int32_t i = 1;; ++i) {
+        const cScriptValue item = list.Index(i);
+        if (!item.IsTable()) break;
+        if (static_cast<int32_t>(platforms.size()) >= kMaxPlatforms) {
+            DebugPrintf("MultiBombPlatform: more than %d Platforms, the rest are ignored", kMaxPlatforms);
+            break;
+        }
+        int32_t index = 0;
+        item.Field("platform").GetWholeNumber(index);
+        platforms.push_back(index);
+    }
 }
 
 std::unique_ptr<SEntity> MDepthChargeLauncher::CreateEntity(int32_t platformIndex, int32_t wantedId) {

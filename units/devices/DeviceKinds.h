@@ -42,11 +42,25 @@ public:
 class MBombPlatformClass : public MDeviceClass {
 public:
     static constexpr int32_t kTypeId = 37;
+    static constexpr float kDefaultRepeatTime = 0.6f;
+    // The mount slots of a multiple platform.
+    static constexpr int32_t kMaxPlatforms = 40;
     MBombPlatformClass() { function = DeviceFunction::kBombPlatform; }
     const char* GetClassName() const override { return "MBombPlatform"; }
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MDeviceClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
     std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
+    // The device keys, then "LaunchSpeed", "RepeatTime", "HideAmmo" (only when present) and the
+    // mount points of "Platforms" (Platforms[1], [2] ... up to the first missing one, each its
+    // "platform" index; at most 40, more are dropped with a log line).
+    void LoadClass(const cScriptValue& entry) override;
+
+    // Added to a released bomb's velocity along the platform's up axis (m/s).
+    float launchSpeed = 0.0f;
+    // Between two drops of one request (s).
+    float repeatTime = kDefaultRepeatTime;
+    bool hideAmmo = false;
+    std::vector<int32_t> platforms;
 };
 
 class MMultipleBombPlatformClass : public MBombPlatformClass {
@@ -55,6 +69,7 @@ public:
     const char* GetClassName() const override { return "MMultipleBombPlatform"; }
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MBombPlatformClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
+    std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
 };
 
 class MDepthChargeLauncher : public MDeviceClass {

@@ -11,6 +11,7 @@
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/paths/PathEntities.h"
+#include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/GameEntity.h"
@@ -73,6 +74,8 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
         fragile->HandleMessage(message);
     else if (auto* path = dynamic_cast<NetPath*>(entity))
         path->HandleMessage(message);
+    else if (auto* bomb = MBombEntity::FromEntity(entity))
+        bomb->HandleMessage(message);
 }
 
 void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {

@@ -7,6 +7,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/BombEntity.h"
 #include "units/weapons/TorpedoEntity.h"
 #include "world/entity/Entity.h"
 
@@ -66,7 +67,12 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
 }
 
 void MNetEntityFactory::ApplyToProjectile(const MBombCreateMsg& message, SEntity& projectile) {
+    if (MBombEntity* bomb = MBombEntity::FromEntity(&projectile)) bomb->ApplyCreateMessage(message);
     if (const auto* torpedoMessage = dynamic_cast<const MTorpedoCreateMsg*>(&message))
         if (MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(&projectile))
             torpedo->ApplyCreateMessage(*torpedoMessage);
+}
+
+SEntity* MNetEntityFactory::CreateProjectile(const MBombCreateMsg& message, int32_t currentTick) {
+    return MBombEntity::CreateFromMessage(message, currentTick);
 }

@@ -17,9 +17,14 @@ public:
     // Builds the announced entity with the unit id and the carried name, by the message's kind;
     // none when the class id names no class (the creation handler decides what then).
     static std::unique_ptr<SEntity> CreateEntity(const MCreateMsg& message);
-    // Gives a projectile the fields of its kind's message: a torpedo takes the run's heading,
-    // depth and target; a bomb has none.
+    // Gives a projectile the fields of its kind's message: a bomb-type entity takes its state
+    // (race, matrix, velocity, flying, owner) and its kind's own fields; a torpedo the run's
+    // heading, depth and target.
     static void ApplyToProjectile(const MBombCreateMsg& message, SEntity& projectile);
+    // The bomb-type projectile a received MT_BOMB_CREATE (or a derived kind's message) makes, made
+    // by its projectile class and brought to the present tick (currentTick, 16 bits); none when
+    // the class index names no prepared bomb-type class.
+    static SEntity* CreateProjectile(const MBombCreateMsg& message, int32_t currentTick);
 
 private:
     // The creation every kind starts with: the class of the class id builds the unit.

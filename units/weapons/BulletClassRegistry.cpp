@@ -5,6 +5,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
+#include "units/weapons/BombEntity.h"
 #include "units/weapons/DepthChargeClass.h"
 #include "units/weapons/RocketClass.h"
 #include "units/weapons/WaterMineClass.h"
@@ -28,6 +29,8 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
         built = std::make_unique<MRocketClass>(index, cString(""));
     else if (type == ProjectileType::kArtillery)
         built = std::make_unique<MArtilleryBullet>(index, cString(""));
+    else if (type == ProjectileType::kBomb)
+        built = std::make_unique<MBomb>(index, cString(""));
     else if (type == ProjectileType::kKamikaze)
         built = std::make_unique<MKamikazePlane>(index, cString(""));
     else if (type == ProjectileType::kDepthCharge)

@@ -242,6 +242,8 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message) {
     if (projectile.ended) return;
     const int32_t kind = static_cast<int32_t>(message.first);
+    // Only armour, water, ground and light armour are impacts; another kind from a peer is noise.
+    if (kind < ProjectileImpactKind::kUnit || kind > ProjectileImpactKind::kPlane) return;
     const cVector3 point = message.position;
     if (!IsFinite(point)) return;
     if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)

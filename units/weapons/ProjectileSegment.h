@@ -75,5 +75,6 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
 // queued; 0 for a class without a blast.
 int32_t ProjectileImpactBlast(MBullet& projectile, const cVector3& point, const SEntity* struck = nullptr,
                               const cVector3& flight = {}, int32_t kind = 0, float spread = 0.0f);
-// A client's projectile ends where the host's kill message says.
+// A client's projectile ends where the host's kill message says, with the impact effect of its
+// kind; a kind that is none of the four impacts (1 to 4) is ignored.
 void ApplyKillBullet(MBullet& projectile, const MKillBulletMsg& message);

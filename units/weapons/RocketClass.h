@@ -36,4 +36,7 @@ public:
     float acceleration = 0.0f;
     float ignitionDelay = 0.0f;
     bool antiAir = false;
+    // Above 0 the rocket is guided onto its target; at most 0 it flies as dropped. The bomb
+    // platforms and the plane's rocket queries compare it.
+    float guidance = 0.0f;
 };

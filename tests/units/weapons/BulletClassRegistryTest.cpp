@@ -101,13 +101,17 @@ TEST_F(BulletClassRegistryTest, EachKindNamesItsClassAndMakesItsOwnProjectiles) 
     EXPECT_EQ(bullet->party, 1);
     EXPECT_FLOAT_EQ(part->velocity.x, 500.0f);
     EXPECT_EQ(part->Class(), GetBulletClass(1));
-    // The kamikaze charge is the plane itself; bombs are not made here.
+    // The kamikaze charge is the plane itself; a bomb class makes a bomb body.
     MKamikazePlane kamikaze(14, cString("Charge"));
     EXPECT_STREQ(kamikaze.GetClassName(), "MKamikazePlane");
     EXPECT_EQ(kamikaze.CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr), nullptr);
     EXPECT_EQ(kamikaze.CreateEntity(0), nullptr);
-    EXPECT_EQ(GetPreparedBulletClass(4)->CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr),
-              nullptr);
+    MBulletBase* bombPart =
+        GetPreparedBulletClass(4)->CreateProjectile(0, 1, {}, {0.0f, 0.0f, 1.0f}, false, false, nullptr);
+    ASSERT_NE(bombPart, nullptr);
+    std::unique_ptr<MBullet> bomb(&bombPart->Entity());
+    EXPECT_TRUE(bomb->IsType(EntityType::kBomb));
+    EXPECT_FALSE(bomb->IsFlying());
     // An anti-air rocket is aimed at planes only, any other at ships and ground only.
     auto* rocket = dynamic_cast<MRocketClass*>(GetBulletClass(6));
     ASSERT_NE(rocket, nullptr);
