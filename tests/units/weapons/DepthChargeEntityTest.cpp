@@ -152,7 +152,9 @@ TEST_F(DepthChargeEntityTest, AChargeStrikingTheWaterTooFastBreaksAtTheSurface) 
         charge.part.velocity = c.velocity;
         charge.part.SetMedium(true);
         EXPECT_EQ(charge.removalPending, c.breaks) << c.velocity.x << " " << c.velocity.y;
-        if (c.breaks) EXPECT_EQ(charge.killReason, KillReason::kHarm);
+        if (c.breaks) {
+            EXPECT_EQ(charge.killReason, KillReason::kHarm);
+        }
     }
 }
 
@@ -177,19 +179,22 @@ TEST_F(DepthChargeEntityTest, AChargeSinksAtItsDiveSpeedAndBurstsAtItsDepth) {
 }
 
 TEST_F(DepthChargeEntityTest, ASubmarineBurstsTheChargeWithinTenMetresOfItsBoxBelowFiveMetres) {
-    // Width 10, Height 8, Length 100 at a depth of 20.
+    // Width 10, Height 8, Length 100 at a depth of 20, and one at 12.
     Hull submarine(10.0f, 8.0f, 100.0f, {0.0f, -20.0f, 0.0f});
+    Hull shallow(10.0f, 8.0f, 100.0f, {0.0f, -12.0f, 0.0f});
     const std::vector<SEntity*> submarines{&submarine};
     struct Case {
         cVector3 at;
+        SEntity* submarine;
         bool bursts;
     };
-    for (const Case& c : {Case{{14.9f, -20.0f, 0.0f}, true}, Case{{15.1f, -20.0f, 0.0f}, false},
+    for (const Case& c : {Case{{14.9f, -20.0f, 0.0f}, &submarine, true}, Case{{15.1f, -20.0f, 0.0f}, &submarine, false},
                           // Inside the box's reach but 26 m from the centre: never tested.
-                          Case{{0.0f, -20.0f, 26.0f}, false}, Case{{0.0f, -5.5f, 0.0f}, true},
-                          Case{{0.0f, -4.0f, 0.0f}, false}}) {
+                          Case{{0.0f, -20.0f, 26.0f}, &submarine, false},
+                          // Within reach of the shallow one: below 5 m it bursts, above it not.
+                          Case{{0.0f, -5.5f, 0.0f}, &shallow, true}, Case{{0.0f, -4.0f, 0.0f}, &shallow, false}}) {
         MDepthChargeEntity& charge = Charge(c.at, 60.0f);
-        EXPECT_EQ(charge.SinkStep(kStep, submarines, false), c.bursts) << c.at.x << " " << c.at.y << " " << c.at.z;
+        EXPECT_EQ(charge.SinkStep(kStep, {c.submarine}, false), c.bursts) << c.at.x << " " << c.at.y << " " << c.at.z;
         EXPECT_EQ(charge.removalPending, c.bursts);
     }
     // A client's charge never bursts by itself, but sinks alike.
@@ -255,9 +260,10 @@ TEST_F(DepthChargeEntityTest, AMineArmsOnceSettledBelowFloatingDepthPlusOne) {
         bool client;
         bool arms;
     };
-    // FloatingDepth -3: below -2 and slower than 0.25 m/s (the step's own change is tiny here).
+    // FloatingDepth -3: below -2 and slower than 0.25 m/s after the step's damping (9.81 / s):
+    // 1 m/s down is still 0.52 m/s after it.
     for (const Case& c : {Case{-2.5f, {0.0f, 0.0f, 0.0f}, false, true}, Case{-1.9f, {0.0f, 0.0f, 0.0f}, false, false},
-                          Case{-2.5f, {0.0f, -0.3f, 0.0f}, false, false},
+                          Case{-2.5f, {0.0f, -1.0f, 0.0f}, false, false},
                           Case{-2.5f, {0.0f, 0.0f, 0.0f}, true, false}}) {
         MWaterMineEntity& mine = Mine({0.0f, c.y, 0.0f});
         mine.part.velocity = c.velocity;
