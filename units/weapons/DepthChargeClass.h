@@ -5,16 +5,21 @@
 // MaxWaterHitVel, or falls from higher than MaxFall, breaks at the surface.
 #include "core/math/Vector3.h"
 #include "units/BulletClass.h"
+#include "units/weapons/BombEntity.h"
 
 #include <cfloat>
 
 class cEffectDef;
 
-class MDepthCharge : public MBulletClass {
+class MDepthCharge : public MBomb {
 public:
-    MDepthCharge(int32_t tableIndex, const cString& name) : MBulletClass(tableIndex, name, ProjectileType::kDepthCharge) {}
+    MDepthCharge(int32_t tableIndex, const cString& name) : MBomb(tableIndex, name, ProjectileType::kDepthCharge) {}
 
     const char* GetClassName() const override { return "MDepthCharge"; }
+    // A new charge (MDepthChargeEntity) of this class with the network id (0: a new one) in the game's world, as a
+    // bomb is made; its part.
+    MBulletBase* CreateProjectile(int32_t netId, int32_t party, const cVector3& position, const cVector3& direction,
+                                  bool tracer, bool nearPlayer, const MBulletGenParam* genParam) override;
     // The keys of every bomb-type projectile, then the charge's own. A "DiveSpeed" that is not
     // positive would make the drag (9.81 / DiveSpeed) infinite: the class is refused, with a log
     // line, and no charge of it is ever made.

@@ -5,14 +5,19 @@
 // TriggerRadius, or when a projectile other than a mine strikes it.
 #include "core/math/Vector3.h"
 #include "units/BulletClass.h"
+#include "units/weapons/BombEntity.h"
 
 class cEffectDef;
 
-class MWaterMine : public MBulletClass {
+class MWaterMine : public MBomb {
 public:
-    MWaterMine(int32_t tableIndex, const cString& name) : MBulletClass(tableIndex, name, ProjectileType::kWaterMine) {}
+    MWaterMine(int32_t tableIndex, const cString& name) : MBomb(tableIndex, name, ProjectileType::kWaterMine) {}
 
     const char* GetClassName() const override { return "MWaterMine"; }
+    // A new mine (MWaterMineEntity) of this class with the network id (0: a new one) in the game's world, as a
+    // bomb is made; its part.
+    MBulletBase* CreateProjectile(int32_t netId, int32_t party, const cVector3& position, const cVector3& direction,
+                                  bool tracer, bool nearPlayer, const MBulletGenParam* genParam) override;
     // The keys of every bomb-type projectile, then the mine's own. A "DiveSpeed" that is not
     // positive would make the damping infinite: the class is refused, with a log line.
     void Load(const cScriptValue& entry) override;
