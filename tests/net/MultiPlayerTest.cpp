@@ -571,6 +571,8 @@ TEST(SessionLink, AClientIsAdmittedAndRefusedByRank) {
 
 TEST(SessionLink, ANinthPlayerIsRefusedAsFull) {
     cSessionPair pair;
+    // Once the host's own player is in, the session counts eight.
+    pair.Frames(2);
     pair.HostSession().info.players = 8;
     const int32_t late = pair.AddClient("Late");
     EXPECT_FALSE(pair.Join(late));
