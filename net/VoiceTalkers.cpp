@@ -1,4 +1,5 @@
 #include "net/VoiceTalkers.h"
+#include <cstddef>
 
 int32_t MVoiceTalkers::Find(uint64_t id) const {
     for (int32_t i = 0; i < kMaxTalkers; ++i)
