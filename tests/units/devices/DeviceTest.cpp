@@ -20,7 +20,7 @@
 
 namespace {
 
-// A unit carrying one catapult (a plain device) of DeviceClass[1], which explodes as effect 5.
+// A unit carrying one catapult mount of DeviceClass[1], which explodes as effect 5.
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,11 +54,15 @@ TEST_F(DeviceTest, ADeviceAnswersItsFamilyAndConsumesRoleMessages) {
     MGunSetFireModeMsg message;
     message.type = MT_ROLEAVAILABLE;
     EXPECT_TRUE(device->HandleMessage(message));
+    // The catapult is a gun; a device that is not takes no fire order and has no flags of its own.
+    MDevice plain;
+    message.type = MT_ROLEAVAILABLE;
+    EXPECT_TRUE(plain.HandleMessage(message));
     message.type = MT_GUN_FIRE;
-    EXPECT_FALSE(device->HandleMessage(message));
+    EXPECT_FALSE(plain.HandleMessage(message));
     bool value = true;
-    EXPECT_FALSE(device->GetFlag("destroyed", 0, value));
-    EXPECT_FALSE(device->SetFlag("destroyed", 0));
+    EXPECT_FALSE(plain.GetFlag("destroyed", 0, value));
+    EXPECT_FALSE(plain.SetFlag("destroyed", 0));
 }
 
 TEST_F(DeviceTest, ADeathByHarmExplodesOnlyWhileTheUnitIsInPlay) {
