@@ -186,14 +186,6 @@ bool DepthChargeBotParams::IsValid() const {
            attackDist > 0.0f && continuousFireTime >= 0.0f && 0.0f <= fireDelayMin && fireDelayMin <= fireDelayMax;
 }
 
-PilotBotParams PilotBotParams::Read(const cScriptValue& t) {
-    return {F(t, "AimBulletThrowMul", 1.0f)};
-}
-
-bool PilotBotParams::IsValid() const {
-    return std::isfinite(aimBulletThrowMul);
-}
-
 // --- Registry ---
 
 const BotClassKinds& GetBotClassKinds() {

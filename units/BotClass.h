@@ -7,8 +7,9 @@
 // that is not finite, is refused with a log line and the level keeps the values an empty table
 // gives; a rest time that is not a number of seconds at or above 0 means never rest.
 //
-// Minimal: the pilot's record holds only its gun dispersion multiplier (AimBulletThrowMul), and
-// the navigator's kind is not made here.
+// Minimal: the navigator's kind is not made here.
+#include "units/air/bot/PilotBotParams.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -156,13 +157,6 @@ struct DepthChargeBotParams {
     float fireDelayMin = 0.0f;
     float fireDelayMax = 0.5f;
     static DepthChargeBotParams Read(const cScriptValue& table);
-    bool IsValid() const;
-};
-
-// Minimal: see the file's head.
-struct PilotBotParams {
-    float aimBulletThrowMul = 1.0f;
-    static PilotBotParams Read(const cScriptValue& table);
     bool IsValid() const;
 };
 

@@ -62,6 +62,10 @@ TEST_F(BotClassTest, TheShippedFileGivesEveryKindSixSoundLevels) {
     // The levels scale the error values: elite 0.45, stunned 3 times those of single-play normal.
     EXPECT_FLOAT_EQ(kinds.aaGunner->Params(5).constAngleError, 1.2f * 0.45f);
     EXPECT_FLOAT_EQ(kinds.pilot->Params(0).aimBulletThrowMul, 3.0f);
+    // Lists of error values scale element by element; the shared table is left as it was.
+    EXPECT_FLOAT_EQ(kinds.pilot->Params(5).aimDistortAngle[0], 0.012f * 0.45f);
+    EXPECT_FLOAT_EQ(kinds.pilot->Params(1).aimDistortAngle[1], 0.004f);
+    EXPECT_GT(kinds.pilot->Params(1).aimShootDistance, 0.0f);
     EXPECT_FLOAT_EQ(kinds.depthCharge->Params(2).fireDelayMax, 0.5f);
 
     ReleaseBotClasses();

@@ -24,6 +24,12 @@ local function Levels(base, errorKeys)
 		for _, k in ipairs(errorKeys) do
 			if type(t[k]) == "number" then
 				t[k] = t[k] * scale
+			elseif type(t[k]) == "table" then
+				local list = {}
+				for i, v in ipairs(t[k]) do
+					list[i] = v * scale
+				end
+				t[k] = list
 			end
 		end
 		kind[level] = t
@@ -107,6 +113,109 @@ Robots.DepthChargeBot = Levels({
 }, {})
 Robots.DepthChargeBot.NoTargetTimeUntilRest = 30
 
+-- The computer pilots. Aim angles are radians; the rocket blocks give, per kind of target, the
+-- chance to use rockets, the distance to attack from, how long an attack may last and how many
+-- rockets go per pass.
 Robots.PilotBot = Levels({
+	TorpReleaseAlt = 30,
+	TorpReleaseDistNear = 600,
+	TorpReleaseDistFar = 1200,
+	TorpReleaseDropCloserMul = 0.6,
+	TorpFlikFlakTime = { 2.0, 4.0 },
+	TorpCalcTargetPosError = 40,
+	TorpTargetHError = 20,
+	TorpTargetVError = 5,
+	TorpTargetPointSelectPrec = 0.8,
+	TorpThrowMul = 1.0,
+
+	DiveBombCalcTargetPosError = 30,
+	DiveBombTargetHError = 15,
+	DiveBombTargetVError = 5,
+	DiveBombReleaseAlt = { 400, 600 },
+	DiveBombNewReleaseMul = 0.6,
+	DiveBombMaxPowerCtrl = 0.6,
+	DiveBombMinPowerCtrl = 0.1,
+	DiveBombMaxBrakeCtrl = 1.0,
+	DiveBombMinBrakeCtrl = 0.3,
+	DiveBombAimPitchRatio = 0.5,
+	DiveBombTargetPointSelectPrec = 0.8,
+	DiveBombAimPrecDist = 800,
+	DiveBombAimPrecMul = 1.0,
+	DiveBombAimPrecPullPlus = 0.05,
+	DiveBombAimPrecPullMinus = 0.05,
+	DiveBombThrowMul = 1.0,
+	DiveBombSectionDamageChance = 0.5,
+	DiveBombEngineRoomWeight = 1.0,
+	DiveBombMagazineWeight = 1.0,
+	DiveBombFueltankWeight = 1.0,
+
+	KamikazeSectionDamageChance = 0.5,
+	KamikazeEngineRoomWeight = 1.0,
+	KamikazeMagazineWeight = 1.0,
+	KamikazeFueltankWeight = 1.0,
+	KamikazeTargetPrecision = 0.8,
+	KamikazeTargetHError = 10,
+	KamikazeTargetVError = 3,
+	KamikazeTargetProjTimeError = 0.3,
+	KamikazeManeuverPrecisionMul = { 0.5, 1.0 },
+	KamikazeManeuverPrecisionTimer = 2.0,
+
+	LevelBombTargetHError = 30,
+	LevelBombTargetVError = 5,
+	LevelBombCalcTargetPosError = 40,
+	LevelBombTargetPointSelectPrec = 0.8,
+	LevelBombThrowMul = 1.0,
+
+	DepthChargeTargetHError = 15,
+	DepthChargeTargetVError = 3,
+	DepthChargeCalcTargetPosError = 20,
+	DepthChargeCancelTargetDist = 300,
+	DepthChargeTargetPointSelectPrec = 0.8,
+	DepthChargeThrowMul = 1.0,
+
+	StrafeTooCloseDistance = 250,
+	StrafeGoAwayDistance = 1200,
+	StrafeAttackAngle = 0.35,
+	StrafeTargetPointSelectPrec = 0.8,
+	StrafeSectionDamageChance = 0.3,
+	StrafeEngineRoomWeight = 1.0,
+	StrafeMagazineWeight = 1.0,
+	StrafeFueltankWeight = 1.0,
+
+	StrikeTooClose = 300,
+	StrikeGoAwayDistance = 1500,
+	StrikeAttackAngle = 0.35,
+	StrikeTargetPrec = 0.8,
+	StrikeHomingAngle = 0.2,
+	StrikeRepeatTime = 8,
+	StrikeFireAngle = 0.05,
+	StrikeFireDist = { 400, 700, 1000 },
+	StrikeThrowMul = 1.0,
+	StrikeSectionDamageChance = 0.5,
+	StrikeEngineRoomWeight = 1.0,
+	StrikeMagazineWeight = 1.0,
+	StrikeFueltankWeight = 1.0,
+
+	RocketCheckTime = { 2, 5 },
+	Rocket_SmallPlane = { RocketChance = 0.2, AttackDist = 400, AttackTime = 4, NumRockets = 2, RocketDelay = 0.3, AttackAngle = 0.1, HomingAngle = 0.1 },
+	Rocket_LargePlane = { RocketChance = 0.5, AttackDist = 600, AttackTime = 6, NumRockets = 2, RocketDelay = 0.3, AttackAngle = 0.15, HomingAngle = 0.15 },
+	Rocket_Ship = { RocketChance = 0.8, AttackDist = { 600, 800, 1000 }, AttackTime = 8, NumRockets = 4, RocketDelay = 0.25, AttackAngle = 0.2, HomingAngle = 0.2 },
+	Rocket_Landfort = { RocketChance = 0.8, AttackDist = 800, AttackTime = 8, NumRockets = 4, RocketDelay = 0.25, AttackAngle = 0.2, HomingAngle = 0.2 },
+
+	DogfightFollowDist = 300,
+	DogfightBoringTime = 20,
+	DogfightAvoidTime = 3,
+	DogfightTurnAfterChance = 0.3,
+	DogfightManeuverChangeTime = 4,
+
+	AimDistortAngle = { 0.012, 0.004 },
+	AimDistortChangeSpeed = 0.5,
+	AimDontShootArea = 2.0,
+	AimShootDistance = 500,
+	AimShootTime = { 0.6, 1.5 },
+	AimShootDelayTime = { 0.4, 1.2 },
 	AimBulletThrowMul = 1.0,
-}, { "AimBulletThrowMul" })
+}, { "TorpCalcTargetPosError", "TorpTargetHError", "TorpTargetVError", "DiveBombCalcTargetPosError",
+	"DiveBombTargetHError", "DiveBombTargetVError", "KamikazeTargetHError", "KamikazeTargetVError",
+	"LevelBombTargetHError", "LevelBombTargetVError", "LevelBombCalcTargetPosError", "DepthChargeTargetHError",
+	"DepthChargeTargetVError", "DepthChargeCalcTargetPosError", "AimDistortAngle", "AimBulletThrowMul" })

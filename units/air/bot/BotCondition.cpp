@@ -24,6 +24,10 @@ float DeadlineFrom(float timeLeft) {
     return std::isfinite(timeLeft) ? Now() + timeLeft : Now();
 }
 
+bool Finite(const cVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // The compass heading of the entity's nose, from +z towards +x.
 float NoseHeading(SEntity& entity) {
     const cMatrix4& m = entity.GetWorldMatrix();
@@ -58,6 +62,11 @@ std::unique_ptr<BotCondition> CreateBotCondition(cPropertyVisitor& reader, int32
         return nullptr;
     }
     condition->Load(reader);
+    // The whole chain is judged once, at its outermost condition.
+    if (depth == 0 && !condition->IsSound()) {
+        DebugPrintLine("CreateBotCondition: a \"%s\" condition holds a value that is not finite; refused", type.CStr());
+        return nullptr;
+    }
     return condition;
 }
 
@@ -138,6 +147,10 @@ bool BotTurnAwayCondition::Test() {
     return std::fabs(local.x) > local.z;
 }
 
+bool BotTurnAwayCondition::IsSound() const {
+    return Finite(point);
+}
+
 void BotTurnAwayCondition::Load(cPropertyVisitor& reader) {
     LoadEntity(reader);
     reader.ReadOr("pos", cTypedRef::Vector3(&point), cTypedValue::Pointer(kTypeVector3, &point));
@@ -155,6 +168,10 @@ bool BotFarAwayCondition::Test() {
     const float dx = point.x - at.x;
     const float dz = point.z - at.z;
     return dx * dx + dz * dz >= dist2;
+}
+
+bool BotFarAwayCondition::IsSound() const {
+    return Finite(point) && std::isfinite(dist2);
 }
 
 void BotFarAwayCondition::Load(cPropertyVisitor& reader) {
@@ -175,6 +192,10 @@ bool TurnToHeadingCondition::Test() {
     return std::fabs(AngleDiff(heading, NoseHeading(*plane))) < angle;
 }
 
+bool TurnToHeadingCondition::IsSound() const {
+    return std::isfinite(heading) && std::isfinite(angle);
+}
+
 void TurnToHeadingCondition::Load(cPropertyVisitor& reader) {
     LoadEntity(reader);
     reader.ReadOr("heading", cTypedRef::Float(&heading), cTypedValue::Float(heading));
@@ -193,6 +214,10 @@ bool TurnToCondition::Test() {
     const cVector3 at = plane->GetWorldPosition();
     const float bearing = std::atan2(point.x - at.x, point.z - at.z);
     return std::fabs(AngleDiff(bearing, NoseHeading(*plane))) < angle;
+}
+
+bool TurnToCondition::IsSound() const {
+    return Finite(point) && std::isfinite(angle);
 }
 
 void TurnToCondition::Load(cPropertyVisitor& reader) {

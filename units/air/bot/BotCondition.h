@@ -27,12 +27,16 @@ public:
     // one the condition was built with.
     virtual void Load(cPropertyVisitor& reader) = 0;
     virtual void Save(cPropertySink& writer) const = 0;
+    // False when a value is not finite: an angle, heading, point or distance of NaN or infinity
+    // never compares true, and the manoeuvre would be held for ever.
+    virtual bool IsSound() const { return true; }
 };
 
 // Builds the condition that the current group of the reader holds (its "type", compared without
 // regard to case), loaded; null for a type that names no condition. A timed condition nests the one
 // it wraps: depth counts the nesting, and a chain deeper than kMaxConditionNesting is refused
-// (saved text can make a group contain itself).
+// (saved text can make a group contain itself). A chain that is not sound (IsSound) is refused
+// whole, with a log line.
 constexpr int32_t kMaxConditionNesting = 8;
 std::unique_ptr<BotCondition> CreateBotCondition(cPropertyVisitor& reader, int32_t depth = 0);
 
@@ -63,6 +67,7 @@ public:
     void Save(cPropertySink& writer) const override;
     float Deadline() const { return deadline; }
     BotCondition* Inner() const { return inner.get(); }
+    bool IsSound() const override { return !inner || inner->IsSound(); }
 
 private:
     std::unique_ptr<BotCondition> inner;
@@ -103,6 +108,7 @@ public:
     const char* TypeName() const override { return "turnAway"; }
     void Load(cPropertyVisitor& reader) override;
     void Save(cPropertySink& writer) const override;
+    bool IsSound() const override;
     const cVector3& Point() const { return point; }
 
 private:
@@ -119,6 +125,7 @@ public:
     const char* TypeName() const override { return "farAway"; }
     void Load(cPropertyVisitor& reader) override;
     void Save(cPropertySink& writer) const override;
+    bool IsSound() const override;
     const cVector3& Point() const { return point; }
     float Dist2() const { return dist2; }
 
@@ -137,6 +144,7 @@ public:
     const char* TypeName() const override { return "turnToHdg"; }
     void Load(cPropertyVisitor& reader) override;
     void Save(cPropertySink& writer) const override;
+    bool IsSound() const override;
 
 private:
     float heading;
@@ -153,6 +161,7 @@ public:
     const char* TypeName() const override { return "turnTo"; }
     void Load(cPropertyVisitor& reader) override;
     void Save(cPropertySink& writer) const override;
+    bool IsSound() const override;
 
 private:
     cVector3 point;

@@ -12,4 +12,6 @@ public:
     virtual void OnLeave() {}
     virtual void Update(float dt) {}
     virtual bool CanLeave() { return true; }
+    // Draws what the state aims at with the debug drawing; nothing by default.
+    virtual void DebugDraw() {}
 };

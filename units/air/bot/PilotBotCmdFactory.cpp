@@ -14,11 +14,12 @@
 #include <strings.h>
 
 const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
-    // Every saveable command class, the last registered first.
+    // Every saveable command class, the last registered first (the commands of the attacks, the
+    // landing and the ship approach register before these once they are there).
     static const PilotBotCmdFactory* const nodes[] = {
-        &StopCmd::factory,       &ImmelmannCmd::factory,  &GainAltitudeCmd::factory, &FlikFlakCmd::factory,
-        &TightTurnCmd::factory,  &BarrelRollCmd::factory, &SplitSCmd::factory,       &MoveToCmd::factory,
-        &MoveOnPathCmd::factory, &LeaveAloneCmd::factory,
+        &MoveToCmd::factory,       &MoveOnPathCmd::factory, &StopCmd::factory,      &ImmelmannCmd::factory,
+        &GainAltitudeCmd::factory, &FlikFlakCmd::factory,   &TightTurnCmd::factory, &LeaveAloneCmd::factory,
+        &SplitSCmd::factory,       &BarrelRollCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)

@@ -14,6 +14,7 @@
 #include "units/air/bot/PilotBotCmdFactory.h"
 #include "units/air/bot/SplitSCmd.h"
 #include "units/air/bot/StopCmd.h"
+#include "support/DebugLogCapture.h"
 #include "units/air/bot/TightTurnCmd.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,17 @@ TEST(PilotBotCmdFactory, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(PilotBotCmdFactory::Find("tightturn"), nullptr);
     EXPECT_EQ(PilotBotCmdFactory::Find(""), nullptr);
     EXPECT_EQ(PilotBotCmdFactory::Find(nullptr), nullptr);
-    for (const char* name :
-         {"BarrelRollCmd", "SplitSCmd", "FlikFlakCmd", "GainAltitudeCmd", "ImmelmannCmd", "StopCmd"})
+    for (const char* name : {"BarrelRollCmd", "SplitSCmd", "FlikFlakCmd", "GainAltitudeCmd", "ImmelmannCmd", "StopCmd",
+                             "LeaveAloneCmd", "MoveOnPathCmd", "moveto"})
         EXPECT_STREQ(PilotBotCmdFactory::Find(name)->Name(), name);
+    // The move-to command is saved under a name of small letters; a name of another length is
+    // another name.
+    const PilotBotCmdFactory* moveTo = PilotBotCmdFactory::Find("moveto");
+    ASSERT_NE(moveTo, nullptr);
+    EXPECT_EQ(PilotBotCmdFactory::Find("MOVETO"), moveTo);
+    EXPECT_EQ(PilotBotCmdFactory::Find("moveto "), nullptr);
+    EXPECT_EQ(PilotBotCmdFactory::Find("movet"), nullptr);
+    EXPECT_EQ(PilotBotCmdFactory::Find("Dogfight"), nullptr);
 }
 
 TEST_F(PilotCommandSaveTest, EverySaveableCommandComesBackInItsPlaceWithItsCondition) {
@@ -199,4 +208,31 @@ TEST_F(PilotCommandSaveTest, DamagedEntriesAreLeftOutAndTheRestLoads) {
     MPilotBot& other = *AddFighter({0.0f, 1500.0f, 0.0f})->PilotBot();
     Load(other);
     EXPECT_EQ(other.CommandCount(), MPilotBot::kMaxSavedCommands);
+}
+
+TEST_F(PilotCommandSaveTest, ConditionsWithValuesThatAreNotFiniteLeaveTheirCommandOut) {
+    // Such a condition would never be met and would hold the plane in its manoeuvre for ever.
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  "Saved = { _bot = {},"
+                  " [1] = { commandName = 'TightTurnCmd', condition = { type = 'turnToHdg', pID = %d, heading = 1/0, angle = 0.1 } },"
+                  " [2] = { commandName = 'TightTurnCmd', condition = { type = 'turnToHdg', pID = %d, heading = 1, angle = 0/0 } },"
+                  " [3] = { commandName = 'TightTurnCmd', condition = { type = 'turnTo', pID = %d, pos = {0, 0, 1}, angle = -1/0 } },"
+                  " [4] = { commandName = 'TightTurnCmd', condition = { type = 'farAway', pID = %d, pos = {0, 0, 1}, dist2 = 0/0 } },"
+                  " [5] = { commandName = 'TightTurnCmd', condition = { type = 'turnAway', pID = %d, pos = {0/0, 0, 1} } },"
+                  " [6] = { commandName = 'FlikFlakCmd', condition = { type = 'timed', timeLeft = 3,"
+                  "   decorated = { type = 'timed', timeLeft = 3, decorated = { type = 'turnToHdg', heading = 1/0, angle = 1 } } } },"
+                  " [7] = { commandName = 'SomethingElse' },"
+                  " [8] = { commandName = 'TightTurnCmd', condition = { type = 'turnToHdg', pID = %d, heading = 1, angle = 0.1 } } }",
+                  plane->Id(), plane->Id(), plane->Id(), plane->Id(), plane->Id(), plane->Id());
+    ASSERT_EQ(context.DoString(text), 0);
+    cDebugLogCapture log;
+    MPilotBot& bot = *plane->PilotBot();
+    Load(bot);
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_NE(At<TightTurnCmd>(bot, 0)->Condition(), nullptr);
+    EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: no command is saved as \"SomethingElse\" (entry 7); left out\n"));
+    EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 1 (TightTurnCmd) is unfit to fly; left out\n"));
+    EXPECT_TRUE(log.Has("CreateBotCondition: a \"timed\" condition holds a value that is not finite; refused\n"));
 }
