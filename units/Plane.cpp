@@ -80,6 +80,7 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
 
 MPlane::~MPlane() {
     if (shootingListIn) RemoveFromShootingList();
+    StopShellEffects();
     StopWingEffects();
     StopLowAltitudeEffects();
 }
@@ -222,6 +223,7 @@ void MPlane::ReadCreationProperties(const CPropTree* properties) {
     int32_t state = PlaneState::kFlying;
     if (properties && PropRead::IsType(*properties, "State", kPropInt)) state = PropRead::Int(*properties, "State");
     SetStateRaw(state);
+    FindPilotGuns();
     if (SessionMode() != 2) {
         if (hasPilotGuns && !helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
         pilotBot = std::make_unique<MPilotBot>(this);
@@ -439,6 +441,7 @@ void MPlane::Step(float dt) {
         ApplyControlRecord();
     }
     LatchControls();
+    SetGunFire(latchedGunFire);
 
     const bool wasGearTime = flight.planeflown <= 5.0f;
     if (IsInMotionState()) flight.planeflown += dt;

@@ -603,6 +603,16 @@ public:
     float turboCharge = 0.0f;
     bool turboLocked = false;
     bool hasPilotGuns = false;
+    // --- The pilot's guns (PlanePilotGuns.cpp) ---
+    // hasPilotGuns = some gun child stands on a platform that the class's table marks as fired by
+    // the pilot ("PilotFires"). Run once the plane's devices are there.
+    void FindPilotGuns();
+    // The latched trigger reaches the guns: every pilot-fired gun child fires while it is on, and
+    // the class's shell casings run from its shell points while it is on and stop when it is off.
+    void SetGunFire(bool on);
+    void StopShellEffects();
+    // The running shell-casing effects, one per shell point of the class.
+    std::vector<cEffect*> shellEffects;
     bool landingRollDone = false;
     float landingCheckTimer = 1.0f;
     // 3 while on a runway.

@@ -18,6 +18,7 @@
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/StrafeCmd.h"
+#include "units/air/squadron/PlaneAwareness.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "world/entity/Entity.h"
@@ -28,6 +29,9 @@
 MPilotBot::MPilotBot(MPlane* owner) : MBot(GetBotClassKinds().pilot), plane(owner) {
     // The plane steps its pilot itself (only while it moves), so the pilot joins no list.
     AttachToHost(owner);
+    // The planes' refreshes are spread by their sequence numbers, not all in one step.
+    const float phase = owner ? static_cast<float>(owner->SequenceNumber() % 16u) / 16.0f : 0.0f;
+    awareness = std::make_unique<MPlaneAwareness>(owner, phase);
 }
 
 float MPilotBot::GetBulletThrowMul() const {
@@ -199,6 +203,7 @@ float MPilotBot::BankFor(float heading, float bearing) {
 
 void MPilotBot::Update(float dt) {
     if (!plane || plane->IsDead() || !plane->Class()) return;
+    awareness->Update(dt);
     decisionAccumulator += dt;
     if (decisionAccumulator >= kDecisionInterval) {
         const float interval = decisionAccumulator;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class MPlane;
+class MPlaneAwareness;
 class MPlaneSquadron;
 class PilotBotCmd;
 struct PilotSetpoints;
@@ -108,6 +109,10 @@ public:
     // The bank that turns a plane of this heading onto the bearing (left wing down positive).
     static float BankFor(float heading, float bearing);
 
+    // What the pilot knows of the units round its plane: its gun-target search and the friendly
+    // line of fire. Counted on at every update of the pilot.
+    MPlaneAwareness& Awareness() { return *awareness; }
+
 private:
     // The decision: drops finished commands, runs the top one and writes its control record.
     // False when the stack is empty afterwards.
@@ -136,4 +141,5 @@ private:
     bool replanRequested = false;
     // The sum of all decision intervals.
     float decisionClock = kInitialClock;
+    std::unique_ptr<MPlaneAwareness> awareness;
 };

@@ -77,6 +77,7 @@ void MPlane::ApplyCreateMessage(const MPlaneCreateMsg& message) {
     category = static_cast<int32_t>(message.state);
     SetStateRaw(static_cast<int32_t>(message.value & 7u));
     vehicleKey = message.lastValue;
+    FindPilotGuns();
     if (PlaneSessionMode() != 2) {
         if (hasPilotGuns && !helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
         pilotBot = std::make_unique<MPilotBot>(this);

@@ -39,6 +39,7 @@ void MPlane::ChangeEquipment(int32_t index) {
     originalEquipmentIndex = index;
     const MVehicleClass* cls = VehicleClass();
     if (const MEquipment* equipment = cls ? cls->GetEquipment(index) : nullptr) CreatePlatforms(*equipment, false, nullptr);
+    FindPilotGuns();
 }
 
 MBombEntity* MPlane::GetFirstOrdnance() const {

@@ -3,12 +3,15 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
+#include "units/BotClass.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/PlayerUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/PilotBotState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 
@@ -25,6 +28,14 @@ float FirstThinkTimer() {
 }
 
 } // namespace
+
+std::string AvoidanceDebugWords(int32_t activeBits) {
+    std::string words;
+    if (activeBits & PilotBotCmd::kAvoidGun) words += "AV_GUN ";
+    if (activeBits & PilotBotCmd::kAvoidVehicle) words += "AV_VEH ";
+    if (activeBits & PilotBotCmd::kAvoidTerrain) words += "AV_TERR";
+    return words;
+}
 
 void PilotSetpoints::SetThrust(float t) {
     speedHold = false;
@@ -67,6 +78,9 @@ PilotBotCmd::PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron
 PilotBotCmd::PilotBotCmd(MPilotBot* owner, int32_t typeId)
     : PilotBotCmd(typeId, owner ? owner->Plane() : nullptr, owner ? owner->Squadron() : nullptr, nullptr) {
     bot = owner;
+    // Without the pilot's skill table the aim keeps its empty ranges: it searches nothing.
+    const auto* pilotClass = owner ? dynamic_cast<const MPilotBotClass*>(owner->Class()) : nullptr;
+    if (pilotClass) gunAim.Configure(pilotClass->Params(owner->level));
 }
 
 PilotBotCmd::PilotBotCmd(MPilotBot* owner, cPropertyVisitor& reader, int32_t typeId) : PilotBotCmd(owner, typeId) {
@@ -98,7 +112,9 @@ void PilotBotCmd::Step(float dt) {
         thinkTimer -= dt;
     }
     avoidFlags = 255;
+    gunAim.ReleaseFire();
     Update(dt);
+    if (plane && plane->hasPilotGuns) gunAim.ComputeLead(dt);
 }
 
 void PilotBotCmd::LeaveState() {
@@ -134,4 +150,22 @@ float PilotBotCmd::TravelSpeed() const {
 
 bool PilotBotCmd::IsSquadronLeader() const {
     return !Squadron() || Squadron()->Leader() == plane;
+}
+
+bool PilotBotCmd::CanAttack() const {
+    // The player who commands the plane or its squadron decides its attacks.
+    const SEntity* commanded = GetControlledEntity();
+    if (!commanded) return true;
+    return commanded != plane && !(plane && commanded == plane->Squadron());
+}
+
+bool PilotBotCmd::DropOrdnance() {
+    if (!Squadron()) return false;
+    if (plane && !plane->IsDead() && plane->flight.planestate == PlaneState::kFlying) plane->ForceRelease();
+    return true;
+}
+
+bool PilotBotCmd::IsFollowing() const {
+    const auto* state = dynamic_cast<const PilotBotState*>(currentState);
+    return state && state->IsFollow();
 }

@@ -8,11 +8,14 @@
 // command's per-decision work (Update).
 #include "core/math/Vector3.h"
 
+#include "units/air/bot/PilotGunAim.h"
 #include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
+#include <string>
 
 class BotState;
+class HitRecord;
 class MPilotBot;
 class MPlane;
 class MPlaneSquadron;
@@ -86,12 +89,38 @@ struct PilotSetpoints {
     }
 };
 
+// The number of each command class (PilotBotCmd::CommandType); every manoeuvre shares one.
+namespace PilotCmdType {
+constexpr int32_t kCloseToShip = 0;
+constexpr int32_t kDepthCharge = 1;
+constexpr int32_t kDogfight = 2;
+constexpr int32_t kLand = 3;
+constexpr int32_t kLevelBomb = 4;
+constexpr int32_t kDropKamikaze = 5;
+constexpr int32_t kMoveOnPath = 6;
+constexpr int32_t kMoveTo = 7;
+constexpr int32_t kDiveBomb = 8;
+constexpr int32_t kRetreat = 9;
+constexpr int32_t kStrafe = 10;
+constexpr int32_t kRocket = 11;
+constexpr int32_t kKamikaze = 12;
+constexpr int32_t kTakeoff = 13;
+constexpr int32_t kTorpedo = 14;
+constexpr int32_t kManoeuvre = 15;
+} // namespace PilotCmdType
+
+// The words GetDebugText gives for the avoidances that steered (bits kAvoid*): "AV_GUN ",
+// "AV_VEH ", "AV_TERR" in this order; empty for none.
+std::string AvoidanceDebugWords(int32_t activeBits);
+
 class PilotBotCmd {
 public:
     // Kinds the commands answer (GetKind).
     static constexpr int32_t kKindFigure = 10;
     static constexpr int32_t kKindStop = 11;
     // Avoidance bits: terrain, vehicles, guns.
+    static constexpr int32_t kAvoidTerrain = 1;
+    static constexpr int32_t kAvoidVehicle = 2;
     static constexpr int32_t kAvoidGun = 4;
 
     PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target);
@@ -147,8 +176,35 @@ public:
     // condition missing): the pilot then leaves it out.
     virtual bool IsLoadedSound() const { return true; }
 
+    // Draws the command's geometry with the debug drawing; nothing by default.
+    virtual void DebugDraw() {}
+    // The entity the command flies at (the pilot answers its own target with the top command's);
+    // the base answers the target it was given.
+    virtual SEntity* GetTargetEntity() const { return Target(); }
+    // The avoidance words, then (in the commands) the name of the current state.
+    virtual std::string GetDebugText() const { return AvoidanceDebugWords(activeAvoidance); }
+    // Whether the command may attack now: not while the player commands this plane or its
+    // squadron through the HUD.
+    virtual bool CanAttack() const;
+    // False only for a command whose attack can no longer be carried out; the squadron asks it
+    // before an attack order completes.
+    virtual bool IsValid() const { return true; }
+    // A forced release of the ordnance: for a flying plane of a squadron the plane releases and
+    // the answer is true; false without a squadron.
+    virtual bool DropOrdnance();
+    virtual bool IsTargetLost() const { return false; }
+    // A hit on the plane; true when the command handled it.
+    virtual bool OnHit(const HitRecord& hit) { return false; }
+    virtual bool IsTemporary() const { return false; }
+    // The entity the command is fighting, when it fights one.
+    virtual SEntity* GetEngagedEntity() const { return nullptr; }
+
+    // The current state is the formation-keeping one.
+    bool IsFollowing() const;
+
     // The run at a decision, with the time since the last one: the think step when its timer runs
-    // out (the overshoot carries into the next interval), every avoidance allowed, then Update.
+    // out (the overshoot carries into the next interval), every avoidance allowed, then Update,
+    // then the gun aim when the plane has pilot guns.
     void Step(float dt);
     // Takes the command off its pilot's stack; it is deleted at the pilot's next decision.
     void Remove();
@@ -173,10 +229,15 @@ public:
     bool debug = false;
     // The avoidances allowed this decision (bits kAvoid*); a command clears those it must not use.
     int32_t avoidFlags = 255;
+    // The avoidances that steered the plane at the last decision (bits kAvoid*).
+    int32_t activeAvoidance = 0;
     float thinkInterval = 1.0f;
     // Starts at minus a random part of a second: the first think step comes at the first decision
     // and the commands of many planes spread over the second after.
     float thinkTimer = 0.0f;
+    // The command's gun aim: set up from the pilot's skill record, run after each update while
+    // the plane has guns that its pilot fires.
+    PilotGunAim gunAim{this};
 
 protected:
     int32_t typeId;
