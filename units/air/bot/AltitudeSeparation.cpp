@@ -75,3 +75,55 @@ float AltitudeSeparation::SeparatedHeight(const MPlane* plane, const cVector3& p
     }
     return point.y + std::min(weight, 1.0f) * (height - point.y);
 }
+
+float AltitudeSeparation::PickAltitude(const MPlane* plane, const cVector3& point, float blend) {
+    if (!plane) return 0.0f;
+    const float c = point.y;
+    if (!IsFinite(point)) return c;
+    const MPlaneGlobals* globals = GetPlaneGlobals();
+    const float h = 0.5f * globals->pilot.moveTo.circleAltDiff;
+    const float ceiling = globals->dynamics.ceiling;
+    const float radius = plane->Class() ? plane->Class()->turnCircleRadius : 0.0f;
+    std::lock_guard<std::mutex> guard(lock);
+    DropGone();
+    Entry* own = nullptr;
+    std::vector<float> conflicts;
+    for (Entry& entry : entries) {
+        const MPlane* other = PlaneOf(entry);
+        if (other == plane) {
+            own = &entry;
+            continue;
+        }
+        const float reach = radius + (other->Class() ? other->Class()->turnCircleRadius : 0.0f);
+        if (FlatDistanceSquared(entry.point, point) < reach * reach) conflicts.push_back(entry.point.y);
+    }
+
+    float granted = c;
+    if (!conflicts.empty()) {
+        // Each pass may only lower lo or raise hi to a band's edge: the walk ends after at most
+        // one pass per band and a last one that changes nothing.
+        float lo = c;
+        float hi = c;
+        bool moved = false;
+        for (size_t pass = 0; pass <= conflicts.size(); ++pass) {
+            bool changed = false;
+            for (const float y : conflicts) {
+                if (y - h < lo && lo < y + h) {
+                    lo = y - h;
+                    changed = true;
+                }
+                if (y - h < hi && hi < y + h) {
+                    hi = y + h;
+                    changed = true;
+                }
+            }
+            if (!changed) break;
+            moved = true;
+        }
+        if (moved) granted = hi - lo > c - lo || hi >= ceiling ? lo : hi;
+    }
+    // Low planes are never sent lower than they asked; high ones never below 120 m.
+    granted = std::max(granted, std::clamp(c, kLowestFloor, kHighestFloor));
+    if (own) own->point = {point.x, granted, point.z};
+    return c + (granted - c) * blend;
+}

@@ -16,6 +16,10 @@ class cClearingEntityLink;
 
 class AltitudeSeparation {
 public:
+    // The floor of PickAltitude: the wanted height clamped to this range.
+    static constexpr float kLowestFloor = -20.0f;
+    static constexpr float kHighestFloor = 120.0f;
+
     static AltitudeSeparation& Get();
 
     // Adds or updates the plane's entry; entries of planes that died or went are dropped.
@@ -25,6 +29,15 @@ public:
     // move scaled by the weight (0..1). Of two planes at one height the one with the higher id
     // goes up: both move, in opposite directions.
     float SeparatedHeight(const MPlane* plane, const cVector3& point, float weight);
+    // The flight level for the plane's cruise point: the wanted height (point.y) is moved out of
+    // the bands ("CircleAltDiff" high, centred on their granted heights) of the other registered
+    // planes whose points lie nearer than the two planes' turn circles together; bands that
+    // overlap chain. The lower edge is taken (the upper one only when it does not reach above the
+    // wanted height, and never at or above "Ceiling"), never below the wanted height or 120 m,
+    // whichever is lower (and never below -20 m). The plane's own entry then holds the granted
+    // height; the answer is the wanted height moved by the blend (0..1) of the way there. 0 for
+    // no plane.
+    float PickAltitude(const MPlane* plane, const cVector3& point, float blend);
     size_t Size();
 
 private:
