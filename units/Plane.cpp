@@ -23,7 +23,6 @@
 #include "units/air/RotorManager.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
-#include "units/weapons/BombPlatform.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"

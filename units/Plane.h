@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: no awareness yet; the weapon platforms are the Minimal
-// bomb platforms (units/weapons/BombPlatform.h) and the landing sites the Minimal runway fixtures
+// Minimal: no awareness yet; the landing sites are the Minimal runway fixtures
 // (units/AirBaseRunway.h).
 //
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
@@ -22,10 +21,8 @@
 
 class AirBaseRunway;
 class CPropTree;
-class MBombPlatform;
 class MBombEntity;
 class MBombPlatformEntity;
-class MBulletClass;
 class MBulletClass;
 class MCockpitCamera;
 class MDamageSmoke;
@@ -337,7 +334,7 @@ public:
     // Rockets whose guidance is above 0, respectively none.
     bool HasGuidedRockets() const;
     bool HasUnguidedRockets() const;
-    bool HasPlatforms() const { return !weaponPlatforms.empty(); }
+    bool HasPlatforms() const { return !PlatformEntities().empty(); }
     // The ordnance left on every platform, and on those that carry dropped ordnance.
     int32_t GetTotalAmmo() const;
     int32_t GetDropAmmo() const;
@@ -350,7 +347,7 @@ public:
     // The first platform with rockets left whose guidance is none (unguided) or some (guided) and
     // that aims at planes or not as asked; the aim is not compared while the game lets every
     // rocket hit any target. Null for none.
-    MBombPlatform* FindRocket(bool unguided, bool airTarget) const;
+    MBombPlatformEntity* FindRocket(bool unguided, bool airTarget) const;
     // The rockets left on the platforms FindRocket would take.
     int32_t CountRockets(bool unguided, bool airTarget) const;
     // Every rocket left on the platforms.
@@ -374,13 +371,11 @@ public:
     void ReloadAll();
     // The release sequence of the late step: counted triggers drop, then "bombing" ends.
     void BombingStep(float dt);
-    // Takes the platform (at most 8).
-    void AddWeaponPlatform(std::unique_ptr<MBombPlatform> platform);
-    // The rocket of a platform's release: made from its rocket class, it leaves from the plane's
-    // position along its nose with the plane's velocity and the class's launch speed, steering
-    // for what the pilot aimed at, and joins the plane's world. Nothing without a class or world.
-    void ReleaseRocket(MBombPlatform& platform);
-    const std::vector<std::unique_ptr<MBombPlatform>>& WeaponPlatforms() const { return weaponPlatforms; }
+    // The rocket of a platform's release: one from its stock, made from its rocket class, leaves
+    // from the plane's position along its nose with the plane's velocity and the class's launch
+    // speed, steering for what the pilot aimed at, and joins the plane's world. Nothing without a
+    // rocket class, a rocket left or a world.
+    void ReleaseRocket(MBombPlatformEntity& platform);
 
     // --- Bomb-platform entities (PlaneEquipment.cpp) ---
     // The bomb-platform children, in child order and at most 8; those being removed are left out.
@@ -679,7 +674,6 @@ private:
     std::unique_ptr<MPilotBot> pilotBot;
     std::unique_ptr<MUnitHelperBot> helperBot;
     std::unique_ptr<MDamageSmoke> damageSmoke;
-    std::vector<std::unique_ptr<MBombPlatform>> weaponPlatforms;
     std::unique_ptr<PlaneWanderer> wanderer;
     std::array<HudFlags, 2> hudFlags{};
     bool destroyed = false;

@@ -1,15 +1,19 @@
 #include "bindings/BindingGame.h"
+#include "units/BulletClass.h"
+#include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
+#include "units/air/PlaneKinds.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
-#include "units/BulletClass.h"
 #include "units/weapons/BulletClassRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,4 +87,46 @@ TEST_F(WeaponBindingsTest, ForcedShotsRepeatTheLastOrTakeTheGivenDispersion) {
     ASSERT_TRUE(script.Run("GunForceFire(boat); HitTarget(boat, 9, boat, {x = 0, y = 0, z = 0},"
                            " {x = 0, y = 0, z = 10}, 100, false)"));
     EXPECT_EQ(flak->projectilesCreated, 2);
+}
+
+// The script's reload of a squadron's bomb platforms: each plane of the squadron hangs its full
+// load again (a bomb still hanging counts), a plane of no squadron keeps what it has, and the
+// squadron's loadout counts as changed.
+TEST(PlaneReloadBombPlatformsTest, EveryPlaneOfTheSquadronTakesItsFullLoadBack) {
+    cBindingGame script;
+    PlaneLoadout loadout(script.game);
+    auto* wing = script.Adopt(new MPlaneSquadron(), "wing", EntityType::kPlaneSquadron, {});
+    std::vector<std::unique_ptr<MPlane>> planes;
+    std::vector<MBombPlatformEntity*> racks;
+    for (int32_t i = 0; i < 3; ++i) {
+        planes.push_back(CreatePlaneOfKind(VehicleKind::Fighter, 0));
+        racks.push_back(loadout.Mount(*planes.back(), PlaneLoadout::kBombs, 3));
+        ASSERT_NE(racks.back(), nullptr);
+    }
+    ASSERT_TRUE(wing->AddPlane(planes[0].get(), 1));
+    ASSERT_TRUE(wing->AddPlane(planes[1].get(), 2));
+    // The first and the outsider have dropped everything, the second one of three.
+    for (const size_t emptied : {size_t{0}, size_t{2}}) {
+        delete racks[emptied]->HangingBomb();
+        racks[emptied]->ammo = 0;
+    }
+    racks[1]->ammo = 1;
+    wing->membershipChanged = false;
+
+    ASSERT_TRUE(script.Run("PlaneReloadBombPlatforms(wing)")) << script.lastError;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(racks[i]->HangingBomb(), nullptr) << i;
+        EXPECT_EQ(racks[i]->ammo, 2) << i;
+        EXPECT_EQ(racks[i]->GetTotalAmmo(), 3) << i;
+        EXPECT_FLOAT_EQ(racks[i]->reloadCountdown, racks[i]->reloadPeriod) << i;
+    }
+    EXPECT_EQ(racks[2]->GetTotalAmmo(), 0);
+    EXPECT_TRUE(wing->membershipChanged);
+    // Anything but a squadron reloads nothing.
+    wing->membershipChanged = false;
+    script.Add("boat", EntityType::kVehicle);
+    ASSERT_TRUE(script.Run("PlaneReloadBombPlatforms(boat)")) << script.lastError;
+    EXPECT_FALSE(wing->membershipChanged);
+    wing->RemovePlane(planes[0].get(), false);
+    wing->RemovePlane(planes[1].get(), false);
 }

@@ -16,7 +16,10 @@
 #include "units/Plane.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"
-#include "units/weapons/BombPlatform.h"
+#include "units/devices/DeviceKinds.h"
+#include "units/devices/FireMode.h"
+#include "units/weapons/BombEntity.h"
+#include "units/weapons/BombPlatformEntity.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +34,33 @@ inline bool IsPlaneMessage(const MMultiMsg& message) {
            (type >= MT_PLANE_CHANGE_STATE && type <= MT_PLANE_HIT) || type == MT_PLANE_PCMDLASTTIME;
 }
 
-inline std::unique_ptr<MPlane> MakePlane(MPlaneClass* cls) {
+// The bomb rack every fixture plane carries: a platform class dropping a plain bomb class.
+struct BombRack {
+    BombRack() : bombs(3, cString("Bomb")), platformClass(new MBombPlatform()) {
+        MFireMode mode;
+        mode.bulletClass = &bombs;
+        platformClass->fireModes.Append(mode);
+    }
+    ~BombRack() { platformClass->Release(); }
+    BombRack(const BombRack&) = delete;
+    BombRack& operator=(const BombRack&) = delete;
+
+    // A platform with two bombs (one hanging) under the plane, in single play.
+    void Mount(MPlane& plane) {
+        std::unique_ptr<SEntity> made = platformClass->CreateEntity(0);
+        auto* platform = MBombPlatformEntity::FromEntity(made.get());
+        if (!platform) return;
+        made.release()->SetParent(&plane);
+        platform->sessionOverride = 0;
+        platform->SetAmmo(2);
+        platform->GenerateBomb();
+    }
+
+    MBomb bombs;
+    MBombPlatform* platformClass;
+};
+
+inline std::unique_ptr<MPlane> MakePlane(MPlaneClass* cls, BombRack& rack) {
     std::unique_ptr<MPlane> plane = CreatePlaneOfKind(cls->Kind(), 0);
     plane->AttachClass(cls);
     cMatrix4 at;
@@ -43,7 +72,7 @@ inline std::unique_ptr<MPlane> MakePlane(MPlaneClass* cls) {
     plane->active = true;
     plane->maxHP = 100.0f;
     plane->RestoreHP();
-    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 2));
+    rack.Mount(*plane);
     return plane;
 }
 
@@ -65,7 +94,8 @@ inline int RunPlaneMessagePacket(const uint8_t* data, size_t size) {
     cls->bombDelay = 0.3f;
     {
         AirBaseRunway runway(nullptr, Party::kNeutral, cMatrix4{}, 400.0f, 40.0f, false);
-        std::unique_ptr<MPlane> plane = MakePlane(cls);
+        BombRack rack;
+        std::unique_ptr<MPlane> plane = MakePlane(cls, rack);
         cBitReader reader(data, static_cast<int32_t>(size));
         while (reader.GetPosition() + 8 <= bits) {
             std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
@@ -76,15 +106,15 @@ inline int RunPlaneMessagePacket(const uint8_t* data, size_t size) {
                 plane->ApplyCreateMessage(static_cast<const MPlaneCreateMsg&>(*message));
                 plane->active = true;
                 plane->LateStep(0.05f);
-                if (plane->IsDestroyed()) plane = MakePlane(cls);
+                if (plane->IsDestroyed()) plane = MakePlane(cls, rack);
                 plane->Step(0.05f);
                 continue;
             }
             if (!IsPlaneMessage(*message)) continue;
             plane->HandleMessage(static_cast<const MNetEntMsg&>(*message));
-            if (plane->IsDestroyed()) plane = MakePlane(cls);
+            if (plane->IsDestroyed()) plane = MakePlane(cls, rack);
             plane->LateStep(0.05f);
-            if (plane->IsDestroyed()) plane = MakePlane(cls);
+            if (plane->IsDestroyed()) plane = MakePlane(cls, rack);
             plane->Step(0.05f);
         }
     }

@@ -16,7 +16,7 @@
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/classes/PlaneClass.h"
-#include "units/weapons/BombPlatform.h"
+#include "units/weapons/BombPlatformEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kPiF = 3.14159265f;
 
-float WrapAngle(float a) {
+float WrapHeading(float a) {
     while (a > kPiF)
         a -= 2.0f * kPiF;
     while (a <= -kPiF)
@@ -86,9 +86,9 @@ void MPlane::ParseControlSurfaces(const std::vector<const char*>& partNames) {
 }
 
 bool MPlane::IsReleaseAttitudeOk() const {
-    for (const auto& platform : weaponPlatforms) {
-        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
-        if (platform->Kind() == MBombPlatform::kRocket && platform->Guidance() <= 0.0f) return true;
+    for (const MBombPlatformEntity* platform : PlatformEntities()) {
+        if (!platform->CarriesKind(42)) continue;
+        if (platform->CarriesKind(51) && platform->Guidance() <= 0.0f) return true;
         break;
     }
     const float m = std::max(0.0f, 1.3962635f - std::fabs(pitch));
@@ -100,7 +100,7 @@ float MPlane::GetEffectiveHeading(float pitchFrom, float pitchTo) const {
     if (d == 0.0f) return heading;
     const cVector3 up = flight.matrix.Axis(1);
     const float e = Heading2Pi(up.x, up.z);
-    return WrapAngle(heading + d * WrapAngle(e - heading));
+    return WrapHeading(heading + d * WrapHeading(e - heading));
 }
 
 float MPlane::SteerStrength(const cVector3& direction, float strength) const {
@@ -109,7 +109,7 @@ float MPlane::SteerStrength(const cVector3& direction, float strength) const {
     const cVector3 d = direction * (1.0f / length);
     if (std::fabs(d.x) + std::fabs(d.z) <= 0.1f) return strength;
     const float e = Heading2Pi(d.x, d.z);
-    return strength * LerpClamped(0.2617994f, 1.0f, 1.0471976f, 0.4f, std::fabs(WrapAngle(e - heading)));
+    return strength * LerpClamped(0.2617994f, 1.0f, 1.0471976f, 0.4f, std::fabs(WrapHeading(e - heading)));
 }
 
 bool MPlane::IsNearSurface() const {
@@ -144,14 +144,13 @@ void MPlane::LateStep(float dt) {
         }
         ordnanceSpeedMul = 1.0f;
         const sPlaneDynamicsTuning::sSpdMultipliers& spd = GetPlaneGlobals()->dynamics.spd;
-        for (const auto& platform : weaponPlatforms) {
-            if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
-            const int32_t kind = platform->Kind();
+        for (const MBombPlatformEntity* platform : PlatformEntities()) {
+            if (!platform->CarriesKind(42)) continue;
             if (IsType(16) || IsType(22))
                 ordnanceSpeedMul = spd.levelBombSlowMul;
-            else if (kind == MBombPlatform::kTorpedo)
+            else if (platform->CarriesKind(43))
                 ordnanceSpeedMul = spd.torpedoBombSlowMul;
-            else if (kind == MBombPlatform::kDepthCharge)
+            else if (platform->CarriesKind(44))
                 ordnanceSpeedMul = spd.depthChargeSlowMul;
             else
                 ordnanceSpeedMul = spd.diveBombSlowMul;

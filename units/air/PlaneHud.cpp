@@ -20,7 +20,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/classes/PlaneClass.h"
-#include "units/weapons/BombPlatform.h"
+#include "units/weapons/BombPlatformEntity.h"
 #include "units/cameras/CockpitCamera.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
@@ -112,8 +112,8 @@ const MPlane::HudFlags& MPlane::ReadHudFlags() const {
 }
 
 bool MPlane::IsBayArmed() const {
-    for (const auto& platform : weaponPlatforms)
-        if (platform->bombBay) return platform->HasKind(MBombPlatform::kAnyDropped);
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->InBombBay()) return platform->CarriesKind(42);
     return false;
 }
 
@@ -139,16 +139,18 @@ const char* MPlane::GetName() const {
 }
 
 bool MPlane::GetFirstWeaponName(cString& out) const {
-    if (weaponPlatforms.empty()) return false;
-    out = weaponPlatforms.front()->name;
+    const std::vector<MBombPlatformEntity*> platforms = PlatformEntities();
+    if (platforms.empty()) return false;
+    const MBulletClass* ordnance = platforms.front()->BulletClass();
+    out = ordnance ? ordnance->Name() : cString();
     return true;
 }
 
 bool MPlane::CanDiveRelease(bool checkDoors) const {
     if (BayDoorsHoldRelease(checkDoors)) return false;
-    for (const auto& platform : weaponPlatforms) {
-        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
-        if (platform->Kind() == MBombPlatform::kRocket && platform->Guidance() <= 0.0f) return true;
+    for (const MBombPlatformEntity* platform : PlatformEntities()) {
+        if (!platform->CarriesKind(42)) continue;
+        if (platform->CarriesKind(51) && platform->Guidance() <= 0.0f) return true;
         break;
     }
     const sPilotTuning::sGeneral& g = GetPlaneGlobals()->pilot.general;

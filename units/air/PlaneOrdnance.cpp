@@ -10,7 +10,6 @@
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
-#include "units/weapons/BombPlatform.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
@@ -20,80 +19,72 @@
 
 namespace {
 
-// Ordnance codes the record has no constant for: paratroopers and the dummy kamikaze.
-constexpr int32_t kParatrooperKind = 49;
+// The ordnance codes the queries ask the platforms for.
+constexpr int32_t kAnyDropped = 42;
+constexpr int32_t kTorpedoKind = 43;
+constexpr int32_t kDepthChargeKind = 44;
 constexpr int32_t kDummyKamikazeKind = 45;
+constexpr int32_t kParatrooperKind = 49;
+constexpr int32_t kRocketKind = 51;
 
 } // namespace
 
-void MPlane::AddWeaponPlatform(std::unique_ptr<MBombPlatform> platform) {
-    // The plane keeps at most 8 platforms; an equipment with more keeps the first ones.
-    if (!platform || weaponPlatforms.size() >= kMaxPlatforms) return;
-    weaponPlatforms.push_back(std::move(platform));
-}
-
 bool MPlane::IsArmed(int32_t) const {
     if (IsType(kKamikazeTypeCode)) return true;
-    for (const auto& platform : weaponPlatforms)
-        if (platform->HasKind(MBombPlatform::kAnyDropped)) return true;
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->CarriesKind(kAnyDropped)) return true;
     return false;
 }
 
 bool MPlane::HasOrdnanceKind(int32_t kind) const {
-    for (const auto& platform : weaponPlatforms)
-        if (platform->HasKind(kind)) return true;
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->CarriesKind(kind)) return true;
     return false;
 }
 
 bool MPlane::HasPlainBombs() const {
-    for (const auto& platform : weaponPlatforms) {
-        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
-        switch (platform->Kind()) {
-        case MBombPlatform::kDepthCharge:
-        case kParatrooperKind:
-        case MBombPlatform::kTorpedo:
-        case MBombPlatform::kRocket:
-        case kDummyKamikazeKind:
-            break;
-        default:
-            return true;
-        }
+    for (const MBombPlatformEntity* platform : PlatformEntities()) {
+        if (!platform->CarriesKind(kAnyDropped)) continue;
+        bool special = false;
+        for (const int32_t kind : {kDepthChargeKind, kParatrooperKind, kTorpedoKind, kRocketKind, kDummyKamikazeKind})
+            special = special || platform->CarriesKind(kind);
+        if (!special) return true;
     }
     return false;
 }
 
 bool MPlane::HasGuidedRockets() const {
-    for (const auto& platform : weaponPlatforms)
-        if (platform->HasKind(MBombPlatform::kRocket) && platform->Guidance() > 0.0f) return true;
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->CarriesKind(kRocketKind) && platform->Guidance() > 0.0f) return true;
     return false;
 }
 
 bool MPlane::HasUnguidedRockets() const {
-    for (const auto& platform : weaponPlatforms)
-        if (platform->HasKind(MBombPlatform::kRocket) && platform->Guidance() <= 0.0f) return true;
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->CarriesKind(kRocketKind) && platform->Guidance() <= 0.0f) return true;
     return false;
 }
 
 int32_t MPlane::GetTotalAmmo() const {
     int32_t total = 0;
-    for (const auto& platform : weaponPlatforms)
-        total += platform->Ammo();
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        total += platform->GetTotalAmmo();
     return total;
 }
 
 int32_t MPlane::GetDropAmmo() const {
     int32_t total = 0;
-    for (const auto& platform : weaponPlatforms)
-        if (platform->HasKind(MBombPlatform::kAnyDropped)) total += platform->Ammo();
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->CarriesKind(kAnyDropped)) total += platform->GetTotalAmmo();
     return total;
 }
 
 float MPlane::GetAmmoFraction() const {
     int32_t ammo = 0;
     int32_t capacity = 0;
-    for (const auto& platform : weaponPlatforms) {
-        ammo += platform->Ammo();
-        capacity += platform->Capacity();
+    for (const MBombPlatformEntity* platform : PlatformEntities()) {
+        ammo += platform->GetTotalAmmo();
+        capacity += platform->GetOrgAmmo();
     }
     if (capacity <= 1) return static_cast<float>(ammo);
     return static_cast<float>(ammo) / static_cast<float>(capacity);
@@ -110,8 +101,8 @@ cVector3 MPlane::EstimateImpactPoint() const {
 
 namespace {
 
-bool RocketMatches(const MBombPlatform& platform, bool unguided, bool airTarget) {
-    if (!platform.HasKind(MBombPlatform::kRocket)) return false;
+bool RocketMatches(const MBombPlatformEntity& platform, bool unguided, bool airTarget) {
+    if (!platform.CarriesKind(kRocketKind)) return false;
     if ((platform.Guidance() <= 0.0f) != unguided) return false;
     const bool merged = g_World && g_World->rocketTypesAnyTarget;
     return merged || platform.AimsAtAir() == airTarget;
@@ -119,23 +110,23 @@ bool RocketMatches(const MBombPlatform& platform, bool unguided, bool airTarget)
 
 } // namespace
 
-MBombPlatform* MPlane::FindRocket(bool unguided, bool airTarget) const {
-    for (const auto& platform : weaponPlatforms)
-        if (RocketMatches(*platform, unguided, airTarget)) return platform.get();
+MBombPlatformEntity* MPlane::FindRocket(bool unguided, bool airTarget) const {
+    for (MBombPlatformEntity* platform : PlatformEntities())
+        if (RocketMatches(*platform, unguided, airTarget)) return platform;
     return nullptr;
 }
 
 int32_t MPlane::CountRockets(bool unguided, bool airTarget) const {
     int32_t count = 0;
-    for (const auto& platform : weaponPlatforms)
-        if (RocketMatches(*platform, unguided, airTarget)) count += platform->Ammo();
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (RocketMatches(*platform, unguided, airTarget)) count += platform->GetTotalAmmo();
     return count;
 }
 
 int32_t MPlane::GetRocketCount() const {
     int32_t count = 0;
-    for (const auto& platform : weaponPlatforms)
-        if (platform->Kind() == MBombPlatform::kRocket) count += platform->Ammo();
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->CarriesKind(kRocketKind)) count += platform->GetTotalAmmo();
     return count;
 }
 
@@ -154,9 +145,9 @@ void MPlane::ApplyForceRelease() {
     ++numBombsTriggered;
 }
 
-void MPlane::ReleaseRocket(MBombPlatform& platform) {
+void MPlane::ReleaseRocket(MBombPlatformEntity& platform) {
     MRocketClass* rocketClass = platform.RocketClass();
-    if (!rocketClass || !world) return;
+    if (!rocketClass || !world || !platform.TakeRocket()) return;
     const cMatrix4& frame = GetWorldMatrix();
     cVector3 forward = frame.Axis(2);
     const float length = forward.Length();
@@ -184,8 +175,8 @@ float MPlane::GetBombFallTime(float height) const {
 }
 
 float MPlane::GetRocketReach() const {
-    for (const auto& platform : weaponPlatforms) {
-        if (platform->Kind() != MBombPlatform::kRocket) continue;
+    for (const MBombPlatformEntity* platform : PlatformEntities()) {
+        if (!platform->RocketClass()) continue;
         const float v = platform->Guidance();
         const float reach = 9.81f * v * v;
         return std::isfinite(reach) ? reach : 0.0f;
@@ -199,9 +190,10 @@ void MPlane::SetForcedDrop(int32_t n) {
 
 float MPlane::GetControlLimit() const {
     float a = 1.0f;
-    for (const auto& platform : weaponPlatforms) {
-        if (!platform->HasKind(MBombPlatform::kAnyDropped)) continue;
-        a = LerpClamped(0.0f, 1.0f, 0.8f, planeClass ? planeClass->bombControlLimit : 1.0f, platform->Load());
+    for (const MBombPlatformEntity* platform : PlatformEntities()) {
+        if (!platform->CarriesKind(kAnyDropped)) continue;
+        a = LerpClamped(0.0f, 1.0f, 0.8f, planeClass ? planeClass->bombControlLimit : 1.0f,
+                        platform->GetAmmoFraction());
         break;
     }
     const float turbo = planeClass ? planeClass->turboControlLimit : 1.0f;
@@ -210,31 +202,36 @@ float MPlane::GetControlLimit() const {
 
 bool MPlane::DropAll() {
     float delay = 0.0f;
-    int32_t kind = 0;
     bool fired = false;
-    for (const auto& platform : weaponPlatforms) {
-        if (!platform->HasKind(MBombPlatform::kAnyDropped) || platform->IsReloading()) continue;
-        kind = platform->Kind();
-        platform->Fire(delay);
-        if (kind == MBombPlatform::kRocket) ReleaseRocket(*platform);
+    bool rocket = false;
+    for (MBombPlatformEntity* platform : PlatformEntities()) {
+        if (!platform->CarriesKind(kAnyDropped) || platform->IsEmpty()) continue;
+        rocket = platform->CarriesKind(kRocketKind);
+        // Rockets do not hang on the platform: the plane launches them from its stock.
+        if (rocket)
+            ReleaseRocket(*platform);
+        else
+            platform->DropBombs(delay);
         fired = true;
         // One weapon a release, but a level bomber empties every platform in a stick.
-        if (!IsType(16) || kind == MBombPlatform::kTorpedo || kind == MBombPlatform::kDepthCharge ||
-            kind == MBombPlatform::kRocket)
+        if (!IsType(16) || rocket || platform->CarriesKind(kTorpedoKind) || platform->CarriesKind(kDepthChargeKind))
             break;
         delay += RandomFloat(1, 0.9f, 1.1f) * (planeClass ? planeClass->bombDelay : 0.0f);
+        if (platform->CarriesKind(kParatrooperKind)) {
+            cVector3 velocity;
+            GetVelocity(velocity);
+            platform->SetFireTarget(EstimateImpactPoint(), velocity);
+        }
     }
     if (!fired) return false;
     bombing = true;
     // The squadron's release rules count dropped loads; a rocket is not one.
-    if (kind != MBombPlatform::kRocket)
+    if (!rocket)
         if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron())) squadron->OnPlaneReleased(this);
     return true;
 }
 
 void MPlane::ReloadAll() {
-    for (const auto& platform : weaponPlatforms)
-        platform->Reload();
     for (MBombPlatformEntity* platform : PlatformEntities())
         platform->Reload();
 }
@@ -249,8 +246,8 @@ void MPlane::BombingStep(float dt) {
     } else if (bombing && bombDelay < -1.2f) {
         bombDelay = -0.5f;
         bool reloading = false;
-        for (const auto& platform : weaponPlatforms)
-            reloading = reloading || platform->IsReloading();
+        for (const MBombPlatformEntity* platform : PlatformEntities())
+            reloading = reloading || platform->IsEmpty();
         if (!reloading) bombing = false;
     }
 }

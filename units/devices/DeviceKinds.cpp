@@ -39,15 +39,15 @@ std::unique_ptr<SEntity> MSTGun::CreateEntity(int32_t platformIndex, int32_t wan
     return MakeGun<MSTGunEntity>(this, platformIndex, wantedId);
 }
 
-std::unique_ptr<SEntity> MBombPlatformClass::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+std::unique_ptr<SEntity> MBombPlatform::CreateEntity(int32_t platformIndex, int32_t wantedId) {
     return MakeGun<MBombPlatformEntity>(this, platformIndex, wantedId);
 }
 
-std::unique_ptr<SEntity> MMultipleBombPlatformClass::CreateEntity(int32_t platformIndex, int32_t wantedId) {
+std::unique_ptr<SEntity> MMultipleBombPlatform::CreateEntity(int32_t platformIndex, int32_t wantedId) {
     return MakeGun<MMultipleBombPlatformEntity>(this, platformIndex, wantedId);
 }
 
-void MBombPlatformClass::LoadClass(const cScriptValue& entry) {
+void MBombPlatform::LoadClass(const cScriptValue& entry) {
     MDeviceClass::LoadClass(entry);
     const cScriptValue launch = entry.Field("LaunchSpeed");
     if (launch.IsNumber() && std::isfinite(launch.ToFloat())) launchSpeed = launch.ToFloat();
@@ -95,8 +95,8 @@ MDeviceClass* MakeDeviceClassOfType(const char* type) {
     if (text.EqualsNoCase("Rapid_Fixed_Slave_Gun")) return new (std::nothrow) MRFSGun();
     if (text.EqualsNoCase("Rapid_Turning_Gun")) return new (std::nothrow) MRTGun();
     if (text.EqualsNoCase("Single_Turning_Gun")) return new (std::nothrow) MSTGun();
-    if (text.EqualsNoCase("BombPlatform")) return new (std::nothrow) MBombPlatformClass();
-    if (text.EqualsNoCase("MultiBombPlatform")) return new (std::nothrow) MMultipleBombPlatformClass();
+    if (text.EqualsNoCase("BombPlatform")) return new (std::nothrow) MBombPlatform();
+    if (text.EqualsNoCase("MultiBombPlatform")) return new (std::nothrow) MMultipleBombPlatform();
     if (text.EqualsNoCase("Depth_Charge_Launcher")) return new (std::nothrow) MDepthChargeLauncher();
     if (text.EqualsNoCase("Catapult")) return new (std::nothrow) MCatapult();
     return nullptr;

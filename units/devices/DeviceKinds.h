@@ -3,9 +3,7 @@
 // answers its own type id and those of its bases: 34 for every turning gun (and the depth-charge
 // launcher), 36 for the single turning gun and the depth-charge launcher, 37 for both bomb
 // platforms. The bomb platforms and the catapult preset their function before Load.
-// The bomb-platform kinds carry a Class suffix in the code (their class name texts stay
-// "MBombPlatform" and "MMultipleBombPlatform"): the platform entities they describe own the plain
-// names, and two classes of one name in one program break the one-definition rule.
+// The bomb-platform kinds make the platform entities of units/weapons/BombPlatformEntity.h.
 #include "units/devices/DeviceClass.h"
 
 class MRFSGun : public MDeviceClass {
@@ -39,13 +37,13 @@ public:
     std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
 };
 
-class MBombPlatformClass : public MDeviceClass {
+class MBombPlatform : public MDeviceClass {
 public:
     static constexpr int32_t kTypeId = 37;
     static constexpr float kDefaultRepeatTime = 0.6f;
     // The mount slots of a multiple platform.
     static constexpr int32_t kMaxPlatforms = 40;
-    MBombPlatformClass() { function = DeviceFunction::kBombPlatform; }
+    MBombPlatform() { function = DeviceFunction::kBombPlatform; }
     const char* GetClassName() const override { return "MBombPlatform"; }
     bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MDeviceClass::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
@@ -63,11 +61,11 @@ public:
     std::vector<int32_t> platforms;
 };
 
-class MMultipleBombPlatformClass : public MBombPlatformClass {
+class MMultipleBombPlatform : public MBombPlatform {
 public:
     static constexpr int32_t kTypeId = 38;
     const char* GetClassName() const override { return "MMultipleBombPlatform"; }
-    bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MBombPlatformClass::IsKindOf(typeId); }
+    bool IsKindOf(int32_t typeId) const override { return typeId == kTypeId || MBombPlatform::IsKindOf(typeId); }
     int32_t GetTypeId() const override { return kTypeId; }
     std::unique_ptr<SEntity> CreateEntity(int32_t platformIndex, int32_t wantedId = 0) override;
 };

@@ -52,8 +52,8 @@ bool MBombPlatformEntity::IsType(int32_t code) const {
     }
 }
 
-const MBombPlatformClass* MBombPlatformEntity::PlatformClass() const {
-    return dynamic_cast<const MBombPlatformClass*>(DeviceClass());
+const MBombPlatform* MBombPlatformEntity::PlatformClass() const {
+    return dynamic_cast<const MBombPlatform*>(DeviceClass());
 }
 
 MBulletClass* MBombPlatformEntity::BulletClass() const {
@@ -130,17 +130,66 @@ MBombEntity* MBombPlatformEntity::MakeBomb(const cMatrix4& local, int32_t slot) 
     if (unit) bomb->part.SetOwner(unit);
     bomb->part.lastPosition = bomb->part.previousPosition = bomb->GetWorldPosition();
     bomb->slotIndex = slot;
-    const MBombPlatformClass* platformClass = PlatformClass();
+    const MBombPlatform* platformClass = PlatformClass();
     if ((platformClass && platformClass->hideAmmo) || bomb->IsType(kParatrooperType)) bomb->SetVisible(false);
     return bomb;
 }
 
 void MBombPlatformEntity::GenerateBomb() {
     // Nothing left in stock hangs nothing: the stock never goes below 0 (an empty platform must
-    // count as empty to reload).
-    if (deadMeat || ammo < 1) return;
-    if (SessionMode() != MMultiPlayer::kModeClient) MakeBomb(cMatrix4{}, -1);
+    // count as empty to reload). Rockets stay in the stock until the plane launches them.
+    if (deadMeat || ammo < 1 || RocketClass()) return;
+    // A class that hangs no body here (none, or a kind without one) keeps its stock; a client
+    // takes one for the bomb the host hangs and announces.
+    if (SessionMode() != MMultiPlayer::kModeClient && !MakeBomb(cMatrix4{}, -1)) return;
     --ammo;
+}
+
+bool MBombPlatformEntity::CarriesKind(int32_t code) const {
+    if (HasAmmoOfKind(code, false)) return true;
+    // The stock answers by the platform's class (rockets, and kinds that hang no body).
+    const MBulletClass* cls = BulletClass();
+    return cls && ammo > 0 && cls->IsKindOf(code);
+}
+
+MRocketClass* MBombPlatformEntity::RocketClass() const {
+    return dynamic_cast<MRocketClass*>(BulletClass());
+}
+
+float MBombPlatformEntity::Guidance() const {
+    const MRocketClass* rockets = RocketClass();
+    return rockets ? rockets->guidance : 0.0f;
+}
+
+bool MBombPlatformEntity::AimsAtAir() const {
+    const MRocketClass* rockets = RocketClass();
+    return rockets && rockets->antiAir;
+}
+
+bool MBombPlatformEntity::TakeRocket() {
+    if (!RocketClass() || ammo < 1) return false;
+    --ammo;
+    ++drops;
+    reloadCountdown = reloadPeriod;
+    return true;
+}
+
+void MBombPlatformEntity::AimNext(SEntity* target, const cVector3& offset, float strength) {
+    // A link is bound to its entity for life: a new target takes a new one.
+    if (!target) {
+        nextTarget.reset();
+    } else if (!nextTarget || nextTarget->Target() != target) {
+        nextTarget = std::make_unique<cClearingEntityLink>(target);
+    }
+    nextOffset = offset;
+    nextStrength = strength;
+}
+
+bool MBombPlatformEntity::InBombBay() const {
+    const MVehicle* unit = Owner();
+    const MVehicleClass* unitClass = unit ? unit->VehicleClass() : nullptr;
+    const MPlatformDef* mount = unitClass ? unitClass->GetPlatform(platformIndex) : nullptr;
+    return mount && mount->usesBayDoor;
 }
 
 void MBombPlatformEntity::DropBombs(float t) {
@@ -183,7 +232,7 @@ void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt)
         else
             bomb->part.releaseCue = false;
         bomb->part.Release(spread, drift);
-        const MBombPlatformClass* platformClass = PlatformClass();
+        const MBombPlatform* platformClass = PlatformClass();
         if (platformClass && platformClass->launchSpeed != 0.0f)
             bomb->part.velocity = bomb->part.velocity + GetWorldMatrix().Axis(1) * platformClass->launchSpeed;
         bomb->SetVisible(true);
@@ -304,8 +353,8 @@ bool MBombPlatformEntity::IsEmpty() const {
 }
 
 float MBombPlatformEntity::GetRemainingDropTime() const {
-    const MBombPlatformClass* platformClass = PlatformClass();
-    const float repeat = platformClass ? platformClass->repeatTime : MBombPlatformClass::kDefaultRepeatTime;
+    const MBombPlatform* platformClass = PlatformClass();
+    const float repeat = platformClass ? platformClass->repeatTime : MBombPlatform::kDefaultRepeatTime;
     return static_cast<float>(std::max(CountHanging() + ammo - 1, 0)) * repeat;
 }
 
@@ -331,8 +380,8 @@ void MBombPlatformEntity::StepPlatform(float dt) {
         MGunFireMsg message;
         message.entityId = Id();
         MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal);
-        const MBombPlatformClass* platformClass = PlatformClass();
-        toRepeatTime = platformClass ? platformClass->repeatTime : MBombPlatformClass::kDefaultRepeatTime;
+        const MBombPlatform* platformClass = PlatformClass();
+        toRepeatTime = platformClass ? platformClass->repeatTime : MBombPlatform::kDefaultRepeatTime;
     } else if (deadMeat || ammo < 1) {
         dropBombs = false;
     }
@@ -406,7 +455,7 @@ bool MMultipleBombPlatformEntity::IsType(int32_t code) const {
 }
 
 int32_t MMultipleBombPlatformEntity::SlotCount() const {
-    const MBombPlatformClass* platformClass = PlatformClass();
+    const MBombPlatform* platformClass = PlatformClass();
     const int32_t n = platformClass ? static_cast<int32_t>(platformClass->platforms.size()) : 0;
     return std::min(n, kSlots);
 }
@@ -451,7 +500,7 @@ void MMultipleBombPlatformEntity::RemovePlaceholder(int32_t slot, int32_t reason
 
 void MMultipleBombPlatformEntity::GenerateBomb() {
     if (deadMeat) return;
-    const MBombPlatformClass* platformClass = PlatformClass();
+    const MBombPlatform* platformClass = PlatformClass();
     MBulletClass* cls = BulletClass();
     const MVehicle* unit = Owner();
     const MVehicleClass* unitClass = unit ? unit->VehicleClass() : nullptr;
@@ -487,7 +536,7 @@ void MMultipleBombPlatformEntity::GenerateRealAmmo(int32_t slot) {
     // A slot from a peer outside the 40 names nothing.
     if (slot < 0 || slot >= kSlots) return;
     if (!active || deadMeat) return;
-    const MBombPlatformClass* platformClass = PlatformClass();
+    const MBombPlatform* platformClass = PlatformClass();
     const MVehicle* unit = Owner();
     const MVehicleClass* unitClass = unit ? unit->VehicleClass() : nullptr;
     if (SessionMode() != MMultiPlayer::kModeClient) {

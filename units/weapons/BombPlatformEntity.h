@@ -17,10 +17,11 @@
 #include <memory>
 
 class MBombEntity;
-class MBombPlatformClass;
+class MBombPlatform;
 class MBombPlatformFireMsg;
 class MBulletClass;
 class MNetEntMsg;
+class MRocketClass;
 
 class MBombPlatformEntity : public MGun {
 public:
@@ -40,7 +41,7 @@ public:
     bool IsType(int32_t code) const override;
     static MBombPlatformEntity* FromEntity(SEntity* entity) { return dynamic_cast<MBombPlatformEntity*>(entity); }
     // The bomb-platform class of the device class (null for another kind).
-    const MBombPlatformClass* PlatformClass() const;
+    const MBombPlatform* PlatformClass() const;
     // The projectile class the platform drops (fire mode 0's).
     MBulletClass* BulletClass() const;
 
@@ -74,7 +75,7 @@ public:
     // The seconds a drop request still takes: one RepeatTime for each bomb after the next.
     virtual float GetRemainingDropTime() const;
     // Hangs a bomb of the platform's class (not on a client, which waits for the host's bomb) and
-    // takes one from the stock; nothing when the stock is empty.
+    // takes one from the stock; nothing when the stock is empty or the class hangs no body.
     virtual void GenerateBomb();
     // MT_BOMBPLATFORM_FIRE: the host's drop, repeated here with the host's bomb state.
     virtual void OnFireMessage(const MBombPlatformFireMsg& message);
@@ -90,6 +91,29 @@ public:
     // The first hanging bomb (a child of type code 42), or none; the number hanging.
     MBombEntity* HangingBomb() const;
     int32_t CountHanging() const;
+
+    // --- What the carrying plane asks ---
+    // Ordnance answering the entity type code is on the platform: a hanging body (or a
+    // placeholder) answers it, and a stock not yet hung answers by the platform's class (so do
+    // rockets, which never hang as bodies: the plane launches them itself).
+    bool CarriesKind(int32_t code) const;
+    // The rocket class of a rocket platform; null for any other.
+    MRocketClass* RocketClass() const;
+    // The rocket class's guidance value (above 0: guided); 0 for other platforms.
+    float Guidance() const;
+    // The rockets are meant for planes.
+    bool AimsAtAir() const;
+    // One rocket leaves the stock for the plane's launch: counted as a drop, the reload countdown
+    // restarts. False when the stock is empty.
+    bool TakeRocket();
+    // What the next rocket steers for: the pilot aims before the release and the release comes
+    // later in the plane's step, so the target is held by a link that lets go when it is deleted.
+    void AimNext(SEntity* target, const cVector3& offset, float strength);
+    SEntity* NextTarget() const { return nextTarget ? nextTarget->Target() : nullptr; }
+    const cVector3& NextOffset() const { return nextOffset; }
+    float NextStrength() const { return nextStrength; }
+    // The unit class's mount of this platform opens the bay doors (a plane's bomb bay).
+    bool InBombBay() const;
 
     // --- Entity ---
     // The gun's step, then the platform's (below).
@@ -138,6 +162,10 @@ public:
     int32_t drops = 0;
 
 protected:
+    std::unique_ptr<cClearingEntityLink> nextTarget;
+    cVector3 nextOffset;
+    float nextStrength = 0.0f;
+
     // The bomb hung from the stock: made by the class, parented here, the owner's.
     MBombEntity* MakeBomb(const cMatrix4& local, int32_t slot);
     // The unit's world time (0 without a world).

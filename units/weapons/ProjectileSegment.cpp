@@ -24,6 +24,15 @@ namespace {
 constexpr int32_t kSurfaceObjectType = 68;
 // Dropped ordnance (bombs): the host decides where it ends.
 constexpr int32_t kOrdnanceType = 42;
+constexpr int32_t kRocketType = 51;
+
+// Where dropped ordnance ends is the host's word (MT_KILL_BULLET): every body of kind 42, the
+// bomb and those built on it (torpedoes, depth charges, mines, decoys). A rocket resolves its
+// own strike on every machine.
+bool EndsByHostWord(const MBullet& projectile) {
+    return projectile.IsType(kOrdnanceType) && !projectile.IsType(kRocketType);
+}
+
 // Projectile classes of this kind do not hit the planes of their own squadron.
 constexpr int32_t kSquadronSafeKind = 17;
 constexpr int32_t kModeHost = 1;
@@ -143,7 +152,7 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
     projectile.impactEntity = struck;
     const int32_t surface = projectile.ImpactSurface();
     const cVector3 flight = Normalised(direction);
-    if (scene.sessionMode == kModeHost && projectile.TypeCode() == kOrdnanceType) {
+    if (scene.sessionMode == kModeHost && EndsByHostWord(projectile)) {
         MKillBulletMsg message;
         message.entityId = static_cast<uint16_t>(projectile.Id());
         message.first = static_cast<uint32_t>(kind);
@@ -204,10 +213,13 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         if (hitPlane && launcherPlane->SquadronId() != 0 && hitPlane->SquadronId() == launcherPlane->SquadronId())
             hitStands = false;
     }
-    // A client's dropped ordnance waits for the host's kill message.
-    if (scene.sessionMode == kModeClient && projectile.TypeCode() == kOrdnanceType) return ProjectileImpactKind::kNone;
+    // A client's dropped ordnance waits for the host's kill message; only a body that runs on
+    // under the surface (a torpedo) still crosses it here, as the host's copy does.
+    const bool waitsForHost = scene.sessionMode == kModeClient && EndsByHostWord(projectile);
+    if (waitsForHost && !(clipped && (projectile.part.IsUnderWater() || (cls && cls->travelsUnderWater))))
+        return ProjectileImpactKind::kNone;
 
-    if (hitStands) {
+    if (hitStands && !waitsForHost) {
         if (notify && !blast) {
             // The struck unit (or the first of its parents that accepts it) learns who shot at it;
             // the record has no damaged part and no blast, so it deals nothing.
@@ -222,7 +234,7 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         return ProjectileImpact(scene, blast, projectile, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, d, spread);
     }
     if (!clipped) return ProjectileImpactKind::kNone;
-    if (launcherPlane) {
+    if (launcherPlane && !waitsForHost) {
         // A plane's gun rounds simply end in the sea.
         EndAt(projectile, ProjectileImpactKind::kWater, cut);
         return ProjectileImpactKind::kWater;

@@ -66,6 +66,17 @@ bool MTorpedo::Prepare() {
     return true;
 }
 
+float MTorpedo::GetDropLimit(int32_t which) const {
+    switch (which) {
+    case 0:
+        return maxWaterHitVel;
+    case 1:
+        return maxFall;
+    default:
+        return MBulletClass::GetDropLimit(which);
+    }
+}
+
 MBulletBase* MTorpedo::CreateProjectile(int32_t netId, int32_t party, const cVector3& position,
                                         const cVector3& direction, bool, bool, const MBulletGenParam* genParam) {
     MTorpedoEntity* torpedo = MTorpedoEntity::Create(*this, netId, party, position, direction, genParam);

@@ -110,3 +110,80 @@ TEST_F(PlaneEquipmentTest, ThePlatformsAnswerThePlanesOrdnanceQueries) {
     EXPECT_NE(bombs->HangingBomb(), nullptr);
     EXPECT_EQ(bombs->ammo, 2);
 }
+
+TEST_F(PlaneEquipmentTest, ChangingTheEquipmentRemovesThePlatformsAndBuildsTheNewLoadsMounts) {
+    // Mount 0 takes either platform class; mount 1 only the troop platform. Equipment 1 hangs
+    // three bombs, equipment 2 troops on both mounts, equipment 3 names a class mount 1 refuses.
+    ASSERT_TRUE(game.Run("Entry = {" + std::string(kFighterKeys) +
+                         ", Platforms = {[0] = {Gun = {1, 2}}, [1] = {Gun = {2}}},\n"
+                         "  Equipments = {{[0] = {Platform = 1, Ammo = 3, ReloadTime = 12}},\n"
+                         "                {[0] = {Platform = 2, Ammo = 2}, [1] = {Platform = 2, Ammo = 4}},\n"
+                         "                {[1] = {Platform = 1, Ammo = 1}}}}"));
+    cRefPtr<MPlaneClass> loaded;
+    loaded.Attach(new MPlaneClass(VehicleKind::Fighter));
+    loaded->LoadClass(game.Context().Globals().Field("Entry"));
+    loaded->Validate();
+    std::unique_ptr<MPlane> carrier = MakePlane(loaded.Get(), 400.0f, 100.0f);
+    // The new platforms are made and initialised as the world would: the load of their mount.
+    const auto change = [&](int32_t index) {
+        carrier->ChangeEquipment(index);
+        std::vector<MBombPlatformEntity*> platforms = carrier->PlatformEntities();
+        for (MBombPlatformEntity* platform : platforms) {
+            platform->sessionOverride = 0;
+            if (!platform->initialised) platform->Activate();
+        }
+        return platforms;
+    };
+
+    std::vector<MBombPlatformEntity*> first = change(1);
+    EXPECT_TRUE(carrier->equipmentChanged);
+    EXPECT_EQ(carrier->originalEquipmentIndex, 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->platformIndex, 0);
+    EXPECT_EQ(first[0]->GetOrgAmmo(), 3);
+    EXPECT_EQ(first[0]->GetTotalAmmo(), 3);
+    EXPECT_FLOAT_EQ(first[0]->reloadPeriod, 12.0f);
+    ASSERT_NE(carrier->GetFirstDescriptor(), nullptr);
+    EXPECT_EQ(carrier->GetFirstDescriptor()->kind, ProjectileType::kBomb);
+    EXPECT_TRUE(carrier->HasPlainBombs());
+
+    // The switch takes the old platforms away (they leave at the end of the step) and mounts the
+    // new load on both mounts.
+    carrier->equipmentChanged = false;
+    std::vector<MBombPlatformEntity*> second = change(2);
+    EXPECT_TRUE(carrier->equipmentChanged);
+    EXPECT_TRUE(first[0]->removalPending);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]->platformIndex, 0);
+    EXPECT_EQ(second[1]->platformIndex, 1);
+    EXPECT_EQ(second[0]->GetOrgAmmo(), 2);
+    EXPECT_EQ(second[1]->GetOrgAmmo(), 4);
+    EXPECT_FALSE(carrier->HasPlainBombs());
+    EXPECT_TRUE(carrier->HasParatrooperClass());
+    EXPECT_EQ(carrier->GetTotalAmmo(), 6);
+
+    // A mount that refuses the class ends the build; an equipment the class lacks builds nothing.
+    for (const int32_t index : {3, 9}) {
+        EXPECT_TRUE(change(index).empty()) << index;
+        EXPECT_EQ(carrier->originalEquipmentIndex, index);
+        EXPECT_FALSE(carrier->IsArmed(0)) << index;
+    }
+}
+
+TEST_F(PlaneEquipmentTest, ATorpedoPlatformGivesTheTorpedosEntrySpeedAndFallAsDropLimits) {
+    ASSERT_TRUE(game.Run("Bullets[5] = {Type = 'Torpedo', Name = 'Mk13', MaxWaterHitVel = 55, MaxFall = 40}\n"
+                         "Bullets[6] = {Type = 'Torpedo', Name = 'Mk15', MaxWaterHitVel = 70, MaxFall = 25}\n"
+                         "DeviceClass[5] = {Type = 'BombPlatform', Bullet = {{Bullet = 5}}}\n"
+                         "DeviceClass[6] = {Type = 'BombPlatform', Bullet = {{Bullet = 6}}}\n"));
+    ASSERT_NE(Mount(1, 1), nullptr);
+    EXPECT_EQ(plane->GetTorpedoLimitA(), FLT_MAX);
+    ASSERT_NE(Mount(5, 0), nullptr);
+    EXPECT_FLOAT_EQ(plane->GetTorpedoLimitA(), 55.0f);
+    EXPECT_FLOAT_EQ(plane->GetTorpedoLimitB(), 40.0f);
+    // Of two torpedo classes each limit is the smaller one.
+    ASSERT_NE(Mount(6, 0), nullptr);
+    EXPECT_FLOAT_EQ(plane->GetTorpedoLimitA(), 55.0f);
+    EXPECT_FLOAT_EQ(plane->GetTorpedoLimitB(), 25.0f);
+    // Any other limit number is none.
+    EXPECT_EQ(GetDeviceClass(5, false)->GetDefaultBulletClass()->GetDropLimit(2), FLT_MAX);
+}

@@ -14,7 +14,7 @@
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
-#include "units/weapons/BombPlatform.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/cameras/CockpitCamera.h"
 #include "units/devices/DeviceClass.h"
@@ -26,6 +26,9 @@
 #include <memory>
 
 namespace {
+
+// Mount 0 of the plane's class hangs in the bomb bay.
+const char* const kBayMount = " Platforms = {[0] = {UseBayDoor = true}}";
 
 // Something of the type code standing in the spatial grid as a box, met where a segment enters it.
 struct Obstacle {
@@ -175,7 +178,10 @@ TEST_F(PlaneTest, TheGunsAimAtTheFirstGroundAlongTheNoseOrWhereTheRayMeetsTheSea
     cVector3 point = plane->PredictAimPoint();
     EXPECT_FLOAT_EQ(point.y, 0.0f);
     EXPECT_NEAR(point.z, 100.0f, 0.01f);
-    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 4, 2.0f));
+    cGameScript game;
+    PlaneLoadout loadout(game);
+    loadout.Rockets()->guidance = 2.0f;
+    ASSERT_NE(loadout.Mount(*plane, PlaneLoadout::kRockets, 4), nullptr);
     EXPECT_FLOAT_EQ(plane->GetRocketReach(), 39.24f);
     EXPECT_NEAR(plane->PredictAimPoint().z, 100.0f - 39.24f, 0.01f);
 }
@@ -257,8 +263,10 @@ TEST_F(PlaneTest, TheSlowestBulletOfThePlanesFixedGunsSetsItsLead) {
 
 TEST_F(PlaneTest, TheHudFlagsOfAStepAreReadOnlyAfterTheBufferTurnsAndTheBayFollowsItsPlatform) {
     cRefPtr<MPlaneClass> cls;
-    cls.Attach(
-        MakeClass(std::string(kFighterKeys) + ", PartAnims = { Gears = { 20, 0, 2.5 }, BayDoor = { 40, 60, 2 } }"));
+    cls.Attach(MakeClass(std::string(kFighterKeys) +
+                         ", PartAnims = { Gears = { 20, 0, 2.5 }, BayDoor = { 40, 60, 2 } }," + kBayMount));
+    cGameScript game;
+    PlaneLoadout loadout(game, true);
     std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
     StateBufferFlip buffers;
     ASSERT_TRUE(plane->PartAnims() && plane->PartAnims()->bayDoor.present);
@@ -266,12 +274,9 @@ TEST_F(PlaneTest, TheHudFlagsOfAStepAreReadOnlyAfterTheBufferTurnsAndTheBayFollo
     EXPECT_TRUE(plane->ReadHudFlags().bayArmed);
     EXPECT_FALSE(plane->ReadHudFlags().armed);
 
-    auto wing = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
-    auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kTorpedo, 1);
-    bay->bombBay = true;
-    MBombPlatform* bayPlatform = bay.get();
-    plane->AddWeaponPlatform(std::move(wing));
-    plane->AddWeaponPlatform(std::move(bay));
+    ASSERT_NE(loadout.Mount(*plane, PlaneLoadout::kBombs, 1, 1), nullptr);
+    MBombPlatformEntity* bayPlatform = loadout.Mount(*plane, PlaneLoadout::kTorpedo, 1, 0);
+    ASSERT_NE(bayPlatform, nullptr);
     plane->formationFlight = true;
 
     // Each step: the flags the plane shows, then what the HUD reads once the buffer turns.
@@ -287,7 +292,7 @@ TEST_F(PlaneTest, TheHudFlagsOfAStepAreReadOnlyAfterTheBufferTurnsAndTheBayFollo
         {true, true, true, false},
     };
     for (const auto& step : steps) {
-        if (step.emptyBay) bayPlatform->Fire(0.0f);
+        if (step.emptyBay) loadout.Empty(*bayPlatform);
         plane->PartAnims()->bayDoor.currentState = step.doorsOpen ? 1.0f : 0.0f;
         plane->UpdateHudFlags();
         buffers.Next();
@@ -318,13 +323,13 @@ TEST_F(PlaneTest, TheHudFlagsOfAStepAreReadOnlyAfterTheBufferTurnsAndTheBayFollo
 
 TEST_F(PlaneTest, ClosedBayDoorsHoldTheReleaseAndOpenOnlyForAnArmedBay) {
     cRefPtr<MPlaneClass> cls;
-    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }," + kBayMount));
     std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 300.0f, 100.0f);
     StateBufferFlip buffers;
-    auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
-    bay->bombBay = true;
-    MBombPlatform* bayPlatform = bay.get();
-    plane->AddWeaponPlatform(std::move(bay));
+    cGameScript game;
+    PlaneLoadout loadout(game);
+    MBombPlatformEntity* bayPlatform = loadout.Mount(*plane, PlaneLoadout::kBombs, 1);
+    ASSERT_NE(bayPlatform, nullptr);
     plane->pitch = -1.5f;
     plane->bombing = true;
     MPartAnim& door = plane->PartAnims()->bayDoor;
@@ -342,7 +347,7 @@ TEST_F(PlaneTest, ClosedBayDoorsHoldTheReleaseAndOpenOnlyForAnArmedBay) {
         {true, false, true, 0},
     };
     for (const auto& c : cases) {
-        if (c.emptyBay) bayPlatform->Fire(0.0f);
+        if (c.emptyBay) loadout.Empty(*bayPlatform);
         door.currentState = c.doorsOpen ? 1.0f : 0.0f;
         plane->UpdateHudFlags();
         buffers.Next();
@@ -355,10 +360,12 @@ TEST_F(PlaneTest, ClosedBayDoorsHoldTheReleaseAndOpenOnlyForAnArmedBay) {
 
 TEST_F(PlaneTest, BayDoorsAreReadyWhenOpenAbsentOrGuardingNothingAndAForcedReleaseOpensAnArmedBay) {
     cRefPtr<MPlaneClass> doors;
-    doors.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    doors.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }," + kBayMount));
     cRefPtr<MPlaneClass> plain;
-    plain.Attach(MakeClass(kFighterKeys));
+    plain.Attach(MakeClass(std::string(kFighterKeys) + "," + kBayMount));
     StateBufferFlip buffers;
+    cGameScript game;
+    PlaneLoadout loadout(game);
 
     const struct {
         bool hasDoors;
@@ -375,10 +382,9 @@ TEST_F(PlaneTest, BayDoorsAreReadyWhenOpenAbsentOrGuardingNothingAndAForcedRelea
     };
     for (const auto& c : cases) {
         std::unique_ptr<MPlane> plane = MakePlane(c.hasDoors ? doors.Get() : plain.Get(), 300.0f, 100.0f);
-        auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
-        bay->bombBay = true;
-        if (c.emptyBay) bay->Fire(0.0f);
-        plane->AddWeaponPlatform(std::move(bay));
+        MBombPlatformEntity* bay = loadout.Mount(*plane, PlaneLoadout::kBombs, 1);
+        ASSERT_NE(bay, nullptr);
+        if (c.emptyBay) loadout.Empty(*bay);
         if (c.hasDoors) plane->PartAnims()->bayDoor.currentState = c.doorsOpen ? 1.0f : 0.0f;
         plane->UpdateHudFlags();
         buffers.Next();
@@ -446,12 +452,12 @@ TEST_F(PlaneTest, TheFirstWeaponNameComesFromTheFirstPlatformOnly) {
     cString name("unchanged");
     EXPECT_FALSE(plane->GetFirstWeaponName(name));
     EXPECT_STREQ(name.CStr(), "unchanged");
-    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 2));
-    auto second = std::make_unique<MBombPlatform>(MBombPlatform::kTorpedo, 1);
-    second->name = cString("Mk13");
-    plane->AddWeaponPlatform(std::move(second));
+    cGameScript game;
+    PlaneLoadout loadout(game);
+    ASSERT_NE(loadout.Mount(*plane, PlaneLoadout::kBombs, 2, 0), nullptr);
+    ASSERT_NE(loadout.Mount(*plane, PlaneLoadout::kTorpedo, 1, 1), nullptr);
     ASSERT_TRUE(plane->GetFirstWeaponName(name));
-    EXPECT_STREQ(name.CStr(), "");
+    EXPECT_STREQ(name.CStr(), "Bomb 250kg");
 }
 
 TEST_F(PlaneTest, TheCommandValueIsTheWingmansCurrentCommandReadinessInFlight) {

@@ -14,10 +14,10 @@
 #include "units/BulletClass.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
 #include "units/net/NetEntity.h"
-#include "units/weapons/BombPlatform.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 
@@ -480,6 +480,8 @@ TEST_F(PlaneLifeTest, AFallingPlaneBurstsIntoTheWaterOnceAndTheBurstFollowsItDow
 }
 
 TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
+    cGameScript game;
+    PlaneLoadout loadout(game);
     auto fighter = Flying(100.0f);
     fighter->Dynamics().SetWorldVelocity({0.0f, 0.0f, 100.0f});
     EXPECT_FLOAT_EQ(fighter->GetBombFallTime(0.0f), 0.0f);
@@ -490,8 +492,9 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     EXPECT_FALSE(fighter->IsArmed(0));
     EXPECT_FLOAT_EQ(fighter->GetControlLimit(), 1.0f);
     // Two bombs: one a release.
-    fighter->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
-    fighter->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
+    MBombPlatformEntity* first = loadout.Mount(*fighter, PlaneLoadout::kBombs, 1, 0);
+    MBombPlatformEntity* second = loadout.Mount(*fighter, PlaneLoadout::kBombs, 1, 1);
+    ASSERT_TRUE(first && second);
     EXPECT_TRUE(fighter->IsArmed(0));
     fighter->SetForcedDrop(3);
     EXPECT_EQ(fighter->forcedDrop, 3);
@@ -500,9 +503,17 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     cls->turboControlLimit = 0.5f;
     EXPECT_FLOAT_EQ(fighter->GetControlLimit(), 0.4f);
     EXPECT_TRUE(fighter->DropAll());
-    EXPECT_EQ(fighter->WeaponPlatforms()[0]->drops + fighter->WeaponPlatforms()[1]->drops, 1);
+    EXPECT_TRUE(first->dropBombs);
+    EXPECT_FALSE(second->dropBombs);
     EXPECT_TRUE(fighter->bombing);
+    // The platform lets its bomb go at its next step.
+    loadout.Step(*first);
+    EXPECT_EQ(first->drops, 1);
+    EXPECT_EQ(first->HangingBomb(), nullptr);
     EXPECT_TRUE(fighter->DropAll());
+    EXPECT_TRUE(second->dropBombs);
+    loadout.Step(*second);
+    EXPECT_EQ(second->drops, 1);
     EXPECT_FALSE(fighter->DropAll());
     EXPECT_FALSE(fighter->IsArmed(0));
     // A level bomber drops a stick from every platform, 0.9 to 1.1 "BombDelay" apart.
@@ -510,16 +521,16 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     heavy.Attach(MakeClass(std::string(kFighterKeys) + ", BombDelay = 0.5", VehicleKind::LevelBomber));
     auto bomber = MakePlane(heavy.Get(), 400.0f, 100.0f);
     for (int i = 0; i < 3; ++i)
-        bomber->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 2));
+        ASSERT_NE(loadout.Mount(*bomber, PlaneLoadout::kBombs, 2, i), nullptr);
     EXPECT_TRUE(bomber->DropAll());
     float previous = -1.0f;
-    for (const auto& platform : bomber->WeaponPlatforms()) {
-        EXPECT_EQ(platform->drops, 1);
+    for (const MBombPlatformEntity* platform : bomber->PlatformEntities()) {
+        EXPECT_TRUE(platform->dropBombs);
         if (previous >= 0.0f) {
-            EXPECT_GE(platform->lastDelay - previous, 0.45f - 1e-4f);
-            EXPECT_LE(platform->lastDelay - previous, 0.55f + 1e-4f);
+            EXPECT_GE(platform->toRepeatTime - previous, 0.45f - 1e-4f);
+            EXPECT_LE(platform->toRepeatTime - previous, 0.55f + 1e-4f);
         }
-        previous = platform->lastDelay;
+        previous = platform->toRepeatTime;
     }
     // The bombing step: a trigger drops, the sequence ends 1.2 s after the last release.
     bomber->numBombsTriggered = 1;
@@ -531,17 +542,19 @@ TEST_F(PlaneLifeTest, OrdnanceQueriesAndRelease) {
     EXPECT_FALSE(bomber->bombing);
     // Nine platforms: the plane keeps eight.
     for (int i = 0; i < 9; ++i)
-        fighter->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
-    EXPECT_EQ(fighter->WeaponPlatforms().size(), MPlane::kMaxPlatforms);
+        ASSERT_NE(loadout.Mount(*fighter, PlaneLoadout::kBombs, 1, i), nullptr);
+    EXPECT_EQ(fighter->PlatformEntities().size(), MPlane::kMaxPlatforms);
 }
 
 TEST_F(PlaneLifeTest, WhatTheLoadIsAndHowMuchIsLeft) {
+    cGameScript game;
+    PlaneLoadout loadout(game, true);
     auto plane = Flying(280.0f);
     EXPECT_FALSE(plane->HasPlatforms());
     EXPECT_FLOAT_EQ(plane->GetAmmoFraction(), 0.0f);
     // Each load alone: which queries answer for it.
     const struct {
-        int32_t kind;
+        int32_t deviceClass;
         float guidance;
         bool plain;
         bool torpedoes;
@@ -550,38 +563,47 @@ TEST_F(PlaneLifeTest, WhatTheLoadIsAndHowMuchIsLeft) {
         bool guided;
         bool unguided;
     } loads[] = {
-        {42, 0.0f, true, false, false, false, false, false},  {43, 0.0f, false, true, false, false, false, false},
-        {44, 0.0f, false, false, true, false, false, false},  {49, 0.0f, false, false, false, true, false, false},
-        {45, 0.0f, false, false, false, false, false, false}, {51, 0.0f, false, false, false, false, false, true},
-        {51, 2.0f, false, false, false, false, true, false},
+        {PlaneLoadout::kBombs, 0.0f, true, false, false, false, false, false},
+        {PlaneLoadout::kTorpedo, 0.0f, false, true, false, false, false, false},
+        {PlaneLoadout::kDepthCharge, 0.0f, false, false, true, false, false, false},
+        {PlaneLoadout::kParatroopers, 0.0f, false, false, false, true, false, false},
+        {PlaneLoadout::kDummyKamikaze, 0.0f, false, false, false, false, false, false},
+        {PlaneLoadout::kRockets, 0.0f, false, false, false, false, false, true},
+        {PlaneLoadout::kRockets, 2.0f, false, false, false, false, true, false},
     };
     for (const auto& l : loads) {
+        loadout.Rockets()->guidance = l.guidance;
         auto loaded = Flying(280.0f);
-        loaded->AddWeaponPlatform(std::make_unique<MBombPlatform>(l.kind, 2, l.guidance));
+        MBombPlatformEntity* platform = loadout.Mount(*loaded, l.deviceClass, 2);
+        ASSERT_NE(platform, nullptr);
         EXPECT_TRUE(loaded->HasPlatforms());
-        EXPECT_EQ(loaded->HasPlainBombs(), l.plain) << l.kind;
-        EXPECT_EQ(loaded->HasTorpedoes(), l.torpedoes) << l.kind;
-        EXPECT_EQ(loaded->HasDepthCharges(), l.depthCharges) << l.kind;
-        EXPECT_EQ(loaded->HasParatroopers(), l.paratroopers) << l.kind;
-        EXPECT_EQ(loaded->HasGuidedRockets(), l.guided) << l.kind << " " << l.guidance;
-        EXPECT_EQ(loaded->HasUnguidedRockets(), l.unguided) << l.kind << " " << l.guidance;
+        EXPECT_EQ(loaded->HasPlainBombs(), l.plain) << l.deviceClass;
+        EXPECT_EQ(loaded->HasTorpedoes(), l.torpedoes) << l.deviceClass;
+        EXPECT_EQ(loaded->HasDepthCharges(), l.depthCharges) << l.deviceClass;
+        EXPECT_EQ(loaded->HasParatroopers(), l.paratroopers) << l.deviceClass;
+        EXPECT_EQ(loaded->HasGuidedRockets(), l.guided) << l.deviceClass << " " << l.guidance;
+        EXPECT_EQ(loaded->HasUnguidedRockets(), l.unguided) << l.deviceClass << " " << l.guidance;
         // Dropped, the load answers nothing.
-        loaded->WeaponPlatforms()[0]->Fire(0.0f);
-        loaded->WeaponPlatforms()[0]->Fire(0.0f);
-        EXPECT_FALSE(loaded->HasPlainBombs() || loaded->HasTorpedoes() || loaded->HasUnguidedRockets()) << l.kind;
+        loadout.Empty(*platform);
+        EXPECT_FALSE(loaded->HasPlainBombs() || loaded->HasTorpedoes() || loaded->HasUnguidedRockets())
+            << l.deviceClass;
     }
+    loadout.Rockets()->guidance = 0.0f;
     // Counting: a bomb rack of 4 with 1 gone and an empty torpedo rack of 2.
-    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 4));
-    plane->AddWeaponPlatform(std::make_unique<MBombPlatform>(43, 2));
-    plane->WeaponPlatforms()[0]->Fire(0.0f);
-    plane->WeaponPlatforms()[1]->Fire(0.0f);
-    plane->WeaponPlatforms()[1]->Fire(0.0f);
+    MBombPlatformEntity* bombs = loadout.Mount(*plane, PlaneLoadout::kBombs, 4, 0);
+    MBombPlatformEntity* torpedoes = loadout.Mount(*plane, PlaneLoadout::kTorpedo, 2, 1);
+    ASSERT_TRUE(bombs && torpedoes);
+    MBombEntity* gone = bombs->HangingBomb();
+    ASSERT_NE(gone, nullptr);
+    bombs->DropBomb(true, 0.0f, 0.0f);
+    loadout.dropped.emplace_back(gone);
+    loadout.Empty(*torpedoes);
     EXPECT_EQ(plane->GetTotalAmmo(), 3);
     EXPECT_EQ(plane->GetDropAmmo(), 3);
     EXPECT_FLOAT_EQ(plane->GetAmmoFraction(), 0.5f);
     // A capacity of one counts plainly.
     auto single = Flying(280.0f);
-    single->AddWeaponPlatform(std::make_unique<MBombPlatform>(42, 1));
+    ASSERT_NE(loadout.Mount(*single, PlaneLoadout::kBombs, 1), nullptr);
     EXPECT_FLOAT_EQ(single->GetAmmoFraction(), 1.0f);
 
     // Over the open sea a load let go at 280 m comes down 100 m ahead along the nose, at sea level.

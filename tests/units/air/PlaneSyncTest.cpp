@@ -12,9 +12,9 @@
 #include "script/proptree/PropTree.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneSync.h"
 #include "units/net/NetEntity.h"
-#include "units/weapons/BombPlatform.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <cmath>
@@ -425,21 +425,21 @@ TEST_F(PlaneTest, EachConnectionKeepsItsOwnReceivingRecord) {
 
 TEST_F(PlaneTest, AForcedReleaseIsToldToThePeersWhoseCopyDropsTheSameLoad) {
     cRefPtr<MPlaneClass> cls;
-    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    cls.Attach(MakeClass(std::string(kFighterKeys) +
+                         ", PartAnims = { BayDoor = { 40, 60, 2 } }, Platforms = {[0] = {UseBayDoor = true}}"));
     std::unique_ptr<MPlane> host = MakePlane(cls.Get(), 600.0f, 120.0f);
     std::unique_ptr<MPlane> client = MakePlane(cls.Get(), 600.0f, 120.0f);
-    for (MPlane* plane : {host.get(), client.get()}) {
-        auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 2);
-        bay->bombBay = true;
-        plane->AddWeaponPlatform(std::move(bay));
-    }
+    cGameScript script;
+    GGame& game = script.Game();
+    PlaneLoadout loadout(script);
+    for (MPlane* plane : {host.get(), client.get()})
+        ASSERT_NE(loadout.Mount(*plane, PlaneLoadout::kBombs, 2), nullptr);
     // Single play has no one to tell.
     int32_t posted = MNetEntity::postedMessages.Count();
     host->ForceRelease();
     EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
     host->numBombsTriggered = 0;
 
-    GGame game("");
     game.world.session.SetMode(MMultiPlayer::kModeHost);
     posted = MNetEntity::postedMessages.Count();
     host->ForceRelease();
@@ -465,11 +465,12 @@ TEST_F(PlaneTest, AForcedReleaseIsToldToThePeersWhoseCopyDropsTheSameLoad) {
     EXPECT_EQ(client->numBombsTriggered, 1);
     EXPECT_FLOAT_EQ(client->PartAnims()->bayDoor.currentState, 1.0f);
 
-    // Both copies drop one bomb in their next bombing step.
+    // Both copies ask their platform for the drop in their next bombing step.
     for (MPlane* plane : {host.get(), client.get()}) {
         plane->BombingStep(kStep);
         EXPECT_EQ(plane->numBombsTriggered, 0);
-        EXPECT_EQ(plane->WeaponPlatforms().front()->Ammo(), 1);
+        ASSERT_EQ(plane->PlatformEntities().size(), 1u);
+        EXPECT_TRUE(plane->PlatformEntities().front()->dropBombs);
         EXPECT_TRUE(plane->bombing);
     }
 }

@@ -20,12 +20,13 @@
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
-#include "units/weapons/BombPlatform.h"
 #include "world/OrderTarget.h"
 #include "world/TerrainGrid.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,10 +302,13 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
     wing.SetDropAllEquipmentPercent(0.5f);
     wing.attackMode = 2;
     // Three planes already empty, the fourth and the leader with one bomb each.
+    cGameScript game;
+    PlaneLoadout loadout(game);
+    std::vector<MBombPlatformEntity*> racks;
     for (int32_t i = 0; i < 5; ++i) {
-        auto rack = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
-        if (i >= 2) rack->Fire(0.0f);
-        wing.PlaneAt(i)->AddWeaponPlatform(std::move(rack));
+        racks.push_back(loadout.Mount(*wing.PlaneAt(i), PlaneLoadout::kBombs, 1));
+        ASSERT_NE(racks.back(), nullptr);
+        if (i >= 2) loadout.Empty(*racks.back());
     }
     EXPECT_FLOAT_EQ(wing.ComputeEquipmentRatio(), 0.4f);
     MPlane* fourth = wing.PlaneAt(1);
@@ -316,20 +320,23 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
         wing.leaderAutoDrop = c.leaderAutoDrop;
         for (int32_t i = 0; i < 5; ++i)
             wing.PlaneAt(i)->forcedDrop = 0;
-        // The release of its last bomb leaves only the leader carrying one: 1 of 5.
-        fourth->DropAll();
-        EXPECT_FLOAT_EQ(wing.equipmentRatio, 0.2f);
+        // The fourth's release: its bomb leaves at its platform's next step, so 2 of 5 carry.
+        ASSERT_TRUE(fourth->DropAll());
+        EXPECT_FLOAT_EQ(wing.equipmentRatio, 0.4f);
         EXPECT_EQ(wing.PlaneAt(0)->forcedDrop, c.leaderDrop) << c.leaderAutoDrop;
+        EXPECT_EQ(fourth->forcedDrop, 999);
         // Only a plane still armed takes a release request.
-        EXPECT_EQ(fourth->forcedDrop, 0);
-        fourth->WeaponPlatforms().front()->Reload();
+        EXPECT_EQ(wing.PlaneAt(2)->forcedDrop, 0);
     }
     // A rocket is no dropped load: the rules are not asked.
     wing.equipmentRatio = 1.0f;
-    auto rockets = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 1);
     MPlane* rocketeer = wing.PlaneAt(2);
-    rocketeer->AddWeaponPlatform(std::move(rockets));
+    ASSERT_NE(loadout.Mount(*rocketeer, PlaneLoadout::kRockets, 1, 1), nullptr);
+    WorldOperator sky;
+    rocketeer->world = &sky;
     EXPECT_TRUE(rocketeer->DropAll());
+    rocketeer->world = nullptr;
+    EXPECT_EQ(rocketeer->GetRocketCount(), 0);
     EXPECT_FLOAT_EQ(wing.equipmentRatio, 1.0f);
 
     // The leader's own load held back: none pending for it; back on once enough planes carry.
@@ -340,7 +347,7 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
     wing.RestoreLeaderAutoDrop();
     EXPECT_FALSE(wing.leaderAutoDrop) << "two of five carry";
     for (int32_t i = 2; i < 5; ++i)
-        wing.PlaneAt(i)->WeaponPlatforms().front()->Reload();
+        racks[static_cast<size_t>(i)]->Reload();
     wing.RestoreLeaderAutoDrop();
     EXPECT_TRUE(wing.leaderAutoDrop);
 }
@@ -348,8 +355,10 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
 TEST_F(SquadronTest, APlayersLeaderReleasingOutsideAnAttackRunHasEachWingmanReleaseOne) {
     MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
     wing.SetDropAllEquipmentPercent(0.0f);
+    cGameScript game;
+    PlaneLoadout loadout(game);
     for (int32_t i = 0; i < 3; ++i)
-        wing.PlaneAt(i)->AddWeaponPlatform(std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 4));
+        ASSERT_NE(loadout.Mount(*wing.PlaneAt(i), PlaneLoadout::kBombs, 4), nullptr);
     const struct {
         int32_t ownerSlot;
         int32_t attackMode;
@@ -365,8 +374,8 @@ TEST_F(SquadronTest, APlayersLeaderReleasingOutsideAnAttackRunHasEachWingmanRele
             EXPECT_EQ(wing.PlaneAt(i)->forcedDrop, c.wingmanDrop) << c.ownerSlot << " " << c.attackMode;
         EXPECT_EQ(wing.PlaneAt(0)->forcedDrop, 0);
     }
-    // The leader let go of its third bomb and still carries one: every plane carries.
-    EXPECT_EQ(wing.PlaneAt(0)->GetDropAmmo(), 1);
+    // The leader's bombs leave at its platform's steps: every plane still carries.
+    EXPECT_EQ(wing.PlaneAt(0)->GetDropAmmo(), 4);
     EXPECT_FLOAT_EQ(wing.equipmentRatio, 1.0f);
     // A wingman's release asks nothing of the others.
     wing.attackMode = 1;

@@ -241,9 +241,9 @@ TEST_F(BombPlatformTest, SlotsOutsideTheFortyAreIgnored) {
     EXPECT_EQ(multi->PlaceholderCount(), 3);
     EXPECT_FALSE(multi->IsReloading());
     // A class with 45 mount points keeps 40.
-    const auto* crowded = dynamic_cast<const MBombPlatformClass*>(GetDeviceClass(3, false));
+    const auto* crowded = dynamic_cast<const MBombPlatform*>(GetDeviceClass(3, false));
     ASSERT_NE(crowded, nullptr);
-    classes.push_back(const_cast<MBombPlatformClass*>(crowded));
+    classes.push_back(const_cast<MBombPlatform*>(crowded));
     EXPECT_EQ(crowded->platforms.size(), 40u);
 }
 

@@ -5,7 +5,6 @@
 #include "units/weapons/ProjectileSegment.h"
 #include "units/weapons/ShipTargetFixture.h"
 
-#include "world/SpatialGrid.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/RefCounted.h"
@@ -16,6 +15,11 @@
 #include "scene/3dNode.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
+#include "units/weapons/BombEntity.h"
+#include "units/weapons/Rocket.h"
+#include "units/weapons/TorpedoClass.h"
+#include "units/weapons/TorpedoEntity.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
@@ -254,6 +258,51 @@ TEST(ProjectileSegment, AClientBombWaitsForTheHostsKillMessage) {
     EXPECT_TRUE(clientBomb.ended);
     EXPECT_EQ(clientBomb.impactKind, ProjectileImpactKind::kWater);
     EXPECT_NEAR((clientBomb.impactPoint - hostBomb.impactPoint).Length(), 0.0f, 0.5f);
+}
+
+// Where dropped ordnance ends is the host's word for every body of kind 42, a torpedo as much as
+// a bomb; a rocket settles its own strike on every machine.
+TEST(ProjectileSegment, TheHostTellsWhereABombOrATorpedoEndsButARocketEndsByItself) {
+    Effects e;
+    static int32_t kills = 0;
+    ProjectileScene host;
+    host.sessionMode = 1;
+    host.postKill = [](MBullet&, const MKillBulletMsg&) { ++kills; };
+    ProjectileScene client;
+    client.sessionMode = 2;
+    const struct {
+        const char* name;
+        std::unique_ptr<MBullet> (*make)();
+        bool hostsWord;
+    } cases[] = {
+        {"bomb", [] { return std::unique_ptr<MBullet>(new MBombEntity()); }, true},
+        {"torpedo", [] { return std::unique_ptr<MBullet>(new MTorpedoEntity()); }, true},
+        {"rocket", [] { return std::unique_ptr<MBullet>(new MRocket()); }, false},
+    };
+    const cVector3 from{0.0f, 30.0f, 0.0f};
+    const cVector3 to{0.0f, -10.0f, 10.0f};
+    for (const auto& c : cases) {
+        kills = 0;
+        std::unique_ptr<MBullet> onHost = c.make();
+        onHost->bulletClass = &e.cls;
+        EXPECT_EQ(ProjectileSegmentTest(host, false, false, from, to, *onHost, nullptr), ProjectileImpactKind::kWater)
+            << c.name;
+        EXPECT_EQ(kills, c.hostsWord ? 1 : 0) << c.name;
+        std::unique_ptr<MBullet> onClient = c.make();
+        onClient->bulletClass = &e.cls;
+        EXPECT_EQ(ProjectileSegmentTest(client, false, false, from, to, *onClient, nullptr),
+                  c.hostsWord ? ProjectileImpactKind::kNone : ProjectileImpactKind::kWater)
+            << c.name;
+        EXPECT_EQ(onClient->ended, !c.hostsWord) << c.name;
+    }
+    // A client's torpedo still goes into the water as the host's copy does and runs on under it.
+    MTorpedo torpedoClass(2, cString("Mk13"));
+    torpedoClass.maxWaterHitVel = torpedoClass.maxEntrySink = 100.0f;
+    MTorpedoEntity running;
+    running.bulletClass = &torpedoClass;
+    EXPECT_EQ(ProjectileSegmentTest(client, false, false, from, to, running, nullptr), ProjectileImpactKind::kNone);
+    EXPECT_TRUE(running.part.IsUnderWater());
+    EXPECT_FALSE(running.ended);
 }
 
 namespace {

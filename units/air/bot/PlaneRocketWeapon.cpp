@@ -3,7 +3,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
 #include "units/Plane.h"
-#include "units/weapons/BombPlatform.h"
+#include "units/weapons/BombPlatformEntity.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
 #include "world/entity/Entity.h"

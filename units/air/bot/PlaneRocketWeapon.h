@@ -4,7 +4,7 @@
 // asks the plane for a release; the plane's bombing step then lets the rocket go.
 #include "units/air/bot/RocketWeapon.h"
 
-class MBombPlatform;
+class MBombPlatformEntity;
 class MPlane;
 
 class PlaneRocketWeapon : public RocketWeapon {
@@ -22,5 +22,5 @@ public:
 
 private:
     MPlane* plane;
-    MBombPlatform* platform = nullptr;
+    MBombPlatformEntity* platform = nullptr;
 };

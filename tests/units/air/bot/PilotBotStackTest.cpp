@@ -6,12 +6,12 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/TightTurnCmd.h"
-#include "units/weapons/BombPlatform.h"
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
@@ -285,7 +285,10 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheS
 }
 
 TEST_F(PilotBotStackTest, TheTopmostDoorWishSetsTheBayDoorsAndAWingmanWithoutOneFollowsItsLeader) {
-    cls.Attach(MakeClass(std::string(kFighterKeys) + ", PartAnims = { BayDoor = { 40, 60, 2 } }"));
+    cls.Attach(MakeClass(std::string(kFighterKeys) +
+                         ", PartAnims = { BayDoor = { 40, 60, 2 } }, Platforms = {[0] = {UseBayDoor = true}}"));
+    cGameScript game;
+    PlaneLoadout loadout(game);
     MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
     MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
     MakeSquadron({lead, wing}, nullptr);
@@ -298,9 +301,7 @@ TEST_F(PilotBotStackTest, TheTopmostDoorWishSetsTheBayDoorsAndAWingmanWithoutOne
         plane->UpdateHudFlags();
     };
     for (MPlane* plane : {lead, wing}) {
-        auto bay = std::make_unique<MBombPlatform>(MBombPlatform::kAnyDropped, 1);
-        bay->bombBay = true;
-        plane->AddWeaponPlatform(std::move(bay));
+        ASSERT_NE(loadout.Mount(*plane, PlaneLoadout::kBombs, 1), nullptr);
         show(plane, false);
     }
     ProbeCmd* leadCmd = Push(*lead->PilotBot(), "lead");

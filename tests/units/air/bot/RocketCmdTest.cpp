@@ -3,22 +3,22 @@
 // rockets in the aim state, and the break-away with its evasion manoeuvre.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "world/SpatialGrid.h"
-#include "world/update/WorldClock.h"
-#include "world/update/WorldUpdate.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/BoundingBox.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/ConditionedCmd.h"
 #include "units/air/bot/RocketCmd.h"
-#include "units/weapons/BombPlatform.h"
 #include "units/weapons/ProjectileSegment.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +300,16 @@ public:
     bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || ShipTarget::IsType(code); }
 };
 
-class PlaneRocketAttackTest : public PilotBotTest {};
+// The planes carry real rocket platforms of a small class table.
+class PlaneRocketAttackTest : public PilotBotTest {
+protected:
+    void TearDown() override {
+        loadout.reset();
+        PilotBotTest::TearDown();
+    }
+    cGameScript game;
+    std::unique_ptr<PlaneLoadout> loadout = std::make_unique<PlaneLoadout>(game);
+};
 
 // The flight values of the demo's 5-inch rocket.
 void SetUpDemoRocket(MRocketClass& rockets) {
@@ -314,15 +323,13 @@ void SetUpDemoRocket(MRocketClass& rockets) {
 } // namespace
 
 TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLeaveForTheShip) {
-    MRocketClass rockets(6, cString("Rocket 5in"));
+    MRocketClass& rockets = *loadout->Rockets();
     SetUpDemoRocket(rockets);
     NetShip ship({0.0f, 0.0f, 3500.0f});
     WorldOperator world;
     MPlane* plane = AddFighter({0.0f, 600.0f, 0.0f});
-    auto rack = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 4);
-    rack->SetRocketClass(&rockets);
-    MBombPlatform* platform = rack.get();
-    plane->AddWeaponPlatform(std::move(rack));
+    MBombPlatformEntity* platform = loadout->Mount(*plane, PlaneLoadout::kRockets, 4);
+    ASSERT_NE(platform, nullptr);
     ASSERT_EQ(plane->FindRocket(true, false), platform);
     EXPECT_EQ(plane->FindRocket(false, false), nullptr);
     EXPECT_EQ(plane->FindRocket(true, true), nullptr);
@@ -346,7 +353,7 @@ TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLe
     ASSERT_NE(first, nullptr) << "no rocket left the plane";
     for (const char* state : {RocketCmd::kAttackRun, RocketCmd::kGoTowards, RocketCmd::kAim})
         EXPECT_EQ(states.count(state), 1u) << state;
-    EXPECT_EQ(platform->Ammo(), 3);
+    EXPECT_EQ(platform->GetTotalAmmo(), 3);
     EXPECT_EQ(plane->GetRocketCount(), 3);
     // It leaves from the plane, faster than the plane, steering for the ship.
     EXPECT_LT((first->GetWorldPosition() - plane->GetWorldPosition()).Length(), 20.0f);
@@ -369,34 +376,36 @@ TEST_F(PlaneRocketAttackTest, AFighterUnderItsPilotFliesTheAttackAndItsRocketsLe
 }
 
 TEST_F(PlaneRocketAttackTest, TheReleaseMakesNoRocketWithoutAClassOrAWorld) {
-    MRocketClass rockets(6, cString("Rocket 5in"));
+    MRocketClass& rockets = *loadout->Rockets();
     rockets.v0 = 60.0f;
     MPlane* plane = AddFighter({0.0f, 600.0f, 0.0f});
-    auto bare = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 2);
-    MBombPlatform* counted = bare.get();
-    plane->AddWeaponPlatform(std::move(bare));
+    // A platform whose class drops no rockets carries none to release.
+    MBombPlatformEntity* bare = loadout->Mount(*plane, PlaneLoadout::kRockets, 2);
+    ASSERT_NE(bare, nullptr);
     WorldOperator world;
-    plane->world = &world;
+    MPlane* classless = AddFighter({0.0f, 600.0f, 100.0f});
+    MBombPlatformEntity* none = loadout->Mount(*classless, 99, 2);
+    EXPECT_EQ(none, nullptr);
+    classless->world = &world;
+    EXPECT_FALSE(classless->DropAll());
+    // Without a world the rocket is not made and stays in the stock.
     ASSERT_TRUE(plane->DropAll());
-    EXPECT_EQ(counted->Ammo(), 1);
-    EXPECT_EQ(world.EntityCount(), 0);
-    counted->SetRocketClass(&rockets);
-    plane->world = nullptr;
-    ASSERT_TRUE(plane->DropAll());
+    EXPECT_EQ(bare->GetTotalAmmo(), 2);
     EXPECT_EQ(world.EntityCount(), 0);
     // A target deleted between the aim and the release leaves the rocket without one.
-    counted->Reload();
     plane->world = &world;
     {
         ShipTarget gone({0.0f, 0.0f, 1000.0f});
-        counted->AimNext(&gone, {}, 0.1f);
+        bare->AimNext(&gone, {}, 0.1f);
         GetLinkRegistry()->NotifyDeleted(&gone);
     }
-    EXPECT_EQ(counted->NextTarget(), nullptr);
+    EXPECT_EQ(bare->NextTarget(), nullptr);
     ASSERT_TRUE(plane->DropAll());
+    EXPECT_EQ(bare->GetTotalAmmo(), 1);
     ASSERT_EQ(world.EntityCount(), 1);
     EXPECT_EQ(MRocket::FromEntity(world.FirstEntity())->TargetEntity(), nullptr);
     plane->world = nullptr;
+    classless->world = nullptr;
 }
 
 namespace {
@@ -447,7 +456,7 @@ public:
 } // namespace
 
 TEST_F(PlaneRocketAttackTest, ARocketTheWorldStepsIgnitesSpeedsUpSteersOntoItsShipAndBurstsThere) {
-    MRocketClass rockets(6, cString("Rocket 5in"));
+    MRocketClass& rockets = *loadout->Rockets();
     SetUpDemoRocket(rockets);
     rockets.hasBlast = true;
     rockets.blastRange = 15.0f;
@@ -471,10 +480,9 @@ TEST_F(PlaneRocketAttackTest, ARocketTheWorldStepsIgnitesSpeedsUpSteersOntoItsSh
     for (const auto& c : cases) {
         WorldOperator world;
         MPlane* plane = AddFighter({0.0f, 300.0f, 0.0f}, 0.0f, -0.2f);
-        auto rack = std::make_unique<MBombPlatform>(MBombPlatform::kRocket, 1);
-        rack->SetRocketClass(&rockets);
+        MBombPlatformEntity* rack = loadout->Mount(*plane, PlaneLoadout::kRockets, 1);
+        ASSERT_NE(rack, nullptr);
         rack->AimNext(&ship, {}, c.strength);
-        plane->AddWeaponPlatform(std::move(rack));
         plane->world = &world;
         plane->ForceRelease();
         plane->BombingStep(kStep);
