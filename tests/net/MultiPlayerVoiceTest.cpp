@@ -579,14 +579,15 @@ TEST_F(SessionVoice, CountersGoToTheirPositionAndCamerasToTheSendersRecord) {
 // through the host, and a party line only the players of that party.
 TEST(SessionVoiceOverTheWire, TheHostRelaysAClientsChatByItsRoute) {
     cSessionPair pair;
-    pair.host->game.onlineId = 10;
     const int32_t a = pair.AddClient("A");
-    pair.Client(a).game.onlineId = 11;
     ASSERT_TRUE(pair.Join(a));
     const int32_t b = pair.AddClient("B");
-    pair.Client(b).game.onlineId = 12;
     ASSERT_TRUE(pair.Join(b));
     pair.Frames(10);
+    // Every player of the host's table gets an online id of his own (the clients' ids come from
+    // the online layer, which here has none).
+    for (int32_t slot = 0; slot < 8; ++slot)
+        pair.host->game.slots[slot].playerIdLow = static_cast<uint32_t>(10 + slot);
     for (cSessionPair::sMachine* m : {pair.host, &pair.Client(a), &pair.Client(b)})
         m->game.shownTypes.clear();
 
