@@ -58,6 +58,7 @@ class MCameraEntity;
 class SEntity;
 struct cBoundingBox;
 class MOnlinePlayer;
+class CSessionManager;
 
 class GGame : public cGameFlow, public cActionTriggerSource, public cSessionOwner {
 public:
@@ -173,6 +174,11 @@ public:
     int32_t LocalPosition() const override { return world.LocalPosition(); }
     int32_t PositionCount() const override { return world.PositionCount(); }
     void RunMatchStartActions() override;
+    // Seconds since the please-wait box was shown (ShowPleaseWait); below 0 while it is hidden.
+    float PleaseWaitAge() const override;
+    void ShowPleaseWait();
+    // The session's check of a running match: too few players end it.
+    void CheckPlayersInGame() override { CheckNotEnoughPlayers(); }
     void OnSessionLeft() override;
     const char* LocalPlayerName() const override;
     void FillJoinInfo(MJoinInfo& info) const override;
@@ -217,6 +223,13 @@ public:
     void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
     // The profile's nose art: the Allied emblem, the Japanese one, 0.
     void LocalCustomisation(std::array<int32_t, 3>& customisation) const override;
+    // The match's session messages (GameSessionHooks.cpp).
+    void OnPlayerEvent(int32_t position, const char* event) override;
+    void ShowSessionMessage(MMultiMsg& message) override;
+    // A client's step-3 results: queued for the statistics write, the first written at once.
+    void OnSessionResults(const MSessionManagerMsg& message) override;
+    void OnSessionClosingStep(int32_t step) override;
+    void StartStatsWrite(CSessionManager& manager);
     int32_t subSceneNumber = 0;
     // The scene being loaded is a session's match.
     bool multiplayerScene = false;
@@ -437,6 +450,16 @@ public:
     static constexpr int32_t kSceneCacheSlots = 174;
     // References the scene's resources keep here for the scene's length.
     std::array<cRefPtr<cRefCounted>, kSceneCacheSlots> sceneCache;
+    // The nose-art textures of the scene's players (slots 0-7; the Allied emblem, the Japanese one,
+    // a third): fetched when a scene loads, released with the scene's objects.
+    std::array<std::array<cRefPtr<cRefCounted>, 3>, 8> noseArtTextures;
+    void LoadNoseArt();
+    void ReleaseNoseArt();
+    // The lobby's settings (one option number per setting 1-14) from the script table
+    // "LobbySettings" when the mission's script state has one; the session advertises them.
+    void LoadLobbySettings();
+    void GetLobbySettings(uint32_t* words) const override;
+    std::array<uint32_t, 14> lobbySettings{};
 
     // --- Services (GameServices.cpp) ---
     // The campaign of the selected scene, by its path: 1 IJN, 2 USN, 3 training grounds, 4
@@ -517,6 +540,8 @@ public:
     std::unique_ptr<GIFpsDisplay> fpsDisplay;
     std::unique_ptr<GICheatMenu> cheatMenu;
     std::unique_ptr<GIPleaseWait> pleaseWait;
+    // The performance-counter time at which the please-wait box was last shown.
+    double pleaseWaitShownAt = 0.0;
     std::unique_ptr<GIHelp> helpLine;
     bool engineMovieDue = false;
     bool leftSession = false;

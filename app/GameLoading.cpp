@@ -39,11 +39,16 @@
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "net/messages/SessionMsgs.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "world/NoseArt.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
 #include "render/Viewport.h"
 #include "render/shadow/ShadowBufferPass.h"
 #include "render/shadow/ShadowDepthTarget.h"
@@ -474,7 +479,9 @@ void GGame::LoadScene() {
             loader->Load(world.currentScene->path, 0, false, *world.currentScene, subSceneName, false);
         // The new scene's entities are numbered from the start of both id ranges.
         ResetIdPools();
-        RunScriptChunk("if thisTable == nil then thisTable = {} end recon = nil");
+        RunScriptChunk("if thisTable == nil then thisTable = {} end");
+        LoadLobbySettings();
+        RunScriptChunk("recon = nil");
         // The scene file's templates, the unit generators among them.
         WorldParams::RegisterEntityTypes();
         world.partyListsValid = false;
@@ -486,6 +493,8 @@ void GGame::LoadScene() {
             world.sessionSlots[slot] = world.sessionPlayers[slot].position;
     }
     LoadSceneFile();
+    // 16: the players' emblems.
+    LoadNoseArt();
     // 17
     const std::string textTables = world.currentScene ? world.currentScene->locKitPaths.CStr() : "";
     // 18: the in-game view.
@@ -569,6 +578,8 @@ void GGame::LoadScene() {
     if (world.session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
     // 33
     LoadWarningBanks();
+    // 35: a new scene starts without a pending session-loss dialog.
+    g_MultiError = 0;
     // 36
     GetLoadingScreen()->Hide();
     SetSceneStartScreen(true);
@@ -659,4 +670,46 @@ SEntity* GGame::SpawnFromTemplateAt(const char* templateName, const char* object
                                     float heading) {
     MSceneLoader* loader = MSceneLoader::Instance();
     return loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
+}
+
+void GGame::LoadNoseArt() {
+    cRenderer* renderer = cRenderer::Instance();
+    const size_t count = std::min(world.players.size(), noseArtTextures.size());
+    for (size_t i = 0; i < count; ++i) {
+        const PlayerRecord* record = world.players[i];
+        if (!record || !record->used || !record->present) continue;
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            cRefPtr<cRefCounted>& texture = noseArtTextures[i][static_cast<size_t>(slot)];
+            texture.Reset();
+            const cString path = NoseArtSlotPath(*record, slot);
+            if (path.Length() > 0 && renderer) texture.Attach(renderer->GetTexture(path));
+        }
+    }
+}
+
+void GGame::ReleaseNoseArt() {
+    for (auto& slots : noseArtTextures)
+        for (cRefPtr<cRefCounted>& texture : slots)
+            texture.Reset();
+}
+
+void GGame::LoadLobbySettings() {
+    cScriptContext* context = GetGameScriptContext();
+    if (!context || !context->State()) return;
+    const cScriptValue table = context->Globals().Field("LobbySettings");
+    if (!table.IsTable()) return;
+    for (size_t i = 0; i < lobbySettings.size(); ++i) {
+        // The table comes from script data: an entry that is no whole number from 0 to 15 (the
+        // room the session's messages give an option) keeps the setting's option.
+        const cScriptValue entry = table.Index(static_cast<int32_t>(i) + 1);
+        if (!entry.IsNumber()) continue;
+        const float value = entry.ToFloat();
+        if (value >= 0.0f && value <= 15.0f && value == static_cast<float>(static_cast<int32_t>(value)))
+            lobbySettings[i] = static_cast<uint32_t>(value);
+    }
+}
+
+void GGame::GetLobbySettings(uint32_t* words) const {
+    if (!words) return;
+    std::copy(lobbySettings.begin(), lobbySettings.end(), words);
 }

@@ -105,6 +105,11 @@ void GGame::SceneInit() {
         if (PlayerRecord* local = LocalPlayerRecord()) local->count = 1;
     SetState(kStateInGame);
     SetSceneStartScreen(false);
+    // A match that starts with a side already empty ends before it is unpaused.
+    if (wasMultiplayer) {
+        CheckNotEnoughPlayers();
+        if (state != kStateInGame) return;
+    }
     SetPause(false, false, true);
     world.connectionLost = false;
 }
@@ -257,9 +262,10 @@ void GGame::SceneTerm() {
 void GGame::DeleteSceneObjects() {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kSceneObjectsRequester, 0);
     if (MSceneLoader* loader = MSceneLoader::Instance()) loader->Reset();
+    ReleaseNoseArt();
     if (!world.worldObjects) return;
     // Taking a large scene down takes a while: the please-wait box says so.
-    if (pleaseWait) pleaseWait->Show();
+    ShowPleaseWait();
     GetRainController().DropRain();
     world.sky.Reset();
     ClearPartyLists();

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 
 #include "net/MultiPlayer.h"
+#include "platform/clock/PerformanceCounter.h"
 #include "world/PowerupManager.h"
 #include "world/update/WorldClock.h"
 
@@ -22,6 +23,27 @@ constexpr int32_t kHighestRank = 20;
 void GGame::RunMatchStartActions() {
     GetWorldClock().worldTime = 0.0f;
     if (MPowerupManager* powerups = GetPowerupManager()) powerups->Clear();
+}
+
+namespace {
+
+double PerformanceSeconds() {
+    const int64_t frequency = platform::QueryPerformanceFrequency();
+    return frequency > 0 ? static_cast<double>(platform::QueryPerformanceCounter()) / static_cast<double>(frequency)
+                         : 0.0;
+}
+
+} // namespace
+
+void GGame::ShowPleaseWait() {
+    if (!pleaseWait) return;
+    pleaseWait->Show();
+    pleaseWaitShownAt = PerformanceSeconds();
+}
+
+float GGame::PleaseWaitAge() const {
+    if (!pleaseWait || !pleaseWait->IsShown()) return -1.0f;
+    return static_cast<float>(PerformanceSeconds() - pleaseWaitShownAt);
 }
 
 void GGame::OnSessionLeft() {

@@ -3,10 +3,22 @@
 #include "app/Game.h"
 
 #include "core/DebugLog.h"
+#include "net/messages/MessageTypes.h"
+#include "net/messages/PlayerInfoMsgs.h"
+#include "net/messages/SessionMsgs.h"
+#include "online/SessionManager.h"
 #include "screens/DialogBox.h"
 #include "world/update/WorldClock.h"
 
 #include <cstring>
+
+namespace {
+
+// The session manager's closing steps that the game carries out.
+constexpr int32_t kClosingResults = 3;
+constexpr int32_t kClosingEnded = 5;
+
+} // namespace
 
 const char* GGame::SceneFile(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(scenes.size())) return nullptr;
@@ -65,4 +77,55 @@ void GGame::ShowChatNotice(int32_t kind, const char* name, const char* otherName
 
 void GGame::LocalCustomisation(std::array<int32_t, 3>& customisation) const {
     customisation = {profile.AlliedNoseArt, profile.JapanNoseArt, 0};
+}
+
+// Minimal: the warnings of players (surrender votes) are not built; the event is logged.
+void GGame::OnPlayerEvent(int32_t position, const char* event) {
+    DebugPrintf("player event %d: %s", position, event ? event : "");
+}
+
+// Minimal: the chat, hint, counters, countdown, in-game messages and movie-camera screens do not
+// exist yet; what a message would show is logged by its type and, for chat and hints, its text.
+void GGame::ShowSessionMessage(MMultiMsg& message) {
+    if (const auto* chat = dynamic_cast<const MChatMsg*>(&message)) {
+        DebugPrintf("chat %u %s: %s", chat->chatMode, chat->senderName.CStr(), chat->text.CStr());
+    } else if (const auto* hint = dynamic_cast<const MHintMsg*>(&message)) {
+        DebugPrintf("hint: %s", hint->hint.CStr());
+    } else {
+        DebugPrintf("session message %s", GetMessageTypeName(message.type));
+    }
+}
+
+void GGame::OnSessionResults(const MSessionManagerMsg& message) {
+    CSessionManager* manager = CSessionManager::Instance();
+    if (!manager || message.results.empty()) return;
+    manager->statsQueue.insert(manager->statsQueue.end(), message.results.begin(), message.results.end());
+    StartStatsWrite(*manager);
+}
+
+// The write of the first queued record starts now; GGame::WriteOnlineStats collects it and writes
+// the rest one after another.
+void GGame::StartStatsWrite(CSessionManager& manager) {
+    if (statsWritePending || manager.statsQueue.empty()) return;
+    const CSessionManager::tStatsRecord& first = manager.statsQueue.front();
+    WriteStatsRecord(first.onlineId, first.first, first.second, first.flag, first.values[0], first.values[1],
+                     first.values[2], first.values[3], first.values[4]);
+    if (!statsWritePending) manager.statsQueue.pop_front();
+}
+
+void GGame::OnSessionClosingStep(int32_t step) {
+    CSessionManager* manager = CSessionManager::Instance();
+    if (!manager) return;
+    if (step == kClosingResults) {
+        // Every player has sent his scoring: the results go to the clients, which write them.
+        manager->scoringPending = false;
+        MSessionManagerMsg results;
+        results.step = static_cast<uint32_t>(kClosingResults);
+        results.results.assign(manager->statsQueue.begin(), manager->statsQueue.end());
+        world.session.SendToAll(results);
+        StartStatsWrite(*manager);
+    } else if (step == kClosingEnded) {
+        // Minimal: the online session of the local service ends with the session itself.
+        DebugPrintf("online game ended");
+    }
 }

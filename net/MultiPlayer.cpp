@@ -309,6 +309,8 @@ void MMultiPlayer::SendToAll(MMultiMsg& message, const MNetworkPeer* exceptPeer)
 
 void MMultiPlayer::SendToServer(MMultiMsg& message) {
     if (!clientTransport) return;
+    sentToServer.Record();
+    lastSentToServerType = message.type;
     MNetworkPeer* server = clientTransport->FirstPeer();
     if (server) clientTransport->SendLocked(*server, message);
 }

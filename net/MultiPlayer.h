@@ -17,6 +17,7 @@
 #include "core/helpers/CallCounter.h"
 #include "net/LinkMonitor.h"
 #include "net/NetworkClient.h"
+#include "net/VoiceTalkers.h"
 
 #include <array>
 #include <cstddef>
@@ -264,6 +265,9 @@ public:
     // The messages sent to all peers, and the type of the last one.
     cCallCounter sentToAll;
     int32_t lastSentToAllType = 0;
+    // The same for the messages a client sent to its server.
+    cCallCounter sentToServer;
+    int32_t lastSentToServerType = 0;
     // The host transport, else the client transport; none without a session.
     MNetworkClient* Transport() const;
     MNetworkHostClient* HostTransport() const { return hostTransport.get(); }
@@ -370,11 +374,19 @@ public:
     void ClearTalkers();
     void AddVoicePeer(MNetworkPeer* peer);
     void ForgetPeer(MNetworkPeer* peer);
-    void SetMuted(int32_t talkerId, bool mute);
-    void SetRemoteVoice(int32_t talkerId, bool on);
+    // The local user's decision to mute the talker (online id), after the communication
+    // privileges: a client asks the server, a host keeps it.
+    void SetMuted(uint64_t talkerId, bool mute);
+    // The talker's voice is switched on or off: passed on to the other machines, then stored.
+    void SetRemoteVoice(uint64_t talkerId, bool on);
+    // Captured voice of a talker: to the talker's party in game, to everybody in the lobby.
     void SendVoiceData(MVoiceDataMsg& message);
-    void SendVoiceToAll(MMultiMsg& message, int32_t talkerId, const MNetworkPeer* exceptPeer);
-    void SendVoiceToParty(int32_t party, MMultiMsg& message, int32_t talkerId, const MNetworkPeer* exceptPeer);
+    // To every seated player but the talker and the excepted machine whom the talker did not mute
+    // and who did not mute the talker; the party version only to that party's players.
+    void SendVoiceToAll(MMultiMsg& message, uint64_t talkerId, const MNetworkPeer* exceptPeer);
+    void SendVoiceToParty(int32_t party, MMultiMsg& message, uint64_t talkerId, const MNetworkPeer* exceptPeer);
+    // The talkers of the session and who muted whom.
+    MVoiceTalkers talkers;
     void HandleAddRemoteVoice(MAddRemoteVoiceMsg& message, int32_t& result);
     void HandleRemoveRemoteVoice(MRemoveRemoteVoiceMsg& message, int32_t& result);
     void HandleMuteRemoteVoice(MMuteRemoteVoiceMsg& message, int32_t& result);
@@ -384,8 +396,11 @@ public:
     // ==================== in game (MultiPlayerInGame.cpp) ====================
     void SetSurrender(int32_t slot, int32_t vote);
     void RequestSurrender(int32_t slot, int32_t vote);
+    // A client sends the message to the server and shows it; a host routes it by its mode: 0 here
+    // only, 1 to 7 that slot's player, 8 everybody, 9 and 10 party 0 or 1 (11 to 15 nowhere).
     void SendChat(const char* name, int32_t chatMode, int32_t number, const char* text, const char* text2,
                   uint64_t id);
+    void RouteChat(MChatMsg& message, const MNetworkPeer* from);
     void ServerSendHint(const char* text);
     void SendCounter(MCounterMsg& message);
     void ServerSendCountdown(const char* text, int32_t value, int32_t value2);
@@ -393,6 +408,9 @@ public:
     void ServerSendMusicLevel(int32_t level);
     void ServerSendBlackout(int32_t value, int32_t value2);
     void SendMultiSelectUnit(int32_t position, int32_t unitId);
+    // A movie-camera step of the host's scripts, replayed by every client (the new camera
+    // positions are counted).
+    void SendMovieCamera(MMultiMsg& message);
     void ServerSendSceneScoring();
     void ServerSendSceneObjectives();
     void SendLocalScoring();

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 
+class MMultiMsg;
 class MNetworkPeer;
+class MSessionManagerMsg;
 struct MJoinInfo;
 struct PlayerRecord;
 
@@ -132,6 +134,24 @@ public:
     // The client enters the running match: the spectator display goes.
     virtual void OnEnterGame() {}
     virtual void ResetWorldTime() {}
+
+    // --- The match's session messages (net/MultiPlayerInGame.cpp) ---
+    // A player's event for the warnings ("surrender", "notsurrender").
+    virtual void OnPlayerEvent(int32_t position, const char* event) {}
+    // A session message for the screens and the scene: a chat line, a hint, a counter, a
+    // countdown, a blackout, the selected unit, or a movie-camera step.
+    virtual void ShowSessionMessage(MMultiMsg& message) {}
+    // The host sends every position's score record, and the scene's objective lists, to all.
+    virtual void SendSceneScoring() {}
+    virtual void SendSceneObjectives() {}
+    // Word n of the local position's score record.
+    virtual int32_t LocalScoreWord(int32_t n) const { return 0; }
+    // A client received the match results (step 3 of the session manager).
+    virtual void OnSessionResults(const MSessionManagerMsg& message) {}
+    // The session manager's closing steps: 2 every player scored (the host closes the match for
+    // those who quit), 3 the host writes the match statistics and sends the results, 5 the online
+    // game ends.
+    virtual void OnSessionClosingStep(int32_t step) {}
 
     // The registered owner, or null.
     static cSessionOwner* Current();

@@ -5,7 +5,10 @@
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 #include "net/messages/PlaneMsgs.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
 #include "scene/3dNode.h"
+#include "scene/MeshSubset.h"
 #include "scene/anim/AnimationPlayer.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
@@ -26,6 +29,7 @@
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
+#include "world/NoseArt.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
@@ -51,6 +55,9 @@ uint8_t NextSequenceNumber() {
     }
     return taken;
 }
+
+// The model's decal material that carries a player's emblem.
+constexpr const char* kNoseArtShader = "pimpdecal.shfx";
 
 int32_t SessionMode() {
     return g_World ? g_World->session.Mode() : 0;
@@ -194,6 +201,7 @@ void MPlane::InitPlane() {
 
 void MPlane::Load() {
     MVehicle::Load();
+    ApplyNoseArt();
     const SEntityPropertySource* source = PropertySource();
     if (!source) return;
     if (source->Kind() == SEntityPropertySource::kKindTree) {
@@ -204,6 +212,20 @@ void MPlane::Load() {
         pilotBot = std::make_unique<MPilotBot>(this);
         ReadSaveRecord(GetSaveTable().Field("_plane"));
     }
+}
+
+void MPlane::ApplyNoseArt() {
+    if (SessionMode() == 0 || ownerSlot < 0 || ownerSlot >= GameWorld::kSlots) return;
+    const PlayerRecord* player = g_World->PositionRecord(ownerSlot);
+    c3dNode* root = GetSceneNode();
+    if (!player || !root) return;
+    const cString name = PlayerNoseArtPath(*player);
+    cRenderer* renderer = cRenderer::Instance();
+    if (name.Length() == 0 || !renderer) return;
+    // The material keeps its own reference; the one the fetch gave is released here.
+    cRefPtr<cTexture> texture;
+    texture.Attach(renderer->GetTexture(name));
+    if (texture) SetTextureByShaderName(root, kNoseArtShader, texture.Get(), 0);
 }
 
 void MPlane::ReadCreationProperties(const CPropTree* properties) {

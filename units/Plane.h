@@ -98,6 +98,9 @@ public:
     // Reads the scene properties: "ShipYardLaunch", "Velocity" (km/h), "VelocitySI", "Vel3D",
     // "State", "SubType"; then makes the bots unless this machine is a client.
     void ReadCreationProperties(const CPropTree* properties);
+    // In a session a plane of a player (owner slot 0-7) wears that player's emblem for its side:
+    // the texture goes on the model's decal material. Nothing in single play or without a name.
+    void ApplyNoseArt();
 
     // --- Controls ---
     void SetControlRecord(const PlaneNetControlRecord& record);

@@ -15,6 +15,7 @@
 #include "net/NetworkConsoleSend.h"
 #include "net/PlayerRecord.h"
 #include "net/SessionOwner.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "online/OnlineService.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
@@ -108,6 +109,21 @@ public:
     void EndSceneForSession() override { ++scenesEnded; }
     void OnHostClosed(bool silent) override { ++hostClosed; }
     void SetMatchEnded() override { matchEnded = true; }
+
+    // --- the match's messages ---
+    void OnPlayerEvent(int32_t position, const char* event) override {
+        playerEvents.push_back(std::to_string(position) + " " + event);
+    }
+    void ShowSessionMessage(MMultiMsg& message) override { shownTypes.push_back(message.type); }
+    void OnSessionClosingStep(int32_t closingStep) override { closingSteps.push_back(closingStep); }
+    void OnSessionResults(const MSessionManagerMsg& message) override {
+        resultCounts.push_back(static_cast<int32_t>(message.results.size()));
+    }
+    // What the session's match messages asked of the game.
+    std::vector<std::string> playerEvents;
+    std::vector<int32_t> shownTypes;
+    std::vector<int32_t> closingSteps;
+    std::vector<int32_t> resultCounts;
 
     int32_t gameMode = 0;
     std::vector<std::string> scenes;

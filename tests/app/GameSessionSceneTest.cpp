@@ -1,0 +1,103 @@
+// The game's share of a session's scene: the not-enough-players check at the start of a match,
+// the lobby settings a mission's script state gives the session, and the please-wait box's age
+// that holds the match start.
+#include "app/Game.h"
+#include "core/SingletonRegistry.h"
+#include "screens/DialogBox.h"
+#include "screens/PleaseWait.h"
+#include "script/ScriptContext.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class GameSessionSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_NotEnoughPlayersPending = false;
+        GetWorldClock().worldTime = 0.0f;
+    }
+    void TearDown() override {
+        game.reset();
+        DestroyDialogBoxScreen();
+        DestroySingletons();
+        g_NotEnoughPlayersPending = false;
+        GetWorldClock().worldTime = 0.0f;
+    }
+    // A scene of side-0 players only, loaded and waiting for its start in the given session mode.
+    void LoadedSceneWithOneSide(int32_t mode) {
+        game->world.session.SetMode(mode);
+        game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+        game->SelectMissionScene(0);
+        game->world.SetGameMode(1, true);
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+            record->used = slot < 2;
+            record->computer = false;
+            record->party = 0;
+        }
+        game->world.session.startAnnounced = true;
+        game->state = GGame::kStateSceneLoaded;
+    }
+
+    std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
+};
+
+} // namespace
+
+TEST_F(GameSessionSceneTest, AMatchStartingWithAnEmptySideIsNoticedAtItsStart) {
+    LoadedSceneWithOneSide(MMultiPlayer::kModeHost);
+    game->SceneInit();
+    EXPECT_EQ(game->state, GGame::kStateInGame);
+    EXPECT_TRUE(game->notEnoughPlayersSeen);
+    EXPECT_TRUE(g_NotEnoughPlayersPending);
+    // The session's per-step check of the running match is the same check.
+    game->notEnoughPlayersSeen = false;
+    g_NotEnoughPlayersPending = false;
+    game->CheckPlayersInGame();
+    EXPECT_TRUE(g_NotEnoughPlayersPending);
+}
+
+TEST_F(GameSessionSceneTest, SinglePlayStartsWithoutThePlayerCheck) {
+    LoadedSceneWithOneSide(MMultiPlayer::kModeNone);
+    game->SceneInit();
+    EXPECT_EQ(game->state, GGame::kStateInGame);
+    EXPECT_FALSE(game->notEnoughPlayersSeen);
+    EXPECT_FALSE(g_NotEnoughPlayersPending);
+}
+
+TEST_F(GameSessionSceneTest, LobbySettingsComeFromTheScriptTableAndBadEntriesKeepTheirOption) {
+    cScriptContext& context = game->Context();
+    if (!context.State()) ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    game->lobbySettings.fill(4);
+    // Without the table nothing changes.
+    game->LoadLobbySettings();
+    EXPECT_EQ(game->lobbySettings[0], 4u);
+    context.DoString("LobbySettings = { 3, 'x', 16, 2.5, -1, 15, 0 }");
+    game->LoadLobbySettings();
+    const std::array<uint32_t, 14> expected{3, 4, 4, 4, 4, 15, 0, 4, 4, 4, 4, 4, 4, 4};
+    EXPECT_EQ(game->lobbySettings, expected);
+    // The host advertises them in its session information.
+    const MSessionInfo info = game->world.session.GetSessionInfo();
+    EXPECT_EQ(info.settings[0], 3u);
+    EXPECT_EQ(info.settings[5], 15u);
+    EXPECT_EQ(info.settings[13], 4u);
+}
+
+TEST_F(GameSessionSceneTest, ThePleaseWaitAgeCountsFromItsShowingAndIsNegativeWhileHidden) {
+    game->pleaseWait = std::make_unique<GIPleaseWait>();
+    EXPECT_LT(game->PleaseWaitAge(), 0.0f);
+    game->ShowPleaseWait();
+    const float age = game->PleaseWaitAge();
+    EXPECT_GE(age, 0.0f);
+    EXPECT_LT(age, 1.0f);
+    // Shown a second earlier: a second old, so the start gate still holds.
+    game->pleaseWaitShownAt -= 1.0;
+    EXPECT_GE(game->PleaseWaitAge(), 1.0f);
+    EXPECT_LT(game->PleaseWaitAge(), MMultiPlayer::kPleaseWaitHoldSeconds);
+    game->pleaseWait->Hide();
+    EXPECT_LT(game->PleaseWaitAge(), 0.0f);
+}
