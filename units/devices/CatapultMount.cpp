@@ -432,7 +432,8 @@ void MCatapultMount::AttachNodes() {
         // One reference for the ship's tree, one held here.
         ownNode.Assign(node);
         shipNode->AddChild(node);
-        modelNode = node;
+        // It stands for the whole rail: the yaw and the pitch both turn it.
+        modelNode = baseNode = node;
     }
     aimNode = barrelNode ? barrelNode : baseNode ? baseNode : modelNode;
 }

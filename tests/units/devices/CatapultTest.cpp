@@ -321,7 +321,8 @@ TEST_F(CatapultTest, TheRailIsTheShipModelsBaseAndBarrelElseANodeOfItsOwnAtTheMo
     own->InitModel();
     ASSERT_NE(own->OwnNode(), nullptr);
     EXPECT_EQ(own->OwnNode()->GetParent(), bare);
-    EXPECT_EQ(own->baseNode, nullptr);
+    EXPECT_EQ(own->baseNode, own->OwnNode());
+    EXPECT_EQ(own->barrelNode, nullptr);
     EXPECT_EQ(own->OwnNode()->GetLocalMatrix().Translation(), (cVector3{0.0f, 4.0f, -20.0f}));
     // It carries both the yaw and the pitch.
     own->yaw = 0.5f;

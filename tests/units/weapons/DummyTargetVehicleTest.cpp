@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 constexpr float kStep = 0.05f;
@@ -98,7 +100,7 @@ TEST_F(DummyTargetVehicleTest, ItStartsWithTheDecoysVelocity) {
 
 } // namespace
 
-TEST_F(DummyTargetVehicleTest, ItsModelShowsTheParachuteOpeningAsItOpens) {
+TEST(DummyTargetVehicleModel, ItsModelShowsTheParachuteOpeningAsItOpens) {
     // The opening: the canopy rises 4 m over the first animation's 2 s.
     cModelFolder files;
     files.Write("units/drogue.mmod", [](cModelWriter& w) {
@@ -115,7 +117,13 @@ TEST_F(DummyTargetVehicleTest, ItsModelShowsTheParachuteOpeningAsItOpens) {
     c3dNode* canopy = instance->GetNode(1);
     ASSERT_TRUE(canopy && canopy->GetAnimator());
 
-    MDummyTargetVehicle* target = Add("drogue", {0.0f, 300.0f, 0.0f});
+    cRefPtr<MDummyTargetVehicleClass> cls;
+    cls.Attach(new MDummyTargetVehicleClass());
+    cls->openTime = 2.0f;
+    std::unique_ptr<MDummyTargetVehicle> target(static_cast<MDummyTargetVehicle*>(cls->CreateUnit()));
+    cMatrix4 high;
+    high.SetTranslation({0.0f, 300.0f, 0.0f});
+    target->SetLocalMatrix(high);
     target->modelRoot = instance->GetRoot();
     // OpenTime 2: after one step the parachute is 0.025 open, posed 0.05 s into the 2 s opening.
     target->Step(kStep);
@@ -125,5 +133,6 @@ TEST_F(DummyTargetVehicleTest, ItsModelShowsTheParachuteOpeningAsItOpens) {
     EXPECT_FLOAT_EQ(target->openState, 0.5f);
     EXPECT_NEAR(canopy->GetLocalMatrix().Translation().y, 2.0f, 1e-4f);
     target->modelRoot = nullptr;
+    target.reset();
     instance->GetRoot()->ReleaseTree();
 }
