@@ -29,6 +29,7 @@ std::vector<uint8_t> ReadData(const std::string& name) {
 TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("models/terrain/demo.mmod"), BuildDemoModel()) << "run mkmodel data";
     EXPECT_EQ(ReadData("models/terrain/demo_island.mmod"), BuildDemoIsland());
+    EXPECT_EQ(ReadData("units/watermine/watermine.mmod"), BuildWaterMine());
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
 }

@@ -603,6 +603,28 @@ std::vector<uint8_t> BuildSubmarine() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildWaterMine() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 7: the hit geometry is read only from files of version 4 and later.
+    cModelWriter w(sink.Get(), 7);
+    w.Begin("Resource");
+    // A ball with four horns on top, and the box shells and torpedoes strike.
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Sphere({0, 0, 0}, 0.6f, 6, 10);
+                           for (const cVector3& at : {cVector3{0.3f, 0.55f, 0}, cVector3{-0.3f, 0.55f, 0},
+                                                      cVector3{0, 0.55f, 0.3f}, cVector3{0, 0.55f, -0.3f}})
+                               s.Box(at, {0.05f, 0.12f, 0.05f});
+                       },
+                       kChecker, Colours(0.2f, 0.2f, 0.22f)));
+    w.GeomMesh({{"body", 0, {{{0, 0, 0}, {0.6f, 0.6f, 0.6f}}}}});
+    w.End();
+    w.Hierarchy({{-1, "watermine", {}, {}, 0, {}}, {0, "body", {}, {0, 1}, 0, {}}});
+    w.BoundingBox({-0.6f, -0.6f, -0.6f}, {0.6f, 0.67f, 0.6f});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildDemoTree() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -723,6 +745,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
+    files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (auto& debris : BuildFloatingDebrisModels())
         files.push_back(std::move(debris));

@@ -52,6 +52,9 @@ std::vector<uint8_t> BuildFighter();
 // The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
 // resting in the tower, a propeller and a rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildSubmarine();
+// The moored mine "units/watermine/watermine.mmod": a horned ball on the node "body", whose
+// collision box (the zone "body") is what projectiles strike once the mine is armed.
+std::vector<uint8_t> BuildWaterMine();
 // The sky "sky/skybox.mmod": a sphere whose three parts carry the placeholder textures
 // "skyboxdummy_a", "_b" and "_c" (upper sky, horizon band, lower half) for the skybox's sets.
 std::vector<uint8_t> BuildSkybox();

@@ -79,7 +79,10 @@ MCatapultMount::PlaneSpawner& MCatapultMount::Spawner() {
 
 MCatapultMount::MCatapultMount(bool lowRange, int32_t wantedId) : MGun(kTypeCode, lowRange, wantedId) {}
 
-MCatapultMount::~MCatapultMount() = default;
+MCatapultMount::~MCatapultMount() {
+    // The ship's tree holds the made node too: it leaves the tree unless the tree went first.
+    if (ownNode && !ownNode->IsReleased()) ownNode->Detach();
+}
 
 const MCatapult* MCatapultMount::CatapultClass() const {
     return dynamic_cast<const MCatapult*>(DeviceClass());
@@ -406,6 +409,33 @@ void MCatapultMount::InitModel() {
     pitch = prevPitch = targetPitch = restPitch;
     // A catapult whose stock no one set carries its ship's launch stock.
     if (ammoFromClass && shipClass) SetAmmo(shipClass->catapultLaunchStock);
+    AttachNodes();
+}
+
+void MCatapultMount::AttachNodes() {
+    // A model of its own: the gun found its base and barrel in it.
+    if (modelNode || ownNode) return;
+    MVehicle* ship = Owner();
+    c3dNode* shipNode = ship ? ship->GetSceneNode() : nullptr;
+    if (!shipNode) return;
+    const MCatapult* cls = CatapultClass();
+    const cMatrix4 mount = GetMountMatrix();
+    if (cls && cls->Mesh().Length() == 0) {
+        baseNode = shipNode->FindChild(cString("base"), true);
+        barrelNode = shipNode->FindChild(cString("barrel"), true);
+    }
+    if (c3dNode* top = baseNode ? baseNode : barrelNode) {
+        top->SetLocalMatrix(mount);
+    } else {
+        auto* node = new c3dNode(cls && cls->Name().CStr() ? cls->Name() : cString("catapult"));
+        node->SetLocalMatrix(mount);
+        // One reference for the ship's tree, one held here.
+        ownNode.Assign(node);
+        shipNode->AddChild(node);
+        // It stands for the whole rail: the yaw and the pitch both turn it.
+        modelNode = baseNode = node;
+    }
+    aimNode = barrelNode ? barrelNode : baseNode ? baseNode : modelNode;
 }
 
 void MCatapultMount::Save(cPropertySink& visitor) const {

@@ -7,7 +7,9 @@
 // The host (and single play) decides a launch and tells the clients the plane and the heading; each
 // machine then replays the same sequence from the launch's world step, so a client that hears of it
 // late joins it part-way through.
+#include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
+#include "scene/3dNode.h"
 #include "units/devices/Gun.h"
 
 #include <cstdint>
@@ -46,8 +48,15 @@ public:
     bool FireIfReady() override;
     // The request, the launch sequence, the turning and the barrel's cycle, each world step.
     void StepInWorld(float dt) override;
-    // One barrel, the rest pose from the mount, and the carriage home.
+    // One barrel, the rest pose from the mount, the carriage home and the rail's nodes.
     void InitModel() override;
+    // The nodes the rail poses. A catapult class without a model of its own is drawn by the ship's
+    // model: its "base" and "barrel" nodes, the top one placed at the mount. When the ship's model
+    // has neither (or the class has a model that was not built), an empty node named after the
+    // class stands for the catapult, at the mount under the ship's node.
+    void AttachNodes();
+    // The node made when no model carries the catapult, or null.
+    c3dNode* OwnNode() const { return ownNode.Get(); }
     // The gun's frame, then the pose of the rail and of a plane still on it.
     void UpdateFrame(float frameTime) override;
     // MT_CATAPULT_FIRE starts a client's launch; the rest go to the gun.
@@ -133,4 +142,5 @@ private:
     void SetLaunchHeading(float heading);
     void SetLaunched(SEntity* unit);
     std::unique_ptr<cClearingEntityLink> launched;
+    cRefPtr<c3dNode> ownNode;
 };

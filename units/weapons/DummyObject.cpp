@@ -2,6 +2,7 @@
 
 #include "core/math/Matrix4.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
@@ -357,6 +358,8 @@ void MDummyTargetEntity::FillOpenTree(CPropTree& tree) const {
 
 void MDummyTargetEntity::BeforeFlight() {
     if (openStartTime < 0.0f && !parent) openStartTime = Now();
+    // Closed until it opens into the drogue: the start of the model's first animation.
+    if (modelNode) modelNode->Animate(0, 0.0f, true);
     // It hangs upright.
     cMatrix4 upright = localMatrix;
     upright.SetAxis(1, {0.0f, 1.0f, 0.0f});

@@ -119,6 +119,31 @@ bool MDummyTargetVehicle::HandleHit(HitRecord&) {
     return false;
 }
 
+namespace {
+
+// The length of the first animation of the model: that of the first node (depth first) that has
+// an animator, 0 for a model without one.
+float FirstAnimationLength(const c3dNode* node) {
+    if (!node) return 0.0f;
+    if (node->GetAnimator()) return node->GetAnimationGroupLength(0);
+    for (const c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        if (const float length = FirstAnimationLength(child); length > 0.0f) return length;
+    return 0.0f;
+}
+
+} // namespace
+
+void MDummyTargetVehicle::Activate() {
+    MVehicle::Activate();
+    // The drogue comes closed: openState 0 poses the opening at its start.
+    if (modelRoot) modelRoot->Animate(0, 0.0f, true);
+}
+
+void MDummyTargetVehicle::PoseOpening() {
+    if (!modelRoot) return;
+    modelRoot->Animate(0, openState * FirstAnimationLength(modelRoot), true);
+}
+
 void MDummyTargetVehicle::Step(float dt) {
     if (removalPending || dt <= 0.0f) return;
     const MDummyTargetVehicleClass* cls = TargetClass();
@@ -140,6 +165,7 @@ void MDummyTargetVehicle::Step(float dt) {
     SetLocalMatrix(local);
     InvalidateWorldMatrix();
     UpdateDamageLevels(dt);
+    if (openState < 1.0f) PoseOpening();
     if (modelRoot) {
         const float height = local.Translation().y;
         modelRoot->SetDissolve(

@@ -56,8 +56,12 @@ public:
     // It takes no damage and hands the hit on (false).
     bool HandleHit(HitRecord& hit) override;
 
+    // The vehicle's activation; a built model shows the parachute closed.
+    void Activate() override;
     // One world step of the fall (see the .cpp).
     void Step(float dt);
+    // Poses the model's first animation (the parachute opening) at openState of its length.
+    void PoseOpening();
     // Reads "_dummyTargetVehicle" of a restored drogue.
     void ReadSaveRecord(const cScriptValue& record);
     const MDummyTargetVehicleClass* TargetClass() const;

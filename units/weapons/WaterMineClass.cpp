@@ -1,6 +1,8 @@
 #include "units/weapons/WaterMineClass.h"
 
 #include "core/DebugLog.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/weapons/DepthChargeClass.h"
 
@@ -21,6 +23,17 @@ void MWaterMine::Load(const cScriptValue& entry) {
                        Name().CStr() ? Name().CStr() : "");
         RefuseAtLoad();
     }
+}
+
+bool MWaterMine::Prepare() {
+    const bool first = !Prepared();
+    if (!MBulletClass::Prepare()) return false;
+    if (first && !model && mesh.Length() > 0) model.Attach(ToResource(mesh));
+    return true;
+}
+
+void MWaterMine::UseModel(cSceneGeometryResource* resource) {
+    model.Assign(resource);
 }
 
 cVector3 MWaterMine::SettleVelocity(const cVector3& velocity, float y, float waterHeight, float dt) const {

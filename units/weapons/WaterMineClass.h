@@ -3,7 +3,9 @@
 // fired. It floats at FloatingDepth below the waves, arms once it has settled and bursts when a
 // ship comes within TriggerRadius of its hull box, when a depth charge passes within
 // TriggerRadius, or when a projectile other than a mine strikes it.
+#include "core/RefCounted.h"
 #include "core/math/Vector3.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "units/BulletClass.h"
 #include "units/weapons/BombEntity.h"
 
@@ -21,6 +23,11 @@ public:
     // The keys of every bomb-type projectile, then the mine's own. A "DiveSpeed" that is not
     // positive would make the damping infinite: the class is refused, with a log line.
     void Load(const cScriptValue& entry) override;
+    // The base's preparation, then the model of "Mesh" that an armed mine shows and that shells
+    // strike (none when the class names none or the file does not load).
+    bool Prepare() override;
+    cSceneGeometryResource* Model() const { return model.Get(); }
+    void UseModel(cSceneGeometryResource* resource);
 
     // The under-water velocity step of a mine at height y over water of height waterHeight: a
     // spring of 0.25 / s^2 toward FloatingDepth + waterHeight / 4, damped by 9.81 / DiveSpeed.
@@ -40,4 +47,7 @@ public:
     cEffectDef* waterSplashEffect = nullptr;
     float floatingDepth = -3.0f;
     float triggerRadius = 5.0f;
+
+private:
+    cRefPtr<cSceneGeometryResource> model;
 };

@@ -4,6 +4,9 @@
 #include "environment/WaterEnvironment.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/WeaponMsgs.h"
+#include "scene/3dNode.h"
+#include "scene/Scene.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
@@ -13,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/EntityModel.h"
 
 namespace {
 
@@ -35,6 +39,12 @@ MBulletBase* MWaterMine::CreateProjectile(int32_t netId, int32_t party, const cV
     auto* made = new MWaterMineEntity(netId);
     made->Place(*this, party, position, direction, g_World ? g_World->worldObjects.get() : nullptr);
     return &made->part;
+}
+
+MWaterMineEntity::MWaterMineEntity(int32_t wantedId) : MBombEntity(wantedId, kTypeCode) {}
+
+MWaterMineEntity::~MWaterMineEntity() {
+    ReleaseArmedModel();
 }
 
 const MWaterMine* MWaterMineEntity::MineClass() const {
@@ -117,6 +127,43 @@ void MWaterMineEntity::RequestArm() {
     HandleMessage(message);
 }
 
+void MWaterMineEntity::Arm() {
+    armed = true;
+    if (armedModel) return;
+    const MWaterMine* cls = MineClass();
+    cSceneGeometryResource* resource = cls ? cls->Model() : nullptr;
+    if (!resource) return;
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(resource->BuildInstance(0, 0.0f));
+    if (!instance || !instance->GetRootNode()) return;
+    armedRoot = instance->GetRootNode();
+    UpdateWorldMatrix();
+    armedRoot->SetLocalMatrix(GetWorldMatrix());
+    // With its volumes the model joins the grid at the mine's place.
+    armedModel = std::make_unique<MEntityModel>(this, instance.Get());
+    if (g_World && g_World->scene) armedRoot->SetScene(g_World->scene.Get());
+}
+
+void MWaterMineEntity::ReleaseArmedModel() {
+    armedModel.reset();
+    c3dNode* root = armedRoot;
+    armedRoot = nullptr;
+    if (root) root->Detach();
+}
+
+void* MWaterMineEntity::GetGridItem() {
+    return armedModel ? static_cast<cSpatialGridItem*>(armedModel.get()) : nullptr;
+}
+
+c3dNode* MWaterMineEntity::GetSceneNode() {
+    return armed ? armedRoot : nullptr;
+}
+
+void MWaterMineEntity::Move(float dt) {
+    MBombEntity::Move(dt);
+    if (armedRoot) armedRoot->SetLocalMatrix(localMatrix);
+}
+
 bool MWaterMineEntity::HandleMessage(const MNetEntMsg& message) {
     if (message.type != MT_WATERMINE_ARM) return MBombEntity::HandleMessage(message);
     Arm();
@@ -143,6 +190,7 @@ void MWaterMineEntity::OnRemoved() {
             SpawnImpactEffect(cls->impactEffects.water, surface, frame.Axis(2));
         }
     }
+    ReleaseArmedModel();
     MBombEntity::OnRemoved();
 }
 

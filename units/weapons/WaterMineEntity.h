@@ -7,22 +7,32 @@
 // out goes without a blast. Its class name is "WaterMine" (the scene template's).
 #include "units/weapons/BombEntity.h"
 
+#include <memory>
 #include <vector>
 
+class MEntityModel;
 class MWaterMine;
 
 class MWaterMineEntity : public MBombEntity {
 public:
     static constexpr int32_t kTypeCode = 52;
 
-    explicit MWaterMineEntity(int32_t wantedId = 0) : MBombEntity(wantedId, kTypeCode) {}
+    explicit MWaterMineEntity(int32_t wantedId = 0);
+    ~MWaterMineEntity() override;
 
     const char* GetClassName() const override { return "WaterMine"; }
     static MWaterMineEntity* FromEntity(SEntity* entity) { return dynamic_cast<MWaterMineEntity*>(entity); }
     const MWaterMine* MineClass() const;
 
-    void Arm() { armed = true; }
+    // Armed, the mine shows its class's model, which stands in the spatial grid: shells and
+    // torpedoes that run into it strike it (and set it off).
+    void Arm();
     bool IsArmed() const { return armed; }
+    MEntityModel* ArmedModel() const { return armedModel.get(); }
+    void* GetGridItem() override;
+    c3dNode* GetSceneNode() override;
+    // The bomb's move; the armed model follows the mine.
+    void Move(float dt) override;
     // MT_WATERMINE_ARM arms the mine; the rest go to the bomb.
     bool HandleMessage(const MNetEntMsg& message) override;
     // A hit on an armed mine by anything but a mine sets it off; the hit is never taken (the
@@ -51,6 +61,11 @@ protected:
 private:
     // Posts the arm request to the host (a single player's mine arms at once).
     void RequestArm();
+    // The model goes before its node tree: its volumes point into the tree.
+    void ReleaseArmedModel();
+
+    std::unique_ptr<MEntityModel> armedModel;
+    c3dNode* armedRoot = nullptr;
 
     bool armed = false;
     bool inMineList = false;

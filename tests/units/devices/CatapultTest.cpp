@@ -281,3 +281,59 @@ TEST(CatapultFuzzSeeds, DISABLED_WriteSeeds) {
 }
 
 } // namespace
+
+TEST_F(CatapultTest, TheRailIsTheShipModelsBaseAndBarrelElseANodeOfItsOwnAtTheMount) {
+    shipClass->platforms[0]->mountMatrix.SetTranslation({0.0f, 4.0f, -20.0f});
+    // The ship's model carries the catapult: a turning base with the rail (barrel) on it.
+    // The trees are let go by Detach at the end.
+    auto* model = new c3dNode(cString("ship"));
+    auto* base = new c3dNode(cString("base"));
+    auto* barrel = new c3dNode(cString("barrel"));
+    model->AddChild(base);
+    base->AddChild(barrel);
+    ship.modelRoot = model;
+    std::unique_ptr<SEntity> made = catapultClass->CreateEntity(0);
+    auto* drawn = static_cast<MCatapultMount*>(made.get());
+    drawn->SetParent(&ship);
+    drawn->InitModel();
+    EXPECT_EQ(drawn->baseNode, base);
+    EXPECT_EQ(drawn->barrelNode, barrel);
+    EXPECT_EQ(drawn->OwnNode(), nullptr);
+    EXPECT_EQ(base->GetLocalMatrix().Translation(), (cVector3{0.0f, 4.0f, -20.0f}));
+    // The base turns with the rail's yaw at the mount, the barrel rises with its pitch.
+    drawn->yaw = 0.5f;
+    drawn->pitch = 0.3f;
+    drawn->UpdateFrame(kStep);
+    const cVector3 turned = base->GetLocalMatrix().Axis(2);
+    EXPECT_NEAR(turned.x, std::sin(0.5f), 1e-5f);
+    EXPECT_NEAR(turned.z, std::cos(0.5f), 1e-5f);
+    EXPECT_EQ(base->GetLocalMatrix().Translation(), (cVector3{0.0f, 4.0f, -20.0f}));
+    EXPECT_NEAR(barrel->GetLocalMatrix().Axis(2).y, std::sin(0.3f), 1e-5f);
+    drawn->SetParent(nullptr);
+    made.reset();
+
+    // A ship's model without them: a node of the catapult's own, at the mount under the ship's.
+    auto* bare = new c3dNode(cString("ship"));
+    ship.modelRoot = bare;
+    made = catapultClass->CreateEntity(0);
+    auto* own = static_cast<MCatapultMount*>(made.get());
+    own->SetParent(&ship);
+    own->InitModel();
+    ASSERT_NE(own->OwnNode(), nullptr);
+    EXPECT_EQ(own->OwnNode()->GetParent(), bare);
+    EXPECT_EQ(own->baseNode, own->OwnNode());
+    EXPECT_EQ(own->barrelNode, nullptr);
+    EXPECT_EQ(own->OwnNode()->GetLocalMatrix().Translation(), (cVector3{0.0f, 4.0f, -20.0f}));
+    // It carries both the yaw and the pitch.
+    own->yaw = 0.5f;
+    own->pitch = 0.3f;
+    own->UpdateFrame(kStep);
+    EXPECT_NEAR(own->OwnNode()->GetLocalMatrix().Axis(2).y, std::sin(0.3f), 1e-5f);
+    EXPECT_NEAR(own->OwnNode()->GetLocalMatrix().Axis(2).x, std::sin(0.5f) * std::cos(0.3f), 1e-5f);
+    own->SetParent(nullptr);
+    made.reset();
+    EXPECT_EQ(bare->GetChildCount(), 0) << "the catapult takes its node with it";
+    ship.modelRoot = nullptr;
+    model->Detach();
+    bare->Detach();
+}

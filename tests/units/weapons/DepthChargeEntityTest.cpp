@@ -4,6 +4,13 @@
 // ships, charges and hits that set it off, and its arm message.
 #include "units/weapons/DepthChargeEntity.h"
 
+#include "TestPaths.h"
+#include "app/ClassTableSteps.h"
+#include "support/GameScript.h"
+#include "support/ModelFiles.h"
+#include "units/weapons/BulletClassRegistry.h"
+#include "world/SpatialGrid.h"
+#include "world/scene/EntityModel.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "net/messages/CreateMsgs.h"
@@ -22,12 +29,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr float kStep = 0.05f;
+
+std::string ProjectileTable() {
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/bullets.lua");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // A unit of the class's size (Width, Height, Length) at the position: a submarine or a ship.
 class Hull : public MVehicle {
@@ -323,4 +340,49 @@ TEST_F(DepthChargeEntityTest, HitsSetOffOnlyAnArmedMineAndNeverByAnotherMine) {
     // The arm message means nothing to a charge: it is not taken.
     MDepthChargeEntity& charge = Charge({0.0f, -8.0f, 0.0f});
     EXPECT_FALSE(charge.HandleMessage(arm));
+}
+
+TEST_F(DepthChargeEntityTest, AnArmedMineStandsInTheGridWhereAProjectileUnderWaterStrikesIt) {
+    // The demo's projectile table, the mine's model as the model builder writes it.
+    cModelFolder files;
+    const std::vector<uint8_t> model = BuildWaterMine();
+    files.folder.Write("units/watermine/watermine.mmod", std::string(model.begin(), model.end()));
+    ClearClassRegistries();
+    cGameScript script;
+    ASSERT_TRUE(script.Run(ProjectileTable()));
+    auto* mineClass = dynamic_cast<MWaterMine*>(GetPreparedBulletClass(21));
+    MBulletClass* torpedoClass = GetPreparedBulletClass(10);
+    ASSERT_TRUE(mineClass && torpedoClass);
+    ASSERT_NE(mineClass->Model(), nullptr);
+
+    MWaterMineEntity& mine = Mine({30.0f, -3.0f, 50.0f});
+    mine.bulletClass = mineClass;
+    // A torpedo's run at the mine's depth passes right through where it floats.
+    MBullet torpedo;
+    torpedo.bulletClass = torpedoClass;
+    torpedo.part.SetMedium(true);
+    ProjectileScene scene;
+    scene.grid = GetSpatialGrid();
+    const cVector3 from{30.0f, -3.0f, 40.0f}, to{30.0f, -3.0f, 60.0f};
+    // Unarmed it has no model and nothing meets the run.
+    EXPECT_EQ(ProjectileSegmentTest(scene, true, false, from, to, torpedo, nullptr), ProjectileImpactKind::kNone);
+    EXPECT_EQ(mine.GetGridItem(), nullptr);
+
+    mine.Arm();
+    ASSERT_NE(mine.ArmedModel(), nullptr);
+    EXPECT_TRUE(mine.ArmedModel()->InGrid());
+    // Beside the mine (1 m off its 0.6 m box) the run misses; through it, it strikes the box's
+    // near face.
+    EXPECT_EQ(ProjectileSegmentTest(scene, true, false, from + cVector3{1.0f, 0.0f, 0.0f},
+                                    to + cVector3{1.0f, 0.0f, 0.0f}, torpedo, nullptr),
+              ProjectileImpactKind::kNone);
+    EXPECT_EQ(ProjectileSegmentTest(scene, true, false, from, to, torpedo, nullptr), ProjectileImpactKind::kUnit);
+    EXPECT_NEAR(torpedo.impactPoint.z, 49.4f, 1e-3f);
+    SEntity::ProcessHits();
+    EXPECT_TRUE(mine.removalPending);
+    EXPECT_EQ(mine.killReason, KillReason::kHarm);
+    // Removed, it leaves the grid with its model.
+    mine.OnRemoved();
+    EXPECT_EQ(mine.ArmedModel(), nullptr);
+    ClearClassRegistries();
 }

@@ -2,11 +2,16 @@
 // the first hit, and its start from the decoy's velocity.
 #include "units/weapons/DummyTargetVehicle.h"
 #include "bindings/BindingGame.h"
+#include "scene/3dNode.h"
+#include "scene/ModelResource.h"
 #include "script/proptree/PropTree.h"
+#include "support/ModelFiles.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -94,3 +99,40 @@ TEST_F(DummyTargetVehicleTest, ItStartsWithTheDecoysVelocity) {
 }
 
 } // namespace
+
+TEST(DummyTargetVehicleModel, ItsModelShowsTheParachuteOpeningAsItOpens) {
+    // The opening: the canopy rises 4 m over the first animation's 2 s.
+    cModelFolder files;
+    files.Write("units/drogue.mmod", [](cModelWriter& w) {
+        w.Begin("Resource");
+        w.Animation({{"open", {{"Position.Y", 1, 1, {{3, 0.0f, 0.0f}, {3, 4.0f, 2.0f}}}}}});
+        w.End();
+        w.Hierarchy({{-1, "drogue", {}, {}, 0, {}}, {0, "canopy", {}, {0}, 0, {}}});
+    });
+    cRefPtr<cModelResource> model;
+    model.Attach(GetResourceManager()->LoadResource("units/drogue.mmod"));
+    ASSERT_TRUE(model) << GetModelRefusal().CStr();
+    cRefPtr<cModelInstance> instance;
+    instance.Attach(model->Instantiate(0));
+    c3dNode* canopy = instance->GetNode(1);
+    ASSERT_TRUE(canopy && canopy->GetAnimator());
+
+    cRefPtr<MDummyTargetVehicleClass> cls;
+    cls.Attach(new MDummyTargetVehicleClass());
+    cls->openTime = 2.0f;
+    std::unique_ptr<MDummyTargetVehicle> target(static_cast<MDummyTargetVehicle*>(cls->CreateUnit()));
+    cMatrix4 high;
+    high.SetTranslation({0.0f, 300.0f, 0.0f});
+    target->SetLocalMatrix(high);
+    target->modelRoot = instance->GetRoot();
+    // OpenTime 2: after one step the parachute is 0.025 open, posed 0.05 s into the 2 s opening.
+    target->Step(kStep);
+    EXPECT_NEAR(canopy->GetLocalMatrix().Translation().y, 0.1f, 1e-5f);
+    for (int32_t i = 0; i < 19; ++i)
+        target->Step(kStep);
+    EXPECT_FLOAT_EQ(target->openState, 0.5f);
+    EXPECT_NEAR(canopy->GetLocalMatrix().Translation().y, 2.0f, 1e-4f);
+    target->modelRoot = nullptr;
+    target.reset();
+    instance->GetRoot()->ReleaseTree();
+}

@@ -23,6 +23,8 @@
 #include "support/LuaState.h"
 #include "units/net/NetEntityFactory.h"
 
+#include "world/PowerupManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -251,6 +253,33 @@ TEST(TorpedoEntity, ItTurnsToItsHeadingAtTheClassRateAndNoFurther) {
             run.Step();
         EXPECT_NEAR(run.torpedo.ForwardHeading(), c.afterOneSecond, 1e-4f) << c.heading;
     }
+}
+
+TEST(TorpedoEntity, PowerUpsOfKindsFourteenAndFifteenDriveItsMotorAndTurnHarder) {
+    auto cls = TravelClass(22.0f, 10.0f);
+    MPowerupManager* powerups = GetPowerupManager();
+    powerups->Clear();
+    powerups->AddActive(14, 2.0f);
+    powerups->AddActive(15, 2.0f);
+    // At its depth on its heading: along the axis 20 x (1 - 0.6 x 0.05) + 22 x 0.6 x 2 x 0.05.
+    RunningTorpedo motor(*cls, {0.0f, -2.5f, 0.0f}, 20.0f);
+    motor.torpedo.heading = 0.0f;
+    motor.Step();
+    EXPECT_NEAR(motor.torpedo.part.velocity.z, 20.72f, 1e-4f);
+    // HeadingTurn 10 doubled: 20 degrees in a second.
+    RunningTorpedo turning(*cls, {0.0f, -2.5f, 0.0f}, 22.0f);
+    turning.torpedo.heading = 1.5707964f;
+    for (int32_t i = 0; i < 20; ++i)
+        turning.Step();
+    EXPECT_NEAR(turning.torpedo.ForwardHeading(), 0.34906585f, 1e-4f);
+    // Switched off, they give nothing.
+    powerups->enabled = false;
+    RunningTorpedo plain(*cls, {0.0f, -2.5f, 0.0f}, 20.0f);
+    plain.torpedo.heading = 0.0f;
+    plain.Step();
+    EXPECT_NEAR(plain.torpedo.part.velocity.z, 20.06f, 1e-4f);
+    powerups->enabled = true;
+    powerups->Clear();
 }
 
 TEST(TorpedoEntity, TheWaterTakesItWithinTheClassLimitsAndBreaksItBeyondThem) {

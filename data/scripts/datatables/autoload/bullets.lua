@@ -57,9 +57,9 @@ Bullets = {
 		Blast = { BlastRange = 25, BlastDamageMin = 250, BlastDamageMax = 350 },
 	},
 	-- A moored mine: it floats 3 m down, arms once it has settled and bursts when a hull comes
-	-- within TriggerRadius. It never times out.
+	-- within TriggerRadius. It never times out. Armed, its Mesh shows and projectiles strike it.
 	[21] = {
-		Type = "WaterMine", Name = "Moored mine",
+		Type = "WaterMine", Name = "Moored mine", Mesh = "units/watermine/watermine.mmod",
 		Mass = 200, DamageMin = 300, DamageMax = 400,
 		DiveSpeed = 1, FloatingDepth = -3, TriggerRadius = 5,
 		Blast = { BlastRange = 20, BlastDamageMin = 300, BlastDamageMax = 450 },
