@@ -187,6 +187,8 @@ public:
         int32_t phase = 0;
         // The scene a host offers; empty for the selected one.
         cString scene;
+        // Client: frames since its search for games began.
+        int32_t searchFrames = 0;
     };
     sSessionAutomation sessionAutomation;
     // One frame of the set-up; true once the match has started (role is then 0).
