@@ -58,6 +58,7 @@
 #include "world/update/ReconStep.h"
 #include "world/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <string_view>
 
 GGame* g_Game = nullptr;
@@ -79,6 +80,22 @@ constexpr const char* kLibraryFolder = "universe\\Library\\";
 
 bool Contains(const cString& text, const char* word) {
     return std::string_view(text.CStr(), static_cast<size_t>(text.Length())).find(word) != std::string_view::npos;
+}
+
+// A scene file on the command line is played at once, from the first frame on; the one that follows
+// "host" is only offered to the session, which starts from the front end like any other.
+bool PlaysCommandLineScene(const cString& text) {
+    const std::string_view all(text.CStr(), static_cast<size_t>(text.Length()));
+    bool afterHost = false;
+    size_t start = 0;
+    while (start <= all.size()) {
+        const size_t blank = std::min(all.find(' ', start), all.size());
+        const std::string_view token = all.substr(start, blank - start);
+        if (!afterHost && token.find(".scn") != std::string_view::npos) return true;
+        afterHost = token == "host";
+        start = blank + 1;
+    }
+    return false;
 }
 
 void Progress(float fraction) {
@@ -176,7 +193,7 @@ void GGame::Start() {
         if (Contains(commandLine, "skipBriefings")) g_SkipBriefings = true;
         if (Contains(commandLine, "lockitMark")) g_LockitMode = 1;
         if (Contains(commandLine, "lockitRaw")) g_LockitMode = 2;
-        if (Contains(commandLine, ".scn")) {
+        if (PlaysCommandLineScene(commandLine)) {
             g_SkipTitle = true;
             g_SkipLogos = true;
             commandLineScene = true;

@@ -173,6 +173,12 @@ public:
     int32_t LocalSlot() const override { return world.LocalSlot(); }
     int32_t LocalPosition() const override { return world.LocalPosition(); }
     int32_t PositionCount() const override { return world.PositionCount(); }
+    // The seats and the local player's slot and position are the world's records.
+    void SeatPlayer(PlayerRecord* slotRecord, int32_t position) override { world.SeatPlayer(slotRecord, position); }
+    void ReleasePosition(int32_t position) override { world.ReleasePosition(position); }
+    void SetLocalSlot(int32_t slot) override { world.SetLocalSlot(slot); }
+    void SetLocalPosition(int32_t position) override { world.SetLocalPosition(position); }
+    int32_t CurrentGameMode() const override { return world.CurrentGameMode(); }
     void RunMatchStartActions() override;
     // Seconds since the please-wait box was shown (ShowPleaseWait); below 0 while it is hidden.
     float PleaseWaitAge() const override;
@@ -193,6 +199,8 @@ public:
         int32_t phase = 0;
         // The scene a host offers; empty for the selected one.
         cString scene;
+        // Client: frames since its search for games began.
+        int32_t searchFrames = 0;
     };
     sSessionAutomation sessionAutomation;
     // One frame of the set-up; true once the match has started (role is then 0).
@@ -204,6 +212,8 @@ public:
     const char* CurrentSceneFile() const override;
     int32_t SelectedScene() const override { return sceneIndex; }
     void SelectSessionScene(int32_t index) override { SelectMissionScene(index); }
+    const char* SceneText(int32_t index) const override { return SceneFile(index); }
+    bool AddMissionScene(const char* path, int32_t index) override { return AddSessionScene(path, index); }
     // The host's scene list arrives entry by entry: an index past the end appends, an index inside
     // the list replaces that entry when its file differs.
     bool AddSessionScene(const char* path, int32_t index) override;
@@ -217,6 +227,7 @@ public:
     void SetStartOverride(int32_t value) override { sessionEndReason = value; }
     // The host's start message: a loaded scene starts.
     void StartScene() override;
+    void EndSceneForSession() override { EndScene(false); }
     void OnHostClosed(bool silent) override;
     void OnEnterGame() override;
     void ResetWorldTime() override;

@@ -8,6 +8,7 @@
 #include "net/MultiPlayer.h"
 #include "net/NetworkClient.h"
 #include "net/PlayerRecord.h"
+#include "online/SessionManager.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ enum : int32_t {
 };
 
 constexpr int32_t kRoleHost = 1;
+// A search sends its few probes in its first frames; a host that opens later is found by the next
+// search, as the join menu's list refreshes.
+constexpr int32_t kSearchFrames = 20;
 
 } // namespace
 
@@ -36,6 +40,9 @@ bool GGame::StepSessionAutomation() {
     switch (a.phase) {
     case kPhaseStart: {
         if (state != kStateFrontEnd || !stateRequests.empty()) return false;
+        // The multiplayer menu's local-network choice: without it a host answers no search and
+        // a client's key is not the one a local game expects.
+        if (CSessionManager* manager = CSessionManager::Instance()) manager->mode = CSessionManager::kModeLocal;
         session.SetMode(a.role == kRoleHost ? MMultiPlayer::kModeHost : MMultiPlayer::kModeClient);
         if (a.role == kRoleHost) {
             if (a.scene.Length() > 0) {
@@ -47,6 +54,7 @@ bool GGame::StepSessionAutomation() {
             }
         } else if (MNetworkJoinClient* client = session.ClientTransport()) {
             client->StartEnumeration();
+            a.searchFrames = 0;
         }
         RequestState(kStateLeaveMainMenu);
         RequestState(kStateEnterMultiMenu);
@@ -64,7 +72,13 @@ bool GGame::StepSessionAutomation() {
             return false;
         }
         if (MNetworkJoinClient* client = session.ClientTransport()) {
-            if (client->FoundGames().empty()) return false;
+            if (client->FoundGames().empty()) {
+                if (++a.searchFrames >= kSearchFrames) {
+                    client->StartEnumeration();
+                    a.searchFrames = 0;
+                }
+                return false;
+            }
             session.JoinFoundSession(0);
             a.phase = kPhaseWaitReady;
         }

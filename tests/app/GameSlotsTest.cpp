@@ -280,6 +280,34 @@ TEST_F(GameSlotsTest, BindingShowsTheSessionRecordInTheSlotUntilUnbound) {
     EXPECT_EQ(human->boundSlot, -1);
 }
 
+TEST_F(GameSlotsTest, TheSessionSeatsItsPlayersAndListsItsScenesInTheGame) {
+    // The session knows the game only as its owner: what the lobby and the host's scene list
+    // change must land in the game's world and scene list.
+    game->ResetPlayerSlots();
+    cSessionOwner& owner = *game;
+    PlayerRecord* joined = Add("Joined");
+    owner.SeatPlayer(joined, 5);
+    EXPECT_EQ(owner.PositionRecord(5), joined);
+    EXPECT_EQ(game->world.players[5], joined);
+    owner.ReleasePosition(5);
+    EXPECT_EQ(game->world.players[5], &game->world.ownPlayers[5]);
+
+    owner.SetLocalSlot(3);
+    owner.SetLocalPosition(6);
+    EXPECT_EQ(game->world.localSessionPlayer, 3);
+    EXPECT_EQ(game->world.localPlayer, 6);
+
+    EXPECT_TRUE(owner.AddMissionScene("Scenes/Multi/m1.scn", 0));
+    ASSERT_EQ(game->Scenes().size(), 1u);
+    EXPECT_STREQ(owner.SceneText(0), "Scenes/Multi/m1.scn");
+    owner.SelectMissionScene(0);
+    EXPECT_STREQ(owner.CurrentSceneFile(), "Scenes/Multi/m1.scn");
+
+    game->world.session.SetMode(MMultiPlayer::kModeClient);
+    game->SetGameMode(6, true);
+    EXPECT_EQ(owner.CurrentGameMode(), 6);
+}
+
 TEST_F(GameSlotsTest, FindPlayerByNameMatchesExactlyAndFirstSlotFirst) {
     game->ResetPlayerSlots();
     game->BindSessionPlayer(Add("Kestrel"), 2);

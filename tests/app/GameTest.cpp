@@ -373,6 +373,16 @@ TEST_F(GameTest, ASceneOnTheCommandLineLoadsOnce) {
     EXPECT_STREQ(g_Game->missionKey.CStr(), "command_line_mission");
 }
 
+TEST_F(GameTest, TheSceneAHostOffersIsNotPlayedAtOnce) {
+    // The session starts from the front end; only its own steps load the offered scene.
+    Start("skipLogos skipTitle host mission.scn");
+    EXPECT_NE(g_Game->State(), GGame::kStateLoadScene);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    for (const int32_t request : g_Game->StateRequests())
+        EXPECT_NE(request, GGame::kStateLoadScene);
+}
+
 TEST_F(GameTest, CommandLineTokens) {
     StartAtFrontEnd("replace 5 9 replace 7 4000 replace -1 3 diff:globals.diff_veteran siege SubScene:north");
     cIdReplacementTable* table = GetIdReplacementTable();

@@ -23,9 +23,7 @@ size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
 
 } // namespace
 
-// Disabled: the two instances do not yet finish this run within its bound (the joining side has
-// not been seen to reach the start); enable it once the handshake completes between two processes.
-TEST(SessionProcessTest, DISABLED_AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
+TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
     // Own ports for this run: play on base and base + 1, the host's discovery on base + 3.
     const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
     const std::string hostLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base) +
