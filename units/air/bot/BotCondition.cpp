@@ -181,6 +181,10 @@ void TurnToHeadingCondition::Load(cPropertyVisitor& reader) {
     reader.ReadOr("angle", cTypedRef::Float(&angle), cTypedValue::Float(angle));
 }
 
+bool TurnToHeadingCondition::IsSound() const {
+    return std::isfinite(heading) && std::isfinite(angle);
+}
+
 void TurnToHeadingCondition::Save(cPropertySink& writer) const {
     SaveEntity(writer);
     writer.WriteField("heading", cTypedValue::Float(heading));
@@ -199,6 +203,10 @@ void TurnToCondition::Load(cPropertyVisitor& reader) {
     LoadEntity(reader);
     reader.ReadOr("pos", cTypedRef::Vector3(&point), cTypedValue::Pointer(kTypeVector3, &point));
     reader.ReadOr("angle", cTypedRef::Float(&angle), cTypedValue::Float(angle));
+}
+
+bool TurnToCondition::IsSound() const {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z) && std::isfinite(angle);
 }
 
 void TurnToCondition::Save(cPropertySink& writer) const {

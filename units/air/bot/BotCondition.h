@@ -27,6 +27,9 @@ public:
     // one the condition was built with.
     virtual void Load(cPropertyVisitor& reader) = 0;
     virtual void Save(cPropertySink& writer) const = 0;
+    // False when loaded values can never let the condition be met (a heading or angle that is not
+    // a number): the manoeuvre would hold the plane for ever, so its command is left out.
+    virtual bool IsSound() const { return true; }
 };
 
 // Builds the condition that the current group of the reader holds (its "type", compared without
@@ -63,6 +66,7 @@ public:
     void Save(cPropertySink& writer) const override;
     float Deadline() const { return deadline; }
     BotCondition* Inner() const { return inner.get(); }
+    bool IsSound() const override { return !inner || inner->IsSound(); }
 
 private:
     std::unique_ptr<BotCondition> inner;
@@ -137,6 +141,7 @@ public:
     const char* TypeName() const override { return "turnToHdg"; }
     void Load(cPropertyVisitor& reader) override;
     void Save(cPropertySink& writer) const override;
+    bool IsSound() const override;
 
 private:
     float heading;
@@ -153,6 +158,7 @@ public:
     const char* TypeName() const override { return "turnTo"; }
     void Load(cPropertyVisitor& reader) override;
     void Save(cPropertySink& writer) const override;
+    bool IsSound() const override;
 
 private:
     cVector3 point;

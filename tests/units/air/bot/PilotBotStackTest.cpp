@@ -49,9 +49,9 @@ public:
     void LeaveState() override { log.push_back(name + " leave"); }
     void Update(float dt) override {
         updates.push_back(dt);
-        setpoints.SetRollInput(0.25f);
-        setpoints.SetPitchInput(-0.5f);
-        setpoints.SetThrust(0.75f);
+        controls.SetRoll(0.25f);
+        controls.SetPitch(-0.5f);
+        controls.SetThrottle(0.75f);
     }
 
     std::string name;
@@ -262,11 +262,13 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheS
     EXPECT_STREQ(leadBot.TopCommand()->GetName(), "leavealone");
     EXPECT_STREQ(leadBot.CommandAt(1)->GetName(), "moveto");
     EXPECT_EQ(wingBot.CommandCount(), 1);
-    const PilotSetpoints& hold = leadBot.TopCommand()->setpoints;
-    EXPECT_EQ(hold.lateralMode, 1);
-    EXPECT_FLOAT_EQ(hold.roll, 0.0f);
-    EXPECT_EQ(hold.verticalMode, 1);
-    EXPECT_FLOAT_EQ(hold.power, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
+    // The hold's wishes went through the channels: wings level, the nose on the horizon, the
+    // hand-over power.
+    const PilotControls& hold = leadBot.TopCommand()->controls;
+    EXPECT_FLOAT_EQ(hold.desiredBank, 0.0f);
+    EXPECT_FLOAT_EQ(hold.desiredPitch, 0.0f);
+    EXPECT_EQ(hold.speedMode, 0);
+    EXPECT_FLOAT_EQ(hold.power.target, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
     // The leader's hold restarts the decision clock and is never popped: it waits for the flag.
     EXPECT_NEAR(leadBot.DecisionClock(), 0.0f, 0.2f);
     for (int32_t i = 0; i < 60; ++i)
