@@ -161,7 +161,8 @@ TEST_F(MoveCommandsTest, TheLeaderFliesToThePointArrivesAndCirclesItWhileTheWing
     cVector3 at;
     ASSERT_TRUE(leadMove->GetTargetPosition(at));
     EXPECT_FLOAT_EQ(at.y, 1500.0f);
-    EXPECT_EQ(leadMove->controls.lateralMode, 2);
+    // The heading wish went through the lateral channel into a bank and a roll target.
+    EXPECT_EQ(leadMove->controls.lateralMode, 0);
     EXPECT_NEAR(leadMove->controls.desiredHeading, 0.0f, 1e-3f);
     EXPECT_GE(wingMove->GetFormationReadiness(), 0.0f);
     EXPECT_EQ(leadMove->GetFormationReadiness(), -1.0f);
