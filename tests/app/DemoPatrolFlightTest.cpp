@@ -34,3 +34,50 @@ TEST(DemoPatrolFlightTest, ThePatrolFliesToTheCapeInFormationAndCirclesThere) {
               run.errors.find("MPilotBot patrol|: circle (moveto)\n"));
     EXPECT_FALSE(std::filesystem::exists(data + "/crash.log"));
 }
+
+#include "app/Game.h"
+#include "support/DemoGameFixture.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/MoveToCmd.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+
+namespace {
+
+class DemoPatrolTest : public cDemoGameFixture {};
+
+} // namespace
+
+TEST_F(DemoPatrolTest, ThePatrolTakesItsSceneOrderAndItsPilotsFlyItAboveTheGround) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    MPlaneSquadron* patrol = MPlaneSquadron::FromEntity(FindEntity("patrol"));
+    ASSERT_NE(patrol, nullptr);
+    ASSERT_EQ(patrol->Count(), 3);
+    ASSERT_NE(patrol->GameUnit(), nullptr);
+    bool ordered = false;
+    for (int i = 0; i < 40 && !ordered; ++i) {
+        Frame(50000);
+        ordered = patrol->GameUnit()->GetCurrentOrder() == &g_orderKinds.moveto;
+    }
+    ASSERT_TRUE(ordered);
+    const cVector3 cape = FindEntity("nav_cape")->GetWorldPosition();
+    bool circled = false;
+    for (int32_t second = 1; second <= 80 && !circled; ++second) {
+        for (int frame = 0; frame < 20; ++frame)
+            Frame(50000);
+        for (int32_t i = 0; i < 3; ++i) {
+            MPlane* plane = patrol->PlaneAt(i);
+            const cVector3 p = plane->GetWorldPosition();
+            std::printf("patrol %d %3d s: %8.1f %6.1f %8.1f\n", i, second, p.x, p.y, p.z);
+            EXPECT_GT(p.y, 150.0f) << i << " at " << second << " s";
+        }
+        auto* lead = dynamic_cast<MoveToCmd*>(patrol->PlaneAt(0)->PilotBot()->TopCommand());
+        ASSERT_NE(lead, nullptr) << second;
+        circled = lead->StateIndex() == MoveToCmd::kStateCircle;
+    }
+    EXPECT_TRUE(circled);
+    const cVector3 at = patrol->PlaneAt(0)->GetWorldPosition();
+    EXPECT_LT(std::hypot(at.x - cape.x, at.z - cape.z), 1500.0f);
+}
