@@ -1,10 +1,23 @@
 // The demo's second squadron, "patrol", ordered by its scene command to fly to the cape beyond the
-// island: the program runs the demo headless with its log on, and the pilots of the three planes
-// name each state they enter.
+// island: in this process its pilots fly it there above the ground and the leader circles; run
+// headless with the log on, the pilots of the three planes name each state they enter.
+#include "app/Game.h"
+#include "support/DemoGameFixture.h"
 #include "support/ProgramRun.h"
+#include "units/Plane.h"
+#include "units/PlaneGlobals.h"
+#include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/MoveToCmd.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,29 +33,21 @@ TEST(DemoPatrolFlightTest, ThePatrolFliesToTheCapeInFormationAndCirclesThere) {
         data);
     EXPECT_EQ(run.status, 0) << run.errors;
     // Each plane names a state once as it enters it: the leader flies to the point, the wingmen
-    // follow it, and once there the leader circles.
+    // follow it, and once there the leader circles. The planes of a squadron of three are named
+    // after it with "|.-" and their number, the leader's 1.
     const auto count = [&run](const std::string& line) {
         int n = 0;
         for (size_t at = run.errors.find(line); at != std::string::npos; at = run.errors.find(line, at + 1))
             ++n;
         return n;
     };
-    for (const char* line : {"MPilotBot patrol|: moveto (moveto)\n", "MPilotBot patrol|.-2: follow (moveto)\n",
-                             "MPilotBot patrol|.-3: follow (moveto)\n", "MPilotBot patrol|: circle (moveto)\n"})
+    for (const char* line : {"MPilotBot patrol|.-1: moveto (moveto)\n", "MPilotBot patrol|.-2: follow (moveto)\n",
+                             "MPilotBot patrol|.-3: follow (moveto)\n", "MPilotBot patrol|.-1: circle (moveto)\n"})
         EXPECT_EQ(count(line), 1) << line << run.errors;
-    EXPECT_LT(run.errors.find("MPilotBot patrol|: moveto (moveto)\n"),
-              run.errors.find("MPilotBot patrol|: circle (moveto)\n"));
+    EXPECT_LT(run.errors.find("MPilotBot patrol|.-1: moveto (moveto)\n"),
+              run.errors.find("MPilotBot patrol|.-1: circle (moveto)\n"));
     EXPECT_FALSE(std::filesystem::exists(data + "/crash.log"));
 }
-
-#include "app/Game.h"
-#include "support/DemoGameFixture.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
-#include "units/UnitOrderType.h"
-#include "units/air/PilotBot.h"
-#include "units/air/bot/MoveToCmd.h"
-#include "units/air/squadron/SquadronGameUnit.h"
 
 namespace {
 
@@ -78,6 +83,11 @@ TEST_F(DemoPatrolTest, ThePatrolTakesItsSceneOrderAndItsPilotsFlyItAboveTheGroun
         circled = lead->StateIndex() == MoveToCmd::kStateCircle;
     }
     EXPECT_TRUE(circled);
+    // The leader arrives within the closing distance (scaled by its class's top speed) and a turn
+    // circle of the cape, 3.6 km from where it started.
+    const MPlaneClass* cls = patrol->PlaneClass();
+    const sPilotTuning::sMoveTo& moveTo = GetPlaneGlobals()->pilot.moveTo;
+    const float scale = moveTo.referenceSpeed > 0.0f ? std::max(1.0f, cls->maxSpd / moveTo.referenceSpeed) : 1.0f;
     const cVector3 at = patrol->PlaneAt(0)->GetWorldPosition();
-    EXPECT_LT(std::hypot(at.x - cape.x, at.z - cape.z), 1500.0f);
+    EXPECT_LT(std::hypot(at.x - cape.x, at.z - cape.z), moveTo.closingDist * scale + cls->turnCircleRadius);
 }
