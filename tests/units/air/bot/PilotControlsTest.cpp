@@ -285,13 +285,14 @@ TEST_F(PilotControlsTest, TheSpeedChannelMovesTheThrottleOnlyWhenFarOffAndBrakes
         float power;
         float brake;
     } cases[] = {
-        {120.0f, false, 100.0f, 0.5f, 0.0f, 0.7f, 0.9f, 0.0f},    // e = 19: +2 x 0.1
-        {100.5f, false, 100.0f, 0.0f, 0.0f, 0.7f, 0.7f, 0.0f},    // within 0.83: kept
-        {103.0f, false, 100.0f, 0.0f, 0.0f, 0.7f, 0.7864f, 0.0f}, // e = 3: c = 0.864
-        {80.0f, false, 100.0f, 0.0f, 0.0f, 0.1f, 0.001f, 0.02f},  // -2 x 0.6 x 0.1 past 0
-        {100.0f, false, 150.0f, 0.0f, -0.2f, 0.7f, 0.7f, 0.0f},   // a dive: 150 / 1.5 is on speed
-        {100.0f, true, 150.0f, 0.0f, -0.2f, 0.7f, 0.58f, 0.0f},   // exact: slows down
-        {0.0005f, false, 100.0f, 0.0f, 0.0f, 0.7f, 0.001f, 1.0f}, // stop
+        {120.0f, false, 100.0f, 0.5f, 0.0f, 0.7f, 0.9f, 0.0f},     // e = 19: +2 x 0.1
+        {100.5f, false, 100.0f, 0.0f, 0.0f, 0.7f, 0.7f, 0.0f},     // within 0.83: kept
+        {101.5f, false, 100.0f, 0.2f, 0.0f, 0.7f, 0.73168f, 0.0f}, // e = 1.5 - 20 x 0.2 x 0.1 = 1.1
+        {103.0f, false, 100.0f, 0.0f, 0.0f, 0.7f, 0.7864f, 0.0f},  // e = 3: c = 0.864
+        {80.0f, false, 100.0f, 0.0f, 0.0f, 0.1f, 0.001f, 0.02f},   // -2 x 0.6 x 0.1 past 0
+        {100.0f, false, 150.0f, 0.0f, -0.2f, 0.7f, 0.7f, 0.0f},    // a dive: 150 / 1.5 is on speed
+        {100.0f, true, 150.0f, 0.0f, -0.2f, 0.7f, 0.58f, 0.0f},    // exact: slows down
+        {0.0005f, false, 100.0f, 0.0f, 0.0f, 0.7f, 0.001f, 1.0f},  // stop
     };
     for (const auto& c : cases) {
         controls.view.airspeed = c.airspeed;
