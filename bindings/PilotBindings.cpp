@@ -36,3 +36,29 @@ SCRIPT_BINDING(PilotStartAttackRun) {
     MNetEntity::PostMessage(squadron, message, 0);
     return 0;
 }
+
+namespace {
+
+// Sets or clears one bit of the squadron's avoidance mask: SquadronEnable...Avoidance (squadron,
+// on).
+int SetSquadronAvoidance(cBindingFrame& f, int32_t bit) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    const bool on = f.Bool(1);
+    if (!squadron || f.Failed()) return 0;
+    squadron->avoidanceMask = on ? (squadron->avoidanceMask | bit) : (squadron->avoidanceMask & ~bit);
+    return 0;
+}
+
+} // namespace
+
+SCRIPT_BINDING(SquadronEnableTerrainAvoidance) {
+    return SetSquadronAvoidance(f, 1);
+}
+
+SCRIPT_BINDING(SquadronEnableVehicleAvoidance) {
+    return SetSquadronAvoidance(f, 2);
+}
+
+SCRIPT_BINDING(SquadronEnableGunfireAvoidance) {
+    return SetSquadronAvoidance(f, 4);
+}

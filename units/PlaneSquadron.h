@@ -214,6 +214,9 @@ public:
     int32_t unitTypeId = kDefaultUnitTypeId;
     int32_t behaviour = -1;
     bool reloadEnabled = true;
+    // The avoidances its pilots may run: 1 terrain, 2 vehicles, 4 gunfire (the script's
+    // SquadronEnable...Avoidance switches).
+    int32_t avoidanceMask = 255;
     bool suppressLossWarning = false;
     int32_t attackMode = 1;
     float equipmentRatio = 0.0f;

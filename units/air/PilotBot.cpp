@@ -7,6 +7,7 @@
 #include "core/properties/PropertyVisitor.h"
 #include "units/BotClass.h"
 #include "units/Plane.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneMath.h"
@@ -15,6 +16,7 @@
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
+#include "units/air/bot/PilotControls.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/StrafeCmd.h"
@@ -114,6 +116,12 @@ void MPilotBot::PopFinished() {
         commands.erase(commands.begin());
     }
     if (commands.empty()) CreateCommandFromOrder();
+}
+
+PilotBotCmd* MPilotBot::FindCommandForOrder() const {
+    for (const auto& command : commands)
+        if (command->GetOrderType()) return command.get();
+    return nullptr;
 }
 
 void MPilotBot::CreateCommandFromOrder() {
@@ -233,6 +241,13 @@ bool MPilotBot::Decide(float interval) {
         commands.front()->OnActivate();
         commandDelay = -1.0f;
     }
+    // A player sits in the pilot's seat: the figures end, the doors are the player's, and the
+    // command waits.
+    if (!IsSeatComputerControlled(kPilotSeat)) {
+        PopManoeuvres();
+        plane->ResetBayDoorControl();
+        return true;
+    }
     PilotBotCmd* before = TopCommand();
     PopFinished();
     PilotBotCmd* top = TopCommand();
@@ -245,13 +260,26 @@ bool MPilotBot::Decide(float interval) {
     commandDelay -= interval;
     if (commandDelay > 0.0f) return true;
     // The command may take itself off the stack as it runs; it is deleted only at the next
-    // decision, and this decision still flies its setpoints.
+    // decision, and this decision still flies its wishes.
+    PrepareControls(top->controls);
     top->Step(interval);
+    top->Avoid(interval);
+    LogStateChange();
     SteerBayDoors();
     PlaneNetControlRecord record;
-    FlySetpoints(top->setpoints, record, interval);
+    FlyControls(top->controls, record, interval);
     plane->SetControlRecord(record);
     return true;
+}
+
+void MPilotBot::LogStateChange() {
+    const PilotBotCmd* top = TopCommand();
+    const BotState* state = top ? top->CurrentState() : nullptr;
+    if (top == loggedCommand && state == loggedState) return;
+    loggedCommand = top;
+    loggedState = state;
+    const char* name = top ? top->GetStateName() : nullptr;
+    if (name) DebugPrintLine("MPilotBot %s: %s", plane->GetName(), name);
 }
 
 void MPilotBot::SteerBayDoors() {
@@ -273,43 +301,16 @@ void MPilotBot::SteerBayDoors() {
     plane->SetBayDoorTarget(open);
 }
 
-void MPilotBot::FlySetpoints(const PilotSetpoints& s, PlaneNetControlRecord& record, float dt) {
-    const MPlaneClass* cls = plane->Class();
-    const cMatrix4& m = plane->GetWorldMatrix();
-    const MPlaneDynamics& dynamics = plane->Dynamics();
-    const float roll = PlaneRoll(m);
-    const cVector3 forward = m.Axis(2);
-    if (s.lateralMode == 0) {
-        record.roll = std::clamp(s.rollInput, -1.0f, 1.0f);
-    } else {
-        const float bank = s.lateralMode == 2 ? BankFor(std::atan2(forward.x, forward.z), s.heading) : s.roll;
-        record.roll = std::clamp(2.0f * AngleDiff(roll, bank) - 0.5f * dynamics.localAngularVelocity.z, -1.0f, 1.0f);
-    }
-    if (s.verticalMode == 0) {
-        record.pitch = std::clamp(s.pitchInput, -1.0f, 1.0f);
-    } else {
-        float wantedPitch = s.pitch;
-        if (s.verticalMode == 2) {
-            // The nose at the path's angle, corrected by how far the climb rate falls short of it.
-            const float speed = std::max(dynamics.speed, 1.0f);
-            wantedPitch = std::atan(s.climb) + 0.5f * (s.climb * speed - dynamics.V.y) / speed;
-        }
-        const float bankLift = std::fabs(roll) < kHalfPi ? 1.0f / std::max(std::cos(roll), 0.4f) - 1.0f : 0.0f;
-        record.pitch =
-            std::clamp(4.0f * (wantedPitch - PlanePitch(m)) + bankLift - dynamics.localAngularVelocity.x, -1.0f, 1.0f);
-    }
-    record.yaw = std::clamp(s.yawInput, -1.0f, 1.0f);
-    record.gunFire = s.guns;
-    if (s.speedHold) {
-        const float base = cls && cls->maxSpd > 0.0f ? (s.speed / cls->maxSpd) * (s.speed / cls->maxSpd) : 1.0f;
-        const float error = s.speed - dynamics.speed;
-        powerTrim = std::clamp(powerTrim + 0.01f * error * dt, -0.5f, 0.5f);
-        record.power = std::clamp(base + 0.05f * error + powerTrim, 0.0f, 1.0f);
-        record.airBrake = 0.0f;
-    } else {
-        record.power = std::clamp(s.power, 0.0f, 1.0f);
-        record.airBrake = std::clamp(s.airBrake, 0.0f, 1.0f);
-    }
+void MPilotBot::PrepareControls(PilotControls& controls) const {
+    controls.view = CapturePilotFlightView(*plane);
+    controls.tuning = &GetPlaneGlobals()->pilot;
+    controls.Reset();
+}
+
+void MPilotBot::FlyControls(PilotControls& controls, PlaneNetControlRecord& record, float dt) const {
+    controls.Output(dt);
+    controls.BuildRecord(record, PilotControls::kControlRate, dt);
+    controls.ApplyLimits(record);
 }
 
 void MPilotBot::FlyPlain(float dt) {
@@ -317,11 +318,13 @@ void MPilotBot::FlyPlain(float dt) {
     if (!cls) return;
     if (!altitudeSet) SetTargetAltitude(plane->flight.matrix.Translation().y);
     if (!speedSet) SetTargetSpeed(cls->travelSpeed);
-    PilotSetpoints hold;
+    if (!plainControls) plainControls = std::make_unique<PilotControls>();
+    PilotControls& hold = *plainControls;
+    PrepareControls(hold);
     hold.SetBank(0.0f);
     hold.ClimbTowards(targetAltitude, plane->flight.matrix.Translation().y, plane->Dynamics().speed);
     hold.SetSpeed(targetSpeed);
     PlaneNetControlRecord record;
-    FlySetpoints(hold, record, dt);
+    FlyControls(hold, record, dt);
     plane->SetControlRecord(record);
 }

@@ -2,13 +2,12 @@
 // Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
 // "rocket" and "stop" are built; while the stack is empty (no squadron, no order, or an order
 // whose command is not there yet) the pilot holds its wings level at its altitude and its class's
-// travel speed. No take-off or forced drops yet, and no player seat test (the bay doors are not
-// handed back to the player with ResetBayDoorControl).
+// travel speed. No take-off or forced drops yet.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
 // from the squadron's order when the stack is empty, runs the top one and hands the plane the
-// control record for its setpoints, which the plane applies in its own step.
+// control record its controls build, which the plane applies in its own step.
 #include "core/math/Vector3.h"
 #include "units/Bot.h"
 
@@ -16,11 +15,12 @@
 #include <memory>
 #include <vector>
 
+class BotState;
 class MPlane;
 class MPlaneAwareness;
 class MPlaneSquadron;
 class PilotBotCmd;
-struct PilotSetpoints;
+class PilotControls;
 struct PlaneNetControlRecord;
 class cPropertySink;
 class cPropertyVisitor;
@@ -35,6 +35,8 @@ public:
     static constexpr float kDecisionInterval = 0.09f;
     // The decision clock's start.
     static constexpr float kInitialClock = 256.0f;
+    // The seat of the plane's pilot among its host's roles.
+    static constexpr int32_t kPilotSeat = 1;
     // Entries of a saved stack read at most (a save may list any number).
     static constexpr int32_t kMaxSavedCommands = 32;
 
@@ -72,6 +74,8 @@ public:
     void PopFinished();
     // Appends the command that serves the squadron's current order, when there is one.
     void CreateCommandFromOrder();
+    // The topmost command that serves an order (not a manoeuvre), or none.
+    PilotBotCmd* FindCommandForOrder() const;
     // The next decision drops every command and rebuilds from the order.
     void RequestReplan() { replanRequested = true; }
 
@@ -90,8 +94,11 @@ public:
     // fly, is left out with a log line.
     void LoadCommands(cPropertyVisitor& reader);
 
-    // The control record that flies the setpoints from the plane's present attitude and motion.
-    void FlySetpoints(const PilotSetpoints& setpoints, PlaneNetControlRecord& record, float dt);
+    // The decision's control record of the controls: their view of the plane refreshed and reset
+    // before the command states its wishes (Prepare), then the channels, the ramps and the limits
+    // (Fly).
+    void PrepareControls(PilotControls& controls) const;
+    void FlyControls(PilotControls& controls, PlaneNetControlRecord& record, float dt) const;
 
     // The altitude and speed held while the stack is empty; the plane's altitude and its class's
     // TravelSpeed at the first update unless set.
@@ -130,8 +137,11 @@ private:
     float targetSpeed = 0.0f;
     bool altitudeSet = false;
     bool speedSet = false;
-    // The power trim learnt from the speed error.
-    float powerTrim = 0.0f;
+    // The controls of the level flight without a command.
+    std::unique_ptr<PilotControls> plainControls;
+
+    // Writes "MPilotBot <plane>: <state name>" when the top command's state changed.
+    void LogStateChange();
 
     std::vector<std::unique_ptr<PilotBotCmd>> commands;
     std::vector<std::unique_ptr<PilotBotCmd>> finishedCommands;
@@ -142,4 +152,7 @@ private:
     // The sum of all decision intervals.
     float decisionClock = kInitialClock;
     std::unique_ptr<MPlaneAwareness> awareness;
+    // The command and state the debug log last named.
+    const PilotBotCmd* loggedCommand = nullptr;
+    const BotState* loggedState = nullptr;
 };

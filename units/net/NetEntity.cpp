@@ -1,5 +1,8 @@
 #include "units/net/NetEntity.h"
 
+#include "units/PlaneSquadron.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/NetEntMsg.h"
@@ -94,8 +97,12 @@ void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {
     sentUpdates.Record();
 }
 
-void MNetEntity::PostCommand(SEntity*, UnitOrderType*, const OrderTarget&, int32_t) {
+void MNetEntity::PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t) {
     postedCommands.Record();
+    // A squadron's pilots fly its scene order from the start; the other units' scene orders wait
+    // for their command messages.
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity);
+    if (squadron && order && squadron->GameUnit()) squadron->GameUnit()->SetCommand(order, target);
 }
 
 bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {

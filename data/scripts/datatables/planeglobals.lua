@@ -169,7 +169,7 @@ PlaneGlobals = {
 
 	Pilot = {
 		General = {
-			DropDist = 300, ClimbDist = 400, WaggleLimit = 0.2, SoftHdgLimit = 0.3, SoftHdgZone = 0.01,
+			DropDist = 300, ClimbDist = 400, WaggleLimit = 2, SoftHdgLimit = 0.3, SoftHdgZone = 0.01,
 			SoftHdgMul = 1, SoftRollCtrl = 0.5, SoftRollMul = 0.5,
 			CruisingAlt = 400, MaxAltOffset = 100, GuardDist = 800, DropAllEquipmentPercent = 0.3,
 			LeaveAlonePwr = 0.7, MinTurnCircle = 150, TurnRollLimitSmall = 1.2, TurnRollLimitLarge = 0.6,

@@ -52,6 +52,7 @@ public:
     // The approach for the squadron's leader, the formation for the others.
     void EnterStartState();
     const char* CurrentStateName() const { return currentName; }
+    const char* GetStateName() const override { return currentState ? currentName : nullptr; }
     PilotMoveToState& MoveToState() const { return *moveTo; }
     PilotFollowState& FollowState() const { return *follow; }
 

@@ -40,12 +40,12 @@ bool BarrelRollCmd::IsLoadedSound() const {
 
 void BarrelRollCmd::Update(float dt) {
     avoidFlags &= ~kAvoidGun;
-    setpoints.FullPower();
-    setpoints.yawInput = 0.0f;
+    controls.FullPower();
+    controls.SetYaw(0.0f);
     if (!started) started = PullUp();
     if (started) {
         const PlaneAttitude a = AttitudeOf(Plane());
-        setpoints.SetRollInput(barrelRollSpeed);
+        controls.SetRoll(barrelRollSpeed);
         const float e = 1.5f * a.climbPitch - a.pitch;
         // A class without a pitch force limit pulls by the error alone.
         const float limit = a.pitchMaxforceLimit > 0.0f ? a.pitchMaxforceLimit : 1.0f;
@@ -54,7 +54,7 @@ void BarrelRollCmd::Update(float dt) {
         if (r < kDegrees30) f = std::clamp(e / limit, 0.0f, 1.0f) * (1.0f - r / kDegrees30);
         const float g = std::fabs(AngleDiff(a.roll, kPi)) / kDegrees30;
         if (g < 1.0f) f += std::clamp(-e / limit, 0.0f, 1.0f) * (1.0f - g);
-        setpoints.SetPitchInput(f + 0.5f);
+        controls.SetPitch(f + 0.5f);
     }
     TestCondition();
 }

@@ -19,7 +19,7 @@ public:
     bool IsManoeuvre() const override { return true; }
     void Update(float dt) override { TestCondition(); }
     void Save(cPropertySink& writer) const override;
-    bool IsLoadedSound() const override { return condition != nullptr; }
+    bool IsLoadedSound() const override { return condition != nullptr && condition->IsSound(); }
 
     BotCondition* Condition() const { return condition.get(); }
 

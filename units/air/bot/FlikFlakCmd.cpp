@@ -48,8 +48,8 @@ void FlikFlakCmd::Update(float dt) {
         if (timer <= 0.0f) timer = NextSideTime();
     }
     const PlaneAttitude a = AttitudeOf(Plane());
-    setpoints.SetBank(a.turnRoll * (left ? 1.0f : -1.0f));
-    setpoints.SetClimbAngle(a.climbPitch);
-    setpoints.FullPower();
+    controls.SetBank(a.turnRoll * (left ? 1.0f : -1.0f));
+    controls.SetClimbAngle(a.climbPitch);
+    controls.FullPower();
     TestCondition();
 }

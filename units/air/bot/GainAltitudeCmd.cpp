@@ -67,14 +67,14 @@ void GainAltitudeCmd::Update(float dt) {
         if (dx * dx + dz * dz > kHeadForTargetBeyond * kHeadForTargetBeyond) {
             float heading = std::atan2(dx, dz);
             if (heading < 0.0f) heading += 6.2831855f;
-            setpoints.SetHeading(heading);
+            controls.SetHeading(heading);
         } else {
-            setpoints.SetBank(0.0f);
+            controls.SetBank(0.0f);
         }
         floor = at.y;
     } else {
         // Eases the present bank out, with a little unsteadiness of the hand.
-        setpoints.SetRollInput((std::clamp(a.roll / kDegrees60, -1.0f, 1.0f) +
+        controls.SetRoll((std::clamp(a.roll / kDegrees60, -1.0f, 1.0f) +
                                 std::clamp(RandomFloat(1, -0.1f, 0.1f), -1.0f, 1.0f) +
                                 std::clamp(a.rollInput, -1.0f, 1.0f)) /
                                3.0f);
@@ -84,7 +84,7 @@ void GainAltitudeCmd::Update(float dt) {
     const float m = a.stallSpeed;
     const float span = a.travelSpeed - m;
     const float v = span > 0.0f ? std::clamp((a.speed - m) / span, 0.0f, 1.0f) : 1.0f;
-    setpoints.SetClimbAngle(v * kDegrees45);
-    setpoints.FullPower();
+    controls.SetClimbAngle(v * kDegrees45);
+    controls.FullPower();
     if (a.height > floor + alt) Remove();
 }

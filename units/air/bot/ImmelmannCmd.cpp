@@ -32,17 +32,17 @@ void ImmelmannCmd::Save(cPropertySink& writer) const {
 void ImmelmannCmd::Update(float dt) {
     const PlaneAttitude a = AttitudeOf(Plane());
     // Levels the wings as the nose rises (the bank counts less the steeper it climbs).
-    setpoints.SetRollInput(stage == 2 ? 0.0f : std::cos(a.pitch) * a.roll - 0.2f * a.rollRate);
-    setpoints.yawInput = 0.0f;
-    setpoints.FullPower();
+    controls.SetRoll(stage == 2 ? 0.0f : std::cos(a.pitch) * a.roll - 0.2f * a.rollRate);
+    controls.SetYaw(0.0f);
+    controls.FullPower();
     if (stage == 0) {
         if (std::fabs(a.roll) > kDegrees30) {
-            setpoints.SetPitchInput(0.0f);
+            controls.SetPitch(0.0f);
             return;
         }
         stage = 1;
     }
-    setpoints.SetPitchInput(1.0f);
+    controls.SetPitch(1.0f);
     if (a.pitch > kDegrees40) stage = 2;
     if (stage == 2 && a.pitch < kDegrees10) Remove();
     avoidFlags &= ~kAvoidGun;

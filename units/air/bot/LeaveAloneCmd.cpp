@@ -45,10 +45,10 @@ void LeaveAloneCmd::Update(float) {
         else
             hold = false;
         if (hold) {
-            setpoints.SetBank(0.0f);
-            setpoints.SetNosePitch(0.0f);
-            setpoints.SetThrust(power);
-            setpoints.yawInput = 0.0f;
+            controls.SetBank(0.0f);
+            controls.SetNosePitch(0.0f);
+            controls.SetThrottle(power);
+            controls.SetYaw(0.0f);
         }
     }
     if (TestCondition()) return;

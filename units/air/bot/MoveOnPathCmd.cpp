@@ -37,10 +37,10 @@ public:
     explicit PathState(MoveOnPathCmd& command) : command(command) {}
     void Update(float) override {
         MPlane* plane = command.Plane();
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         const cVector3 position = plane->GetWorldPosition();
         s.SetSpeed(command.TravelSpeed());
-        s.yawInput = 0.0f;
+        s.SetYaw(0.0f);
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         s.SteerTowards(position, command.targetPosition);
     }
@@ -57,10 +57,10 @@ public:
     void Update(float) override {
         MPlane* plane = command.Plane();
         const MPlaneClass* cls = plane->Class();
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         const cVector3 position = plane->GetWorldPosition();
         s.SetSpeed(cls ? cls->travelSpeed : command.TravelSpeed());
-        s.yawInput = 0.0f;
+        s.SetYaw(0.0f);
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         s.CircleAround(position, command.targetPosition, cls ? cls->turnCircleRadius : 0.0f, left);
         if (MPlaneSquadron* squadron = command.Squadron())

@@ -41,11 +41,12 @@ public:
     explicit TargetMoveState(MoveToCmd& command) : command(command) {}
     void Update(float) override {
         MPlane* plane = command.Plane();
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
+        s.drivingState = 1;
         const cVector3 position = plane->GetWorldPosition();
         s.SetSpeed(LeaderWaitSpeed(command.Squadron(), command.GetCruiseSpeed(), StallSpeedOf(command),
                                    FlatDistance(position, command.targetPosition)));
-        s.yawInput = 0.0f;
+        s.SetYaw(0.0f);
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         s.SteerTowards(position, command.targetPosition);
     }
@@ -61,12 +62,12 @@ public:
     void Update(float) override {
         MPlane* plane = command.Plane();
         const MPlaneClass* cls = plane->Class();
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         const cVector3 position = plane->GetWorldPosition();
         const float travel = cls ? cls->travelSpeed : command.GetCruiseSpeed();
         s.SetSpeed(std::min(
             travel, LeaderWaitSpeed(command.Squadron(), command.GetCruiseSpeed(), StallSpeedOf(command), 0.0f)));
-        s.yawInput = 0.0f;
+        s.SetYaw(0.0f);
         s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
         const float radius = std::max(command.orderRange, cls ? cls->turnCircleRadius : 0.0f);
         s.CircleAround(position, command.targetPosition, radius, left);
@@ -149,6 +150,12 @@ SEntity* MoveToCmd::TargetEntity() const {
 
 int32_t MoveToCmd::StateIndex() const {
     return IndexOfCurrentState(states);
+}
+
+const char* MoveToCmd::GetStateName() const {
+    static constexpr const char* kNames[] = {"moveto (moveto)", "follow (moveto)", "circle (moveto)"};
+    const int32_t index = StateIndex();
+    return index >= 0 ? kNames[index] : nullptr;
 }
 
 UnitOrderType* MoveToCmd::GetOrderType() const {

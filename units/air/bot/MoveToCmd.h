@@ -63,6 +63,7 @@ public:
     SEntity* TargetEntity() const;
     // The index of the current state, -1 when none.
     int32_t StateIndex() const;
+    const char* GetStateName() const override;
     // Re-reads the target's position and the travel height.
     void UpdateTargetPosition();
     // The speed the leader wants before waiting for its wingmen: the squadron's travel speed, or

@@ -37,43 +37,9 @@ std::string AvoidanceDebugWords(int32_t activeBits) {
     return words;
 }
 
-void PilotSetpoints::SetThrust(float t) {
-    speedHold = false;
-    power = std::clamp(t, 0.0f, 1.0f);
-    airBrake = std::clamp(-t, 0.0f, 1.0f);
-}
-
-void PilotSetpoints::SetClimbAngle(float angle) {
-    // Steeper than 80 degrees the slope runs away; the flight path is held at that at most.
-    climb = std::tan(std::clamp(angle, -1.3962634f, 1.3962634f));
-    verticalMode = 2;
-}
-
-void PilotSetpoints::ClimbTowards(float targetHeight, float height, float speed) {
-    const float rate = std::clamp(0.3f * (targetHeight - height), -15.0f, 15.0f);
-    climb = rate / std::max(speed, 1.0f);
-    verticalMode = 2;
-}
-
-void PilotSetpoints::SteerTowards(const cVector3& from, const cVector3& point) {
-    const float dx = point.x - from.x;
-    const float dz = point.z - from.z;
-    // On the point itself any heading will do: the one held stays.
-    if (dx * dx + dz * dz > 1e-10f) heading = std::atan2(dx, dz);
-    lateralMode = 2;
-}
-
-void PilotSetpoints::CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left) {
-    const float dx = from.x - centre.x;
-    const float dz = from.z - centre.z;
-    const float r = std::max(radius, 1.0f);
-    const float off = std::clamp((std::sqrt(dx * dx + dz * dz) - r) / r, -1.0f, 1.0f) * 0.7853982f;
-    heading = std::atan2(dx, dz) + (left ? -1.0f : 1.0f) * (1.5707964f + off);
-    lateralMode = 2;
-}
-
 PilotBotCmd::PilotBotCmd(int32_t typeId, MPlane* plane, MPlaneSquadron* squadron, SEntity* target)
-    : thinkTimer(FirstThinkTimer()), typeId(typeId), plane(plane), target(target), givenSquadron(squadron) {}
+    : thinkTimer(FirstThinkTimer()), gunAvoidTimer(-RandomFloat(1, 0.0f, 1.0f)), typeId(typeId), plane(plane),
+      target(target), givenSquadron(squadron) {}
 
 PilotBotCmd::PilotBotCmd(MPilotBot* owner, int32_t typeId)
     : PilotBotCmd(typeId, owner ? owner->Plane() : nullptr, owner ? owner->Squadron() : nullptr, nullptr) {

@@ -1,12 +1,12 @@
 #pragma once
-// Minimal: a command holds its plane, squadron, target and the flight setpoints it wants; the
-// control ramps, the gun aim and the avoidance step are not there yet.
+// Minimal: no gun aim and no avoidance step yet.
 //
 // A behaviour of a computer-flown plane: a command on its pilot's command stack, which runs a small
-// state machine of states and hands the flight controller its setpoints. The pilot runs the command
-// on top of its stack at each decision (Step): a think step once per think interval, then the
-// command's per-decision work (Update).
+// state machine of states and states its wishes to its controls (PilotControls). The pilot runs
+// the command on top of its stack at each decision (Step): a think step once per think interval,
+// then the command's per-decision work (Update).
 #include "core/math/Vector3.h"
+#include "units/air/bot/PilotControls.h"
 
 #include "units/air/bot/PilotGunAim.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -24,70 +24,6 @@ class SEntity;
 class UnitOrderType;
 class cPropertySink;
 class cPropertyVisitor;
-
-// What a command asks of the flight controller.
-struct PilotSetpoints {
-    // 0 the roll stick as set, 1 holds a roll angle (left wing down positive), 2 steers to a
-    // compass heading.
-    int32_t lateralMode = 0;
-    float roll = 0.0f;
-    float heading = 0.0f;
-    float rollInput = 0.0f;
-    // 0 the pitch stick as set, 1 holds a pitch angle with the nose, 2 a climb ratio (height change
-    // over distance: the flight path's slope).
-    int32_t verticalMode = 0;
-    float pitch = 0.0f;
-    float climb = 0.0f;
-    float pitchInput = 0.0f;
-    // The yaw stick.
-    float yawInput = 0.0f;
-    // Speed hold at the speed, or power and air brake (each 0..1).
-    bool speedHold = false;
-    float speed = 0.0f;
-    float power = 0.0f;
-    float airBrake = 0.0f;
-    // The pilot's forward guns fire.
-    bool guns = false;
-
-    // A signed thrust request: power = t and air brake = -t, each clamped to 0..1.
-    void SetThrust(float t);
-    // Power 1, air brake 0, no speed hold.
-    void FullPower() { SetThrust(1.0f); }
-    void SetRollInput(float value) {
-        rollInput = value;
-        lateralMode = 0;
-    }
-    void SetPitchInput(float value) {
-        pitchInput = value;
-        verticalMode = 0;
-    }
-    void SetBank(float angle) {
-        roll = angle;
-        lateralMode = 1;
-    }
-    void SetHeading(float compass) {
-        heading = compass;
-        lateralMode = 2;
-    }
-    void SetNosePitch(float angle) {
-        pitch = angle;
-        verticalMode = 1;
-    }
-    // The flight path held at the angle above the horizon.
-    void SetClimbAngle(float angle);
-    // A climb towards the height: a climb rate of 0.3 per metre of the height still to go, at
-    // most 15 m/s either way, as a slope at the speed.
-    void ClimbTowards(float targetHeight, float height, float speed);
-    // Steers for the point's bearing (heading mode).
-    void SteerTowards(const cVector3& from, const cVector3& point);
-    // Circles the centre at the radius, to the left or right: along the tangent, turned in or out
-    // by up to 45 degrees as the plane lies off the circle (heading mode).
-    void CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left);
-    void SetSpeed(float metresPerSecond) {
-        speed = metresPerSecond;
-        speedHold = true;
-    }
-};
 
 // The number of each command class (PilotBotCmd::CommandType); every manoeuvre shares one.
 namespace PilotCmdType {
@@ -172,6 +108,9 @@ public:
     virtual const PilotBotCmdFactory* GetFactory() const { return nullptr; }
     // The base writes "avoidFlags"; commands add their own values.
     virtual void Save(cPropertySink& writer) const;
+    // The current state's name for the debug log, e.g. "follow (moveto)"; null when the command
+    // names none.
+    virtual const char* GetStateName() const { return nullptr; }
     // False when a loaded command came back unfit to fly (its values not finite, its end
     // condition missing): the pilot then leaves it out.
     virtual bool IsLoadedSound() const { return true; }
@@ -182,7 +121,7 @@ public:
     // the base answers the target it was given.
     virtual SEntity* GetTargetEntity() const { return Target(); }
     // The avoidance words, then (in the commands) the name of the current state.
-    virtual std::string GetDebugText() const { return AvoidanceDebugWords(activeAvoidance); }
+    virtual std::string GetDebugText() const { return AvoidanceDebugWords(controls.activeAvoidance); }
     // Whether the command may attack now: not while the player commands this plane or its
     // squadron through the HUD.
     virtual bool CanAttack() const;
@@ -208,6 +147,15 @@ public:
     void Step(float dt);
     // Takes the command off its pilot's stack; it is deleted at the pilot's next decision.
     void Remove();
+
+    // The avoidance step of a decision, after the command stated its wishes: the gun, vehicle
+    // and terrain avoidances allowed by avoidFlags and the squadron's mask forbid control ranges.
+    void Avoid(float dt);
+    // Turns away from the line of fire of shooting planes of other squadrons.
+    void AvoidGuns();
+    // Keeps a take-off run clear of obstacles and the flight clear of the squadron's terrain.
+    void AvoidTerrain();
+    bool ForbidRange(const ForbidRequest& request) { return controls.ForbidRange(request); }
     // Leaves the current state and enters the given one; nothing when it is current already.
     void SetState(BotState* state);
     BotState* CurrentState() const { return currentState; }
@@ -225,12 +173,11 @@ public:
     // The squadron's travel speed, else the plane class's; 0 without either.
     float TravelSpeed() const;
 
-    PilotSetpoints setpoints;
+    // The wishes of this decision and the ramps that turn them into the plane's controls.
+    PilotControls controls;
     bool debug = false;
     // The avoidances allowed this decision (bits kAvoid*); a command clears those it must not use.
     int32_t avoidFlags = 255;
-    // The avoidances that steered the plane at the last decision (bits kAvoid*).
-    int32_t activeAvoidance = 0;
     float thinkInterval = 1.0f;
     // Starts at minus a random part of a second: the first think step comes at the first decision
     // and the commands of many planes spread over the second after.
@@ -238,6 +185,11 @@ public:
     // The command's gun aim: set up from the pilot's skill record, run after each update while
     // the plane has guns that its pilot fires.
     PilotGunAim gunAim{this};
+    // The gun avoidance's clock: above 0 the plane avoids, below gunAvoidFloor it looks again.
+    float gunAvoidTimer = 0.0f;
+    float gunAvoidFloor = -1.0f;
+    // The side the next take-off probe looks to (+30 degrees when set).
+    bool terrainCheckArmed = true;
 
 protected:
     int32_t typeId;

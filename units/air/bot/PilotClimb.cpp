@@ -4,7 +4,7 @@
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
-#include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/PilotControls.h"
 #include "units/classes/PlaneClass.h"
 
 #include <algorithm>
@@ -23,34 +23,34 @@ float Ceiling() {
 
 } // namespace
 
-void PilotClimb(PilotSetpoints& setpoints, MPlane& plane, float targetHeight, float gain) {
+void PilotClimb(PilotControls& controls, MPlane& plane, float targetHeight, float gain) {
     const MPlaneClass* cls = plane.Class();
     const sPilotTuning::sGeneral& general = GetPlaneGlobals()->pilot.general;
     const float height = std::min(targetHeight, Ceiling());
     const float e = 0.5f * (gain + 1.0f) * (height - plane.GetWorldPosition().y);
     if (!std::isfinite(e) || !cls) {
-        setpoints.SetClimbAngle(0.0f);
+        controls.SetClimbAngle(0.0f);
         return;
     }
     if (e > 0.0f) {
         const float climb = cls->reducedClimbAngle;
         const float share = general.climbDist > 0.0f ? std::clamp(e / general.climbDist, 0.0f, gain) : gain;
-        setpoints.SetClimbAngle(std::min(std::max(1.6f * climb, kMaxClimb), climb * share));
+        controls.SetClimbAngle(std::min(std::max(1.6f * climb, kMaxClimb), climb * share));
     } else {
         const float drop = cls->dropAngle;
         const float share = general.dropDist > 0.0f ? std::clamp(-e / general.dropDist, 0.0f, gain) : gain;
-        setpoints.SetClimbAngle(-std::min(std::max(1.6f * drop, kMaxDrop), drop * share));
+        controls.SetClimbAngle(-std::min(std::max(1.6f * drop, kMaxDrop), drop * share));
     }
 }
 
-void PilotClimbWithDistance(PilotSetpoints& setpoints, MPlane& plane, const MPlaneSquadron* squadron,
+void PilotClimbWithDistance(PilotControls& controls, MPlane& plane, const MPlaneSquadron* squadron,
                             float desiredHeight, float referenceDistance, float distance, float gain) {
     float cap = Ceiling();
     if (squadron && squadron->travelAltitude > 0.0f) cap = std::min(cap, squadron->travelAltitude);
     float height = desiredHeight;
     const MPlaneClass* cls = plane.Class();
     if (distance > referenceDistance && cls) height += gain * (distance - referenceDistance) * cls->tanReducedDropAngle;
-    PilotClimb(setpoints, plane, std::min(cap, height), gain);
+    PilotClimb(controls, plane, std::min(cap, height), gain);
 }
 
 float ApproachClimbGain(float planeHeight, float distance) {

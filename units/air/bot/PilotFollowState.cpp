@@ -48,7 +48,7 @@ void PilotFollowState::OnLeave() {
     leaderLink.reset();
     lockedLeader = nullptr;
     near = wingFire = false;
-    command.setpoints.guns = false;
+    command.controls.SetGunFire(false);
     if (MPlane* plane = command.Plane()) plane->formationFlight = false;
 }
 
@@ -136,12 +136,19 @@ void PilotFollowState::Update(float dt) {
         scanTimer += kScanInterval;
         wingFire = near && (wingFire || leader->gunFire) && ScanAhead(*plane, *leader);
     }
-    command.setpoints.guns = wingFire;
     if (TryFormationLock(*plane, *leader)) {
-        // Locked in the slot: ready, and the controls stay as they were.
+        // Locked in the slot: ready, and the sticks stay as they were.
+        command.controls.HoldCurrentInputs();
+        command.controls.SetGunFire(wingFire);
+        command.controls.drivingState = 2;
+        command.controls.followedLeader = near ? leader : nullptr;
         squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
         return;
     }
+    command.controls.SetGunFire(wingFire);
+    command.controls.drivingState = 2;
+    // Close behind the leader the formation flies the plane (the avoidance leaves it alone).
+    command.controls.followedLeader = near ? leader : nullptr;
     const cMatrix4& lm = leader->GetWorldMatrix();
     cVector3 forward = lm.Axis(2);
     forward.y = 0.0f;
@@ -151,7 +158,7 @@ void PilotFollowState::Update(float dt) {
     const cVector3 gap = slot - position;
     const float along = gap.x * forward.x + gap.z * forward.z;
 
-    PilotSetpoints& s = command.setpoints;
+    PilotControls& s = command.controls;
     // In a turn the point ahead of the slot lies on the leader's tangent: steering for it alone
     // banks only once the wingman has slid far outside. The leader's bank comes first, the
     // steering corrects round it; the wingman may bank a little more than the leader to win back
@@ -171,7 +178,7 @@ void PilotFollowState::Update(float dt) {
     if (const MPlaneClass* cls = plane->Class())
         speed = std::clamp(speed, 1.15f * cls->GetStallSpeed(), 0.97f * cls->maxSpd);
     s.SetSpeed(speed);
-    s.yawInput = 0.0f;
+    s.SetYaw(0.0f);
 
     readiness =
         std::clamp(1.0f - std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) / kReadinessRange, 0.0f, 1.0f);

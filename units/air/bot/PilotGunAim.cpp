@@ -130,13 +130,13 @@ void PilotGunAim::SetAimAngles(float heading, float pitch) {
 }
 
 void PilotGunAim::ReleaseFire() {
-    if (firedFlag && owner) owner->setpoints.guns = false;
+    if (firedFlag && owner) owner->controls.SetGunFire(false);
     firedFlag = false;
 }
 
 void PilotGunAim::SetFireFlag() {
     if (!owner) return;
-    owner->setpoints.guns = true;
+    owner->controls.SetGunFire(true);
     firedFlag = true;
 }
 
@@ -284,6 +284,6 @@ void PilotGunAim::SteerTowards(const std::array<float, 2>& e, float dt) {
         if (ty > 0.0f) pitchCmd = std::min(pitchCmd, kDampingLead * ty / pitchRamp);
         if (tx > 0.0f) yawCmd = std::min(yawCmd, kDampingLead * tx / yawRamp);
     }
-    owner->setpoints.SetPitchInput(Sign(e[1]) * pitchCmd);
-    owner->setpoints.yawInput = Sign(e[0]) * yawCmd;
+    owner->controls.SetPitch(Sign(e[1]) * pitchCmd);
+    owner->controls.SetYaw(Sign(e[0]) * yawCmd);
 }

@@ -56,7 +56,8 @@ void PilotMoveToState::SetTarget(SEntity* entity) {
 void PilotMoveToState::Update(float) {
     MPlane* plane = command.Plane();
     if (!plane) return;
-    PilotSetpoints& s = command.setpoints;
+    PilotControls& s = command.controls;
+    s.drivingState = 1;
     const cVector3 position = plane->GetWorldPosition();
     SEntity* target = Target();
     cVector3 at = target ? target->GetWorldPosition() : position;
@@ -67,7 +68,7 @@ void PilotMoveToState::Update(float) {
     const MPlaneSquadron* squadron = command.Squadron();
     const float travel = command.TravelSpeed();
     s.SetSpeed(LeaderWaitSpeed(squadron, travel, cls ? cls->GetStallSpeed() : travel, d));
-    s.yawInput = 0.0f;
+    s.SetYaw(0.0f);
     if (!target) {
         s.SetBank(0.0f);
         s.SetNosePitch(0.0f);

@@ -54,7 +54,7 @@ bool PullUpCmd::IsLoadedSound() const {
 bool PullUpCmd::PullUp() {
     const PlaneAttitude a = AttitudeOf(Plane());
     if (refPitch - a.pitch < 0.0f && std::fabs(a.roll) < kDegrees20) return true;
-    setpoints.SetBank(0.0f);
-    setpoints.SetPitchInput((kDegrees60 - std::fabs(a.roll)) / kDegrees50);
+    controls.SetBank(0.0f);
+    controls.SetPitch((kDegrees60 - std::fabs(a.roll)) / kDegrees50);
     return false;
 }

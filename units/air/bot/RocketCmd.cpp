@@ -111,20 +111,17 @@ public:
     }
     void Update(float) override {
         RocketGuide& guide = command.guide;
-        PilotSetpoints& s = command.setpoints;
-        s.speedHold = true;
-        s.speed = guide.desiredSpeed;
+        PilotControls& s = command.controls;
+        s.SetSpeed(guide.desiredSpeed);
         const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
         const float heading = HeadingFromVector(d.x, d.z);
-        s.lateralMode = 2;
-        s.heading = heading;
+        s.SetHeading(heading);
         aligned = std::fabs(Wrap(heading - PlaneHeading(guide.plane))) < kDegrees35;
         // Come down the glide slope, never steeper than it.
         float drop = -d.y;
         const float limit = guide.params.glideSlope * guide.distanceH;
         if (drop <= limit) drop -= std::min(1.5f * drop, (limit - drop) * 0.5f);
-        s.verticalMode = 2;
-        s.climb = guide.distanceH > 0.0f ? -drop / guide.distanceH : 0.0f;
+        s.SetClimbAngle(guide.distanceH > 0.0f ? std::atan(-drop / guide.distanceH) : 0.0f);
     }
     bool aligned = false;
 
@@ -141,15 +138,12 @@ public:
     }
     void Update(float dt) override {
         RocketGuide& guide = command.guide;
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         SEntity* plane = guide.plane;
         const cVector3 d = guide.aimPoint - plane->GetWorldPosition();
-        s.speedHold = true;
-        s.speed = guide.desiredSpeed;
-        s.lateralMode = 2;
-        s.heading = HeadingFromVector(d.x, d.z);
-        s.verticalMode = 1;
-        s.pitch = std::atan2(d.y, SafeRoot(d.x * d.x + d.z * d.z));
+        s.SetSpeed(guide.desiredSpeed);
+        s.SetHeading(HeadingFromVector(d.x, d.z));
+        s.SetNosePitch(std::atan2(d.y, SafeRoot(d.x * d.x + d.z * d.z)));
         cVector3 local;
         TransformPoint(local, guide.aimPoint, plane->GetInverseWorldMatrix());
         const float length = local.Length();
@@ -185,17 +179,15 @@ public:
     }
     void Update(float) override {
         RocketGuide& guide = command.guide;
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
-        s.lateralMode = 2;
-        s.heading = HeadingFromVector(d.x, d.z) + sideCorrection;
-        if (s.heading < 0.0f) s.heading += kTwoPi;
+        float heading = HeadingFromVector(d.x, d.z) + sideCorrection;
+        if (heading < 0.0f) heading += kTwoPi;
+        s.SetHeading(heading);
         // Come in level at full power; the dive starts in range.
-        s.verticalMode = 2;
-        s.climb = 0.0f;
-        s.speedHold = false;
-        s.power = 0.98f;
-        s.airBrake = 0.0f;
+        s.SetClimbAngle(0.0f);
+        s.SetPower(0.98f);
+        s.SetAirBrake(0.0f);
     }
     float sideCorrection = 0.0f;
     float period = 0.4f;
@@ -235,14 +227,11 @@ public:
             pitchTimer = Random(2.0f, 5.0f);
             PickPitch();
         }
-        PilotSetpoints& s = command.setpoints;
-        s.lateralMode = 1;
-        s.roll = roll;
-        s.verticalMode = 1;
-        s.pitch = pitch;
-        s.speedHold = false;
-        s.power = 1.0f;
-        s.airBrake = 0.0f;
+        PilotControls& s = command.controls;
+        s.SetBank(roll);
+        s.SetNosePitch(pitch);
+        s.SetPower(1.0f);
+        s.SetAirBrake(0.0f);
         checkTimer -= dt;
         if (checkTimer >= 0.0f) return;
         checkTimer += 1.0f;

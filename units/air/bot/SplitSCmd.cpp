@@ -51,19 +51,19 @@ bool SplitSCmd::IsLoadedSound() const {
 
 void SplitSCmd::Update(float dt) {
     const PlaneAttitude a = AttitudeOf(Plane());
-    setpoints.SetSpeed(spd);
+    controls.SetSpeed(spd);
     const float stopAngle = RollStopAngle(a);
     if (stage == 0) {
-        setpoints.SetRollInput(sign);
-        setpoints.SetPitchInput(0.0f);
+        controls.SetRoll(sign);
+        controls.SetPitch(0.0f);
         if (stopAngle > std::fabs(AngleDiff(kPi, a.roll))) stage = 1;
     } else {
-        setpoints.SetPitchInput(1.0f);
+        controls.SetPitch(1.0f);
         // Holds the roll at inverted (stage 1) or upright (stage 2), the firmer the nearer the
         // nose is to straight down.
         const float d = stage == 2 ? a.roll : AngleDiff(a.roll, kPi);
         const float fromVertical = -kHalfPi - a.pitch;
-        setpoints.SetRollInput(-d / stopAngle * fromVertical * fromVertical);
+        controls.SetRoll(-d / stopAngle * fromVertical * fromVertical);
         if (stage == 1 && a.pitch < -kDegrees60) {
             avoidFlags &= ~kAvoidGun;
             stage = 2;

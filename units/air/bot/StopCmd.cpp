@@ -19,8 +19,8 @@ int32_t StopCmd::MatchesOrder() const {
 }
 
 void StopCmd::Update(float dt) {
-    setpoints.SetThrust(-1.0f);
-    setpoints.yawInput = 0.0f;
-    setpoints.SetPitchInput(0.0f);
-    setpoints.SetRollInput(0.0f);
+    controls.SetThrottle(-1.0f);
+    controls.SetYaw(0.0f);
+    controls.SetPitch(0.0f);
+    controls.SetRoll(0.0f);
 }

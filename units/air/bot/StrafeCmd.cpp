@@ -61,19 +61,18 @@ public:
         command.DrawAttackLine();
     }
     void Update(float) override {
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         MPlane* plane = command.Plane();
         s.SetSpeed(command.strafeSpeed);
         const cVector3 d = command.TargetPoint() - plane->GetWorldPosition();
         const float run = Flat(d);
         s.SetHeading(HeadingFromVector(d.x, d.z));
-        linedUp = std::fabs(AngleDiff(s.heading, PlaneHeading(plane))) < kLinedUp;
+        linedUp = std::fabs(AngleDiff(s.desiredHeading, PlaneHeading(plane))) < kLinedUp;
         distance = d.Length();
         float h = -d.y;
         const float line = command.tanAngle * run;
         if (h <= line) h -= std::min(1.5f * h, 0.5f * (line - h));
-        s.verticalMode = 2;
-        s.climb = run > 0.0f ? -h / run : 0.0f;
+        s.SetClimbAngle(run > 0.0f ? std::atan(-h / run) : 0.0f);
     }
     bool linedUp = false;
     float distance = 0.0f;
@@ -89,7 +88,7 @@ public:
     explicit StrafeAimState(StrafeCmd& command) : command(command) {}
     void OnEnter() override { tooClose = breakOff = false; }
     void Update(float) override {
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         MPlane* plane = command.Plane();
         const cVector3 target = command.TargetPoint();
         const cVector3 d = target - plane->GetWorldPosition();
@@ -105,7 +104,7 @@ public:
         const MPlaneClass* cls = plane->Class();
         if (!breakOff && cls && m < cls->turnRadius) breakOff = offAxis > 0.75f;
         const float cone = GetPlaneGlobals()->pilot.autoStrafeAngle.angleStrafe;
-        s.guns = !breakOff && m < command.shootDist && offAxis < std::tan(std::max(cone, 0.0f));
+        s.SetGunFire(!breakOff && m < command.shootDist && offAxis < std::tan(std::max(cone, 0.0f)));
     }
     bool tooClose = false;
     bool breakOff = false;
@@ -119,13 +118,13 @@ class StrafeAttackRunState : public BotState {
 public:
     explicit StrafeAttackRunState(StrafeCmd& command) : command(command) {}
     void Update(float) override {
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         MPlane* plane = command.Plane();
         const cVector3 position = plane->GetWorldPosition();
         const cVector3 target = command.TargetPoint();
         s.SteerTowards(position, target);
         s.ClimbTowards(target.y + command.aimAlt, position.y, plane->GetSpeed());
-        s.SetThrust(0.98f);
+        s.SetThrottle(0.98f);
     }
 
 private:
@@ -160,10 +159,10 @@ public:
             climbTimer = Random(2.0f, 5.0f);
             PickClimb();
         }
-        PilotSetpoints& s = command.setpoints;
+        PilotControls& s = command.controls;
         s.SetBank(bank);
         s.SetNosePitch(climb);
-        s.SetThrust(1.0f);
+        s.SetThrottle(1.0f);
         checkTimer -= dt;
         if (checkTimer >= 0.0f) return;
         checkTimer += 1.0f;
@@ -344,7 +343,7 @@ void StrafeCmd::Update(float dt) {
     moveTo->SetAltitudes(aimAlt, aimAlt, shootDist);
     SelectState();
     // Only the firing run fires.
-    setpoints.guns = false;
+    controls.SetGunFire(false);
     if (currentState) currentState->Update(dt);
     avoidFlags = 255;
 }

@@ -45,12 +45,12 @@ void TightTurnCmd::Update(float dt) {
     if (started) {
         const PlaneAttitude a = AttitudeOf(Plane());
         const float side = left ? 1.0f : -1.0f;
-        setpoints.FullPower();
-        setpoints.SetBank(side * kDegrees90);
-        const float d = std::fabs(AngleDiff(a.roll, setpoints.roll));
-        setpoints.SetPitchInput(std::clamp(2.0f - d / kDegrees10, 0.0f, 1.0f));
+        controls.FullPower();
+        controls.SetBank(side * kDegrees90);
+        const float d = std::fabs(AngleDiff(a.roll, controls.desiredBank));
+        controls.SetPitch(std::clamp(2.0f - d / kDegrees10, 0.0f, 1.0f));
         // Rudder into the turn while the nose sinks below where it started.
-        setpoints.yawInput = side * LerpClamped(-kDegrees2, 0.0f, kDegrees2, 1.0f, refPitch - a.pitch);
+        controls.SetYaw(side * LerpClamped(-kDegrees2, 0.0f, kDegrees2, 1.0f, refPitch - a.pitch));
     }
     TestCondition();
     avoidFlags &= ~kAvoidGun;

@@ -36,16 +36,16 @@ TEST_F(ManoeuvreCmdTest, ATightTurnTurnsAtOnceToItsSide) {
         EXPECT_TRUE(turn.IsManoeuvre());
         EXPECT_EQ(turn.GetKind(), 10);
         turn.Update(0.1f);
-        EXPECT_EQ(turn.setpoints.lateralMode, 1);
-        EXPECT_NEAR(turn.setpoints.roll, left ? 1.5707964f : -1.5707964f, 1e-6f);
+        EXPECT_EQ(turn.controls.lateralMode, 1);
+        EXPECT_NEAR(turn.controls.desiredBank, left ? 1.5707964f : -1.5707964f, 1e-6f);
         // Level wings are 90 degrees from the bank: no pull yet.
-        EXPECT_FLOAT_EQ(turn.setpoints.pitchInput, 0.0f);
-        EXPECT_FLOAT_EQ(turn.setpoints.power, 1.0f);
+        EXPECT_FLOAT_EQ(turn.controls.pitch.target, 0.0f);
+        EXPECT_FLOAT_EQ(turn.controls.power.target, 1.0f);
         EXPECT_EQ(turn.avoidFlags & PilotBotCmd::kAvoidGun, 0);
         // Banked within 10 degrees of it: full pull.
         Turn(plane, 0.0f, 0.0f, (left ? 85.0f : -85.0f) * kDegrees);
         turn.Update(0.1f);
-        EXPECT_FLOAT_EQ(turn.setpoints.pitchInput, 1.0f);
+        EXPECT_FLOAT_EQ(turn.controls.pitch.target, 1.0f);
         Turn(plane, 0.0f, 0.0f, 0.0f);
     }
 }
@@ -62,16 +62,16 @@ TEST_F(ManoeuvreCmdTest, ABarrelRollPullsUpWithLevelWingsBeforeItRolls) {
     Turn(plane, 0.0f, 5.0f * kDegrees, 30.0f * kDegrees);
     roll.Update(0.1f);
     EXPECT_FALSE(roll.Started());
-    EXPECT_EQ(roll.setpoints.lateralMode, 1);
-    EXPECT_FLOAT_EQ(roll.setpoints.roll, 0.0f);
+    EXPECT_EQ(roll.controls.lateralMode, 1);
+    EXPECT_FLOAT_EQ(roll.controls.desiredBank, 0.0f);
     // The pull: (60 - 30) / 50 degrees of stick.
-    EXPECT_NEAR(roll.setpoints.pitchInput, 0.6f, 1e-5f);
+    EXPECT_NEAR(roll.controls.pitch.target, 0.6f, 1e-5f);
     // Nose above the reference with less than 20 degrees of bank: the roll starts.
     Turn(plane, 0.0f, 5.0f * kDegrees, 10.0f * kDegrees);
     roll.Update(0.1f);
     EXPECT_TRUE(roll.Started());
-    EXPECT_EQ(roll.setpoints.lateralMode, 0);
-    EXPECT_FLOAT_EQ(roll.setpoints.rollInput, roll.RollSpeed());
+    EXPECT_EQ(roll.controls.lateralMode, 0);
+    EXPECT_FLOAT_EQ(roll.controls.roll.target, roll.RollSpeed());
     // Low and slow the plane may not dive: the safe pitch is the climb angle.
     MPlane* low = AddFighter({0.0f, 200.0f, 0.0f});
     BarrelRollCmd lowRoll(low->PilotBot(), Never());
@@ -87,9 +87,9 @@ TEST_F(ManoeuvreCmdTest, AWeaveChangesSideEveryTwoToThreeSeconds) {
     for (int32_t decision = 0; decision < 300; ++decision) {
         weave.Update(0.1f);
         sinceChange += 0.1f;
-        EXPECT_EQ(weave.setpoints.lateralMode, 1);
-        EXPECT_FLOAT_EQ(weave.setpoints.roll, weave.Left() ? cls->turnRoll : -cls->turnRoll);
-        EXPECT_EQ(weave.setpoints.verticalMode, 2);
+        EXPECT_EQ(weave.controls.lateralMode, 1);
+        EXPECT_FLOAT_EQ(weave.controls.desiredBank, weave.Left() ? cls->turnRoll : -cls->turnRoll);
+        EXPECT_EQ(weave.controls.verticalMode, 2);
         if (weave.Left() == side) continue;
         side = weave.Left();
         if (++changes > 1) {
@@ -114,8 +114,8 @@ TEST_F(ManoeuvreCmdTest, ASplitSRollsInvertedAndPullsThroughUntilLevel) {
         split.Update(0.1f);
         // Stage 0 rolls towards its side with the stick alone.
         EXPECT_EQ(split.Stage(), 0);
-        EXPECT_FLOAT_EQ(split.setpoints.rollInput, split.Sign());
-        EXPECT_TRUE(split.setpoints.speedHold);
+        EXPECT_FLOAT_EQ(split.controls.roll.target, split.Sign());
+        EXPECT_EQ(split.controls.speedMode, 1);
         seen[split.Sign() < 0.0f] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "both sides are chosen";
@@ -129,7 +129,7 @@ TEST_F(ManoeuvreCmdTest, ASplitSRollsInvertedAndPullsThroughUntilLevel) {
         Turn(plane, 0.0f, pitch * kDegrees, 180.0f * kDegrees);
         split.Update(0.1f);
         EXPECT_EQ(split.Stage(), 1) << pitch;
-        EXPECT_FLOAT_EQ(split.setpoints.pitchInput, 1.0f);
+        EXPECT_FLOAT_EQ(split.controls.pitch.target, 1.0f);
     }
     Turn(plane, 0.0f, -61.0f * kDegrees, 180.0f * kDegrees);
     split.Update(0.1f);
@@ -145,11 +145,11 @@ TEST_F(ManoeuvreCmdTest, AnImmelmannLevelsTheWingsThenPullsOverTheTop) {
     Turn(plane, 0.0f, 0.0f, 40.0f * kDegrees);
     loop.Update(0.1f);
     EXPECT_EQ(loop.Stage(), 0);
-    EXPECT_FLOAT_EQ(loop.setpoints.pitchInput, 0.0f);
+    EXPECT_FLOAT_EQ(loop.controls.pitch.target, 0.0f);
     Turn(plane, 0.0f, 0.0f, 20.0f * kDegrees);
     loop.Update(0.1f);
     EXPECT_EQ(loop.Stage(), 1);
-    EXPECT_FLOAT_EQ(loop.setpoints.pitchInput, 1.0f);
+    EXPECT_FLOAT_EQ(loop.controls.pitch.target, 1.0f);
     Turn(plane, 0.0f, 50.0f * kDegrees, 0.0f);
     loop.Update(0.1f);
     EXPECT_EQ(loop.Stage(), 2);
@@ -183,7 +183,7 @@ TEST_F(ManoeuvreCmdTest, GainAltitudeEndsAtItsHeightAboveTheTargetOrTheSea) {
         bot.PushCommand(std::move(owned));
         climb.Update(0.1f);
         EXPECT_EQ(bot.CommandCount() == 0, c.over) << c.what;
-        EXPECT_EQ(climb.setpoints.verticalMode, 2) << c.what;
-        EXPECT_GT(climb.setpoints.climb, 0.0f) << c.what;
+        EXPECT_EQ(climb.controls.verticalMode, 2) << c.what;
+        EXPECT_GT(climb.controls.desiredPitch, 0.0f) << c.what;
     }
 }

@@ -161,8 +161,9 @@ TEST_F(MoveCommandsTest, TheLeaderFliesToThePointArrivesAndCirclesItWhileTheWing
     cVector3 at;
     ASSERT_TRUE(leadMove->GetTargetPosition(at));
     EXPECT_FLOAT_EQ(at.y, 1500.0f);
-    EXPECT_EQ(leadMove->setpoints.lateralMode, 2);
-    EXPECT_NEAR(leadMove->setpoints.heading, 0.0f, 1e-3f);
+    // The heading wish went through the lateral channel into a bank and a roll target.
+    EXPECT_EQ(leadMove->controls.lateralMode, 0);
+    EXPECT_NEAR(leadMove->controls.desiredHeading, 0.0f, 1e-3f);
     EXPECT_GE(wingMove->GetFormationReadiness(), 0.0f);
     EXPECT_EQ(leadMove->GetFormationReadiness(), -1.0f);
 
@@ -349,14 +350,14 @@ TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAhe
             follow.Update(kStep);
         EXPECT_TRUE(follow.Near()) << c.what;
         EXPECT_EQ(follow.WingFire(), c.fires) << c.what;
-        EXPECT_EQ(command->setpoints.guns, c.fires) << c.what;
+        EXPECT_EQ(command->controls.gunFire, c.fires) << c.what;
         // Out of the slot the wingman stops firing at the next scan.
         wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position + cVector3{0.0f, 0.0f, -200.0f}));
         for (int32_t i = 0; i < 13; ++i)
             follow.Update(kStep);
         EXPECT_FALSE(follow.WingFire()) << c.what;
         follow.OnLeave();
-        EXPECT_FALSE(command->setpoints.guns) << c.what;
+        EXPECT_FALSE(command->controls.gunFire) << c.what;
         recon->enemyList.clear();
     }
 }

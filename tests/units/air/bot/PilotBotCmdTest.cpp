@@ -39,7 +39,7 @@ TEST(PilotBotCmdDebugText, TheAvoidanceWordsComeGunVehicleTerrain) {
                           Case{5, "AV_GUN AV_TERR"}, Case{7, "AV_GUN AV_VEH AV_TERR"}, Case{8, ""}}) {
         EXPECT_EQ(AvoidanceDebugWords(c.bits), c.words) << c.bits;
         PilotBotCmd command(nullptr, PilotCmdType::kMoveTo);
-        command.activeAvoidance = c.bits;
+        command.controls.activeAvoidance = c.bits;
         EXPECT_EQ(command.GetDebugText(), c.words) << c.bits;
     }
 }

@@ -49,9 +49,9 @@ public:
     void LeaveState() override { log.push_back(name + " leave"); }
     void Update(float dt) override {
         updates.push_back(dt);
-        setpoints.SetRollInput(0.25f);
-        setpoints.SetPitchInput(-0.5f);
-        setpoints.SetThrust(0.75f);
+        controls.SetRoll(0.25f);
+        controls.SetPitch(-0.5f);
+        controls.SetThrottle(0.75f);
     }
 
     std::string name;
@@ -124,10 +124,12 @@ TEST_F(PilotBotStackTest, TwoStepsMakeOneDecisionThatRunsTheTopAndWritesItsContr
     // A single long step decides at once.
     bot.Update(0.1f);
     EXPECT_EQ(top->updates.size(), 2u);
-    // The record of the top command's setpoints is what the plane flies next (as network bytes).
+    // The record of the top command's wishes is what the plane flies next (as network bytes),
+    // each control moved at most 4.0 a second from where it was: the pitch gets 0.4 of its 0.5
+    // in the 0.1 s.
     plane->ApplyControlRecord();
     EXPECT_NEAR(plane->rollInput, 0.25f, 0.01f);
-    EXPECT_NEAR(plane->pitchInput, -0.5f, 0.01f);
+    EXPECT_NEAR(plane->pitchInput, -0.4f, 0.01f);
     EXPECT_NEAR(plane->pwrInput, 0.75f, 0.01f);
 }
 
@@ -189,8 +191,9 @@ TEST_F(PilotBotStackTest, ATightTurnBanksAtOnceAndEndsWhenThePointIsOffTheNose) 
         steepest = std::max(steepest, PlaneRoll(plane->GetWorldMatrix()));
     }
     ASSERT_EQ(bot.CommandCount(), 0) << "the turn never ended";
-    // A left turn: the left wing well down, the nose round to the west past 45 degrees off.
-    EXPECT_GT(steepest, 1.0f);
+    // A left turn: the left wing well down (the roll law rolls at a fifth of the bank error
+    // beyond the soft zone), the nose round to the west past 45 degrees off.
+    EXPECT_GT(steepest, 0.9f);
     const cVector3 to = cVector3{0.0f, 1500.0f, 3000.0f} - plane->GetWorldPosition();
     const cVector3 forward = plane->GetWorldMatrix().Axis(2);
     EXPECT_LT(AngleDiff(std::atan2(forward.x, forward.z), std::atan2(to.x, to.z)), -0.7f);
@@ -210,9 +213,10 @@ TEST_F(PilotBotStackTest, AStopOrderPopsTheManoeuvresAndBuildsTheStopCommand) {
     bot.Update(0.1f);
     ASSERT_EQ(bot.CommandCount(), 1);
     EXPECT_STREQ(bot.TopCommand()->GetName(), "stop");
+    // Power off and the air brake out, each at 4.0 a second: 0.4 of the way in the 0.1 s.
     plane->ApplyControlRecord();
-    EXPECT_FLOAT_EQ(plane->pwrInput, 0.0f);
-    EXPECT_FLOAT_EQ(plane->airBrakeInput, 1.0f);
+    EXPECT_NEAR(plane->pwrInput, 0.6f, 0.01f);
+    EXPECT_NEAR(plane->airBrakeInput, 0.4f, 0.01f);
     // The order changes: the stop command no longer serves and the move is built in its place.
     wing.GameUnit()->ClearCommands();
     wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 1500.0f, 9000.0f}));
@@ -262,11 +266,13 @@ TEST_F(PilotBotStackTest, ASeatHandOverHoldsTheLeaderSteadyOverItsOrderUntilTheS
     EXPECT_STREQ(leadBot.TopCommand()->GetName(), "leavealone");
     EXPECT_STREQ(leadBot.CommandAt(1)->GetName(), "moveto");
     EXPECT_EQ(wingBot.CommandCount(), 1);
-    const PilotSetpoints& hold = leadBot.TopCommand()->setpoints;
-    EXPECT_EQ(hold.lateralMode, 1);
-    EXPECT_FLOAT_EQ(hold.roll, 0.0f);
-    EXPECT_EQ(hold.verticalMode, 1);
-    EXPECT_FLOAT_EQ(hold.power, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
+    // The hold's wishes went through the channels: wings level, the nose on the horizon, the
+    // hand-over power.
+    const PilotControls& hold = leadBot.TopCommand()->controls;
+    EXPECT_FLOAT_EQ(hold.desiredBank, 0.0f);
+    EXPECT_FLOAT_EQ(hold.desiredPitch, 0.0f);
+    EXPECT_EQ(hold.speedMode, 0);
+    EXPECT_FLOAT_EQ(hold.power.target, GetPlaneGlobals()->pilot.general.leaveAlonePwr);
     // The leader's hold restarts the decision clock and is never popped: it waits for the flag.
     EXPECT_NEAR(leadBot.DecisionClock(), 0.0f, 0.2f);
     for (int32_t i = 0; i < 60; ++i)

@@ -5,6 +5,7 @@
 #include "units/PlaneGlobals.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotClimb.h"
+#include "units/air/bot/PilotControls.h"
 
 #include <gtest/gtest.h>
 
@@ -46,33 +47,33 @@ TEST_F(PilotClimbTest, TheFlightPathClimbsAndSinksByTheClassAnglesAndHoldsLevelO
         {1e7f, 1.0f, climb},
     };
     for (const auto& c : cases) {
-        PilotSetpoints s;
+        PilotControls s;
         PilotClimb(s, *plane, c.target, c.gain);
         EXPECT_EQ(s.verticalMode, 2);
-        EXPECT_NEAR(std::atan(s.climb), c.angle, 1e-4f) << c.target << " with gain " << c.gain;
+        EXPECT_NEAR(s.desiredPitch, c.angle, 1e-4f) << c.target << " with gain " << c.gain;
     }
     // A height that is not a number levels the plane rather than steering it anywhere.
-    PilotSetpoints s;
+    PilotControls s;
     PilotClimb(s, *plane, NAN, 1.0f);
-    EXPECT_EQ(s.climb, 0.0f);
+    EXPECT_EQ(s.desiredPitch, 0.0f);
 }
 
 TEST_F(PilotClimbTest, FarFromTheTargetTheHeightRisesUpToTheSquadronsTravelAltitude) {
     MPlane* plane = AddFighter({0.0f, 500.0f, 0.0f});
     MakeSquadron({plane}, nullptr);
     squadron->travelAltitude = 2000.0f;
-    PilotSetpoints near, far, capped;
+    PilotControls near, far, capped;
     // Within the reference distance: the height itself.
     PilotClimbWithDistance(near, *plane, squadron.get(), 500.0f, 1000.0f, 800.0f, 1.0f);
-    EXPECT_NEAR(near.climb, 0.0f, 1e-6f);
+    EXPECT_NEAR(near.desiredPitch, 0.0f, 1e-6f);
     // 2 km beyond it the plane wants 2000 x the class's descent slope higher.
     PilotClimbWithDistance(far, *plane, squadron.get(), 500.0f, 1000.0f, 3000.0f, 1.0f);
-    PilotSetpoints direct;
+    PilotControls direct;
     PilotClimb(direct, *plane, 500.0f + 2000.0f * cls->tanReducedDropAngle, 1.0f);
-    EXPECT_GT(far.climb, 0.0f);
-    EXPECT_FLOAT_EQ(far.climb, direct.climb);
+    EXPECT_GT(far.desiredPitch, 0.0f);
+    EXPECT_FLOAT_EQ(far.desiredPitch, direct.desiredPitch);
     // The squadron's travel altitude caps it: a squadron at 500 m stays level.
     squadron->travelAltitude = 500.0f;
     PilotClimbWithDistance(capped, *plane, squadron.get(), 500.0f, 1000.0f, 3000.0f, 1.0f);
-    EXPECT_NEAR(capped.climb, 0.0f, 1e-6f);
+    EXPECT_NEAR(capped.desiredPitch, 0.0f, 1e-6f);
 }

@@ -153,11 +153,11 @@ TEST_F(PilotCommandSaveTest, ATurnSavedHalfwayFliesOnAsTheOneNeverSaved) {
         PilotBotCmd* b = restored.TopCommand();
         // Both decide at every second step (the first save left no step time gathered).
         if (a && b && steps % 2 == 1) {
-            ASSERT_EQ(a->setpoints.lateralMode, b->setpoints.lateralMode) << "step " << steps;
-            ASSERT_EQ(a->setpoints.roll, b->setpoints.roll) << "step " << steps;
-            ASSERT_EQ(a->setpoints.pitchInput, b->setpoints.pitchInput) << "step " << steps;
-            ASSERT_EQ(a->setpoints.yawInput, b->setpoints.yawInput) << "step " << steps;
-            ASSERT_EQ(a->setpoints.power, b->setpoints.power) << "step " << steps;
+            ASSERT_EQ(a->controls.lateralMode, b->controls.lateralMode) << "step " << steps;
+            ASSERT_EQ(a->controls.desiredBank, b->controls.desiredBank) << "step " << steps;
+            ASSERT_EQ(a->controls.pitch.target, b->controls.pitch.target) << "step " << steps;
+            ASSERT_EQ(a->controls.yaw.target, b->controls.yaw.target) << "step " << steps;
+            ASSERT_EQ(a->controls.power.target, b->controls.power.target) << "step " << steps;
         }
         plane->Step(kStep);
     }
@@ -235,4 +235,38 @@ TEST_F(PilotCommandSaveTest, ConditionsWithValuesThatAreNotFiniteLeaveTheirComma
     EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: no command is saved as \"SomethingElse\" (entry 7); left out\n"));
     EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 1 (TightTurnCmd) is unfit to fly; left out\n"));
     EXPECT_TRUE(log.Has("CreateBotCondition: a \"timed\" condition holds a value that is not finite; refused\n"));
+}
+
+TEST_F(PilotCommandSaveTest, AConditionThatCanNeverBeMetLeavesItsCommandOutAndADeepChainIsCut) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    char text[1536];
+    std::snprintf(text, sizeof text,
+                  "deep = { type = 'timed', timeLeft = 3 } at = deep "
+                  "for i = 1, 10000 do at.decorated = { type = 'timed', timeLeft = i } at = at.decorated end "
+                  "Saved = { _bot = {},"
+                  " [1] = { commandName = 'TightTurnCmd', condition = { pID = %d, type = 'turnToHdg', heading = 1/0,"
+                  "         angle = 0.2 } },"
+                  " [2] = { commandName = 'TightTurnCmd', condition = { type = 'timed', timeLeft = 2,"
+                  "         decorated = { pID = %d, type = 'turnToHdg', heading = 0.5, angle = 0/0 } } },"
+                  " [3] = { commandName = 'BarrelRollCmd', condition = { pID = %d, type = 'turnTo',"
+                  "         pos = { 0, -1/0, 1 }, angle = 0.1 } },"
+                  " [4] = { commandName = 'FlikFlakCmd', condition = deep, left = true, timer = 1 },"
+                  " [5] = { commandName = 'Dogfight' },"
+                  " [6] = { commandName = 'TightTurnCmd', condition = { pID = %d, type = 'turnToHdg', heading = 0.5,"
+                  "         angle = 0.2 } } }",
+                  plane->Id(), plane->Id(), plane->Id(), plane->Id());
+    ASSERT_EQ(context.DoString(text), 0);
+    MPilotBot& bot = *plane->PilotBot();
+    Load(bot);
+    // The three whose headings or angles are not numbers and the unknown name are left out.
+    ASSERT_EQ(bot.CommandCount(), 2);
+    auto* weave = At<FlikFlakCmd>(bot, 0);
+    int32_t depth = 0;
+    for (BotCondition* c = weave->Condition(); c; c = dynamic_cast<TimedCondition*>(c)->Inner())
+        ++depth;
+    EXPECT_EQ(depth, kMaxConditionNesting + 1);
+    auto* turn = At<TightTurnCmd>(bot, 1);
+    ASSERT_NE(dynamic_cast<TurnToHeadingCondition*>(turn->Condition()), nullptr);
+    for (int32_t i = 0; i < 20; ++i)
+        plane->Step(kStep);
 }

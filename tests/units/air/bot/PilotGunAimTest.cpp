@@ -30,10 +30,10 @@ class AimingCmd : public PilotBotCmd {
 public:
     explicit AimingCmd(MPilotBot* bot) : PilotBotCmd(bot, PilotCmdType::kDogfight) {}
     void Update(float dt) override {
-        setpoints.SetRollInput(0.0f);
-        setpoints.SetPitchInput(0.0f);
-        setpoints.yawInput = 0.0f;
-        setpoints.SetThrust(1.0f);
+        controls.SetRoll(0.0f);
+        controls.SetPitch(0.0f);
+        controls.SetYaw(0.0f);
+        controls.SetThrottle(1.0f);
         gunAim.steeringTolerance = tolerance;
     }
     float tolerance = 1.0f;
@@ -168,7 +168,7 @@ TEST_F(PilotGunAimTest, ACrossingTargetIsLedInTwoPassesOfTheBulletsFlightTime) {
     // The lead point lies 18 degrees off the nose and beyond the 500 m gun range: outside the
     // firing window.
     EXPECT_FALSE(command->gunAim.WantFire());
-    EXPECT_FALSE(command->setpoints.guns);
+    EXPECT_FALSE(command->controls.gunFire);
     plane->LeaveWorldList();
     std::erase_if(planes, [&](const auto& p) { return p.get() == plane; });
     ClearDeviceClasses();
@@ -184,7 +184,7 @@ TEST_F(PilotGunAimTest, FreeFireAlongTheCourseComesInBurstsWithPausesBetween) {
         aim.ReleaseFire();
         aim.ComputeLead(0.125f);
         fired += aim.WantFire() ? 'F' : '.';
-        EXPECT_EQ(command->setpoints.guns, aim.WantFire()) << i;
+        EXPECT_EQ(command->controls.gunFire, aim.WantFire()) << i;
     }
     // Bursts of 0.25 s and pauses of 0.5 s at 0.125 s steps: the timer runs on through the
     // pause, and the first step after it fires at once.
@@ -195,7 +195,7 @@ TEST_F(PilotGunAimTest, FreeFireAlongTheCourseComesInBurstsWithPausesBetween) {
     EXPECT_NEAR(aim.AimPoint().z, 500.0f, 0.01f);
     // The fire flag the aim set is taken back before the command decides again.
     aim.ReleaseFire();
-    EXPECT_FALSE(command->setpoints.guns);
+    EXPECT_FALSE(command->controls.gunFire);
     // Free fire runs out: nothing to aim at, nothing fired.
     aim.freeFireTime = 0.0f;
     aim.ComputeLead(0.125f);
@@ -229,21 +229,22 @@ TEST_F(PilotGunAimTest, APointOnTheGunAxisIsNotFiredAtAndAFriendInTheLineOfFireH
         auto command = Command(plane);
         PilotGunAim& aim = command->gunAim;
         // No steering granted: the aim never touches the controls, yet fires in the window.
+        const int32_t modeBefore = command->controls.verticalMode;
         aim.ComputeLead(0.1f);
         EXPECT_EQ(aim.GunTarget(), target) << c.what;
         EXPECT_FALSE(aim.Steered()) << c.what;
-        EXPECT_EQ(command->setpoints.verticalMode, 0) << c.what;
-        EXPECT_EQ(command->setpoints.pitchInput, 0.0f) << c.what;
+        EXPECT_EQ(command->controls.verticalMode, modeBefore) << c.what;
+        EXPECT_EQ(command->controls.pitch.Value(), 0.0f) << c.what;
         EXPECT_EQ(aim.WantFire(), c.fires && !c.friendAhead) << c.what;
         // Steering granted.
         aim.ReleaseFire();
         aim.steeringTolerance = 1.0f;
-        command->setpoints.SetPitchInput(0.0f);
+        command->controls.SetPitch(0.0f);
         aim.ComputeLead(0.1f);
         EXPECT_EQ(aim.WantFire(), c.fires) << c.what;
         if (c.pitch != 0.0f) {
             EXPECT_TRUE(aim.Steered()) << c.what;
-            EXPECT_EQ(command->setpoints.pitchInput > 0.0f ? 1.0f : -1.0f, c.pitch) << c.what;
+            EXPECT_EQ(command->controls.pitch.Value() > 0.0f ? 1.0f : -1.0f, c.pitch) << c.what;
         }
         for (auto& p : planes)
             p->LeaveWorldList();

@@ -118,8 +118,8 @@ TEST_F(RocketCmdTest, TheLeaderFliesToTheTargetWhileTheOthersFollowUntilItIsInRa
     EXPECT_STREQ(lead.CurrentStateName(), RocketCmd::kMoveTo);
     EXPECT_STREQ(follower.CurrentStateName(), RocketCmd::kFollow);
     // The leader heads for the ship, due north.
-    EXPECT_EQ(lead.setpoints.lateralMode, 2);
-    EXPECT_NEAR(lead.setpoints.heading, 0.0f, 1e-4f);
+    EXPECT_EQ(lead.controls.lateralMode, 2);
+    EXPECT_NEAR(lead.controls.desiredHeading, 0.0f, 1e-4f);
     // Within AttackDist horizontally both attack.
     Place(wing.PlaneAt(0), {0.0f, 500.0f, 3600.0f}, 0.0f, 0.0f);
     Place(wing.PlaneAt(1), {20.0f, 500.0f, 3600.0f}, 0.0f, 0.0f);
@@ -161,7 +161,7 @@ TEST_F(RocketCmdTest, TheAttackRunLevelDecidesBetweenWaitingAttackingAndTheAttac
     RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
     Tick(command);
     EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kAttackRun);
-    EXPECT_FLOAT_EQ(command.setpoints.power, 0.98f);
+    EXPECT_FLOAT_EQ(command.controls.power.target, 0.98f);
     Place(wing.PlaneAt(0), {0.0f, 500.0f, 1600.0f}, 0.0f, 0.0f);
     Tick(command);
     EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoTowards);
@@ -225,8 +225,8 @@ TEST_F(RocketCmdTest, RocketsLeaveOnlyAtATargetAheadBetweenTheFireDistancesThenT
     command.Update(0.1f);
     EXPECT_EQ(launcher.fired, fired);
     EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoAway);
-    EXPECT_EQ(command.setpoints.lateralMode, 1);
-    EXPECT_FLOAT_EQ(command.setpoints.power, 1.0f);
+    EXPECT_EQ(command.controls.lateralMode, 1);
+    EXPECT_FLOAT_EQ(command.controls.power.target, 1.0f);
     // Right after firing the break-away evades, ended by a condition on the plane.
     ASSERT_FALSE(evasions.empty());
     ASSERT_TRUE(evasions.back().condition);

@@ -87,5 +87,5 @@ TEST_F(StrafeCmdTest, TheOrderNeedsATargetAndADeadTargetEndsTheAttack) {
     strafe->Update(1.0f);
     EXPECT_FALSE(strafe->InRange());
     EXPECT_STREQ(strafe->CurrentStateName(), StrafeCmd::kMoveTo);
-    EXPECT_FALSE(strafe->setpoints.guns);
+    EXPECT_FALSE(strafe->controls.gunFire);
 }

@@ -188,15 +188,16 @@ TEST(BlockedDirections, IntervalsMergeAndEndsPastFullDeflectionBlockTheWholeSide
     set.Add(0.2f, 0.4f);
     set.Add(-0.3f, -0.1f);
     EXPECT_EQ(set.Intervals().size(), 2u);
+    // A merge keeps the place of the interval it grew from (the order they were stored in).
     set.Add(0.3f, 0.6f);
     ASSERT_EQ(set.Intervals().size(), 2u);
-    EXPECT_FLOAT_EQ(set.Intervals()[1].first, 0.2f);
-    EXPECT_FLOAT_EQ(set.Intervals()[1].second, 0.6f);
+    EXPECT_FLOAT_EQ(set.Intervals()[0].first, 0.2f);
+    EXPECT_FLOAT_EQ(set.Intervals()[0].second, 0.6f);
     set.Add(0.5f, 1.0f);
-    EXPECT_FLOAT_EQ(set.Intervals()[1].second, 5.0f);
+    EXPECT_FLOAT_EQ(set.Intervals()[0].second, 5.0f);
     set.Add(-1.2f, -0.2f);
     ASSERT_EQ(set.Intervals().size(), 2u);
-    EXPECT_FLOAT_EQ(set.Intervals()[0].first, -5.0f);
+    EXPECT_FLOAT_EQ(set.Intervals()[1].first, -5.0f);
     EXPECT_FALSE(set.Blocks(0.0f));
     EXPECT_TRUE(set.Blocks(3.0f));
 }
