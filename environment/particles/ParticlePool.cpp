@@ -1,7 +1,10 @@
 #include "environment/particles/ParticlePool.h"
 
+#include "core/LockGuard.h"
+#include "environment/EffectLock.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleSystem.h"
+#include "scene/lights/PointLight.h"
 
 #include <algorithm>
 
@@ -15,10 +18,23 @@ cParticlePool::cParticlePool(int32_t capacity, QkParticleSystem* system, cPartic
 }
 
 cParticlePool::~cParticlePool() {
-    for (int32_t i = 0; i < liveCount; ++i) {
-        cParticle& p = Live(i);
-        p.type->ReleaseParticle(p, true);
+    for (int32_t i = 0; i < liveCount; ++i)
+        ReleaseParticle(Live(i), true);
+}
+
+bool cParticlePool::ReleaseParticle(cParticle& p, bool force) {
+    const bool leaves = p.type->ReleaseParticle(p, force);
+    if (p.light) {
+        // The light goes with its particle, whether or not the particle may leave yet: out of the
+        // light sets that hold it and out of the scene, which drops the last reference.
+        cLockGuard guard(GetEffectLock()->Lock());
+        const std::vector<cLightSet*> sets = p.light->LightSets();
+        for (cLightSet* set : sets)
+            p.light->RemoveFromLightSet(set, false);
+        p.light->Detach();
+        p.light = nullptr;
     }
+    return leaves;
 }
 
 int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, float count) {
@@ -39,6 +55,7 @@ int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, 
         p.velocity = velocity;
         p.inheritedVelocity = emitter.velocity;
         type->InitParticle(p, emitter);
+        if (p.light) PlaceNewLight(p);
         p.alphaFactor *= emitter.particleFactor;
         ++liveCount;
         ++made;
@@ -51,6 +68,16 @@ int32_t cParticlePool::Spawn(cParticleType* type, const sEmitterState& emitter, 
     else if (type->Code() == cParticleType::kSpriteOrAxial)
         system->spriteCount += made;
     return n;
+}
+
+void cParticlePool::PlaceNewLight(cParticle& p) {
+    cVector3 at = p.position;
+    if (system->KeepsLocalParticles()) at = at + system->WorldMatrix().Translation();
+    p.light->SetLightPosition(at);
+    const float radius = p.type->LightRadius();
+    p.light->SetRange(radius > 0.01f ? radius : 0.01f);
+    cLockGuard guard(GetEffectLock()->Lock());
+    if (!p.light->GetScene() && system->GetScene()) p.light->SetScene(system->GetScene());
 }
 
 void cParticlePool::CountParticle(const cParticle& p) {
@@ -69,7 +96,7 @@ int32_t cParticlePool::Update(float seconds) {
         cParticle& p = Live(i);
         p.age += seconds;
         CountParticle(p);
-        if ((p.age > p.type->terminateAfter || p.age > p.lifetime) && p.type->ReleaseParticle(p, false)) {
+        if ((p.age > p.type->terminateAfter || p.age > p.lifetime) && ReleaseParticle(p, false)) {
             // Shift the rest down so the drawing order of the survivors stays.
             const sEntry gone = index[static_cast<size_t>(i)];
             std::move(index.begin() + i + 1, index.begin() + liveCount, index.begin() + i);
@@ -89,7 +116,7 @@ void cParticlePool::StopParticles() {
             ++i;
             continue;
         }
-        p.type->ReleaseParticle(p, false);
+        ReleaseParticle(p, false);
         --liveCount;
         std::swap(index[static_cast<size_t>(i)], index[static_cast<size_t>(liveCount)]);
     }

@@ -47,6 +47,12 @@ private:
     };
 
     void CountParticle(const cParticle& particle);
+    // The type's release, then the particle's light (if any) leaves its scene: whether the
+    // particle may leave the pool.
+    bool ReleaseParticle(cParticle& particle, bool force);
+    // A new particle's light at its birth point (in the world) with the type's light radius, added
+    // to the system's scene.
+    void PlaceNewLight(cParticle& particle);
 
     QkParticleSystem* system;
     cParticleLayer* layer;

@@ -193,6 +193,7 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
     context.distortion = &distortion;
     context.cameraInvWorld = camera.invWorld;
     context.projectionFactor = camera.fovY > 0.0f ? 1.0f / camera.fovY : 1.0f;
+    if (KeepsLocalParticles()) context.lightOffset = WorldMatrix().Translation();
     cMatrix4 basis = camera.view;
     if (localSpace) WorldMatrix().Multiply(camera.view, basis);
     for (auto& layer : layers)

@@ -22,6 +22,7 @@ class cParticleEmitterDef;
 class cParticleLayer;
 class cParticleSystemDef;
 class cParticleType;
+class cPointLight;
 struct sEmitterState;
 
 // The global direction of the particle wind.
@@ -56,6 +57,8 @@ struct cParticle {
     float typeWord2 = 0.0f; // sprite: rotation-speed factor with its sign
     float sizeFactor = 1.0f;
     float alphaFactor = 1.0f;
+    // The particle's own point light (types with EmitLight), in the system's scene while it lives.
+    cPointLight* light = nullptr;
     cParticleType* type = nullptr;
     cParticleLayer* layer = nullptr;
 
@@ -81,6 +84,9 @@ struct sParticleWriteContext {
     float projectionFactor = 1.0f;
     // The layer's alpha: the smaller of the system's LOD factor and the layer's distance fade.
     float layerAlpha = 1.0f;
+    // Added to a particle's position to place its light in the world: the system's world
+    // translation when its particles live in its own space, else nothing.
+    cVector3 lightOffset;
 };
 
 class cParticleType : public cRefCounted {
@@ -103,6 +109,8 @@ public:
     virtual void InitParticle(cParticle& particle, const sEmitterState& emitter) = 0;
     // True when the particle may leave its pool.
     virtual bool ReleaseParticle(cParticle& particle, bool force) { return true; }
+    // The range a new particle's light starts with (the sprite's largest size); 0 without one.
+    virtual float LightRadius() const { return 0.0f; }
     // Centre and radius of one particle at the life percent.
     virtual void GetBoundingSphere(const cParticle& particle, float lifePercent, cVector3& centre,
                                    float& radius) const = 0;

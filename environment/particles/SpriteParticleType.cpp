@@ -4,8 +4,12 @@
 // the centre; the vertex shader spreads the corners by size and corner angle, facing the camera.
 #include "environment/particles/SpriteParticleType.h"
 
+#include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
+#include "environment/EffectLock.h"
 #include "environment/particles/ParticleEmitter.h"
+#include "environment/particles/ParticleSystemDef.h"
+#include "scene/lights/PointLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +53,13 @@ bool cSpriteParticleType::ReadOwnValue(const cTextToken& key, const cKeyframeCur
 }
 
 void cSpriteParticleType::InitParticle(cParticle& p, const sEmitterState& emitter) {
+    if (emitLight) {
+        // Lights come from a pool shared with the main thread's effects.
+        cLockGuard guard(GetEffectLock()->Lock());
+        cString lightName("dynamic_light_");
+        if (system) lightName = lightName.Concat(system->name);
+        p.light = new cPointLight(lightName);
+    }
     p.lifetime = CurveValue(lifetime.get(), 0.0f) * CurveFactor(lifetime.get());
     p.typeWord1 = CurveValue(initialRotation.get(), 0.0f) * 0.017453289f * CurveFactor(initialRotation.get());
     p.velocity = p.velocity * CurveFactor(speed.get());
@@ -106,6 +117,13 @@ int32_t cSpriteParticleType::WriteVertices(cParticle& p, float lifePercent, cons
     const float r = CurveValue(colorR.get(), lifePercent);
     const float g = CurveValue(colorG.get(), lifePercent);
     const float b = CurveValue(colorB.get(), lifePercent);
+    if (p.light) {
+        // The light glows in the particle's colour whatever its alpha, as far as the sprite is wide.
+        p.light->SetLightPosition(pos + context.lightOffset);
+        const float lightColour[4] = {r, g, b, 1.0f};
+        p.light->SetColor(lightColour);
+        p.light->SetRange(sz > 0.01f ? sz : 0.01f);
+    }
     const float a255 = a * 255.0f;
     const uint32_t colour = static_cast<uint32_t>(ColourByte(b * a255)) |
                             (static_cast<uint32_t>(ColourByte(g * a255)) << 8) |

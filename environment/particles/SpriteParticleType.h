@@ -11,6 +11,7 @@ public:
 
     void AssignVertexFormat() override;
     void InitParticle(cParticle& particle, const sEmitterState& emitter) override;
+    float LightRadius() const override { return lightRadius; }
     void GetBoundingSphere(const cParticle& particle, float lifePercent, cVector3& centre,
                            float& radius) const override;
     int32_t WriteVertices(cParticle& particle, float lifePercent, const cMatrix4& space,

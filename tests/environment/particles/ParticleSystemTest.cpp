@@ -3,6 +3,9 @@
 
 #include "TestPaths.h"
 #include "core/random/RandomThreads.h"
+#include "scene/Camera.h"
+#include "scene/lights/PointLight.h"
+#include "support/SunlitScene.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +202,64 @@ TEST(ParticleSystem, EveryDemoSystemLoadsAndEmits) {
         EXPECT_GT(system->LiveParticles(), 0) << name;
     }
     EXPECT_GE(files, 8);
+}
+
+// EmitLight: every sprite gets its own point light in the system's scene. Born at the particle
+// (plus the system's world translation when the particles live in its space) with the largest size
+// as its range; each vertex build moves it along, colours it from the colour curves without alpha
+// and sizes it by the sprite; it leaves the scene and its light set when the particle dies.
+TEST(ParticleSystem, EmittedLightsFollowTheirParticlesAndDieWithThem) {
+    sSunlitScene world;
+    world.BuildSunlitScene({0.0f, -1.0f, 0.0f});
+    const size_t sceneLights = world.lights->Lights().size();
+    const std::string sprite = "Param EmitLight 1\nParam Lifetime 0 Const 1\nParam Alpha 0 Const 0.5\n"
+                               "Param Size 0 Linear 2 0 2 100 6\nParam Color_R 0 Const 1\n"
+                               "Param Color_G 0 Const 0.5\nParam Color_B 0 Const 0.25\n";
+    for (bool local : {false, true}) {
+        auto system = MakeSystem(OneEmitterSystem(local ? "Param LocalSpace 1\n" : "",
+                                                  "Param ParticleEmission 0 Const 30\n", sprite));
+        system->AddRef(); // the scene's tree holds a reference of its own
+        system->SetScene(world.scene.Get());
+        cMatrix4 at;
+        at.SetTranslation({5.0f, 0.0f, 0.0f});
+        system->SetLocalMatrix(at);
+        // One step at 30 per second: one particle, standing still at the system's position.
+        system->Update(0.04f, false);
+        ASSERT_EQ(Live(*system), 1);
+        cParticle& p = system->Layer(0)->Pool()->Live(0);
+        ASSERT_NE(p.light, nullptr);
+        cPointLight* light = p.light;
+        EXPECT_STREQ(light->GetName().CStr(), "dynamic_light_test");
+        EXPECT_EQ(light->GetScene(), world.scene.Get());
+        EXPECT_TRUE(world.lights->Contains(light));
+        // Local particles sit at (5, 0, 0) in the system's space, which the world moves by 5 more.
+        const float x = local ? 10.0f : 5.0f;
+        EXPECT_FLOAT_EQ(light->GetLightPosition().x, x) << local;
+        EXPECT_FLOAT_EQ(light->GetRange(), 6.0f); // the Size curve's largest value
+
+        // Half its life on: size 2 + 4 x 0.5 = 4; colour (1, 0.5, 0.25), not dimmed by the alpha.
+        system->Update(0.0f, false);
+        p.age = 0.5f;
+        cRefPtr<cCamera> camera;
+        camera.Attach(new cCamera(cString("view")));
+        camera->LookAt({5.0f, 0.0f, -40.0f}, {5.0f, 0.0f, 0.0f});
+        system->WriteVertices(sParticleCameraView::From(camera.Get()));
+        EXPECT_EQ(system->spritesWritten, 1);
+        EXPECT_FLOAT_EQ(light->GetRange(), 4.0f);
+        EXPECT_FLOAT_EQ(light->GetLightPosition().x, x);
+        EXPECT_FLOAT_EQ(light->GetDiffuseBaseColor()[0], 1.0f);
+        EXPECT_FLOAT_EQ(light->GetDiffuseBaseColor()[1], 0.5f);
+        EXPECT_FLOAT_EQ(light->GetDiffuseBaseColor()[2], 0.25f);
+        EXPECT_FLOAT_EQ(light->GetDiffuseBaseColor()[3], 1.0f);
+
+        // Past its lifetime the particle leaves and takes its light out of the scene and the set
+        // (the leak check sees that the light is freed).
+        system->Stop();
+        system->Update(0.6f, false);
+        EXPECT_EQ(Live(*system), 0);
+        EXPECT_EQ(world.lights->Lights().size(), sceneLights);
+        EXPECT_EQ(world.scene->GetFirstRoot(), system.Get());
+        EXPECT_EQ(system->GetNextSibling(), nullptr);
+        system->Detach();
+    }
 }
