@@ -108,7 +108,7 @@ protected:
         parent.Attach(new c3dNode(cString("carrier")));
         parent->SetScene(scene.Get());
         parent->AddRef(); // the scene's tree holds a reference of its own
-        def->perPixelNormal = perPixelNormals;
+        if (perPixelNormals) def->perPixelNormal = true; // the reader never sets it
         system.Attach(new QkParticleSystem(def.Get()));
         system->AddRef(); // the tree's reference, which Detach drops
         parent->AddChild(system.Get());
@@ -193,6 +193,74 @@ TEST_F(ParticleMaterialsGlTest, SixMaterialsOnTheirShadersShareTheAtlas) {
     // Asked again, the same objects.
     EXPECT_EQ(resources->SpriteMaterial(true, false), cases[2].material);
     EXPECT_EQ(resources->FloatingMaterial(), cases[5].material);
+}
+
+// A file's PerPixelNormal line leaves the puffs on the unlit shader: the sun's side makes no
+// difference. Given per-pixel normals by hand, the lit shader shades each puff as a ball: the side
+// the sun stands on is the brighter, and turning the sun round swaps the sides. The sprite
+// material takes the file's ColorBurn as "cColorBurn", read at every draw.
+TEST_F(ParticleMaterialsGlTest, PerPixelNormalsLightThePuffsFromTheSunsSide) {
+    if (!Open({1.0f, 0.0f, 0.0f})) return;
+    struct Case {
+        bool byHand;
+        const char* shader;
+    };
+    for (const Case& c : {Case{false, "particleaxialsprite_n0s0"}, Case{true, "particleaxialsprite_n1s0"}}) {
+        sun->SetDirection({1.0f, 0.0f, 0.0f});
+        Smoke("\tParam PerPixelNormal 1\n\tParam ColorBurn 12.5\n", c.byHand);
+        EXPECT_EQ(def->perPixelNormal, c.byHand);
+        const sCoverage towardsPlusX = Measure(Draw());
+        ASSERT_NE(system->SpriteMaterial(), nullptr);
+        const cShaderDefinition* used = system->SpriteMaterial()->GetShaderDefinition();
+        EXPECT_EQ(used, resources->SpriteMaterial(c.byHand, false)->GetShaderDefinition());
+        std::string name = used->GetName().CStr();
+        for (char& ch : name)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(name.find(c.shader), std::string::npos) << name;
+        const cMaterialConstantBinding* burn = system->SpriteMaterial()->FindConstantBinding(cString("cColorBurn"));
+        ASSERT_NE(burn, nullptr);
+        EXPECT_EQ(burn->data, &def->colorBurn);
+        EXPECT_EQ(*burn->data, 12.5f);
+
+        sun->SetDirection({-1.0f, 0.0f, 0.0f});
+        const sCoverage towardsMinusX = Measure(Draw());
+        EXPECT_EQ(towardsPlusX.magenta, 0);
+        ASSERT_GT(towardsPlusX.pixels, kSize * kSize / 50);
+        // The smoke drifts with the wind, so its sides differ already: what the sun changes is
+        // the difference between them.
+        const double first = towardsPlusX.left - towardsPlusX.right;
+        const double second = towardsMinusX.left - towardsMinusX.right;
+        const double total = towardsPlusX.left + towardsPlusX.right;
+        if (c.byHand) {
+            // The sun's direction points towards it: at +x it stands right of a camera looking
+            // along +z, which brightens the right side.
+            EXPECT_GT(second - first, total * 0.05) << first << " " << second << " " << total;
+        } else {
+            EXPECT_LT(std::abs(second - first), total * 0.01) << first << " " << second << " " << total;
+        }
+        system->Detach();
+        system.Reset();
+        parent->Detach();
+    }
+}
+
+// ColorBurn 60 draws the smoke's colours as they are; 120 burns them twice as bright, 0 leaves
+// only the puffs' cover, darker than the background.
+TEST_F(ParticleMaterialsGlTest, ColorBurnScalesTheSmokesColour) {
+    if (!Open({0.3f, -0.8f, 0.5f})) return;
+    double brightness[3] = {};
+    const char* lines[3] = {"\tParam ColorBurn 0\n", "", "\tParam ColorBurn 120\n"};
+    for (int i = 0; i < 3; ++i) {
+        Smoke(lines[i]);
+        const sCoverage c = Measure(Draw());
+        ASSERT_GT(c.pixels, kSize * kSize / 50);
+        brightness[i] = c.left + c.right;
+        system->Detach();
+        system.Reset();
+        parent->Detach();
+    }
+    EXPECT_LT(brightness[0], brightness[1]);
+    EXPECT_GT(brightness[2], brightness[1] * 1.3);
 }
 
 TEST_F(ParticleMaterialsGlTest, SoftSmokeFadesWhereTheSceneIsCloserThanThePuffs) {
