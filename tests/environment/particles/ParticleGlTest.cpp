@@ -63,7 +63,7 @@ TEST_F(ParticleGlTest, DemoSmokeRisesAsSoftGreyPuffs) {
     ASSERT_GT(system->LiveParticles(), 15);
 
     camera.Attach(new cCamera(cString("view")));
-    camera->SetPassIndex(0);
+    camera->SetPassIndex(8); // the pipeline's particle pass, drawn here straight into the frame
     camera->SetNearPlane(1.0f);
     camera->SetFarPlane(1000.0f);
     camera->SetAspect(1.0f);

@@ -91,7 +91,7 @@ protected:
         manager = new cParticleManager();
         BuildSunlitScene(sun);
         camera.Attach(new cCamera(cString("view")));
-        camera->SetPassIndex(0);
+        camera->SetPassIndex(8); // the pipeline's particle pass, drawn here straight into the frame
         camera->SetNearPlane(1.0f);
         camera->SetFarPlane(1000.0f);
         camera->SetAspect(1.0f);
@@ -159,7 +159,8 @@ protected:
 
 TEST_F(ParticleMaterialsGlTest, SixMaterialsOnTheirShadersShareTheAtlas) {
     if (!Open({0.3f, -0.8f, 0.5f})) return;
-    // Every one draws in the scene's passes (0, under water 3), none in the particle pass (8).
+    // Sprites draw only in the particle passes (8, under water 9), into the half-size target that
+    // the pipeline lays over the scene; the distortion and the floating cards in the scene's own.
     struct Case {
         cMaterial* material;
         const char* shader;
@@ -167,10 +168,10 @@ TEST_F(ParticleMaterialsGlTest, SixMaterialsOnTheirShadersShareTheAtlas) {
         int32_t notPass;
     };
     const Case cases[] = {
-        {resources->SpriteMaterial(false, false), "particleaxialsprite_n0s0", 0, 8},
-        {resources->SpriteMaterial(false, true), "particleaxialsprite_n0s1", 3, 8},
-        {resources->SpriteMaterial(true, false), "particleaxialsprite_n1s0", 0, 8},
-        {resources->SpriteMaterial(true, true), "particleaxialsprite_n1s1", 3, 8},
+        {resources->SpriteMaterial(false, false), "particleaxialsprite_n0s0", 8, 0},
+        {resources->SpriteMaterial(false, true), "particleaxialsprite_n0s1", 9, 3},
+        {resources->SpriteMaterial(true, false), "particleaxialsprite_n1s0", 8, 0},
+        {resources->SpriteMaterial(true, true), "particleaxialsprite_n1s1", 9, 3},
         {resources->DistortionMaterial(), "particleaxialsprite_dist", 0, 8},
         {resources->FloatingMaterial(), "ParticleFloating", 0, 8},
     };

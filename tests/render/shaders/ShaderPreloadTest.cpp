@@ -104,11 +104,14 @@ TEST_F(ShaderPreloadTest, NormalStartUpServesEveryPassFromTheCommittedCache) {
         SCOPED_TRACE(names[i]);
         auto* fx = static_cast<cShaderFX*>(shaders[i].Get());
         ASSERT_NE(fx, nullptr);
-        ASSERT_NE(fx->GetPass(0), nullptr);
+        // Most draw in the main pass (0); the sprites only in the particle passes (8, 9).
+        int32_t passes = 0;
         for (int32_t mode = 0; mode < cShaderFX::kRenderModes; ++mode)
             if (cShaderPass* pass = fx->GetPass(mode)) {
+                ++passes;
                 EXPECT_NE(pass->GetVertexShader(), nullptr);
                 EXPECT_NE(pass->GetPixelShader(), nullptr);
             }
+        EXPECT_GT(passes, 0);
     }
 }

@@ -1,0 +1,160 @@
+// The demo smoke through the whole post-processing pipeline on llvmpipe: the sprites draw only in
+// the pipeline's particle pass (8, under water 9), whose picture is shrunk into the half-size
+// particle target and laid over the scene by the composite pass. The finished frame shows the
+// smoke over a dark plate; hiding the system leaves the plate alone.
+#include "core/random/RandomThreads.h"
+#include "environment/particles/ParticleManager.h"
+#include "environment/particles/ParticleRenderResources.h"
+#include "environment/particles/ParticleSystem.h"
+#include "files/FileSystemX86.h"
+#include "gui/text/TextureAtlasManager.h"
+#include "render/Material.h"
+#include "render/MeshObject.h"
+#include "render/PostProcessPipeline.h"
+#include "render/RenderBatchManager.h"
+#include "render/ShaderDefinition.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "render/shaders/ShaderCache.h"
+#include "scene/3dObject.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "support/DemoDataMount.h"
+#include "support/GlRendererFixture.h"
+#include "support/SunlitScene.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 120;
+
+class ParticlePipelineGlTest : public GlRendererFixture, protected sSunlitScene {
+protected:
+    void TearDown() override {
+        cParticleDebugSwitches::hide = false;
+        if (system) system->Detach();
+        system.Reset();
+        preloaded.clear();
+        cShaderCache::devShaders = false;
+        GlRendererFixture::TearDown();
+    }
+
+    std::vector<uint32_t> Frames(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            manager->Update(camera, camera);
+            renderer->BeginFrame();
+            renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+            pipeline->QueueFrame(scene.Get(), camera);
+            GetRenderBatchManager()->RenderAll();
+            renderer->EndFrame();
+        }
+        return ReadBack();
+    }
+
+    std::vector<cRefPtr<cShaderDefinition>> preloaded;
+    cPostProcessPipeline* pipeline = nullptr;
+    cParticleManager* manager = nullptr;
+    cCamera* camera = nullptr; // the scene holds it
+    cRefPtr<QkParticleSystem> system;
+};
+
+} // namespace
+
+TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverTheScene) {
+    Start(kWidth, kHeight);
+    if (IsSkipped()) return;
+    cShaderCache::devShaders = true;
+    cFileSystemX86* files =
+        MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\", "shaderfx\\particles\\"});
+    files->AddSearchGroupExtension("textures", "tga");
+    files->AddSearchGroupExtension("textures", "dds");
+    files->AddSearchGroupFolder("textures", "textures\\");
+    files->AddExtensionFolder("pes", "particles\\");
+    // As the start-up's preload does: the effect shaders' passes exist before the pipeline binds
+    // its constants to them.
+    cShaderCache::BeginSession();
+    for (const char* name : {"dummy_passtrough", "blendparticles", "HDRFinalPass", "HDRFinalPass_DOF", "pipesight",
+                             "fakemotionblur", "Passtrough", "Passtrough_Wave", "Passtrough_OldFilm",
+                             "Passtrough_OldFilm_Wave", "cleartargets", "SampleAvgLum", "ResampleAvgLum",
+                             "ResampleAvgLumExp", "CalculateAdaptedLum", "brightpassfilter", "blur5x5", "bloom",
+                             "downscale_depth", "downscale4x4", "downscale2x2", "displace_damp",
+                             "displace_bump_to_disp", "oldfilm_dust", "solid"}) {
+        cRefPtr<cShaderDefinition> shader;
+        shader.Attach(renderer->GetShader(cString(name).Concat(cString(".mshd"))));
+        preloaded.push_back(shader);
+    }
+    cShaderCache::EndSession();
+    pipeline = new cPostProcessPipeline(); // these four are owned by the singleton registry
+    pipeline->Setup(0, false, 0);
+    ASSERT_TRUE(pipeline->IsComplete());
+    new cTextureAtlasManager();
+    auto* resources = new cParticleRenderResources();
+    manager = new cParticleManager();
+
+    // Every sprite material draws in the particle passes and the reflection and floating scenes,
+    // never in the scene's own passes (0, under water 3).
+    for (bool normals : {false, true})
+        for (bool soft : {false, true}) {
+            cMaterial* material = resources->SpriteMaterial(normals, soft);
+            ASSERT_NE(material, nullptr);
+            for (int32_t pass : {1, 4, 8, 9})
+                EXPECT_NE(material->GetShaderPass(pass, 1.0f), nullptr) << normals << soft << pass;
+            for (int32_t pass : {0, 3, 10})
+                EXPECT_EQ(material->GetShaderPass(pass, 1.0f), nullptr) << normals << soft << pass;
+        }
+
+    BuildSunlitScene({0.3f, -0.8f, 0.5f});
+    camera = new cCamera(cString("view"));
+    camera->SetScene(scene.Get());
+    camera->SetNearPlane(1.0f);
+    camera->SetFarPlane(1000.0f);
+    camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+    camera->LookAt({0.0f, 8.0f, -40.0f}, {0.0f, 8.0f, 0.0f});
+    // A dark plate behind the smoke.
+    c3dObject* plate = CreateMeshObject(cString("plate"), cString("position.mvfm"), cString("solid.mshd"), 4, 6, 2, 0);
+    ASSERT_NE(plate, nullptr);
+    const float h = 60.0f, z = 30.0f;
+    const float v[6][3] = {{-h, -h, z}, {-h, h, z}, {h, h, z}, {-h, -h, z}, {h, h, z}, {h, -h, z}};
+    cD3DVertexBuffer* stream = plate->GetMesh()->GetVertexStream(0);
+    uint8_t* data = stream->Lock(6);
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, v, sizeof(v));
+    stream->Unlock();
+    cMaterialColors& colours = *plate->GetMesh()->GetSubset(0)->GetMaterial()->GetColorBlock();
+    colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = 0.05f;
+    plate->SetScene(scene.Get()); // the scene's tree keeps our reference
+
+    cRefPtr<cParticleSystemDef> def;
+    def.Attach(new cParticleSystemDef(cString("demo_smoke.pes")));
+    ASSERT_TRUE(def->LoadFile(cString("demo_smoke.pes")));
+    SeedRandom(0, 1234);
+    system.Attach(new QkParticleSystem(def.Get()));
+    system->SetScene(scene.Get());
+    system->AddRef(); // the scene's tree holds a reference of its own
+    for (int i = 0; i < 40; ++i)
+        system->Update(0.05f, false);
+    ASSERT_GT(system->LiveParticles(), 15);
+
+    const std::vector<uint32_t> smoke = Frames(3);
+    EXPECT_GT(system->spritesWritten, 15);
+    cParticleDebugSwitches::hide = true;
+    const std::vector<uint32_t> bare = Frames(3);
+    // The smoke is grey over the dark plate: lighter pixels where it lies, many of them; the plate
+    // alone is the same everywhere.
+    auto grey = [](uint32_t p) { return static_cast<int32_t>((p >> 8) & 0xFF); };
+    int32_t lighter = 0, plateVaries = 0;
+    for (size_t i = 0; i < smoke.size(); ++i) {
+        lighter += grey(smoke[i]) > grey(bare[i]) + 8 ? 1 : 0;
+        plateVaries += grey(bare[i]) != grey(bare[kWidth * kHeight / 2 + kWidth / 2]) ? 1 : 0;
+    }
+    EXPECT_GT(lighter, kWidth * kHeight / 50);
+    EXPECT_LT(plateVaries, kWidth * kHeight / 100);
+    // The smoke rises from the origin: the middle column just above the source is covered, the
+    // corners are not.
+    const size_t source = static_cast<size_t>((kHeight / 2 + 10) * kWidth + kWidth / 2);
+    EXPECT_GT(grey(smoke[source]), grey(bare[source]) + 8);
+    EXPECT_EQ(grey(smoke[0]), grey(bare[0]));
+}
