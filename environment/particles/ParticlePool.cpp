@@ -26,11 +26,8 @@ bool cParticlePool::ReleaseParticle(cParticle& p, bool force) {
     const bool leaves = p.type->ReleaseParticle(p, force);
     if (p.light) {
         // The light goes with its particle, whether or not the particle may leave yet: out of the
-        // light sets that hold it and out of the scene, which drops the last reference.
+        // scene, which drops its last reference; the light leaves its light sets as it goes.
         cLockGuard guard(GetEffectLock()->Lock());
-        const std::vector<cLightSet*> sets = p.light->LightSets();
-        for (cLightSet* set : sets)
-            p.light->RemoveFromLightSet(set, false);
         p.light->Detach();
         p.light = nullptr;
     }
