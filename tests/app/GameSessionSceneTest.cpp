@@ -156,6 +156,7 @@ TEST_F(GameSessionSceneTest, TheHostTellsTheOnlineSessionWhichPlayersCountAndTha
     manager->sceneSlots.clear();
     game->world.session.SetMode(MMultiPlayer::kModeNone);
     game->world.session.SetMode(MMultiPlayer::kModeClient);
+    game->world.gameModeFlag = false;
     seat();
     CollectSessionSlots(game->world, manager);
     EXPECT_TRUE(manager->sceneSlots.empty());
