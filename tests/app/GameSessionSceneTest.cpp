@@ -147,7 +147,12 @@ TEST_F(GameSessionSceneTest, TheHostTellsTheOnlineSessionWhichPlayersCountAndTha
     NoticeUnconfirmedPlayers(game->world, manager);
     EXPECT_EQ(manager->unconfirmedNotices, 1);
 
-    // Once every joined player is confirmed there is nothing to notice.
+    // Unconfirmed players who have not joined are not noticed, nor are confirmed ones.
+    game->world.players[2]->joined = false;
+    game->world.players[5]->joined = false;
+    NoticeUnconfirmedPlayers(game->world, manager);
+    EXPECT_EQ(manager->unconfirmedNotices, 1);
+    seat();
     manager->unconfirmedSlots = 0;
     NoticeUnconfirmedPlayers(game->world, manager);
     EXPECT_EQ(manager->unconfirmedNotices, 1);
