@@ -375,8 +375,14 @@ void MBombPlatformEntity::StepPlatform(float dt) {
     if (CanReloadDevice()) ReloadStep(dt);
     if (!(dropBombs && dt > 0.0f && toRepeatTime < 0.0f)) return;
     if (CanFire(true)) {
-        // A plane drops a whole stick; any other unit one bomb a request.
-        if (!unit->IsType(EntityType::kPlane)) dropBombs = false;
+        // A plane drops a whole stick, each bomb once the bay over its mount stands open; any
+        // other unit one bomb a request.
+        if (unit->IsType(EntityType::kPlane)) {
+            const auto* plane = dynamic_cast<const MPlane*>(unit);
+            if (plane && !plane->BombBayAllowsDrop(platformIndex)) return;
+        } else {
+            dropBombs = false;
+        }
         MGunFireMsg message;
         message.entityId = Id();
         MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal);
