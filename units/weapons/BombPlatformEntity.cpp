@@ -10,6 +10,7 @@
 #include "units/BulletClass.h"
 #include "units/Plane.h"
 #include "units/Vehicle.h"
+#include "units/air/PilotBot.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceKinds.h"
@@ -204,12 +205,20 @@ void MBombPlatformEntity::SetFireTarget(const cVector3& point, const cVector3& s
     fireTargetStep = step;
 }
 
+// A computer pilot spreads what its plane releases by its skill; a player's drop keeps the
+// mount's own spread.
+static float PilotThrowMul(SEntity* unit, const MBulletClass* projectile) {
+    const MPlane* plane = MPlane::FromEntity(unit);
+    const MPilotBot* pilot = plane ? plane->PilotBot() : nullptr;
+    if (!pilot || !pilot->IsSeatComputerControlled(MPilotBot::kPilotSeat)) return 1.0f;
+    return pilot->GetThrowMul(projectile);
+}
+
 void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt) {
     MBombEntity* bomb = HangingBomb();
     if (bomb) {
         if (!explicitSpread) {
-            // The throw multiplier of a pilot bot is 1 until the bots give theirs.
-            const float s = mountSpread;
+            const float s = mountSpread * PilotThrowMul(parent, bomb->part.Class());
             angle = RandomFloat(1, 0.0f, kHalfTurn);
             tilt = std::tan(RandomFloat(1, 0.0f, s));
         }

@@ -1,15 +1,17 @@
 // A plane's queries over its bomb-platform entities: the first bomb and class, the drop time of a
 // release, the next ready time, the ordnance mounts by kind, paratroopers, and the reload of the
-// platforms.
+// platforms; the platforms a plane made from spawn properties mounts.
 #include "units/air/PlaneFixture.h"
 
 #include "app/ClassTableSteps.h"
 #include "support/GameScript.h"
+#include "script/proptree/PropTree.h"
 #include "units/Plane.h"
 #include "units/air/PartAnims.h"
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldUpdate.h"
 
@@ -279,6 +281,55 @@ TEST_F(PlaneEquipmentTest, APlaneIsReloadingWhileAPlatformIsEmpty) {
     EXPECT_TRUE(plane->IsReloading());
     plane->ReloadAll();
     EXPECT_FALSE(plane->IsReloading());
+}
+
+TEST_F(PlaneEquipmentTest, APlaneMadeFromSpawnPropertiesMountsItsEquipmentThenThePlatformsDefaults) {
+    // Mount 0 takes bombs or troops and defaults to troops; mount 1 defaults to its first (and
+    // only) class, troops. Equipment 1 hangs three bombs on mount 0 and is the class's default.
+    ASSERT_TRUE(game.Run("Entry = {" + std::string(kFighterKeys) +
+                         ", Platforms = {[0] = {Gun = {1, 2}, DefaultGun = 2}, [1] = {Gun = {2}}},\n"
+                         "  Equipments = {{[0] = {Platform = 1, Ammo = 3, ReloadTime = 12}}}, DefaultEquipment = 1}"));
+    cRefPtr<MPlaneClass> loaded;
+    loaded.Attach(new MPlaneClass(VehicleKind::Fighter));
+    loaded->LoadClass(game.Context().Globals().Field("Entry"));
+    loaded->Validate();
+    const struct {
+        const char* what;
+        bool given;
+        int32_t equipment;
+        int32_t mount0Ammo;
+        bool bombs;
+    } cases[] = {
+        {"no Equipment: the defaults only", false, 0, 0, false},
+        {"Equipment 0: the defaults only", true, 0, 0, false},
+        {"Equipment 1: bombs, then the default of mount 1", true, 1, 3, true},
+        {"Equipment 9: the class's default equipment", true, 9, 3, true},
+    };
+    for (const auto& c : cases) {
+        // Made as the scene makes it: activated with its spawn properties.
+        std::unique_ptr<MPlane> made = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+        made->AttachClass(loaded.Get());
+        CPropTree properties;
+        if (c.given) properties.SetInt("Equipment", c.equipment);
+        made->SetPropertySource(std::make_unique<SEntityPropertySource>(properties));
+        made->Activate();
+        // A second activation mounts nothing more.
+        made->Activate();
+        std::vector<MBombPlatformEntity*> platforms = made->PlatformEntities();
+        for (MBombPlatformEntity* platform : platforms) {
+            platform->sessionOverride = 0;
+            if (!platform->initialised) platform->Activate();
+        }
+        EXPECT_EQ(made->originalEquipmentIndex, c.equipment) << c.what;
+        ASSERT_EQ(platforms.size(), 2u) << c.what;
+        EXPECT_EQ(platforms[0]->platformIndex, 0) << c.what;
+        EXPECT_EQ(platforms[1]->platformIndex, 1) << c.what;
+        EXPECT_EQ(made->HasPlainBombs(), c.bombs) << c.what;
+        if (c.bombs) {
+            EXPECT_EQ(platforms[0]->GetOrgAmmo(), c.mount0Ammo) << c.what;
+        }
+        EXPECT_TRUE(made->HasParatrooperClass()) << c.what;
+    }
 }
 
 TEST_F(PlaneEquipmentTest, ATorpedoPlatformGivesTheTorpedosEntrySpeedAndFallAsDropLimits) {
