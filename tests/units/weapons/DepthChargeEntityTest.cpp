@@ -290,6 +290,27 @@ TEST_F(DepthChargeEntityTest, AMineArmsOnceSettledBelowFloatingDepthPlusOne) {
     }
 }
 
+TEST_F(DepthChargeEntityTest, AMineFloatsAQuarterOfTheWaveAboveItsFloatingDepth) {
+    // FloatingDepth -3; DiveSpeed 9.81 gives a damping of 1 /s against the spring's 0.25 /s²
+    // (critically damped), so 40 s from 4 m down leave it at rest where the spring balances.
+    MWaterMine settling{22, cString("Settling")};
+    settling.diveSpeed = 9.81f;
+    const struct {
+        float waveHeight;
+        float rest;
+    } cases[] = {{0.0f, -3.0f}, {2.0f, -2.5f}, {-2.0f, -3.5f}};
+    for (const auto& c : cases) {
+        float y = -4.0f;
+        cVector3 velocity{0.0f, 0.0f, 0.0f};
+        for (int32_t i = 0; i < 800; ++i) {
+            velocity = settling.SettleVelocity(velocity, y, c.waveHeight, kStep);
+            y += velocity.y * kStep;
+        }
+        EXPECT_NEAR(y, c.rest, 1e-3f) << c.waveHeight;
+        EXPECT_NEAR(velocity.y, 0.0f, 1e-3f) << c.waveHeight;
+    }
+}
+
 TEST_F(DepthChargeEntityTest, AShipInReachOrAChargeWithinTheTriggerRadiusSetsAnArmedMineOff) {
     // TriggerRadius 5; a hull of Width 10, Height 9, Length 100.
     Hull ship(10.0f, 9.0f, 100.0f, {0.0f, 0.0f, 0.0f});
