@@ -281,6 +281,9 @@ TEST_F(DepthChargeEntityTest, AMineArmsOnceSettledBelowFloatingDepthPlusOne) {
     // 1 m/s down is still 0.52 m/s after it.
     for (const Case& c : {Case{-2.5f, {0.0f, 0.0f, 0.0f}, false, true}, Case{-1.9f, {0.0f, 0.0f, 0.0f}, false, false},
                           Case{-2.5f, {0.0f, -1.0f, 0.0f}, false, false},
+                          // 0.6 m/s down leaves 0.31 m/s, still too fast; 0.45 m/s leaves 0.24 m/s.
+                          Case{-2.5f, {0.0f, -0.6f, 0.0f}, false, false},
+                          Case{-2.5f, {0.0f, -0.45f, 0.0f}, false, true},
                           Case{-2.5f, {0.0f, 0.0f, 0.0f}, true, false}}) {
         MWaterMineEntity& mine = Mine({0.0f, c.y, 0.0f});
         mine.part.velocity = c.velocity;
