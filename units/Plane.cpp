@@ -25,6 +25,7 @@
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/UnitHelperBot.h"
@@ -145,7 +146,21 @@ SEntity* MPlane::Squadron() const {
 
 void MPlane::Activate() {
     MVehicle::Activate();
+    const bool first = !planeInitialised;
     InitPlane();
+    // A plane made from spawn properties mounts its weapons here, so that the initialisation
+    // pass that activates the plane also activates and loads its new platforms: the spawn's
+    // equipment (none for an index of 0 or below, or one the class does not have), then on every
+    // platform still empty its default weapon.
+    const SEntityPropertySource* source = PropertySource();
+    if (!first || !source || source->Kind() != SEntityPropertySource::kKindTree) return;
+    const CPropTree* properties = source->Tree();
+    if (properties && PropRead::IsType(*properties, "Equipment", kPropInt))
+        originalEquipmentIndex = PropRead::Int(*properties, "Equipment");
+    const MVehicleClass* unitClass = VehicleClass();
+    const MEquipment* entry =
+        unitClass && originalEquipmentIndex > 0 ? unitClass->GetEquipment(originalEquipmentIndex) : nullptr;
+    CreatePlatforms(entry ? *entry : MEquipment{}, true, nullptr);
 }
 
 void MPlane::InitPlane() {

@@ -129,14 +129,17 @@ TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) 
             std::printf("fighter %d %3d s: %8.1f %6.1f %8.1f %6.1f m/s\n", i, second, p.x, p.y, p.z, plane->GetSpeed());
             EXPECT_GT(plane->GetSpeed(), cls->GetStallSpeed()) << i << " at " << second << " s";
             EXPECT_LT(plane->GetSpeed(), cls->maxSpd) << i << " at " << second << " s";
-            EXPECT_NEAR(p.y, 400.0f, 20.0f) << i << " at " << second << " s";
+            // In the turns at the points a plane that closes in on another makes the pilots keep
+            // clear of it, which lifts them up to some 31 m off their height for a few seconds.
+            EXPECT_NEAR(p.y, 400.0f, 35.0f) << i << " at " << second << " s";
             SquadronSlot slot;
             if (i > 0 && second >= 20 && squadron->GetSlotPosition(plane->formationIndex, slot)) {
                 const cVector3 d = slot.position - p;
                 const float off = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
                 // Settled on the first leg, and kept through the turns at the points (the outer
-                // follower swings out by some 35 m in them).
-                EXPECT_LT(off, 40.0f) << i << " at " << second << " s";
+                // follower swings out by some 35 m in them, a few metres more while the planes keep
+                // clear of each other).
+                EXPECT_LT(off, 45.0f) << i << " at " << second << " s";
             }
         }
         const int32_t index = squadron->GameUnit()->GetPathCursor(0).Index();

@@ -348,6 +348,9 @@ TEST_F(LobbyTest, IndexesOutsideTheEightRecordsAreDropped) {
     MMyPlayerMsg my;
     my.slot = 12;
     host.SendToAll(my);
+    // Eight is the first slot past the records: the boundary an off-by-one would let through.
+    my.slot = 8;
+    host.SendToAll(my);
     MSceneNameMsg scene;
     scene.sceneIndex = -5;
     scene.sceneName = cString("x.scn");

@@ -217,10 +217,13 @@ void MPilotBot::Update(float dt) {
         const float interval = decisionAccumulator;
         decisionAccumulator = 0.0f;
         decisionClock += interval;
-        if (Decide(interval)) return;
-    } else if (!commands.empty()) {
+        const bool flown = Decide(interval);
+        PublishStep(true);
+        if (flown) return;
+    } else {
+        PublishStep(false);
         // Between decisions the plane keeps the record of the last one.
-        return;
+        if (!commands.empty()) return;
     }
     FlyPlain(dt);
 }
@@ -257,12 +260,21 @@ bool MPilotBot::Decide(float interval) {
         commandDelay = -1.0f;
     }
     if (!top) return false;
+    // Close behind a computer-flown leader the wingman follows it at every decision.
+    if (const SEntity* leader = top->controls.followedLeader; leader && !IsFlownByLocalPlayer(leader))
+        commandDelay = -1.0f;
     commandDelay -= interval;
     if (commandDelay > 0.0f) return true;
     // The command may take itself off the stack as it runs; it is deleted only at the next
     // decision, and this decision still flies its wishes.
     PrepareControls(top->controls);
     top->Step(interval);
+    if (IsFlownByLocalPlayer(plane)) {
+        // The player has the controls: the command only keeps its state current, every 3 s.
+        commandDelay = kPlayerCommandDelay;
+        LogStateChange();
+        return true;
+    }
     top->Avoid(interval);
     LogStateChange();
     SteerBayDoors();

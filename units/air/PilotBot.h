@@ -16,11 +16,14 @@
 #include <vector>
 
 class BotState;
+class MBulletClass;
 class MPlane;
 class MPlaneAwareness;
 class MPlaneSquadron;
 class PilotBotCmd;
 class PilotControls;
+class SEntity;
+class cClearingEntityLink;
 struct PlaneNetControlRecord;
 class cPropertySink;
 class cPropertyVisitor;
@@ -39,6 +42,8 @@ public:
     static constexpr int32_t kPilotSeat = 1;
     // Entries of a saved stack read at most (a save may list any number).
     static constexpr int32_t kMaxSavedCommands = 32;
+    // While the local player flies the plane its top command runs this seldom.
+    static constexpr float kPlayerCommandDelay = 3.0f;
 
     explicit MPilotBot(MPlane* plane);
     ~MPilotBot() override;
@@ -78,6 +83,21 @@ public:
     PilotBotCmd* FindCommandForOrder() const;
     // The next decision drops every command and rebuilds from the order.
     void RequestReplan() { replanRequested = true; }
+    // Puts a take-off over the stack, with its preparation: the plane asks for it when a message
+    // puts it on its base's runway.
+    void PushTakeoff();
+
+    // The dispersion multiplier of ordnance the plane releases: by the projectile's type the
+    // level's torpedo, depth-charge or rocket value, else its level-bombing value for a level
+    // bomber and its dive-bombing value for any other plane; 1 without a class.
+    float GetThrowMul(const MBulletClass* projectile) const;
+    // Some command, from the top down, lost its target.
+    bool AnyTargetLost() const;
+    // The entity the top command engaged at the last decision, as published for the step that
+    // reads it (the copy no step writes now); null for none.
+    SEntity* GetEngagedEntity() const;
+    // The decision clock at the last decision, as published for readers.
+    float PublishedClock() const;
 
     PilotBotCmd* TopCommand() const { return commands.empty() ? nullptr : commands.front().get(); }
     int32_t CommandCount() const { return static_cast<int32_t>(commands.size()); }
@@ -115,6 +135,8 @@ public:
 
     // The bank that turns a plane of this heading onto the bearing (left wing down positive).
     static float BankFor(float heading, float bearing);
+    // The local player holds the pilot seat of the plane.
+    static bool IsFlownByLocalPlayer(const SEntity* plane);
 
     // What the pilot knows of the units round its plane: its gun-target search and the friendly
     // line of fire. Counted on at every update of the pilot.
@@ -142,6 +164,16 @@ private:
 
     // Writes "MPilotBot <plane>: <state name>" when the top command's state changed.
     void LogStateChange();
+    // Writes the top command's engaged entity and the decision clock into this step's record;
+    // between decisions the record of the last step is carried over.
+    void PublishStep(bool decided);
+
+    // One per world state buffer: a step writes one while others read the other.
+    struct StepRecord {
+        std::unique_ptr<cClearingEntityLink> engaged;
+        float clock = kInitialClock;
+    };
+    StepRecord stepRecords[2];
 
     std::vector<std::unique_ptr<PilotBotCmd>> commands;
     std::vector<std::unique_ptr<PilotBotCmd>> finishedCommands;

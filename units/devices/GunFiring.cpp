@@ -12,7 +12,9 @@
 #include "units/BulletClass.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/Plane.h"
 #include "units/Vehicle.h"
+#include "units/air/PilotBot.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
@@ -102,6 +104,15 @@ cVector3 MultiBulletDirection(const cVector3& d, float coneAngle, int32_t i, int
     return d + (right * std::cos(a) + up * std::sin(a)) * coneAngle;
 }
 
+// The gun throw multiplier of the plane's pilot while the pilot seat is the computer's; 1 for a
+// player's seat and for any other owner.
+static float PilotBulletThrowMul(MVehicle* owner) {
+    const MPlane* plane = MPlane::FromEntity(owner);
+    const MPilotBot* pilot = plane ? plane->PilotBot() : nullptr;
+    if (!pilot || !pilot->IsSeatComputerControlled(MPilotBot::kPilotSeat)) return 1.0f;
+    return pilot->GetBulletThrowMul();
+}
+
 int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
     const MDeviceClass* deviceClass = DeviceClass();
     const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(FireModeIndex()) : nullptr;
@@ -127,7 +138,9 @@ int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
     if (DeviceFunction::IsAntiAircraft(function))
         if (const MShipGlobals* globals = GetShipGlobals(); globals && globals->aaGunnerErrorModifier.turnOffAAGunThrow)
             throwAngle = 0.0f;
-    // The seat's bot scales the throw once the bots have their multipliers; until then 1.
+    // A computer pilot's skill scales its plane's gun throw; the other seats' bots come with the
+    // unit's weapon director (1 until then).
+    if (function == DeviceFunction::kPlaneGun) throwAngle *= PilotBulletThrowMul(Owner());
 
     const int32_t kind = mode->bulletClass ? mode->bulletClass->kind : ProjectileType::kNone;
     if (kind == ProjectileType::kTorpedo) {

@@ -10,6 +10,7 @@
 #include "units/BulletClass.h"
 #include "units/Plane.h"
 #include "units/Vehicle.h"
+#include "units/air/PilotBot.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceKinds.h"
@@ -17,6 +18,7 @@
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/RocketClass.h"
 #include "world/GameWorld.h"
+#include "world/WarningManager.h"
 #include "world/ObjectIds.h"
 
 #include <algorithm>
@@ -203,12 +205,20 @@ void MBombPlatformEntity::SetFireTarget(const cVector3& point, const cVector3& s
     fireTargetStep = step;
 }
 
+// A computer pilot spreads what its plane releases by its skill; a player's drop keeps the
+// mount's own spread.
+static float PilotThrowMul(SEntity* unit, const MBulletClass* projectile) {
+    const MPlane* plane = MPlane::FromEntity(unit);
+    const MPilotBot* pilot = plane ? plane->PilotBot() : nullptr;
+    if (!pilot || !pilot->IsSeatComputerControlled(MPilotBot::kPilotSeat)) return 1.0f;
+    return pilot->GetThrowMul(projectile);
+}
+
 void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt) {
     MBombEntity* bomb = HangingBomb();
     if (bomb) {
         if (!explicitSpread) {
-            // The throw multiplier of a pilot bot is 1 until the bots give theirs.
-            const float s = mountSpread;
+            const float s = mountSpread * PilotThrowMul(parent, bomb->part.Class());
             angle = RandomFloat(1, 0.0f, kHalfTurn);
             tilt = std::tan(RandomFloat(1, 0.0f, s));
         }
@@ -252,6 +262,13 @@ void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt)
         else
             GenerateBomb();
     }
+    // The mission hears of each drop request a plane's platform carries out, bomb or none.
+    SEntity* top = parent;
+    while (top && top->parent)
+        top = top->parent;
+    if (top && top->IsType(EntityType::kPlane))
+        if (const auto* plane = dynamic_cast<const MPlane*>(top))
+            if (const SEntity* squadron = plane->Squadron()) GetWarningManager()->OnAmmoType(squadron);
     reloadCountdown = reloadPeriod;
 }
 
@@ -375,8 +392,14 @@ void MBombPlatformEntity::StepPlatform(float dt) {
     if (CanReloadDevice()) ReloadStep(dt);
     if (!(dropBombs && dt > 0.0f && toRepeatTime < 0.0f)) return;
     if (CanFire(true)) {
-        // A plane drops a whole stick; any other unit one bomb a request.
-        if (!unit->IsType(EntityType::kPlane)) dropBombs = false;
+        // A plane drops a whole stick, each bomb once the bay over its mount stands open; any
+        // other unit one bomb a request.
+        if (unit->IsType(EntityType::kPlane)) {
+            const auto* plane = dynamic_cast<const MPlane*>(unit);
+            if (plane && !plane->BombBayAllowsDrop(platformIndex)) return;
+        } else {
+            dropBombs = false;
+        }
         MGunFireMsg message;
         message.entityId = Id();
         MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal);

@@ -187,6 +187,29 @@ TEST_F(BombPlatformTest, AnEmptyPlatformReloadsAfterItsCountdown) {
     }
 }
 
+TEST_F(BombPlatformTest, AnEmptyStockHangsNothingAndStaysAtNought) {
+    // A stock of n hangs one bomb however often it is asked, and none from an empty stock; the
+    // stock never goes below 0, and a reload of an empty load brings nothing.
+    const struct {
+        int32_t stock;
+        int32_t hanging;
+        int32_t ammo;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        auto* platform = Make<MBombPlatformEntity>(1);
+        ASSERT_NE(platform, nullptr);
+        platform->SetAmmo(c.stock);
+        platform->GenerateBomb();
+        platform->GenerateBomb();
+        EXPECT_EQ(platform->CountHanging(), c.hanging) << c.stock;
+        EXPECT_EQ(platform->ammo, c.ammo) << c.stock;
+        EXPECT_EQ(platform->IsEmpty(), c.stock == 0) << c.stock;
+        platform->Reload();
+        EXPECT_EQ(platform->CountHanging(), c.hanging) << c.stock;
+        EXPECT_EQ(platform->ammo, c.ammo) << c.stock;
+    }
+}
+
 TEST_F(BombPlatformTest, TheMultiplePlatformHangsAPlaceholderPerMountPoint) {
     auto* platform = Make<MMultipleBombPlatformEntity>(2);
     ASSERT_NE(platform, nullptr);

@@ -281,12 +281,36 @@ TEST_F(DepthChargeEntityTest, AMineArmsOnceSettledBelowFloatingDepthPlusOne) {
     // 1 m/s down is still 0.52 m/s after it.
     for (const Case& c : {Case{-2.5f, {0.0f, 0.0f, 0.0f}, false, true}, Case{-1.9f, {0.0f, 0.0f, 0.0f}, false, false},
                           Case{-2.5f, {0.0f, -1.0f, 0.0f}, false, false},
+                          // 0.6 m/s down leaves 0.31 m/s, still too fast; 0.45 m/s leaves 0.24 m/s.
+                          Case{-2.5f, {0.0f, -0.6f, 0.0f}, false, false},
+                          Case{-2.5f, {0.0f, -0.45f, 0.0f}, false, true},
                           Case{-2.5f, {0.0f, 0.0f, 0.0f}, true, false}}) {
         MWaterMineEntity& mine = Mine({0.0f, c.y, 0.0f});
         mine.part.velocity = c.velocity;
         EXPECT_FALSE(mine.FloatStep(kStep, 0.0f, {}, {}, c.client));
         EXPECT_EQ(mine.IsArmed(), c.arms) << c.y << " " << c.velocity.y << " " << c.client;
         EXPECT_EQ(mine.armRequests, c.arms ? 1 : 0);
+    }
+}
+
+TEST_F(DepthChargeEntityTest, AMineFloatsAQuarterOfTheWaveAboveItsFloatingDepth) {
+    // FloatingDepth -3; DiveSpeed 9.81 gives a damping of 1 /s against the spring's 0.25 /s²
+    // (critically damped), so 40 s from 4 m down leave it at rest where the spring balances.
+    MWaterMine settling{22, cString("Settling")};
+    settling.diveSpeed = 9.81f;
+    const struct {
+        float waveHeight;
+        float rest;
+    } cases[] = {{0.0f, -3.0f}, {2.0f, -2.5f}, {-2.0f, -3.5f}};
+    for (const auto& c : cases) {
+        float y = -4.0f;
+        cVector3 velocity{0.0f, 0.0f, 0.0f};
+        for (int32_t i = 0; i < 800; ++i) {
+            velocity = settling.SettleVelocity(velocity, y, c.waveHeight, kStep);
+            y += velocity.y * kStep;
+        }
+        EXPECT_NEAR(y, c.rest, 1e-3f) << c.waveHeight;
+        EXPECT_NEAR(velocity.y, 0.0f, 1e-3f) << c.waveHeight;
     }
 }
 

@@ -10,7 +10,9 @@
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/bot/PilotAvoidance.h"
 #include "units/air/bot/TerrainFan.h"
+#include "units/air/squadron/PlaneAwareness.h"
 #include "world/TerrainGrid.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -52,10 +54,24 @@ void PilotBotCmd::Avoid(float dt) {
         } else {
             gunAvoidTimer = -1.0f;
         }
+        if ((avoidFlags & kAvoidVehicle) && SquadronAllows(squadron, kAvoidVehicle)) AvoidVehicles();
         if ((avoidFlags & PilotControls::kAvoidTerrain) && SquadronAllows(squadron, PilotControls::kAvoidTerrain))
             AvoidTerrain();
     }
     controls.ignoredVehicle = nullptr;
+}
+
+void PilotBotCmd::AvoidVehicles() {
+    if (!bot) return;
+    PilotAvoidance found;
+    bot->Awareness().AvoidNearUnits(found, controls.ignoredVehicle);
+    // The steering directions are the stick's: right and up are positive yaw and pitch.
+    for (const auto& [lo, hi] : found.horizontal.Intervals())
+        controls.yawLimits.Add(lo, hi);
+    for (const auto& [lo, hi] : found.vertical.Intervals())
+        controls.pitchLimits.Add(lo, hi);
+    if (found.powerDemandSet) controls.powerLimit = std::min(controls.powerLimit, found.powerDemand);
+    if (found.flags & PilotAvoidance::kAvoidFlag) controls.activeAvoidance |= kAvoidVehicle;
 }
 
 void PilotBotCmd::AvoidGuns() {

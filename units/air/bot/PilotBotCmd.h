@@ -153,6 +153,10 @@ public:
     void Avoid(float dt);
     // Turns away from the line of fire of shooting planes of other squadrons.
     void AvoidGuns();
+    // Keeps clear of the near ships and closing planes the pilot's awareness knows (the ignored
+    // vehicle excepted): their directions become forbidden yaw and pitch ranges, and one about to
+    // be hit lowers the power limit.
+    void AvoidVehicles();
     // Keeps a take-off run clear of obstacles and the flight clear of the squadron's terrain.
     void AvoidTerrain();
     bool ForbidRange(const ForbidRequest& request) { return controls.ForbidRange(request); }

@@ -1,0 +1,262 @@
+// What the pilot answers the weapons and other threads (the dispersion of released ordnance and of
+// the guns, lost targets, the engaged entity published once per step), the take-off the plane asks
+// for, how seldom the top command runs while the local player flies the plane, and the vehicle
+// avoidance of a command.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "units/BotClass.h"
+#include "units/BulletClass.h"
+#include "units/air/bot/PilotAvoidance.h"
+#include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/TakeoffCmd.h"
+#include "units/air/squadron/PlaneAwareness.h"
+#include "world/GameWorld.h"
+#include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A command that engages, loses or follows as it is told and counts its runs.
+class ScriptedCmd : public PilotBotCmd {
+public:
+    explicit ScriptedCmd(MPilotBot* bot) : PilotBotCmd(bot, 0) {}
+
+    bool IsTargetLost() const override { return lost; }
+    SEntity* GetEngagedEntity() const override { return engaged; }
+    void Update(float dt) override {
+        ++runs;
+        controls.followedLeader = leader;
+        controls.SetRoll(0.5f);
+    }
+
+    bool lost = false;
+    SEntity* engaged = nullptr;
+    SEntity* leader = nullptr;
+    int32_t runs = 0;
+};
+
+} // namespace
+
+class PilotBotQueriesTest : public PilotBotTest {
+protected:
+    void SetUp() override {
+        PilotBotTest::SetUp();
+        ReleaseBotClasses();
+        // Every multiplier of its own, so that a wrong pick shows.
+        ASSERT_EQ(context.DoString("Robots = {PilotBot = {SPNormal = {TorpThrowMul = 0.3, DepthChargeThrowMul = 0.4,"
+                                   " StrikeThrowMul = 0.5, LevelBombThrowMul = 0.6, DiveBombThrowMul = 0.7,"
+                                   " AimBulletThrowMul = 0.8}}}"),
+                  0);
+        LoadRobotsFrom(context.Globals().Field("Robots"));
+    }
+    void TearDown() override {
+        for (auto& plane : planes)
+            if (plane) plane->LeaveWorldList();
+        planes.clear();
+        squadron.reset();
+        ReleaseBotClasses();
+        PilotBotTest::TearDown();
+    }
+    ScriptedCmd* Push(MPilotBot& bot) {
+        auto command = std::make_unique<ScriptedCmd>(&bot);
+        ScriptedCmd* raw = command.get();
+        bot.PushCommand(std::move(command));
+        return raw;
+    }
+    // One decision: two world steps, each with the state buffers turned over as the world does.
+    void Decide(MPilotBot& bot) {
+        for (int32_t i = 0; i < 2; ++i) {
+            flip.Next();
+            bot.Update(kStep);
+        }
+    }
+
+    StateBufferFlip flip;
+    WorldOperator world;
+};
+
+TEST_F(PilotBotQueriesTest, ReleasedOrdnanceSpreadsByItsTypeAndTheGunsByTheAimValue) {
+    MPlane* fighter = AddFighter({0.0f, 1500.0f, 0.0f});
+    std::unique_ptr<MPlane> bomber = CreatePlaneOfKind(VehicleKind::LevelBomber, 0);
+    bomber->AttachClass(cls.Get());
+    bomber->ReadCreationProperties(nullptr);
+    ASSERT_TRUE(bomber->IsType(16));
+    const struct {
+        int32_t type;
+        float fighter, bomber;
+    } cases[] = {
+        {ProjectileType::kTorpedo, 0.3f, 0.3f},    {ProjectileType::kDepthCharge, 0.4f, 0.4f},
+        {ProjectileType::kRocket, 0.5f, 0.5f},     {ProjectileType::kBomb, 0.7f, 0.6f},
+        {ProjectileType::kParatrooper, 0.7f, 0.6f},
+    };
+    for (const auto& c : cases) {
+        MBulletClass projectile(0, "probe", c.type);
+        projectile.kind = c.type;
+        EXPECT_FLOAT_EQ(fighter->PilotBot()->GetThrowMul(&projectile), c.fighter) << c.type;
+        EXPECT_FLOAT_EQ(bomber->PilotBot()->GetThrowMul(&projectile), c.bomber) << c.type;
+    }
+    EXPECT_FLOAT_EQ(fighter->PilotBot()->GetThrowMul(nullptr), 1.0f);
+    EXPECT_FLOAT_EQ(fighter->PilotBot()->GetBulletThrowMul(), 0.8f);
+    bomber->LeaveWorldList();
+}
+
+TEST_F(PilotBotQueriesTest, AnyLostTargetOnTheStackCountsAndTheEngagedEntityIsReadOneStepLater) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* enemy = AddFighter({0.0f, 1500.0f, 800.0f});
+    MPilotBot& bot = *plane->PilotBot();
+    ScriptedCmd* below = Push(bot);
+    Push(bot);
+    EXPECT_FALSE(bot.AnyTargetLost());
+    below->lost = true;
+    EXPECT_TRUE(bot.AnyTargetLost());
+    below->lost = false;
+
+    // Keep both on the stack: the lower one refuses to be popped, the top is a figure.
+    struct Keep : ScriptedCmd {
+        using ScriptedCmd::ScriptedCmd;
+        bool IsManoeuvre() const override { return true; }
+    };
+    bot.ClearCommands();
+    auto kept = std::make_unique<Keep>(&bot);
+    Keep* top = kept.get();
+    bot.PushCommand(std::move(kept));
+    top->engaged = enemy;
+    EXPECT_EQ(bot.GetEngagedEntity(), nullptr);
+    EXPECT_FLOAT_EQ(bot.PublishedClock(), MPilotBot::kInitialClock);
+    // The decision falls on the second step and writes that step's record; the step reads the
+    // other one, so the entity shows from the next step on, and stays between decisions.
+    flip.Next();
+    bot.Update(kStep);
+    flip.Next();
+    bot.Update(kStep);
+    ASSERT_EQ(top->runs, 1);
+    EXPECT_EQ(bot.GetEngagedEntity(), nullptr);
+    flip.Next();
+    bot.Update(kStep);
+    EXPECT_EQ(bot.GetEngagedEntity(), enemy);
+    EXPECT_NEAR(bot.PublishedClock(), MPilotBot::kInitialClock + 0.1f, 1e-4f);
+    flip.Next();
+    bot.Update(kStep);
+    EXPECT_EQ(bot.GetEngagedEntity(), enemy) << "carried over between decisions";
+    // Engaging nothing releases it at the next decision.
+    top->engaged = nullptr;
+    Decide(bot);
+    flip.Next();
+    bot.Update(kStep);
+    EXPECT_EQ(bot.GetEngagedEntity(), nullptr);
+}
+
+TEST_F(PilotBotQueriesTest, TheTakeoffTheFlightAsksForGoesOnTopAndEndsClearOfItsStartHeight) {
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    MPilotBot& bot = *plane->PilotBot();
+    ScriptedCmd* order = Push(bot);
+    bot.PushTakeoff();
+    ASSERT_EQ(bot.CommandCount(), 2);
+    auto* takeoff = dynamic_cast<TakeoffCmd*>(bot.TopCommand());
+    ASSERT_NE(takeoff, nullptr);
+    EXPECT_TRUE(takeoff->Prepared());
+    EXPECT_TRUE(takeoff->IsManoeuvre());
+    EXPECT_EQ(takeoff->CommandType(), PilotCmdType::kTakeoff);
+    takeoff->Update(0.1f);
+    EXPECT_FLOAT_EQ(takeoff->controls.power.target, 1.0f);
+    EXPECT_EQ(bot.CommandCount(), 2);
+    // 29 m above its start it still climbs out; 31 m above it is clear.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 39.0f, 0.0f}));
+    takeoff->Update(0.1f);
+    EXPECT_EQ(bot.CommandCount(), 2);
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 41.0f, 0.0f}));
+    takeoff->Update(0.1f);
+    ASSERT_EQ(bot.CommandCount(), 1);
+    EXPECT_EQ(bot.TopCommand(), order);
+}
+
+TEST_F(PilotBotQueriesTest, WhileTheLocalPlayerFliesThePlaneItsCommandRunsEveryThreeSecondsUnlessItFollows) {
+    GameWorld game;
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* leader = AddFighter({0.0f, 1500.0f, 100.0f});
+    MPilotBot& bot = *plane->PilotBot();
+    ScriptedCmd* command = Push(bot);
+    Decide(bot);
+    ASSERT_EQ(command->runs, 1);
+    // The local player (a computer player's slot, so the pilot keeps the seat) holds the seat.
+    game.SetLocalPlayerSlot(1);
+    game.players[1]->computer = true;
+    plane->roleOwner[MPilotBot::kPilotSeat] = 1;
+    ASSERT_TRUE(MPilotBot::IsFlownByLocalPlayer(plane));
+    ASSERT_TRUE(bot.IsSeatComputerControlled(MPilotBot::kPilotSeat));
+    plane->ApplyControlRecord();
+    const float roll = plane->rollInput;
+    plane->rollInput = 0.0f;
+    Decide(bot);
+    EXPECT_EQ(command->runs, 2);
+    // The run wrote no control record for the player's plane.
+    plane->ApplyControlRecord();
+    EXPECT_FLOAT_EQ(plane->rollInput, 0.0f);
+    EXPECT_GT(roll, 0.0f);
+    for (int32_t i = 0; i < 29; ++i)
+        Decide(bot);
+    EXPECT_EQ(command->runs, 2) << "2.9 s after the run";
+    for (int32_t i = 0; i < 2; ++i)
+        Decide(bot);
+    EXPECT_EQ(command->runs, 3) << "3.0 s after it";
+    // Close behind a leader the computer flies, the wingman runs at every decision from its next
+    // run on.
+    command->leader = leader;
+    for (int32_t i = 0; i < 40 && command->runs < 4; ++i)
+        Decide(bot);
+    ASSERT_EQ(command->runs, 4);
+    Decide(bot);
+    EXPECT_EQ(command->runs, 5);
+    Decide(bot);
+    EXPECT_EQ(command->runs, 6);
+}
+
+TEST_F(PilotBotQueriesTest, APlaneClosingFromTheRightForbidsTurningRightUnlessTheAvoidanceIsOff) {
+    // The own fighter flies north (+z) at 120 m/s; the other comes south as fast, 30 m to the
+    // right and 350 m ahead. Closing at 240 m/s (s = 80 after the clamp), the passing point is
+    // (30, 0, 0) after t = 350 / 80 = 4.375 s; with no collision radius
+    // k = 1.25 × 1.6 × (5 − 4.375) / 4.5 = 0.27778, x = 30 / 30 = 1, y = 0: the right-hand
+    // interval [0.72222, 1.27778] lies wholly on one side and is forbidden (its end past 1 becomes
+    // 5); the vertical one is not, since the horizontal one leaves straight ahead free.
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f});
+    MPlane* other = AddFighter({30.0f, 500.0f, 350.0f}, kPi);
+    other->party = 1;
+    for (MPlane* plane : {own, other})
+        plane->AddToScene(nullptr, &world, plane->localMatrix);
+    own->PilotBot()->Awareness().RefreshLists();
+    ScriptedCmd command(own->PilotBot());
+    command.controls.view = CapturePilotFlightView(*own);
+
+    command.avoidFlags = 255;
+    command.Avoid(0.1f);
+    ASSERT_EQ(command.controls.yawLimits.Count(), 1);
+    EXPECT_NEAR(command.controls.yawLimits.Intervals()[0].first, 0.72222f, 1e-4f);
+    EXPECT_FLOAT_EQ(command.controls.yawLimits.Intervals()[0].second, 5.0f);
+    EXPECT_EQ(command.controls.pitchLimits.Count(), 0);
+    EXPECT_EQ(command.controls.activeAvoidance, PilotBotCmd::kAvoidVehicle);
+    EXPECT_FLOAT_EQ(command.controls.powerLimit, 1.0f);
+    EXPECT_EQ(command.GetDebugText(), "AV_VEH ");
+
+    // Off by the command, the ignored vehicle, or the squadron's mask: nothing is forbidden.
+    command.avoidFlags = 255 & ~PilotBotCmd::kAvoidVehicle;
+    command.Avoid(0.1f);
+    EXPECT_EQ(command.controls.yawLimits.Count(), 0);
+    EXPECT_EQ(command.controls.activeAvoidance, 0);
+    command.avoidFlags = 255;
+    command.controls.SetIgnoredVehicle(other);
+    command.Avoid(0.1f);
+    EXPECT_EQ(command.controls.yawLimits.Count(), 0);
+    EXPECT_EQ(command.controls.ignoredVehicle, nullptr) << "ignored for one update only";
+    MPlaneSquadron& mine = MakeSquadron({own}, nullptr);
+    mine.avoidanceMask = 7 & ~PilotBotCmd::kAvoidVehicle;
+    command.Avoid(0.1f);
+    EXPECT_EQ(command.controls.yawLimits.Count(), 0);
+    mine.avoidanceMask = 7;
+    command.Avoid(0.1f);
+    EXPECT_EQ(command.controls.yawLimits.Count(), 1);
+}
