@@ -72,7 +72,10 @@ RejoinPlan PlanRejoin(float s, float a, float o, float r, float f, float v) {
         plan.outcome = towardsLeft ? RejoinPlan::kLeft : RejoinPlan::kRight;
         return plan;
     }
-    plan.outcome = RejoinPlan::kCircle | planeSide;
+    // Behind: a plane more than a turn circle across from the track joins the circle that ends on
+    // the track where the slot will be; a nearer one (which would find itself inside that circle)
+    // chases straight for a point on the track ahead.
+    plan.outcome = std::fabs(across) > 2.0f * r ? RejoinPlan::kCircle | planeSide : RejoinPlan::kStraight;
     return plan;
 }
 

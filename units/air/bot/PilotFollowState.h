@@ -37,7 +37,8 @@ int32_t RejoinCase(float s, float o);
 // the track's heading; when it then lies at most 5 % of the gap to the slot off the track, behind
 // the slot, it flies straight on. Otherwise it would cross to the track square on: when it would
 // meet the track ahead of where the slot will be, it turns to the track's side and crosses
-// (letting the slot come up); else it joins a circle that ends on the track at the slot's place.
+// (letting the slot come up); else, more than two turn radii across from the track, it joins the
+// circle that ends on the track at the slot's place, and nearer it chases straight.
 RejoinPlan PlanRejoin(float s, float a, float o, float r, float f, float v);
 // The power shaping of a speed or distance difference: a dead band of 0.4 within 5 either way,
 // back to the difference itself at 10.

@@ -101,8 +101,9 @@ void PilotSteeringHelper::HoldAltitude(float altitude, float rate) {
     if (!controls || !plane) return;
     const float c = std::min(CeilingLessMargin(), altitude);
     const float e = (rate + 1.0f) * 0.5f * (c - plane->GetWorldPosition().y);
-    // A height that is not a number levels the plane rather than steering it anywhere.
-    if (!std::isfinite(e) || !planeClass) {
+    // A height that is not a number levels the plane rather than steering it anywhere (the
+    // ceiling would otherwise stand in for it).
+    if (!std::isfinite(altitude) || !std::isfinite(e) || !planeClass) {
         controls->SetClimbAngle(0.0f);
         return;
     }

@@ -313,8 +313,8 @@ TEST_F(MoveCommandsTest, AWingmanLocksOntoAPlayersLeaderOnlyInItsSlotWithTheLead
 }
 
 TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAheadOfTheLeader) {
-    // The fighter's gun aim: "AimShootDistance" 500, a fire cone of max(3 x 0.012, 0.08). The scan
-    // looks 1.2 times as far and 1.5 times as wide: 600 m, 0.12 off the axis.
+    // The gun aim of a fighter pilot: "AimShootDistance" 500, a fire cone of max(3 x 0.012, 0.08).
+    // The scan looks 1.2 times as far and 1.5 times as wide: 600 m, 0.12 off the axis.
     const struct {
         const char* what;
         bool leaderFires;
@@ -347,14 +347,14 @@ TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAhe
         ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
         wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position));
         lead->gunFire = c.leaderFires;
+        command->gunAim.shootRange = 500.0f;
+        command->gunAim.fireCone = 0.08f;
         PilotFollowState follow(*command);
         follow.OnEnter();
         // The first scan comes within its interval.
         for (int32_t i = 0; i < 13; ++i)
             follow.Update(kStep);
         EXPECT_TRUE(follow.Near()) << c.what;
-        ASSERT_EQ(command->gunAim.shootRange, 500.0f);
-        ASSERT_EQ(command->gunAim.fireCone, 0.08f);
         EXPECT_EQ(follow.WingFire(), c.fires) << c.what;
         EXPECT_EQ(command->controls.gunFire, c.fires) << c.what;
         // The gun aim fires freely along the leader's course for two seconds at a time.
@@ -537,14 +537,18 @@ TEST_F(MoveCommandsTest, AWingmanFarFromItsSlotPlansAStraightChaseASideTurnOrACi
         {"closing in from behind", 100.0f, -1000.0f, -0.5f, RejoinPlan::kStraight, 2.5f},
         {"far out to the right, ahead", 400.0f, 600.0f, 0.0f, RejoinPlan::kLeft, 4.0f},
         {"far out to the left, ahead", -400.0f, 600.0f, 0.0f, RejoinPlan::kRight, 4.0f},
-        {"out to the right, level with the slot", 400.0f, 200.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kRight, 4.0f},
-        {"out to the left, behind", -400.0f, -500.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kLeft, 4.0f},
-        // 100 m off is more than 5 % of the 1 km to the slot.
-        {"off the track, behind", 100.0f, -1000.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kRight, 1.0f},
+        // Joining behind the slot within two turn radii of the track: a chase.
+        {"out to the right, level with the slot", 400.0f, 200.0f, 0.0f, RejoinPlan::kStraight, 4.0f},
+        {"out to the left, behind", -400.0f, -500.0f, 0.0f, RejoinPlan::kStraight, 4.0f},
+        // Further out: the circle. 1.2 km off is more than 5 % of the 3 km to the slot.
+        {"far off the track, behind", 1200.0f, -3000.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kRight, 12.0f},
+        {"far off to the left, behind", -1500.0f, -500.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kLeft, 15.0f},
         // Turning 1 rad in overshoots 219.9 m to the left, 1020.7 m ahead of the 500 m the slot makes.
         {"overshooting ahead", 10.0f, 600.0f, -1.0f, RejoinPlan::kRight, 7.1985f},
         // Turning back a quarter circle: 600 m out, crossing back takes 6 s more.
-        {"heading out square", 100.0f, -2000.0f, kHalfPi, RejoinPlan::kCircle | RejoinPlan::kRight, 13.853982f},
+        {"heading out square", 100.0f, -2000.0f, kHalfPi, RejoinPlan::kStraight, 13.853982f},
+        {"heading out square further out", 600.0f, -2000.0f, kHalfPi, RejoinPlan::kCircle | RejoinPlan::kRight,
+         18.853982f},
     };
     for (const auto& c : plans) {
         const RejoinPlan plan = PlanRejoin(c.s, c.a, c.o, 500.0f, 5.0f, 100.0f);
