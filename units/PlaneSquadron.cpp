@@ -346,6 +346,8 @@ void MPlaneSquadron::Update(float dt) {
         membershipChanged = false;
     }
     spacing += dt * (1.0f - spacing) * 0.25f;
+    // A script's travel altitude stays fresh for its timer unless held.
+    if (!travelAltHold && travelAltTimer >= 0.0f) travelAltTimer -= dt;
     if (followerCountTimer <= dt) {
         followerCountTimer += followerCountPeriod - dt;
         RecountFollowers();

@@ -237,6 +237,22 @@ public:
     // The pilots' travel speed (m/s) and altitude (m).
     float travelSpeed = 61.111115f;
     float travelAltitude = 0.0f;
+    // Who chose the travel altitude: a height held by a script, or one a script gave that is still
+    // fresh (its timer at or above 0) or just set ("newtravelalt"), stays; a height the pilots chose
+    // themselves lets each leader fly a random part below it ("enablealtrnd").
+    bool travelAltHold = false;
+    float travelAltTimer = -1.0f;
+    bool newTravelAlt = false;
+    bool enableAltRandom = true;
+    // A script's travel altitude: fresh for half a second, held while hold is set, flown without
+    // the random part.
+    void SetScriptTravelAltitude(float height, bool hold = false) {
+        travelAltitude = height;
+        travelAltTimer = 0.5f;
+        travelAltHold = hold;
+        newTravelAlt = true;
+        enableAltRandom = false;
+    }
     // The game id of the home base, 0 for none.
     int32_t homeBaseId = 0;
 

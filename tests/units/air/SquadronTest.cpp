@@ -395,6 +395,8 @@ TEST_F(SquadronTest, FollowersPlacedLowAreRaisedToTenMetresAtMost) {
 
 TEST_F(SquadronTest, ThreeFightersHoldTheirSlotsBehindATurningLeader) {
     MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    // A script holds the travel altitude: the leader flies it without a random part below.
+    wing.SetScriptTravelAltitude(400.0f, true);
     wing.Activate();
     ASSERT_NE(wing.GameUnit(), nullptr);
     // The leader turns 45 degrees for a point to the north-east.
@@ -462,9 +464,8 @@ TEST_F(SquadronTest, FollowersKeepTheirSlotsThroughASixtyDegreeTurn) {
         }
     }
     // The controls reach their targets at a fixed rate, so a wingman lags its slot through the
-    // reversal; the random phases of the pilots' think steps move the worst case from under 30 m
-    // to about 33 m.
-    EXPECT_LT(worst, 40.0f);
+    // reversal; the power terms and the rejoin plan bring it back in (about 22 m at worst).
+    EXPECT_LT(worst, 30.0f);
     // The leader did turn: it now heads north again, well east of where it started.
     EXPECT_GT(wing.Leader()->GetWorldPosition().x, 1000.0f);
 }

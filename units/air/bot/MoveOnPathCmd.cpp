@@ -9,6 +9,8 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/MoveToCmd.h"
+#include "units/air/bot/PilotSteeringHelper.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
@@ -38,11 +40,12 @@ public:
     void Update(float) override {
         MPlane* plane = command.Plane();
         PilotControls& s = command.controls;
-        const cVector3 position = plane->GetWorldPosition();
         s.SetSpeed(command.TravelSpeed());
         s.SetYaw(0.0f);
-        s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
-        s.SteerTowards(position, command.targetPosition);
+        PilotSteeringHelper steer(plane, 0.0f);
+        steer.Bind(command);
+        steer.HoldAltitude(command.targetPosition.y, 1.0f);
+        steer.TurnToPosition(command.targetPosition);
     }
 
 private:
@@ -58,11 +61,12 @@ public:
         MPlane* plane = command.Plane();
         const MPlaneClass* cls = plane->Class();
         PilotControls& s = command.controls;
-        const cVector3 position = plane->GetWorldPosition();
         s.SetSpeed(cls ? cls->travelSpeed : command.TravelSpeed());
         s.SetYaw(0.0f);
-        s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
-        s.CircleAround(position, command.targetPosition, cls ? cls->turnCircleRadius : 0.0f, left);
+        PilotSteeringHelper steer(plane, 0.0f);
+        steer.Bind(command);
+        steer.HoldAltitude(command.targetPosition.y, 1.0f);
+        steer.FollowCircle(command.targetPosition, cls ? cls->turnCircleRadius : 0.0f, left);
         if (MPlaneSquadron* squadron = command.Squadron())
             if (MSquadronGameUnit* unit = squadron->GameUnit()) unit->ReportCommandDone(&g_orderKinds.moveonpath, true);
     }
@@ -137,6 +141,8 @@ float MoveOnPathCmd::GetFormationReadiness() const {
 
 void MoveOnPathCmd::OnActivate() {
     travelAltOffset = RandomFloat(1, 0.0f, std::max(GetPlaneGlobals()->pilot.moveTo.travelAltRandom, 0.0f));
+    if (plane && IsSquadronLeader())
+        if (MPlaneSquadron* squadron = Squadron()) SetTravelAltitude(*squadron, *plane);
 }
 
 void MoveOnPathCmd::UpdatePathTarget() {
@@ -146,10 +152,9 @@ void MoveOnPathCmd::UpdatePathTarget() {
     if (cursor.IsEmpty()) return;
     cVector3 point;
     cursor.GetPoint(point, -1);
-    // The random parts of the height are used only where the squadron chose its own height; a
-    // squadron flies the heights it was given.
-    travelAltOffset = 0.0f;
-    altOffset = 0.0f;
+    // The random parts of the height only where the pilots chose it: heights a script gave are
+    // flown as given.
+    if (!Squadron() || !Squadron()->enableAltRandom) travelAltOffset = altOffset = 0.0f;
     targetPosition = point;
     if (point.y < kWaterPathHeight) {
         const float travel = Squadron() && Squadron()->travelAltitude > 0.0f

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the travel altitude is the squadron's own (no random offset, no altitude separation of
-// neighbouring squadrons); the gun aim is not there yet.
+// Minimal: no altitude separation near the end of a one-way path (the path cursor names no final
+// point yet).
 //
 // The "moveonpath" order flown: the squadron's order queue walks the path and names its current
 // point; the leader flies to that point at the squadron's travel speed, at the point's height

@@ -42,13 +42,20 @@ public:
     void Update(float) override {
         MPlane* plane = command.Plane();
         PilotControls& s = command.controls;
+        PilotSteeringHelper& steer = command.steering;
         s.drivingState = 1;
         const cVector3 position = plane->GetWorldPosition();
         s.SetSpeed(LeaderWaitSpeed(command.Squadron(), command.GetCruiseSpeed(), StallSpeedOf(command),
                                    FlatDistance(position, command.targetPosition)));
         s.SetYaw(0.0f);
-        s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
-        s.SteerTowards(position, command.targetPosition);
+        if (plane->bombing) {
+            s.SetClimbAngle(0.0f);
+            s.SetBank(0.0f);
+            return;
+        }
+        steer.HoldAltitude(command.targetPosition.y, 1.0f);
+        steer.TurnToPosition(command.targetPosition);
+        steer.AimGunsAlongCourse(GetPlaneGlobals()->pilot.autoStrafeAngle.angleMoveTo);
     }
 
 private:
@@ -63,14 +70,20 @@ public:
         MPlane* plane = command.Plane();
         const MPlaneClass* cls = plane->Class();
         PilotControls& s = command.controls;
-        const cVector3 position = plane->GetWorldPosition();
+        PilotSteeringHelper& steer = command.steering;
         const float travel = cls ? cls->travelSpeed : command.GetCruiseSpeed();
         s.SetSpeed(std::min(
             travel, LeaderWaitSpeed(command.Squadron(), command.GetCruiseSpeed(), StallSpeedOf(command), 0.0f)));
         s.SetYaw(0.0f);
-        s.ClimbTowards(command.targetPosition.y, position.y, plane->GetSpeed());
+        if (plane->bombing) {
+            s.SetClimbAngle(0.0f);
+            s.SetBank(0.0f);
+            return;
+        }
         const float radius = std::max(command.orderRange, cls ? cls->turnCircleRadius : 0.0f);
-        s.CircleAround(position, command.targetPosition, radius, left);
+        steer.FollowCircle(command.targetPosition, radius, left);
+        steer.HoldAltitude(command.targetPosition.y, 1.0f);
+        steer.AimGunsAlongCourse(GetPlaneGlobals()->pilot.autoStrafeAngle.angleMoveTo);
     }
 
 private:
@@ -78,15 +91,19 @@ private:
     bool left;
 };
 
-MoveToCmd::MoveToCmd(MPilotBot* bot, OrderTarget& target) : MoveToCmd(bot, kTypeId, target) {}
+MoveToCmd::MoveToCmd(MPilotBot* bot, OrderTarget& target) : MoveToCmd(bot, kTypeId, *MoveTarget::Create(target)) {}
 
-MoveToCmd::MoveToCmd(MPilotBot* bot, int32_t typeId, OrderTarget& target) : PilotBotCmd(bot, typeId) {
+MoveToCmd::MoveToCmd(MPilotBot* bot, const MoveTarget& target) : MoveToCmd(bot, kTypeId, target) {}
+
+MoveToCmd::MoveToCmd(MPilotBot* bot, int32_t typeId, const MoveTarget& target)
+    : PilotBotCmd(bot, typeId), steering(plane, GetPlaneGlobals()->pilot.moveTo.referenceSpeed) {
+    steering.Bind(*this);
     const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
     altOffset = RandomFloat(1, 0.0f, std::max(tuning.general.maxAltOffset, 0.0f));
     updateTime = -RandomFloat(1, 0.0f, kUpdateInterval);
     choiceTimer = -RandomFloat(1, 0.0f, kChoiceInterval);
     if (SEntity* entity = target.GetEntity()) targetLink = std::make_unique<cClearingEntityLink>(entity);
-    targetPosition = target.GetPosition();
+    targetPosition = target.position;
     const MPlaneClass* cls = plane ? plane->Class() : nullptr;
     if (plane && cls && cls->travelSpeed > 0.0f && IsSquadronLeader())
         closingTime =
@@ -98,7 +115,9 @@ MoveToCmd::MoveToCmd(MPilotBot* bot, int32_t typeId, OrderTarget& target) : Pilo
     }
 }
 
-MoveToCmd::MoveToCmd(MPilotBot* bot, cPropertyVisitor& reader) : PilotBotCmd(bot, reader, kTypeId) {
+MoveToCmd::MoveToCmd(MPilotBot* bot, cPropertyVisitor& reader)
+    : PilotBotCmd(bot, reader, kTypeId), steering(plane, GetPlaneGlobals()->pilot.moveTo.referenceSpeed) {
+    steering.Bind(*this);
     updateTime = -RandomFloat(1, 0.0f, 1.0f);
     updateInterval = 1.0f;
     choiceTimer = -RandomFloat(1, 0.0f, kChoiceInterval);
@@ -185,20 +204,54 @@ float MoveToCmd::GetFormationReadiness() const {
 }
 
 void MoveToCmd::OnActivate() {
-    const PlanePair& follows = GetPlaneGlobals()->pilot.moveTo.followDist;
+    const sPilotTuning::sMoveTo& tuning = GetPlaneGlobals()->pilot.moveTo;
+    const PlanePair& follows = tuning.followDist;
     followDistance = RandomFloat(1, std::min(follows[0], follows[1]), std::max(follows[0], follows[1]));
-    altOffset = RandomFloat(1, 0.0f, std::max(GetPlaneGlobals()->pilot.moveTo.travelAltRandom, 0.0f));
+    altOffset = RandomFloat(1, 0.0f, std::max(tuning.travelAltRandom, 0.0f));
     orderRange = 0.0f;
     UpdateTargetPosition();
+    if (plane && IsSquadronLeader())
+        if (MPlaneSquadron* squadron = Squadron()) SetTravelAltitude(*squadron, *plane);
+}
+
+float TravelCruisingAltitude(const sPilotTuning& tuning, bool torpedoes, bool depthCharges, bool bombs,
+                             bool largePlane) {
+    const float r = 0.6f * tuning.moveTo.travelAltRandom;
+    if (torpedoes && tuning.torpedo.moveOnCruisingAlt != 0.0f) return tuning.torpedo.cruisingAlt + r;
+    if (!torpedoes && depthCharges && tuning.depthCharge.moveOnCruisingAlt != 0.0f)
+        return tuning.depthCharge.cruisingAlt + r;
+    if (!torpedoes && !depthCharges && bombs) {
+        if (largePlane && tuning.levelBomb.moveOnCruisingAlt != 0.0f) return tuning.levelBomb.cruisingAlt + r;
+        if (!largePlane && tuning.diveBomb.moveOnCruisingAlt != 0.0f) return tuning.diveBomb.cruisingAlt + r;
+    }
+    return largePlane ? tuning.moveTo.largePlaneTravelAlt : tuning.moveTo.smallPlaneTravelAlt;
+}
+
+float TravelCruisingAltitude(const MPlane& plane) {
+    const bool large = plane.IsType(16) || plane.IsType(22);
+    return TravelCruisingAltitude(GetPlaneGlobals()->pilot, plane.HasTorpedoes(), plane.HasDepthCharges(),
+                                  plane.HasPlainBombs(), large);
+}
+
+void SetTravelAltitude(MPlaneSquadron& squadron, const MPlane& plane) {
+    if (squadron.travelAltHold) return;
+    if (squadron.travelAltTimer >= 0.0f || squadron.newTravelAlt) {
+        squadron.newTravelAlt = false;
+        return;
+    }
+    squadron.travelAltitude = TravelCruisingAltitude(plane);
+    squadron.enableAltRandom = true;
+    squadron.newTravelAlt = false;
 }
 
 void MoveToCmd::UpdateTargetPosition() {
-    // The random part of the travel height is used only where the squadron chose its own height;
-    // a squadron flies the height it was given.
-    altOffset = 0.0f;
+    MPlaneSquadron* squadron = Squadron();
+    // The random part of the height only where the pilots chose it: a height a script gave is
+    // flown as given.
+    if (!squadron || !squadron->enableAltRandom) altOffset = 0.0f;
     if (SEntity* entity = TargetEntity()) targetPosition = entity->GetWorldPosition();
-    if (Squadron() && Squadron()->travelAltitude > 0.0f)
-        targetPosition.y = Squadron()->travelAltitude - altOffset;
+    if (squadron && squadron->travelAltitude > 0.0f)
+        targetPosition.y = squadron->travelAltitude - altOffset;
     else if (plane)
         targetPosition.y = std::max(targetPosition.y, GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt);
     if (!plane) return;
@@ -206,14 +259,8 @@ void MoveToCmd::UpdateTargetPosition() {
     // Near the point, squadrons bound for points close together keep apart in height, the more
     // so the nearer they come. Only leaders take part: the wingmen fly the leader's height, and
     // their entries would push their own leader off its travel altitude.
-    if (IsSquadronLeader() && horizontalDistance >= 0.0f && horizontalDistance < kSeparationRange) {
-        AltitudeSeparation& separation = AltitudeSeparation::Get();
-        separation.Register(plane, targetPosition);
-        const float weight = LerpClamped(kSeparationFull, 1.0f, kSeparationRange, 0.0f, horizontalDistance);
-        if (weight > 0.0f) targetPosition.y = separation.SeparatedHeight(plane, targetPosition, weight);
-    } else {
-        AltitudeSeparation::Get().Unregister(plane);
-    }
+    steering.SetFlightLevelRequest(IsSquadronLeader() ? horizontalDistance : -1.0f, targetPosition);
+    targetPosition.y = steering.FlightLevelHeight(targetPosition);
 }
 
 float MoveToCmd::GetCruiseSpeed() const {
@@ -235,10 +282,7 @@ void MoveToCmd::StepController(float dt) {
     }
     if (closingComplete) return;
     const MPlaneClass* cls = plane->Class();
-    const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
-    const float reference = tuning.moveTo.referenceSpeed;
-    const float scale = cls && reference > 0.0f ? std::max(1.0f, cls->maxSpd / reference) : 1.0f;
-    const float closing = tuning.moveTo.closingDist * scale;
+    const float closing = GetPlaneGlobals()->pilot.moveTo.closingDist * steering.speedFactor;
     if (horizontalDistance < closing)
         closingTime = -1.0f;
     else if (horizontalDistance < closing + (cls ? cls->turnCircleRadius : 0.0f))
@@ -290,7 +334,8 @@ bool MoveToCmd::IsLoadedSound() const {
            std::isfinite(updateTime) && std::isfinite(updateInterval) && updateInterval > 0.0f;
 }
 
-AttackMoveCmd::AttackMoveCmd(MPilotBot* bot, OrderTarget& target) : MoveToCmd(bot, kTypeId, target) {}
+AttackMoveCmd::AttackMoveCmd(MPilotBot* bot, OrderTarget& target)
+    : MoveToCmd(bot, kTypeId, *MoveTarget::Create(target)) {}
 
 UnitOrderType* AttackMoveCmd::GetOrderType() const {
     return &g_orderKinds.attackmove;

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the travel altitude is the squadron's own (no cruising altitude by ordnance, no random
-// offset); the gun aim is not there yet.
-//
 // The "moveto" order flown: the squadron leader flies to the target (an entity or a point) at
 // the squadron's travel altitude while its wingmen keep formation; once the leader has closed in
 // it circles the target and tells the squadron's order queue that the order has arrived. A
@@ -9,13 +6,27 @@
 // (AttackMoveCmd), and saved as a plain "moveto".
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
+#include "units/air/bot/PilotSteeringHelper.h"
 
 #include <array>
 #include <memory>
 
 class BotState;
+class MoveTarget;
 class OrderTarget;
 class PilotFollowState;
+struct sPilotTuning;
+
+// The height a squadron leader cruises at to its point when no script chose one: torpedo,
+// depth-charge and bomb carriers fly their attack table's "CruisingAlt" (plus 0.6 x
+// "TravelAltRandom", since a random part up to that is flown below it) when the table says they
+// move at it; everything else flies the small or large planes' travel altitude.
+float TravelCruisingAltitude(const sPilotTuning& tuning, bool torpedoes, bool depthCharges, bool bombs,
+                             bool largePlane);
+float TravelCruisingAltitude(const MPlane& plane);
+// The leader's choice of its squadron's travel altitude as a command starts (see
+// TravelCruisingAltitude): nothing while a script holds it, and a height a script gave is kept.
+void SetTravelAltitude(MPlaneSquadron& squadron, const MPlane& plane);
 
 class MoveToCmd : public PilotBotCmd {
 public:
@@ -27,14 +38,11 @@ public:
     static constexpr int32_t kStateCircle = 2;
     static constexpr float kUpdateInterval = 0.5f;
     static constexpr float kChoiceInterval = 1.0f;
-    // Within this distance of its point the plane joins the altitude separation, at full weight
-    // from kSeparationFull in.
-    static constexpr float kSeparationRange = 3000.0f;
-    static constexpr float kSeparationFull = 1200.0f;
     static const PilotBotCmdFactory factory;
 
     // Flies to the order target's entity, or to its point when it names none.
     MoveToCmd(MPilotBot* bot, OrderTarget& target);
+    MoveToCmd(MPilotBot* bot, const MoveTarget& target);
     MoveToCmd(MPilotBot* bot, cPropertyVisitor& reader);
     ~MoveToCmd() override;
 
@@ -45,6 +53,7 @@ public:
     int32_t MatchesOrder() const override;
     bool GetTargetPosition(cVector3& out) const override;
     float GetFormationReadiness() const override;
+    // A new follow distance and random height part; the leader chooses the travel altitude.
     void OnActivate() override;
     const PilotBotCmdFactory* GetFactory() const override { return &factory; }
     // The base's values, "altOffset", "closingComplete", "_updateTrgPosTimer" {"freq", "time"},
@@ -69,9 +78,14 @@ public:
     // The speed the leader wants before waiting for its wingmen: the squadron's travel speed, or
     // the target's own when the leader has caught up with a target that moves.
     float GetCruiseSpeed() const;
+    float AltOffset() const { return altOffset; }
+    const cVector3& TargetPosition() const { return targetPosition; }
+
+    // The plane's steering: the states fly through it.
+    PilotSteeringHelper steering;
 
 protected:
-    MoveToCmd(MPilotBot* bot, int32_t typeId, OrderTarget& target);
+    MoveToCmd(MPilotBot* bot, int32_t typeId, const MoveTarget& target);
 
 private:
     class TargetMoveState;

@@ -181,22 +181,6 @@ void PilotControls::HoldCurrentInputs() {
     lateralMode = verticalMode = yawMode = speedMode = 0;
 }
 
-void PilotControls::SteerTowards(const cVector3& from, const cVector3& point) {
-    const float dx = point.x - from.x;
-    const float dz = point.z - from.z;
-    if (dx * dx + dz * dz > 1e-10f) desiredHeading = std::atan2(dx, dz);
-    lateralMode = 2;
-}
-
-void PilotControls::CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left) {
-    const float dx = from.x - centre.x;
-    const float dz = from.z - centre.z;
-    const float r = std::max(radius, 1.0f);
-    const float off = std::clamp((std::sqrt(dx * dx + dz * dz) - r) / r, -1.0f, 1.0f) * 0.7853982f;
-    desiredHeading = AngleSum(std::atan2(dx, dz), (left ? -1.0f : 1.0f) * (kHalfPi + off));
-    lateralMode = 2;
-}
-
 void PilotControls::ClimbTowards(float targetHeight, float height, float speed) {
     const float rate = std::clamp(0.3f * (targetHeight - height), -15.0f, 15.0f);
     SetClimbAngle(std::atan2(rate, std::max(speed, 1.0f)));

@@ -204,11 +204,6 @@ public:
     bool IsAvoidingVehicles() const { return (activeAvoidance & kAvoidVehicle) != 0; }
     bool IsAvoidingTerrain() const { return (activeAvoidance & kAvoidTerrain) != 0; }
 
-    // Steers for the point's bearing (heading mode); on the point itself the held heading stays.
-    void SteerTowards(const cVector3& from, const cVector3& point);
-    // Circles the centre at the radius, to the left or right: along the tangent, turned in or out
-    // by up to 45 degrees as the plane lies off the circle (heading mode).
-    void CircleAround(const cVector3& from, const cVector3& centre, float radius, bool left);
     // A climb towards the height: a climb rate of 0.3 per metre of the height still to go, at most
     // 15 m/s either way, as the flight path's angle at the speed.
     void ClimbTowards(float targetHeight, float height, float speed);

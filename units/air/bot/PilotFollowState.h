@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the wingman flies close-formation steering only (the leader's bank as a lead, a point
-// ahead of the slot, the slot's height, a speed that closes the along-track gap), the formation
-// lock and the wing-fire scan (with a fixed gun range and spread: the pilot's gun aim is not there
-// yet); the rejoin planner is not there yet.
+// Minimal: in its slot the wingman steers its attitude by the leader's bank as a lead and a point
+// ahead of the slot (not by the formation gains), and does not turn its nose onto the wing-fire
+// point.
 //
 // The formation state that every plane AI command shares: a wingman keeps its slot beside its
 // squadron's leader. It answers for the plane only while the plane is not the leader; a leader
@@ -11,10 +10,39 @@
 
 #include "core/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 
 class MPlane;
 class PilotBotCmd;
+struct SquadronSlot;
+
+// The rejoin planner's answer: what the wingman far from its slot does, as bits (straight; a turn
+// to the left or right side, with the circle bit a circle there), and the time its manoeuvre takes.
+struct RejoinPlan {
+    static constexpr int32_t kStraight = 1;
+    static constexpr int32_t kLeft = 2;
+    static constexpr int32_t kRight = 4;
+    static constexpr int32_t kCircle = 8;
+    int32_t outcome = kStraight;
+    float time = 0.0f;
+};
+
+// How the wingman lies to the leader's predicted track: s its offset across the track (right,
+// the side the heading rises to, positive), o its heading off the track's. 1 closing in ahead, 2
+// opening out ahead, 3 closing in while flying back along it, 4 opening out while flying back.
+int32_t RejoinCase(float s, float o);
+// The plan: the wingman at s across and a along the track from the slot (ahead positive), heading
+// o off it, turning at radius r taking f seconds per radian, the slot moving at v. It turns onto
+// the track's heading; when it then lies at most 5 % of the gap to the slot off the track, behind
+// the slot, it flies straight on. Otherwise it would cross to the track square on: when it would
+// meet the track ahead of where the slot will be, it turns to the track's side and crosses
+// (letting the slot come up); else, more than two turn radii across from the track, it joins the
+// circle that ends on the track at the slot's place, and nearer it chases straight.
+RejoinPlan PlanRejoin(float s, float a, float o, float r, float f, float v);
+// The power shaping of a speed or distance difference: a dead band of 0.4 within 5 either way,
+// back to the difference itself at 10.
+float ShapeFollowDifference(float x);
 class SEntity;
 class cClearingEntityLink;
 
@@ -33,10 +61,14 @@ public:
     static constexpr float kLockBank = 0.1396f;
     static constexpr float kLockHeading = 0.0873f;
     static constexpr float kLockSpeed = 1.5f;
-    // The wing-fire scan: how often it looks, and the guns' reach and spread it looks with.
+    // The wing-fire scan: how often it looks; its reach and cone are the gun aim's with a margin.
     static constexpr float kScanInterval = 0.6f;
-    static constexpr float kGunRange = 600.0f;
-    static constexpr float kGunSpread = 0.1f;
+    static constexpr float kScanRangeMargin = 1.2f;
+    static constexpr float kScanConeMargin = 1.5f;
+    // The seconds of free fire a wingman firing with its leader asks of its gun aim.
+    static constexpr float kWingFireTime = 2.0f;
+    // The slot's height stays within this of the leader's.
+    static constexpr float kLeaderHeightBand = 120.0f;
     // Beyond this bank of its leader a wingman in its slot stops drifting about it.
     static constexpr float kWanderBankLimit = 0.5f;
 
@@ -49,8 +81,18 @@ public:
     void OnLeave() override;
     void Update(float dt) override;
 
-    // 0..1: 1 in the slot (and without squadron or leader), falling to 0 at kReadinessRange.
-    float GetReadiness() const { return readiness; }
+    // 0..1: 1 in the slot (and without squadron or leader); away from it, by the bearing of the
+    // plane from its slot off the leader's heading: 0 within "DontWaitForHdgDiff" (out ahead), 1
+    // from "WaitForHdgDiff" on (beside or behind); below 1 it rises as the plane comes within
+    // "NearbyDist" of the slot.
+    float GetReadiness() const;
+    // The two power terms of the last close-formation step: the shaped speed difference and the
+    // shaped depth of the slot, each times its gain.
+    float PowerFromSpeed() const { return powerFromSpeed; }
+    float PowerFromDistance() const { return powerFromDistance; }
+    const cVector3& FollowedPoint() const { return followedPoint; }
+    // The last far-mode plan.
+    int32_t Outcome() const { return outcome; }
     float Distance() const { return distance; }
     SEntity* Leader() const;
     const cVector3& Slot() const { return slot; }
@@ -70,10 +112,17 @@ private:
     bool TryFormationLock(MPlane& plane, MPlane& leader);
     // True when an identified enemy of the plane's party lies straight ahead of the leader within
     // the guns' reach.
-    bool ScanAhead(MPlane& plane, MPlane& leader) const;
+    bool ScanAhead(MPlane& plane, MPlane& leader);
     // In its slot the wingman drifts (its wanderer) the less the more its leader banks, and not
     // at all beyond kWanderBankLimit or behind a player's leader.
     static void SetWanderStrength(MPlane& plane, MPlane& leader);
+    // Close behind the leader: the attitude by the leader's bank, the power by the two terms.
+    void SteerClose(MPlane& plane, MPlane& leader);
+    // Away from the slot: the rejoin plan's point, and a speed by how the plane points at the slot.
+    void PlanFar(MPlane& plane, MPlane& leader, float dt);
+    void SteerFar(MPlane& plane, MPlane& leader);
+    // The slot's and the followed point's heights stay within reach of the leader's.
+    void ClampHeight(cVector3& point, const MPlane& leader) const;
 
     PilotBotCmd& command;
     float distance;
@@ -84,4 +133,16 @@ private:
     bool near = false;
     bool wingFire = false;
     float scanTimer = 0.0f;
+    cVector3 followedPoint;
+    cVector3 firePoint;
+    float minFollowAlt = 100.0f;
+    float formationScale = 1.0f;
+    float powerFromSpeed = 0.0f;
+    float powerFromDistance = 0.0f;
+    int32_t outcome = RejoinPlan::kStraight;
+    float turnRadius = -1.0f;
+    cVector3 turnCentre;
+    // The leader's heading at the last update, for its turn rate.
+    float lastLeaderHeading = 0.0f;
+    bool haveLeaderHeading = false;
 };

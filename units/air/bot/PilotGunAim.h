@@ -8,6 +8,7 @@
 #include "core/math/Vector3.h"
 
 #include <array>
+#include <cmath>
 
 class MPlane;
 class PilotBotCmd;
@@ -68,6 +69,9 @@ public:
     void Configure(const PilotBotParams& params);
     // The direction the guns may aim round: the compass heading (from +z towards +x) and the pitch.
     void SetAimAngles(float heading, float pitch);
+    // How far (radians) the guns may turn the nose off the aim direction to lay on a target: the
+    // steering tolerance of the next update; 0 lets them only fire along it.
+    void SetAimCone(float angle) { steeringTolerance = angle > 0.0f ? 1.0f - std::cos(angle) : 0.0f; }
 
     // The per-decision update (see PilotGunAim.cpp).
     void ComputeLead(float dt);

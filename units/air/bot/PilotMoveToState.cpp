@@ -7,28 +7,26 @@
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
-#include "units/air/bot/PilotClimb.h"
+#include "units/air/bot/PilotSteeringHelper.h"
+#include "core/helpers/Interpolation.h"
 #include "units/classes/PlaneClass.h"
 #include "world/entity/ClearingEntityLink.h"
+#include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-float LerpClamped(float x, float x0, float y0, float x1, float y1) {
-    if (x1 == x0) return y0;
-    const float t = std::clamp((x - x0) / (x1 - x0), 0.0f, 1.0f);
-    return y0 + (y1 - y0) * t;
+float ApproachClimbGain(float planeHeight, float distance) {
+    const float c = std::max(50.0f, 1400.0f - planeHeight);
+    const float e = std::min(std::max(distance - 1000.0f, 50.0f), 2000.0f);
+    return LerpClamped(0.05f, 0.35f, 0.4f, 1.6f, c / e);
 }
-
-} // namespace
 
 float LeaderWaitSpeed(const MPlaneSquadron* squadron, float desired, float slow, float distance) {
     if (!squadron || !squadron->PlaneClass()) return desired;
     const PlanePair& wait = GetPlaneGlobals()->pilot.general.wingmenWaitDist;
-    const float w = LerpClamped(distance, wait[0], 0.0f, wait[1], 0.5f);
+    const float w = LerpClamped(wait[0], 0.0f, wait[1], 0.5f, distance);
     const float r = squadron->GetFollowValue();
     return slow + (desired - slow) * std::max(w, r);
 }
@@ -64,23 +62,38 @@ void PilotMoveToState::Update(float) {
     const float dx = at.x - position.x;
     const float dz = at.z - position.z;
     const float d = std::sqrt(std::max(dx * dx + dz * dz, 0.0f));
-    const MPlaneClass* cls = plane->Class();
-    const MPlaneSquadron* squadron = command.Squadron();
-    const float travel = command.TravelSpeed();
-    s.SetSpeed(LeaderWaitSpeed(squadron, travel, cls ? cls->GetStallSpeed() : travel, d));
+    ApplySpeed(d);
     s.SetYaw(0.0f);
-    if (!target) {
+    if (plane->bombing || !target) {
         s.SetBank(0.0f);
-        s.SetNosePitch(0.0f);
-        if (MPilotBot* bot = command.Bot()) bot->RequestReplan();
+        s.SetClimbAngle(0.0f);
+        if (!target && !plane->bombing)
+            if (MPilotBot* bot = command.Bot()) bot->RequestReplan();
         return;
     }
+    PilotSteeringHelper steer(plane, 0.0f);
+    steer.Bind(command);
     // Far out the plane cruises higher and comes down on the way in; the gain is strong while it
     // is low and near.
     const float altitude = std::max(minAlt, at.y + diffAlt);
     const float gain = ApproachClimbGain(position.y, d);
-    PilotClimbWithDistance(s, *plane, squadron, altitude, refDist, d, gain);
-    s.SteerTowards(position, at);
+    steer.HoldAltitudeAhead(altitude, refDist, d, gain);
+    steer.TurnToPosition(at);
+    steer.AimGunsAlongCourse(GetPlaneGlobals()->pilot.autoStrafeAngle.angleMoveTo);
+}
+
+void PilotMoveToState::ApplySpeed(float distance) {
+    MPlane* plane = command.Plane();
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    const float travel = command.TravelSpeed();
+    command.controls.SetSpeed(LeaderWaitSpeed(command.Squadron(), travel, cls ? cls->GetStallSpeed() : travel, distance));
+}
+
+void SoloMoveToState::ApplySpeed(float distance) {
+    MPlane* plane = command.Plane();
+    const MPlaneClass* cls = plane ? plane->Class() : nullptr;
+    if (!cls) return PilotMoveToState::ApplySpeed(distance);
+    command.controls.SetSpeed(LeaderWaitSpeed(command.Squadron(), cls->maxSpd, cls->GetStallSpeed(), distance));
 }
 
 void PilotMoveToState::Save(cPropertySink& writer) const {
@@ -105,4 +118,13 @@ void PilotMoveToState::Load(cPropertyVisitor& reader) {
     reader.ReadOr("diffAlt", cTypedRef::Float(&diffAlt), cTypedValue::Float(diffAlt));
     reader.ReadOr("refDist", cTypedRef::Float(&refDist), cTypedValue::Float(refDist));
     reader.LeaveTable();
+}
+
+MoveTargetEntity::MoveTargetEntity(SEntity* target) : entity(target) {
+    if (entity) position = entity->GetWorldPosition();
+}
+
+std::unique_ptr<MoveTarget> MoveTarget::Create(OrderTarget& target) {
+    if (SEntity* entity = target.GetEntity()) return std::make_unique<MoveTargetEntity>(entity);
+    return std::make_unique<MoveTargetPoint>(target.GetPosition());
 }

@@ -1,5 +1,7 @@
 #include "units/air/bot/StrafeCmd.h"
 
+#include "units/air/bot/PilotSteeringHelper.h"
+
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
@@ -122,7 +124,9 @@ public:
         MPlane* plane = command.Plane();
         const cVector3 position = plane->GetWorldPosition();
         const cVector3 target = command.TargetPoint();
-        s.SteerTowards(position, target);
+        PilotSteeringHelper steer(plane, 0.0f);
+        steer.Bind(command);
+        steer.TurnToPosition(target);
         s.ClimbTowards(target.y + command.aimAlt, position.y, plane->GetSpeed());
         s.SetThrottle(0.98f);
     }

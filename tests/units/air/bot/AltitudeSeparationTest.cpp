@@ -64,7 +64,7 @@ TEST_F(AltitudeSeparationTest, ALeadersMoveTakesTheSeparatedHeightAndItsWingmenD
     MPlane* lead = AddFighter({0.0f, 600.0f, 0.0f});
     MPlane* wing = AddFighter({-30.0f, 600.0f, -30.0f});
     MakeSquadron({lead, wing}, nullptr);
-    squadron->travelAltitude = 600.0f;
+    squadron->SetScriptTravelAltitude(600.0f);
     // A squadron 1 km from its point, and its wingman's own move to the same point.
     squadron->GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 1000.0f}));
     for (int32_t i = 0; i < 2; ++i) {

@@ -138,7 +138,7 @@ TEST_F(MoveCommandsTest, TheLeaderFliesToThePointArrivesAndCirclesItWhileTheWing
     MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
     MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
     MakeSquadron({lead, wing}, nullptr);
-    squadron->travelAltitude = 1500.0f;
+    squadron->SetScriptTravelAltitude(1500.0f);
     // Far ahead: outside the closing distance ("ClosingDist", longer for a plane faster than the
     // reference speed), so the leader flies there first.
     const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
@@ -231,7 +231,7 @@ TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
 TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival) {
     MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
     MakeSquadron({lead}, nullptr);
-    squadron->travelAltitude = 1500.0f;
+    squadron->SetScriptTravelAltitude(1500.0f);
     NetShip ship({0.0f, 0.0f, 900.0f});
     Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 900.0f}));
     MPilotBot& bot = *lead->PilotBot();
@@ -313,6 +313,8 @@ TEST_F(MoveCommandsTest, AWingmanLocksOntoAPlayersLeaderOnlyInItsSlotWithTheLead
 }
 
 TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAheadOfTheLeader) {
+    // The gun aim of a fighter pilot: "AimShootDistance" 500, a fire cone of max(3 x 0.012, 0.08).
+    // The scan looks 1.2 times as far and 1.5 times as wide: 600 m, 0.12 off the axis.
     const struct {
         const char* what;
         bool leaderFires;
@@ -321,8 +323,10 @@ TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAhe
     } cases[] = {
         {"ahead of the firing leader", true, {0.0f, 0.0f, 400.0f}, true},
         {"the leader holds its fire", false, {0.0f, 0.0f, 400.0f}, false},
-        {"off to the side", true, {100.0f, 0.0f, 400.0f}, false},
-        {"beyond the guns' reach", true, {0.0f, 0.0f, 1.2f * PilotFollowState::kGunRange + 50.0f}, false},
+        {"just inside the cone", true, {0.115f * 400.0f, 0.0f, 400.0f}, true},
+        {"just outside the cone", true, {0.0f, 0.125f * 400.0f, 400.0f}, false},
+        {"just within reach", true, {0.0f, 0.0f, 590.0f}, true},
+        {"just beyond reach", true, {0.0f, 0.0f, 610.0f}, false},
         {"behind the leader", true, {0.0f, 0.0f, -300.0f}, false},
     };
     for (const auto& c : cases) {
@@ -343,6 +347,8 @@ TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAhe
         ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
         wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position));
         lead->gunFire = c.leaderFires;
+        command->gunAim.shootRange = 500.0f;
+        command->gunAim.fireCone = 0.08f;
         PilotFollowState follow(*command);
         follow.OnEnter();
         // The first scan comes within its interval.
@@ -351,6 +357,8 @@ TEST_F(MoveCommandsTest, AWingmanInItsSlotFiresWithItsLeaderAtAnEnemyStraightAhe
         EXPECT_TRUE(follow.Near()) << c.what;
         EXPECT_EQ(follow.WingFire(), c.fires) << c.what;
         EXPECT_EQ(command->controls.gunFire, c.fires) << c.what;
+        // The gun aim fires freely along the leader's course for two seconds at a time.
+        EXPECT_EQ(command->gunAim.freeFireTime, c.fires ? 2.0f : 0.0f) << c.what;
         // Out of the slot the wingman stops firing at the next scan.
         wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position + cVector3{0.0f, 0.0f, -200.0f}));
         for (int32_t i = 0; i < 13; ++i)
@@ -420,4 +428,289 @@ TEST_F(MoveCommandsTest, EnteringTheFollowStatePutsTheSquadronInFormationOneAndD
     EXPECT_GT(b->formationIndex, 0);
     EXPECT_EQ(follow.Leader(), lead);
     follow.OnLeave();
+}
+
+TEST_F(MoveCommandsTest, InItsSlotAWingmansPowerComesFromTheShapedSpeedAndDepthDifferences) {
+    // A dead band of 0.4 within 5 either way, back to the difference itself at 10.
+    const struct {
+        float x, shaped;
+    } shapes[] = {{7.0f, 5.2f}, {3.0f, 1.2f}, {-7.0f, -5.2f}, {-3.0f, -1.2f},
+                  {5.0f, 2.0f}, {-5.0f, -2.0f}, {12.0f, 12.0f}, {-10.0f, -10.0f}};
+    for (const auto& c : shapes)
+        EXPECT_NEAR(ShapeFollowDifference(c.x), c.shaped, 1e-5f) << c.x;
+
+    // "pwr_spd_meterPerSec" 10, "pwr_back_meter" 50.
+    const struct {
+        const char* what;
+        float behind;
+        float extraSpeed;
+        float fromSpeed, fromDistance;
+        float power, airBrake;
+    } cases[] = {
+        {"3 m/s slow, 4 m behind", 4.0f, -3.0f, 12.0f, 80.0f, 1.0f, 0.0f},
+        {"7 m/s fast, 2 m ahead", -2.0f, 7.0f, -52.0f, -40.0f, 0.0f, 1.0f},
+        {"0.5 m/s fast, 0.1 m behind", 0.1f, 0.5f, -2.0f, 2.0f, 0.0f, 0.0f},
+        {"0.1 m/s slow, on the slot", 0.0f, -0.1f, 0.4f, 0.0f, 0.4f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+        MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+        MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+        squadron->AssignFormationSlots();
+        for (int32_t i = 0; i < 2; ++i)
+            wing->Step(kStep);
+        PilotBotCmd* command = wing->PilotBot()->TopCommand();
+        ASSERT_NE(command, nullptr) << c.what;
+        SquadronSlot slot;
+        ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot)) << c.what;
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position - cVector3{0.0f, 0.0f, c.behind}));
+        wing->Dynamics().SetForwardSpeed(lead->GetSpeed() + c.extraSpeed);
+        ASSERT_NEAR(wing->GetSpeed() - lead->GetSpeed(), c.extraSpeed, 1e-3f) << c.what;
+        PilotFollowState follow(*command);
+        follow.OnEnter();
+        follow.Update(kStep);
+        ASSERT_TRUE(follow.Near()) << c.what;
+        EXPECT_NEAR(follow.PowerFromSpeed(), c.fromSpeed, 1e-2f) << c.what;
+        EXPECT_NEAR(follow.PowerFromDistance(), c.fromDistance, 1e-2f) << c.what;
+        EXPECT_EQ(command->controls.speedMode, 0) << c.what;
+        EXPECT_NEAR(command->controls.power.target, c.power, 1e-2f) << c.what;
+        EXPECT_NEAR(command->controls.airBrake.target, c.airBrake, 1e-2f) << c.what;
+        follow.OnLeave();
+    }
+}
+
+TEST_F(MoveCommandsTest, NearTheStallAWingmanInItsSlotKeepsItsPower) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+    squadron->AssignFormationSlots();
+    for (int32_t i = 0; i < 2; ++i)
+        wing->Step(kStep);
+    PilotBotCmd* command = wing->PilotBot()->TopCommand();
+    ASSERT_NE(command, nullptr);
+    SquadronSlot slot;
+    ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot));
+    // 3 m ahead of the slot: the distance term alone asks for -0.4 x 3 x 50 = -60. The guard runs
+    // from 1 at 5.6 m/s below the stall to -1 at 8.3 above: at the stall speed plus 1.39 it is 0,
+    // at 2.78 below it is 0.6.
+    const float stall = cls->GetStallSpeed();
+    const struct {
+        float speed, power;
+    } cases[] = {{stall + 1.3888893f, 0.0f}, {stall - 2.7777781f, 0.6f}, {stall - 10.0f, 1.0f}};
+    for (const auto& c : cases) {
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position + cVector3{0.0f, 0.0f, 3.0f}));
+        wing->Dynamics().SetForwardSpeed(c.speed);
+        lead->Dynamics().SetForwardSpeed(c.speed);
+        PilotFollowState follow(*command);
+        follow.OnEnter();
+        follow.Update(kStep);
+        ASSERT_TRUE(follow.Near());
+        EXPECT_NEAR(follow.PowerFromDistance(), -60.0f, 1e-2f);
+        EXPECT_NEAR(command->controls.power.target, c.power, 1e-3f) << c.speed;
+        EXPECT_EQ(command->controls.airBrake.target, 0.0f) << c.speed;
+        follow.OnLeave();
+    }
+}
+
+TEST_F(MoveCommandsTest, AWingmanFarFromItsSlotPlansAStraightChaseASideTurnOrACircle) {
+    constexpr float kHalfPi = 1.5707964f;
+    // Across the track: right of it positive; the heading off the track's: right positive.
+    const struct {
+        float s, o;
+        int32_t kind;
+    } kinds[] = {{100.0f, 0.3f, 2}, {100.0f, 2.0f, 4},   {100.0f, -0.3f, 1}, {100.0f, -2.0f, 3},
+                 {0.0f, 0.0f, 2},   {-100.0f, 0.3f, 1},  {-100.0f, 2.0f, 3}, {-100.0f, -0.3f, 2},
+                 {-100.0f, -2.0f, 4}, {100.0f, kHalfPi, 2}, {100.0f, -kHalfPi, 1}};
+    for (const auto& c : kinds)
+        EXPECT_EQ(RejoinCase(c.s, c.o), c.kind) << c.s << " " << c.o;
+
+    // Turn radius 500 m, 5 s a radian (100 m/s), the slot at 100 m/s.
+    const struct {
+        const char* what;
+        float s, a, o;
+        int32_t outcome;
+        float time;
+    } plans[] = {
+        {"on the track behind the slot", 0.0f, -300.0f, 0.0f, RejoinPlan::kStraight, 0.0f},
+        // Turning 0.5 rad in carries it to 38.8 m off the track, 760 m behind the slot's 250 m.
+        {"closing in from behind", 100.0f, -1000.0f, -0.5f, RejoinPlan::kStraight, 2.5f},
+        {"far out to the right, ahead", 400.0f, 600.0f, 0.0f, RejoinPlan::kLeft, 4.0f},
+        {"far out to the left, ahead", -400.0f, 600.0f, 0.0f, RejoinPlan::kRight, 4.0f},
+        // Joining behind the slot within two turn radii of the track: a chase.
+        {"out to the right, level with the slot", 400.0f, 200.0f, 0.0f, RejoinPlan::kStraight, 4.0f},
+        {"out to the left, behind", -400.0f, -500.0f, 0.0f, RejoinPlan::kStraight, 4.0f},
+        // Further out: the circle. 1.2 km off is more than 5 % of the 3 km to the slot.
+        {"far off the track, behind", 1200.0f, -3000.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kRight, 12.0f},
+        {"far off to the left, behind", -1500.0f, -500.0f, 0.0f, RejoinPlan::kCircle | RejoinPlan::kLeft, 15.0f},
+        // Turning 1 rad in overshoots 219.9 m to the left, 1020.7 m ahead of the 500 m the slot makes.
+        {"overshooting ahead", 10.0f, 600.0f, -1.0f, RejoinPlan::kRight, 7.1985f},
+        // Turning back a quarter circle: 600 m out, crossing back takes 6 s more.
+        {"heading out square", 100.0f, -2000.0f, kHalfPi, RejoinPlan::kStraight, 13.853982f},
+        {"heading out square further out", 600.0f, -2000.0f, kHalfPi, RejoinPlan::kCircle | RejoinPlan::kRight,
+         18.853982f},
+    };
+    for (const auto& c : plans) {
+        const RejoinPlan plan = PlanRejoin(c.s, c.a, c.o, 500.0f, 5.0f, 100.0f);
+        EXPECT_EQ(plan.outcome, c.outcome) << c.what;
+        EXPECT_NEAR(plan.time, c.time, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(MoveCommandsTest, AWingmanFarOutSteersForItsPlanAndAsksForTopSpeedOnlyPointingAtItsSlot) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+    squadron->AssignFormationSlots();
+    for (int32_t i = 0; i < 2; ++i)
+        wing->Step(kStep);
+    PilotBotCmd* command = wing->PilotBot()->TopCommand();
+    ASSERT_NE(command, nullptr);
+    SquadronSlot slot;
+    ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot));
+    const sPilotTuning::sFollow& tuning = GetPlaneGlobals()->pilot.follow;
+    // 600 m straight behind the slot, on the leader's heading: a straight chase at the top speed.
+    wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position - cVector3{0.0f, 0.0f, 600.0f}));
+    PilotFollowState follow(*command);
+    follow.OnEnter();
+    follow.Update(kStep);
+    ASSERT_FALSE(follow.Near());
+    EXPECT_EQ(follow.Outcome(), RejoinPlan::kStraight);
+    // The point: the slot, 600 m along the track, 0.2 of the way back, "FollowedPointDist" on.
+    const cVector3 expected = slot.position + cVector3{0.0f, 0.0f, 600.0f - 0.2f * 1200.0f + tuning.followedPointDist};
+    EXPECT_NEAR(follow.FollowedPoint().x, expected.x, 0.5f);
+    EXPECT_NEAR(follow.FollowedPoint().z, expected.z, 0.5f);
+    EXPECT_EQ(command->controls.lateralMode, 2);
+    EXPECT_NEAR(command->controls.turnScale, tuning.tightTurn, 1e-6f);
+    EXPECT_EQ(command->controls.speedMode, 1);
+    const float top = std::max(cls->maxSpd, lead->GetSpeed()) * tuning.turboMultiplier;
+    EXPECT_NEAR(command->controls.desiredSpeed, top, 1e-2f);
+    // Behind its slot it counts as ready: it catches up by itself.
+    EXPECT_EQ(follow.GetReadiness(), 1.0f);
+    // Turned away from the slot (0.7 rad is past "MaxFollowSpdTargetDir", acos 0.7, and short of
+    // "MinFollowSpdTargetDir", acos -0.2): a speed between.
+    Turn(wing, 1.2f, 0.0f, 0.0f);
+    follow.Update(kStep);
+    const float s1 = top;
+    const float expectedSpeed = s1 + (1.2f - std::acos(0.7f)) / (std::acos(-0.2f) - std::acos(0.7f)) *
+                                         (0.9f * cls->GetStallSpeed() - s1);
+    EXPECT_NEAR(command->controls.desiredSpeed, expectedSpeed, 0.05f);
+    // Out ahead of its slot it is not ready, the less so the further out: 0 beyond "NearbyDist"
+    // (200 m), half way at 110 m ("GoodPositionDist" 20 m counts as 1).
+    for (const auto& [ahead, readiness] : {std::pair{600.0f, 0.0f}, std::pair{110.0f, 0.5f}}) {
+        wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, slot.position + cVector3{0.0f, 0.0f, ahead}));
+        follow.Update(kStep);
+        EXPECT_NEAR(follow.GetReadiness(), readiness, 1e-4f) << ahead;
+    }
+    follow.OnLeave();
+}
+
+TEST_F(MoveCommandsTest, ALeaderCruisesAtItsOrdnancesAltitudeUnlessAScriptGaveOne) {
+    sPilotTuning tuning = GetPlaneGlobals()->pilot;
+    // "TravelAltRandom" 50: the random part below the cruising altitude is made up by 0.6 x 50.
+    const struct {
+        const char* what;
+        bool torpedoes, charges, bombs, large;
+        float altitude;
+    } cases[] = {
+        {"a fighter", false, false, false, false, 400.0f},
+        {"a bomber without bombs", false, false, false, true, 800.0f},
+        {"torpedoes", true, false, false, false, 330.0f},
+        {"depth charges not cruising", false, true, false, false, 400.0f},
+        {"a bomber's depth charges", false, true, false, true, 800.0f},
+        {"a bomber's bombs", false, false, true, true, 930.0f},
+        {"a fighter's bombs", false, false, true, false, 1230.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(TravelCruisingAltitude(tuning, c.torpedoes, c.charges, c.bombs, c.large), c.altitude, 1e-3f)
+            << c.what;
+    tuning.depthCharge.moveOnCruisingAlt = 1.0f;
+    EXPECT_NEAR(TravelCruisingAltitude(tuning, false, true, false, false), 330.0f, 1e-3f);
+    tuning.torpedo.moveOnCruisingAlt = 0.0f;
+    EXPECT_NEAR(TravelCruisingAltitude(tuning, true, false, false, false), 400.0f, 1e-3f);
+
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MakeSquadron({lead}, nullptr);
+    // A height a script gave and holds, or gave within half a second, or just set, stays.
+    squadron->SetScriptTravelAltitude(1500.0f, true);
+    SetTravelAltitude(*squadron, *lead);
+    EXPECT_EQ(squadron->travelAltitude, 1500.0f);
+    EXPECT_TRUE(squadron->newTravelAlt);
+    squadron->SetScriptTravelAltitude(1500.0f);
+    SetTravelAltitude(*squadron, *lead);
+    EXPECT_EQ(squadron->travelAltitude, 1500.0f);
+    EXPECT_FALSE(squadron->newTravelAlt);
+    squadron->Update(0.6f);
+    squadron->newTravelAlt = true;
+    SetTravelAltitude(*squadron, *lead);
+    EXPECT_EQ(squadron->travelAltitude, 1500.0f);
+    EXPECT_FALSE(squadron->enableAltRandom);
+    // Once it went stale the leader's own choice counts, with a random part.
+    SetTravelAltitude(*squadron, *lead);
+    EXPECT_EQ(squadron->travelAltitude, 400.0f);
+    EXPECT_TRUE(squadron->enableAltRandom);
+}
+
+TEST_F(MoveCommandsTest, TheLeaderFliesItsRandomPartBelowTheTravelAltitudeOnlyWhereThePilotsChoseIt) {
+    GetPlaneGlobals()->pilot.moveTo.travelAltRandom = 50.0f;
+    MPlane* lead = AddFighter({0.0f, 600.0f, 0.0f});
+    MakeSquadron({lead}, nullptr);
+    Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 20000.0f}));
+    bool varied = false;
+    for (int32_t round = 0; round < 8; ++round) {
+        MoveToCmd move(lead->PilotBot(), MoveTargetPoint({0.0f, 0.0f, 20000.0f}));
+        move.OnActivate();
+        move.UpdateTargetPosition();
+        EXPECT_EQ(squadron->travelAltitude, 400.0f);
+        EXPECT_GE(move.AltOffset(), 0.0f);
+        EXPECT_LE(move.AltOffset(), 50.0f);
+        EXPECT_NEAR(move.TargetPosition().y, 400.0f - move.AltOffset(), 1e-3f);
+        varied = varied || move.AltOffset() > 1.0f;
+    }
+    EXPECT_TRUE(varied);
+    squadron->SetScriptTravelAltitude(900.0f);
+    MoveToCmd given(lead->PilotBot(), MoveTargetPoint({0.0f, 0.0f, 20000.0f}));
+    given.OnActivate();
+    EXPECT_EQ(given.TargetPosition().y, 900.0f);
+    EXPECT_EQ(given.AltOffset(), 0.0f);
+}
+
+TEST_F(MoveCommandsTest, TheLeaderClosesInOnlyWithinTheClosingDistanceAndATurnCircleBeyond) {
+    sPilotTuning& tuning = GetPlaneGlobals()->pilot;
+    tuning.moveTo.closingDist = 500.0f;
+    // A reference speed above the class's top speed: the speed scale is 1.
+    tuning.moveTo.referenceSpeed = 2.0f * cls->maxSpd;
+    const float turn = cls->turnCircleRadius;
+    ASSERT_GT(turn, 50.0f);
+    const struct {
+        const char* what;
+        float distance;
+        // Steps of 0.1 s until closed in; -1 never within 100.
+        int32_t steps;
+    } cases[] = {
+        {"beyond the turn circle", 500.0f + turn + 50.0f, -1},
+        {"inside the turn circle beyond", 500.0f + 0.5f * turn, 0},
+        {"inside the closing distance", 400.0f, 1},
+    };
+    for (const auto& c : cases) {
+        planes.clear();
+        MPlane* lead = AddFighter({0.0f, 600.0f, 0.0f});
+        MakeSquadron({lead}, nullptr);
+        squadron->SetScriptTravelAltitude(600.0f);
+        MoveToCmd move(lead->PilotBot(), MoveTargetPoint({0.0f, 0.0f, c.distance}));
+        // The leader's closing time: its turn circle (or the distance, when nearer) at its travel speed.
+        const float closing = std::min(turn, c.distance) / cls->travelSpeed;
+        EXPECT_NEAR(move.ClosingTime(), closing, 1e-4f) << c.what;
+        int32_t steps = 0;
+        const int32_t expected = c.steps == 0 ? static_cast<int32_t>(std::ceil(closing / 0.1f + 1e-3f)) : c.steps;
+        for (; steps < 100 && !move.ClosingComplete(); ++steps)
+            move.Update(0.1f);
+        if (c.steps < 0) {
+            EXPECT_FALSE(move.ClosingComplete()) << c.what;
+            EXPECT_NEAR(move.ClosingTime(), closing, 1e-4f) << c.what;
+        } else {
+            EXPECT_TRUE(move.ClosingComplete()) << c.what;
+            EXPECT_NEAR(steps, expected, 1) << c.what;
+        }
+    }
 }
