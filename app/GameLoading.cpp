@@ -8,6 +8,7 @@
 // The scene list operations live here too: a mission is a list of scene files of which one is
 // selected, and the selection fills the player slots from the scene's header.
 #include "app/Game.h"
+#include "app/GameSessionScene.h"
 
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
@@ -39,6 +40,7 @@
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "net/messages/SessionMsgs.h"
+#include "online/SessionManager.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -434,6 +436,7 @@ void GGame::LoadScene() {
         world.ownPlayers[kSecondSideSlot].party = world.ownPlayers[0].party == 0 ? 1 : 0;
     } else {
         // A session keeps its players and seats; each starts the scene unready and uncounted.
+        ClearSessionPlayerLookups();
         world.session.startAnnounced = false;
         for (PlayerRecord& record : world.sessionPlayers) {
             record.ready = false;
@@ -497,6 +500,7 @@ void GGame::LoadScene() {
     LoadNoseArt();
     // 17
     const std::string textTables = world.currentScene ? world.currentScene->locKitPaths.CStr() : "";
+    CollectSessionSlots(world, CSessionManager::Instance());
     // 18: the in-game view.
     g_InGameView = std::make_unique<GVInGame>();
     world.gameCamera = std::make_unique<MGameCamera>();
@@ -578,7 +582,11 @@ void GGame::LoadScene() {
     if (world.session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
     // 33
     LoadWarningBanks();
-    // 35: a new scene starts without a pending session-loss dialog.
+    // 34-35: the online session learns of players it has not confirmed and of the scene; a new
+    // scene starts without a pending session-loss dialog.
+    NoticeUnconfirmedPlayers(world, CSessionManager::Instance());
+    if (CSessionManager* manager = CSessionManager::Instance())
+        manager->SetSceneSetting(world.currentScene ? world.currentScene->uniqueId : 0);
     g_MultiError = 0;
     // 36
     GetLoadingScreen()->Hide();

@@ -3,6 +3,7 @@
 // user, the leaderboard reads, the ranked-match counters behind the drop rate, and the units of
 // players who left a session.
 #include "app/Game.h"
+#include "app/GameSessionScene.h"
 
 #include "ai/SupportManager.h"
 #include "core/DebugLog.h"
@@ -502,4 +503,8 @@ void GGame::UpdateUnitOwnership() {
     bool any = false;
     ForEachLiveUnit(world, [&](SGameEntity& unit) { any = any || IsSelectableBy(unit, slot); });
     outOfUnits[static_cast<size_t>(slot)] = !any;
+}
+
+void ClearSessionPlayerLookups() {
+    LeftNames().clear();
 }

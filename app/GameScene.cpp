@@ -2,6 +2,7 @@
 // (taking down what loading built), the pause, full-screen movies and the close request. Each
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
+#include "app/GameSessionScene.h"
 
 #include "ai/map/AiMap.h"
 #include "ai/SupportManager.h"
@@ -244,6 +245,7 @@ void GGame::SceneTerm() {
     ReleaseSceneEffects();
     SetWorldTime(0.0f);
     ResetSoundListener();
+    ClearSessionPlayerLookups();
     world.session.startAnnounced = false;
     // What the scene left in memory, by service.
     DebugPrintf("After scene term");

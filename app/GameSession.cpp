@@ -2,14 +2,18 @@
 // start actions of a match, the clean-up after leaving, and the local player's part of the join
 // information.
 #include "app/Game.h"
+#include "app/GameSessionScene.h"
 
 #include "net/MultiPlayer.h"
+#include "online/SessionManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "world/PowerupManager.h"
 #include "world/update/WorldClock.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,4 +62,34 @@ void GGame::FillJoinInfo(MJoinInfo& info) const {
     std::strncpy(info.name, profile.ShownName().CStr(), sizeof info.name - 1);
     const int32_t rank = const_cast<MPlayerProfile&>(profile).GetRankEntry();
     info.rank = static_cast<uint8_t>(std::clamp(rank, kLowestRank, kHighestRank));
+}
+
+namespace {
+
+// A player of the scene's slot table who is there (not marked absent).
+bool IsPresent(const PlayerRecord* record) {
+    return record && record->used && record->present;
+}
+
+} // namespace
+
+void CollectSessionSlots(const GameWorld& world, CSessionManager* manager) {
+    if (!manager || world.session.Mode() != MMultiPlayer::kModeHost) return;
+    std::vector<int32_t> slots;
+    for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
+        const PlayerRecord* record = world.players[static_cast<size_t>(slot)];
+        if (IsPresent(record) && (!record->ready || manager->IsSlotConfirmed(slot))) slots.push_back(slot);
+    }
+    manager->CollectSceneSlots(std::move(slots));
+}
+
+void NoticeUnconfirmedPlayers(const GameWorld& world, CSessionManager* manager) {
+    if (!manager || (world.session.Mode() != MMultiPlayer::kModeHost && !world.gameModeFlag)) return;
+    for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
+        const PlayerRecord* record = world.players[static_cast<size_t>(slot)];
+        if (IsPresent(record) && record->joined && !manager->IsSlotConfirmed(slot)) {
+            manager->OnUnconfirmedPlayer();
+            return;
+        }
+    }
 }

@@ -1,6 +1,6 @@
 // Script functions that fire weapons: the scripted hit-the-target shot, a mount's forced shot
 // (with its last or a given dispersion), the loading of a unit's torpedo tubes and the reload of a
-// squadron's bomb platforms.
+// squadron's bomb platforms, and whether a plane is reloading them.
 #include "bindings/BindingFrame.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -12,6 +12,13 @@ namespace {
 
 MGun* GunOf(SEntity* entity) {
     return entity && entity->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(entity) : nullptr;
+}
+
+// The plane itself, or the plane in a squadron's first place (none when that place is empty).
+MPlane* PlaneOrFirstOf(SEntity* entity) {
+    if (entity && entity->IsType(EntityType::kPlane)) return dynamic_cast<MPlane*>(entity);
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity);
+    return squadron ? squadron->PlaneAt(0) : nullptr;
 }
 
 } // namespace
@@ -73,4 +80,12 @@ SCRIPT_BINDING(PlaneReloadBombPlatforms) {
         if (MPlane* plane = squadron->PlaneAt(place)) plane->ReloadAll();
     squadron->membershipChanged = true;
     return 0;
+}
+
+// GetPlaneIsReloading(plane or squadron): one of the plane's platforms is reloading; false without
+// a plane.
+SCRIPT_BINDING(GetPlaneIsReloading) {
+    const MPlane* plane = PlaneOrFirstOf(f.OptionalEntity(0));
+    f.PushBool(plane && plane->IsReloading());
+    return 1;
 }

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/SessionListeners.h"
 #include "net/SessionOwner.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MissionMsgs.h"
@@ -106,14 +107,20 @@ void MMultiPlayer::RouteChat(MChatMsg& message, const MNetworkPeer* from) {
     if (chatMode == kChatLocal) {
         game->ShowSessionMessage(message);
     } else if (chatMode <= kChatLastSlot) {
-        PlayerRecord* record = game->SlotRecord(static_cast<int32_t>(chatMode));
-        if (record && record->used && record->peer) SendToPeer(record->peer, message);
+        // A line to the host's own player has no machine to travel to: it is shown here.
+        const int32_t slot = static_cast<int32_t>(chatMode);
+        PlayerRecord* record = game->SlotRecord(slot);
+        if (slot == game->LocalSlot()) {
+            game->ShowSessionMessage(message);
+        } else if (record && record->used && record->peer) {
+            SendToPeer(record->peer, message);
+        }
     } else if (chatMode == kChatAll) {
-        SendVoiceToAll(message, message.senderId, from);
+        SendToListeners(*this, message, message.senderId, from);
         game->ShowSessionMessage(message);
     } else if (chatMode == kChatParty0 || chatMode == kChatParty1) {
         const int32_t party = chatMode == kChatParty0 ? 0 : 1;
-        SendVoiceToParty(party, message, message.senderId, from);
+        SendToPartyListeners(*this, party, message, message.senderId, from);
         const PlayerRecord* local = game->PositionRecord(game->LocalPosition());
         if (local && local->party == party) game->ShowSessionMessage(message);
     }

@@ -4,6 +4,7 @@
 #include "core/String.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/SessionListeners.h"
 #include "net/SessionOwner.h"
 #include "net/VoiceServices.h"
 #include "net/messages/PlayerInfoMsgs.h"
@@ -177,39 +178,49 @@ void MMultiPlayer::SendVoiceData(MVoiceDataMsg& message) {
     }
 }
 
-void MMultiPlayer::SendVoiceToAll(MMultiMsg& message, uint64_t talkerId, const MNetworkPeer* exceptPeer) {
-    cSessionOwner* game = Owner();
+void SendToListeners(MMultiPlayer& session, MMultiMsg& message, uint64_t speakerId, const MNetworkPeer* exceptPeer) {
+    cSessionOwner* game = session.Owner();
     if (!game) return;
-    for (int32_t slot = 0; slot < kPlayers; ++slot) {
+    for (int32_t slot = 0; slot < MMultiPlayer::kPlayers; ++slot) {
         PlayerRecord* record = game->SlotRecord(slot);
         if (!record || !record->used || record->open) continue;
         if (exceptPeer && record->peer == exceptPeer) continue;
         const uint64_t id = IdOf(*record);
-        if (id == talkerId || talkers.IsMuted(id, talkerId)) continue;
+        if (id == speakerId || session.talkers.IsMuted(id, speakerId)) continue;
         if (!record->peer) {
-            DebugPrintf("SendVoiceToAll: slot %d has no peer", slot);
+            DebugPrintf("SendToListeners: slot %d has no peer", slot);
             continue;
         }
-        SendToPeer(record->peer, message);
+        session.SendToPeer(record->peer, message);
     }
 }
 
-void MMultiPlayer::SendVoiceToParty(int32_t party, MMultiMsg& message, uint64_t talkerId,
-                                    const MNetworkPeer* exceptPeer) {
-    cSessionOwner* game = Owner();
+void SendToPartyListeners(MMultiPlayer& session, int32_t party, MMultiMsg& message, uint64_t speakerId,
+                          const MNetworkPeer* exceptPeer) {
+    cSessionOwner* game = session.Owner();
     if (!game) return;
-    for (int32_t slot = 0; slot < kPlayers; ++slot) {
+    for (int32_t slot = 0; slot < MMultiPlayer::kPlayers; ++slot) {
         PlayerRecord* record = game->SlotRecord(slot);
         if (!record || !record->used || record->open || record->party != party) continue;
         if (exceptPeer && record->peer == exceptPeer) continue;
         const uint64_t id = IdOf(*record);
-        if (id == talkerId || talkers.IsMuted(id, talkerId) || talkers.IsMuted(talkerId, id)) continue;
+        if (id == speakerId || session.talkers.IsMuted(id, speakerId) || session.talkers.IsMuted(speakerId, id))
+            continue;
         if (!record->peer) {
-            DebugPrintf("SendVoiceToParty: slot %d has no peer", slot);
+            DebugPrintf("SendToPartyListeners: slot %d has no peer", slot);
             continue;
         }
-        SendToPeer(record->peer, message);
+        session.SendToPeer(record->peer, message);
     }
+}
+
+void MMultiPlayer::SendVoiceToAll(MMultiMsg& message, uint64_t talkerId, const MNetworkPeer* exceptPeer) {
+    SendToListeners(*this, message, talkerId, exceptPeer);
+}
+
+void MMultiPlayer::SendVoiceToParty(int32_t party, MMultiMsg& message, uint64_t talkerId,
+                                    const MNetworkPeer* exceptPeer) {
+    SendToPartyListeners(*this, party, message, talkerId, exceptPeer);
 }
 
 void MMultiPlayer::HandleAddRemoteVoice(MAddRemoteVoiceMsg& message, int32_t& /*result*/) {

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the joining flag, the notices of a changed player list and of an ended single-player
-// game (counted), and the mode, game-type and refusal bytes that the session client reads; it lacks
-// the online sessions, searches, match settings and the statistics queue.
+// game (counted), the mode, game-type and refusal bytes that the session client reads, and what a
+// loading scene tells it (its setting, the counted slots, unconfirmed players); it lacks the
+// online sessions, searches and match settings.
 //
 // The online session manager: the one object through which the game and the multiplayer session
 // use the online session layer. The game object's initialisation creates it (CreateSessionManager).
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
+#include <vector>
 
 class cGameFlow;
 
@@ -66,6 +69,25 @@ public:
     std::deque<tStatsRecord> statsQueue;
     // The online session's handle with the service; 0 for none.
     int32_t sessionHandle = 0;
+
+    // --- The scene a session loads ---
+    // The scene's value for the online session (its unique id), stored by mission loading.
+    void SetSceneSetting(int32_t value) { sceneSetting = value; }
+    int32_t sceneSetting = 0;
+    // The player slots (0-7) the online session counts for the scene, collected by the host
+    // while the scene loads.
+    void CollectSceneSlots(std::vector<int32_t> slots) { sceneSlots = std::move(slots); }
+    std::vector<int32_t> sceneSlots;
+    // Whether the online session has confirmed the slot's player. The local service confirms a
+    // player as it joins (there is no remote service to wait for), so a slot stays unconfirmed
+    // only while its bit is set here.
+    bool IsSlotConfirmed(int32_t slot) const {
+        return slot < 0 || slot > 7 || (unconfirmedSlots & (1u << static_cast<uint32_t>(slot))) == 0;
+    }
+    uint8_t unconfirmedSlots = 0;
+    // A player is in the scene whom the online session has not confirmed yet.
+    void OnUnconfirmedPlayer() { ++unconfirmedNotices; }
+    int32_t unconfirmedNotices = 0;
 
 private:
     cGameFlow* game;

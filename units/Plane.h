@@ -368,6 +368,9 @@ public:
     void SetBayDoorTarget(bool open);
     // A player took the seat: the pilot has no say over the doors any more.
     void ResetBayDoorControl();
+    // Whether a platform on the mount may drop now: a mount inside the bomb bay waits for the bay
+    // doors to stand fully open; wing and belly racks (and a class without doors) never wait.
+    bool BombBayAllowsDrop(int32_t mount) const;
     // Fires the platforms due in one release: one weapon, or every platform of a level bomber in
     // a stick "BombDelay" apart. False when none fired.
     bool DropAll();
@@ -392,6 +395,8 @@ public:
     MBulletClass* GetFirstDescriptor() const;
     // The smallest positive time until a platform is ready again; 0 when none waits.
     float GetNextReadyTime() const;
+    // Some platform is reloading (script GetPlaneIsReloading).
+    bool IsReloading() const;
     // The longest drop time left of the platforms, plus "BombDelay" for each platform after the
     // first.
     float GetReleaseDuration() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: only the skip-movie function name, the switch that silences it, its queue of warning
 // texts and the script listeners; of the events only the hit-point event matches listeners (the
-// units' events of the other 22 are kept in a short log, but no listener hears them yet); it
+// units' events of the other 22 are kept in a short log, but no listener hears them yet; the
+// squadron's "ammoType" event carries no armament number yet); it
 // lacks the delivery of the queued warnings and the per-frame check of the skip action that calls
 // the named function.
 //
@@ -87,6 +88,10 @@ public:
     }
     void OnStock(const SEntity* unit, int32_t classIndex, int32_t left) {
         LogUnitEvent("stock", unit, nullptr, static_cast<float>(left), classIndex);
+    }
+    // A plane of the squadron dropped its ordnance: the squadron's armament may have changed.
+    void OnAmmoType(const SEntity* squadron) {
+        if (squadron) LogUnitEvent("ammoType", squadron, nullptr, 0.0f);
     }
     // An event that names only the unit (the submarine's warnings).
     void OnUnitEvent(const char* event, const SEntity* unit) { LogUnitEvent(event, unit, nullptr, 0.0f); }

@@ -2,7 +2,9 @@
 // the lobby settings a mission's script state gives the session, and the please-wait box's age
 // that holds the match start.
 #include "app/Game.h"
+#include "app/GameSessionScene.h"
 #include "core/SingletonRegistry.h"
+#include "online/SessionManager.h"
 #include "screens/DialogBox.h"
 #include "screens/PleaseWait.h"
 #include "script/ScriptContext.h"
@@ -100,4 +102,82 @@ TEST_F(GameSessionSceneTest, ThePleaseWaitAgeCountsFromItsShowingAndIsNegativeWh
     EXPECT_LT(game->PleaseWaitAge(), MMultiPlayer::kPleaseWaitHoldSeconds);
     game->pleaseWait->Hide();
     EXPECT_LT(game->PleaseWaitAge(), 0.0f);
+}
+
+namespace {
+
+// The scene's players as the online session sees them: slot, present, ready, joined, confirmed.
+struct sScenePlayer {
+    int32_t slot;
+    bool present;
+    bool ready;
+    bool joined;
+    bool confirmed;
+};
+
+} // namespace
+
+TEST_F(GameSessionSceneTest, TheHostTellsTheOnlineSessionWhichPlayersCountAndThatSomeAreUnconfirmed) {
+    LoadedSceneWithOneSide(MMultiPlayer::kModeHost);
+    auto* manager = new CSessionManager(nullptr);
+    const sScenePlayer players[] = {
+        {0, true, true, true, true},    // ready and confirmed: counted
+        {1, true, false, false, true},  // not ready: counted
+        {2, true, true, true, false},   // ready, not confirmed: left out, and noticed
+        {3, false, false, true, true},  // absent: left out
+        {5, true, false, true, false},  // not ready: counted; not confirmed either
+    };
+    const auto seat = [&] {
+        manager->unconfirmedSlots = 0;
+        for (int32_t slot = 0; slot < 8; ++slot)
+            game->world.players[static_cast<size_t>(slot)]->used = false;
+        for (const sScenePlayer& p : players) {
+            PlayerRecord* record = game->world.players[static_cast<size_t>(p.slot)];
+            record->used = true;
+            record->present = p.present;
+            record->ready = p.ready;
+            record->joined = p.joined;
+            if (!p.confirmed) manager->unconfirmedSlots |= static_cast<uint8_t>(1u << p.slot);
+        }
+    };
+    seat();
+    CollectSessionSlots(game->world, manager);
+    EXPECT_EQ(manager->sceneSlots, (std::vector<int32_t>{0, 1, 5}));
+    // Two joined players are unconfirmed: one notice.
+    NoticeUnconfirmedPlayers(game->world, manager);
+    EXPECT_EQ(manager->unconfirmedNotices, 1);
+
+    // Unconfirmed players who have not joined are not noticed, nor are confirmed ones.
+    game->world.players[2]->joined = false;
+    game->world.players[5]->joined = false;
+    NoticeUnconfirmedPlayers(game->world, manager);
+    EXPECT_EQ(manager->unconfirmedNotices, 1);
+    seat();
+    manager->unconfirmedSlots = 0;
+    NoticeUnconfirmedPlayers(game->world, manager);
+    EXPECT_EQ(manager->unconfirmedNotices, 1);
+
+    // A client collects nothing and notices only when the game mode is forced.
+    manager->sceneSlots.clear();
+    game->world.session.SetMode(MMultiPlayer::kModeNone);
+    game->world.session.SetMode(MMultiPlayer::kModeClient);
+    game->world.gameModeFlag = false;
+    seat();
+    CollectSessionSlots(game->world, manager);
+    EXPECT_TRUE(manager->sceneSlots.empty());
+    NoticeUnconfirmedPlayers(game->world, manager);
+    EXPECT_EQ(manager->unconfirmedNotices, 1);
+    game->world.gameModeFlag = true;
+    NoticeUnconfirmedPlayers(game->world, manager);
+    EXPECT_EQ(manager->unconfirmedNotices, 2);
+}
+
+TEST_F(GameSessionSceneTest, TheNamesOfPlayersWhoLeftAreForgottenWhenTheSceneEnds) {
+    PlayerRecord* record = game->AddSessionPlayer(false, nullptr, cString("Zed"), cString(), 1, 2, false, false, 0);
+    ASSERT_NE(record, nullptr);
+    game->RemoveSessionPlayer(*record);
+    ASSERT_TRUE(LeftPlayerNames().contains(cString("zed")));
+    game->state = GGame::kStateInGame;
+    game->SceneTerm();
+    EXPECT_TRUE(LeftPlayerNames().empty());
 }

@@ -8,6 +8,7 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "world/WarningManager.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,59 @@ TEST(PlaneReloadBombPlatformsTest, EveryPlaneOfTheSquadronTakesItsFullLoadBack) 
     EXPECT_FALSE(wing->membershipChanged);
     wing->RemovePlane(planes[0].get(), false);
     wing->RemovePlane(planes[1].get(), false);
+}
+
+// The script's reloading question goes to the squadron's first plane: true while one of its
+// platforms is empty, false once reloaded, and false for a squadron without planes or anything
+// that is no plane.
+TEST(GetPlaneIsReloadingTest, TheSquadronAnswersForItsFirstPlane) {
+    cBindingGame script;
+    PlaneLoadout loadout(script.game);
+    auto* wing = script.Adopt(new MPlaneSquadron(), "wing", EntityType::kPlaneSquadron, {});
+    script.Add("boat", EntityType::kVehicle);
+    ASSERT_TRUE(script.Run("r = GetPlaneIsReloading(wing)")) << script.lastError;
+    EXPECT_EQ(script.Text("r"), "false");
+    std::unique_ptr<MPlane> lead = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    MBombPlatformEntity* rack = loadout.Mount(*lead, PlaneLoadout::kBombs, 1);
+    ASSERT_NE(rack, nullptr);
+    ASSERT_TRUE(wing->AddPlane(lead.get(), 1));
+    const std::pair<const char*, const char*> cases[] = {{"wing", "false"}, {"boat", "false"}, {"nil", "false"}};
+    for (const auto& [argument, expected] : cases) {
+        ASSERT_TRUE(script.Run(std::string("r = GetPlaneIsReloading(") + argument + ")")) << script.lastError;
+        EXPECT_EQ(script.Text("r"), expected) << argument;
+    }
+    delete rack->HangingBomb();
+    rack->ammo = 0;
+    ASSERT_TRUE(script.Run("r = GetPlaneIsReloading(wing)")) << script.lastError;
+    EXPECT_EQ(script.Text("r"), "true");
+    ASSERT_TRUE(script.Run("PlaneReloadBombPlatforms(wing) r = GetPlaneIsReloading(wing)")) << script.lastError;
+    EXPECT_EQ(script.Text("r"), "false");
+    wing->RemovePlane(lead.get(), false);
+}
+
+// A drop from a plane's platform tells the mission's warnings about the plane's squadron (its
+// armament may have changed), with or without a bomb to drop; a plane of no squadron tells nothing.
+TEST(PlatformDropWarningTest, TheDroppingPlanesSquadronRaisesItsAmmunitionEvent) {
+    cBindingGame script;
+    PlaneLoadout loadout(script.game);
+    auto* wing = script.Adopt(new MPlaneSquadron(), "wing", EntityType::kPlaneSquadron, {});
+    std::unique_ptr<MPlane> member = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    std::unique_ptr<MPlane> loner = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    MBombPlatformEntity* memberRack = loadout.Mount(*member, PlaneLoadout::kBombs, 1);
+    MBombPlatformEntity* lonerRack = loadout.Mount(*loner, PlaneLoadout::kBombs, 1);
+    ASSERT_NE(memberRack, nullptr);
+    ASSERT_NE(lonerRack, nullptr);
+    ASSERT_TRUE(wing->AddPlane(member.get(), 1));
+    WarningManager* warnings = GetWarningManager();
+    const int32_t before = warnings->CountUnitEvents("ammoType", nullptr);
+    for (MBombPlatformEntity* rack : {memberRack, lonerRack}) {
+        const std::unique_ptr<SEntity> bomb(rack->HangingBomb());
+        rack->DropBomb(true, 0.0f, 0.0f);
+    }
+    EXPECT_EQ(warnings->CountUnitEvents("ammoType", wing), 1);
+    EXPECT_EQ(warnings->CountUnitEvents("ammoType", nullptr), before + 1);
+    // The empty rack's request still counts as a drop.
+    memberRack->DropBomb(true, 0.0f, 0.0f);
+    EXPECT_EQ(warnings->CountUnitEvents("ammoType", wing), 2);
+    wing->RemovePlane(member.get(), false);
 }

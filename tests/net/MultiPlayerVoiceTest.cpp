@@ -605,3 +605,40 @@ TEST(SessionVoiceOverTheWire, TheHostRelaysAClientsChatByItsRoute) {
     pair.Frames(10);
     EXPECT_TRUE(pair.Client(b).game.shownTypes.empty());
 }
+
+// A line addressed to one player reaches that player's machine; when the addressee is the host's
+// own player there is no machine to send to and the host shows it itself. Slot 0 is taken before
+// hosting starts, so that the host's own player sits in a slot that a client can name (1).
+TEST(SessionVoiceOverTheWire, ALineToOnePlayerIsShownOnThatPlayersMachineTheHostsOwnIncluded) {
+    cSessionPair pair(false);
+    pair.host->game.slots[0].used = true;
+    pair.Host();
+    const int32_t a = pair.AddClient("A");
+    ASSERT_TRUE(pair.Join(a));
+    const int32_t b = pair.AddClient("B");
+    ASSERT_TRUE(pair.Join(b));
+    pair.Frames(10);
+    ASSERT_EQ(pair.host->game.localSlot, 1);
+    const int32_t slotB = pair.Client(b).game.localSlot;
+    ASSERT_EQ(slotB, 3);
+
+    struct sCase {
+        int32_t mode;
+        bool host;
+        bool clientB;
+    };
+    const sCase cases[] = {
+        {1, true, false},     // the host's own player
+        {slotB, false, true}, // player B
+        {0, true, false},     // mode 0 stays with the host
+        {5, false, false},    // an empty slot
+    };
+    for (const sCase& c : cases) {
+        pair.host->game.shownTypes.clear();
+        pair.Client(b).game.shownTypes.clear();
+        pair.ClientSession(a).SendChat("A", c.mode, 0, "psst", "", 0);
+        pair.Frames(10);
+        EXPECT_EQ(pair.host->game.shownTypes.size(), c.host ? 1u : 0u) << c.mode;
+        EXPECT_EQ(pair.Client(b).game.shownTypes.size(), c.clientB ? 1u : 0u) << c.mode;
+    }
+}

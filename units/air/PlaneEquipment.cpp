@@ -63,6 +63,12 @@ float MPlane::GetNextReadyTime() const {
     return best;
 }
 
+bool MPlane::IsReloading() const {
+    for (const MBombPlatformEntity* platform : PlatformEntities())
+        if (platform->IsReloading()) return true;
+    return false;
+}
+
 float MPlane::GetReleaseDuration() const {
     const std::vector<MBombPlatformEntity*> platforms = PlatformEntities();
     float longest = 0.0f;

@@ -20,6 +20,8 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/PlatformDef.h"
+#include "units/classes/VehicleClass.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "units/cameras/CockpitCamera.h"
 #include "units/devices/Device.h"
@@ -83,6 +85,13 @@ bool MPlane::BayDoorsHoldRelease(bool checkDoors) const {
 bool MPlane::AreBayDoorsReady() const {
     if (!partAnims || !partAnims->bayDoor.present || partAnims->bayDoor.currentState >= 1.0f) return true;
     return !ReadHudFlags().bayArmed;
+}
+
+bool MPlane::BombBayAllowsDrop(int32_t mount) const {
+    const MVehicleClass* cls = VehicleClass();
+    const MPlatformDef* platform = cls ? cls->GetPlatform(mount) : nullptr;
+    if (!platform || !platform->usesBayDoor) return true;
+    return !partAnims || !partAnims->bayDoor.present || partAnims->bayDoor.currentState >= 1.0f;
 }
 
 void MPlane::SetBayDoorTarget(bool open) {

@@ -17,6 +17,7 @@
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/RocketClass.h"
 #include "world/GameWorld.h"
+#include "world/WarningManager.h"
 #include "world/ObjectIds.h"
 
 #include <algorithm>
@@ -252,6 +253,13 @@ void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt)
         else
             GenerateBomb();
     }
+    // The mission hears of each drop request a plane's platform carries out, bomb or none.
+    SEntity* top = parent;
+    while (top && top->parent)
+        top = top->parent;
+    if (top && top->IsType(EntityType::kPlane))
+        if (const auto* plane = dynamic_cast<const MPlane*>(top))
+            if (const SEntity* squadron = plane->Squadron()) GetWarningManager()->OnAmmoType(squadron);
     reloadCountdown = reloadPeriod;
 }
 
@@ -375,8 +383,14 @@ void MBombPlatformEntity::StepPlatform(float dt) {
     if (CanReloadDevice()) ReloadStep(dt);
     if (!(dropBombs && dt > 0.0f && toRepeatTime < 0.0f)) return;
     if (CanFire(true)) {
-        // A plane drops a whole stick; any other unit one bomb a request.
-        if (!unit->IsType(EntityType::kPlane)) dropBombs = false;
+        // A plane drops a whole stick, each bomb once the bay over its mount stands open; any
+        // other unit one bomb a request.
+        if (unit->IsType(EntityType::kPlane)) {
+            const auto* plane = dynamic_cast<const MPlane*>(unit);
+            if (plane && !plane->BombBayAllowsDrop(platformIndex)) return;
+        } else {
+            dropBombs = false;
+        }
         MGunFireMsg message;
         message.entityId = Id();
         MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal);

@@ -72,6 +72,8 @@ public:
     virtual float GetAmmoFraction() const;
     virtual float GetReloadCountdown() const;
     virtual bool IsEmpty() const;
+    // The plain platform reloads while it is empty; the multiple one while a slot refills.
+    virtual bool IsReloading() const { return IsEmpty(); }
     // The seconds a drop request still takes: one RepeatTime for each bomb after the next.
     virtual float GetRemainingDropTime() const;
     // Hangs a bomb of the platform's class (not on a client, which waits for the host's bomb) and
@@ -207,7 +209,7 @@ public:
     void ReconcilePlaceholders();
     // The mount-point count of the class (at most 40).
     int32_t SlotCount() const;
-    bool IsReloading() const;
+    bool IsReloading() const override;
 
     struct Slot {
         // The link lets go when the placeholder is deleted: the slot is then empty.

@@ -6,9 +6,12 @@
 #include "app/ClassTableSteps.h"
 #include "support/GameScript.h"
 #include "units/Plane.h"
+#include "units/air/PartAnims.h"
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
+#include "world/entity/WorldOperator.h"
+#include "world/update/WorldUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,114 @@ TEST_F(PlaneEquipmentTest, ChangingTheEquipmentRemovesThePlatformsAndBuildsTheNe
         EXPECT_EQ(carrier->originalEquipmentIndex, index);
         EXPECT_FALSE(carrier->IsArmed(0)) << index;
     }
+}
+
+TEST_F(PlaneEquipmentTest, PlatformsOfAnEquipmentChangeInTheRunningWorldTakeTheirLoadAndDrop) {
+    // Mount 0 takes the bomb platform; equipment 1 hangs nothing there, equipment 2 three bombs
+    // with a 12 s reload.
+    ASSERT_TRUE(game.Run("Entry = {" + std::string(kFighterKeys) +
+                         ", Platforms = {[0] = {Gun = {1}}},\n"
+                         "  Equipments = {{[0] = {Platform = 0}}, {[0] = {Platform = 1, Ammo = 3, ReloadTime = 12}}}}"));
+    cRefPtr<MPlaneClass> loaded;
+    loaded.Attach(new MPlaneClass(VehicleKind::Fighter));
+    loaded->LoadClass(game.Context().Globals().Field("Entry"));
+    loaded->Validate();
+    GGame& g = game.Game();
+    g.ResetPlayerSlots();
+    g.world.localPlayer = 0;
+    g.world.players[0]->count = 1;
+    g.world.worldObjects = std::make_unique<WorldOperator>();
+    GetWorldClock().multiThreaded = false;
+    // The world owns the plane and deletes it with its list.
+    MPlane* carrier = MakePlane(loaded.Get(), 400.0f, 100.0f).release();
+    carrier->AddToScene(nullptr, g.world.worldObjects.get(), carrier->localMatrix);
+    InitNewEntities(true);
+    ASSERT_TRUE(carrier->initialised);
+    EXPECT_TRUE(carrier->PlatformEntities().empty());
+
+    carrier->ChangeEquipment(2);
+    const std::vector<MBombPlatformEntity*> platforms = carrier->PlatformEntities();
+    ASSERT_EQ(platforms.size(), 1u);
+    MBombPlatformEntity* platform = platforms[0];
+    UpdateWorld(0.05f);
+    // The next step initialised it as the scene's own: the mount's load hangs, the stock behind it.
+    EXPECT_TRUE(platform->initialised);
+    ASSERT_NE(platform->HangingBomb(), nullptr);
+    EXPECT_EQ(platform->GetOrgAmmo(), 3);
+    EXPECT_EQ(platform->ammo, 2);
+    EXPECT_FLOAT_EQ(platform->reloadPeriod, 12.0f);
+
+    // Its own step carries out the drop request: the bomb leaves, the next one hangs.
+    MBombEntity* first = platform->HangingBomb();
+    platform->DropBombs(0.0f);
+    UpdateWorld(0.05f);
+    EXPECT_TRUE(first->flying);
+    EXPECT_EQ(first->parent, nullptr);
+    EXPECT_EQ(platform->GetTotalAmmo(), 2);
+    EXPECT_NE(platform->HangingBomb(), first);
+
+    g.world.worldObjects.reset();
+    GetWorldClock().multiThreaded = true;
+}
+
+TEST_F(PlaneEquipmentTest, APlatformInTheBombBayDropsOnlyOnceTheBayDoorsStandFullyOpen) {
+    struct Case {
+        bool inBay;
+        bool hasDoors;
+        float door;
+        bool drops;
+    };
+    const Case cases[] = {
+        {true, true, 0.0f, false}, // shut doors hold the stick back
+        {true, true, 0.5f, false}, // half open is not open
+        {true, true, 1.0f, true},
+        {false, true, 0.0f, true}, // a rack outside the bay never waits for the doors
+        {true, false, 0.0f, true}, // nor does a bay without doors
+    };
+    for (const Case& c : cases) {
+        const std::string mount = c.inBay ? "true" : "false";
+        const std::string doors = c.hasDoors ? ", PartAnims = {BayDoor = {20, 40, 1}}" : "";
+        ASSERT_TRUE(game.Run("Entry = {" + std::string(kFighterKeys) + doors +
+                             ", Platforms = {[0] = {Gun = {1}, UseBayDoor = " + mount + "}}}"));
+        cRefPtr<MPlaneClass> bayClass;
+        bayClass.Attach(new MPlaneClass(VehicleKind::Fighter));
+        bayClass->LoadClass(game.Context().Globals().Field("Entry"));
+        bayClass->Validate();
+        std::unique_ptr<MPlane> bomber = MakePlane(bayClass.Get(), 400.0f, 100.0f);
+        bomber->active = true;
+        // The plane class holds the platform's device class: it goes with the class.
+        MDeviceClass* deviceClass = GetDeviceClass(1, false);
+        ASSERT_NE(deviceClass, nullptr);
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        auto* platform = MBombPlatformEntity::FromEntity(made.get());
+        ASSERT_NE(platform, nullptr);
+        made.release()->SetParent(bomber.get());
+        platform->sessionOverride = 0;
+        platform->SetAmmo(2);
+        platform->GenerateBomb();
+        ASSERT_NE(bomber->PartAnims(), nullptr);
+        ASSERT_EQ(bomber->PartAnims()->bayDoor.present, c.hasDoors);
+        bomber->PartAnims()->bayDoor.currentState = c.door;
+        MBombEntity* bomb = platform->HangingBomb();
+        ASSERT_NE(bomb, nullptr);
+        platform->DropBombs(0.0f);
+        platform->StepInWorld(0.05f);
+        EXPECT_EQ(platform->drops, c.drops ? 1 : 0) << c.inBay << c.hasDoors << c.door;
+        // A held request stays pending for the doors.
+        EXPECT_TRUE(platform->dropBombs);
+        const std::unique_ptr<SEntity> released(bomb->parent == platform ? nullptr : bomb);
+    }
+}
+
+TEST_F(PlaneEquipmentTest, APlaneIsReloadingWhileAPlatformIsEmpty) {
+    MBombPlatformEntity* bombs = Mount(1, 1);
+    ASSERT_NE(bombs, nullptr);
+    EXPECT_FALSE(plane->IsReloading());
+    std::unique_ptr<SEntity> dropped{bombs->HangingBomb()};
+    bombs->DropBomb(true, 0.0f, 0.0f);
+    EXPECT_TRUE(plane->IsReloading());
+    plane->ReloadAll();
+    EXPECT_FALSE(plane->IsReloading());
 }
 
 TEST_F(PlaneEquipmentTest, ATorpedoPlatformGivesTheTorpedosEntrySpeedAndFallAsDropLimits) {
