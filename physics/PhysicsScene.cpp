@@ -183,13 +183,9 @@ void Scene::Solve(float h) {
             solver2Tasks[i].preStepCalls = solver2Tasks[i].solveCalls = 0;
         }
     }
-    // One task (one group, or one thread) runs here: handing it to a worker would only add the
-    // round trip.
-    Task* const* tasks = (fourLane ? solver2TaskPointers : solverTaskPointers).Data();
-    if (count == 1)
-        tasks[0]->Run();
-    else
-        scheduler.RunTasks(tasks, count);
+    // The stepping thread solves the first range itself and wakes nobody for a lone one (a lone
+    // group, a light step or one thread).
+    scheduler.RunTasksWithCaller((fourLane ? solver2TaskPointers : solverTaskPointers).Data(), count);
     if (fourLane) AddSolverSections(count);
 }
 

@@ -48,7 +48,7 @@ protected:
 
 class Scene {
 public:
-    static constexpr int32_t kDefaultManifoldsPerTask = 16;
+    static constexpr int32_t kDefaultManifoldsPerTask = 128;
 
     // A solver task's share of the step: the groups first..last (inclusive).
     class GroupRangeTask : public Task {
@@ -197,8 +197,10 @@ private:
     Array<WorkRange> ranges;
     // The manifold count of each group, weighing the solver's split.
     Array<int32_t> groupWeights;
-    // A manifold takes a few microseconds to solve, about what waking a worker costs: sixteen of
-    // them are worth a task, so that piles of a few crates each spread over the workers.
+    // A manifold takes 1.5 to 5 microseconds to solve (crate piles, quiet to busy machine), while
+    // handing a batch to workers and getting it back takes 20 microseconds on a quiet machine and
+    // 100 to 700 on a busy one: a share is worth a worker from about 128 manifolds, a few hundred
+    // microseconds of work. Lighter steps (a few small piles) are solved on the stepping thread.
     int32_t manifoldsPerTask = kDefaultManifoldsPerTask;
     Array<ContactReport> contactReports;
     std::unique_ptr<CollisionSystem> collision;

@@ -76,16 +76,24 @@ void OurScene(benchmark::State& state) {
     Dyn::Body* top = nullptr;
     for (const cCrate& c : crates)
         top = physicsdemo::AddBox(scene, {c.x, c.y, c.z}, {0.5f, 0.5f, 0.5f});
-    uint64_t collideTicks = 0, solveTicks = 0;
+    uint64_t collideTicks = 0, intersectTicks = 0, solveTicks = 0;
+    double pairs = 0.0, manifoldCount = 0.0;
     for (auto _ : state) {
         scene.Simulate(kStep);
         if (const Dyn::ProfileSection* s = profiler.Section(2)) collideTicks += s->Total();
+        if (const Dyn::ProfileSection* s = profiler.Section(15)) intersectTicks += s->Total();
         if (const Dyn::ProfileSection* s = profiler.Section(24)) solveTicks += s->Total();
+        pairs += scene.GetCollisionSystem().CandidateCount();
+        manifoldCount += scene.GetCollisionSystem().GetManifoldCount();
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
     state.counters["collide_us"] = Dyn::TicksToSeconds(collideTicks) * 1e6 / steps;
+    state.counters["intersect_us"] = Dyn::TicksToSeconds(intersectTicks) * 1e6 / steps;
     state.counters["solve_us"] = Dyn::TicksToSeconds(solveTicks) * 1e6 / steps;
+    // The work the task grains weigh: candidate pairs and manifolds per step.
+    state.counters["pairs"] = pairs / steps;
+    state.counters["manifolds"] = manifoldCount / steps;
     float deepest = 0.0f;
     const Dyn::ManifoldCache& manifolds = scene.GetCollisionSystem().GetManifolds();
     for (const Dyn::Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)

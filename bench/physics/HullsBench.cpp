@@ -9,6 +9,7 @@
 // rays into the settled bin against btCollisionWorld::rayTest.
 // Target: 1.0 or more of Bullet's steps per second with all cores.
 #include "physics/PhysicsScene.h"
+#include "physics/Profiler.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/ConvexHull.h"
 #include "physics/shapes/HullBuilder.h"
@@ -239,10 +240,22 @@ void OurHullScene(benchmark::State& state) {
     Dyn::TaskScheduler scheduler;
     scheduler.Init(static_cast<uint32_t>(state.range(1)));
     cOurScene our(layout, scheduler);
-    for (auto _ : state)
+    Dyn::Profiler profiler;
+    uint64_t intersectTicks = 0, solveTicks = 0;
+    double pairs = 0.0, manifolds = 0.0;
+    for (auto _ : state) {
         our.scene.Simulate(kStep);
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        if (const Dyn::ProfileSection* s = profiler.Section(15)) intersectTicks += s->Total();
+        if (const Dyn::ProfileSection* s = profiler.Section(24)) solveTicks += s->Total();
+        pairs += our.scene.GetCollisionSystem().CandidateCount();
+        manifolds += our.scene.GetCollisionSystem().GetManifoldCount();
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+    state.counters["intersect_us"] = Dyn::TicksToSeconds(intersectTicks) * 1e6 / steps;
+    state.counters["solve_us"] = Dyn::TicksToSeconds(solveTicks) * 1e6 / steps;
+    state.counters["pairs"] = pairs / steps;
+    state.counters["manifolds"] = manifolds / steps;
 }
 
 void BulletHullScene(benchmark::State& state) {

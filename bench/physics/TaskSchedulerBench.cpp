@@ -1,6 +1,11 @@
 // The physics task scheduler against the engine's worker pool, both with the threads the game gives
 // them (one per processor for the scheduler, processors minus one plus the caller for the pool):
 // the round trip of a batch of 1, 2, 4 and 8 empty tasks, and of 8 tasks of about 20 microseconds.
+//
+// ParallelSpin is the ceiling of any parallel work on this machine at the time it runs: 40 ms of
+// spinning split evenly over 1, 2, 4 or 8 threads that share nothing. Its 1-thread time over its
+// n-thread time is the most that n workers can gain; on a machine shared with other busy processes
+// it falls well short of n, and targets that ask for more than it shows cannot be met there.
 #include "core/thread/WorkerPool.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "platform/env/Environment.h"
@@ -9,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,7 +94,21 @@ void WorkerPoolBatch(benchmark::State& state) {
     state.counters["threads"] = pool.WorkerCount() + 1;
 }
 
+void ParallelSpin(benchmark::State& state) {
+    const int32_t threads = static_cast<int32_t>(state.range(0));
+    const int32_t rounds = RoundsFor(40000.0 / threads);
+    for (auto _ : state) {
+        std::vector<std::thread> spinners;
+        for (int32_t t = 0; t < threads; ++t)
+            spinners.emplace_back([rounds, t] { benchmark::DoNotOptimize(Spin(rounds, static_cast<uint32_t>(t))); });
+        for (std::thread& spinner : spinners)
+            spinner.join();
+    }
+    state.counters["threads"] = threads;
+}
+
 } // namespace
 
+BENCHMARK(ParallelSpin)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PhysicsRunTasks)->ArgsProduct({{1, 2, 4, 8}, {0}})->Args({8, 20})->UseRealTime();
 BENCHMARK(WorkerPoolBatch)->ArgsProduct({{1, 2, 4, 8}, {0}})->Args({8, 20})->UseRealTime();

@@ -106,11 +106,8 @@ void CollisionSystem::Collide() {
                 tasks[static_cast<uint32_t>(i)].first = ranges[static_cast<uint32_t>(i)].first;
                 tasks[static_cast<uint32_t>(i)].last = ranges[static_cast<uint32_t>(i)].last;
             }
-            // One task runs here: handing it to a worker would only add the round trip.
-            if (count == 1)
-                tasks[0].Run();
-            else
-                scheduler.RunTasks(taskPointers.Data(), count);
+            // The stepping thread tests the first range itself; a lone one wakes nobody.
+            scheduler.RunTasksWithCaller(taskPointers.Data(), count);
             MergeHits(count);
         }
     }

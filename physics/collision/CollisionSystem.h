@@ -47,7 +47,7 @@ public:
         const Shape* b;
     };
 
-    static constexpr int32_t kDefaultPairsPerTask = 256;
+    static constexpr int32_t kDefaultPairsPerTask = 512;
 
     CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
@@ -78,6 +78,8 @@ public:
     ManifoldCache& GetManifolds() { return manifolds; }
     uint32_t GetManifoldCount() const { return manifolds.Count(); }
     uint32_t ReportCount() const { return reports.Count(); }
+    // The pairs the last collide tested (both bodies not asleep, not both static).
+    uint32_t CandidateCount() const { return candidates.Count(); }
     uint32_t TaskCount() const { return tasks.Count(); }
 
 private:
@@ -95,8 +97,10 @@ private:
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
     Array<WorkRange> ranges;
-    // A box pair takes a fraction of a microsecond, a hull pair a few: a few hundred pairs are
-    // worth a task.
+    // A box pair takes about 0.4 microseconds, a hull pair 1 to 3, and a round trip to the
+    // workers 20 microseconds on a quiet machine and 100 to 700 on a busy one: a share is worth a
+    // worker from about 512 pairs (200 microseconds of boxes); fewer are tested on the stepping
+    // thread, and a thousand hull pairs still spread over the workers.
     int32_t pairsPerTask = kDefaultPairsPerTask;
     Array<ReportEntry> reports;
 

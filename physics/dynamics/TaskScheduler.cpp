@@ -115,9 +115,12 @@ void TaskScheduler::ThreadMain() {
         queue.PopBack();
         lock->Leave();
         task->Run();
-        const int32_t slot = task->slot;
-        if (slotCounters[slot].fetch_sub(1, std::memory_order_acq_rel) == 1) slotEvents[slot]->Set();
+        FinishTask(task->slot);
     }
+}
+
+void TaskScheduler::FinishTask(int32_t slot) {
+    if (slotCounters[slot].fetch_sub(1, std::memory_order_acq_rel) == 1) slotEvents[slot]->Set();
 }
 
 int32_t TaskScheduler::TakeSlot() {
@@ -175,6 +178,50 @@ void TaskScheduler::RunTasks2(Task* task, int32_t n) {
 
 void TaskScheduler::RunTasks3(Task* task) {
     RunBatch(nullptr, task, 1, false);
+}
+
+Task* TaskScheduler::TakeBackTask(int32_t slot) {
+    // The count first, as a worker takes it: a queued task without its count would leave a worker
+    // that holds one with nothing to take.
+    if (!semaphore->TryAcquire()) return nullptr;
+    lock->Enter();
+    Task* task = nullptr;
+    if (!queue.IsEmpty() && queue.Back()->slot == slot) {
+        task = queue.Back();
+        queue.PopBack();
+    }
+    lock->Leave();
+    if (!task) semaphore->Release(1);
+    return task;
+}
+
+void TaskScheduler::RunTasksWithCaller(Task* const* tasks, int32_t n) {
+    if (n <= 0) return;
+    if (n == 1 || GetThreadCount() == 0) {
+        for (int32_t j = n - 1; j >= 0; --j)
+            tasks[j]->Run();
+        return;
+    }
+    freeSlots->Wait(platform::INFINITE);
+    lock->Enter();
+    const uint32_t old = queue.Count();
+    queue.Resize(old + static_cast<uint32_t>(n - 1));
+    const int32_t slot = TakeSlot();
+    for (int32_t j = 1; j < n; ++j) {
+        tasks[j]->slot = slot;
+        queue[old + static_cast<uint32_t>(j - 1)] = tasks[j];
+    }
+    slotCounters[slot].store(n - 1, std::memory_order_release);
+    semaphore->Release(n - 1);
+    lock->Leave();
+    tasks[0]->Run();
+    // Newest first, as the workers take them: what is left at the back is ours until a worker
+    // takes it or another caller queues behind it.
+    while (Task* task = TakeBackTask(slot)) {
+        task->Run();
+        FinishTask(slot);
+    }
+    WaitForSlot(slot);
 }
 
 uint32_t TaskScheduler::QueuedCount() {

@@ -1,7 +1,7 @@
 #pragma once
 // The physics library's own worker threads. A caller hands over a list of tasks, one batch under
-// one of 100 completion slots, and sleeps until every task of it has run; the caller runs none
-// itself. Workers wait for either the quit event or the semaphore that counts queued, untaken
+// one of 100 completion slots, and sleeps until every task of it has run; the caller of RunTasks
+// runs none itself, the caller of RunTasksWithCaller takes part. Workers wait for either the quit event or the semaphore that counts queued, untaken
 // tasks (the quit wins), take the newest task from the queue under the lock, run it, and count
 // their slot down; the worker that brings it to 0 sets the slot's event and wakes the caller.
 //
@@ -48,6 +48,12 @@ public:
     void RunTasks2(Task* task, int32_t n);
     // Runs one task and returns when it is done.
     void RunTasks3(Task* task);
+    // Runs the n (>= 1) tasks as one batch with the caller taking part: the workers are handed
+    // tasks 1..n-1, the caller runs task 0, then takes back from the queue the tasks of its batch
+    // that no worker has started and runs them too, and only then waits. A batch whose workers are
+    // slow to wake (a busy machine) thus costs no more than running it on the caller, and a batch
+    // of one wakes nobody. Each task must give the same results on any thread.
+    void RunTasksWithCaller(Task* const* tasks, int32_t n);
 
     uint32_t GetThreadCount() const { return threadCount.load(std::memory_order_acquire); }
     // The id of the thread started last.
@@ -63,6 +69,11 @@ private:
     int32_t TakeSlot();
     // Sleeps until the slot's batch is done, then frees the slot.
     void WaitForSlot(int32_t slot);
+    // Counts a task of the slot's batch as done; the last one wakes the batch's caller.
+    void FinishTask(int32_t slot);
+    // Takes the newest queued task when it belongs to the slot's batch (its count too); null when
+    // the queue is empty or its newest task is another batch's.
+    Task* TakeBackTask(int32_t slot);
     // Spins a short while for a queued task or the quit; true when a task's count was taken.
     bool SpinForTask();
     // Queues n tasks (or one task n times) under one slot and waits for them. The queue grows to

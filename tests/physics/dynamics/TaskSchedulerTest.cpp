@@ -242,3 +242,77 @@ TEST(PhysicsTaskScheduler, WeightedWorkIsSplitByWeightAndLightBatchesStayWhole) 
         }
     }
 }
+
+namespace {
+
+// Records the thread each task ran on.
+class cThreadTask : public Dyn::Task {
+public:
+    void Run() override {
+        ranOn = std::this_thread::get_id();
+        ++runs;
+    }
+    std::thread::id ranOn;
+    std::atomic<int32_t> runs{0};
+};
+
+} // namespace
+
+TEST(PhysicsTaskScheduler, TheCallerTakesPartAndTakesBackWhatNoWorkerStarted) {
+    const std::thread::id caller = std::this_thread::get_id();
+    // No thread, or a batch of one: everything runs here. With idle workers the caller still runs
+    // the first task itself.
+    for (const uint32_t threads : {0u, 3u}) {
+        Dyn::TaskScheduler scheduler;
+        scheduler.Init(threads);
+        std::vector<cThreadTask> one(1);
+        Dyn::Task* onePointer[] = {&one[0]};
+        scheduler.RunTasksWithCaller(onePointer, 1);
+        EXPECT_EQ(one[0].ranOn, caller) << threads;
+        for (int round = 0; round < 20; ++round) {
+            std::vector<cThreadTask> tasks(5);
+            std::vector<Dyn::Task*> pointers;
+            for (cThreadTask& task : tasks)
+                pointers.push_back(&task);
+            scheduler.RunTasksWithCaller(pointers.data(), 5);
+            for (const cThreadTask& task : tasks)
+                EXPECT_EQ(task.runs.load(), 1);
+            EXPECT_EQ(tasks[0].ranOn, caller);
+            if (threads == 0)
+                for (const cThreadTask& task : tasks)
+                    EXPECT_EQ(task.ranOn, caller);
+        }
+        EXPECT_EQ(scheduler.QueuedCount(), 0u);
+    }
+    // The one worker is held by another caller's task and a third caller's batch waits in the
+    // queue: the caller runs its whole batch itself, returns without the worker, and leaves the
+    // other batch where it is.
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(1);
+    cGateTask gate;
+    Dyn::Task* busy[] = {&gate};
+    std::thread busyCaller([&] { scheduler.RunTasks(busy, 1); });
+    ASSERT_TRUE(WaitFor([&] { return gate.started.load(); }));
+    cRunLog log;
+    std::vector<cLogTask> others{{log, 0}, {log, 1}};
+    std::vector<Dyn::Task*> otherPointers = Pointers(others);
+    std::thread otherCaller([&] { scheduler.RunTasks(otherPointers.data(), 2); });
+    ASSERT_TRUE(WaitFor([&] { return scheduler.QueuedCount() == 2; }));
+    std::vector<cThreadTask> mine(4);
+    std::vector<Dyn::Task*> minePointers;
+    for (cThreadTask& task : mine)
+        minePointers.push_back(&task);
+    scheduler.RunTasksWithCaller(minePointers.data(), 4);
+    for (const cThreadTask& task : mine) {
+        EXPECT_EQ(task.runs.load(), 1);
+        EXPECT_EQ(task.ranOn, caller);
+    }
+    EXPECT_EQ(scheduler.QueuedCount(), 2u);
+    EXPECT_EQ(log.Size(), 0u);
+    // The worker, once free, still finds the other batch and its counts.
+    gate.released = true;
+    busyCaller.join();
+    otherCaller.join();
+    EXPECT_EQ(log.Size(), 2u);
+    EXPECT_EQ(scheduler.QueuedCount(), 0u);
+}
