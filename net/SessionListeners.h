@@ -1,7 +1,7 @@
 #pragma once
 // The players who listen to a speaker of the session: every seated player but the speaker and the
-// excepted machine whom the speaker did not mute and who did not mute the speaker; the party
-// version only that party's players. Captured voice and chat lines both go to them.
+// excepted machine who did not mute the speaker; the party version only that party's players, and
+// of them only those the speaker did not mute either. Captured voice and chat lines both go to them.
 #include <cstdint>
 
 class MMultiMsg;
