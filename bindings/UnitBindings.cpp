@@ -8,6 +8,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -148,6 +149,21 @@ SCRIPT_BINDING(AddUntouchableUnit) {
 SCRIPT_BINDING(RemoveUntouchableUnit) {
     SEntity* entity = f.Entity(0);
     if (SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr) unit->untouchable = false;
+    return 0;
+}
+
+// With four arguments the third is the weapon group and the fourth the switch; otherwise the
+// third is the switch and the type changes in all 12 groups. A group or type outside the table is
+// refused by the director.
+SCRIPT_BINDING(SetWeaponDirectorTargetEnable) {
+    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    MUnitHelperBot* director = unit ? unit->WeaponDirector() : nullptr;
+    if (!director) return 0;
+    const int32_t type = f.Integer(1);
+    if (f.Count() == 4)
+        director->SetTargetEnable(f.Integer(2), type, f.Bool(3));
+    else
+        director->SetTargetEnable(-1, type, f.Bool(2));
     return 0;
 }
 

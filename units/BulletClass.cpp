@@ -193,6 +193,7 @@ void MBulletClass::Load(const cScriptValue& entry) {
     mass = ReadFloat(entry, "Mass", 0.0f);
     v0 = ReadFloat(entry, "V0", 0.0f);
     range = ReadFloat(entry, "Range", 0.0f);
+    minRange = ReadFloat(entry, "MinRange", 0.0f);
     const cScriptValue blast = entry.Field("Blast");
     hasBlast = blast.IsTable();
     if (hasBlast) {

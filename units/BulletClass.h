@@ -115,6 +115,8 @@ public:
     float mass = 0.0f;
     // "Range" as given (m); maxRange is derived from it.
     float range = 0.0f;
+    // "MinRange": flak fuses only beyond it, so a flak gun leaves planes closer than it alone (m).
+    float minRange = 0.0f;
     // The projectile tests for hits against the water surface.
     bool explWaterHit = false;
     // The "Blast" table: a blast of this range and damage goes off where the projectile bursts.

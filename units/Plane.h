@@ -681,6 +681,7 @@ private:
     std::unique_ptr<MPartAnims> partAnims;
     std::unique_ptr<MPilotBot> pilotBot;
     std::unique_ptr<MUnitHelperBot> helperBot;
+    MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
     std::unique_ptr<MDamageSmoke> damageSmoke;
     std::unique_ptr<PlaneWanderer> wanderer;
     std::array<HudFlags, 2> hudFlags{};

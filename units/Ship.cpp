@@ -59,7 +59,8 @@ MShip::MShip(int32_t typeCode, bool lowRange, int32_t wantedId) : MVehicle(lowRa
 MShip::~MShip() {
     // The running effects play out without the ship and the registry drops them.
     StopAllEffects();
-    // Both leave the component list before it goes.
+    // They leave the component list before it goes.
+    helperBot.reset();
     navigator.reset();
     gameUnit.reset();
     hull.reset();

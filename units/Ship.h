@@ -418,6 +418,7 @@ public:
     std::unique_ptr<MNavigatorBot> navigator;
     // The gunners' bot; it takes the crew skill.
     std::unique_ptr<MUnitHelperBot> helperBot;
+    MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
     MNavigatorSettings* navigatorSettings = nullptr;
 
     MShipDamageControl damageControl{this};

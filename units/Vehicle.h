@@ -37,6 +37,7 @@ struct FirepowerQuery;
 struct FirepowerProfileRequest;
 class MBulletClass;
 class MVehicleGunControlMsg;
+class MUnitHelperBot;
 
 // The bot level handler of a unit: the skill level of its bots (1 at first).
 class MBotLevelHandler {
@@ -350,6 +351,22 @@ public:
     int32_t dummyObjectId = -1;
     bool enablePlayerSteer = true;
     float torpedoDeviation = 0.0f;
+    // The next sideways offset of the unit's torpedo aim, so that successive torpedoes fan out:
+    // 0, -35, 35, -70, 70, -105, then 0 again.
+    void AdvanceTorpedoDeviation() {
+        torpedoDeviation = torpedoDeviation >= 0.0f ? -torpedoDeviation - 35.0f : -torpedoDeviation;
+        if (torpedoDeviation > 80.0f) torpedoDeviation = 0.0f;
+    }
+    // The weapon hold mask: while a bit is set the unit's gunner bots of that kind hold their fire
+    // (movie scenes set it so that a shot does not spoil the scene).
+    static constexpr uint32_t kHoldAirDefence = 1;
+    static constexpr uint32_t kHoldArtillery = 2;
+    static constexpr uint32_t kHoldTorpedoes = 4;
+    static constexpr uint32_t kHoldDepthCharges = 8;
+    uint32_t weaponHoldMask = 0;
+    bool IsWeaponHeld(uint32_t bits) const { return (weaponHoldMask & bits) != 0; }
+    // The unit's weapon director, or null for a unit without one.
+    virtual MUnitHelperBot* WeaponDirector() const { return nullptr; }
     float damageLevelTimer = 0.0f;
     // Whether a weapon director bot runs for the unit (and gets the skill level).
     bool hasWeaponDirector = false;

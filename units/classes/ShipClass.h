@@ -93,6 +93,9 @@ public:
     float GetTurnRadius() const;
     float GetTurnRadiusAt(float x) const;
     bool IsSmallCraft() const;
+    // A small craft fast enough to outrun a torpedo: no torpedo is wasted on it.
+    static constexpr float kTorpedoOutrunSpeed = 8.938947f;
+    bool IsFastSmallCraft() const { return IsSmallCraft() && maxSpeed >= kTorpedoOutrunSpeed; }
     bool HasKamikazeDamage() const { return kamikazeDamage > 0.0f || kamikazeBlastDamage > 0.0f; }
     // False for a class refused at load, model or validation.
     bool IsUsable() const { return usable; }

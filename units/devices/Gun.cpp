@@ -1,4 +1,5 @@
 #include "units/devices/Gun.h"
+#include "units/weapons/GunBot.h"
 #include "units/weapons/TorpedoClass.h"
 
 #include "core/properties/PropertySink.h"
@@ -96,7 +97,9 @@ public:
         if (gun) gun->stepItem = nullptr;
     }
     void Update(float dt) override {
-        if (gun && !gun->deadMeat) gun->StepInWorld(dt);
+        if (!gun || gun->deadMeat) return;
+        gun->UpdateGunners(dt);
+        gun->StepInWorld(dt);
     }
     MGun* gun;
 };
@@ -326,6 +329,26 @@ void MGun::AssignTarget(SEntity* entity, int32_t argument) {
         else
             b->Idle();
     }
+}
+
+void MGun::UpdateGunners(float dt) {
+    for (std::unique_ptr<MBot>& bot : gunners)
+        if (bot) bot->Update(dt);
+}
+
+void MGun::ClearBotTargets() {
+    for (std::unique_ptr<MBot>& bot : gunners)
+        if (bot) bot->ClearTarget();
+}
+
+float MGun::GetFlakMinRange() const {
+    const MDeviceClass* deviceClass = DeviceClass();
+    const int32_t function = ClassFunction();
+    if (!deviceClass || (function != DeviceFunction::kFlak && function != DeviceFunction::kLightArtilleryFlak))
+        return 0.0f;
+    // Light artillery flak fires its flak mode (1) at planes.
+    const MFireMode* mode = deviceClass->fireModes.At(function == DeviceFunction::kLightArtilleryFlak ? 1 : 0);
+    return mode && mode->bulletClass ? mode->bulletClass->minRange : 0.0f;
 }
 
 int32_t MGun::QueryGunners() {
@@ -883,6 +906,12 @@ void MGun::CreateBots() {
     auto fill = [this](int32_t group, const char* kind) {
         std::unique_ptr<MBot>& slot = gunners[static_cast<size_t>(GroupIndex(group))];
         if (slot) return;
+        if (std::strcmp(kind, "ArtilleryGunnerBot") == 0) {
+            auto bot = std::make_unique<MGunBot>(FindBotClass(kind));
+            bot->AttachToGun(this);
+            slot = std::move(bot);
+            return;
+        }
         slot = std::make_unique<MBot>(FindBotClass(kind));
         slot->AttachToHost(this);
     };

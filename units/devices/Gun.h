@@ -204,6 +204,13 @@ public:
     void AssignTarget(SEntity* entity, int32_t argument);
     // Idles the gunners 3, 2, 1, 4, 5: the answer of the last that exists (0 without any).
     int32_t QueryGunners();
+    // The weapon director's hand on the gunners: whether one would engage the target, handing it
+    // over (isFireTarget: the unit's designated fire target), and taking every target away.
+    bool CanBotTarget(SEntity* entity) { return CanTarget(entity); }
+    void SetBotTarget(SEntity* entity, bool isFireTarget) { AssignTarget(entity, isFireTarget ? 1 : 0); }
+    void ClearBotTargets();
+    // The "MinRange" of the flak shell the gun fires at planes (0 for other guns).
+    float GetFlakMinRange() const;
     // The torpedo gunner's value for function 7; 1 otherwise.
     float GunnerValue(int32_t function) const;
     // Sets the fire mode; an index the class does not have is ignored.
@@ -297,6 +304,8 @@ public:
     // artillery flak both); torpedo tubes a torpedo gunner; depth-charge racks a depth-charge
     // gunner and launchers an artillery gunner in the launcher slot.
     void CreateBots();
+    // The gunners' think for the world step, before the turret turns and the barrels load.
+    void UpdateGunners(float dt);
     // A turning gun turns back to its default angles (its gunner rested); a fixed gun has none
     // and answers false.
     virtual bool SetTargetToDefault() { return false; }

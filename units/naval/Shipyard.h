@@ -151,6 +151,7 @@ public:
     std::vector<ShipyardSlot> slots;
     std::unique_ptr<MWeaponGameUnit> gameUnitPart;
     std::unique_ptr<MUnitHelperBot> directorBot;
+    MUnitHelperBot* WeaponDirector() const override { return directorBot.get(); }
     UnitCreator creator;
 
 private:

@@ -72,8 +72,9 @@ Robots.AAFlakBot = Levels({
 }, { "AngleErrMin", "AngleErrMax", "AngleErrBad", "DistErrMin", "DistErrMax", "DistErrBad" })
 Robots.AAFlakBot.NoTargetTimeUntilRest = 20
 
+-- The artillery gunner's aim error is in radians (0.005: about 15 m at 3,000 m).
 Robots.ArtilleryGunnerBot = Levels({
-	MaxAngleError = 1.0,
+	MaxAngleError = 0.005,
 	Power = 2,
 	TargetPointRefreshTime = 4,
 	SectionTargetChance = 0.2,

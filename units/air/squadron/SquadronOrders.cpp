@@ -31,8 +31,6 @@ constexpr int32_t kLevelBomber = 16;
 constexpr int32_t kLargeRecon = 22;
 constexpr int32_t kKamikaze = 23;
 constexpr int32_t kCommandBuilding = 28;
-// A small craft this fast outruns a torpedo.
-constexpr float kTorpedoOutrunSpeed = 8.938947f;
 
 bool Is(const char* a, const char* b) {
     return a && std::strcmp(a, b) == 0;
@@ -46,7 +44,7 @@ bool IsLivingPlaneOrSquadron(const SEntity* target) {
 bool IsFastSmallCraft(SEntity* target) {
     MShip* ship = MShip::FromEntity(target);
     const MShipClass* cls = ship ? ship->ShipClass() : nullptr;
-    return cls && (target->IsType(kTorpedoBoat) || cls->IsSmallCraft()) && cls->maxSpeed >= kTorpedoOutrunSpeed;
+    return cls && cls->IsFastSmallCraft();
 }
 
 } // namespace
