@@ -124,6 +124,17 @@ void MShip::Activate() {
     turnEfficiency = 1.0f;
     engineJam = steeringJam = false;
     ReadCreationProperties();
+    // A ship placed by the scene mounts its weapons: the scene's "Equipment" (the class's default
+    // for none or one the class does not have), then on every platform still empty its default
+    // gun. A saved ship brings its mounts with it, and a client's come from the host.
+    if (const SEntityPropertySource* source = PropertySource();
+        source && !IsSessionClient() && source->Kind() == SEntityPropertySource::kKindTree && cls) {
+        const CPropTree* tree = source->Tree();
+        const int32_t number =
+            tree && PropRead::IsType(*tree, "Equipment", kPropInt) ? PropRead::Int(*tree, "Equipment") : -1;
+        const MEquipment* equipment = cls->GetEquipment(number);
+        CreatePlatforms(equipment ? *equipment : MEquipment{}, true, nullptr);
+    }
     // Ships from the scene or a save run their bots; a network copy, and every ship of a client,
     // runs none.
     if (const SEntityPropertySource* source = PropertySource();

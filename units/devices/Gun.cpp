@@ -1,4 +1,5 @@
 #include "units/devices/Gun.h"
+#include "units/weapons/AAGunnerBot.h"
 #include "units/weapons/GunBot.h"
 #include "units/weapons/TorpedoClass.h"
 
@@ -50,6 +51,9 @@ bool IsDestroyedName(const char* name) {
 int32_t GroupIndex(int32_t group) {
     return group - 1;
 }
+
+// How far a mount without a model slot stands above its unit's class height.
+constexpr float kMountClearance = 1.0f;
 
 } // namespace
 
@@ -428,7 +432,16 @@ cMatrix4 MGun::GetMountMatrix() const {
     const MVehicle* owner = Owner();
     const MVehicleClass* ownerClass = owner ? owner->VehicleClass() : nullptr;
     const MPlatformDef* platform = ownerClass ? ownerClass->GetPlatform(platformIndex) : nullptr;
-    return platform ? platform->mountMatrix : cMatrix4::Identity();
+    if (!platform) return cMatrix4::Identity();
+    // A platform whose model has no slot for it would leave the mount at the unit's origin, inside
+    // the hull and below the water, where no gun may fire and every shell would strike its own
+    // ship: such a mount stands clear above the class's height.
+    if (platform->mountMatrix == cMatrix4::Identity() && ownerClass->height > 0.0f) {
+        cMatrix4 above = cMatrix4::Identity();
+        above.m[3][1] = std::max(ownerClass->height, ownerClass->totalHeight) + kMountClearance;
+        return above;
+    }
+    return platform->mountMatrix;
 }
 
 float MGun::GetTorpedoSwimDepth() const {
@@ -908,6 +921,12 @@ void MGun::CreateBots() {
         if (slot) return;
         if (std::strcmp(kind, "ArtilleryGunnerBot") == 0) {
             auto bot = std::make_unique<MGunBot>(FindBotClass(kind));
+            bot->AttachToGun(this);
+            slot = std::move(bot);
+            return;
+        }
+        if (std::strcmp(kind, "AAGunnerBot") == 0) {
+            auto bot = std::make_unique<MAAGunnerBot>(FindBotClass(kind));
             bot->AttachToGun(this);
             slot = std::move(bot);
             return;

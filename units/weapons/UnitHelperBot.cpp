@@ -5,6 +5,7 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/PartyRecon.h"
+#include "units/ReconLevels.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
@@ -15,11 +16,13 @@
 #include "units/naval/Submarine.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/weapons/FireDirection.h"
+#include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +137,9 @@ void LineOfSightCache::Age(float seconds) {
 // --- MUnitHelperBot ---
 
 MUnitHelperBot::MUnitHelperBot(MVehicle* owner) : MBot(nullptr), lineOfSight(owner), unit(owner) {
-    if (cPriorityList* list = owner ? owner->GetUpdateCallback() : nullptr)
+    // A ship steps its director with its own list (and lets it go before the list); other units
+    // step theirs themselves.
+    if (cPriorityList* list = MShip::FromEntity(owner) ? owner->GetUpdateCallback() : nullptr)
         Attach(list);
     else
         AttachToHost(owner);
@@ -302,7 +307,19 @@ bool MUnitHelperBot::CanEngageWithDepthCharges(SEntity* entity) {
 }
 
 void MUnitHelperBot::GatherSpotted(std::vector<SEntity*>& out) const {
-    const PartyRecon* recon = unit ? GetPartyRecon(unit->party) : nullptr;
+    if (!unit) return;
+    // Minimal: a unit without recon data (no network part yet) is seen by no party record; until
+    // units carry it, every living hostile unit of the recon's kinds counts as spotted.
+    if (!GetReconData(unit)) {
+        const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+        if (!world) return;
+        for (int32_t code : ReconTypeLists::kClassified)
+            for (SEntity* e : world->TypeList(code))
+                if (e != unit && e->CheckStateFlags() && GetPartyRelation(unit->party, e->party) == PartyRelation::kHostile)
+                    out.push_back(e);
+        return;
+    }
+    const PartyRecon* recon = GetPartyRecon(unit->party);
     if (!recon) return;
     for (int32_t id : recon->enemyList)
         if (SEntity* entity = EntityFromGameId(id)) out.push_back(entity);

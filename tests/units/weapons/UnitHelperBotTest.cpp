@@ -5,7 +5,6 @@
 #include "support/ScriptFolder.h"
 #include "units/Bot.h"
 #include "units/BulletClass.h"
-#include "units/PartyRecon.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
@@ -55,6 +54,15 @@ public:
     bool plane;
 };
 
+// The director with the spotted list of the test (the party records see nothing without the
+// units' network parts).
+class cDirector : public MUnitHelperBot {
+public:
+    cDirector(MVehicle* unit, const std::vector<SEntity*>& seen) : MUnitHelperBot(unit), seen(seen) {}
+    void GatherSpotted(std::vector<SEntity*>& out) const override { out.insert(out.end(), seen.begin(), seen.end()); }
+    const std::vector<SEntity*>& seen;
+};
+
 std::vector<std::string> g_lines;
 void Collect(const char* line) {
     g_lines.emplace_back(line);
@@ -84,10 +92,8 @@ protected:
         GetGlobals()->weaponDirectorThinkTime = 0.5f;
         GetGlobals()->visibleTimeOut = 2.0f;
         GetGlobals()->invisibleTimeOut = 4.0f;
-        Spotted().clear();
     }
     void TearDown() override {
-        Spotted().clear();
         *GetGlobals() = globals;
         for (MDeviceClass* c : classes) c->Release();
         ClearDeviceClasses();
@@ -111,10 +117,8 @@ protected:
     }
     SEntity* ArtilleryTarget() const { return gunners[0]->given; }
     SEntity* FlakTarget() const { return gunners[1]->given; }
-    std::vector<int32_t>& Spotted() { return GetPartyRecon(Party::kAllied)->enemyList; }
-    void Spot(std::initializer_list<SEntity*> entities) {
-        for (SEntity* e : entities) Spotted().push_back(e->Id());
-    }
+    void Spot(std::initializer_list<SEntity*> entities) { spotted.insert(spotted.end(), entities); }
+    std::vector<SEntity*> spotted;
 
     cScriptErrorCapture errors;
     cGameScript script;
@@ -134,26 +138,26 @@ TEST_F(UnitHelperBotTest, ArtilleryTakesThePreferredTypeBeforeTheNearerOne) {
     TargetUnit farCargo(11, 0.0f, 1500.0f);
     struct sCase {
         const char* what;
-        void (*change)(MUnitHelperBot&, TargetUnit& destroyer);
+        void (*change)(cDirector&, TargetUnit& destroyer);
         SEntity* expected;
     };
     const sCase cases[] = {
-        {"preference 1 at 3,000 before preference 3 at 1,000", [](MUnitHelperBot&, TargetUnit&) {}, &destroyer},
-        {"the type switched off for the function", [](MUnitHelperBot& d, TargetUnit&) { d.SetTargetEnable(2, 7, false); },
+        {"preference 1 at 3,000 before preference 3 at 1,000", [](cDirector&, TargetUnit&) {}, &destroyer},
+        {"the type switched off for the function", [](cDirector& d, TargetUnit&) { d.SetTargetEnable(2, 7, false); },
          &cargo},
-        {"untouchable", [](MUnitHelperBot&, TargetUnit& t) { t.untouchable = true; }, &cargo},
-        {"beyond the function's range", [](MUnitHelperBot&, TargetUnit& t) { t.SetPosition({4001.0f, 0.0f, 0.0f}); },
+        {"untouchable", [](cDirector&, TargetUnit& t) { t.untouchable = true; }, &cargo},
+        {"beyond the function's range", [](cDirector&, TargetUnit& t) { t.SetPosition({4001.0f, 0.0f, 0.0f}); },
          &cargo},
-        {"dead", [](MUnitHelperBot&, TargetUnit& t) { t.deadMeat = true; }, &cargo},
-        {"surface guns held", [](MUnitHelperBot& d, TargetUnit&) { d.SetSurfaceGunsEnabled(false); }, nullptr},
-        {"fire flags cleared", [](MUnitHelperBot& d, TargetUnit&) { d.ClearAllFire(); }, nullptr},
+        {"dead", [](cDirector&, TargetUnit& t) { t.deadMeat = true; }, &cargo},
+        {"surface guns held", [](cDirector& d, TargetUnit&) { d.SetSurfaceGunsEnabled(false); }, nullptr},
+        {"fire flags cleared", [](cDirector& d, TargetUnit&) { d.ClearAllFire(); }, nullptr},
     };
     Spot({&farCargo, &cargo, &destroyer});
     for (const sCase& c : cases) {
         destroyer.untouchable = false;
         destroyer.deadMeat = false;
         destroyer.SetPosition({3000.0f, 0.0f, 0.0f});
-        MUnitHelperBot director(&unit);
+        cDirector director(&unit, spotted);
         c.change(director, destroyer);
         gunners[0]->given = &farCargo;
         director.Update(0.05f);
@@ -164,7 +168,7 @@ TEST_F(UnitHelperBotTest, ArtilleryTakesThePreferredTypeBeforeTheNearerOne) {
 TEST_F(UnitHelperBotTest, ThinksAtTheFirstStepThenEveryThinkTime) {
     TargetUnit destroyer(7, 3000.0f);
     Spot({&destroyer});
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     director.Update(0.05f);
     EXPECT_EQ(ArtilleryTarget(), &destroyer);
     destroyer.deadMeat = true;
@@ -199,7 +203,7 @@ TEST_F(UnitHelperBotTest, FlakTakesTheWingmanBeforeItsLeaderAndSparesPlanesTooCl
     wingman.SetPosition({1000.0f, 0.0f, 0.0f});
     Spot({&leader, &wingman});
     {
-        MUnitHelperBot director(&unit);
+        cDirector director(&unit, spotted);
         director.Update(0.05f);
         EXPECT_EQ(FlakTarget(), &wingman) << "the leader counts 100 farther";
         ASSERT_EQ(director.Candidates().size(), 2u);
@@ -210,14 +214,14 @@ TEST_F(UnitHelperBotTest, FlakTakesTheWingmanBeforeItsLeaderAndSparesPlanesTooCl
     wingman.SetPosition({450.0f, 0.0f, 0.0f});
     leader.SetPosition({590.0f, 0.0f, 0.0f});
     {
-        MUnitHelperBot director(&unit);
+        cDirector director(&unit, spotted);
         director.Update(0.05f);
         EXPECT_EQ(FlakTarget(), &leader);
     }
     // Both too close: the flak gun is left without a target.
     leader.SetPosition({350.0f, 0.0f, 0.0f});
     {
-        MUnitHelperBot director(&unit);
+        cDirector director(&unit, spotted);
         gunners[1]->given = &leader;
         director.Update(0.05f);
         EXPECT_EQ(FlakTarget(), nullptr);
@@ -230,7 +234,7 @@ TEST_F(UnitHelperBotTest, ASubmarineIsFairGameByFunctionAndDepth) {
     MSubmarine submarine;
     submarine.party = Party::kAxis;
     submarine.active = true;
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     struct sCase {
         float height;
         int32_t function;
@@ -250,7 +254,7 @@ TEST_F(UnitHelperBotTest, ASubmarineIsFairGameByFunctionAndDepth) {
 }
 
 TEST_F(UnitHelperBotTest, TorpedoTubesTakeShipsButNeverTorpedoBoatsOrSpottedEnemies) {
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     TargetUnit cruiser(10, 500.0f);
     TargetUnit boat(14, 500.0f);
     EXPECT_FALSE(director.IsTargetPermitted(kTorpedo, &cruiser)) << "not answering the ship type";
@@ -267,7 +271,7 @@ TEST_F(UnitHelperBotTest, TorpedoTubesTakeShipsButNeverTorpedoBoatsOrSpottedEnem
 }
 
 TEST_F(UnitHelperBotTest, TheGroupSwitchesTouchOnlyTheirBits) {
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     TargetUnit destroyer(7, 100.0f);
     TargetUnit bomber(17, 100.0f, 0.0f, true);
     director.SetAirDefenceEnabled(false);
@@ -298,7 +302,7 @@ TEST_F(UnitHelperBotTest, TheGroupSwitchesTouchOnlyTheirBits) {
 }
 
 TEST_F(UnitHelperBotTest, TargetEnableRefusesRowsAndTypesOutsideItsTable) {
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     struct sCase {
         int32_t row;
         int32_t type;
@@ -326,7 +330,7 @@ TEST_F(UnitHelperBotTest, TwoHundredCandidatesKeepTheEightyBest) {
         targets.push_back(std::make_unique<TargetUnit>(type, 3900.0f - 10.0f * static_cast<float>(i)));
         Spot({targets.back().get()});
     }
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     director.Update(0.05f);
     const auto& list = director.Candidates();
     ASSERT_EQ(list.size(), 80u);
@@ -344,7 +348,7 @@ TEST_F(UnitHelperBotTest, ANewTargetIsLoggedOnce) {
     TargetUnit destroyer(7, 3000.0f);
     destroyer.SetName("escort");
     Spot({&destroyer});
-    MUnitHelperBot director(&unit);
+    cDirector director(&unit, spotted);
     for (int i = 0; i < 30; ++i) director.Update(0.05f);
     EXPECT_EQ(std::count(g_lines.begin(), g_lines.end(), "MUnitHelperBot raider: target escort"), 1);
 }

@@ -1,0 +1,218 @@
+#include "units/weapons/GunBot.h"
+
+#include "script/ScriptContext.h"
+#include "support/GameScript.h"
+#include "support/ScriptFolder.h"
+#include "units/BotClass.h"
+#include "units/BulletClass.h"
+#include "units/Vehicle.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/TurningGun.h"
+#include "units/weapons/FireDirection.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// An Axis unit at (x, 0, z) moving at the given velocity.
+class MovingTarget : public MVehicle {
+public:
+    MovingTarget(float x, float z, const cVector3& velocity = {}) : velocity(velocity) {
+        party = Party::kAxis;
+        active = true;
+        SetPosition({x, 0.0f, z});
+    }
+    void GetVelocity(cVector3& out) override { out = velocity; }
+    cVector3 velocity;
+};
+
+// An allied unit at the origin with one single turning gun whose shell leaves at 790 m/s, served
+// by an artillery gunner without a class (no angular error).
+class GunBotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearDeviceClasses();
+        ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                               "  HorzRotSpeed = 0.35, VertRotSpeed = 0.25, Bullet = {{ReloadTime = 4}}}}"));
+        shell.v0 = 790.0f;
+        shell.maxRange = 15000.0f;
+        shell.kind = 5;
+        deviceClass = GetDeviceClass(1, false);
+        ASSERT_NE(deviceClass, nullptr);
+        deviceClass->fireModes.At(0)->bulletClass = &shell;
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        gun = dynamic_cast<MTurningGun*>(made.get());
+        ASSERT_NE(gun, nullptr);
+        made.release()->SetParent(&unit);
+        unit.party = Party::kAllied;
+        unit.active = true;
+        bot.AttachToGun(gun);
+    }
+    void TearDown() override {
+        deviceClass->Release();
+        ClearDeviceClasses();
+    }
+    // The turret stands where the bot last asked it to.
+    void Settle() {
+        gun->horizontalAngle = gun->targetHorz;
+        gun->verticalAngle = gun->targetVert;
+    }
+
+    cScriptErrorCapture errors;
+    cGameScript script;
+    MVehicle unit;
+    MBulletClass shell{4, "Shell 127mm"};
+    MDeviceClass* deviceClass = nullptr;
+    MTurningGun* gun = nullptr;
+    MGunBot bot{nullptr};
+};
+
+TEST_F(GunBotTest, LeadsByTheShellsFlightTimeAndTheOffsetFollowsAtThirtyPerSecond) {
+    MovingTarget target(2000.0f, 0.0f, {0.0f, 0.0f, 10.0f});
+    bot.SetTargetEntity(&target);
+    bot.ErrorOffset = {60.0f, 0.0f, 0.0f};
+    bot.Update(0.05f);
+    // Flight time at 2,000 m: 2,000 / (790 cos(asin(2,000 x 9.81 / 790^2) / 2)) = 2.53196 s.
+    EXPECT_NEAR(bot.lastAim.z, 25.3196f, 0.01f);
+    EXPECT_FLOAT_EQ(bot.smoothedOffset.x, 1.5f);
+    EXPECT_NEAR(bot.lastAim.x, 2001.5f, 0.01f);
+    EXPECT_FLOAT_EQ(bot.lastAim.y, 0.0f) << "no vertical lead";
+    // A point target is aimed at as it is.
+    bot.SetTargetPosition(1500.0f, 0.0f, 300.0f);
+    bot.Update(0.05f);
+    EXPECT_FLOAT_EQ(bot.lastAim.x, 1500.0f);
+    EXPECT_FLOAT_EQ(bot.lastAim.z, 300.0f);
+    EXPECT_FLOAT_EQ(bot.smoothedOffset.x, 0.0f);
+}
+
+TEST_F(GunBotTest, AShotWaitsForTheSettledTurretAndTheHoldMask) {
+    MovingTarget target(3000.0f, 1000.0f);
+    bot.SetTargetEntity(&target);
+    bot.Update(0.05f);
+    ASSERT_FALSE(bot.delayedFire) << "the turret has not turned yet";
+    ASSERT_NE(gun->targetHorz, 0.0f);
+    // Settled within 0.1 degree: the shot is pending for 0 to 0.1 s.
+    Settle();
+    gun->horizontalAngle += 0.0017f;
+    bot.Update(0.0f);
+    ASSERT_TRUE(bot.delayedFire);
+    EXPECT_GE(bot.fireDelayTime, 0.0f);
+    EXPECT_LE(bot.fireDelayTime, 0.1f);
+    // Held by the artillery bit: the delay keeps; the depth-charge bit does not hold a shell.
+    const float delay = bot.fireDelayTime;
+    unit.weaponHoldMask = MVehicle::kHoldArtillery;
+    bot.Update(0.2f);
+    EXPECT_TRUE(bot.delayedFire);
+    EXPECT_FLOAT_EQ(bot.fireDelayTime, delay);
+    unit.weaponHoldMask = MVehicle::kHoldDepthCharges | MVehicle::kHoldTorpedoes;
+    bot.Update(0.2f);
+    EXPECT_FALSE(bot.delayedFire);
+    // Off by more than 0.1 degree: nothing is pending.
+    gun->horizontalAngle = gun->targetHorz + 0.0018f;
+    bot.Update(0.0f);
+    EXPECT_FALSE(bot.delayedFire);
+}
+
+TEST_F(GunBotTest, ATargetBeyondTheShellsReachIsNotAimedAt) {
+    shell.v0 = 90.0f; // reach 90^2 / 9.81 = 825.7 m
+    MovingTarget near(800.0f, 0.0f), far(830.0f, 0.0f);
+    EXPECT_TRUE(bot.CanTarget(&near));
+    EXPECT_FALSE(bot.CanTarget(&far));
+    bot.SetTargetEntity(&far);
+    bot.Update(0.05f);
+    Settle();
+    bot.Update(0.05f);
+    EXPECT_FALSE(bot.delayedFire);
+    EXPECT_FLOAT_EQ(gun->targetHorz, 0.0f);
+}
+
+TEST(GunBotHoldTest, EachProjectileTypeHasItsHoldBit) {
+    EXPECT_EQ(HoldBitForProjectile(11), MVehicle::kHoldDepthCharges);
+    EXPECT_EQ(HoldBitForProjectile(10), MVehicle::kHoldTorpedoes);
+    EXPECT_EQ(HoldBitForProjectile(5), MVehicle::kHoldArtillery);
+    EXPECT_EQ(HoldBitForProjectile(16), MVehicle::kHoldArtillery);
+}
+
+// The fire direction of a unit at the origin (reference range 4,000) on a target 2,000 away, with
+// MaxErrorRadius 150, ErrorRangeMul 0.05, MinErrorMul 0.5, approach 0.3 to 0.6, growth after 10 s
+// over 30 s.
+class FireDirectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReleaseBotClasses();
+        ASSERT_EQ(context.DoString("Robots = {ArtillerySubDirectorBot = {SPNormal = {MaxErrorRadius = 150,"
+                                   " ErrorRangeMul = 0.05, MinErrorMul = 0.5, ApproachMulMin = 0.3,"
+                                   " ApproachMulMax = 0.6, DeviationMul = 1, AngleChange = 0.5,"
+                                   " ErrorDistIncStartTime = 10, ErrorDistIncFullTime = 30}}}"),
+                  0);
+        LoadRobotsFrom(context.Globals().Field("Robots"));
+        unit.artilleryRange = 4000.0f;
+        unit.SetSkillLevel(1);
+        GetWorldClock().worldTime = 0.0f;
+    }
+    void TearDown() override {
+        ReleaseBotClasses();
+        GetWorldClock().worldTime = 0.0f;
+    }
+
+    cScriptContext context;
+    MVehicle unit;
+    MovingTarget target{0.0f, 2000.0f};
+};
+
+TEST_F(FireDirectionTest, StartsWithinTheLimitAndLevel) {
+    for (int i = 0; i < 50; ++i) {
+        FireDirection direction(&unit, &target);
+        ASSERT_GE(direction.radius, 50.0f);
+        ASSERT_LE(direction.radius, 100.0f);
+        EXPECT_FLOAT_EQ(direction.offset.y, 0.0f);
+        EXPECT_NEAR(direction.offset.Length(), direction.radius, 1e-3f);
+    }
+}
+
+TEST_F(FireDirectionTest, ShotsShrinkTheRadiusAndQuietGrowsItAfterTheDelay) {
+    FireDirection direction(&unit, &target);
+    const float start = direction.radius;
+    // A shot at a target standing still (miss 0): approach 0.3 + 0.3 x 0.5 = 0.45.
+    direction.shotObserved = true;
+    direction.Update();
+    EXPECT_NEAR(direction.radius, start * 0.45f, 1e-3f);
+    EXPECT_FALSE(direction.shotObserved);
+    // Quiet for 5 s (within the 10 s delay): unchanged.
+    const float corrected = direction.radius;
+    GetWorldClock().worldTime = 5.0f;
+    direction.Update();
+    EXPECT_FLOAT_EQ(direction.radius, corrected);
+    // At 20 s: 150 x 0.5 x (20 - 5) / 30 = 37.5 more, at most the limit of 100.
+    GetWorldClock().worldTime = 20.0f;
+    direction.Update();
+    EXPECT_NEAR(direction.radius, std::min(corrected + 37.5f, 100.0f), 1e-3f);
+    GetWorldClock().worldTime = 200.0f;
+    direction.Update();
+    EXPECT_FLOAT_EQ(direction.radius, 100.0f);
+    EXPECT_NEAR(direction.offset.Length(), 100.0f, 1e-3f);
+}
+
+TEST_F(FireDirectionTest, AReferenceRangeOfZeroCountsAsTheFullRatio) {
+    struct sCase {
+        float distance, range, ratio;
+    };
+    const sCase cases[] = {{1000.0f, 4000.0f, 0.25f}, {5000.0f, 4000.0f, 1.0f}, {1000.0f, 0.0f, 1.0f},
+                           {1000.0f, -5.0f, 1.0f},    {0.0f, 0.0f, 1.0f}};
+    for (const sCase& c : cases)
+        EXPECT_FLOAT_EQ(FireDirection::RangeRatio(c.distance, c.range), c.ratio) << c.distance << " " << c.range;
+    unit.artilleryRange = 0.0f;
+    FireDirection direction(&unit, &target);
+    GetWorldClock().worldTime = 16.0f;
+    direction.Update();
+    // Ratio 1: 150 x 16 / 30 = 80 more, capped at 100; never NaN.
+    EXPECT_TRUE(std::isfinite(direction.radius));
+    EXPECT_FLOAT_EQ(direction.radius, 100.0f);
+}
+
+} // namespace

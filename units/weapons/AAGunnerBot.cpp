@@ -1,0 +1,166 @@
+#include "units/weapons/AAGunnerBot.h"
+
+#include "core/helpers/Interpolation.h"
+#include "core/math/Scalar.h"
+#include "core/random/RandomThreads.h"
+#include "units/BotClass.h"
+#include "units/BulletClass.h"
+#include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
+#include "units/classes/PlatformDef.h"
+#include "units/classes/VehicleClass.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/FireMode.h"
+#include "units/devices/TurningGun.h"
+#include "units/net/NetEntity.h"
+#include "units/weapons/LeadPrediction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+
+const MBulletClass* CurrentShell(const MGun* gun) {
+    const MDeviceClass* deviceClass = gun ? gun->DeviceClass() : nullptr;
+    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(std::max(gun->FireModeIndex(), 0)) : nullptr;
+    return mode ? mode->bulletClass : nullptr;
+}
+
+cMatrix4 OwnerInverse(const MGun* gun) {
+    cMatrix4 inverse;
+    if (MVehicle* owner = gun->Owner())
+        MatrixInverse(inverse, owner->GetWorldMatrix());
+    return inverse;
+}
+
+} // namespace
+
+float MAAGunnerBot::ErrorTimerScale(int32_t level) {
+    return LerpClamped(0.0f, 1.0f, 6.0f, 0.2f, static_cast<float>(level));
+}
+
+const AAGunnerBotParams& MAAGunnerBot::Params() const {
+    static const AAGunnerBotParams none{};
+    const auto* cls = dynamic_cast<const MAAGunnerBotClass*>(botClass);
+    return cls ? cls->Params(level) : none;
+}
+
+float MAAGunnerBot::GetBulletThrowMul() const {
+    return Params().bulletThrowMul;
+}
+
+void MAAGunnerBot::AttachToGun(MGun* host) {
+    AttachToHost(host);
+    gun = host;
+    errorTimer = 0.0f;
+    angleError[0] = angleError[1] = angleErrorRate[0] = angleErrorRate[1] = 0.0f;
+}
+
+void MAAGunnerBot::ClearTarget() {
+    MBot::ClearTarget();
+    if (gun && IsSeatComputerControlled(kGunSeat)) gun->SetContinuousFire(false);
+}
+
+void MAAGunnerBot::SetTargetEntity(SEntity* entity) {
+    if (!entity) {
+        ClearTarget();
+        return;
+    }
+    MBot::SetTargetEntity(entity);
+}
+
+bool MAAGunnerBot::CanTarget(SEntity* entity) {
+    if (!entity || !gun) return false;
+    if (entity->IsType(EntityType::kFragile)) {
+        const auto* fragile = dynamic_cast<const MFragile*>(entity);
+        const MFragileClass* cls = fragile ? fragile->FragileClass() : nullptr;
+        const MBulletClass* shell = CurrentShell(gun);
+        // A target whose armour the gun cannot pierce is no target.
+        if (cls && shell && cls->Armour() >= std::max(shell->damageMax, shell->blastDamageMax)) return false;
+    }
+    auto* turning = dynamic_cast<MTurningGun*>(gun);
+    if (turning) {
+        float pitch = 0.0f, heading = 0.0f;
+        AimAnglesInFrame(entity->GetWorldPosition(), gun->GetWorldPosition(), OwnerInverse(gun), pitch, heading);
+        if (const MPlatformDef* platform = turning->Platform(); platform && !platform->CanAimAt(heading, pitch))
+            return false;
+    }
+    return gun->CanFireAt(entity);
+}
+
+void MAAGunnerBot::Update(float dt) {
+    SEntity* entity = GetTargetEntity();
+    if (entity && !IsGunnerTargetValid(gun, entity)) {
+        SetTargetEntity(nullptr);
+        entity = nullptr;
+    }
+    UpdateIdleTime(dt, gun);
+    if (!gun || !entity || !IsSeatComputerControlled(kGunSeat)) return;
+
+    const MBulletClass* shell = CurrentShell(gun);
+    const cVector3 shooter = gun->GetWorldPosition();
+    cVector3 shooterVelocity;
+    const MDeviceClass* deviceClass = gun->DeviceClass();
+    if (deviceClass && deviceClass->addsSpeed && hostEntity && hostEntity->IsType(EntityType::kVehicle))
+        hostEntity->GetVelocity(shooterVelocity);
+    cVector3 A;
+    float D = 0.0f;
+    PredictInterceptPoint(shooter, *entity, shell ? shell->v0 : 0.0f, shooterVelocity, A, D);
+    const cMatrix4 frame = OwnerInverse(gun);
+    float h = 0.0f, p = 0.0f;
+    AimAnglesInFrame(A, shooter, frame, p, h);
+
+    errorTimer -= dt;
+    if (errorTimer < 0.0f) {
+        const AAGunnerBotParams& params = Params();
+        errorTimer = RandomFloat(1, 3.0f, 8.0f) * ErrorTimerScale(level);
+        float spread = 0.0f;
+        if (params.angleDiffErrorRatio > 0.0f) {
+            const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+            const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr;
+            const cVector3 local = cls ? cVector3{RandomFloat(1, -0.4f, 0.4f) * cls->width,
+                                                  RandomFloat(1, -0.25f, 0.25f) * cls->height,
+                                                  RandomFloat(1, -0.4f, 0.4f) * cls->length}
+                                       : cVector3{};
+            cVector3 q;
+            TransformPoint(q, local, entity->GetWorldMatrix());
+            q.y += 1.0f;
+            float hq = 0.0f, pq = 0.0f;
+            AimAnglesInFrame(q, shooter, frame, pq, hq);
+            spread = params.angleDiffErrorRatio * AngleSum(AngleDiff(hq, h), AngleDiff(pq, p));
+        }
+        spread += RandomFloat(1, 0.0f, params.constAngleError) * kPi / 180.0f;
+        if (entity->IsType(EntityType::kShip)) {
+            const auto& modifier = GetShipGlobals()->aaGunnerErrorModifier;
+            const bool computer = MNetEntity::IsSlotFreeOrFlagged(*entity, MNetEntity::kRoleControllerBase);
+            const float divisor = computer ? modifier.versusAI : modifier.versusPlayer;
+            if (divisor != 0.0f) spread /= divisor;
+        }
+        lastSpread = spread;
+        const float gh = RandomGaussian(1, 0.0f, spread);
+        const float gp = RandomGaussian(1, 0.0f, spread);
+        angleErrorRate[0] = (gh - angleError[0]) / errorTimer;
+        angleErrorRate[1] = (gp - angleError[1]) / errorTimer;
+    }
+    for (int i = 0; i < 2; ++i) angleError[i] += angleErrorRate[i] * dt;
+    const float limit = D > 0.0f ? kMaxSideError / D : kMaxSideError;
+    for (int i = 0; i < 2; ++i)
+        if (std::fabs(angleError[i]) > limit) {
+            angleError[i] = std::clamp(angleError[i], -limit, limit);
+            errorTimer = 1.0f;
+            angleErrorRate[0] = -0.5f * angleError[0];
+            angleErrorRate[1] = -0.5f * angleError[1];
+        }
+    aimHeading = AngleSum(h, angleError[0]);
+    aimPitch = AngleSum(p, angleError[1]);
+    if (aimPitch < 0.0f) aimPitch *= 0.5f;
+
+    auto* turning = dynamic_cast<MTurningGun*>(gun);
+    const MVehicle* owner = gun->Owner();
+    firing = shell && turning && turning->SetTarget(aimHeading, aimPitch) && kRangeShare * shell->maxRange > D &&
+             std::fabs(AngleDiff(gun->horizontalAngle, aimHeading)) + std::fabs(AngleDiff(gun->verticalAngle, aimPitch)) <
+                 kFireWindow &&
+             !(owner && owner->IsWeaponHeld(MVehicle::kHoldAirDefence));
+    gun->SetContinuousFire(firing);
+}
