@@ -77,6 +77,7 @@ TEST(AAGunnerBotScaleTest, ErrorDrawsComeSoonerWithSkill) {
 
 TEST_F(AAGunnerBotTest, ArmourAtTheBulletsDamageIsRefused) {
     struct cArmoured : MFragileClass {
+        const char* GetClassName() const override { return "Armoured"; }
         void Set(float value) { armour = value; }
     } armoured;
     AirTarget plane(0.0f, 200.0f, 800.0f);

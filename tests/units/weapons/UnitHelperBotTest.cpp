@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,13 +89,17 @@ protected:
         unit.gunRange[kLightArtillery] = 4000.0f;
         unit.gunRange[kFlak] = 2000.0f;
         unit.party = Party::kAllied;
-        globals = *GetGlobals();
+        MGlobals* g = GetGlobals();
+        saved = {g->weaponDirectorThinkTime, g->visibleTimeOut, g->invisibleTimeOut};
         GetGlobals()->weaponDirectorThinkTime = 0.5f;
         GetGlobals()->visibleTimeOut = 2.0f;
         GetGlobals()->invisibleTimeOut = 4.0f;
     }
     void TearDown() override {
-        *GetGlobals() = globals;
+        MGlobals* g = GetGlobals();
+        g->weaponDirectorThinkTime = saved[0];
+        g->visibleTimeOut = saved[1];
+        g->invisibleTimeOut = saved[2];
         for (MDeviceClass* c : classes) c->Release();
         ClearDeviceClasses();
         SetDebugLogSink(nullptr);
@@ -122,7 +127,7 @@ protected:
 
     cScriptErrorCapture errors;
     cGameScript script;
-    MGlobals globals;
+    std::array<float, 3> saved{};
     MVehicle unit;
     MBulletClass shell{1, "Shell"};
     MBulletClass flakShell{2, "Flak"};
@@ -367,7 +372,8 @@ public:
 };
 
 TEST(LineOfSightCacheTest, TheGroundHidesTargetsButANearHitStillSees) {
-    MGlobals saved = *GetGlobals();
+    MGlobals* g = GetGlobals();
+    const std::array<float, 4> saved = {g->targetHeightAdd, g->viewerHeightAdd, g->visibleTimeOut, g->invisibleTimeOut};
     GetGlobals()->targetHeightAdd = 5.0f;
     GetGlobals()->viewerHeightAdd = 5.0f;
     GetGlobals()->visibleTimeOut = 2.0f;
@@ -407,7 +413,10 @@ TEST(LineOfSightCacheTest, TheGroundHidesTargetsButANearHitStillSees) {
     // A unit-less cache sees nothing.
     LineOfSightCache none(nullptr);
     EXPECT_FALSE(none.IsPointVisible({0.0f, 0.0f, 0.0f}));
-    *GetGlobals() = saved;
+    g->targetHeightAdd = saved[0];
+    g->viewerHeightAdd = saved[1];
+    g->visibleTimeOut = saved[2];
+    g->invisibleTimeOut = saved[3];
 }
 
 } // namespace
