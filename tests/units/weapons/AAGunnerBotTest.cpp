@@ -9,6 +9,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/TurningGun.h"
+#include "world/SpatialGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ protected:
         gun = dynamic_cast<MTurningGun*>(made.get());
         ASSERT_NE(gun, nullptr);
         made.release()->SetParent(&unit);
+        gun->party = Party::kAllied;
         unit.party = Party::kAllied;
         unit.active = true;
         bot.AttachToGun(gun);
@@ -58,6 +60,8 @@ protected:
         gun->verticalAngle = gun->targetVert;
     }
 
+    // The aimer's line test asks the grid (empty: every line is clear).
+    cSpatialGrid grid;
     cScriptErrorCapture errors;
     cGameScript script;
     MVehicle unit;

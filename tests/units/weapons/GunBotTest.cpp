@@ -49,6 +49,7 @@ protected:
         gun = dynamic_cast<MTurningGun*>(made.get());
         ASSERT_NE(gun, nullptr);
         made.release()->SetParent(&unit);
+        gun->party = Party::kAllied;
         unit.party = Party::kAllied;
         unit.active = true;
         bot.AttachToGun(gun);
@@ -77,8 +78,9 @@ TEST_F(GunBotTest, LeadsByTheShellsFlightTimeAndTheOffsetFollowsAtThirtyPerSecon
     bot.SetTargetEntity(&target);
     bot.ErrorOffset = {60.0f, 0.0f, 0.0f};
     bot.Update(0.05f);
-    // Flight time at 2,000 m: 2,000 / (790 cos(asin(2,000 x 9.81 / 790^2) / 2)) = 2.53196 s.
-    EXPECT_NEAR(bot.lastAim.z, 25.3196f, 0.01f);
+    // The first step's offset (1.5) is part of the distance: flight time at 2,001.5 m is
+    // 2,001.5 / (790 cos(asin(2,001.5 x 9.81 / 790^2) / 2)) = 2.53386 s.
+    EXPECT_NEAR(bot.lastAim.z, 25.3386f, 0.005f);
     EXPECT_FLOAT_EQ(bot.smoothedOffset.x, 1.5f);
     EXPECT_NEAR(bot.lastAim.x, 2001.5f, 0.01f);
     EXPECT_FLOAT_EQ(bot.lastAim.y, 0.0f) << "no vertical lead";
@@ -145,6 +147,7 @@ class FireDirectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReleaseBotClasses();
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBaseMath));
         ASSERT_EQ(context.DoString("Robots = {ArtillerySubDirectorBot = {SPNormal = {MaxErrorRadius = 150,"
                                    " ErrorRangeMul = 0.05, MinErrorMul = 0.5, ApproachMulMin = 0.3,"
                                    " ApproachMulMax = 0.6, DeviationMul = 1, AngleChange = 0.5,"

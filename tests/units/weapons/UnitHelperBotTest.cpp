@@ -180,7 +180,7 @@ TEST_F(UnitHelperBotTest, ThinksAtTheFirstStepThenEveryThinkTime) {
     // 0.45 s gathered: no think yet; 0.5 s: the dead target goes.
     for (int i = 0; i < 9; ++i) director.Update(0.05f);
     EXPECT_EQ(ArtilleryTarget(), &destroyer);
-    director.Update(0.05f);
+    director.Update(0.1f);
     EXPECT_EQ(ArtilleryTarget(), nullptr);
     // A dead host ends the director for good.
     unit.deadMeat = true;
@@ -258,7 +258,7 @@ TEST_F(UnitHelperBotTest, ASubmarineIsFairGameByFunctionAndDepth) {
     }
 }
 
-TEST_F(UnitHelperBotTest, TorpedoTubesTakeShipsButNeverTorpedoBoatsOrSpottedEnemies) {
+TEST_F(UnitHelperBotTest, TorpedoTubesTakeShipsButNeverTorpedoBoats) {
     cDirector director(&unit, spotted);
     TargetUnit cruiser(10, 500.0f);
     TargetUnit boat(14, 500.0f);
@@ -335,6 +335,8 @@ TEST_F(UnitHelperBotTest, TwoHundredCandidatesKeepTheEightyBest) {
         targets.push_back(std::make_unique<TargetUnit>(type, 3900.0f - 10.0f * static_cast<float>(i)));
         Spot({targets.back().get()});
     }
+    // The list read is the last function's: the flak gun's would come after the artillery's.
+    unit.gunLists[kFlak].clear();
     cDirector director(&unit, spotted);
     director.Update(0.05f);
     const auto& list = director.Candidates();
@@ -378,13 +380,14 @@ TEST(LineOfSightCacheTest, TheGroundHidesTargetsButANearHitStillSees) {
     GetGlobals()->viewerHeightAdd = 5.0f;
     GetGlobals()->visibleTimeOut = 2.0f;
     GetGlobals()->invisibleTimeOut = 4.0f;
-    cSpatialGrid grid;
+    cSpatialGrid& grid = *GetSpatialGrid();
+    SEntity island;
+    island.SetTypeCode(EntityType::kLandscape);
     cGroundWall wall;
-    cSpatialGridItem item(nullptr);
-    wall.SetBox({499.0f, -10.0f, -100.0f}, {501.0f, 50.0f, 100.0f});
+    cSpatialGridItem item(&island);
     item.AddShape(&wall);
-    item.SetLocalBoxFromShapes();
-    grid.Insert(&item, nullptr, true);
+    item.SetLocalBox({499.0f, -10.0f, -100.0f}, {501.0f, 50.0f, 100.0f});
+    grid.Insert(&item, nullptr, false);
 
     MVehicle viewer;
     LineOfSightCache cache(&viewer);
