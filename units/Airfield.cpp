@@ -4,7 +4,7 @@
 #include "script/ScriptTableReader.h"
 #include "world/entity/EntityPropertySource.h"
 
-MAirfield::MAirfield() {
+MAirfield::MAirfield(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
     SetTypeCode(EntityType::kAirfield);
 }
 

@@ -119,6 +119,9 @@ TEST_F(AirBaseTest, SetSlotClampsToStockAndCapacityAndTakesFromIdleSlotsLastFirs
     Base().SetSlot(0, fighter, 3);
     EXPECT_EQ(SlotAt(0).count, 3);
     EXPECT_EQ(SlotAt(2).count, 1);
+    // Asking again for what the slot holds takes nothing: its own planes count as had.
+    Base().SetSlot(0, fighter, 3);
+    EXPECT_EQ(SlotAt(2).count, 1);
 
     // Capacity: 5 planes in the air; slot 1's four bombers give up two for three fighters, then
     // the rest when slot 0 asks for five (its own three count as room).
