@@ -135,6 +135,9 @@ TEST_F(AirBaseTest, SetSlotClampsToStockAndCapacityAndTakesFromIdleSlotsLastFirs
     EXPECT_EQ(SlotAt(1).count, 2);
     EXPECT_EQ(SlotAt(0).count, 3);
     EXPECT_EQ(Base().GetPlanesAssigned(), 5);
+    // The slot's own planes are room for it: asking again for three takes nothing from slot 1.
+    Base().SetSlot(0, fighter, 3);
+    EXPECT_EQ(SlotAt(1).count, 2);
     Base().SetSlot(0, fighter, 5);
     EXPECT_EQ(SlotAt(0).count, 5);
     EXPECT_EQ(SlotAt(1).count, 0);
@@ -323,6 +326,11 @@ TEST_F(AirBaseTest, TheQueueHeadLaunchesOnlyAfterMoreThanOneSecondAndWhileTheBas
     Base().Update(0.0f);
     EXPECT_EQ(SlotAt(1).state, kSlotInHangar);
     EXPECT_EQ(Base().ReadySlots(), (std::deque<int32_t>{2}));
+    // Told to launch now, a slot enters the queue already past the delay.
+    Base().SetLaunchNow(1);
+    Base().QueueSlot(1);
+    EXPECT_EQ(SlotAt(1).stateTimer, 5.0f);
+    EXPECT_FALSE(SlotAt(1).launchNow);
 }
 
 TEST_F(AirBaseTest, SceneSetUpReadsStockAndSlotsAndBoundsTheSlotCount) {
