@@ -8,7 +8,6 @@
 #include "environment/sky/Sky.h"
 #include "scene/Scene.h"
 #include "bindings/BindingFrame.h"
-#include "units/AirBase.h"
 #include "units/Cloud.h"
 #include "units/Vehicle.h"
 #include "world/TrafficManager.h"
@@ -264,20 +263,3 @@ SCRIPT_BINDING(Force3dVisibility) {
     return 0;
 }
 
-SCRIPT_BINDING(GetAirbaseOrders) {
-    const MAirBase* base = MAirBase::FromEntity(f.Entity(0));
-    if (!base) return 0;
-    f.PushBool(base->FirstOrder());
-    f.PushBool(base->SecondOrder());
-    f.PushInt(base->OrderValue());
-    return f.Results();
-}
-
-SCRIPT_BINDING(SetAirbaseOrders) {
-    MAirBase* base = MAirBase::FromEntity(f.Entity(0));
-    const bool first = f.Bool(1);
-    const bool second = f.Bool(2);
-    const int32_t value = f.Integer(3);
-    if (base) base->SetOrders(first, second, value);
-    return 0;
-}

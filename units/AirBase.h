@@ -1,35 +1,232 @@
 #pragma once
-// Minimal: the orders that scripts set and read, and a launch station that is a ready switch and
-// takes the next plane by making it active; the hangar, the slots, the stock, the runways and the
-// take-off itself are not there yet, and nothing steps the launch watchers but a caller of
-// StepLaunchers.
+// The air-operations part that every carrier and land airfield carries: its plane stock by class,
+// its launch slots and their states, the queue of slots waiting to take off, the squadron taking
+// off now, the squadrons and planes in the landing pattern, the failure flags and the orders that
+// only scripts read. The unit that carries it steps it, hands it its air-base messages and saves
+// it in its "_airBase" table.
 //
-// A unit that keeps and launches planes: airfields and carriers.
-#include "units/Vehicle.h"
+// Minimal: the launch station is still a ready switch that takes the next plane by making it
+// active; no runway, no deck traffic and no landing queue polling yet, and the launch queue's
+// head is posted for a launch that only marks the slot sent.
 #include "units/air/squadron/PlaneSquadronLauncher.h"
+#include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class CPropTree;
+class MAirBase;
+class MNetEntMsg;
 class MPlane;
+class MPlaneSquadron;
+class MVehicleClass;
+class SEntity;
+class cPropertySink;
+class cPropertyVisitor;
+class cScriptValue;
+class cBitReader;
+class cBitWriter;
 
-class MAirBase : public MVehicle {
+// Slot states; their names are the texts of SlotStateName.
+enum AirBaseSlotState : int32_t {
+    kSlotInHangar = 1,
+    kSlotQueued = 2,
+    kSlotSent = 3,
+    kSlotReturning = 4,
+    kSlotKilled = 5,
+    kSlotFakeAir = 6,
+};
+// "in_hangar" .. "fakeair"; "invalid" for any other value.
+const char* SlotStateName(int32_t state);
+
+// A unit that carries an air-base part (the carrier and the airfield).
+class MAirBaseCarrier {
 public:
-    using MVehicle::MVehicle;
-    ~MAirBase() override;
+    virtual MAirBase& AirBasePart() = 0;
 
-    // The air base of the entity, or null when it is none.
-    static MAirBase* FromEntity(SEntity* entity) { return dynamic_cast<MAirBase*>(entity); }
+protected:
+    ~MAirBaseCarrier() = default;
+};
 
+// An entity link that can be pointed at another entity; it lets go when its entity is deleted.
+class AirBaseEntityRef {
+public:
+    SEntity* Get() const { return link ? link->Target() : nullptr; }
+    void Set(SEntity* entity);
+
+private:
+    std::unique_ptr<cClearingEntityLink> link;
+};
+
+struct AirBaseStockEntry {
+    MVehicleClass* planeClass = nullptr;
+    int32_t count = 0;
+    // The most planes one slot of the class may take.
+    int32_t squadLimit = 5;
+};
+
+// One launch slot.
+class AirBaseSlot {
+public:
+    explicit AirBaseSlot(MAirBase* base) : base(base) {}
+    AirBaseSlot(const AirBaseSlot&) = delete;
+    AirBaseSlot& operator=(const AirBaseSlot&) = delete;
+
+    // A changed class brings its default equipment; the same class keeps the equipment.
+    void SetClass(MVehicleClass* cls, int32_t n);
+    SEntity* Squadron() const { return squadron.Get(); }
+    void SetSquadron(SEntity* entity) { squadron.Set(entity); }
+    SEntity* Target() const { return target.Get(); }
+    void SetTarget(SEntity* entity) { target.Set(entity); }
+    // Its squadron's current plane count while one is linked, else its count.
+    int32_t Planes() const;
+
+    MVehicleClass* planeClass = nullptr;
+    int32_t count = 0;
+    int32_t refillCount = 3;
+    int32_t equipment = 0;
+    int32_t state = kSlotInHangar;
+    float stateTimer = 0.0f;
+    bool launchNow = false;
+    int32_t ownerPlayer = 9;
+    MAirBase* base;
+
+private:
+    AirBaseEntityRef squadron;
+    AirBaseEntityRef target;
+};
+
+struct LandingSquadronEntry {
+    AirBaseEntityRef squadron;
+    int32_t waitingPos = 0;
+    float pollTimer = 0.0f;
+    float pollInterval = 1.0f;
+};
+
+struct LandingPlaneEntry {
+    int32_t planeId = 0;
+    float distance = 0.0f;
+    float speedmul = 1.0f;
+    bool abort = false;
+    bool leftside = false;
+    int32_t state = 1;
+};
+
+// The air-base record of a creation message.
+struct AirBaseCreateState {
+    struct Stock {
+        int32_t classId = 0;
+        int32_t count = 0;
+        int32_t squadLimit = 0;
+    };
+    struct Slot {
+        int32_t classId = 0;
+        int32_t count = 0;
+        int32_t equipment = 0;
+        uint16_t squadronNetId = 0;
+        int32_t state = 1;
+    };
+    // What the widths carry: 63 entries of each list.
+    static constexpr int32_t kMaxEntries = 63;
+
+    void Fill(const MAirBase& part);
+    void Write(cBitWriter& writer) const;
+    // False when the data ends early.
+    bool Read(cBitReader& reader);
+
+    int32_t maxInAirPlanes = 12;
+    std::vector<Stock> stock;
+    std::vector<Slot> slots;
+};
+
+class MAirBase {
+public:
+    // The most slots a base keeps: slot indices travel in 6 bits.
+    static constexpr int32_t kMaxSlots = 63;
+
+    explicit MAirBase(SEntity* owner);
+    virtual ~MAirBase();
+    MAirBase(const MAirBase&) = delete;
+    MAirBase& operator=(const MAirBase&) = delete;
+
+    // The part of a carrier (type 9) or an airfield (69); null for any other entity, and with
+    // requireOwnerAlive also while the owner is gone.
+    static MAirBase* FromEntity(SEntity* entity, bool requireOwnerAlive = false);
+
+    SEntity* Owner() const { return owner; }
+    bool IsOwnerGone() const;
+    bool IsClosed() const { return runwayFailure || hangarFailure || IsOwnerGone(); }
+    bool CanOperate() const { return !runwayFailure && !hangarFailure && !IsOwnerGone(); }
+    // -1 closed, 1 busy (landing or taking off), 0 idle.
+    int32_t GetStatus();
+    bool IsReadyToSendPlanes() const { return CanOperate() && !LaunchingSquadron(); }
+    bool AcceptsSquadron(const SEntity* squadron) const;
+    static bool AcceptsOrder(const char* name);
+
+    virtual float GetLandingLaneWidth() const { return 35.0f; }
+
+    // --- Orders that only scripts read ---
     // Stores orders that differ from the stored ones and posts them to every machine; the orders
     // already stored post nothing.
     void SetOrders(bool first, bool second, int32_t value);
-    bool FirstOrder() const { return firstOrder; }
-    bool SecondOrder() const { return secondOrder; }
-    int32_t OrderValue() const { return orderValue; }
+    bool FirstOrder() const { return ordersFlag1; }
+    bool SecondOrder() const { return ordersFlag2; }
+    int32_t OrderValue() const { return ordersValue; }
+
+    // --- Slots ---
+    int32_t SlotCount();
+    // The slot of an index, null outside the slots.
+    AirBaseSlot* Slot(int32_t index);
+    bool ValidSlot(int32_t index);
+    // Enters a state: the timer restarts (at 5 s when the slot was told to launch now) and the
+    // change is logged.
+    void EnterSlotState(int32_t index, int32_t state, bool timerRule = true);
+    void SetSlotCount(int32_t n);
+    int32_t FindOrAddFreeSlot();
+    int32_t CountFreeSlots();
+    void ResetAllSlots();
+    bool CanSetSlot(int32_t index, MVehicleClass* cls, int32_t n);
+    void SetSlot(int32_t index, MVehicleClass* cls, int32_t n);
+    void ScriptSetSlot(int32_t index, MVehicleClass* cls, int32_t n, int32_t equipment);
+    void QueueSlot(int32_t index);
+    void UnqueueSlot(int32_t index);
+    // 0 nothing to command, 1 taken, 2 refused. Commands: 1 launch, 2 recall or cancel, 3 attack.
+    int32_t SlotCommand(int32_t index, int32_t command, SEntity* target, int32_t player, bool execute);
+    void ReleaseSquadron(SEntity* squadron);
+    void SendSlotStatus(int32_t index);
+    const std::deque<int32_t>& ReadySlots() const { return readySlots; }
+
+    // --- Counting ---
+    int32_t GetPlanesAssigned();
+    int32_t GetFreeCapacityExcept(int32_t index);
+    int32_t GetStockTotal(const MVehicleClass* cls) const;
+    int32_t GetStockAvailable(const MVehicleClass* cls);
+    int32_t GetSquadLimit(const MVehicleClass* cls) const;
+    void SetSquadLimit(const MVehicleClass* cls, int32_t n);
+    int32_t GetStockOfClassIndex(int32_t classIndex) const;
+    int32_t GetPlaneLimit() const { return maxInAirPlanes; }
+    void SetPlaneLimit(int32_t n) { maxInAirPlanes = n; }
+
+    // --- Stock ---
+    void AddStock(MVehicleClass* cls, int32_t n);
+    void TakeFromStock(MVehicleClass* cls, int32_t n);
+    void RemovePlanes(MVehicleClass* cls, int32_t n);
+    void RemoveAllPlanes();
+    const std::vector<AirBaseStockEntry>& Stock() const { return stock; }
+    // Marks the classes of "PlaneStock 1" .. "PlaneStock 12" used by the table's "Party".
+    static void MarkStockClasses(const CPropTree& properties);
+
+    // Fills the result table's entries for "planes"/"stock", "slots" or "numSlots".
+    void WriteStatus(const cScriptValue& result, const char* key);
 
     // --- Launching ---
+    // Squadrons that got this base as home base in single play wait here for a slot.
+    void EnqueueAssign(SEntity* squadron);
+    SEntity* LaunchingSquadron() const { return launchingSquadron.Get(); }
+    void SetLaunchingSquadron(SEntity* squadron);
     // The launch station (runway or lift) can take a plane now.
     bool LaunchStationReady() const { return launchReady; }
     void SetLaunchStationReady(bool ready) { launchReady = ready; }
@@ -41,12 +238,64 @@ public:
     void AttachLauncher(std::unique_ptr<MPlaneSquadronLauncher> launcher);
     void StepLaunchers(float dt);
     int32_t LauncherCount() const { return static_cast<int32_t>(launchers.size()); }
+    // Posts the script's launch request for the slot (default delivery).
+    void PostLaunchRequest(int32_t index, bool forPlayer);
+    // Launches the slot now; false when nothing was launched.
+    bool LaunchSlot(int32_t index, bool airStart);
+    // Marks a slot for the script's launch: it passes the launch delay at its next step.
+    void SetLaunchNow(int32_t index);
+
+    // --- Step, messages, setup and saves ---
+    void Update(float dt);
+    // True for the air-base message types (129..134, 136, 137).
+    bool HandleMessage(const MNetEntMsg& message);
+    // From the scene's instance properties.
+    void InitFromScene(const CPropTree& properties);
+    void InitFromCreateState(const AirBaseCreateState& state);
+    // Inside the owner's "_airBase" table.
+    void Save(cPropertySink& sink);
+    void Load(cPropertyVisitor& visitor);
+
+    bool runwayFailure = false;
+    bool hangarFailure = false;
+    int32_t suppplanetypes = 3;
 
 private:
-    bool firstOrder = false;
-    bool secondOrder = false;
-    int32_t orderValue = 0;
+    friend struct AirBaseCreateState;
+
+    AirBaseStockEntry* FindStock(const MVehicleClass* cls);
+    void SendStockItem(const AirBaseStockEntry& entry);
+    void ReportStock(const MVehicleClass* cls);
+    void BindSquadron(MPlaneSquadron* squadron);
+    // Steps the slot; true when it changed.
+    bool StepSlot(int32_t index, float dt);
+    void LaunchQueueStep();
+    void ApplySetSlot(const MNetEntMsg& message);
+    void ApplySlotStatus(const MNetEntMsg& message);
+    void RemoveFromReady(int32_t index);
+    void ClearSlots();
+
+    std::recursive_mutex squadronLock;
+    std::recursive_mutex planeLock;
+    std::recursive_mutex slotLock;
+    std::deque<int32_t> readySlots;
+    AirBaseEntityRef launchingSquadron;
+    std::vector<AirBaseStockEntry> stock;
+    std::vector<std::unique_ptr<AirBaseSlot>> slots;
+    int32_t maxInAirPlanes = 12;
+    std::deque<AirBaseEntityRef> assignQueue;
+    SEntity* owner;
+    std::vector<std::unique_ptr<LandingSquadronEntry>> landingSquadrons;
+    std::vector<LandingPlaneEntry> landingPlanes;
+    std::vector<int32_t> unsupportedSquadrons;
+    bool ordersFlag1 = false;
+    bool ordersFlag2 = false;
+    int32_t ordersValue = 0;
+
     bool launchReady = true;
     std::vector<int32_t> launchedIds;
     std::vector<std::unique_ptr<MPlaneSquadronLauncher>> launchers;
+
+public:
+    void AddUnsupportedSquadron(const SEntity* squadron);
 };

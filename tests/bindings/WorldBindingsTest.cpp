@@ -23,7 +23,7 @@
 #include "script/ScriptWatchList.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
-#include "units/AirBase.h"
+#include "units/Airfield.h"
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"
 #include "units/net/NetEntity.h"
@@ -392,7 +392,7 @@ TEST_F(WorldBindingsTest, RainAndForcedVisibility) {
 }
 
 TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
-    MAirBase* base = script.Adopt(new MAirBase(), "Field", EntityType::kAirfield, {});
+    MAirBase* base = &script.Adopt(new MAirfield(), "Field", EntityType::kAirfield, {})->AirBasePart();
     script.Add("Buoy");
     EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Field))"), "3");
     EXPECT_EQ(script.Text("select('#', GetAirbaseOrders(Buoy))"), "0");

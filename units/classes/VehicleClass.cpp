@@ -19,6 +19,7 @@
 #include "units/classes/LandFortClass.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipyardClass.h"
+#include "units/classes/AirfieldClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/DummyTargetVehicle.h"
@@ -482,6 +483,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
         return new MLandFortClass();
     case VehicleKind::Shipyard:
         return new MShipyardClass();
+    case VehicleKind::AirField:
+        return new MAirfieldClass();
     case VehicleKind::DummyTargetVehicle:
         return new MDummyTargetVehicleClass();
     default:

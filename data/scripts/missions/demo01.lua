@@ -33,4 +33,9 @@ function luaStageInit()
 	if fighters then
 		PilotMoveOnPath(fighters, FindEntity("air_path"), 3, 5)
 	end
+	-- The island's airfield sends its first slot's fighters up.
+	local airfield = FindEntity("airfield_island")
+	if airfield then
+		LaunchAirBaseSlot(airfield, 1, true)
+	end
 end

@@ -14,7 +14,7 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
-#include "units/AirBase.h"
+#include "units/Airfield.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
@@ -504,8 +504,9 @@ TEST_F(SquadronTest, AWatcherSendsTheWaitingPlanesOutAtReadyMomentsAtLeastTheInt
         wing.PlaneAt(i)->SetStateRaw(1);
     }
     GetPlaneGlobals()->airField.planeSendInterval = 4.0f;
-    auto base = std::make_unique<MAirBase>();
-    wing.SetHomeBase(base.get(), true);
+    auto field = std::make_unique<MAirfield>();
+    MAirBase* base = &field->AirBasePart();
+    wing.SetHomeBase(base, true);
     EXPECT_TRUE(wing.isInsideHomeBase);
     ASSERT_EQ(base->LauncherCount(), 1);
     // The runway is free one second in every three.
@@ -538,11 +539,12 @@ TEST_F(SquadronTest, PlanesStillInsideABaseThatIsDestroyedAreLostWithIt) {
         wing.PlaneAt(i)->SetStateRaw(1);
     }
     GetPlaneGlobals()->airField.planeSendInterval = 4.0f;
-    auto base = std::make_unique<MAirBase>();
-    wing.SetHomeBase(base.get(), true);
+    auto field = std::make_unique<MAirfield>();
+    MAirBase* base = &field->AirBasePart();
+    wing.SetHomeBase(base, true);
     base->StepLaunchers(0.5f);
     EXPECT_TRUE(wing.PlaneAt(0)->active);
-    base->deadMeat = true;
+    field->deadMeat = true;
     base->StepLaunchers(0.5f);
     EXPECT_EQ(base->LauncherCount(), 0);
     EXPECT_FALSE(wing.PlaneAt(0)->removalPending);

@@ -16,7 +16,7 @@ MPlaneSquadron* MPlaneSquadronLauncher::Squadron() const {
 
 bool MPlaneSquadronLauncher::Step(float dt) {
     MPlaneSquadron* waiting = linked ? Squadron() : nullptr;
-    if (!waiting || !base || base->deadMeat) return false;
+    if (!waiting || !base || base->IsOwnerGone()) return false;
     countdown -= dt;
     if (countdown > 0.0f || !base->LaunchStationReady()) return true;
     countdown = GetPlaneGlobals()->airField.planeSendInterval;

@@ -20,7 +20,7 @@ constexpr int32_t kDeliverEverywhere = 7;
 } // namespace
 
 void MPlaneSquadron::SetHomeBase(MAirBase* base, bool inside) {
-    homeBaseId = base ? base->Id() : 0;
+    homeBaseId = base && base->Owner() ? base->Owner()->Id() : 0;
     isInsideHomeBase = base && inside;
     if (isInsideHomeBase) base->AttachLauncher(std::make_unique<MPlaneSquadronLauncher>(base, this));
 }
@@ -30,7 +30,7 @@ bool MPlaneSquadron::LaunchNextWaiting() {
         MPlane* plane = PlaneAt(place);
         if (!plane || plane->active || plane->State() != kPlaneStateInside) continue;
         MAirBase* base = homeBaseId ? MAirBase::FromEntity(EntityFromGameId(homeBaseId)) : nullptr;
-        if (base && !base->deadMeat)
+        if (base && !base->IsOwnerGone())
             base->TakeNextPlane(plane);
         else
             plane->Remove(KillReason::kHarm);

@@ -169,4 +169,12 @@ VehicleClass = {
 			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
 		},
 	},
+	-- The demo island's airfield: its runway, hangars and plane stock come from the scene.
+	[69] = {
+		Name = "units.airfield",
+		Type = "AirField",
+		Race = 1,
+		HP = 5000,
+		Width = 60, Length = 400, Height = 10,
+	},
 }

@@ -1,0 +1,34 @@
+#pragma once
+// Minimal: a land airfield as the unit that carries an air-base part: it fills the part from its
+// scene properties or its "_airBase" save table, hands it its messages and steps it late in each
+// world step. Hangars, runway, cameras, failures and the creation message are not there yet.
+#include "world/update/PriorityList.h"
+#include "units/AirBase.h"
+#include "units/Vehicle.h"
+
+class MAirfield : public MVehicle, public MAirBaseCarrier {
+public:
+    explicit MAirfield(bool lowRange = true, int32_t wantedId = 0);
+    ~MAirfield() override;
+
+    MAirBase& AirBasePart() override { return airBase; }
+    bool HandleMessage(const MNetEntMsg& message) override;
+    void Load() override;
+    void Save(cPropertySink& visitor) const override;
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
+    // The world step's share of the base.
+    void StepAirBase(float dt) { airBase.Update(dt); }
+
+private:
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MAirfield& field) : cPriorityList(&field, 0), field(field) {}
+        void AdvanceLate(float dt) override { field.StepAirBase(dt); }
+
+    private:
+        MAirfield& field;
+    };
+
+    mutable MAirBase airBase{this};
+    UpdateNode updateNode{*this};
+};

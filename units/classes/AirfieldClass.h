@@ -1,0 +1,14 @@
+#pragma once
+// The class of the land airfield kind: the common vehicle keys only; its units carry the air-base
+// part.
+#include "units/classes/VehicleClass.h"
+
+class MAirfieldClass : public MVehicleClass {
+public:
+    MAirfieldClass() : MVehicleClass(VehicleKind::AirField) {}
+
+    // An airfield bound to this class (the scene's creator).
+    SEntity* CreateUnit() override;
+    // An airfield with this class and net id.
+    std::unique_ptr<SEntity> CreateInstance(uint16_t netId) override;
+};
