@@ -102,11 +102,7 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     EXPECT_EQ(escort->gameUnit->GetCurrentOrder(), &g_orderKinds.moveonpath);
 }
 
-// Off until mended: since the wingmen rejoin by the planner and every plane keeps clear of the
-// others, in some runs the followers swing out of their slots in the turns at the points and
-// fall below their stall speed there, and the formation breaks up (seen at 28 s). The bounds
-// below are those of the formation once it holds again.
-TEST_F(DemoUnitsMoveTest, DISABLED_TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
+TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
 
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(FindEntity("fighters"));
@@ -126,8 +122,6 @@ TEST_F(DemoUnitsMoveTest, DISABLED_TheFightersFlyTheAirPathInFormationBehindThei
     // The pilots fly the path's 400 m points plus the leader's random height part, drawn once in
     // [0, "MaxAltOffset" 100] because the squadron was given no height of its own.
     float height = 0.0f;
-    int32_t outOfSlot = 0;
-    int32_t offHeight = 0;
 
     std::vector<int32_t> visited{squadron->GameUnit()->GetPathCursor(0).Index()};
     for (int32_t second = 1; second <= 120; ++second) {
@@ -147,29 +141,21 @@ TEST_F(DemoUnitsMoveTest, DISABLED_TheFightersFlyTheAirPathInFormationBehindThei
             std::printf("fighter %d %3d s: %8.1f %6.1f %8.1f %6.1f m/s\n", i, second, p.x, p.y, p.z, plane->GetSpeed());
             EXPECT_GT(plane->GetSpeed(), cls->GetStallSpeed()) << i << " at " << second << " s";
             EXPECT_LT(plane->GetSpeed(), cls->maxSpd) << i << " at " << second << " s";
-            // In the turns at the points a plane that closes in on another makes the pilots keep
-            // clear of it, which lifts them up to some 70 m off their height for a few seconds.
-            EXPECT_NEAR(p.y, height, 80.0f) << i << " at " << second << " s";
-            if (std::fabs(p.y - height) >= 35.0f) ++offHeight;
+            // They start at the points' 400 m and climb to the height within 10 s; in the turns the
+            // followers ride up and down with their slots beside the banked leader.
+            if (second >= 10) EXPECT_NEAR(p.y, height, 35.0f) << i << " at " << second << " s";
             SquadronSlot slot;
             if (i > 0 && second >= 20 && squadron->GetSlotPosition(plane->formationIndex, slot)) {
                 const cVector3 d = slot.position - p;
                 const float off = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-                // Settled on the first leg and kept on the legs. In the turns at the points a
-                // follower that falls behind its slot rejoins it by the planner's straight chase
-                // and swings out by up to some 95 m for a few seconds (the close-formation gains
-                // that would hold it tighter are not flown yet).
-                EXPECT_LT(off, 120.0f) << i << " at " << second << " s";
-                if (off >= 45.0f) ++outOfSlot;
+                // Settled on the first leg, and kept through the turns at the points (a follower
+                // thrown out of its slot by the leader's roll into a turn rejoins within some 30 m).
+                EXPECT_LT(off, 45.0f) << i << " at " << second << " s";
             }
         }
         const int32_t index = squadron->GameUnit()->GetPathCursor(0).Index();
         if (index != visited.back()) visited.push_back(index);
     }
-    // Of the 101 seconds of each of the two followers at most a sixth are spent rejoining.
-    EXPECT_LE(outOfSlot, 34);
-    // Of the 120 seconds of each of the three planes at most a sixth are spent keeping clear.
-    EXPECT_LE(offHeight, 60);
     // The leader takes the loop's points in order.
     ASSERT_GE(visited.size(), 3u);
     for (size_t i = 1; i < visited.size(); ++i)

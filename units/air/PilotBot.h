@@ -1,8 +1,10 @@
 #pragma once
 // Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
-// "rocket" and "stop" are built; while the stack is empty (no squadron, no order, or an order
-// whose command is not there yet) the pilot holds its wings level at its altitude and its class's
-// travel speed. No take-off or forced drops yet.
+// "rocket", "strafe" and "stop" are built; while the stack is empty (no squadron, no order, or an
+// order whose command is not there yet) the pilot holds its wings level at its altitude and its
+// class's travel speed. The decision neither offers the plane's pending forced drops to the
+// commands nor pushes a take-off for a plane standing on its base (PushTakeoff is there for the
+// plane to call).
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one

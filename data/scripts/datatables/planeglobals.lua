@@ -211,7 +211,7 @@ PlaneGlobals = {
 			yf_hdg_rad = 0.5, yf_yawV_radPerSec = 0.3, yf_sidepos_meter = 30, yf_sidedir = 0.5,
 			pf_pitch_rad = 0.3, pf_pitchV_radPerSec = 0.3, pf_vertpos_meter = 20, pf_vertdir = 0.5,
 			rf_roll_rad = 0.8, rf_rollV_radPerSec = 0.6, rf_hdg_rad = 0.5, rf_hdgV_radPerSec = 0.3,
-			pwr_back_meter = 50, pwr_spd_meterPerSec = 10,
+			pwr_back_meter = 5, pwr_spd_meterPerSec = 10,
 		},
 		AutoStrafeAngle = { Angle_Prepare = 0.3, Angle_MoveTo = 0.2, Angle_GoAway = 0.4, Angle_Strafe = 0.25 },
 		CloseToShip = { CruisingAlt = 200, DropAlt = 60, ReferenceSpeed = 110 },

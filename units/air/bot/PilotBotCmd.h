@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: no gun aim and no avoidance step yet.
-//
 // A behaviour of a computer-flown plane: a command on its pilot's command stack, which runs a small
 // state machine of states and states its wishes to its controls (PilotControls). The pilot runs
 // the command on top of its stack at each decision (Step): a think step once per think interval,

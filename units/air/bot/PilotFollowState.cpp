@@ -336,13 +336,14 @@ void PilotFollowState::PlanFar(MPlane& plane, MPlane& leader, float dt) {
     const cVector3 position = plane.GetWorldPosition();
     const float d = FlatDistance(slot, position);
     const float leaderHeading = HeadingOf(leader.GetWorldMatrix());
+    // The leader's turn rate about the up axis: positive turning left, against the heading (the
+    // heading rises to the right).
     const float turnRate =
-        haveLeaderHeading && dt > 0.0f ? AngleDiff(leaderHeading, lastLeaderHeading) / dt : 0.0f;
+        haveLeaderHeading && dt > 0.0f ? -AngleDiff(leaderHeading, lastLeaderHeading) / dt : 0.0f;
     const float lead = LerpClamped(tuning.leaderHeadingSpdDist[0], tuning.leaderHeadingSpdTime[0],
                                    tuning.leaderHeadingSpdDist[1], tuning.leaderHeadingSpdTime[1], d);
-    // Where the leader will be heading: the plane plans for the track it will fly. (The turn is
-    // taken back by the lead time: the wingman aims for the track as it bends away from it, not
-    // beyond it.)
+    // Where the leader will be heading after the lead time: the plane plans for the track the
+    // leader turns onto.
     const float h = AngleSum(leaderHeading, -turnRate * lead);
     const float bearing = std::atan2(position.x - slot.x, position.z - slot.z);
     const float relative = AngleDiff(bearing, h);

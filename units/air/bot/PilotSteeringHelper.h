@@ -31,8 +31,6 @@ public:
     // The reference speed is the command's own (its table's "ReferenceSpeed"): faster classes
     // scale their distances by how much faster they are.
     PilotSteeringHelper(MPlane* plane, float referenceSpeed);
-    virtual ~PilotSteeringHelper() = default;
-    virtual PilotSteeringHelper& Self() { return *this; }
 
     // The command's controls and gun aim receive the wishes from now on.
     void Bind(PilotBotCmd& command);

@@ -439,7 +439,7 @@ TEST_F(MoveCommandsTest, InItsSlotAWingmansPowerComesFromTheShapedSpeedAndDepthD
     for (const auto& c : shapes)
         EXPECT_NEAR(ShapeFollowDifference(c.x), c.shaped, 1e-5f) << c.x;
 
-    // "pwr_spd_meterPerSec" 10, "pwr_back_meter" 50.
+    // "pwr_spd_meterPerSec" 10, "pwr_back_meter" 5.
     const struct {
         const char* what;
         float behind;
@@ -447,9 +447,10 @@ TEST_F(MoveCommandsTest, InItsSlotAWingmansPowerComesFromTheShapedSpeedAndDepthD
         float fromSpeed, fromDistance;
         float power, airBrake;
     } cases[] = {
-        {"3 m/s slow, 4 m behind", 4.0f, -3.0f, 12.0f, 80.0f, 1.0f, 0.0f},
-        {"7 m/s fast, 2 m ahead", -2.0f, 7.0f, -52.0f, -40.0f, 0.0f, 1.0f},
-        {"0.5 m/s fast, 0.1 m behind", 0.1f, 0.5f, -2.0f, 2.0f, 0.0f, 0.0f},
+        {"3 m/s slow, 4 m behind", 4.0f, -3.0f, 12.0f, 8.0f, 1.0f, 0.0f},
+        {"7 m/s fast, 2 m ahead", -2.0f, 7.0f, -52.0f, -4.0f, 0.0f, 1.0f},
+        {"0.05 m/s fast, 0.1 m behind", 0.1f, 0.05f, -0.2f, 0.2f, 0.0f, 0.0f},
+        {"0.5 m/s fast, 0.1 m behind", 0.1f, 0.5f, -2.0f, 0.2f, 0.0f, 1.0f},
         {"0.1 m/s slow, on the slot", 0.0f, -0.1f, 0.4f, 0.0f, 0.4f, 0.0f},
     };
     for (const auto& c : cases) {
@@ -491,7 +492,7 @@ TEST_F(MoveCommandsTest, NearTheStallAWingmanInItsSlotKeepsItsPower) {
     ASSERT_NE(command, nullptr);
     SquadronSlot slot;
     ASSERT_TRUE(squadron->GetSlotPosition(wing->formationIndex, slot));
-    // 3 m ahead of the slot: the distance term alone asks for -0.4 x 3 x 50 = -60. The guard runs
+    // 3 m ahead of the slot: the distance term alone asks for -0.4 x 3 x 5 = -6. The guard runs
     // from 1 at 5.6 m/s below the stall to -1 at 8.3 above: at the stall speed plus 1.39 it is 0,
     // at 2.78 below it is 0.6.
     const float stall = cls->GetStallSpeed();
@@ -506,7 +507,7 @@ TEST_F(MoveCommandsTest, NearTheStallAWingmanInItsSlotKeepsItsPower) {
         follow.OnEnter();
         follow.Update(kStep);
         ASSERT_TRUE(follow.Near());
-        EXPECT_NEAR(follow.PowerFromDistance(), -60.0f, 1e-2f);
+        EXPECT_NEAR(follow.PowerFromDistance(), -6.0f, 1e-2f);
         EXPECT_NEAR(command->controls.power.target, c.power, 1e-3f) << c.speed;
         EXPECT_EQ(command->controls.airBrake.target, 0.0f) << c.speed;
         follow.OnLeave();

@@ -101,6 +101,13 @@ TEST_F(ForbidRangeTest, TheRangeShrinksWithTheUrgencyAndTheDistanceOfTheContact)
         // Urgency 0.9: [-1.1, 0] shrinks to [-0.88, -0.11], then d = 100 / 200 - 0.3.
         {"a shrunk yaw range", Request(false, -1.1f, 0.0f, 100, 100, 300, 0.327f), 100, true, -0.84f, -0.15f, 1},
         {"an empty range", Request(false, 0.3f, 0.3f, 100, 100, 300, 1.0f), 100, false, 0, 0, 1},
+        // The yaw reach is 0.7 x 250 = 175, under the 200 cap: d = 89.29 / 175 - 0.3.
+        {"a yaw range to one side, reached within 175", Request(false, 0.2f, 0.6f, 50, 200, 250, 1.0f), 100, true,
+         0.2441858f, 0.5558142f, 1},
+        // The fan enters the ground beyond the reach (410 > 400) but leaves it within (230): kept.
+        // d = 230 / 200 - 0.5; the pull-up over 0.8 needs only 70, so the power is cut.
+        {"a pitch contact leaving the ground within the reach", Request(true, -0.8f, 0.8f, 410, 230, 400, 0.0f), 100,
+         true, -0.3775f, 0.3775f, -1},
     };
     for (const auto& c : cases) {
         controls.ClearLimits();
