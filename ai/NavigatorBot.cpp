@@ -4,6 +4,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
+#include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -83,6 +84,10 @@ void MNavigatorBot::Update(float dt) {
     MShipGameUnit* command = ship->gameUnit.get();
     if (!command) return;
     UnitOrderType* order = command->GetCurrentOrder();
+    if (order != loggedOrder) {
+        loggedOrder = order;
+        DebugPrintLine("MNavigatorBot %s: %s", ship->GetName(), order ? order->GetName() : "none");
+    }
     UnitOrderKinds& k = g_orderKinds;
     const MNavigatorSettings& settings = command->NavigatorSettings();
     float thrust = 1.0f;

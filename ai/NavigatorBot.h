@@ -17,6 +17,7 @@
 
 class MShip;
 class NavigatorSteering;
+class UnitOrderType;
 
 class MNavigatorBot : public cPriorityListItem {
 public:
@@ -66,4 +67,6 @@ private:
     cVector3 goal;
     bool hasGoal = false;
     std::unique_ptr<NavigatorSteering> steering;
+    // The order last reported to the debug log.
+    const UnitOrderType* loggedOrder = nullptr;
 };
