@@ -1,5 +1,10 @@
 #include "ai/NavigatorBot.h"
 
+#include "ai/ship/NavigatorSteering.h"
+#include "units/classes/ShipClass.h"
+#include "units/naval/ShipHull.h"
+#include "units/naval/Submarine.h"
+#include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -14,6 +19,8 @@
 MNavigatorBot::MNavigatorBot(MShip* ship) : cPriorityListItem(ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {
     SetPriority(2);
 }
+
+MNavigatorBot::~MNavigatorBot() = default;
 
 float MNavigatorBot::RudderFor(float heading, float bearing) {
     // The hull turns the heading down for a positive rudder order.
@@ -45,11 +52,42 @@ void MNavigatorBot::Steer(const cVector3& point, float thrust) {
     ship->SetAiThrust(thrust);
 }
 
-void MNavigatorBot::Update(float) {
+void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
+    if (!steering) steering = std::make_unique<NavigatorSteering>(ship->GetName());
+    const MShipClass* cls = ship->ShipClass();
+    const cVector3 at = ship->GetWorldPosition();
+    NavigatorSteering::ShipState state;
+    state.position = {at.x, at.z};
+    state.heading = ship->heading;
+    state.length = cls && cls->length > 0.0f ? cls->length : 100.0f;
+    state.maxSpeed = ship->GetMaxSpeed();
+    state.forwardSpeed = ship->hull ? ship->hull->GetForwardSpeed() : 0.0f;
+    // Rounding corners a third of a length plus 20 off keeps the hull's swing clear of the land.
+    state.cornerClearance = 20.0f + state.length / 3.0f;
+    const auto* submarine = dynamic_cast<const MSubmarine*>(ship);
+    state.classDepth = submarine ? submarine->GetAvoidZoneClass() : cls ? cls->avoidZoneGeneral : 0;
+    state.lowestDepth = state.classDepth;
+    state.helmOrder = &ship->helmOrder;
+    steering->BeginStep(state);
+    steering->MoveTo({point.x, point.z}, false, false);
+    steering->goal.throttle = thrust;
+    const NavigatorSteering::Output out = steering->Step(dt);
+    if (out.steerHeading)
+        ship->helmOrder.SetHeading(out.heading, ship->heading, state.forwardSpeed);
+    else
+        ship->SetAiToTurn(out.rudder);
+    ship->SetAiThrust(out.throttle);
+}
+
+void MNavigatorBot::Update(float dt) {
     if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient() || ship->playerControl) return;
     MShipGameUnit* command = ship->gameUnit.get();
     if (!command) return;
     UnitOrderType* order = command->GetCurrentOrder();
+    if (order != loggedOrder) {
+        loggedOrder = order;
+        DebugPrintLine("MNavigatorBot %s: %s", ship->GetName(), order ? order->GetName() : "none");
+    }
     UnitOrderKinds& k = g_orderKinds;
     const MNavigatorSettings& settings = command->NavigatorSettings();
     float thrust = 1.0f;
@@ -61,7 +99,10 @@ void MNavigatorBot::Update(float) {
     } else if (GetTargetPoint(point)) {
         goal = point;
         hasGoal = true;
-        Steer(point, thrust);
+        if (order == &k.moveto || order == &k.attackmove)
+            SteerRouted(point, thrust, dt);
+        else
+            Steer(point, thrust);
     } else if (order == &k.cruise) {
         const float rudder = command->CruiseIsHeading() ? RudderFor(ship->heading, command->CruiseSteerOrHeading())
                                                         : command->CruiseSteerOrHeading();

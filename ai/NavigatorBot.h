@@ -1,8 +1,9 @@
 #pragma once
 // Minimal: the navigator steers for the point its ship's head order leads to (the path cursor's
-// point of a moveonpath order, the target of a moveto or attackmove order), holds a cruise order's
-// course and stops for a stop order, and a formation follower without orders or following keeps its station; it
-// has no route planning, collision or torpedo avoidance, attack runs or speed planning: its whole
+// point of a moveonpath order straight, the target of a moveto or attackmove order along a route
+// round the land of its depth, stopping there), holds a cruise order's course and stops for a stop
+// order, and a formation follower without orders or following keeps its station; it has no
+// collision or torpedo avoidance, attack runs or speed planning: besides its steering object its
 // state is the goal it steers for, which a formation's new leader takes over, though the next
 // update sets the goal of the ship's own head order again.
 //
@@ -12,8 +13,11 @@
 #include "core/math/Vector3.h"
 
 #include <cstdint>
+#include <memory>
 
 class MShip;
+class NavigatorSteering;
+class UnitOrderType;
 
 class MNavigatorBot : public cPriorityListItem {
 public:
@@ -22,6 +26,7 @@ public:
 
     // Joins the ship's component list behind its command part.
     explicit MNavigatorBot(MShip* ship);
+    ~MNavigatorBot() override;
 
     void Update(float dt) override;
 
@@ -53,10 +58,15 @@ private:
     // track.
     void KeepStation();
     void Steer(const cVector3& point, float thrust);
+    // Heads for the point along the route round the land, through the helm record.
+    void SteerRouted(const cVector3& point, float thrust, float dt);
 
     MShip* ship;
     // The point the ship steered for in its last update (its head order's point), or the goal
     // taken over from an old leader.
     cVector3 goal;
     bool hasGoal = false;
+    std::unique_ptr<NavigatorSteering> steering;
+    // The order last reported to the debug log.
+    const UnitOrderType* loggedOrder = nullptr;
 };

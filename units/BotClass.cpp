@@ -1,5 +1,7 @@
 #include "units/BotClass.h"
 
+#include "ai/ship/NavigatorBotParams.h"
+
 #include "core/DebugLog.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -201,6 +203,11 @@ void LoadRobotsFrom(const cScriptValue& robots) {
     LoadKind<MArtilleryGunnerBotClass>(robots, "ArtilleryGunnerBot");
     LoadKind<MTorpedoBotClass>(robots, "TorpedoBot");
     LoadKind<MDepthChargeBotClass>(robots, "DepthChargeBot");
+    if (!FindBotClass("NavigatorBot")) {
+        std::unique_ptr<MBotClass> navigator = CreateNavigatorBotParams();
+        navigator->Load(robots);
+        Registry().try_emplace("NavigatorBot", std::move(navigator));
+    }
     BotClassKinds& kinds = Kinds();
     kinds.pilot = Kind<MPilotBotClass>("PilotBot");
     kinds.tailGunner = Kind<MTailGunnerBotClass>("TailGunnerBot");

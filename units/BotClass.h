@@ -7,7 +7,7 @@
 // that is not finite, is refused with a log line and the level keeps the values an empty table
 // gives; a rest time that is not a number of seconds at or above 0 means never rest.
 //
-// Minimal: the navigator's kind is not made here.
+// The navigator's kind (NavigatorBotParams, ai/ship/) registers itself here too.
 #include "units/air/bot/PilotBotParams.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
+#include "core/math/Scalar.h"
 #include "ai/map/AiMap.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
@@ -204,6 +205,10 @@ void MShip::Step(float dt) {
     StepBoost(dt, stopBoostTime, stopBoost);
     if (landingLaunchTimer > 0.0f) landingLaunchTimer -= dt;
     helm.Advance(dt, IsClient());
+    helmOrder.Advance(dt);
+    // A heading the navigator ordered last step becomes the rudder order, full over at 0.35 rad.
+    if (helmOrder.Swap() && !playerControl)
+        SetAiToTurn(std::clamp(-AngleDiff(helmOrder.InEffect().commandedHeading, heading) / 0.35f, -1.0f, 1.0f));
     landingShipCooldown = std::max(landingShipCooldown - dt, 0.0f);
     UpdateSupply(dt);
     if (shipYardLaunch > 0) --shipYardLaunch;

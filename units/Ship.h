@@ -14,6 +14,7 @@
 #include "units/naval/LeakManager.h"
 #include "units/naval/ShipDamageControl.h"
 #include "units/naval/ShipHelm.h"
+#include "units/naval/ShipHelmOrder.h"
 #include "units/naval/ShipTrack.h"
 
 #include <array>
@@ -473,6 +474,8 @@ public:
     std::vector<std::array<float, 4>> gunSyncAngles;
 
     ShipHelm helm;
+    // The navigator's heading orders; the step turns a fresh one into the rudder order.
+    ShipHelmOrder helmOrder;
     ShipTrack formationTrail;
     float formationTimer = 0.0f;
     // The last load read a saved track.

@@ -10,6 +10,7 @@
 
 class ZoneOutline;
 struct ZoneVertex;
+class ShipHelmOrder;
 
 class NavRouteNode {
 public:
@@ -36,6 +37,16 @@ public:
     bool Smooth();
     // Debug lines of the subtree: green for finished legs, red for the others.
     void DrawTree() const;
+    // One expansion pass from this node down the decided choices: the first unfinished leg is
+    // tested and, when it crosses a zone, replaced by detours round the zone's tangent corners
+    // standing off by offset. At most one leg per call; level counts the nodes walked before.
+    void Expand(float offset, int32_t level);
+    // The detours of leg A (direction -1) or B round the first zone it crosses: the left and the
+    // right passing corner, each null when refused. False when the leg is clear.
+    bool Branch(int32_t direction, NavRouteNode*& outLeft, NavRouteNode*& outRight, float offset);
+    // The subtree's cost, deciding the choice at every node on the way: leg lengths, turn
+    // penalties from the arrival heading, and sideChange for each switch of the side passed.
+    float Cost(float sideChange);
 
     // -1 leg A, +1 leg B, 0 undecided.
     int32_t choice = 0;
@@ -71,9 +82,45 @@ private:
     void DropChildB();
 };
 
-// The route search's state that lives with its nodes: construction, reset and the small queries.
+// What the route search reads of its ship, refreshed by the owner before each use.
+struct NavRouteShip {
+    float heading = 0.0f;
+    float length = 100.0f;
+    float maxSpeed = 10.0f;
+    // How far the ship keeps off a corner it rounds (the class's corner clearance).
+    float cornerClearance = 20.0f;
+    // Corner offsets near docking slots; 30 everywhere without one.
+    const ShipHelmOrder* helmOrder = nullptr;
+};
+
+// The steering point of a route for a position, and what the route says about it.
+struct NavRouteQuery {
+    cVector2 position;
+    cVector2 steeringPoint;
+    cVector2 cornerPoint;
+    ZoneVertex* cornerAnchor = nullptr;
+    // 0 none, 1 the corner is passed keeping it on the right, 2 on the left.
+    int32_t sideCode = 0;
+    bool lastLeg = false;
+    bool routeInUse = false;
+};
+
+// A route round the AI map's zones of one depth, grown one leg a step as a tree of detours, then
+// settled into one chain: idle (0), expanding (1), failed (2), expanded (3), settled (4), ready (5),
+// rejected (6), finished (7).
 class NavRouteSearch {
 public:
+    static constexpr int32_t kIdle = 0;
+    static constexpr int32_t kExpanding = 1;
+    static constexpr int32_t kFailed = 2;
+    static constexpr int32_t kExpanded = 3;
+    static constexpr int32_t kSettled = 4;
+    static constexpr int32_t kReady = 5;
+    static constexpr int32_t kRejected = 6;
+    static constexpr int32_t kFinished = 7;
+    // Passing points stand this far off a zone's corner.
+    static constexpr float kCornerOffset = 30.0f;
+
     NavRouteSearch() = default;
     ~NavRouteSearch() { Reset(); }
     NavRouteSearch(const NavRouteSearch&) = delete;
@@ -91,6 +138,29 @@ public:
     // right (negative side).
     bool PassesRight();
     bool PassesLeft();
+    // Starts a search when idle; false when the route no longer serves the target from the
+    // position at the depth (the caller resets and starts over).
+    bool Update(const cVector2& position, const cVector2& target, int32_t depth);
+    // One step of the state machine (one expansion in states 1 and 5).
+    void Step(float dt);
+    // The point to steer for from the query's position; passes corners as the ship rounds them.
+    void NextSteeringPoint(NavRouteQuery& query);
+    // A settled route without dead ends leads from the start to the goal.
+    bool HoldsRoute() const;
+    // The settled route's length from the start (0 without one), and its leg count.
+    float RouteLength() const;
+    int32_t RouteLegs() const;
+
+    NavRouteShip ship;
+    bool hasShip = true;
+    cVector2 goalPoint;
+    int32_t depth = 0;
+    // The side-change cost of the branch choice.
+    float horizon = 20.0f;
+    cVector2 lastQuery;
+    cVector2 cornerOffsetPoint;
+    float cornerRadius = 1.0f;
+    cVector2 steeringPoint;
 
     float lastLimit1 = 20.0f;
     float lastLimit2 = 20.0f;

@@ -2,6 +2,8 @@
 // missing keys, the refusal of records out of range and the registry's life.
 #include "units/BotClass.h"
 
+#include "ai/ship/NavigatorBotParams.h"
+
 #include "TestPaths.h"
 #include "script/ScriptContext.h"
 #include "support/ScriptFolder.h"
@@ -68,7 +70,15 @@ TEST_F(BotClassTest, TheShippedFileGivesEveryKindSixSoundLevels) {
     EXPECT_GT(kinds.pilot->Params(1).aimShootDistance, 0.0f);
     EXPECT_FLOAT_EQ(kinds.depthCharge->Params(2).fireDelayMax, 0.5f);
 
+    // The navigator's torpedo tuning: speed errors scale with the level, the rest is shared.
+    const NavigatorBotParams* navigator = GetNavigatorBotParams();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_STREQ(navigator->GetName(), "NavigatorBot");
+    EXPECT_FLOAT_EQ(navigator->Params(1).predictTimeMax, 8.0f);
+    EXPECT_FLOAT_EQ(navigator->Params(5).speedErrorMax, 0.15f * 0.45f);
+
     ReleaseBotClasses();
+    EXPECT_EQ(GetNavigatorBotParams(), nullptr);
     EXPECT_EQ(FindBotClass("PilotBot"), nullptr);
     EXPECT_EQ(GetBotClassKinds().pilot, nullptr);
     EXPECT_EQ(GetBotClassKinds().artilleryGunner, nullptr);
@@ -112,7 +122,7 @@ TEST_F(BotClassTest, LevelTablesFillTheirOwnRecordsAndMissingKeysTakeTheirDefaul
     // Without NoTargetTimeUntilRest a kind's guns never rest.
     EXPECT_FLOAT_EQ(kinds.depthCharge->noTargetTimeUntilRest, 4.0f);
     EXPECT_EQ(kinds.torpedo->noTargetTimeUntilRest, MBotClass::kNeverRest);
-    EXPECT_EQ(FindBotClass("NavigatorBot"), nullptr);
+    EXPECT_EQ(FindBotClass("SailorBot"), nullptr);
     EXPECT_EQ(FindBotClass(nullptr), nullptr);
     EXPECT_STREQ(MBotClass(nullptr).GetName(), "unnamed MBotClass");
 }
@@ -237,4 +247,31 @@ TEST_F(BotClassTest, HostileTablesGiveDefaultsAndASecondLoadKeepsTheFirstClasses
     EXPECT_EQ(FindBotClass("AAGunnerBot"), first);
     EXPECT_FLOAT_EQ(first->noTargetTimeUntilRest, 0.0f);
     EXPECT_EQ(GetBotClassKinds().aaGunner, first);
+}
+
+TEST_F(BotClassTest, NavigatorLevelsReadTheirRangesAndDefaults) {
+    LoadText("Robots = {NavigatorBot = {Stun = {TorpedoPredict = {2, 5}, TorpedoObservation = {0.5, 3},\n"
+             " TorpedoObservationSubAddon = 7, TorpedoSpdErr = {0.1, 0.2}, TorpedoPredictReferenceLength = 80,\n"
+             " SubAttackDistMultiplier = 1.5}, SPNormal = {TorpedoPredict = {3}}}}");
+    const NavigatorBotParams* navigator = GetNavigatorBotParams();
+    ASSERT_NE(navigator, nullptr);
+    const NavigatorBotLevel& stun = navigator->Params(0);
+    EXPECT_FLOAT_EQ(stun.subAttackDistMultiplier, 1.5f);
+    EXPECT_FLOAT_EQ(stun.predictTimeMin, 2.0f);
+    EXPECT_FLOAT_EQ(stun.predictTimeMax, 5.0f);
+    EXPECT_FLOAT_EQ(stun.predictReferenceLength, 80.0f);
+    EXPECT_FLOAT_EQ(stun.observationTimeMin, 0.5f);
+    EXPECT_FLOAT_EQ(stun.observationTimeMax, 3.0f);
+    EXPECT_FLOAT_EQ(stun.observationSubAddon, 7.0f);
+    EXPECT_FLOAT_EQ(stun.speedErrorMin, 0.1f);
+    EXPECT_FLOAT_EQ(stun.speedErrorMax, 0.2f);
+    // Missing keys: 0 for the prediction range, else the observation 1 to 4, add-on 2, length 100.
+    const NavigatorBotLevel& normal = navigator->Params(1);
+    EXPECT_FLOAT_EQ(normal.predictTimeMin, 3.0f);
+    EXPECT_FLOAT_EQ(normal.predictTimeMax, 0.0f);
+    EXPECT_FLOAT_EQ(normal.predictReferenceLength, 100.0f);
+    EXPECT_FLOAT_EQ(normal.observationTimeMin, 1.0f);
+    EXPECT_FLOAT_EQ(normal.observationTimeMax, 4.0f);
+    EXPECT_FLOAT_EQ(normal.observationSubAddon, 2.0f);
+    EXPECT_FLOAT_EQ(navigator->Params(4).observationTimeMax, 4.0f);
 }

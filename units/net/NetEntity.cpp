@@ -11,7 +11,9 @@
 #include "units/GameUnit.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
+#include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/Vehicle.h"
 #include "units/paths/PathEntities.h"
 #include "units/weapons/BombEntity.h"
@@ -99,10 +101,12 @@ void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {
 
 void MNetEntity::PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t) {
     postedCommands.Record();
-    // A squadron's pilots fly its scene order from the start; the other units' scene orders wait
-    // for their command messages.
+    // A squadron's pilots fly its scene order from the start, and so does a ship's navigator; the
+    // other units' scene orders wait for their command messages.
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity);
     if (squadron && order && squadron->GameUnit()) squadron->GameUnit()->SetCommand(order, target);
+    MShip* ship = squadron ? nullptr : MShip::FromEntity(entity);
+    if (ship && order && ship->gameUnit) ship->gameUnit->SetCommand(order, target);
 }
 
 bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {

@@ -220,3 +220,14 @@ Robots.PilotBot = Levels({
 	"DiveBombTargetHError", "DiveBombTargetVError", "KamikazeTargetHError", "KamikazeTargetVError",
 	"LevelBombTargetHError", "LevelBombTargetVError", "LevelBombCalcTargetPosError", "DepthChargeTargetHError",
 	"DepthChargeTargetVError", "DepthChargeCalcTargetPosError", "AimDistortAngle", "AimBulletThrowMul" })
+
+-- The ship navigators: how far ahead (seconds) a torpedo's course is predicted, how long a new
+-- torpedo is watched before the prediction is trusted, and the error of its estimated speed.
+Robots.NavigatorBot = Levels({
+	SubAttackDistMultiplier = 1.0,
+	TorpedoPredict = { 4, 8 },
+	TorpedoPredictReferenceLength = 100,
+	TorpedoObservation = { 1, 4 },
+	TorpedoObservationSubAddon = 2,
+	TorpedoSpdErr = { 0.0, 0.15 },
+}, { "TorpedoSpdErr" })

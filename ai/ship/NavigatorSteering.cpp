@@ -1,0 +1,161 @@
+#include "ai/ship/NavigatorSteering.h"
+
+#include "core/DebugLog.h"
+#include "core/math/Scalar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float Distance(const cVector2& a, const cVector2& b) {
+    return std::sqrt(LengthSq2(Sub2(a, b)));
+}
+
+} // namespace
+
+NavigatorSteering::NavigatorSteering(std::string shipName) : name(std::move(shipName)) {
+    routes.name = name;
+    clearance.name = name;
+}
+
+void NavigatorSteering::BeginStep(const ShipState& state) {
+    ship = state;
+    probeLength = kProbeShare * state.length;
+    turnStep = std::max(state.turnStep, kMinTurnStep);
+}
+
+void NavigatorSteering::SetRudder(float rudder, float throttle) {
+    goal.mode = NavigatorGoal::kRudder;
+    goal.rudder = rudder;
+    goal.throttle = throttle;
+    goal.active = false;
+    routes.Reset();
+}
+
+void NavigatorSteering::SetHeading(float heading, float throttle) {
+    goal.mode = NavigatorGoal::kHeading;
+    goal.heading = AngleSum(heading, 0.0f);
+    goal.throttle = throttle;
+    goal.active = false;
+    routes.Reset();
+}
+
+void NavigatorSteering::SetThrottle(float throttle) {
+    goal.throttle = throttle;
+    goal.active = false;
+}
+
+void NavigatorSteering::MoveTo(const cVector2& point, bool keepRoute, bool keepFlag) {
+    goal.active = true;
+    bool needRoute = false;
+    if (goal.mode == NavigatorGoal::kPoint || goal.mode == NavigatorGoal::kPointWithHeading) {
+        if (LengthSq2(Sub2(point, goal.point)) > kNearResetSq) {
+            goal.nearGoal = false;
+            clearance.countdowns[1] = 0.0f;
+        }
+        needRoute = LengthSq2(Sub2(point, routeRequestPoint)) > kNewRouteSq;
+    } else {
+        routes.Reset();
+        needRoute = !keepRoute;
+    }
+    goal.point = point;
+    goal.keep = keepFlag;
+    goal.mode = NavigatorGoal::kPoint;
+    if (needRoute && !keepRoute) {
+        routeRequestPoint = point;
+        routeRequestDistance = Distance(ship.position, point);
+        newRouteNeeded = true;
+    }
+}
+
+void NavigatorSteering::MoveToWithHeading(float heading, const cVector2& point, int32_t value) {
+    MoveTo(point, true, false);
+    goal.heading = AngleSum(heading, 0.0f);
+    goal.mode = NavigatorGoal::kPointWithHeading;
+    goal.arrivalValue = value;
+}
+
+float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRight, bool& passesLeft) {
+    NavRouteSearch& route = routes.Current();
+    passesRight = false;
+    passesLeft = false;
+    if (route.state >= NavRouteSearch::kSettled && route.HoldsRoute()) {
+        passesRight = route.PassesRight();
+        passesLeft = route.PassesLeft();
+        NavRouteQuery query;
+        query.position = position;
+        route.NextSteeringPoint(query);
+        const cVector2 to = Sub2(query.steeringPoint, position);
+        return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
+    }
+    const cVector2 to = Sub2(goal.point, position);
+    return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
+}
+
+NavigatorSteering::Output NavigatorSteering::Step(float dt) {
+    Output out;
+    out.throttle = goal.throttle;
+    switch (goal.mode) {
+    case NavigatorGoal::kRudder:
+        out.rudder = goal.rudder;
+        return out;
+    case NavigatorGoal::kHeading:
+        out.steerHeading = true;
+        out.heading = goal.heading;
+        return out;
+    default:
+        break;
+    }
+    NavigatorClearance::Input depths;
+    depths.classDepth = ship.classDepth;
+    depths.lowestDepth = ship.lowestDepth;
+    depths.position = ship.position;
+    const cVector2 forward{std::sin(ship.heading), std::cos(ship.heading)};
+    const float ratio = ship.maxSpeed > 0.0f ? std::fabs(ship.forwardSpeed) / ship.maxSpeed : 0.0f;
+    depths.testPoint = NavigatorClearance::TestPoint(ship.position, Add2(ship.position, Scale2(forward, ship.length / 2)),
+                                                     Sub2(ship.position, Scale2(forward, ship.length / 2)), ratio,
+                                                     ship.forwardSpeed < 0.0f);
+    depths.destination = goal.point;
+    depths.goalMode = goal.mode;
+    depths.speedRatio = ratio;
+    depths.lookAhead = std::max(200.0f, 2.0f * ship.length);
+    depths.lookAheadCap = 600.0f;
+    clearance.Update(dt, depths);
+
+    const float toGoal = Distance(ship.position, goal.point);
+    if (toGoal < std::max(kArrivalDistance, ship.length)) {
+        if (!goal.nearGoal)
+            DebugPrintf("NavigatorSteering %s: goal reached at %.0f m", name.c_str(), static_cast<double>(toGoal));
+        goal.nearGoal = true;
+    }
+    if (goal.nearGoal && goal.mode == NavigatorGoal::kPoint) {
+        // Arrived: hold the course and stop.
+        out.steerHeading = true;
+        out.heading = ship.heading;
+        out.throttle = 0.0f;
+        return out;
+    }
+
+    NavigatorRoutes::Input input;
+    input.position = ship.position;
+    input.destination = goal.point;
+    input.depth = clearance.travelDepth;
+    input.ship.heading = ship.heading;
+    input.ship.length = ship.length;
+    input.ship.maxSpeed = ship.maxSpeed;
+    input.ship.cornerClearance = ship.cornerClearance;
+    input.ship.helmOrder = ship.helmOrder;
+    if (newRouteNeeded) {
+        routes.Reset();
+        newRouteNeeded = false;
+    }
+    routes.Drive(dt, input);
+    bool right = false;
+    bool left = false;
+    out.steerHeading = true;
+    out.heading = RouteHeading(ship.position, right, left);
+    if (clearance.escape && LengthSq2(clearance.escapeDirection) > 0.0f) out.heading = clearance.escapeDirection.Heading();
+    if (goal.mode == NavigatorGoal::kPointWithHeading && toGoal < 2.0f * ship.length) out.heading = goal.heading;
+    return out;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The steering object of a ship's navigator: the goal the commands set each decision (a rudder, a
+// heading, or a point with a throttle), and the machinery that turns a point into a heading round
+// the land of the ship's depth (the zone depths and the two route searches).
+//
+// Minimal: no course probes, close ships, feelers or torpedo evasion yet; the goal's heading goes
+// to the helm record as it is.
+#include "ai/ship/NavigatorRoutes.h"
+
+#include <cstdint>
+#include <string>
+
+class ShipHelmOrder;
+
+struct NavigatorGoal {
+    static constexpr int32_t kRudder = 0;
+    static constexpr int32_t kHeading = 1;
+    static constexpr int32_t kPoint = 2;
+    static constexpr int32_t kPointWithHeading = 3;
+
+    int32_t mode = kRudder;
+    // Set by MoveTo, cleared by the throttle and hold setters.
+    bool active = false;
+    bool keep = true;
+    cVector2 point;
+    float heading = 0.0f;
+    float rudder = 0.0f;
+    float throttle = 0.0f;
+    int32_t arrivalValue = 0;
+    // Within the arrival distance of the point; cleared when the point moves more than 50 m.
+    bool nearGoal = false;
+};
+
+class NavigatorSteering {
+public:
+    // The least turn step (4 degrees) and the probe's share of the ship length.
+    static constexpr float kMinTurnStep = 0.06981317f;
+    static constexpr float kProbeShare = 0.45f;
+    // A new point more than this from the last (squared) clears the near flags; more than the
+    // second from where the route was asked for needs a new route.
+    static constexpr float kNearResetSq = 2500.0f;
+    static constexpr float kNewRouteSq = 6400.0f;
+    // A goal point closer than this (or the ship's length) counts as reached.
+    static constexpr float kArrivalDistance = 50.0f;
+
+    // What the steering reads of its ship at the start of a step.
+    struct ShipState {
+        cVector2 position;
+        float heading = 0.0f;
+        float length = 100.0f;
+        float maxSpeed = 10.0f;
+        float forwardSpeed = 0.0f;
+        float cornerClearance = 20.0f;
+        // A turning value of the class; never below kMinTurnStep.
+        float turnStep = 0.0f;
+        int32_t classDepth = 0;
+        int32_t lowestDepth = 0;
+        const ShipHelmOrder* helmOrder = nullptr;
+    };
+    // The order of one step: a heading to hold (steerHeading) or a rudder, and a throttle.
+    struct Output {
+        bool steerHeading = false;
+        float heading = 0.0f;
+        float rudder = 0.0f;
+        float throttle = 0.0f;
+    };
+
+    explicit NavigatorSteering(std::string name = {});
+
+    // Takes the ship's state; the probe length and turn step follow it.
+    void BeginStep(const ShipState& state);
+    // The goal of a decision, kept for the frames until the next one.
+    void CommitGoal() { committed = goal; }
+    void RestoreGoal() { goal = committed; }
+
+    void SetRudder(float rudder, float throttle);
+    void SetHeading(float heading, float throttle);
+    void SetThrottle(float throttle);
+    void MoveTo(const cVector2& point, bool keepRoute, bool keepFlag);
+    void MoveToWithHeading(float heading, const cVector2& point, int32_t value);
+    // The heading to the route's next steering point (or straight to the goal without a route);
+    // 0 when the point is under the bow.
+    float RouteHeading(const cVector2& position, bool& passesRight, bool& passesLeft);
+    // Runs the zone depths and the routes and gives the helm's order.
+    Output Step(float dt);
+
+    NavigatorGoal goal;
+    NavigatorGoal committed;
+    NavigatorRoutes routes;
+    NavigatorClearance clearance;
+    ShipState ship;
+    float probeLength = 50.0f;
+    float turnStep = 0.15f;
+    bool newRouteNeeded = false;
+    cVector2 routeRequestPoint;
+    float routeRequestDistance = 0.0f;
+    std::string name;
+};
