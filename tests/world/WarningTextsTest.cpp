@@ -86,7 +86,7 @@ TEST(WarningTextsTest, UnusedVariantsComeFirstThenTheLeastUsedButNeverTheLastOne
         {4, 1.0f, "b"}, // none used: 3 candidates, 4 % 3 = 1 -> the second, b
         {1, 2.0f, "c"}, // a and c unused: 1 % 2 = 1 -> c
         {7, 3.0f, "a"}, // only a unused
-        {1, 4.0f, "c"}, // each used once, a last (3.0): b and c qualify, 1 % 2 = 1 -> c
+        {3, 4.0f, "c"}, // each used once, a last (3.0): b and c qualify, 3 % 2 = 1 -> c
         {5, 5.0f, "b"}, // a and b at one use, a (3.0) after b (1.0): only b qualifies, n = 1
         {0, 6.0f, "a"}, // a alone at one use
     };
