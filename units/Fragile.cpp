@@ -127,17 +127,7 @@ void MFragile::AddDamage(float amount) {
         const float oldFraction = maxHP > 0.0f ? old / maxHP : 0.0f;
         const char* reason = old > hp ? "damage" : "repair";
         const uint16_t scriptId = static_cast<uint16_t>(Id());
-        const std::vector<cString> callbacks =
-            warnings->RaiseHpEvent(this, scriptId, reason, oldFraction, GetHPRatio());
-        // The listeners' functions get the entity's table and the reason.
-        MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
-        if (host && !callbacks.empty()) {
-            cScriptValueArray arguments;
-            arguments.Add(cScriptArg::FromEntityId(scriptId));
-            arguments.Add(cScriptArg::FromString(cString(reason)));
-            for (const cString& callback : callbacks)
-                host->Call(nullptr, callback, &arguments);
-        }
+        warnings->OnHpEvent(this, scriptId, reason, oldFraction, GetHPRatio());
     }
 }
 

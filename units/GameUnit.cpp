@@ -621,7 +621,7 @@ void MGameUnit::ReportStart(OrderEntry& entry) {
     WarningManager* warnings = WarningManager::Instance();
     if (!warnings) return;
     SEntity* entity = entry.target.GetEntity();
-    warnings->OnCommand(unit, entity ? entity->Id() : 0, entry.type ? entry.type->GetName() : nullptr, "start");
+    warnings->OnCommand(unit, entity, entry.type ? entry.type->GetName() : nullptr, "start");
     if (entity) warnings->OnTarget(unit, entity);
 }
 

@@ -1,33 +1,27 @@
 #pragma once
-// Minimal: only the skip-movie function name, the switch that silences it, its queue of warning
-// texts and the script listeners; of the events only the hit-point event matches listeners (the
-// units' events of the other 22 are kept in a short log, but no listener hears them yet; the
-// squadron's "ammoType" event carries no armament number yet); it
-// lacks the delivery of the queued warnings and the per-frame check of the skip action that calls
-// the named function.
+// Minimal: the 23 events reach the script listeners, but of the warnings only a queue of texts
+// exists, which nothing shows; the squadron's "ammoType" event carries no armament number yet,
+// a kill no last attacker (no hit records are kept), and no part of the game raises "recon",
+// "hit", "gui", "musicOver", "chat" or "generate" yet; the per-frame check of the skip action
+// that calls the named function is missing.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "core/StringNoCaseMap.h"
+#include "world/LuaListener.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 class SEntity;
 class cScriptValue;
-
-// A script's listener of an event: the name of the function to call and, for "hpEvent", what it
-// listens for: the entities (their 16-bit ids; none for every entity), the reasons ("damage",
-// "repair"; none for both) and the hit-point fraction whose crossing fires it.
-struct LuaListener {
-    cString callback;
-    std::set<uint16_t> entities;
-    std::set<cString, StringLessNoCase> reasons;
-    float hp = 0.0f;
-};
+class cInputActionMap;
 
 // The last "hpEvent" raised: the entity, "damage" or "repair" and the hit-point fractions.
 struct HpEventRecord {
@@ -58,75 +52,106 @@ struct UnitEventRecord {
     int32_t classIndex = -1;
 };
 
+// What a hit did, as the "hit" event passes it on: the owner unit hit, the device hit (none for
+// the unit itself), the attacking unit, the projectile's weapon type number (0 for none), the
+// shooter's player slot (-1 for none) and the damage, fire and leak it caused.
+struct HitReport {
+    const SEntity* victim = nullptr;
+    const SEntity* targetDevice = nullptr;
+    const SEntity* attacker = nullptr;
+    int32_t weaponType = 0;
+    int32_t attackerPlayerIndex = -1;
+    float damageCaused = 0.0f;
+    float fireCaused = 0.0f;
+    float leakCaused = 0.0f;
+};
+
 class WarningManager : public cSingleton<WarningManager> {
 public:
     WarningManager() = default;
     ~WarningManager() override = default;
 
-    // The unit-command event of an order that starts or finishes; kept, not yet delivered to
-    // listeners. The order is given by its name (null for none).
-    void OnCommand(const SEntity* unit, uint16_t targetId, const char* order, const char* status);
-    // The target event: the unit's order now aims at the entity; kept like OnCommand.
+    // --- The game events. Each fires the listeners of its event (matching each listener against
+    // the event's arguments and calling the callbacks of those that match, in listener-name order,
+    // on the raising thread under the manager's lock) and logs "event <name> <arguments>". While
+    // the manager is disabled (the game is over) they do nothing.
+
+    void OnRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel);
+    // The unit was destroyed; its last attacker and that attacker's player slot (-1: none).
+    void OnKill(const SEntity* unit, const SEntity* lastAttacker = nullptr, int32_t lastAttackerSlot = -1);
+    // A hit on a unit. Hits of one attacker with one weapon type on one victim are spaced: within
+    // 2 s of one that was handled, a further one raises nothing, except for the weapon types that
+    // strike once (8 to 15, 18, 19), which are spaced by 0.0001 s only.
+    void OnHit(const HitReport& hit);
+    void OnExitZone(const SEntity* unit, bool exited);
+    void OnSurrender(int32_t party);
+    void OnFailure(const SEntity* unit, const char* failure, float duration);
+    void OnLeak(const SEntity* unit, float duration);
+    void OnFire(const SEntity* unit, float duration);
+    void OnRepair(const SEntity* unit, int32_t repairSetting);
+    // An order starts ("start") or ends ("finished"); the order by its name (null for none).
+    void OnCommand(const SEntity* unit, const SEntity* target, const char* order, const char* status);
+    // The unit's order now aims at the entity.
     void OnTarget(const SEntity* unit, const SEntity* target);
+    // A plane of the squadron dropped its ordnance: the squadron's armament may have changed.
+    void OnAmmoType(const SEntity* squadron, int32_t armament = 0);
+    void OnStock(const SEntity* base, int32_t vehicleClass, int32_t stock);
+    void OnGui(const char* elementName, bool visible);
+    void OnGenerate(const SEntity* entity);
+    void OnPlayer(int32_t playerIndex, const char* event);
+    void OnMusicOver(const char* track);
+    // The sender's slot is looked up by the caller (-1 when no player has that name).
+    void OnChat(int32_t playerIndex, const char* text, int32_t messageType);
+    // Only an entity at the top of the world or on a landscape raises these two.
+    void OnEntityKilled(const SEntity* entity, const char* killReason);
+    void OnShipLanded(const SEntity* ship);
+    // The change of an entity's hit points; only an entity at the top of the world or on a
+    // landscape raises it. Calls the listeners of the entity (or of every entity) and the reason
+    // whose hp lies strictly between the two fractions, below the old one for damage and above it
+    // for repair; answers how many were called. The entity's id is the one its script table goes
+    // by.
+    int32_t OnHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction,
+                      float newFraction);
+    // Calls the "input" listeners of each action (in ascending number order) that went down this
+    // frame; an action number that the map does not define never fires.
+    void PollInputListeners(const cInputActionMap* input);
+    // The per-frame step (only for a frame time above 0): the input poll.
+    void Update(float frameTime);
+
+    // A listener callback's own warning replaces the default one of the event being raised.
+    void OverrideMessage() { suppressDefault = true; }
+    bool SuppressDefault() const { return suppressDefault; }
+    // Whether a callback ran for the last event raised.
+    bool ListenerCalled() const { return listenerCalled; }
+
     const CommandEventRecord& LastCommandEvent() const { return lastCommandEvent; }
     int32_t CommandEventCount() const { return commandEventCount; }
     const SEntity* LastTargetEventTarget() const { return lastTargetEventTarget; }
     int32_t TargetEventCount() const { return targetEventCount; }
-
-    // The units' events; each is kept in the log (nothing while the manager is disabled).
-    void OnLeak(const SEntity* unit, float amount) { LogUnitEvent("leak", unit, nullptr, amount); }
-    void OnFire(const SEntity* unit, float amount) { LogUnitEvent("fire", unit, nullptr, amount); }
-    void OnRepair(const SEntity* unit, int32_t priority) {
-        LogUnitEvent("repair", unit, nullptr, static_cast<float>(priority));
-    }
-    void OnFailure(const SEntity* unit, const char* failure, float duration) {
-        LogUnitEvent("failure", unit, failure, duration);
-    }
-    void OnKill(const SEntity* unit) { LogUnitEvent("kill", unit, nullptr, 0.0f); }
-    void OnExitZone(const SEntity* unit, int32_t value) {
-        LogUnitEvent("exitzone", unit, nullptr, static_cast<float>(value));
-    }
-    void OnStock(const SEntity* unit, int32_t classIndex, int32_t left) {
-        LogUnitEvent("stock", unit, nullptr, static_cast<float>(left), classIndex);
-    }
-    // A plane of the squadron dropped its ordnance: the squadron's armament may have changed.
-    void OnAmmoType(const SEntity* squadron) {
-        if (squadron) LogUnitEvent("ammoType", squadron, nullptr, 0.0f);
-    }
     // An event that names only the unit (the submarine's warnings).
-    void OnUnitEvent(const char* event, const SEntity* unit) { LogUnitEvent(event, unit, nullptr, 0.0f); }
-    // The last events, oldest first.
+    void OnUnitEvent(const char* event, const SEntity* unit);
+    // The units' last events, oldest first.
     static constexpr size_t kUnitEventLog = 64;
     const std::vector<UnitEventRecord>& UnitEvents() const { return unitEvents; }
     // How many events of the name were raised for the unit (null: any unit) among those kept.
     int32_t CountUnitEvents(const char* event, const SEntity* unit) const;
 
     // Queues a warning for the player; nothing while the manager is disabled.
-    void QueueWarning(const cString& text) {
-        if (!disabled) queue.push_back(text);
-    }
+    void QueueWarning(const cString& text);
     // Drops every warning not yet shown.
-    void ClearQueue() { queue.clear(); }
-    const std::vector<cString>& Queue() const { return queue; }
+    void ClearQueue();
+    std::vector<cString> Queue() const;
 
     // The 23 events scripts may listen to, compared without case.
     static bool IsEventName(const cString& eventName);
-    // Registers the listener under the event (both names without case), replacing one of the same
-    // name there; it reads "callback" and, for "hpEvent", the sets "entity" (entity tables or ids)
-    // and "reason" (texts) and the number "hp" from the table. False, with nothing registered, for
-    // an event name that is none of the 23.
+    // Registers the listener under the event (both names without case), replacing (and deleting)
+    // one of the same name there. False, with nothing registered, for an event name that is none
+    // of the 23.
     bool AddListener(const cString& eventName, const cString& listenerName, const cScriptValue& table);
     // Removes the listener; nothing when there is none.
     void RemoveListener(const cString& eventName, const cString& listenerName);
-    bool IsListenerActive(const cString& eventName, const cString& listenerName) const;
+    bool IsListenerActive(const cString& eventName, const cString& listenerName);
 
-    // The script event "hpEvent" of a change of an entity's hit points; only an entity at the top
-    // of the world or on a landscape raises it. Answers the callbacks of the listeners that match,
-    // in ascending listener-name order: those of the entity (or of every entity) and the reason
-    // whose hp lies strictly between the two fractions, below the old one for damage and above it
-    // for repair. The entity's id is the one its script table goes by.
-    std::vector<cString> RaiseHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction,
-                                      float newFraction);
     const HpEventRecord& LastHpEvent() const { return lastHpEvent; }
     int32_t HpEventCount() const { return hpEventCount; }
 
@@ -136,8 +161,22 @@ public:
     bool disabled = false;
 
 private:
-    mutable std::recursive_mutex listenerLock;
-    cStringNoCaseMap<cStringNoCaseMap<LuaListener>> luaListeners;
+    // Fires the event: the listeners of the kind that match the arguments are called with them.
+    // Clears and sets suppressDefault and listenerCalled. The caller holds the lock.
+    void Fire(LuaListener::Kind kind, const std::vector<EventArg>& arguments);
+    // Calls each callback with the arguments through the script host, logging "listener <name>".
+    void CallListeners(const std::vector<cString>& callbacks, const std::vector<EventArg>& arguments);
+    static void LogEvent(LuaListener::Kind kind, const std::vector<EventArg>& arguments);
+    void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
+
+    // Guards the listeners, the queue, the time maps and the logs: the units raise events from the
+    // world step's worker threads while the main thread registers listeners and steps the manager.
+    mutable std::recursive_mutex lock;
+    cStringNoCaseMap<cListenerMap> luaListeners;
+    bool suppressDefault = false;
+    bool listenerCalled = false;
+    // Per victim, attacking unit and weapon type: the time before which no further hit is handled.
+    std::map<std::tuple<const SEntity*, const SEntity*, int32_t>, float> hitEventTime;
     CommandEventRecord lastCommandEvent;
     int32_t commandEventCount = 0;
     const SEntity* lastTargetEventTarget = nullptr;
@@ -146,8 +185,6 @@ private:
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;
     std::vector<UnitEventRecord> unitEvents;
-
-    void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
 };
 
 WarningManager* GetWarningManager();

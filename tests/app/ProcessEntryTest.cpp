@@ -121,6 +121,11 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_NE(at, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("hpEvent raider damage", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
+    // The escort's path order starts and reaches the mission's "command" listener.
+    at = run.errors.find("event command escort harbour_path moveonpath start\n");
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("listener demo01Command\n", at == std::string::npos ? 0 : at), std::string::npos)
+        << run.errors;
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 

@@ -189,7 +189,7 @@ void MShipGameUnit::UpdateOrders() {
             if (PathEndReached()) {
                 RaiseCommandState2(kStateDone);
                 if (WarningManager* warnings = WarningManager::Instance())
-                    warnings->OnCommand(ship, entity ? entity->Id() : 0, k.moveonpath.GetName(), "finished");
+                    warnings->OnCommand(ship, entity, k.moveonpath.GetName(), "finished");
             }
         } else if (current == &k.stop) {
             if (queued > 1 || ship->playerControl || navigatorSettings.engagementTime >= 0.0f)

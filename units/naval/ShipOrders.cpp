@@ -227,7 +227,7 @@ void MShip::ExitZone(int32_t exitParty) {
         bool localOwner = false;
         for (int32_t role = 0; role < kRoleCount; ++role)
             localOwner = localOwner || IsOwnedByLocalPlayer(role);
-        if (localOwner) warnings->OnExitZone(this, 1);
+        if (localOwner) warnings->OnExitZone(this, true);
     }
     cLockGuard guard(GetScriptLock());
     Remove(4);

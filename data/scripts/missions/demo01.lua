@@ -4,8 +4,18 @@ function luaPrecacheUnits()
 	demo01Stages = (demo01Stages or "") .. "precache;"
 end
 
+-- The escort's orders as they start and finish; nothing shows them, the event log notes each call.
+function demo01Command(unit, target, command, status)
+	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
+end
+
 function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
+	local escortUnit = FindEntity("escort")
+	if escortUnit then
+		AddListener("command", "demo01Command", {callback = "demo01Command", entity = {escortUnit}, target = {},
+			command = {}, status = {}})
+	end
 	-- A school of fish under the water off the island.
 	InsertFishSchool(3, DoVector3(40, -20, 120))
 	-- One hit on the escort destroyer, which logs its hit-point change and the "damage" event.
