@@ -51,7 +51,8 @@ bool IsSessionClient() {
 
 } // namespace
 
-MFragile::MFragile(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, wantedId) {
+MFragile::MFragile(bool lowRange, int32_t wantedId)
+    : SGameEntity(lowRange, wantedId), netPart(std::make_unique<MNetEntity>(this)) {
     SetTypeCode(EntityType::kFragile);
 }
 

@@ -2,6 +2,9 @@
 
 #include "units/net/NetEntity.h"
 
+#include "net/MultiPlayer.h"
+#include "net/messages/MessageTypes.h"
+
 MUnitNetServices::MUnitNetServices() : previous(Current()) {
     SetCurrent(this);
 }
@@ -28,4 +31,12 @@ void MUnitNetServices::ApplyHit(SEntity* entity, HitRecord& hit) {
 
 void MUnitNetServices::PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags) {
     MNetEntity::PostCommand(entity, order, target, flags);
+}
+
+void MUnitNetServices::Attach(MMultiPlayer& session) {
+    session.SetKindHandler(MT_NETENT, [](MMultiMsg& message, int32_t& result) { MNetEntity::DispatchNetMessage(message, result); });
+}
+
+void MUnitNetServices::Detach(MMultiPlayer& session) {
+    session.SetKindHandler(MT_NETENT, {});
 }
