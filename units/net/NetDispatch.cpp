@@ -286,12 +286,10 @@ void MNetEntity::ProcessPendingCreates() {
             if (message->hasControllers)
                 for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
                     unit->SetRoleOwner(role, message->roleControllers[static_cast<size_t>(role)]);
-        if (MNetEntity* net = entity->GetNetEntity()) {
-            PlayerRecord* from = nullptr;
-            const int32_t slot = SenderSlot(*message);
-            if (slot >= 0) from = SlotRecord(slot);
-            net->AddObserver(from);
-        }
+        // The sender's state messages are accepted from now on; on a client the host is the null
+        // player.
+        if (MNetEntity* net = entity->GetNetEntity())
+            net->AddObserver(Mode() == MMultiPlayer::kModeClient ? nullptr : SlotRecord(SenderSlot(*message)));
         DebugPrintf("MNetEntity: created %s id %d", entity->GetName(), entity->Id());
         SEntity* parent = message->parentId ? GetObjectById(message->parentId) : nullptr;
         cMatrix4 transform;

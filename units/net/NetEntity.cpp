@@ -18,6 +18,7 @@
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
 #include "net/MultiPlayer.h"
@@ -55,8 +56,10 @@ MNetEntMsg& Stampable(const MNetEntMsg& message) {
 MNetEntity::MNetEntity(SEntity* owner)
     : owner(owner), netId(owner ? owner->Id() : 0), creationTick(GetCurrentTick()) {
     NetEntityList().push_back(this);
-    // A scene entity on a client takes its state from the host, which the null player stands for.
+    // A scene entity on a client takes its state from the host, which the null player stands for;
+    // on the host every player of the session observes every entity.
     if (!announce && SessionMode() == MMultiPlayer::kModeClient) AddObserver(nullptr);
+    AddSessionObservers(*this);
 }
 
 MNetEntity::~MNetEntity() {
@@ -477,4 +480,39 @@ void MNetEntity::LeaveFormationNow(SEntity* unit, SEntity* member) {
     }
     // The formation hands the lead on as the unit leaves; the last member takes it with it.
     formation->RemoveUnit(self);
+}
+
+cVector4 HealthColour(float fraction) {
+    const cVector4 green{100.0f / 255.0f, 232.0f / 255.0f, 37.0f / 255.0f, 1.0f};
+    const cVector4 yellow{253.0f / 255.0f, 240.0f / 255.0f, 32.0f / 255.0f, 1.0f};
+    const cVector4 red{215.0f / 255.0f, 43.0f / 255.0f, 43.0f / 255.0f, 1.0f};
+    const auto blend = [](const cVector4& a, const cVector4& b, float t) {
+        return cVector4{a.x * t + b.x * (1.0f - t), a.y * t + b.y * (1.0f - t), a.z * t + b.z * (1.0f - t), 1.0f};
+    };
+    if (fraction > 0.5f) return blend(green, yellow, (fraction - 0.5f) * 2.0f);
+    return blend(yellow, red, fraction * 2.0f);
+}
+
+void MNetEntity::OnDamaged(float damage, SEntity* source, float gameTime) {
+    if (owner && (!owner->CheckStateFlags() || owner->frozen)) return;
+    if (damage <= 0.0f) return;
+    lastHitTime = gameTime;
+    const cShotInfo* shot = source ? source->GetShotInfo() : nullptr;
+    if (!shot) return;
+    attackerParty = shot->partyIndex;
+    SEntity* shooter = shot->firingUnit;
+    if (!shooter) {
+        lastBantoPlayerIndex = shot->playerIndex;
+        return;
+    }
+    if (singleAttackerState < 0)
+        singleAttackerState = 1;
+    else if (lastAttackerId != shooter->Id())
+        singleAttackerState = 0;
+    lastAttackerId = shooter->Id();
+    attackerClass = shot->ownerType;
+    // A unit owned by nobody in particular credits the player the shot names.
+    const SGameEntity* game = shooter->AsGameEntity();
+    const int32_t ownerPlayer = game ? game->owner : SGameEntity::kRoleOpen;
+    lastBantoPlayerIndex = ownerPlayer > 8 ? shot->playerIndex : ownerPlayer;
 }

@@ -9,6 +9,7 @@
 // SEntity::GetNetEntity; the part's net id is the unit's object id (1..4095, the first id pool).
 #include "core/helpers/CallCounter.h"
 #include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 #include "units/ReconData.h"
 #include "world/NetEntityServices.h"
 
@@ -38,6 +39,10 @@ struct MNetObserver {
     // A buffer that a unit's sync code may attach; freed with the record.
     std::unique_ptr<uint8_t[]> syncBuffer;
 };
+
+// The colour of a health fraction on the map and score screens: green at 1, yellow at 0.5, red at
+// 0, blended linearly between (alpha 1).
+cVector4 HealthColour(float fraction);
 
 class MNetEntity : public MReconData {
 public:
@@ -241,6 +246,21 @@ public:
     // Counts the change into reconLevelChanges.
     void OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) override;
     static inline cCallCounter reconLevelChanges;
+
+    // --- Damage attribution ---
+    // A hit of amount damage from source (the projectile or unit that hit, may be null) at the
+    // game time: a positive amount stamps the hit time and, when the source carries shot data,
+    // credits its firing unit (or the shot's player when the unit is gone). Zero damage changes
+    // nothing here.
+    void OnDamaged(float damage, SEntity* source, float gameTime);
+    // The object class of the last credited attacker (19 until one is).
+    int32_t attackerClass = 19;
+    int32_t attackerParty = 2;
+    // The player slot credited with the last hit; -1 for none.
+    int32_t lastBantoPlayerIndex = -1;
+    float lastHitTime = -1e10f;
+    // -1 never hit by a credited attacker, 1 by one attacker only, 0 by more than one.
+    int32_t singleAttackerState = -1;
 
     // The last attacker that hit the unit (its network id, 0 for none): the hit processor records
     // it, and healing to full strength forgets it.

@@ -40,3 +40,10 @@ void MUnitNetServices::Attach(MMultiPlayer& session) {
 void MUnitNetServices::Detach(MMultiPlayer& session) {
     session.SetKindHandler(MT_NETENT, {});
 }
+
+void MUnitNetServices::StepEntities() {
+    const MMultiPlayer* session = MNetEntity::Session();
+    if (!session || session->Mode() != MMultiPlayer::kModeHost) return;
+    MNetEntity::AnnounceNewObservers();
+    MNetEntity::ReplicateAll();
+}

@@ -17,6 +17,7 @@ public:
     void AddPresentPlayers(SEntity* entity) override;
     void ApplyHit(SEntity* entity, HitRecord& hit) override;
     void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags) override;
+    void StepEntities() override;
     // The session hands its entity messages to the network entities' dispatch while attached.
     void Attach(MMultiPlayer& session);
     void Detach(MMultiPlayer& session);

@@ -5,6 +5,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "support/SessionPair.h"
 #include "units/Fragile.h"
+#include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,90 @@ TEST_F(NetEntityLoopback, TheHostSendsToObserversAndAClientAsksTheHostToRelay) {
     MNetEntity::PostMessage(&unit, MActivateMsg(), MNetEntity::kDeliverToObservers);
     pair.Frames(10);
     EXPECT_EQ(atHost, (std::vector<sSeen>{{MT_ACTIVATE, id, true}, {MT_DEADMEAT, id, false}, {MT_AIRBASE_SETSLOT, id, false}}));
+}
+
+TEST(NetEntityHealth, ColoursRunFromGreenOverYellowToRed) {
+    struct sCase {
+        float fraction;
+        float r, g, b;
+    };
+    const sCase cases[] = {
+        {1.0f, 100, 232, 37},
+        {0.75f, 176.5f, 236, 34.5f},
+        {0.5f, 253, 240, 32},
+        {0.25f, 234, 141.5f, 37.5f},
+        {0.0f, 215, 43, 43},
+    };
+    for (const sCase& c : cases) {
+        const cVector4 colour = HealthColour(c.fraction);
+        EXPECT_NEAR(colour.x * 255.0f, c.r, 1e-3f) << c.fraction;
+        EXPECT_NEAR(colour.y * 255.0f, c.g, 1e-3f) << c.fraction;
+        EXPECT_NEAR(colour.z * 255.0f, c.b, 1e-3f) << c.fraction;
+        EXPECT_EQ(colour.w, 1.0f);
+    }
+}
+
+// A projectile with the shot data of its firing unit.
+class cShot : public SEntity {
+public:
+    cShot(SEntity* unit, int32_t party, int32_t player) {
+        info.firingUnit = unit;
+        info.partyIndex = party;
+        info.playerIndex = player;
+        info.ownerType = 6;
+    }
+    const cShotInfo* GetShotInfo() override { return &info; }
+    cShotInfo info;
+};
+
+TEST(NetEntityAttribution, TheLastShooterIsCreditedAndASecondMakesItShared) {
+    cProbeUnit target;
+    target.active = true;
+    cProbeUnit ship;
+    ship.owner = 2;
+    cProbeUnit plane;
+    plane.owner = 3;
+    MNetEntity& net = *target.GetNetEntity();
+    cShot fromShip(&ship, 1, 5);
+    cShot fromPlane(&plane, 0, 6);
+    fromPlane.info.ownerType = 15;
+
+    net.OnDamaged(0.0f, &fromShip, 4.0f);
+    EXPECT_EQ(net.lastBantoPlayerIndex, -1) << "a hit without damage credits nobody";
+    EXPECT_EQ(net.singleAttackerState, -1);
+    EXPECT_EQ(net.lastHitTime, -1e10f);
+
+    net.OnDamaged(10.0f, &fromShip, 5.0f);
+    EXPECT_EQ(net.lastBantoPlayerIndex, 2);
+    EXPECT_EQ(net.singleAttackerState, 1);
+    EXPECT_EQ(net.LastAttackerId(), ship.Id());
+    EXPECT_EQ(net.attackerParty, 1);
+    EXPECT_EQ(net.attackerClass, 6);
+    EXPECT_EQ(net.lastHitTime, 5.0f);
+    net.OnDamaged(10.0f, &fromShip, 6.0f);
+    EXPECT_EQ(net.singleAttackerState, 1) << "the same attacker again";
+
+    net.OnDamaged(3.0f, &fromPlane, 7.0f);
+    EXPECT_EQ(net.lastBantoPlayerIndex, 3);
+    EXPECT_EQ(net.singleAttackerState, 0);
+    EXPECT_EQ(net.attackerClass, 15);
+    net.OnDamaged(3.0f, &fromShip, 8.0f);
+    EXPECT_EQ(net.singleAttackerState, 0) << "shared stays shared";
+
+    // A unit owned by nobody credits the shot's player; a shot whose unit is gone likewise.
+    ship.owner = 9;
+    net.OnDamaged(1.0f, &fromShip, 9.0f);
+    EXPECT_EQ(net.lastBantoPlayerIndex, 5);
+    cShot orphan(nullptr, 1, 7);
+    net.OnDamaged(1.0f, &orphan, 10.0f);
+    EXPECT_EQ(net.lastBantoPlayerIndex, 7);
+    EXPECT_EQ(net.LastAttackerId(), ship.Id());
+
+    // A dead unit takes no credit changes.
+    target.deadMeat = true;
+    net.OnDamaged(1.0f, &fromPlane, 11.0f);
+    EXPECT_EQ(net.lastBantoPlayerIndex, 7);
+    EXPECT_EQ(net.lastHitTime, 10.0f);
 }
 
 } // namespace
