@@ -342,7 +342,7 @@ void MNetEntity::DisbandFormation(SEntity* unit) {
         if (member->formation) PostMessage(member, leave, kDeliverLocal | kDeliverToServer | kDeliverToObservers);
 }
 
-void MNetEntity::SetGuiName(SEntity* unit, const char* name, int32_t value) {
+void MNetEntity::PostGuiName(SEntity* unit, const char* name, int32_t value) {
     if (!unit) return;
     unit->SetGuiName(cString(name ? name : ""), value);
     MSetGuiNameMsg message;
@@ -351,7 +351,7 @@ void MNetEntity::SetGuiName(SEntity* unit, const char* name, int32_t value) {
     SendToObservers(unit, message, nullptr);
 }
 
-void MNetEntity::OnActivated(SEntity* unit, bool active, bool fromNetwork) {
+void MNetEntity::PostActivation(SEntity* unit, bool active, bool fromNetwork) {
     if (fromNetwork) return;
     MActivateMsg message;
     message.active = active;

@@ -171,9 +171,9 @@ public:
     // Every member that still has a formation leaves it, the leader last.
     static void DisbandFormation(SEntity* unit);
     // MT_SETGUINAME: the name is kept; the host tells the observers.
-    static void SetGuiName(SEntity* unit, const char* name, int32_t value);
+    static void PostGuiName(SEntity* unit, const char* name, int32_t value);
     // MT_ACTIVATE (1 or 0) to the observers, unless the change came from the network.
-    static void OnActivated(SEntity* unit, bool active, bool fromNetwork);
+    static void PostActivation(SEntity* unit, bool active, bool fromNetwork);
     // MT_DEADMEAT to the observers (host, scene announced) and the unit leaves its formation.
     static void AnnounceKill(SEntity* unit, int32_t flag);
 
