@@ -51,8 +51,7 @@ bool IsSessionClient() {
 
 } // namespace
 
-MFragile::MFragile(bool lowRange, int32_t wantedId)
-    : SGameEntity(lowRange, wantedId), netPart(std::make_unique<MNetEntity>(this)) {
+MFragile::MFragile(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, wantedId) {
     SetTypeCode(EntityType::kFragile);
 }
 

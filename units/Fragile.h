@@ -37,8 +37,6 @@ public:
     void LeaveWorldList() override;
     // The hit-point fraction that SEntity::GetHpFraction clamps.
     float GetHealth() override { return GetHPRatio(); }
-    // The unit's network part, made with the unit.
-    MNetEntity* GetNetEntity() override { return netPart.get(); }
 
     // A hit record's damage: one direct amount (the class's underwater armour for a ship hit below
     // the sea) and the greatest blast amount, each through the armour power-up; the hit is taken.
@@ -162,5 +160,4 @@ private:
     cString lastAnimation;
     std::unique_ptr<MEntityModel> model;
     int32_t hullNumber = 0;
-    std::unique_ptr<MNetEntity> netPart;
 };

@@ -22,6 +22,8 @@ namespace {
 // A unit that records the messages its own handler receives.
 class cProbeUnit : public MFragile {
 public:
+    MNetEntity* GetNetEntity() override { return &net; }
+    MNetEntity net{this};
     cProbeUnit() {
         initialised = true;
         active = true;

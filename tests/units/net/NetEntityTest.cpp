@@ -43,6 +43,8 @@ TEST(NetEntityTest, ARemoteStateIsRecentForThirtySteps) {
 // A unit that records the messages delivered to it.
 class cProbeUnit : public MFragile {
 public:
+    MNetEntity* GetNetEntity() override { return &net; }
+    MNetEntity net{this};
     bool HandleMessage(const MNetEntMsg& message) override {
         delivered.push_back(message.type);
         return true;
