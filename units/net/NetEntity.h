@@ -1,12 +1,14 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; the creation of the entities announced by the network and
-// the entity services the scene entities call through cNetEntityServices (replication lists, hit
-// handling) only count their calls; a change of the unit's recon level is only counted too.
+// behind the message being processed; the game's unit classes carry no part yet (the table-sync
+// entity does), so they neither replicate nor announce themselves; the entity services' hit
+// handling and replication lists only count their calls; a change of the unit's recon level is
+// only counted too.
 //
 // The network part of every networked entity: its recon data, the players that observe it, and the
-// one road by which its messages leave it (PostMessage). A unit owns its part and answers it from
-// SEntity::GetNetEntity; the part's net id is the unit's object id (1..4095, the first id pool).
+// one road by which its messages leave it (PostMessage). An entity owns its part and answers it
+// from SEntity::GetNetEntity; the part's net id is the entity's object id (1..4095, the first id
+// pool).
 #include "core/helpers/CallCounter.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
