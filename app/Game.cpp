@@ -114,7 +114,6 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     g_Game = this;
     world.flow = this;
     world.session.SetOwner(this);
-    netServices.Attach(world.session);
     SetGameScriptContext(&scriptContext);
     cActionTriggerSource::SetCurrent(this);
     // The world steps the units' recon and asks the ships' tuning and the mission's objectives
@@ -148,7 +147,6 @@ GGame::~GGame() {
     world.physics = nullptr;
     world.physicsScene = nullptr;
     world.session.Shutdown();
-    netServices.Detach(world.session);
     world.session.SetOwner(nullptr);
     scenes.clear();
     world.currentScene = nullptr;

@@ -28,9 +28,6 @@ public:
     virtual void AddPresentPlayers(SEntity* entity) = 0;
     // The network entity's damage handling of a dispatched hit.
     virtual void ApplyHit(SEntity* entity, HitRecord& hit) = 0;
-    // After each world step, before the session sends: the host's announcements of entities to
-    // new observers and its replication pass.
-    virtual void StepEntities() {}
     // Gives the unit an order (a scene's initial command).
     virtual void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags) = 0;
 

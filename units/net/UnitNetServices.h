@@ -3,8 +3,6 @@
 // network part of the units (MNetEntity). It registers itself while it exists; the game holds one.
 #include "world/NetEntityServices.h"
 
-class MMultiPlayer;
-
 class MUnitNetServices : public cNetEntityServices {
 public:
     MUnitNetServices();
@@ -17,10 +15,6 @@ public:
     void AddPresentPlayers(SEntity* entity) override;
     void ApplyHit(SEntity* entity, HitRecord& hit) override;
     void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags) override;
-    void StepEntities() override;
-    // The session hands its entity messages to the network entities' dispatch while attached.
-    void Attach(MMultiPlayer& session);
-    void Detach(MMultiPlayer& session);
 
 private:
     // The services registered before this one, back in place when it goes.

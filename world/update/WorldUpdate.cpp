@@ -133,7 +133,6 @@ void RunSessionBlock(float dt, bool sendStep) {
     if (cNetEntityServices* net = cNetEntityServices::Current()) net->CreatePendingEntities();
     AddPendingUpdateNodes();
     SEntity::InitAll(false);
-    if (cNetEntityServices* net = cNetEntityServices::Current()) net->StepEntities();
     g_World->session.Step(dt, sendStep);
 }
 

@@ -98,7 +98,7 @@ TEST(NetEntityRouting, SinglePlayDeliversEveryFlagButObserversOnlyOnce) {
     cProbeUnit unit;
     for (int32_t flags = 0; flags <= 7; ++flags) {
         unit.delivered.clear();
-        MNetEntity::PostMessage(&unit, MActivateMsg(), flags);
+        MNetEntity::PostMessage(&unit, MShipWreckedMsg(), flags);
         EXPECT_EQ(unit.delivered.size(), flags == 4 ? 0u : 1u) << "flags " << flags;
     }
 }
@@ -189,23 +189,25 @@ TEST_F(NetEntityLoopback, TheHostSendsToObserversAndAClientAsksTheHostToRelay) {
     unit.GetNetEntity()->AddObserver(&guest);
 
     MNetEntity::UseSession(&pair.HostSession());
-    MNetEntity::PostMessage(&unit, MActivateMsg(), MNetEntity::kDeliverToObservers);
+    MNetEntity::PostMessage(&unit, MShipWreckedMsg(), MNetEntity::kDeliverToObservers);
     EXPECT_TRUE(unit.delivered.empty()) << "flags 4 are not applied on the host";
-    MNetEntity::PostMessage(&unit, MDeadMeatMsg(), 5);
-    EXPECT_EQ(unit.delivered, std::vector<int32_t>{MT_DEADMEAT});
+    MNetEntity::PostMessage(&unit, MShipRepairSettingsMsg(), 5);
+    EXPECT_EQ(unit.delivered, std::vector<int32_t>{MT_SHIP_REPAIR_SETTINGS});
     pair.Frames(10);
-    EXPECT_EQ(atClient, (std::vector<sSeen>{{MT_ACTIVATE, id, false}, {MT_DEADMEAT, id, false}}));
+    EXPECT_EQ(atClient, (std::vector<sSeen>{{MT_SHIP_WRECKED, id, false}, {MT_SHIP_REPAIR_SETTINGS, id, false}}));
 
     unit.delivered.clear();
     MNetEntity::UseSession(&pair.ClientSession(client));
-    MNetEntity::PostMessage(&unit, MActivateMsg(), 7);
-    MNetEntity::PostMessage(&unit, MDeadMeatMsg(), 0);
+    MNetEntity::PostMessage(&unit, MShipWreckedMsg(), 7);
+    MNetEntity::PostMessage(&unit, MShipRepairSettingsMsg(), 0);
     EXPECT_TRUE(unit.delivered.empty()) << "a client leaves ordinary messages to the host";
     MNetEntity::PostMessage(&unit, MAirbaseSetSlotMsg(), MNetEntity::kDeliverToServer);
     EXPECT_EQ(unit.delivered, std::vector<int32_t>{MT_AIRBASE_SETSLOT}) << "a control message applies at once";
-    MNetEntity::PostMessage(&unit, MActivateMsg(), MNetEntity::kDeliverToObservers);
+    MNetEntity::PostMessage(&unit, MShipWreckedMsg(), MNetEntity::kDeliverToObservers);
     pair.Frames(10);
-    EXPECT_EQ(atHost, (std::vector<sSeen>{{MT_ACTIVATE, id, true}, {MT_DEADMEAT, id, false}, {MT_AIRBASE_SETSLOT, id, false}}));
+    EXPECT_EQ(atHost, (std::vector<sSeen>{{MT_SHIP_WRECKED, id, true},
+                                          {MT_SHIP_REPAIR_SETTINGS, id, false},
+                                          {MT_AIRBASE_SETSLOT, id, false}}));
 }
 
 TEST(NetEntityHealth, ColoursRunFromGreenOverYellowToRed) {
