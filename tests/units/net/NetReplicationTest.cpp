@@ -119,6 +119,7 @@ TEST_F(NetReplication, DistanceAngleAndSendWeightSetTheInterval) {
     player.cameraTick = kNow;
     EXPECT_EQ(LevelAfter(entity, 12), 1);
     EXPECT_EQ(LevelAfter(entity, 11), 0);
+    player.cameraTick = kNow - 1000;
 
     // A weight of 2 doubles every urgency; 0.5 halves it at intervals of 10 or less and leaves
     // it alone from 30 on.
