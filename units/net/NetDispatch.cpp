@@ -125,7 +125,14 @@ void ReleaseOtherUnits(SEntity* entity, int32_t player) {
         release.roleMask = kAllRoles;
         release.playerIndex = static_cast<uint32_t>(player);
         release.take = 0;
-        MNetEntity::PostMessage(other, release, 0);
+        // A client asks the host; elsewhere the release takes effect here (and the host tells the
+        // observers as it applies it).
+        if (Mode() == MMultiPlayer::kModeClient) {
+            MNetEntity::PostMessage(other, release, 0);
+        } else {
+            int32_t result = MMultiPlayer::kDone;
+            MNetEntity::HandleMessage(other, release, result);
+        }
     }
 }
 

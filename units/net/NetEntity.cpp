@@ -239,8 +239,6 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     lastPostedType = message.type;
     lastPostedFlags = flags;
     if (!entity) return;
-    // Before a scene is loaded there is nothing to tell.
-    if (const cGameFlow* flow = GetGameFlow(); flow && flow->State() < cGameFlow::kStateLoadScene) return;
     const int32_t mode = SessionMode();
     if (flags == 0) flags = mode == MMultiPlayer::kModeClient ? kDeliverToServer : kDeliverLocal;
     if (flags == kDeliverToObservers && mode != MMultiPlayer::kModeHost) return;
@@ -260,11 +258,9 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
                 session->SendToPeer(observer.player->peer, out);
             }
         }
-    if (route & kDeliverLocal) {
-        // Applied here and now: the session's queue is not walked in single play.
-        int32_t result = MMultiPlayer::kDone;
-        HandleMessage(entity, out, result);
-    }
+    // Applied here and now by the entity's own handler: the session's queue is not walked in
+    // single play.
+    if (route & kDeliverLocal) HandleLocal(entity, message);
 }
 
 void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
