@@ -70,6 +70,8 @@
 #include "units/classes/VehicleClassUsage.h"
 #include "units/markers/MarkerClass.h"
 #include "units/markers/MarkerManager.h"
+#include "units/net/NetEntity.h"
+#include "units/net/NetTableSyncEntity.h"
 #include "world/Globals.h"
 #include "world/PowerupManager.h"
 #include "world/TerrainGrid.h"
@@ -664,7 +666,17 @@ void GGame::LoadSceneFile() {
     loader->Load(world.currentScene->path, 0, false, *world.currentScene, subSceneName, true);
     loader->ClearSceneEntityRecords();
     GetCachedLoadRecorder()->FindClassArchives(GetVehicleClassPreloadBlockNames());
+    // Every machine builds the scene file's entities itself: they are not announced to anyone.
+    MNetEntity::announce = false;
     loader->Load(world.currentScene->path, 0, true, *world.currentScene, subSceneName, false);
+    MNetEntity::AnnounceNewObservers();
+    MNetEntity::announce = true;
+    // The host's one scene-wide network entity keeps the players' score tables alike; the
+    // clients build theirs from its announcement.
+    if (world.session.Mode() == MMultiPlayer::kModeHost) {
+        auto* tableSync = new MNetTableSyncEntity();
+        tableSync->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    }
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
         ApplyWorldPostProcess(*world.currentScene, *pipeline);
 }

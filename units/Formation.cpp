@@ -468,3 +468,12 @@ bool MFormation::IsInPosition(float radius) const {
     }
     return true;
 }
+
+void MFormation::SetSlotValues(int32_t slotCount, const float* x, const float* z) {
+    const int32_t n = std::min(slotCount, count);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t k = 0; k < 4; ++k) {
+            slots[static_cast<size_t>(i)].x[k] = x[i * 4 + k];
+            slots[static_cast<size_t>(i)].z[k] = z[i * 4 + k];
+        }
+}

@@ -80,6 +80,9 @@ public:
     // station is the origin, every other member in slot order takes the table's next entry, its x
     // times d and its z times 1.5 d, d being the ship tuning's formation distance.
     void LayoutSlots(int32_t shapeTable);
+    // Takes the layout a peer sent: for each of the first slotCount slots (at most the members)
+    // four x and four z values, in slot order.
+    void SetSlotValues(int32_t slotCount, const float* x, const float* z);
 
     // False when the leader is no ship; else whether every other member is within the radius of
     // its station in the layout in use, the station placed by the leader's pose.

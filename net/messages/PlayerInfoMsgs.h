@@ -63,11 +63,6 @@ public:
         }
     }
 
-    // The assignments into the "MultiScore" table of the local slot that the entries make:
-    // MultiScore[slot][key]=value; per entry, texts quoted, numeric keys as integers and numeric
-    // values in the "%f" form.
-    cString BuildScript(int32_t localSlot) const;
-
     std::vector<Entry> entries;
 };
 

@@ -20,13 +20,195 @@
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
+#include "net/messages/MessageTypes.h"
+#include "units/OrderPrototypeList.h"
+#include "units/UnitOrderType.h"
+#include "world/GameFlow.h"
+
+#include <algorithm>
 #include <strings.h>
 #include <vector>
 
+namespace {
+
+// Every network part, in the order in which it was made.
+std::vector<MNetEntity*>& NetEntityList() {
+    static std::vector<MNetEntity*> list;
+    return list;
+}
+
+int32_t SessionMode() {
+    const MMultiPlayer* session = MNetEntity::Session();
+    return session ? session->Mode() : MMultiPlayer::kModeNone;
+}
+
+// The posted message is the poster's own object on its stack; the network part stamps the entity
+// id and the relay flag into it before it leaves.
+MNetEntMsg& Stampable(const MNetEntMsg& message) {
+    return const_cast<MNetEntMsg&>(message);
+}
+
+} // namespace
+
+MNetEntity::MNetEntity(SEntity* owner)
+    : owner(owner), netId(owner ? owner->Id() : 0), creationTick(GetCurrentTick()) {
+    NetEntityList().push_back(this);
+    // A scene entity on a client takes its state from the host, which the null player stands for;
+    // on the host every player of the session observes every entity.
+    if (!announce && SessionMode() == MMultiPlayer::kModeClient) AddObserver(nullptr);
+    AddSessionObservers(*this);
+}
+
+MNetEntity::~MNetEntity() {
+    // The owner is being torn down: nothing of it is asked but its plain fields.
+    if (announce && owner && SessionMode() == MMultiPlayer::kModeHost) {
+        MDestroyMsg destroy;
+        destroy.deathReason = static_cast<uint32_t>(std::clamp(owner->killReason, 0, 15));
+        destroy.entityId = netId;
+        for (MNetObserver& observer : observers)
+            if (observer.player) Session()->SendToPeer(observer.player->peer, destroy);
+    }
+    std::erase(NetEntityList(), this);
+}
+
+uint16_t MNetEntity::NetId() const {
+    return netId;
+}
+
+const std::vector<MNetEntity*>& MNetEntity::All() {
+    return NetEntityList();
+}
+
+MMultiPlayer* MNetEntity::Session() {
+    if (sessionOverride) return sessionOverride;
+    return g_World ? &g_World->session : nullptr;
+}
+
+int32_t MNetEntity::Route(int32_t mode, int32_t flags, bool control, bool& relay) {
+    relay = false;
+    if (mode == MMultiPlayer::kModeNone) return kDeliverLocal;
+    int32_t route = flags;
+    if ((flags & kDeliverToServer) && !(flags & kDeliverLocal)) {
+        if (control || mode == MMultiPlayer::kModeHost) route |= kDeliverLocal;
+    } else if ((flags & kDeliverToObservers) && mode == MMultiPlayer::kModeClient) {
+        // The host applies the message and passes it on to every observer, this client included.
+        relay = true;
+        route = kDeliverToServer | (control ? kDeliverLocal : 0);
+    }
+    return route;
+}
+
+bool MNetEntity::IsControlMsg(const MMultiMsg& message) {
+    switch (message.type) {
+    case MT_AIRBASE_SETSLOT:
+    case MT_AIRBASE_CHANGESLOTSTATUS:
+    case MT_SHIPYARD_CHANGE_SLOT_CLASS:
+    case MT_SHIPYARD_CHANGE_SLOT_EQUIPMENT:
+    case MT_SHIPYARD_LAUNCH_SLOT:
+        return true;
+    default:
+        return message.IsKindOf(MT_CONTROL);
+    }
+}
+
+void MNetEntity::SendToObservers(SEntity* entity, const MNetEntMsg& message, const PlayerRecord* skip) {
+    MMultiPlayer* session = Session();
+    MNetEntity* net = entity ? entity->GetNetEntity() : nullptr;
+    if (!session || !net || session->Mode() != MMultiPlayer::kModeHost) return;
+    // A control message was applied by its sender at once: it must not come back to it.
+    if (!skip && IsControlMsg(message)) skip = message.player;
+    MNetEntMsg& out = Stampable(message);
+    for (MNetObserver& observer : net->observers) {
+        if (observer.player == skip || !observer.player) continue;
+        out.entityId = net->NetId();
+        session->SendToPeer(observer.player->peer, out);
+    }
+}
+
+void MNetEntity::SendToPlayer(SEntity* entity, const PlayerRecord* player, const MNetEntMsg& message) {
+    MMultiPlayer* session = Session();
+    if (!session || !entity || !player) return;
+    MNetEntMsg& out = Stampable(message);
+    out.entityId = entity->Id();
+    session->SendToPeer(player->peer, out);
+}
+
+void MNetEntity::SendToServer(SEntity* entity, const MNetEntMsg& message) {
+    MMultiPlayer* session = Session();
+    if (!session || !entity) return;
+    MNetEntMsg& out = Stampable(message);
+    out.entityId = entity->Id();
+    session->SendToServer(out);
+}
+
+void MNetEntity::AddObserver(PlayerRecord* player) {
+    MNetObserver observer;
+    observer.player = player;
+    observers.push_back(std::move(observer));
+    pendingAnnouncements.push_back(player);
+    observersChanged = true;
+}
+
+void MNetEntity::RemoveObserver(const PlayerRecord* player) {
+    auto record = std::find_if(observers.begin(), observers.end(),
+                               [player](const MNetObserver& o) { return o.player == player; });
+    if (record != observers.end()) observers.erase(record);
+    auto pending = std::find(pendingAnnouncements.begin(), pendingAnnouncements.end(), player);
+    if (pending != pendingAnnouncements.end()) pendingAnnouncements.erase(pending);
+}
+
+MNetObserver* MNetEntity::FindObserver(const PlayerRecord* player) {
+    for (MNetObserver& observer : observers)
+        if (observer.player == player) return &observer;
+    return nullptr;
+}
+
+void MNetEntity::AddObserverToAll(PlayerRecord* player) {
+    for (MNetEntity* entity : NetEntityList())
+        entity->AddObserver(player);
+}
+
+void MNetEntity::RemoveObserverFromAll(const PlayerRecord* player) {
+    for (MNetEntity* entity : NetEntityList())
+        entity->RemoveObserver(player);
+}
+
+void MNetEntity::AddSessionObservers(MNetEntity& entity) {
+    if (SessionMode() != MMultiPlayer::kModeHost || !g_World) return;
+    for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot)
+        if (PlayerRecord* record = g_World->players[static_cast<size_t>(slot)]; record && record->used)
+            entity.AddObserver(record);
+}
+
+int32_t MNetEntity::GetCurrentTick() {
+    return GetWorldClock().stepCounter;
+}
+
+int32_t MNetEntity::UnwrapTick(uint16_t tick16, int32_t reference) {
+    // In 64 bits: the reference may come from anywhere in the int range.
+    int64_t d = static_cast<int64_t>(tick16) - (static_cast<int64_t>(reference) & 0xFFFF);
+    if (d >= 32769) d -= 65536;
+    else if (d < -32768) d += 65536;
+    return static_cast<int32_t>(static_cast<int64_t>(reference) + d);
+}
+
+float MNetEntity::GetAge() const {
+    return static_cast<float>(GetCurrentTick() - creationTick) * 0.05f;
+}
+
+UnitOrderType* MNetEntity::GetCommandOrder(const MMultiMsg& command) {
+    const auto* message = dynamic_cast<const MCommandMsg*>(&command);
+    return message ? FindCommandIssuer(static_cast<int32_t>(message->orderId)) : nullptr;
+}
+
 void MNetEntity::CreatePendingEntities() {
     pendingCreations.Record();
+    ProcessPendingCreates();
 }
 
 void MNetEntity::StoreRemoteState(int32_t step, const cVector3& a, const cVector3& b, float value, uint8_t flag) {
@@ -58,11 +240,33 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
     postedMessages.Record();
     lastPostedType = message.type;
     lastPostedFlags = flags;
-    // Without a session the local copy is the only one: it is handled at once.
-    const bool client = g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
-    const bool local = (flags & kDeliverLocal) != 0 || (flags == 0 && !client);
-    if (!local) return;
-    // The formation messages are the network part's own.
+    if (!entity) return;
+    const int32_t mode = SessionMode();
+    if (flags == 0) flags = mode == MMultiPlayer::kModeClient ? kDeliverToServer : kDeliverLocal;
+    if (flags == kDeliverToObservers && mode != MMultiPlayer::kModeHost) return;
+    bool relay = false;
+    const int32_t route = Route(mode, flags, IsControlMsg(message), relay);
+    MNetEntMsg& out = Stampable(message);
+    if (relay) out.relay = true;
+    if (commandIssue && message.IsKindOf(MT_CMD))
+        if (auto* command = dynamic_cast<MNetCmdMsg*>(&out)) command->playerCommand = true;
+    if (mode == MMultiPlayer::kModeClient && (route & kDeliverToServer)) SendToServer(entity, message);
+    if (mode == MMultiPlayer::kModeHost && (route & kDeliverToObservers))
+        if (MNetEntity* net = entity->GetNetEntity()) {
+            MMultiPlayer* session = Session();
+            for (MNetObserver& observer : net->observers) {
+                if (!observer.player) continue;
+                out.entityId = net->NetId();
+                session->SendToPeer(observer.player->peer, out);
+            }
+        }
+    // Applied here and now by the entity's own handler: the session's queue is not walked in
+    // single play.
+    if (route & kDeliverLocal) HandleLocal(entity, message);
+}
+
+void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
+    // The formation messages are the network part's own; the rest are the unit class's.
     if (message.type == MT_FORMATION_JOIN) {
         if (const auto* join = dynamic_cast<const MFormationJoinMsg*>(&message))
             if (SEntity* target = GetObjectById(join->followId)) JoinFormation(entity, target);
@@ -95,8 +299,70 @@ void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {
     PostMessage(unit, message, 0);
 }
 
-void MNetEntity::SendUpdate(SEntity*, const MNetEntMsg&) {
+void MNetEntity::SendUpdate(SEntity* entity, const MNetEntMsg& message) {
     sentUpdates.Record();
+    if (SessionMode() == MMultiPlayer::kModeClient)
+        SendToServer(entity, message);
+    else
+        SendToObservers(entity, message, nullptr);
+}
+
+void MNetEntity::Follow(SEntity* unit, SEntity* target) {
+    if (!unit || !CanFollow(unit, "follow", target)) return;
+    MFormationJoinMsg join;
+    join.followId = target->Id();
+    PostMessage(unit, join, kDeliverLocal | kDeliverToServer | kDeliverToObservers);
+}
+
+void MNetEntity::LeaveFormation(SEntity* unit, SEntity* member) {
+    const auto* self = dynamic_cast<const MVehicle*>(unit);
+    if (!self || !self->formation) return;
+    if (member) {
+        const auto* other = dynamic_cast<const MVehicle*>(member);
+        if (!other || other->formation != self->formation || !member->CheckStateFlags()) return;
+    }
+    MFormationLeaveMsg leave;
+    leave.memberId = member ? member->Id() : 0;
+    PostMessage(unit, leave, kDeliverLocal | kDeliverToServer | kDeliverToObservers);
+}
+
+void MNetEntity::DisbandFormation(SEntity* unit) {
+    const auto* self = dynamic_cast<const MVehicle*>(unit);
+    MFormation* formation = self ? self->formation : nullptr;
+    if (!formation) return;
+    MVehicle* leader = formation->Leader();
+    std::vector<MVehicle*> members;
+    for (int32_t i = 0; i < formation->Count(); ++i)
+        if (MVehicle* member = formation->Unit(i); member && member != leader) members.push_back(member);
+    if (leader) members.push_back(leader);
+    MFormationLeaveMsg leave;
+    for (MVehicle* member : members)
+        if (member->formation) PostMessage(member, leave, kDeliverLocal | kDeliverToServer | kDeliverToObservers);
+}
+
+void MNetEntity::PostGuiName(SEntity* unit, const char* name, int32_t value) {
+    if (!unit) return;
+    unit->SetGuiName(cString(name ? name : ""), value);
+    MSetGuiNameMsg message;
+    message.guiName = cString(name ? name : "");
+    message.value = value != 0;
+    SendToObservers(unit, message, nullptr);
+}
+
+void MNetEntity::PostActivation(SEntity* unit, bool active, bool fromNetwork) {
+    if (fromNetwork) return;
+    MActivateMsg message;
+    message.active = active;
+    SendToObservers(unit, message, nullptr);
+}
+
+void MNetEntity::AnnounceKill(SEntity* unit, int32_t flag) {
+    if (!unit || !announce || SessionMode() == MMultiPlayer::kModeClient) return;
+    MDeadMeatMsg message;
+    message.flag = flag != 0;
+    message.deathReason = static_cast<uint32_t>(std::clamp(unit->killReason, 0, 15));
+    SendToObservers(unit, message, nullptr);
+    LeaveFormation(unit, nullptr);
 }
 
 void MNetEntity::PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t) {
@@ -214,4 +480,39 @@ void MNetEntity::LeaveFormationNow(SEntity* unit, SEntity* member) {
     }
     // The formation hands the lead on as the unit leaves; the last member takes it with it.
     formation->RemoveUnit(self);
+}
+
+cVector4 HealthColour(float fraction) {
+    const cVector4 green{100.0f / 255.0f, 232.0f / 255.0f, 37.0f / 255.0f, 1.0f};
+    const cVector4 yellow{253.0f / 255.0f, 240.0f / 255.0f, 32.0f / 255.0f, 1.0f};
+    const cVector4 red{215.0f / 255.0f, 43.0f / 255.0f, 43.0f / 255.0f, 1.0f};
+    const auto blend = [](const cVector4& a, const cVector4& b, float t) {
+        return cVector4{a.x * t + b.x * (1.0f - t), a.y * t + b.y * (1.0f - t), a.z * t + b.z * (1.0f - t), 1.0f};
+    };
+    if (fraction > 0.5f) return blend(green, yellow, (fraction - 0.5f) * 2.0f);
+    return blend(yellow, red, fraction * 2.0f);
+}
+
+void MNetEntity::OnDamaged(float damage, SEntity* source, float gameTime) {
+    if (owner && (!owner->CheckStateFlags() || owner->frozen)) return;
+    if (damage <= 0.0f) return;
+    lastHitTime = gameTime;
+    const cShotInfo* shot = source ? source->GetShotInfo() : nullptr;
+    if (!shot) return;
+    attackerParty = shot->partyIndex;
+    SEntity* shooter = shot->firingUnit;
+    if (!shooter) {
+        lastBantoPlayerIndex = shot->playerIndex;
+        return;
+    }
+    if (singleAttackerState < 0)
+        singleAttackerState = 1;
+    else if (lastAttackerId != shooter->Id())
+        singleAttackerState = 0;
+    lastAttackerId = shooter->Id();
+    attackerClass = shot->ownerType;
+    // A unit owned by nobody in particular credits the player the shot names.
+    const SGameEntity* game = shooter->AsGameEntity();
+    const int32_t ownerPlayer = game ? game->owner : SGameEntity::kRoleOpen;
+    lastBantoPlayerIndex = ownerPlayer > 8 ? shot->playerIndex : ownerPlayer;
 }

@@ -1,28 +1,184 @@
 #pragma once
-// Minimal: single play's routing of posted messages (handled at once), the role owner slots, the
-// creation of the entities announced by the network, the last remote state received for a unit,
-// and the entity services the scene entities call through cNetEntityServices (replication lists,
-// hit handling, messages), which only count their calls (local messages are handled at once); a
-// change of the unit's recon level is only counted too (no script table, warning or message yet);
-// the network part of the units is not there yet.
+// Minimal: a message routed to local delivery is handled by the entity at once rather than queued
+// behind the message being processed; the game's unit classes carry no part yet (the table-sync
+// entity does), so they neither replicate nor announce themselves; the entity services' hit
+// handling and replication lists only count their calls; a change of the unit's recon level is
+// only counted too.
 //
-// The network part of every unit, which carries the unit's recon data.
+// The network part of every networked entity: its recon data, the players that observe it, and the
+// one road by which its messages leave it (PostMessage). An entity owns its part and answers it
+// from SEntity::GetNetEntity; the part's net id is the entity's object id (1..4095, the first id
+// pool).
 #include "core/helpers/CallCounter.h"
 #include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 #include "units/ReconData.h"
 #include "world/NetEntityServices.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class MMultiMsg;
+class MMultiPlayer;
+class PlayerRecord;
 class SEntity;
 class HitRecord;
 
 class MNetEntMsg;
+class MRoleOwnerMsg;
 class UnitOrderType;
 struct OrderTarget;
 
+// One observing player of an entity.
+struct MNetObserver {
+    // Null stands for the host as a client sees it.
+    PlayerRecord* player = nullptr;
+    // Tick of the last state message sent to this player.
+    int32_t lastSyncTick = -999999;
+    // Tick (16 bits) of the last state message accepted from this player.
+    uint16_t lastReceivedTick = 0;
+    // A buffer that a unit's sync code may attach; freed with the record.
+    std::unique_ptr<uint8_t[]> syncBuffer;
+};
+
+// The colour of a health fraction on the map and score screens: green at 1, yellow at 0.5, red at
+// 0, blended linearly between (alpha 1).
+cVector4 HealthColour(float fraction);
+
 class MNetEntity : public MReconData {
 public:
+    // The part of owner (null for a part on its own). It joins the network-entity list; on a client
+    // a scene entity (built while the announce flag is clear) observes the host.
+    explicit MNetEntity(SEntity* owner = nullptr);
+    // On the host, after the scene was announced, the observers learn of the removal (MT_DESTROY).
+    ~MNetEntity() override;
+    SEntity* Owner() const { return owner; }
+    // The owner's object id; 0 without an owner or for an owner without an id.
+    uint16_t NetId() const;
+
+    // --- Routing ---
+    // The routing bits (kDeliverLocal, kDeliverToServer, kDeliverToObservers) of a message posted
+    // with flags (not 0) in a session mode; relay is set when a client must ask the host to pass
+    // the message on. A control message is applied at once by the client that sends it.
+    static int32_t Route(int32_t mode, int32_t flags, bool control, bool& relay);
+    // The shipyard and air-base slot messages and the control kind.
+    static bool IsControlMsg(const MMultiMsg& message);
+    // The session the network entities post through: the world's, unless one was set (a process
+    // that runs several sessions side by side, as the loopback tests do).
+    static MMultiPlayer* Session();
+    static void UseSession(MMultiPlayer* session) { sessionOverride = session; }
+    // Host only: to every observer but skip (null: for a control message its sender's player).
+    static void SendToObservers(SEntity* entity, const MNetEntMsg& message, const PlayerRecord* skip);
+    // Stamps the net id and sends to that player's peer.
+    static void SendToPlayer(SEntity* entity, const PlayerRecord* player, const MNetEntMsg& message);
+    // Stamps the net id and sends to the host.
+    static void SendToServer(SEntity* entity, const MNetEntMsg& message);
+
+    // --- Observers ---
+    // Appends a record and a pending announcement for the player; no check for a duplicate.
+    void AddObserver(PlayerRecord* player);
+    // Removes the first record and the first pending announcement of the player.
+    void RemoveObserver(const PlayerRecord* player);
+    MNetObserver* FindObserver(const PlayerRecord* player);
+    const std::vector<MNetObserver>& Observers() const { return observers; }
+    std::vector<MNetObserver>& Observers() { return observers; }
+    const std::vector<PlayerRecord*>& PendingAnnouncements() const { return pendingAnnouncements; }
+    static void AddObserverToAll(PlayerRecord* player);
+    static void RemoveObserverFromAll(const PlayerRecord* player);
+    // On the host: every used player slot (in slot order) observes every network entity.
+    static void AddSessionObservers(MNetEntity& entity);
+    // Every network part in the order it was made.
+    static const std::vector<MNetEntity*>& All();
+    // Set by AddObserver, cleared by whoever announces the new observers.
+    static inline bool observersChanged = false;
+    // Clear while a scene is built from its files: every machine builds those entities itself, so
+    // they are not announced, not reported dead or destroyed.
+    static inline bool announce = true;
+    // Set while the player's command screen issues orders: command messages carry it.
+    static inline bool commandIssue = false;
+
+    // --- Ticks ---
+    // The world-step counter.
+    static int32_t GetCurrentTick();
+    // The 32-bit tick nearest to reference whose low 16 bits are tick16.
+    static int32_t UnwrapTick(uint16_t tick16, int32_t reference);
+    // Seconds since the part was made.
+    float GetAge() const;
+    int32_t CreationTick() const { return creationTick; }
+
+    // The order prototype the command names (its id byte); null when none has that id.
+    static UnitOrderType* GetCommandOrder(const MMultiMsg& command);
+
+    // --- Replication (host) ---
+    // The rotation slot of a unit class, 0..11; 255 never comes up.
+    virtual int32_t GetSyncSlot() const { return 255; }
+    // Decides whether the observer needs a state message now (ComputeSyncLevel with the class's
+    // distance table); nothing for an entity without state of its own.
+    virtual void ComputeSync(MNetObserver& observer) {}
+    // Sends the state to the observer and stamps its last sync tick.
+    virtual void SendSync(MNetObserver& observer, int32_t segment) {}
+    // Applies an accepted state message; the unit's own handler when the part has none.
+    virtual void OnSyncMessage(MNetEntMsg& message);
+    // Sends the creation message to a new observer.
+    virtual void AnnounceTo(PlayerRecord* player) {}
+    // One row of a distance table: from this distance on, a state message every interval ticks
+    // (the rows between are interpolated).
+    struct SyncStep {
+        float distance;
+        int32_t interval;
+    };
+    // Sets the sync level (0..64) of the entity for the observer from its distance table (ending
+    // with the largest float) and queues it when it is 1 or more; true when queued.
+    static bool ComputeSyncLevel(MNetEntity& entity, MNetObserver& observer, bool force, const SyncStep* table,
+                                 int32_t rows);
+    // The host's pass: every active entity's observers with a connected peer are considered, then
+    // the most urgent states are sent first.
+    static void ReplicateAll();
+    // The creation messages of the entities for the players that observe them since the last call.
+    static void AnnounceNewObservers();
+    // The current tick mod 12, written at the end of each pass.
+    static inline int32_t rotationSlot = 0;
+    int32_t syncLevel = 0;
+    // Until this tick the sync interval is capped at the table's fourth row.
+    int32_t holdUntilTick = -1;
+
+    // --- Received messages ---
+    // The session's handler of the entity messages: result 0 keeps the message for a later
+    // frame, 1 takes it (a creation waits in the pending queue), 2 is done with it. Commands may
+    // come up to 6000 ticks early, other messages 60; a message for a missing entity waits 9
+    // ticks (a recon level 599).
+    static void DispatchNetMessage(MMultiMsg& message, int32_t& result);
+    // Builds the entities of the queued creation messages with the carried ids; a second creation
+    // for an id in use, a class the table lacks and id 0 are skipped.
+    static void ProcessPendingCreates();
+    static size_t PendingCreateCount();
+    // A state message is applied unless it is older than the last one applied from its sender.
+    static void OnSyncReceived(SEntity* entity, MNetEntMsg& message);
+    // The host first passes a relayed message on to the observers; then the message takes effect.
+    static void HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& result);
+    // The messages every network entity understands; the rest go to the unit's own handler.
+    static bool HandleOwnMessage(SEntity* entity, MNetEntMsg& message, int32_t* result);
+    // A squadron's role message applied to a member without the role algorithm.
+    static void ApplyRoleMessage(SEntity* entity, MRoleOwnerMsg& message);
+    // The slot of the player whose peer sent the message; -1 for a message posted here.
+    static int32_t SenderSlot(const MMultiMsg& message);
+
+    // --- Posting operations ---
+    // MT_FORMATION_JOIN to everyone when the unit may follow the target.
+    static void Follow(SEntity* unit, SEntity* target);
+    // MT_FORMATION_LEAVE to everyone when the unit is in a formation and the member is null or an
+    // active, living member of it.
+    static void LeaveFormation(SEntity* unit, SEntity* member);
+    // Every member that still has a formation leaves it, the leader last.
+    static void DisbandFormation(SEntity* unit);
+    // MT_SETGUINAME: the name is kept; the host tells the observers.
+    static void PostGuiName(SEntity* unit, const char* name, int32_t value);
+    // MT_ACTIVATE (1 or 0) to the observers, unless the change came from the network.
+    static void PostActivation(SEntity* unit, bool active, bool fromNetwork);
+    // MT_DEADMEAT to the observers (host, scene announced) and the unit leaves its formation.
+    static void AnnounceKill(SEntity* unit, int32_t flag);
+
     // Delivery flags of PostMessage.
     static constexpr int32_t kDeliverLocal = cNetEntityServices::kDeliverLocal;
     static constexpr int32_t kDeliverToServer = cNetEntityServices::kDeliverToServer;
@@ -40,14 +196,15 @@ public:
     // The network entity's damage handling of a dispatched hit.
     static void ApplyHit(SEntity* entity, HitRecord& hit);
     static inline cCallCounter appliedHits;
-    // The one entry for unit messages: a message for local delivery is handled by the entity at
-    // once (there is no session to queue it for); flags 0 take the default routing, which in single
-    // play and on a host handles the message locally.
+    // The one entry for unit messages, routed by Route (flags 0: the default flags, local in single
+    // play and on the host, to the server on a client). Flags 4 alone send only from the host.
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
+    // The entity's own handling of a message delivered here.
+    static void HandleLocal(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter postedMessages;
     static inline int32_t lastPostedType = 0;
     static inline int32_t lastPostedFlags = 0;
-    // Sends the unit's new state to the other machines of the session.
+    // Sends the unit's new state on: a client to the host, the host to every observer.
     static void SendUpdate(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter sentUpdates;
     // Announces the local player's claim (value 1) or release (0) of the unit's roles (a mask) with
@@ -92,6 +249,21 @@ public:
     void OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) override;
     static inline cCallCounter reconLevelChanges;
 
+    // --- Damage attribution ---
+    // A hit of amount damage from source (the projectile or unit that hit, may be null) at the
+    // game time: a positive amount stamps the hit time and, when the source carries shot data,
+    // credits its firing unit (or the shot's player when the unit is gone). Zero damage changes
+    // nothing here.
+    void OnDamaged(float damage, SEntity* source, float gameTime);
+    // The object class of the last credited attacker (19 until one is).
+    int32_t attackerClass = 19;
+    int32_t attackerParty = 2;
+    // The player slot credited with the last hit; -1 for none.
+    int32_t lastBantoPlayerIndex = -1;
+    float lastHitTime = -1e10f;
+    // -1 never hit by a credited attacker, 1 by one attacker only, 0 by more than one.
+    int32_t singleAttackerState = -1;
+
     // The last attacker that hit the unit (its network id, 0 for none): the hit processor records
     // it, and healing to full strength forgets it.
     void SetLastAttacker(uint16_t attackerId) { lastAttackerId = attackerId; }
@@ -104,7 +276,16 @@ public:
     // has been stored.
     bool IsRemoteStateRecent() const;
 
+    uint8_t hasPlrCmd = 0;
+
 private:
+    static inline MMultiPlayer* sessionOverride = nullptr;
+    SEntity* owner = nullptr;
+    // The owner's id, taken when the part is made (the owner's game part is built first).
+    uint16_t netId = 0;
+    std::vector<MNetObserver> observers;
+    std::vector<PlayerRecord*> pendingAnnouncements;
+    int32_t creationTick = 0;
     uint16_t lastAttackerId = 0;
     bool hasRemoteState = false;
     int32_t remoteStep = 0;

@@ -7,6 +7,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/net/NetTableSyncEntity.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/TorpedoEntity.h"
 #include "world/entity/Entity.h"
@@ -42,6 +43,8 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateStandardEntity(const MCreateMs
 }
 
 std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& message) {
+    if (dynamic_cast<const MNetTableSyncEntityCreateMsg*>(&message))
+        return std::make_unique<MNetTableSyncEntity>(message.unitId);
     if (const auto* gunMessage = dynamic_cast<const MGunCreateMsg*>(&message)) {
         MDeviceClass* deviceClass = GetDeviceClass(static_cast<int32_t>(message.classId), false);
         if (!deviceClass) return nullptr;

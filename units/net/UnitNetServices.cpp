@@ -2,8 +2,18 @@
 
 #include "units/net/NetEntity.h"
 
+#include "net/MultiPlayer.h"
+#include "net/messages/MessageTypes.h"
+#include "world/GameWorld.h"
+
 MUnitNetServices::MUnitNetServices() : previous(Current()) {
     SetCurrent(this);
+    // The game's world is made before its services: its session hands its entity messages to the
+    // network entities' dispatch from now on.
+    if (g_World)
+        g_World->session.SetKindHandler(MT_NETENT, [](MMultiMsg& message, int32_t& result) {
+            MNetEntity::DispatchNetMessage(message, result);
+        });
 }
 
 MUnitNetServices::~MUnitNetServices() {
@@ -16,6 +26,12 @@ void MUnitNetServices::PostMessage(SEntity* entity, const MNetEntMsg& message, i
 
 void MUnitNetServices::CreatePendingEntities() {
     MNetEntity::CreatePendingEntities();
+    // The host's per-step duties run here too, once per world step before the session sends:
+    // the announcements to new observers and the replication pass.
+    const MMultiPlayer* session = MNetEntity::Session();
+    if (!session || session->Mode() != MMultiPlayer::kModeHost) return;
+    MNetEntity::AnnounceNewObservers();
+    MNetEntity::ReplicateAll();
 }
 
 void MUnitNetServices::AddPresentPlayers(SEntity* entity) {

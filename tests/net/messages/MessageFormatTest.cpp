@@ -562,7 +562,7 @@ TEST(MessageFormat, GunAnglesSendChangesOnly) {
     EXPECT_EQ(RoundTrip(guns)->guns.size(), 95u);
 }
 
-TEST(MessageFormat, TableSyncScriptQuotesReceivedTexts) {
+TEST(MessageFormat, TableSyncEntriesKeepTheirTextsAndRefuseMoreThan31) {
     MNetTableSyncEntitySyncMsg table;
     table.entries.resize(2);
     table.entries[0].numberKey = 5;
@@ -573,8 +573,11 @@ TEST(MessageFormat, TableSyncScriptQuotesReceivedTexts) {
     table.entries[1].numberValue = 1.5f;
     std::unique_ptr<MNetTableSyncEntitySyncMsg> received = RoundTrip(table);
     ASSERT_NE(received, nullptr);
-    EXPECT_STREQ(received->BuildScript(2).CStr(),
-                 "MultiScore[2][5]=\"abc\";MultiScore[2][\"k\\\"]=os.exit()--\"]=1.500000;");
+    ASSERT_EQ(received->entries.size(), 2u);
+    EXPECT_EQ(received->entries[0].numberKey, 5u);
+    EXPECT_STREQ(received->entries[0].textValue.CStr(), "abc");
+    EXPECT_STREQ(received->entries[1].textKey.CStr(), "k\"]=os.exit()--");
+    EXPECT_EQ(received->entries[1].numberValue, 1.5f);
 
     // More than 31 entries do not fit the 5-bit count: nothing is written.
     table.entries.resize(32);

@@ -1,0 +1,314 @@
+#include "units/net/NetEntity.h"
+
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/ShipMsgs.h"
+#include "support/DebugLogCapture.h"
+#include "support/SessionPair.h"
+#include "units/Formation.h"
+#include "units/Fragile.h"
+#include "units/ShipGlobals.h"
+#include "world/ObjectIds.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A unit that records the messages its own handler receives.
+class cProbeUnit : public MFragile {
+public:
+    MNetEntity* GetNetEntity() override { return &net; }
+    MNetEntity net{this};
+    cProbeUnit() {
+        initialised = true;
+        active = true;
+    }
+    bool HandleMessage(const MNetEntMsg& message) override {
+        delivered.push_back(message.type);
+        return true;
+    }
+    std::vector<int32_t> delivered;
+};
+
+constexpr int32_t kNow = 1000;
+
+class NetDispatch : public ::testing::Test {
+protected:
+    void SetUp() override { GetWorldClock().stepCounter = kNow; }
+    void TearDown() override { GetWorldClock().stepCounter = 0; }
+
+    template <class Msg> int32_t Dispatch(Msg& message, int32_t tick, uint16_t id) {
+        message.tick = tick;
+        message.entityId = id;
+        int32_t result = -1;
+        MNetEntity::DispatchNetMessage(message, result);
+        return result;
+    }
+};
+
+constexpr int32_t kKeep = MMultiPlayer::kKeep;
+constexpr int32_t kDone = MMultiPlayer::kDone;
+
+TEST_F(NetDispatch, EarlyMessagesWaitWithinTheirWindowAndMissingEntitiesNineTicks) {
+    cProbeUnit unit;
+    const uint16_t id = unit.Id();
+    const uint16_t missing = 4000;
+    ASSERT_EQ(GetObjectById(missing), nullptr);
+    struct sCase {
+        const char* what;
+        int32_t tick;
+        uint16_t id;
+        bool command;
+        int32_t expected;
+    };
+    const sCase cases[] = {
+        {"a command 100 ticks ahead waits", kNow + 100, id, true, kKeep},
+        {"a command 6000 ahead still waits", kNow + 6000, id, true, kKeep},
+        {"a command 6001 ahead is dropped", kNow + 6001, id, true, kDone},
+        {"an ordinary message 100 ahead is dropped", kNow + 100, id, false, kDone},
+        {"an ordinary message 60 ahead waits", kNow + 60, id, false, kKeep},
+        {"an ordinary message 61 ahead is dropped", kNow + 61, id, false, kDone},
+        {"a missing entity's message waits", kNow, missing, true, kKeep},
+        {"... for 9 ticks", kNow - 9, missing, true, kKeep},
+        {"... and is then dropped", kNow - 10, missing, true, kDone},
+    };
+    for (const sCase& c : cases) {
+        int32_t result = 0;
+        if (c.command) {
+            MDestroyMsg destroy;
+            result = Dispatch(destroy, c.tick, c.id);
+        } else {
+            MShipHelmsmanControlMsg control;
+            result = Dispatch(control, c.tick, c.id);
+        }
+        EXPECT_EQ(result, c.expected) << c.what;
+    }
+    EXPECT_TRUE(unit.delivered.empty());
+
+    // Until the entity is simulated its messages wait.
+    unit.initialised = false;
+    MActivateMsg activate;
+    EXPECT_EQ(Dispatch(activate, kNow, id), kKeep);
+}
+
+TEST_F(NetDispatch, ReconLevelsWaitLongerAndNameOnlyTheThreeParties) {
+    cProbeUnit unit;
+    MReconLevelMsg level;
+    level.level = 2;
+    level.party = 1;
+    EXPECT_EQ(Dispatch(level, kNow - 599, 4000), kKeep);
+    EXPECT_EQ(Dispatch(level, kNow - 600, 4000), kDone);
+    EXPECT_EQ(Dispatch(level, kNow, unit.Id()), kDone);
+    EXPECT_EQ(unit.GetNetEntity()->GetReconState(1).Level(), 2);
+    EXPECT_EQ(unit.GetNetEntity()->GetReconState(2).Level(), 0);
+    // Parties 3..7 fit the field but have no record: nothing changes, nothing is read past the end.
+    for (uint32_t party : {3u, 7u}) {
+        level.party = party;
+        level.level = 1;
+        EXPECT_EQ(Dispatch(level, kNow, unit.Id()), kDone);
+    }
+    for (int32_t party = 0; party < 3; ++party)
+        EXPECT_EQ(unit.GetNetEntity()->GetReconState(party).Level(), party == 1 ? 2 : 0) << party;
+}
+
+TEST_F(NetDispatch, AStateOlderThanTheLastAppliedIsIgnoredAcrossTheWrap) {
+    cProbeUnit unit;
+    // Without a session the sender is this machine's null player.
+    unit.GetNetEntity()->AddObserver(nullptr);
+    struct sStep {
+        int32_t tick;
+        bool applied;
+    };
+    // 70,000 and 69,990 travel as 4,464 and 4,454; 65,541 as 5, after 65,530.
+    const sStep steps[] = {{70000, true}, {69990, false}, {70000, true}};
+    for (const sStep& s : steps) {
+        unit.delivered.clear();
+        GetWorldClock().stepCounter = s.tick;
+        MShipSyncMsg sync;
+        EXPECT_EQ(Dispatch(sync, s.tick, unit.Id()), kDone);
+        EXPECT_EQ(unit.delivered.size(), s.applied ? 1u : 0u) << s.tick;
+    }
+    cProbeUnit other;
+    other.GetNetEntity()->AddObserver(nullptr);
+    for (const sStep& s : {sStep{65530, true}, sStep{65541, true}, sStep{65540, false}}) {
+        other.delivered.clear();
+        GetWorldClock().stepCounter = s.tick;
+        MShipSyncMsg sync;
+        Dispatch(sync, s.tick, other.Id());
+        EXPECT_EQ(other.delivered.size(), s.applied ? 1u : 0u) << s.tick;
+    }
+    // A sender that does not observe the entity is not listened to.
+    cProbeUnit unobserved;
+    MShipSyncMsg sync;
+    Dispatch(sync, kNow, unobserved.Id());
+    EXPECT_TRUE(unobserved.delivered.empty());
+}
+
+// A role message: the roles of the mask claimed (take 1) or released (0) for the player.
+struct Role : MRoleOwnerMsg {
+    Role(int32_t mask, int32_t player, int32_t take) {
+        roleMask = static_cast<uint32_t>(mask);
+        playerIndex = static_cast<uint32_t>(player);
+        this->take = static_cast<uint32_t>(take);
+    }
+};
+
+TEST_F(NetDispatch, TheFirstClaimOfAFreeRoleWinsAndRoleZeroMovesThePlayer) {
+    cProbeUnit first;
+    cProbeUnit second;
+    for (cProbeUnit* unit : {&first, &second})
+        for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+            unit->roleAvailable[role] = SGameEntity::kRoleOpen;
+            unit->roleOwner[role] = SGameEntity::kNoOwner;
+        }
+    // Two players ask for role 1 in one tick: the first processed gets it.
+    Role a(2, 2, 1);
+    Role b(2, 3, 1);
+    Dispatch(a, kNow, first.Id());
+    Dispatch(b, kNow, first.Id());
+    EXPECT_EQ(first.roleOwner[1], 2);
+    EXPECT_TRUE(first.ownerFlag);
+    // A role owned by another player is not taken either.
+    first.roleAvailable[3] = 4;
+    Role c(8, 2, 1);
+    Dispatch(c, kNow, first.Id());
+    EXPECT_EQ(first.roleOwner[3], SGameEntity::kNoOwner);
+    // Release: only by the controlling player.
+    Role wrongRelease(2, 3, 0);
+    Dispatch(wrongRelease, kNow, first.Id());
+    EXPECT_EQ(first.roleOwner[1], 2);
+
+    // Player 2 takes role 0 of the first unit, then of the second: the first is let go whole.
+    Role takeFirst(1, 2, 1);
+    Dispatch(takeFirst, kNow, first.Id());
+    EXPECT_EQ(first.roleOwner[0], 2);
+    Role takeSecond(1, 2, 1);
+    Dispatch(takeSecond, kNow, second.Id());
+    EXPECT_EQ(second.roleOwner[0], 2);
+    EXPECT_EQ(first.roleOwner[0], SGameEntity::kNoOwner);
+    EXPECT_EQ(first.roleOwner[1], SGameEntity::kNoOwner);
+
+    // Entity-wide: the unit and all its roles change hands.
+    Role wide(0, 5, 0);
+    wide.entityWide = true;
+    Dispatch(wide, kNow, second.Id());
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
+        EXPECT_EQ(second.roleAvailable[role], 5) << role;
+}
+
+TEST_F(NetDispatch, HostileFieldsAreDropped) {
+    cProbeUnit unit;
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        unit.roleAvailable[role] = SGameEntity::kRoleOpen;
+        unit.roleOwner[role] = SGameEntity::kNoOwner;
+    }
+    // A player index beyond the records (6 bits reach 63).
+    for (int32_t player : {10, 63}) {
+        Role role(511, player, 1);
+        EXPECT_EQ(Dispatch(role, kNow, unit.Id()), kDone);
+        Role wide(0, player, 0);
+        wide.entityWide = true;
+        Dispatch(wide, kNow, unit.Id());
+    }
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        EXPECT_EQ(unit.roleOwner[role], SGameEntity::kNoOwner);
+        EXPECT_EQ(unit.roleAvailable[role], SGameEntity::kRoleOpen);
+    }
+    // A position beyond the eight (5 bits reach 31).
+    MGiveUnitMsg give;
+    give.position = 8;
+    unit.roleAvailable[2] = 1;
+    unit.roleOwner[2] = 3;
+    Dispatch(give, kNow, unit.Id());
+    EXPECT_EQ(unit.roleOwner[2], 3) << "a refused gift changes nothing";
+    // An order id that names no prototype.
+    MCommandMsg command;
+    command.orderId = 254;
+    cDebugLogCapture log;
+    Dispatch(command, kNow, unit.Id());
+    EXPECT_TRUE(log.Has("MNetEntity: MT_COMMAND for " + std::to_string(unit.Id()) + " refused"));
+}
+
+TEST_F(NetDispatch, AFormationLayoutBeyondTheSizeLimitIsDropped) {
+    GetShipGlobals()->formation.formationMaxCount = 2.0f;
+    cProbeUnit unit;
+    MFormationSetMsg set;
+    set.first.assign(3 * 4, 1.0f);
+    set.second.assign(3 * 4, 1.0f);
+    cDebugLogCapture log;
+    Dispatch(set, kNow, unit.Id());
+    EXPECT_TRUE(log.Has("MNetEntity: MT_FORMATION_SET for " + std::to_string(unit.Id()) + " refused"));
+    set.first.resize(2 * 4);
+    set.second.resize(2 * 4);
+    cDebugLogCapture accepted;
+    Dispatch(set, kNow, unit.Id());
+    EXPECT_FALSE(accepted.Has("MNetEntity: MT_FORMATION_SET for " + std::to_string(unit.Id()) + " refused"));
+}
+
+TEST_F(NetDispatch, CreationsAreTakenAndBadOnesSkippedWithATrace) {
+    cProbeUnit existing;
+    auto queue = [&](uint16_t unitId, uint32_t classId) {
+        auto create = std::make_unique<MShipCreateMsg>();
+        create->unitId = unitId;
+        create->classId = classId;
+        create->tick = kNow;
+        int32_t result = -1;
+        MNetEntity::DispatchNetMessage(*create, result);
+        EXPECT_EQ(result, MMultiPlayer::kTaken);
+        static_cast<void>(create.release());
+    };
+    queue(existing.Id(), 1);
+    queue(0, 1);
+    queue(4001, 1023);
+    EXPECT_EQ(MNetEntity::PendingCreateCount(), 3u);
+    cDebugLogCapture log;
+    MNetEntity::ProcessPendingCreates();
+    EXPECT_EQ(MNetEntity::PendingCreateCount(), 0u);
+    EXPECT_TRUE(log.Has("Duplicated Create " + std::to_string(existing.Id()) + " received"));
+    EXPECT_TRUE(log.Has("MNetEntity: creation without an id dropped"));
+    EXPECT_TRUE(log.Has("MNetEntity: creation of unknown class 1023 dropped"));
+    EXPECT_EQ(GetObjectById(4001), nullptr);
+}
+
+// The host and a client over loopback: a client's role message is accepted only for itself.
+TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
+    cSessionPair pair;
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    MNetEntity::UseSession(&pair.HostSession());
+    GetWorldClock().stepCounter = kNow;
+    cProbeUnit unit;
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        unit.roleAvailable[role] = SGameEntity::kRoleOpen;
+        unit.roleOwner[role] = SGameEntity::kNoOwner;
+    }
+    MNetworkPeer* guest = pair.host->game.slots[1].peer;
+    ASSERT_NE(guest, nullptr);
+    auto fromGuest = [&](MRoleOwnerMsg& message) {
+        message.sender = guest;
+        message.tick = kNow;
+        message.entityId = unit.Id();
+        int32_t result = -1;
+        MNetEntity::DispatchNetMessage(message, result);
+    };
+    Role other(2, 2, 1);
+    fromGuest(other);
+    EXPECT_EQ(unit.roleOwner[1], SGameEntity::kNoOwner) << "a claim for another player";
+    Role wide(0, 1, 0);
+    wide.entityWide = true;
+    fromGuest(wide);
+    EXPECT_EQ(unit.roleAvailable[0], SGameEntity::kRoleOpen) << "only the host hands units over";
+    Role own(2, 1, 1);
+    fromGuest(own);
+    EXPECT_EQ(unit.roleOwner[1], 1);
+    MNetEntity::UseSession(nullptr);
+    MMultiPlayer::SetTransportFactories({});
+    GetWorldClock().stepCounter = 0;
+}
+
+} // namespace

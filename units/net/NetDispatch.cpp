@@ -1,0 +1,406 @@
+// The receiving side of the network entities: which entity messages are applied now, kept for a
+// later frame or dropped; the entities built from creation messages; and the messages that every
+// network entity understands (roles, deaths, activation, formations, names and commands).
+//
+// Every field that comes from a peer is checked before it indexes anything: a player index names
+// a player record only in 0..9 (0..7 a slot), a position only in 0..7, a party only in 0..2.
+#include "units/net/NetEntity.h"
+
+#include "core/DebugLog.h"
+#include "core/math/Matrix4.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
+#include "net/SessionOwner.h"
+#include "net/messages/CreateMsg.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/MessageTypes.h"
+#include "net/messages/NetEntMsg.h"
+#include "units/Formation.h"
+#include "units/GameUnit.h"
+#include "units/ShipGlobals.h"
+#include "units/UnitOrderType.h"
+#include "units/Vehicle.h"
+#include "units/net/NetEntityFactory.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
+#include "world/ObjectIds.h"
+#include "world/OrderTarget.h"
+#include "world/entity/GameEntity.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A message may come this many ticks early (commands: orders given for a later step).
+constexpr int32_t kEarlyTicks = 60;
+constexpr int32_t kEarlyCommandTicks = 6000;
+// A message for an entity that does not exist (yet) waits this long after its tick.
+constexpr int32_t kMissingEntityTicks = 10;
+constexpr int32_t kMissingReconTicks = 600;
+// Two received 16-bit ticks further apart than this are taken as a wrap of the counter.
+constexpr int32_t kTickWrapGap = 30000;
+// The player values of a role message: 0..7 a slot, 8 the computer, 9 nobody.
+constexpr uint32_t kPlayerValues = 10;
+constexpr int32_t kPositions = 8;
+constexpr int32_t kAllRoles = SGameEntity::kAllRoles;
+constexpr int32_t kVehicleTypeCode = 5;
+constexpr int32_t kShipTypeCode = 6;
+
+std::vector<std::unique_ptr<MCreateMsg>>& PendingCreates() {
+    static std::vector<std::unique_ptr<MCreateMsg>> queue;
+    return queue;
+}
+
+int32_t Mode() {
+    const MMultiPlayer* session = MNetEntity::Session();
+    return session ? session->Mode() : MMultiPlayer::kModeNone;
+}
+
+bool InGame() {
+    const cGameFlow* flow = GetGameFlow();
+    return !flow || flow->State() == cGameFlow::kStateInGame;
+}
+
+// The record of a player slot, or null.
+PlayerRecord* SlotRecord(int32_t slot) {
+    if (slot < 0 || slot >= kPositions) return nullptr;
+    if (MMultiPlayer* session = MNetEntity::Session())
+        if (cSessionOwner* owner = session->Owner()) return owner->SlotRecord(slot);
+    return g_World ? g_World->players[static_cast<size_t>(slot)] : nullptr;
+}
+
+int32_t LocalSlot() {
+    return g_World ? g_World->localPlayer : -1;
+}
+
+// The role algorithm of MT_ROLEOWNER on a game entity.
+void ApplyRoleOwner(SEntity* entity, SGameEntity& unit, MRoleOwnerMsg& message, int32_t& result) {
+    const int32_t player = static_cast<int32_t>(message.playerIndex);
+    if (message.entityWide) {
+        DebugPrintf(" SSSKIRMISHAI: owner player of %s changed: %d", entity->GetName(), player);
+        unit.SetOwner(player);
+        return;
+    }
+    const int32_t mask = static_cast<int32_t>(message.roleMask) & kAllRoles;
+    const bool take = message.take == 1;
+    if (take && (mask & 2)) {
+        const int32_t owner = unit.roleAvailable[1];
+        if (owner == SGameEntity::kRoleOpen || owner == player) unit.ownerFlag = true;
+    } else if (!take && (mask & 1) && unit.roleOwner[0] == player) {
+        unit.ownerFlag = false;
+    }
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        if (!(mask & (1 << role))) continue;
+        const int32_t before = unit.roleOwner[role];
+        if (take) {
+            if (message.last) unit.SetRoleAvailability(mask, player);
+            const int32_t controller = unit.roleOwner[role];
+            const int32_t owner = unit.roleAvailable[role];
+            const bool free = controller == SGameEntity::kNoOwner || MNetEntity::GetPlayerSlotFlag(controller);
+            if (free && (owner == SGameEntity::kRoleOpen || owner == player)) {
+                unit.SetRoleOwner(role, player);
+                MNetEntity::SendToObservers(entity, message, nullptr);
+            }
+        } else if (unit.roleOwner[role] == player) {
+            unit.SetRoleOwner(role, SGameEntity::kNoOwner);
+            MNetEntity::SendToObservers(entity, message, nullptr);
+        }
+        if (unit.roleOwner[role] != before) MNetEntity::HandleOwnMessage(entity, message, &result);
+    }
+}
+
+// Role 0 taken by a player: a player steers one unit at a time, so every other living unit whose
+// role 0 that player controls is released, by a message of its own that reaches every machine.
+void ReleaseOtherUnits(SEntity* entity, int32_t player) {
+    std::vector<SEntity*> others;
+    for (MNetEntity* net : MNetEntity::All()) {
+        SEntity* other = net->Owner();
+        const SGameEntity* unit = other ? other->AsGameEntity() : nullptr;
+        if (unit && other != entity && other->CheckStateFlags() && unit->roleOwner[0] == player) others.push_back(other);
+    }
+    for (SEntity* other : others) {
+        MRoleOwnerMsg release;
+        release.roleMask = kAllRoles;
+        release.playerIndex = static_cast<uint32_t>(player);
+        release.take = 0;
+        // A client asks the host; elsewhere the release takes effect here (and the host tells the
+        // observers as it applies it).
+        if (Mode() == MMultiPlayer::kModeClient) {
+            MNetEntity::PostMessage(other, release, 0);
+        } else {
+            int32_t result = MMultiPlayer::kDone;
+            MNetEntity::HandleMessage(other, release, result);
+        }
+    }
+}
+
+// MT_GIVEUNIT: the unit changes hands; then the roles are tidied.
+void GiveUnit(SEntity* entity, SGameEntity& unit, MGiveUnitMsg& message) {
+    const int32_t position = static_cast<int32_t>(message.position);
+    const PlayerRecord* record = SlotRecord(position);
+    if (record && !record->computer) {
+        unit.SetOwner(position);
+        if (Mode() == MMultiPlayer::kModeHost) {
+            MNetEntity::SendToObservers(entity, message, nullptr);
+            MNetEntity::LeaveFormation(entity, nullptr);
+        }
+    }
+    const int32_t local = LocalSlot();
+    if (unit.roleAvailable[0] == SGameEntity::kRoleOpen || unit.roleAvailable[0] == local)
+        unit.roleAvailable[1] = local;
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        const int32_t owner = unit.roleAvailable[role];
+        const int32_t controller = unit.roleOwner[role];
+        if (MNetEntity::IsPlayerSlot(owner) && MNetEntity::IsPlayerSlot(controller) && owner != controller)
+            unit.SetRoleOwner(role, SGameEntity::kNoOwner);
+    }
+}
+
+// MT_FORMATION_SET: the leader's slot layout, as the sender laid it out.
+void SetFormationSlots(SEntity* entity, MFormationSetMsg& message) {
+    auto* vehicle = dynamic_cast<MVehicle*>(entity);
+    MFormation* formation = vehicle ? vehicle->formation : nullptr;
+    if (!formation) return;
+    const size_t slots = std::min(message.first.size(), message.second.size()) / 4;
+    formation->shape = static_cast<int32_t>(message.kind);
+    formation->SetSlotValues(static_cast<int32_t>(slots), message.first.data(), message.second.data());
+    MNetEntity::SendToObservers(entity, message, message.player);
+}
+
+// MT_COMMAND: the order for the unit's command part, with the target the message names.
+void ApplyCommand(SEntity* entity, MCommandMsg& message) {
+    UnitOrderType* order = MNetEntity::GetCommandOrder(message);
+    MGameUnit* command = GetCommandComponent(entity);
+    if (!order || !command) return;
+    OrderTarget target;
+    static_cast<OrderTargetFields&>(target) = message.target;
+    target.entity = message.target.hasEntity ? GetObjectById(message.target.entityId) : nullptr;
+    command->SetCommand(order, target);
+}
+
+// Whether a message that a peer could have sent with any values names only what exists.
+bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
+    switch (message.type) {
+    case MT_ROLEOWNER: {
+        auto& role = static_cast<MRoleOwnerMsg&>(message);
+        if (role.playerIndex >= kPlayerValues) return false;
+        // A client may claim or release only its own player's roles; handing a unit to a player
+        // is the host's.
+        const int32_t sender = MNetEntity::SenderSlot(message);
+        if (Mode() == MMultiPlayer::kModeHost && message.sender &&
+            (role.entityWide || sender != static_cast<int32_t>(role.playerIndex)))
+            return false;
+        return true;
+    }
+    case MT_GIVEUNIT:
+        return static_cast<MGiveUnitMsg&>(message).position < static_cast<uint32_t>(kPositions);
+    case MT_COMMAND:
+        return MNetEntity::GetCommandOrder(message) != nullptr;
+    case MT_FORMATION_SET: {
+        const auto& set = static_cast<MFormationSetMsg&>(message);
+        const MShipGlobals* globals = GetShipGlobals();
+        const size_t limit = globals ? static_cast<size_t>(std::max(0.0f, globals->formation.formationMaxCount)) : 0;
+        return std::min(set.first.size(), set.second.size()) / 4 <= limit;
+    }
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+int32_t MNetEntity::SenderSlot(const MMultiMsg& message) {
+    if (!message.sender) return -1;
+    for (int32_t slot = 0; slot < kPositions; ++slot)
+        if (const PlayerRecord* record = SlotRecord(slot); record && record->peer == message.sender) return slot;
+    return -1;
+}
+
+void MNetEntity::DispatchNetMessage(MMultiMsg& message, int32_t& result) {
+    if (!InGame()) {
+        result = MMultiPlayer::kKeep;
+        return;
+    }
+    result = MMultiPlayer::kDone;
+    if (message.IsKindOf(MT_CREATE)) {
+        if (auto* create = dynamic_cast<MCreateMsg*>(&message)) {
+            result = MMultiPlayer::kTaken;
+            PendingCreates().emplace_back(create);
+        }
+        return;
+    }
+    auto* entityMessage = dynamic_cast<MNetEntMsg*>(&message);
+    if (!entityMessage) return;
+    const int32_t d = message.tick - GetCurrentTick();
+    SEntity* entity = GetObjectById(entityMessage->entityId);
+    if (message.type == MT_RECONLEVEL) {
+        auto& recon = static_cast<MReconLevelMsg&>(message);
+        MNetEntity* net = entity ? entity->GetNetEntity() : nullptr;
+        if (!net) {
+            if (d > -kMissingReconTicks) result = MMultiPlayer::kKeep;
+            return;
+        }
+        // Three bits carry the party, but there are only three recon records.
+        if (recon.party < static_cast<uint32_t>(kPartyCount))
+            net->GetReconState(static_cast<int32_t>(recon.party)).SetLevel(static_cast<int32_t>(recon.level), nullptr);
+        return;
+    }
+    if (d > 0) {
+        if (d <= (message.IsKindOf(MT_CMD) ? kEarlyCommandTicks : kEarlyTicks)) result = MMultiPlayer::kKeep;
+        return;
+    }
+    if (!entity) {
+        if (d > -kMissingEntityTicks) result = MMultiPlayer::kKeep;
+        return;
+    }
+    if (!entity->initialised) {
+        result = MMultiPlayer::kKeep;
+        return;
+    }
+    if (message.IsKindOf(MT_SYNC)) {
+        OnSyncReceived(entity, *entityMessage);
+        return;
+    }
+    HandleMessage(entity, *entityMessage, result);
+}
+
+size_t MNetEntity::PendingCreateCount() {
+    return PendingCreates().size();
+}
+
+void MNetEntity::ProcessPendingCreates() {
+    std::vector<std::unique_ptr<MCreateMsg>> queued;
+    queued.swap(PendingCreates());
+    for (std::unique_ptr<MCreateMsg>& message : queued) {
+        if (message->unitId == 0) {
+            // A fresh id would differ from the host's, and every later message would miss.
+            DebugPrintf("MNetEntity: creation without an id dropped");
+            continue;
+        }
+        if (GetObjectById(message->unitId)) {
+            DebugPrintf("Duplicated Create %d received", message->unitId);
+            continue;
+        }
+        std::unique_ptr<SEntity> made = MNetEntityFactory::CreateEntity(*message);
+        if (!made) {
+            DebugPrintf("MNetEntity: creation of unknown class %u dropped", message->classId);
+            continue;
+        }
+        SEntity* entity = made.release();
+        if (auto* unit = entity->AsGameEntity())
+            if (message->hasControllers)
+                for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
+                    unit->SetRoleOwner(role, message->roleControllers[static_cast<size_t>(role)]);
+        // The sender's state messages are accepted from now on; on a client the host is the null
+        // player.
+        if (MNetEntity* net = entity->GetNetEntity())
+            net->AddObserver(Mode() == MMultiPlayer::kModeClient ? nullptr : SlotRecord(SenderSlot(*message)));
+        DebugPrintf("MNetEntity: created %s id %d", entity->GetName(), entity->Id());
+        SEntity* parent = message->parentId ? GetObjectById(message->parentId) : nullptr;
+        cMatrix4 transform;
+        MatrixFromAngles(transform, message->position, message->rotation,
+                         cVector3{message->scale, message->scale, message->scale});
+        entity->AddToScene(parent, g_World ? g_World->worldObjects.get() : nullptr, transform);
+    }
+}
+
+void MNetEntity::OnSyncReceived(SEntity* entity, MNetEntMsg& message) {
+    MNetEntity* net = entity ? entity->GetNetEntity() : nullptr;
+    if (!net || entity->frozen) return;
+    // The host is the null player on a client.
+    const int32_t slot = SenderSlot(message);
+    const PlayerRecord* from = Mode() == MMultiPlayer::kModeClient ? nullptr : SlotRecord(slot);
+    MNetObserver* observer = net->FindObserver(from);
+    if (!observer) return;
+    const uint16_t last = observer->lastReceivedTick;
+    const auto tick = static_cast<uint16_t>(message.tick & 0xFFFF);
+    if (tick >= last || last - tick > kTickWrapGap) {
+        observer->lastReceivedTick = tick;
+        net->OnSyncMessage(message);
+    }
+}
+
+void MNetEntity::HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& result) {
+    SGameEntity* unit = entity->AsGameEntity();
+    if (!IsAcceptable(entity, message)) {
+        DebugPrintf("MNetEntity: %s for %d refused", GetMessageTypeName(message.type), message.entityId);
+        return;
+    }
+    if (message.relay && Mode() == MMultiPlayer::kModeHost) SendToObservers(entity, message, nullptr);
+    switch (message.type) {
+    case MT_ROLEOWNER:
+        if (unit) {
+            auto& role = static_cast<MRoleOwnerMsg&>(message);
+            if (!role.entityWide && role.take == 1 && (role.roleMask & 1) &&
+                IsPlayerSlot(static_cast<int32_t>(role.playerIndex)))
+                ReleaseOtherUnits(entity, static_cast<int32_t>(role.playerIndex));
+            ApplyRoleOwner(entity, *unit, role, result);
+        }
+        return;
+    case MT_DEADMEAT: {
+        auto& dead = static_cast<MDeadMeatMsg&>(message);
+        entity->killReason = static_cast<int32_t>(dead.deathReason);
+        AnnounceKill(entity, dead.flag ? 1 : 0);
+        entity->Kill(dead.flag);
+        return;
+    }
+    case MT_DESTROY:
+        DebugPrintf("Killed %s(%s)", entity->GetTypeName(), entity->GetName());
+        entity->Remove(static_cast<int32_t>(static_cast<MDestroyMsg&>(message).deathReason));
+        return;
+    case MT_ACTIVATE:
+        if (static_cast<MActivateMsg&>(message).active)
+            entity->ActivateTree(false);
+        else
+            entity->DeactivateTree(false);
+        return;
+    case MT_COMMAND:
+        ApplyCommand(entity, static_cast<MCommandMsg&>(message));
+        return;
+    default:
+        HandleOwnMessage(entity, message, &result);
+        return;
+    }
+}
+
+bool MNetEntity::HandleOwnMessage(SEntity* entity, MNetEntMsg& message, int32_t* result) {
+    if (!message.CanProcess()) {
+        if (result) *result = MMultiPlayer::kKeep;
+        return false;
+    }
+    switch (message.type) {
+    case MT_GIVEUNIT:
+        if (SGameEntity* unit = entity->AsGameEntity()) GiveUnit(entity, *unit, static_cast<MGiveUnitMsg&>(message));
+        break;
+    case MT_SETGUINAME: {
+        auto& name = static_cast<MSetGuiNameMsg&>(message);
+        entity->SetGuiName(name.guiName, name.value ? 1 : 0);
+        break;
+    }
+    case MT_FORMATION_SET:
+        SetFormationSlots(entity, static_cast<MFormationSetMsg&>(message));
+        break;
+    case MT_ROLEOWNER:
+        // The role change itself is done; the unit class has nothing of its own to add.
+        break;
+    default:
+        HandleLocal(entity, message);
+        break;
+    }
+    return true;
+}
+
+void MNetEntity::ApplyRoleMessage(SEntity* entity, MRoleOwnerMsg& message) {
+    SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr;
+    if (!unit || message.playerIndex >= kPlayerValues) return;
+    const int32_t player = static_cast<int32_t>(message.playerIndex);
+    if (message.entityWide) {
+        unit->SetOwner(player);
+    } else {
+        if (message.last) unit->SetRoleAvailability(static_cast<int32_t>(message.roleMask), player);
+        unit->SetRoleOwners(static_cast<int32_t>(message.roleMask), message.take == 1 ? player : SGameEntity::kNoOwner);
+    }
+    HandleOwnMessage(entity, message, nullptr);
+}
