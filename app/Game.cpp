@@ -19,6 +19,7 @@
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "mission/Objectives.h"
+#include "mission/ScoringRules.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
@@ -300,6 +301,7 @@ void GGame::OnInit() {
     Progress(0.18f);
     Progress(0.22f);
     scoring = std::make_unique<MScoring>();
+    LoadScoringRules();
     Progress(0.24f);
     Progress(0.26f);
     Progress(0.28f);

@@ -24,6 +24,8 @@
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
+#include "online/SessionManager.h"
+#include "mission/ScoreFiles.h"
 #include "online/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
@@ -145,7 +147,15 @@ void GGame::EndScene(bool leftByPlayer) {
     if (!endSceneDone) {
         if (scoring) scoring->ScoreMultiplayerQuit(leftByPlayer);
         if (!leftByPlayer) {
-            if (scoring) profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord());
+            if (scoring) {
+                MScoreFiles::PlayKind kind;
+                kind.multiplayer = world.session.Mode() != MMultiPlayer::kModeNone;
+                if (const CSessionManager* manager = CSessionManager::Instance()) {
+                    kind.sessionKind = manager->GetMode();
+                    kind.ranked = manager->IsRankedMatch();
+                }
+                profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord(), kind);
+            }
             if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(false);
         } else {
             profile.Save(false, nullptr);

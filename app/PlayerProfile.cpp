@@ -309,7 +309,7 @@ void MPlayerProfile::ReadTables(cPropertyVisitor& reader) {
     scores->Read(reader, version);
     reader.LeaveTable();
     reader.LeaveTable();
-    totalScore = scores->GetTotalScore();
+    totalScore = scores->GetMultiScoresSum();
     checkpointHeaders.clear();
 }
 

@@ -4,6 +4,8 @@
 #include "core/properties/PropertyVisitor.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -85,16 +87,53 @@ bool MScoreFiles::HasScore(const cString& missionName) const {
     return found != missionScores.end() && found->second.sum.missionCompleted != 0;
 }
 
-int32_t MScoreFiles::GetTotalScore() const {
+int32_t MScoreFiles::GetMultiScoresSum() const {
     int64_t total = 0;
     for (const auto& [mission, score] : multiScores)
         total += score;
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
-void MScoreFiles::StoreResult(const cString& missionName, const MScoreRecord& record) {
-    MScoreSum& sum = missionScores[missionName];
-    sum.sum.playTime += record.playTime;
-    if (record.missionCompleted != 0) ++sum.sum.missionCompleted;
-    ++sum.count;
+void MScoreFiles::StoreResult(const cString& missionName, const MScoreRecord& record, const PlayKind& kind) {
+    MScoreSum& entry = missionScores[missionName];
+    entry.sum.Accumulate(record);
+    if (entry.count < INT32_MAX) ++entry.count;
+    const int32_t total = record.totals[MScoreRecord::kTotalAll];
+    if (kind.multiplayer) {
+        if (kind.sessionKind == 0 && kind.ranked) {
+            int32_t& score = multiScores[missionName];
+            score = static_cast<int32_t>(std::clamp<int64_t>(int64_t{score} + total, INT32_MIN, INT32_MAX));
+        }
+        return;
+    }
+    int32_t& best = singleBestScores[missionName];
+    best = std::max(best, total);
+}
+
+MScoreFiles::CampaignTotal MScoreFiles::GetCampaignTotal(const cString& currentMission, int32_t unitedStatesMissions,
+                                                         int32_t japaneseMissions) {
+    CampaignTotal result;
+    const char* name = currentMission.CStr();
+    int32_t length = 0;
+    const char* prefix = nullptr;
+    if (std::strncmp(name, "IJN", 3) == 0) {
+        prefix = "IJN";
+        length = japaneseMissions;
+    } else if (std::strncmp(name, "USN", 3) == 0) {
+        prefix = "USN";
+        length = unitedStatesMissions;
+    } else {
+        return result;
+    }
+    result.valid = true;
+    int64_t total = 0;
+    for (int32_t n = 1; n <= length; ++n) {
+        char mission[16];
+        std::snprintf(mission, sizeof(mission), "%s%02d", prefix, n);
+        const MScoreRecord& sum = missionScores[cString(mission)].sum;
+        if (sum.playTime == 0.0f || sum.missionCompleted == 0) continue;
+        total += *std::max_element(std::begin(sum.scorePerDifficulty), std::end(sum.scorePerDifficulty));
+    }
+    result.total = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    return result;
 }

@@ -1,0 +1,85 @@
+#include "mission/ScoringRules.h"
+
+#include "core/String.h"
+#include "mission/ScoreRecord.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptLimitGuard.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<MScoringRules> g_rules;
+
+constexpr const char* kMultiplierKeys[MScoringRules::kMultiplierCount] = {
+    "AllyKillMultiplier",   "AllyHitMultiplier",       "AllyDamageMultiplier", "NeutralKillMultiplier",
+    "NeutralHitMultiplier", "NeutralDamageMultiplier", "RemainingMultiplier",  "CommandMapUsageMultiplier",
+    "SuicideMultiplier",    "CommandVienTimeLimit",    "ActionScoreMultiplier", "SkirmishScoreMultiplier"};
+
+// category name -> number, for every string key of the table.
+void ReadCategoryRules(const cScriptValue& table, std::map<int32_t, float>& rules) {
+    if (!table.IsTable()) return;
+    cScriptValue key;
+    cScriptValue value;
+    for (bool more = table.First(key, value); more; more = table.Next(key, value))
+        if (key.IsString() && value.IsNumber()) rules[ScoreCategoryFromName(key.ToString())] = value.ToFloat();
+}
+
+void ReadPairRules(const cScriptValue& table, std::map<int32_t, std::map<int32_t, float>>& rules) {
+    if (!table.IsTable()) return;
+    cScriptValue key;
+    cScriptValue value;
+    for (bool more = table.First(key, value); more; more = table.Next(key, value))
+        if (key.IsString()) ReadCategoryRules(value, rules[ScoreCategoryFromName(key.ToString())]);
+}
+
+float Lookup(const std::map<int32_t, float>& rules, int32_t category) {
+    const auto found = rules.find(category);
+    return found != rules.end() ? found->second : 0.0f;
+}
+
+} // namespace
+
+void MScoringRules::Load(const char* fileName) {
+    *this = MScoringRules();
+    cScriptContext context;
+    if (!context.Open(cScriptContext::kMaskBaseMath, kDataScriptLimits)) return;
+    context.RunFileAll(cString(fileName), false);
+    const cScriptValue table = context.Globals().Field("Scoring");
+    if (!table.IsTable()) return;
+    ReadPairRules(table.Field("kill"), kill);
+    ReadCategoryRules(table.Field("remaining"), remaining);
+    ReadPairRules(table.Field("damage"), damage);
+    for (int32_t i = 0; i < kMultiplierCount; ++i) {
+        const cScriptValue value = table.Field(kMultiplierKeys[i]);
+        if (value.IsNumber()) multipliers[i] = value.ToFloat();
+    }
+    const cScriptValue update = table.Field("InGameScoreUpdateTimeInterval");
+    if (update.IsNumber()) scoreUpdateInterval = update.ToFloat();
+    const cScriptValue reCalc = table.Field("ReCalcTimeInterval");
+    if (reCalc.IsNumber()) reCalcInterval = reCalc.ToFloat();
+}
+
+float MScoringRules::GetKill(int32_t killer, int32_t destroyed) const {
+    const auto found = kill.find(killer);
+    return found != kill.end() ? Lookup(found->second, destroyed) : 0.0f;
+}
+
+float MScoringRules::GetDamage(int32_t attacker, int32_t target) const {
+    const auto found = damage.find(attacker);
+    return found != damage.end() ? Lookup(found->second, target) : 0.0f;
+}
+
+float MScoringRules::GetRemaining(int32_t category) const {
+    return Lookup(remaining, category);
+}
+
+const MScoringRules* GetScoringRules() {
+    return g_rules.get();
+}
+
+void LoadScoringRules() {
+    auto rules = std::make_unique<MScoringRules>();
+    rules->Load();
+    g_rules = std::move(rules);
+}
