@@ -133,10 +133,16 @@ int32_t MPlane::GetRocketCount() const {
 void MPlane::ForceRelease() {
     ApplyForceRelease();
     // Every copy of the plane drops the same load in its own bombing step.
-    if (PlaneSessionMode() == 0) return;
+    const int32_t mode = PlaneSessionMode();
+    if (mode == 0) return;
     MPlaneBombTriggerMsg message;
     message.entityId = Id();
-    MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    // The host is the server: a message "to the server" would come back to this copy, which has
+    // counted its release already.
+    const int32_t flags = mode == MMultiPlayer::kModeHost
+                              ? MNetEntity::kDeliverToObservers
+                              : MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+    MNetEntity::PostMessage(this, message, flags);
 }
 
 void MPlane::ApplyForceRelease() {
