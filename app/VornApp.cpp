@@ -2,12 +2,13 @@
 
 #include "app/DebugOutput.h"
 #include "app/Game.h"
+#include "app/Options.h"
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/window/Win32Window.h"
+#include "environment/TextureSourceRegistry.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
-#include "environment/TextureSourceRegistry.h"
 #include "environment/sky/SkyObjectFactory.h"
 #include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/vegetation/FoliageManager.h"
@@ -20,8 +21,8 @@
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/InputMouse.h"
-#include "media/MovieSettings.h"
 #include "media/MoviePlayerFactory.h"
+#include "media/MovieSettings.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
@@ -31,6 +32,7 @@
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/shadow/ShadowDepthTarget.h"
+#include "scene/CompressedFileSnapshot.h"
 #include "screens/DialogBox.h"
 #include "units/ShipGlobals.h"
 #include "world/DecalManager.h"
@@ -76,6 +78,12 @@ void VornApp::Deinit() {
     DestroyShipGlobals();
 
     DeleteSingleton<cLocText>();
+    // The language table's and the script snapshot's strings live in the memory manager's blocks,
+    // which go with the singletons after Deinit; left filled they would hand the next application
+    // freed text.
+    GetLanguageTable().clear();
+    GetLanguageTable().shrink_to_fit();
+    CompressedFileSnapshot::Reset();
     DeleteSingleton<cSkyObjectFactory>();
     DeleteSingleton<cMoviePlayerFactory>();
     DeleteSingleton<cTerrainNodeFactory>();

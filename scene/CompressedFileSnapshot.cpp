@@ -37,6 +37,14 @@ void CompressedFileSnapshot::Clear() {
     Instance().entries.clear();
 }
 
+void CompressedFileSnapshot::Reset() {
+    CompressedFileSnapshot& self = Instance();
+    self.entries.clear();
+    self.entries.shrink_to_fit();
+    self.fileList.clear();
+    self.fileList.shrink_to_fit();
+}
+
 void CompressedFileSnapshot::Rebuild() {
     cFileSystem* fileSystem = GetFileSystem();
     if (!fileSystem) return;

@@ -27,6 +27,9 @@ public:
     static void Update(const std::vector<cString>& fileList);
     // Frees every entry; the stored list stays.
     static void Clear();
+    // Frees the entries and forgets the list: the application's shutdown calls it, because the
+    // list's names live in the memory manager's blocks, which go with the singletons.
+    static void Reset();
 
     static const std::vector<cString>& FileList() { return Instance().fileList; }
     static const std::vector<sEntry>& Entries() { return Instance().entries; }

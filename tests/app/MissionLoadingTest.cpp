@@ -2,12 +2,12 @@
 // backends and "fixfps" in the data folder, loads demo01 from the command line, and the tests
 // follow its file blocks, the mission's stage hooks, the start on a press and the termination.
 #include "app/Game.h"
+#include "app/Options.h"
 
 #include "ai/SupportManager.h"
-#include "units/classes/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
-#include "environment/Environment.h"
 #include "environment/EffectDef.h"
+#include "environment/Environment.h"
 #include "environment/sky/Sky.h"
 #include "files/FileBlockListener.h"
 #include "files/FileSystem.h"
@@ -16,8 +16,6 @@
 #include "mission/MessageManager.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
-#include "world/WarningManager.h"
-#include "world/WorldParams.h"
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -29,6 +27,9 @@
 #include "support/TempFolder.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
+#include "units/classes/IdReplacementTable.h"
+#include "world/WarningManager.h"
+#include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -117,8 +118,8 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     // blocks of their own.
     EXPECT_EQ(blocks.begun,
               (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO", "Class_3",
-                                        "Class_12", "Class_69", "Class_enemy_20", "GvSpace_Init", "3_demo01", "4_demo01",
-                                        "6_demo01", "Warnings_englishauthentic_Ally"}));
+                                        "Class_12", "Class_69", "Class_enemy_20", "GvSpace_Init", "3_demo01",
+                                        "4_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(Global("luaStageInit"), "function");
     // The world: its scene and camera, the scene file's entities.
@@ -415,4 +416,17 @@ TEST_F(MissionLoadingTest, TheScenesEffectsAreFetchedWithItAndLetGoWhenItEnds) {
     g_Game->EndScene(false);
     Frame();
     EXPECT_TRUE(scene->afterEffectDefs.empty());
+}
+
+// Closing the application leaves nothing the next one in the same process reads: the language
+// table's text goes with the memory manager, so a second application starts on fresh names.
+TEST_F(MissionLoadingTest, ASecondApplicationInTheSameProcessStartsTheMission) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(12345));
+    const std::string language = g_Options.GetLanguageName().CStr();
+    ASSERT_FALSE(language.empty());
+    cDemoGameFixture::TearDown();
+    cDemoGameFixture::SetUp();
+    app = std::make_unique<cSkeletonAppTessmark>();
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(12345));
+    EXPECT_EQ(g_Options.GetLanguageName().CStr(), language);
 }
