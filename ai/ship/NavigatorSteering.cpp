@@ -23,6 +23,8 @@ void NavigatorSteering::BeginStep(const ShipState& state) {
     ship = state;
     probeLength = kProbeShare * state.length;
     turnStep = std::max(state.turnStep, kMinTurnStep);
+    // The votes of one step never reach the next.
+    if (!speedVotes.IsEmpty()) speedVotes.Clear();
 }
 
 void NavigatorSteering::SetRudder(float rudder, float throttle) {
@@ -158,4 +160,42 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     if (clearance.escape && LengthSq2(clearance.escapeDirection) > 0.0f) out.heading = clearance.escapeDirection.Heading();
     if (goal.mode == NavigatorGoal::kPointWithHeading && toGoal < 2.0f * ship.length) out.heading = goal.heading;
     return out;
+}
+
+NearbyShip* NavigatorSteering::FindNearbyShip(const MShip* other) const {
+    for (const auto& record : nearbyShips)
+        if (record->Other() == other) return record.get();
+    return nullptr;
+}
+
+void NavigatorSteering::EvadeTorpedoes(float dt, const EvasionShip& state, bool allowed) {
+    escapeVector = {0.0f, 0.0f};
+    if (evasionTimer >= 0.0f) evasionTimer -= dt;
+    TorpedoEvasion::Counts counts;
+    for (size_t i = 0; i < threats.size();) {
+        TorpedoThreat& threat = *threats[i];
+        threat.timeToLive -= dt;
+        if (threat.timeToLive < 0.0f || threat.finished || !threat.HasSource()) {
+            // The last record takes the slot, which is examined again.
+            threats[i] = std::move(threats.back());
+            threats.pop_back();
+            continue;
+        }
+        ++i;
+        if ((threat.Torpedo() && threat.RunTime() < threat.observationDelay) || !allowed) continue;
+        if (!threat.Update()) continue;
+        TorpedoEvasion::Evaluate(state, threat, speedVotes, counts, escapeVector);
+    }
+    TorpedoEvasion::Conclude(state, counts, speedVotes);
+}
+
+void NavigatorSteering::UpdateProbes(bool settingsAllowLand, float turnRadius) {
+    const bool on = landAvoidance && settingsAllowLand;
+    for (CourseProbe& probe : probes) probe.SetEnabled(on);
+    if (!on) return;
+    CourseProbe::Request request;
+    request.centre = ship.position;
+    request.halfX = request.halfZ = std::max(3.0f * turnRadius, 300.0f);
+    request.layer = clearance.shipDepth;
+    probes[0].RefreshCache(request);
 }
