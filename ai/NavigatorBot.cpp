@@ -103,12 +103,19 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     state.turnRadius = std::max(steering.ship.length * 3.0f, 100.0f);
     state.speedScale = std::max(1.4f, ship->GetMaxSpeed());
     steering.EvadeTorpedoes(dt, state, EvasionAllowed());
-    // The throttle nearest the wanted one that no torpedo meets; an escape vector turns the course.
+    // The throttle nearest the wanted one that no torpedo meets; the escape vector and the close
+    // ships turn the course.
     if (!steering.speedVotes.IsEmpty()) steering.speedVotes.ChooseNear(out.throttle, -1.0f, 1.0f);
-    if (steering.evasionTimer < 0.0f && LengthSq2(steering.escapeVector) > 1e-4f) {
-        out.steerHeading = true;
-        out.heading = steering.escapeVector.Heading();
-    }
+    if (!out.steerHeading) return;
+    NavigatorSteering::Correction correction;
+    correction.position = state.position;
+    correction.bow = Add2(state.position, Scale2({std::sin(ship->heading), std::cos(ship->heading)}, state.length * 0.5f));
+    correction.heading = ship->heading;
+    correction.forwardSpeed = state.forwardSpeed;
+    correction.maxSpeed = cls && cls->maxSpeed > 0.0f ? cls->maxSpeed : ship->GetMaxSpeed();
+    correction.length = state.length;
+    correction.evasionAllowed = EvasionAllowed();
+    out.heading = steering.CorrectDesiredHeading(out.heading, correction);
 }
 
 bool MNavigatorBot::EvasionAllowed() const {

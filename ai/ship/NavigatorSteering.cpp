@@ -1,6 +1,7 @@
 #include "ai/ship/NavigatorSteering.h"
 
 #include "core/DebugLog.h"
+#include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 
 #include <algorithm>
@@ -198,4 +199,41 @@ void NavigatorSteering::UpdateProbes(bool settingsAllowLand, float turnRadius) {
     request.halfX = request.halfZ = std::max(3.0f * turnRadius, 300.0f);
     request.layer = clearance.shipDepth;
     probes[0].RefreshCache(request);
+}
+
+float NavigatorSteering::CorrectDesiredHeading(float desiredHeading, const Correction& in) const {
+    const float v = in.forwardSpeed;
+    if (std::fabs(v) <= 1.0f) return desiredHeading;
+    const float requested = desiredHeading;
+    const float travelHeading = in.travelMode == 2 ? AngleSum(in.heading, kPi) : in.heading;
+    const bool movingWithMode = (v >= 0.0f && in.travelMode != 2) || (v < 0.0f && in.travelMode != 1);
+    if (in.evasionAllowed && evasionTimer < 0.0f && LengthSq2(escapeVector) > 0.0001f) {
+        desiredHeading = escapeVector.Heading();
+        if (in.travelMode == 2) desiredHeading = AngleSum(desiredHeading, kPi);
+    }
+    if (nearbyShips.empty()) return desiredHeading;
+    // Push away from the ships that crowd a point ahead (astern) of the middle by the speed.
+    const float share = std::clamp(in.maxSpeed > 0.0f ? v / in.maxSpeed : 0.0f, -0.5f, 0.5f);
+    const cVector2 p = Add2(in.position, Scale2(Sub2(in.bow, in.position), share));
+    cVector2 sum{0.0f, 0.0f};
+    for (const auto& record : nearbyShips) {
+        if (record->timeToLive <= 0.0f || !record->otherAlive) continue;
+        const float k = (record->otherLength + in.length) / 1.5f;
+        const cVector2 d = Sub2(p, record->box1.centre);
+        const float d2 = LengthSq2(d);
+        if (d2 <= 1.0f || d2 >= k * k) continue;
+        const float dist = std::sqrt(d2);
+        sum = Add2(sum, Scale2(d, LerpClamped(0.4f, 100.0f, 1.0f, 0.0f, dist / k) / dist));
+    }
+    const float length = std::sqrt(LengthSq2(sum));
+    if (LengthSq2(sum) <= 1e-10f || length <= 1.0f) return desiredHeading;
+    if (length > 100.0f) sum = Scale2(sum, 100.0f / length);
+    float a = AngleDiff(sum.Heading(), travelHeading);
+    if (a > kPi / 2.0f) a = kPi - a;
+    if (a < -kPi / 2.0f) a = -kPi - a;
+    float push = std::clamp(a / 7.0f, -1.8f * turnStep, 1.8f * turnStep);
+    if (!movingWithMode) push = -push;
+    if (in.sideRestriction == 1 && push > 0.0f) push = std::min(push, std::max(0.0f, AngleDiff(requested, desiredHeading)));
+    if (in.sideRestriction == 2 && push < 0.0f) push = std::max(push, std::min(0.0f, AngleDiff(requested, desiredHeading)));
+    return AngleSum(desiredHeading, push);
 }

@@ -93,6 +93,24 @@ public:
     // Runs the zone depths and the routes and gives the helm's order.
     Output Step(float dt);
 
+    // What CorrectDesiredHeading reads of the ship in one step.
+    struct Correction {
+        cVector2 position;
+        cVector2 bow;
+        float heading = 0.0f;
+        float forwardSpeed = 0.0f;
+        float maxSpeed = 10.0f;
+        float length = 100.0f;
+        // 1 ahead, 2 astern.
+        int32_t travelMode = 1;
+        // 1 keeps pushes from turning the heading up past the requested one, 2 down past it.
+        int32_t sideRestriction = 0;
+        bool evasionAllowed = true;
+    };
+    // The desired heading turned along a torpedo escape and away from close ships; unchanged below
+    // 1 m/s.
+    float CorrectDesiredHeading(float desiredHeading, const Correction& in) const;
+
     // The close-ship record of the ship, or null.
     NearbyShip* FindNearbyShip(const MShip* other) const;
     // One step's torpedo evasion: ages and drops the threat records, refreshes the rest and votes

@@ -61,6 +61,8 @@ void NearbyShip::KeepAlive(float ttl) {
 }
 
 void NearbyShip::Predict(const NearbyShipView& other, const NearbyShipTuning& tuning) {
+    otherLength = other.length;
+    otherAlive = other.present && !other.destroyed;
     direction = HeadingVector(other.heading);
     perpendicular = {direction.y, -direction.x};
     const float limit = 0.25f * other.length;
