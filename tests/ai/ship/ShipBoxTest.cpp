@@ -113,6 +113,10 @@ TEST(ShipBoxTest, SegmentCrossingDistanceShortensOnlyAheadAndNearer) {
     dist = 100;
     EXPECT_TRUE(box.SegmentCrossingDistance({-5, 80}, {15, 60}, o, north, dist));
     EXPECT_NEAR(dist, 75.0f, 1e-4f);
+    // One end behind the origin is enough.
+    dist = 100;
+    EXPECT_TRUE(box.SegmentCrossingDistance({-10, -10}, {10, 30}, o, north, dist));
+    EXPECT_NEAR(dist, 10.0f, 1e-4f);
     // Nearer already, behind, beside the line, or a disabled box: unchanged.
     dist = 20;
     EXPECT_FALSE(box.SegmentCrossingDistance({-10, 20}, {10, 40}, o, north, dist));

@@ -122,6 +122,8 @@ TEST(TorpedoEvasionTest, ThePassDropsDeadRecordsAndExaminesTheOneMovedIn) {
     steering.evasionTimer = 0.05f;
     steering.EvadeTorpedoes(0.1f, Ship(), true);
     EXPECT_NEAR(steering.evasionTimer, -0.05f, 1e-6f);
+    steering.EvadeTorpedoes(0.1f, Ship(), true);
+    EXPECT_NEAR(steering.evasionTimer, -0.05f, 1e-6f);
 }
 
 } // namespace
