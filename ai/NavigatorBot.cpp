@@ -116,6 +116,19 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     correction.length = state.length;
     correction.evasionAllowed = EvasionAllowed();
     out.heading = steering.CorrectDesiredHeading(out.heading, correction);
+    // The heading probe turns a course that runs onto the land of the ship's depth.
+    const MShipGameUnit* command = ship->gameUnit.get();
+    const bool avoidLand = steering.landAvoidance && (!command || command->landCollisionAvoidance);
+    steering.UpdateProbes(avoidLand, state.turnRadius);
+    if (avoidLand && std::fabs(state.forwardSpeed) > 1.0f) {
+        CourseProbe::Course course;
+        course.origin = state.position;
+        course.direction = {std::sin(out.heading), std::cos(out.heading)};
+        const float toGoal = std::sqrt(LengthSq2(Sub2(steering.goal.point, state.position)));
+        course.lookAhead = std::min(0.75f * std::max(250.0f, 2.0f * state.turnRadius), toGoal);
+        course.depth = steering.clearance.shipDepth;
+        if (steering.probes[1].Check(course)) out.heading = course.resultHeading;
+    }
 }
 
 bool MNavigatorBot::EvasionAllowed() const {

@@ -18,6 +18,23 @@ public:
         float halfZ = 0.0f;
         int32_t layer = 0;
     };
+    // A course to check: from origin along the unit direction for lookAhead, with clearances to the
+    // left and right (a corridor), at the AI map's depth; resultHeading is the answer.
+    struct Course {
+        cVector2 origin;
+        cVector2 direction{0.0f, 1.0f};
+        float left = 0.0f;
+        float right = 0.0f;
+        float lookAhead = 0.0f;
+        int32_t depth = 0;
+        float resultHeading = 0.0f;
+    };
+    // Turns of a blocked course: towards where the blocking shore leaves the look-ahead circle
+    // (within 75 degrees following the shore on, else within 45 degrees), then away from edges
+    // inside the corridor. True when resultHeading holds a new heading.
+    static constexpr float kWideTurn = 1.308997f;
+    static constexpr float kNarrowTurn = 0.7853982f;
+    bool Check(Course& course);
 
     // True when the cache covers the request (reused or rebuilt); a disabled probe answers false
     // and keeps its cache.
