@@ -100,7 +100,8 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     state.acceleration = cls ? cls->maxAccel : 0.0f;
     state.beam = cls && cls->width > 0.0f ? cls->width : 10.0f;
     state.length = steering.ship.length;
-    state.turnRadius = std::max(steering.ship.length * 3.0f, 100.0f);
+    state.turnRadius = ship->GetTurnRadiusAt(0.75f);
+    if (!(state.turnRadius > 0.0f) || !std::isfinite(state.turnRadius)) state.turnRadius = 3.0f * state.length;
     state.speedScale = std::max(1.4f, ship->GetMaxSpeed());
     steering.EvadeTorpedoes(dt, state, EvasionAllowed());
     // The throttle nearest the wanted one that no torpedo meets; the escape vector and the close
