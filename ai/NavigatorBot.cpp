@@ -2,9 +2,6 @@
 
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/NavigatorSteering.h"
-#include "units/classes/ShipClass.h"
-#include "units/naval/ShipHull.h"
-#include "units/naval/Submarine.h"
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
@@ -12,7 +9,10 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
+#include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHull.h"
+#include "units/naval/Submarine.h"
 #include "units/paths/PathCursor.h"
 
 #include <algorithm>
@@ -110,7 +110,8 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     if (!out.steerHeading) return;
     NavigatorSteering::Correction correction;
     correction.position = state.position;
-    correction.bow = Add2(state.position, Scale2({std::sin(ship->heading), std::cos(ship->heading)}, state.length * 0.5f));
+    correction.bow =
+        Add2(state.position, Scale2({std::sin(ship->heading), std::cos(ship->heading)}, state.length * 0.5f));
     correction.heading = ship->heading;
     correction.forwardSpeed = state.forwardSpeed;
     correction.maxSpeed = cls && cls->maxSpeed > 0.0f ? cls->maxSpeed : ship->GetMaxSpeed();

@@ -9,9 +9,9 @@
 //
 // The computer helmsman of a ship: once per world step it turns the ship's current order into
 // engine and rudder orders, which the ship's helm takes.
-#include "world/update/PriorityListItem.h"
 #include "ai/ship/NavigatorSteering.h"
 #include "core/math/Vector3.h"
+#include "world/update/PriorityListItem.h"
 
 #include <cstdint>
 #include <memory>

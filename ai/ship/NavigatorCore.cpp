@@ -60,7 +60,7 @@ void NavigatorCore::Plan(float elapsed) {
             if (entity && entity->IsType(EntityType::kNetEntity) && entity->party != ship->party) {
                 const PartyRecon* recon = GetPartyRecon(ship->party);
                 targetSeen = recon && std::find(recon->allList.begin(), recon->allList.end(),
-                                                          static_cast<int32_t>(entity->Id())) != recon->allList.end();
+                                                static_cast<int32_t>(entity->Id())) != recon->allList.end();
                 if (!targetSeen && SEntity::IsTargetable(entity)) targetSeen = true;
             }
         }
@@ -115,10 +115,10 @@ void NavigatorCore::ScanShips() {
         const cVector3 p = other->GetWorldPosition();
         if (std::fabs(p.y - at.y) >= kHeightSeparation) continue;
         const MShipClass* otherClass = other->ShipClass();
-        const float limit = (ownLength + ShipLength(other)) * 0.5f +
-                            std::max(tuning->shipAvoidance.collectDist,
-                                     (ownMax + (otherClass ? otherClass->maxSpeed : 0.0f)) *
-                                         tuning->shipAvoidance.collectHitTime);
+        const float limit =
+            (ownLength + ShipLength(other)) * 0.5f +
+            std::max(tuning->shipAvoidance.collectDist,
+                     (ownMax + (otherClass ? otherClass->maxSpeed : 0.0f)) * tuning->shipAvoidance.collectHitTime);
         const float dx = p.x - at.x;
         const float dz = p.z - at.z;
         if (dx * dx + dz * dz < limit * limit) AddNearbyShip(other);

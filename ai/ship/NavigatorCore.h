@@ -6,8 +6,8 @@
 // What a ship's navigator knows of its ship, its target and its surroundings; its planner refreshes
 // the torpedo threats and close ships that the steering and the evasion use every step.
 #include "ai/ship/NavigatorSteering.h"
-#include "core/math/Vector3.h"
 #include "core/RecursiveLock.h"
+#include "core/math/Vector3.h"
 
 #include <array>
 #include <cstdint>

@@ -116,9 +116,9 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     depths.position = ship.position;
     const cVector2 forward{std::sin(ship.heading), std::cos(ship.heading)};
     const float ratio = ship.maxSpeed > 0.0f ? std::fabs(ship.forwardSpeed) / ship.maxSpeed : 0.0f;
-    depths.testPoint = NavigatorClearance::TestPoint(ship.position, Add2(ship.position, Scale2(forward, ship.length / 2)),
-                                                     Sub2(ship.position, Scale2(forward, ship.length / 2)), ratio,
-                                                     ship.forwardSpeed < 0.0f);
+    depths.testPoint = NavigatorClearance::TestPoint(
+        ship.position, Add2(ship.position, Scale2(forward, ship.length / 2)),
+        Sub2(ship.position, Scale2(forward, ship.length / 2)), ratio, ship.forwardSpeed < 0.0f);
     depths.destination = goal.point;
     depths.goalMode = goal.mode;
     depths.speedRatio = ratio;
@@ -158,7 +158,8 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     bool left = false;
     out.steerHeading = true;
     out.heading = RouteHeading(ship.position, right, left);
-    if (clearance.escape && LengthSq2(clearance.escapeDirection) > 0.0f) out.heading = clearance.escapeDirection.Heading();
+    if (clearance.escape && LengthSq2(clearance.escapeDirection) > 0.0f)
+        out.heading = clearance.escapeDirection.Heading();
     if (goal.mode == NavigatorGoal::kPointWithHeading && toGoal < 2.0f * ship.length) out.heading = goal.heading;
     return out;
 }
@@ -192,7 +193,8 @@ void NavigatorSteering::EvadeTorpedoes(float dt, const EvasionShip& state, bool 
 
 void NavigatorSteering::UpdateProbes(bool settingsAllowLand, float turnRadius) {
     const bool on = landAvoidance && settingsAllowLand;
-    for (CourseProbe& probe : probes) probe.SetEnabled(on);
+    for (CourseProbe& probe : probes)
+        probe.SetEnabled(on);
     if (!on) return;
     CourseProbe::Request request;
     request.centre = ship.position;
@@ -233,7 +235,9 @@ float NavigatorSteering::CorrectDesiredHeading(float desiredHeading, const Corre
     if (a < -kPi / 2.0f) a = -kPi - a;
     float push = std::clamp(a / 7.0f, -1.8f * turnStep, 1.8f * turnStep);
     if (!movingWithMode) push = -push;
-    if (in.sideRestriction == 1 && push > 0.0f) push = std::min(push, std::max(0.0f, AngleDiff(requested, desiredHeading)));
-    if (in.sideRestriction == 2 && push < 0.0f) push = std::max(push, std::min(0.0f, AngleDiff(requested, desiredHeading)));
+    if (in.sideRestriction == 1 && push > 0.0f)
+        push = std::min(push, std::max(0.0f, AngleDiff(requested, desiredHeading)));
+    if (in.sideRestriction == 2 && push < 0.0f)
+        push = std::max(push, std::min(0.0f, AngleDiff(requested, desiredHeading)));
     return AngleSum(desiredHeading, push);
 }

@@ -195,9 +195,8 @@ void NearbyShip::ResolveCrossing(int32_t a, const NearbyShip* theirs, const Cros
             const float s1 = Dot2(Sub2(x, p1), d1);
             const float s2 = Dot2(Sub2(x, p2), d2);
             const bool conflict =
-                std::fabs(c) < 4.0f * mine.beam ||
-                (s2 < std::min({2.5f * mine.length, 400.0f, other.distanceToRun}) &&
-                 s1 < std::min({2.5f * other.length, 400.0f, mine.distanceToRun}));
+                std::fabs(c) < 4.0f * mine.beam || (s2 < std::min({2.5f * mine.length, 400.0f, other.distanceToRun}) &&
+                                                    s1 < std::min({2.5f * other.length, 400.0f, mine.distanceToRun}));
             int32_t next = 0;
             if (conflict) {
                 const float m = other.length / 1.8f;

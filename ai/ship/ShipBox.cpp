@@ -119,7 +119,8 @@ void ShipBox::DebugDraw() const {
     const cVector4 white{1.0f, 1.0f, 1.0f, 1.0f};
     const auto at = [](const cVector2& p) { return cVector3{p.x, 0.0f, p.y}; };
     const cVector2 corners[4] = {box2.Corner(1, 1), box2.Corner(-1, 1), box2.Corner(-1, -1), box2.Corner(1, -1)};
-    for (int32_t i = 0; i < 4; ++i) DebugDrawLineColor(at(corners[i]), at(corners[(i + 1) % 4]), white);
+    for (int32_t i = 0; i < 4; ++i)
+        DebugDrawLineColor(at(corners[i]), at(corners[(i + 1) % 4]), white);
     // The side to pass on: towards the -B end for side 1, the +B end otherwise.
     const float reach = (side == 1 ? -1.0f : 1.0f) * (box2.halfB + 20.0f);
     DebugDrawLineColor(at(box2.centre), at(Add2(box2.centre, Scale2(box2.axisB, reach))), white);

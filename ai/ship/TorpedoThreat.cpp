@@ -12,9 +12,8 @@
 
 TorpedoThreat::TorpedoThreat(float a, float b, float predictionDistance, SEntity* entity, float delay, float error,
                              bool isTorpedo, float ttl)
-    : width(a), length(b), nearMargin(b * 0.5f), runRange(predictionDistance), observationDelay(delay),
-      timeToLive(ttl), speedError(error), torpedoLink(isTorpedo ? entity : nullptr),
-      shipLink(isTorpedo ? nullptr : entity) {
+    : width(a), length(b), nearMargin(b * 0.5f), runRange(predictionDistance), observationDelay(delay), timeToLive(ttl),
+      speedError(error), torpedoLink(isTorpedo ? entity : nullptr), shipLink(isTorpedo ? nullptr : entity) {
     Update();
 }
 

@@ -15,8 +15,8 @@ class TorpedoThreat {
 public:
     // A threat from a torpedo (isTorpedo) or from a ship. a is the corridor's half width, b its
     // length value (half of it is subtracted from the distance still to run).
-    TorpedoThreat(float a, float b, float predictionDistance, SEntity* entity, float observationDelay,
-                  float speedError, bool isTorpedo, float timeToLive);
+    TorpedoThreat(float a, float b, float predictionDistance, SEntity* entity, float observationDelay, float speedError,
+                  bool isTorpedo, float timeToLive);
     TorpedoThreat(const TorpedoThreat&) = delete;
     TorpedoThreat& operator=(const TorpedoThreat&) = delete;
 

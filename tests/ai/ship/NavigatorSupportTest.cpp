@@ -46,8 +46,10 @@ TEST(NavigatorSupportTest, PlayfieldClampTakesTheMargin) {
     struct Case {
         cVector2 in, out;
     } cases[] = {
-        {{-200.0f, 0.0f}, {-90.0f, 0.0f}}, {{200.0f, 60.0f}, {90.0f, 40.0f}},
-        {{0.0f, -49.0f}, {0.0f, -40.0f}},  {{5.0f, 5.0f}, {5.0f, 5.0f}},
+        {{-200.0f, 0.0f}, {-90.0f, 0.0f}},
+        {{200.0f, 60.0f}, {90.0f, 40.0f}},
+        {{0.0f, -49.0f}, {0.0f, -40.0f}},
+        {{5.0f, 5.0f}, {5.0f, 5.0f}},
     };
     for (const Case& c : cases) {
         cVector2 p = c.in;

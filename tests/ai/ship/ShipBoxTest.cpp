@@ -65,18 +65,17 @@ TEST(ShipBoxTest, PassingCornerGoesRoundTheSideAsked) {
         float x, z;
     };
     const Case cases[] = {
-        {{0, 80}, 1, -10, 50},    // in front of +B: side 1 the later end (-A, +B)
-        {{0, 80}, 2, 10, 50},     // side 2 the earlier end (+A, +B)
-        {{20, 0}, 1, 10, 50},     // beyond +A (face K4-K1): K1
-        {{20, 0}, 0, 10, -50},    // K4
-        {{-20, 0}, 1, -10, -50},  // beyond -A (face K2-K3): K3
-        {{0, -80}, 1, 10, -50},   // beyond -B (face K3-K4): K4
-        {{20, 60}, 1, -10, 50},   // beyond corner K1: the next corner K2
-        {{20, 60}, 2, 10, -50},   // the one before, K4
-        {{-20, -60}, 1, 10, -50}, // beyond K3: K4
-        {{3, -4}, 1, 10, -50},    // inside: the quadrant's corner on either side
-        {{3, -4}, 2, 10, -50},
-        {{0, 0}, 2, 10, 50},      // zero counts as positive
+        {{0, 80}, 1, -10, 50},                         // in front of +B: side 1 the later end (-A, +B)
+        {{0, 80}, 2, 10, 50},                          // side 2 the earlier end (+A, +B)
+        {{20, 0}, 1, 10, 50},                          // beyond +A (face K4-K1): K1
+        {{20, 0}, 0, 10, -50},                         // K4
+        {{-20, 0}, 1, -10, -50},                       // beyond -A (face K2-K3): K3
+        {{0, -80}, 1, 10, -50},                        // beyond -B (face K3-K4): K4
+        {{20, 60}, 1, -10, 50},                        // beyond corner K1: the next corner K2
+        {{20, 60}, 2, 10, -50},                        // the one before, K4
+        {{-20, -60}, 1, 10, -50},                      // beyond K3: K4
+        {{3, -4}, 1, 10, -50},                         // inside: the quadrant's corner on either side
+        {{3, -4}, 2, 10, -50},    {{0, 0}, 2, 10, 50}, // zero counts as positive
     };
     for (const Case& c : cases) {
         ShipBox box = Upright();

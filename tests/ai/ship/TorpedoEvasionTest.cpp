@@ -114,7 +114,8 @@ TEST(TorpedoEvasionTest, ThePassDropsDeadRecordsAndExaminesTheOneMovedIn) {
     NavigatorSteering steering;
     // Three records whose torpedoes are gone: each deletion moves the last into the slot, which
     // must be examined in the same pass.
-    for (int i = 0; i < 3; ++i) steering.threats.push_back(Threat({300, 50}, -1.4f, 20));
+    for (int i = 0; i < 3; ++i)
+        steering.threats.push_back(Threat({300, 50}, -1.4f, 20));
     steering.EvadeTorpedoes(0.1f, Ship(), true);
     EXPECT_TRUE(steering.threats.empty());
     EXPECT_TRUE(steering.speedVotes.IsEmpty());
