@@ -64,7 +64,7 @@ void NearbyShip::Predict(const NearbyShipView& other, const NearbyShipTuning& tu
     otherLength = other.length;
     otherAlive = other.present && !other.destroyed;
     direction = HeadingVector(other.heading);
-    perpendicular = {direction.y, -direction.x};
+    perpendicular = {-direction.y, direction.x};
     const float limit = 0.25f * other.length;
     const float lead = std::clamp(other.forwardSpeed * tuning.posSpeedCorrig, -limit, limit);
     predictedCentre = Add2(other.position, Scale2(direction, lead));
@@ -174,7 +174,7 @@ void NearbyShip::Solve(const NearbyShipView& other, const NearbyShipTuning& tuni
             passDirection = HeadingVector(passHeading);
         }
     }
-    passPerpendicular = {passDirection.y, -passDirection.x};
+    passPerpendicular = {-passDirection.y, passDirection.x};
     UpdateBoxes();
 }
 

@@ -82,7 +82,7 @@ public:
     // The other ship's length and whether it was alive at the last update.
     float otherLength = 0.0f;
     bool otherAlive = false;
-    // The other ship's course (unit vector) and its perpendicular; its predicted centre and size.
+    // The other ship's course (unit vector) and its left normal; its predicted centre and size.
     cVector2 direction{0.0f, 1.0f};
     cVector2 perpendicular{1.0f, 0.0f};
     cVector2 predictedCentre;

@@ -125,3 +125,50 @@ void ShipBox::DebugDraw() const {
     const float reach = (side == 1 ? -1.0f : 1.0f) * (box2.halfB + 20.0f);
     DebugDrawLineColor(at(box2.centre), at(Add2(box2.centre, Scale2(box2.axisB, reach))), white);
 }
+
+void ShipBox::AimPastBox(const cVector2& origin, const cVector2& direction) {
+    aimValid = false;
+    const cVector2 nearest = ClosestPoint(origin);
+    if (Dot2(Sub2(nearest, origin), direction) < 0.0f) return;
+    const cVector2 corner = PassingCorner(origin);
+    const float d2 = LengthSq2(Sub2(corner, origin));
+    if (d2 <= 225.0f) return;
+    constexpr float kOutside = 0.0872665f;
+    aimHeading = AngleSum(Sub2(corner, origin).Heading(), side == 1 ? -kOutside : kOutside);
+    aimValid = true;
+    aimDistanceSq = d2;
+}
+
+bool ShipBox::LimitTurnToBoxOutline(const cVector2& origin, float reach, float baseHeading, float& heading) const {
+    if (disabled1) return false;
+    const cVector2 corners[4] = {box2.Corner(1, 1), box2.Corner(-1, 1), box2.Corner(-1, -1), box2.Corner(1, -1)};
+    bool allInside = true;
+    for (const cVector2& corner : corners) allInside = allInside && LengthSq2(Sub2(corner, origin)) <= reach * reach;
+    if (allInside || LengthSq2(Sub2(ClosestPoint(origin), origin)) > reach * reach) return false;
+    bool limited = false;
+    for (int32_t i = 0; i < 4; ++i) {
+        cVector2 cuts[2];
+        const int count = SegmentCircleIntersect2(origin, corners[i], reach, corners[(i + 1) % 4], cuts);
+        for (int k = 0; k < count; ++k) {
+            const float y = AngleDiff(Sub2(cuts[k], origin).Heading(), baseHeading);
+            const float x = AngleDiff(heading, baseHeading);
+            if ((y > 0.0f) == (x > 0.0f) && std::fabs(y) < std::fabs(x)) {
+                heading = AngleSum(baseHeading, y);
+                limited = true;
+            }
+        }
+    }
+    return limited;
+}
+
+bool ShipBox::BoxAhead(const cVector2& origin, const cVector2& direction, float range) const {
+    if (disabled1) return false;
+    if (Dot2(Sub2(ClosestPoint(origin), origin), direction) < 0.0f) return false;
+    const cVector2 corners[4] = {box2.Corner(1, 1), box2.Corner(-1, 1), box2.Corner(-1, -1), box2.Corner(1, -1)};
+    bool ahead = false;
+    for (int32_t i = 0; i < 4; ++i) {
+        float dist = range;
+        ahead = SegmentCrossingDistance(corners[i], corners[(i + 1) % 4], origin, direction, dist) || ahead;
+    }
+    return ahead;
+}

@@ -46,6 +46,14 @@ public:
     // (kind 1 reverses it ahead of the box's middle, kind 2 behind it). 0 when the box is off.
     float SignedSpeed(const cVector2& p, int32_t kind, float otherForwardSpeed, bool otherPresent) const;
     void DebugDraw() const;
+    // The heading that passes box 2 on the record's side, 5 degrees outside its corner; valid only
+    // when the box lies ahead and the corner is more than 15 m away.
+    void AimPastBox(const cVector2& origin, const cVector2& direction);
+    // Shortens the turn from baseHeading to heading so that it ends where the circle of radius reach
+    // round origin first meets box 2's outline; true when it did.
+    bool LimitTurnToBoxOutline(const cVector2& origin, float reach, float baseHeading, float& heading) const;
+    // Box 2 lies ahead of origin along the direction, nearer than range.
+    bool BoxAhead(const cVector2& origin, const cVector2& direction, float range) const;
 
     ShipBoxRect box1;
     ShipBoxRect box2;
@@ -56,4 +64,8 @@ public:
     int32_t side = 0;
     // 0 none, 1 keep the own side, 2 take the other ship's side.
     int32_t yield = 0;
+    // AimPastBox's answer.
+    bool aimValid = false;
+    float aimHeading = 0.0f;
+    float aimDistanceSq = 0.0f;
 };

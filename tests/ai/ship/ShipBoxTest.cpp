@@ -140,3 +140,53 @@ TEST(ShipBoxTest, SignedSpeedBySideAndKind) {
 }
 
 } // namespace
+
+namespace {
+
+// Box 2 200 m north of the origin, 20 x 100, its axis A the left normal of its north-going axis B.
+ShipBox Ahead(int32_t side) {
+    ShipBox box;
+    box.box2 = {{0, 200}, {-1, 0}, {0, 1}, 10, 50};
+    box.box1 = box.box2;
+    box.side = side;
+    return box;
+}
+
+TEST(ShipBoxTest, AimPastBoxPassesOutsideTheCornerOfItsSide) {
+    ShipBox box = Ahead(1);
+    box.AimPastBox({0, 0}, {0, 1});
+    ASSERT_TRUE(box.aimValid);
+    // Side 1: the west corner (-10, 150) and 5 degrees further out.
+    EXPECT_NEAR(box.aimHeading, -0.066568f - 0.0872665f, 1e-4f);
+    EXPECT_NEAR(box.aimDistanceSq, 22600.0f, 0.1f);
+    box = Ahead(2);
+    box.AimPastBox({0, 0}, {0, 1});
+    EXPECT_NEAR(box.aimHeading, 0.066568f + 0.0872665f, 1e-4f);
+    // Behind us, or the corner within 15 m: no aim.
+    box.AimPastBox({0, 0}, {0, -1});
+    EXPECT_FALSE(box.aimValid);
+    box.AimPastBox({0, 140}, {0, 1});
+    EXPECT_FALSE(box.aimValid);
+}
+
+TEST(ShipBoxTest, BoxAheadAndTheTurnLimitedToItsOutline) {
+    const ShipBox box = Ahead(1);
+    EXPECT_TRUE(box.BoxAhead({0, 0}, {0, 1}, 300));
+    EXPECT_FALSE(box.BoxAhead({0, 0}, {0, 1}, 100));
+    EXPECT_FALSE(box.BoxAhead({0, 0}, {0, -1}, 300));
+    EXPECT_FALSE(box.BoxAhead({100, 0}, {0, 1}, 300));
+    // A circle of 160 m meets the box's long sides at (+-10, 159.69): a turn past them ends there.
+    float heading = 0.3f;
+    EXPECT_TRUE(box.LimitTurnToBoxOutline({0, 0}, 160, 0, heading));
+    EXPECT_NEAR(heading, 0.06254f, 1e-4f);
+    heading = -0.3f;
+    EXPECT_TRUE(box.LimitTurnToBoxOutline({0, 0}, 160, 0, heading));
+    EXPECT_NEAR(heading, -0.06254f, 1e-4f);
+    heading = 0.05f;
+    EXPECT_FALSE(box.LimitTurnToBoxOutline({0, 0}, 160, 0, heading));
+    EXPECT_FLOAT_EQ(heading, 0.05f);
+    heading = 0.3f;
+    EXPECT_FALSE(box.LimitTurnToBoxOutline({0, 0}, 100, 0, heading));
+}
+
+} // namespace
