@@ -117,9 +117,10 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     correction.maxSpeed = cls && cls->maxSpeed > 0.0f ? cls->maxSpeed : ship->GetMaxSpeed();
     correction.length = state.length;
     correction.evasionAllowed = EvasionAllowed();
+    const MShipGameUnit* command = ship->gameUnit.get();
+    correction.avoidShips = !command || command->shipCollisionAvoidance;
     out.heading = steering.CorrectDesiredHeading(out.heading, correction);
     // The heading probe turns a course that runs onto the land of the ship's depth.
-    const MShipGameUnit* command = ship->gameUnit.get();
     const bool avoidLand = steering.landAvoidance && (!command || command->landCollisionAvoidance);
     steering.UpdateProbes(avoidLand, state.turnRadius);
     if (avoidLand && std::fabs(state.forwardSpeed) > 1.0f) {

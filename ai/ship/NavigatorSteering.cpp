@@ -213,7 +213,7 @@ float NavigatorSteering::CorrectDesiredHeading(float desiredHeading, const Corre
         desiredHeading = escapeVector.Heading();
         if (in.travelMode == 2) desiredHeading = AngleSum(desiredHeading, kPi);
     }
-    if (nearbyShips.empty()) return desiredHeading;
+    if (nearbyShips.empty() || !in.avoidShips) return desiredHeading;
     // Push away from the ships that crowd a point ahead (astern) of the middle by the speed.
     const float share = std::clamp(in.maxSpeed > 0.0f ? v / in.maxSpeed : 0.0f, -0.5f, 0.5f);
     const cVector2 p = Add2(in.position, Scale2(Sub2(in.bow, in.position), share));

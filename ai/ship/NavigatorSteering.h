@@ -106,6 +106,8 @@ public:
         // 1 keeps pushes from turning the heading up past the requested one, 2 down past it.
         int32_t sideRestriction = 0;
         bool evasionAllowed = true;
+        // The unit's ship avoidance switch.
+        bool avoidShips = true;
     };
     // The desired heading turned along a torpedo escape and away from close ships; unchanged below
     // 1 m/s.
