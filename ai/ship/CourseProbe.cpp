@@ -129,8 +129,9 @@ bool CourseProbe::Check(Course& c) {
         float f1 = Dot2(b, w), s1 = Dot2(b, leftNormal);
         const bool forwardOverlap = std::max(f0, f1) > 0.0f && std::min(f0, f1) < n;
         const bool lateralOverlap = std::max(s0, s1) > -c.right && std::min(s0, s1) < c.left;
-        if (forwardOverlap && lateralOverlap && f1 != f0) {
+        if (forwardOverlap && lateralOverlap) {
             // Clip to 0 <= f <= n along the edge.
+            // An edge across the course (f0 == f1) lies wholly inside the range: never clipped.
             const auto at = [&](float f, float& s) { s = s0 + (s1 - s0) * (f - f0) / (f1 - f0); };
             float cf0 = f0, cs0 = s0, cf1 = f1, cs1 = s1;
             if (cf0 < 0.0f) {

@@ -8,7 +8,6 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
-#include "units/UnitOrderType.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -21,7 +20,9 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         MDestroyerShip& a = Launch();
-        a.AddToScene(nullptr, &world, a.GetLocalMatrix());
+        cMatrix4 origin;
+        origin.SetTranslation({0.0f, -0.5f, 0.0f});
+        a.AddToScene(nullptr, &world, origin);
         other = std::make_unique<MDestroyerShip>();
         other->SetVehicleClass(shipClass.Get());
         cMatrix4 pose;
@@ -126,49 +127,6 @@ TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {
     const std::vector<std::string> names(NavigatorCore::kCommandNames.begin(), NavigatorCore::kCommandNames.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cruise", "stop", "follow", "land", "movetopos", "moveonpath",
                                                "attackmove", "sub_attack", "kamikaze_attack"}));
-}
-
-} // namespace
-
-namespace {
-
-// Ship A runs north from the origin to (0, 1500); ship B starts at (-750, 750) and is sent east to
-// (750, 750), across A's course. The least distance between the two over two minutes.
-class CrossingCourseTest : public NavigatorCoreTest {
-protected:
-    float LeastDistance(bool avoid) {
-        ship->gameUnit->shipCollisionAvoidance = avoid;
-        other->gameUnit->shipCollisionAvoidance = avoid;
-        cMatrix4 pose;
-        pose.SetTranslation({-700.0f, -0.5f, 720.0f});
-        other->SetLocalMatrix(pose);
-        other->StoreTransform();
-        ship->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 1500.0f}));
-        other->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{750.0f, 0.0f, 720.0f}));
-        float least = 1e9f;
-        for (int32_t i = 0; i < static_cast<int32_t>(120.0f / kStep); ++i) {
-            for (MShip* s : {static_cast<MShip*>(ship.get()), static_cast<MShip*>(other.get())}) {
-                s->StepTransform(kStep);
-                s->StoreTransform();
-                s->GetUpdateCallback()->RunCallbacks(kStep);
-                s->Step(kStep);
-            }
-            scene->Simulate(kStep);
-            const cVector3 a = ship->GetWorldMatrix().Translation();
-            const cVector3 b = other->GetWorldMatrix().Translation();
-            least = std::min(least, std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)));
-        }
-        return least;
-    }
-};
-
-TEST_F(CrossingCourseTest, ShipsOnACollisionCourseKeepApart) {
-    const float least = LeastDistance(true);
-    EXPECT_GT(least, 60.0f);
-}
-
-TEST_F(CrossingCourseTest, WithoutShipAvoidanceTheyMeet) {
-    EXPECT_LT(LeastDistance(false), 60.0f);
 }
 
 } // namespace

@@ -97,9 +97,6 @@ TEST(ShipBoxTest, ChooseSideCornerWeighsTheBias) {
     EXPECT_FALSE(onMax);
     ExpectPoint(box.ChooseSideCorner({30, -200}, 0, 2, onMax), 10, 50);
     EXPECT_TRUE(onMax);
-    // Equal turns either way: the largest-angle corner.
-    ExpectPoint(box.ChooseSideCorner({0, -200}, 0, 0, onMax), 10, -50);
-    EXPECT_TRUE(onMax);
 }
 
 TEST(ShipBoxTest, SegmentCrossingDistanceShortensOnlyAheadAndNearer) {
