@@ -1,16 +1,18 @@
 #include "ai/NavigatorBot.h"
 
+#include "ai/ship/NavigatorCore.h"
 #include "ai/ship/NavigatorSteering.h"
-#include "units/classes/ShipClass.h"
-#include "units/naval/ShipHull.h"
-#include "units/naval/Submarine.h"
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/Ship.h"
+#include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
+#include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHull.h"
+#include "units/naval/Submarine.h"
 #include "units/paths/PathCursor.h"
 
 #include <algorithm>
@@ -53,7 +55,7 @@ void MNavigatorBot::Steer(const cVector3& point, float thrust) {
 }
 
 void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
-    if (!steering) steering = std::make_unique<NavigatorSteering>(ship->GetName());
+    NavigatorSteering* steering = &core->steering;
     const MShipClass* cls = ship->ShipClass();
     const cVector3 at = ship->GetWorldPosition();
     NavigatorSteering::ShipState state;
@@ -71,7 +73,8 @@ void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
     steering->BeginStep(state);
     steering->MoveTo({point.x, point.z}, false, false);
     steering->goal.throttle = thrust;
-    const NavigatorSteering::Output out = steering->Step(dt);
+    NavigatorSteering::Output out = steering->Step(dt);
+    Evade(out, dt);
     if (out.steerHeading)
         ship->helmOrder.SetHeading(out.heading, ship->heading, state.forwardSpeed);
     else
@@ -79,10 +82,75 @@ void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
     ship->SetAiThrust(out.throttle);
 }
 
+void MNavigatorBot::Plan(float elapsed) {
+    if (core) core->Plan(elapsed);
+}
+
+void MNavigatorBot::OnShipContact(MShip* other, int32_t side) {
+    if (core) core->OnShipContact(other, side);
+}
+
+void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
+    NavigatorSteering& steering = core->steering;
+    const MShipClass* cls = ship->ShipClass();
+    EvasionShip state;
+    state.position = steering.ship.position;
+    state.heading = ship->heading;
+    state.forwardSpeed = steering.ship.forwardSpeed;
+    state.acceleration = cls ? cls->maxAccel : 0.0f;
+    state.beam = cls && cls->width > 0.0f ? cls->width : 10.0f;
+    state.length = steering.ship.length;
+    state.turnRadius = ship->GetTurnRadiusAt(0.75f);
+    if (!(state.turnRadius > 0.0f) || !std::isfinite(state.turnRadius)) state.turnRadius = 3.0f * state.length;
+    state.speedScale = std::max(1.4f, ship->GetMaxSpeed());
+    steering.EvadeTorpedoes(dt, state, EvasionAllowed());
+    // The throttle nearest the wanted one that no torpedo meets; the escape vector and the close
+    // ships turn the course.
+    if (!steering.speedVotes.IsEmpty()) steering.speedVotes.ChooseNear(out.throttle, -1.0f, 1.0f);
+    if (!out.steerHeading) return;
+    NavigatorSteering::Correction correction;
+    correction.position = state.position;
+    correction.bow =
+        Add2(state.position, Scale2({std::sin(ship->heading), std::cos(ship->heading)}, state.length * 0.5f));
+    correction.heading = ship->heading;
+    correction.forwardSpeed = state.forwardSpeed;
+    correction.maxSpeed = cls && cls->maxSpeed > 0.0f ? cls->maxSpeed : ship->GetMaxSpeed();
+    correction.length = state.length;
+    correction.evasionAllowed = EvasionAllowed();
+    const MShipGameUnit* command = ship->gameUnit.get();
+    correction.avoidShips = !command || command->shipCollisionAvoidance;
+    out.heading = steering.CorrectDesiredHeading(out.heading, correction);
+    // The heading probe turns a course that runs onto the land of the ship's depth.
+    const bool avoidLand = steering.landAvoidance && (!command || command->landCollisionAvoidance);
+    steering.UpdateProbes(avoidLand, state.turnRadius);
+    if (avoidLand && std::fabs(state.forwardSpeed) > 1.0f) {
+        CourseProbe::Course course;
+        course.origin = state.position;
+        course.direction = {std::sin(out.heading), std::cos(out.heading)};
+        const float toGoal = std::sqrt(LengthSq2(Sub2(steering.goal.point, state.position)));
+        course.lookAhead = std::min(0.75f * std::max(250.0f, 2.0f * state.turnRadius), toGoal);
+        course.depth = steering.clearance.shipDepth;
+        if (steering.probes[1].Check(course)) out.heading = course.resultHeading;
+    }
+}
+
+bool MNavigatorBot::EvasionAllowed() const {
+    if (ship->IsType(kTorpedoBoatType)) return false;
+    if (ship->GetWorldPosition().y < -kDeepestEvasion) return false;
+    const MShipGameUnit* command = ship->gameUnit.get();
+    return core->steering.torpedoEvasion && (!command || command->torpedoAvoidance);
+}
+
 void MNavigatorBot::Update(float dt) {
     if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient() || ship->playerControl) return;
     MShipGameUnit* command = ship->gameUnit.get();
     if (!command) return;
+    if (!core) {
+        core = std::make_unique<NavigatorCore>(ship);
+        core->skillLevel = skillLevel;
+    }
+    core->Plan(dt);
+    AgeNearbyShips(dt);
     UnitOrderType* order = command->GetCurrentOrder();
     if (order != loggedOrder) {
         loggedOrder = order;
@@ -135,4 +203,51 @@ void MNavigatorBot::KeepStation() {
     const float top = ship->GetMaxSpeed();
     const float wanted = leaderSpeed + kStationGain * toGo;
     ship->SetAiThrust(top > 0.0f ? std::clamp(wanted / top, -0.5f, 1.0f) : 0.0f);
+}
+
+void MNavigatorBot::AgeNearbyShips(float dt) {
+    auto& list = core->steering.nearbyShips;
+    const MShipClass* cls = ship->ShipClass();
+    const MShipGlobals* globals = GetShipGlobals();
+    const auto& sa = globals->shipAvoidance;
+    NearbyShipTuning tuning;
+    tuning.arriveTimeMin = sa.nearbyShipArriveTimeMin;
+    tuning.arriveDistMin = sa.nearbyShipArriveDistMin;
+    tuning.posSpeedCorrig = sa.nearbyShipPosSpeedCorrig;
+    tuning.estPosDistLimitMul = sa.nearbyShipEstPosDistLimitMul;
+    tuning.estPosMinShipLength = sa.nearbyShipEstPosMinShipLength;
+    tuning.estPosShipLengthLimitMul = sa.nearbyShipEstPosShipLengthLimitMul;
+    tuning.myMinSpdRatio = sa.nearbyShipMyMinSpdRatio;
+    tuning.estPosShipSpdMul = sa.nearbyShipEstPosShipSpdMul;
+    tuning.estPosSizeDecMul = sa.nearbyShipEstPosSizeDecMul;
+    tuning.estPosSizeDecMin = sa.nearbyShipEstPosSizeDecMin;
+    tuning.goAwaySpdAdd = sa.nearbyShipGoAwaySpdAdd;
+    const cVector3 at = ship->GetWorldPosition();
+    cVector3 v3;
+    ship->GetVelocity(v3);
+    cVector2 velocity{v3.x, v3.z};
+    const float speed = std::sqrt(LengthSq2(velocity));
+    const float least = (cls ? cls->maxSpeed : 0.0f) * tuning.myMinSpdRatio;
+    if (speed < 0.001f)
+        velocity = {0.0f, 0.0f};
+    else if (speed < least)
+        velocity = Scale2(velocity, least / speed);
+    const float halfLength = 0.55f * (cls ? cls->length : 0.0f);
+    // Expired records go, the rest keep their order.
+    for (size_t i = 0; i < list.size();) {
+        NearbyShip& record = *list[i];
+        record.timeToLive -= dt;
+        if (record.timeToLive < 0.0f) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+        const NearbyShipView view = record.Observe();
+        if (!view.present || view.destroyed) {
+            record.done = true;
+            continue;
+        }
+        record.Predict(view, tuning);
+        record.Solve(view, tuning, {at.x, at.z}, velocity, halfLength, at.y + 50.0f, at.y - 10.0f, true);
+    }
 }

@@ -9,13 +9,15 @@
 //
 // The computer helmsman of a ship: once per world step it turns the ship's current order into
 // engine and rudder orders, which the ship's helm takes.
-#include "world/update/PriorityListItem.h"
+#include "ai/ship/NavigatorSteering.h"
 #include "core/math/Vector3.h"
+#include "world/update/PriorityListItem.h"
 
 #include <cstdint>
 #include <memory>
 
 class MShip;
+class NavigatorCore;
 class NavigatorSteering;
 class UnitOrderType;
 
@@ -43,6 +45,13 @@ public:
         return hasGoal;
     }
 
+    // The core, made with the bot's first routed step; null before.
+    NavigatorCore* Core() const { return core.get(); }
+    // The planner of a decision: the core's scans (elapsed: the time since the last one).
+    void Plan(float elapsed);
+    // A passing side announced for this ship and the other (MT_SHIP_AVOIDSIDE).
+    void OnShipContact(MShip* other, int32_t side);
+
     bool enabled = true;
     // The crew skill the ship hands on; the steering does not read it yet.
     void SetSkillLevel(int32_t level) { skillLevel = level; }
@@ -52,8 +61,18 @@ public:
     // the distance to its station along the course.
     static constexpr float kStationLookAhead = 80.0f;
     static constexpr float kStationGain = 0.2f;
+    // The torpedo boat's type code, and the depth below which a submarine leaves torpedoes alone.
+    static constexpr int32_t kTorpedoBoatType = 14;
+    static constexpr float kDeepestEvasion = 15.0f;
 
 private:
+    // Torpedo evasion of the step: the threat records' speed votes move the throttle, and an escape
+    // vector turns the heading.
+    void Evade(NavigatorSteering::Output& out, float dt);
+    // No evasion for torpedo boats and for submarines deeper than 15 m.
+    bool EvasionAllowed() const;
+    // The close-ship records aged and their meeting points predicted.
+    void AgeNearbyShips(float dt);
     // A formation follower (no order, or the follow order) heads for its station on the leader's
     // track.
     void KeepStation();
@@ -66,7 +85,7 @@ private:
     // taken over from an old leader.
     cVector3 goal;
     bool hasGoal = false;
-    std::unique_ptr<NavigatorSteering> steering;
+    std::unique_ptr<NavigatorCore> core;
     // The order last reported to the debug log.
     const UnitOrderType* loggedOrder = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ai/ship/NavigatorSteering.h"
 
 #include "core/DebugLog.h"
+#include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ void NavigatorSteering::BeginStep(const ShipState& state) {
     ship = state;
     probeLength = kProbeShare * state.length;
     turnStep = std::max(state.turnStep, kMinTurnStep);
+    // The votes of one step never reach the next.
+    if (!speedVotes.IsEmpty()) speedVotes.Clear();
 }
 
 void NavigatorSteering::SetRudder(float rudder, float throttle) {
@@ -113,9 +116,9 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     depths.position = ship.position;
     const cVector2 forward{std::sin(ship.heading), std::cos(ship.heading)};
     const float ratio = ship.maxSpeed > 0.0f ? std::fabs(ship.forwardSpeed) / ship.maxSpeed : 0.0f;
-    depths.testPoint = NavigatorClearance::TestPoint(ship.position, Add2(ship.position, Scale2(forward, ship.length / 2)),
-                                                     Sub2(ship.position, Scale2(forward, ship.length / 2)), ratio,
-                                                     ship.forwardSpeed < 0.0f);
+    depths.testPoint = NavigatorClearance::TestPoint(
+        ship.position, Add2(ship.position, Scale2(forward, ship.length / 2)),
+        Sub2(ship.position, Scale2(forward, ship.length / 2)), ratio, ship.forwardSpeed < 0.0f);
     depths.destination = goal.point;
     depths.goalMode = goal.mode;
     depths.speedRatio = ratio;
@@ -155,7 +158,86 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     bool left = false;
     out.steerHeading = true;
     out.heading = RouteHeading(ship.position, right, left);
-    if (clearance.escape && LengthSq2(clearance.escapeDirection) > 0.0f) out.heading = clearance.escapeDirection.Heading();
+    if (clearance.escape && LengthSq2(clearance.escapeDirection) > 0.0f)
+        out.heading = clearance.escapeDirection.Heading();
     if (goal.mode == NavigatorGoal::kPointWithHeading && toGoal < 2.0f * ship.length) out.heading = goal.heading;
     return out;
+}
+
+NearbyShip* NavigatorSteering::FindNearbyShip(const MShip* other) const {
+    for (const auto& record : nearbyShips)
+        if (record->Other() == other) return record.get();
+    return nullptr;
+}
+
+void NavigatorSteering::EvadeTorpedoes(float dt, const EvasionShip& state, bool allowed) {
+    escapeVector = {0.0f, 0.0f};
+    if (evasionTimer >= 0.0f) evasionTimer -= dt;
+    TorpedoEvasion::Counts counts;
+    for (size_t i = 0; i < threats.size();) {
+        TorpedoThreat& threat = *threats[i];
+        threat.timeToLive -= dt;
+        if (threat.timeToLive < 0.0f || threat.finished || !threat.HasSource()) {
+            // The last record takes the slot, which is examined again.
+            threats[i] = std::move(threats.back());
+            threats.pop_back();
+            continue;
+        }
+        ++i;
+        if ((threat.Torpedo() && threat.RunTime() < threat.observationDelay) || !allowed) continue;
+        if (!threat.Update()) continue;
+        TorpedoEvasion::Evaluate(state, threat, speedVotes, counts, escapeVector);
+    }
+    TorpedoEvasion::Conclude(state, counts, speedVotes);
+}
+
+void NavigatorSteering::UpdateProbes(bool settingsAllowLand, float turnRadius) {
+    const bool on = landAvoidance && settingsAllowLand;
+    for (CourseProbe& probe : probes)
+        probe.SetEnabled(on);
+    if (!on) return;
+    CourseProbe::Request request;
+    request.centre = ship.position;
+    request.halfX = request.halfZ = std::max(3.0f * turnRadius, 300.0f);
+    request.layer = clearance.shipDepth;
+    probes[0].RefreshCache(request);
+}
+
+float NavigatorSteering::CorrectDesiredHeading(float desiredHeading, const Correction& in) const {
+    const float v = in.forwardSpeed;
+    if (std::fabs(v) <= 1.0f) return desiredHeading;
+    const float requested = desiredHeading;
+    const float travelHeading = in.travelMode == 2 ? AngleSum(in.heading, kPi) : in.heading;
+    const bool movingWithMode = (v >= 0.0f && in.travelMode != 2) || (v < 0.0f && in.travelMode != 1);
+    if (in.evasionAllowed && evasionTimer < 0.0f && LengthSq2(escapeVector) > 0.0001f) {
+        desiredHeading = escapeVector.Heading();
+        if (in.travelMode == 2) desiredHeading = AngleSum(desiredHeading, kPi);
+    }
+    if (nearbyShips.empty() || !in.avoidShips) return desiredHeading;
+    // Push away from the ships that crowd a point ahead (astern) of the middle by the speed.
+    const float share = std::clamp(in.maxSpeed > 0.0f ? v / in.maxSpeed : 0.0f, -0.5f, 0.5f);
+    const cVector2 p = Add2(in.position, Scale2(Sub2(in.bow, in.position), share));
+    cVector2 sum{0.0f, 0.0f};
+    for (const auto& record : nearbyShips) {
+        if (record->timeToLive <= 0.0f || !record->otherAlive) continue;
+        const float k = (record->otherLength + in.length) / 1.5f;
+        const cVector2 d = Sub2(p, record->box1.centre);
+        const float d2 = LengthSq2(d);
+        if (d2 <= 1.0f || d2 >= k * k) continue;
+        const float dist = std::sqrt(d2);
+        sum = Add2(sum, Scale2(d, LerpClamped(0.4f, 100.0f, 1.0f, 0.0f, dist / k) / dist));
+    }
+    const float length = std::sqrt(LengthSq2(sum));
+    if (LengthSq2(sum) <= 1e-10f || length <= 1.0f) return desiredHeading;
+    if (length > 100.0f) sum = Scale2(sum, 100.0f / length);
+    float a = AngleDiff(sum.Heading(), travelHeading);
+    if (a > kPi / 2.0f) a = kPi - a;
+    if (a < -kPi / 2.0f) a = -kPi - a;
+    float push = std::clamp(a / 7.0f, -1.8f * turnStep, 1.8f * turnStep);
+    if (!movingWithMode) push = -push;
+    if (in.sideRestriction == 1 && push > 0.0f)
+        push = std::min(push, std::max(0.0f, AngleDiff(requested, desiredHeading)));
+    if (in.sideRestriction == 2 && push < 0.0f)
+        push = std::max(push, std::min(0.0f, AngleDiff(requested, desiredHeading)));
+    return AngleSum(desiredHeading, push);
 }

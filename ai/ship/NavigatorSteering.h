@@ -3,13 +3,22 @@
 // heading, or a point with a throttle), and the machinery that turns a point into a heading round
 // the land of the ship's depth (the zone depths and the two route searches).
 //
-// Minimal: no course probes, close ships, feelers or torpedo evasion yet; the goal's heading goes
-// to the helm record as it is.
+// Minimal: no feelers, formation clearances or heading deflection off the course probe yet; the
+// close ships and torpedo threats are tracked and torpedoes evaded by speed votes, and the goal's
+// heading goes to the helm record turned only by the escape vector.
+#include "ai/ship/CourseProbe.h"
 #include "ai/ship/NavigatorRoutes.h"
+#include "ai/ship/NearbyShip.h"
+#include "ai/ship/SpeedVotes.h"
+#include "ai/ship/TorpedoThreat.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+class MShip;
 class ShipHelmOrder;
 
 struct NavigatorGoal {
@@ -83,6 +92,49 @@ public:
     float RouteHeading(const cVector2& position, bool& passesRight, bool& passesLeft);
     // Runs the zone depths and the routes and gives the helm's order.
     Output Step(float dt);
+
+    // What CorrectDesiredHeading reads of the ship in one step.
+    struct Correction {
+        cVector2 position;
+        cVector2 bow;
+        float heading = 0.0f;
+        float forwardSpeed = 0.0f;
+        float maxSpeed = 10.0f;
+        float length = 100.0f;
+        // 1 ahead, 2 astern.
+        int32_t travelMode = 1;
+        // 1 keeps pushes from turning the heading up past the requested one, 2 down past it.
+        int32_t sideRestriction = 0;
+        bool evasionAllowed = true;
+        // The unit's ship avoidance switch.
+        bool avoidShips = true;
+    };
+    // The desired heading turned along a torpedo escape and away from close ships; unchanged below
+    // 1 m/s.
+    float CorrectDesiredHeading(float desiredHeading, const Correction& in) const;
+
+    // The close-ship record of the ship, or null.
+    NearbyShip* FindNearbyShip(const MShip* other) const;
+    // One step's torpedo evasion: ages and drops the threat records, refreshes the rest and votes
+    // against the speeds that would meet them; the escape vector collects the threats no speed
+    // escapes. Nothing is voted while evasion is not allowed.
+    void EvadeTorpedoes(float dt, const EvasionShip& state, bool allowed);
+    // Refreshes the route probe round the ship when land avoidance is on (both switches), else
+    // drops the probes' caches.
+    void UpdateProbes(bool settingsAllowLand, float turnRadius);
+
+    // At most this many threats and close ships are tracked.
+    static constexpr size_t kMaxRecords = 128;
+    std::vector<std::unique_ptr<TorpedoThreat>> threats;
+    std::vector<std::unique_ptr<NearbyShip>> nearbyShips;
+    SpeedVotes speedVotes;
+    cVector2 escapeVector;
+    // While not negative an escape along the vector is held off.
+    float evasionTimer = -1.0f;
+    // The route, heading and formation probes.
+    std::array<CourseProbe, 3> probes;
+    bool landAvoidance = true;
+    bool torpedoEvasion = true;
 
     NavigatorGoal goal;
     NavigatorGoal committed;

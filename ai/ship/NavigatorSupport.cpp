@@ -66,3 +66,9 @@ float RudderForOffset(float offset, float distanceUnit, float forwardSpeed, int3
     if ((travelMode == 2 && forwardSpeed > 0.0f) || (travelMode == 1 && forwardSpeed < 0.0f)) rudder = -rudder;
     return rudder;
 }
+
+float FeelerLength(float forwardSpeed, float maxSpeed, float retardation, float length) {
+    const float v = std::max(forwardSpeed, 0.1f * maxSpeed) + 3.0f;
+    const float braking = retardation > 0.0f ? v * (v / retardation) * 0.55f : 0.0f;
+    return braking + 0.6f * length;
+}

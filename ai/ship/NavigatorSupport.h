@@ -28,3 +28,8 @@ float TurnOffsetSpeedFactor(float turnRate, float speed, float offset);
 // faded in above 0.4 m/s of forward speed, reversed for a ship going astern (travel mode 2) or
 // one whose hull moves against its travel mode.
 float RudderForOffset(float offset, float distanceUnit, float forwardSpeed, int32_t travelMode);
+
+// How far the feelers reach: the braking distance at a little above the present speed (at least a
+// tenth of full speed, plus 3 m/s) and 0.6 of the ship's length. A class without retardation never
+// brakes, so its braking term is left out (it would be infinite).
+float FeelerLength(float forwardSpeed, float maxSpeed, float retardation, float length);

@@ -1,6 +1,8 @@
 // The ship's message handler and its sync messages.
 #include "units/Ship.h"
 
+#include "ai/NavigatorBot.h"
+
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
 #include "net/messages/FailureMsgs.h"
@@ -83,7 +85,13 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
         }
         return true;
     case MT_SHIP_AVOIDSIDE:
-        // The navigator has no avoidance yet.
+        // The passing side the two navigators agree on; a side outside 0..2 or a ship that is not
+        // one is ignored.
+        if (const auto* avoid = As<MShipAvoidSideMsg>(message); avoid && navigator) {
+            SEntity* other = GetObjectById(avoid->otherId);
+            if (other && other->IsType(EntityType::kShip) && avoid->side >= 0 && avoid->side <= 2)
+                navigator->OnShipContact(static_cast<MShip*>(other), avoid->side);
+        }
         return true;
     case MT_SHIP_LEAK:
         if (const auto* leak = As<MShipLeakMsg>(message))

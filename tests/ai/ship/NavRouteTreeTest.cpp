@@ -153,10 +153,9 @@ TEST_F(NavRouteTreeTest, BranchCostsTurnPenaltiesAndTies) {
     struct Case {
         float headingDegrees, cost;
     } cases[] = {
-        {0.0f, 10000.0f},
-        {15.0f, 10000.0f},         // at DirDiffMin: none
-        {52.5f, 10750.0f},         // half way: half of 1500
-        {90.0f, 11500.0f},         // at DirDiffMax: all
+        {0.0f, 10000.0f},   {15.0f, 10000.0f}, // at DirDiffMin: none
+        {52.5f, 10750.0f},                     // half way: half of 1500
+        {90.0f, 11500.0f},                     // at DirDiffMax: all
         {135.0f, 11500.0f},
     };
     for (const Case& c : cases) {
@@ -220,10 +219,9 @@ TEST_F(NavRouteTreeTest, DriverSwapsInTheSettledRouteAndReplansForAMovedTarget) 
     };
     EXPECT_EQ(announcements(), 1);
     // The route round the island: two corners, three legs.
-    EXPECT_NE(std::find(g_lines.begin(), g_lines.end(), "NavRouteSearch tester: route ready, 3 legs, " +
-                                                            std::to_string(static_cast<int>(
-                                                                std::lround(routes.Current().RouteLength()))) +
-                                                            " m"),
+    EXPECT_NE(std::find(g_lines.begin(), g_lines.end(),
+                        "NavRouteSearch tester: route ready, 3 legs, " +
+                            std::to_string(static_cast<int>(std::lround(routes.Current().RouteLength()))) + " m"),
               g_lines.end());
     for (int i = 0; i < 50; ++i)
         routes.Drive(0.1f, input);

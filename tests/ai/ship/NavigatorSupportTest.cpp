@@ -46,8 +46,10 @@ TEST(NavigatorSupportTest, PlayfieldClampTakesTheMargin) {
     struct Case {
         cVector2 in, out;
     } cases[] = {
-        {{-200.0f, 0.0f}, {-90.0f, 0.0f}}, {{200.0f, 60.0f}, {90.0f, 40.0f}},
-        {{0.0f, -49.0f}, {0.0f, -40.0f}},  {{5.0f, 5.0f}, {5.0f, 5.0f}},
+        {{-200.0f, 0.0f}, {-90.0f, 0.0f}},
+        {{200.0f, 60.0f}, {90.0f, 40.0f}},
+        {{0.0f, -49.0f}, {0.0f, -40.0f}},
+        {{5.0f, 5.0f}, {5.0f, 5.0f}},
     };
     for (const Case& c : cases) {
         cVector2 p = c.in;
@@ -86,3 +88,16 @@ TEST(NavigatorSupportTest, OffsetRudderFadesInAndFollowsTheTravelMode) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(RudderForOffset(c.offset, 10.0f, c.speed, c.mode), c.rudder) << c.offset << " " << c.speed;
 }
+
+namespace {
+
+TEST(NavigatorSupportTest, FeelerLengthIsBrakingDistanceAndPartOfTheLength) {
+    // 7 + 3 = 10 m/s braking at 2: 10 x 5 x 0.55 = 27.5, plus 60.
+    EXPECT_FLOAT_EQ(FeelerLength(7, 15, 2, 100), 87.5f);
+    // Standing still counts as a tenth of full speed: 1.5 + 3 = 4.5; 4.5 x 2.25 x 0.55 = 5.56875.
+    EXPECT_FLOAT_EQ(FeelerLength(0, 15, 2, 100), 65.56875f);
+    // Without retardation only the length remains.
+    EXPECT_FLOAT_EQ(FeelerLength(7, 15, 0, 100), 60.0f);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// Minimal: the core holds the steering object, the tracked target's last known point and the
+// periodic threat, ship and report scans; the command table's nine commands are names only (the
+// bot maps the ship's order to a goal itself), and the submarine attack's tube lists are not there.
+//
+// What a ship's navigator knows of its ship, its target and its surroundings; its planner refreshes
+// the torpedo threats and close ships that the steering and the evasion use every step.
+#include "ai/ship/NavigatorSteering.h"
+#include "core/RecursiveLock.h"
+#include "core/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+
+class MShip;
+class SEntity;
+
+class NavigatorCore {
+public:
+    static constexpr std::array<const char*, 9> kCommandNames = {
+        "cruise", "stop", "follow", "land", "movetopos", "moveonpath", "attackmove", "sub_attack", "kamikaze_attack"};
+    // A friendly torpedo is predicted at least this long (s).
+    static constexpr float kFriendlyPredict = 25.0f;
+    // Ships whose heights differ by this much never meet.
+    static constexpr float kHeightSeparation = 15.0f;
+
+    explicit NavigatorCore(MShip* ship);
+
+    // The planner of a decision (elapsed: the time since the last one): the target's last known
+    // point, the threat and ship scans on their countdowns and the steering switches' defaults.
+    void Plan(float elapsed);
+    // List insertions of the scans; false when the list is full or the entity is not taken.
+    bool AddTorpedoThreat(SEntity* torpedo);
+    bool AddNearbyShip(MShip* other);
+    // The periodic report of the two report switches to the warning manager.
+    void ReportTick(float dt);
+    // The crossing resolution of a side announced for the pair (this ship, other); an unknown ship
+    // or a side outside 0..2 changes nothing.
+    void OnShipContact(MShip* other, int32_t side);
+    float DistanceToLastKnownTarget() const;
+
+    NavigatorSteering steering;
+    MShip* ship;
+    cVector3 lastKnownTarget;
+    bool targetSeen = true;
+    // The crew skill level whose NavigatorBot record the torpedo planning reads.
+    int32_t skillLevel = 1;
+    float speedFactor = 1.0f;
+
+    float reportPeriod = 1.5f;
+    float reportCountdown = 0.0f;
+    bool reportTorpedo = false;
+    bool reportShip = false;
+    float threatPeriod = 1.0f;
+    float threatCountdown = 0.0f;
+    float shipPeriod = 1.0f;
+    float shipCountdown = 0.0f;
+    float reconPeriod = 2.0f;
+    float reconCountdown = 0.0f;
+
+private:
+    void ScanTorpedoes();
+    void ScanShips();
+
+    cRecursiveLock lock;
+};

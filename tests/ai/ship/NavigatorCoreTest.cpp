@@ -1,0 +1,132 @@
+// The navigator core's lists and the passing-side message between two ships' navigators.
+#include "../../units/naval/ShipFixture.h"
+
+#include "ai/NavigatorBot.h"
+#include "ai/ship/NavigatorCore.h"
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
+#include "net/messages/MessageFactory.h"
+#include "net/messages/MessageTypes.h"
+#include "net/messages/ShipMsgs.h"
+#include "units/net/NetEntity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <vector>
+
+namespace {
+
+class NavigatorCoreTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        MDestroyerShip& a = Launch();
+        cMatrix4 origin;
+        origin.SetTranslation({0.0f, -0.5f, 0.0f});
+        a.AddToScene(nullptr, &world, origin);
+        other = std::make_unique<MDestroyerShip>();
+        other->SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, -0.5f, 300.0f});
+        other->SetLocalMatrix(pose);
+        other->maxSpeed = shipClass->maxSpeed;
+        other->maxHP = other->hp = 1000.0f;
+        other->active = true;
+        other->CreateHull(scene.get());
+        other->CreateCommandPart();
+        other->StoreTransform();
+        other->AddToScene(nullptr, &world, pose);
+        ship->navigator->Update(kStep);
+        other->navigator->Update(kStep);
+        ASSERT_NE(ship->navigator->Core(), nullptr);
+        ASSERT_NE(other->navigator->Core(), nullptr);
+    }
+    void TearDown() override {
+        other.reset();
+        ShipFixture::TearDown();
+    }
+
+    // The message as the receiving ship reads it off the wire.
+    bool Deliver(MShip& to, uint16_t otherId, int32_t side) {
+        MShipAvoidSideMsg message;
+        message.entityId = to.Id();
+        message.otherId = otherId;
+        message.side = side;
+        std::vector<uint8_t> bytes(256, 0);
+        cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        message.Write(writer);
+        cBitReader reader(bytes.data(), writer.GetPosition() / 8 + 1);
+        std::unique_ptr<MMultiMsg> copy = CreateMultiMsg(reader);
+        return copy && to.HandleMessage(static_cast<const MNetEntMsg&>(*copy));
+    }
+
+    WorldOperator world;
+    std::unique_ptr<MDestroyerShip> other;
+};
+
+TEST_F(NavigatorCoreTest, TheAvoidSideMessageReachesTheRecordAndHostileOnesChangeNothing) {
+    NavigatorCore& mine = *ship->navigator->Core();
+    NavigatorCore& theirs = *other->navigator->Core();
+    ASSERT_TRUE(mine.AddNearbyShip(other.get()));
+    ASSERT_TRUE(theirs.AddNearbyShip(ship.get()));
+    NearbyShip* record = mine.steering.FindNearbyShip(other.get());
+    NearbyShip* theirRecord = theirs.steering.FindNearbyShip(ship.get());
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(theirRecord, nullptr);
+    // Listing a ship again keeps one record.
+    EXPECT_TRUE(mine.AddNearbyShip(other.get()));
+    EXPECT_EQ(mine.steering.nearbyShips.size(), 1u);
+    theirRecord->side = 2;
+
+    // An unknown ship, a ship id that is no ship's, and sides outside 0..2 change nothing.
+    EXPECT_TRUE(Deliver(*ship, 4000, 1));
+    EXPECT_TRUE(Deliver(*ship, ship->Id(), 1));
+    EXPECT_TRUE(Deliver(*ship, other->Id(), 3));
+    EXPECT_TRUE(Deliver(*ship, other->Id(), -1));
+    EXPECT_EQ(record->side, 0);
+    EXPECT_FALSE(record->contact);
+    EXPECT_EQ(record->yield, 0);
+
+    // Sending posts the message; its delivery sets the side and the contact.
+    record->SendAvoidSide(ship.get(), 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_SHIP_AVOIDSIDE);
+    EXPECT_TRUE(Deliver(*ship, other->Id(), 1));
+    EXPECT_EQ(record->side, 1);
+    EXPECT_TRUE(record->contact);
+}
+
+TEST_F(NavigatorCoreTest, ListsHoldAtMost128Records) {
+    NavigatorCore& core = *ship->navigator->Core();
+    core.steering.nearbyShips.clear();
+    core.steering.threats.clear();
+    for (int i = 0; i < 128; ++i)
+        core.steering.nearbyShips.push_back(std::make_unique<NearbyShip>(nullptr, &core.steering, 1.0f));
+    EXPECT_FALSE(core.AddNearbyShip(other.get()));
+    EXPECT_EQ(core.steering.nearbyShips.size(), 128u);
+    EXPECT_EQ(core.steering.FindNearbyShip(other.get()), nullptr);
+    core.steering.nearbyShips.pop_back();
+    EXPECT_TRUE(core.AddNearbyShip(other.get()));
+    EXPECT_EQ(core.steering.nearbyShips.size(), 128u);
+    for (int i = 0; i < 128; ++i)
+        core.steering.threats.push_back(
+            std::make_unique<TorpedoThreat>(5.0f, 12.0f, 100.0f, nullptr, 0.0f, 0.0f, true, 1.0f));
+    EXPECT_FALSE(core.AddTorpedoThreat(other.get()));
+    EXPECT_EQ(core.steering.threats.size(), 128u);
+}
+
+TEST_F(NavigatorCoreTest, ReportCountdownCarriesItsPhase) {
+    NavigatorCore& core = *ship->navigator->Core();
+    core.reportCountdown = 0.3f;
+    core.reportPeriod = 1.5f;
+    core.ReportTick(0.5f);
+    EXPECT_NEAR(core.reportCountdown, 1.3f, 1e-6f);
+    core.ReportTick(0.5f);
+    EXPECT_NEAR(core.reportCountdown, 0.8f, 1e-6f);
+}
+
+TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {
+    const std::vector<std::string> names(NavigatorCore::kCommandNames.begin(), NavigatorCore::kCommandNames.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cruise", "stop", "follow", "land", "movetopos", "moveonpath",
+                                               "attackmove", "sub_attack", "kamikaze_attack"}));
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "ai/ship/NavigatorSteering.h"
+#include "ai/ship/SpeedVotes.h"
+#include "ai/ship/TorpedoThreat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A 100 m ship of 15 m beam at the origin heading north at 5 m/s (top speed 10, 0.5 m/s^2).
+EvasionShip Ship() {
+    EvasionShip ship;
+    ship.heading = 0;
+    ship.forwardSpeed = 5;
+    ship.acceleration = 0.5f;
+    ship.beam = 15;
+    ship.length = 100;
+    ship.turnRadius = 300;
+    ship.speedScale = 10;
+    return ship;
+}
+
+// A record without a tracked object, placed by hand (the evasion reads only its fields).
+std::unique_ptr<TorpedoThreat> Threat(cVector2 position, float heading, float speed, float runRange = 1000) {
+    auto threat = std::make_unique<TorpedoThreat>(5.0f, 12.0f, runRange, nullptr, 0.0f, 0.0f, true, 10.0f);
+    threat->position = position;
+    threat->heading = heading;
+    threat->direction = {std::sin(heading), std::cos(heading)};
+    threat->speed = speed;
+    return threat;
+}
+
+struct Result {
+    SpeedVotes votes;
+    TorpedoEvasion::Counts counts;
+    cVector2 escape;
+};
+
+Result Evaluate(TorpedoThreat& threat, const EvasionShip& ship = Ship()) {
+    Result r;
+    TorpedoEvasion::Evaluate(ship, threat, r.votes, r.counts, r.escape);
+    TorpedoEvasion::Conclude(ship, r.counts, r.votes);
+    return r;
+}
+
+TEST(TorpedoEvasionTest, ATorpedoAbeamForbidsTheSpeedsThatMeetIt) {
+    // From (300, 50) heading -1.4 at 20 m/s: it runs 288.3 m to our line in 14.41 s and crosses
+    // 101.7 m ahead; the danger window +-75.07 m needs between 0.185 and 1.227 of top speed.
+    auto threat = Threat({300, 50}, -1.4f, 20);
+    Result r = Evaluate(*threat);
+    EXPECT_EQ(r.counts.escapable, 1);
+    EXPECT_EQ(r.counts.countA + r.counts.countB, 0);
+    EXPECT_EQ(r.votes.GetCount(33), 0);
+    EXPECT_EQ(r.votes.GetCount(34), 1);
+    EXPECT_EQ(r.votes.GetCount(64), 1);
+    EXPECT_FLOAT_EQ(r.escape.x, 0.0f);
+    EXPECT_FALSE(threat->finished);
+    // A quicker ship (2 m/s^2) reaches 1.353 of top speed by then: still above full ahead.
+    EvasionShip quick = Ship();
+    quick.acceleration = 2.0f;
+    r = Evaluate(*threat, quick);
+    EXPECT_EQ(r.votes.GetCount(34), 1);
+    // Beyond its dangerous run it is ignored.
+    auto spent = Threat({300, 50}, -1.4f, 20, 200);
+    r = Evaluate(*spent);
+    EXPECT_TRUE(r.votes.IsEmpty());
+    EXPECT_EQ(r.counts.escapable, 0);
+}
+
+TEST(TorpedoEvasionTest, ATorpedoNoSpeedEscapesPushesAndVotesHeavily) {
+    // From (40, 0) it arrives in 1.22 s; the window needs -5.58 to 6.71 of top speed.
+    auto threat = Threat({40, 0}, -1.4f, 20);
+    Result r = Evaluate(*threat);
+    EXPECT_EQ(r.counts.escapable, 0);
+    EXPECT_EQ(r.counts.countB, 1);
+    // Outside the turning band: pushed along the torpedo's run, twice its direction.
+    EXPECT_NEAR(r.escape.x, 2.0f * std::sin(-1.4f), 1e-4f);
+    EXPECT_NEAR(r.escape.y, 2.0f * std::cos(-1.4f), 1e-4f);
+    // (countB - countA) / 4 = 0.25 is not above our 0.5: everything below 0.98 forbidden, weight 10.
+    EXPECT_EQ(r.votes.GetCount(0), 10);
+    EXPECT_EQ(r.votes.GetCount(47), 10);
+    EXPECT_EQ(r.votes.GetCount(48), 0);
+    // Standing still the same threat forbids the speeds from -0.48 up instead.
+    EvasionShip still = Ship();
+    still.forwardSpeed = 0;
+    auto again = Threat({40, 0}, -1.4f, 20);
+    r = Evaluate(*again, still);
+    EXPECT_EQ(r.votes.GetCount(24), 10);
+    EXPECT_EQ(r.votes.GetCount(23), 0);
+}
+
+TEST(TorpedoEvasionTest, ParallelTracksOnlyPushAndPassedTorpedoesFinish) {
+    // Head-on 10 m to starboard of our track: pushed to port, no votes.
+    auto ahead = Threat({10, 400}, 3.1415927f, 20);
+    Result r = Evaluate(*ahead);
+    EXPECT_TRUE(r.votes.IsEmpty());
+    EXPECT_NEAR(r.escape.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(r.escape.y, 0.0f, 1e-4f);
+    // 80 m off the track (beyond beam + 40): nothing.
+    auto wide = Threat({80, 400}, 3.1415927f, 20);
+    r = Evaluate(*wide);
+    EXPECT_TRUE(r.votes.IsEmpty());
+    EXPECT_FLOAT_EQ(r.escape.x, 0.0f);
+    // Running away on the side it is heading for: finished.
+    auto away = Threat({300, 50}, 1.4f, 20);
+    r = Evaluate(*away);
+    EXPECT_TRUE(away->finished);
+    EXPECT_TRUE(r.votes.IsEmpty());
+}
+
+TEST(TorpedoEvasionTest, ThePassDropsDeadRecordsAndExaminesTheOneMovedIn) {
+    NavigatorSteering steering;
+    // Three records whose torpedoes are gone: each deletion moves the last into the slot, which
+    // must be examined in the same pass.
+    for (int i = 0; i < 3; ++i)
+        steering.threats.push_back(Threat({300, 50}, -1.4f, 20));
+    steering.EvadeTorpedoes(0.1f, Ship(), true);
+    EXPECT_TRUE(steering.threats.empty());
+    EXPECT_TRUE(steering.speedVotes.IsEmpty());
+    // The evasion timer runs down and stays just below zero.
+    steering.evasionTimer = 0.05f;
+    steering.EvadeTorpedoes(0.1f, Ship(), true);
+    EXPECT_NEAR(steering.evasionTimer, -0.05f, 1e-6f);
+    steering.EvadeTorpedoes(0.1f, Ship(), true);
+    EXPECT_NEAR(steering.evasionTimer, -0.05f, 1e-6f);
+}
+
+} // namespace
