@@ -26,17 +26,14 @@ size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
 TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
     // Own ports for this run: play on base and base + 1, the host's discovery on base + 3.
     const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
-    const std::string hostLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base) +
-                                 " host demo01.scn frames 600 quit";
+    const std::string hostLine =
+        "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " host demo01.scn frames 600 quit";
     const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                    " connectport:" + std::to_string(base) + " join frames 400 quit";
     const auto environment = [](const std::string& line) {
-        return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},
-                                  {"VARDECK_LOG", "1"},
-                                  {"VARDECK_SOCKETS", "posix"},
-                                  {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
-                                  {"VARDECK_PORT_BASE", nullptr},
-                                  {"VARDECK_CMDLINE", line.c_str()}};
+        return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
+                                  {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
+                                  {"VARDECK_PORT_BASE", nullptr}, {"VARDECK_CMDLINE", line.c_str()}};
     };
     sRunResult host;
     sRunResult client;
@@ -55,4 +52,12 @@ TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
         EXPECT_NE(Find(run->errors, "GGame::state 13\n", loaded), std::string::npos) << run->errors;
     }
     EXPECT_NE(Find(client.errors, "--- sent MQuitMsg"), std::string::npos) << client.errors;
+    // The host alone makes the scene's ships and squadrons; the client builds them from the host's
+    // announcements, each once.
+    for (const char* unit : {"escort", "raider", "shadow", "fighters", "fighters|.-1", "fighters|.-2", "fighters|.-3"})
+        EXPECT_NE(Find(client.errors, std::string("MNetEntity: created ") + unit + " id "), std::string::npos)
+            << unit << "\n"
+            << client.errors;
+    EXPECT_EQ(Find(host.errors, "MNetEntity: created "), std::string::npos) << host.errors;
+    EXPECT_EQ(Find(client.errors, "Duplicated Create"), std::string::npos) << client.errors;
 }
