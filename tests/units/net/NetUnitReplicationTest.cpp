@@ -65,7 +65,7 @@ protected:
     std::vector<int32_t> types;
 };
 
-TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsStateByItsTable) {
+TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsState) {
     MDestroyerShip ship;
     ship.SetVehicleClass(shipClass.Get());
     ship.active = true;
@@ -76,25 +76,20 @@ TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsStateByItsTable) {
     ship.SetLocalMatrix(frame);
     PlayerRecord& guest = pair.host->game.slots[1];
     ASSERT_NE(guest.peer, nullptr);
+    // The guest has entered the match (as its match-start message marks it).
+    guest.peer->state = 8;
     MNetEntity& net = *ship.GetNetEntity();
     net.AddObserver(&guest);
     MNetEntity::AnnounceNewObservers();
     EXPECT_TRUE(net.PendingAnnouncements().empty());
 
-    // The guest's camera sits on the ship: the first row of the table, one state every step.
-    guest.cameraPosition[0] = 600.0f;
-    guest.cameraPosition[2] = -600.0f;
+    // A forced ship is due at every step, whatever the connection's send weight.
+    ship.forcedSync = 1.0f;
     MNetEntity::ReplicateAll();
     EXPECT_EQ(net.Observers().front().lastSyncTick, 5000);
-    // One step later the state is due again (interval 1): level 1.
+    EXPECT_EQ(net.syncLevel, 64);
     ++GetWorldClock().stepCounter;
     MNetEntity::ReplicateAll();
-    EXPECT_EQ(net.syncLevel, 1);
-    // 1,400 units away the interval is 4 steps: one step after a state it is not due.
-    guest.cameraPosition[0] = 600.0f + 1400.0f;
-    ++GetWorldClock().stepCounter;
-    MNetEntity::ReplicateAll();
-    EXPECT_EQ(net.syncLevel, 0);
     EXPECT_EQ(net.Observers().front().lastSyncTick, 5001);
     pair.Frames(10);
 
@@ -105,8 +100,8 @@ TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsStateByItsTable) {
     EXPECT_EQ(creates[0].type, MT_SHIP_CREATE);
     ASSERT_EQ(syncs.size(), 2u);
     EXPECT_EQ(syncs[0].entityId, ship.Id());
-    EXPECT_EQ(syncs[0].x, 600.0f);
-    EXPECT_EQ(syncs[0].z, -600.0f);
+    EXPECT_NEAR(syncs[0].x, 600.0f, 0.01f) << "within the quantisation step";
+    EXPECT_NEAR(syncs[0].z, -600.0f, 0.01f);
 }
 
 TEST_F(NetUnitReplication, AHostMadeSceneUnitIsAnnouncedAfterTheLoad) {
