@@ -1,18 +1,16 @@
 #include "units/SceneUnits.h"
 
-#include "net/MultiPlayer.h"
 #include "script/proptree/PropTree.h"
+#include "units/ClassRegistries.h"
 #include "units/Bullet.h"
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
-#include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
 #include "units/OrderPrototypeList.h"
 #include "units/PlaneSquadron.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "units/net/NetEntity.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
@@ -25,20 +23,6 @@ namespace {
 
 bool ValidClass(int32_t id) {
     return id >= 0 && id < MSceneLoader::kClassIdCount;
-}
-
-// In a session the host alone makes the ships of the ship generators and the squadrons, and
-// announces them to the clients, which build them from those announcements with the host's ids.
-bool LeftToTheHost() {
-    const MMultiPlayer* session = MNetEntity::Session();
-    return session && session->Mode() == MMultiPlayer::kModeClient;
-}
-
-// A unit the host made for the scene is announced to the session's players like any later one.
-void AnnounceFromHost(SEntity* unit) {
-    const MMultiPlayer* session = MNetEntity::Session();
-    if (unit && session && session->Mode() == MMultiPlayer::kModeHost)
-        if (MNetEntity* net = unit->GetNetEntity()) net->announceFromScene = true;
 }
 
 // The unit generators: the class of "Type" makes the unit, which is placed, named and given its
@@ -54,15 +38,6 @@ SEntity* CreateGeneratedUnit(int32_t, const char* name, SEntity* parent, const c
     entity->SetName(name);
     WorldParams::ApplyInitialCommand(entity, properties);
     return entity;
-}
-
-// The ship generators: ships announce themselves, so in a session the host alone makes them.
-SEntity* CreateGeneratedShip(int32_t kind, const char* name, SEntity* parent, const cMatrix4& frame,
-                             CPropTree& properties, int32_t flags) {
-    if (LeftToTheHost()) return nullptr;
-    SEntity* ship = CreateGeneratedUnit(kind, name, parent, frame, properties, flags);
-    AnnounceFromHost(ship);
-    return ship;
 }
 
 // A mine laid by the scene: the "Bullets" class of "Type" makes it for the party "Party" at the
@@ -83,12 +58,11 @@ SEntity* CreateWaterMine(int32_t, const char* name, SEntity*, const cMatrix4& fr
 // A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
 SEntity* CreateSquadron(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
                         int32_t) {
-    if (!GetSceneLoader()->World() || LeftToTheHost()) return nullptr;
+    if (!GetSceneLoader()->World()) return nullptr;
     auto* squadron = new MPlaneSquadron();
     WorldParams::PlaceEntity(squadron, properties, parent, frame);
     squadron->SetName(name);
     WorldParams::ApplyInitialCommand(squadron, properties);
-    AnnounceFromHost(squadron);
     return squadron;
 }
 
@@ -143,12 +117,12 @@ void PrecacheCloudType(CPropTree&) {}
 } // namespace
 
 void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
-    loader.RegisterEntityType("DestroyerGen", 7, CreateGeneratedShip, PrecacheLaunchClasses);
-    loader.RegisterEntityType("SubmarineGen", 8, CreateGeneratedShip, PrecacheLaunchClasses);
+    loader.RegisterEntityType("DestroyerGen", 7, CreateGeneratedUnit, PrecacheLaunchClasses);
+    loader.RegisterEntityType("SubmarineGen", 8, CreateGeneratedUnit, PrecacheLaunchClasses);
     loader.RegisterEntityType("MotherShipGen", 9, CreateGeneratedUnit, PrecachePlaneStockOp);
     loader.RegisterEntityType("AirField", 69, CreateGeneratedUnit, PrecachePlaneStockOp);
     loader.RegisterEntityType("Shipyard", 70, CreateGeneratedUnit, PrecacheShipyardStockOp);
-    loader.RegisterEntityType("TBoatGen", 14, CreateGeneratedShip, PrecacheLaunchClasses);
+    loader.RegisterEntityType("TBoatGen", 14, CreateGeneratedUnit, PrecacheLaunchClasses);
     loader.RegisterEntityType("LandingShipGen", 12, CreateGeneratedUnit, PrecacheLaunchClasses);
     loader.RegisterEntityType("PlaneSquadronGen", 24, CreateSquadron, PrecacheSquadronClass);
     loader.RegisterEntityType("Cloud", 61, CreateCloud, PrecacheCloudType);

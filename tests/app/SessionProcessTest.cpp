@@ -52,12 +52,4 @@ TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
         EXPECT_NE(Find(run->errors, "GGame::state 13\n", loaded), std::string::npos) << run->errors;
     }
     EXPECT_NE(Find(client.errors, "--- sent MQuitMsg"), std::string::npos) << client.errors;
-    // The host alone makes the scene's ships and squadrons; the client builds them from the host's
-    // announcements, each once.
-    for (const char* unit : {"escort", "raider", "shadow", "fighters", "fighters|.-1", "fighters|.-2", "fighters|.-3"})
-        EXPECT_NE(Find(client.errors, std::string("MNetEntity: created ") + unit + " id "), std::string::npos)
-            << unit << "\n"
-            << client.errors;
-    EXPECT_EQ(Find(host.errors, "MNetEntity: created "), std::string::npos) << host.errors;
-    EXPECT_EQ(Find(client.errors, "Duplicated Create"), std::string::npos) << client.errors;
 }

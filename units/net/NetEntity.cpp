@@ -23,6 +23,7 @@
 #include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
+#include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
@@ -183,8 +184,10 @@ void MNetEntity::RemoveObserverFromAll(const PlayerRecord* player) {
 
 void MNetEntity::AddSessionObservers(MNetEntity& entity) {
     if (SessionMode() != MMultiPlayer::kModeHost || !g_World) return;
+    // Positions share the record of the slot seated there: each player observes once.
     for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot)
-        if (PlayerRecord* record = g_World->players[static_cast<size_t>(slot)]; record && record->used)
+        if (PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+            record && record->used && !entity.FindObserver(record))
             entity.AddObserver(record);
 }
 
