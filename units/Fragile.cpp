@@ -51,13 +51,48 @@ bool IsSessionClient() {
 
 } // namespace
 
-MFragile::MFragile(bool lowRange, int32_t wantedId) : SGameEntity(lowRange, wantedId) {
+namespace {
+
+// A unit's network part: what replicates the unit is the unit class's.
+class cUnitNetPart final : public MNetEntity {
+public:
+    explicit cUnitNetPart(MFragile* unit) : MNetEntity(unit), unit(unit) {}
+    int32_t GetSyncSlot() const override { return unit->UnitSyncSlot(); }
+    void ComputeSync(MNetObserver& observer) override { unit->ComputeUnitSync(observer); }
+    void SendSync(MNetObserver& observer, int32_t segment) override { unit->SendUnitSync(observer, segment); }
+    void AnnounceTo(PlayerRecord* player) override { unit->AnnounceUnitTo(player); }
+
+private:
+    MFragile* unit;
+};
+
+} // namespace
+
+MFragile::MFragile(bool lowRange, int32_t wantedId)
+    : SGameEntity(lowRange, wantedId), netPart(std::make_unique<cUnitNetPart>(this)) {
     SetTypeCode(EntityType::kFragile);
 }
 
 MFragile::~MFragile() {
     // The base's destructor reaches only its own list.
     if (inDamageableLists && world) LeaveWorldList();
+    // The part tells the observers of the removal while the entity's fields still hold.
+    netPart.reset();
+}
+
+void MFragile::Kill(bool propagate) {
+    if (!killed) MNetEntity::AnnounceKill(this, propagate ? 1 : 0);
+    SGameEntity::Kill(propagate);
+}
+
+void MFragile::OnKilled() {
+    netPart->RefreshSeeingParties();
+    SGameEntity::OnKilled();
+}
+
+void MFragile::OnRemoved() {
+    netPart->RefreshSeeingParties();
+    SGameEntity::OnRemoved();
 }
 
 void MFragile::JoinWorldList() {
@@ -209,6 +244,7 @@ void MFragile::Load() {
     SGameEntity::Load();
     const SEntityPropertySource* source = PropertySource();
     if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
+        netPart->LoadSaved(GetSaveTable());
         int32_t level = 0;
         if (GetSaveTable().Field("_fragile").Field("damagedGFXLevel").GetWholeNumber(level) && level != 0)
             ApplyDamagedGFXLevel(level);
@@ -301,6 +337,7 @@ bool MFragile::HandleMessage(const MNetEntMsg& message) {
 
 void MFragile::Save(cPropertySink& visitor) const {
     SGameEntity::Save(visitor);
+    netPart->Save(visitor);
     visitor.BeginTable("_fragile");
     if (damagedGFXLevel != 0) visitor.WriteField("damagedGFXLevel", cTypedValue::Int(damagedGFXLevel));
     visitor.BeginTable("damage");

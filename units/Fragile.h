@@ -13,7 +13,10 @@
 
 class MEntityModel;
 class MFragileClass;
+class MNetEntity;
 class MNetEntMsg;
+class PlayerRecord;
+struct MNetObserver;
 struct MFakeExplosionEffect;
 struct MFragileSection;
 
@@ -27,9 +30,11 @@ public:
     ~MFragile() override;
 
     bool IsType(int32_t code) const override { return code == EntityType::kFragile || SGameEntity::IsType(code); }
-    // The base's fields, then "_fragile": "damagedGFXLevel" when not 0 and an empty "damage".
+    // The base's fields, the network part's "_netEntity", then "_fragile": "damagedGFXLevel" when
+    // not 0 and an empty "damage".
     void Save(cPropertySink& visitor) const override;
-    // The third phase: a saved game's "damagedGFXLevel" (when not 0), then the crew figures.
+    // The third phase: a saved game's "_netEntity" and "damagedGFXLevel" (when not 0), then the crew
+    // figures.
     void Load() override;
     // Joins the world's lists of game entities, damageable entities (4) and network entities (2), in
     // this order, and leaves them again; weapon and device entities keep these lists.
@@ -37,6 +42,18 @@ public:
     void LeaveWorldList() override;
     // The hit-point fraction that SEntity::GetHpFraction clamps.
     float GetHealth() override { return GetHPRatio(); }
+    // Every unit and weapon mount is a network entity: its part is made with it and goes with it.
+    MNetEntity* GetNetEntity() override { return netPart.get(); }
+    // --- Replication: the network part asks these of the unit class ---
+    // Sends the unit's creation message to a player that now observes it; nothing here.
+    virtual void AnnounceUnitTo(PlayerRecord* player) {}
+    // Queues the unit's state for the observer when it is due (MNetEntity::ComputeSyncLevel with
+    // the class's distance table); nothing here.
+    virtual void ComputeUnitSync(MNetObserver& observer) {}
+    // Sends the unit's state to the observer and stamps its last sync tick; nothing here.
+    virtual void SendUnitSync(MNetObserver& observer, int32_t segment) {}
+    // The replication rotation slot (0..11); 255 never comes up.
+    virtual int32_t UnitSyncSlot() const { return 255; }
 
     // A hit record's damage: one direct amount (the class's underwater armour for a ship hit below
     // the sea) and the greatest blast amount, each through the armour power-up; the hit is taken.
@@ -103,6 +120,12 @@ public:
     static uint32_t HPByteOf(float fraction);
     // The death of the entity: marks it dead and removes it.
     void Die(bool propagate) { Kill(propagate); }
+    // The host (outside the scene's loading) first tells the observers (MT_DEADMEAT) and takes the
+    // unit out of its formation; then the entity's kill.
+    void Kill(bool propagate) override;
+    // The parties that saw the unit refresh their recon as it dies or leaves the world.
+    void OnKilled() override;
+    void OnRemoved() override;
     // The local application of a level: a rising level sets off the class's explosion item; the
     // model shows the level's variant.
     void ApplyDamagedGFXLevel(int32_t level);
@@ -153,6 +176,7 @@ protected:
     void CreateCrewFigures();
 
 private:
+    std::unique_ptr<MNetEntity> netPart;
     bool inDamageableLists = false;
     const MFragileClass* fragileClass = nullptr;
     std::vector<const MFragileSection*> sectionPtrs;

@@ -8,11 +8,11 @@
 // animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
-#include "world/update/PriorityList.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWorldWater.h"
+#include "world/update/PriorityList.h"
 
 #include <array>
 #include <atomic>
@@ -126,7 +126,9 @@ public:
     void SetStateRaw(int32_t newState);
     int32_t State() const { return flight.planestate; }
     // The air base's request for the runway: 5 to roll along its path, else 4.
-    void RequestRunwayState(bool onPath) { RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false); }
+    void RequestRunwayState(bool onPath) {
+        RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false);
+    }
     void ClearLanded() { flight.planelanded = false; }
     // Inside the hangar (states 0 and 1) the plane's tree sleeps and its model is hidden; in any
     // other state it is awake and fully shown. Nothing without a model.
@@ -242,6 +244,17 @@ public:
     // Fills MT_PLANE_CREATE for a peer; true when MT_PLANE_CONTROLFACTOR must follow it (the roll,
     // pitch or power factor is not 1), which it then fills too.
     bool SendCreate(MPlaneCreateMsg& create, MPlaneControlFactorMsg& factors);
+    // --- Replication (host) ---
+    // MT_PLANE_CREATE (with the unit's common fields and name) to the player, and
+    // MT_PLANE_CONTROLFACTOR when SendCreate fills it.
+    void AnnounceUnitTo(PlayerRecord* player) override;
+    // Only in the motion states 4 to 7: due by the plane table (0, 1), (400, 3), (800, 6),
+    // (1200, 10), (1600, 15), (3000, 20), (beyond, 35), every step for a player that controls one
+    // of its roles.
+    void ComputeUnitSync(MNetObserver& observer) override;
+    // MT_PLANE_SYNC through the observer's delta record (kept in its sync buffer).
+    void SendUnitSync(MNetObserver& observer, int32_t segment) override;
+    int32_t UnitSyncSlot() const override { return Id() % 12; }
     // The receiving machine's set-up of a plane its creation message made: equipment, squadron
     // place (0..4 only), the plane's own set-up, launch, velocity, category, state and key.
     void ApplyCreateMessage(const MPlaneCreateMsg& message);

@@ -10,12 +10,12 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "units/weapons/DummyObject.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/DummyObject.h"
+#include "world/TerrainGrid.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
-#include "world/TerrainGrid.h"
 #include "world/scene/PropRead.h"
 
 #include <algorithm>
@@ -100,6 +100,8 @@ void MPlaneSquadron::CreatePlanes(const CPropTree& properties) {
         plane->SetName(name);
         plane->squadronIndex = i;
         SetPlane(i, plane);
+        // The planes of a squadron that the host announces are announced with it.
+        if (GetNetEntity()->announceFromScene) plane->GetNetEntity()->announceFromScene = true;
     }
     membershipChanged = true;
 }

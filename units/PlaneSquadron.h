@@ -6,9 +6,9 @@
 // the others hold numbered formation slots behind it. The squadron carries the order queue
 // (MSquadronGameUnit) that scripts and command screens fill, steps its planes in the world step and
 // hands the lead on when its leader goes.
-#include "world/update/PriorityList.h"
 #include "core/math/Vector3.h"
 #include "units/Vehicle.h"
+#include "world/update/PriorityList.h"
 
 #include <algorithm>
 #include <array>
@@ -192,6 +192,9 @@ public:
     void ReadSaveRecord(cPropertyVisitor& visitor);
     // The message that makes this squadron on a peer.
     void FillCreateMessage(MPlaneSquadronCreateMsg& out) const;
+    // MT_PLANESQUADRON_CREATE (with the unit's common fields and name) to the player; its planes
+    // announce themselves after it.
+    void AnnounceUnitTo(PlayerRecord* player) override;
     // A peer's squadron takes the set-up of the host's; false (and the class kept) when the class
     // id names no plane class.
     bool ApplyCreateMessage(const MPlaneSquadronCreateMsg& message);

@@ -7,7 +7,6 @@
 // compartments take its leaks. The world step advances it in two passes: the first copies the
 // body's pose into the entity, the third turns the helm's orders into propulsion and the hull's
 // water forces; the physics scene integrates after the passes.
-#include "world/update/PriorityList.h"
 #include "units/RepairZone.h"
 #include "units/Vehicle.h"
 #include "units/naval/DamageSmokeSet.h"
@@ -16,6 +15,7 @@
 #include "units/naval/ShipHelm.h"
 #include "units/naval/ShipHelmOrder.h"
 #include "units/naval/ShipTrack.h"
+#include "world/update/PriorityList.h"
 
 #include <array>
 #include <initializer_list>
@@ -176,6 +176,17 @@ public:
     // A ship built from a creation message takes the ship's part of it.
     void ApplyCreateMessage(const MShipCreateMsg& message);
     void ApplyGunsSync(const MShipGunsSyncMsg& message);
+    // --- Replication (host) ---
+    // MT_SHIP_CREATE to the player.
+    void AnnounceUnitTo(PlayerRecord* player) override;
+    // Due by the ship table (0, 1), (600, 3), (1400, 4), (4000, 5), (beyond, 6); every step while
+    // forcedSync is above 0.5.
+    void ComputeUnitSync(MNetObserver& observer) override;
+    // MT_SHIP_SYNC, with MT_SHIP_GUNS_SYNC when its pacing sends it; the pacing state lives in the
+    // observer's sync buffer.
+    void SendUnitSync(MNetObserver& observer, int32_t segment) override;
+    int32_t UnitSyncSlot() const override { return Id() % 12; }
+    float forcedSync = 0.0f;
     // The ship's guns (type 34) in child order.
     void CollectGuns(std::vector<MGun*>& out) const;
 

@@ -26,17 +26,14 @@ size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
 TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
     // Own ports for this run: play on base and base + 1, the host's discovery on base + 3.
     const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
-    const std::string hostLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base) +
-                                 " host demo01.scn frames 600 quit";
+    const std::string hostLine =
+        "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " host demo01.scn frames 600 quit";
     const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                    " connectport:" + std::to_string(base) + " join frames 400 quit";
     const auto environment = [](const std::string& line) {
-        return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},
-                                  {"VARDECK_LOG", "1"},
-                                  {"VARDECK_SOCKETS", "posix"},
-                                  {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
-                                  {"VARDECK_PORT_BASE", nullptr},
-                                  {"VARDECK_CMDLINE", line.c_str()}};
+        return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
+                                  {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
+                                  {"VARDECK_PORT_BASE", nullptr}, {"VARDECK_CMDLINE", line.c_str()}};
     };
     sRunResult host;
     sRunResult client;

@@ -225,18 +225,17 @@ public:
 };
 
 TEST_F(FormationTest, TheMemberValueIsTheDeepestMediumOfTheShips) {
-    MShip* lead = Ship({0, 0, 0});
-    MFormation* formation = MFormation::Create(lead);
-    // No member carries recon data.
-    EXPECT_EQ(formation->GetMaxMemberValue(), 0);
-    cReconShip surface(1), deep(4);
+    // Every ship carries recon data; these answer the medium the test gives them.
+    cReconShip lead(1), surface(1), deep(4);
+    MFormation* formation = MFormation::Create(&lead);
+    EXPECT_EQ(formation->GetMaxMemberValue(), 1);
     formation->AddUnit(&surface);
     EXPECT_EQ(formation->GetMaxMemberValue(), 1);
     formation->AddUnit(&deep);
     EXPECT_EQ(formation->GetMaxMemberValue(), 4);
     formation->RemoveUnit(&deep);
     EXPECT_EQ(formation->GetMaxMemberValue(), 1);
-    for (MShip* ship : {static_cast<MShip*>(&surface), lead})
+    for (MShip* ship : {static_cast<MShip*>(&surface), static_cast<MShip*>(&lead)})
         formation->RemoveUnit(ship);
 }
 

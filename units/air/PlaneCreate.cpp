@@ -3,18 +3,26 @@
 #include "units/Plane.h"
 
 #include "core/math/Matrix4.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneSession.h"
+#include "units/air/PlaneSync.h"
 #include "units/classes/PlaneClass.h"
+#include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -82,4 +90,44 @@ void MPlane::ApplyCreateMessage(const MPlaneCreateMsg& message) {
         if (hasPilotGuns && !helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
         pilotBot = std::make_unique<MPilotBot>(this);
     }
+}
+
+void MPlane::AnnounceUnitTo(PlayerRecord* player) {
+    MPlaneCreateMsg create;
+    MNetEntityFactory::FillFrom(create, 0, this, true);
+    MPlaneControlFactorMsg factors;
+    const bool withFactors = SendCreate(create, factors);
+    MNetEntity::SendToPlayer(this, player, create);
+    if (withFactors) MNetEntity::SendToPlayer(this, player, factors);
+}
+
+void MPlane::ComputeUnitSync(MNetObserver& observer) {
+    static constexpr MNetEntity::SyncStep kTable[] = {{0.0f, 1},
+                                                      {400.0f, 3},
+                                                      {800.0f, 6},
+                                                      {1200.0f, 10},
+                                                      {1600.0f, 15},
+                                                      {3000.0f, 20},
+                                                      {std::numeric_limits<float>::max(), 35}};
+    MNetEntity* net = GetNetEntity();
+    if (!net || !IsInMotionState()) return;
+    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
+    const bool controlled = std::find(std::begin(roleOwner), std::end(roleOwner), slot) != std::end(roleOwner);
+    MNetEntity::ComputeSyncLevel(*net, observer, controlled, kTable, static_cast<int32_t>(std::size(kTable)));
+}
+
+void MPlane::SendUnitSync(MNetObserver& observer, int32_t segment) {
+    // The buffer is freed as bytes: the record must need no destructor.
+    static_assert(std::is_trivially_destructible_v<PlaneSyncPeer>);
+    if (!observer.syncBuffer) {
+        observer.syncBuffer = std::make_unique<uint8_t[]>(sizeof(PlaneSyncPeer));
+        new (observer.syncBuffer.get()) PlaneSyncPeer();
+    }
+    auto* peer = std::launder(reinterpret_cast<PlaneSyncPeer*>(observer.syncBuffer.get()));
+    const int32_t now = MNetEntity::GetCurrentTick();
+    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
+    const bool owns = roleOwner[0] == slot;
+    MPlaneSyncMsg sync;
+    if (SendSync(*peer, segment, false, owns, now, sync)) MNetEntity::SendToPlayer(this, observer.player, sync);
+    observer.lastSyncTick = now;
 }

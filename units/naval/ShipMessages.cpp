@@ -5,6 +5,8 @@
 
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
+#include "net/PlayerRecord.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -19,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -311,4 +316,32 @@ void MShip::ApplyGunsSync(const MShipGunsSyncMsg& message) {
         if (block.changed[0] && std::isfinite(block.angles[0])) gun->horizontalAngle = block.angles[0];
         if (block.changed[1] && std::isfinite(block.angles[1])) gun->verticalAngle = block.angles[1];
     }
+}
+
+void MShip::AnnounceUnitTo(PlayerRecord* player) {
+    MShipCreateMsg create;
+    FillCreateMessage(create);
+    MNetEntity::SendToPlayer(this, player, create);
+}
+
+void MShip::ComputeUnitSync(MNetObserver& observer) {
+    static constexpr MNetEntity::SyncStep kTable[] = {
+        {0.0f, 1}, {600.0f, 3}, {1400.0f, 4}, {4000.0f, 5}, {std::numeric_limits<float>::max(), 6}};
+    if (MNetEntity* net = GetNetEntity())
+        MNetEntity::ComputeSyncLevel(*net, observer, forcedSync > 0.5f, kTable,
+                                     static_cast<int32_t>(std::size(kTable)));
+}
+
+void MShip::SendUnitSync(MNetObserver& observer, int32_t segment) {
+    if (!observer.syncBuffer) {
+        observer.syncBuffer = std::make_unique<uint8_t[]>(sizeof(ShipSyncState));
+        new (observer.syncBuffer.get()) ShipSyncState();
+    }
+    auto* state = std::launder(reinterpret_cast<ShipSyncState*>(observer.syncBuffer.get()));
+    MShipSyncMsg sync;
+    MShipGunsSyncMsg guns;
+    const ShipSyncOutput out = SendSync(*state, segment, sync, guns);
+    MNetEntity::SendToPlayer(this, observer.player, sync);
+    if (out.gunsSent) MNetEntity::SendToPlayer(this, observer.player, guns);
+    observer.lastSyncTick = MNetEntity::GetCurrentTick();
 }

@@ -118,7 +118,8 @@ void ReleaseOtherUnits(SEntity* entity, int32_t player) {
     for (MNetEntity* net : MNetEntity::All()) {
         SEntity* other = net->Owner();
         const SGameEntity* unit = other ? other->AsGameEntity() : nullptr;
-        if (unit && other != entity && other->CheckStateFlags() && unit->roleOwner[0] == player) others.push_back(other);
+        if (unit && other != entity && other->CheckStateFlags() && unit->roleOwner[0] == player)
+            others.push_back(other);
     }
     for (SEntity* other : others) {
         MRoleOwnerMsg release;
@@ -289,10 +290,7 @@ void MNetEntity::ProcessPendingCreates() {
             continue;
         }
         SEntity* entity = made.release();
-        if (auto* unit = entity->AsGameEntity())
-            if (message->hasControllers)
-                for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
-                    unit->SetRoleOwner(role, message->roleControllers[static_cast<size_t>(role)]);
+        MNetEntityFactory::ApplyCommonFields(*message, *entity);
         // The sender's state messages are accepted from now on; on a client the host is the null
         // player.
         if (MNetEntity* net = entity->GetNetEntity())

@@ -13,8 +13,8 @@
 #include "units/ReconLevels.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
-#include "units/naval/ShipGameUnit.h"
 #include "units/Vehicle.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/paths/PathEntities.h"
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
@@ -23,12 +23,17 @@
 #include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
+#include "core/DebugLog.h"
+#include "core/properties/PropertySink.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/MessageTypes.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptValue.h"
 #include "units/OrderPrototypeList.h"
 #include "units/UnitOrderType.h"
 #include "world/GameFlow.h"
+#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -55,8 +60,7 @@ MNetEntMsg& Stampable(const MNetEntMsg& message) {
 
 } // namespace
 
-MNetEntity::MNetEntity(SEntity* owner)
-    : owner(owner), netId(owner ? owner->Id() : 0), creationTick(GetCurrentTick()) {
+MNetEntity::MNetEntity(SEntity* owner) : owner(owner), netId(owner ? owner->Id() : 0), creationTick(GetCurrentTick()) {
     NetEntityList().push_back(this);
     // A scene entity on a client takes its state from the host, which the null player stands for;
     // on the host every player of the session observes every entity.
@@ -180,8 +184,10 @@ void MNetEntity::RemoveObserverFromAll(const PlayerRecord* player) {
 
 void MNetEntity::AddSessionObservers(MNetEntity& entity) {
     if (SessionMode() != MMultiPlayer::kModeHost || !g_World) return;
+    // Positions share the record of the slot seated there: each player observes once.
     for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot)
-        if (PlayerRecord* record = g_World->players[static_cast<size_t>(slot)]; record && record->used)
+        if (PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+            record && record->used && !entity.FindObserver(record))
             entity.AddObserver(record);
 }
 
@@ -192,8 +198,10 @@ int32_t MNetEntity::GetCurrentTick() {
 int32_t MNetEntity::UnwrapTick(uint16_t tick16, int32_t reference) {
     // In 64 bits: the reference may come from anywhere in the int range.
     int64_t d = static_cast<int64_t>(tick16) - (static_cast<int64_t>(reference) & 0xFFFF);
-    if (d >= 32769) d -= 65536;
-    else if (d < -32768) d += 65536;
+    if (d >= 32769)
+        d -= 65536;
+    else if (d < -32768)
+        d += 65536;
     return static_cast<int32_t>(static_cast<int64_t>(reference) + d);
 }
 
@@ -358,6 +366,11 @@ void MNetEntity::PostActivation(SEntity* unit, bool active, bool fromNetwork) {
 
 void MNetEntity::AnnounceKill(SEntity* unit, int32_t flag) {
     if (!unit || !announce || SessionMode() == MMultiPlayer::kModeClient) return;
+    MNetEntity* net = unit->GetNetEntity();
+    if (net) {
+        if (net->killAnnounced) return;
+        net->killAnnounced = true;
+    }
     MDeadMeatMsg message;
     message.flag = flag != 0;
     message.deathReason = static_cast<uint32_t>(std::clamp(unit->killReason, 0, 15));
@@ -389,6 +402,47 @@ bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
 void MNetEntity::OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) {
     reconLevelChanges.Record();
     InvalidatePartyRecon(party);
+    if (party < 0 || party >= kPartyCount) return;
+    const int32_t mode = SessionMode();
+    if (owner && mode != MMultiPlayer::kModeClient)
+        if (const cScriptValue table = owner->GetScriptTable(); table.IsTable())
+            if (const cScriptValue levels = table.Field("reconlevel"); levels.IsTable())
+                levels.SetIndexInt(party, newLevel);
+    if (WarningManager* warnings = GetWarningManager()) warnings->OnRecon(party, owner, oldLevel, newLevel);
+    if (owner && mode == MMultiPlayer::kModeHost && g_World) {
+        MReconLevelMsg message;
+        message.level = static_cast<uint32_t>(std::clamp(GetReconState(party).EffectiveLevel(), 0, 7));
+        message.party = static_cast<uint32_t>(party);
+        for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
+            const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+            if (!record || !record->used || record->computer || record->party != party) continue;
+            message.entityId = netId;
+            Session()->SendToPeer(record->peer, message);
+        }
+    }
+    if (g_World) {
+        const PlayerRecord* local = g_World->LocalPlayerRecord();
+        if (local && local->party == party) localVisibility = newLevel >= 2 ? 1.0f : 0.0f;
+    }
+    const int32_t own = owner ? owner->party : -1;
+    if ((own == 0 || own == 1) && party == 1 - own) {
+        reconHoldTime = g_World ? g_World->gameTime : 0.0f;
+        if (newLevel > 0) reconHoldLevel = newLevel;
+    }
+}
+
+void MNetEntity::RefreshSeeingParties() {
+    for (int32_t party = 0; party < kPartyCount; ++party)
+        if (GetReconState(party).EffectiveLevel() > 0) InvalidatePartyRecon(party);
+}
+
+int32_t MNetEntity::GetDisplayedReconLevel() const {
+    constexpr float kHoldSeconds = 30.0f;
+    const int32_t opposing = owner && owner->party == 0 ? 1 : 0;
+    const int32_t level = GetReconState(opposing).EffectiveLevel();
+    const float now = g_World ? g_World->gameTime : 0.0f;
+    if (level < reconHoldLevel && now - reconHoldTime < kHoldSeconds) return reconHoldLevel;
+    return level;
 }
 
 int32_t MNetEntity::RoleOwnerSlot(const SEntity& entity, int32_t index) {
@@ -515,4 +569,40 @@ void MNetEntity::OnDamaged(float damage, SEntity* source, float gameTime) {
     const SGameEntity* game = shooter->AsGameEntity();
     const int32_t ownerPlayer = game ? game->owner : SGameEntity::kRoleOpen;
     lastBantoPlayerIndex = ownerPlayer > 8 ? shot->playerIndex : ownerPlayer;
+}
+
+void MNetEntity::Save(cPropertySink& sink) const {
+    sink.BeginTable("_netEntity");
+    sink.BeginTable("_reconData");
+    SaveRecon(sink);
+    sink.EndTable();
+    sink.WriteField("hasPlrCmd", cTypedValue::Bool(hasPlrCmd != 0));
+    const auto* vehicle = dynamic_cast<const MVehicle*>(owner);
+    if (vehicle && vehicle->formation && vehicle->formation->Leader() == vehicle) {
+        sink.BeginTable("formation");
+        vehicle->formation->Save(sink);
+        sink.EndTable();
+    }
+    sink.BeginTable("lastBanto");
+    sink.WriteField("id", cTypedValue::Int(lastAttackerId));
+    sink.EndTable();
+    sink.WriteField("lastBantoPlayerIndex", cTypedValue::Int(lastBantoPlayerIndex));
+    sink.EndTable();
+}
+
+void MNetEntity::LoadSaved(const cScriptValue& saveTable) {
+    const cScriptValue saved = saveTable.Field("_netEntity");
+    if (!saved.IsTable()) return;
+    if (const cScriptValue recon = saved.Field("_reconData"); recon.IsTable()) {
+        cScriptTableReader reader(recon);
+        LoadRecon(reader);
+    }
+    hasPlrCmd = saved.Field("hasPlrCmd").ToBoolOr(hasPlrCmd != 0) ? 1 : 0;
+    // Ids and slots from a file: only what an id or a slot can be is taken.
+    int32_t id = 0;
+    if (saved.Field("lastBanto").Field("id").GetWholeNumber(id) && id >= 0 && id <= 0xFFFF)
+        lastAttackerId = static_cast<uint16_t>(id);
+    int32_t slot = 0;
+    if (saved.Field("lastBantoPlayerIndex").GetWholeNumber(slot) && slot >= -1 && slot < GameWorld::kSlots)
+        lastBantoPlayerIndex = slot;
 }

@@ -20,6 +20,8 @@
 #include <vector>
 
 class MMultiMsg;
+class cPropertySink;
+class cScriptValue;
 class MMultiPlayer;
 class PlayerRecord;
 class SEntity;
@@ -95,6 +97,9 @@ public:
     // Clear while a scene is built from its files: every machine builds those entities itself, so
     // they are not announced, not reported dead or destroyed.
     static inline bool announce = true;
+    // Set on the host for a unit of the scene file that the host alone makes (the generators'):
+    // unlike the rest of the scene it is announced once the scene is loaded.
+    bool announceFromScene = false;
     // Set while the player's command screen issues orders: command messages carry it.
     static inline bool commandIssue = false;
 
@@ -137,6 +142,9 @@ public:
     static void ReplicateAll();
     // The creation messages of the entities for the players that observe them since the last call.
     static void AnnounceNewObservers();
+    // A client's camera report to the host (MT_CAMERA): the world camera's position, view
+    // direction and field of view; the map flag stays clear (no map screen reports it yet).
+    static void SendCamera();
     // The current tick mod 12, written at the end of each pass.
     static inline int32_t rotationSlot = 0;
     int32_t syncLevel = 0;
@@ -176,8 +184,10 @@ public:
     static void PostGuiName(SEntity* unit, const char* name, int32_t value);
     // MT_ACTIVATE (1 or 0) to the observers, unless the change came from the network.
     static void PostActivation(SEntity* unit, bool active, bool fromNetwork);
-    // MT_DEADMEAT to the observers (host, scene announced) and the unit leaves its formation.
+    // MT_DEADMEAT to the observers (host, scene announced) and the unit leaves its formation; once
+    // per entity.
     static void AnnounceKill(SEntity* unit, int32_t flag);
+    bool killAnnounced = false;
 
     // Delivery flags of PostMessage.
     static constexpr int32_t kDeliverLocal = cNetEntityServices::kDeliverLocal;
@@ -245,9 +255,21 @@ public:
     // unless the slot's player (in single play the local player) is played by the computer.
     static bool IsPlayerControlled(int32_t ownerSlot);
 
-    // Counts the change into reconLevelChanges.
+    // The parties' recon of the unit changed: the recon of the party is refreshed, the unit's script
+    // table "reconlevel"[party] (except on a client) and the warning manager learn the level, the
+    // host tells the human players of that party (MT_RECONLEVEL), the local player's party sets
+    // the unit's visibility, and the opposing party's sighting holds its level.
     void OnReconLevelChanged(int32_t party, int32_t oldLevel, int32_t newLevel) override;
     static inline cCallCounter reconLevelChanges;
+    // The recon level of the unit as the opposing party knows it: the level of party 1 for a unit
+    // of party 0, else of party 0; a higher level reached less than 30 s ago still holds.
+    int32_t GetDisplayedReconLevel() const;
+    // The recon of every party that sees the unit (level above 0) is refreshed.
+    void RefreshSeeingParties();
+    int32_t reconHoldLevel = 0;
+    float reconHoldTime = -1e10f;
+    // 1 while the local player's party sees the unit at level 2 or more.
+    float localVisibility = 0.0f;
 
     // --- Damage attribution ---
     // A hit of amount damage from source (the projectile or unit that hit, may be null) at the
@@ -277,6 +299,14 @@ public:
     bool IsRemoteStateRecent() const;
 
     uint8_t hasPlrCmd = 0;
+
+    // --- Save data ---
+    // "_netEntity": "_reconData" (the recon records), "hasPlrCmd", "formation" when the owner leads
+    // its formation, "lastBanto" with the last attacker's "id", and "lastBantoPlayerIndex".
+    void Save(cPropertySink& sink) const;
+    // A saved game's "_netEntity" from the entity's save table; absent fields keep their values.
+    // The formation is not rebuilt from it.
+    void LoadSaved(const cScriptValue& saveTable);
 
 private:
     static inline MMultiPlayer* sessionOverride = nullptr;

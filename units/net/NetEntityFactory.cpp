@@ -3,6 +3,8 @@
 #include "core/math/Matrix4.h"
 #include "net/messages/CreateMsgs.h"
 #include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
@@ -11,7 +13,9 @@
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/TorpedoEntity.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 
+#include <algorithm>
 #include <cmath>
 
 void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* unit, bool carryName) {
@@ -32,6 +36,34 @@ void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* 
         message.name = cString(unit->GetName());
     }
     if (unit->parent) message.parentId = unit->parent->Id();
+    message.party = static_cast<uint32_t>(std::clamp(unit->party, 0, 15));
+    message.race = static_cast<uint32_t>(std::clamp(unit->race, 0, 15));
+    if (const SGameEntity* game = unit->AsGameEntity()) {
+        for (int32_t role = 0; role < MCreateMsg::kRoles; ++role) {
+            message.roleOwners[static_cast<size_t>(role)] =
+                static_cast<uint8_t>(std::clamp(game->roleAvailable[role], 0, 9));
+            message.roleControllers[static_cast<size_t>(role)] =
+                static_cast<int8_t>(std::clamp(game->roleOwner[role], 0, 8));
+        }
+        message.ownerPlayer = static_cast<uint32_t>(std::clamp(game->owner, 0, 9));
+    }
+}
+
+void MNetEntityFactory::ApplyCommonFields(const MCreateMsg& message, SEntity& entity) {
+    entity.party = static_cast<int32_t>(message.party);
+    entity.race = static_cast<int32_t>(message.race);
+    SGameEntity* game = entity.AsGameEntity();
+    if (!game) return;
+    // Only what names a player slot, the computer or anyone is taken.
+    for (int32_t role = 0; role < MCreateMsg::kRoles; ++role) {
+        const int32_t owner = message.roleOwners[static_cast<size_t>(role)];
+        if (owner <= SGameEntity::kRoleOpen) game->roleAvailable[role] = owner;
+        const int32_t controller = message.roleControllers[static_cast<size_t>(role)];
+        if (message.hasControllers && controller >= 0 && controller <= SGameEntity::kNoOwner)
+            game->SetRoleOwner(role, controller);
+    }
+    if (message.ownerPlayer <= static_cast<uint32_t>(SGameEntity::kRoleOpen))
+        game->owner = static_cast<int32_t>(message.ownerPlayer);
 }
 
 std::unique_ptr<SEntity> MNetEntityFactory::CreateStandardEntity(const MCreateMsg& message) {
@@ -54,6 +86,14 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
         if (entity && message.hasName) entity->SetName(message.name.CStr());
         return entity;
     }
+    if (const auto* squadronMessage = dynamic_cast<const MPlaneSquadronCreateMsg*>(&message)) {
+        // A squadron is no class's unit: its plane class travels in the message, its planes follow
+        // in messages of their own.
+        auto squadron = std::make_unique<MPlaneSquadron>(true, message.unitId);
+        if (!squadron->ApplyCreateMessage(*squadronMessage)) return nullptr;
+        if (message.hasName) squadron->SetName(message.name.CStr());
+        return squadron;
+    }
     if (const auto* planeMessage = dynamic_cast<const MPlaneCreateMsg*>(&message)) {
         std::unique_ptr<SEntity> plane = CreateStandardEntity(message);
         if (!plane) return nullptr;
@@ -64,6 +104,8 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
         return plane;
     }
     std::unique_ptr<SEntity> entity = CreateStandardEntity(message);
+    if (const auto* shipMessage = dynamic_cast<const MShipCreateMsg*>(&message))
+        if (MShip* ship = entity ? MShip::FromEntity(entity.get()) : nullptr) ship->ApplyCreateMessage(*shipMessage);
     if (const auto* bombMessage = dynamic_cast<const MBombCreateMsg*>(&message))
         if (entity) ApplyToProjectile(*bombMessage, *entity);
     return entity;

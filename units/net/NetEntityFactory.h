@@ -17,6 +17,9 @@ public:
     // Builds the announced entity with the unit id and the carried name, by the message's kind;
     // none when the class id names no class (the creation handler decides what then).
     static std::unique_ptr<SEntity> CreateEntity(const MCreateMsg& message);
+    // A built entity takes the message's party, race, roles and owner; values that name no slot
+    // are left as they were.
+    static void ApplyCommonFields(const MCreateMsg& message, SEntity& entity);
     // Gives a projectile the fields of its kind's message: a bomb-type entity takes its state
     // (race, matrix, velocity, flying, owner) and its kind's own fields; a torpedo the run's
     // heading, depth and target.

@@ -9,6 +9,9 @@
 #include "net/NetworkClient.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "scene/Camera.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>
@@ -117,17 +120,38 @@ void MNetEntity::ReplicateAll() {
             if (observer.player && observer.player->peer && observer.player->peer->state == kPeerConnected)
                 entity->ComputeSync(observer);
     }
-    queue.ForEachByUrgency([](const MNetSyncQueue::Entry& entry) { entry.entity->SendSync(*entry.observer, entry.segment); });
+    queue.ForEachByUrgency(
+        [](const MNetSyncQueue::Entry& entry) { entry.entity->SendSync(*entry.observer, entry.segment); });
     rotationSlot = GetCurrentTick() % kRotationSteps;
 }
 
 void MNetEntity::AnnounceNewObservers() {
     if (!observersChanged) return;
+    bool kept = false;
     for (MNetEntity* entity : All()) {
+        // A unit that only the host makes keeps its announcements for the first pass after the load.
+        if (!announce && entity->announceFromScene && !entity->pendingAnnouncements.empty()) {
+            kept = true;
+            continue;
+        }
         if (announce)
             for (PlayerRecord* player : entity->pendingAnnouncements)
                 entity->AnnounceTo(player);
         entity->pendingAnnouncements.clear();
     }
-    observersChanged = false;
+    observersChanged = kept;
+}
+
+void MNetEntity::SendCamera() {
+    MMultiPlayer* session = Session();
+    if (!session || session->Mode() != MMultiPlayer::kModeClient || !g_World || !g_World->camera) return;
+    cCamera& camera = *g_World->camera;
+    const cMatrix4& world = camera.GetWorldMatrix();
+    MCameraMsg message;
+    message.position = world.Translation();
+    const cVector3 forward = world.Axis(2);
+    const float length = std::sqrt(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z);
+    if (length > 1e-6f) message.view = {forward.x / length, forward.y / length, forward.z / length};
+    message.fieldOfView = camera.GetFov();
+    session->SendToServer(message);
 }

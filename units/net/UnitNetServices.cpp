@@ -11,9 +11,8 @@ MUnitNetServices::MUnitNetServices() : previous(Current()) {
     // The game's world is made before its services: its session hands its entity messages to the
     // network entities' dispatch from now on.
     if (g_World)
-        g_World->session.SetKindHandler(MT_NETENT, [](MMultiMsg& message, int32_t& result) {
-            MNetEntity::DispatchNetMessage(message, result);
-        });
+        g_World->session.SetKindHandler(
+            MT_NETENT, [](MMultiMsg& message, int32_t& result) { MNetEntity::DispatchNetMessage(message, result); });
 }
 
 MUnitNetServices::~MUnitNetServices() {
@@ -29,6 +28,8 @@ void MUnitNetServices::CreatePendingEntities() {
     // The host's per-step duties run here too, once per world step before the session sends:
     // the announcements to new observers and the replication pass.
     const MMultiPlayer* session = MNetEntity::Session();
+    // A client tells the host where it looks from, which weighs the host's replication.
+    if (session && session->Mode() == MMultiPlayer::kModeClient) MNetEntity::SendCamera();
     if (!session || session->Mode() != MMultiPlayer::kModeHost) return;
     MNetEntity::AnnounceNewObservers();
     MNetEntity::ReplicateAll();

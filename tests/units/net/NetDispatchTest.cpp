@@ -22,8 +22,6 @@ namespace {
 // A unit that records the messages its own handler receives.
 class cProbeUnit : public MFragile {
 public:
-    MNetEntity* GetNetEntity() override { return &net; }
-    MNetEntity net{this};
     cProbeUnit() {
         initialised = true;
         active = true;

@@ -39,12 +39,9 @@ TEST(NetEntityTest, ARemoteStateIsRecentForThirtySteps) {
     GetWorldClock().stepCounter = 0;
 }
 
-
 // A unit that records the messages delivered to it.
 class cProbeUnit : public MFragile {
 public:
-    MNetEntity* GetNetEntity() override { return &net; }
-    MNetEntity net{this};
     bool HandleMessage(const MNetEntMsg& message) override {
         delivered.push_back(message.type);
         return true;
@@ -205,9 +202,9 @@ TEST_F(NetEntityLoopback, TheHostSendsToObserversAndAClientAsksTheHostToRelay) {
     EXPECT_EQ(unit.delivered, std::vector<int32_t>{MT_AIRBASE_SETSLOT}) << "a control message applies at once";
     MNetEntity::PostMessage(&unit, MShipWreckedMsg(), MNetEntity::kDeliverToObservers);
     pair.Frames(10);
-    EXPECT_EQ(atHost, (std::vector<sSeen>{{MT_SHIP_WRECKED, id, true},
-                                          {MT_SHIP_REPAIR_SETTINGS, id, false},
-                                          {MT_AIRBASE_SETSLOT, id, false}}));
+    EXPECT_EQ(atHost,
+              (std::vector<sSeen>{
+                  {MT_SHIP_WRECKED, id, true}, {MT_SHIP_REPAIR_SETTINGS, id, false}, {MT_AIRBASE_SETSLOT, id, false}}));
 }
 
 TEST(NetEntityHealth, ColoursRunFromGreenOverYellowToRed) {
@@ -216,11 +213,8 @@ TEST(NetEntityHealth, ColoursRunFromGreenOverYellowToRed) {
         float r, g, b;
     };
     const sCase cases[] = {
-        {1.0f, 100, 232, 37},
-        {0.75f, 176.5f, 236, 34.5f},
-        {0.5f, 253, 240, 32},
-        {0.25f, 234, 141.5f, 37.5f},
-        {0.0f, 215, 43, 43},
+        {1.0f, 100, 232, 37},        {0.75f, 176.5f, 236, 34.5f}, {0.5f, 253, 240, 32},
+        {0.25f, 234, 141.5f, 37.5f}, {0.0f, 215, 43, 43},
     };
     for (const sCase& c : cases) {
         const cVector4 colour = HealthColour(c.fraction);

@@ -1,6 +1,5 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
-#include "units/net/NetEntity.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -346,13 +345,7 @@ TEST_F(FragileDamageTest, ModelPointsSkipObjectsWithTooFewPoints) {
 } // namespace
 
 TEST(FragileAttacker, HealingToWithinOnePointOfFullForgetsTheLastAttacker) {
-    // An entity that carries its network part, as units do.
-    class cNetFragile : public MFragile {
-    public:
-        MNetEntity* GetNetEntity() override { return &net; }
-        MNetEntity net;
-    };
-    cNetFragile entity;
+    MFragile entity;
     entity.maxHP = 100.0f;
     entity.hp = 50.0f;
     const struct {
@@ -361,12 +354,12 @@ TEST(FragileAttacker, HealingToWithinOnePointOfFullForgetsTheLastAttacker) {
     } cases[] = {{98.9f, false}, {99.0f, false}, {99.5f, true}, {250.0f, true}};
     for (const auto& c : cases) {
         entity.hp = 50.0f;
-        entity.net.SetLastAttacker(7);
+        entity.GetNetEntity()->SetLastAttacker(7);
         entity.SetHP(c.value);
-        EXPECT_EQ(entity.net.LastAttackerId(), c.forgotten ? 0 : 7) << c.value;
+        EXPECT_EQ(entity.GetNetEntity()->LastAttackerId(), c.forgotten ? 0 : 7) << c.value;
     }
     // An unchanged value changes nothing, not even the record.
-    entity.net.SetLastAttacker(9);
+    entity.GetNetEntity()->SetLastAttacker(9);
     entity.SetHP(entity.hp);
-    EXPECT_EQ(entity.net.LastAttackerId(), 9);
+    EXPECT_EQ(entity.GetNetEntity()->LastAttackerId(), 9);
 }

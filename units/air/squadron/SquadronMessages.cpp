@@ -9,8 +9,10 @@
 #include "units/PlaneSquadron.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "world/entity/EntityScriptIds.h"
+#include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
 #include "world/TerrainGrid.h"
+#include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,13 @@ void MPlaneSquadron::FillCreateMessage(MPlaneSquadronCreateMsg& out) const {
     out.small = behaviour;
     out.flag = reloadEnabled;
     out.value = climbAngleTangent;
+}
+
+void MPlaneSquadron::AnnounceUnitTo(PlayerRecord* player) {
+    MPlaneSquadronCreateMsg create;
+    MNetEntityFactory::FillFrom(create, 0, this, true);
+    FillCreateMessage(create);
+    MNetEntity::SendToPlayer(this, player, create);
 }
 
 bool MPlaneSquadron::ApplyCreateMessage(const MPlaneSquadronCreateMsg& message) {

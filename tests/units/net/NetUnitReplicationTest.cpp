@@ -1,0 +1,245 @@
+// A unit's own network part: the ship's replication and announcement reaching a client over the
+// loopback network, the client's ship built from the announcement with the host's id, and the
+// common fields of the creation message.
+#include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
+#include "units/net/NetSyncQueue.h"
+
+#include "core/RefCounted.h"
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/ShipMsgs.h"
+#include "script/ScriptTableWriter.h"
+#include "support/GameScript.h"
+#include "support/SessionPair.h"
+#include "units/Ship.h"
+#include "units/classes/ShipClass.h"
+#include "world/GameWorld.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A host and one client over the loopback network; the client records the entity messages.
+class NetUnitReplication : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client = pair.AddClient();
+        ASSERT_TRUE(pair.Join(client));
+        pair.ClientSession(client).SetKindHandler(MT_NETENT, [this](MMultiMsg& m, int32_t& result) {
+            if (auto* sync = dynamic_cast<MShipSyncMsg*>(&m)) syncs.push_back({sync->entityId, sync->x, sync->z});
+            if (auto* create = dynamic_cast<MShipCreateMsg*>(&m))
+                creates.push_back({create->type, create->unitId, create->party, create->name.CStr()});
+            types.push_back(m.type);
+            result = MMultiPlayer::kDone;
+        });
+        shipClass.Attach(new MDestroyer());
+        MNetEntity::UseSession(&pair.HostSession());
+        GetWorldClock().stepCounter = 5000;
+    }
+    void TearDown() override {
+        MNetEntity::UseSession(nullptr);
+        MMultiPlayer::SetTransportFactories({});
+        GetWorldClock().stepCounter = 0;
+    }
+
+    cSessionPair pair;
+    int32_t client = 0;
+    cRefPtr<MDestroyer> shipClass;
+    struct sSync {
+        uint16_t entityId;
+        float x, z;
+    };
+    struct sCreate {
+        int32_t type;
+        uint16_t unitId;
+        uint32_t party;
+        std::string name;
+    };
+    std::vector<sSync> syncs;
+    std::vector<sCreate> creates;
+    std::vector<int32_t> types;
+};
+
+TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsState) {
+    MDestroyerShip ship;
+    ship.SetVehicleClass(shipClass.Get());
+    ship.active = true;
+    ship.party = 1;
+    ship.SetName("escort");
+    cMatrix4 frame = cMatrix4::Identity();
+    frame.SetTranslation({600.0f, 0.0f, -600.0f});
+    ship.SetLocalMatrix(frame);
+    PlayerRecord& guest = pair.host->game.slots[1];
+    ASSERT_NE(guest.peer, nullptr);
+    // The guest has entered the match (as its match-start message marks it).
+    guest.peer->state = 8;
+    MNetEntity& net = *ship.GetNetEntity();
+    net.AddObserver(&guest);
+    MNetEntity::AnnounceNewObservers();
+    EXPECT_TRUE(net.PendingAnnouncements().empty());
+
+    // A forced ship is due at every step, whatever the connection's send weight.
+    ship.forcedSync = 1.0f;
+    MNetEntity::ReplicateAll();
+    EXPECT_EQ(net.Observers().front().lastSyncTick, 5000);
+    EXPECT_EQ(net.syncLevel, 64);
+    ++GetWorldClock().stepCounter;
+    MNetEntity::ReplicateAll();
+    EXPECT_EQ(net.Observers().front().lastSyncTick, 5001);
+    pair.Frames(10);
+
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0].unitId, ship.Id());
+    EXPECT_EQ(creates[0].party, 1u);
+    EXPECT_EQ(creates[0].name, "escort");
+    EXPECT_EQ(creates[0].type, MT_SHIP_CREATE);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_EQ(syncs[0].entityId, ship.Id());
+    EXPECT_NEAR(syncs[0].x, 600.0f, 0.01f) << "within the quantisation step";
+    EXPECT_NEAR(syncs[0].z, -600.0f, 0.01f);
+}
+
+TEST_F(NetUnitReplication, AHostMadeSceneUnitIsAnnouncedAfterTheLoad) {
+    PlayerRecord& guest = pair.host->game.slots[1];
+    MDestroyerShip sceneShip;
+    MDestroyerShip hostShip;
+    for (MShip* ship : {&sceneShip, &hostShip}) {
+        ship->SetVehicleClass(shipClass.Get());
+        ship->GetNetEntity()->AddObserver(&guest);
+    }
+    hostShip.GetNetEntity()->announceFromScene = true;
+    // The end of the load: nothing is announced yet, but the host's own unit keeps its player.
+    MNetEntity::announce = false;
+    MNetEntity::AnnounceNewObservers();
+    MNetEntity::announce = true;
+    EXPECT_TRUE(sceneShip.GetNetEntity()->PendingAnnouncements().empty());
+    EXPECT_EQ(hostShip.GetNetEntity()->PendingAnnouncements().size(), 1u);
+    EXPECT_TRUE(MNetEntity::observersChanged);
+    MNetEntity::AnnounceNewObservers();
+    EXPECT_TRUE(hostShip.GetNetEntity()->PendingAnnouncements().empty());
+    EXPECT_FALSE(MNetEntity::observersChanged);
+    pair.Frames(10);
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0].unitId, hostShip.Id());
+}
+
+TEST(NetUnitCreation, TheCommonFieldsTravelAndHostileOnesAreLeft) {
+    MDestroyerShip ship;
+    ship.party = 1;
+    ship.race = 3;
+    ship.owner = 2;
+    ship.roleAvailable[0] = 2;
+    ship.roleAvailable[1] = SGameEntity::kRoleOpen;
+    ship.SetRoleOwner(0, 2);
+    MShipCreateMsg message;
+    MNetEntityFactory::FillFrom(message, 3, &ship, false);
+    EXPECT_EQ(message.party, 1u);
+    EXPECT_EQ(message.race, 3u);
+    EXPECT_EQ(message.ownerPlayer, 2u);
+    EXPECT_EQ(message.roleOwners[0], 2);
+    EXPECT_EQ(message.roleOwners[1], SGameEntity::kRoleOpen);
+    EXPECT_EQ(message.roleControllers[0], 2);
+
+    MDestroyerShip copy;
+    MNetEntityFactory::ApplyCommonFields(message, copy);
+    EXPECT_EQ(copy.party, 1);
+    EXPECT_EQ(copy.race, 3);
+    EXPECT_EQ(copy.owner, 2);
+    EXPECT_EQ(copy.roleAvailable[0], 2);
+    EXPECT_EQ(copy.roleAvailable[1], SGameEntity::kRoleOpen);
+    EXPECT_EQ(copy.roleOwner[0], 2);
+
+    // Values that the fields hold but that name no slot change nothing.
+    message.roleOwners[0] = 100;
+    message.roleControllers[0] = -5;
+    message.roleControllers[1] = 60;
+    message.ownerPlayer = 12;
+    MNetEntityFactory::ApplyCommonFields(message, copy);
+    EXPECT_EQ(copy.roleAvailable[0], 2);
+    EXPECT_EQ(copy.roleOwner[0], 2);
+    EXPECT_EQ(copy.roleOwner[1], ship.roleOwner[1]);
+    EXPECT_EQ(copy.owner, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetReconLevel, TheOpposingSightingHoldsThirtySecondsAndTheLocalPartySeesFromLevelTwo) {
+    GameWorld world;
+    PlayerRecord local;
+    local.used = true;
+    local.party = 1;
+    world.players[0] = &local;
+    world.SetLocalPlayerSlot(0);
+    MDestroyerShip ship;
+    ship.party = 0;
+    MNetEntity& net = *ship.GetNetEntity();
+
+    world.gameTime = 10.0f;
+    net.GetReconState(1).SetLevel(2, nullptr);
+    EXPECT_EQ(net.localVisibility, 1.0f);
+    EXPECT_EQ(net.GetDisplayedReconLevel(), 2);
+    world.gameTime = 20.0f;
+    net.GetReconState(1).SetLevel(0, nullptr);
+    EXPECT_EQ(net.localVisibility, 0.0f);
+    // The loss of sight starts the hold; the last level above 0 holds.
+    const struct {
+        float time;
+        int32_t shown;
+    } cases[] = {{20.0f, 2}, {49.9f, 2}, {50.0f, 0}};
+    for (const auto& c : cases) {
+        world.gameTime = c.time;
+        EXPECT_EQ(net.GetDisplayedReconLevel(), c.shown) << c.time;
+    }
+    // Party 2's sighting is no opposing party's: neither the hold nor the local view change.
+    world.gameTime = 90.0f;
+    net.GetReconState(2).SetLevel(3, nullptr);
+    EXPECT_EQ(net.reconHoldTime, 20.0f);
+    EXPECT_EQ(net.localVisibility, 0.0f);
+    world.players[0] = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetEntitySave, TheNetEntityTableRoundTripsAndHostileValuesAreLeft) {
+    cGameScript script;
+    MDestroyerShip ship;
+    MNetEntity& net = *ship.GetNetEntity();
+    net.hasPlrCmd = 1;
+    net.SetLastAttacker(77);
+    net.lastBantoPlayerIndex = 3;
+    net.GetReconState(1).ForceLevel(2);
+    ASSERT_TRUE(script.Run("Saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("Saved"));
+        net.Save(writer);
+    }
+    EXPECT_EQ(script.Text("Saved._netEntity.hasPlrCmd"), "true");
+    EXPECT_EQ(script.Text("Saved._netEntity.lastBanto.id"), "77");
+    EXPECT_EQ(script.Text("Saved._netEntity.lastBantoPlayerIndex"), "3");
+    EXPECT_EQ(script.Text("Saved._netEntity.formation"), "nil") << "the ship leads no formation";
+
+    MDestroyerShip loaded;
+    MNetEntity& copy = *loaded.GetNetEntity();
+    copy.LoadSaved(script.Context().Globals().Field("Saved"));
+    EXPECT_EQ(copy.hasPlrCmd, 1);
+    EXPECT_EQ(copy.LastAttackerId(), 77);
+    EXPECT_EQ(copy.lastBantoPlayerIndex, 3);
+    EXPECT_EQ(copy.GetReconState(1).EffectiveLevel(), 2);
+
+    // A file's values that name no id or slot are left.
+    ASSERT_TRUE(script.Run("Saved._netEntity.lastBanto.id = 70000; Saved._netEntity.lastBantoPlayerIndex = 12"));
+    copy.LoadSaved(script.Context().Globals().Field("Saved"));
+    EXPECT_EQ(copy.LastAttackerId(), 77);
+    EXPECT_EQ(copy.lastBantoPlayerIndex, 3);
+}
+
+} // namespace
