@@ -21,6 +21,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
 #include "world/scene/PropRead.h"
 
@@ -758,4 +759,18 @@ TEST_F(AirBaseTest, RunwayAndHangarFailuresCloseTheBaseOnEveryMachine) {
     }
     bool any = false;
     EXPECT_FALSE(Base().GetFailure("InferiorFailure", any));
+}
+
+TEST_F(AirBaseTest, TheCarrierIsAnAirBaseThatRefusesAttackMoves) {
+    auto carrier = std::make_unique<MMothership>();
+    EXPECT_TRUE(carrier->IsType(9));
+    MAirBase* part = MAirBase::FromEntity(carrier.get());
+    ASSERT_EQ(part, &carrier->AirBasePart());
+    MAirbaseSetHangarFailureMsg failure;
+    failure.entityId = carrier->Id();
+    EXPECT_TRUE(carrier->HandleMessage(failure));
+    EXPECT_TRUE(part->hangarFailure);
+    EXPECT_EQ(MMothership::OrderAnswer("attackmove"), 0);
+    EXPECT_EQ(MMothership::OrderAnswer("launchairstrike"), 1);
+    EXPECT_EQ(MMothership::OrderAnswer("moveto"), -1);
 }
