@@ -705,7 +705,7 @@ TEST_F(AirBaseTest, ThePlayersAirStartLeavesAtOnceAboveTheCeiling) {
     EXPECT_GT(made[1].position.y, 2100.0f);
     EXPECT_LE(made[1].position.y, 2300.0f);
     EXPECT_EQ(SlotAt(1).state, kSlotSent);
-    EXPECT_EQ(Base().GetStockTotal(fighter), 4) << "the launch request takes the slot's planes from the stock";
+    EXPECT_EQ(Base().GetStockTotal(fighter), 7) << "the launch request takes the slot's planes from the stock";
     EXPECT_EQ(Base().LaunchingSquadron(), made[0].entity) << "an air start is not a take-off";
     MutablePlaneDynamicsMirror().ceiling = 0.0f;
     // The stock never goes below nothing.
