@@ -108,6 +108,18 @@ SCRIPT_BINDING(LaunchAirBaseSlot) {
     return 0;
 }
 
+SCRIPT_BINDING(LaunchSquadron) {
+    MAirBase* base = BaseOf(f);
+    if (!base) return 0;
+    MVehicleClass* cls = PlaneClassOf(f, 1);
+    if (!cls) return 0;
+    const int32_t equipment = f.Count() == 4 ? f.Integer(3) : cls->defaultEquipment;
+    const int32_t index = base->LaunchSquadron(cls, f.Integer(2), equipment);
+    SEntity::InitAll(false);
+    f.PushInt(index + 1);
+    return f.Results();
+}
+
 SCRIPT_BINDING(AddAirBaseStock) {
     MAirBase* base = BaseOf(f);
     if (!base) return 0;

@@ -1,33 +1,44 @@
 #include "units/AirBase.h"
 
+#include "units/AirBaseRunway.h"
+
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "core/random/RandomThreads.h"
 #include "net/NetObjects.h"
+#include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/Vehicle.h"
+#include "units/air/PlaneDynamics.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/WarningManager.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -63,13 +74,20 @@ uint16_t NetIdOf(const SEntity* entity) {
 
 const char* SlotStateName(int32_t state) {
     switch (state) {
-    case kSlotInHangar: return "in_hangar";
-    case kSlotQueued: return "queued";
-    case kSlotSent: return "sent";
-    case kSlotReturning: return "returning";
-    case kSlotKilled: return "killed";
-    case kSlotFakeAir: return "fakeair";
-    default: return "invalid";
+    case kSlotInHangar:
+        return "in_hangar";
+    case kSlotQueued:
+        return "queued";
+    case kSlotSent:
+        return "sent";
+    case kSlotReturning:
+        return "returning";
+    case kSlotKilled:
+        return "killed";
+    case kSlotFakeAir:
+        return "fakeair";
+    default:
+        return "invalid";
     }
 }
 
@@ -122,6 +140,23 @@ bool MAirBase::AcceptsSquadron(const SEntity* squadron) const {
 
 void MAirBase::AddUnsupportedSquadron(const SEntity* squadron) {
     if (squadron) unsupportedSquadrons.push_back(squadron->Id());
+}
+
+void MAirBase::CreateRunway(const cVector3& localPos, float width, float length) {
+    runway = std::make_unique<AirBaseRunway>(this, localPos, width, length);
+}
+
+bool MAirBase::CanTakeSquadron(SEntity* squadron) const {
+    if (!AcceptsSquadron(squadron)) return false;
+    MPlaneSquadron* wing = SquadronOf(squadron);
+    MPlane* first = wing ? wing->PlaneAt(0) : nullptr;
+    if (!first) return false;
+    const bool big = first->IsType(16) || first->IsType(22);
+    return (suppplanetypes & (big ? 2 : 1)) != 0;
+}
+
+bool MAirBase::CanTakePlane(MPlane* plane) const {
+    return plane && CanTakeSquadron(plane->Squadron());
 }
 
 bool MAirBase::AcceptsOrder(const char* name) {
@@ -296,8 +331,8 @@ void MAirBase::UnqueueSlot(int32_t index) {
 int32_t MAirBase::SlotCommand(int32_t index, int32_t command, SEntity* target, int32_t player, bool execute) {
     AirBaseSlot* slot = Slot(index);
     if (!slot) {
-        DebugPrintLine("MAirBase %s: slot command for slot %d of %d refused", owner ? owner->GetName() : "",
-                       index + 1, SlotCount());
+        DebugPrintLine("MAirBase %s: slot command for slot %d of %d refused", owner ? owner->GetName() : "", index + 1,
+                       SlotCount());
         return 0;
     }
     if (!slot->planeClass) {
@@ -374,8 +409,8 @@ int32_t MAirBase::SlotCommand(int32_t index, int32_t command, SEntity* target, i
     case kSlotKilled:
         if (command != 2) return queue();
         if (execute) {
-            const int32_t k = std::min({GetStockAvailable(slot->planeClass), maxInAirPlanes - GetPlanesAssigned(),
-                                        slot->refillCount});
+            const int32_t k = std::min(
+                {GetStockAvailable(slot->planeClass), maxInAirPlanes - GetPlanesAssigned(), slot->refillCount});
             EnterSlotState(index, kSlotInHangar);
             if (k <= 0)
                 slot->SetClass(nullptr, 0);
@@ -424,18 +459,147 @@ void MAirBase::PostLaunchRequest(int32_t index, bool forPlayer) {
     MNetEntity::PostMessage(owner, message, 0);
 }
 
-bool MAirBase::LaunchSlot(int32_t index, bool airStart) {
+void MAirBase::OnLaunchRequest(int32_t index, bool forPlayer) {
+    std::lock_guard lock(slotLock);
     AirBaseSlot* slot = Slot(index);
     if (!slot) {
         DebugPrintLine("MAirBase %s: launch of slot %d of %d refused", owner ? owner->GetName() : "", index + 1,
                        SlotCount());
-        return false;
+        return;
     }
-    (void)airStart;
+    if (forPlayer) {
+        LaunchSlot(index, true);
+    } else {
+        EnterSlotState(index, kSlotQueued);
+        RemoveFromReady(index);
+        readySlots.push_back(index);
+        SendSlotStatus(index);
+    }
+    TakeFromStock(slot->planeClass, slot->count);
+}
+
+SEntity* MAirBase::LaunchSlot(int32_t index, bool airStart) {
+    std::lock_guard lock(slotLock);
+    AirBaseSlot* slot = Slot(index);
+    const char* name = owner ? owner->GetName() : "";
+    if (!slot) {
+        DebugPrintLine("MAirBase %s: launch of slot %d of %d refused", name, index + 1, SlotCount());
+        return nullptr;
+    }
+    SEntity* squadron = CreateSquadron(airStart, GetVehicleClassSavedId(slot->planeClass), slot->count, slot->equipment,
+                                       slot->Target(), slot->ownerPlayer);
+    // A second launch delivered in the step of the first finds a squadron taking off: the slot
+    // waits as it is rather than going out without planes.
+    if (!squadron) {
+        DebugPrintLine("MAirBase %s: slot %d made no squadron; it stays %s", name, index + 1,
+                       SlotStateName(slot->state));
+        return nullptr;
+    }
     if (slot->state == kSlotQueued) slot->refillCount = slot->count;
     EnterSlotState(index, kSlotSent);
+    slot->SetSquadron(squadron);
+    squadron->ActivateTree(false);
     SendSlotStatus(index);
-    return true;
+    return squadron;
+}
+
+namespace {
+
+// The world's own squadron: named, given its properties for its initialisation phases and placed.
+SEntity* MakeWorldSquadron(const char* name, const cMatrix4& frame, const CPropTree& properties) {
+    WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    if (!world) return nullptr;
+    auto* squadron = new MPlaneSquadron();
+    squadron->SetName(name);
+    squadron->SetPropertySource(std::make_unique<SEntityPropertySource>(properties));
+    squadron->AddToScene(nullptr, world, frame);
+    return squadron;
+}
+
+} // namespace
+
+MAirBase::SquadronMaker& MAirBase::Maker() {
+    static SquadronMaker maker = MakeWorldSquadron;
+    return maker;
+}
+
+SEntity* MAirBase::CreateSquadron(bool airStart, int32_t classIndex, int32_t wingCount, int32_t equipment,
+                                  SEntity* target, int32_t ownerPlayer) {
+    if (!owner || (!airStart && LaunchingSquadron())) return nullptr;
+    auto* planeClass = dynamic_cast<MPlaneClass*>(PlaneClassOfId(classIndex));
+    if (!planeClass) return nullptr;
+    const auto* game = owner->AsGameEntity();
+    const auto* unit = dynamic_cast<const MVehicle*>(owner);
+    CPropTree properties;
+    properties.SetInt("Type", classIndex);
+    properties.SetInt("WingCount", wingCount);
+    properties.SetInt("Skill", unit ? unit->GetSkillLevel() : 0);
+    properties.SetInt("Race", owner->race);
+    properties.SetInt("Party", owner->party);
+    properties.SetInt("OwnerPlayer",
+                      ownerPlayer == 9 ? (game ? MNetEntity::RoleOwnerSlot(*owner, 0) : 8) : ownerPlayer);
+    const cString home = owner->GetPathName();
+    properties.SetRef("HomeBase", home.CStr(), owner, 0);
+    properties.SetInt("State", airStart ? PlaneState::kFlying : PlaneState::kInside);
+    properties.SetFloat("VelocitySI", airStart ? planeClass->travelSpeed : 0.0f);
+    properties.SetFloat("Invincible", 0.0f);
+    if (equipment > 0) properties.SetInt("Equipment", equipment);
+    if (target) properties.SetInt("AutoAttackTarget", NetIdOf(target));
+    cMatrix4 frame = owner->GetWorldMatrix();
+    if (airStart) {
+        cVector3 at = frame.Translation();
+        at.y = PlaneDynamicsMirror().ceiling + RandomFloat(1, 100.0f, 300.0f);
+        frame.SetTranslation(at);
+    }
+    SEntity* squadron = Maker() ? Maker()(planeClass->shortName.CStr(), frame, properties) : nullptr;
+    if (squadron && !airStart) launchingSquadron.Set(squadron);
+    return squadron;
+}
+
+int32_t MAirBase::LaunchSquadron(MVehicleClass* cls, int32_t count, int32_t equipment) {
+    if (!cls) return -1;
+    std::lock_guard lock(slotLock);
+    const int32_t index = FindOrAddFreeSlot();
+    AirBaseSlot* slot = Slot(index);
+    if (!slot) return -1;
+    slot->SetClass(cls, count);
+    slot->equipment = equipment;
+    if (LaunchingSquadron()) {
+        AddStock(cls, count);
+        QueueSlot(index);
+    } else {
+        LaunchSlot(index, false);
+    }
+    return index;
+}
+
+void MAirBase::EnqueueTakeOff(SEntity* squadron) {
+    if (!squadron) return;
+    takeOffQueue.emplace_back().Set(squadron);
+}
+
+void MAirBase::TakeOffQueueStep() {
+    if (LaunchingSquadron()) return;
+    while (!takeOffQueue.empty()) {
+        SEntity* squadron = takeOffQueue.front().Get();
+        takeOffQueue.pop_front();
+        // A squadron destroyed while it waited left an empty link.
+        if (!squadron) continue;
+        launchingSquadron.Set(squadron);
+        squadron->ActivateTree(false);
+        return;
+    }
+}
+
+void MAirBase::EndOfTakeOffCheck() {
+    MPlaneSquadron* wing = SquadronOf(LaunchingSquadron());
+    if (!wing || !wing->AllPlanesOut()) return;
+    {
+        std::lock_guard lock(slotLock);
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i]->Squadron() == wing) SendSlotStatus(static_cast<int32_t>(i));
+    }
+    launchingSquadron.Set(nullptr);
 }
 
 void MAirBase::SetLaunchNow(int32_t index) {
@@ -516,7 +680,8 @@ void MAirBase::SendStockItem(const AirBaseStockEntry& entry) {
 
 void MAirBase::ReportStock(const MVehicleClass* cls) {
     if (!cls) return;
-    if (WarningManager* warnings = GetWarningManager()) warnings->OnStock(owner, cls->ClassIndex(), GetStockOfClassIndex(cls->ClassIndex()));
+    if (WarningManager* warnings = GetWarningManager())
+        warnings->OnStock(owner, cls->ClassIndex(), GetStockOfClassIndex(cls->ClassIndex()));
 }
 
 void MAirBase::AddStock(MVehicleClass* cls, int32_t n) {
@@ -598,7 +763,8 @@ void MAirBase::WriteStatus(const cScriptValue& result, const char* key) {
                 row.SetFieldInt("count", slot->count);
                 row.SetFieldInt("equipment", slot->equipment);
             }
-            if (SEntity* wing = slot->Squadron()) row.SetFieldString("squadron", cString(std::to_string(wing->Id()).c_str()));
+            if (SEntity* wing = slot->Squadron())
+                row.SetFieldString("squadron", cString(std::to_string(wing->Id()).c_str()));
         }
     } else if (name == "numSlots") {
         result.SetFieldInt("numSlots", static_cast<int32_t>(slots.size()));
@@ -619,6 +785,8 @@ void MAirBase::SetLaunchingSquadron(SEntity* squadron) {
 void MAirBase::TakeNextPlane(MPlane* plane) {
     if (!plane) return;
     plane->active = true;
+    // Without its deck stations the base sends the plane up from where it stands.
+    plane->StartAirborne();
     launchedIds.push_back(plane->Id());
 }
 
@@ -665,8 +833,8 @@ bool MAirBase::StepSlot(int32_t index, float dt) {
     if (!wing) {
         if (slot.state != kSlotSent && slot.state != kSlotReturning) return false;
         slot.count = 0;
-        slot.count = std::max(0, std::min({slot.refillCount, GetStockAvailable(slot.planeClass),
-                                            maxInAirPlanes - GetPlanesAssigned()}));
+        slot.count = std::max(
+            0, std::min({slot.refillCount, GetStockAvailable(slot.planeClass), maxInAirPlanes - GetPlanesAssigned()}));
         EnterSlotState(index, kSlotKilled, false);
         return true;
     }
@@ -711,15 +879,20 @@ void MAirBase::Update(float dt) {
         });
     }
     if (IsSessionClient()) return;
-    LaunchQueueStep();
     StepLaunchers(dt);
+    LaunchQueueStep();
+    TakeOffQueueStep();
+    PollLandingSquadrons(dt);
+    if (CanOperate()) EndOfTakeOffCheck();
 }
 
 // --- Messages ------------------------------------------------------------------------------------
 
 bool MAirBase::HandleMessage(const MNetEntMsg& message) {
     switch (message.type) {
-    case MT_AIRBASE_SETSLOT: ApplySetSlot(message); return true;
+    case MT_AIRBASE_SETSLOT:
+        ApplySetSlot(message);
+        return true;
     case MT_AIRBASE_CHANGESLOTSTATUS: {
         const auto& m = static_cast<const MAirbaseChangeSlotStatusMsg&>(message);
         SEntity* target = m.squadronId ? FindNetObject(m.squadronId) : nullptr;
@@ -729,32 +902,20 @@ bool MAirBase::HandleMessage(const MNetEntMsg& message) {
     }
     case MT_AIRBASE_LAUNCHSLOT: {
         const auto& m = static_cast<const MAirbaseLaunchSlotMsg&>(message);
-        const int32_t index = m.slotIndex;
-        AirBaseSlot* slot = Slot(index);
-        if (!slot) {
-            DebugPrintLine("MAirBase %s: launch of slot %d of %d refused", owner ? owner->GetName() : "",
-                           index + 1, SlotCount());
-            return true;
-        }
-        if (m.forPlayer) {
-            LaunchSlot(index, true);
-        } else {
-            EnterSlotState(index, kSlotQueued);
-            RemoveFromReady(index);
-            readySlots.push_back(index);
-            SendSlotStatus(index);
-        }
-        TakeFromStock(slot->planeClass, slot->count);
+        OnLaunchRequest(m.slotIndex, m.forPlayer);
         return true;
     }
-    case MT_AIRBASE_SLOTSTATUSSYNC: ApplySlotStatus(message); return true;
+    case MT_AIRBASE_SLOTSTATUSSYNC:
+        ApplySlotStatus(message);
+        return true;
     case MT_AIRBASE_STOCKITEM: {
         const auto& m = static_cast<const MAirbaseStockItemMsg&>(message);
         if (MVehicleClass* cls = PlaneClassOfId(static_cast<int32_t>(m.classId)))
             if (AirBaseStockEntry* entry = FindStock(cls)) entry->count = static_cast<int32_t>(m.amount);
         return true;
     }
-    case MT_AIRBASE_APPEARREADYPLANE: return true;
+    case MT_AIRBASE_APPEARREADYPLANE:
+        return true;
     case MT_AIRBASE_SETORDERS: {
         const auto& m = static_cast<const MAirbaseSetOrdersMsg&>(message);
         ordersFlag1 = m.first;
@@ -767,7 +928,78 @@ bool MAirBase::HandleMessage(const MNetEntMsg& message) {
         LaunchSlot(static_cast<int32_t>(m.slotIndex), false);
         return true;
     }
-    default: return false;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// 0 for "RunwayFailure", 1 for "HangarFailure", -1 for any other name.
+int32_t FailureKind(const char* name) {
+    if (!name) return -1;
+    if (strcasecmp(name, "RunwayFailure") == 0) return 0;
+    if (strcasecmp(name, "HangarFailure") == 0) return 1;
+    return -1;
+}
+
+constexpr int32_t kDeliverEverywhere = 7;
+
+} // namespace
+
+bool MAirBase::SetFailure(const char* name) {
+    const int32_t kind = FailureKind(name);
+    if (kind < 0 || !owner) return false;
+    if (kind == 0) {
+        MAirbaseSetRunwayFailureMsg message;
+        message.entityId = owner->Id();
+        MNetEntity::PostMessage(owner, message, kDeliverEverywhere);
+    } else {
+        MAirbaseSetHangarFailureMsg message;
+        message.entityId = owner->Id();
+        MNetEntity::PostMessage(owner, message, kDeliverEverywhere);
+    }
+    return true;
+}
+
+bool MAirBase::ClearFailure(const char* name) {
+    const int32_t kind = FailureKind(name);
+    if (kind < 0 || !owner) return false;
+    if (kind == 0) {
+        MAirbaseClearRunwayFailureMsg message;
+        message.entityId = owner->Id();
+        MNetEntity::PostMessage(owner, message, kDeliverEverywhere);
+    } else {
+        MAirbaseClearHangarFailureMsg message;
+        message.entityId = owner->Id();
+        MNetEntity::PostMessage(owner, message, kDeliverEverywhere);
+    }
+    return true;
+}
+
+bool MAirBase::GetFailure(const char* name, bool& out) const {
+    const int32_t kind = FailureKind(name);
+    if (kind < 0) return false;
+    out = kind == 0 ? runwayFailure : hangarFailure;
+    return true;
+}
+
+bool MAirBase::HandleFailureMessage(const MNetEntMsg& message) {
+    switch (message.type) {
+    case MT_AIRBASE_SET_RUNWAYFAILURE:
+        runwayFailure = true;
+        return true;
+    case MT_AIRBASE_CLEAR_RUNWAYFAILURE:
+        runwayFailure = false;
+        return true;
+    case MT_AIRBASE_SET_HANGARFAILURE:
+        hangarFailure = true;
+        return true;
+    case MT_AIRBASE_CLEAR_HANGARFAILURE:
+        hangarFailure = false;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -782,9 +1014,29 @@ void MAirBase::ApplySetSlot(const MNetEntMsg& message) {
     MVehicleClass* cls = PlaneClassOfId(static_cast<int32_t>(m.classId));
     const int32_t n = static_cast<int32_t>(m.planeCount);
     std::lock_guard lock(slotLock);
-    if (!CanSetSlot(index, cls, n)) return;
+    if (!CanSetSlot(index, cls, n)) {
+        ReplySlotValues(index, message);
+        return;
+    }
     SetSlot(index, cls, n);
     Slot(index)->equipment = static_cast<int32_t>(m.word);
+}
+
+void MAirBase::ReplySlotValues(int32_t index, const MNetEntMsg& request) {
+    // Only the host answers, and only the player who asked.
+    if (!owner || !g_World || g_World->session.Mode() != 1) return;
+    const int32_t sender = MNetEntity::SenderSlot(request);
+    const PlayerRecord* player = sender >= 0 ? g_World->PositionRecord(sender) : nullptr;
+    const AirBaseSlot* slot = Slot(index);
+    if (!player || !slot) return;
+    MAirbaseSetSlotMsg reply;
+    reply.entityId = owner->Id();
+    reply.slotIndex = static_cast<uint32_t>(index);
+    reply.classId = static_cast<uint32_t>(GetVehicleClassSavedId(slot->planeClass));
+    reply.planeCount = static_cast<uint32_t>(std::max(slot->count, 0));
+    reply.word = static_cast<uint32_t>(std::max(slot->equipment, 0));
+    MNetEntity::SendToPlayer(owner, player, reply);
+    ++refusalReplies;
 }
 
 void MAirBase::ApplySlotStatus(const MNetEntMsg& message) {

@@ -5,9 +5,9 @@
 // only scripts read. The unit that carries it steps it, hands it its air-base messages and saves
 // it in its "_airBase" table.
 //
-// Minimal: the launch station is still a ready switch that takes the next plane by making it
-// active; no runway, no deck traffic and no landing queue polling yet, and the launch queue's
-// head is posted for a launch that only marks the slot sent.
+// Minimal: the launch station is still a ready switch that sends the next plane up from where it
+// stands; no deck traffic and no landing queue polling yet.
+#include "core/math/Vector3.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "world/entity/ClearingEntityLink.h"
 
@@ -17,7 +17,9 @@
 #include <mutex>
 #include <vector>
 
+class AirBaseRunway;
 class CPropTree;
+class cMatrix4;
 class MAirBase;
 class MNetEntMsg;
 class MPlane;
@@ -115,6 +117,16 @@ struct LandingPlaneEntry {
     int32_t state = 1;
 };
 
+// What a plane's pilot is told to fly: the holding point it circles (world), on which side of the
+// runway, at which radius, its speed factor and its approach state.
+struct LandingInstructions {
+    cVector3 holdingPoint{};
+    bool side = false;
+    float radius = 500.0f;
+    float speedmul = 1.0f;
+    int32_t state = 1;
+};
+
 // The air-base record of a creation message.
 struct AirBaseCreateState {
     struct Stock {
@@ -167,6 +179,14 @@ public:
     static bool AcceptsOrder(const char* name);
 
     virtual float GetLandingLaneWidth() const { return 35.0f; }
+
+    // --- Runway ---
+    // The base's strip, centred at localPos in the owner's frame; made once when placed.
+    void CreateRunway(const cVector3& localPos, float width, float length);
+    AirBaseRunway* Runway() const { return runway.get(); }
+    // Not an unsupported squadron, and its first plane's size is one the base takes.
+    bool CanTakeSquadron(SEntity* squadron) const;
+    bool CanTakePlane(MPlane* plane) const;
 
     // --- Orders that only scripts read ---
     // Stores orders that differ from the stored ones and posts them to every machine; the orders
@@ -240,15 +260,83 @@ public:
     int32_t LauncherCount() const { return static_cast<int32_t>(launchers.size()); }
     // Posts the script's launch request for the slot (default delivery).
     void PostLaunchRequest(int32_t index, bool forPlayer);
-    // Launches the slot now; false when nothing was launched.
-    bool LaunchSlot(int32_t index, bool airStart);
+    // The receiver of a launch request: the player's air start at once, else the slot joins the
+    // back of the launch queue; either way its planes leave the stock.
+    void OnLaunchRequest(int32_t index, bool forPlayer);
+    // Launches the slot now: its new squadron, or null when none was made (the slot keeps its
+    // state then).
+    SEntity* LaunchSlot(int32_t index, bool airStart);
+    // A new squadron of the plane class leaving the base: on the runway, or for an air start in the
+    // air above the base. Null for a normal take-off while another squadron is taking off, and for
+    // an index that names no plane class.
+    SEntity* CreateSquadron(bool airStart, int32_t classIndex, int32_t wingCount, int32_t equipment, SEntity* target,
+                            int32_t ownerPlayer);
+    // The script's LaunchSquadron: a free slot gets the planes and launches now, or queues while
+    // another squadron is taking off; the slot's index, -1 without a class. The stock is unchanged.
+    int32_t LaunchSquadron(MVehicleClass* cls, int32_t count, int32_t equipment);
+    // Squadrons that got this base as home base in a session take off one at a time.
+    void EnqueueTakeOff(SEntity* squadron);
+    size_t TakeOffQueueSize() const { return takeOffQueue.size(); }
+    // How the base makes its squadrons: the world's own by default; tests put in their own.
+    using SquadronMaker = SEntity* (*)(const char* name, const cMatrix4& frame, const CPropTree& properties);
+    static SquadronMaker& Maker();
     // Marks a slot for the script's launch: it passes the launch delay at its next step.
     void SetLaunchNow(int32_t index);
+
+    // --- Landing queue (AirBaseLanding.cpp) ---
+    // The squadron joins the landing pattern at the next holding level; its runway.
+    AirBaseRunway* EnterLandingQueue(SEntity* squadron);
+    LandingInstructions GetLandingInstructions(MPlane* plane);
+    void SetPlaneAbort(const MPlane* plane);
+    void ClearPlaneAbort(const MPlane* plane);
+    bool GetLandingEntry(const MPlane* plane, LandingPlaneEntry& out);
+    int32_t GetWaitingPos(const MPlane* plane);
+    int32_t GetSquadronWaitingPos(const SEntity* squadron);
+    bool IsSquadronLanding(const SEntity* squadron);
+    // The pilots gave up: its entries go, its slots are out again.
+    void LeaveLandingQueue(const SEntity* squadron);
+    static void LeaveAllLandingQueues(const SEntity* squadron);
+    // Its last plane landed: its slots are back in the hangar, refilled from the stock.
+    void OnSquadronLanded(const SEntity* squadron);
+    void PollLandingSquadrons(float dt);
+    // Next poll interval of the squadron.
+    float UpdateLandingSquadron(MPlaneSquadron* squadron);
+    // The radius a plane circles at: its own landing radius, widened as the pattern fills.
+    float CircleRadius(const MPlane* plane);
+    // The holding point (world) of the plane for the side.
+    cVector3 HoldingPoint(const MPlane* plane, bool side);
+    bool InApproachCone(const MPlane* plane) const;
+    size_t LandingPlaneCount();
+    // The plane's entry, null for none (the caller holds the plane lock, as polling does).
+    LandingPlaneEntry* FindLandingPlane(const MPlane* plane);
+    // The steps of the poll: the approach state, the path left to the touchdown point and the
+    // speed factor against the planes ahead.
+    void UpdatePlaneState(LandingPlaneEntry& entry, bool asLeader, int32_t leaderState, float leaderDistance);
+    void ComputeDistance(LandingPlaneEntry& entry);
+    void ComputeSpeedMul(LandingPlaneEntry& entry);
+    // The plane's x from the touchdown point (or the sum over its squadron's flying planes) is
+    // positive (zeroPositive: or 0).
+    bool SideOf(const MPlane* plane, bool ownX, bool zeroPositive);
+    bool IsFar(const MPlane* plane) const;
+    bool IsBeyondStandby(const MPlane* plane) const;
+    bool IsAtHoldingPoint(const MPlane* plane);
+    bool IsHeadingForHoldingPoint(const MPlane* plane);
+    // The deck stations' last landing and whether their landing area is clear (until the stations
+    // exist: long ago, and clear).
+    float lastLandingTime = -1.0e9f;
+    bool landingAreaClear = true;
 
     // --- Step, messages, setup and saves ---
     void Update(float dt);
     // True for the air-base message types (129..134, 136, 137).
     bool HandleMessage(const MNetEntMsg& message);
+    // "RunwayFailure" and "HangarFailure" (any case): posted to every machine, true. Other names:
+    // false, for the owner's own failures.
+    bool SetFailure(const char* name);
+    bool ClearFailure(const char* name);
+    bool GetFailure(const char* name, bool& out) const;
+    // The failure messages 114..117: true when the message was one.
+    bool HandleFailureMessage(const MNetEntMsg& message);
     // From the scene's instance properties.
     void InitFromScene(const CPropTree& properties);
     void InitFromCreateState(const AirBaseCreateState& state);
@@ -258,6 +346,8 @@ public:
 
     bool runwayFailure = false;
     bool hangarFailure = false;
+    // Refused settings the host answered.
+    int32_t refusalReplies = 0;
     int32_t suppplanetypes = 3;
 
 private:
@@ -270,8 +360,15 @@ private:
     // Steps the slot; true when it changed.
     bool StepSlot(int32_t index, float dt);
     void LaunchQueueStep();
+    void TakeOffQueueStep();
+    void EndOfTakeOffCheck();
     void ApplySetSlot(const MNetEntMsg& message);
+    // Landing: the squadron's entry index, -1 for none (under squadronLock).
+    int32_t FindLandingSquadron(const SEntity* squadron) const;
+    void RemoveLandingSquadronAt(int32_t index);
     void ApplySlotStatus(const MNetEntMsg& message);
+    // The host tells the player whose setting it refused what the slot really holds.
+    void ReplySlotValues(int32_t index, const MNetEntMsg& request);
     void RemoveFromReady(int32_t index);
     void ClearSlots();
 
@@ -284,7 +381,9 @@ private:
     std::vector<std::unique_ptr<AirBaseSlot>> slots;
     int32_t maxInAirPlanes = 12;
     std::deque<AirBaseEntityRef> assignQueue;
+    std::deque<AirBaseEntityRef> takeOffQueue;
     SEntity* owner;
+    std::unique_ptr<AirBaseRunway> runway;
     std::vector<std::unique_ptr<LandingSquadronEntry>> landingSquadrons;
     std::vector<LandingPlaneEntry> landingPlanes;
     std::vector<int32_t> unsupportedSquadrons;

@@ -2,9 +2,9 @@
 // Minimal: a land airfield as the unit that carries an air-base part: it fills the part from its
 // scene properties or its "_airBase" save table, hands it its messages and steps it late in each
 // world step. Hangars, runway, cameras, failures and the creation message are not there yet.
-#include "world/update/PriorityList.h"
 #include "units/AirBase.h"
 #include "units/Vehicle.h"
+#include "world/update/PriorityList.h"
 
 class MAirfield : public MVehicle, public MAirBaseCarrier {
 public:
@@ -12,6 +12,9 @@ public:
     ~MAirfield() override;
 
     MAirBase& AirBasePart() override { return airBase; }
+    // The unit lists, then the airfields' own list (69), where scripts find airfields by name.
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
     bool HandleMessage(const MNetEntMsg& message) override;
     void Load() override;
     void Save(cPropertySink& visitor) const override;
@@ -30,5 +33,6 @@ private:
     };
 
     mutable MAirBase airBase{this};
+    bool inAirfieldList = false;
     UpdateNode updateNode{*this};
 };

@@ -5,8 +5,10 @@
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
+#include "units/AirBase.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
+#include "units/air/PlaneDynamics.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -164,7 +166,25 @@ void MPlaneSquadron::Load() {
     if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
         if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
             if (MPlane* leader = Leader()) TakeOverDummyObject(*leader, PropRead::Int(*tree, "DummyObjectID"));
+    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
+        ReadHomeBase(*tree);
     if (!isInsideHomeBase) PlaceInFormation();
+}
+
+void MPlaneSquadron::ReadHomeBase(const CPropTree& tree) {
+    int32_t state = PlaneState::kFlying;
+    if (PropRead::IsType(tree, "State", kPropInt)) state = PropRead::Int(tree, "State");
+    const CPropValue* value = tree.Find("HomeBase");
+    if (!value || (value->Type() != kPropString && value->Type() != kPropRef)) return;
+    const cString name = PropRead::Text(tree, "HomeBase");
+    if (name.Length() == 0) return;
+    SEntity* home = FindEntityInLists(world, name.CStr());
+    MAirBase* base = MAirBase::FromEntity(home);
+    if (!base) {
+        DebugPrintLine("MPlaneSquadron %s: home base \"%s\" is no air base", GetName(), name.CStr());
+        return;
+    }
+    SetHomeBase(base, state < PlaneState::kLocked);
 }
 
 // --- Membership ----------------------------------------------------------------------------------

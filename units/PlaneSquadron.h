@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: no home-base registration with an air-base part, no pilot-bot settings beyond the
-// travel speed and altitude.
+// Minimal: no pilot-bot settings beyond the travel speed and altitude.
 //
 // A squadron of one to five planes of one class that fly and fight together: the first plane leads,
 // the others hold numbered formation slots behind it. The squadron carries the order queue
@@ -17,6 +16,7 @@
 #include <mutex>
 
 class MPlane;
+class CPropTree;
 class cPropertyVisitor;
 class MPlaneSquadronCreateMsg;
 class MAirBase;
@@ -176,8 +176,13 @@ public:
     bool IsLeavingMap(bool includePlayer, const MapBounds& map) const;
 
     // --- Home base and launch ---
-    // Registers the base; a squadron inside it is sent out by a launch watcher of the base.
+    // Registers the base with its air-base part (in a session for the take-off queue, else for a
+    // slot); a squadron inside it is sent out by a launch watcher of the base.
     void SetHomeBase(MAirBase* base, bool inside);
+    // It has planes and every one is out of its base: flying, on water or rolling on the runway.
+    bool AllPlanesOut() const;
+    // "State" and "HomeBase" of the creation properties: planes below state 2 start inside.
+    void ReadHomeBase(const CPropTree& tree);
     // Hands the first plane still waiting inside to the base's launch station (removed when the
     // base is gone); true when none waits.
     bool LaunchNextWaiting();

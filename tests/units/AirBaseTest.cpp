@@ -7,17 +7,23 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/text/TextLexer.h"
+#include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/DebugLogCapture.h"
+#include "units/AirBaseRunway.h"
 #include "units/Airfield.h"
+#include "units/PlaneGlobals.h"
+#include "units/PlaneSquadron.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
+#include "world/scene/PropRead.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +47,45 @@ bool Logged(const std::string& text) {
     return false;
 }
 
+// What the base asked of the squadrons it made, and the squadrons: plain squadrons without planes
+// in the test's world, so that no take-off ends by itself.
+struct MadeSquadron {
+    std::string name;
+    cVector3 position;
+    int32_t type, wingCount, party, ownerPlayer, state, equipment, target;
+    float velocity;
+    std::string homeBase;
+    SEntity* entity;
+};
+std::vector<MadeSquadron> made;
+cBindingGame* madeIn = nullptr;
+
+SEntity* MakeTestSquadron(const char* name, const cMatrix4& frame, const CPropTree& p) {
+    auto* wing = madeIn->Adopt(new MPlaneSquadron(), ("Wing" + std::to_string(made.size() + 1)).c_str(),
+                               EntityType::kPlaneSquadron, frame.Translation());
+    const auto intOr = [&](const char* key) { return PropRead::Has(p, key) ? PropRead::Int(p, key) : -1; };
+    made.push_back({name, frame.Translation(), intOr("Type"), intOr("WingCount"), intOr("Party"), intOr("OwnerPlayer"),
+                    intOr("State"), intOr("Equipment"), intOr("AutoAttackTarget"), PropRead::Float(p, "VelocitySI"),
+                    PropRead::Text(p, "HomeBase").CStr(), wing});
+    return wing;
+}
+
 // An airfield "Field" with a fighter class (20, default equipment 2), a bomber class (21) and a
 // ship class (3) in the class table.
 class AirBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(script.Run("VehicleClass = {\n"
-                               "  [20] = {Name = 'units.fighter', Type = 'Fighter',\n"
-                               "          Equipments = {{[0] = 1}, {[0] = 2}}, DefaultEquipment = 2},\n"
-                               "  [21] = {Name = 'units.bomber', Type = 'DiveBomber'},\n"
-                               "  [3] = {Name = 'units.boat', Type = 'Destroyer'},\n"
-                               "}\n"));
+        made.clear();
+        madeIn = &script;
+        savedMaker = MAirBase::Maker();
+        MAirBase::Maker() = MakeTestSquadron;
+        ASSERT_TRUE(
+            script.Run("VehicleClass = {\n"
+                       "  [20] = {Name = 'units.fighter', Type = 'Fighter', ShortName = 'F4', TravelSpeed = 120,\n"
+                       "          Equipments = {{[0] = 1}, {[0] = 2}}, DefaultEquipment = 2},\n"
+                       "  [21] = {Name = 'units.bomber', Type = 'DiveBomber'},\n"
+                       "  [3] = {Name = 'units.boat', Type = 'Destroyer'},\n"
+                       "}\n"));
         field = script.Adopt(new MAirfield(), "Field", EntityType::kAirfield, {});
         fighter = GetVehicleClass(20, false);
         bomber = GetVehicleClass(21, false);
@@ -59,6 +93,8 @@ protected:
         ASSERT_NE(bomber, nullptr);
     }
     void TearDown() override {
+        MAirBase::Maker() = savedMaker;
+        madeIn = nullptr;
         ResetVehicleClasses();
         ClearVehicleClassPreload();
         GetIdReplacementTable()->ResetSubstitutions();
@@ -76,6 +112,7 @@ protected:
     }
 
     cDebugLogCapture log;
+    MAirBase::SquadronMaker savedMaker = nullptr;
     cBindingGame script;
     MAirfield* field = nullptr;
     MVehicleClass* fighter = nullptr;
@@ -171,9 +208,9 @@ TEST_F(AirBaseTest, SlotCommandAnswersByStateWithoutChangingAnything) {
         bool withTarget;
         int32_t expected;
     } cases[] = {
-        {kSlotInHangar, 1, false, 1}, {kSlotInHangar, 2, false, 2}, {kSlotInHangar, 3, true, 1},
-        {kSlotInHangar, 3, false, 0}, {kSlotQueued, 2, false, 1},   {kSlotQueued, 1, false, 2},
-        {kSlotQueued, 3, true, 1},    {kSlotKilled, 2, false, 1},   {kSlotKilled, 1, false, 1},
+        {kSlotInHangar, 1, false, 1}, {kSlotInHangar, 2, false, 2},  {kSlotInHangar, 3, true, 1},
+        {kSlotInHangar, 3, false, 0}, {kSlotQueued, 2, false, 1},    {kSlotQueued, 1, false, 2},
+        {kSlotQueued, 3, true, 1},    {kSlotKilled, 2, false, 1},    {kSlotKilled, 1, false, 1},
         {kSlotKilled, 3, true, 1},    {kSlotReturning, 2, false, 2}, {kSlotReturning, 1, false, 1},
         {kSlotFakeAir, 1, false, 0},  {kSlotFakeAir, 2, false, 0},
     };
@@ -565,8 +602,8 @@ TEST_F(AirBaseTest, ScriptsSetAndLaunchSlotsCountedFromOne) {
     ASSERT_TRUE(script.Run("SetAirBaseSlot(Field, 1, 20, 3)"));
     EXPECT_EQ(SlotAt(0).count, 3);
     EXPECT_EQ(SlotAt(0).equipment, 2);
-    for (const char* bad : {"SetAirBaseSlot(Field, 0, 20, 3)", "SetAirBaseSlot(Field, -5, 20, 3)",
-                            "LaunchAirBaseSlot(Field, 3)"}) {
+    for (const char* bad :
+         {"SetAirBaseSlot(Field, 0, 20, 3)", "SetAirBaseSlot(Field, -5, 20, 3)", "LaunchAirBaseSlot(Field, 3)"}) {
         log.Clear();
         ASSERT_TRUE(script.Run(bad)) << bad;
         EXPECT_TRUE(Logged("outside the 2 slots of Field")) << bad;
@@ -597,4 +634,143 @@ TEST_F(AirBaseTest, ScriptsSetAndLaunchSlotsCountedFromOne) {
     ASSERT_TRUE(script.Run("SquadronSetBaseUnsupported(Field, Wing)"));
     EXPECT_FALSE(Base().AcceptsSquadron(wing));
     EXPECT_TRUE(Base().AcceptsSquadron(field));
+}
+
+TEST_F(AirBaseTest, ALaunchMakesTheSlotsSquadronOnTheRunwayAndHoldsTheNextTakeOff) {
+    Base().SetSlotCount(3);
+    Base().AddStock(fighter, 9);
+    Base().SetSlot(0, fighter, 3);
+    Base().SetSlot(1, fighter, 2);
+    Base().QueueSlot(0);
+    Base().QueueSlot(1);
+    field->party = 1;
+    SEntity* target = script.Add("Target");
+    SlotAt(0).SetTarget(target);
+    SlotAt(0).count = 2;
+
+    SEntity* wing = Base().LaunchSlot(0, false);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(wing, made[0].entity);
+    const MadeSquadron& m = made[0];
+    EXPECT_EQ(m.name, "F4");
+    EXPECT_EQ(m.type, 20);
+    EXPECT_EQ(m.wingCount, 2);
+    EXPECT_EQ(m.party, 1);
+    EXPECT_EQ(m.ownerPlayer, MNetEntity::RoleOwnerSlot(*field, 0)) << "owner player 9 takes the base's own";
+    EXPECT_EQ(m.state, 1);
+    EXPECT_EQ(m.velocity, 0.0f);
+    EXPECT_EQ(m.equipment, 2);
+    EXPECT_EQ(m.target, target->Id() & 0xFFF);
+    EXPECT_EQ(m.homeBase, "Field");
+    EXPECT_EQ(m.position.y, field->GetWorldPosition().y);
+    EXPECT_EQ(SlotAt(0).state, kSlotSent);
+    EXPECT_EQ(SlotAt(0).Squadron(), wing);
+    EXPECT_EQ(SlotAt(0).refillCount, 2) << "a queued slot keeps its count to refill";
+    EXPECT_EQ(Base().LaunchingSquadron(), wing);
+    EXPECT_EQ(Base().GetStatus(), 1);
+    EXPECT_FALSE(Base().IsReadyToSendPlanes());
+
+    // A second launch delivered while the first squadron takes off makes nothing: the slot waits.
+    MAirbaseDoLaunchSlotMsg second;
+    second.slotIndex = 1;
+    Deliver(second);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(SlotAt(1).state, kSlotQueued);
+    EXPECT_EQ(SlotAt(1).Squadron(), nullptr);
+    EXPECT_TRUE(Logged("MAirBase Field: slot 2 made no squadron; it stays queued"));
+    // Nor does the queue let it go while the take-off lasts.
+    Base().Update(3.0f);
+    EXPECT_EQ(SlotAt(1).state, kSlotQueued);
+    EXPECT_EQ(made.size(), 1u);
+    // Once the take-off is over the base is free again.
+    Base().SetLaunchingSquadron(nullptr);
+    Base().Update(0.0f);
+    EXPECT_EQ(SlotAt(1).state, kSlotSent);
+    EXPECT_EQ(made.size(), 2u);
+}
+
+TEST_F(AirBaseTest, ThePlayersAirStartLeavesAtOnceAboveTheCeiling) {
+    Base().SetSlotCount(2);
+    Base().AddStock(fighter, 9);
+    Base().SetSlot(0, fighter, 3);
+    Base().SetSlot(1, fighter, 2);
+    Base().LaunchSlot(0, false);
+    ASSERT_NE(Base().LaunchingSquadron(), nullptr);
+    MutablePlaneDynamicsMirror().ceiling = 2000.0f;
+    MAirbaseLaunchSlotMsg request(1, true);
+    Deliver(request);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].state, 7);
+    EXPECT_EQ(made[1].velocity, 120.0f);
+    EXPECT_GT(made[1].position.y, 2100.0f);
+    EXPECT_LE(made[1].position.y, 2300.0f);
+    EXPECT_EQ(SlotAt(1).state, kSlotSent);
+    EXPECT_EQ(Base().GetStockTotal(fighter), 7) << "the launch request takes the slot's planes from the stock";
+    EXPECT_EQ(Base().LaunchingSquadron(), made[0].entity) << "an air start is not a take-off";
+    MutablePlaneDynamicsMirror().ceiling = 0.0f;
+    // The stock never goes below nothing.
+    Base().TakeFromStock(fighter, 50);
+    EXPECT_EQ(Base().GetStockTotal(fighter), 0);
+}
+
+TEST_F(AirBaseTest, LaunchSquadronQueuesWhileATakeOffLastsAndKeepsTheStock) {
+    Base().SetSlotCount(1);
+    Base().AddStock(fighter, 9);
+    EXPECT_EQ(Base().LaunchSquadron(fighter, 3, 1), 0);
+    EXPECT_EQ(SlotAt(0).state, kSlotSent);
+    EXPECT_EQ(made.at(0).equipment, 1);
+    EXPECT_EQ(Base().GetStockTotal(fighter), 9);
+    // A new slot, queued, its planes out of the stock and back in.
+    ASSERT_TRUE(script.Run("n = LaunchSquadron(Field, 20, 2)"));
+    EXPECT_EQ(script.Text("n"), "2");
+    EXPECT_EQ(SlotAt(1).state, kSlotQueued);
+    EXPECT_EQ(SlotAt(1).equipment, 2) << "the class's default without a fourth argument";
+    EXPECT_EQ(Base().GetStockTotal(fighter), 9);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(Base().LaunchSquadron(nullptr, 2, 0), -1);
+}
+
+TEST_F(AirBaseTest, RunwayAndHangarFailuresCloseTheBaseOnEveryMachine) {
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    EXPECT_TRUE(Base().SetFailure("runwayFAILURE"));
+    EXPECT_TRUE(Base().ClearFailure("HangarFailure"));
+    EXPECT_FALSE(Base().SetFailure("InferiorFailure")) << "the airfield's own failure";
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 2);
+
+    struct Case {
+        MNetEntMsg* message;
+        bool runway, hangar;
+    };
+    MAirbaseSetRunwayFailureMsg setRunway;
+    MAirbaseSetHangarFailureMsg setHangar;
+    MAirbaseClearRunwayFailureMsg clearRunway;
+    MAirbaseClearHangarFailureMsg clearHangar;
+    for (const Case& c : {Case{&setRunway, true, false}, Case{&setHangar, true, true}, Case{&clearRunway, false, true},
+                          Case{&clearHangar, false, false}}) {
+        c.message->entityId = field->Id();
+        EXPECT_TRUE(field->HandleMessage(*c.message));
+        bool runway = false;
+        bool hangar = false;
+        EXPECT_TRUE(Base().GetFailure("RunwayFailure", runway));
+        EXPECT_TRUE(Base().GetFailure("hangarfailure", hangar));
+        EXPECT_EQ(runway, c.runway) << int(c.message->type);
+        EXPECT_EQ(hangar, c.hangar) << int(c.message->type);
+        EXPECT_EQ(Base().GetStatus() == -1, c.runway || c.hangar);
+    }
+    bool any = false;
+    EXPECT_FALSE(Base().GetFailure("InferiorFailure", any));
+}
+
+TEST_F(AirBaseTest, TheCarrierIsAnAirBaseThatRefusesAttackMoves) {
+    auto carrier = std::make_unique<MMothership>();
+    EXPECT_TRUE(carrier->IsType(9));
+    MAirBase* part = MAirBase::FromEntity(carrier.get());
+    ASSERT_EQ(part, &carrier->AirBasePart());
+    MAirbaseSetHangarFailureMsg failure;
+    failure.entityId = carrier->Id();
+    EXPECT_TRUE(carrier->HandleMessage(failure));
+    EXPECT_TRUE(part->hangarFailure);
+    EXPECT_EQ(MMothership::OrderAnswer("attackmove"), 0);
+    EXPECT_EQ(MMothership::OrderAnswer("launchairstrike"), 1);
+    EXPECT_EQ(MMothership::OrderAnswer("moveto"), -1);
 }

@@ -1,6 +1,13 @@
 #include "units/classes/AirfieldClass.h"
 
+#include "script/ScriptValue.h"
 #include "units/Airfield.h"
+
+void MAirfieldClass::LoadClass(const cScriptValue& entry) {
+    MVehicleClass::LoadClass(entry);
+    runwayWidth = entry.Field("RunwayWidth").ToFloatOr(0.0f);
+    runwayLength = entry.Field("RunwayLength").ToFloatOr(0.0f);
+}
 
 SEntity* MAirfieldClass::CreateUnit() {
     auto* field = new MAirfield(true, 0);

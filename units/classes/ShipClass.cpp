@@ -1,6 +1,7 @@
 #include "units/classes/ShipClass.h"
 
 #include "ai/map/AiMap.h"
+#include "units/naval/Mothership.h"
 #include "units/naval/Submarine.h"
 
 #include "core/DebugLog.h"
@@ -540,6 +541,12 @@ MShip* MSubmarineClass::MakeShip(int32_t wantedId) {
 void MMothershipClass::LoadClass(const cScriptValue& entry) {
     MShipClass::LoadClass(entry);
     TakeAvoidZoneRow(MShipGlobals::kRowMotherShip);
+    runwayWidth = entry.Field("RunwayWidth").ToFloatOr(0.0f);
+    runwayLength = entry.Field("RunwayLength").ToFloatOr(0.0f);
+}
+
+MShip* MMothershipClass::MakeShip(int32_t wantedId) {
+    return new MMothership(true, wantedId);
 }
 
 void MLandingShipClass::LoadClass(const cScriptValue& entry) {

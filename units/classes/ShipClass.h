@@ -281,7 +281,11 @@ public:
 class MMothershipClass : public MShipClass {
 public:
     MMothershipClass() : MShipClass(VehicleKind::MotherShip) {}
+    // The ship's keys, then "RunwayWidth" and "RunwayLength" of the deck runway.
     void LoadClass(const cScriptValue& entry) override;
+    MShip* MakeShip(int32_t wantedId) override;
+    float runwayWidth = 0.0f;
+    float runwayLength = 0.0f;
 };
 
 // The landing ship's class (type 12): "BigLandingShip" picks the large row.

@@ -5,6 +5,8 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneSession.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -20,9 +22,30 @@ constexpr int32_t kDeliverEverywhere = 7;
 } // namespace
 
 void MPlaneSquadron::SetHomeBase(MAirBase* base, bool inside) {
+    const int32_t before = homeBaseId;
     homeBaseId = base && base->Owner() ? base->Owner()->Id() : 0;
     isInsideHomeBase = base && inside;
+    if (base && homeBaseId != before) {
+        if (PlaneSessionMode() != 0)
+            base->EnqueueTakeOff(this);
+        else
+            base->EnqueueAssign(this);
+    }
     if (isInsideHomeBase) base->AttachLauncher(std::make_unique<MPlaneSquadronLauncher>(base, this));
+}
+
+bool MPlaneSquadron::AllPlanesOut() const {
+    int32_t planes = 0;
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        const MPlane* plane = PlaneAt(place);
+        if (!plane) continue;
+        ++planes;
+        const int32_t state = plane->State();
+        const bool out = state == PlaneState::kFlying || state == PlaneState::kWater ||
+                         (state == PlaneState::kRunway && plane->onRunway);
+        if (!out) return false;
+    }
+    return planes > 0;
 }
 
 bool MPlaneSquadron::LaunchNextWaiting() {

@@ -176,5 +176,6 @@ VehicleClass = {
 		Race = 1,
 		HP = 5000,
 		Width = 60, Length = 400, Height = 10,
+		RunwayWidth = 60, RunwayLength = 400,
 	},
 }
