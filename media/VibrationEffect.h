@@ -57,7 +57,8 @@ public:
           duration(duration) {}
     int32_t GetMotor() const override { return motor; }
     float GetStrength() const override;
-    bool IsFinished() const override { return time >= duration; }
+    // A pulse without a period has no phase to run: it is done at once.
+    bool IsFinished() const override { return !(timeA + timeB > 0.0f) || time >= duration; }
     void Advance(float dt) override;
 
 private:

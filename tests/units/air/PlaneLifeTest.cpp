@@ -20,6 +20,7 @@
 #include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
+#include "support/QuietEffectDef.h"
 
 #include <cmath>
 
@@ -424,7 +425,7 @@ TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
 
 TEST_F(PlaneLifeTest, AFallingPlaneBurstsIntoTheWaterOnceAndTheBurstFollowsItDown) {
     cRefPtr<cEffectDef> burst;
-    burst.Attach(new cEffectDef());
+    burst.Attach(NewQuietEffectDef());
     MBulletClass warhead(1, cString("warhead"));
     warhead.impactEffects.water = burst.Get();
     auto count = [&] {
