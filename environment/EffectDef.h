@@ -1,4 +1,6 @@
 #pragma once
+// Minimal: only the element kinds that cEffectElement::Create makes are read.
+//
 // The definition of one effect of the script table "Effects": shared by reference counting among
 // the classes and effects that use it. The effect library indexes it without a reference, and a
 // definition leaves that index when its last reference goes.
@@ -20,8 +22,8 @@ public:
     ~cEffectDef() override;
 
     // Reads the entry's elements in the table's order: every pair but "Name", "Type" and
-    // "Comment" is an element table; one with "Platform" false, or of a type that is none of the
-    // element kinds, is left out without a message. A string key becomes the element's name.
+    // "Comment" is an element table; one with "Platform" false, or of a type not made here, is
+    // left out without a message. A string key becomes the element's name.
     virtual void Load(const cScriptValue& entry);
 
     int32_t Id() const { return id; }

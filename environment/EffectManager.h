@@ -1,4 +1,8 @@
 #pragma once
+// Until every element kind is read, a definition without elements still makes its effect (most
+// unit effects are of kinds not read yet, and their owners drive the handles); the distance filter
+// judges the rest.
+//
 // The manager of the game's effects, made on first use (GetEffectManager). Its recursive lock is
 // held while a new effect starts and joins the effect registry. It keeps the effect scenes: the
 // scenes that show effects (the mission's world, a 3-D view of the interface), each held by a
@@ -48,8 +52,7 @@ cEffectManager* GetEffectManager();
 // Starts an effect of the definition that follows the node (null: placed in the world). With
 // matrixIsLocal the matrix is relative to the node, otherwise it is a world matrix from which the
 // local one is derived. Returns a handle that holds one reference for the caller (who releases it),
-// or null without a definition, for a definition without elements (nothing would play), or when
-// its distance filter turns the game camera down.
+// or null without a definition or when its distance filter turns the game camera down.
 cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bool matrixIsLocal, bool startStopped,
                       int32_t userValue);
 // AttachEffect at a point, with no rotation.

@@ -57,8 +57,7 @@ public:
           duration(duration) {}
     int32_t GetMotor() const override { return motor; }
     float GetStrength() const override;
-    // A pulse without a period has no phase to run: it is done at once.
-    bool IsFinished() const override { return !(timeA + timeB > 0.0f) || time >= duration; }
+    bool IsFinished() const override { return time >= duration; }
     void Advance(float dt) override;
 
 private:

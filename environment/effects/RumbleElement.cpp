@@ -18,7 +18,8 @@ void cRumbleElement::Load(const cScriptValue& table) {
 }
 
 cEffectPartBase* cRumbleElement::CreateInstance(cEffect* effect) {
-    const int32_t handle = AddVibrationEffect(0, MakeProfile(effect));
+    std::unique_ptr<cVibrationEffect> profile = MakeProfile(effect);
+    const int32_t handle = profile ? AddVibrationEffect(0, std::move(profile)) : 0;
     return new cRumblePart(this, effect, handle);
 }
 
@@ -55,6 +56,9 @@ void cSquareRumbleElement::LoadOwn(const cScriptValue& table) {
 }
 
 std::unique_ptr<cVibrationEffect> cSquareRumbleElement::MakeProfile(cEffect*) const {
+    // A pulse without a period has no phase to run (its wrap would divide by 0): none starts, and
+    // the part is done at once.
+    if (!(minTime + maxTime > 0.0f)) return nullptr;
     // The pulse's first strength and time are the minimum's; a maximum start begins with the
     // second pair.
     return std::make_unique<cPulsingVibration>(powerType, maxStart ? 1 : 0, minMagnitude, maxMagnitude, minTime,

@@ -18,7 +18,7 @@ public:
     void Load(const cScriptValue& table) override;
     // A part with the vibration started on controller 0 (handle 0 without that controller).
     cEffectPartBase* CreateInstance(cEffect* effect) override;
-    // The vibration for an effect, given to the controller.
+    // The vibration for an effect, given to the controller; null for none.
     virtual std::unique_ptr<cVibrationEffect> MakeProfile(cEffect* effect) const = 0;
 
     int32_t powerType = 0;

@@ -2,6 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "environment/Effect.h"
+#include "environment/EffectLock.h"
 #include "environment/EffectRegistry.h"
 #include "environment/EffectWorld.h"
 #include "environment/ocean/LinearCurve.h"
@@ -122,7 +123,8 @@ cWaterTracerPart::cWaterTracerPart(cWaterTracerElement* element, cEffect* effect
 
 cWaterTracerPart::~cWaterTracerPart() {
     if (tracer) {
-        cLockGuard guard(GetTracerCreationLock());
+        // Nodes leave a scene under the effect lock.
+        cLockGuard guard(GetEffectLock()->Lock());
         if (tracer->GetScene() || tracer->GetParent()) tracer->Detach();
         tracer->Release();
         tracer = nullptr;
@@ -134,6 +136,8 @@ void cWaterTracerPart::MakeTracer() {
     auto* def = static_cast<cWaterTracerElement*>(element);
     if (!def->tracerTemplate) return;
     cLockGuard guard(GetTracerCreationLock());
+    // The new tracer joins the ocean's floating scene: nodes enter a scene under the effect lock.
+    cLockGuard sceneGuard(GetEffectLock()->Lock());
     cEffectWorld* world = cEffectWorld::Current();
     tracer = new cWaterTracer(world ? world->Ocean() : nullptr, def->texture0, def->texture1, def->tracerTemplate);
     tracer->SetLength(def->length * effect->scale + 0.5f);

@@ -95,15 +95,7 @@ TEST_F(VibrationTest, PulsesAlternateBetweenTheirTwoStrengths) {
     EXPECT_TRUE(fade.IsFinished());
 }
 
-TEST(VibrationProfiles, ProfilesWithoutTimeAreDoneAtOnce) {
-    // A pulse of no period would wrap by 0: it ends before its first step.
-    cPulsingVibration still(0, 0, 0.2f, 0.8f, 0.0f, 0.0f, 10.0f);
-    EXPECT_TRUE(still.IsFinished());
-    still.Advance(0.1f);
-    EXPECT_TRUE(still.IsFinished());
-    cPulsingVibration running(0, 1, 0.2f, 0.8f, 0.0f, 0.5f, 10.0f);
-    EXPECT_FALSE(running.IsFinished());
-    EXPECT_EQ(running.GetStrength(), 0.8f);
+TEST(VibrationProfiles, AFadeWithoutTimeIsDoneAtOnce) {
     // A fade of no time is done at once at strength 0.
     cFadingVibration instant(0, 0.9f, 0.0f);
     EXPECT_TRUE(instant.IsFinished());

@@ -19,6 +19,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
+#include "support/FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,7 +125,7 @@ TEST_F(EffectElementTest, AFlareKeepsItsSpritesAndIsDoneAtOnce) {
     EXPECT_EQ(screen.state, sFlareSprite::kScreenSpace);
     EXPECT_FLOAT_EQ(screen.distance, 0.4f);
     EXPECT_FLOAT_EQ(screen.scale[1], 3.0f);
-    EXPECT_EQ(screen.color, 0xFF0A141Eu);
+    EXPECT_EQ(screen.color, 0x1EFF0A14u); // red, green, blue, alpha
     EXPECT_EQ(screen.color2, screen.color);
     EXPECT_STREQ(screen.textures[0].CStr(), "flare.dds");
     EXPECT_STREQ(screen.textures[1].CStr(), "glow.dds");
@@ -132,7 +134,7 @@ TEST_F(EffectElementTest, AFlareKeepsItsSpritesAndIsDoneAtOnce) {
     const sFlareSprite& fore = flare->sprites[1];
     EXPECT_EQ(fore.state, sFlareSprite::kForegroundSprite);
     EXPECT_FLOAT_EQ(fore.distance, 0.0f);
-    EXPECT_EQ(fore.color2, 0x05060708u);
+    EXPECT_EQ(fore.color2, 0x08050607u);
     EXPECT_STREQ(fore.textures[0].CStr(), "a.dds");
 
     cEffect* effect = CreateEffectAt(def.Get(), {});

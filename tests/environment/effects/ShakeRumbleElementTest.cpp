@@ -15,6 +15,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
+#include "support/FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -145,14 +147,29 @@ TEST_F(ShakeRumbleTest, RumblesRunOnTheFirstControllerUntilItLetsThemGo) {
     EXPECT_FALSE(IsVibrationEffectAlive(handle));
     effect->Release();
 
-    // A square rumble of no period, and any rumble without the controller, finish at once.
-    manager->Unassign(pad);
-    def = Load(R"(E = { Q = { Type = "SquareRumble", Autostart = true, MinMagnitude = 0.1, MaxMagnitude = 0.9,
-        TimeTotal = 5 } })");
-    effect = CreateEffectAt(def.Get(), {});
-    auto* square = dynamic_cast<cRumblePart*>(effect->Part(0));
-    ASSERT_NE(square, nullptr);
-    EXPECT_EQ(square->Handle(), 0);
-    EXPECT_TRUE(square->IsFinished());
-    effect->Release();
+    // A square rumble pulses by its period; one of no period, and any rumble without the
+    // controller, finish at once.
+    const struct {
+        const char* lua;
+        bool assigned;
+        bool runs;
+    } squares[] = {
+        {R"(E = { Q = { Type = "SquareRumble", Autostart = true, MinMagnitude = 0.1, MaxMagnitude = 0.9,
+            MinTime = 0.2, MaxTime = 0.3, TimeTotal = 5 } })",
+         true, true},
+        {R"(E = { Q = { Type = "SquareRumble", Autostart = true, MinMagnitude = 0.1, MaxMagnitude = 0.9,
+            TimeTotal = 5 } })",
+         true, false},
+        {R"(E = { Q = { Type = "ConstRumble", Autostart = true, Magnitude = 1, TimeTotal = 5 } })", false, false},
+    };
+    for (const auto& c : squares) {
+        if (!c.assigned) manager->Unassign(pad);
+        def = Load(c.lua);
+        effect = CreateEffectAt(def.Get(), {});
+        auto* square = dynamic_cast<cRumblePart*>(effect->Part(0));
+        ASSERT_NE(square, nullptr) << c.lua;
+        EXPECT_EQ(square->Handle() != 0, c.runs) << c.lua;
+        EXPECT_EQ(square->IsFinished(), !c.runs) << c.lua;
+        effect->Release();
+    }
 }

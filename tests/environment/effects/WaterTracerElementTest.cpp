@@ -16,6 +16,8 @@
 
 #include "support/DebugLogCapture.h"
 
+#include "support/FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
