@@ -1,15 +1,20 @@
 #pragma once
-// An effect definition whose effects start and show nothing: one flare element without autostart
+// Effect definitions whose effects start and show nothing: one flare element without autostart
 // (a flare part draws nothing and is done at its first check). A definition without elements makes
-// no effect, so tests of owners that drive effect handles give their classes this one.
+// no effect, so tests of owners that drive effect handles give their classes such a one.
 #include "environment/EffectDef.h"
 #include "environment/effects/FlareElement.h"
+
+// Gives the definition its quiet element.
+inline void AddQuietElement(cEffectDef* def) {
+    auto* flare = new cFlareElement();
+    def->AddElement(flare);
+    flare->Release();
+}
 
 // A new definition with one reference for the caller.
 inline cEffectDef* NewQuietEffectDef() {
     auto* def = new cEffectDef();
-    auto* flare = new cFlareElement();
-    def->AddElement(flare);
-    flare->Release();
+    AddQuietElement(def);
     return def;
 }

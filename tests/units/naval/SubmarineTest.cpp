@@ -401,6 +401,7 @@ TEST_F(SubmarineTest, ThePeriscopeLeavesAWakeOnlyWhereItsViewLinePiercesTheWater
     // The library keeps the definition while the test holds it.
     cRefPtr<cEffectDef> wave;
     wave.Attach(GetEffectById(77, true));
+    AddQuietElement(wave.Get());
     MSubmarine& s = Launch(-10.0f);
     cRefPtr<c3dNode> periscope(new c3dNode("periszkop"));
     s.periscopeNode = periscope.Get();
