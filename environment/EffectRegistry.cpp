@@ -8,6 +8,7 @@
 #include "environment/EffectLock.h"
 #include "environment/EffectManager.h"
 #include "environment/EffectPartBase.h"
+#include "environment/ocean/WaterTracer.h"
 
 #include <algorithm>
 
@@ -130,6 +131,7 @@ void cEffectRegistry::Update(float time, cCamera* camera) {
     }
 
     DeletePending();
+    cWaterTracerPool::Instance().Tick(time);
 }
 
 void cEffectRegistry::StopAll(cEffect* effect) {

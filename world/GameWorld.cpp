@@ -8,6 +8,7 @@
 #include "camera/CameraEntity.h"
 #include "camera/GameCamera.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectWorld.h"
 #include "environment/Environment.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/sky/Sky.h"
@@ -60,6 +61,25 @@ bool LightLikeWorld(cLightSet& lightSet, cDirectionalLight& sun) {
     return true;
 }
 
+// The sea and the camera entity of the world that exists, for the effect elements.
+class cWorldEffects : public cEffectWorld {
+public:
+    cOceanSurface* Ocean() const override {
+        return g_World && g_World->waterEnvironment ? g_World->waterEnvironment->GetOcean() : nullptr;
+    }
+    bool CameraPosition(cVector3& out) const override {
+        MCameraEntity* camera = g_World ? g_World->CameraMover() : nullptr;
+        if (!camera) return false;
+        out = camera->GetWorldMatrix().Translation();
+        return true;
+    }
+    void AddCameraShake(float value) override {
+        if (MCameraEntity* camera = g_World ? g_World->CameraMover() : nullptr) camera->AddShake(value);
+    }
+};
+
+cWorldEffects worldEffects;
+
 } // namespace
 
 GameWorld::GameWorld() {
@@ -73,6 +93,7 @@ GameWorld::GameWorld() {
     for (size_t i = 0; i < flagCloths.size(); ++i)
         flagCloths[i] = std::make_unique<FlagCloth>(FlagCloth::kAngles[i]);
     cEnvironmentHost::SetCurrent(this);
+    cEffectWorld::SetCurrent(&worldEffects);
     SetNetObjectLookup(&GetObjectById);
     cSessionOwner::SetCurrent(this);
     Simple3dSceneHandler::SetWorldLights(&LightLikeWorld);
@@ -80,6 +101,7 @@ GameWorld::GameWorld() {
 
 GameWorld::~GameWorld() {
     if (cEnvironmentHost::Current() == this) cEnvironmentHost::SetCurrent(nullptr);
+    if (g_World == this) cEffectWorld::SetCurrent(nullptr);
     if (cSessionOwner::Current() == this) cSessionOwner::SetCurrent(nullptr);
     if (g_World == this) SetNetObjectLookup(nullptr);
     Simple3dSceneHandler::SetWorldLights(nullptr);

@@ -134,6 +134,7 @@ public:
     // --- Splashes ---
     cSplash* AddSplash(const cVector3& position, float size, float param1, float param2);
     void RemoveSplash(cSplash* splash);
+    int32_t SplashCount() const { return static_cast<int32_t>(splashes.size()); }
     // The ten floats of each corner of each splash's triangle (3 corners per splash).
     void WriteSplashVertices(float* out) const;
 

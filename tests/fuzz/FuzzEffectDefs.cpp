@@ -1,6 +1,7 @@
 // Runs the input as the text of an "Effects" table in the game's script state, then reads every
 // entry as an effect definition with all its elements (lights, shakes, splashes, thunderstorms,
-// sounds, particle systems, tracers ...) and asks each definition whether an effect at a few points is worth making.
+// sounds, particle systems, tracers, water trails ...) and asks each definition whether an effect at a few points is
+// worth making.
 #include "FuzzGame.h"
 #include "app/Game.h"
 #include "environment/EffectDef.h"
@@ -8,6 +9,9 @@
 #include "environment/effects/ParticleElement.h"
 #include "environment/effects/SoundElement.h"
 #include "environment/effects/TracerElement.h"
+#include "environment/effects/WaterTracerElement.h"
+#include "environment/ocean/WaterTracer.h"
+#include "environment/ocean/WaterTracerTemplate.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -57,6 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     line->Update(0.1f);
                     line->BuildVertices({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, vertices);
                 }
+            }
+        // A water trail made from the element's template sails, stops and fills its constants.
+        for (int32_t i = 0; i < definition->ElementCount(); ++i)
+            if (auto* wake = dynamic_cast<cWaterTracerElement*>(definition->Element(i)); wake && wake->tracerTemplate) {
+                auto* tracer = new cWaterTracer(nullptr, nullptr, nullptr, wake->tracerTemplate);
+                tracer->SetSpacing(wake->boneLength);
+                tracer->SetLength(wake->length);
+                tracer->SetLocalSpace(wake->localSpace);
+                tracer->SetFadeIn(wake->fadeIn);
+                float time = 0.0f;
+                for (const cVector3& point : {cVector3{}, cVector3{35.0f, 1.0f, 0.0f}, cVector3{-1e7f, 0.0f, 3.0f}}) {
+                    time += 0.5f;
+                    tracer->Update(time, point, {1.0f, 0.0f, 0.0f}, 0.5f);
+                    tracer->FillConstants(4);
+                }
+                tracer->Stop();
+                tracer->Update(time + 1.0f, {}, {}, 0.0f);
+                tracer->IsAlive();
+                tracer->Release();
             }
     }
     return 0;

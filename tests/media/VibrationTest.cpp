@@ -94,3 +94,10 @@ TEST_F(VibrationTest, PulsesAlternateBetweenTheirTwoStrengths) {
     fade.Advance(1.5f);
     EXPECT_TRUE(fade.IsFinished());
 }
+
+TEST(VibrationProfiles, AFadeWithoutTimeIsDoneAtOnce) {
+    // A fade of no time is done at once at strength 0.
+    cFadingVibration instant(0, 0.9f, 0.0f);
+    EXPECT_TRUE(instant.IsFinished());
+    EXPECT_EQ(instant.GetStrength(), 0.0f);
+}

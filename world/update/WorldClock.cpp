@@ -1,6 +1,8 @@
 #include "world/update/WorldClock.h"
 
-#include "core/math/FloatToInt.h"
+#include "world/update/PriorityList.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -16,20 +18,23 @@ WorldClock& GetWorldClock() {
 }
 
 void SetWorldTime(float t) {
-    if (!std::isfinite(t) || t < 0.0f) t = 0.0f;
+    if (!std::isfinite(t)) t = 0.0f;
     clock.worldTime = t;
     clock.totalTime = t;
-    const float steps = std::floor(t / WorldClock::kStep);
-    clock.stepCounter = FloatToInt(steps);
-    clock.accumulator = t - steps * WorldClock::kStep;
-    // The quotient may round to a neighbouring whole number; the rest stays within one step.
-    if (clock.accumulator < 0.0f) {
-        clock.accumulator += WorldClock::kStep;
-        --clock.stepCounter;
-    } else if (clock.accumulator >= WorldClock::kStep) {
-        clock.accumulator -= WorldClock::kStep;
-        ++clock.stepCounter;
+    constexpr double kStep = 0.05;
+    const double steps = std::trunc(static_cast<double>(t) / kStep);
+    // A time far beyond the counter's range keeps the largest count it holds.
+    clock.stepCounter = static_cast<int32_t>(std::clamp(steps, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                                        static_cast<double>(std::numeric_limits<int32_t>::max())));
+    clock.accumulator = static_cast<float>(static_cast<double>(t) - static_cast<double>(clock.stepCounter) * kStep);
+    clock.timeToNextStep = static_cast<float>(kStep - static_cast<double>(clock.accumulator));
+}
+
+void RunWorldSteps(cPriorityList* object, int32_t count) {
+    if (!object) return;
+    for (int32_t i = 0; i < count; ++i) {
+        object->Advance(WorldClock::kStep);
+        object->AfterAdvance();
+        object->AdvanceLate(WorldClock::kStep);
     }
-    if (clock.accumulator < 0.0f) clock.accumulator = 0.0f;
-    clock.timeToNextStep = WorldClock::kStep - clock.accumulator;
 }

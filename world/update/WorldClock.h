@@ -28,6 +28,14 @@ struct WorldClock {
 
 WorldClock& GetWorldClock();
 
-// Sets the world and total time to t, the step counter to the whole steps in t and the
-// accumulator to the rest. A t that is negative or not finite counts as 0.
+class cPriorityList;
+
+// Sets the world and total time to t, the step counter to the whole steps in t (the quotient taken
+// in double precision, truncated toward zero, so a negative time gives a negative count and
+// accumulator) and the accumulator to the rest. A t that is not finite counts as 0.
 void SetWorldTime(float t);
+
+// Runs the object through count whole steps, each its step, its post-step and its second step
+// with 0.05 s: an object whose state was taken some steps ago catches up with the world. A count
+// of 0 or less, or no object, does nothing.
+void RunWorldSteps(cPriorityList* object, int32_t count);

@@ -20,6 +20,7 @@
 #include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
+#include "support/QuietEffectDef.h"
 
 #include <cmath>
 
@@ -424,7 +425,7 @@ TEST_F(PlaneLifeTest, WaterContactDitchesOrFloats) {
 
 TEST_F(PlaneLifeTest, AFallingPlaneBurstsIntoTheWaterOnceAndTheBurstFollowsItDown) {
     cRefPtr<cEffectDef> burst;
-    burst.Attach(new cEffectDef());
+    burst.Attach(NewQuietEffectDef());
     MBulletClass warhead(1, cString("warhead"));
     warhead.impactEffects.water = burst.Get();
     auto count = [&] {
@@ -713,11 +714,12 @@ TEST_F(PlaneLifeTest, EffectsByHeightAndControlSurfaces) {
 }
 
 TEST_F(PlaneLifeTest, ContrailsFollowTheHeightAndWingTipVapourTheHardPull) {
-    // An empty definition under the class's wing-tip effect id is enough to start effects; the
+    // A quiet definition under the class's wing-tip effect id is enough to start effects; the
     // test holds it so that the library keeps it.
     constexpr int32_t kVapour = 41;
     cRefPtr<cEffectDef> vapour;
     vapour.Attach(GetEffectById(kVapour, true));
+    AddQuietElement(vapour.Get());
     cls->wingTipEfx = kVapour;
     cls->contrailPoints = {cVector3{-5.0f, 0.0f, -1.0f}, cVector3{5.0f, 0.0f, -1.0f}};
     cls->wingTips = {MPlaneEffectPoint{kVapour, {-6.0f, 0.0f, 0.0f}}, MPlaneEffectPoint{kVapour, {6.0f, 0.0f, 0.0f}}};
@@ -782,6 +784,7 @@ TEST_F(PlaneLifeTest, LowAltitudeEffectsShowWhereTheirPointSkimsTheGroundBelowFo
     constexpr int32_t kDust = 43;
     cRefPtr<cEffectDef> dust;
     dust.Attach(GetEffectById(kDust, true));
+    AddQuietElement(dust.Get());
     // At 10 m the first point hangs 0.05 m over the ground, the second 5 m.
     cls->bowWaves = {MPlaneEffectPoint{kDust, {0.0f, -9.95f, 0.0f}}, MPlaneEffectPoint{kDust, {0.0f, -5.0f, 0.0f}}};
     auto plane = Flying(10.0f, 30.0f);

@@ -10,6 +10,7 @@
 #include "units/PlayerUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/update/WorldClock.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +483,7 @@ TEST_F(VehicleUnitTest, TheClassEffectLoopsOnTheModelRootUntilSwitchedOff) {
 
     smoking.smoke = GetEffectById(7, true);
     ASSERT_NE(smoking.smoke, nullptr);
+    AddQuietElement(smoking.smoke);
     smoking.SetClassEffect(true);
     cEffect* running = smoking.ClassEffect();
     ASSERT_NE(running, nullptr);

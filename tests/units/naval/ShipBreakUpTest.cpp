@@ -14,6 +14,7 @@
 #include "world/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
+#include "support/QuietEffectDef.h"
 
 #include <cmath>
 
@@ -201,7 +202,7 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         for (auto* def : {&death, &sink, &oil, &blast})
-            def->Attach(new cEffectDef());
+            def->Attach(NewQuietEffectDef());
         MShipGlobals& g = *GetShipGlobals();
         sink->AddRef();
         g.sinkEffect = sink.Get();

@@ -21,6 +21,7 @@
 #include "support/FileHelpers.h"
 #include "support/GameScript.h"
 #include "support/SoundFixture.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     }
     void SetUp() override {
         ShipFixture::SetUp();
-        def.Attach(new cEffectDef());
+        def.Attach(NewQuietEffectDef());
     }
     void TearDown() override {
         if (ship) ship->StopAllEffects();

@@ -18,6 +18,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "support/HitGeometry.h"
 #include "world/scene/EntityModel.h"
+#include "support/QuietEffectDef.h"
 
 #include <cmath>
 #include <limits>
@@ -421,7 +422,7 @@ TEST_F(ShipMessagesTest, AKamikazeStrikesTheHullItRammedOnTheNextHitPass) {
 
 TEST_F(ShipMessagesTest, AKamikazeDetonationPlaysTheClassExplosionAtTheCraft) {
     cRefPtr<cEffectDef> explosion;
-    explosion.Attach(new cEffectDef());
+    explosion.Attach(NewQuietEffectDef());
     shipClass->explosionEffect = explosion;
     shipClass->kamikazeDamage = 500.0f;
     MDestroyerShip& craft = Launch({5.0f, -0.5f, 7.0f});

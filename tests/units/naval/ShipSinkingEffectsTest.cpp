@@ -8,6 +8,7 @@
 #include "environment/EffectDef.h"
 #include "scene/3dNode.h"
 #include "units/naval/FloatingDebris.h"
+#include "support/QuietEffectDef.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         for (auto* def : {&oil, &sink, &bubbles})
-            def->Attach(new cEffectDef());
+            def->Attach(NewQuietEffectDef());
         MShipGlobals& g = *GetShipGlobals();
         oil->AddRef();
         g.burningOilEffect = oil.Get();

@@ -8,6 +8,7 @@
 #include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
 #include "scene/3dNode.h"
+#include "support/QuietEffectDef.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ protected:
         ShipFixture::SetUp();
         game = std::make_unique<GGame>(cString(""));
         game->world.waterEnvironment.Attach(new cWaterEnvironment());
-        def.Attach(new cEffectDef());
+        def.Attach(NewQuietEffectDef());
         MDestroyer& c = *shipClass.Get();
         c.rotorSpd = 10.0f;
         c.washEffect = def;

@@ -29,6 +29,7 @@
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/scene/EntityModel.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +401,7 @@ TEST_F(SubmarineTest, ThePeriscopeLeavesAWakeOnlyWhereItsViewLinePiercesTheWater
     // The library keeps the definition while the test holds it.
     cRefPtr<cEffectDef> wave;
     wave.Attach(GetEffectById(77, true));
+    AddQuietElement(wave.Get());
     MSubmarine& s = Launch(-10.0f);
     cRefPtr<c3dNode> periscope(new c3dNode("periszkop"));
     s.periscopeNode = periscope.Get();
@@ -636,7 +638,7 @@ TEST_F(SubmarineTest, ARemovedSubmarineLetsItsWakeGoAndCollidesWithNothing) {
     MSubmarine& s = Launch(-10.0f);
     ASSERT_NE(s.hull->body->GetShape(), nullptr);
     s.periscopeController = std::make_unique<PeriscopeController>(&s, periscopePart);
-    cRefPtr<cEffectDef> wave = Adopt(new cEffectDef());
+    cRefPtr<cEffectDef> wave = Adopt(NewQuietEffectDef());
     s.periscopeWaveEffect.Attach(CreateEffect(wave.Get(), cMatrix4()));
     cRefPtr<cEffect> wake = s.periscopeWaveEffect;
     ASSERT_TRUE(wake);
@@ -652,7 +654,7 @@ TEST_F(SubmarineTest, ARemovedSubmarineLetsItsWakeGoAndCollidesWithNothing) {
 
 TEST_F(SubmarineTest, ADivingHullThrowsBubblesOnlyOnTheWayDownBetweenFifteenAndThreeMetres) {
     cRefPtr<cEffectDef> sink;
-    sink.Attach(new cEffectDef());
+    sink.Attach(NewQuietEffectDef());
     sink->AddRef();
     GetShipGlobals()->sinkEffect = sink.Get();
     MSubmarine& s = Launch(-10.0f);

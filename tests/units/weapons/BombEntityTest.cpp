@@ -20,6 +20,7 @@
 #include "units/weapons/ProjectileSegment.h"
 #include "app/ClassTableSteps.h"
 #include "world/entity/Entity.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST(BombEntity, TheHitTestDelayLetsTheBombPassTheSurface) {
 
 TEST(BombEntity, TheHostTimesABombOutButAClientWaitsForTheHost) {
     cRefPtr<cEffectDef> timeOut;
-    timeOut.Attach(new cEffectDef());
+    timeOut.Attach(NewQuietEffectDef());
     for (const int32_t mode : {0, 1, 2}) {
         auto cls = MakeClass(true, 1.02f);
         cls->timeOutEffect = timeOut.Get();
@@ -220,7 +221,7 @@ TEST(BombEntity, AKillMessageShowsOnlyTheFourImpactKinds) {
     auto cls = MakeClass();
     cRefPtr<cEffectDef> defs[6];
     for (auto& def : defs)
-        def.Attach(new cEffectDef());
+        def.Attach(NewQuietEffectDef());
     cls->impactEffects = {defs[0].Get(), defs[1].Get(), defs[2].Get(), defs[3].Get(), defs[4].Get(), defs[5].Get()};
     for (uint32_t kind = 0; kind < 8; ++kind) {
         MBombEntity bomb;

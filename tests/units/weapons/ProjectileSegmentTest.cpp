@@ -23,6 +23,7 @@
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ struct Target {
 struct Effects {
     Effects() {
         for (auto& def : defs)
-            def.Attach(new cEffectDef());
+            def.Attach(NewQuietEffectDef());
         cls.impactEffects = {defs[0].Get(), defs[1].Get(), defs[2].Get(), defs[3].Get(), defs[4].Get(), defs[5].Get()};
     }
     cRefPtr<cEffectDef> defs[6];

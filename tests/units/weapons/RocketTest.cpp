@@ -12,6 +12,7 @@
 #include "support/LuaState.h"
 #include "units/Fragile.h"
 #include "world/entity/WorldOperator.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -272,8 +273,8 @@ TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
     rocketClass->blastRange = 10.0f;
     rocketClass->blastDamageMin = rocketClass->blastDamageMax = 100.0f;
     cRefPtr<cEffectDef> smoke, flash;
-    smoke.Attach(new cEffectDef());
-    flash.Attach(new cEffectDef());
+    smoke.Attach(NewQuietEffectDef());
+    flash.Attach(NewQuietEffectDef());
     rocketClass->travelEffect = smoke.Get();
     rocketClass->airEffect = flash.Get();
 

@@ -24,6 +24,7 @@
 #include "units/net/NetEntityFactory.h"
 
 #include "world/PowerupManager.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,7 @@ TEST(TorpedoEntity, PowerUpsOfKindsFourteenAndFifteenDriveItsMotorAndTurnHarder)
 
 TEST(TorpedoEntity, TheWaterTakesItWithinTheClassLimitsAndBreaksItBeyondThem) {
     cRefPtr<cEffectDef> splash;
-    splash.Attach(new cEffectDef());
+    splash.Attach(NewQuietEffectDef());
     auto cls = TravelClass(22.0f);
     cls->maxWaterHitVel = 60.0f;
     cls->maxFall = 20.0f;

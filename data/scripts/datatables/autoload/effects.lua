@@ -1,14 +1,28 @@
 -- The effects that the weather and the ships start by id or by name. Each entry holds a "Name", a "Type" and
 -- its elements; an element's "Type" names its kind.
 Effects = {
-	-- The smoke that rises from the demo island's chimney (demo01.scn's entity "smoke").
+	-- The smoke that rises from the demo island's chimney (demo01.scn's entity "smoke"), the ring
+	-- its start sends over the water by the shore and the chirp heard there.
 	[3] = {
 		Name = "DemoSmoke",
 		Type = "Particle",
 		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+		Ring = { Type = "Splash", Autostart = true, NoFilterDist = 100000, Radius = 20, Amplitude = 0.4, Speed = 2 },
+		Chirp = {
+			Type = "Sound", Autostart = true, NoFilterDist = 100000, Sample = "sound/effects/chirp.fsb",
+			Category = "3DEffect", SoundType = "Effect",
+		},
 	},
-	-- The demo island's lighthouse (demo01.scn's entity "lighthouse"); its lamp has no element yet.
-	[4] = { Name = "LighthouseLamp", Type = "Light" },
+	-- The demo island's lighthouse (demo01.scn's entity "lighthouse", which starts it every five
+	-- seconds): a warm flash reaching 400 m that shrinks away within a second and a half.
+	[4] = {
+		Name = "LighthouseLamp",
+		Type = "Light",
+		Lamp = {
+			Type = "Light", Autostart = true, NoFilterDist = 100000, Duration = 1.5, Radius = 400,
+			DiffuseColor = { 1, 0.85, 0.5, 1 }, SpecularColor = { 1, 0.9, 0.7, 1 },
+		},
+	},
 	-- The glowing trail of a tracer round (the machine-gun and light anti-aircraft rounds'
 	-- "TravelEfx"): a thin ribbon laid every 6 m that lives a fifth of a second, and the round's
 	-- bright head while it flies. Made only within 2.5 km of the camera.
@@ -81,12 +95,22 @@ Effects = {
 		Name = "DestroyerDeath",
 		Type = "Explosion",
 		Fire = { Type = "Particle", Autostart = true, Particle = "destroyer_death.pes" },
+		Flash = {
+			Type = "Light", Autostart = true, NoFilterDist = 3000, Duration = 1.2, Radius = 120,
+			DiffuseColor = { 1, 0.6, 0.25, 1 }, SpecularColor = { 1, 0.7, 0.4, 1 },
+		},
+		Jolt = { Type = "Shake", Autostart = true, NoFilterDist = 3000, Radius = 600, Strength = 1.5 },
 	},
 	-- The blast of a hull breaking in two, also of a section whose class has no death effect.
 	[154] = {
 		Name = "ShipBreakExplosion",
 		Type = "Explosion",
 		Blast = { Type = "Particle", Autostart = true, Particle = "ship_break_explosion.pes" },
+		Flash = {
+			Type = "Light", Autostart = true, NoFilterDist = 3000, Duration = 1.6, Radius = 200,
+			DiffuseColor = { 1, 0.7, 0.3, 1 }, SpecularColor = { 1, 0.8, 0.5, 1 },
+		},
+		Jolt = { Type = "Shake", Autostart = true, NoFilterDist = 3000, Radius = 900, Strength = 2.5 },
 	},
 	-- Spray where a hull goes under, and the oil that burns on the water round a sinking one.
 	[155] = {
@@ -125,6 +149,30 @@ Effects = {
 			Type = "Sound", Sample = "sound/ships/ships.fev:ships/ship/bowwave", Category = "3DEffect",
 			SoundType = "Effect",
 		},
+	},
+	-- The wake a destroyer leaves on the sea (its class's "WaveStern"): a foam ribbon of 25 points
+	-- laid every 12 m once the ship has sailed ahead faster than 0.5 m/s for half a second. It ends
+	-- when the ship stops or goes astern and fades out some 16 s later; a new one waits for the
+	-- next start. The ship writes its speed and the inverse of its top speed.
+	[170] = {
+		Name = "DestroyerWake",
+		Type = "WaterTracer",
+		Wake = {
+			Type = "WaterTracer", Autostart = true, ShowForward = true,
+			StartSpeed = 0.5, StartTime = 0.5, StopSpeed = 0.3, StopTime = 3,
+			BoneCount = 25, BoneLength = 12, Length = 400, FadeIn = 0.5,
+			TextureFile = "ocean_foam.dds", TextureRate = 0.02,
+			AlphaScale = 0.9, WidthScale = 7, WidthScaler = 1.6, WidthOffset = 0.15,
+			WidthSpeed = { { 0, 0.6 }, { 1, 1 } }, DisplacementScale = 0.1,
+		},
+	},
+	-- The hum of a plane's engines in the player's hands: an endless rumble on the light motor
+	-- until the plane's effect stops.
+	[171] = {
+		Name = "PlaneRumble",
+		Type = "Rumble",
+		Hum = { Type = "ConstRumble", Autostart = true, NoFilterDist = 100000, PowerType = 1, Magnitude = 0.15,
+			TimeTotal = 3.4028235e38 },
 	},
 	-- Heard under the water only, as the sound setup routes the "Sonar" type.
 	[163] = {

@@ -19,6 +19,8 @@ VehicleClass = {
 		Cost = 450,
 		-- The explosions on the dying hull and where a section blows apart.
 		DeathEfx = 150,
+		-- The wake drawn behind the stern.
+		WaveStern = 170,
 		-- Engine at the stern, sonar amidships, bow wave at the bow, propellers at the stern.
 		SoundEfx = { EngineSoundEfx = 160, HajoCsavarEfx = 161, OrrHullamEfx = 162, SonarPing = 163 },
 		-- Handling: turn rate (radians per second) and how fast it builds up, speeds in m/s.
