@@ -8,11 +8,11 @@
 // animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
-#include "world/update/PriorityList.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWorldWater.h"
+#include "world/update/PriorityList.h"
 
 #include <array>
 #include <atomic>
@@ -126,7 +126,9 @@ public:
     void SetStateRaw(int32_t newState);
     int32_t State() const { return flight.planestate; }
     // The air base's request for the runway: 5 to roll along its path, else 4.
-    void RequestRunwayState(bool onPath) { RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false); }
+    void RequestRunwayState(bool onPath) {
+        RequestState(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway, false);
+    }
     void ClearLanded() { flight.planelanded = false; }
     // Inside the hangar (states 0 and 1) the plane's tree sleeps and its model is hidden; in any
     // other state it is awake and fully shown. Nothing without a model.
@@ -465,11 +467,14 @@ public:
         // The bay doors are fully open, or the plane has no bay doors.
         bool bayDoorsOpen = false;
         bool formationFlight = false;
+        // A player flies the plane from the pilot's seat.
+        bool playerFlown = false;
         // The bomb-bay platform is armed: the bay doors open for it while this is set.
         bool bayArmed = true;
         float commandValue = 0.0f;
     };
-    // Writes the current copy: armed, bay doors open, formation flight, bay armed, command value.
+    // Writes the current copy: armed, bay doors open, formation flight, player flown, bay armed,
+    // command value.
     void UpdateHudFlags();
     // The copy the late step does not write now.
     const HudFlags& ReadHudFlags() const;
