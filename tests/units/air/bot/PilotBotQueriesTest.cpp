@@ -264,6 +264,7 @@ TEST_F(PilotBotQueriesTest, TheControlsSeeAPlayerFlyFromTheCopyOfTheFlagsNoStepW
     EXPECT_FALSE(CapturePilotFlightView(*plane).playerFlown);
     game.SetLocalPlayerSlot(1);
     game.players[1]->computer = true;
+    const auto computerSeat = plane->roleOwner[MPilotBot::kPilotSeat];
     for (MPlane* p : {plane, leader})
         p->roleOwner[MPilotBot::kPilotSeat] = 1;
     // The step writes one copy; the controls read the other until the buffers turn over.
@@ -273,7 +274,7 @@ TEST_F(PilotBotQueriesTest, TheControlsSeeAPlayerFlyFromTheCopyOfTheFlagsNoStepW
     EXPECT_TRUE(CapturePilotFlightView(*plane).playerFlown);
 
     // A wingman's controls learn whether the leader it follows is flown by a player.
-    plane->roleOwner[MPilotBot::kPilotSeat] = -1;
+    plane->roleOwner[MPilotBot::kPilotSeat] = computerSeat;
     MPilotBot& bot = *plane->PilotBot();
     ScriptedCmd* command = Push(bot);
     command->leader = leader;
