@@ -62,3 +62,15 @@ SCRIPT_BINDING(SquadronEnableVehicleAvoidance) {
 SCRIPT_BINDING(SquadronEnableGunfireAvoidance) {
     return SetSquadronAvoidance(f, 4);
 }
+
+// SquadronSetTravelAlt (squadron, altitude, keep): the pilots fly at the altitude without their
+// random part; kept (only when exactly three arguments are given) it stays until a script changes
+// it, else it is fresh for half a second and the pilots may choose their own after that.
+SCRIPT_BINDING(SquadronSetTravelAlt) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    const float altitude = f.Number(1);
+    const bool keep = f.Count() == 3 && f.Bool(2);
+    if (!squadron || f.Failed()) return 0;
+    squadron->SetScriptTravelAltitude(altitude, keep);
+    return 0;
+}

@@ -478,11 +478,14 @@ public:
         // The bay doors are fully open, or the plane has no bay doors.
         bool bayDoorsOpen = false;
         bool formationFlight = false;
+        // A player flies the plane from the pilot's seat.
+        bool playerFlown = false;
         // The bomb-bay platform is armed: the bay doors open for it while this is set.
         bool bayArmed = true;
         float commandValue = 0.0f;
     };
-    // Writes the current copy: armed, bay doors open, formation flight, bay armed, command value.
+    // Writes the current copy: armed, bay doors open, formation flight, player flown, bay armed,
+    // command value.
     void UpdateHudFlags();
     // The copy the late step does not write now.
     const HudFlags& ReadHudFlags() const;

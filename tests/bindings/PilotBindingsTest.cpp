@@ -1,5 +1,5 @@
 // The squadron's avoidance switches: each script function sets or clears its own bit of the
-// avoidance mask the squadron's pilots read.
+// avoidance mask the squadron's pilots read; the travel altitude a script gives the pilots.
 #include "bindings/BindingGame.h"
 #include "units/PlaneSquadron.h"
 
@@ -26,4 +26,32 @@ TEST(PilotBindingsTest, TheAvoidanceSwitchesSetAndClearTheirOwnBitOfTheSquadrons
         script.Run(row.call);
         EXPECT_EQ(squadron->avoidanceMask, row.mask) << row.call;
     }
+}
+
+TEST(PilotBindingsTest, TheTravelAltitudeIsFreshForHalfASecondKeptOnlyByAThirdArgumentAndFlownWithoutRandomPart) {
+    cBindingGame script;
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "patrol", EntityType::kPlaneSquadron, {0, 400, 0});
+    ASSERT_TRUE(squadron->enableAltRandom);
+    const struct {
+        const char* call;
+        float altitude;
+        bool hold;
+    } rows[] = {
+        {"SquadronSetTravelAlt(patrol, 900, true)", 900.0f, true},
+        {"SquadronSetTravelAlt(patrol, 700)", 700.0f, false},
+        {"SquadronSetTravelAlt(patrol, 650, true, 1)", 650.0f, false},
+    };
+    for (const auto& row : rows) {
+        squadron->newTravelAlt = false;
+        squadron->enableAltRandom = true;
+        squadron->travelAltTimer = -1.0f;
+        script.Run(row.call);
+        EXPECT_FLOAT_EQ(squadron->travelAltitude, row.altitude) << row.call;
+        EXPECT_EQ(squadron->travelAltHold, row.hold) << row.call;
+        EXPECT_FLOAT_EQ(squadron->travelAltTimer, 0.5f) << row.call;
+        EXPECT_TRUE(squadron->newTravelAlt) << row.call;
+        EXPECT_FALSE(squadron->enableAltRandom) << row.call;
+    }
+    script.Run("SquadronSetTravelAlt(nil, 100)");
+    EXPECT_FLOAT_EQ(squadron->travelAltitude, 650.0f);
 }

@@ -20,6 +20,7 @@
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/StrafeCmd.h"
+#include "units/air/bot/TakeoffCmd.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
@@ -275,12 +276,23 @@ bool MPilotBot::Decide(float interval) {
         LogStateChange();
         return true;
     }
+    // A wingman in a player's formation leaves the sticks to its player (the leader's flag is read
+    // from the copy no step writes now).
+    const MPlane* followed = MPlane::FromEntity(top->controls.followedLeader);
+    top->controls.view.leaderPlayerFlown = followed && followed->ReadHudFlags().playerFlown;
     top->Avoid(interval);
     LogStateChange();
+    OfferForcedDrop();
     SteerBayDoors();
     PlaneNetControlRecord record;
     FlyControls(top->controls, record, interval);
     plane->SetControlRecord(record);
+    // A plane standing on its base or on the water, or on its take-off run, gets into the air
+    // first, where the command on top lets it.
+    const int32_t state = plane->State();
+    const bool onGround =
+        state == PlaneState::kRunway || state == PlaneState::kRunwayOnPath || state == PlaneState::kWater;
+    if (onGround && top->CanBePopped() && top->AllowsTakeoff()) PushCommand(std::make_unique<TakeoffCmd>(this, false));
     return true;
 }
 
@@ -292,6 +304,22 @@ void MPilotBot::LogStateChange() {
     loggedState = state;
     const char* name = top ? top->GetStateName() : nullptr;
     if (name) DebugPrintLine("MPilotBot %s: %s", plane->GetName(), name);
+}
+
+void MPilotBot::OfferForcedDrop() {
+    if (plane->forcedDrop <= 0) return;
+    // A script forced a release: the first command from the top that takes it drops one load; a
+    // plane that cannot drop now forgets the request.
+    if (plane->State() != PlaneState::kFlying || !plane->active || !plane->IsArmed(0)) {
+        plane->forcedDrop = 0;
+        return;
+    }
+    for (const auto& command : commands) {
+        if (command->DropOrdnance()) {
+            --plane->forcedDrop;
+            return;
+        }
+    }
 }
 
 void MPilotBot::SteerBayDoors() {

@@ -2,9 +2,7 @@
 // Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
 // "rocket", "strafe" and "stop" are built; while the stack is empty (no squadron, no order, or an
 // order whose command is not there yet) the pilot holds its wings level at its altitude and its
-// class's travel speed. The decision neither offers the plane's pending forced drops to the
-// commands nor pushes a take-off for a plane standing on its base (PushTakeoff is there for the
-// plane to call).
+// class's travel speed.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
@@ -164,6 +162,8 @@ private:
     // The controls of the level flight without a command.
     std::unique_ptr<PilotControls> plainControls;
 
+    // Offers one of the plane's pending forced drops to the commands, from the top down.
+    void OfferForcedDrop();
     // Writes "MPilotBot <plane>: <state name>" when the top command's state changed.
     void LogStateChange();
     // Writes the top command's engaged entity and the decision clock into this step's record;

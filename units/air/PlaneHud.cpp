@@ -3,9 +3,6 @@
 // paratroopers may jump, how fast its slowest bullet flies; and what the HUD drives through it: the
 // cockpit view's bank and shake and the spray under a low-flying player plane. The plane also keeps
 // the small record of flags the HUD reads, and answers its display name.
-#include "world/SpatialGrid.h"
-#include "world/GameWorld.h"
-#include "world/update/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "core/RefCounted.h"
 #include "core/helpers/Interpolation.h"
@@ -19,15 +16,18 @@
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
+#include "units/cameras/CockpitCamera.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
-#include "units/weapons/BombPlatformEntity.h"
-#include "units/cameras/CockpitCamera.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/FireMode.h"
+#include "units/weapons/BombPlatformEntity.h"
+#include "world/GameWorld.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
+#include "world/update/WorldClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +112,7 @@ void MPlane::UpdateHudFlags() {
     flags.armed = IsArmed(0);
     flags.bayDoorsOpen = !partAnims || !partAnims->bayDoor.present || partAnims->bayDoor.currentState >= 1.0f;
     flags.formationFlight = formationFlight;
+    flags.playerFlown = playerControl || MPilotBot::IsFlownByLocalPlayer(this);
     flags.bayArmed = IsBayArmed();
     flags.commandValue = GetCommandValue();
 }

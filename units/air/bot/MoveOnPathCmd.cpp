@@ -1,5 +1,6 @@
 #include "units/air/bot/MoveOnPathCmd.h"
 
+#include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -8,10 +9,11 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
+#include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/MoveToCmd.h"
-#include "units/air/bot/PilotSteeringHelper.h"
 #include "units/air/bot/PilotFollowState.h"
+#include "units/air/bot/PilotSteeringHelper.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/paths/PathCursor.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -146,24 +149,42 @@ void MoveOnPathCmd::OnActivate() {
 }
 
 void MoveOnPathCmd::UpdatePathTarget() {
+    if (!plane) return;
+    // Only leaders take part in the flight levels (their wingmen fly their height).
+    PilotSteeringHelper levels(plane, 0.0f);
+    const bool leader = IsSquadronLeader();
     MSquadronGameUnit* unit = PathUnit(*this);
-    if (!unit || !unit->GetExecutor(0)) return;
-    PathCursor& cursor = unit->GetPathCursor(0);
-    if (cursor.IsEmpty()) return;
+    PathCursor* cursor = unit && unit->GetExecutor(0) ? &unit->GetPathCursor(0) : nullptr;
+    if (!cursor || cursor->IsEmpty()) {
+        // No path to walk: the plane holds its own place among the flight levels.
+        levels.SetFlightLevelRequest(leader ? 1.0f : -1.0f, plane->GetWorldPosition());
+        return;
+    }
     cVector3 point;
-    cursor.GetPoint(point, -1);
+    cursor->GetPoint(point, -1);
+    targetPosition = point;
+    // Near the end of a one-way path squadrons bound for ends close together keep apart in
+    // height, the more so the nearer they come.
+    const std::optional<cVector3> end = cursor->GetFinalPoint();
+    const float distance = end ? FlatDistance(plane->GetWorldPosition(), *end) : -1.0f;
+    levels.SetFlightLevelRequest(leader ? distance : -1.0f, end ? *end : plane->GetWorldPosition());
     // The random parts of the height only where the pilots chose it: heights a script gave are
     // flown as given.
     if (!Squadron() || !Squadron()->enableAltRandom) travelAltOffset = altOffset = 0.0f;
-    targetPosition = point;
-    if (point.y < kWaterPathHeight) {
+    if (point.y < kWaterPathHeight || levels.flightLevelWeight > 0.0f) {
         const float travel = Squadron() && Squadron()->travelAltitude > 0.0f
                                  ? Squadron()->travelAltitude
                                  : GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt;
         targetPosition.y = travel - travelAltOffset;
+        targetPosition.y = levels.FlightLevelHeight(targetPosition);
     } else {
         targetPosition.y = point.y + altOffset;
     }
+}
+
+void MoveOnPathCmd::LeaveState() {
+    if (plane) AltitudeSeparation::Get().Unregister(plane);
+    PilotBotCmd::LeaveState();
 }
 
 void MoveOnPathCmd::ChooseState() {

@@ -1,11 +1,9 @@
 #pragma once
-// Minimal: no altitude separation near the end of a one-way path (the path cursor names no final
-// point yet).
-//
 // The "moveonpath" order flown: the squadron's order queue walks the path and names its current
 // point; the leader flies to that point at the squadron's travel speed, at the point's height
 // (or, for a path on the water, at the squadron's travel altitude), and the wingmen keep
-// formation.
+// formation. Within 3 km of the end of a one-way path the leader takes its flight level there
+// (kept apart from other squadrons' ends) at the squadron's travel altitude.
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
 
@@ -39,6 +37,8 @@ public:
     bool GetTargetPosition(cVector3& out) const override;
     float GetFormationReadiness() const override;
     void OnActivate() override;
+    // Leaves the flight levels and the current state.
+    void LeaveState() override;
     const PilotBotCmdFactory* GetFactory() const override { return &factory; }
     // The base's values, "altOffset", "travelAltOffset", then "state" (the current state's index).
     void Save(cPropertySink& writer) const override;

@@ -63,7 +63,7 @@ PilotFlightView CapturePilotFlightView(MPlane& plane) {
     if (const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(plane.Squadron()))
         v.leadsFormation = squadron->Leader() == &plane && squadron->Count() > 1;
     v.largePlane = plane.IsType(16) || plane.IsType(22);
-    v.playerFlown = plane.IsPlayerControllable();
+    v.playerFlown = plane.ReadHudFlags().playerFlown;
     v.heightAboveGround = plane.flight.heightAboveSurface;
     if (const MPlaneClass* cls = plane.Class()) {
         v.rollSpd = cls->rollSpd;

@@ -16,6 +16,7 @@
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotSteeringHelper.h"
 #include "units/classes/PlaneClass.h"
+#include "units/weapons/DebugShapes.h"
 #include "world/ObjectIds.h"
 #include "world/entity/ClearingEntityLink.h"
 
@@ -23,7 +24,6 @@
 #include <cmath>
 
 namespace {
-
 
 const sPilotTuning::sFollow& FollowTuning() {
     return GetPlaneGlobals()->pilot.follow;
@@ -100,7 +100,7 @@ void PilotFollowState::OnEnter() {
     powerFromSpeed = powerFromDistance = 0.0f;
     minFollowAlt = FollowTuning().safeAlt;
     formationScale = 1.0f;
-    haveLeaderHeading = false;
+    haveLeaderHeading = haveAttitudes = false;
     scanTimer = -RandomFloat(1, 0.0f, kScanInterval);
     if (MPlaneSquadron* squadron = command.Squadron()) {
         squadron->SetFormation(1);
@@ -220,7 +220,8 @@ void PilotFollowState::Update(float dt) {
     if (plane->bombing) {
         s.SetBank(0.0f);
         s.SetClimbAngle(0.0f);
-        if (const MPlaneClass* cls = plane->Class()) s.SetSpeed(cls->travelSpeed * GetPlaneGlobals()->dynamics.spd.newTravelSpeedMul);
+        if (const MPlaneClass* cls = plane->Class())
+            s.SetSpeed(cls->travelSpeed * GetPlaneGlobals()->dynamics.spd.newTravelSpeedMul);
         return;
     }
     if (near) SetWanderStrength(*plane, *leader);
@@ -242,10 +243,11 @@ void PilotFollowState::Update(float dt) {
             s.SetGunFire(wingFire);
             s.drivingState = 2;
             s.followedLeader = leader;
+            haveAttitudes = false;
             squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
             return;
         }
-        SteerClose(*plane, *leader);
+        SteerClose(*plane, *leader, dt);
     } else {
         lockedLeader = nullptr;
         PlanFar(*plane, *leader, dt);
@@ -255,14 +257,17 @@ void PilotFollowState::Update(float dt) {
     if (near && s.IsAvoidingTerrain()) s.followedLeader = nullptr;
     lastLeaderHeading = HeadingOf(leader->GetWorldMatrix());
     haveLeaderHeading = true;
+    lastLeader = AttitudeOf(leader->GetWorldMatrix());
+    lastOwn = AttitudeOf(plane->GetWorldMatrix());
+    haveAttitudes = true;
 
     // Readiness: in the slot, ready; away from it, a wingman behind or beside its slot is ready
     // (it catches up by itself at up to top speed), one out ahead is not, the less so the further
     // it is from its slot.
     if (!near) {
         const cVector3 position = plane->GetWorldPosition();
-        const float e = std::fabs(AngleDiff(std::atan2(position.x - slot.x, position.z - slot.z),
-                                             HeadingOf(leader->GetWorldMatrix())));
+        const float e = std::fabs(
+            AngleDiff(std::atan2(position.x - slot.x, position.z - slot.z), HeadingOf(leader->GetWorldMatrix())));
         float t = LerpClamped(tuning.dontWaitForHdgDiff, 0.0f, tuning.waitForHdgDiff, 1.0f, e);
         if (t < 1.0f)
             t = std::min(1.0f, t + LerpClamped(tuning.goodPositionDist, 1.0f, tuning.nearbyDist, 0.0f,
@@ -272,52 +277,102 @@ void PilotFollowState::Update(float dt) {
     squadron.SetFollowValue(squadron.IndexOfPlane(plane), readiness);
 }
 
-void PilotFollowState::SteerClose(MPlane& plane, MPlane& leader) {
+FollowAttitude PilotFollowState::AttitudeOf(const cMatrix4& m) {
+    return {HeadingOf(m), PlanePitch(m), PlaneRoll(m)};
+}
+
+FollowAttitude PilotFollowState::RatesOf(const FollowAttitude& now, const FollowAttitude& last, float dt) {
+    if (!(dt > 0.0f)) return {};
+    return {AngleDiff(now.heading, last.heading) / dt, AngleDiff(now.pitch, last.pitch) / dt,
+            AngleDiff(now.bank, last.bank) / dt};
+}
+
+FormationSticks FormationGains(const FormationInput& in, const sPilotTuning::sFollow& g) {
+    const float f = LerpClamped(0.8f, 0.0f, 0.2f, 1.0f, std::fabs(in.leader.bank));
+    const float headingDiff = AngleDiff(in.leader.heading, in.own.heading);
+    const float headingRateDiff = in.leaderRate.heading - in.ownRate.heading;
+    FormationSticks out;
+    out.yaw = f * headingDiff * g.yfHdgRad + headingRateDiff * g.yfYawVRadPerSec + in.slotLocal.x * g.yfSideposMeter +
+              in.leaderForwardLocal.x * g.yfSidedir;
+    out.pitch = f * AngleDiff(in.leader.pitch, in.own.pitch) * g.pfPitchRad +
+                (f * in.leaderRate.pitch - in.ownRate.pitch) * g.pfPitchVRadPerSec +
+                (in.slotLocal.y * g.pfVertposMeter + in.leaderForwardLocal.y * g.pfVertdir) * (0.6f * f + 0.4f);
+    // The roll stick lowers the bank (the bank law's sign): a wingman banked less than its leader
+    // rolls the stick the negative way, while a heading to win towards the right (a bank below 0)
+    // takes the stick the positive way.
+    out.roll = -(AngleDiff(in.leader.bank, in.own.bank) * g.rfRollRad +
+                 (in.leaderRate.bank - in.ownRate.bank) * g.rfRollVRadPerSec) +
+               f * headingDiff * g.rfHdgRad + f * headingRateDiff * g.rfHdgVRadPerSec;
+    // In a steep turn the wingman points its nose at the followed point instead.
+    const float bank = std::fabs(in.leader.bank);
+    if (bank > 0.5f) {
+        cVector3 aim = in.followedLocal;
+        aim.z = std::max(aim.z, 80.0f);
+        aim = aim * (1.0f / aim.Length());
+        const float x = std::clamp(8.0f * aim.x, -1.0f, 1.0f);
+        const float y = std::clamp(8.0f * aim.y, -1.0f, 1.0f);
+        out.yaw = LerpClamped(0.5f, out.yaw, 0.8f, x, bank);
+        out.pitch = LerpClamped(0.5f, out.pitch, 0.8f, y, bank);
+    }
+    return out;
+}
+
+void PilotFollowState::SteerClose(MPlane& plane, MPlane& leader, float dt) {
     PilotControls& s = command.controls;
     const sPilotTuning::sFollow& tuning = FollowTuning();
     const cMatrix4& lm = leader.GetWorldMatrix();
-    cVector3 forward = lm.Axis(2);
+    const cMatrix4& toPlane = plane.GetInverseWorldMatrix();
+    const cVector3 forward = lm.Axis(2);
+    FormationInput in;
+    {
+        cVector3 tipLocal, originLocal;
+        const cVector3 origin = plane.GetWorldPosition();
+        TransformPoint(in.slotLocal, slot, toPlane);
+        TransformPoint(tipLocal, origin + forward, toPlane);
+        TransformPoint(originLocal, origin, toPlane);
+        in.leaderForwardLocal = tipLocal - originLocal;
+    }
     // The followed point: on the leader's line through the slot, "FollowedPointDist" ahead of the
     // wingman.
-    {
-        cVector3 slotLocal, tipLocal, originLocal;
-        const cVector3 origin = plane.GetWorldPosition();
-        TransformPoint(slotLocal, slot, plane.GetInverseWorldMatrix());
-        TransformPoint(tipLocal, origin + forward, plane.GetInverseWorldMatrix());
-        TransformPoint(originLocal, origin, plane.GetInverseWorldMatrix());
-        const cVector3 forwardLocal = tipLocal - originLocal;
-        const float t = std::fabs(forwardLocal.z) > 1e-5f ? (tuning.followedPointDist - slotLocal.z) / forwardLocal.z
-                                                          : tuning.followedPointDist;
-        followedPoint = slot + forward * t;
+    const float t = std::fabs(in.leaderForwardLocal.z) > 1e-5f
+                        ? (tuning.followedPointDist - in.slotLocal.z) / in.leaderForwardLocal.z
+                        : tuning.followedPointDist;
+    followedPoint = slot + forward * t;
+    TransformPoint(in.followedLocal, followedPoint, toPlane);
+    in.leader = AttitudeOf(lm);
+    in.own = AttitudeOf(plane.GetWorldMatrix());
+    if (haveAttitudes) {
+        in.leaderRate = RatesOf(in.leader, lastLeader, dt);
+        in.ownRate = RatesOf(in.own, lastOwn, dt);
     }
-    forward.y = 0.0f;
-    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-    if (length > 1e-4f) forward = forward * (1.0f / length);
-    const cVector3 position = plane.GetWorldPosition();
-
-    // In a turn the point ahead of the slot lies on the leader's tangent: steering for it alone
-    // banks only once the wingman has slid far outside. The leader's bank comes first, the
-    // steering corrects round it; the wingman may bank a little more than the leader to win back
-    // its slot.
-    float bank = PlaneRoll(leader.flight.matrix);
-    const cVector3 aim = slot + forward * kSlotLookAhead;
-    const float dx = aim.x - position.x;
-    const float dz = aim.z - position.z;
-    if (dx * dx + dz * dz > 1.0f) {
-        const cVector3 own = plane.GetWorldMatrix().Axis(2);
-        bank += MPilotBot::BankFor(std::atan2(own.x, own.z), std::atan2(dx, dz));
+    FormationSticks sticks = FormationGains(in, tuning);
+    // Turning onto the leader's target with its guns: the nose follows the fire point a little.
+    if (wingFire) {
+        cVector3 world, local;
+        TransformPoint(world, firePoint, lm);
+        TransformPoint(local, world, toPlane);
+        const float x = local.z > 1.0f ? local.x / local.z : 1.0f;
+        const float y = local.z > 1.0f ? local.y / local.z : 1.0f;
+        if (std::fabs(x) < kWingFireAimCone && std::fabs(y) < kWingFireAimCone) {
+            sticks.pitch += std::clamp(20.0f * y, -1.0f, 1.0f);
+            sticks.yaw += std::clamp(30.0f * x, -1.2f, 1.2f);
+        } else {
+            wingFire = false;
+            command.gunAim.freeFireTime = 0.0f;
+            s.SetGunFire(false);
+        }
     }
-    const float limit = MPilotBot::kMaxBank + MPilotBot::kFollowerExtraBank;
-    s.SetBank(std::clamp(bank, -limit, limit));
-    s.ClimbTowards(slot.y, position.y, plane.GetSpeed());
-    s.SetYaw(0.0f);
+    s.SetYaw(std::clamp(sticks.yaw, -1.0f, 1.0f));
+    s.SetPitch(std::clamp(sticks.pitch, -1.0f, 1.0f));
+    if (std::fabs(in.leader.bank) < kRollByBankLimit)
+        s.SetRoll(std::clamp(sticks.roll, -1.0f, 1.0f));
+    else
+        s.SetBank(in.leader.bank);
 
     // Power: the speed difference and the slot's depth ahead, each shaped and weighed, never
     // below the stall guard.
-    cVector3 slotLocal;
-    TransformPoint(slotLocal, slot, plane.GetInverseWorldMatrix());
     powerFromSpeed = ShapeFollowDifference(leader.GetSpeed() - plane.GetSpeed()) * tuning.pwrSpdMeterPerSec;
-    powerFromDistance = ShapeFollowDifference(slotLocal.z) * tuning.pwrBackMeter;
+    powerFromDistance = ShapeFollowDifference(in.slotLocal.z) * tuning.pwrBackMeter;
     float p = powerFromSpeed + powerFromDistance;
     if (const MPlaneClass* cls = plane.Class()) {
         const float stall = cls->GetStallSpeed();
@@ -338,8 +393,7 @@ void PilotFollowState::PlanFar(MPlane& plane, MPlane& leader, float dt) {
     const float leaderHeading = HeadingOf(leader.GetWorldMatrix());
     // The leader's turn rate about the up axis: positive turning left, against the heading (the
     // heading rises to the right).
-    const float turnRate =
-        haveLeaderHeading && dt > 0.0f ? -AngleDiff(leaderHeading, lastLeaderHeading) / dt : 0.0f;
+    const float turnRate = haveLeaderHeading && dt > 0.0f ? -AngleDiff(leaderHeading, lastLeaderHeading) / dt : 0.0f;
     const float lead = LerpClamped(tuning.leaderHeadingSpdDist[0], tuning.leaderHeadingSpdTime[0],
                                    tuning.leaderHeadingSpdDist[1], tuning.leaderHeadingSpdTime[1], d);
     // Where the leader will be heading after the lead time: the plane plans for the track the
@@ -389,6 +443,7 @@ void PilotFollowState::PlanFar(MPlane& plane, MPlane& leader, float dt) {
         // tangent with the circle on the left; on the left the other.
         cVector3 tangent = p;
         if (CircleTangentPoints(from, turnCentre, r, first, second)) tangent = sideSign > 0.0f ? second : first;
+        aimPoint = {tangent.x, position.y, tangent.z};
         cVector3 toward{tangent.x - position.x, 0.0f, tangent.z - position.z};
         const float l = std::sqrt(toward.x * toward.x + toward.z * toward.z);
         if (l < tuning.followedPointDist) toward = toward * (tuning.followedPointDist / std::max(0.1f, l));
@@ -396,14 +451,15 @@ void PilotFollowState::PlanFar(MPlane& plane, MPlane& leader, float dt) {
     } else if (outcome & (RejoinPlan::kLeft | RejoinPlan::kRight)) {
         const float turn = (outcome & RejoinPlan::kRight) ? 0.5f * kPi : -0.5f * kPi;
         const float heading = AngleSum(leaderHeading, turn);
-        followedPoint = {position.x + tuning.followedPointDist * std::sin(heading),
-                         slot.y + travel * predicted.y,
+        followedPoint = {position.x + tuning.followedPointDist * std::sin(heading), slot.y + travel * predicted.y,
                          position.z + tuning.followedPointDist * std::cos(heading)};
+        aimPoint = followedPoint;
     } else {
         const float distance = (slot - position).Length();
         followedPoint = slot + predicted * distance;
         followedPoint = followedPoint + (position - followedPoint) * 0.2f;
         followedPoint = followedPoint + predicted * tuning.followedPointDist;
+        aimPoint = followedPoint;
     }
     ClampHeight(followedPoint, leader);
 }
@@ -434,4 +490,27 @@ void PilotFollowState::SteerFar(MPlane& plane, MPlane& leader) {
                                0.9f * cls->GetStallSpeed(), std::acos(std::clamp(c, -1.0f, 1.0f))));
     }
     steer.AimGunsAlongCourse(GetPlaneGlobals()->pilot.autoStrafeAngle.angleMoveTo);
+}
+
+void PilotFollowState::DebugDraw() {
+    MPlane* plane = command.Plane();
+    SEntity* leader = Leader();
+    if (!plane) return;
+    static const cVector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+    static const cVector4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+    static const cVector4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+    const cVector3 position = plane->GetWorldPosition();
+    if (!near) {
+        DebugDrawLine(position, aimPoint, kWhite, kGreen);
+        if (turnRadius > 0.0f) DebugDrawCircleXZ(turnCentre, kGreen, turnRadius);
+    }
+    DebugDrawCross(followedPoint, kRed, 3.0f, false);
+    DebugDrawLine(position, followedPoint, kWhite, kRed);
+    DebugDrawCross(slot, kGreen, 5.0f, false);
+    if (leader) {
+        cVector3 forward = leader->GetWorldMatrix().Axis(2);
+        forward.y = 0.0f;
+        const float length = forward.Length();
+        if (length > 1e-5f) DebugDrawLineColor(slot, slot + forward * (100.0f / length), kGreen);
+    }
 }

@@ -1,19 +1,17 @@
 #pragma once
-// Minimal: in its slot the wingman steers its attitude by the leader's bank as a lead and a point
-// ahead of the slot (not by the formation gains), and does not turn its nose onto the wing-fire
-// point.
-//
 // The formation state that every plane AI command shares: a wingman keeps its slot beside its
 // squadron's leader. It answers for the plane only while the plane is not the leader; a leader
 // (or a plane without one) is left alone.
 #include "units/air/bot/BotState.h"
 
 #include "core/math/Vector3.h"
+#include "units/PlaneGlobals.h"
 
 #include <cstdint>
 #include <memory>
 
 class MPlane;
+struct cMatrix4;
 class PilotBotCmd;
 struct SquadronSlot;
 
@@ -43,15 +41,40 @@ RejoinPlan PlanRejoin(float s, float a, float o, float r, float f, float v);
 // The power shaping of a speed or distance difference: a dead band of 0.4 within 5 either way,
 // back to the difference itself at 10.
 float ShapeFollowDifference(float x);
+
+// Heading, pitch and bank (radians), or their rates (radians per second).
+struct FollowAttitude {
+    float heading = 0.0f;
+    float pitch = 0.0f;
+    float bank = 0.0f;
+};
+// What the formation gains read: the leader's and the wingman's attitudes and rates, and in the
+// wingman's frame the slot, the leader's forward axis and the followed point.
+struct FormationInput {
+    FollowAttitude leader;
+    FollowAttitude own;
+    FollowAttitude leaderRate;
+    FollowAttitude ownRate;
+    cVector3 slotLocal;
+    cVector3 leaderForwardLocal;
+    cVector3 followedLocal;
+};
+// Stick demands, not yet clamped.
+struct FormationSticks {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+};
+// The wingman's sticks in its slot by the fourteen "Follow" gains: yaw and pitch from the heading
+// and pitch differences to the leader (weighed down as the leader banks), their rates and the
+// slot's offset; roll from the bank difference, its rate and the heading difference. Beyond a
+// leader's bank of 0.5 yaw and pitch turn towards pointing at the followed point, wholly at 0.8.
+FormationSticks FormationGains(const FormationInput& in, const sPilotTuning::sFollow& gains);
 class SEntity;
 class cClearingEntityLink;
 
 class PilotFollowState : public BotState {
 public:
-    // How far ahead of its slot the wingman aims, and how strongly it closes along-track gaps.
-    static constexpr float kSlotLookAhead = 150.0f;
-    static constexpr float kSlotSpeedGain = 0.4f;
-    static constexpr float kSlotSpeedLimit = 30.0f;
     // Beyond this distance from its slot the wingman counts as not ready at all.
     static constexpr float kReadinessRange = 200.0f;
     // How closely a wingman must match a player's leader to lock on: the squared distance to its
@@ -65,6 +88,10 @@ public:
     static constexpr float kScanInterval = 0.6f;
     static constexpr float kScanRangeMargin = 1.2f;
     static constexpr float kScanConeMargin = 1.5f;
+    // A wingman turns its nose onto its leader's target only this far off its nose (x/z and y/z).
+    static constexpr float kWingFireAimCone = 0.15f;
+    // Below this bank of its leader the wingman rolls by the gains, above it holds the leader's bank.
+    static constexpr float kRollByBankLimit = 0.75f;
     // The seconds of free fire a wingman firing with its leader asks of its gun aim.
     static constexpr float kWingFireTime = 2.0f;
     // The slot's height stays within this of the leader's.
@@ -80,6 +107,9 @@ public:
     void OnEnter() override;
     void OnLeave() override;
     void Update(float dt) override;
+    // Away from the slot the line to the plan's aim point (and its circle); always the followed
+    // point, the line to it, the slot and the leader's course through the slot.
+    void DebugDraw() override;
 
     // 0..1: 1 in the slot (and without squadron or leader); away from it, by the bearing of the
     // plane from its slot off the leader's heading: 0 within "DontWaitForHdgDiff" (out ahead), 1
@@ -94,6 +124,10 @@ public:
     // The last far-mode plan.
     int32_t Outcome() const { return outcome; }
     float Distance() const { return distance; }
+    // Where the last far-mode plan aims (on a circle, the tangent point at the plane's height).
+    const cVector3& AimPoint() const { return aimPoint; }
+    float TurnRadius() const { return turnRadius; }
+    const cVector3& TurnCentre() const { return turnCentre; }
     SEntity* Leader() const;
     const cVector3& Slot() const { return slot; }
     // The leader the wingman is locked to (its velocity copied each update), or null.
@@ -116,8 +150,10 @@ private:
     // In its slot the wingman drifts (its wanderer) the less the more its leader banks, and not
     // at all beyond kWanderBankLimit or behind a player's leader.
     static void SetWanderStrength(MPlane& plane, MPlane& leader);
-    // Close behind the leader: the attitude by the leader's bank, the power by the two terms.
-    void SteerClose(MPlane& plane, MPlane& leader);
+    // Close behind the leader: the sticks by the formation gains, the power by the two terms.
+    void SteerClose(MPlane& plane, MPlane& leader, float dt);
+    static FollowAttitude AttitudeOf(const cMatrix4& m);
+    static FollowAttitude RatesOf(const FollowAttitude& now, const FollowAttitude& last, float dt);
     // Away from the slot: the rejoin plan's point, and a speed by how the plane points at the slot.
     void PlanFar(MPlane& plane, MPlane& leader, float dt);
     void SteerFar(MPlane& plane, MPlane& leader);
@@ -142,7 +178,12 @@ private:
     int32_t outcome = RejoinPlan::kStraight;
     float turnRadius = -1.0f;
     cVector3 turnCentre;
+    cVector3 aimPoint;
     // The leader's heading at the last update, for its turn rate.
     float lastLeaderHeading = 0.0f;
     bool haveLeaderHeading = false;
+    // The attitudes at the last update, for the rates the formation gains read.
+    FollowAttitude lastLeader;
+    FollowAttitude lastOwn;
+    bool haveAttitudes = false;
 };

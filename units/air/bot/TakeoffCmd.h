@@ -22,6 +22,8 @@ public:
     const char* GetName() const override { return "takeoff"; }
     int32_t GetKind() const override { return 1; }
     bool IsManoeuvre() const override { return true; }
+    // Its own run is the take-off: the pilot pushes no second one over it.
+    bool AllowsTakeoff() const override { return false; }
     void Update(float dt) override;
 
     bool Prepared() const { return prepared; }

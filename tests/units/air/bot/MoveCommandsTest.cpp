@@ -3,17 +3,22 @@
 // move saved halfway and loaded again.
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "core/DebugDraw.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneWanderer.h"
+#include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
+#include "units/paths/PathCursor.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +208,40 @@ TEST_F(MoveCommandsTest, OnAPathTheWingmanFollowsEvenWithoutAPathToWalk) {
     EXPECT_EQ(leadPath.MatchesOrder(), 1);
     Order(&g_orderKinds.moveto, OrderTarget(cVector3{}));
     EXPECT_EQ(leadPath.MatchesOrder(), 0);
+}
+
+TEST_F(MoveCommandsTest, NearTheEndOfAOneWayPathTheLeaderTakesItsFlightLevelAtTheTravelAltitude) {
+    // A path over land at 600 m ending 2 km north of the leader (weight (3000 - 2000) / 1800).
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, nullptr);
+    squadron->SetScriptTravelAltitude(900.0f, true);
+    GamePath path;
+    for (cVector3 p : {cVector3{0, 600, 1000}, cVector3{0, 600, 1500}, cVector3{0, 600, 2000}})
+        path.path.AddPoint(p);
+    path.path.EnsureSegments();
+    struct Case {
+        int32_t mode;
+        float height;
+        bool registered;
+    };
+    // One way: the end is near, so the squadron's height (the script's, without random parts);
+    // in a loop there is no end and the point's own height is flown.
+    const Case cases[] = {{PathCursor::kOneWay, 900.0f, true}, {PathCursor::kLoop, 600.0f, false}};
+    for (const Case& c : cases) {
+        squadron->GameUnit()->ClearCommands();
+        MGameUnitMoveOnPathMsg move(path.Id(), c.mode, PathCursor::kStartFirst);
+        move.entityId = squadron->Id();
+        squadron->GameUnit()->HandleMessage(move);
+        squadron->GameUnit()->Update(0.05f);
+        ASSERT_NE(squadron->GameUnit()->GetExecutor(0), nullptr) << c.mode;
+        MoveOnPathCmd leadPath(lead->PilotBot());
+        MoveOnPathCmd wingPath(wing->PilotBot());
+        EXPECT_FLOAT_EQ(leadPath.TargetPoint().y, c.height) << c.mode;
+        EXPECT_EQ(AltitudeSeparation::Get().Size(), c.registered ? 1u : 0u) << c.mode << ": only the leader";
+        leadPath.LeaveState();
+        EXPECT_EQ(AltitudeSeparation::Get().Size(), 0u);
+    }
 }
 
 TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
@@ -408,6 +447,80 @@ TEST_F(MoveCommandsTest, InItsSlotAWingmanDriftsLessAsItsLeaderBanksAndNotAtAllB
     }
 }
 
+TEST(FormationGainsTest, TheSticksWeighTheLeadersAttitudeAndTheSlotAndPointTheNoseInSteepTurns) {
+    // Each gain its own value, so a term weighed by the wrong one shows.
+    sPilotTuning::sFollow g;
+    g.yfHdgRad = 0.1f;
+    g.yfYawVRadPerSec = 0.2f;
+    g.yfSideposMeter = 0.3f;
+    g.yfSidedir = 0.4f;
+    g.pfPitchRad = 0.5f;
+    g.pfPitchVRadPerSec = 0.6f;
+    g.pfVertposMeter = 0.7f;
+    g.pfVertdir = 0.8f;
+    g.rfRollRad = 0.9f;
+    g.rfRollVRadPerSec = 1.0f;
+    g.rfHdgRad = 1.1f;
+    g.rfHdgVRadPerSec = 1.2f;
+    FormationInput in;
+    in.own = {0.1f, 0.05f, 0.0f};
+    in.leaderRate = {0.02f, 0.01f, 0.05f};
+    in.ownRate = {0.01f, 0.0f, 0.02f};
+    in.slotLocal = {2.0f, -1.0f, 10.0f};
+    in.leaderForwardLocal = {0.1f, 0.05f, 0.99f};
+    in.followedLocal = {10.0f, 5.0f, 50.0f};
+    // Leader at heading 0.3, pitch 0.1, banked b. With f = 1 at b = 0.2:
+    //   yaw   = 0.2 x 0.1 + 0.01 x 0.2 + 2 x 0.3 + 0.1 x 0.4 = 0.662
+    //   pitch = 0.05 x 0.5 + 0.01 x 0.6 + (-1 x 0.7 + 0.05 x 0.8) x 1 = -0.629
+    //   roll  = -(0.2 x 0.9 + 0.03 x 1.0) + 0.2 x 1.1 + 0.01 x 1.2 = 0.022 (a bank short of the
+    //           leader's rolls towards it: the stick lowers the bank)
+    // At b = 0.6 (f = 1/3) yaw and pitch lie a third of the way from the gains (0.648667,
+    // -0.385667) to pointing at the followed point, taken at least 80 m ahead (8 x 10 / 80.7775 =
+    // 0.990375, 0.495188); at b = 0.9 (f = 0) they point wholly.
+    const struct {
+        float bank, yaw, pitch, roll;
+    } cases[] = {
+        {0.2f, 0.662f, -0.629f, 0.022f},
+        {0.6f, 0.762569f, -0.092049f, -0.492667f},
+        {0.9f, 0.990375f, 0.495188f, -0.84f},
+    };
+    for (const auto& c : cases) {
+        in.leader = {0.3f, 0.1f, c.bank};
+        const FormationSticks sticks = FormationGains(in, g);
+        EXPECT_NEAR(sticks.yaw, c.yaw, 1e-5f) << c.bank;
+        EXPECT_NEAR(sticks.pitch, c.pitch, 1e-5f) << c.bank;
+        EXPECT_NEAR(sticks.roll, c.roll, 1e-5f) << c.bank;
+    }
+}
+
+TEST_F(MoveCommandsTest, TheFollowStateDrawsItsPlanItsPointAndTheSlot) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-900.0f, 1500.0f, -900.0f}, kPi);
+    MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+    for (int32_t i = 0; i < 2; ++i)
+        wing->Step(kStep);
+    PilotBotCmd* command = wing->PilotBot()->TopCommand();
+    ASSERT_NE(command, nullptr);
+    PilotFollowState follow(*command);
+    follow.OnEnter();
+    follow.Update(kStep);
+    ASSERT_FALSE(follow.Near());
+    TakeDebugLines();
+    follow.DebugDraw();
+    const std::vector<cDebugLine> lines = TakeDebugLines();
+    ASSERT_FALSE(lines.empty());
+    // Far from its slot: first the line to the plan's aim point, white to green.
+    EXPECT_EQ(lines.front().from, wing->GetWorldPosition());
+    EXPECT_EQ(lines.front().to, follow.AimPoint());
+    EXPECT_EQ(lines.front().colour, (cVector4{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(lines.front().colourTo, (cVector4{0.0f, 1.0f, 0.0f, 1.0f}));
+    // Last the leader's course through the slot, 100 m along its level heading (north).
+    EXPECT_EQ(lines.back().from, follow.Slot());
+    EXPECT_NEAR(lines.back().to.z - follow.Slot().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(lines.back().to.x - follow.Slot().x, 0.0f, 1e-3f);
+    follow.OnLeave();
+}
+
 TEST_F(MoveCommandsTest, EnteringTheFollowStatePutsTheSquadronInFormationOneAndDealsItsSlotsAfresh) {
     MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
     MPlane* a = AddFighter({-30.0f, 1500.0f, -30.0f});
@@ -434,7 +547,7 @@ TEST_F(MoveCommandsTest, InItsSlotAWingmansPowerComesFromTheShapedSpeedAndDepthD
     // A dead band of 0.4 within 5 either way, back to the difference itself at 10.
     const struct {
         float x, shaped;
-    } shapes[] = {{7.0f, 5.2f}, {3.0f, 1.2f}, {-7.0f, -5.2f}, {-3.0f, -1.2f},
+    } shapes[] = {{7.0f, 5.2f}, {3.0f, 1.2f},   {-7.0f, -5.2f}, {-3.0f, -1.2f},
                   {5.0f, 2.0f}, {-5.0f, -2.0f}, {12.0f, 12.0f}, {-10.0f, -10.0f}};
     for (const auto& c : shapes)
         EXPECT_NEAR(ShapeFollowDifference(c.x), c.shaped, 1e-5f) << c.x;
@@ -520,8 +633,8 @@ TEST_F(MoveCommandsTest, AWingmanFarFromItsSlotPlansAStraightChaseASideTurnOrACi
     const struct {
         float s, o;
         int32_t kind;
-    } kinds[] = {{100.0f, 0.3f, 2}, {100.0f, 2.0f, 4},   {100.0f, -0.3f, 1}, {100.0f, -2.0f, 3},
-                 {0.0f, 0.0f, 2},   {-100.0f, 0.3f, 1},  {-100.0f, 2.0f, 3}, {-100.0f, -0.3f, 2},
+    } kinds[] = {{100.0f, 0.3f, 2},   {100.0f, 2.0f, 4},    {100.0f, -0.3f, 1},   {100.0f, -2.0f, 3},
+                 {0.0f, 0.0f, 2},     {-100.0f, 0.3f, 1},   {-100.0f, 2.0f, 3},   {-100.0f, -0.3f, 2},
                  {-100.0f, -2.0f, 4}, {100.0f, kHalfPi, 2}, {100.0f, -kHalfPi, 1}};
     for (const auto& c : kinds)
         EXPECT_EQ(RejoinCase(c.s, c.o), c.kind) << c.s << " " << c.o;
@@ -593,8 +706,8 @@ TEST_F(MoveCommandsTest, AWingmanFarOutSteersForItsPlanAndAsksForTopSpeedOnlyPoi
     Turn(wing, 1.2f, 0.0f, 0.0f);
     follow.Update(kStep);
     const float s1 = top;
-    const float expectedSpeed = s1 + (1.2f - std::acos(0.7f)) / (std::acos(-0.2f) - std::acos(0.7f)) *
-                                         (0.9f * cls->GetStallSpeed() - s1);
+    const float expectedSpeed =
+        s1 + (1.2f - std::acos(0.7f)) / (std::acos(-0.2f) - std::acos(0.7f)) * (0.9f * cls->GetStallSpeed() - s1);
     EXPECT_NEAR(command->controls.desiredSpeed, expectedSpeed, 0.05f);
     // Out ahead of its slot it is not ready, the less so the further out: 0 beyond "NearbyDist"
     // (200 m), half way at 110 m ("GoodPositionDist" 20 m counts as 1).

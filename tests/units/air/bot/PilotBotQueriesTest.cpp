@@ -6,6 +6,7 @@
 
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
+#include "units/air/PlaneDynamics.h"
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/TakeoffCmd.h"
@@ -28,6 +29,10 @@ public:
 
     bool IsTargetLost() const override { return lost; }
     SEntity* GetEngagedEntity() const override { return engaged; }
+    bool DropOrdnance() override {
+        ++drops;
+        return true;
+    }
     void Update(float dt) override {
         ++runs;
         controls.followedLeader = leader;
@@ -38,6 +43,7 @@ public:
     SEntity* engaged = nullptr;
     SEntity* leader = nullptr;
     int32_t runs = 0;
+    int32_t drops = 0;
 };
 
 } // namespace
@@ -90,8 +96,8 @@ TEST_F(PilotBotQueriesTest, ReleasedOrdnanceSpreadsByItsTypeAndTheGunsByTheAimVa
         int32_t type;
         float fighter, bomber;
     } cases[] = {
-        {ProjectileType::kTorpedo, 0.3f, 0.3f},    {ProjectileType::kDepthCharge, 0.4f, 0.4f},
-        {ProjectileType::kRocket, 0.5f, 0.5f},     {ProjectileType::kBomb, 0.7f, 0.6f},
+        {ProjectileType::kTorpedo, 0.3f, 0.3f},     {ProjectileType::kDepthCharge, 0.4f, 0.4f},
+        {ProjectileType::kRocket, 0.5f, 0.5f},      {ProjectileType::kBomb, 0.7f, 0.6f},
         {ProjectileType::kParatrooper, 0.7f, 0.6f},
     };
     for (const auto& c : cases) {
@@ -214,6 +220,73 @@ TEST_F(PilotBotQueriesTest, WhileTheLocalPlayerFliesThePlaneItsCommandRunsEveryT
     EXPECT_EQ(command->runs, 5);
     Decide(bot);
     EXPECT_EQ(command->runs, 6);
+}
+
+TEST_F(PilotBotQueriesTest, OnTheGroundTheCommandOnTopGetsOneTakeoffOverItAndAnUnarmedPlaneForgetsItsDrops) {
+    struct Case {
+        int32_t state;
+        bool pushed;
+    };
+    const Case cases[] = {{PlaneState::kRunway, true},
+                          {PlaneState::kRunwayOnPath, true},
+                          {PlaneState::kWater, true},
+                          {PlaneState::kFlying, false}};
+    for (const Case& c : cases) {
+        MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+        plane->flight.planestate = c.state;
+        MPilotBot& bot = *plane->PilotBot();
+        ScriptedCmd* command = Push(bot);
+        plane->forcedDrop = 3;
+        Decide(bot);
+        EXPECT_EQ(command->runs, 1) << c.state;
+        // Not armed: the drops are forgotten and no command is offered one.
+        EXPECT_EQ(plane->forcedDrop, 0) << c.state;
+        EXPECT_EQ(command->drops, 0) << c.state;
+        auto* takeoff = dynamic_cast<TakeoffCmd*>(bot.TopCommand());
+        ASSERT_EQ(takeoff != nullptr, c.pushed) << c.state;
+        if (!takeoff) continue;
+        EXPECT_FALSE(takeoff->Prepared());
+        EXPECT_EQ(bot.CommandCount(), 2);
+        // The take-off itself allows no second one over it.
+        Decide(bot);
+        EXPECT_EQ(bot.CommandCount(), 2) << c.state;
+    }
+}
+
+TEST_F(PilotBotQueriesTest, TheControlsSeeAPlayerFlyFromTheCopyOfTheFlagsNoStepWrites) {
+    GameWorld game;
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* leader = AddFighter({0.0f, 1500.0f, 100.0f});
+    // A flying plane a player could take is not flown by one.
+    plane->SetPlayerControllable(true);
+    plane->UpdateHudFlags();
+    flip.Next();
+    EXPECT_FALSE(CapturePilotFlightView(*plane).playerFlown);
+    game.SetLocalPlayerSlot(1);
+    game.players[1]->computer = true;
+    const auto computerSeat = plane->roleOwner[MPilotBot::kPilotSeat];
+    for (MPlane* p : {plane, leader})
+        p->roleOwner[MPilotBot::kPilotSeat] = 1;
+    // The step writes one copy; the controls read the other until the buffers turn over.
+    plane->UpdateHudFlags();
+    EXPECT_FALSE(CapturePilotFlightView(*plane).playerFlown);
+    flip.Next();
+    EXPECT_TRUE(CapturePilotFlightView(*plane).playerFlown);
+
+    // A wingman's controls learn whether the leader it follows is flown by a player.
+    plane->roleOwner[MPilotBot::kPilotSeat] = computerSeat;
+    MPilotBot& bot = *plane->PilotBot();
+    ScriptedCmd* command = Push(bot);
+    command->leader = leader;
+    Decide(bot);
+    ASSERT_EQ(command->runs, 1);
+    EXPECT_FALSE(command->controls.view.leaderPlayerFlown) << "the leader's flags were never written";
+    leader->UpdateHudFlags();
+    flip.Next();
+    leader->UpdateHudFlags();
+    Decide(bot);
+    ASSERT_EQ(command->runs, 2);
+    EXPECT_TRUE(command->controls.view.leaderPlayerFlown);
 }
 
 TEST_F(PilotBotQueriesTest, APlaneClosingFromTheRightForbidsTurningRightUnlessTheAvoidanceIsOff) {
