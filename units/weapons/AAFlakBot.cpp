@@ -84,7 +84,7 @@ bool MAAFlakBot::CanTarget(SEntity* entity) {
 
 float MAAFlakBot::LowAim(float pitch, bool plane) {
     if (plane) return pitch < 0.0f ? 0.0f : pitch;
-    if (pitch < kLowAim) return (pitch - kLowAim) / 2.0f;
+    if (pitch < kLowAim) return (pitch + kLowAim) / 2.0f;
     return pitch;
 }
 

@@ -15,7 +15,7 @@ class MAAFlakBot : public MBot {
 public:
     // The turret fires within this of the aim, heading and pitch each (1 degree).
     static constexpr float kFireWindow = 0.0174533f;
-    // Against a ship the aim below this pitch is halved.
+    // Against a ship an aim below this pitch is moved to (pitch - 0.02) / 2: -0.1 becomes -0.06.
     static constexpr float kLowAim = -0.02f;
 
     explicit MAAFlakBot(const MBotClass* botClass) : MBot(botClass) {}
@@ -32,7 +32,7 @@ public:
     // New errors for the next shot, handed to the gun in a new MFlakGenParam.
     void DrawShotErrors();
     // The pitch the turret is sent to for the erroneous pitch: never below the horizon against a
-    // plane, the part below -0.02 halved against anything else.
+    // plane, (pitch - 0.02) / 2 below -0.02 against anything else.
     static float LowAim(float pitch, bool plane);
 
     // The "_bot" section (lastDrawTime is not saved: the first shot after loading redraws).

@@ -34,6 +34,7 @@ protected:
         OneGunUnitTest<MAAFlakBot>::TearDown();
     }
     const MBotClass* LoadKind(float goodRatio) {
+        ReleaseBotClasses();
         const std::string text = "Robots = {AAFlakBot = {SPNormal = {GoodRatio = " + std::to_string(goodRatio) +
                                  ", AngleErrMin = 2, AngleErrMax = 2, AngleErrBad = 5, DistErrMin = 10,"
                                  " DistErrMax = 20, DistErrBad = 50, BulletThrowMul = 1}}}";

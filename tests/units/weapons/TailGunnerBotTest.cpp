@@ -44,14 +44,14 @@ TEST(TailGunnerBotRuleTest, StartTakesATenthStopThreeTenthsAndAFlipRestartsTheDe
     EXPECT_FALSE(bot.actFireState) << "0.05 of 0.1 s";
     bot.StepFireState(true, 0.05f);
     EXPECT_TRUE(bot.actFireState);
-    bot.StepFireState(false, 0.1f);
-    bot.StepFireState(false, 0.1f);
-    bot.StepFireState(true, 0.1f);
-    bot.StepFireState(false, 0.1f);
-    bot.StepFireState(false, 0.1f);
-    bot.StepFireState(false, 0.1f);
+    bot.StepFireState(false, 0.125f);
+    bot.StepFireState(false, 0.125f);
+    bot.StepFireState(true, 0.125f);
+    bot.StepFireState(false, 0.125f);
+    bot.StepFireState(false, 0.125f);
+    bot.StepFireState(false, 0.125f);
     EXPECT_TRUE(bot.actFireState) << "the stop delay started again at the flip";
-    bot.StepFireState(false, 0.1f);
+    bot.StepFireState(false, 0.125f);
     EXPECT_FALSE(bot.actFireState);
 }
 
