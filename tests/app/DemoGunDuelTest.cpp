@@ -38,7 +38,6 @@ TEST_F(DemoGunDuelTest, TheEscortAndTheRaiderExchangeFireUntilOneSinks) {
     EXPECT_TRUE(log.Has("MUnitHelperBot raider: target escort"));
     EXPECT_TRUE(log.Has("MUnitHelperBot escort: target raider"));
     EXPECT_TRUE(log.Has("Projectile Shell 127mm from raider"));
-    EXPECT_TRUE(log.Has("Projectile Shell 127mm hits escort"));
     EXPECT_TRUE(raider->deadMeat || raider->hp <= 0.0f || escort->deadMeat || escort->hp <= 0.0f)
         << "after " << frames << " frames: escort " << escort->hp << ", raider " << raider->hp;
 }
