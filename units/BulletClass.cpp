@@ -8,6 +8,8 @@
 #include "script/ScriptValue.h"
 #include "units/BulletEntity.h"
 #include "units/ClassRegistries.h"
+#include "units/devices/BulletGenParam.h"
+#include "units/weapons/FlakBulletEntity.h"
 #include "world/GameWorld.h"
 #include "world/DecalManager.h"
 #include "world/entity/WorldOperator.h"
@@ -262,6 +264,11 @@ MBulletBase* MBulletClass::CreateProjectile(int32_t netId, int32_t party, const 
     if (kind == ProjectileType::kKamikaze || IsBombKind()) return nullptr;
     WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
+    // Flak shells carry a proximity fuse set by their gun's flak parameter.
+    if (kind == ProjectileType::kFlak)
+        return &MFlakBulletEntity::Create(*this, world, water, party, position, direction, tracer, nearPlayer,
+                                          dynamic_cast<const MFlakGenParam*>(genParam))
+                    ->part;
     MBulletEntity* bullet = MBulletEntity::Create(*this, world, water, party, position, direction, tracer, nearPlayer);
     return &bullet->part;
 }

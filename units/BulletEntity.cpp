@@ -61,6 +61,13 @@ MBulletEntity* MBulletEntity::Create(MBulletClass& bulletClass, WorldOperator* w
                                      int32_t party, const cVector3& position, const cVector3& direction,
                                      bool tracer, bool nearPlayer) {
     auto* bullet = new MBulletEntity();
+    Launch(bullet, bulletClass, world, water, party, position, direction, tracer, nearPlayer);
+    return bullet;
+}
+
+void MBulletEntity::Launch(MBulletEntity* bullet, MBulletClass& bulletClass, WorldOperator* world,
+                           const cWaterEnvironment* water, int32_t party, const cVector3& position,
+                           const cVector3& direction, bool tracer, bool nearPlayer) {
     bullet->bulletClass = &bulletClass;
     {
         // Guns fire from the world step's workers; the world's lists are shared.
@@ -85,7 +92,6 @@ MBulletEntity* MBulletEntity::Create(MBulletClass& bulletClass, WorldOperator* w
     if (tracer) bullet->part.StartTrail();
     // The second phase: an inactive entity is never tested for hits by its step.
     bullet->Activate();
-    return bullet;
 }
 
 float MBulletEntity::ClassTime(float dt) const {

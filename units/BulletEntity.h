@@ -29,6 +29,10 @@ public:
                                  int32_t party, const cVector3& position, const cVector3& direction, bool tracer,
                                  bool nearPlayer);
 
+    // Launches a new bullet of a kind derived from this one as Create does.
+    static void Launch(MBulletEntity* bullet, MBulletClass& bulletClass, WorldOperator* world,
+                       const cWaterEnvironment* water, int32_t party, const cVector3& position,
+                       const cVector3& direction, bool tracer, bool nearPlayer);
     // The class's time: the step scaled by its time ratio.
     float ClassTime(float dt) const;
     void Move(float dt) override;

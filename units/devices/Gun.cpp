@@ -1,6 +1,10 @@
 #include "units/devices/Gun.h"
+#include "units/weapons/AAFlakBot.h"
 #include "units/weapons/AAGunnerBot.h"
+#include "units/weapons/DepthChargeBot.h"
 #include "units/weapons/GunBot.h"
+#include "units/weapons/TailGunnerBot.h"
+#include "units/weapons/TorpedoBot.h"
 #include "units/weapons/TorpedoClass.h"
 
 #include "core/properties/PropertySink.h"
@@ -919,20 +923,23 @@ void MGun::CreateBots() {
     auto fill = [this](int32_t group, const char* kind) {
         std::unique_ptr<MBot>& slot = gunners[static_cast<size_t>(GroupIndex(group))];
         if (slot) return;
-        if (std::strcmp(kind, "ArtilleryGunnerBot") == 0) {
-            auto bot = std::make_unique<MGunBot>(FindBotClass(kind));
+        const MBotClass* botClass = FindBotClass(kind);
+        auto make = [&](auto bot) {
             bot->AttachToGun(this);
             slot = std::move(bot);
-            return;
-        }
-        if (std::strcmp(kind, "AAGunnerBot") == 0) {
-            auto bot = std::make_unique<MAAGunnerBot>(FindBotClass(kind));
-            bot->AttachToGun(this);
-            slot = std::move(bot);
-            return;
-        }
-        slot = std::make_unique<MBot>(FindBotClass(kind));
-        slot->AttachToHost(this);
+        };
+        if (std::strcmp(kind, "ArtilleryGunnerBot") == 0)
+            make(std::make_unique<MGunBot>(botClass));
+        else if (std::strcmp(kind, "AAGunnerBot") == 0)
+            make(std::make_unique<MAAGunnerBot>(botClass));
+        else if (std::strcmp(kind, "TailGunnerBot") == 0)
+            make(std::make_unique<MTailGunnerBot>(botClass));
+        else if (std::strcmp(kind, "AAFlakBot") == 0)
+            make(std::make_unique<MAAFlakBot>(botClass));
+        else if (std::strcmp(kind, "TorpedoBot") == 0)
+            make(std::make_unique<MTorpedoBot>(botClass));
+        else if (std::strcmp(kind, "DepthChargeBot") == 0)
+            make(std::make_unique<MDepthChargeBot>(botClass));
     };
     if (function == kAaMachineGun && IsType(34))
         fill(1, owner && owner->IsType(EntityType::kPlane) ? "TailGunnerBot" : "AAGunnerBot");

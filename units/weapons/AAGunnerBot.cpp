@@ -13,28 +13,11 @@
 #include "units/devices/FireMode.h"
 #include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/GunnerAim.h"
 #include "units/weapons/LeadPrediction.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-
-const MBulletClass* CurrentShell(const MGun* gun) {
-    const MDeviceClass* deviceClass = gun ? gun->DeviceClass() : nullptr;
-    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(std::max(gun->FireModeIndex(), 0)) : nullptr;
-    return mode ? mode->bulletClass : nullptr;
-}
-
-cMatrix4 OwnerInverse(const MGun* gun) {
-    cMatrix4 inverse;
-    if (MVehicle* owner = gun->Owner())
-        MatrixInverse(inverse, owner->GetWorldMatrix());
-    return inverse;
-}
-
-} // namespace
 
 float MAAGunnerBot::ErrorTimerScale(int32_t level) {
     return LerpClamped(0.0f, 1.0f, 6.0f, 0.2f, static_cast<float>(level));
@@ -79,13 +62,7 @@ bool MAAGunnerBot::CanTarget(SEntity* entity) {
         // A target whose armour the gun cannot pierce is no target.
         if (cls && shell && cls->Armour() >= std::max(shell->damageMax, shell->blastDamageMax)) return false;
     }
-    auto* turning = dynamic_cast<MTurningGun*>(gun);
-    if (turning) {
-        float pitch = 0.0f, heading = 0.0f;
-        AimAnglesInFrame(entity->GetWorldPosition(), gun->GetWorldPosition(), OwnerInverse(gun), pitch, heading);
-        if (const MPlatformDef* platform = turning->Platform(); platform && !platform->CanAimAt(heading, pitch))
-            return false;
-    }
+    if (!TurretCanAimAt(gun, entity)) return false;
     return gun->CanFireAt(entity);
 }
 
@@ -117,12 +94,7 @@ void MAAGunnerBot::Update(float dt) {
         errorTimer = RandomFloat(1, 3.0f, 8.0f) * ErrorTimerScale(level);
         float spread = 0.0f;
         if (params.angleDiffErrorRatio > 0.0f) {
-            const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
-            const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr;
-            const cVector3 local = cls ? cVector3{RandomFloat(1, -0.4f, 0.4f) * cls->width,
-                                                  RandomFloat(1, -0.25f, 0.25f) * cls->height,
-                                                  RandomFloat(1, -0.4f, 0.4f) * cls->length}
-                                       : cVector3{};
+            const cVector3 local = ChooseAimPoint(*entity, {0.8f, 0.5f, 0.8f}, {}, -1.0f, 1.0f, 1.0f, 1.0f);
             cVector3 q;
             TransformPoint(q, local, entity->GetWorldMatrix());
             q.y += 1.0f;
@@ -143,7 +115,8 @@ void MAAGunnerBot::Update(float dt) {
         angleErrorRate[0] = (gh - angleError[0]) / errorTimer;
         angleErrorRate[1] = (gp - angleError[1]) / errorTimer;
     }
-    for (int i = 0; i < 2; ++i) angleError[i] += angleErrorRate[i] * dt;
+    for (int i = 0; i < 2; ++i)
+        angleError[i] += angleErrorRate[i] * dt;
     const float limit = D > 0.0f ? kMaxSideError / D : kMaxSideError;
     for (int i = 0; i < 2; ++i)
         if (std::fabs(angleError[i]) > limit) {
@@ -158,9 +131,10 @@ void MAAGunnerBot::Update(float dt) {
 
     auto* turning = dynamic_cast<MTurningGun*>(gun);
     const MVehicle* owner = gun->Owner();
-    firing = shell && turning && turning->SetTarget(aimHeading, aimPitch) && kRangeShare * shell->maxRange > D &&
-             std::fabs(AngleDiff(gun->horizontalAngle, aimHeading)) + std::fabs(AngleDiff(gun->verticalAngle, aimPitch)) <
-                 kFireWindow &&
-             !(owner && owner->IsWeaponHeld(MVehicle::kHoldAirDefence));
+    firing =
+        shell && turning && turning->SetTarget(aimHeading, aimPitch) && kRangeShare * shell->maxRange > D &&
+        std::fabs(AngleDiff(gun->horizontalAngle, aimHeading)) + std::fabs(AngleDiff(gun->verticalAngle, aimPitch)) <
+            kFireWindow &&
+        !(owner && owner->IsWeaponHeld(MVehicle::kHoldAirDefence));
     gun->SetContinuousFire(firing);
 }

@@ -5,9 +5,7 @@
 // the error glides towards it), firing in continuous bursts while the turret points within 5
 // degrees of the erroneous aim.
 //
-// Minimal: the spread's sample point is a random point of the target class's box scaled by
-// (0.8, 0.5, 0.8) (targets choose no point of their own yet), and the turret aims from the gun's
-// own position.
+// Minimal: the turret aims from the gun's own position.
 #include "units/Bot.h"
 
 #include <cstdint>

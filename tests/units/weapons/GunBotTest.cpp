@@ -1,80 +1,30 @@
 #include "units/weapons/GunBot.h"
 
 #include "script/ScriptContext.h"
-#include "support/GameScript.h"
-#include "support/ScriptFolder.h"
+#include "support/OneGunUnit.h"
 #include "units/BotClass.h"
-#include "units/BulletClass.h"
-#include "units/Vehicle.h"
-#include "units/devices/DeviceClass.h"
-#include "units/devices/DeviceClassRegistry.h"
-#include "units/devices/TurningGun.h"
 #include "units/weapons/FireDirection.h"
 #include "world/update/WorldClock.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <memory>
 
 namespace {
 
-// An Axis unit at (x, 0, z) moving at the given velocity.
-class MovingTarget : public MVehicle {
-public:
-    MovingTarget(float x, float z, const cVector3& velocity = {}) : velocity(velocity) {
-        party = Party::kAxis;
-        active = true;
-        SetPosition({x, 0.0f, z});
-    }
-    void GetVelocity(cVector3& out) override { out = velocity; }
-    cVector3 velocity;
-};
-
 // An allied unit at the origin with one single turning gun whose shell leaves at 790 m/s, served
 // by an artillery gunner without a class (no angular error).
-class GunBotTest : public ::testing::Test {
+class GunBotTest : public OneGunUnitTest<MGunBot> {
 protected:
     void SetUp() override {
-        ClearDeviceClasses();
-        ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
-                               "  HorzRotSpeed = 0.35, VertRotSpeed = 0.25, Bullet = {{ReloadTime = 4}}}}"));
         shell.v0 = 790.0f;
         shell.maxRange = 15000.0f;
         shell.kind = 5;
-        deviceClass = GetDeviceClass(1, false);
-        ASSERT_NE(deviceClass, nullptr);
-        deviceClass->fireModes.At(0)->bulletClass = &shell;
-        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
-        gun = dynamic_cast<MTurningGun*>(made.get());
-        ASSERT_NE(gun, nullptr);
-        made.release()->SetParent(&unit);
-        gun->party = Party::kAllied;
-        unit.party = Party::kAllied;
-        unit.active = true;
-        bot.AttachToGun(gun);
+        MakeGun("Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY', HorzRotSpeed = 0.35,"
+                " VertRotSpeed = 0.25, Bullet = {{ReloadTime = 4}}");
     }
-    void TearDown() override {
-        deviceClass->Release();
-        ClearDeviceClasses();
-    }
-    // The turret stands where the bot last asked it to.
-    void Settle() {
-        gun->horizontalAngle = gun->targetHorz;
-        gun->verticalAngle = gun->targetVert;
-    }
-
-    cScriptErrorCapture errors;
-    cGameScript script;
-    MVehicle unit;
-    MBulletClass shell{4, "Shell 127mm"};
-    MDeviceClass* deviceClass = nullptr;
-    MTurningGun* gun = nullptr;
-    MGunBot bot{nullptr};
 };
 
 TEST_F(GunBotTest, LeadsByTheShellsFlightTimeAndTheOffsetFollowsAtThirtyPerSecond) {
-    MovingTarget target(2000.0f, 0.0f, {0.0f, 0.0f, 10.0f});
+    MovingTarget target(2000.0f, 0.0f, 0.0f, {0.0f, 0.0f, 10.0f});
     bot.SetTargetEntity(&target);
     bot.ErrorOffset = {60.0f, 0.0f, 0.0f};
     bot.Update(0.05f);
@@ -93,7 +43,7 @@ TEST_F(GunBotTest, LeadsByTheShellsFlightTimeAndTheOffsetFollowsAtThirtyPerSecon
 }
 
 TEST_F(GunBotTest, AShotWaitsForTheSettledTurretAndTheHoldMask) {
-    MovingTarget target(3000.0f, 1000.0f);
+    MovingTarget target(3000.0f, 0.0f, 1000.0f);
     bot.SetTargetEntity(&target);
     bot.Update(0.05f);
     ASSERT_FALSE(bot.delayedFire) << "the turret has not turned yet";
@@ -122,7 +72,7 @@ TEST_F(GunBotTest, AShotWaitsForTheSettledTurretAndTheHoldMask) {
 
 TEST_F(GunBotTest, ATargetBeyondTheShellsReachIsNotAimedAt) {
     shell.v0 = 90.0f; // reach 90^2 / 9.81 = 825.7 m
-    MovingTarget near(800.0f, 0.0f), far(830.0f, 0.0f);
+    MovingTarget near(800.0f, 0.0f, 0.0f), far(830.0f, 0.0f, 0.0f);
     EXPECT_TRUE(bot.CanTarget(&near));
     EXPECT_FALSE(bot.CanTarget(&far));
     bot.SetTargetEntity(&far);
@@ -165,7 +115,7 @@ protected:
 
     cScriptContext context;
     MVehicle unit;
-    MovingTarget target{0.0f, 2000.0f};
+    MovingTarget target{0.0f, 0.0f, 2000.0f};
 };
 
 TEST_F(FireDirectionTest, StartsWithinTheLimitAndLevel) {
@@ -205,8 +155,11 @@ TEST_F(FireDirectionTest, AReferenceRangeOfZeroCountsAsTheFullRatio) {
     struct sCase {
         float distance, range, ratio;
     };
-    const sCase cases[] = {{1000.0f, 4000.0f, 0.25f}, {5000.0f, 4000.0f, 1.0f}, {1000.0f, 0.0f, 1.0f},
-                           {1000.0f, -5.0f, 1.0f},    {0.0f, 0.0f, 1.0f}};
+    const sCase cases[] = {{1000.0f, 4000.0f, 0.25f},
+                           {5000.0f, 4000.0f, 1.0f},
+                           {1000.0f, 0.0f, 1.0f},
+                           {1000.0f, -5.0f, 1.0f},
+                           {0.0f, 0.0f, 1.0f}};
     for (const sCase& c : cases)
         EXPECT_FLOAT_EQ(FireDirection::RangeRatio(c.distance, c.range), c.ratio) << c.distance << " " << c.range;
     unit.artilleryRange = 0.0f;

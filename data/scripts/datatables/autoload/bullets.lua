@@ -24,6 +24,13 @@ Bullets = {
 		V0 = 790, Range = 15000, DamageMin = 60, DamageMax = 90, FireChance = 5, FireDamage = 2,
 		Blast = { BlastRange = 12, BlastDamageMin = 30, BlastDamageMax = 50 },
 	},
+	-- The light flak gun's shell: its proximity fuse arms after MinRange metres and bursts it near
+	-- the first enemy plane or small craft it passes, or at the end of its flight.
+	[7] = {
+		Type = "Flak", Name = "Flak 40mm",
+		V0 = 850, Range = 4000, MinRange = 300, DamageMin = 8, DamageMax = 12, TravelEfx = 20,
+		Blast = { BlastRange = 10, BlastDamageMin = 10, BlastDamageMax = 25 },
+	},
 	[5] = {
 		Type = "Bomb", Name = "Bomb 250kg",
 		Mass = 250, FlyTime = 60, DamageMin = 300, DamageMax = 400, ExplWaterHit = true,

@@ -11,6 +11,15 @@ DeviceClass = {
 			{ Bullet = 4, ReloadTime = { 4, 5 }, Throw = 0.004, Ammo = 300, TracerRatio = 1, PlayerCameraShake = 0.2 },
 		},
 	},
+	-- The destroyer's light flak gun amidships: its bot leads the planes overhead and fuses its shells.
+	[41] = {
+		Type = "Single_Turning_Gun", Function = "FLAK",
+		HP = 60, Armour = 3,
+		HorzRotSpeed = 1.2, VertRotSpeed = 1.0,
+		Bullet = {
+			{ Bullet = 7, ReloadTime = { 0.9, 1.1 }, Throw = 0.006, Ammo = 800, TracerRatio = 2 },
+		},
+	},
 	-- The destroyer's stern depth-charge launcher: one fire order throws a salvo, one charge from
 	-- each barrel on a cone around the aim.
 	[65] = {

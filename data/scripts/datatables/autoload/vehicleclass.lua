@@ -63,11 +63,19 @@ VehicleClass = {
 				},
 				RestAngles = { 3.1415, 0.5 },
 			},
+			-- The light flak amidships fires all round.
+			[3] = {
+				Name = "Light flak", Gun = { 41 },
+				Windows = {
+					{ MinHorzAngle = -3.1415, MaxHorzAngle = 3.1415, MinVertAngle = -1.5, MaxVertAngle = 1.5 },
+				},
+				RestAngles = { 0, 0 },
+			},
 		},
 		GunDelayGroups = { { 0, 1 } },
 		DefaultEquipment = 1,
 		Equipments = {
-			{ [0] = 40, [1] = 40, [2] = 65 },
+			{ [0] = 40, [1] = 40, [2] = 65, [3] = 41 },
 		},
 		Flags = {
 			[1] = { SizeHorizontal = 2.5, SizeVertical = 1.5 },

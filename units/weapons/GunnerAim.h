@@ -1,0 +1,26 @@
+#pragma once
+// What the gunner bots share about their gun and their target: the shell the gun fires now, the
+// frame the turret angles are measured in, the fire-arc test and the point of the target to aim at.
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+
+class MBulletClass;
+class MGun;
+class SEntity;
+
+// The projectile class of the gun's current fire mode (mode 0 before one is chosen), or null.
+const MBulletClass* CurrentShell(const MGun* gun);
+// The inverse world matrix of the gun's owner unit (identity without one): turret angles are
+// measured in the owner's frame.
+cMatrix4 OwnerInverse(const MGun* gun);
+// The direction from the gun to the entity lies inside the turret's fire arc (true for a gun that
+// does not turn or has no platform).
+bool TurretCanAimAt(MGun* gun, SEntity* entity);
+
+// A point of the target in its own frame to aim at: a random point of the body of a vehicle with a
+// class (its box scaled by `scale` about the origin) plus `offset`, the origin plus `offset` for
+// anything else.
+// Minimal: units name no engine room, magazine or fuel tank yet, so the section chance and the three
+// weights choose nothing.
+cVector3 ChooseAimPoint(SEntity& target, const cVector3& scale, const cVector3& offset, float sectionChance,
+                        float engineRoomWeight, float magazineWeight, float fuelTankWeight);
