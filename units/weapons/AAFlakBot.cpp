@@ -99,18 +99,10 @@ void MAAFlakBot::Update(float dt) {
     if (!IsSeatComputerControlled(kGunSeat) || !gun || !entity) return;
 
     const MBulletClass* shell = CurrentShell(gun);
-    const cVector3 shooter = gun->GetWorldPosition();
-    cVector3 shooterVelocity;
-    const MDeviceClass* deviceClass = gun->DeviceClass();
-    if (deviceClass && deviceClass->addsSpeed && hostEntity && hostEntity->IsType(EntityType::kVehicle))
-        hostEntity->GetVelocity(shooterVelocity);
-    cVector3 A;
-    float D = 0.0f;
-    PredictInterceptPoint(shooter, *entity, shell ? shell->v0 : 0.0f, shooterVelocity, A, D);
-    float h = 0.0f, p = 0.0f;
-    AimAnglesInFrame(A, shooter, OwnerInverse(gun), p, h);
-    const float ah = h + horzAngleError;
-    const float ap = LowAim(p + vertAngleError, entity->IsType(EntityType::kPlane));
+    const sInterceptAim aim = AimAtIntercept(gun, hostEntity, *entity, shell);
+    const float D = aim.distance;
+    const float ah = aim.heading + horzAngleError;
+    const float ap = LowAim(aim.pitch + vertAngleError, entity->IsType(EntityType::kPlane));
     if (auto* turning = dynamic_cast<MTurningGun*>(gun)) turning->SetTarget(ah, ap);
     if (gun->lastShotTime > lastDrawTime) DrawShotErrors();
 

@@ -76,17 +76,10 @@ void MAAGunnerBot::Update(float dt) {
     if (!gun || !entity || !IsSeatComputerControlled(kGunSeat)) return;
 
     const MBulletClass* shell = CurrentShell(gun);
+    const sInterceptAim aim = AimAtIntercept(gun, hostEntity, *entity, shell);
     const cVector3 shooter = gun->GetWorldPosition();
-    cVector3 shooterVelocity;
-    const MDeviceClass* deviceClass = gun->DeviceClass();
-    if (deviceClass && deviceClass->addsSpeed && hostEntity && hostEntity->IsType(EntityType::kVehicle))
-        hostEntity->GetVelocity(shooterVelocity);
-    cVector3 A;
-    float D = 0.0f;
-    PredictInterceptPoint(shooter, *entity, shell ? shell->v0 : 0.0f, shooterVelocity, A, D);
     const cMatrix4 frame = OwnerInverse(gun);
-    float h = 0.0f, p = 0.0f;
-    AimAnglesInFrame(A, shooter, frame, p, h);
+    const float h = aim.heading, p = aim.pitch, D = aim.distance;
 
     errorTimer -= dt;
     if (errorTimer < 0.0f) {

@@ -34,6 +34,18 @@ bool TurretCanAimAt(MGun* gun, SEntity* entity) {
     return platform->CanAimAt(heading, pitch);
 }
 
+sInterceptAim AimAtIntercept(MGun* gun, SEntity* host, SEntity& target, const MBulletClass* shell) {
+    const cVector3 shooter = gun->GetWorldPosition();
+    cVector3 shooterVelocity;
+    const MDeviceClass* deviceClass = gun->DeviceClass();
+    if (deviceClass && deviceClass->addsSpeed && host && host->IsType(EntityType::kVehicle))
+        host->GetVelocity(shooterVelocity);
+    sInterceptAim aim;
+    PredictInterceptPoint(shooter, target, shell ? shell->v0 : 0.0f, shooterVelocity, aim.point, aim.distance);
+    AimAnglesInFrame(aim.point, shooter, OwnerInverse(gun), aim.pitch, aim.heading);
+    return aim;
+}
+
 cVector3 ChooseAimPoint(SEntity& target, const cVector3& scale, const cVector3& offset, float, float, float, float) {
     const auto* vehicle = dynamic_cast<const MVehicle*>(&target);
     const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr;

@@ -17,6 +17,16 @@ cMatrix4 OwnerInverse(const MGun* gun);
 // does not turn or has no platform).
 bool TurretCanAimAt(MGun* gun, SEntity* entity);
 
+// Where the gun's shell meets the target (the host's own velocity added when the gun's class gives
+// it to the shell), how far that is, and the turret angles to it in the owner's frame.
+struct sInterceptAim {
+    cVector3 point;
+    float distance = 0.0f;
+    float pitch = 0.0f;
+    float heading = 0.0f;
+};
+sInterceptAim AimAtIntercept(MGun* gun, SEntity* host, SEntity& target, const MBulletClass* shell);
+
 // A point of the target in its own frame to aim at: a random point of the body of a vehicle with a
 // class (its box scaled by `scale` about the origin) plus `offset`, the origin plus `offset` for
 // anything else.
