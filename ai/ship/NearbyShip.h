@@ -3,7 +3,7 @@
 // round its predicted position, box 2 round where we will meet it), how long the record lives
 // without a new sighting, and the side on which the two ships agreed to pass.
 #include "ai/ship/ShipBox.h"
-#include "world/entity/EntityLink.h"
+#include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
 
@@ -105,5 +105,5 @@ private:
     void PassAtCentre(const NearbyShipView& other);
     void UpdateBoxes();
 
-    cEntityLink link;
+    cClearingEntityLink link;
 };

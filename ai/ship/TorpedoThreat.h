@@ -4,7 +4,7 @@
 // reacting and how long the record lives without a new sighting. The update turns the tracked
 // object's motion into a direction, a heading and a speed.
 #include "ai/map/PlanarGeometry.h"
-#include "world/entity/EntityLink.h"
+#include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
 
@@ -44,8 +44,8 @@ public:
     bool finished = false;
 
 private:
-    cEntityLink torpedoLink;
-    cEntityLink shipLink;
+    cClearingEntityLink torpedoLink;
+    cClearingEntityLink shipLink;
 };
 
 // What the evasion reads of its ship in one step.

@@ -392,11 +392,12 @@ TEST_F(MissionLoadingTest, TheScenesEffectsAreFetchedWithItAndLetGoWhenItEnds) {
     Start();
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    // The globals' list ("PlaneRumble") is looked up with the data tables; the table has no such
-    // effect yet, so neither the list's entry nor the planes' rumble finds one.
+    // The globals' list ("PlaneRumble") is looked up with the data tables: the list's entry and the
+    // planes' rumble are the one definition of that name.
     ASSERT_EQ(g_World->preloadedEffects.size(), 1u);
-    EXPECT_EQ(g_World->preloadedEffects[0].Get(), nullptr);
-    EXPECT_EQ(g_World->planeRumbleEffect.Get(), nullptr);
+    ASSERT_NE(g_World->preloadedEffects[0].Get(), nullptr);
+    EXPECT_STREQ(g_World->preloadedEffects[0]->Name().CStr(), "PlaneRumble");
+    EXPECT_EQ(g_World->planeRumbleEffect.Get(), g_World->preloadedEffects[0].Get());
 
     // The scene's list: one definition per name, none for a name the table lacks. The table was
     // dropped after the precaching; a stand-in gives the id that the name index kept.

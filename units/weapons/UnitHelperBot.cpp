@@ -5,9 +5,11 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/PartyRecon.h"
-#include "units/ReconLevels.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/ReconClass.h"
+#include "units/ReconData.h"
+#include "units/ReconLevels.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
@@ -95,8 +97,7 @@ bool LineOfSightCache::IsVisible(SEntity* entity) {
     sEntry entry;
     entry.id = id;
     entry.visible = IsPointVisible(RaisedPoint(entity, tuning.targetHeightAdd));
-    entry.timeLeft =
-        RandomFloat(1, 0.8f, 1.2f) * (entry.visible ? tuning.visibleTimeOut : tuning.invisibleTimeOut);
+    entry.timeLeft = RandomFloat(1, 0.8f, 1.2f) * (entry.visible ? tuning.visibleTimeOut : tuning.invisibleTimeOut);
     entries.push_back(entry);
     return entry.visible;
 }
@@ -143,7 +144,8 @@ MUnitHelperBot::MUnitHelperBot(MVehicle* owner) : MBot(nullptr), lineOfSight(own
         Attach(list);
     else
         AttachToHost(owner);
-    for (auto& row : targetEnable) row.fill(true);
+    for (auto& row : targetEnable)
+        row.fill(true);
     fire.fill(true);
     enable.fill(kEnablePlanes | kEnableOthers);
     thinkTime = Tuning().weaponDirectorThinkTime;
@@ -162,7 +164,8 @@ MUnitHelperBot::~MUnitHelperBot() = default;
 bool MUnitHelperBot::SetTargetEnable(int32_t row, int32_t unitType, bool on) {
     if (row >= kFunctions || unitType < 0 || unitType >= kUnitTypes) return false;
     if (row < 0) {
-        for (auto& each : targetEnable) each[static_cast<size_t>(unitType)] = on;
+        for (auto& each : targetEnable)
+            each[static_cast<size_t>(unitType)] = on;
         return true;
     }
     targetEnable[static_cast<size_t>(row)][static_cast<size_t>(unitType)] = on;
@@ -213,7 +216,8 @@ void MUnitHelperBot::SetTorpedoAtDesignatedTarget(bool on) {
     if (on == torpedoAtDesignatedTarget) return;
     torpedoAtDesignatedTarget = on;
     if (!on && unit)
-        for (MGun* gun : unit->allGuns) gun->ClearBotTargets();
+        for (MGun* gun : unit->allGuns)
+            gun->ClearBotTargets();
 }
 
 void MUnitHelperBot::SyncController(bool force) {
@@ -308,14 +312,17 @@ bool MUnitHelperBot::CanEngageWithDepthCharges(SEntity* entity) {
 
 void MUnitHelperBot::GatherSpotted(std::vector<SEntity*>& out) const {
     if (!unit) return;
-    // Minimal: a unit without recon data (no network part yet) is seen by no party record; until
-    // units carry it, every living hostile unit of the recon's kinds counts as spotted.
-    if (!GetReconData(unit)) {
+    // Minimal: units carry recon data but every kind still answers "none", so no party record
+    // lists them; until a unit takes part in recon, every living hostile unit of the recon's kinds
+    // counts as spotted.
+    const MReconData* reconData = GetReconData(unit);
+    if (!reconData || reconData->GetReconKind() == ReconKind::kNone) {
         const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
         if (!world) return;
         for (int32_t code : ReconTypeLists::kClassified)
             for (SEntity* e : world->TypeList(code))
-                if (e != unit && e->CheckStateFlags() && GetPartyRelation(unit->party, e->party) == PartyRelation::kHostile)
+                if (e != unit && e->CheckStateFlags() &&
+                    GetPartyRelation(unit->party, e->party) == PartyRelation::kHostile)
                     out.push_back(e);
         return;
     }
@@ -376,8 +383,7 @@ void MUnitHelperBot::ThinkFunction(int32_t f) {
     extras.clear();
     SEntity* designated = nullptr;
     if (FunctionAllowed(f)) {
-        if (fire[static_cast<size_t>(f)] && enable[static_cast<size_t>(f)] != 0 && !searchSuspended &&
-            f != kTorpedo) {
+        if (fire[static_cast<size_t>(f)] && enable[static_cast<size_t>(f)] != 0 && !searchSuspended && f != kTorpedo) {
             for (SEntity* entity : spotted) {
                 sCandidate candidate;
                 candidate.entity = entity;
@@ -393,8 +399,7 @@ void MUnitHelperBot::ThinkFunction(int32_t f) {
         MGameUnit* command = GetCommandComponent(unit);
         SEntity* commanded = command ? command->GetCurrentTarget().GetEntity() : nullptr;
         float unused = 0.0f;
-        if (commanded && commanded != designated && IsCandidate(f, commanded, unused))
-            AddExtra(commanded);
+        if (commanded && commanded != designated && IsCandidate(f, commanded, unused)) AddExtra(commanded);
         if (designated && IsCandidate(f, designated, unused)) AddExtra(designated);
     }
     Assign(f, designated);
