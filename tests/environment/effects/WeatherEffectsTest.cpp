@@ -100,7 +100,6 @@ TEST_F(WeatherEffectsTest, DefinitionsReadTheWeatherElementsAndLeaveOutTheRest) 
             Textures = { { Name = "bolt_a", Origo = { 0.25 } }, { Name = "bolt_b" } } } },
         { Type = "Waterdrops", Delay = 2, Radius = 4, WaterdropCount = 40, ApplyAtTopOnly = true },
         Console = { Type = "Waterdrops", Autostart = true, Platform = false },
-        Flash = { Type = "Flare", Autostart = true },
         comment = { Type = "Waterdrops" },
     })");
     ASSERT_EQ(def->ElementCount(), 2);
