@@ -116,8 +116,15 @@ TEST(StreamAudio, AStreamPlaysInTheMasterGroup) {
     ASSERT_TRUE(WaitForOpen(f, stream.Get()));
     ASSERT_EQ(stream->State(), cStreamAudio::kPlay);
     stream->Update(0.0f);
-    // The decoded samples count in the memory statistics: ten seconds of four channels of floats.
+    // The decoded samples count in the memory statistics once the decoder has read the whole file,
+    // which may be after the stream starts to play: ten seconds of four channels of floats.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     library->GetMemoryStats(&during, &peak);
+    while (during == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        f.Step(0.0f);
+        library->GetMemoryStats(&during, &peak);
+    }
     EXPECT_EQ(during - before, 10 * 22050 * 4 * 4);
     const double full = f.OutputRms();
     ASSERT_GT(full, 0.05);
