@@ -47,7 +47,8 @@ cEffect* AttachEffect(c3dNode* node, cEffectDef* def, const cMatrix4& matrix, bo
     if (node) local.Multiply(node->WorldMatrix(), world);
     cEnvironmentHost* host = cEnvironmentHost::Current();
     c3dNode* camera = host ? host->WorldCamera() : nullptr;
-    if (def->ElementCount() > 0 && !def->IsActiveFor(world.Translation(), camera)) return nullptr;
+    // A definition without elements passes no filter, so it makes no effect.
+    if (!def->IsActiveFor(world.Translation(), camera)) return nullptr;
     // The registry takes its own reference when the effect is made.
     auto* effect = new cEffect();
     effect->AddRef();

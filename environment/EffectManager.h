@@ -1,8 +1,4 @@
 #pragma once
-// Until every element kind is read, a definition without elements still makes its effect (most
-// unit effects are of kinds not read yet, and their owners drive the handles); the distance filter
-// judges the rest.
-//
 // The manager of the game's effects, made on first use (GetEffectManager). Its recursive lock is
 // held while a new effect starts and joins the effect registry. It keeps the effect scenes: the
 // scenes that show effects (the mission's world, a 3-D view of the interface), each held by a

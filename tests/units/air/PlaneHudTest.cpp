@@ -188,7 +188,7 @@ TEST_F(PlaneTest, TheGunsAimAtTheFirstGroundAlongTheNoseOrWhereTheRayMeetsTheSea
 
 TEST_F(PlaneTest, ASprayRisesUnderAPlaneSkimmingOpenWaterBelowEightMetres) {
     cGameScript script;
-    ASSERT_TRUE(script.Run("Effects = {[7] = {Name = 'LowPlaneAlt'}}"));
+    ASSERT_TRUE(script.Run("Effects = {[7] = {Name = 'LowPlaneAlt', Q = {Type = 'Flare'}}}"));
     cRefPtr<MPlaneClass> cls;
     cls.Attach(MakeClass(kFighterKeys));
     std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 5.0f, 30.0f);

@@ -25,7 +25,7 @@ class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearDeviceClasses();
-        ASSERT_TRUE(script.Run("Effects = {[5] = {}}\n"
+        ASSERT_TRUE(script.Run("Effects = {[5] = {Q = {Type = 'Flare'}}}\n"
                                "DeviceClass = {[1] = {Type = 'Catapult', ExplosionEfx = 5}}"));
         deviceClass = GetDeviceClass(1, false);
         ASSERT_NE(deviceClass, nullptr);
@@ -91,7 +91,10 @@ TEST_F(DeviceTest, ADeathByHarmExplodesOnlyWhileTheUnitIsInPlay) {
     // The device let it go: it plays out and leaves the registry once it is empty.
     EXPECT_EQ(explosion->RefCount(), 1);
     EXPECT_TRUE(explosion->autoRelease);
-    effects->Update(0.0f, nullptr);
+    // Its one quiet element starts at the first update and has run out at the second.
+    effects->Update(0.1f, nullptr);
+    EXPECT_EQ(effects->EffectCount(), 1);
+    effects->Update(0.1f, nullptr);
     EXPECT_EQ(effects->EffectCount(), 0);
 
     for (void (*spoil)(MVehicle&) : {+[](MVehicle& u) { u.active = false; }, +[](MVehicle& u) { u.deadMeat = true; },

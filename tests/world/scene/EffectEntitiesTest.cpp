@@ -20,7 +20,11 @@ constexpr float kStep = 0.05f;
 
 class EffectEntities : public ::testing::Test {
 protected:
-    EffectEntities() { EXPECT_TRUE(script.Run("Effects = {[3] = {Name = 'smoke'}, [4] = {Name = 'flash'}}")); }
+    // Each definition holds a quiet element: a definition without elements makes no effect.
+    EffectEntities() {
+        EXPECT_TRUE(script.Run("Effects = {[3] = {Name = 'smoke', Q = {Type = 'Flare'}},"
+                               " [4] = {Name = 'flash', Q = {Type = 'Flare'}}}"));
+    }
     ~EffectEntities() override { GetEffectRegistry()->Clear(); }
 
     // Places the entity at x with the scene properties and activates it.

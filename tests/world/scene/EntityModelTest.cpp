@@ -217,7 +217,7 @@ TEST_F(EntityModelTest, AMountedDeviceFindsTheNearestAncestorModelInTheGrid) {
 // follow them, and are stopped with the model.
 TEST_F(EntityModelTest, PartsTakeEffectsByIdOrNameAndStopThemAtTheEnd) {
     cGameScript script;
-    ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'FunnelSmoke'}}"));
+    ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'FunnelSmoke', Q = {Type = 'Flare'}}}"));
     TestModelTree model({"part_funnel", "part", "parts_x", "Part_mast", "part_", "hull"});
     cMatrix4 at;
     at.SetTranslation({0.0f, 12.0f, 0.0f});
