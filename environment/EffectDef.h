@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: only the element kinds that cEffectElement::Create makes are read.
-//
 // The definition of one effect of the script table "Effects": shared by reference counting among
 // the classes and effects that use it. The effect library indexes it without a reference, and a
 // definition leaves that index when its last reference goes.

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: hands out the definitions of "Effects" by id and by name; the definitions lack their
-// elements.
-//
 // The library of the particle and light effects that scenes and units name, made on first use
 // (GetEffectLibrary). It indexes the definitions it made by effect id without holding them: a
 // definition removes itself when its last reference goes, and a later request reads it again.
