@@ -7,6 +7,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/text/TextLexer.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "script/ScriptTableReader.h"
@@ -511,6 +512,42 @@ TEST_F(AirBaseTest, TheCreationRecordCarriesStockAndSlots) {
     EXPECT_FALSE(cut.Read(shortReader));
 }
 
+// A carrier announces itself with MT_MOTHERSHIP_CREATE: its ship's record, then its air base's,
+// which a joining machine builds the same base from. Values beyond a field's bits travel as its
+// largest (a plane limit of 100 as 63, a stock of 300 as 255), never wrapped.
+TEST_F(AirBaseTest, TheCarrierCreationMessageCarriesItsAirBase) {
+    auto carrier = std::make_unique<MMothership>();
+    MAirBase& base = carrier->AirBasePart();
+    base.SetSlotCount(2);
+    base.AddStock(fighter, 300);
+    base.AddStock(bomber, 4);
+    base.SetPlaneLimit(100);
+    base.SetSlot(1, bomber, 2);
+    base.EnterSlotState(1, kSlotFakeAir);
+    MMothershipCreateMsg sent;
+    carrier->FillCreateMessage(sent);
+    EXPECT_EQ(sent.entityId, carrier->Id());
+    std::vector<uint8_t> bytes(1024);
+    cBitWriter writer(bytes.data(), 1024);
+    ASSERT_TRUE(sent.Write(writer));
+    MMothershipCreateMsg received;
+    cBitReader reader(writer.GetData(), writer.GetBytesUsed());
+    ASSERT_TRUE(received.Read(reader));
+    AirBaseCreateState state;
+    state.FromRecord(received.airBase);
+    auto copy = std::make_unique<MMothership>();
+    MAirBase& built = copy->AirBasePart();
+    built.InitFromCreateState(state);
+    EXPECT_EQ(built.GetPlaneLimit(), 63);
+    EXPECT_EQ(built.GetStockTotal(fighter), 255);
+    EXPECT_EQ(built.GetStockTotal(bomber), 4);
+    ASSERT_EQ(built.SlotCount(), 2);
+    EXPECT_EQ(built.Slot(0)->planeClass, nullptr);
+    EXPECT_EQ(built.Slot(1)->planeClass, bomber);
+    EXPECT_EQ(built.Slot(1)->count, 2);
+    EXPECT_EQ(built.Slot(1)->state, kSlotFakeAir);
+}
+
 TEST_F(AirBaseTest, MessagesNamingSlotsOrClassesTheBaseLacksAreRefused) {
     Base().SetSlotCount(4);
     Base().AddStock(fighter, 6);
@@ -660,7 +697,7 @@ TEST_F(AirBaseTest, ALaunchMakesTheSlotsSquadronOnTheRunwayAndHoldsTheNextTakeOf
     EXPECT_EQ(m.state, 1);
     EXPECT_EQ(m.velocity, 0.0f);
     EXPECT_EQ(m.equipment, 2);
-    EXPECT_EQ(m.target, target->Id() & 0xFFF);
+    EXPECT_EQ(m.target, target->Id()) << "the target's whole id, which the squadron looks up";
     EXPECT_EQ(m.homeBase, "Field");
     EXPECT_EQ(m.position.y, field->GetWorldPosition().y);
     EXPECT_EQ(SlotAt(0).state, kSlotSent);

@@ -1,10 +1,13 @@
 #pragma once
 // Minimal: the aircraft carrier as a ship that carries an air-base part: scene slots and stock, its
-// messages and failures, its step and its "_airBase" save, and a runway at the ship's origin; no
-// deck camera, deck points ("liftexitpoint", "runwaycenter"), elevator, deck traffic or creation
-// message yet.
+// messages and failures, its step and its "_airBase" save, its runway on the deck's "runwaycenter",
+// its deck camera, its elevator node and its creation message; no deck traffic yet.
+#include "core/math/Matrix4.h"
 #include "units/AirBase.h"
 #include "units/Ship.h"
+
+class c3dNode;
+class MMothershipCreateMsg;
 
 class MMothership : public MShip, public MAirBaseCarrier {
 public:
@@ -22,9 +25,20 @@ public:
     void Save(cPropertySink& visitor) const override;
     // The ship's step, then the air base's.
     void Step(float dt) override;
+    // MT_MOTHERSHIP_CREATE: the ship's creation message, then the air base's record.
+    void AnnounceUnitTo(PlayerRecord* player) override;
+    void FillCreateMessage(MMothershipCreateMsg& message) const;
     // "attackmove" is refused, "launchairstrike" taken; -1 for any other (the ship decides).
     static int32_t OrderAnswer(const char* name);
+    // The class's deck camera frame (the origin without a carrier class).
+    cMatrix4 DeckCameraFrame() const;
+    // The model's "elevator_2", null without one.
+    c3dNode* ElevatorNode() const { return elevatorNode; }
+    // The elevator at its rest place lowered by depth along its own up axis.
+    void SetElevatorDepth(float depth);
 
 private:
     mutable MAirBase airBase{this};
+    c3dNode* elevatorNode = nullptr;
+    cMatrix4 elevatorRest;
 };

@@ -2,6 +2,7 @@
 
 #include "core/math/Matrix4.h"
 #include "net/messages/CreateMsgs.h"
+#include "units/AirBase.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
@@ -106,6 +107,13 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
     std::unique_ptr<SEntity> entity = CreateStandardEntity(message);
     if (const auto* shipMessage = dynamic_cast<const MShipCreateMsg*>(&message))
         if (MShip* ship = entity ? MShip::FromEntity(entity.get()) : nullptr) ship->ApplyCreateMessage(*shipMessage);
+    // A carrier's creation message brings its air base: stock, slots and their squadrons.
+    if (const auto* carrierMessage = dynamic_cast<const MMothershipCreateMsg*>(&message))
+        if (auto* carrier = dynamic_cast<MAirBaseCarrier*>(entity.get())) {
+            AirBaseCreateState state;
+            state.FromRecord(carrierMessage->airBase);
+            carrier->AirBasePart().InitFromCreateState(state);
+        }
     if (const auto* bombMessage = dynamic_cast<const MBombCreateMsg*>(&message))
         if (entity) ApplyToProjectile(*bombMessage, *entity);
     return entity;
