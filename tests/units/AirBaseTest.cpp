@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -546,6 +547,48 @@ TEST_F(AirBaseTest, TheCarrierCreationMessageCarriesItsAirBase) {
     EXPECT_EQ(built.Slot(1)->planeClass, bomber);
     EXPECT_EQ(built.Slot(1)->count, 2);
     EXPECT_EQ(built.Slot(1)->state, kSlotFakeAir);
+}
+
+// An airfield announces itself with MT_AIRFIELD_CREATE: its air base and its runway's size, which
+// the new copy's Load gives its runway. A size that is no finite positive number keeps the class's,
+// and hangars named by ids that resolve to nothing are passed over.
+TEST_F(AirBaseTest, TheAirfieldCreationMessageCarriesItsBaseAndRunway) {
+    Base().SetSlotCount(1);
+    Base().AddStock(fighter, 6);
+    Base().SetSlot(0, fighter, 3);
+    Base().CreateRunway({}, 60.0f, 400.0f);
+    MAirfieldCreateMsg sent;
+    field->FillCreateMessage(sent);
+    EXPECT_EQ(sent.entityId, field->Id());
+    EXPECT_TRUE(sent.links.empty());
+    std::vector<uint8_t> bytes(1024);
+    cBitWriter writer(bytes.data(), 1024);
+    ASSERT_TRUE(sent.Write(writer));
+    MAirfieldCreateMsg received;
+    cBitReader reader(writer.GetData(), writer.GetBytesUsed());
+    ASSERT_TRUE(received.Read(reader));
+    MAirfield* copy = script.Adopt(new MAirfield(), "Copy", EntityType::kAirfield, {});
+    copy->ApplyCreateMessage(received);
+    copy->Load();
+    MAirBase& built = copy->AirBasePart();
+    EXPECT_EQ(built.GetStockTotal(fighter), 6);
+    ASSERT_EQ(built.SlotCount(), 1);
+    EXPECT_EQ(built.Slot(0)->count, 3);
+    ASSERT_NE(built.Runway(), nullptr);
+    EXPECT_FLOAT_EQ(built.Runway()->Width(), 60.0f);
+    EXPECT_FLOAT_EQ(built.Runway()->Length(), 400.0f);
+
+    MAirfieldCreateMsg hostile;
+    hostile.airBase = received.airBase;
+    hostile.secondValue = 400.0f;
+    hostile.firstValue = std::numeric_limits<float>::quiet_NaN();
+    hostile.links = {{4000, 8000, 8001}, {0, 0, 0}};
+    MAirfield* odd = script.Adopt(new MAirfield(), "Odd", EntityType::kAirfield, {});
+    odd->ApplyCreateMessage(hostile);
+    odd->Load();
+    EXPECT_FLOAT_EQ(odd->AirBasePart().Runway()->Width(), 0.0f) << "no class: the class's size is 0";
+    EXPECT_TRUE(Logged("MAirfield Odd: creation message with runway nan x 400"));
+    EXPECT_TRUE(Logged("MAirfield Odd: creation message names 2 hangars; the airfield has none"));
 }
 
 TEST_F(AirBaseTest, MessagesNamingSlotsOrClassesTheBaseLacksAreRefused) {
