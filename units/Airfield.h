@@ -28,7 +28,7 @@ public:
     void AnnounceUnitTo(PlayerRecord* player) override;
     void FillCreateMessage(MAirfieldCreateMsg& message) const;
     // The record goes to the air base at once, the runway's size to Load; a size that is not a
-    // finite positive number is ignored, and so are the hangars the message names.
+    // finite number of 0 or more is ignored, and so are the hangars the message names.
     void ApplyCreateMessage(const MAirfieldCreateMsg& message);
 
 private:

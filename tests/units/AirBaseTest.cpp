@@ -550,7 +550,7 @@ TEST_F(AirBaseTest, TheCarrierCreationMessageCarriesItsAirBase) {
 }
 
 // An airfield announces itself with MT_AIRFIELD_CREATE: its air base and its runway's size, which
-// the new copy's Load gives its runway. A size that is no finite positive number keeps the class's,
+// the new copy's Load gives its runway. A size that is not a finite number of 0 or more keeps the class's,
 // and hangars named by ids that resolve to nothing are passed over.
 TEST_F(AirBaseTest, TheAirfieldCreationMessageCarriesItsBaseAndRunway) {
     Base().SetSlotCount(1);
