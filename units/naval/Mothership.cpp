@@ -22,8 +22,7 @@ bool MMothership::HandleMessage(const MNetEntMsg& message) {
 void MMothership::Load() {
     MShip::Load();
     const auto* carrierClass = dynamic_cast<const MMothershipClass*>(VehicleClass());
-    airBase.CreateRunway(carrierClass ? carrierClass->runwayCenter : cVector3{},
-                         carrierClass ? carrierClass->runwayWidth : 0.0f,
+    airBase.CreateRunway(cVector3{}, carrierClass ? carrierClass->runwayWidth : 0.0f,
                          carrierClass ? carrierClass->runwayLength : 0.0f);
     elevatorNode = modelRoot ? modelRoot->FindChild(cString("elevator_2"), true) : nullptr;
     if (elevatorNode) elevatorRest = elevatorNode->GetLocalMatrix();
@@ -60,11 +59,6 @@ int32_t MMothership::OrderAnswer(const char* name) {
     if (!name) return -1;
     if (std::strcmp(name, "attackmove") == 0) return 0;
     return MAirBase::AcceptsOrder(name) ? 1 : -1;
-}
-
-cMatrix4 MMothership::DeckCameraFrame() const {
-    const auto* carrierClass = dynamic_cast<const MMothershipClass*>(VehicleClass());
-    return carrierClass ? carrierClass->deckCamera : cMatrix4{};
 }
 
 void MMothership::SetElevatorDepth(float depth) {

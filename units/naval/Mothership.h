@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the aircraft carrier as a ship that carries an air-base part: scene slots and stock, its
-// messages and failures, its step and its "_airBase" save, its runway on the deck's "runwaycenter",
-// its deck camera, its elevator node and its creation message; no deck traffic yet.
+// messages and failures, its step and its "_airBase" save, a runway at the ship's origin, its
+// elevator node and its creation message; no deck camera, deck points ("liftexitpoint",
+// "runwaycenter") or deck traffic yet.
 #include "core/math/Matrix4.h"
 #include "units/AirBase.h"
 #include "units/Ship.h"
@@ -30,8 +31,6 @@ public:
     void FillCreateMessage(MMothershipCreateMsg& message) const;
     // "attackmove" is refused, "launchairstrike" taken; -1 for any other (the ship decides).
     static int32_t OrderAnswer(const char* name);
-    // The class's deck camera frame (the origin without a carrier class).
-    cMatrix4 DeckCameraFrame() const;
     // The model's "elevator_2", null without one.
     c3dNode* ElevatorNode() const { return elevatorNode; }
     // The elevator at its rest place lowered by depth along its own up axis.
