@@ -398,6 +398,7 @@ TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
     cRefPtr<MPlaneClass> floats;
     floats.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 0"));
     auto seaplane = MakePlane(floats.Get(), 11.0f, 20.0f);
+    seaplane->active = true;
     Join(*seaplane, floats.Get());
     seaplane->UpdateLandingSite(-1.0f);
     EXPECT_EQ(seaplane->baseEntity, &deck);
