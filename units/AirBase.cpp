@@ -9,6 +9,7 @@
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
 #include "net/NetObjects.h"
+#include "net/messages/CreateMsg.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "script/ScriptValue.h"
@@ -544,7 +545,8 @@ SEntity* MAirBase::CreateSquadron(bool airStart, int32_t classIndex, int32_t win
     properties.SetFloat("VelocitySI", airStart ? planeClass->travelSpeed : 0.0f);
     properties.SetFloat("Invincible", 0.0f);
     if (equipment > 0) properties.SetInt("Equipment", equipment);
-    if (target) properties.SetInt("AutoAttackTarget", NetIdOf(target));
+    // The full id: a local entity (4096 and up) has no network id, and its low bits would name another.
+    if (target) properties.SetInt("AutoAttackTarget", target->Id());
     cMatrix4 frame = owner->GetWorldMatrix();
     if (airStart) {
         cVector3 at = frame.Translation();
@@ -1115,6 +1117,42 @@ void AirBaseCreateState::Fill(const MAirBase& part) {
         if (static_cast<int32_t>(slots.size()) >= kMaxEntries) break;
         slots.push_back({GetVehicleClassSavedId(slot->planeClass), slot->count, slot->equipment,
                          NetIdOf(slot->Squadron()), slot->state});
+    }
+}
+
+namespace {
+
+uint32_t Bits(int32_t value, int32_t bits) {
+    return static_cast<uint32_t>(std::clamp(value, 0, (1 << bits) - 1));
+}
+
+} // namespace
+
+void AirBaseCreateState::ToRecord(MAirBaseRecord& record) const {
+    record.word = Bits(maxInAirPlanes, 6);
+    record.stock.clear();
+    for (const Stock& entry : stock)
+        record.stock.push_back({Bits(entry.classId, 10), Bits(entry.count, 8), Bits(entry.squadLimit, 3)});
+    record.slots.clear();
+    for (const Slot& slot : slots)
+        record.slots.push_back({Bits(slot.classId, 10), Bits(slot.count, 6), Bits(slot.equipment, 4),
+                                static_cast<uint16_t>(slot.squadronNetId & 0xFFF), Bits(slot.state, 3)});
+}
+
+void AirBaseCreateState::FromRecord(const MAirBaseRecord& record) {
+    // A record read from the wire holds what its bits hold; one built in memory may hold more.
+    const auto take = [](uint32_t value, int32_t bits) { return static_cast<int32_t>(value & ((1u << bits) - 1)); };
+    maxInAirPlanes = take(record.word, 6);
+    stock.clear();
+    for (size_t i = 0; i < record.stock.size() && i < static_cast<size_t>(kMaxEntries); ++i) {
+        const MAirBaseRecord::StockEntry& entry = record.stock[i];
+        stock.push_back({take(entry.classId, 10), take(entry.amount, 8), take(entry.value, 3)});
+    }
+    slots.clear();
+    for (size_t i = 0; i < record.slots.size() && i < static_cast<size_t>(kMaxEntries); ++i) {
+        const MAirBaseRecord::SlotEntry& entry = record.slots[i];
+        slots.push_back({take(entry.classId, 10), take(entry.planeCount, 6), take(entry.word, 4),
+                         static_cast<uint16_t>(entry.squadronId & 0xFFF), take(entry.status, 3)});
     }
 }
 

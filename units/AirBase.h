@@ -21,6 +21,7 @@ class AirBaseRunway;
 class CPropTree;
 class cMatrix4;
 class MAirBase;
+struct MAirBaseRecord;
 class MNetEntMsg;
 class MPlane;
 class MPlaneSquadron;
@@ -145,6 +146,10 @@ struct AirBaseCreateState {
     static constexpr int32_t kMaxEntries = 63;
 
     void Fill(const MAirBase& part);
+    // The record as a creation message carries it: values beyond a field's bits are held at its
+    // largest.
+    void ToRecord(MAirBaseRecord& record) const;
+    void FromRecord(const MAirBaseRecord& record);
     void Write(cBitWriter& writer) const;
     // False when the data ends early.
     bool Read(cBitReader& reader);

@@ -103,20 +103,12 @@ int32_t AirBaseRunway::Party() const {
     return airBase && base ? base->party : party;
 }
 
-AirBaseRunway* AirBaseRunway::FindNearest(int32_t party, const cVector3& position, float& distance) {
-    std::lock_guard guard(RunwayLock());
-    AirBaseRunway* best = nullptr;
-    distance = 0.0f;
-    for (AirBaseRunway* runway : Runways()) {
-        if (runway->Party() != party || !runway->usable) continue;
-        const cVector3 d = position - runway->frame.Translation();
-        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (!best || length < distance) {
-            best = runway;
-            distance = length;
-        }
-    }
-    return best;
+bool AirBaseRunway::IsUsable() const {
+    return usable && (!airBase || !airBase->IsClosed());
+}
+
+bool AirBaseRunway::TakesPlane(MPlane* plane) const {
+    return !airBase || airBase->CanTakePlane(plane);
 }
 
 AirBaseRunway* AirBaseRunway::FindLandingStrip(int32_t party, MPlane* plane, float& distance, bool needBigPlaneSupport,

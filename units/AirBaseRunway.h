@@ -25,8 +25,6 @@ public:
     AirBaseRunway(const AirBaseRunway&) = delete;
     AirBaseRunway& operator=(const AirBaseRunway&) = delete;
 
-    // The nearest usable runway of the party to the position, and its distance; null for none.
-    static AirBaseRunway* FindNearest(int32_t party, const cVector3& position, float& distance);
     // The strip a plane of the party should land on: the base it stands on, else the runway it is
     // over, else the nearest by touchdown distance (the along-runway part weighed 0.3 within
     // -1500..800 m). distance: 0 over a strip, else the weighed distance.
@@ -63,7 +61,10 @@ public:
     // The carrier keeps the smoothed rate at which its heading turns.
     float turnRate = 0.0f;
     bool IsCarrier() const { return carrier; }
-    bool IsUsable() const { return usable; }
+    // Open: its base is not closed (a fixture: while usable is set).
+    bool IsUsable() const;
+    // Its base takes the plane's squadron (a fixture takes every plane).
+    bool TakesPlane(MPlane* plane) const;
     float Length() const { return length; }
     float Width() const { return width; }
     // The runway's compass heading (the along axis).

@@ -9,6 +9,7 @@
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/squadron/AutoAttackTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -162,13 +163,13 @@ void MPlaneSquadron::Load() {
         return;
     }
     travelAltitude = GetWorldPosition().y;
+    const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
     // A decoy's squadron: its leader is the plane that stands in for the decoy.
-    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
-        if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
-            if (MPlane* leader = Leader()) TakeOverDummyObject(*leader, PropRead::Int(*tree, "DummyObjectID"));
-    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr)
-        ReadHomeBase(*tree);
+    if (tree && PropRead::IsType(*tree, "DummyObjectID", kPropInt))
+        if (MPlane* leader = Leader()) TakeOverDummyObject(*leader, PropRead::Int(*tree, "DummyObjectID"));
+    if (tree) ReadHomeBase(*tree);
     if (!isInsideHomeBase) PlaceInFormation();
+    if (tree) ReadAutoAttackTarget(*this, *tree);
 }
 
 void MPlaneSquadron::ReadHomeBase(const CPropTree& tree) {

@@ -1,9 +1,11 @@
 #pragma once
 // Reads the input as an air-base creation record followed by a packet body of messages, as a
 // client meets them: the record builds a fixture airfield's base, every air-base message is handed
-// to it (those whose gate holds), and the base steps after each.
+// to it (those whose gate holds), and the base steps after each; the airfield's and the carrier's
+// creation messages rebuild the base.
 // Shared by the fuzz target FuzzAirBaseMessages and the seeds' writer.
 #include "core/BitReader.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
@@ -29,6 +31,19 @@ inline int RunAirBaseMessagePacket(const uint8_t* data, size_t size) {
     while (reader.GetPosition() + 8 <= bits && !reader.HasReadPastEnd()) {
         std::unique_ptr<MMultiMsg> message = CreateMultiMsg(reader);
         if (!message) break;
+        // The creation messages of both bases rebuild the base; the airfield's also sizes its
+        // runway.
+        if (message->type == MT_AIRFIELD_CREATE) {
+            field->ApplyCreateMessage(static_cast<const MAirfieldCreateMsg&>(*message));
+            field->Load();
+            continue;
+        }
+        if (message->type == MT_MOTHERSHIP_CREATE) {
+            AirBaseCreateState record;
+            record.FromRecord(static_cast<const MMothershipCreateMsg&>(*message).airBase);
+            base.InitFromCreateState(record);
+            continue;
+        }
         if (message->type < MT_AIRBASE_SETSLOT || message->type > MT_AIRBASE_DOLAUNCHSLOT) continue;
         if (!message->CanProcess()) continue;
         base.HandleMessage(static_cast<const MNetEntMsg&>(*message));

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz target FuzzAirBaseMessages. Run by hand with
 // --gtest_also_run_disabled_tests.
 #include "core/BitWriter.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/AirBase.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -81,5 +83,27 @@ TEST(AirBaseFuzzSeeds, DISABLED_WriteFuzzSeeds) {
         launch.slotIndex = 0;
         launch.Write(writer);
         WriteSeed("small_record_and_slot_commands", bytes, writer);
+    }
+    // An empty record, then an airfield's creation message with a runway that is no number and
+    // hangars of ids that name nothing, and a carrier's with the widest record.
+    {
+        std::vector<uint8_t> bytes(1124, 0);
+        cBitWriter writer{bytes.data(), 1124};
+        AirBaseCreateState().Write(writer);
+        MAirfieldCreateMsg field;
+        field.firstValue = std::numeric_limits<float>::quiet_NaN();
+        field.secondValue = 1.0e30f;
+        field.links = {{4095, 8191, 8191}, {1, 2, 3}};
+        field.airBase.word = 63;
+        field.airBase.slots.push_back({1023, 63, 15, 4095, 7});
+        field.Write(writer);
+        MMothershipCreateMsg carrier;
+        carrier.airBase.word = 63;
+        for (int32_t i = 0; i < 4; ++i)
+            carrier.airBase.stock.push_back({1023, 255, 7});
+        for (int32_t i = 0; i < 8; ++i)
+            carrier.airBase.slots.push_back({20, 63, 15, 4095, 7});
+        carrier.Write(writer);
+        WriteSeed("creation_messages", bytes, writer);
     }
 }

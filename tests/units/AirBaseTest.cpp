@@ -7,6 +7,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/text/TextLexer.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "script/ScriptTableReader.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -511,6 +513,84 @@ TEST_F(AirBaseTest, TheCreationRecordCarriesStockAndSlots) {
     EXPECT_FALSE(cut.Read(shortReader));
 }
 
+// A carrier announces itself with MT_MOTHERSHIP_CREATE: its ship's record, then its air base's,
+// which a joining machine builds the same base from. Values beyond a field's bits travel as its
+// largest (a plane limit of 100 as 63, a stock of 300 as 255), never wrapped.
+TEST_F(AirBaseTest, TheCarrierCreationMessageCarriesItsAirBase) {
+    auto carrier = std::make_unique<MMothership>();
+    MAirBase& base = carrier->AirBasePart();
+    base.SetSlotCount(2);
+    base.AddStock(fighter, 300);
+    base.AddStock(bomber, 4);
+    base.SetPlaneLimit(100);
+    base.SetSlot(1, bomber, 2);
+    base.EnterSlotState(1, kSlotFakeAir);
+    MMothershipCreateMsg sent;
+    carrier->FillCreateMessage(sent);
+    EXPECT_EQ(sent.entityId, carrier->Id());
+    std::vector<uint8_t> bytes(1024);
+    cBitWriter writer(bytes.data(), 1024);
+    ASSERT_TRUE(sent.Write(writer));
+    MMothershipCreateMsg received;
+    cBitReader reader(writer.GetData(), writer.GetBytesUsed());
+    ASSERT_TRUE(received.Read(reader));
+    AirBaseCreateState state;
+    state.FromRecord(received.airBase);
+    auto copy = std::make_unique<MMothership>();
+    MAirBase& built = copy->AirBasePart();
+    built.InitFromCreateState(state);
+    EXPECT_EQ(built.GetPlaneLimit(), 63);
+    EXPECT_EQ(built.GetStockTotal(fighter), 255);
+    EXPECT_EQ(built.GetStockTotal(bomber), 4);
+    ASSERT_EQ(built.SlotCount(), 2);
+    EXPECT_EQ(built.Slot(0)->planeClass, nullptr);
+    EXPECT_EQ(built.Slot(1)->planeClass, bomber);
+    EXPECT_EQ(built.Slot(1)->count, 2);
+    EXPECT_EQ(built.Slot(1)->state, kSlotFakeAir);
+}
+
+// An airfield announces itself with MT_AIRFIELD_CREATE: its air base and its runway's size, which
+// the new copy's Load gives its runway. A size that is not a finite number of 0 or more keeps the class's,
+// and hangars named by ids that resolve to nothing are passed over.
+TEST_F(AirBaseTest, TheAirfieldCreationMessageCarriesItsBaseAndRunway) {
+    Base().SetSlotCount(1);
+    Base().AddStock(fighter, 6);
+    Base().SetSlot(0, fighter, 3);
+    Base().CreateRunway({}, 60.0f, 400.0f);
+    MAirfieldCreateMsg sent;
+    field->FillCreateMessage(sent);
+    EXPECT_EQ(sent.entityId, field->Id());
+    EXPECT_TRUE(sent.links.empty());
+    std::vector<uint8_t> bytes(1024);
+    cBitWriter writer(bytes.data(), 1024);
+    ASSERT_TRUE(sent.Write(writer));
+    MAirfieldCreateMsg received;
+    cBitReader reader(writer.GetData(), writer.GetBytesUsed());
+    ASSERT_TRUE(received.Read(reader));
+    MAirfield* copy = script.Adopt(new MAirfield(), "Copy", EntityType::kAirfield, {});
+    copy->ApplyCreateMessage(received);
+    copy->Load();
+    MAirBase& built = copy->AirBasePart();
+    EXPECT_EQ(built.GetStockTotal(fighter), 6);
+    ASSERT_EQ(built.SlotCount(), 1);
+    EXPECT_EQ(built.Slot(0)->count, 3);
+    ASSERT_NE(built.Runway(), nullptr);
+    EXPECT_FLOAT_EQ(built.Runway()->Width(), 60.0f);
+    EXPECT_FLOAT_EQ(built.Runway()->Length(), 400.0f);
+
+    MAirfieldCreateMsg hostile;
+    hostile.airBase = received.airBase;
+    hostile.secondValue = 400.0f;
+    hostile.firstValue = std::numeric_limits<float>::quiet_NaN();
+    hostile.links = {{4000, 8000, 8001}, {0, 0, 0}};
+    MAirfield* odd = script.Adopt(new MAirfield(), "Odd", EntityType::kAirfield, {});
+    odd->ApplyCreateMessage(hostile);
+    odd->Load();
+    EXPECT_FLOAT_EQ(odd->AirBasePart().Runway()->Width(), 0.0f) << "no class: the class's size is 0";
+    EXPECT_TRUE(Logged("MAirfield Odd: creation message with runway nan x 400"));
+    EXPECT_TRUE(Logged("MAirfield Odd: creation message names 2 hangars; the airfield has none"));
+}
+
 TEST_F(AirBaseTest, MessagesNamingSlotsOrClassesTheBaseLacksAreRefused) {
     Base().SetSlotCount(4);
     Base().AddStock(fighter, 6);
@@ -660,7 +740,7 @@ TEST_F(AirBaseTest, ALaunchMakesTheSlotsSquadronOnTheRunwayAndHoldsTheNextTakeOf
     EXPECT_EQ(m.state, 1);
     EXPECT_EQ(m.velocity, 0.0f);
     EXPECT_EQ(m.equipment, 2);
-    EXPECT_EQ(m.target, target->Id() & 0xFFF);
+    EXPECT_EQ(m.target, target->Id()) << "the target's whole id, which the squadron looks up";
     EXPECT_EQ(m.homeBase, "Field");
     EXPECT_EQ(m.position.y, field->GetWorldPosition().y);
     EXPECT_EQ(SlotAt(0).state, kSlotSent);

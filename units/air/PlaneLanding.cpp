@@ -91,7 +91,7 @@ void MPlane::UpdateLandingSite(float dt) {
     const cVector3 position = GetWorldMatrix().Translation();
     if (landingCheckTimer < 0.0f && active && !deadMeat && !removalPending && !frozen) {
         float distance = 0.0f;
-        baseEntity = AirBaseRunway::FindNearest(party, position, distance);
+        baseEntity = AirBaseRunway::FindLandingStrip(party, this, distance, false, true);
         if (baseEntity) {
             baseInRange = distance < 1000.0f;
         } else {
@@ -112,7 +112,7 @@ void MPlane::UpdateLandingSite(float dt) {
             } else if (flight.planeflown <= planeClass->gearsPullTime) {
                 down = true;
             } else if (baseEntity && baseInRange && baseEntity->Party() == party && baseEntity->IsUsable() &&
-                       std::fabs(roll) < 1.0f) {
+                       baseEntity->TakesPlane(this) && std::fabs(roll) < 1.0f) {
                 down = IsOnApproach(*baseEntity, position);
             }
             gearsDownCommanded = down;

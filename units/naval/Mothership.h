@@ -1,10 +1,14 @@
 #pragma once
 // Minimal: the aircraft carrier as a ship that carries an air-base part: scene slots and stock, its
-// messages and failures, its step and its "_airBase" save, and a runway at the ship's origin; no
-// deck camera, deck points ("liftexitpoint", "runwaycenter"), elevator, deck traffic or creation
-// message yet.
+// messages and failures, its step and its "_airBase" save, a runway at the ship's origin, its
+// elevator node and its creation message; no deck camera, deck points ("liftexitpoint",
+// "runwaycenter") or deck traffic yet.
+#include "core/math/Matrix4.h"
 #include "units/AirBase.h"
 #include "units/Ship.h"
+
+class c3dNode;
+class MMothershipCreateMsg;
 
 class MMothership : public MShip, public MAirBaseCarrier {
 public:
@@ -22,9 +26,18 @@ public:
     void Save(cPropertySink& visitor) const override;
     // The ship's step, then the air base's.
     void Step(float dt) override;
+    // MT_MOTHERSHIP_CREATE: the ship's creation message, then the air base's record.
+    void AnnounceUnitTo(PlayerRecord* player) override;
+    void FillCreateMessage(MMothershipCreateMsg& message) const;
     // "attackmove" is refused, "launchairstrike" taken; -1 for any other (the ship decides).
     static int32_t OrderAnswer(const char* name);
+    // The model's "elevator_2", null without one.
+    c3dNode* ElevatorNode() const { return elevatorNode; }
+    // The elevator at its rest place lowered by depth along its own up axis.
+    void SetElevatorDepth(float depth);
 
 private:
     mutable MAirBase airBase{this};
+    c3dNode* elevatorNode = nullptr;
+    cMatrix4 elevatorRest;
 };

@@ -2,6 +2,8 @@
 
 #include "core/math/Matrix4.h"
 #include "net/messages/CreateMsgs.h"
+#include "units/AirBase.h"
+#include "units/Airfield.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
@@ -106,6 +108,15 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
     std::unique_ptr<SEntity> entity = CreateStandardEntity(message);
     if (const auto* shipMessage = dynamic_cast<const MShipCreateMsg*>(&message))
         if (MShip* ship = entity ? MShip::FromEntity(entity.get()) : nullptr) ship->ApplyCreateMessage(*shipMessage);
+    if (const auto* fieldMessage = dynamic_cast<const MAirfieldCreateMsg*>(&message))
+        if (auto* field = dynamic_cast<MAirfield*>(entity.get())) field->ApplyCreateMessage(*fieldMessage);
+    // A carrier's creation message brings its air base: stock, slots and their squadrons.
+    if (const auto* carrierMessage = dynamic_cast<const MMothershipCreateMsg*>(&message))
+        if (auto* carrier = dynamic_cast<MAirBaseCarrier*>(entity.get())) {
+            AirBaseCreateState state;
+            state.FromRecord(carrierMessage->airBase);
+            carrier->AirBasePart().InitFromCreateState(state);
+        }
     if (const auto* bombMessage = dynamic_cast<const MBombCreateMsg*>(&message))
         if (entity) ApplyToProjectile(*bombMessage, *entity);
     return entity;

@@ -10,17 +10,21 @@
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "support/FlatGround.h"
+#include "support/QuietEffectDef.h"
+#include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
+#include "units/Airfield.h"
 #include "units/BulletClass.h"
+#include "units/PlaneSquadron.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
+#include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
-#include "support/QuietEffectDef.h"
 
 #include <cmath>
 
@@ -73,7 +77,32 @@ protected:
         plane.heading = heading;
     }
 
+    // A neutral airfield (or carrier) whose runway (length x width) is centred at the frame.
+    AirBaseRunway& Airfield(const cMatrix4& frame, float length, float width) {
+        field = std::make_unique<MAirfield>();
+        return Strip(*field, frame, length, width);
+    }
+    AirBaseRunway& Carrier(const cMatrix4& frame, float length, float width) {
+        carrier = std::make_unique<MMothership>();
+        return Strip(*carrier, frame, length, width);
+    }
+    template <typename Base> static AirBaseRunway& Strip(Base& base, const cMatrix4& frame, float length, float width) {
+        base.party = Party::kNeutral;
+        base.SetLocalMatrix(frame);
+        base.AirBasePart().CreateRunway({}, width, length);
+        return *base.AirBasePart().Runway();
+    }
+    // Planes look for the runways of bases that take their squadron: the plane gets one.
+    void Join(MPlane& plane, MPlaneClass* planeClass) {
+        auto& wing = squadrons.emplace_back(std::make_unique<MPlaneSquadron>());
+        wing->SetPlaneClass(planeClass);
+        EXPECT_TRUE(wing->AddPlane(&plane, 0));
+    }
+
     cRefPtr<MPlaneClass> cls;
+    std::unique_ptr<MAirfield> field;
+    std::unique_ptr<MMothership> carrier;
+    std::vector<std::unique_ptr<MPlaneSquadron>> squadrons;
 };
 
 TEST_F(PlaneLifeTest, FailuresPostTheirMessageAndStrikeEveryMachine) {
@@ -274,7 +303,7 @@ TEST_F(PlaneLifeTest, DoomedPlanesFlyOnForcedControls) {
 }
 
 TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
-    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f, false);
+    AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 400.0f, 40.0f);
     auto send = [](MPlane& plane, uint32_t from, uint32_t to) {
         MPlaneChangeStateMsg change;
         change.oldState = from;
@@ -283,6 +312,7 @@ TEST_F(PlaneLifeTest, StateChangeMessagesRunTheirTransitions) {
     };
     // {7, 4} on a flying plane lands it: the runway sees a landing.
     auto plane = Flying(2.0f, 20.0f);
+    Join(*plane, cls.Get());
     plane->UpdateLandingSite(-1.0f);
     ASSERT_EQ(plane->baseEntity, &runway);
     send(*plane, 7, 4);
@@ -345,7 +375,8 @@ TEST_F(PlaneLifeTest, APlaneOnARunwayWithoutAirBaseExplodes) {
 
 TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
     // A 100 m deck at 10 m, running north.
-    AirBaseRunway deck(nullptr, Party::kNeutral, RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f, true);
+    AirBaseRunway& deck = Carrier(RunwayFrame({0.0f, 10.0f, 0.0f}, 0.0f), 100.0f, 20.0f);
+    ASSERT_TRUE(deck.IsCarrier());
     struct Case {
         float speed;
         float along;
@@ -355,6 +386,7 @@ TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
     const Case cases[] = {{20.0f, 30.0f, 10.0f, 8.0f}, {3.0f, 30.0f, 10.0f, 0.0f}, {20.0f, 30.0f, 70.0f, 0.0f}};
     for (const Case& c : cases) {
         auto plane = Flying(12.0f, c.speed);
+        Join(*plane, cls.Get());
         Place(*plane, {0.0f, 11.0f, c.along}, c.off * kDegree);
         plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, c.speed});
         plane->UpdateLandingSite(-1.0f);
@@ -366,20 +398,32 @@ TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
     cRefPtr<MPlaneClass> floats;
     floats.Attach(MakeClass(std::string(kFighterKeys) + ", MinWaterSpd = 0"));
     auto seaplane = MakePlane(floats.Get(), 11.0f, 20.0f);
+    seaplane->active = true;
+    Join(*seaplane, floats.Get());
     seaplane->UpdateLandingSite(-1.0f);
+    EXPECT_EQ(seaplane->baseEntity, &deck);
     seaplane->OnTouchdownMessage();
     EXPECT_EQ(seaplane->State(), 7);
 }
 
 TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
-    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f, false);
-    // 1,200 m away the search waits (1200 - 200) x 0.004 = 4 s; at 150 m it repeats every step.
+    AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
+    // The distance is the one to the touchdown point (0, 0.5, -65), its height left out and its
+    // along-runway part weighed 0.3: 1,200 m abeam the centre it is sqrt(1200^2 + 19.5^2) = 1200.158,
+    // and the search waits (1200.158 - 200) x 0.004 = 4.0006 s; at 150 m it repeats every step.
     auto far = Flying(20.0f);
+    Join(*far, cls.Get());
     Place(*far, {1200.0f, 20.0f, 0.0f});
     far->UpdateLandingSite(-1.0f);
-    EXPECT_NEAR(far->landingCheckTimer, 4.0f, 1e-4f);
+    EXPECT_NEAR(far->landingCheckTimer, 4.00063f, 1e-4f);
     EXPECT_FALSE(far->baseInRange);
+    // A plane without a squadron finds no base.
+    auto loose = Flying(20.0f);
+    Place(*loose, {150.0f, 20.0f, 0.0f});
+    loose->UpdateLandingSite(-1.0f);
+    EXPECT_EQ(loose->baseEntity, nullptr);
     auto near = Flying(20.0f);
+    Join(*near, cls.Get());
     Place(*near, {150.0f, 20.0f, 0.0f});
     near->UpdateLandingSite(-1.0f);
     EXPECT_LT(near->landingCheckTimer, 0.0f);
@@ -395,6 +439,7 @@ TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
     // Touchdown needs 10 s of flight.
     for (float flown : {9.9f, 10.1f}) {
         auto plane = Flying(21.0f, 40.0f);
+        Join(*plane, cls.Get());
         Place(*plane, {0.0f, 21.0f, 0.0f});
         plane->UpdateLandingSite(-1.0f);
         plane->flight.planeflown = flown;
@@ -841,9 +886,10 @@ TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {
 // x 1.6 = 2.34), the rolling friction at its bound 4.5 and the nose-up ground pitch's share of the
 // weight (9.81 x sin 0.18 = 1.76) together allow: 2500 / (2 x 11) = 113 m.
 TEST_F(PlaneLifeTest, TouchdownOnARunwayRollsOnTheWheelsAndBrakesToAStop) {
-    AirBaseRunway runway(nullptr, Party::kNeutral, RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 3000.0f, 60.0f, false);
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 3000.0f, 60.0f);
     const float wheels = cls->wheelHeight;
     auto plane = Flying(wheels, 50.0f);
+    Join(*plane, cls.Get());
     Place(*plane, {0.0f, wheels, -800.0f});
     plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, 50.0f});
     plane->UpdateLandingSite(-1.0f);

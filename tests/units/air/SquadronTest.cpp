@@ -21,6 +21,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneLoadout.h"
+#include "units/air/squadron/AutoAttackTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/OrderTarget.h"
@@ -208,6 +209,39 @@ TEST_F(SquadronTest, AttackOrderFollowsTheTargetAndTheOrdnance) {
     for (auto& plane : planes)
         plane->hasPilotGuns = false;
     EXPECT_EQ(wing.ChooseAttackOrder(&enemyShip, true, true), nullptr);
+}
+
+// A squadron that an air base launches with a target ("AutoAttackTarget", the target's id) starts
+// out attacking it; a negative id, one that names nothing or one wider than 16 bits leave it be.
+TEST_F(SquadronTest, AutoAttackTargetFromTheCreationPropertiesIsTheFirstOrder) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    for (auto& plane : planes)
+        plane->hasPilotGuns = true;
+    wing.Activate();
+    ASSERT_NE(wing.GameUnit(), nullptr);
+    MDestroyerShip enemyShip;
+    enemyShip.party = 1;
+    // A local entity (ids from 4096) is found by its full id.
+    MDestroyerShip localShip(false);
+    localShip.party = 1;
+    ASSERT_GE(localShip.Id(), 4096);
+    struct Case {
+        int32_t id;
+        const UnitOrderType* order;
+    };
+    const UnitOrderKinds& k = g_orderKinds;
+    const Case cases[] = {
+        {enemyShip.Id(), &k.strafe},       {localShip.Id(), &k.strafe}, {-1, nullptr}, {4095, nullptr},
+        {65536 + enemyShip.Id(), nullptr},
+    };
+    for (const Case& c : cases) {
+        wing.GameUnit()->ClearCommands();
+        CPropTree tree;
+        tree.SetInt("AutoAttackTarget", c.id);
+        ReadAutoAttackTarget(wing, tree);
+        EXPECT_EQ(wing.GameUnit()->GetCurrentOrder(), c.order) << c.id;
+        if (c.order) EXPECT_EQ(wing.GameUnit()->GetCurrentTarget().GetEntity(), c.id >= 4096 ? &localShip : &enemyShip);
+    }
 }
 
 TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
