@@ -1,6 +1,8 @@
 #include "units/weapons/AAGunnerBot.h"
 
 #include "core/math/Scalar.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
 #include "support/OneGunUnit.h"
 #include "units/FragileClass.h"
 
@@ -99,6 +101,34 @@ TEST_F(AAGunnerBotTest, TheErrorIsClampedToTwentyFiveUnitsAtTheTarget) {
     EXPECT_FLOAT_EQ(bot.errorTimer, 1.0f);
     EXPECT_NEAR(bot.angleErrorRate[0], -0.0125f, 1e-6f);
     EXPECT_NEAR(bot.angleErrorRate[1], 0.00025f, 1e-7f);
+}
+
+TEST_F(AAGunnerBotTest, TheBotSectionKeepsTheWanderingError) {
+    MovingTarget plane(0.0f, 200.0f, 800.0f);
+    bot.SetTargetEntity(&plane);
+    bot.calcTick = 0.5f;
+    bot.errorTimer = 3.25f;
+    bot.angleError[0] = 0.004f;
+    bot.angleError[1] = -0.002f;
+    bot.angleErrorRate[0] = -0.001f;
+    bot.angleErrorRate[1] = 0.0005f;
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        bot.Save(writer);
+    }
+    MAAGunnerBot copy(nullptr);
+    copy.AttachToHost(gun);
+    cScriptTableReader reader(script.Context().Globals().Field("saved"));
+    copy.Load(reader);
+    EXPECT_EQ(copy.gun, gun);
+    EXPECT_EQ(copy.GetTargetEntity(), &plane);
+    EXPECT_FLOAT_EQ(copy.calcTick, 0.5f);
+    EXPECT_FLOAT_EQ(copy.errorTimer, 3.25f);
+    EXPECT_FLOAT_EQ(copy.angleError[0], 0.004f);
+    EXPECT_FLOAT_EQ(copy.angleError[1], -0.002f);
+    EXPECT_FLOAT_EQ(copy.angleErrorRate[0], -0.001f);
+    EXPECT_FLOAT_EQ(copy.angleErrorRate[1], 0.0005f);
 }
 
 } // namespace
