@@ -1,7 +1,10 @@
 #include "units/weapons/TorpedoBot.h"
 
+#include "core/RefCounted.h"
 #include "support/OneGunUnit.h"
+#include "units/classes/ShipClass.h"
 #include "units/devices/BulletGenParam.h"
+#include "units/weapons/TorpedoBoatEntity.h"
 #include "units/weapons/TorpedoClass.h"
 
 #include <cmath>
@@ -118,6 +121,24 @@ TEST_F(TorpedoBotTest, OutOfReachTargetsAreNotEngaged) {
     bot.Update(0.05f);
     EXPECT_EQ(gun->genParam, nullptr);
     EXPECT_FLOAT_EQ(unit.torpedoDeviation, 0.0f);
+}
+
+TEST_F(TorpedoBotTest, SmallCraftFastEnoughToOutrunATorpedoAreRefused) {
+    cRefPtr<MTorpedoBoat> boatClass;
+    boatClass.Attach(new MTorpedoBoat());
+    const struct {
+        float maxSpeed;
+        bool taken;
+    } cases[] = {{8.9389f, true}, {8.938947f, false}, {20.0f, false}, {0.0f, true}};
+    for (const auto& c : cases) {
+        boatClass->maxSpeed = c.maxSpeed;
+        MTorpedoBoatEntity boat;
+        boat.SetVehicleClass(boatClass.Get());
+        boat.party = Party::kAxis;
+        boat.active = true;
+        boat.SetPosition({0.0f, 0.0f, 1000.0f});
+        EXPECT_EQ(bot.CanTarget(&boat), c.taken) << c.maxSpeed;
+    }
 }
 
 } // namespace
