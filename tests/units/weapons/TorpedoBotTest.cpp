@@ -1,5 +1,8 @@
 #include "units/weapons/TorpedoBot.h"
 
+#include "ai/map/AiMap.h"
+#include "ai/map/ZoneGroup.h"
+#include "ai/map/ZoneOutline.h"
 #include "core/RefCounted.h"
 #include "support/OneGunUnit.h"
 #include "units/classes/ShipClass.h"
@@ -139,6 +142,25 @@ TEST_F(TorpedoBotTest, SmallCraftFastEnoughToOutrunATorpedoAreRefused) {
         boat.SetPosition({0.0f, 0.0f, 1000.0f});
         EXPECT_EQ(bot.CanTarget(&boat), c.taken) << c.maxSpeed;
     }
+}
+
+TEST_F(TorpedoBotTest, LandOnTheTrackHoldsTheLaunch) {
+    // A ship 1,000 north, standing still, and a reef across the track halfway there in the
+    // torpedoes' depth layer.
+    MovingTarget ship(0.0f, 0.0f, 1000.0f);
+    auto reef = std::make_unique<ZoneOutline>(MTorpedoBot::kTrackDepth);
+    reef->Build({{-100.0f, 490.0f}, {100.0f, 490.0f}, {100.0f, 510.0f}, {-100.0f, 510.0f}},
+                {-5000.0f, -5000.0f, 5000.0f, 5000.0f});
+    GetAiMap()->GetOrCreateGroup(MTorpedoBot::kTrackDepth)->AddOutline(std::move(reef));
+    bot.SetTargetEntity(&ship);
+    bot.Update(0.05f);
+    EXPECT_EQ(gun->genParam, nullptr);
+    EXPECT_FLOAT_EQ(unit.torpedoDeviation, 0.0f);
+    // The reef gone, the next decision launches.
+    GetAiMap()->Reset();
+    bot.Update(0.2f);
+    EXPECT_NE(gun->genParam, nullptr);
+    EXPECT_FLOAT_EQ(unit.torpedoDeviation, -35.0f);
 }
 
 } // namespace
