@@ -95,8 +95,10 @@ TEST_F(FlakBulletEntityTest, TheFuseLetsGoOfADeletedTarget) {
         Unit plane(world, EntityType::kPlane, Party::kAxis, {5.0f, 0.0f, 400.0f});
         EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 380.0f}, {0.0f, 0.0f, 392.0f}));
         ASSERT_EQ(shell->FuseTarget(), &plane);
+        // The world's deletion notice of the plane.
+        plane.NotifyRemoved();
+        EXPECT_EQ(shell->FuseTarget(), nullptr);
     }
-    EXPECT_EQ(shell->FuseTarget(), nullptr);
     // The lock holds: the shell still counts its distance down.
     EXPECT_TRUE(shell->shouldBlast);
     EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 392.0f}, {0.0f, 0.0f, 404.0f}));

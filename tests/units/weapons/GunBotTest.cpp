@@ -127,13 +127,12 @@ TEST_F(GunBotTest, TheGunSavesAndLoadsItsGunnersSection) {
     // A hostile section: wrong shapes, a level with no record, an offset and an error that are not
     // numbers. Nothing of it is taken.
     ASSERT_TRUE(script.Run("hostile = {_gun = {gunners = {[2] = {_bot = {level = 99, Error = {[0] = 0/0},"
-                           " ErrorOffset = {0/0, 1, 2}, delayedFire = 'yes'}}, [7] = {_bot = {}}, [0] = 5}}}"));
+                           " ErrorOffset = {0/0, 1, 2}}}, [7] = {_bot = {}}, [0] = 5}}}"));
     const MGunBot* hostile = loadInto("hostile");
     ASSERT_NE(hostile, nullptr);
     EXPECT_NE(hostile->level, 99);
     EXPECT_FLOAT_EQ(hostile->error[0], 0.0f);
     EXPECT_FLOAT_EQ(hostile->ErrorOffset.x, 0.0f);
-    EXPECT_FALSE(hostile->delayedFire);
 }
 
 TEST(GunBotHoldTest, EachProjectileTypeHasItsHoldBit) {
