@@ -77,6 +77,11 @@ public:
     // A linked entity going away is the target going away.
     void OnSubjectDeleted(cLinkHandle* subject) override;
 
+    // The bot's own save section ("_bot"); the gun that owns a gunner saves and loads it with the
+    // gun. A kind without state of its own writes and reads nothing.
+    virtual void Save(cPropertySink& writer) const {}
+    virtual void Load(cPropertyVisitor& reader) {}
+
     // --- Shared by the bot kinds ---
     // The base part of every bot's save: the level and the target. A saved level outside 0..5 is
     // ignored, a point or range that is not finite is dropped, and an entity target takes its link.

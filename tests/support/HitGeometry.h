@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-// A geometry mesh of one square wall in the plane x = at, covering y and z in [-1, 1].
-inline cRefPtr<MGeomMesh> WallMesh(float at) {
+// A geometry mesh of one square wall in the plane x = at, covering y and z in [-1, 1], its one part
+// of the named zone.
+inline cRefPtr<MGeomMesh> WallMesh(float at, const char* zone = "body") {
     cModelChunkFile file(7);
     file.Begin("GeomMesh");
     file.Int(1);
-    file.String("body");
+    file.String(zone);
     file.Int(1);
     file.Int(4);
     for (const cVector3& v : {cVector3{at, -1, -1}, cVector3{at, 1, -1}, cVector3{at, 1, 1}, cVector3{at, -1, 1}})

@@ -26,6 +26,7 @@
 #include "world/update/PriorityList.h"
 #include "world/update/PriorityListItem.h"
 #include "core/random/RandomThreads.h"
+#include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
 #include "units/Ship.h"
 #include "units/classes/PlatformDef.h"
@@ -761,6 +762,15 @@ void MGun::Save(cPropertySink& visitor) const {
     visitor.WriteField("contFiring", cTypedValue::Bool(continuousFire));
     visitor.WriteField("nextFireBarrel", cTypedValue::Int(nextFireBarrel));
     visitor.WriteField("barrelNum", cTypedValue::Int(barrelCount));
+    // Each gunner's own section under its slot: a loaded game keeps the gunners' errors and delays.
+    visitor.BeginTable("gunners");
+    for (size_t i = 0; i < gunners.size(); ++i) {
+        if (!gunners[i]) continue;
+        visitor.BeginTable(cPropertyKey::Index(static_cast<int32_t>(i)));
+        gunners[i]->Save(visitor);
+        visitor.EndTable();
+    }
+    visitor.EndTable();
     visitor.EndTable();
 }
 
@@ -834,6 +844,17 @@ void MGun::LoadSavedGun(const cScriptValue& entityTable) {
     }
     BuildGroupPatterns();
     party = parent ? parent->party : party;
+    // The gunners a gun makes when it starts, made now so that their saved sections find them.
+    const cScriptValue savedGunners = saved.Field("gunners");
+    if (savedGunners.IsTable() && !IsSessionClient()) {
+        CreateBots();
+        for (size_t i = 0; i < gunners.size(); ++i) {
+            const cScriptValue entry = savedGunners.Index(static_cast<int32_t>(i));
+            if (!gunners[i] || !entry.IsTable()) continue;
+            cScriptTableReader reader(entry);
+            gunners[i]->Load(reader);
+        }
+    }
 }
 
 // --- Messages ---

@@ -11,6 +11,7 @@
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/HullAimPoints.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
@@ -18,6 +19,8 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/devices/TurningGun.h"
+#include "scene/resources/GeomMesh.h"
+#include "world/scene/EntityModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,35 @@ float LerpClamped(float x0, float x1, float y0, float y1, float x) {
 }
 
 } // namespace
+
+void FindHullAimPoints(MShip& ship) {
+    // Zone numbers of the hit geometry.
+    constexpr int32_t kZoneEngineRoom = 5;
+    constexpr int32_t kZoneFuelTank = 6;
+    constexpr int32_t kZoneMagazine = 8;
+    std::array<MShip::HullAimPoint, 3>& aimPoints = ship.aimPoints;
+    aimPoints = {};
+    const MEntityModel* entityModel = ship.EntityModel();
+    if (!entityModel) return;
+    // The hit meshes are in the ship's own frame (the hit tests place them by the entity's matrix).
+    for (const cModelCollisionShape& volume : entityModel->PermanentVolumes()) {
+        if (!volume.Mesh()) continue;
+        for (const MGeomMeshPart& part : volume.Mesh()->Parts()) {
+            size_t slot = 0;
+            if (part.zone == kZoneMagazine)
+                slot = MShip::kAimMagazine;
+            else if (part.zone == kZoneFuelTank)
+                slot = MShip::kAimFuelTank;
+            else if (part.zone == kZoneEngineRoom)
+                slot = MShip::kAimEngineRoom;
+            else
+                continue;
+            if (aimPoints[slot].valid) continue;
+            part.GetCentre(aimPoints[slot].point);
+            aimPoints[slot].valid = true;
+        }
+    }
+}
 
 cVector3 MShip::GetAimPoint(const cVector3& extents, const cVector3& centre, float chance, float engineWeight,
                             float magazineWeight, float fuelWeight) const {

@@ -8,6 +8,7 @@
 #include "units/Formation.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/HullAimPoints.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "world/entity/EntityPropertySource.h"
@@ -199,4 +200,5 @@ void MShip::Load() {
     const cMatrix4& m = GetWorldMatrix();
     heading = std::atan2(m.m[2][0], m.m[2][2]);
     if (!trackLoaded) ResetWakeAndTrack();
+    FindHullAimPoints(*this);
 }

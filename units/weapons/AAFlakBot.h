@@ -36,8 +36,8 @@ public:
     static float LowAim(float pitch, bool plane);
 
     // The "_bot" section (lastDrawTime is not saved: the first shot after loading redraws).
-    void Save(cPropertySink& writer) const;
-    void Load(cPropertyVisitor& reader);
+    void Save(cPropertySink& writer) const override;
+    void Load(cPropertyVisitor& reader) override;
 
     float horzAngleError = 0.0f;
     float vertAngleError = 0.0f;

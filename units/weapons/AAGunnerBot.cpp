@@ -2,6 +2,8 @@
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
@@ -130,4 +132,37 @@ void MAAGunnerBot::Update(float dt) {
             kFireWindow &&
         !(owner && owner->IsWeaponHeld(MVehicle::kHoldAirDefence));
     gun->SetContinuousFire(firing);
+}
+
+void MAAGunnerBot::Save(cPropertySink& writer) const {
+    writer.BeginTable("_bot");
+    SaveBase(writer);
+    writer.WriteField("calcTick", cTypedValue::Float(calcTick));
+    writer.WriteField("angleErrTick", cTypedValue::Float(errorTimer));
+    writer.BeginTable("actAngleErr");
+    writer.WriteField(cPropertyKey::Index(0), cTypedValue::Float(angleError[0]));
+    writer.WriteField(cPropertyKey::Index(1), cTypedValue::Float(angleError[1]));
+    writer.EndTable();
+    writer.BeginTable("dAngleErr");
+    writer.WriteField(cPropertyKey::Index(0), cTypedValue::Float(angleErrorRate[0]));
+    writer.WriteField(cPropertyKey::Index(1), cTypedValue::Float(angleErrorRate[1]));
+    writer.EndTable();
+    writer.EndTable();
+}
+
+void MAAGunnerBot::Load(cPropertyVisitor& reader) {
+    reader.EnterTable("_bot");
+    LoadBase(reader);
+    reader.ReadOr("calcTick", cTypedRef::Float(&calcTick), cTypedValue::Float(0.0f));
+    reader.ReadOr("angleErrTick", cTypedRef::Float(&errorTimer), cTypedValue::Float(0.0f));
+    reader.EnterTable("actAngleErr");
+    reader.ReadOr(cPropertyKey::Index(0), cTypedRef::Float(&angleError[0]), cTypedValue::Float(0.0f));
+    reader.ReadOr(cPropertyKey::Index(1), cTypedRef::Float(&angleError[1]), cTypedValue::Float(0.0f));
+    reader.LeaveTable();
+    reader.EnterTable("dAngleErr");
+    reader.ReadOr(cPropertyKey::Index(0), cTypedRef::Float(&angleErrorRate[0]), cTypedValue::Float(0.0f));
+    reader.ReadOr(cPropertyKey::Index(1), cTypedRef::Float(&angleErrorRate[1]), cTypedValue::Float(0.0f));
+    reader.LeaveTable();
+    reader.LeaveTable();
+    gun = dynamic_cast<MGun*>(hostEntity);
 }

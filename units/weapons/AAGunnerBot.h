@@ -31,6 +31,9 @@ public:
     float GetBulletThrowMul() const override;
     const char* GetDebugName() const override { return "MAAGunnerBot"; }
     const AAGunnerBotParams& Params() const;
+    // The "_bot" section.
+    void Save(cPropertySink& writer) const override;
+    void Load(cPropertyVisitor& reader) override;
 
     // The share of 3 to 8 s between error draws: 1 at level 0 falling by 1/7.5 a level to 0.2.
     static float ErrorTimerScale(int32_t level);

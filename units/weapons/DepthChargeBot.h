@@ -36,8 +36,8 @@ public:
     // Either squared horizontal distance is within the larger of 100 and attackDist.
     static bool InRange(float dNow2, float dPred2, float attackDist);
 
-    void Save(cPropertySink& writer) const;
-    void Load(cPropertyVisitor& reader);
+    void Save(cPropertySink& writer) const override;
+    void Load(cPropertyVisitor& reader) override;
 
     MGun* gun = nullptr;
     float thinkTimeLeft = 0.0f;

@@ -46,7 +46,7 @@ void MFlakBulletEntity::Advance(float dt) {
     const cVector3 previous = part.previousPosition;
     const cVector3 position = GetWorldPosition();
     if (bulletClass && part.flyTime + ClassTime(dt) > bulletClass->flyTime) {
-        fuseTarget = nullptr;
+        fuseTarget.reset();
         Blast();
         return;
     }
@@ -71,7 +71,7 @@ bool MFlakBulletEntity::StepFuse(const cVector3& previous, const cVector3& posit
                 const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
                 if (!(d2 < r2) || !(d2 < minDist2)) continue;
                 shouldBlast = true;
-                fuseTarget = e;
+                fuseTarget = std::make_unique<cClearingEntityLink>(e);
                 minDist2 = d2;
                 cVector3 meeting;
                 float distance = 0.0f;

@@ -5,6 +5,9 @@
 // error its gun's flak bot chose; it also bursts at the end of its flight time. The burst strikes
 // everything within the class's blast range but the unit that fired it.
 #include "units/BulletEntity.h"
+#include "world/entity/ClearingEntityLink.h"
+
+#include <memory>
 
 class MFlakGenParam;
 
@@ -41,8 +44,10 @@ public:
     bool shouldBlast = false;
     float blastDist = 0.0f;
     float distErr = 0.0f;
-    // Not saved: a restored locked shell still counts down but no longer predicts.
-    SEntity* fuseTarget = nullptr;
+    // The unit the fuse locked on, null once it is deleted. Not saved: a restored locked shell still
+    // counts down but no longer predicts.
+    SEntity* FuseTarget() const { return fuseTarget ? fuseTarget->Target() : nullptr; }
+    std::unique_ptr<cClearingEntityLink> fuseTarget;
     // Where the last burst went off (tests read it).
     cVector3 burstPoint;
     bool burst = false;

@@ -3,6 +3,9 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
@@ -11,6 +14,7 @@
 #include "units/devices/FireMode.h"
 #include "units/devices/TurningGun.h"
 #include "units/entity/GunAiming.h"
+#include "units/weapons/GunnerAim.h"
 
 #include <cmath>
 
@@ -65,7 +69,8 @@ void MGunBot::AttachToGun(MGun* host) {
 }
 
 void MGunBot::DrawError() {
-    for (int i = 0; i < 2; ++i) prevError[i] = error[i] = nextError[i];
+    for (int i = 0; i < 2; ++i)
+        prevError[i] = error[i] = nextError[i];
     const ArtilleryGunnerBotParams& p = Params();
     const float u = RandomFloat(1, 0.0f, 1.0f);
     const float m = u > 0.0f ? RandomFloat(1, 0.0f, p.maxAngleError) * std::pow(u, p.power) : 0.0f;
@@ -110,7 +115,8 @@ void MGunBot::Update(float dt) {
         calcErrTick = errPeriod = RandomFloat(1, kGlideMin, kGlideMax);
         DrawError();
     }
-    for (int i = 0; i < 2; ++i) error[i] = LerpClamped(0.0f, nextError[i], errPeriod, prevError[i], calcErrTick);
+    for (int i = 0; i < 2; ++i)
+        error[i] = LerpClamped(0.0f, nextError[i], errPeriod, prevError[i], calcErrTick);
 
     const cVector3 gunPosition = gun->GetWorldPosition();
     cVector3 W;
@@ -120,8 +126,10 @@ void MGunBot::Update(float dt) {
         ApproachFloat(smoothedOffset.z, ErrorOffset.z, kOffsetRate * dt);
         pointRefreshTime -= dt;
         if (pointRefreshTime < 0.0f) {
-            pointRefreshTime = Params().targetPointRefreshTime;
-            aimPoint = cVector3{};
+            const ArtilleryGunnerBotParams& p = Params();
+            pointRefreshTime = p.targetPointRefreshTime;
+            aimPoint = ChooseAimPoint(*entity, {kAimScale, kAimScale, kAimScale}, {}, p.sectionTargetChance,
+                                      p.engineRoomWeight, p.magazineWeight, p.fueltankWeight);
         }
         TransformPoint(W, aimPoint, entity->GetWorldMatrix());
         W = W + smoothedOffset;
@@ -172,4 +180,43 @@ void MGunBot::Update(float dt) {
             delayedFire = false;
         }
     }
+}
+
+void MGunBot::Save(cPropertySink& writer) const {
+    writer.BeginTable("_bot");
+    SaveBase(writer);
+    writer.BeginTable("Error");
+    writer.WriteField(cPropertyKey::Index(0), cTypedValue::Float(error[0]));
+    writer.WriteField(cPropertyKey::Index(1), cTypedValue::Float(error[1]));
+    writer.EndTable();
+    writer.WriteField("calcErrTick", cTypedValue::Float(calcErrTick));
+    writer.WriteField("delayedFire", cTypedValue::Bool(delayedFire));
+    writer.WriteField("fireDelayTime", cTypedValue::Float(fireDelayTime));
+    writer.WriteField("ErrorOffset", cTypedValue::Pointer(kTypeVector3, &ErrorOffset));
+    writer.EndTable();
+}
+
+void MGunBot::Load(cPropertyVisitor& reader) {
+    reader.EnterTable("_bot");
+    LoadBase(reader);
+    reader.EnterTable("Error");
+    reader.ReadOr(cPropertyKey::Index(0), cTypedRef::Float(&error[0]), cTypedValue::Float(0.0f));
+    reader.ReadOr(cPropertyKey::Index(1), cTypedRef::Float(&error[1]), cTypedValue::Float(0.0f));
+    reader.LeaveTable();
+    reader.ReadOr("calcErrTick", cTypedRef::Float(&calcErrTick), cTypedValue::Float(0.0f));
+    reader.ReadOr("delayedFire", cTypedRef::Bool(&delayedFire), cTypedValue::Bool(false));
+    reader.ReadOr("fireDelayTime", cTypedRef::Float(&fireDelayTime), cTypedValue::Float(0.0f));
+    cVector3 offset;
+    const bool found = reader.HasField("ErrorOffset");
+    reader.Read("ErrorOffset", cTypedRef::Vector3(&offset));
+    if (found && IsFinite(offset)) ErrorOffset = offset;
+    reader.LeaveTable();
+    // The glide ends: the saved error holds until the next draw.
+    for (int i = 0; i < 2; ++i) {
+        if (!std::isfinite(error[i])) error[i] = 0.0f;
+        prevError[i] = nextError[i] = error[i];
+    }
+    smoothedOffset = cVector3{};
+    pointRefreshTime = -1.0f;
+    gun = dynamic_cast<MGun*>(hostEntity);
 }

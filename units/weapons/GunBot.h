@@ -4,9 +4,9 @@
 // shell's flight time, solves the low arc and adds an angular error that glides from one random
 // value to the next over 3 to 8 seconds; the unit's fire direction adds an offset in world units
 // (ErrorOffset) that walks the salvos onto the target. A shot leaves 0 to 0.1 s after the turret
-// settles within 0.1 degree.
-//
-// Minimal: the aim point is the target's origin (targets choose no vital section yet).
+// settles within 0.1 degree. The point of the target is chosen afresh every TargetPointRefreshTime:
+// a ship's engine room, magazine or fuel tank with the level's chance and weights, else a point of
+// its body.
 #include "core/math/Vector3.h"
 #include "units/Bot.h"
 
@@ -25,6 +25,8 @@ public:
     static constexpr float kGlideMin = 3.0f;
     static constexpr float kGlideMax = 8.0f;
     static constexpr float kGravity = 9.81f;
+    // The share of the target's box an aim point is drawn from.
+    static constexpr float kAimScale = 0.6f;
 
     explicit MGunBot(const MBotClass* botClass);
     // The gun it serves (the host), a zero offset and a first error drawn.
@@ -36,6 +38,11 @@ public:
     bool IsKindOf(int32_t kind) const override { return kind == kKind || MBot::IsKindOf(kind); }
     float GetBulletThrowMul() const override;
     const char* GetDebugName() const override { return "MGunBot"; }
+
+    // The "_bot" section: the glide ends at its saved error, the smoothed offset and the aim point
+    // start afresh.
+    void Save(cPropertySink& writer) const override;
+    void Load(cPropertyVisitor& reader) override;
 
     // prev = error = next; next = a new draw: magnitude MaxAngleError x u^Power at a random angle.
     void DrawError();

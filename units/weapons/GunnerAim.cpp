@@ -2,6 +2,7 @@
 
 #include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
@@ -46,7 +47,10 @@ sInterceptAim AimAtIntercept(MGun* gun, SEntity* host, SEntity& target, const MB
     return aim;
 }
 
-cVector3 ChooseAimPoint(SEntity& target, const cVector3& scale, const cVector3& offset, float, float, float, float) {
+cVector3 ChooseAimPoint(SEntity& target, const cVector3& scale, const cVector3& offset, float sectionChance,
+                        float engineRoomWeight, float magazineWeight, float fuelTankWeight) {
+    if (const auto* ship = dynamic_cast<const MShip*>(&target))
+        return ship->GetAimPoint(scale, offset, sectionChance, engineRoomWeight, magazineWeight, fuelTankWeight);
     const auto* vehicle = dynamic_cast<const MVehicle*>(&target);
     const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr;
     if (!cls) return offset;

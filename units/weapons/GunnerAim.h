@@ -27,10 +27,10 @@ struct sInterceptAim {
 };
 sInterceptAim AimAtIntercept(MGun* gun, SEntity* host, SEntity& target, const MBulletClass* shell);
 
-// A point of the target in its own frame to aim at: a random point of the body of a vehicle with a
-// class (its box scaled by `scale` about the origin) plus `offset`, the origin plus `offset` for
-// anything else.
-// Minimal: units name no engine room, magazine or fuel tank yet, so the section chance and the three
-// weights choose nothing.
+// A point of the target in its own frame to aim at. A ship answers with its own choice: with the
+// section chance one of its working engine room, magazine and fuel tank by the three weights, else
+// a point of its hull (`scale` as fractions of the half sizes about `offset`). Any other vehicle
+// with a class gives a random point of its body (its box scaled by `scale` about the origin) plus
+// `offset`; anything else the origin plus `offset`.
 cVector3 ChooseAimPoint(SEntity& target, const cVector3& scale, const cVector3& offset, float sectionChance,
                         float engineRoomWeight, float magazineWeight, float fuelTankWeight);

@@ -36,8 +36,8 @@ public:
     const TailGunnerBotParams& Params() const;
 
     // The "_bot" section.
-    void Save(cPropertySink& writer) const;
-    void Load(cPropertyVisitor& reader);
+    void Save(cPropertySink& writer) const override;
+    void Load(cPropertyVisitor& reader) override;
 
     // The fire wish for the distance to the aim point and the turret's angular distance from the
     // aim (heading plus pitch), given whether the gun fires now.

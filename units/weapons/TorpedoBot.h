@@ -59,8 +59,8 @@ public:
     static bool ShipBlocksTrack(const cVector3& G, const cVector3& u, float s, const cVector3& S, const cVector3& f,
                                 const cVector3& velocity);
 
-    void Save(cPropertySink& writer) const;
-    void Load(cPropertyVisitor& reader);
+    void Save(cPropertySink& writer) const override;
+    void Load(cPropertyVisitor& reader) override;
 
     MGun* gun = nullptr;
     float thinkTimeLeft = 0.0f;

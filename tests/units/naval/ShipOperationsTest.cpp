@@ -3,14 +3,18 @@
 #include "ai/NavigatorBot.h"
 #include "core/math/Matrix4.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "support/HitGeometry.h"
 #include "units/Bullet.h"
 #include "units/Ship.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/ShipClass.h"
-#include "units/weapons/UnitHelperBot.h"
 #include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceKinds.h"
 #include "units/devices/Gun.h"
+#include "units/naval/HullAimPoints.h"
+#include "units/weapons/GunnerAim.h"
+#include "units/weapons/UnitHelperBot.h"
+#include "world/scene/EntityModel.h"
 
 #include "ShipFixture.h"
 
@@ -70,6 +74,41 @@ TEST_F(ShipAimPointTest, WithFullChanceTheWorkingAimPointsComeBackByTheirWeights
         aim.valid = false;
     count(hits);
     EXPECT_LT(hits[0] + hits[1] + hits[2], 10);
+}
+
+TEST_F(ShipAimPointTest, TheAimPointsComeFromTheHullsZonesAndTheGunnersAimAtThem) {
+    MDestroyerShip& s = Launch();
+    TestModelTree model({"hull"});
+    cRefPtr<MGeomMesh> magazine = WallMesh(-2.0f, "magazine");
+    cRefPtr<MGeomMesh> engine = WallMesh(7.0f, "EngineRoom");
+    cRefPtr<MGeomMesh> body = WallMesh(3.0f);
+    ASSERT_TRUE(magazine && engine && body);
+    model.AddGeometry(body, model.Node("hull"));
+    model.AddGeometry(magazine, model.Node("hull"));
+    model.AddGeometry(engine, model.Node("hull"));
+    s.SetEntityModel(std::make_unique<MEntityModel>(&s, model.instance.Get()));
+    s.aimPoints[MShip::kAimFuelTank] = {{1.0f, 1.0f, 1.0f}, true};
+    FindHullAimPoints(s);
+    EXPECT_TRUE(s.aimPoints[MShip::kAimMagazine].valid);
+    EXPECT_FLOAT_EQ(s.aimPoints[MShip::kAimMagazine].point.x, -2.0f);
+    EXPECT_FLOAT_EQ(s.aimPoints[MShip::kAimMagazine].point.y, 0.0f);
+    EXPECT_TRUE(s.aimPoints[MShip::kAimEngineRoom].valid);
+    EXPECT_FLOAT_EQ(s.aimPoints[MShip::kAimEngineRoom].point.x, 7.0f);
+    EXPECT_FALSE(s.aimPoints[MShip::kAimFuelTank].valid) << "a zone the model lacks is absent";
+
+    // The gunners' choice on a ship is the ship's: the magazine alone by weight, the hull without
+    // a chance.
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_FLOAT_EQ(ChooseAimPoint(s, {0.6f, 0.6f, 0.6f}, {}, 1.0f, 0.0f, 1.0f, 1.0f).x, -2.0f);
+    for (int32_t i = 0; i < 200; ++i) {
+        const cVector3 p = ChooseAimPoint(s, {0.6f, 0.6f, 0.6f}, {}, -1.0f, 1.0f, 1.0f, 1.0f);
+        // Width 10, height 9, length 100: x within 3, y in [0, 1.35], z within 30.
+        ASSERT_LE(std::fabs(p.x), 3.0f + 1e-4f);
+        ASSERT_GE(p.y, 0.0f);
+        ASSERT_LE(p.y, 1.35f + 1e-4f);
+        ASSERT_LE(std::fabs(p.z), 30.0f + 1e-4f);
+    }
+    s.SetEntityModel(nullptr);
 }
 
 using ShipUnitOperationsTest = ShipFixture;

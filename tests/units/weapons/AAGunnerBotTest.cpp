@@ -1,8 +1,14 @@
 #include "units/weapons/AAGunnerBot.h"
 
 #include "core/math/Scalar.h"
+#include "core/random/RandomThreads.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
 #include "support/OneGunUnit.h"
+#include "units/BotClass.h"
 #include "units/FragileClass.h"
+#include "units/ShipGlobals.h"
 
 #include <cmath>
 
@@ -99,6 +105,74 @@ TEST_F(AAGunnerBotTest, TheErrorIsClampedToTwentyFiveUnitsAtTheTarget) {
     EXPECT_FLOAT_EQ(bot.errorTimer, 1.0f);
     EXPECT_NEAR(bot.angleErrorRate[0], -0.0125f, 1e-6f);
     EXPECT_NEAR(bot.angleErrorRate[1], 0.00025f, 1e-7f);
+}
+
+TEST_F(AAGunnerBotTest, TheBotSectionKeepsTheWanderingError) {
+    MovingTarget plane(0.0f, 200.0f, 800.0f);
+    bot.SetTargetEntity(&plane);
+    bot.calcTick = 0.5f;
+    bot.errorTimer = 3.25f;
+    bot.angleError[0] = 0.004f;
+    bot.angleError[1] = -0.002f;
+    bot.angleErrorRate[0] = -0.001f;
+    bot.angleErrorRate[1] = 0.0005f;
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        bot.Save(writer);
+    }
+    MAAGunnerBot copy(nullptr);
+    copy.AttachToHost(gun);
+    cScriptTableReader reader(script.Context().Globals().Field("saved"));
+    copy.Load(reader);
+    EXPECT_EQ(copy.gun, gun);
+    EXPECT_EQ(copy.GetTargetEntity(), &plane);
+    EXPECT_FLOAT_EQ(copy.calcTick, 0.5f);
+    EXPECT_FLOAT_EQ(copy.errorTimer, 3.25f);
+    EXPECT_FLOAT_EQ(copy.angleError[0], 0.004f);
+    EXPECT_FLOAT_EQ(copy.angleError[1], -0.002f);
+    EXPECT_FLOAT_EQ(copy.angleErrorRate[0], -0.001f);
+    EXPECT_FLOAT_EQ(copy.angleErrorRate[1], 0.0005f);
+}
+
+TEST_F(AAGunnerBotTest, TheSpreadIsDividedVersusAComputersShipAndAPlayersShip) {
+    // A level whose whole spread is its constant part (up to 2 degrees).
+    ReleaseBotClasses();
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBaseMath));
+    ASSERT_EQ(context.DoString("Robots = {AAGunnerBot = {SPNormal = {AngleDiffErrorRatio = 0,"
+                               " Dist2AngleErrRatio = 0, ConstAngleError = 2, BulletThrowMul = 1}}}"),
+              0);
+    LoadRobotsFrom(context.Globals().Field("Robots"));
+    MAAGunnerBot gunner(FindBotClass("AAGunnerBot"));
+    gunner.AttachToGun(gun);
+    auto& modifier = GetShipGlobals()->aaGunnerErrorModifier;
+    const auto saved = modifier;
+    modifier.versusAI = 2.0f;
+    modifier.versusPlayer = 1.25f;
+    struct ShipTarget : MovingTarget {
+        using MovingTarget::MovingTarget;
+        bool IsType(int32_t code) const override { return code == EntityType::kShip || MovingTarget::IsType(code); }
+    };
+    MovingTarget plane(0.0f, 200.0f, 800.0f);
+    ShipTarget ship(0.0f, 0.0f, 800.0f, {});
+    // The same draws for each target: the spread differs only by its divisor.
+    auto spreadAt = [&](SEntity& target) {
+        gunner.SetTargetEntity(&target);
+        gunner.errorTimer = -1.0f;
+        SeedRandom(1, 99u);
+        gunner.Update(0.0f);
+        return gunner.lastSpread;
+    };
+    const float free = spreadAt(plane);
+    EXPECT_GT(free, 0.0f);
+    EXPECT_LE(free, 2.0f * kPi / 180.0f);
+    EXPECT_FLOAT_EQ(spreadAt(ship), free / 2.0f);
+    ship.SetRoleOwner(0, 0);
+    EXPECT_FLOAT_EQ(spreadAt(ship), free / 1.25f);
+    gunner.SetTargetEntity(nullptr);
+    modifier = saved;
+    ReleaseBotClasses();
 }
 
 } // namespace

@@ -2,12 +2,13 @@
 // craft that set it off; units in the spatial grid are found by the grid's sphere query and struck
 // at their nearest part. A projectile's impact sets its class's blast off short of the point.
 #include "units/weapons/AreaBlast.h"
-#include "world/SpatialGrid.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/Fragile.h"
+#include "units/weapons/FlakBulletEntity.h"
 #include "units/weapons/ProjectileSegment.h"
 #include "world/ObjectIds.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
 #include "world/entity/WorldOperator.h"
@@ -233,6 +234,26 @@ TEST_F(AreaBlastTest, AnImpactSetsTheClassBlastOffShortOfThePointAndSparesTheLau
     EXPECT_EQ(ProjectileImpactBlast(projectile, {0.0f, 0.0f, 0.0f}), 0);
     SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(before.hp, 800.0f);
+}
+
+TEST_F(AreaBlastTest, AFlakBurstSparesTheUnitThatFiredIt) {
+    blastShell.hasBlast = true;
+    blastShell.blastRange = 30.0f;
+    blastShell.blastDamageMin = blastShell.blastDamageMax = 100.0f;
+    blastShell.v0 = 200.0f;
+    std::unique_ptr<MFlakBulletEntity> flak(MFlakBulletEntity::Create(blastShell, nullptr, nullptr, Party::kAllied, {},
+                                                                      {0.0f, 0.0f, 1.0f}, false, false, nullptr));
+    flak->world = &world;
+    MFragile& launcher = Place({0.0f, 0.0f, -5.0f});
+    MFragile& bystander = Place({0.0f, 0.0f, 5.0f});
+    flak->part.SetOwner(&launcher);
+    flak->Blast();
+    SEntity::ProcessHits();
+    EXPECT_TRUE(flak->burst);
+    EXPECT_FLOAT_EQ(launcher.hp, 1000.0f);
+    // 100 x (1 - 5 / 30) at 5 m.
+    EXPECT_NEAR(bystander.hp, 1000.0f - 100.0f * (25.0f / 30.0f), 0.01f);
+    flak->world = nullptr;
 }
 
 TEST_F(AreaBlastTest, AnImpactsHitsWaitInTheHitQueueAndPushAlongTheFlightOrStraightUp) {

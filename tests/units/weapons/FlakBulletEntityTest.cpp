@@ -70,7 +70,7 @@ TEST_F(FlakBulletEntityTest, LocksOnTheNearestEnemyAndBurstsTheFuseErrorBeyondTh
     // than the plane (400 + 196); the nearer ship and friend do not count.
     EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 380.0f}, {0.0f, 0.0f, 392.0f}));
     ASSERT_TRUE(shell->shouldBlast);
-    EXPECT_EQ(shell->fuseTarget, &boat);
+    EXPECT_EQ(shell->FuseTarget(), &boat);
     EXPECT_FLOAT_EQ(shell->minDist2, 25.0f + 196.0f);
     // The meeting point is the standing boat, 20 m beyond the step's start, plus 5: 25 to go, 12 flown.
     EXPECT_FLOAT_EQ(shell->blastDist, 13.0f);
@@ -87,7 +87,21 @@ TEST_F(FlakBulletEntityTest, ShipsFriendsAndFarUnitsAreNoFuseTargets) {
     Unit far(world, EntityType::kPlane, Party::kAxis, {0.0f, 310.0f, 400.0f});
     EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 200.0f}, {0.0f, 0.0f, 600.0f}));
     EXPECT_FALSE(shell->shouldBlast);
-    EXPECT_EQ(shell->fuseTarget, nullptr);
+    EXPECT_EQ(shell->FuseTarget(), nullptr);
+}
+
+TEST_F(FlakBulletEntityTest, TheFuseLetsGoOfADeletedTarget) {
+    {
+        Unit plane(world, EntityType::kPlane, Party::kAxis, {5.0f, 0.0f, 400.0f});
+        EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 380.0f}, {0.0f, 0.0f, 392.0f}));
+        ASSERT_EQ(shell->FuseTarget(), &plane);
+        // The world's deletion notice of the plane.
+        plane.NotifyRemoved();
+        EXPECT_EQ(shell->FuseTarget(), nullptr);
+    }
+    // The lock holds: the shell still counts its distance down.
+    EXPECT_TRUE(shell->shouldBlast);
+    EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 392.0f}, {0.0f, 0.0f, 404.0f}));
 }
 
 } // namespace

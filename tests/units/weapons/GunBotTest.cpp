@@ -1,6 +1,7 @@
 #include "units/weapons/GunBot.h"
 
 #include "script/ScriptContext.h"
+#include "script/ScriptTableWriter.h"
 #include "support/OneGunUnit.h"
 #include "units/BotClass.h"
 #include "units/weapons/FireDirection.h"
@@ -81,6 +82,57 @@ TEST_F(GunBotTest, ATargetBeyondTheShellsReachIsNotAimedAt) {
     bot.Update(0.05f);
     EXPECT_FALSE(bot.delayedFire);
     EXPECT_FLOAT_EQ(gun->targetHorz, 0.0f);
+}
+
+TEST_F(GunBotTest, TheGunSavesAndLoadsItsGunnersSection) {
+    gun->CreateBots();
+    auto* gunner = dynamic_cast<MGunBot*>(gun->gunners[2].get());
+    ASSERT_NE(gunner, nullptr);
+    gunner->error[0] = 0.01f;
+    gunner->error[1] = -0.02f;
+    gunner->calcErrTick = 2.5f;
+    gunner->delayedFire = true;
+    gunner->fireDelayTime = 0.07f;
+    gunner->ErrorOffset = {12.0f, 0.0f, -7.0f};
+    gunner->level = 4;
+    gunner->SetTargetPosition(1500.0f, 0.0f, 300.0f);
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.Context().Globals().Field("saved"));
+        gun->Save(writer);
+    }
+    auto loadInto = [&](const char* table) {
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        auto* copy = dynamic_cast<MGun*>(made.get());
+        made.release()->SetParent(&unit);
+        copy->LoadSavedGun(script.Context().Globals().Field(table));
+        return dynamic_cast<MGunBot*>(copy->gunners[2].get());
+    };
+    const MGunBot* loaded = loadInto("saved");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->gun, loaded->Host());
+    EXPECT_FLOAT_EQ(loaded->error[0], 0.01f);
+    EXPECT_FLOAT_EQ(loaded->error[1], -0.02f);
+    // The glide ends at the saved error.
+    EXPECT_FLOAT_EQ(loaded->prevError[1], -0.02f);
+    EXPECT_FLOAT_EQ(loaded->nextError[0], 0.01f);
+    EXPECT_FLOAT_EQ(loaded->calcErrTick, 2.5f);
+    EXPECT_TRUE(loaded->delayedFire);
+    EXPECT_FLOAT_EQ(loaded->fireDelayTime, 0.07f);
+    EXPECT_FLOAT_EQ(loaded->ErrorOffset.x, 12.0f);
+    EXPECT_FLOAT_EQ(loaded->ErrorOffset.z, -7.0f);
+    EXPECT_EQ(loaded->level, 4);
+    EXPECT_FLOAT_EQ(loaded->Target().point.x, 1500.0f);
+
+    // A hostile section: wrong shapes, a level with no record, an offset and an error that are not
+    // numbers. Nothing of it is taken.
+    ASSERT_TRUE(script.Run("hostile = {_gun = {gunners = {[2] = {_bot = {level = 99, Error = {[0] = 0/0},"
+                           " ErrorOffset = {0/0, 1, 2}}}, [7] = {_bot = {}}, [0] = 5}}}"));
+    const MGunBot* hostile = loadInto("hostile");
+    ASSERT_NE(hostile, nullptr);
+    EXPECT_NE(hostile->level, 99);
+    EXPECT_FLOAT_EQ(hostile->error[0], 0.0f);
+    EXPECT_FLOAT_EQ(hostile->ErrorOffset.x, 0.0f);
 }
 
 TEST(GunBotHoldTest, EachProjectileTypeHasItsHoldBit) {

@@ -1,7 +1,13 @@
 #include "units/weapons/TorpedoBot.h"
 
+#include "ai/map/AiMap.h"
+#include "ai/map/ZoneGroup.h"
+#include "ai/map/ZoneOutline.h"
+#include "core/RefCounted.h"
 #include "support/OneGunUnit.h"
+#include "units/classes/ShipClass.h"
 #include "units/devices/BulletGenParam.h"
+#include "units/weapons/TorpedoBoatEntity.h"
 #include "units/weapons/TorpedoClass.h"
 
 #include <cmath>
@@ -118,6 +124,43 @@ TEST_F(TorpedoBotTest, OutOfReachTargetsAreNotEngaged) {
     bot.Update(0.05f);
     EXPECT_EQ(gun->genParam, nullptr);
     EXPECT_FLOAT_EQ(unit.torpedoDeviation, 0.0f);
+}
+
+TEST_F(TorpedoBotTest, SmallCraftFastEnoughToOutrunATorpedoAreRefused) {
+    cRefPtr<MTorpedoBoat> boatClass;
+    boatClass.Attach(new MTorpedoBoat());
+    const struct {
+        float maxSpeed;
+        bool taken;
+    } cases[] = {{8.9389f, true}, {8.938947f, false}, {20.0f, false}, {0.0f, true}};
+    for (const auto& c : cases) {
+        boatClass->maxSpeed = c.maxSpeed;
+        MTorpedoBoatEntity boat;
+        boat.SetVehicleClass(boatClass.Get());
+        boat.party = Party::kAxis;
+        boat.active = true;
+        boat.SetPosition({0.0f, 0.0f, 1000.0f});
+        EXPECT_EQ(bot.CanTarget(&boat), c.taken) << c.maxSpeed;
+    }
+}
+
+TEST_F(TorpedoBotTest, LandOnTheTrackHoldsTheLaunch) {
+    // A ship 1,000 north, standing still, and a reef across the track halfway there in the
+    // torpedoes' depth layer.
+    MovingTarget ship(0.0f, 0.0f, 1000.0f);
+    auto reef = std::make_unique<ZoneOutline>(MTorpedoBot::kTrackDepth);
+    reef->Build({{-100.0f, 490.0f}, {100.0f, 490.0f}, {100.0f, 510.0f}, {-100.0f, 510.0f}},
+                {-5000.0f, -5000.0f, 5000.0f, 5000.0f});
+    GetAiMap()->GetOrCreateGroup(MTorpedoBot::kTrackDepth)->AddOutline(std::move(reef));
+    bot.SetTargetEntity(&ship);
+    bot.Update(0.05f);
+    EXPECT_EQ(gun->genParam, nullptr);
+    EXPECT_FLOAT_EQ(unit.torpedoDeviation, 0.0f);
+    // The reef gone, the next decision launches.
+    GetAiMap()->Reset();
+    bot.Update(0.2f);
+    EXPECT_NE(gun->genParam, nullptr);
+    EXPECT_FLOAT_EQ(unit.torpedoDeviation, -35.0f);
 }
 
 } // namespace
