@@ -22,6 +22,22 @@ Warnings = {
 		submarineairlow = {"warn_sub_air_low_1"},
 		submarineaircritical = {"warn_sub_air_critical_1"},
 		submarinedepthdamage = {"warn_sub_depth_1"},
-		exitzone = {"warn_exitzone_1"},
+		exitzone = {"warn_exitzone_1",
+			enter = {"warn_exitzone_enter_1", player = {ship = {"warn_exitzone_enter_player_ship_1"}}},
+		},
+		torpedo = {"warn_torpedo_1", "warn_torpedo_2"},
+		kill = {
+			own = {ship = {"warn_lost_ship_1"}, planeambient = {"warn_lost_plane_1"},
+				planesquadron = {"warn_lost_squadron_1"}, airfield = {"warn_lost_airfield_1"}},
+			enemy = {
+				ship = {unknown = {"warn_sunk_enemy_ship_$"}, ship = {"warn_sunk_by_ship_$", player = {"warn_sunk_by_player_$"}},
+					plane = {"warn_sunk_by_plane_$", player = {"warn_sunk_by_player_plane_$"}}},
+				planesquadron = {unknown = {"warn_downed_squadron_1"}},
+				planeambient = {"warn_downed_plane_1", plane = {"warn_downed_plane_1", player = {"warn_downed_by_player_1"}}},
+			},
+		},
+		recon = {identified = {ENEMY = {other = {"warn_spotted_$"}, ship = {"warn_spotted_$"}, plane = {"warn_spotted_$"}}}},
+		confirm = {ship = {"warn_confirm_ship_1", "warn_confirm_ship_2"}},
+		newunit = {"warn_new_unit_1"},
 	},
 }
