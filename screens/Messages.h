@@ -40,7 +40,9 @@ public:
         Keep({parts, shortcut, reporter, nullptr});
         warningOnScreen = true;
     }
-    void PlayAmbientWarning(const WarningPart& part, SEntity* entity) override { Keep({{part}, nullptr, nullptr, entity}); }
+    void PlayAmbientWarning(const WarningPart& part, SEntity* entity) override {
+        Keep({{part}, nullptr, nullptr, entity});
+    }
     void ClearWarnings() override {
         warningOnScreen = false;
         ++clearCount;

@@ -57,11 +57,16 @@ bool IsPartOfAUnit(const SEntity* entity) {
 
 cScriptArg ScriptArgOf(const EventArg& argument) {
     switch (argument.kind) {
-    case EventArg::kEntity: return cScriptArg::FromEntityId(argument.entityId);
-    case EventArg::kInteger: return cScriptArg::FromNumber(argument.integer);
-    case EventArg::kBoolean: return cScriptArg::FromBool(argument.boolean);
-    case EventArg::kText: return cScriptArg::FromString(argument.text);
-    case EventArg::kNumber: return cScriptArg::FromNumber(argument.number);
+    case EventArg::kEntity:
+        return cScriptArg::FromEntityId(argument.entityId);
+    case EventArg::kInteger:
+        return cScriptArg::FromNumber(argument.integer);
+    case EventArg::kBoolean:
+        return cScriptArg::FromBool(argument.boolean);
+    case EventArg::kText:
+        return cScriptArg::FromString(argument.text);
+    case EventArg::kNumber:
+        return cScriptArg::FromNumber(argument.number);
     }
     return cScriptArg::Nil();
 }
@@ -94,8 +99,12 @@ void WarningManager::LogEvent(LuaListener::Kind kind, const std::vector<EventArg
             std::snprintf(number, sizeof number, "%d", argument.integer);
             line += number;
             break;
-        case EventArg::kBoolean: line += argument.boolean ? "true" : "false"; break;
-        case EventArg::kText: line += argument.text.Length() == 0 ? "\"\"" : argument.text.CStr(); break;
+        case EventArg::kBoolean:
+            line += argument.boolean ? "true" : "false";
+            break;
+        case EventArg::kText:
+            line += argument.text.Length() == 0 ? "\"\"" : argument.text.CStr();
+            break;
         case EventArg::kNumber:
             std::snprintf(number, sizeof number, "%.3f", static_cast<double>(argument.number));
             line += number;
@@ -110,7 +119,8 @@ void WarningManager::CallListeners(const std::vector<cString>& callbacks, const 
     MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
     // The argument list is built once, and only for an event that some listener heard.
     cScriptValueArray list;
-    for (const EventArg& argument : arguments) list.Add(ScriptArgOf(argument));
+    for (const EventArg& argument : arguments)
+        list.Add(ScriptArgOf(argument));
     for (const cString& callback : callbacks) {
         DebugPrintf("listener %s", callback.CStr());
         if (host) host->Call(nullptr, callback, &list);
@@ -135,8 +145,8 @@ void WarningManager::Fire(LuaListener::Kind kind, const std::vector<EventArg>& a
 void WarningManager::OnRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel) {
     if (disabled || !entity || !entity->CheckStateFlags()) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Fire(LuaListener::kRecon,
-         {EventArg::Entity(entity), EventArg::Integer(oldLevel), EventArg::Integer(newLevel), EventArg::Integer(party)});
+    Fire(LuaListener::kRecon, {EventArg::Entity(entity), EventArg::Integer(oldLevel), EventArg::Integer(newLevel),
+                               EventArg::Integer(party)});
     ReportRecon(party, entity, oldLevel, newLevel);
 }
 
@@ -153,14 +163,16 @@ void WarningManager::OnKill(const SEntity* unit, const SEntity* lastAttacker, in
 void WarningManager::OnHit(const HitReport& hit) {
     if (disabled || !hit.victim) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
+    ShowHitMarkers(hit);
     const float now = Now();
     float& until = hitEventTime[{hit.victim, hit.attacker, hit.weaponType}];
     if (until > now) return;
     until = now + (StrikesOnce(hit.weaponType) ? kOnceSpacing : kHitSpacing);
-    Fire(LuaListener::kHit, {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice),
-                             EventArg::Entity(hit.attacker), EventArg::Text(WeaponTypeName(hit.weaponType)),
-                             EventArg::Integer(hit.attackerPlayerIndex), EventArg::Number(hit.damageCaused),
-                             EventArg::Number(hit.fireCaused), EventArg::Number(hit.leakCaused)});
+    Fire(LuaListener::kHit,
+         {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice), EventArg::Entity(hit.attacker),
+          EventArg::Text(WeaponTypeName(hit.weaponType)), EventArg::Integer(hit.attackerPlayerIndex),
+          EventArg::Number(hit.damageCaused), EventArg::Number(hit.fireCaused), EventArg::Number(hit.leakCaused)});
+    if (!suppressDefault) ReportUnderAttack(hit);
 }
 
 void WarningManager::OnExitZone(const SEntity* unit, bool exited) {
@@ -450,8 +462,7 @@ void WarningManager::StepQueue() {
             it = waitingQueue.erase(it);
             continue;
         }
-        if (screen && screen->CanShowWarning(record->message) &&
-            (!best || best->GetPriority() < record->GetPriority()))
+        if (screen && screen->CanShowWarning(record->message) && (!best || best->GetPriority() < record->GetPriority()))
             best = record;
         ++it;
     }
@@ -475,10 +486,14 @@ namespace {
 
 const char* RelationWord(int32_t relation) {
     switch (relation) {
-    case 0: return "OWN";
-    case 1: return "ENEMY";
-    case 2: return "NEUTRAL";
-    default: return "UNKNOWN";
+    case 0:
+        return "OWN";
+    case 1:
+        return "ENEMY";
+    case 2:
+        return "NEUTRAL";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -493,8 +508,10 @@ const char* DefaultWord(const SEntity* entity) {
     case 28:
     case 54:
     case 69:
-    case 70: return "default_landobject";
-    default: return nullptr;
+    case 70:
+        return "default_landobject";
+    default:
+        return nullptr;
     }
 }
 
@@ -615,7 +632,8 @@ void WarningManager::ReportRecon(int32_t party, const SEntity* entity, int32_t o
     std::string id = "reconidentified";
     id += RelationWord(relation);
     id += ActorWord(nullptr);
-    Report(std::make_unique<ReconWarning>(cString(id.c_str()), const_cast<SEntity*>(entity), oldLevel, newLevel, false));
+    Report(
+        std::make_unique<ReconWarning>(cString(id.c_str()), const_cast<SEntity*>(entity), oldLevel, newLevel, false));
 }
 
 void WarningManager::ReportKill(const SEntity* unit, const SEntity* lastAttacker, int32_t lastAttackerSlot) {
@@ -658,7 +676,10 @@ void WarningManager::ReportKill(const SEntity* unit, const SEntity* lastAttacker
         }
     } else {
         id += "enemy";
-        const char* kind = unit->IsType(6) ? "ship" : unit->IsType(24) ? "planesquadron" : unit->IsType(69) ? "airfield" : nullptr;
+        const char* kind = unit->IsType(6)    ? "ship"
+                           : unit->IsType(24) ? "planesquadron"
+                           : unit->IsType(69) ? "airfield"
+                                              : nullptr;
         if (kind) {
             id += kind;
             if (killer && ReconRelation(killer) == 0) {
@@ -680,6 +701,82 @@ void WarningManager::ReportKill(const SEntity* unit, const SEntity* lastAttacker
     auto record = std::make_unique<KillWarning>(cString(id.c_str()), unit);
     if (ambient) record->SetAmbient(ambient);
     if (reporter) record->SetReporter(reporter);
+    Report(std::move(record));
+}
+
+void WarningManager::ShowHitMarkers(const HitReport& hit) {
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    if (local < 0 || local > 7 || hit.attackerPlayerIndex != local || !(hit.damageCaused > 0.0f || hit.struckSection))
+        return;
+    const SEntity* struck = hit.hitEntity ? hit.hitEntity : hit.victim;
+    const bool friendly = ReconRelation(struck) == 0;
+    OnHitMarker(hit.damageCaused > 0.0f, friendly);
+}
+
+void WarningManager::ReportUnderAttack(const HitReport& hit) {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    const SEntity* struck = hit.hitEntity ? hit.hitEntity : hit.victim;
+    if (!info || !struck) return;
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    const bool byPlayer = local >= 0 && local <= 7 && hit.attackerPlayerIndex == local;
+    const int32_t relation = ReconRelation(struck);
+    const bool friendlyByMe = byPlayer && relation == 0;
+    if (!ReportingGateOpen() || !struck->CheckStateFlags() || (!friendlyByMe && !MessagesEnabledFor(struck))) return;
+    if (!info->IsIdentified(struck)) return;
+    // One under-attack warning per 2 s per struck entity, unless the local player fired.
+    const float now = Now();
+    float& until = underAttackTime[struck];
+    const bool recent = until > now;
+    until = now + 2.0f;
+    if (recent && !byPlayer) return;
+    const SEntity* attacker = hit.attacker;
+    const int32_t localParty = info->LocalParty();
+    const bool payload = hit.hittingObject && hit.hittingObject->IsType(42) && attacker && attacker->IsType(24) &&
+                         attacker->party == localParty;
+    if (relation == 2) return;
+    if (relation == 1 && !payload) return;
+    if (relation == 0) {
+        if (!byPlayer && attacker && attacker->party == localParty) return;
+        if (byPlayer && info->IsPlayerUnit(struck)) return;
+    }
+    SEntity* subject = const_cast<SEntity*>(relation == 0 ? hit.victim : struck);
+    if (!subject->CheckStateFlags() || (!friendlyByMe && !MessagesEnabledFor(subject))) return;
+    const int32_t subjectRelation = ReconRelation(subject);
+    const bool hitsPlayer = info->IsPlayerUnit(subject);
+    std::string id = "hit";
+    SEntity* reporter = nullptr;
+    SEntity* ambient = nullptr;
+    bool exclusion = false;
+    if (subjectRelation == 0 && !byPlayer) {
+        id += "weareunderattack";
+        id += subject->IsType(6) ? "ship" : subject->IsType(24) ? "planesquadron" : subject->IsType(28) ? "" : "other";
+        if (hitsPlayer)
+            id += "player";
+        else
+            reporter = subject;
+        exclusion = true;
+    } else if (byPlayer && subjectRelation != 1) {
+        id += "playermistake";
+        if (subjectRelation == 0) {
+            id += "friendlyfire";
+            id += subject->IsType(6) ? "ship" : subject->IsType(15) ? "plane" : "other";
+            reporter = subject;
+        }
+    } else if (payload) {
+        id += "payloadhit";
+        if (byPlayer) {
+            id += "player";
+        } else {
+            id += "planeambient";
+            ambient = const_cast<SEntity*>(attacker);
+        }
+    }
+    auto record = std::make_unique<HitWarning>(cString(id.c_str()), subject, exclusion);
+    if (reporter) {
+        record->SetReporter(reporter);
+        if (exclusion) record->SetShortcut(reporter);
+    }
+    if (ambient) record->SetAmbient(ambient);
     Report(std::move(record));
 }
 
@@ -753,7 +850,8 @@ void WarningManager::EndHitIndicators() {
 void WarningManager::ForgetHitWarnings(const SEntity* unit) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     for (auto it = waitingQueue.begin(); it != waitingQueue.end();) {
-        const auto* hit = (*it)->GetKind() == WarningMessage::kHit ? static_cast<const HitWarning*>(it->get()) : nullptr;
+        const auto* hit =
+            (*it)->GetKind() == WarningMessage::kHit ? static_cast<const HitWarning*>(it->get()) : nullptr;
         it = hit && hit->Entity() == unit ? waitingQueue.erase(it) : std::next(it);
     }
     underAttackTime[unit] = Now() + 2.0f;

@@ -1,8 +1,9 @@
 #pragma once
 // Minimal: the squadron's "ammoType" event carries no armament number yet, a kill no last attacker
-// (no hit records are kept), and no part of the game raises "recon", "hit", "gui", "musicOver",
-// "chat" or "generate" yet; the events build no warnings of their own yet (only scripts report
-// them), and the air-raid siren and the collision horn are missing.
+// (no hit records are kept) and a hit a shooter slot only for the player's own unit; no part of
+// the game raises "gui", "musicOver", "chat" or "generate" yet; a recon warning knows no spotter;
+// the capture warnings, the network hit notices and the air-raid siren and collision horn are
+// missing.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/Singleton.h"
@@ -67,6 +68,12 @@ struct HitReport {
     float damageCaused = 0.0f;
     float fireCaused = 0.0f;
     float leakCaused = 0.0f;
+    // The hit struck a section of the unit (its section index is not -1).
+    bool struckSection = false;
+    // The entity struck (the unit or one of its devices; none: the victim) and what struck it (a
+    // projectile, a rammer).
+    const SEntity* hitEntity = nullptr;
+    const SEntity* hittingObject = nullptr;
 };
 
 class WarningManager : public cSingleton<WarningManager> {
@@ -113,8 +120,7 @@ public:
     // whose hp lies strictly between the two fractions, below the old one for damage and above it
     // for repair; answers how many were called. The entity's id is the one its script table goes
     // by.
-    int32_t OnHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction,
-                      float newFraction);
+    int32_t OnHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction, float newFraction);
     // Calls the "input" listeners of each action (in ascending number order) that went down this
     // frame; an action number that the map does not define never fires.
     void PollInputListeners(const cInputActionMap* input);
@@ -246,6 +252,9 @@ private:
     void ReportRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel);
     // A UnitWarning about the player's unit; the caller holds the lock.
     void ReportPlayerUnitWarning(const char* id, const SEntity* unit);
+    // The hit markers and the under-attack warning of a hit; the caller holds the lock.
+    void ShowHitMarkers(const HitReport& hit);
+    void ReportUnderAttack(const HitReport& hit);
     void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
 
     // Guards the listeners, the queue, the time maps and the logs: the units raise events from the

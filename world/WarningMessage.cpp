@@ -62,7 +62,8 @@ OverrideWarning::OverrideWarning(std::vector<cString> messageTexts)
 
 void OverrideWarning::Prepare(WarningManager&) {
     StartWaiting();
-    for (const cString& text : texts) WarningMessage::AddPart(text, 3);
+    for (const cString& text : texts)
+        WarningMessage::AddPart(text, 3);
 }
 
 EntityWarning::EntityWarning(const cString& messageId, SEntity* entity)

@@ -1,6 +1,7 @@
 // The warning records, their report, the waiting queue and its step, the repeat blocks and the
 // unit words, shown through the real messages screen.
 #include "core/SingletonRegistry.h"
+#include "core/link/LinkRegistry.h"
 #include "core/math/Matrix4.h"
 #include "screens/Messages.h"
 #include "screens/Warnings.h"
@@ -12,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
-#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -61,7 +62,10 @@ protected:
         world.SetLocalPlayerSlot(0);
         SetWarningUnitInfo(&units);
         manager = GetWarningManager();
-        for (const char* id : {"a", "b", "recon", "recon" "player", "kill", "hit", "hit2", "exit"})
+        for (const char* id : {"a", "b", "recon",
+                               "recon"
+                               "player",
+                               "kill", "hit", "hit2", "exit"})
             manager->Texts().messages[cString(id)] = {cString((std::string(id) + "1").c_str())};
         At(10.0f);
     }
@@ -315,6 +319,8 @@ TEST_F(WarningReportTest, ARecordWhoseEntityGoesAwayIsWithdrawn) {
     Report(new UnitWarning(cString("b"), &ship->entity));
     Frame(10.1f);
     ASSERT_EQ(Blocking(), 1u);
+    // The entity's deletion tells its observers first, as the world's deletion pass does.
+    GetLinkRegistry()->NotifyDeleted(&ship->entity);
     ship.reset();
     Frame(10.2f);
     EXPECT_EQ(Waiting(), 0u);
@@ -390,8 +396,8 @@ TEST_F(WarningReportTest, AKillIsNamedByHowTheLocalPartySeesTheUnitAndItsKiller)
     TypedEntity ownShip({6, 5, 2}), ownPlane({15, 5, 2}), enemyShip({6, 5, 2}), enemyPlane({15, 5, 2});
     TypedEntity playerShip({6, 5, 2}), alliedPlane({15, 5, 2}), enemyFort({26, 2});
     units.player = &playerShip;
-    units.relation = {{&ownShip, 0}, {&ownPlane, 0}, {&enemyShip, 1}, {&enemyPlane, 1}, {&playerShip, 0},
-                      {&alliedPlane, 0}, {&enemyFort, 1}};
+    units.relation = {{&ownShip, 0},    {&ownPlane, 0},    {&enemyShip, 1}, {&enemyPlane, 1},
+                      {&playerShip, 0}, {&alliedPlane, 0}, {&enemyFort, 1}};
     for (const auto& [entity, relation] : units.relation)
         units.identified.insert(entity);
     KnowIds(*manager, {"killownship", "killownplaneambient", "killenemyshipshipplayer", "killenemyshipplane",
@@ -454,7 +460,12 @@ TEST_F(WarningReportTest, OnePlaneLossIsSaidPerEightSecondsOfGameTime) {
     struct Step {
         float gameTime;
         int32_t reports;
-    } steps[] = {{20.0f, 1}, {25.0f, 1}, {28.0f, 1}, {29.0f, 2}, {36.0f, 2}, {37.5f, 3},
+    } steps[] = {{20.0f, 1},
+                 {25.0f, 1},
+                 {27.9f, 1},
+                 {28.0f, 2},
+                 {35.9f, 2},
+                 {36.0f, 3},
                  // A game time before the stored one (a new mission) starts afresh.
                  {5.0f, 4}};
     for (const Step& step : steps) {
