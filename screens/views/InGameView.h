@@ -1,9 +1,8 @@
 #pragma once
 // Minimal: the view's flags, its requested interface, its scene-start, support-manager, messages and
-// warnings screens;
-// it lacks the other in-game screens, the unit and movie cameras (its camera is always the free
-// camera, which starts at the scene's "FreeCamPos" and moves only when a script places it) and the
-// entity that an interface is about.
+// warnings screens; it lacks the other in-game screens, the unit and movie cameras (its camera is
+// always the free camera, which starts at the scene's "FreeCamPos" and moves only when a script
+// places it) and the entity that an interface is about.
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
