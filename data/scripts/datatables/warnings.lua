@@ -26,6 +26,14 @@ Warnings = {
 			enter = {"warn_exitzone_enter_1", player = {ship = {"warn_exitzone_enter_player_ship_1"}}},
 		},
 		torpedo = {"warn_torpedo_1", "warn_torpedo_2"},
+		hit = {
+			weareunderattack = {ship = {"warn_under_attack_ship_1", player = {"warn_under_attack_player_1"}},
+				planesquadron = {"warn_under_attack_squadron_1", player = {"warn_under_attack_player_1"}},
+				other = {"warn_under_attack_other_1", player = {"warn_under_attack_player_1"}}},
+			playermistake = {"warn_player_mistake_1", friendlyfire = {ship = {"warn_friendly_fire_1"},
+				plane = {"warn_friendly_fire_1"}, other = {"warn_friendly_fire_1"}}},
+			payloadhit = {"warn_payload_hit_1", player = {"warn_payload_hit_player_1"}},
+		},
 		kill = {
 			own = {ship = {"warn_lost_ship_1"}, planeambient = {"warn_lost_plane_1"},
 				planesquadron = {"warn_lost_squadron_1"}, airfield = {"warn_lost_airfield_1"}},
