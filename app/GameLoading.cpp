@@ -67,6 +67,7 @@
 #include "units/BotClass.h"
 #include "units/PartyRecon.h"
 #include "units/ReconLevels.h"
+#include "units/WarningUnits.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/markers/MarkerClass.h"
 #include "units/markers/MarkerManager.h"
@@ -299,6 +300,8 @@ void GGame::LoadDataTables() {
     managers.dialogues->LoadGlobals();
     GetPowerupManager();
     managers.TakeWarningManager();
+    SetWarningUnitInfo(GetWarningUnits());
+    GetWarningManager()->Load();
     LoadEnvironment();
 }
 

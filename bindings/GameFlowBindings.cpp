@@ -45,6 +45,7 @@ SCRIPT_BINDING(GameOver) {
     if (cInputActionMap* input = GetInputManager()) input->SetLayerLevel(kGameOverRequester, kGameOverInputLevel);
     WarningManager* warnings = GetWarningManager();
     warnings->disabled = true;
+    warnings->disableAll = true;
     warnings->ClearQueue();
     const PartyRecon& recon = *GetPartyRecon(0);
     for (const std::vector<int32_t>* list : {&recon.ownList, &recon.enemyList, &recon.neutralList})

@@ -17,7 +17,10 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
+#include "units/Bullet.h"
+#include "units/BulletClass.h"
 #include "units/FragileClass.h"
+#include "units/PlayerUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -284,6 +287,46 @@ void MFragile::PlayAnimation(const char* animation, int32_t) {
     lastAnimation = animation ? animation : "";
 }
 
+namespace {
+
+constexpr int32_t kUnitTypeCode = 2;
+constexpr int32_t kDeviceTypeCode = 30;
+constexpr int32_t kKamikazeTypeCode = 23;
+
+// The mission's "hit" event of a struck entity, about the unit it belongs to.
+void RaiseHitEvent(SEntity* struck, const HitRecord& hit) {
+    WarningManager* warnings = WarningManager::Instance();
+    if (!warnings) return;
+    SEntity* parent = struck->parent;
+    SEntity* victim =
+        struck->IsType(kUnitTypeCode) ? struck : (parent && parent->IsType(kUnitTypeCode) ? parent : nullptr);
+    if (!victim) return;
+    HitReport report;
+    report.hitEntity = struck;
+    report.hittingObject = hit.sourceEntity;
+    report.victim = victim;
+    report.targetDevice = struck->IsType(kDeviceTypeCode) && victim != struck ? struck : nullptr;
+    SEntity* source = hit.sourceEntity;
+    if (source && source->IsType(kKamikazeTypeCode)) {
+        // A kamikaze strikes as its own weapon.
+        report.attacker = source;
+        report.weaponType = ProjectileType::kKamikaze;
+    } else if (const MBullet* projectile = MBullet::FromEntity(source)) {
+        report.weaponType = projectile->bulletClass ? projectile->bulletClass->InitialType() : 0;
+        SEntity* shooter = hit.GetShooter();
+        report.attacker = shooter && shooter->IsType(kUnitTypeCode) ? shooter : nullptr;
+    }
+    // The shot's player slot is not carried by the projectile yet: the player's own unit stands for
+    // the local player.
+    if (report.attacker && IsPlayerUnit(const_cast<SEntity*>(report.attacker)) && g_World)
+        report.attackerPlayerIndex = g_World->LocalPosition();
+    report.damageCaused = hit.damageDealt;
+    report.struckSection = hit.value != -1;
+    warnings->OnHit(report);
+}
+
+} // namespace
+
 bool MFragile::HandleHit(HitRecord& hit) {
     const SEntity* powerupHolder = this;
     if (IsType(kGunType) && parent) powerupHolder = parent;
@@ -312,6 +355,7 @@ bool MFragile::HandleHit(HitRecord& hit) {
         hit.damageDealt = best;
         TakeDamage(best);
     }
+    RaiseHitEvent(this, hit);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "world/WarningManager.h"
 
 #include "core/DebugLog.h"
+#include "core/random/RandomThreads.h"
 #include "media/InputActionMap.h"
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
@@ -49,10 +50,6 @@ const char* WeaponTypeName(int32_t type) {
     return type >= 0 && type < count ? kWeaponTypeNames[type] : "NONE";
 }
 
-float Now() {
-    return GetWorldClock().worldTime;
-}
-
 // A part of a unit (a gun, a building of a fort) raises no event of its own.
 bool IsPartOfAUnit(const SEntity* entity) {
     return entity && entity->parent && entity->parent->TypeCode() != EntityType::kLandscape;
@@ -60,11 +57,16 @@ bool IsPartOfAUnit(const SEntity* entity) {
 
 cScriptArg ScriptArgOf(const EventArg& argument) {
     switch (argument.kind) {
-    case EventArg::kEntity: return cScriptArg::FromEntityId(argument.entityId);
-    case EventArg::kInteger: return cScriptArg::FromNumber(argument.integer);
-    case EventArg::kBoolean: return cScriptArg::FromBool(argument.boolean);
-    case EventArg::kText: return cScriptArg::FromString(argument.text);
-    case EventArg::kNumber: return cScriptArg::FromNumber(argument.number);
+    case EventArg::kEntity:
+        return cScriptArg::FromEntityId(argument.entityId);
+    case EventArg::kInteger:
+        return cScriptArg::FromNumber(argument.integer);
+    case EventArg::kBoolean:
+        return cScriptArg::FromBool(argument.boolean);
+    case EventArg::kText:
+        return cScriptArg::FromString(argument.text);
+    case EventArg::kNumber:
+        return cScriptArg::FromNumber(argument.number);
     }
     return cScriptArg::Nil();
 }
@@ -97,8 +99,12 @@ void WarningManager::LogEvent(LuaListener::Kind kind, const std::vector<EventArg
             std::snprintf(number, sizeof number, "%d", argument.integer);
             line += number;
             break;
-        case EventArg::kBoolean: line += argument.boolean ? "true" : "false"; break;
-        case EventArg::kText: line += argument.text.Length() == 0 ? "\"\"" : argument.text.CStr(); break;
+        case EventArg::kBoolean:
+            line += argument.boolean ? "true" : "false";
+            break;
+        case EventArg::kText:
+            line += argument.text.Length() == 0 ? "\"\"" : argument.text.CStr();
+            break;
         case EventArg::kNumber:
             std::snprintf(number, sizeof number, "%.3f", static_cast<double>(argument.number));
             line += number;
@@ -113,7 +119,8 @@ void WarningManager::CallListeners(const std::vector<cString>& callbacks, const 
     MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
     // The argument list is built once, and only for an event that some listener heard.
     cScriptValueArray list;
-    for (const EventArg& argument : arguments) list.Add(ScriptArgOf(argument));
+    for (const EventArg& argument : arguments)
+        list.Add(ScriptArgOf(argument));
     for (const cString& callback : callbacks) {
         DebugPrintf("listener %s", callback.CStr());
         if (host) host->Call(nullptr, callback, &list);
@@ -138,29 +145,34 @@ void WarningManager::Fire(LuaListener::Kind kind, const std::vector<EventArg>& a
 void WarningManager::OnRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel) {
     if (disabled || !entity || !entity->CheckStateFlags()) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Fire(LuaListener::kRecon,
-         {EventArg::Entity(entity), EventArg::Integer(oldLevel), EventArg::Integer(newLevel), EventArg::Integer(party)});
+    Fire(LuaListener::kRecon, {EventArg::Entity(entity), EventArg::Integer(oldLevel), EventArg::Integer(newLevel),
+                               EventArg::Integer(party)});
+    ReportRecon(party, entity, oldLevel, newLevel);
 }
 
 void WarningManager::OnKill(const SEntity* unit, const SEntity* lastAttacker, int32_t lastAttackerSlot) {
     if (disabled) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("kill", unit, nullptr, 0.0f);
+    ForgetHitWarnings(unit);
     Fire(LuaListener::kKill,
          {EventArg::Entity(unit), EventArg::Entity(lastAttacker), EventArg::Integer(lastAttackerSlot)});
+    ReportKill(unit, lastAttacker, lastAttackerSlot);
 }
 
 void WarningManager::OnHit(const HitReport& hit) {
     if (disabled || !hit.victim) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
+    ShowHitMarkers(hit);
     const float now = Now();
     float& until = hitEventTime[{hit.victim, hit.attacker, hit.weaponType}];
     if (until > now) return;
     until = now + (StrikesOnce(hit.weaponType) ? kOnceSpacing : kHitSpacing);
-    Fire(LuaListener::kHit, {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice),
-                             EventArg::Entity(hit.attacker), EventArg::Text(WeaponTypeName(hit.weaponType)),
-                             EventArg::Integer(hit.attackerPlayerIndex), EventArg::Number(hit.damageCaused),
-                             EventArg::Number(hit.fireCaused), EventArg::Number(hit.leakCaused)});
+    Fire(LuaListener::kHit,
+         {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice), EventArg::Entity(hit.attacker),
+          EventArg::Text(WeaponTypeName(hit.weaponType)), EventArg::Integer(hit.attackerPlayerIndex),
+          EventArg::Number(hit.damageCaused), EventArg::Number(hit.fireCaused), EventArg::Number(hit.leakCaused)});
+    if (!suppressDefault) ReportUnderAttack(hit);
 }
 
 void WarningManager::OnExitZone(const SEntity* unit, bool exited) {
@@ -168,6 +180,14 @@ void WarningManager::OnExitZone(const SEntity* unit, bool exited) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("exitzone", unit, nullptr, exited ? 1.0f : 0.0f);
     Fire(LuaListener::kExitZone, {EventArg::Entity(unit), EventArg::Boolean(exited)});
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (exited || !unit || !DefaultGateOpen(unit, true) || !info || unit->party != info->LocalParty()) return;
+    std::string id = "exitzoneenter";
+    if (info->IsPlayerUnit(unit)) {
+        id += "player";
+        if (unit->IsType(6)) id += "ship";
+    }
+    Report(std::make_unique<ExitZoneWarning>(cString(id.c_str()), const_cast<SEntity*>(unit)));
 }
 
 void WarningManager::OnSurrender(int32_t party) {
@@ -181,6 +201,12 @@ void WarningManager::OnFailure(const SEntity* unit, const char* failure, float d
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("failure", unit, failure, duration);
     Fire(LuaListener::kFailure, {EventArg::Entity(unit), EventArg::Text(failure), EventArg::Number(duration)});
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (!unit || !DefaultGateOpen(unit, true)) return;
+    if (!(info && info->IsPlayerUnit(unit)) && !unit->IsType(69) && !unit->IsType(70)) return;
+    const cString id = cString("failure").Concat(cString(failure ? failure : ""));
+    // Only the failures the table names are said.
+    if (IsKnownId(id)) Report(std::make_unique<UnitWarning>(id, const_cast<SEntity*>(unit)));
 }
 
 void WarningManager::OnLeak(const SEntity* unit, float duration) {
@@ -188,6 +214,7 @@ void WarningManager::OnLeak(const SEntity* unit, float duration) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("leak", unit, nullptr, duration);
     Fire(LuaListener::kLeak, {EventArg::Entity(unit), EventArg::Number(duration)});
+    if (DefaultGateOpen(unit, true)) ReportPlayerUnitWarning("leak", unit);
 }
 
 void WarningManager::OnFire(const SEntity* unit, float duration) {
@@ -195,6 +222,7 @@ void WarningManager::OnFire(const SEntity* unit, float duration) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("fire", unit, nullptr, duration);
     Fire(LuaListener::kFire, {EventArg::Entity(unit), EventArg::Number(duration)});
+    if (DefaultGateOpen(unit, true)) ReportPlayerUnitWarning("fire", unit);
 }
 
 void WarningManager::OnRepair(const SEntity* unit, int32_t repairSetting) {
@@ -327,21 +355,538 @@ void WarningManager::PollInputListeners(const cInputActionMap* input) {
 void WarningManager::Update(float frameTime) {
     if (!(frameTime > 0.0f)) return;
     PollInputListeners(GetInputManager());
+    RunSkipHook();
+    EndHitIndicators();
+    StepQueue();
 }
 
-void WarningManager::QueueWarning(const cString& text) {
+WarningManager::~WarningManager() {
+    ClearQueue();
+}
+
+void WarningManager::Load() {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (!disabled) queue.push_back(text);
+    texts.Load();
+    disableAll = false;
+}
+
+float WarningManager::Now() {
+    return GetWorldClock().worldTime;
+}
+
+WarningMessage* WarningManager::Absorb(std::list<std::unique_ptr<WarningMessage>>& records,
+                                       const WarningMessage* report, float (WarningMessage::*validFor)() const) {
+    const float now = Now();
+    for (auto it = records.begin(); it != records.end();) {
+        WarningMessage* record = it->get();
+        if (!record->Withdrawn() && record->validityRefTime > now - (record->*validFor)()) {
+            if (report && record->IsSameAs(*report)) return record;
+            ++it;
+        } else {
+            it = records.erase(it);
+        }
+    }
+    return nullptr;
+}
+
+void WarningManager::Report(std::unique_ptr<WarningMessage> record) {
+    if (!record) return;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    // An override has texts in place of an id and is never a repeat: it passes the id checks.
+    const bool ownTexts = record->HasOwnTexts();
+    if (!ownTexts && record->id.Length() == 0) {
+        DebugPrintf("WarningManager Report Error");
+        return;
+    }
+    if (WarningMessage* same = Absorb(waitingQueue, record.get(), &WarningMessage::GetWaitTime)) {
+        same->validityRefTime = Now();
+        return;
+    }
+    if (WarningMessage* same = Absorb(disableList, record.get(), &WarningMessage::GetRepeatBlockTime)) {
+        same->validityRefTime = Now();
+        return;
+    }
+    if (!ownTexts && !IsKnownId(record->id)) {
+        DebugPrintf("WarningManager unknown message id: %s", record->id.CStr());
+        return;
+    }
+    record->Prepare(*this);
+    WarningMessage* waiting = record.get();
+    waitingQueue.push_back(std::move(record));
+    cWarningDisplay* screen = GetWarningDisplay();
+    if (waiting->Ambient() && screen && screen->CanShowWarning(waiting->message)) ShowNow(waiting);
+}
+
+void WarningManager::ShowNow(WarningMessage* record) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto it = waitingQueue.begin();
+    while (it != waitingQueue.end() && it->get() != record)
+        ++it;
+    if (it == waitingQueue.end()) return;
+    cWarningDisplay* screen = GetWarningDisplay();
+    if (SEntity* ambient = record->Ambient()) {
+        // A neutral unit's kill or hit has nothing to say: it only blocks repeats.
+        if (screen && !record->message.empty()) screen->PlayAmbientWarning(record->message.front(), ambient);
+    } else if (screen) {
+        screen->ShowWarning(record->message, record->Shortcut(), record->Reporter());
+    }
+    if (HasDebugLogSink()) {
+        std::string line = "warning ";
+        if (record->HasOwnTexts()) {
+            for (const WarningPart& part : record->message) {
+                if (&part != &record->message.front()) line += ' ';
+                line += part.text.CStr();
+            }
+        } else {
+            line += record->id.CStr();
+        }
+        DebugPrintf("%s", line.c_str());
+    }
+    record->state = WarningMessage::kShown;
+    record->validityRefTime = Now();
+    disableList.splice(disableList.end(), waitingQueue, it);
+}
+
+void WarningManager::StepQueue() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    // Withdrawn records among the shown ones go too: their links are gone.
+    for (auto it = disableList.begin(); it != disableList.end();)
+        it = (*it)->Withdrawn() ? disableList.erase(it) : std::next(it);
+    if (waitingQueue.empty()) return;
+    const float now = Now();
+    cWarningDisplay* screen = GetWarningDisplay();
+    WarningMessage* best = nullptr;
+    for (auto it = waitingQueue.begin(); it != waitingQueue.end();) {
+        WarningMessage* record = it->get();
+        if (record->Withdrawn() || record->validityRefTime <= now - record->GetWaitTime()) {
+            it = waitingQueue.erase(it);
+            continue;
+        }
+        if (screen && screen->CanShowWarning(record->message) && (!best || best->GetPriority() < record->GetPriority()))
+            best = record;
+        ++it;
+    }
+    if (best) ShowNow(best);
 }
 
 void WarningManager::ClearQueue() {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    queue.clear();
+    waitingQueue.clear();
+    if (cWarningDisplay* screen = GetWarningDisplay()) screen->ClearWarnings();
 }
 
-std::vector<cString> WarningManager::Queue() const {
+cString WarningManager::PickLeastUsed(const std::vector<cString>& variants) {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    return queue;
+    // The draw is taken only when there is a choice, so a single variant leaves the stream alone.
+    const uint32_t draw = variants.size() > 1 ? RandomUInt(1) : 0u;
+    return texts.PickLeastUsed(variants, draw, Now());
+}
+
+namespace {
+
+const char* RelationWord(int32_t relation) {
+    switch (relation) {
+    case 0:
+        return "OWN";
+    case 1:
+        return "ENEMY";
+    case 2:
+        return "NEUTRAL";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+const char* DefaultWord(const SEntity* entity) {
+    if (entity->IsType(6)) return "default_ship";
+    if (entity->IsType(15)) return "default_plane";
+    if (entity->IsType(24)) return "default_planesquadron";
+    switch (entity->TypeCode()) {
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 54:
+    case 69:
+    case 70:
+        return "default_landobject";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void WarningManager::SubstituteUnitWord(cString& text, const SEntity* entity) const {
+    const cString& characters = texts.entityEscapes.characters;
+    if (text.Length() == 0 || characters.Length() == 0) return;
+    const std::string_view view(text.CStr(), static_cast<size_t>(text.Length()));
+    const size_t at = view.find_first_of(std::string_view(characters.CStr(), static_cast<size_t>(characters.Length())));
+    if (at == std::string_view::npos) return;
+    const char escape = view[at];
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    const std::string prefix = std::string(1, escape) + RelationWord(entity ? ReconRelation(entity) : 3);
+    std::vector<std::string> candidates;
+    if (entity && info && info->IsIdentified(entity)) {
+        candidates.push_back(prefix + entity->GetName());
+        candidates.push_back(prefix + info->ClassName(entity).CStr());
+        candidates.push_back(prefix + info->CategoryName(entity).CStr());
+    }
+    if (const char* word = entity ? DefaultWord(entity) : nullptr) candidates.push_back(prefix + word);
+    const std::string before(view.substr(0, at));
+    const std::string after(view.substr(at + 1));
+    cString replaced = text;
+    for (const std::string& key : candidates) {
+        const auto found = texts.entityEscapes.replacements.find(cString(key.c_str()));
+        if (found == texts.entityEscapes.replacements.end()) continue;
+        replaced = cString((before + found->second.CStr() + after).c_str());
+        if (info && info->IsRadioMessage(replaced)) break;
+    }
+    text = replaced;
+}
+
+bool WarningManager::ReportingGateOpen() const {
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    return !disableAll && local >= 0 && local <= 7 && Now() > 4.0f;
+}
+
+void WarningManager::DisplayMessage(const std::vector<cString>& ids, SEntity*, SEntity*) {
+    // An empty id list names no warning.
+    if (ids.empty() || !ReportingGateOpen()) return;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Report(std::make_unique<TextWarning>(ids.front()));
+}
+
+void WarningManager::OverrideMessage(const std::vector<cString>& messageTexts, SEntity* sender, SEntity* receiver) {
+    if (!ReportingGateOpen()) return;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    suppressDefault = true;
+    if (messageTexts.empty()) return;
+    auto record = std::make_unique<OverrideWarning>(messageTexts);
+    record->SetShortcut(sender);
+    record->SetAmbient(receiver);
+    Report(std::move(record));
+}
+
+void WarningManager::RunSkipHook() {
+    if (skipMovieFunction.Length() == 0 || !InputIsActionDown(3)) return;
+    const cString function = skipMovieFunction;
+    skipMovieFunction = cString();
+    MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
+    if (host) host->Call(nullptr, function, nullptr);
+}
+
+void WarningManager::EnableMessages(const SEntity* entity, bool enable) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (entity) {
+        disableEntity[entity] = !enable;
+        return;
+    }
+    disableAll = !enable;
+    if (disableAll) ClearQueue();
+}
+
+bool WarningManager::MessagesEnabledFor(const SEntity* entity) const {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const auto found = disableEntity.find(entity);
+    return found == disableEntity.end() || !found->second;
+}
+
+bool WarningManager::DefaultGateOpen(const SEntity* entity, bool testAlive) const {
+    if (suppressDefault || !ReportingGateOpen()) return false;
+    if (testAlive && !(entity && entity->CheckStateFlags())) return false;
+    return MessagesEnabledFor(entity);
+}
+
+void WarningManager::ReportPlayerUnitWarning(const char* id, const SEntity* unit) {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (!info || !info->IsPlayerUnit(unit)) return;
+    // The record links the unit, which the link registry needs writable.
+    Report(std::make_unique<UnitWarning>(cString(id), const_cast<SEntity*>(unit)));
+}
+
+namespace {
+
+// The kind word of a unit in the kill and recon ids.
+const char* ActorWord(const SEntity* entity) {
+    if (!entity) return "other";
+    if (entity->IsType(6)) return "ship";
+    if (entity->IsType(24) || entity->IsType(15)) return "plane";
+    return "other";
+}
+
+bool IsLandObjectOtherThanAirfield(const SEntity* unit) {
+    const int32_t type = unit->TypeCode();
+    return (type >= 25 && type <= 28) || type == 54 || type == 70;
+}
+
+} // namespace
+
+void WarningManager::ReportRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel) {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (!info || !DefaultGateOpen(entity, true) || party != info->LocalParty()) return;
+    if (!(oldLevel < 2 && newLevel >= 2) || Now() < 4.5f || !entity->IsType(5) || entity->IsType(25)) return;
+    const int32_t relation = ReconRelation(entity);
+    if (relation == 0 || relation == 2) return;
+    // The unit that spotted it is not recorded yet: "other", and never the player's own sighting.
+    std::string id = "reconidentified";
+    id += RelationWord(relation);
+    id += ActorWord(nullptr);
+    Report(
+        std::make_unique<ReconWarning>(cString(id.c_str()), const_cast<SEntity*>(entity), oldLevel, newLevel, false));
+}
+
+void WarningManager::ReportKill(const SEntity* unit, const SEntity* lastAttacker, int32_t lastAttackerSlot) {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (!unit || !info || !DefaultGateOpen(unit, false) || !info->IsIdentified(unit)) return;
+    if (unit->IsType(15)) {
+        // At most one plane loss is said per 8 s of game time.
+        const float gameTime = g_World ? g_World->gameTime : 0.0f;
+        if (planeKillTime > gameTime) planeKillTime = -10000000000.0f;
+        if (planeKillTime > gameTime - 8.0f) return;
+        planeKillTime = gameTime;
+    }
+    const int32_t relation = ReconRelation(unit);
+    const SEntity* killer = lastAttacker && lastAttacker->IsType(2) ? lastAttacker : nullptr;
+    if (relation == 0) {
+        if (!unit->IsType(6) && !unit->IsType(15) && !unit->IsType(24) && !unit->IsType(69)) return;
+    } else if (relation == 1) {
+        if ((unit->IsType(15) && !killer) || IsLandObjectOtherThanAirfield(unit)) return;
+    } else {
+        return;
+    }
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    const bool byPlayer = killer && info->IsPlayerUnit(killer) && lastAttackerSlot == local;
+    SEntity* writableUnit = const_cast<SEntity*>(unit);
+    SEntity* writableKiller = const_cast<SEntity*>(killer);
+    std::string id = "kill";
+    SEntity* ambient = nullptr;
+    SEntity* reporter = nullptr;
+    if (relation == 0) {
+        id += "own";
+        if (unit->IsType(6)) {
+            id += "ship";
+        } else if (unit->IsType(15)) {
+            id += "planeambient";
+            ambient = writableUnit;
+        } else if (unit->IsType(24)) {
+            id += "planesquadron";
+        } else if (unit->IsType(69)) {
+            id += "airfield";
+        }
+    } else {
+        id += "enemy";
+        const char* kind = unit->IsType(6)    ? "ship"
+                           : unit->IsType(24) ? "planesquadron"
+                           : unit->IsType(69) ? "airfield"
+                                              : nullptr;
+        if (kind) {
+            id += kind;
+            if (killer && ReconRelation(killer) == 0) {
+                id += ActorWord(killer);
+                if (byPlayer) id += "player";
+                reporter = writableKiller;
+            } else {
+                id += "unknown";
+            }
+        } else if (unit->IsType(15)) {
+            id += "planeambient";
+            if (killer) {
+                id += ActorWord(killer);
+                if (byPlayer) id += "player";
+            }
+            ambient = writableKiller;
+        }
+    }
+    auto record = std::make_unique<KillWarning>(cString(id.c_str()), unit);
+    if (ambient) record->SetAmbient(ambient);
+    if (reporter) record->SetReporter(reporter);
+    Report(std::move(record));
+}
+
+void WarningManager::ShowHitMarkers(const HitReport& hit) {
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    if (local < 0 || local > 7 || hit.attackerPlayerIndex != local || !(hit.damageCaused > 0.0f || hit.struckSection))
+        return;
+    const SEntity* struck = hit.hitEntity ? hit.hitEntity : hit.victim;
+    const bool friendly = ReconRelation(struck) == 0;
+    OnHitMarker(hit.damageCaused > 0.0f, friendly);
+}
+
+void WarningManager::ReportUnderAttack(const HitReport& hit) {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    const SEntity* struck = hit.hitEntity ? hit.hitEntity : hit.victim;
+    if (!info || !struck) return;
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    const bool byPlayer = local >= 0 && local <= 7 && hit.attackerPlayerIndex == local;
+    const int32_t relation = ReconRelation(struck);
+    const bool friendlyByMe = byPlayer && relation == 0;
+    if (!ReportingGateOpen() || !struck->CheckStateFlags() || (!friendlyByMe && !MessagesEnabledFor(struck))) return;
+    if (!info->IsIdentified(struck)) return;
+    // One under-attack warning per 2 s per struck entity, unless the local player fired.
+    const float now = Now();
+    float& until = underAttackTime[struck];
+    const bool recent = until > now;
+    until = now + 2.0f;
+    if (recent && !byPlayer) return;
+    const SEntity* attacker = hit.attacker;
+    const int32_t localParty = info->LocalParty();
+    const bool payload = hit.hittingObject && hit.hittingObject->IsType(42) && attacker && attacker->IsType(24) &&
+                         attacker->party == localParty;
+    if (relation == 2) return;
+    if (relation == 1 && !payload) return;
+    if (relation == 0) {
+        if (!byPlayer && attacker && attacker->party == localParty) return;
+        if (byPlayer && info->IsPlayerUnit(struck)) return;
+    }
+    SEntity* subject = const_cast<SEntity*>(relation == 0 ? hit.victim : struck);
+    if (!subject->CheckStateFlags() || (!friendlyByMe && !MessagesEnabledFor(subject))) return;
+    const int32_t subjectRelation = ReconRelation(subject);
+    const bool hitsPlayer = info->IsPlayerUnit(subject);
+    std::string id = "hit";
+    SEntity* reporter = nullptr;
+    SEntity* ambient = nullptr;
+    bool exclusion = false;
+    if (subjectRelation == 0 && !byPlayer) {
+        id += "weareunderattack";
+        id += subject->IsType(6) ? "ship" : subject->IsType(24) ? "planesquadron" : subject->IsType(28) ? "" : "other";
+        if (hitsPlayer)
+            id += "player";
+        else
+            reporter = subject;
+        exclusion = true;
+    } else if (byPlayer && subjectRelation != 1) {
+        id += "playermistake";
+        if (subjectRelation == 0) {
+            id += "friendlyfire";
+            id += subject->IsType(6) ? "ship" : subject->IsType(15) ? "plane" : "other";
+            reporter = subject;
+        }
+    } else if (payload) {
+        id += "payloadhit";
+        if (byPlayer) {
+            id += "player";
+        } else {
+            id += "planeambient";
+            ambient = const_cast<SEntity*>(attacker);
+        }
+    }
+    auto record = std::make_unique<HitWarning>(cString(id.c_str()), subject, exclusion);
+    if (reporter) {
+        record->SetReporter(reporter);
+        if (exclusion) record->SetShortcut(reporter);
+    }
+    if (ambient) record->SetAmbient(ambient);
+    Report(std::move(record));
+}
+
+void WarningManager::OnCommandConfirm(SEntity* unit, const char* order) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (!unit || !info || !ReportingGateOpen() || !unit->CheckStateFlags() || !MessagesEnabledFor(unit) ||
+        unit->party != info->LocalParty())
+        return;
+    cString id;
+    if (unit->IsType(6))
+        id = cString("confirmship");
+    else if (unit->IsType(24))
+        id = cString("confirmplane").Concat(cString(order ? order : ""));
+    // Any other unit has no confirmation: the empty id is refused.
+    Report(std::make_unique<CommandWarning>(id, unit));
+}
+
+void WarningManager::OnNewUnit(int32_t playerIndex) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!ReportingGateOpen() || !g_World || playerIndex != g_World->LocalPosition()) return;
+    Report(std::make_unique<NewUnitWarning>(cString("newunit")));
+}
+
+void WarningManager::ReportPowerup(int32_t playerIndex, const char* event) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!ReportingGateOpen() || !g_World || playerIndex != g_World->LocalPosition()) return;
+    std::string id = "powerup";
+    id += event ? event : "";
+    const int32_t mode = g_World->session.Mode();
+    if (mode == MMultiPlayer::kModeHost || mode == MMultiPlayer::kModeClient) id += "multi";
+    Report(std::make_unique<PowerupWarning>(cString(id.c_str())));
+}
+
+void WarningManager::OnTorpedoThreat(SEntity* unit) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!unit || unit->IsType(8) || !ReportingGateOpen() || !unit->CheckStateFlags() || !MessagesEnabledFor(unit))
+        return;
+    ReportPlayerUnitWarning("torpedo", unit);
+}
+
+void WarningManager::OnHitMarker(bool damaging, bool friendly) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const float now = Now();
+    hitMarkerTime = now + 0.25f;
+    hitMarkerKind = damaging ? 1 : 2;
+    cHitTextDisplay* panel = GetHitTextDisplay();
+    if (friendly) {
+        hitTextKind = 2;
+        hitTextTime = now + 0.25f;
+        static constexpr float kGreen[4] = {0.1f, 0.9f, 0.1f, 1.0f};
+        if (panel) panel->ShowHitText(cString("ingame.warning_friendly"), kGreen, 2);
+    } else if (hitTextKind == 0 && !damaging) {
+        hitTextKind = 1;
+        hitTextTime = now + 0.25f;
+        static constexpr float kGrey[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+        if (panel) panel->ShowHitText(cString("ingame.warning_ineffective"), kGrey, 1);
+    }
+}
+
+void WarningManager::EndHitIndicators() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const float now = Now();
+    if (hitMarkerKind != 0 && now > hitMarkerTime) hitMarkerKind = 0;
+    if (hitTextKind != 0 && now > hitTextTime) {
+        hitTextKind = 0;
+        if (cHitTextDisplay* panel = GetHitTextDisplay()) panel->HideHitText();
+    }
+}
+
+void WarningManager::ForgetHitWarnings(const SEntity* unit) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (auto it = waitingQueue.begin(); it != waitingQueue.end();) {
+        const auto* hit =
+            (*it)->GetKind() == WarningMessage::kHit ? static_cast<const HitWarning*>(it->get()) : nullptr;
+        it = hit && hit->Entity() == unit ? waitingQueue.erase(it) : std::next(it);
+    }
+    underAttackTime[unit] = Now() + 2.0f;
+}
+
+int32_t WarningManager::LocalVoiceSlot() const {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    const int32_t party = info ? info->LocalParty() : -1;
+    return party == 0 ? 1 : party == 1 ? 2 : 3;
+}
+
+int32_t WarningManager::ReconRelation(const SEntity* entity) const {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    return info && entity ? info->ReconRelation(entity) : 3;
+}
+
+bool WarningManager::IsSmallCraft(const SEntity* entity) const {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    return info && entity && info->IsSmallCraft(entity);
+}
+
+std::vector<cString> WarningManager::WaitingIds() const {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<cString> ids;
+    for (const auto& record : waitingQueue)
+        ids.push_back(record->id);
+    return ids;
+}
+
+std::vector<cString> WarningManager::ShownIds() const {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<cString> ids;
+    for (const auto& record : disableList)
+        ids.push_back(record->id);
+    return ids;
 }
 
 bool WarningManager::IsEventName(const cString& eventName) {
@@ -375,6 +920,9 @@ bool WarningManager::IsListenerActive(const cString& eventName, const cString& l
 void WarningManager::OnUnitEvent(const char* event, const SEntity* unit) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent(event, unit, nullptr, 0.0f);
+    // The submarine's air and depth warnings go to the player's own submarine only.
+    if (event && ReportingGateOpen() && unit && unit->CheckStateFlags() && MessagesEnabledFor(unit))
+        ReportPlayerUnitWarning(event, unit);
 }
 
 void WarningManager::LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value,

@@ -1,17 +1,21 @@
 #pragma once
-// Minimal: the 23 events reach the script listeners, but of the warnings only a queue of texts
-// exists, which nothing shows; the squadron's "ammoType" event carries no armament number yet,
-// a kill no last attacker (no hit records are kept), and no part of the game raises "recon",
-// "hit", "gui", "musicOver", "chat" or "generate" yet; the per-frame check of the skip action
-// that calls the named function is missing.
+// Minimal: the squadron's "ammoType" event carries no armament number yet, a kill no last attacker
+// (no hit records are kept) and a hit a shooter slot only for the player's own unit; no part of
+// the game raises "gui", "musicOver", "chat" or "generate" yet; a recon warning knows no spotter;
+// the capture warnings, the network hit notices and the air-raid siren and collision horn are
+// missing.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "core/StringNoCaseMap.h"
 #include "world/LuaListener.h"
+#include "world/WarningDisplay.h"
+#include "world/WarningMessage.h"
+#include "world/WarningTexts.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,12 +68,18 @@ struct HitReport {
     float damageCaused = 0.0f;
     float fireCaused = 0.0f;
     float leakCaused = 0.0f;
+    // The hit struck a section of the unit (its section index is not -1).
+    bool struckSection = false;
+    // The entity struck (the unit or one of its devices; none: the victim) and what struck it (a
+    // projectile, a rammer).
+    const SEntity* hitEntity = nullptr;
+    const SEntity* hittingObject = nullptr;
 };
 
 class WarningManager : public cSingleton<WarningManager> {
 public:
     WarningManager() = default;
-    ~WarningManager() override = default;
+    ~WarningManager() override;
 
     // --- The game events. Each fires the listeners of its event (matching each listener against
     // the event's arguments and calling the callbacks of those that match, in listener-name order,
@@ -110,16 +120,83 @@ public:
     // whose hp lies strictly between the two fractions, below the old one for damage and above it
     // for repair; answers how many were called. The entity's id is the one its script table goes
     // by.
-    int32_t OnHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction,
-                      float newFraction);
+    int32_t OnHpEvent(const SEntity* entity, uint16_t entityId, const char* kind, float oldFraction, float newFraction);
     // Calls the "input" listeners of each action (in ascending number order) that went down this
     // frame; an action number that the map does not define never fires.
     void PollInputListeners(const cInputActionMap* input);
-    // The per-frame step (only for a frame time above 0): the input poll.
+    // The per-frame step (only for a frame time above 0): the input poll, the skip hook and the
+    // queue step.
     void Update(float frameTime);
 
-    // A listener callback's own warning replaces the default one of the event being raised.
-    void OverrideMessage() { suppressDefault = true; }
+    // Reads the warning table (Scripts/datatables/Warnings.lua) and switches the warnings on.
+    void Load();
+    // The world's simulated time, which every warning time counts in.
+    static float Now();
+
+    // --- The warnings.
+
+    // Takes the record: a repeat of a waiting or recently shown one refreshes that one, an unknown
+    // id is dropped, any other record waits to be shown (an ambient one is shown at once when the
+    // messages screen is free).
+    void Report(std::unique_ptr<WarningMessage> record);
+    // Hands the waiting record to the messages screen and keeps it to block repeats.
+    void ShowNow(WarningMessage* record);
+    // The queue step: drops expired waiting records and shows the first showable one.
+    void StepQueue();
+    // Drops every warning not yet shown and the screen's own; shown ones keep blocking repeats.
+    void ClearQueue();
+    bool IsKnownId(const cString& id) const { return texts.IsKnownId(id); }
+    // Picks one of the variants, least used first, and counts it.
+    cString PickLeastUsed(const std::vector<cString>& variants);
+    // Replaces the first unit-word escape of the text by the word for the entity that names a
+    // radio message, trying the entity's name, class and category (when identified) before the
+    // default word of its kind.
+    void SubstituteUnitWord(cString& text, const SEntity* entity) const;
+    // Whether the warning sources may report now: messages on, a local player, past the first 4 s.
+    bool ReportingGateOpen() const;
+    // A script's warning by id (the first of ids); the entities are not used.
+    void DisplayMessage(const std::vector<cString>& ids, SEntity* first = nullptr, SEntity* second = nullptr);
+    // A listener callback's own texts replace the default warning of the event being raised.
+    void OverrideMessage(const std::vector<cString>& messageTexts, SEntity* sender = nullptr,
+                         SEntity* receiver = nullptr);
+    // When a skip function is pending and the skip action is down: calls it once.
+    void RunSkipHook();
+    // EnableMessages: switches every warning (null entity) or the entity's warnings on or off.
+    void EnableMessages(const SEntity* entity, bool enable);
+    bool MessagesEnabledFor(const SEntity* entity) const;
+
+    WarningTexts& Texts() { return texts; }
+    const WarningTexts& Texts() const { return texts; }
+    // The voice slot of the local party: 1 for party 0, 2 for party 1, 3 otherwise.
+    int32_t LocalVoiceSlot() const;
+    // 0 own, 1 enemy, 2 neutral, 3 unknown as the local party sees the entity.
+    int32_t ReconRelation(const SEntity* entity) const;
+    bool IsSmallCraft(const SEntity* entity) const;
+    // --- The warning sources besides the events.
+
+    // The player gave the unit of the local party an order: "confirmship", or for a squadron
+    // "confirmplane" followed by the order's name.
+    void OnCommandConfirm(SEntity* unit, const char* order);
+    // A unit was given to the player: "newunit" for the local player.
+    void OnNewUnit(int32_t playerIndex);
+    // A power-up event ("pup_ready", "pup_gain", "pup_lost") of the local player: "powerup" followed
+    // by the event and, in a multiplayer session, "multi".
+    void ReportPowerup(int32_t playerIndex, const char* event);
+    // A torpedo threatens the player's unit (a submarine gets no warning).
+    void OnTorpedoThreat(SEntity* unit);
+    // The local player's shot hit: the crosshair marker (1 damaging, 2 not) for 0.25 s, and the hit
+    // text: friendly fire at once, "ineffective" only while no text shows.
+    void OnHitMarker(bool damaging, bool friendly);
+    // Ends the marker and the text whose 0.25 s have passed (every frame, from Update).
+    void EndHitIndicators();
+    int32_t HitMarkerKind() const { return hitMarkerKind; }
+    int32_t HitTextKind() const { return hitTextKind; }
+    // Drops the waiting hit warnings about the unit; its under-attack warnings pause for 2 s.
+    void ForgetHitWarnings(const SEntity* unit);
+
+    // The ids of the waiting and of the shown (repeat-blocking) records, front first.
+    std::vector<cString> WaitingIds() const;
+    std::vector<cString> ShownIds() const;
     bool SuppressDefault() const { return suppressDefault; }
     // Whether a callback ran for the last event raised.
     bool ListenerCalled() const { return listenerCalled; }
@@ -136,12 +213,6 @@ public:
     // How many events of the name were raised for the unit (null: any unit) among those kept.
     int32_t CountUnitEvents(const char* event, const SEntity* unit) const;
 
-    // Queues a warning for the player; nothing while the manager is disabled.
-    void QueueWarning(const cString& text);
-    // Drops every warning not yet shown.
-    void ClearQueue();
-    std::vector<cString> Queue() const;
-
     // The 23 events scripts may listen to, compared without case.
     static bool IsEventName(const cString& eventName);
     // Registers the listener under the event (both names without case), replacing (and deleting)
@@ -157,8 +228,10 @@ public:
 
     // The script function that skipping the running movie calls once (empty: nothing to skip).
     cString skipMovieFunction;
-    // While set the manager reports nothing (the game is over).
+    // While set the events reach no listener (the game is over).
     bool disabled = false;
+    // While set no warning is reported (EnableMessages(false), the game is over).
+    bool disableAll = false;
 
 private:
     // Fires the event: the listeners of the kind that match the arguments are called with them.
@@ -167,6 +240,21 @@ private:
     // Calls each callback with the arguments through the script host, logging "listener <name>".
     void CallListeners(const std::vector<cString>& callbacks, const std::vector<EventArg>& arguments);
     static void LogEvent(LuaListener::Kind kind, const std::vector<EventArg>& arguments);
+    // Drops the expired and withdrawn records of the list: expired when made valid before now
+    // less the time the record's rule gives. Answers the valid record the report repeats, if any.
+    WarningMessage* Absorb(std::list<std::unique_ptr<WarningMessage>>& records, const WarningMessage* report,
+                           float (WarningMessage::*validFor)() const);
+    // The gate of an event's own warning: no override by a listener, the reporting gate, the
+    // entity alive (when asked) and its warnings on.
+    bool DefaultGateOpen(const SEntity* entity, bool testAlive) const;
+    // The warning of a kill as the local party sees it; the caller holds the lock.
+    void ReportKill(const SEntity* unit, const SEntity* lastAttacker, int32_t lastAttackerSlot);
+    void ReportRecon(int32_t party, const SEntity* entity, int32_t oldLevel, int32_t newLevel);
+    // A UnitWarning about the player's unit; the caller holds the lock.
+    void ReportPlayerUnitWarning(const char* id, const SEntity* unit);
+    // The hit markers and the under-attack warning of a hit; the caller holds the lock.
+    void ShowHitMarkers(const HitReport& hit);
+    void ReportUnderAttack(const HitReport& hit);
     void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
 
     // Guards the listeners, the queue, the time maps and the logs: the units raise events from the
@@ -181,7 +269,17 @@ private:
     int32_t commandEventCount = 0;
     const SEntity* lastTargetEventTarget = nullptr;
     int32_t targetEventCount = 0;
-    std::vector<cString> queue;
+    WarningTexts texts;
+    std::list<std::unique_ptr<WarningMessage>> waitingQueue;
+    std::list<std::unique_ptr<WarningMessage>> disableList;
+    std::map<const SEntity*, bool> disableEntity;
+    std::map<const SEntity*, float> underAttackTime;
+    // The game time of the last plane loss that was warned of.
+    float planeKillTime = -10000000000.0f;
+    float hitMarkerTime = 0.0f;
+    int32_t hitMarkerKind = 0;
+    float hitTextTime = 0.0f;
+    int32_t hitTextKind = 0;
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;
     std::vector<UnitEventRecord> unitEvents;

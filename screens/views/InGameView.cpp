@@ -26,6 +26,7 @@ void GVInGame::ToggleSupportManager(SEntity*) {
 
 void GVInGame::Update(float time) {
     GView::Update(time);
+    messages->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

@@ -1,18 +1,20 @@
 #pragma once
-// Minimal: the view's flags, its requested interface, its scene-start and support-manager screens;
-// it lacks the other in-game screens, the unit and movie cameras (its camera is always the free
-// camera, which starts at the scene's "FreeCamPos" and moves only when a script places it) and the
-// entity that an interface is about.
+// Minimal: the view's flags, its requested interface, its scene-start, support-manager, messages and
+// warnings screens; it lacks the other in-game screens, the unit and movie cameras (its camera is
+// always the free camera, which starts at the scene's "FreeCamPos" and moves only when a script
+// places it) and the entity that an interface is about.
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
 #include "camera/FreeCamera.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
+#include "screens/Messages.h"
 #include "screens/OverlayShortcut.h"
 #include "screens/SceneInit.h"
 #include "screens/SupportManager.h"
 #include "screens/View.h"
+#include "screens/Warnings.h"
 
 #include <memory>
 
@@ -47,6 +49,9 @@ public:
     std::unique_ptr<GISceneInit> sceneStartScreen;
     // The order shortcut overlay, kept for the whole scene.
     std::unique_ptr<GIOverlayShortcut> overlayShortcut = std::make_unique<GIOverlayShortcut>();
+    // The messages screen (the warnings' display while the view exists) and the warnings panel.
+    std::unique_ptr<GIMessages> messages = std::make_unique<GIMessages>();
+    std::unique_ptr<GIWarnings> warnings = std::make_unique<GIWarnings>();
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
 };

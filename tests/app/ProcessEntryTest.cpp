@@ -121,6 +121,9 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_NE(at, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("hpEvent raider damage", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
+    // The strike raises the mission's hit event about the raider.
+    EXPECT_NE(run.errors.find("event hit raider ", at == std::string::npos ? 0 : at), std::string::npos)
+        << run.errors;
     // The escort's path order starts and reaches the mission's "command" listener.
     at = run.errors.find("event command escort harbour_path moveonpath start\n");
     EXPECT_NE(at, std::string::npos) << run.errors;

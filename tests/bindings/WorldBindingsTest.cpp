@@ -498,20 +498,23 @@ TEST_F(WorldBindingsTest, GameOverShieldsPartyZerosUnitsSilencesWarningsAndRestr
     recon.ownList = {own->Id(), wrecked->Id()};
     recon.enemyList = {enemy->Id()};
     WarningManager* warnings = GetWarningManager();
-    warnings->QueueWarning(cString("under attack"));
+    warnings->Texts().messages[cString("underAttack")] = {cString("under attack")};
+    warnings->Report(std::make_unique<TextWarning>(cString("underAttack")));
+    ASSERT_EQ(warnings->WaitingIds().size(), 1u);
 
     ASSERT_TRUE(script.Run("GameOver()"));
     EXPECT_EQ(own->invincible, 1.0f);
     EXPECT_EQ(enemy->invincible, 1.0f);
     EXPECT_EQ(wrecked->invincible, 0.0f);
     EXPECT_EQ(unknown->invincible, 0.0f);
-    EXPECT_TRUE(warnings->Queue().empty());
-    warnings->QueueWarning(cString("too late"));
-    EXPECT_TRUE(warnings->Queue().empty());
+    EXPECT_TRUE(warnings->WaitingIds().empty());
+    EXPECT_FALSE(warnings->ReportingGateOpen());
     EXPECT_EQ(GetInputManager()->GetLayerLevel(30), 5);
 
     GetInputManager()->SetLayerLevel(30, 0);
     warnings->disabled = false;
+    warnings->disableAll = false;
+    warnings->Texts().messages.clear();
     DeleteAllPartyRecon();
 }
 

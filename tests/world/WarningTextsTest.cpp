@@ -69,7 +69,8 @@ TEST(WarningTextsTest, AMissingOrBrokenFileLeavesTheTableEmptyAndTheShippedOneLo
     std::stringstream shipped;
     shipped << in.rdbuf();
     const WarningTexts texts = LoadText(folder, shipped.str());
-    for (const char* id : {"leak", "fire", "failureExplosion", "failureSteeringJam", "submarineairlow", "exitzone"})
+    for (const char* id : {"leak", "fire", "failureExplosion", "failureSteeringJam", "submarineairlow", "exitzone",
+                           "exitzoneenterplayership", "killenemyshipshipplayer", "reconidentifiedENEMYother"})
         EXPECT_TRUE(texts.IsKnownId(cString(id))) << id;
     EXPECT_STREQ(texts.entityEscapes.characters.CStr(), "$");
 }

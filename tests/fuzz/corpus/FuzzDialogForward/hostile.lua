@@ -1,0 +1,1 @@
+Dialogues = { d = { sequence = { {message = 5}, "x", {message = "a"} } } } os.exit()

@@ -1,0 +1,1 @@
+Dialogues = { ["d"]={["sequence"]={{ ["message"]= "m1",},{ ["message"]= "m2",},},},};

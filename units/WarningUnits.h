@@ -1,0 +1,22 @@
+#pragma once
+// The warning manager's view of the units: how the local player's party sees them, their class and
+// category words and whether a ship is a small craft. Stateless; the game registers it with
+// SetWarningUnitInfo while a scene runs.
+#include "world/WarningDisplay.h"
+
+class cWarningUnits : public cWarningUnitInfo {
+public:
+    // The local player's party (party 0 without a local player, as the recon relation takes it).
+    int32_t LocalParty() const override;
+    int32_t ReconRelation(const SEntity* entity) const override;
+    bool IsIdentified(const SEntity* entity) const override;
+    bool IsSmallCraft(const SEntity* entity) const override;
+    cString ClassName(const SEntity* entity) const override;
+    cString CategoryName(const SEntity* entity) const override;
+    // The radio messages are not loaded yet: none exists.
+    bool IsRadioMessage(const cString& id) const override { return false; }
+    bool IsPlayerUnit(const SEntity* entity) const override;
+};
+
+// The one view the game registers.
+const cWarningUnits* GetWarningUnits();
