@@ -12,6 +12,7 @@
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
+#include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -177,11 +178,12 @@ bool NavigatorCore::AddNearbyShip(MShip* other) {
 }
 
 void NavigatorCore::ReportTick(float dt) {
-    if (CountdownTick(reportCountdown, reportPeriod, dt)) {
-        // Nothing in the navigator sets the report switches yet, so nothing is handed on.
-        reportTorpedo = false;
-        reportShip = false;
-    }
+    if (!CountdownTick(reportCountdown, reportPeriod, dt)) return;
+    WarningManager* warnings = GetWarningManager();
+    if (!warnings) return;
+    // Both switches may be reported in one tick; the step clears them at its start.
+    if (reportTorpedo) warnings->OnUnitEvent(kTorpedoReport, ship);
+    if (reportShip) warnings->OnUnitEvent(kShipReport, ship);
 }
 
 void NavigatorCore::OnShipContact(MShip* other, int32_t side) {

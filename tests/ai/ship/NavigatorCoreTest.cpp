@@ -9,6 +9,7 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/net/NetEntity.h"
+#include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 
 #include <vector>
@@ -117,10 +118,16 @@ TEST_F(NavigatorCoreTest, ReportCountdownCarriesItsPhase) {
     NavigatorCore& core = *ship->navigator->Core();
     core.reportCountdown = 0.3f;
     core.reportPeriod = 1.5f;
+    core.reportTorpedo = core.reportShip = true;
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 1.3f, 1e-6f);
+    // Each set switch was handed to the warning manager once.
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 1);
+    // Between reports nothing is handed on.
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 0.8f, 1e-6f);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
 }
 
 TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {

@@ -1,7 +1,12 @@
 #include "ai/ship/NavigatorSteering.h"
 
+#include "ai/map/AiMap.h"
+#include "ai/map/ZoneGroup.h"
+#include "ai/map/ZoneOutline.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -56,6 +61,137 @@ TEST(NavigatorSteeringTest, FarOrDeadShipsDoNotPushButATorpedoEscapeTurns) {
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.3f, off), 0.3f);
     steering.evasionTimer = 1.0f;
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.3f, Moving()), 0.3f);
+}
+
+} // namespace
+
+namespace {
+
+// A blocked route point 1.2 rad to starboard of a desired heading of 0.2 (our heading 0): every
+// weight full (distance limit five lengths, the point a turning radius off).
+NavigatorSteering::Correction Pulled(float desired) {
+    NavigatorSteering::Correction in = Moving();
+    in.pathPointBlocked = true;
+    in.pathPointDir = {std::sin(desired + 1.0f), std::cos(desired + 1.0f)};
+    in.pathPointDist = 400;
+    in.turnRadius = 400;
+    in.distanceLimit = 500;
+    in.distanceToRun = 1000;
+    return in;
+}
+
+TEST(NavigatorSteeringTest, ABlockedRoutePointPullsTheHeadingByItsWeights) {
+    struct Case {
+        const char* what;
+        float desired;
+        float distanceLimit;
+        float pointDist;
+        float forwardSpeed;
+        int32_t travelMode;
+        float expected;
+        float urgency;
+    };
+    const Case cases[] = {
+        // Within 45 degrees: the full 30 degree step.
+        {"full", 0.2f, 500, 400, 10, 1, 0.2f + 0.5235988f, 1.5f},
+        // Half way from 45 to 80 degrees of error: half of it.
+        {"half error", 1.0908308f, 500, 400, 10, 1, 1.0908308f + 0.2617994f, 0.75f},
+        // From 80 degrees: none.
+        {"no pull", 1.4f, 500, 400, 10, 1, 1.4f, 0.0f},
+        // A distance limit of four lengths halves it; a point under the bow leaves 0.15.
+        {"weights", 0.2f, 400, 0, 10, 1, 0.2f + 0.5235988f * 0.075f, 1.5f * 0.075f},
+        // Going astern under an ahead order the pull is reversed.
+        {"against mode", 0.2f, 500, 400, -10, 1, 0.2f - 0.5235988f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        NavigatorSteering steering;
+        NavigatorSteering::Correction in = Pulled(c.desired);
+        in.distanceLimit = c.distanceLimit;
+        in.pathPointDist = c.pointDist;
+        in.forwardSpeed = c.forwardSpeed;
+        in.travelMode = c.travelMode;
+        EXPECT_NEAR(steering.CorrectDesiredHeading(c.desired, in), c.expected, 1e-4f) << c.what;
+        EXPECT_NEAR(steering.turnUrgency, c.urgency, 1e-4f) << c.what;
+    }
+    // While it pulls, a torpedo escape is held off for 3 s.
+    NavigatorSteering steering;
+    steering.escapeVector = {1, 0};
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.2f, Pulled(0.2f)), 0.2f + 0.5235988f, 1e-4f);
+    EXPECT_FLOAT_EQ(steering.evasionTimer, 3.0f);
+}
+
+} // namespace
+
+namespace {
+
+class NavigatorSteeringProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetAiMap()->Reset();
+        // Land 20 m to starboard from z = 100 to 300: a corridor of 50 each side pushes off it by
+        // atan 0.3 to port.
+        auto outline = std::make_unique<ZoneOutline>(1);
+        outline->Build({{20, 100}, {200, 100}, {200, 300}, {20, 300}}, {-5000, -5000, 5000, 5000});
+        GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(outline));
+    }
+    void TearDown() override { GetAiMap()->Reset(); }
+
+    // Heading north, 350 m to run (a leader looks 450 m ahead).
+    static NavigatorSteering::Correction Course(int32_t role) {
+        NavigatorSteering::Correction in = Moving();
+        in.depth = 1;
+        in.formationDepth = 1;
+        in.distanceToRun = 350;
+        in.formationRole = role;
+        in.beam = 20;
+        return in;
+    }
+};
+
+TEST_F(NavigatorSteeringProbeTest, FormationsKeepTheirRoomClearOfTheLand) {
+    NavigatorSteering steering;
+    // Alone (or an unspaced follower) the course passes the land: unchanged.
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, Course(0)), 0.0f);
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, Course(2)), 0.0f);
+    // A leader keeps its stations' room plus 50 m; a spaced follower 2.5 beams.
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Course(1)), -std::atan(0.3f), 1e-4f);
+    NavigatorSteering::Correction spaced = Course(2);
+    spaced.followerSpacing = true;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, spaced), -std::atan(0.3f), 1e-4f);
+    // A leader whose formation sails deeper probes at that depth, where there is no land here.
+    NavigatorSteering::Correction deeper = Course(1);
+    deeper.formationDepth = 2;
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, deeper), 0.0f);
+    // A blocked route point switches the probe off.
+    NavigatorSteering::Correction pulled = Course(1);
+    pulled.pathPointBlocked = true;
+    pulled.pathPointDir = {0, 1};
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, pulled), 0.0f);
+}
+
+TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {
+    // A box from x -10 to 30, z 120 to 180 dead ahead: side 1 passes it to port, 5 degrees outside
+    // its corner (-10, 120), side 2 to starboard outside (30, 120).
+    NavigatorSteering steering;
+    auto record = std::make_unique<NearbyShip>(nullptr, &steering, 5.0f);
+    record->box1.centre = record->box2.centre = {10, 150};
+    // Axis A is the other ship's left normal: it heads north.
+    record->box1.axisA = record->box2.axisA = {-1, 0};
+    record->box1.halfA = record->box2.halfA = 20;
+    record->box1.halfB = record->box2.halfB = 30;
+    record->otherAlive = true;
+    record->side = 1;
+    NearbyShip& r = *record;
+    steering.nearbyShips.push_back(std::move(record));
+    EXPECT_NEAR(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), std::atan2(-10.0f, 120.0f) - 0.0872665f, 1e-4f);
+    // A heading already outside the aim is kept.
+    EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, -0.5f, 300), -0.5f);
+    r.side = 2;
+    EXPECT_NEAR(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), std::atan2(30.0f, 120.0f) + 0.0872665f, 1e-4f);
+    // No side agreed, or the box beyond range: unchanged.
+    EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, 0.0f, 100), 0.0f);
+    r.side = 0;
+    EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), 0.0f);
 }
 
 } // namespace
