@@ -137,6 +137,7 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
         }
     } else if (IsFormationFollower(ship)) {
         correction.formationRole = 2;
+        correction.followerSpacing = steering.followerSpacing;
     }
     // The probes follow the land avoidance switches; the heading probe turns a course that runs
     // onto the land of the ship's depth.

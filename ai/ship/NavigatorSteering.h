@@ -3,9 +3,9 @@
 // heading, or a point with a throttle), and the machinery that turns a point into a heading round
 // the land of the ship's depth (the zone depths and the two route searches).
 //
-// Minimal: no feelers, formation clearances or heading deflection off the course probe yet; the
-// close ships and torpedo threats are tracked and torpedoes evaded by speed votes, and the goal's
-// heading goes to the helm record turned only by the escape vector.
+// Minimal: the commands' helm is not there yet: the bot fills the helm's values itself (ahead, no
+// side restriction, the distance to run is the distance to the goal, the route point is never
+// taken as blocked), and nothing reads the feelers' escapes.
 #include "ai/ship/CourseProbe.h"
 #include "ai/ship/NavigatorFeelers.h"
 #include "ai/ship/NavigatorRoutes.h"
@@ -172,6 +172,8 @@ public:
     NavigatorFeelers feelers;
     bool landAvoidance = true;
     bool torpedoEvasion = true;
+    // A formation follower keeps 2.5 beams of lateral room (a command sets it each decision).
+    bool followerSpacing = false;
 
     NavigatorGoal goal;
     NavigatorGoal committed;

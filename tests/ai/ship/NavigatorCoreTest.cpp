@@ -3,6 +3,7 @@
 
 #include "ai/NavigatorBot.h"
 #include "ai/ship/NavigatorCore.h"
+#include "ai/ship/TargetHolder.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "net/messages/MessageFactory.h"
@@ -134,6 +135,29 @@ TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {
     const std::vector<std::string> names(NavigatorCore::kCommandNames.begin(), NavigatorCore::kCommandNames.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cruise", "stop", "follow", "land", "movetopos", "moveonpath",
                                                "attackmove", "sub_attack", "kamikaze_attack"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigatorCoreTest, TheTargetHolderFollowsItsEntityAndKeepsWhereItWasLast) {
+    // The other ship lies at (0, -0.5, 300) heading north: a point 10 m ahead of it.
+    TargetHolder holder;
+    holder.Set(other.get(), {0.0f, 0.0f, 10.0f});
+    cVector3 p = holder.CurrentPoint();
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 310.0f, 1e-3f);
+    // Deleted, it is remembered where it was.
+    other.reset();
+    EXPECT_EQ(holder.Entity(), nullptr);
+    p = holder.CurrentPoint();
+    EXPECT_NEAR(p.z, 300.0f, 1e-3f);
+    // A world point is held as it is.
+    holder.Set(nullptr, {5.0f, 0.0f, 7.0f});
+    p = holder.CurrentPoint();
+    EXPECT_FLOAT_EQ(p.x, 5.0f);
+    EXPECT_FLOAT_EQ(p.z, 7.0f);
 }
 
 } // namespace
