@@ -5,6 +5,7 @@
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/TargetHolder.h"
 #include "core/BitReader.h"
+#include "core/link/LinkRegistry.h"
 #include "core/BitWriter.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
@@ -148,7 +149,8 @@ TEST_F(NavigatorCoreTest, TheTargetHolderFollowsItsEntityAndKeepsWhereItWasLast)
     cVector3 p = holder.CurrentPoint();
     EXPECT_NEAR(p.x, 0.0f, 1e-3f);
     EXPECT_NEAR(p.z, 310.0f, 1e-3f);
-    // Deleted, it is remembered where it was.
+    // Deleted (the observers hear of it first, as the world deletes), it is remembered where it was.
+    GetLinkRegistry()->NotifyDeleted(other.get());
     other.reset();
     EXPECT_EQ(holder.Entity(), nullptr);
     p = holder.CurrentPoint();

@@ -133,6 +133,8 @@ protected:
         auto outline = std::make_unique<ZoneOutline>(1);
         outline->Build({{20, 100}, {200, 100}, {200, 300}, {20, 300}}, {-5000, -5000, 5000, 5000});
         GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(outline));
+        // Depth 2 has no land here.
+        GetAiMap()->GetOrCreateGroup(2);
     }
     void TearDown() override { GetAiMap()->Reset(); }
 
