@@ -197,3 +197,50 @@ TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NavigatorSteeringTest, MoveToAsksForANewRouteOnlyWhenThePointMovesFar) {
+    NavigatorSteering steering;
+    NavigatorSteering::ShipState state;
+    state.length = 120;
+    state.turnStep = 0.01f;
+    steering.BeginStep(state);
+    // The probe reaches 0.45 of the length; the turn step is never below 4 degrees.
+    EXPECT_FLOAT_EQ(steering.probeLength, 54.0f);
+    EXPECT_FLOAT_EQ(steering.turnStep, 0.06981317f);
+
+    steering.MoveTo({0, 1000}, false, false);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kPoint);
+    EXPECT_TRUE(steering.goal.active);
+    ASSERT_TRUE(steering.newRouteNeeded);
+    EXPECT_FLOAT_EQ(steering.routeRequestDistance, 1000.0f);
+    struct Case {
+        float z;
+        bool nearKept;
+        bool newRoute;
+    };
+    // Moves of the point from the last one (near flags beyond 50 m) and from where the route was
+    // asked for (a new route beyond 80 m).
+    const Case cases[] = {{1049, true, false}, {990, false, false}, {1079, false, false}, {1081, true, true}};
+    for (const Case& c : cases) {
+        steering.newRouteNeeded = false;
+        steering.goal.nearGoal = true;
+        steering.clearance.countdowns[1] = 5.0f;
+        steering.MoveTo({0, c.z}, false, false);
+        EXPECT_EQ(steering.goal.nearGoal, c.nearKept) << c.z;
+        EXPECT_EQ(steering.clearance.countdowns[1], c.nearKept ? 5.0f : 0.0f) << c.z;
+        EXPECT_EQ(steering.newRouteNeeded, c.newRoute) << c.z;
+    }
+    EXPECT_FLOAT_EQ(steering.routeRequestPoint.y, 1081.0f);
+    EXPECT_FLOAT_EQ(steering.routeRequestDistance, 1081.0f);
+    // With a heading to arrive on: mode 3, the heading wrapped, the route kept.
+    steering.newRouteNeeded = false;
+    steering.MoveToWithHeading(7.0f, {0, 3000}, 4);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kPointWithHeading);
+    EXPECT_NEAR(steering.goal.heading, 7.0f - 6.2831853f, 1e-5f);
+    EXPECT_EQ(steering.goal.arrivalValue, 4);
+    EXPECT_FALSE(steering.newRouteNeeded);
+}
+
+} // namespace
