@@ -48,6 +48,15 @@ TEST(NavigatorSteeringTest, CloseShipsPushTheHeadingAway) {
     EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Moving()), -0.09f, 1e-5f);
 }
 
+TEST(NavigatorSteeringTest, CloseShipsWeighByTheirDistance) {
+    NavigatorSteering steering;
+    // Seen from (0, 25): one ship 40 m to starboard (0.3 K, the full 100) and one 80 m astern
+    // (0.6 K, 66.7): the sum (-100, 66.7) turns a seventh of -0.983 rad.
+    AddShip(steering, {40, 25});
+    AddShip(steering, {0, -55});
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Moving()), -0.1403991f, 1e-4f);
+}
+
 TEST(NavigatorSteeringTest, FarOrDeadShipsDoNotPushButATorpedoEscapeTurns) {
     NavigatorSteering steering;
     AddShip(steering, {200, 0});
