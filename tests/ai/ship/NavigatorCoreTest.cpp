@@ -85,6 +85,8 @@ TEST_F(NavigatorCoreTest, TheAvoidSideMessageReachesTheRecordAndHostileOnesChang
     EXPECT_TRUE(Deliver(*ship, ship->Id(), 1));
     EXPECT_TRUE(Deliver(*ship, other->Id(), 3));
     EXPECT_TRUE(Deliver(*ship, other->Id(), -1));
+    // The navigator itself refuses a side above 2 too.
+    mine.OnShipContact(other.get(), 3);
     EXPECT_EQ(record->side, 0);
     EXPECT_FALSE(record->contact);
     EXPECT_EQ(record->yield, 0);
