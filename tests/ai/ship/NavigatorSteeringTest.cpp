@@ -174,10 +174,16 @@ TEST_F(NavigatorSteeringProbeTest, FormationsKeepTheirRoomClearOfTheLand) {
     deeper.formationDepth = 2;
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, deeper), 0.0f);
     // A blocked route point switches the probe off.
-    NavigatorSteering::Correction pulled = Course(1);
-    pulled.pathPointBlocked = true;
-    pulled.pathPointDir = {0, 1};
-    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, pulled), 0.0f);
+    NavigatorSteering::Correction pulledLeader = Course(1);
+    pulledLeader.pathPointBlocked = true;
+    pulledLeader.pathPointDir = {0, 1};
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, pulledLeader), 0.0f);
+    // Land as near to port as to starboard: the leader's room on both sides balances the pushes.
+    auto port = std::make_unique<ZoneOutline>(1);
+    port->Build({{-200, 100}, {-20, 100}, {-20, 300}, {-200, 300}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(port));
+    NavigatorSteering fresh;
+    EXPECT_NEAR(fresh.CorrectDesiredHeading(0.0f, Course(1)), 0.0f, 1e-4f);
 }
 
 TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {
