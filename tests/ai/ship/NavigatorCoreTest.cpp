@@ -5,8 +5,8 @@
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/TargetHolder.h"
 #include "core/BitReader.h"
-#include "core/link/LinkRegistry.h"
 #include "core/BitWriter.h"
+#include "core/link/LinkRegistry.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
@@ -122,12 +122,17 @@ TEST_F(NavigatorCoreTest, ReportCountdownCarriesItsPhase) {
     NavigatorCore& core = *ship->navigator->Core();
     core.reportCountdown = 0.3f;
     core.reportPeriod = 1.5f;
-    core.reportTorpedo = core.reportShip = true;
+    core.reportShip = true;
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 1.3f, 1e-6f);
-    // Each set switch was handed to the warning manager once.
-    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
+    // The set switch was handed to the warning manager once, the clear one not.
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 0);
     EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 1);
+    core.reportTorpedo = true;
+    core.reportCountdown = 0.3f;
+    core.ReportTick(0.5f);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 2);
     // Between reports nothing is handed on.
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 0.8f, 1e-6f);
