@@ -2,6 +2,7 @@
 
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/NavigatorSteering.h"
+#include "ai/ship/NavigatorSupport.h"
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
@@ -119,19 +120,48 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     correction.evasionAllowed = EvasionAllowed();
     const MShipGameUnit* command = ship->gameUnit.get();
     correction.avoidShips = !command || command->shipCollisionAvoidance;
-    out.heading = steering.CorrectDesiredHeading(out.heading, correction);
-    // The heading probe turns a course that runs onto the land of the ship's depth.
+    correction.turnRadius = state.turnRadius;
+    correction.distanceToRun = std::sqrt(LengthSq2(Sub2(steering.goal.point, state.position)));
+    correction.depth = steering.clearance.shipDepth;
+    correction.beam = state.beam;
+    if (ship->formation && IsFormationLeader(ship)) {
+        correction.formationRole = 1;
+        correction.formationLeft = ship->formation->GetLeftExtent();
+        correction.formationRight = ship->formation->GetRightExtent();
+        correction.formationDepth = correction.depth;
+        for (int32_t i = 0; i < ship->formation->Count(); ++i) {
+            const auto* member = dynamic_cast<const MShip*>(ship->formation->Unit(i));
+            const MShipClass* memberClass = member ? member->ShipClass() : nullptr;
+            if (memberClass)
+                correction.formationDepth = std::max(correction.formationDepth, memberClass->avoidZoneGeneral);
+        }
+    } else if (IsFormationFollower(ship)) {
+        correction.formationRole = 2;
+        correction.followerSpacing = steering.followerSpacing;
+    }
+    // The probes follow the land avoidance switches; the heading probe turns a course that runs
+    // onto the land of the ship's depth.
     const bool avoidLand = steering.landAvoidance && (!command || command->landCollisionAvoidance);
     steering.UpdateProbes(avoidLand, state.turnRadius);
-    if (avoidLand && std::fabs(state.forwardSpeed) > 1.0f) {
-        CourseProbe::Course course;
-        course.origin = state.position;
-        course.direction = {std::sin(out.heading), std::cos(out.heading)};
-        const float toGoal = std::sqrt(LengthSq2(Sub2(steering.goal.point, state.position)));
-        course.lookAhead = std::min(0.75f * std::max(250.0f, 2.0f * state.turnRadius), toGoal);
-        course.depth = steering.clearance.shipDepth;
-        if (steering.probes[1].Check(course)) out.heading = course.resultHeading;
-    }
+    // The feeler sweep: three of the twelve feelers look for land and close ships this step.
+    const float feelerLength =
+        FeelerLength(state.forwardSpeed, correction.maxSpeed, cls ? cls->retardation : 0.0f, state.length);
+    float halfSpeedRadius = ship->GetTurnRadiusAt(0.5f);
+    if (!(halfSpeedRadius > 0.0f) || !std::isfinite(halfSpeedRadius)) halfSpeedRadius = state.length;
+    steering.feelers.Prepare(NavigatorSteering::kProbeShare * state.length, state.beam, halfSpeedRadius);
+    const auto& avoidance = GetShipGlobals()->shipAvoidance;
+    FeelerWorld world;
+    world.position = state.position;
+    world.forward = {std::sin(ship->heading), std::cos(ship->heading)};
+    world.probe = &steering.probes[0];
+    world.depth = correction.depth;
+    world.ships = &steering.nearbyShips;
+    world.hitMargin = avoidance.hitDetectorLastHitDistAddOn;
+    world.collectTimer = avoidance.collectTimer[1];
+    steering.feelers.Update(world, feelerLength);
+    out.heading = steering.CorrectDesiredHeading(out.heading, correction);
+    // A crossing agreed with the other ship is kept to: its box is passed on the agreed side.
+    if (correction.avoidShips) out.heading = steering.PassOnAgreedSide(state.position, out.heading, feelerLength);
 }
 
 bool MNavigatorBot::EvasionAllowed() const {
@@ -149,6 +179,8 @@ void MNavigatorBot::Update(float dt) {
         core = std::make_unique<NavigatorCore>(ship);
         core->skillLevel = skillLevel;
     }
+    core->reportTorpedo = false;
+    core->reportShip = false;
     core->Plan(dt);
     AgeNearbyShips(dt);
     UnitOrderType* order = command->GetCurrentOrder();
@@ -180,6 +212,7 @@ void MNavigatorBot::Update(float dt) {
         ship->SetAiToTurn(0.0f);
         ship->SetAiThrust(0.0f);
     }
+    core->ReportTick(dt);
 }
 
 void MNavigatorBot::TakeOverState(const MNavigatorBot& other, float shiftX, float shiftZ) {

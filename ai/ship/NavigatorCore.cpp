@@ -12,6 +12,8 @@
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
+#include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -47,24 +49,28 @@ NavigatorCore::NavigatorCore(MShip* owner) : steering(owner ? owner->GetName() :
     shipPeriod = RandomIn(tuning->shipAvoidance.collectTimer);
     shipCountdown = -RandomFloat(kStream, 0.0f, 1.0f);
     reconCountdown = -RandomFloat(kStream, 0.0f, reconPeriod);
+    if (auto* submarine = dynamic_cast<MSubmarine*>(owner))
+        depthHelper = std::make_unique<SubmarineDepthHelper>(submarine);
 }
 
 void NavigatorCore::Plan(float elapsed) {
     speedFactor = 1.0f;
+    steering.followerSpacing = false;
     MShipGameUnit* command = ship ? ship->gameUnit.get() : nullptr;
     if (command) {
-        OrderTarget& target = command->GetCurrentTarget();
-        SEntity* entity = target.GetEntity();
+        targetHolder.Set(command->GetCurrentTarget());
+        targetEntity = targetHolder.Entity();
+        visibleTarget = targetEntity && targetEntity->IsType(EntityType::kNetEntity) ? targetEntity : nullptr;
         if (CountdownTick(reconCountdown, reconPeriod, elapsed)) {
             targetSeen = true;
-            if (entity && entity->IsType(EntityType::kNetEntity) && entity->party != ship->party) {
+            if (visibleTarget && visibleTarget->party != ship->party) {
                 const PartyRecon* recon = GetPartyRecon(ship->party);
                 targetSeen = recon && std::find(recon->allList.begin(), recon->allList.end(),
-                                                static_cast<int32_t>(entity->Id())) != recon->allList.end();
-                if (!targetSeen && SEntity::IsTargetable(entity)) targetSeen = true;
+                                                static_cast<int32_t>(visibleTarget->Id())) != recon->allList.end();
+                if (!targetSeen && SEntity::IsTargetable(targetEntity)) targetSeen = true;
             }
         }
-        if (targetSeen || lastKnownTarget.LengthSquared() < 1.0f) lastKnownTarget = target.GetPosition();
+        if (targetSeen || lastKnownTarget.LengthSquared() < 1.0f) lastKnownTarget = targetHolder.CurrentPoint();
     }
     const bool threats = CountdownTick(threatCountdown, threatPeriod, elapsed);
     const bool ships = CountdownTick(shipCountdown, shipPeriod, elapsed);
@@ -73,6 +79,9 @@ void NavigatorCore::Plan(float elapsed) {
         if (threats) ScanTorpedoes();
         if (ships) ScanShips();
     }
+    // The commands that would keep a submarine down come with the navigator's command set; until
+    // then none does.
+    if (depthHelper) depthHelper->Update(false);
     steering.torpedoEvasion = true;
     steering.landAvoidance = true;
 }
@@ -177,11 +186,12 @@ bool NavigatorCore::AddNearbyShip(MShip* other) {
 }
 
 void NavigatorCore::ReportTick(float dt) {
-    if (CountdownTick(reportCountdown, reportPeriod, dt)) {
-        // Nothing in the navigator sets the report switches yet, so nothing is handed on.
-        reportTorpedo = false;
-        reportShip = false;
-    }
+    if (!CountdownTick(reportCountdown, reportPeriod, dt)) return;
+    WarningManager* warnings = GetWarningManager();
+    if (!warnings) return;
+    // Both switches may be reported in one tick; the step clears them at its start.
+    if (reportTorpedo) warnings->OnUnitEvent(kTorpedoReport, ship);
+    if (reportShip) warnings->OnUnitEvent(kShipReport, ship);
 }
 
 void NavigatorCore::OnShipContact(MShip* other, int32_t side) {

@@ -1,16 +1,19 @@
 #pragma once
-// Minimal: the core holds the steering object, the tracked target's last known point and the
-// periodic threat, ship and report scans; the command table's nine commands are names only (the
-// bot maps the ship's order to a goal itself), and the submarine attack's tube lists are not there.
+// Minimal: the command table's nine commands are names only (the bot maps the ship's order to a goal
+// itself, no command keeps a submarine down for the depth helper), the submarine attack's tube
+// lists are not there, and nothing sets the two report switches yet.
 //
 // What a ship's navigator knows of its ship, its target and its surroundings; its planner refreshes
 // the torpedo threats and close ships that the steering and the evasion use every step.
 #include "ai/ship/NavigatorSteering.h"
+#include "ai/ship/SubmarineDepthHelper.h"
+#include "ai/ship/TargetHolder.h"
 #include "core/RecursiveLock.h"
 #include "core/math/Vector3.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class MShip;
 class SEntity;
@@ -32,7 +35,11 @@ public:
     // List insertions of the scans; false when the list is full or the entity is not taken.
     bool AddTorpedoThreat(SEntity* torpedo);
     bool AddNearbyShip(MShip* other);
-    // The periodic report of the two report switches to the warning manager.
+    // The unit events the report raises for the two switches.
+    static constexpr const char* kTorpedoReport = "torpedo";
+    static constexpr const char* kShipReport = "ship";
+    // The periodic report of the two report switches to the warning manager (on the countdown;
+    // each set switch is handed on once per tick).
     void ReportTick(float dt);
     // The crossing resolution of a side announced for the pair (this ship, other); an unknown ship
     // or a side outside 0..2 changes nothing.
@@ -41,6 +48,12 @@ public:
 
     NavigatorSteering steering;
     MShip* ship;
+    // Created for a submarine only.
+    std::unique_ptr<SubmarineDepthHelper> depthHelper;
+    // The current order's target; its entity, and that entity when it is a unit (seen by recon).
+    TargetHolder targetHolder;
+    SEntity* targetEntity = nullptr;
+    SEntity* visibleTarget = nullptr;
     cVector3 lastKnownTarget;
     bool targetSeen = true;
     // The crew skill level whose NavigatorBot record the torpedo planning reads.

@@ -203,41 +203,104 @@ void NavigatorSteering::UpdateProbes(bool settingsAllowLand, float turnRadius) {
     probes[0].RefreshCache(request);
 }
 
-float NavigatorSteering::CorrectDesiredHeading(float desiredHeading, const Correction& in) const {
+float NavigatorSteering::CorrectDesiredHeading(float desiredHeading, const Correction& in) {
+    turnUrgency = 0.0f;
     const float v = in.forwardSpeed;
     if (std::fabs(v) <= 1.0f) return desiredHeading;
     const float requested = desiredHeading;
+    const float reachLimit = std::max(kMinReach, 2.0f * in.turnRadius);
     const float travelHeading = in.travelMode == 2 ? AngleSum(in.heading, kPi) : in.heading;
     const bool movingWithMode = (v >= 0.0f && in.travelMode != 2) || (v < 0.0f && in.travelMode != 1);
+    bool formationProbing = true;
+    if (in.pathPointBlocked) {
+        formationProbing = false;
+        const float err = std::fabs(AngleDiff(travelHeading, desiredHeading));
+        const float w1 = LerpClamped(kPullFull, 1.0f, kPullNone, 0.0f, err);
+        if (w1 > 0.0f) {
+            evasionTimer = std::max(evasionTimer, kPullEscapeHold);
+            const float w2 = LerpClamped(3.0f, 0.0f, 5.0f, 1.0f, in.distanceLimit / std::max(100.0f, in.length));
+            const float w3 = LerpClamped(0.0f, 0.15f, in.turnRadius, 1.0f, in.pathPointDist);
+            const float g = w1 * w2 * w3;
+            if (g > 0.0f) {
+                turnUrgency = std::max(turnUrgency, 1.5f * g);
+                float delta = AngleDiff(in.pathPointDir.Heading(), desiredHeading);
+                if (!movingWithMode) delta = -delta;
+                desiredHeading = AngleSum(desiredHeading, std::clamp(delta, -kPullMax * g, kPullMax * g));
+            }
+        }
+    }
     if (in.evasionAllowed && evasionTimer < 0.0f && LengthSq2(escapeVector) > 0.0001f) {
         desiredHeading = escapeVector.Heading();
         if (in.travelMode == 2) desiredHeading = AngleSum(desiredHeading, kPi);
     }
-    if (nearbyShips.empty() || !in.avoidShips) return desiredHeading;
-    // Push away from the ships that crowd a point ahead (astern) of the middle by the speed.
-    const float share = std::clamp(in.maxSpeed > 0.0f ? v / in.maxSpeed : 0.0f, -0.5f, 0.5f);
-    const cVector2 p = Add2(in.position, Scale2(Sub2(in.bow, in.position), share));
-    cVector2 sum{0.0f, 0.0f};
-    for (const auto& record : nearbyShips) {
-        if (record->timeToLive <= 0.0f || !record->otherAlive) continue;
-        const float k = (record->otherLength + in.length) / 1.5f;
-        const cVector2 d = Sub2(p, record->box1.centre);
-        const float d2 = LengthSq2(d);
-        if (d2 <= 1.0f || d2 >= k * k) continue;
-        const float dist = std::sqrt(d2);
-        sum = Add2(sum, Scale2(d, LerpClamped(0.4f, 100.0f, 1.0f, 0.0f, dist / k) / dist));
+    if (!nearbyShips.empty() && in.avoidShips) {
+        // Push away from the ships that crowd a point ahead (astern) of the middle by the speed.
+        const float share = std::clamp(in.maxSpeed > 0.0f ? v / in.maxSpeed : 0.0f, -0.5f, 0.5f);
+        const cVector2 p = Add2(in.position, Scale2(Sub2(in.bow, in.position), share));
+        cVector2 sum{0.0f, 0.0f};
+        for (const auto& record : nearbyShips) {
+            if (record->timeToLive <= 0.0f || !record->otherAlive) continue;
+            const float k = (record->otherLength + in.length) / 1.5f;
+            const cVector2 d = Sub2(p, record->box1.centre);
+            const float d2 = LengthSq2(d);
+            if (d2 <= 1.0f || d2 >= k * k) continue;
+            const float dist = std::sqrt(d2);
+            sum = Add2(sum, Scale2(d, LerpClamped(0.4f, 100.0f, 1.0f, 0.0f, dist / k) / dist));
+        }
+        const float length = std::sqrt(LengthSq2(sum));
+        if (LengthSq2(sum) > 1e-10f && length > 1.0f) {
+            if (length > 100.0f) sum = Scale2(sum, 100.0f / length);
+            float a = AngleDiff(sum.Heading(), travelHeading);
+            if (a > kPi / 2.0f) a = kPi - a;
+            if (a < -kPi / 2.0f) a = -kPi - a;
+            float push = std::clamp(a / 7.0f, -1.8f * turnStep, 1.8f * turnStep);
+            if (!movingWithMode) push = -push;
+            if (in.sideRestriction == 1 && push > 0.0f)
+                push = std::min(push, std::max(0.0f, AngleDiff(requested, desiredHeading)));
+            if (in.sideRestriction == 2 && push < 0.0f)
+                push = std::max(push, std::min(0.0f, AngleDiff(requested, desiredHeading)));
+            desiredHeading = AngleSum(desiredHeading, push);
+        }
     }
-    const float length = std::sqrt(LengthSq2(sum));
-    if (LengthSq2(sum) <= 1e-10f || length <= 1.0f) return desiredHeading;
-    if (length > 100.0f) sum = Scale2(sum, 100.0f / length);
-    float a = AngleDiff(sum.Heading(), travelHeading);
-    if (a > kPi / 2.0f) a = kPi - a;
-    if (a < -kPi / 2.0f) a = -kPi - a;
-    float push = std::clamp(a / 7.0f, -1.8f * turnStep, 1.8f * turnStep);
-    if (!movingWithMode) push = -push;
-    if (in.sideRestriction == 1 && push > 0.0f)
-        push = std::min(push, std::max(0.0f, AngleDiff(requested, desiredHeading)));
-    if (in.sideRestriction == 2 && push < 0.0f)
-        push = std::max(push, std::min(0.0f, AngleDiff(requested, desiredHeading)));
-    return AngleSum(desiredHeading, push);
+    if (!formationProbing) return desiredHeading;
+    // The course probe: a formation's leader looks far enough for its widest station and keeps the
+    // stations' room clear on each side (at the depth of its deepest ship); a spaced follower keeps
+    // its own room.
+    CourseProbe::Course course;
+    course.origin = in.position;
+    course.lookAhead = std::min(0.75f * reachLimit, in.distanceToRun);
+    course.depth = in.depth;
+    CourseProbe* probe = &probes[1];
+    if (in.formationRole == 1) {
+        course.lookAhead = std::min(std::max(2.5f * std::max(in.formationLeft, in.formationRight), 8.0f * in.length),
+                                    in.distanceToRun + in.length);
+        if (in.formationDepth != in.depth) {
+            course.depth = in.formationDepth;
+            probe = &probes[2];
+        }
+        course.left = in.formationLeft + 50.0f;
+        course.right = in.formationRight + 50.0f;
+        if (in.travelMode == 2) std::swap(course.left, course.right);
+    } else if (in.formationRole == 2 && in.followerSpacing) {
+        course.left = course.right = 2.5f * in.beam;
+    }
+    course.direction = {std::sin(desiredHeading), std::cos(desiredHeading)};
+    if (probe->Check(course)) desiredHeading = course.resultHeading;
+    return desiredHeading;
+}
+
+float NavigatorSteering::PassOnAgreedSide(const cVector2& position, float desiredHeading, float range) {
+    const cVector2 direction{std::sin(desiredHeading), std::cos(desiredHeading)};
+    NearbyShip* nearest = nullptr;
+    for (const auto& record : nearbyShips) {
+        if (record->side == 0 || record->timeToLive <= 0.0f || !record->otherAlive || record->notBlocking) continue;
+        if (!record->BoxAhead(position, direction, range)) continue;
+        record->AimPastBox(position, direction);
+        if (record->aimValid && (!nearest || record->aimDistanceSq < nearest->aimDistanceSq)) nearest = record.get();
+    }
+    if (!nearest) return desiredHeading;
+    // Side 1 passes with the box to starboard (the aim lies left of its corner), side 2 to port.
+    const float off = AngleDiff(desiredHeading, nearest->aimHeading);
+    if ((nearest->side == 1 && off > 0.0f) || (nearest->side != 1 && off < 0.0f)) return nearest->aimHeading;
+    return desiredHeading;
 }

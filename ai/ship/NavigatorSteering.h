@@ -3,10 +3,11 @@
 // heading, or a point with a throttle), and the machinery that turns a point into a heading round
 // the land of the ship's depth (the zone depths and the two route searches).
 //
-// Minimal: no feelers, formation clearances or heading deflection off the course probe yet; the
-// close ships and torpedo threats are tracked and torpedoes evaded by speed votes, and the goal's
-// heading goes to the helm record turned only by the escape vector.
+// Minimal: the commands' helm is not there yet: the bot fills the helm's values itself (ahead, no
+// side restriction, the distance to run is the distance to the goal, the route point is never
+// taken as blocked), and nothing reads the feelers' escapes.
 #include "ai/ship/CourseProbe.h"
+#include "ai/ship/NavigatorFeelers.h"
 #include "ai/ship/NavigatorRoutes.h"
 #include "ai/ship/NearbyShip.h"
 #include "ai/ship/SpeedVotes.h"
@@ -108,10 +109,45 @@ public:
         bool evasionAllowed = true;
         // The unit's ship avoidance switch.
         bool avoidShips = true;
+        // The helm's distances: how far the ship may run and its limit.
+        float distanceToRun = 0.0f;
+        float distanceLimit = 0.0f;
+        float turnRadius = 400.0f;
+        // The straight line to the goal is blocked: the heading is pulled towards the route point
+        // (unit direction, distance) and no formation probe runs.
+        bool pathPointBlocked = false;
+        cVector2 pathPointDir{0.0f, 1.0f};
+        float pathPointDist = 0.0f;
+        // The probes' AI-map depth.
+        int32_t depth = 0;
+        // 0 alone, 1 formation leader, 2 formation follower.
+        int32_t formationRole = 0;
+        // The leader's formation: how far its stations reach to either side and the deepest
+        // AI-map depth of its ships.
+        float formationLeft = 0.0f;
+        float formationRight = 0.0f;
+        int32_t formationDepth = 0;
+        // A follower keeping 2.5 beams of lateral room.
+        bool followerSpacing = false;
+        float beam = 0.0f;
     };
-    // The desired heading turned along a torpedo escape and away from close ships; unchanged below
-    // 1 m/s.
-    float CorrectDesiredHeading(float desiredHeading, const Correction& in) const;
+    // The least reach of the look-ahead (m).
+    static constexpr float kMinReach = 250.0f;
+    // The route-point pull: full up to 45 degrees of heading error, none from 80; at most 30
+    // degrees a step; it holds the torpedo escape off for 3 s.
+    static constexpr float kPullFull = 0.7853982f;
+    static constexpr float kPullNone = 1.3962634f;
+    static constexpr float kPullMax = 0.5235988f;
+    static constexpr float kPullEscapeHold = 3.0f;
+    // The desired heading pulled towards a blocked route point, turned along a torpedo escape, away
+    // from close ships and round the land a course probe finds ahead; unchanged below 1 m/s. Sets
+    // turnUrgency.
+    float CorrectDesiredHeading(float desiredHeading, const Correction& in);
+    // The heading that passes the nearest close ship lying ahead within range on the side the two
+    // ships agreed, when the desired heading does not already pass it there (AimPastBox).
+    float PassOnAgreedSide(const cVector2& position, float desiredHeading, float range);
+    // How urgently the helm should turn (raised by the route-point pull, 0 otherwise).
+    float turnUrgency = 0.0f;
 
     // The close-ship record of the ship, or null.
     NearbyShip* FindNearbyShip(const MShip* other) const;
@@ -133,8 +169,11 @@ public:
     float evasionTimer = -1.0f;
     // The route, heading and formation probes.
     std::array<CourseProbe, 3> probes;
+    NavigatorFeelers feelers;
     bool landAvoidance = true;
     bool torpedoEvasion = true;
+    // A formation follower keeps 2.5 beams of lateral room (a command sets it each decision).
+    bool followerSpacing = false;
 
     NavigatorGoal goal;
     NavigatorGoal committed;

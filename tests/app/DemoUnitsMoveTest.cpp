@@ -5,7 +5,6 @@
 
 #include "scene/3dNode.h"
 #include "support/DemoGameFixture.h"
-#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
@@ -18,6 +17,7 @@
 #include "units/naval/Submarine.h"
 #include "units/paths/PathCursor.h"
 #include "world/ObjectIds.h"
+#include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -61,8 +61,9 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     }
     ASSERT_TRUE(onPath);
 
-    // The submarine that starts beside it holds periscope depth until its air runs low (its class
-    // has 300 s of air; at the tuning's need limit it surfaces).
+    // The submarine that starts beside it dives to periscope depth and sails round the island to the
+    // cape: it stays under water until its air runs low (its class has 300 s of air; at the tuning's
+    // need limit it surfaces), rising only where the sea floor off the island's west shore lifts it.
     auto* shadow = dynamic_cast<MSubmarine*>(FindShip("shadow"));
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->GetDepthLevel(), 1);
@@ -91,7 +92,12 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
         last = p;
         const cVector3 q = shadow->GetWorldPosition();
         std::printf("shadow %3d s: %8.1f %6.2f %8.1f\n", second, q.x, q.y, q.z);
-        if (second >= 30 && second <= 250) EXPECT_NEAR(q.y, periscopeHeight, 1.0f) << "at " << second << " s";
+        if (second == 30) {
+            EXPECT_NEAR(q.y, periscopeHeight, 1.0f);
+        }
+        if (second >= 30 && second <= 250) {
+            EXPECT_LT(q.y, -2.5f) << "at " << second << " s";
+        }
         const int32_t index = escort->gameUnit->GetPathCursor(0).Index();
         if (index != visited.back()) visited.push_back(index);
     }

@@ -143,6 +143,9 @@ public:
     // --- Depth ---
     std::array<float, kLevels> depthHeights{};
     int32_t depthLevel = 0;
+    // How the submarine attacks: 0 surfaced, 1 from periscope depth, 2 as its command chose (the
+    // navigator's depth helper sets 0 and 1 and never overwrites 2).
+    int32_t attackMode = 0;
     float floorLimit = 0.0f;
     float climbDemandFront = 0.0f;
     float climbDemandRear = 0.0f;

@@ -3,12 +3,15 @@
 
 #include "ai/NavigatorBot.h"
 #include "ai/ship/NavigatorCore.h"
+#include "ai/ship/TargetHolder.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "core/link/LinkRegistry.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/net/NetEntity.h"
+#include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 
 #include <vector>
@@ -82,6 +85,8 @@ TEST_F(NavigatorCoreTest, TheAvoidSideMessageReachesTheRecordAndHostileOnesChang
     EXPECT_TRUE(Deliver(*ship, ship->Id(), 1));
     EXPECT_TRUE(Deliver(*ship, other->Id(), 3));
     EXPECT_TRUE(Deliver(*ship, other->Id(), -1));
+    // The navigator itself refuses a side above 2 too.
+    mine.OnShipContact(other.get(), 3);
     EXPECT_EQ(record->side, 0);
     EXPECT_FALSE(record->contact);
     EXPECT_EQ(record->yield, 0);
@@ -117,16 +122,51 @@ TEST_F(NavigatorCoreTest, ReportCountdownCarriesItsPhase) {
     NavigatorCore& core = *ship->navigator->Core();
     core.reportCountdown = 0.3f;
     core.reportPeriod = 1.5f;
+    core.reportShip = true;
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 1.3f, 1e-6f);
+    // The set switch was handed to the warning manager once, the clear one not.
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 0);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 1);
+    core.reportTorpedo = true;
+    core.reportCountdown = 0.3f;
+    core.ReportTick(0.5f);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 2);
+    // Between reports nothing is handed on.
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 0.8f, 1e-6f);
+    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
 }
 
 TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {
     const std::vector<std::string> names(NavigatorCore::kCommandNames.begin(), NavigatorCore::kCommandNames.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cruise", "stop", "follow", "land", "movetopos", "moveonpath",
                                                "attackmove", "sub_attack", "kamikaze_attack"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigatorCoreTest, TheTargetHolderFollowsItsEntityAndKeepsWhereItWasLast) {
+    // The other ship lies at (0, -0.5, 300) heading north: a point 10 m ahead of it.
+    TargetHolder holder;
+    holder.Set(other.get(), {0.0f, 0.0f, 10.0f});
+    cVector3 p = holder.CurrentPoint();
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 310.0f, 1e-3f);
+    // Deleted (the observers hear of it first, as the world deletes), it is remembered where it was.
+    GetLinkRegistry()->NotifyDeleted(other.get());
+    other.reset();
+    EXPECT_EQ(holder.Entity(), nullptr);
+    p = holder.CurrentPoint();
+    EXPECT_NEAR(p.z, 300.0f, 1e-3f);
+    // A world point is held as it is.
+    holder.Set(nullptr, {5.0f, 0.0f, 7.0f});
+    p = holder.CurrentPoint();
+    EXPECT_FLOAT_EQ(p.x, 5.0f);
+    EXPECT_FLOAT_EQ(p.z, 7.0f);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "ai/ship/NavigatorSteering.h"
 
+#include "ai/map/AiMap.h"
+#include "ai/map/ZoneGroup.h"
+#include "ai/map/ZoneOutline.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -43,6 +48,15 @@ TEST(NavigatorSteeringTest, CloseShipsPushTheHeadingAway) {
     EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Moving()), -0.09f, 1e-5f);
 }
 
+TEST(NavigatorSteeringTest, CloseShipsWeighByTheirDistance) {
+    NavigatorSteering steering;
+    // Seen from (0, 25): one ship 40 m to starboard (0.3 K, the full 100) and one 80 m astern
+    // (0.6 K, 66.7): the sum (-100, 66.7) turns a seventh of -0.983 rad.
+    AddShip(steering, {40, 25});
+    AddShip(steering, {0, -55});
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Moving()), -0.1403991f, 1e-4f);
+}
+
 TEST(NavigatorSteeringTest, FarOrDeadShipsDoNotPushButATorpedoEscapeTurns) {
     NavigatorSteering steering;
     AddShip(steering, {200, 0});
@@ -56,6 +70,192 @@ TEST(NavigatorSteeringTest, FarOrDeadShipsDoNotPushButATorpedoEscapeTurns) {
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.3f, off), 0.3f);
     steering.evasionTimer = 1.0f;
     EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.3f, Moving()), 0.3f);
+}
+
+} // namespace
+
+namespace {
+
+// A blocked route point 1.2 rad to starboard of a desired heading of 0.2 (our heading 0): every
+// weight full (distance limit five lengths, the point a turning radius off).
+NavigatorSteering::Correction Pulled(float desired) {
+    NavigatorSteering::Correction in = Moving();
+    in.pathPointBlocked = true;
+    in.pathPointDir = {std::sin(desired + 1.0f), std::cos(desired + 1.0f)};
+    in.pathPointDist = 400;
+    in.turnRadius = 400;
+    in.distanceLimit = 500;
+    in.distanceToRun = 1000;
+    return in;
+}
+
+TEST(NavigatorSteeringTest, ABlockedRoutePointPullsTheHeadingByItsWeights) {
+    struct Case {
+        const char* what;
+        float desired;
+        float distanceLimit;
+        float pointDist;
+        float forwardSpeed;
+        int32_t travelMode;
+        float expected;
+        float urgency;
+    };
+    const Case cases[] = {
+        // Within 45 degrees: the full 30 degree step.
+        {"full", 0.2f, 500, 400, 10, 1, 0.2f + 0.5235988f, 1.5f},
+        // Half way from 45 to 80 degrees of error: half of it.
+        {"half error", 1.0908308f, 500, 400, 10, 1, 1.0908308f + 0.2617994f, 0.75f},
+        // From 80 degrees: none.
+        {"no pull", 1.4f, 500, 400, 10, 1, 1.4f, 0.0f},
+        // A distance limit of four lengths halves it; a point under the bow leaves 0.15.
+        {"weights", 0.2f, 400, 0, 10, 1, 0.2f + 0.5235988f * 0.075f, 1.5f * 0.075f},
+        // Going astern under an ahead order the pull is reversed.
+        {"against mode", 0.2f, 500, 400, -10, 1, 0.2f - 0.5235988f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        NavigatorSteering steering;
+        NavigatorSteering::Correction in = Pulled(c.desired);
+        in.distanceLimit = c.distanceLimit;
+        in.pathPointDist = c.pointDist;
+        in.forwardSpeed = c.forwardSpeed;
+        in.travelMode = c.travelMode;
+        EXPECT_NEAR(steering.CorrectDesiredHeading(c.desired, in), c.expected, 1e-4f) << c.what;
+        EXPECT_NEAR(steering.turnUrgency, c.urgency, 1e-4f) << c.what;
+    }
+    // While it pulls, a torpedo escape is held off for 3 s.
+    NavigatorSteering steering;
+    steering.escapeVector = {1, 0};
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.2f, Pulled(0.2f)), 0.2f + 0.5235988f, 1e-4f);
+    EXPECT_FLOAT_EQ(steering.evasionTimer, 3.0f);
+}
+
+} // namespace
+
+namespace {
+
+class NavigatorSteeringProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetAiMap()->Reset();
+        // Land 20 m to starboard from z = 100 to 300: a corridor of 50 each side pushes off it by
+        // atan 0.3 to port.
+        auto outline = std::make_unique<ZoneOutline>(1);
+        outline->Build({{20, 100}, {200, 100}, {200, 300}, {20, 300}}, {-5000, -5000, 5000, 5000});
+        GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(outline));
+        // Depth 2 has no land here.
+        GetAiMap()->GetOrCreateGroup(2);
+    }
+    void TearDown() override { GetAiMap()->Reset(); }
+
+    // Heading north, 350 m to run (a leader looks 450 m ahead).
+    static NavigatorSteering::Correction Course(int32_t role) {
+        NavigatorSteering::Correction in = Moving();
+        in.depth = 1;
+        in.formationDepth = 1;
+        in.distanceToRun = 350;
+        in.formationRole = role;
+        in.beam = 20;
+        return in;
+    }
+};
+
+TEST_F(NavigatorSteeringProbeTest, FormationsKeepTheirRoomClearOfTheLand) {
+    NavigatorSteering steering;
+    // Alone (or an unspaced follower) the course passes the land: unchanged.
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, Course(0)), 0.0f);
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, Course(2)), 0.0f);
+    // A leader keeps its stations' room plus 50 m; a spaced follower 2.5 beams.
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, Course(1)), -std::atan(0.3f), 1e-4f);
+    NavigatorSteering::Correction spaced = Course(2);
+    spaced.followerSpacing = true;
+    EXPECT_NEAR(steering.CorrectDesiredHeading(0.0f, spaced), -std::atan(0.3f), 1e-4f);
+    // A leader whose formation sails deeper probes at that depth, where there is no land here.
+    NavigatorSteering::Correction deeper = Course(1);
+    deeper.formationDepth = 2;
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, deeper), 0.0f);
+    // A blocked route point switches the probe off.
+    NavigatorSteering::Correction pulledLeader = Course(1);
+    pulledLeader.pathPointBlocked = true;
+    pulledLeader.pathPointDir = {0, 1};
+    EXPECT_FLOAT_EQ(steering.CorrectDesiredHeading(0.0f, pulledLeader), 0.0f);
+    // Land as near to port as to starboard: the leader's room on both sides balances the pushes.
+    auto port = std::make_unique<ZoneOutline>(1);
+    port->Build({{-200, 100}, {-20, 100}, {-20, 300}, {-200, 300}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(port));
+    NavigatorSteering fresh;
+    EXPECT_NEAR(fresh.CorrectDesiredHeading(0.0f, Course(1)), 0.0f, 1e-4f);
+}
+
+TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {
+    // A box from x -10 to 30, z 120 to 180 dead ahead: side 1 passes it to port, 5 degrees outside
+    // its corner (-10, 120), side 2 to starboard outside (30, 120).
+    NavigatorSteering steering;
+    auto record = std::make_unique<NearbyShip>(nullptr, &steering, 5.0f);
+    record->box1.centre = record->box2.centre = {10, 150};
+    // Axis A is the other ship's left normal: it heads north.
+    record->box1.axisA = record->box2.axisA = {-1, 0};
+    record->box1.halfA = record->box2.halfA = 20;
+    record->box1.halfB = record->box2.halfB = 30;
+    record->otherAlive = true;
+    record->side = 1;
+    NearbyShip& r = *record;
+    steering.nearbyShips.push_back(std::move(record));
+    EXPECT_NEAR(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), std::atan2(-10.0f, 120.0f) - 0.0872665f, 1e-4f);
+    // A heading already outside the aim is kept.
+    EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, -0.5f, 300), -0.5f);
+    r.side = 2;
+    EXPECT_NEAR(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), std::atan2(30.0f, 120.0f) + 0.0872665f, 1e-4f);
+    // No side agreed, or the box beyond range: unchanged.
+    EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, 0.0f, 100), 0.0f);
+    r.side = 0;
+    EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NavigatorSteeringTest, MoveToAsksForANewRouteOnlyWhenThePointMovesFar) {
+    NavigatorSteering steering;
+    NavigatorSteering::ShipState state;
+    state.length = 120;
+    state.turnStep = 0.01f;
+    steering.BeginStep(state);
+    // The probe reaches 0.45 of the length; the turn step is never below 4 degrees.
+    EXPECT_FLOAT_EQ(steering.probeLength, 54.0f);
+    EXPECT_FLOAT_EQ(steering.turnStep, 0.06981317f);
+
+    steering.MoveTo({0, 1000}, false, false);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kPoint);
+    EXPECT_TRUE(steering.goal.active);
+    ASSERT_TRUE(steering.newRouteNeeded);
+    EXPECT_FLOAT_EQ(steering.routeRequestDistance, 1000.0f);
+    struct Case {
+        float z;
+        bool nearKept;
+        bool newRoute;
+    };
+    // Moves of the point from the last one (near flags beyond 50 m) and from where the route was
+    // asked for (a new route beyond 80 m).
+    const Case cases[] = {{1049, true, false}, {990, false, false}, {1079, false, false}, {1081, true, true}};
+    for (const Case& c : cases) {
+        steering.newRouteNeeded = false;
+        steering.goal.nearGoal = true;
+        steering.clearance.countdowns[1] = 5.0f;
+        steering.MoveTo({0, c.z}, false, false);
+        EXPECT_EQ(steering.goal.nearGoal, c.nearKept) << c.z;
+        EXPECT_EQ(steering.clearance.countdowns[1], c.nearKept ? 5.0f : 0.0f) << c.z;
+        EXPECT_EQ(steering.newRouteNeeded, c.newRoute) << c.z;
+    }
+    EXPECT_FLOAT_EQ(steering.routeRequestPoint.y, 1081.0f);
+    EXPECT_FLOAT_EQ(steering.routeRequestDistance, 1081.0f);
+    // With a heading to arrive on: mode 3, the heading wrapped, the route kept.
+    steering.newRouteNeeded = false;
+    steering.MoveToWithHeading(7.0f, {0, 3000}, 4);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kPointWithHeading);
+    EXPECT_NEAR(steering.goal.heading, 7.0f - 6.2831853f, 1e-5f);
+    EXPECT_EQ(steering.goal.arrivalValue, 4);
+    EXPECT_FALSE(steering.newRouteNeeded);
 }
 
 } // namespace

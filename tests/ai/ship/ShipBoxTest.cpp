@@ -47,6 +47,8 @@ TEST(ShipBoxTest, CornerQueries) {
     box.box2.centre = {100, 200};
     ExpectPoint(box.SupportCorner({1, -1}), 110, 150);
     ExpectPoint(box.SupportCorner({-1, 0}), 90, 250);
+    // Square to an axis counts as along it.
+    ExpectPoint(box.SupportCorner({0, 1}), 110, 250);
     ExpectPoint(box.ClosestPoint({130, 130}), 110, 150);
     ExpectPoint(box.ClosestPoint({103, 204}), 103, 204);
     // A disabled box answers its centre.

@@ -62,6 +62,10 @@ TEST(TorpedoEvasionTest, ATorpedoAbeamForbidsTheSpeedsThatMeetIt) {
     quick.acceleration = 2.0f;
     r = Evaluate(*threat, quick);
     EXPECT_EQ(r.votes.GetCount(34), 1);
+    // Its run to the danger strip counts 6 m (half its length) short: 288.3 m lies within 291.
+    auto justInRange = Threat({300, 50}, -1.4f, 20, 291);
+    r = Evaluate(*justInRange);
+    EXPECT_EQ(r.counts.escapable, 1);
     // Beyond its dangerous run it is ignored.
     auto spent = Threat({300, 50}, -1.4f, 20, 200);
     r = Evaluate(*spent);
@@ -108,6 +112,10 @@ TEST(TorpedoEvasionTest, ParallelTracksOnlyPushAndPassedTorpedoesFinish) {
     r = Evaluate(*away);
     EXPECT_TRUE(away->finished);
     EXPECT_TRUE(r.votes.IsEmpty());
+    // The same to port.
+    auto awayToPort = Threat({-300, 50}, -1.4f, 20);
+    Evaluate(*awayToPort);
+    EXPECT_TRUE(awayToPort->finished);
 }
 
 TEST(TorpedoEvasionTest, ThePassDropsDeadRecordsAndExaminesTheOneMovedIn) {
