@@ -10,13 +10,14 @@
 #include "units/Bullet.h"
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
+#include "units/Plane.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
-#include "units/Plane.h"
 #include "units/Vehicle.h"
 #include "units/air/PilotBot.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/devices/GunnerThrow.h"
 #include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
@@ -104,13 +105,48 @@ cVector3 MultiBulletDirection(const cVector3& d, float coneAngle, int32_t i, int
     return d + (right * std::cos(a) + up * std::sin(a)) * coneAngle;
 }
 
-// The gun throw multiplier of the plane's pilot while the pilot seat is the computer's; 1 for a
-// player's seat and for any other owner.
-static float PilotBulletThrowMul(MVehicle* owner) {
-    const MPlane* plane = MPlane::FromEntity(owner);
-    const MPilotBot* pilot = plane ? plane->PilotBot() : nullptr;
-    if (!pilot || !pilot->IsSeatComputerControlled(MPilotBot::kPilotSeat)) return 1.0f;
-    return pilot->GetBulletThrowMul();
+float GunnerThrowMul(const MGun& gun, int32_t projectileKind) {
+    MVehicle* owner = gun.Owner();
+    if (!owner) return 1.0f;
+    const MDeviceClass* deviceClass = gun.DeviceClass();
+    const auto computerSeat = [owner](int32_t seat) {
+        return MNetEntity::IsSlotFreeOrFlagged(*owner, MNetEntity::kRoleControllerBase + seat);
+    };
+    const auto gunner = [&gun](int32_t group) { return gun.gunners[static_cast<size_t>(group - 1)].get(); };
+    if (deviceClass && deviceClass->function == DeviceFunction::kPlaneGun && owner->IsType(EntityType::kPlane)) {
+        const MPlane* plane = MPlane::FromEntity(owner);
+        const MPilotBot* pilot = plane ? plane->PilotBot() : nullptr;
+        return pilot && computerSeat(MPilotBot::kPilotSeat) ? pilot->GetBulletThrowMul() : 1.0f;
+    }
+    int32_t seat = 2;
+    const MBot* bot = nullptr;
+    switch (projectileKind) {
+    case ProjectileType::kTorpedo:
+        seat = 5;
+        bot = gunner(4);
+        break;
+    case ProjectileType::kDepthCharge:
+        seat = 7;
+        bot = gunner(6) ? gunner(6) : gunner(5);
+        break;
+    case ProjectileType::kFlak:
+        seat = 3;
+        bot = gunner(2);
+        break;
+    case ProjectileType::kArtillery:
+    case ProjectileType::kLightArtillery:
+    case ProjectileType::kMediumArtillery:
+    case ProjectileType::kHeavyArtillery:
+        seat = 4;
+        bot = gunner(3);
+        break;
+    default:
+        // The anti-aircraft gunner stands for both machine-gun seats: a human in either aims himself.
+        if (!computerSeat(3)) return 1.0f;
+        bot = gunner(1);
+        break;
+    }
+    return bot && computerSeat(seat) ? bot->GetBulletThrowMul() : 1.0f;
 }
 
 int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
@@ -138,11 +174,8 @@ int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
     if (DeviceFunction::IsAntiAircraft(function))
         if (const MShipGlobals* globals = GetShipGlobals(); globals && globals->aaGunnerErrorModifier.turnOffAAGunThrow)
             throwAngle = 0.0f;
-    // A computer pilot's skill scales its plane's gun throw; the other seats' bots come with the
-    // unit's weapon director (1 until then).
-    if (function == DeviceFunction::kPlaneGun) throwAngle *= PilotBulletThrowMul(Owner());
-
     const int32_t kind = mode->bulletClass ? mode->bulletClass->kind : ProjectileType::kNone;
+    throwAngle *= GunnerThrowMul(*this, kind);
     if (kind == ProjectileType::kTorpedo) {
         // A fan of tubes: each tube has its own turn, no random dispersion.
         d = RotateAbout(d, Unit(up), TorpedoFanAngle(throwAngle, b, muzzleCount));
@@ -189,7 +222,8 @@ int32_t MGun::FireBarrel(bool useGiven, float givenAzimuth, float givenRadius) {
     }
     FireShot(muzzle, muzzleOffset, d, tracer);
 
-    if (deviceClass->distMax != 0.0f && static_cast<size_t>(b) < recoil.size() && recoil[static_cast<size_t>(b)].speed == 0.0f)
+    if (deviceClass->distMax != 0.0f && static_cast<size_t>(b) < recoil.size() &&
+        recoil[static_cast<size_t>(b)].speed == 0.0f)
         recoil[static_cast<size_t>(b)].speed = deviceClass->backSpeedStart;
     StartReload(b, true);
     barrelDelay = mode->barrelDelayTime;
@@ -235,10 +269,10 @@ void MGun::FireShot(const cVector3& muzzle, const cVector3& muzzleOffset, const 
                                        : nullptr;
         // A group whose patterns are not built yet leaves every slot empty.
         const int32_t cycle = state ? state->tracerInterval * std::max(delayGroupSize, 1) : 1;
-        const int32_t value = state && delayGroupCounter >= 0 &&
-                                      delayGroupCounter < static_cast<int32_t>(state->groupPattern.size())
-                                  ? state->groupPattern[static_cast<size_t>(delayGroupCounter)]
-                                  : 0;
+        const int32_t value =
+            state && delayGroupCounter >= 0 && delayGroupCounter < static_cast<int32_t>(state->groupPattern.size())
+                ? state->groupPattern[static_cast<size_t>(delayGroupCounter)]
+                : 0;
         create = value != 0;
         tracer = (value & 2) != 0;
         delayGroupCounter = cycle > 0 ? (delayGroupCounter + 1) % cycle : 0;
@@ -356,8 +390,8 @@ SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity
     const MTargetShot shot =
         SolveTargetShot(transform(startOffset), transform(aimOffset), velocity, speed, bulletClass->speedFactor);
     if (!g_World || !g_World->worldObjects) return nullptr;
-    MBulletBase* part = bulletClass->CreateProjectile(0, shooter->party, shot.start, shot.direction, flags != 0, false,
-                                                      nullptr);
+    MBulletBase* part =
+        bulletClass->CreateProjectile(0, shooter->party, shot.start, shot.direction, flags != 0, false, nullptr);
     if (!part) return nullptr;
     part->velocity = shot.direction * speed;
     LaunchTorpedo(*part);

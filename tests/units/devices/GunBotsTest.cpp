@@ -7,9 +7,12 @@
 #include "support/GameScript.h"
 #include "units/Bot.h"
 #include "units/BotClass.h"
+#include "units/BulletClass.h"
 #include "units/Vehicle.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/GunnerThrow.h"
+#include "world/entity/GameEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +127,51 @@ TEST_F(GunBotsTest, AGunKeepsTheBotsItHasAndMakesThemWhenItIsSetUp) {
     torpedo->CreateBots();
     ASSERT_NE(torpedo->gunners[3], nullptr);
     EXPECT_EQ(torpedo->gunners[3]->Class(), nullptr);
+}
+
+TEST_F(GunBotsTest, AComputerGunnerScalesTheThrowOfTheShotsOfItsSeat) {
+    ReleaseBotClasses();
+    ASSERT_TRUE(script.Run("Robots = {AAGunnerBot = {SPNormal = {BulletThrowMul = 0.5}},\n"
+                           " AAFlakBot = {SPNormal = {BulletThrowMul = 0.6}},\n"
+                           " ArtillerySubDirectorBot = {SPNormal = {BulletThrowMul = 0.7}},\n"
+                           " TorpedoBot = {SPNormal = {BulletThrowMul = 0.8}},\n"
+                           " DepthChargeBot = {SPNormal = {AttackDist = 100, BulletThrowMul = 0.9}}}"));
+    LoadRobotsFrom(script.Context().Globals().Field("Robots"));
+    struct cCase {
+        int32_t deviceClass;
+        int32_t projectileKind;
+        // The seat a human takes (-1: none) and the multiplier then.
+        int32_t humanSeat;
+        float computer;
+        float human;
+    };
+    const cCase cases[] = {
+        {1, ProjectileType::kAAMachineGun, 2, 0.5f, 1.0f},
+        {1, ProjectileType::kAAMachineGun, 3, 0.5f, 1.0f},
+        {3, ProjectileType::kFlak, 3, 0.6f, 1.0f},
+        {4, ProjectileType::kFlak, 4, 0.6f, 0.6f},
+        {4, ProjectileType::kLightArtillery, 4, 0.7f, 1.0f},
+        {6, ProjectileType::kHeavyArtillery, 3, 0.7f, 0.7f},
+        {7, ProjectileType::kTorpedo, 5, 0.8f, 1.0f},
+        {8, ProjectileType::kDepthCharge, 7, 0.9f, 1.0f},
+        // The launcher's artillery gunner answers for its depth charges.
+        {9, ProjectileType::kDepthCharge, 7, 0.7f, 1.0f},
+        // A shot of a kind whose gunner the gun lacks, and a plane gun on a ship: no gunner.
+        {5, ProjectileType::kFlak, -1, 1.0f, 1.0f},
+        {10, ProjectileType::kBullet, -1, 1.0f, 1.0f},
+    };
+    for (const cCase& c : cases) {
+        MVehicle unit;
+        unit.SetSkillLevel(1);
+        for (int32_t& owner : unit.roleOwner)
+            owner = SGameEntity::kNoOwner;
+        MGun* gun = MakeGun(unit, c.deviceClass);
+        ASSERT_NE(gun, nullptr) << c.deviceClass;
+        gun->CreateBots();
+        EXPECT_FLOAT_EQ(GunnerThrowMul(*gun, c.projectileKind), c.computer) << "class " << c.deviceClass;
+        if (c.humanSeat < 0) continue;
+        unit.roleOwner[c.humanSeat] = 0;
+        EXPECT_FLOAT_EQ(GunnerThrowMul(*gun, c.projectileKind), c.human)
+            << "class " << c.deviceClass << " seat " << c.humanSeat;
+    }
 }

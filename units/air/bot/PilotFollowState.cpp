@@ -1,5 +1,6 @@
 #include "units/air/bot/PilotFollowState.h"
 
+#include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
@@ -504,6 +505,9 @@ void PilotFollowState::DebugDraw() {
         DebugDrawLine(position, aimPoint, kWhite, kGreen);
         if (turnRadius > 0.0f) DebugDrawCircleXZ(turnCentre, kGreen, turnRadius);
     }
+    // The two power terms of the close formation: debug text has no screen of its own yet, so it
+    // goes to the debug text output, as the damage inspector's does.
+    DebugPrintLine("follow: %.2f  %.2f", powerFromSpeed, powerFromDistance);
     DebugDrawCross(followedPoint, kRed, 3.0f, false);
     DebugDrawLine(position, followedPoint, kWhite, kRed);
     DebugDrawCross(slot, kGreen, 5.0f, false);

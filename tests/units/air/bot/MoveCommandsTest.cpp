@@ -7,6 +7,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
+#include "support/DebugLogCapture.h"
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneWanderer.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -506,9 +508,16 @@ TEST_F(MoveCommandsTest, TheFollowStateDrawsItsPlanItsPointAndTheSlot) {
     follow.Update(kStep);
     ASSERT_FALSE(follow.Near());
     TakeDebugLines();
+    cDebugLogCapture log;
     follow.DebugDraw();
     const std::vector<cDebugLine> lines = TakeDebugLines();
     ASSERT_FALSE(lines.empty());
+    // The debug text carries the close formation's two power terms.
+    char text[64];
+    std::snprintf(text, sizeof text, "follow: %.2f  %.2f", follow.PowerFromSpeed(), follow.PowerFromDistance());
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [&](const std::string& line) { return line.rfind(text, 0) == 0; }),
+              1);
     // Far from its slot: first the line to the plan's aim point, white to green.
     EXPECT_EQ(lines.front().from, wing->GetWorldPosition());
     EXPECT_EQ(lines.front().to, follow.AimPoint());

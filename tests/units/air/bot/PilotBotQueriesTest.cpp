@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -332,4 +334,23 @@ TEST_F(PilotBotQueriesTest, APlaneClosingFromTheRightForbidsTurningRightUnlessTh
     mine.avoidanceMask = 7;
     command.Avoid(0.1f);
     EXPECT_EQ(command.controls.yawLimits.Count(), 1);
+}
+
+TEST_F(PilotBotQueriesTest, APlaneDriftingAcrossJustAheadTakesThePowerOff) {
+    // The own fighter flies north at 120 m/s; the other, 15 m to the right and 5 m ahead, flies
+    // as fast on the heading -asin(1/12): it drifts left at 10 m/s and falls back 0.41737 m/s.
+    // Closing at s = 10.0087 m/s it passes 4.37 m ahead of the nose after t = 1.518 s, well inside
+    // the power box (s < 35, t < 2, ahead), so the power limit drops to
+    // 1 - 2 x (10.0087 - 3) / 12 = -0.16812.
+    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f});
+    MPlane* other = AddFighter({15.0f, 500.0f, 5.0f}, -std::asin(1.0f / 12.0f));
+    other->party = 1;
+    for (MPlane* plane : {own, other})
+        plane->AddToScene(nullptr, &world, plane->localMatrix);
+    own->PilotBot()->Awareness().RefreshLists();
+    ScriptedCmd command(own->PilotBot());
+    command.controls.view = CapturePilotFlightView(*own);
+    command.avoidFlags = 255;
+    command.Avoid(0.1f);
+    EXPECT_NEAR(command.controls.powerLimit, -0.16812f, 2e-3f);
 }
