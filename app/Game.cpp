@@ -19,7 +19,6 @@
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "mission/Objectives.h"
-#include "mission/ScoringRules.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
@@ -301,7 +300,7 @@ void GGame::OnInit() {
     Progress(0.18f);
     Progress(0.22f);
     scoring = std::make_unique<MScoring>();
-    LoadScoringRules();
+    scoring->Load();
     Progress(0.24f);
     Progress(0.26f);
     Progress(0.28f);
