@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +51,15 @@ TEST_F(DemoScoringTest, TheEscortsLossAndTheEndOfGameStepReachTheProfilesScoreFi
     net->attackerClass = 1;
     net->SetLastAttacker(raiderId);
 
-    ASSERT_EQ(g_Game->Context().DoString("Kill(FindEntity('escort'))"), 0);
+    // The mission's script scores through the scoring's functions; its final scoring function runs
+    // at the end of the game.
+    ASSERT_EQ(g_Game->Context().DoString("function demoFinal() Scoring_AddMissionScore('end', 10) end\n"
+                                         "Scoring_SetFinalScoringFunctionName('demoFinal')\n"
+                                         "Scoring_SetShipScore('hull', 4) Scoring_AddShipScore('hull', 3)\n"
+                                         "SetAchievements('BU_DM') SetAchievements(9, 'BU_DM')\n"
+                                         "Scoring_AddPartyLoss(1, 'Fubuki', 2) Scoring_AddPartyLoss(2, 'Neutral')\n"
+                                         "Kill(FindEntity('escort'))"),
+              0);
     for (int32_t i = 0; i < 5 && !escort->deadMeat; ++i)
         Frame();
     ASSERT_TRUE(escort->deadMeat);
@@ -92,7 +101,15 @@ TEST_F(DemoScoringTest, TheEscortsLossAndTheEndOfGameStepReachTheProfilesScoreFi
     // destroyer kills destroyer: 150 by the shipped rules, times the difficulty's factor.
     const float factor = MGlobals::ForDifficulty(GetGlobals()->scoreMultipliers, difficulty);
     EXPECT_EQ(second.totals[MScoreRecord::kTotalShip], static_cast<int32_t>(std::nearbyint(150.0f * factor)));
-    const int32_t total = scoring.GetRecord(0)->totals[MScoreRecord::kTotalAll];
+    const MScoreRecord& first = *scoring.GetRecord(0);
+    EXPECT_EQ(first.scoreMaps[MScoreRecord::kMission].at(cString("end")), static_cast<int32_t>(10.0f * factor));
+    EXPECT_EQ(first.japaneseLosses.at(cString("Fubuki")), 2);
+    EXPECT_EQ(first.japaneseLosses.size(), 1u);
+    EXPECT_EQ(scoring.awardNotices, std::vector<cString>{cString("BU_DM")});
+    // The shipped catalogue gives the destroyer badge 100 points.
+    const int32_t total = first.totals[MScoreRecord::kTotalAll];
+    EXPECT_EQ(first.totals[MScoreRecord::kTotalBadge], 100);
+    EXPECT_EQ(total, static_cast<int32_t>(10.0f * factor) + 7 + 100);
     const std::string line = "MScoring: end of game, player 0 total " + std::to_string(total);
     const std::vector<std::string> lines = cDebugLogCapture::Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
