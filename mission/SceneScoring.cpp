@@ -23,35 +23,35 @@ cString TextOf(const MSceneScoringMsg& message) {
     return cString(text);
 }
 
-MSceneScoringMsg Piece(int32_t slot, int32_t kind) {
-    MSceneScoringMsg message;
+using Messages = std::vector<std::unique_ptr<MSceneScoringMsg>>;
+
+MSceneScoringMsg& Piece(int32_t slot, int32_t kind, Messages& out) {
+    out.push_back(std::make_unique<MSceneScoringMsg>());
+    MSceneScoringMsg& message = *out.back();
     message.position = slot;
     message.kind = kind;
     return message;
 }
 
-void AddTexts(int32_t slot, int32_t kind, const MScoreRecord::TextCounts& map, std::vector<MSceneScoringMsg>& out) {
+void AddTexts(int32_t slot, int32_t kind, const MScoreRecord::TextCounts& map, Messages& out) {
     for (const auto& [name, value] : map) {
-        MSceneScoringMsg message = Piece(slot, kind);
+        MSceneScoringMsg& message = Piece(slot, kind, out);
         std::strncpy(message.text, name.CStr(), sizeof(message.text) - 1);
         message.amount = value;
-        out.push_back(message);
     }
 }
 
 // kills: relation, killer, destroyed; damage: attacker, relation, target. The message carries the
 // two categories and the relation alike.
-void AddCounts(int32_t slot, int32_t kind, const MScoreRecord::Counts3& map, bool relationFirst,
-               std::vector<MSceneScoringMsg>& out) {
+void AddCounts(int32_t slot, int32_t kind, const MScoreRecord::Counts3& map, bool relationFirst, Messages& out) {
     for (const auto& [a, inner] : map)
         for (const auto& [b, leaf] : inner)
             for (const auto& [c, value] : leaf) {
-                MSceneScoringMsg message = Piece(slot, kind);
+                MSceneScoringMsg& message = Piece(slot, kind, out);
                 message.subject = relationFirst ? b : a;
                 message.value = relationFirst ? a : b;
                 message.object = c;
                 message.amount = value;
-                out.push_back(message);
             }
 }
 
@@ -70,9 +70,9 @@ MScoreRecord::Counts3& CountsOf(MScoreRecord& record, int32_t kind) {
 
 } // namespace
 
-void MSceneScoring::Build(const MScoreRecord& record, std::vector<MSceneScoringMsg>& messages) {
+void MSceneScoring::Build(const MScoreRecord& record, Messages& messages) {
     const int32_t slot = record.playerSlot;
-    MSceneScoringMsg scalars = Piece(slot, 0);
+    MSceneScoringMsg& scalars = Piece(slot, 0, messages);
     scalars.small = {record.missionCompleted,   record.ranking,        record.difficulty,    record.playerSlot,
                      record.playedUnitedStates, record.playedJapanese, record.gamesJapanese, record.gamesUnitedStates};
     for (int32_t i = 0; i < 7; ++i)
@@ -80,7 +80,6 @@ void MSceneScoring::Build(const MScoreRecord& record, std::vector<MSceneScoringM
     scalars.floats = {record.mapUsage, record.playTime, record.completionTime};
     scalars.positions = {record.gamesHosted, record.gamesWon, record.noPersonalCombat, record.noMap};
     scalars.amount = record.gameModesWon;
-    messages.push_back(scalars);
     for (int32_t map = MScoreRecord::kMission; map <= MScoreRecord::kCommand; ++map)
         AddTexts(slot, 2 + map, record.scoreMaps[map], messages);
     AddTexts(slot, 7, record.missionMedals, messages);
@@ -89,10 +88,9 @@ void MSceneScoring::Build(const MScoreRecord& record, std::vector<MSceneScoringM
     AddTexts(slot, 9, record.alliedLosses, messages);
     AddTexts(slot, 10, record.japaneseLosses, messages);
     for (const auto& [category, seconds] : record.unitUsage) {
-        MSceneScoringMsg message = Piece(slot, 15);
+        MSceneScoringMsg& message = Piece(slot, 15, messages);
         message.subject = category;
         message.floatValue = seconds;
-        messages.push_back(message);
     }
     AddCounts(slot, 11, record.playerKills, true, messages);
     AddCounts(slot, 13, record.partyKills, true, messages);
@@ -100,17 +98,15 @@ void MSceneScoring::Build(const MScoreRecord& record, std::vector<MSceneScoringM
     AddCounts(slot, 12, record.playerDamage, false, messages);
     for (const auto& [relation, counts] : record.unitsRemaining)
         for (const auto& [category, count] : counts) {
-            MSceneScoringMsg message = Piece(slot, 16);
+            MSceneScoringMsg& message = Piece(slot, 16, messages);
             message.subject = category;
             message.value = relation;
             message.amount = count;
-            messages.push_back(message);
         }
     for (const auto& [category, count] : record.unitsLostByOwnFault) {
-        MSceneScoringMsg message = Piece(slot, 17);
+        MSceneScoringMsg& message = Piece(slot, 17, messages);
         message.subject = category;
         message.amount = count;
-        messages.push_back(message);
     }
 }
 

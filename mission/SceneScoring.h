@@ -5,6 +5,7 @@
 // relation outside 0..3 drops the message, and the pieces a client may send (its map usage and its
 // award counters) are applied to the sender's own slot whatever slot they name.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class MScoreRecord;
@@ -15,7 +16,7 @@ class MSceneScoring {
 public:
     // The messages that copy the record, in the order the host sends them: its scalar members, its
     // text maps, then its statistics.
-    static void Build(const MScoreRecord& record, std::vector<MSceneScoringMsg>& messages);
+    static void Build(const MScoreRecord& record, std::vector<std::unique_ptr<MSceneScoringMsg>>& messages);
     // Applies a received message. senderSlot is the slot of the machine that sent it when that is a
     // client of this host, else -1 (a message from the host).
     static void Apply(MScoring& scoring, const MSceneScoringMsg& message, int32_t senderSlot);

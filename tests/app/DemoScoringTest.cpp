@@ -105,7 +105,8 @@ TEST_F(DemoScoringTest, TheEscortsLossAndTheEndOfGameStepReachTheProfilesScoreFi
     EXPECT_EQ(first.scoreMaps[MScoreRecord::kMission].at(cString("end")), static_cast<int32_t>(10.0f * factor));
     EXPECT_EQ(first.japaneseLosses.at(cString("Fubuki")), 2);
     EXPECT_EQ(first.japaneseLosses.size(), 1u);
-    EXPECT_EQ(scoring.awardNotices, std::vector<cString>{cString("BU_DM")});
+    ASSERT_EQ(scoring.awardNotices.size(), 1u);
+    EXPECT_STREQ(scoring.awardNotices[0].CStr(), "BU_DM");
     // The shipped catalogue gives the destroyer badge 100 points.
     const int32_t total = first.totals[MScoreRecord::kTotalAll];
     EXPECT_EQ(first.totals[MScoreRecord::kTotalBadge], 100);

@@ -27,10 +27,10 @@ void Deliver(MScoring& scoring, MSceneScoringMsg& message, int32_t sender = -1) 
     MSceneScoring::Apply(scoring, *typed, sender);
 }
 
-MSceneScoringMsg Piece(int32_t slot, int32_t kind) {
-    MSceneScoringMsg message;
-    message.position = slot;
-    message.kind = kind;
+std::unique_ptr<MSceneScoringMsg> Piece(int32_t slot, int32_t kind) {
+    auto message = std::make_unique<MSceneScoringMsg>();
+    message->position = slot;
+    message->kind = kind;
     return message;
 }
 
@@ -63,15 +63,15 @@ TEST(SceneScoringTest, ARecordArrivesWholeInTheRecordOfItsSlot) {
     r.partyDamage[13][0][19] = 8;
     r.unitsRemaining[3][4] = 7;
     r.unitsLostByOwnFault[10] = 1;
-    std::vector<MSceneScoringMsg> messages;
+    std::vector<std::unique_ptr<MSceneScoringMsg>> messages;
     MSceneScoring::Build(r, messages);
     ASSERT_EQ(messages.size(), 13u);
-    EXPECT_EQ(messages[0].kind, 0);
+    EXPECT_EQ(messages[0]->kind, 0);
 
     MScoring client;
     client.GetRecord(5)->scoreMaps[R::kPlane][cString("Kept")] = 4;
-    for (MSceneScoringMsg& message : messages)
-        ASSERT_NO_FATAL_FAILURE(Deliver(client, message));
+    for (const auto& message : messages)
+        ASSERT_NO_FATAL_FAILURE(Deliver(client, *message));
     const MScoreRecord& c = *client.GetRecord(5);
     EXPECT_EQ(c.missionCompleted, 1);
     EXPECT_EQ(c.ranking, 3);
@@ -109,10 +109,10 @@ TEST(SceneScoringTest, ARecordArrivesWholeInTheRecordOfItsSlot) {
     MSceneScoring::Build(MScoreRecord(), messages);
     EXPECT_EQ(messages.size(), 1u);
     for (int32_t value : {5, 7}) {
-        MSceneScoringMsg mission = Piece(5, 2);
-        std::strcpy(mission.text, "Convoy");
-        mission.amount = value;
-        ASSERT_NO_FATAL_FAILURE(Deliver(client, mission));
+        auto mission = Piece(5, 2);
+        std::strcpy(mission->text, "Convoy");
+        mission->amount = value;
+        ASSERT_NO_FATAL_FAILURE(Deliver(client, *mission));
     }
     EXPECT_EQ(client.GetRecord(5)->scoreMaps[R::kMission].at(cString("Convoy")), 7);
 }
@@ -129,12 +129,12 @@ TEST(SceneScoringTest, PiecesNoRecordCanHoldAreDropped) {
         {1, 14, 1, 1, -32}, {1, 15, 20, 0, 0}, {1, 17, -5, 0, 0}, {1, 30, 0, 0, 0},
     };
     for (const Case& k : cases) {
-        MSceneScoringMsg message = Piece(k.slot, k.kind);
-        message.subject = k.subject;
-        message.value = k.value;
-        message.object = k.object;
-        message.amount = 3;
-        ASSERT_NO_FATAL_FAILURE(Deliver(scoring, message));
+        auto message = Piece(k.slot, k.kind);
+        message->subject = k.subject;
+        message->value = k.value;
+        message->object = k.object;
+        message->amount = 3;
+        ASSERT_NO_FATAL_FAILURE(Deliver(scoring, *message));
     }
     for (int32_t slot = 0; slot < MScoring::kPlayerCount; ++slot) {
         const MScoreRecord& record = *scoring.GetRecord(slot);
@@ -147,32 +147,32 @@ TEST(SceneScoringTest, PiecesNoRecordCanHoldAreDropped) {
         EXPECT_EQ(record.totals[R::kTotalAll], 0) << slot;
     }
     // In range, the same pieces land.
-    MSceneScoringMsg remaining = Piece(1, 16);
-    remaining.subject = 4;
-    remaining.value = 0;
-    remaining.amount = 3;
-    ASSERT_NO_FATAL_FAILURE(Deliver(scoring, remaining));
+    auto remaining = Piece(1, 16);
+    remaining->subject = 4;
+    remaining->value = 0;
+    remaining->amount = 3;
+    ASSERT_NO_FATAL_FAILURE(Deliver(scoring, *remaining));
     EXPECT_EQ(scoring.GetRecord(1)->unitsRemaining.at(0).at(4), 3);
 }
 
 TEST(SceneScoringTest, AClientSpeaksOnlyForItsOwnSlot) {
     MScoring host;
-    MSceneScoringMsg usage = Piece(6, 1);
-    usage.floatValue = 42.0f;
-    ASSERT_NO_FATAL_FAILURE(Deliver(host, usage, 2));
-    MSceneScoringMsg counter = Piece(-3, 19);
-    std::strcpy(counter.text, "Counter_RUA_MU");
-    counter.amount = 9;
-    ASSERT_NO_FATAL_FAILURE(Deliver(host, counter, 2));
+    auto usage = Piece(6, 1);
+    usage->floatValue = 42.0f;
+    ASSERT_NO_FATAL_FAILURE(Deliver(host, *usage, 2));
+    auto counter = Piece(-3, 19);
+    std::strcpy(counter->text, "Counter_RUA_MU");
+    counter->amount = 9;
+    ASSERT_NO_FATAL_FAILURE(Deliver(host, *counter, 2));
     // What only the host may send is refused from a client.
-    MSceneScoringMsg total = Piece(2, 18);
-    total.amount = 500;
-    ASSERT_NO_FATAL_FAILURE(Deliver(host, total, 2));
-    MSceneScoringMsg award = Piece(2, 20);
-    std::strcpy(award.text, "GA_AO");
-    ASSERT_NO_FATAL_FAILURE(Deliver(host, award, 2));
+    auto total = Piece(2, 18);
+    total->amount = 500;
+    ASSERT_NO_FATAL_FAILURE(Deliver(host, *total, 2));
+    auto award = Piece(2, 20);
+    std::strcpy(award->text, "GA_AO");
+    ASSERT_NO_FATAL_FAILURE(Deliver(host, *award, 2));
     // A peer with no slot of its own changes nothing.
-    ASSERT_NO_FATAL_FAILURE(Deliver(host, usage, 8));
+    ASSERT_NO_FATAL_FAILURE(Deliver(host, *usage, 8));
 
     EXPECT_EQ(host.GetRecord(2)->mapUsage, 42.0f);
     EXPECT_EQ(host.GetRecord(6)->mapUsage, 0.0f);

@@ -165,9 +165,13 @@ TEST_F(ScoringTest, AwardsNotifyAndReportOnceForTheLocalPlayerOnly) {
     EXPECT_EQ(awards.at(cString("GA_AO")), 4);
     EXPECT_EQ(awards.at(cString("BU_DM")), 2);
     EXPECT_EQ(awards.at(cString("Counter_RUA_MU")), 6);
-    EXPECT_EQ(scoring.awardNotices, std::vector<cString>{cString("BU_DM")});
-    const std::vector<std::pair<cString, int32_t>> reported{{cString("GA_AO"), 5}, {cString("RANK_FR"), 7}};
-    EXPECT_EQ(scoring.reportedAchievements, reported);
+    ASSERT_EQ(scoring.awardNotices.size(), 1u);
+    EXPECT_STREQ(scoring.awardNotices[0].CStr(), "BU_DM");
+    ASSERT_EQ(scoring.reportedAchievements.size(), 2u);
+    EXPECT_STREQ(scoring.reportedAchievements[0].first.CStr(), "GA_AO");
+    EXPECT_EQ(scoring.reportedAchievements[0].second, 5);
+    EXPECT_STREQ(scoring.reportedAchievements[1].first.CStr(), "RANK_FR");
+    EXPECT_EQ(scoring.reportedAchievements[1].second, 7);
     EXPECT_TRUE(scoring.HasAward(3, cString("ga_ao")));
     EXPECT_TRUE(scoring.HasAward(3, cString("BW_X")));
     EXPECT_FALSE(scoring.HasAward(2, cString("GA_AO")));
