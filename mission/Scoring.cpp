@@ -119,6 +119,8 @@ void MScoring::IgnoreEntityKill(const SGameEntity* entity) {
 
 void MScoring::OnUnitDestroyed(SGameEntity* unit) {
     if (!unit || IsClient()) return;
+    // Units that land, leave the map, are sold or are taken away by a script are not destroyed.
+    if (unit->killReason != KillReason::kNone && unit->killReason != KillReason::kHarm) return;
     if (ignoreOwnPartyLosses && unit->party == SlotParty(LocalSlot())) return;
     if (ignoredEntities.count(unit) != 0) return;
 
