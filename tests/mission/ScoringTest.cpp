@@ -92,7 +92,7 @@ TEST_F(ScoringTest, PointFormulasRoundHalvesToEvenAndApplyTheirMultipliers) {
     EXPECT_EQ(scoring.GetSuicidePoints(1, 1, 2), -300);
     EXPECT_EQ(scoring.GetMapUsagePoints(5.0f), 2);
     EXPECT_EQ(scoring.GetMapUsagePoints(7.0f), 4);
-    EXPECT_EQ(MScoring::GetAwardPoints(cString("bu_dm")), 25);
+    EXPECT_EQ(MScoring::GetAwardPoints(cString("BU_DM")), 25);
     EXPECT_EQ(MScoring::GetAwardPoints(cString("GA_AO")), 0);
     EXPECT_EQ(MScoring::GetAwardPoints(cString("BO_NONE")), 0);
     // A tuning list of fewer than three entries gives the factor 1.
