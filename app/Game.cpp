@@ -12,14 +12,16 @@
 #include "environment/WaterEnvironment.h"
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
-#include "gui/elements/GuiListbox.h"
-#include "gui/text/TextureAtlasManager.h"
 #include "files/FileAccessLog.h"
 #include "files/FileBlock.h"
+#include "gui/elements/GuiListbox.h"
+#include "gui/text/TextureAtlasManager.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "mission/Objectives.h"
-#include "mission/ScoringRules.h"
+#include "mission/SceneScoring.h"
+#include "net/messages/MessageTypes.h"
+#include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
@@ -32,6 +34,7 @@
 #include "scene/ResourceManager.h"
 #include "scene/Scene.h"
 #include "scene/lights/DirectionalLight.h"
+#include "scene/resources/SceneResourceTypes.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
@@ -53,11 +56,10 @@
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
-#include "scene/resources/SceneResourceTypes.h"
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
-#include "world/update/ReconStep.h"
 #include "world/scene/SceneLoader.h"
+#include "world/update/ReconStep.h"
 
 #include <algorithm>
 #include <string_view>
@@ -241,7 +243,8 @@ void GGame::OnInitOnce(bool full) {
     // The list boxes read the menu actions through these hooks: accept is action 85 pressed, the
     // list moves by actions 70 and 71 and accepts by 74.
     cGuiListbox::SetAcceptQuery([] { return MenuConfirmPressed(); });
-    cGuiListbox::SetNavigationQuery([](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
+    cGuiListbox::SetNavigationQuery(
+        [](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
     GetDialogBoxScreen();
     GetBackgroundsScreen();
 }
@@ -301,7 +304,21 @@ void GGame::OnInit() {
     Progress(0.18f);
     Progress(0.22f);
     scoring = std::make_unique<MScoring>();
-    LoadScoringRules();
+    scoring->Load();
+    // Received score pieces go to the scoring; on a host, a piece from a client counts for that
+    // client's own slot (an unknown peer's for none).
+    world.session.SetKindHandler(MT_SCENESCORING, [this](MMultiMsg& message, int32_t&) {
+        if (!scoring) return;
+        int32_t sender = -1;
+        if (world.session.Mode() == MMultiPlayer::kModeHost) {
+            sender = kSlots;
+            for (int32_t slot = 0; slot < kSlots; ++slot) {
+                const PlayerRecord* player = world.players[static_cast<size_t>(slot)];
+                if (player && message.sender && player->peer == message.sender) sender = slot;
+            }
+        }
+        MSceneScoring::Apply(*scoring, static_cast<const MSceneScoringMsg&>(message), sender);
+    });
     Progress(0.24f);
     Progress(0.26f);
     Progress(0.28f);

@@ -175,6 +175,7 @@ void GGame::OnMove(float time) {
         if (state != kStateInGame || moviePlaying) UpdateScreens();
         if (state == kStateInGame) {
             UpdateInGame();
+            if (scoring) scoring->Update(gameFrameTime);
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
             if (managers.markers) managers.markers->Update(gameFrameTime);

@@ -396,6 +396,7 @@ void GGame::InitWorld() {
     managers.messages = std::make_unique<MMessageManager>();
     managers.captions = std::make_unique<MCaptionSequence>();
     CreateSupportManager();
+    if (scoring) scoring->StartMission();
     g_Options.Apply();
     SetUpSky(*world.sky, world.camera.Get(), world.sunLight.Get(), world.currentScene);
     // What every lightning strike starts; a storm without it flashes in silence.

@@ -1,5 +1,7 @@
 #include "mission/ScoreRecord.h"
 
+#include "mission/Scoring.h"
+
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/text/TextHelpers.h"
@@ -10,9 +12,9 @@
 namespace {
 
 constexpr const char* kCategoryNames[kScoreCategoryCount] = {
-    "mothership", "destroyer",  "torpedoboat", "battleship", "cruiser",   "cargo",    "landingship",
-    "levelbomber", "divebomber", "torpedobomber", "fighter",  "reconplane", "kamikaze", "submarine",
-    "landvehicle", "landfort",   "airfield",    "shipyard",   "path",       "other"};
+    "mothership",  "destroyer",  "torpedoboat",   "battleship", "cruiser",    "cargo",    "landingship",
+    "levelbomber", "divebomber", "torpedobomber", "fighter",    "reconplane", "kamikaze", "submarine",
+    "landvehicle", "landfort",   "airfield",      "shipyard",   "path",       "other"};
 constexpr const char* kRelationNames[kScoreRelationCount] = {"OWN", "ENEMY", "NEUTRAL", "UNKNOWN"};
 
 constexpr const char* kScoreMapKeys[5] = {"mission", "action", "ship", "plane", "command"};
@@ -400,6 +402,52 @@ void MScoreRecord::Accumulate(const MScoreRecord& play) {
     Add(gamesWon, play.gamesWon);
     Add(noPersonalCombat, play.noPersonalCombat);
 }
+
+void MScoreRecord::ComputeTotals(const MScoring& scoring) {
+    for (int32_t i = kTotalMission; i <= kTotalBadge; ++i)
+        totals[i] = 0;
+    // Party damage counts for the planes when a plane did it, party kills when a plane died.
+    const auto isPlane = [](int32_t category) { return category >= 7 && category <= 12; };
+    for (const auto& [attacker, byRelation] : partyDamage)
+        for (const auto& [relation, byTarget] : byRelation)
+            for (const auto& [target, amount] : byTarget)
+                totals[isPlane(attacker) ? kTotalPlane : kTotalShip] +=
+                    scoring.GetDamagePoints(attacker, target, relation, amount, difficulty, skirmish);
+    for (const auto& [attacker, byRelation] : playerDamage)
+        for (const auto& [relation, byTarget] : byRelation)
+            for (const auto& [target, amount] : byTarget)
+                totals[kTotalAction] +=
+                    scoring.GetDamagePoints(attacker, target, relation, amount, difficulty, skirmish);
+    for (const auto& [relation, byKiller] : playerKills)
+        for (const auto& [killer, byDestroyed] : byKiller)
+            for (const auto& [destroyed, count] : byDestroyed)
+                totals[kTotalAction] +=
+                    scoring.GetKillPoints(relation, killer, destroyed, static_cast<float>(count), difficulty, skirmish);
+    for (const auto& [relation, byKiller] : partyKills)
+        for (const auto& [killer, byDestroyed] : byKiller)
+            for (const auto& [destroyed, count] : byDestroyed)
+                totals[isPlane(destroyed) ? kTotalPlane : kTotalShip] +=
+                    scoring.GetKillPoints(relation, killer, destroyed, static_cast<float>(count), difficulty, skirmish);
+    for (const auto& [category, count] : unitsLostByOwnFault)
+        totals[kTotalPlane] += scoring.GetSuicidePoints(category, difficulty, ranking) * count;
+    if (missionCompleted != 0) {
+        if (mapUsage == 0.0f) noMap = 1;
+        if (playerKills.empty() && playerDamage.empty()) noPersonalCombat = 1;
+    }
+    for (int32_t map = kMission; map <= kCommand; ++map)
+        for (const auto& [name, points] : scoreMaps[map])
+            totals[map] += points;
+    for (const auto& [code, counter] : awards)
+        totals[kTotalBadge] += std::max(0, MScoring::GetAwardPoints(code));
+    uint32_t sum = 0;
+    for (int32_t i = kTotalMission; i <= kTotalBadge; ++i)
+        sum += static_cast<uint32_t>(totals[i]);
+    totals[kTotalAll] = static_cast<int32_t>(sum);
+}
+
+void MScoreRecord::EvaluateUnitAwards(MScoring&) {}
+void MScoreRecord::EvaluateActionAwards(MScoring&) {}
+void MScoreRecord::EvaluateCampaignAwards(MScoring&) {}
 
 bool IsBadgeCode(const cString& code) {
     if (code.Length() < 2) return false;

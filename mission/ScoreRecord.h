@@ -1,4 +1,6 @@
 #pragma once
+// Minimal: the award evaluations (unit, action and campaign awards) evaluate nothing yet.
+//
 // Everything the game counts about one player in one mission: the mission result, the score maps
 // the mission scripts fill, kills, damage, losses and remaining units, the statistics the awards
 // read and the score totals. The scoring holds one per player; the profile's score files keep one
@@ -10,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class MScoring;
 class cPropertySink;
 class cPropertyVisitor;
 
@@ -81,6 +84,18 @@ public:
     void Clear();
     // Adds one finished play into this accumulated record.
     void Accumulate(const MScoreRecord& play);
+    // Recomputes the seven totals from the statistics, the score maps and the badges by the
+    // scoring's point formulas, and sets the no-map and no-personal-combat flags of a completed
+    // mission.
+    void ComputeTotals(const MScoring& scoring);
+    // The periodic and end-of-mission award evaluations.
+    void EvaluateUnitAwards(MScoring& scoring);
+    void EvaluateActionAwards(MScoring& scoring);
+    void EvaluateCampaignAwards(MScoring& scoring);
+
+    void SetConditionMessage(const cString& text) { conditionMessage = text; }
+    void SetVictoryMessage(const cString& text) { victoryMessage = text; }
+    void SetSecondVictoryMessage(const cString& text) { secondVictoryMessage = text; }
 
     int32_t missionCompleted = 0;
     int32_t ranking = 0;

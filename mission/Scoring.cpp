@@ -1,12 +1,25 @@
 #include "mission/Scoring.h"
 
+#include "core/DebugLog.h"
 #include "mission/Achievements.h"
-#include "world/update/WorldClock.h"
 #include "platform/folders/UserFolders.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptValueArray.h"
+#include "units/FragileClass.h"
+#include "units/ReconLevels.h"
 #include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/Globals.h"
+#include "world/ObjectIds.h"
+#include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -15,6 +28,358 @@ namespace {
 constexpr const char* kEarlierGameSaveFolder = "/Vardeck-Tessmark/save";
 
 } // namespace
+
+namespace {
+
+bool IsMultiplayer() {
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+}
+bool IsClient() {
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
+}
+bool IsHost() {
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
+}
+int32_t LocalSlot() {
+    return g_World ? g_World->localPlayer : 0;
+}
+const PlayerRecord* SlotPlayer(int32_t slot) {
+    return g_World && slot >= 0 && slot < GameWorld::kSlots ? g_World->players[static_cast<size_t>(slot)] : nullptr;
+}
+// The party of the game's player slot; 2 (neutral) for a slot without a record.
+int32_t SlotParty(int32_t slot) {
+    const PlayerRecord* player = SlotPlayer(slot);
+    return player ? player->party : Party::kNeutral;
+}
+
+// Rounds to the nearest integer, halves to the even neighbour (the default rounding mode).
+int32_t RoundPoints(float value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
+
+// The owner player of a unit: the vehicle's owner slot, 8 for every other entity.
+int32_t OwnerPlayer(const SGameEntity* unit) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
+    return vehicle ? vehicle->ownerSlot : 8;
+}
+
+// The type name of a unit: the name of a vehicle's class, else the entity's type name.
+cString UnitTypeName(const SGameEntity* unit) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
+    if (vehicle && vehicle->VehicleClass()) return vehicle->VehicleClass()->Name();
+    return cString(unit->GetTypeName());
+}
+
+constexpr int32_t kTypeMothership = 9;
+constexpr int32_t kTypeDestroyer = 7;
+constexpr int32_t kTypeCruiser = 10;
+constexpr int32_t kTypeBattleship = 13;
+// The kind of killing blow that counts for "RUA_DU".
+constexpr int32_t kBlowTorpedo = 10;
+
+} // namespace
+
+void MScoring::Load(const char* fileName) {
+    rules.Load(fileName);
+    ClearAllMissionsScore();
+    currentRecord = 0;
+}
+
+void MScoring::ClearAllMissionsScore() {
+    for (MScoreRecord& record : records)
+        record.Clear();
+    ignoreOwnPartyLosses = false;
+    ignoredEntities.clear();
+}
+
+void MScoring::StartMission() {
+    finalScoringFunction = cString();
+    ClearAllMissionsScore();
+    const int32_t difficulty = IsMultiplayer() ? 2 : GetDifficultyIndex();
+    for (int32_t i = 0; i < kPlayerCount; ++i) {
+        records[i].playerSlot = i;
+        records[i].difficulty = difficulty;
+        scoreCleared[i] = false;
+    }
+    currentRecord = IsMultiplayer() && IsSlot(LocalSlot()) ? LocalSlot() : 0;
+    reCalcCountdown = rules.GetReCalcInterval();
+    scoreUpdateCountdown = rules.GetScoreUpdateInterval();
+    realPlayTimeRunning = false;
+    endOfGameHandled = false;
+    playerQuit = false;
+    scoringActive = true;
+    playTime = 0.0f;
+    for (float& seconds : unitTime)
+        seconds = 0.0f;
+}
+
+void MScoring::IgnoreEntityKill(const SGameEntity* entity) {
+    if (entity) ignoredEntities.insert(entity);
+}
+
+void MScoring::OnUnitDestroyed(SGameEntity* unit) {
+    if (!unit || IsClient()) return;
+    // Units that land, leave the map, are sold or are taken away by a script are not destroyed.
+    if (unit->killReason != KillReason::kNone && unit->killReason != KillReason::kHarm) return;
+    if (ignoreOwnPartyLosses && unit->party == SlotParty(LocalSlot())) return;
+    if (ignoredEntities.count(unit) != 0) return;
+
+    // Losses: a party's unit is the loss of its owner and of every player of another party.
+    const int32_t owner = OwnerPlayer(unit);
+    if (unit->party == Party::kAllied || unit->party == Party::kAxis) {
+        const cString name = UnitTypeName(unit);
+        for (int32_t i = 0; i < kPlayerCount; ++i) {
+            if (owner != i && SlotParty(i) == unit->party) continue;
+            MScoreRecord::TextCounts& losses =
+                unit->party == Party::kAllied ? records[i].alliedLosses : records[i].japaneseLosses;
+            losses[name] += 1;
+        }
+    }
+
+    MNetEntity* net = unit->GetNetEntity();
+    if (!net) return;
+    const int32_t killer = net->lastBantoPlayerIndex;
+    // The network part keeps no shooter of its own: a kill by a unit that its player controls counts
+    // as fired in person, any other as the party's. Hits name no blow kind yet either.
+    const int32_t shooter = MNetEntity::IsPlayerControlled(killer) ? killer : 8;
+    const int32_t blowKind = 0;
+    if (!IsSlot(killer)) return;
+    const int32_t relation = GetPartyRelation(net->attackerParty, unit->party);
+    const int32_t category = unit->GetCategory();
+    MScoreRecord::Counts3& kills = killer == shooter ? records[killer].playerKills : records[killer].partyKills;
+    kills[relation][net->attackerClass][category] += 1;
+
+    SEntity* killing = net->LastAttackerId() != 0 ? GetObjectById(net->LastAttackerId()) : nullptr;
+    if (!killing) return;
+    if (IsSlot(shooter)) {
+        if (killing->IsType(EntityType::kShip)) records[shooter].killsPerShip[unit->Id()] += 1;
+        if (killing->IsType(EntityType::kPlane)) records[shooter].killsPerPlane[unit->Id()] += 1;
+    }
+    if (killing->IsType(kTypeDestroyer) && blowKind == kBlowTorpedo && net->attackerParty != unit->party) {
+        int32_t& counter = records[killer].awards[cString("Counter_RUA_DU")];
+        counter += 1;
+        if (counter == GetAwardParam(cString("RUA_DU"), 1)) SetAward(killer, cString("RUA_DU"), 1, false);
+    }
+    const cVector3 delta = unit->GetWorldPosition() - killing->GetWorldPosition();
+    const float distance = delta.Length();
+    if (IsSlot(shooter) && killing->IsType(kTypeBattleship) && unit->IsType(EntityType::kShip) &&
+        distance > static_cast<float>(GetAwardParam(cString("RUA_BU"), 1)) && relation == PartyRelation::kHostile)
+        SetAward(killer, cString("RUA_BU"), static_cast<int32_t>(distance), false);
+
+    const uint32_t key = uint32_t{unit->Id()} * 65536u + killing->Id();
+    MScoreRecord::Engagement& engagement = records[killer].engagements[key];
+    engagement.killerPlayer = killer;
+    engagement.killingBlowKind = blowKind;
+    engagement.destroyedMark = unit->killReason == KillReason::kHarm ? 1 : 0;
+
+    const bool bigShip = killing->IsType(kTypeBattleship) || killing->IsType(kTypeDestroyer) ||
+                         killing->IsType(kTypeCruiser) || killing->IsType(kTypeMothership);
+    const SGameEntity* killingUnit = killing->AsGameEntity();
+    if (bigShip && killingUnit && killing->party != unit->party && killingUnit->roleOwner[1] != 0 &&
+        static_cast<float>(GetAwardParam(cString("GA_WY"), 1)) >= killing->GetHpFraction() * 100.0f)
+        SetAward(killer, cString("GA_WY"), 1, false);
+}
+
+void MScoring::CallFinalScoringFunction() {
+    if (finalScoringFunction.Length() == 0) return;
+    if (MScriptHost* host = MScriptHost::Current()) host->Call(nullptr, finalScoringFunction);
+}
+
+void MScoring::ScoreMultiplayerQuit(bool quit) {
+    if (endOfGameHandled) return;
+    endOfGameHandled = true;
+    playerQuit = quit;
+    if (IsClient()) {
+        records[currentRecord].EvaluateCampaignAwards(*this);
+        return;
+    }
+    if (!quit) {
+        CallFinalScoringFunction();
+    } else if (IsHost()) {
+        cScriptValueArray arguments;
+        arguments.Resize(3);
+        arguments[0].SetNumberFromInt(SlotParty(LocalSlot()));
+        arguments[1].SetBool(quit);
+        arguments[2].SetBool(false);
+        if (MScriptHost* host = MScriptHost::Current()) host->Call(nullptr, cString("luaMultiQuit"), &arguments);
+    }
+    realPlayTimeRunning = false;
+
+    const bool multiplayer = IsMultiplayer();
+    const int32_t mode = g_World ? g_World->GetGameMode() : 8;
+    const float worldTime = g_World ? g_World->WorldTime() : 0.0f;
+    for (int32_t i = 0; i < kPlayerCount; ++i) {
+        MScoreRecord& record = records[i];
+        const int32_t party = SlotParty(i);
+        record.playTime = playTime > 1.0f ? playTime : worldTime;
+        record.playedUnitedStates = party == Party::kAllied ? 1 : 0;
+        record.playedJapanese = party == Party::kAxis ? 1 : 0;
+        if (IsHost() && i == LocalSlot()) record.gamesHosted += 1;
+        if (multiplayer) {
+            if (record.missionCompleted != 0) {
+                record.gamesWon += 1;
+                if (mode >= 0 && mode <= 7) record.gameModesWon = 1 << mode;
+            }
+            if (party == Party::kAllied) record.gamesUnitedStates += 1;
+            if (party == Party::kAxis) record.gamesJapanese += 1;
+        }
+    }
+
+    if (g_World && g_World->worldObjects)
+        for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld) {
+            const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+            if (!vehicle || !entity->CheckStateFlags()) continue;
+            const int32_t slot = vehicle->ownerSlot;
+            const PlayerRecord* player = SlotPlayer(slot);
+            if (!IsSlot(slot) || scoreCleared[slot] || !player || !player->used) continue;
+            records[slot].unitsRemaining[0][vehicle->GetCategory()] += 1;
+        }
+
+    for (int32_t j = 0; j < kPlayerCount; ++j) {
+        records[j].ComputeTotals(*this);
+        records[j].EvaluateActionAwards(*this);
+        if (j == currentRecord) records[j].EvaluateCampaignAwards(*this);
+    }
+    DebugPrintf("MScoring: end of game, player %d total %d", currentRecord,
+                records[currentRecord].totals[MScoreRecord::kTotalAll]);
+}
+
+void MScoring::Update(float frameTime) {
+    if (!IsClient() && scoringActive) {
+        scoreUpdateCountdown -= frameTime;
+        if (scoreUpdateCountdown <= 0.0f) {
+            if (realPlayTimeRunning)
+                for (MScoreRecord& record : records)
+                    record.ComputeTotals(*this);
+            scoreUpdateCountdown = rules.GetScoreUpdateInterval();
+        }
+        reCalcCountdown -= frameTime;
+        if (reCalcCountdown <= 0.0f) {
+            for (MScoreRecord& record : records) {
+                record.EvaluateUnitAwards(*this);
+                record.EvaluateActionAwards(*this);
+            }
+            reCalcCountdown = rules.GetReCalcInterval();
+        }
+    }
+    if (!IsClient() && realPlayTimeRunning) playTime += frameTime;
+}
+
+void MScoring::SetAward(int32_t player, const cString& code, int32_t value, bool add) {
+    if (!IsSlot(player)) return;
+    MScoreRecord::TextCounts& awards = records[player].awards;
+    const bool badge = IsBadgeCode(code);
+    bool notify = true;
+    const auto found = awards.find(code);
+    if (found != awards.end()) {
+        notify = false;
+    } else if (badge) {
+        if (player == currentRecord) awardNotices.push_back(code);
+        notify = false;
+    }
+    int32_t& counter = awards[code];
+    counter = add ? counter + value : value;
+    if (!notify || badge || player != currentRecord) return;
+    const bool rank = code.Length() < 6 && std::strncmp(code.CStr(), "RANK", 4) == 0;
+    if (rank || std::strncmp(code.CStr(), "Counter", 7) == 0) return;
+    const MAchievements* achievements = GetAchievements();
+    if (!achievements) return;
+    for (auto it = achievements->Begin(); it != achievements->End(); ++it)
+        if (it->first.EqualsNoCaseStr(code)) {
+            const int32_t number = it->second.XLastAchievementID;
+            if (number >= 1 && number <= 99) reportedAchievements.emplace_back(code, number);
+            return;
+        }
+}
+
+bool MScoring::HasAward(int32_t player, const cString& code) const {
+    return IsSlot(player) && records[player].awards.count(code) != 0;
+}
+
+int32_t MScoring::GetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const cString& name) const {
+    if (!IsSlot(player)) return 0;
+    const MScoreRecord::TextCounts& scores = records[player].scoreMaps[map];
+    const auto found = scores.find(name);
+    return found != scores.end() ? found->second : 0;
+}
+
+void MScoring::SetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const cString& name, int32_t value, bool add) {
+    if (!IsSlot(player)) return;
+    if (map == MScoreRecord::kMission)
+        value = static_cast<int32_t>(static_cast<float>(value) * GetDifficultyFactor(GetDifficultyIndex()));
+    int32_t& entry = records[player].scoreMaps[map][name];
+    entry = add ? entry + value : value;
+}
+
+void MScoring::AddPartyLoss(int32_t party, const cString& text, int32_t count) {
+    if (party != Party::kAllied && party != Party::kAxis) return;
+    for (MScoreRecord& record : records)
+        (party == Party::kAllied ? record.alliedLosses : record.japaneseLosses)[text] += count;
+}
+
+void MScoring::ClearPlayerScore(int32_t player) {
+    if (!IsSlot(player)) return;
+    MScoreRecord& record = records[player];
+    const int32_t difficulty = record.difficulty;
+    const int32_t slot = record.playerSlot;
+    record.Clear();
+    record.difficulty = difficulty;
+    record.playerSlot = slot;
+    scoreCleared[player] = true;
+}
+
+float MScoring::GetDifficultyFactor(int32_t d) {
+    const MGlobals* globals = MGlobals::Instance();
+    if (!globals || globals->scoreMultipliers.size() < 3) return 1.0f;
+    return MGlobals::ForDifficulty(globals->scoreMultipliers, d);
+}
+
+int32_t MScoring::GetKillPoints(int32_t relation, int32_t killer, int32_t destroyed, float count, int32_t d,
+                                bool skirmish) const {
+    float k = rules.GetKill(killer, destroyed);
+    if (relation == PartyRelation::kSame) k *= rules.GetMultiplier(MScoringRules::kAllyKill);
+    if (relation == PartyRelation::kNeutral) k *= rules.GetMultiplier(MScoringRules::kNeutralKill);
+    const float m = rules.GetMultiplier(skirmish ? MScoringRules::kSkirmishScore : MScoringRules::kActionScore);
+    const float points = k * count * GetDifficultyFactor(d) * m;
+    return RoundPoints(points);
+}
+
+int32_t MScoring::GetDamagePoints(int32_t attacker, int32_t target, int32_t relation, int32_t amount, int32_t d,
+                                  bool skirmish) const {
+    float k = rules.GetDamage(attacker, target) * static_cast<float>(amount);
+    if (relation == PartyRelation::kSame) k *= rules.GetMultiplier(MScoringRules::kAllyDamage);
+    if (relation == PartyRelation::kNeutral) k *= rules.GetMultiplier(MScoringRules::kNeutralDamage);
+    const float m = rules.GetMultiplier(skirmish ? MScoringRules::kSkirmishScore : MScoringRules::kActionScore);
+    const float points = k * GetDifficultyFactor(d) * m;
+    return RoundPoints(points);
+}
+
+int32_t MScoring::GetRemainingPoints(int32_t category, int32_t d) const {
+    const float points =
+        rules.GetRemaining(category) * rules.GetMultiplier(MScoringRules::kRemaining) * GetDifficultyFactor(d);
+    return RoundPoints(points);
+}
+
+int32_t MScoring::GetSuicidePoints(int32_t category, int32_t d, int32_t factor) const {
+    const float f = static_cast<float>(factor != 0 ? factor : 1);
+    const float points =
+        rules.GetRemaining(category) * rules.GetMultiplier(MScoringRules::kSuicide) * f * GetDifficultyFactor(d);
+    return RoundPoints(points);
+}
+
+int32_t MScoring::GetAwardPoints(const cString& code) {
+    if (!IsBadgeCode(code)) return 0;
+    const MAchievements* achievements = GetAchievements();
+    if (!achievements) return 0;
+    for (auto it = achievements->Begin(); it != achievements->End(); ++it)
+        if (it->first.EqualsNoCaseStr(code)) return it->second.Score;
+    return 0;
+}
+
+int32_t MScoring::GetMapUsagePoints(float seconds) const {
+    const float points = rules.GetMultiplier(MScoringRules::kCommandMapUsage) * seconds;
+    return RoundPoints(points);
+}
 
 bool MScoring::HasEarlierGameSaveFolder() {
     std::string path;

@@ -1,39 +1,127 @@
 #pragma once
-// Minimal: the score records of the players with the active one, the mission's play time, the
-// players' unit time totals and the ship damage events; it lacks the scoring rules, the awards, the
-// other score events, the per-frame advance and the score screens' data.
+// Minimal: the host's copy of the records to the clients (MT_SCENESCORING), the awards sent to a
+// remote player's machine, the HUD's award notice and the online achievement queue are not there:
+// awards of the local player wait in lists that their readers take (awardNotices,
+// reportedAchievements); the game object's not-enough-players flag is not asked.
 //
-// The per-player scoring of a mission, held by the game object.
+// The per-player scoring of a mission, held by the game object: the eight score records with the
+// active one, the scoring rules, the mission's scoring state and the score events of the units.
 #include "mission/ScoreRecord.h"
+#include "mission/ScoringRules.h"
 #include "world/ScoringEvents.h"
 
 #include <cstdint>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 class cString;
 class MVehicle;
+class SGameEntity;
 
 class MScoring : public cScoringEvents {
 public:
     static constexpr int32_t kPlayerCount = 8;
 
+    // Reads the rules from the file (a missing file or table leaves the defaults), clears every
+    // record and makes record 0 the active one.
+    void Load(const char* fileName = MScoringRules::kFileName);
+    const MScoringRules& Rules() const { return rules; }
+
     // The record of the local player.
     MScoreRecord& GetActiveRecord() { return records[currentRecord]; }
+    // The record of the slot; null for a slot outside 0..7.
+    MScoreRecord* GetRecord(int32_t slot) { return IsSlot(slot) ? &records[slot] : nullptr; }
     // Selects the active record; an index outside the players keeps the current one.
     void SetCurrentRecord(int32_t index) {
-        if (index >= 0 && index < kPlayerCount) currentRecord = index;
+        if (IsSlot(index)) currentRecord = index;
     }
     int32_t GetCurrentRecord() const { return currentRecord; }
 
-    // The end-of-game step, told whether the player quit; the multiplayer score exchange it starts
-    // is not there yet.
-    void ScoreMultiplayerQuit(bool quit) { playerQuit = quit; }
+    // Prepares the scoring of a new scene: every record cleared with its slot and difficulty, the
+    // active record the local player's, the countdowns reloaded and the scoring active.
+    void StartMission();
+    // Books a destroyed unit: the losses of every player, the kill of the credited player, the
+    // kill awards and the engagement record. Once per destroyed unit, from its death.
+    void OnUnitDestroyed(SGameEntity* unit) override;
+
+    // The end-of-game step, told whether the player quit: the result script, each record's play
+    // time, sides and wins, the units remaining, the totals and the end-of-mission awards. Runs
+    // once per mission; further calls return at once.
+    void ScoreMultiplayerQuit(bool quit);
     bool PlayerQuit() const { return playerQuit; }
-    // Clears the records of all eight players.
-    void ClearAllMissionsScore() {
-        for (MScoreRecord& record : records)
-            record = MScoreRecord();
+    bool EndOfGameHandled() const { return endOfGameHandled; }
+    // Clears the records of all eight players, the ignore-own-party's-losses flag and the ignored
+    // entities.
+    void ClearAllMissionsScore();
+
+    // The mission script function that the end-of-game step calls when the mission ends normally.
+    void SetFinalScoringFunctionName(const cString& name) { finalScoringFunction = name; }
+    void CallFinalScoringFunction();
+    // Losses of the local player's party are booked for nobody, and kills of them neither.
+    void IgnorePlayersPartyLosses() { ignoreOwnPartyLosses = true; }
+    // The unit's death is booked for nobody.
+    void IgnoreEntityKill(const SGameEntity* entity);
+
+    // The per-frame step: the totals every "InGameScoreUpdateTimeInterval" while real play time
+    // runs, the award evaluations every "ReCalcTimeInterval", and the play time.
+    void Update(float frameTime);
+    void SetRealPlayTimeRunning(bool running) { realPlayTimeRunning = running; }
+    bool IsScoringActive() const { return scoringActive; }
+
+    // --- Awards ---
+    // The player's award counter becomes value, or grows by it when add is set. The first award of
+    // a badge to the local player queues its notice; the first award of an achievement to the
+    // local player is reported, once, when its online number is 1..99. Slots outside 0..7 are
+    // ignored.
+    void SetAward(int32_t player, const cString& code, int32_t value, bool add);
+    bool HasAward(int32_t player, const cString& code) const;
+    // Badge codes waiting for their HUD notice, and achievements reported online (code, number).
+    std::vector<cString> awardNotices;
+    std::vector<std::pair<cString, int32_t>> reportedAchievements;
+
+    // --- Score maps ---
+    // The entry of the record's score map ("mission", "action", "ship", "plane", "command"); 0
+    // without one or for a slot outside 0..7.
+    int32_t GetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const cString& name) const;
+    int32_t GetMissionScore(int32_t player, const cString& name) const {
+        return GetScore(MScoreRecord::kMission, player, name);
     }
+    int32_t GetActionScore(int32_t player, const cString& name) const {
+        return GetScore(MScoreRecord::kAction, player, name);
+    }
+    int32_t GetShipScore(int32_t player, const cString& name) const {
+        return GetScore(MScoreRecord::kShip, player, name);
+    }
+    int32_t GetPlaneScore(int32_t player, const cString& name) const {
+        return GetScore(MScoreRecord::kPlane, player, name);
+    }
+    int32_t GetCommandScore(int32_t player, const cString& name) const {
+        return GetScore(MScoreRecord::kCommand, player, name);
+    }
+    // Sets or adds to an entry of a score map; the mission map takes value × the difficulty factor
+    // of the game, truncated. Slots outside 0..7 are ignored.
+    void SetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const cString& name, int32_t value, bool add);
+    // Every record's "allied_losses" (party 0) or "japanese_losses" (party 1) grows by count.
+    void AddPartyLoss(int32_t party, const cString& text, int32_t count);
+    // Clears the record, keeping its difficulty and slot; its units remaining are not counted.
+    void ClearPlayerScore(int32_t player);
+
+    // --- Point formulas ---
+    // Each product is formed in single precision and rounded to the nearest integer, halves to
+    // the even one. d is a difficulty index; relation OWN and NEUTRAL take their multipliers.
+    int32_t GetKillPoints(int32_t relation, int32_t killer, int32_t destroyed, float count, int32_t d,
+                          bool skirmish) const;
+    int32_t GetDamagePoints(int32_t attacker, int32_t target, int32_t relation, int32_t amount, int32_t d,
+                            bool skirmish) const;
+    int32_t GetRemainingPoints(int32_t category, int32_t d) const;
+    int32_t GetSuicidePoints(int32_t category, int32_t d, int32_t factor) const;
+    // The "Score" of a badge's definition; 0 for every other code.
+    static int32_t GetAwardPoints(const cString& code);
+    int32_t GetMapUsagePoints(float seconds) const;
+    // Entry d of the tuning's score multipliers; 1.0 when the list holds fewer than three entries.
+    static float GetDifficultyFactor(int32_t d);
 
     // The running mission's play time in seconds: checkpoints store it and restore it.
     float GetPlayTime() const { return playTime; }
@@ -46,9 +134,9 @@ public:
 
     // Credits seconds of holding a unit to the player of the slot (slots outside 0..7 are ignored).
     void AddUnitTime(int32_t slot, const void* entity, float seconds) override {
-        if (slot >= 0 && slot < kPlayerCount) unitTime[slot] += seconds;
+        if (IsSlot(slot)) unitTime[slot] += seconds;
     }
-    float GetUnitTime(int32_t slot) const { return slot >= 0 && slot < kPlayerCount ? unitTime[slot] : 0.0f; }
+    float GetUnitTime(int32_t slot) const { return IsSlot(slot) ? unitTime[slot] : 0.0f; }
 
     // --- Ship damage events ---
     // Ships report from their steps, which run on the worker pool: the two lists are locked.
@@ -63,10 +151,22 @@ public:
     // definition or the position is missing.
     static int32_t GetAwardParam(const cString& code, int32_t position);
 
+    static bool IsSlot(int32_t slot) { return slot >= 0 && slot < kPlayerCount; }
+
 private:
     MScoreRecord records[kPlayerCount];
     int32_t currentRecord = 0;
+    MScoringRules rules;
+    cString finalScoringFunction;
+    bool ignoreOwnPartyLosses = false;
+    std::set<const SGameEntity*> ignoredEntities;
+    float reCalcCountdown = 0.0f;
+    bool scoringActive = false;
+    float scoreUpdateCountdown = 0.0f;
     float playTime = 0.0f;
+    bool realPlayTimeRunning = false;
+    bool endOfGameHandled = false;
+    bool scoreCleared[kPlayerCount] = {};
     bool playerQuit = false;
     float unitTime[kPlayerCount] = {};
     std::mutex shipEventLock;

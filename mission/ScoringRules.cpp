@@ -9,11 +9,9 @@
 
 namespace {
 
-std::unique_ptr<MScoringRules> g_rules;
-
 constexpr const char* kMultiplierKeys[MScoringRules::kMultiplierCount] = {
-    "AllyKillMultiplier",   "AllyHitMultiplier",       "AllyDamageMultiplier", "NeutralKillMultiplier",
-    "NeutralHitMultiplier", "NeutralDamageMultiplier", "RemainingMultiplier",  "CommandMapUsageMultiplier",
+    "AllyKillMultiplier",   "AllyHitMultiplier",       "AllyDamageMultiplier",  "NeutralKillMultiplier",
+    "NeutralHitMultiplier", "NeutralDamageMultiplier", "RemainingMultiplier",   "CommandMapUsageMultiplier",
     "SuicideMultiplier",    "CommandVienTimeLimit",    "ActionScoreMultiplier", "SkirmishScoreMultiplier"};
 
 // category name -> number, for every string key of the table.
@@ -72,14 +70,4 @@ float MScoringRules::GetDamage(int32_t attacker, int32_t target) const {
 
 float MScoringRules::GetRemaining(int32_t category) const {
     return Lookup(remaining, category);
-}
-
-const MScoringRules* GetScoringRules() {
-    return g_rules.get();
-}
-
-void LoadScoringRules() {
-    auto rules = std::make_unique<MScoringRules>();
-    rules->Load();
-    g_rules = std::move(rules);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The scoring rules of "Scripts\datatables\Scoring.lua": points for kills, damage and surviving
 // units by unit category, the twelve multipliers of the score formulas and the scoring step's
-// intervals. Read once when the game object is made; they never change afterwards.
+// intervals. The scoring reads them once when the game object is made; they never change afterwards.
 #include <cstdint>
 #include <map>
 
@@ -47,7 +47,3 @@ private:
     float scoreUpdateInterval = 1.0f;
     float reCalcInterval = 5.0f;
 };
-
-// The game's rules, loaded by LoadScoringRules; null before.
-const MScoringRules* GetScoringRules();
-void LoadScoringRules();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class MVehicle;
+class SGameEntity;
 
 class cScoringEvents {
 public:
@@ -14,4 +15,6 @@ public:
     virtual void MarkDoomedShip(MVehicle* ship) = 0;
     // A repair of the ship has ended.
     virtual void OnShipRepaired(MVehicle* ship) = 0;
+    // A unit has been destroyed: once per unit, from its death.
+    virtual void OnUnitDestroyed(SGameEntity* unit) = 0;
 };

@@ -180,7 +180,7 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     Press();
     // The bookkeeping runs once per scene, the termination is asked for at every call.
     g_Game->SetMissionName(cString("demo01"));
-    g_Game->GetActivePlayerRecord()->playTime = 12.0f;
+    g_Game->scoring->SetPlayTime(12.0f);
     g_Game->GetActivePlayerRecord()->missionCompleted = 1;
     g_Game->EndScene(false);
     g_Game->EndScene(false);

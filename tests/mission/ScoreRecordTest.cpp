@@ -1,5 +1,5 @@
-#include "mission/ScoreFiles.h"
 #include "mission/ScoreRecord.h"
+#include "mission/ScoreFiles.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTextTarget.h"
@@ -214,6 +214,10 @@ TEST(ScoreRecordTest, ReadingIsCaseBlindAndAddsToTheMaps) {
     EXPECT_EQ(record.playerKills[0][0][0], 9);
     EXPECT_EQ(record.playerKills[1][10].size(), 1u);
     EXPECT_EQ(record.unitsRemaining[0][15], 1);
+    // The last named category before "other".
+    EXPECT_EQ(ScoreCategoryFromName("PATH"), 18);
+    EXPECT_EQ(ScoreCategoryFromName("other"), kScoreCategoryOther);
+    EXPECT_EQ(ScoreCategoryFromName("no such"), kScoreCategoryOther);
 }
 
 TEST(ScoreRecordTest, HostileSavedRecordsReadWithoutHarm) {
@@ -228,6 +232,15 @@ TEST(ScoreRecordTest, HostileSavedRecordsReadWithoutHarm) {
                              "end)()"),
               "1");
     EXPECT_EQ(rewritten.Eval("next(R.trace.unit_remaining)"), "nil");
+    // In the damage tables the relation is the second key: an unknown one is left out there too.
+    MScoreRecord damage =
+        ReadBack("R = {trace = {party_damages = {destroyer = {FRIEND = {cargo = 4}, ENEMY = {cargo = 5}}}}}");
+    EXPECT_EQ(damage.partyDamage[1][kScoreRelationUnknown][5], 4);
+    cSaved damageRewritten(TextOf(damage));
+    EXPECT_EQ(damageRewritten.Eval("R.trace.party_damages.destroyer.ENEMY.cargo"), "5");
+    EXPECT_EQ(damageRewritten.Eval("(function() local n = 0 for _ in pairs(R.trace.party_damages.destroyer) do n = n "
+                                   "+ 1 end return n end)()"),
+              "1");
 
     // Without "trace", with tables where values belong and values where tables belong.
     const MScoreRecord odd = ReadBack("R = {play_time = 'x', total = 5, ScoreMaps = {mission = 3, plane = {x = {}}}, "
@@ -289,8 +302,7 @@ TEST(ScoreRecordTest, AccumulatingKeepsTheFirstBestCompletedPlay) {
         EXPECT_EQ(sum.sum.completedPerDifficulty[c.difficulty], c.completed) << c.name;
         EXPECT_EQ(sum.sum.scorePerDifficulty[c.difficulty], c.score) << c.name;
         EXPECT_EQ(sum.sum.missionCompleted, c.completedSum) << c.name;
-        EXPECT_EQ(sum.sum.totals[R::kTotalAll], c.first.totals[R::kTotalAll] + c.second.totals[R::kTotalAll])
-            << c.name;
+        EXPECT_EQ(sum.sum.totals[R::kTotalAll], c.first.totals[R::kTotalAll] + c.second.totals[R::kTotalAll]) << c.name;
     }
 }
 

@@ -93,6 +93,9 @@ void SGameEntity::OnDeath() {
     StampOwnerTime();
     WriteScriptFields();
     WriteDeath();
+    // Only units are booked: their parts and weapons die without a score.
+    cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
+    if (scoring && IsType(EntityType::kVehicle)) scoring->OnUnitDestroyed(this);
 }
 
 void SGameEntity::OnRemoved() {
