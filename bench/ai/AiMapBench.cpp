@@ -7,6 +7,7 @@
 #include "ai/map/AiMap.h"
 #include "ai/map/AiPolygon.h"
 #include "ai/map/ZoneEdgeCache.h"
+#include "bench/support/IslandOutline.h"
 #include "core/math/BoundingBox.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
@@ -164,19 +165,6 @@ void BM_BruteSphere300(benchmark::State& state) {
         benchmark::DoNotOptimize(s.BruteSphere(s.starts[i++ % s.starts.size()], 300.0f));
 }
 BENCHMARK(BM_BruteSphere300);
-
-// An island outline of n corners round (cx, cz): a wavy circle, counter-clockwise.
-std::vector<cVector2> Island(int32_t n, float cx, float cz, float radius, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> wobble(0.8f, 1.2f);
-    std::vector<cVector2> ring;
-    for (int32_t i = 0; i < n; ++i) {
-        const float t = 6.2831855f * static_cast<float>(i) / static_cast<float>(n);
-        const float r = radius * wobble(random) * (1.0f + 0.25f * std::sin(5.0f * t));
-        ring.push_back({cx + r * std::cos(t), cz + r * std::sin(t)});
-    }
-    return ring;
-}
 
 struct ZoneScene {
     AiMap map;

@@ -9,6 +9,7 @@
 #include "ai/map/ZoneGroup.h"
 #include "ai/map/ZoneOutline.h"
 #include "ai/ship/NavRouteNode.h"
+#include "bench/support/IslandOutline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,19 +26,6 @@ namespace {
 
 constexpr int32_t kDepth = 5;
 constexpr size_t kPairs = 1000;
-
-// An island outline of n corners round (cx, cz): a wavy circle, counter-clockwise.
-std::vector<cVector2> Island(int32_t n, float cx, float cz, float radius, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> wobble(0.8f, 1.2f);
-    std::vector<cVector2> ring;
-    for (int32_t i = 0; i < n; ++i) {
-        const float t = 6.2831855f * static_cast<float>(i) / static_cast<float>(n);
-        const float r = radius * wobble(random) * (1.0f + 0.25f * std::sin(5.0f * t));
-        ring.push_back({cx + r * std::cos(t), cz + r * std::sin(t)});
-    }
-    return ring;
-}
 
 float Distance(const cVector2& a, const cVector2& b) {
     return std::sqrt(LengthSq2(Sub2(a, b)));

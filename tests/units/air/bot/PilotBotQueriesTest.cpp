@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +70,17 @@ protected:
         squadron.reset();
         ReleaseBotClasses();
         PilotBotTest::TearDown();
+    }
+    // The own fighter at (0, 500, 0) flying north at 120 m/s and a hostile one at `at` on
+    // `heading`, both in the world, with the own pilot's lists refreshed.
+    std::pair<MPlane*, MPlane*> MeetHostile(const cVector3& at, float heading) {
+        MPlane* own = AddFighter({0.0f, 500.0f, 0.0f});
+        MPlane* other = AddFighter(at, heading);
+        other->party = 1;
+        for (MPlane* plane : {own, other})
+            plane->AddToScene(nullptr, &world, plane->localMatrix);
+        own->PilotBot()->Awareness().RefreshLists();
+        return {own, other};
     }
     ScriptedCmd* Push(MPilotBot& bot) {
         auto command = std::make_unique<ScriptedCmd>(&bot);
@@ -298,12 +310,7 @@ TEST_F(PilotBotQueriesTest, APlaneClosingFromTheRightForbidsTurningRightUnlessTh
     // k = 1.25 × 1.6 × (5 − 4.375) / 4.5 = 0.27778, x = 30 / 30 = 1, y = 0: the right-hand
     // interval [0.72222, 1.27778] lies wholly on one side and is forbidden (its end past 1 becomes
     // 5); the vertical one is not, since the horizontal one leaves straight ahead free.
-    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f});
-    MPlane* other = AddFighter({30.0f, 500.0f, 350.0f}, kPi);
-    other->party = 1;
-    for (MPlane* plane : {own, other})
-        plane->AddToScene(nullptr, &world, plane->localMatrix);
-    own->PilotBot()->Awareness().RefreshLists();
+    auto [own, other] = MeetHostile({30.0f, 500.0f, 350.0f}, kPi);
     ScriptedCmd command(own->PilotBot());
     command.controls.view = CapturePilotFlightView(*own);
 
@@ -342,12 +349,7 @@ TEST_F(PilotBotQueriesTest, APlaneDriftingAcrossJustAheadTakesThePowerOff) {
     // Closing at s = 10.0087 m/s it passes 4.37 m ahead of the nose after t = 1.518 s, well inside
     // the power box (s < 35, t < 2, ahead), so the power limit drops to
     // 1 - 2 x (10.0087 - 3) / 12 = -0.16812.
-    MPlane* own = AddFighter({0.0f, 500.0f, 0.0f});
-    MPlane* other = AddFighter({15.0f, 500.0f, 5.0f}, -std::asin(1.0f / 12.0f));
-    other->party = 1;
-    for (MPlane* plane : {own, other})
-        plane->AddToScene(nullptr, &world, plane->localMatrix);
-    own->PilotBot()->Awareness().RefreshLists();
+    MPlane* own = MeetHostile({15.0f, 500.0f, 5.0f}, -std::asin(1.0f / 12.0f)).first;
     ScriptedCmd command(own->PilotBot());
     command.controls.view = CapturePilotFlightView(*own);
     command.avoidFlags = 255;
