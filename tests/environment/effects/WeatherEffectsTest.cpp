@@ -22,6 +22,7 @@
 #include "script/ScriptValue.h"
 
 #include "support/FileHelpers.h"
+#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) 
     GetRandomGenerator(0)->Seed(17);
     // The game holds the thunder that strikes start.
     auto game = std::make_unique<GGame>(cString(""));
-    game->world.thunderEffect.Attach(new cEffectDef());
+    game->world.thunderEffect.Attach(NewQuietEffectDef());
     cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
     ASSERT_NE(effect, nullptr);
     auto* storm = dynamic_cast<cThunderstormPart*>(effect->Part(0));
@@ -346,15 +347,15 @@ TEST_F(WeatherEffectsTest, AStormRunsUntilKilledAndEveryStrikeStartsOneThunder) 
     auto camera = Adopt(new cCamera(cString("Operator")));
     camera->LookAt({0.0f, 20.0f, 0.0f}, {0.0f, 20.0f, -100.0f});
     cEffectRegistry* registry = GetEffectRegistry();
-    // Each thunder effect has no part and lets itself go: it leaves the registry in the update
-    // that made it.
+    // Each thunder effect lets itself go and plays its one quiet element out by the next update:
+    // beside the storm, at most one thunder stands in the registry.
     int32_t largest = 0;
     for (int32_t frame = 0; frame < 4000 && storm->ThunderCount() < 3; ++frame) {
         registry->Update(0.05f, camera.Get());
         largest = std::max(largest, registry->EffectCount());
     }
     EXPECT_EQ(storm->ThunderCount(), 3);
-    EXPECT_EQ(largest, 1);
+    EXPECT_EQ(largest, 2);
     // Without the game's thunder the storm strikes in silence.
     game->world.thunderEffect.Reset();
     int32_t flashes = 0;
@@ -486,7 +487,7 @@ TEST_F(WeatherEffectsTest, AnEffectWhoseNodeLeavesTheWorldStopsAndEnds) {
 }
 
 TEST_F(WeatherEffectsTest, EffectNodesGoIntoTheEffectSceneRegisteredLast) {
-    const cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    const cRefPtr<cEffectDef> def = Adopt(NewQuietEffectDef());
     def->SetName(cString("Smoke"));
     cEffectManager* manager = GetEffectManager();
     const auto world = Adopt(new cScene(cString("World")));
