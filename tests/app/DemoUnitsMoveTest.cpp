@@ -110,6 +110,14 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
 
 TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    // The ships hold their fire: the raider's flak reaches the path's southern leg, and a pilot
+    // evading it leaves its slot. This test watches the formation alone.
+    for (const char* name : {"escort", "raider"}) {
+        MShip* ship = FindShip(name);
+        ASSERT_NE(ship, nullptr) << name;
+        ship->weaponHoldMask = MVehicle::kHoldAirDefence | MVehicle::kHoldArtillery | MVehicle::kHoldTorpedoes |
+                               MVehicle::kHoldDepthCharges;
+    }
 
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(FindEntity("fighters"));
     ASSERT_NE(squadron, nullptr);
