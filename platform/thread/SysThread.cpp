@@ -69,6 +69,20 @@ bool SetThreadPriorityById(uint32_t threadId, int32_t priority) {
     return setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
 }
 
+int32_t GetThreadPriorityById(uint32_t threadId) {
+    errno = 0;
+    const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    if (processNice == -1 && errno != 0) return THREAD_PRIORITY_NORMAL;
+    errno = 0;
+    const int threadNice = getpriority(PRIO_PROCESS, static_cast<id_t>(threadId));
+    if (threadNice == -1 && errno != 0) return THREAD_PRIORITY_NORMAL;
+    // The inverse of NiceOffset: steps of 5 between lowest and highest, the far ends beyond.
+    const int offset = threadNice - processNice;
+    if (offset >= 15) return THREAD_PRIORITY_IDLE;
+    if (offset <= -15) return THREAD_PRIORITY_TIME_CRITICAL;
+    return std::clamp((-offset + (offset < 0 ? 2 : -2)) / 5, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_HIGHEST);
+}
+
 bool SetThreadAffinityById(uint32_t threadId, uint64_t processorMask) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -116,6 +130,10 @@ void cSysThread::Resume() {
 
 void cSysThread::Join() {
     if (thread.joinable()) thread.join();
+}
+
+void cSysThread::Detach() {
+    if (thread.joinable()) thread.detach();
 }
 
 } // namespace platform

@@ -28,6 +28,9 @@ bool SetCurrentThreadName(const char* name);
 bool SetThreadNameById(uint32_t threadId, const char* name);
 // Sets the priority of a thread of this process by its id; false when the system refuses.
 bool SetThreadPriorityById(uint32_t threadId, int32_t priority);
+// The priority of a thread of this process on the Windows scale, read back from its nice value
+// relative to the process's main thread (THREAD_PRIORITY_NORMAL when it cannot be read).
+int32_t GetThreadPriorityById(uint32_t threadId);
 // Restricts a thread of this process (0: the calling thread) to the processors of the mask.
 bool SetThreadAffinityById(uint32_t threadId, uint64_t processorMask);
 
@@ -46,6 +49,8 @@ public:
     void Resume();
     // Waits until the thread has ended.
     void Join();
+    // Lets the thread run on without an owner: it may then delete the object that started it.
+    void Detach();
 
     bool IsCreated() const { return thread.joinable(); }
     uint32_t Id() const { return id; }

@@ -742,6 +742,16 @@ def net_packets():
     put('FuzzNetPacket', 'classless-mid-packet', packet(4470, 1, bytes([20, 189, 20, 0])))
 
 
+def stdnet_text():
+    put('FuzzStdnetText', 'http-dates', 'Sun, 06 Nov 1994 08:49:37 GMT')
+    put('FuzzStdnetText', 'rfc850', 'Sunday, 06-Nov-94 08:49:37 GMT')
+    put('FuzzStdnetText', 'asctime', 'Sun Nov  6 08:49:37 1994')
+    put('FuzzStdnetText', 'entities', '&lt;a&gt; &amp; &#x41; &#65; &#X41; &bogus; &#xFFFFFFFFFFFF;&')
+    put('FuzzStdnetText', 'numbers', '-12x,+5,,18446744073709551617,-9223372036854775808,')
+    put('FuzzStdnetText', 'utf8-mixed', 'caf\u00e9 \u20ac \U0001F600')
+    put('FuzzStdnetText', 'broken-utf8', b'\xc3\xf0\x9f\x98\x80\xa9A\xe2\x82')
+
+
 if __name__ == '__main__':
     terrain_grids()
     foliage()
@@ -772,3 +782,4 @@ if __name__ == '__main__':
     cloud_spheres()
     console_datagrams()
     net_packets()
+    stdnet_text()
