@@ -18,9 +18,12 @@
 #include "gui/text/TextureAtlasManager.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
+#include "mission/DialogManager.h"
+#include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/SceneScoring.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
@@ -318,6 +321,20 @@ void GGame::OnInit() {
             }
         }
         MSceneScoring::Apply(*scoring, static_cast<const MSceneScoringMsg&>(message), sender);
+    });
+    // A host's message maps and started dialogues: its clients load the same maps and queue the
+    // same messages (the dialogue read in the saved-text sandbox, never in the game's state).
+    world.session.SetKindHandler(MT_MANAGE_MESSAGES, [this](MMultiMsg& message, int32_t&) {
+        const auto& manage = static_cast<const MManageMessagesMsg&>(message);
+        if (!managers.messages) return;
+        if (manage.mode == 0)
+            managers.messages->LoadMessageMap(manage.name, manage.value);
+        else
+            managers.messages->UnloadMessageMap(manage.name, manage.value);
+    });
+    world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
+        const auto& manage = static_cast<const MManageDialogsMsg&>(message);
+        if (managers.dialogues) managers.dialogues->ReadDialogs(manage.name, manage.text, world.gameTime);
     });
     Progress(0.24f);
     Progress(0.26f);

@@ -608,6 +608,7 @@ void GGame::LoadWarningBanks() {
     const int32_t side = !local || local->party == 0 ? 0 : 1;
     const char* suffix = side == 0 ? "_Ally" : "_Jp";
     MMessageManager* messages = managers.messages.get();
+    if (messages) messages->SetLocalParty(local ? local->party : 0);
     // The scene walk visits every language's bank once per side, so that a cached load of any
     // language finds its archive.
     cAutomation* automation = cAutomation::Instance();
