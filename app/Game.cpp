@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/GameHintHost.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "bindings/ScriptFunctionTable.h"
@@ -19,6 +20,7 @@
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "mission/DialogManager.h"
+#include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/SceneScoring.h"
@@ -133,6 +135,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 }
 
 GGame::~GGame() {
+    if (MHintSystem* hints = MHintSystem::Instance()) hints->SetHost(nullptr);
     // From here on small blocks released by the teardown are dropped rather than recycled: the
     // pools may go before the objects that still hold their blocks.
     SetGameTearingDown(true);
@@ -274,6 +277,10 @@ void GGame::OnInitTitle() {
 
 void GGame::OnInit() {
     SetState(kStateInitialised);
+    // The hints are read again each time the front end loads.
+    if (!hintHost) hintHost = std::make_unique<cGameHintHost>(*this);
+    GetHintSystem()->SetHost(hintHost.get());
+    GetHintSystem()->Load();
     g_AttractView.reset();
     if (onInitDone) return;
     onInitDone = true;
@@ -331,6 +338,11 @@ void GGame::OnInit() {
             managers.messages->LoadMessageMap(manage.name, manage.value);
         else
             managers.messages->UnloadMessageMap(manage.name, manage.value);
+    });
+    // A host's hints show on its clients too.
+    world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {
+        if (world.session.Mode() != MMultiPlayer::kModeHost)
+            GetHintSystem()->ShowHint(static_cast<const MHintMsg&>(message).hint, true);
     });
     world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);
