@@ -87,6 +87,7 @@ protected:
             "               { id = 'slots', TitleDescList = { {Title = 't0', Description = 'd0'},"
             " {Title = 't1', Description = 'd1'}, {}, {}, {}, {}, {}, {}, {Title = 't8', Description = 'd8'} } },\n"
             "               { id = 'pc', Title = 'P', Description = 'd_pc' },\n"
+            "               { id = 'mu', Title = 'M', Description = 'md', storingrule = 'missionunique' },\n"
             "               { id = 'ghost', Description = 'g', hidden = true, LuaCommand = 'x = 1',"
             " storingrule = 'missionunique', missionspecific = true } } },\n"
             "  OTHER = { Single = { { id = 'o1', Title = 'O1', Description = 'o', critical = true },"
@@ -225,6 +226,22 @@ TEST_F(HintSystemTest, AHiddenHintRunsItsCommandShowsNothingAndIsStoredForTheMis
     EXPECT_EQ(host.Take(), "");
     EXPECT_FALSE(hints->IsHintCritical(cString("")));
     EXPECT_TRUE(hints->IsHintCritical(cString("CRIT")));
+}
+
+TEST_F(HintSystemTest, AHintOnScreenIntoItsLastQuarterCountsAsSeen) {
+    Show("mu");
+    EXPECT_EQ(host.Take(), "show M/md 12;");
+    EXPECT_STREQ(hints->TimedHintId().CStr(), "mu");
+    // A quarter of its 12 s left is not below the quarter: it shows again.
+    host.remaining = 3;
+    Show("mu");
+    EXPECT_EQ(host.Take(), "show M/md 12;");
+    EXPECT_FALSE(hints->IsHintStored(cString("mu")));
+    // Below it, the hint on screen is stored by its rule, and asking for it again ends there.
+    host.remaining = 2;
+    Show("MU");
+    EXPECT_EQ(host.Take(), "");
+    EXPECT_TRUE(hints->IsHintStored(cString("mu")));
 }
 
 TEST_F(HintSystemTest, TheShippedTableLoadsEveryCategory) {
