@@ -58,6 +58,7 @@
 #include "units/ShipGlobals.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "world/Globals.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
@@ -343,6 +344,17 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {
         if (world.session.Mode() != MMultiPlayer::kModeHost)
             GetHintSystem()->ShowHint(static_cast<const MHintMsg&>(message).hint, true);
+    });
+    // The warning manager's network notices.
+    world.session.SetKindHandler(MT_HITMARKER, [](MMultiMsg& message, int32_t&) {
+        const auto& marker = static_cast<const MHitMarkerMsg&>(message);
+        GetWarningManager()->OnHitMarkerNotice(marker.first, marker.second);
+    });
+    world.session.SetKindHandler(MT_HITWARNING, [](MMultiMsg& message, int32_t&) {
+        GetWarningManager()->OnHitWarningNotice(static_cast<const MHitWarningMsg&>(message).warning);
+    });
+    world.session.SetKindHandler(MT_VOICEOVER, [](MMultiMsg& message, int32_t&) {
+        GetWarningManager()->OnVoiceOverNotice(static_cast<const MVoiceOverMsg&>(message).name);
     });
     world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);

@@ -83,11 +83,17 @@ void MMessageManager::ReadMessageFile(bool load, const cString& fileName, const 
         LoadingProgressStep(4, static_cast<float>(i) / static_cast<float>(count));
         const cString& id = ids[i];
         if (load) {
-            std::unique_ptr<RadioMessage>& record = messageTable[id];
-            if (!record) record = std::make_unique<RadioMessage>();
+            RadioMessage* record = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(tableLock);
+                std::unique_ptr<RadioMessage>& slot = messageTable[id];
+                if (!slot) slot = std::make_unique<RadioMessage>();
+                record = slot.get();
+            }
             const cScriptValue entry = table.Field(id.CStr());
             record->Read(entry, slots, voiceFolder);
         } else {
+            std::lock_guard<std::mutex> guard(tableLock);
             const auto found = messageTable.find(id);
             if (found != messageTable.end()) found->second->MarkUnloaded();
         }
@@ -134,11 +140,13 @@ void MMessageManager::UnloadMessageMap(const cString& name, int32_t index) {
 }
 
 const RadioMessage* MMessageManager::Lookup(const cString& id) const {
+    std::lock_guard<std::mutex> guard(tableLock);
     const auto found = messageTable.find(id);
     return found == messageTable.end() ? nullptr : found->second.get();
 }
 
 RadioMessage* MMessageManager::FindMessage(const cString& id) {
+    std::lock_guard<std::mutex> guard(tableLock);
     std::unique_ptr<RadioMessage>& record = messageTable[id];
     if (record) return record.get();
     record = std::make_unique<RadioMessage>();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 
 class MMessageManager {
@@ -64,6 +65,9 @@ public:
 private:
     void ReadReadingTimes();
 
+    // Worker threads' warnings ask whether an id exists (Lookup) while the main thread adds
+    // records: the map itself is guarded; a record, once made, stays where it is.
+    mutable std::mutex tableLock;
     cStringNoCaseMap<std::unique_ptr<RadioMessage>> messageTable;
     std::set<cString, StringLessNoCase> loadedMaps;
     int32_t loadCount = 0;
