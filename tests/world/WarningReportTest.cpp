@@ -313,6 +313,31 @@ TEST_F(WarningReportTest, DisplayMessageReportsOnlyPastFourSecondsWithALocalPlay
     EXPECT_EQ(Waiting(), 0u);
 }
 
+TEST_F(WarningReportTest, TheNetworksNoticesReportTheirWarnings) {
+    for (const char* id : {"hitweareunderattackcommandbuildingplayer", "hitweareunderattackcommandbuildinglast",
+                           "hitweareunderattacknavalsupply"})
+        manager->Texts().messages[cString(id)] = {cString("x")};
+    const struct {
+        uint32_t kind;
+        const char* id;
+    } cases[] = {{0, "hitweareunderattackcommandbuildingplayer"},
+                 {1, "hitweareunderattackcommandbuildinglast"},
+                 {2, "hitweareunderattacknavalsupply"},
+                 {3, nullptr},
+                 {7, nullptr}};
+    for (const auto& c : cases) {
+        manager->ClearQueue();
+        manager->OnHitWarningNotice(c.kind);
+        ASSERT_EQ(Waiting(), c.id ? 1u : 0u) << c.kind;
+        if (c.id) EXPECT_STREQ(manager->WaitingIds()[0].CStr(), c.id);
+    }
+    manager->ClearQueue();
+    manager->OnVoiceOverNotice(cString(""));
+    EXPECT_EQ(Waiting(), 0u);
+    manager->OnVoiceOverNotice(cString("b"));
+    EXPECT_EQ(Ids(), std::vector<std::string>{"b"});
+}
+
 TEST_F(WarningReportTest, ARecordWhoseEntityGoesAwayIsWithdrawn) {
     auto ship = std::make_unique<Unit>(EntityType::kShip);
     Report(new UnitWarning(cString("a"), &ship->entity));
