@@ -59,6 +59,7 @@
 #include "units/air/PlaneBreakUpRules.h"
 #include "world/Globals.h"
 #include "world/WarningManager.h"
+#include "world/WarningNotices.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
@@ -348,13 +349,13 @@ void GGame::OnInit() {
     // The warning manager's network notices.
     world.session.SetKindHandler(MT_HITMARKER, [](MMultiMsg& message, int32_t&) {
         const auto& marker = static_cast<const MHitMarkerMsg&>(message);
-        GetWarningManager()->OnHitMarkerNotice(marker.first, marker.second);
+        OnHitMarkerNotice(*GetWarningManager(), marker.first, marker.second);
     });
     world.session.SetKindHandler(MT_HITWARNING, [](MMultiMsg& message, int32_t&) {
-        GetWarningManager()->OnHitWarningNotice(static_cast<const MHitWarningMsg&>(message).warning);
+        OnHitWarningNotice(*GetWarningManager(), static_cast<const MHitWarningMsg&>(message).warning);
     });
     world.session.SetKindHandler(MT_VOICEOVER, [](MMultiMsg& message, int32_t&) {
-        GetWarningManager()->OnVoiceOverNotice(static_cast<const MVoiceOverMsg&>(message).name);
+        OnVoiceOverNotice(*GetWarningManager(), static_cast<const MVoiceOverMsg&>(message).name);
     });
     world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);

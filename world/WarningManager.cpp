@@ -939,16 +939,3 @@ int32_t WarningManager::CountUnitEvents(const char* event, const SEntity* unit) 
         if ((!unit || record.unit == unit) && record.event.EqualsNoCase(event ? event : "")) ++count;
     return count;
 }
-
-void WarningManager::OnHitWarningNotice(uint32_t kind) {
-    static const char* const kinds[] = {"commandbuildingplayer", "commandbuildinglast", "navalsupply"};
-    if (kind >= 3) return;
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    Report(std::make_unique<TextWarning>(cString("hitweareunderattack").Concat(cString(kinds[kind]))));
-}
-
-void WarningManager::OnVoiceOverNotice(const cString& id) {
-    // An empty id names no message.
-    if (id.Length() == 0) return;
-    DisplayMessage({id});
-}

@@ -187,13 +187,6 @@ public:
     // The local player's shot hit: the crosshair marker (1 damaging, 2 not) for 0.25 s, and the hit
     // text: friendly fire at once, "ineffective" only while no text shows.
     void OnHitMarker(bool damaging, bool friendly);
-    // The network's notices: a peer's shot of ours hit (MT_HITMARKER), one of our buildings is
-    // under attack (MT_HITWARNING: 0 "commandbuildingplayer", 1 "commandbuildinglast", 2
-    // "navalsupply", anything else nothing), and a voice-over another machine asked us to play
-    // (MT_VOICEOVER).
-    void OnHitMarkerNotice(bool damaging, bool friendly) { OnHitMarker(damaging, friendly); }
-    void OnHitWarningNotice(uint32_t kind);
-    void OnVoiceOverNotice(const cString& id);
     // Ends the marker and the text whose 0.25 s have passed (every frame, from Update).
     void EndHitIndicators();
     int32_t HitMarkerKind() const { return hitMarkerKind; }

@@ -8,6 +8,7 @@
 #include "support/DebugLogCapture.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
+#include "world/WarningNotices.h"
 #include "world/entity/Entity.h"
 #include "world/update/WorldClock.h"
 
@@ -327,14 +328,14 @@ TEST_F(WarningReportTest, TheNetworksNoticesReportTheirWarnings) {
                  {7, nullptr}};
     for (const auto& c : cases) {
         manager->ClearQueue();
-        manager->OnHitWarningNotice(c.kind);
+        OnHitWarningNotice(*manager, c.kind);
         ASSERT_EQ(Waiting(), c.id ? 1u : 0u) << c.kind;
         if (c.id) EXPECT_STREQ(manager->WaitingIds()[0].CStr(), c.id);
     }
     manager->ClearQueue();
-    manager->OnVoiceOverNotice(cString(""));
+    OnVoiceOverNotice(*manager, cString(""));
     EXPECT_EQ(Waiting(), 0u);
-    manager->OnVoiceOverNotice(cString("b"));
+    OnVoiceOverNotice(*manager, cString("b"));
     EXPECT_EQ(Ids(), std::vector<std::string>{"b"});
 }
 
