@@ -236,12 +236,13 @@ TEST_F(HintSystemTest, AHintOnScreenIntoItsLastQuarterCountsAsSeen) {
     host.remaining = 3;
     Show("mu");
     EXPECT_EQ(host.Take(), "show M/md 12;");
-    EXPECT_FALSE(hints->IsHintStored(cString("mu")));
+    EXPECT_TRUE(hints->MissionStored().empty());
     // Below it, the hint on screen is stored by its rule, and asking for it again ends there.
     host.remaining = 2;
     Show("MU");
     EXPECT_EQ(host.Take(), "");
-    EXPECT_TRUE(hints->IsHintStored(cString("mu")));
+    ASSERT_EQ(hints->MissionStored().size(), 1u);
+    EXPECT_STREQ(hints->MissionStored()[0].CStr(), "mu");
 }
 
 TEST_F(HintSystemTest, TheShippedTableLoadsEveryCategory) {

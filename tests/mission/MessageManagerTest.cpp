@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,9 +170,20 @@ TEST_F(MessageManagerTest, TheShippedTablesLoadAndHoldEveryWarningText) {
     const std::string warnings = shipped("warnings.lua");
     for (size_t at = warnings.find("\"warn_"); at != std::string::npos; at = warnings.find("\"warn_", at + 1)) {
         const std::string id = warnings.substr(at + 1, warnings.find('"', at + 1) - at - 1);
-        const RadioMessage* m = messages.Lookup(cString(id.c_str()));
-        ASSERT_NE(m, nullptr) << id;
-        EXPECT_GT(m->text.Length(), 0) << id;
+        // An id with the unit word's escape is said with each of the default words in its place.
+        const size_t escape = id.find('$');
+        std::vector<std::string> said = {id};
+        if (escape != std::string::npos) {
+            said.clear();
+            for (const char* word : {"warn_word_enemy_ship", "warn_word_enemy_plane", "warn_word_own_ship",
+                                     "warn_word_own_plane"})
+                said.push_back(id.substr(0, escape) + word + id.substr(escape + 1));
+        }
+        for (const std::string& one : said) {
+            const RadioMessage* m = messages.Lookup(cString(one.c_str()));
+            ASSERT_NE(m, nullptr) << one;
+            EXPECT_GT(m->text.Length(), 0) << one;
+        }
     }
     EXPECT_TRUE(messages.LoadMessageMap(cString("demo01"), 1));
     ASSERT_NE(messages.Lookup(cString("demo01_intro")), nullptr);
