@@ -151,6 +151,14 @@ TEST_F(DialogManagerTest, APlayingDialogueIsNeverCutAndAWaitingOneStartsAfterIt)
     EXPECT_TRUE(dialogs.Update());
     EXPECT_STREQ(dialogs.ActDialogId().CStr(), "urgent");
     EXPECT_EQ(display.Take(), "clearall;cleartext 0;panel 0 on  4;msg 0 u 0.5;");
+
+    // A dialogue that becomes active past its first step shows its panels and waits a frame.
+    Start("resumed", "{ nextUnit = 2, sequence = { {message = 'r1'}, {message = 'r2'} } }");
+    EXPECT_TRUE(dialogs.Update());
+    EXPECT_STREQ(dialogs.ActDialogId().CStr(), "resumed");
+    EXPECT_EQ(display.Take(), "clearall;panel 0 off  -1;");
+    EXPECT_TRUE(dialogs.Update());
+    EXPECT_EQ(display.Take(), "panel 0 off  -1;msg 0 r2 0.5;");
 }
 
 TEST_F(DialogManagerTest, BreakAndKill) {

@@ -141,10 +141,11 @@ TEST_F(HintSystemTest, UniqueHintsShowOnceAndCooldownsWaitTheirTime) {
     // A hint without a display time is not recorded as seen.
     EXPECT_FALSE(hints->IsHintStored(cString("cool")));
     hints->ClearActiveHint();
-    hints->UpdateCooldowns(29.9f);
+    // Run down to exactly nothing left, the cooldown still holds.
+    hints->UpdateCooldowns(30.0f);
     Show("cool");
     EXPECT_EQ(host.Take(), "");
-    hints->UpdateCooldowns(0.2f);
+    hints->UpdateCooldowns(0.01f);
     Show("cool");
     EXPECT_EQ(host.Take(), "show K/kd 0;");
 }
@@ -160,6 +161,9 @@ TEST_F(HintSystemTest, TheHintOnScreenIsReplacedKeptOrMadeToWait) {
     Show("sys");
     EXPECT_EQ(host.Take(), "critical O1/o 12;");
     ASSERT_EQ(hints->Pending().size(), 1u);
+    // So is a critical system hint: only a critical hint over a non-critical one replaces it.
+    Show("crit");
+    EXPECT_EQ(host.Take(), "");
     // A trigger's other hint replaces it.
     Show("o2", false);
     EXPECT_EQ(host.Take(), "show O2/o 12;");

@@ -104,6 +104,11 @@ TEST_F(MessageManagerTest, AVoiceFindsItsBankInTheEnabledSlotElseItsStream) {
         EXPECT_EQ(m->needsStream, c.needsStream) << c.id;
         EXPECT_STREQ(m->streamPath.CStr(), c.streamPath) << c.id;
     }
+    // A stream once found stays the message's, whatever voice a later definition names.
+    folder.Write("sound/messages/streamed_dialogs/c2.fsb", "");
+    folder.Write(MMessageManager::kMessagesFile, "Messages = { c = { voice = 'c2' } }\n");
+    messages.Load(true);
+    EXPECT_STREQ(messages.Lookup(cString("c"))->streamPath.CStr(), "sound/messages/streamed_dialogs/c.fsb");
     EXPECT_EQ(VoiceSlotForParty(0), 1);
     EXPECT_EQ(VoiceSlotForParty(1), 2);
     EXPECT_EQ(VoiceSlotForParty(7), 3);
@@ -175,8 +180,8 @@ TEST_F(MessageManagerTest, TheShippedTablesLoadAndHoldEveryWarningText) {
         std::vector<std::string> said = {id};
         if (escape != std::string::npos) {
             said.clear();
-            for (const char* word : {"warn_word_enemy_ship", "warn_word_enemy_plane", "warn_word_own_ship",
-                                     "warn_word_own_plane"})
+            for (const char* word :
+                 {"warn_word_enemy_ship", "warn_word_enemy_plane", "warn_word_own_ship", "warn_word_own_plane"})
                 said.push_back(id.substr(0, escape) + word + id.substr(escape + 1));
         }
         for (const std::string& one : said) {
