@@ -280,8 +280,7 @@ void GGame::OnInitTitle() {
 void GGame::OnInit() {
     SetState(kStateInitialised);
     // The hints are read again each time the front end loads.
-    if (!hintHost) hintHost = std::make_unique<cGameHintHost>(*this);
-    GetHintSystem()->SetHost(hintHost.get());
+    GetHintSystem()->AdoptHost(std::make_unique<cGameHintHost>(*this));
     GetHintSystem()->Load();
     g_AttractView.reset();
     if (onInitDone) return;

@@ -60,7 +60,6 @@ struct cBoundingBox;
 class MOnlinePlayer;
 class CSessionManager;
 
-class cGameHintHost;
 class GGame : public cGameFlow, public cActionTriggerSource, public cSessionOwner {
 public:
     // The player slots of a match.
@@ -583,8 +582,6 @@ public:
     // The per-scene managers (slots 8, 10 and 11 are the world's environment, script watches and
     // traffic; slot 13 the mission save data).
     cSceneManagers managers{world};
-    // The hint system's view of the game, registered while the game lives.
-    std::unique_ptr<cGameHintHost> hintHost;
     MEnvironment* Environment() const { return world.Environment(); }
     cScriptWatchList* ScriptWatches() const { return world.ScriptWatches(); }
     // The in-engine cut-scene that runs, null when none.

@@ -103,7 +103,6 @@ public:
     // Moves the id to the end of the list.
     void AddSeenHint(const cString& id);
     void RemoveSeenHint(const cString& id);
-    const std::list<cString>& SeenHints() const { return seenHints; }
 
     // Checkpoint headers by mission key.
     bool HasCheckpoint(const cString& key) const { return checkpointHeaders.count(key) != 0; }

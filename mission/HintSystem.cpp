@@ -43,6 +43,20 @@ MHintSystem* GetHintSystem() {
     return new MHintSystem();
 }
 
+MHintSystem::MHintSystem() = default;
+
+MHintSystem::~MHintSystem() = default;
+
+void MHintSystem::SetHost(cHintHost* newHost) {
+    ownedHost.reset();
+    host = newHost;
+}
+
+void MHintSystem::AdoptHost(std::unique_ptr<cHintHost> newHost) {
+    ownedHost = std::move(newHost);
+    host = ownedHost.get();
+}
+
 bool MHintSystem::ReadHint(const cScriptValue& table, bool isOther) {
     cString id;
     table.Field("id").ToStringOr(id, "");

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class cHintHost;
@@ -52,10 +53,12 @@ public:
     // No unit category's type hint asked for yet.
     static constexpr int32_t kNoCategory = 19;
 
-    MHintSystem() = default;
-    ~MHintSystem() override = default;
+    MHintSystem();
+    ~MHintSystem() override;
 
-    void SetHost(cHintHost* newHost) { host = newHost; }
+    // The host asked (null: none); AdoptHost hands the system one it keeps until the next.
+    void SetHost(cHintHost* newHost);
+    void AdoptHost(std::unique_ptr<cHintHost> newHost);
 
     // Reads the file's five categories (tables without an "id" are skipped) and rebuilds the known
     // hints from the profile.
@@ -97,6 +100,7 @@ private:
     void NoteType(const MHintSystemHint& hint, const cString& id);
 
     cHintHost* host = nullptr;
+    std::unique_ptr<cHintHost> ownedHost;
     bool forceNext = false;
     cString timedHintId;
     float timedHintTime = 0.0f;
