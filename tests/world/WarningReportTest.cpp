@@ -330,7 +330,9 @@ TEST_F(WarningReportTest, TheNetworksNoticesReportTheirWarnings) {
         manager->ClearQueue();
         OnHitWarningNotice(*manager, c.kind);
         ASSERT_EQ(Waiting(), c.id ? 1u : 0u) << c.kind;
-        if (c.id) EXPECT_STREQ(manager->WaitingIds()[0].CStr(), c.id);
+        if (c.id) {
+            EXPECT_STREQ(manager->WaitingIds()[0].CStr(), c.id);
+        }
     }
     manager->ClearQueue();
     OnVoiceOverNotice(*manager, cString(""));
