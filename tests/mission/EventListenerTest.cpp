@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,18 +27,17 @@ protected:
     void SetUp() override {
         boat = script.Add("Boat", EntityType::kShip);
         other = script.Add("Other", EntityType::kShip);
-        ASSERT_TRUE(script.Run(
-            "calls = ''\n"
-            "function Show(v)\n"
-            "  if type(v) == 'table' then return v == Boat and 'Boat' or (v == Other and 'Other' or '?') end\n"
-            "  if type(v) == 'number' then return string.format('%g', v) end\n"
-            "  return tostring(v)\n"
-            "end\n"
-            "function Note(...)\n"
-            "  local parts = {}\n"
-            "  for i = 1, select('#', ...) do parts[#parts + 1] = Show((select(i, ...))) end\n"
-            "  calls = calls .. table.concat(parts, ',') .. ';'\n"
-            "end\n"))
+        ASSERT_TRUE(script.Run("calls = ''\n"
+                               "function Show(v)\n"
+                               "  if type(v) == 'table' then return v == Boat and 'Boat' or (v == Other and 'Other' or '?') end\n"
+                               "  if type(v) == 'number' then return string.format('%g', v) end\n"
+                               "  return tostring(v)\n"
+                               "end\n"
+                               "function Note(...)\n"
+                               "  local parts = {}\n"
+                               "  for i = 1, select('#', ...) do parts[#parts + 1] = Show((select(i, ...))) end\n"
+                               "  calls = calls .. table.concat(parts, ',') .. ';'\n"
+                               "end\n"))
             << script.lastError;
         warnings = GetWarningManager();
     }
@@ -68,16 +67,12 @@ TEST_F(EventListenerTest, EachEventPassesItsArgumentsInOrderAndItsMatchersChoose
     } cases[] = {
         {"recon", "entity = {Boat}, party = {0}", [](auto& w, auto b, auto) { w.OnRecon(0, b, 1, 2); }, "Boat,1,2,0;",
          [](auto& w, auto b, auto) { w.OnRecon(1, b, 1, 2); }},
-        {"kill", "lastAttackerPlayerIndex = {3}", [](auto& w, auto b, auto o) { w.OnKill(b, o, 3); }, "Boat,Other,3;",
-         [](auto& w, auto b, auto o) { w.OnKill(b, o, 2); }},
+        {"kill", "lastAttackerPlayerIndex = {3}", [](auto& w, auto b, auto o) { w.OnKill(b, o, 3); },
+         "Boat,Other,3;", [](auto& w, auto b, auto o) { w.OnKill(b, o, 2); }},
         {"hit", "attackType = {'bomb'}, damageCaused = {min = 10}",
-         [](auto& w, auto b, auto o) {
-             w.OnHit({b, nullptr, o, 9, 2, 10.0f, 0.5f, 0.25f});
-         },
+         [](auto& w, auto b, auto o) { w.OnHit({b, nullptr, o, 9, 2, 10.0f, 0.5f, 0.25f}); },
          "Boat,nil,Other,BOMB,2,10,0.5,0.25;",
-         [](auto& w, auto b, auto o) {
-             w.OnHit({b, nullptr, o, 9, 2, 9.99f, 0.5f, 0.25f});
-         }},
+         [](auto& w, auto b, auto o) { w.OnHit({b, nullptr, o, 9, 2, 9.99f, 0.5f, 0.25f}); }},
         {"exitzone", "exited = {false}", [](auto& w, auto b, auto) { w.OnExitZone(b, false); }, "Boat,false;",
          [](auto& w, auto b, auto) { w.OnExitZone(b, true); }},
         {"surrender", "party = {1}", [](auto& w, auto, auto) { w.OnSurrender(1); }, "1;",
@@ -118,8 +113,8 @@ TEST_F(EventListenerTest, EachEventPassesItsArgumentsInOrderAndItsMatchersChoose
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         SetWorldTime(100.0f * static_cast<float>(&c - cases));
-        ASSERT_TRUE(
-            script.Run(std::string("AddListener('") + c.event + "', 'L', {callback = 'Note', " + c.matchers + "})"))
+        ASSERT_TRUE(script.Run(std::string("AddListener('") + c.event + "', 'L', {callback = 'Note', " + c.matchers +
+                               "})"))
             << script.lastError;
         c.refused(*warnings, boat, other);
         EXPECT_EQ(Calls(), "");
@@ -168,17 +163,17 @@ TEST_F(EventListenerTest, HitsOfOneAttackerAndWeaponAreSpacedUnlessTheWeaponStri
         bool fires;
     };
     const Step steps[] = {
-        {10.0f, 1, true, true},    // BULLET: the first hit
-        {11.0f, 1, true, false},   // within 2 s of it
-        {11.0f, 1, false, true},   // another attacker (none) is spaced apart
-        {11.0f, 2, true, true},    // another weapon type too
-        {12.0f, 1, true, true},    // 2 s later: handled again
-        {12.0f, 9, true, true},    // BOMB
-        {12.05f, 9, true, true},   // every bomb that strikes later is handled
-        {12.05f, 10, true, true},  // TORPEDO
-        {12.05f, 10, true, false}, // ... but not twice in one instant
-        {12.1f, 19, true, true},   // WATERMINE
-        {12.1f, 16, true, true},   // FLAK is spaced like bullets
+        {10.0f, 1, true, true},   // BULLET: the first hit
+        {11.0f, 1, true, false},  // within 2 s of it
+        {11.0f, 1, false, true},  // another attacker (none) is spaced apart
+        {11.0f, 2, true, true},   // another weapon type too
+        {12.0f, 1, true, true},   // 2 s later: handled again
+        {12.0f, 9, true, true},   // BOMB
+        {12.05f, 9, true, true},  // every bomb that strikes later is handled
+        {12.05f, 10, true, true}, // TORPEDO
+        {12.05f, 10, true, false},// ... but not twice in one instant
+        {12.1f, 19, true, true},  // WATERMINE
+        {12.1f, 16, true, true},  // FLAK is spaced like bullets
         {13.0f, 16, true, false},
     };
     for (const Step& step : steps) {
@@ -208,11 +203,10 @@ TEST_F(EventListenerTest, CallbacksRunInNameOrderAndChangesDuringAnEventWaitForT
 
 TEST_F(EventListenerTest, ZoneListenersRegisterButNothingRaisesThemAndUnknownEventsRegisterNothing) {
     cDebugLogCapture log;
-    ASSERT_TRUE(
-        script.Run("AddListener('ZONE', 'z', {callback = 'Note'})\n"
-                   "AddListener('zones', 'z', {callback = 'Note'})\n"
-                   "active = tostring(IsListenerActive('zone', 'Z')) .. tostring(IsListenerActive('zones', 'z'))"
-                   " .. tostring(IsListenerActive('nothing', 'z'))"))
+    ASSERT_TRUE(script.Run("AddListener('ZONE', 'z', {callback = 'Note'})\n"
+                           "AddListener('zones', 'z', {callback = 'Note'})\n"
+                           "active = tostring(IsListenerActive('zone', 'Z')) .. tostring(IsListenerActive('zones', 'z'))"
+                           " .. tostring(IsListenerActive('nothing', 'z'))"))
         << script.lastError;
     EXPECT_EQ(script.Text("active"), "truefalsefalse");
     EXPECT_TRUE(log.Has("AddListener: no event is called \"zones\""));
@@ -230,8 +224,7 @@ TEST_F(EventListenerTest, EveryEventLogsItsArgumentsAndEachCallbackItsName) {
     EXPECT_TRUE(log.Has("event failure Boat Explosion 0.000"));
     EXPECT_TRUE(log.Has("event exitzone Other true"));
     int32_t listenerLines = 0;
-    for (const std::string& line : cDebugLogCapture::Lines())
-        listenerLines += line == "listener Note";
+    for (const std::string& line : cDebugLogCapture::Lines()) listenerLines += line == "listener Note";
     EXPECT_EQ(listenerLines, 2);
 }
 
@@ -298,8 +291,7 @@ TEST_F(EventListenerTest, WorkerThreadsRaiseEventsWhileTheMainThreadRegistersAnd
     constexpr int32_t kThreads = 8;
     constexpr int32_t kKills = 50;
     std::vector<SEntity*> units;
-    for (int32_t i = 0; i < kThreads; ++i)
-        units.push_back(script.Add(("U" + std::to_string(i)).c_str(), EntityType::kShip));
+    for (int32_t i = 0; i < kThreads; ++i) units.push_back(script.Add(("U" + std::to_string(i)).c_str(), EntityType::kShip));
     cDebugLogCapture log;
     std::atomic<int32_t> running{kThreads};
     std::vector<std::thread> threads;
@@ -316,8 +308,7 @@ TEST_F(EventListenerTest, WorkerThreadsRaiseEventsWhileTheMainThreadRegistersAnd
     int32_t rounds = 0;
     while (running.load() > 0 || rounds < 20) {
         const std::string name = "in" + std::to_string(rounds % 4);
-        ASSERT_TRUE(script.Run("AddListener('input', '" + name +
-                               "', {callback = 'Heard', inputID = {5}})\n"
+        ASSERT_TRUE(script.Run("AddListener('input', '" + name + "', {callback = 'Heard', inputID = {5}})\n"
                                "AddListener('kill', 'late', {callback = 'Late', entity = {4000}})"))
             << script.lastError;
         warnings->Update(0.016f);
@@ -325,11 +316,9 @@ TEST_F(EventListenerTest, WorkerThreadsRaiseEventsWhileTheMainThreadRegistersAnd
         warnings->RemoveListener(cString("kill"), cString("late"));
         ++rounds;
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     int32_t calls = 0;
-    for (const std::string& line : cDebugLogCapture::Lines())
-        calls += line == "listener Heard";
+    for (const std::string& line : cDebugLogCapture::Lines()) calls += line == "listener Heard";
     EXPECT_EQ(calls, kThreads * kKills + kThreads);
     EXPECT_EQ(warnings->CountUnitEvents("kill", nullptr), static_cast<int32_t>(WarningManager::kUnitEventLog));
 }
