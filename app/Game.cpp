@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/GameHintHost.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "bindings/ScriptFunctionTable.h"
@@ -18,9 +19,13 @@
 #include "gui/text/TextureAtlasManager.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
+#include "mission/DialogManager.h"
+#include "mission/HintSystem.h"
+#include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/SceneScoring.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
@@ -53,6 +58,8 @@
 #include "units/ShipGlobals.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "world/Globals.h"
+#include "world/WarningManager.h"
+#include "world/WarningNotices.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
@@ -130,6 +137,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 }
 
 GGame::~GGame() {
+    if (MHintSystem* hints = MHintSystem::Instance()) hints->SetHost(nullptr);
     // From here on small blocks released by the teardown are dropped rather than recycled: the
     // pools may go before the objects that still hold their blocks.
     SetGameTearingDown(true);
@@ -271,6 +279,9 @@ void GGame::OnInitTitle() {
 
 void GGame::OnInit() {
     SetState(kStateInitialised);
+    // The hints are read again each time the front end loads.
+    GetHintSystem()->AdoptHost(std::make_unique<cGameHintHost>(*this));
+    GetHintSystem()->Load();
     g_AttractView.reset();
     if (onInitDone) return;
     onInitDone = true;
@@ -318,6 +329,36 @@ void GGame::OnInit() {
             }
         }
         MSceneScoring::Apply(*scoring, static_cast<const MSceneScoringMsg&>(message), sender);
+    });
+    // A host's message maps and started dialogues: its clients load the same maps and queue the
+    // same messages (the dialogue read in the saved-text sandbox, never in the game's state).
+    world.session.SetKindHandler(MT_MANAGE_MESSAGES, [this](MMultiMsg& message, int32_t&) {
+        const auto& manage = static_cast<const MManageMessagesMsg&>(message);
+        if (!managers.messages) return;
+        if (manage.mode == 0)
+            managers.messages->LoadMessageMap(manage.name, manage.value);
+        else
+            managers.messages->UnloadMessageMap(manage.name, manage.value);
+    });
+    // A host's hints show on its clients too.
+    world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {
+        if (world.session.Mode() != MMultiPlayer::kModeHost)
+            GetHintSystem()->ShowHint(static_cast<const MHintMsg&>(message).hint, true);
+    });
+    // The warning manager's network notices.
+    world.session.SetKindHandler(MT_HITMARKER, [](MMultiMsg& message, int32_t&) {
+        const auto& marker = static_cast<const MHitMarkerMsg&>(message);
+        OnHitMarkerNotice(*GetWarningManager(), marker.first, marker.second);
+    });
+    world.session.SetKindHandler(MT_HITWARNING, [](MMultiMsg& message, int32_t&) {
+        OnHitWarningNotice(*GetWarningManager(), static_cast<const MHitWarningMsg&>(message).warning);
+    });
+    world.session.SetKindHandler(MT_VOICEOVER, [](MMultiMsg& message, int32_t&) {
+        OnVoiceOverNotice(*GetWarningManager(), static_cast<const MVoiceOverMsg&>(message).name);
+    });
+    world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
+        const auto& manage = static_cast<const MManageDialogsMsg&>(message);
+        if (managers.dialogues) managers.dialogues->ReadDialogs(manage.name, manage.text, world.gameTime);
     });
     Progress(0.24f);
     Progress(0.26f);

@@ -21,6 +21,7 @@
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
+#include "mission/HintSystem.h"
 #include "online/MetricsSystem.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
@@ -175,6 +176,10 @@ void GGame::OnMove(float time) {
         if (state != kStateInGame || moviePlaying) UpdateScreens();
         if (state == kStateInGame) {
             UpdateInGame();
+            if (MHintSystem* hints = MHintSystem::Instance()) {
+                hints->UpdateCooldowns(time);
+                hints->ShowPendingHint();
+            }
             if (scoring) scoring->Update(gameFrameTime);
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
@@ -186,7 +191,8 @@ void GGame::OnMove(float time) {
                 world.sky->Update(world.camera.Get(), gameFrameTime);
             }
             // The registry exists from the first effect on.
-            if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(gameFrameTime, world.camera.Get());
+            if (cEffectRegistry* effects = cEffectRegistry::Instance())
+                effects->Update(gameFrameTime, world.camera.Get());
             if (cParticleManager* particles = cParticleManager::Instance()) {
                 particles->Update(world.camera.Get(), world.camera.Get());
                 particles->TickLog(gameFrameTime);

@@ -39,15 +39,11 @@
 #include "media/InputActionMap.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
-#include "net/messages/SessionMsgs.h"
-#include "online/SessionManager.h"
-#include "script/GameScriptContext.h"
-#include "script/ScriptContext.h"
-#include "script/ScriptValue.h"
-#include "world/NoseArt.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
+#include "net/messages/SessionMsgs.h"
+#include "online/SessionManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -63,6 +59,9 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "script/ScriptWatchList.h"
 #include "units/BotClass.h"
 #include "units/PartyRecon.h"
@@ -74,6 +73,7 @@
 #include "units/net/NetEntity.h"
 #include "units/net/NetTableSyncEntity.h"
 #include "world/Globals.h"
+#include "world/NoseArt.h"
 #include "world/PowerupManager.h"
 #include "world/TerrainGrid.h"
 #include "world/TrafficManager.h"
@@ -92,6 +92,24 @@
 #include <string>
 #include <strings.h>
 #include <vector>
+
+namespace {
+
+// The units' view of the warnings, with the scene's radio messages.
+class cGameWarningUnits : public cWarningUnits {
+public:
+    bool IsRadioMessage(const cString& id) const override {
+        const MMessageManager* messages = GetMessageManager();
+        return messages && messages->Lookup(id);
+    }
+};
+
+const cWarningUnitInfo* GetGameWarningUnits() {
+    static const cGameWarningUnits units;
+    return &units;
+}
+
+} // namespace
 
 namespace {
 
@@ -300,7 +318,7 @@ void GGame::LoadDataTables() {
     managers.dialogues->LoadGlobals();
     GetPowerupManager();
     managers.TakeWarningManager();
-    SetWarningUnitInfo(GetWarningUnits());
+    SetWarningUnitInfo(GetGameWarningUnits());
     GetWarningManager()->Load();
     LoadEnvironment();
 }
@@ -608,6 +626,7 @@ void GGame::LoadWarningBanks() {
     const int32_t side = !local || local->party == 0 ? 0 : 1;
     const char* suffix = side == 0 ? "_Ally" : "_Jp";
     MMessageManager* messages = managers.messages.get();
+    if (messages) messages->SetLocalParty(local ? local->party : 0);
     // The scene walk visits every language's bank once per side, so that a cached load of any
     // language finds its archive.
     cAutomation* automation = cAutomation::Instance();

@@ -1,15 +1,16 @@
 // Script functions of the in-game screens: the support manager, the hint panel, the end of loading
 // and the skipping of movies.
 #include "ai/HighLvlAI.h"
-#include "world/GameWorld.h"
-#include "world/WarningManager.h"
+#include "bindings/BindingFrame.h"
+#include "mission/HintSystem.h"
 #include "net/messages/GroundMsgs.h"
 #include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/ScreenTable.h"
 #include "screens/SupportManager.h"
 #include "screens/views/InGameView.h"
-#include "bindings/BindingFrame.h"
+#include "world/GameWorld.h"
+#include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 
 namespace {
@@ -80,6 +81,7 @@ SCRIPT_BINDING(HideHint) {
     cScreenTable* screens = cScreenTable::Instance();
     if (auto* hints = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr)
         hints->HideHint();
+    if (MHintSystem* system = MHintSystem::Instance()) system->ClearActiveHint();
     return 0;
 }
 

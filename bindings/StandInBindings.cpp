@@ -8,13 +8,7 @@
         return 0;                                                                                                      \
     }
 
-STAND_IN(luaQK_ShowHint)
-STAND_IN(luaQK_ShowHintForced)
-STAND_IN(luaQK_AddStoredHint)
-STAND_IN(luaQK_RemoveStoredHint)
 STAND_IN(luaQK_IsHintActive)
-STAND_IN(luaQK_IsHintStored)
-STAND_IN(luaQK_IsHintCritical)
 STAND_IN(luaQK_SetWaterDamage)
 STAND_IN(luaQK_SetFireDamage)
 STAND_IN(luaQK_ExplodeToParts)
@@ -329,8 +323,6 @@ STAND_IN(luaQK_GetPrimaryTarget)
 STAND_IN(luaQK_GetTargetInfoTarget)
 STAND_IN(luaQK_SetVisibilityTerrainNode)
 STAND_IN(luaQK_GetVisibilityTerrainNode)
-STAND_IN(luaQK_LoadMessageMap)
-STAND_IN(luaQK_UnloadMessageMap)
 STAND_IN(luaQK_SetTipEffect)
 STAND_IN(luaQK_CheatMaxRepair)
 STAND_IN(luaQK_CheatRemoveWater)

@@ -153,8 +153,11 @@ void MMultiPlayer::ServerSendHint(const char* text) {
     SendToAll(message);
 }
 
-void MMultiPlayer::HandleHint(MHintMsg& message, int32_t& /*result*/) {
-    if (cSessionOwner* game = Owner(); game && mode == kModeClient) game->ShowSessionMessage(message);
+void MMultiPlayer::HandleHint(MHintMsg& message, int32_t& result) {
+    if (mode != kModeClient) return;
+    // The hint system lives above the session: it registers for the kind.
+    RunKindHandler(MT_HINT, message, result);
+    if (cSessionOwner* game = Owner()) game->ShowSessionMessage(message);
 }
 
 void MMultiPlayer::SendCounter(MCounterMsg& message) {

@@ -13,8 +13,8 @@ public:
     bool IsSmallCraft(const SEntity* entity) const override;
     cString ClassName(const SEntity* entity) const override;
     cString CategoryName(const SEntity* entity) const override;
-    // The radio messages are not loaded yet: none exists.
-    bool IsRadioMessage(const cString& id) const override { return false; }
+    // The radio messages live above the units: the game's view (a subclass) asks for them.
+    bool IsRadioMessage(const cString&) const override { return false; }
     bool IsPlayerUnit(const SEntity* entity) const override;
 };
 

@@ -72,14 +72,20 @@ TEST(DialogForwardTest, AtMost256MessagesAreTaken) {
     EXPECT_EQ(Read(text.CStr(), "d").size(), kMaxForwardedMessages);
 }
 
-TEST(DialogForwardTest, TheDialogueManagerKeepsTheForwardedIdsOnlyFromATextThatRan) {
+TEST(DialogForwardTest, AClientQueuesTheForwardedMessagesOnlyFromATextThatRan) {
     MDialogManager dialogues;
-    EXPECT_TRUE(dialogues.ReadDialogs(cString("d"), BuildDialogForwardText(cString("d"), {cString("m1")})));
-    ASSERT_EQ(dialogues.ForwardedMessages().size(), 1u);
-    EXPECT_STREQ(dialogues.ForwardedMessages()[0].CStr(), "m1");
-    EXPECT_FALSE(dialogues.ReadDialogs(cString("d"), cString("Dialogues = { d = 1 } error('x')")));
-    EXPECT_TRUE(dialogues.ForwardedMessages().empty());
-    EXPECT_EQ(dialogues.ForwardedId().Length(), 0);
+    EXPECT_TRUE(dialogues.ReadDialogs(cString("d"), BuildDialogForwardText(cString("d"), {cString("m1")}), 3.0f));
+    const DialogRequest* request = dialogues.Find(cString("D"));
+    ASSERT_NE(request, nullptr);
+    // The opening step, then one message step.
+    ASSERT_EQ(request->StepCount(), 2);
+    EXPECT_EQ(request->sequence[0]->GetType(), DialogStep::kSetPanel);
+    ASSERT_EQ(request->sequence[1]->GetType(), DialogStep::kMsg);
+    EXPECT_STREQ(static_cast<const DialogMsgStep&>(*request->sequence[1]).message.CStr(), "m1");
+    EXPECT_FLOAT_EQ(request->requestTime, 3.0f);
+    EXPECT_FALSE(dialogues.ReadDialogs(cString("e"), cString("Dialogues = { e = 1 } error('x')"), 0.0f));
+    EXPECT_FALSE(dialogues.ReadDialogs(cString(""), BuildDialogForwardText(cString(""), {cString("m1")}), 0.0f));
+    EXPECT_EQ(dialogues.QueuedCount(), 1u);
 }
 
 } // namespace

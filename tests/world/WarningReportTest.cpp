@@ -8,6 +8,7 @@
 #include "support/DebugLogCapture.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
+#include "world/WarningNotices.h"
 #include "world/entity/Entity.h"
 #include "world/update/WorldClock.h"
 
@@ -311,6 +312,33 @@ TEST_F(WarningReportTest, DisplayMessageReportsOnlyPastFourSecondsWithALocalPlay
     manager->ClearQueue();
     manager->DisplayMessage({});
     EXPECT_EQ(Waiting(), 0u);
+}
+
+TEST_F(WarningReportTest, TheNetworksNoticesReportTheirWarnings) {
+    for (const char* id : {"hitweareunderattackcommandbuildingplayer", "hitweareunderattackcommandbuildinglast",
+                           "hitweareunderattacknavalsupply"})
+        manager->Texts().messages[cString(id)] = {cString("x")};
+    const struct {
+        uint32_t kind;
+        const char* id;
+    } cases[] = {{0, "hitweareunderattackcommandbuildingplayer"},
+                 {1, "hitweareunderattackcommandbuildinglast"},
+                 {2, "hitweareunderattacknavalsupply"},
+                 {3, nullptr},
+                 {7, nullptr}};
+    for (const auto& c : cases) {
+        manager->ClearQueue();
+        OnHitWarningNotice(*manager, c.kind);
+        ASSERT_EQ(Waiting(), c.id ? 1u : 0u) << c.kind;
+        if (c.id) {
+            EXPECT_STREQ(manager->WaitingIds()[0].CStr(), c.id);
+        }
+    }
+    manager->ClearQueue();
+    OnVoiceOverNotice(*manager, cString(""));
+    EXPECT_EQ(Waiting(), 0u);
+    OnVoiceOverNotice(*manager, cString("b"));
+    EXPECT_EQ(Ids(), std::vector<std::string>{"b"});
 }
 
 TEST_F(WarningReportTest, ARecordWhoseEntityGoesAwayIsWithdrawn) {

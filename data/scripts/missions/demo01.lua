@@ -11,6 +11,8 @@ end
 
 function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
+	-- The mission's own radio messages.
+	LoadMessageMap("demo01", 1)
 	local escortUnit = FindEntity("escort")
 	if escortUnit then
 		AddListener("command", "demo01Command", {callback = "demo01Command", entity = {escortUnit}, target = {},

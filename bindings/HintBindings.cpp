@@ -1,0 +1,42 @@
+// Script functions that ask for hints and read and change what the player has seen.
+#include "bindings/BindingFrame.h"
+#include "mission/HintSystem.h"
+#include "net/messages/SessionMsgs.h"
+#include "world/GameWorld.h"
+
+SCRIPT_BINDING(ShowHint) {
+    const cString id = f.String(0);
+    GetHintSystem()->ShowHint(id, true);
+    // A host's clients see the same hint.
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
+        MHintMsg message;
+        message.hint = id;
+        g_World->session.SendToAll(message);
+    }
+    return 0;
+}
+
+SCRIPT_BINDING(ShowHintForced) {
+    GetHintSystem()->ShowHintForced(f.String(0));
+    return 0;
+}
+
+SCRIPT_BINDING(AddStoredHint) {
+    GetHintSystem()->AddStoredHint(f.String(0));
+    return 0;
+}
+
+SCRIPT_BINDING(RemoveStoredHint) {
+    GetHintSystem()->RemoveStoredHint(f.String(0));
+    return 0;
+}
+
+SCRIPT_BINDING(IsHintStored) {
+    f.PushBool(GetHintSystem()->IsHintStored(f.String(0)));
+    return 1;
+}
+
+SCRIPT_BINDING(IsHintCritical) {
+    f.PushBool(GetHintSystem()->IsHintCritical(f.String(0)));
+    return 1;
+}

@@ -1,0 +1,30 @@
+-- The hints: a title and description (text keys), the storing rule ("unique" once for the player,
+-- "missionunique" once per mission, "cooldown" once per "cooldowntime" seconds, anything else
+-- always) and the seconds on screen. System hints sit under SYSTEM, the others under OTHER.
+HintSystemMessages = {
+	SYSTEM = {
+		Weapon = {
+			{id = "GUNS", Title = "hints.guns_title", Description = "hints.guns_desc", storingrule = "unique",
+				Type = "hints.weapon_hint"},
+			{id = "TORPEDO", Title = "hints.torpedo_title", Description = "hints.torpedo_desc",
+				storingrule = "unique", Type = "hints.weapon_hint"},
+		},
+		Unit = {
+			{id = "BASICSHIP", Title = "hints.basicship_title", Description = "hints.basicship_desc",
+				critical = true, storingrule = "unique", Type = "hints.unit_hint"},
+			{id = "BASICSHIP2", Title = "hints.basicship2_title", Description = "hints.basicship2_desc",
+				storingrule = "unique", Type = "hints.unit_hint"},
+		},
+		Gameplay = {
+			{id = "LEAK", Title = "hints.leak_title", Description = "hints.leak_desc", storingrule = "cooldown",
+				cooldowntime = 120},
+		},
+	},
+	OTHER = {
+		Single = {
+			{id = "DEMO01_ESCORT", Title = "hints.demo01_escort_title", Description = "hints.demo01_escort_desc",
+				storingrule = "missionunique", missionspecific = true},
+		},
+		Multi = {},
+	},
+}

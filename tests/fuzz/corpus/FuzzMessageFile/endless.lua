@@ -1,0 +1,1 @@
+Messages = { id = { subtitles = setmetatable({}, { __index = function(s, i) return {"l"} end }) } }
