@@ -7,6 +7,7 @@
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
 #include "units/ReconLevels.h"
+#include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
@@ -70,10 +71,6 @@ cString UnitTypeName(const SGameEntity* unit) {
     return cString(unit->GetTypeName());
 }
 
-constexpr int32_t kTypeMothership = 9;
-constexpr int32_t kTypeDestroyer = 7;
-constexpr int32_t kTypeCruiser = 10;
-constexpr int32_t kTypeBattleship = 13;
 // The kind of killing blow that counts for "RUA_DU".
 constexpr int32_t kBlowTorpedo = 10;
 
@@ -155,14 +152,14 @@ void MScoring::OnUnitDestroyed(SGameEntity* unit) {
         if (killing->IsType(EntityType::kShip)) records[shooter].killsPerShip[unit->Id()] += 1;
         if (killing->IsType(EntityType::kPlane)) records[shooter].killsPerPlane[unit->Id()] += 1;
     }
-    if (killing->IsType(kTypeDestroyer) && blowKind == kBlowTorpedo && net->attackerParty != unit->party) {
+    if (killing->IsType(UnitType::kDestroyer) && blowKind == kBlowTorpedo && net->attackerParty != unit->party) {
         int32_t& counter = records[killer].awards[cString("Counter_RUA_DU")];
         counter += 1;
         if (counter == GetAwardParam(cString("RUA_DU"), 1)) SetAward(killer, cString("RUA_DU"), 1, false);
     }
     const cVector3 delta = unit->GetWorldPosition() - killing->GetWorldPosition();
     const float distance = delta.Length();
-    if (IsSlot(shooter) && killing->IsType(kTypeBattleship) && unit->IsType(EntityType::kShip) &&
+    if (IsSlot(shooter) && killing->IsType(UnitType::kBattleship) && unit->IsType(EntityType::kShip) &&
         distance > static_cast<float>(GetAwardParam(cString("RUA_BU"), 1)) && relation == PartyRelation::kHostile)
         SetAward(killer, cString("RUA_BU"), static_cast<int32_t>(distance), false);
 
@@ -172,8 +169,8 @@ void MScoring::OnUnitDestroyed(SGameEntity* unit) {
     engagement.killingBlowKind = blowKind;
     engagement.destroyedMark = unit->killReason == KillReason::kHarm ? 1 : 0;
 
-    const bool bigShip = killing->IsType(kTypeBattleship) || killing->IsType(kTypeDestroyer) ||
-                         killing->IsType(kTypeCruiser) || killing->IsType(kTypeMothership);
+    const bool bigShip = killing->IsType(UnitType::kBattleship) || killing->IsType(UnitType::kDestroyer) ||
+                         killing->IsType(UnitType::kCruiser) || killing->IsType(UnitType::kMothership);
     const SGameEntity* killingUnit = killing->AsGameEntity();
     if (bigShip && killingUnit && killing->party != unit->party && killingUnit->roleOwner[1] != 0 &&
         static_cast<float>(GetAwardParam(cString("GA_WY"), 1)) >= killing->GetHpFraction() * 100.0f)
