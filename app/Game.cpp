@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "bindings/ScriptFunctionTable.h"
@@ -305,6 +306,7 @@ void GGame::OnInit() {
     Progress(0.22f);
     scoring = std::make_unique<MScoring>();
     scoring->Load();
+    scoring->SetContext(std::make_unique<GGameScoringContext>(*this));
     // Received score pieces go to the scoring; on a host, a piece from a client counts for that
     // client's own slot (an unknown peer's for none).
     world.session.SetKindHandler(MT_SCENESCORING, [this](MMultiMsg& message, int32_t&) {
@@ -318,6 +320,11 @@ void GGame::OnInit() {
             }
         }
         MSceneScoring::Apply(*scoring, static_cast<const MSceneScoringMsg&>(message), sender);
+    });
+    // The results for the end-of-mission screens come from the host only.
+    world.session.SetKindHandler(MT_SCENEOBJECTIVE, [this](MMultiMsg& message, int32_t&) {
+        if (scoring && world.session.Mode() == MMultiPlayer::kModeClient)
+            scoring->sceneObjectives.Process(static_cast<const MSceneObjectiveMsg&>(message));
     });
     Progress(0.24f);
     Progress(0.26f);

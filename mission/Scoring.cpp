@@ -2,8 +2,14 @@
 
 #include "core/DebugLog.h"
 #include "mission/Achievements.h"
+#include "mission/SceneScoring.h"
+#include "mission/ScoreFiles.h"
+#include "net/messages/SessionMsgs.h"
 #include "platform/folders/UserFolders.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptTableWriter.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
 #include "units/ReconLevels.h"
@@ -11,6 +17,7 @@
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
@@ -108,6 +115,26 @@ void MScoring::StartMission() {
     playTime = 0.0f;
     for (float& seconds : unitTime)
         seconds = 0.0f;
+    for (bool& cleared : scoreCleared)
+        cleared = false;
+    SyncAwardCounters();
+}
+
+void MScoring::SyncAwardCounters() {
+    if (!IsMultiplayer() || !context) return;
+    for (const char* code : {"Counter_RUA_DU", "Counter_RUA_MU", "Counter_RUA_DBU"}) {
+        const int32_t value = context->GetProfileAward(cString(code));
+        if (IsClient()) {
+            MSceneScoringMsg message;
+            message.position = LocalSlot();
+            message.kind = 19;
+            std::strncpy(message.text, code, sizeof(message.text) - 1);
+            message.amount = value;
+            g_World->session.SendToServer(message);
+        } else {
+            SetAward(LocalSlot(), cString(code), value, false);
+        }
+    }
 }
 
 void MScoring::IgnoreEntityKill(const SGameEntity* entity) {
@@ -239,15 +266,44 @@ void MScoring::ScoreMultiplayerQuit(bool quit) {
     }
     DebugPrintf("MScoring: end of game, player %d total %d", currentRecord,
                 records[currentRecord].totals[MScoreRecord::kTotalAll]);
+    if (IsHost()) SendSceneScoring();
+}
+
+void MScoring::SendSceneScoring() {
+    for (const MScoreRecord& record : records)
+        record.SendSceneScoring();
+    if (g_World)
+        if (MNetworkClient* transport = g_World->session.Transport()) transport->Flush();
+}
+
+void MScoring::RefreshTable(int32_t player) {
+    if (!IsSlot(player)) return;
+    records[player].ComputeTotals(*this);
+    records[player].WriteScoringTable();
+}
+
+int32_t MScoring::GameMode() {
+    return g_World ? g_World->GetGameMode() : 8;
+}
+
+bool MScoring::IsMultiplayerGame() {
+    return IsMultiplayer();
 }
 
 void MScoring::Update(float frameTime) {
     if (!IsClient() && scoringActive) {
         scoreUpdateCountdown -= frameTime;
         if (scoreUpdateCountdown <= 0.0f) {
-            if (realPlayTimeRunning)
-                for (MScoreRecord& record : records)
-                    record.ComputeTotals(*this);
+            for (int32_t slot = 0; slot < kPlayerCount; ++slot) {
+                if (realPlayTimeRunning) records[slot].ComputeTotals(*this);
+                if (IsHost()) {
+                    MSceneScoringMsg message;
+                    message.position = slot;
+                    message.kind = 18;
+                    message.amount = records[slot].totals[MScoreRecord::kTotalAll];
+                    g_World->session.SendToAll(message);
+                }
+            }
             scoreUpdateCountdown = rules.GetScoreUpdateInterval();
         }
         reCalcCountdown -= frameTime;
@@ -267,12 +323,24 @@ void MScoring::SetAward(int32_t player, const cString& code, int32_t value, bool
     MScoreRecord::TextCounts& awards = records[player].awards;
     const bool badge = IsBadgeCode(code);
     bool notify = true;
-    const auto found = awards.find(code);
-    if (found != awards.end()) {
+    const cGameFlow* flow = GetGameFlow();
+    if (IsHost() && player != LocalSlot() && flow && flow->State() == cGameFlow::kStateInGame) {
+        // The remote player's own machine books the award and shows or reports it.
+        MSceneScoringMsg message;
+        message.position = player;
+        message.kind = 20;
+        std::strncpy(message.text, code.CStr(), sizeof(message.text) - 1);
+        message.amount = value;
+        g_World->session.SendPlayerScore(message, g_World->players[static_cast<size_t>(player)]);
         notify = false;
-    } else if (badge) {
-        if (player == currentRecord) awardNotices.push_back(code);
-        notify = false;
+    } else {
+        const auto found = awards.find(code);
+        if (found != awards.end()) {
+            notify = false;
+        } else if (badge) {
+            if (player == currentRecord) awardNotices.push_back(code);
+            notify = false;
+        }
     }
     int32_t& counter = awards[code];
     counter = add ? counter + value : value;
@@ -284,7 +352,9 @@ void MScoring::SetAward(int32_t player, const cString& code, int32_t value, bool
     for (auto it = achievements->Begin(); it != achievements->End(); ++it)
         if (it->first.EqualsNoCaseStr(code)) {
             const int32_t number = it->second.XLastAchievementID;
-            if (number >= 1 && number <= 99) reportedAchievements.emplace_back(code, number);
+            if (number < 1 || number > 99) return;
+            reportedAchievements.emplace_back(code, number);
+            if (context) context->StoreAchievement(code, counter);
             return;
         }
 }
@@ -396,6 +466,33 @@ int32_t MScoring::GetAwardParam(const cString& code, int32_t position) {
         return static_cast<size_t>(position) <= params.size() ? params[static_cast<size_t>(position - 1)] : 0;
     }
     return 0;
+}
+
+const std::vector<int32_t>* MScoring::GetAwardParams(const cString& code) {
+    const MAchievements* achievements = GetAchievements();
+    if (!achievements) return nullptr;
+    for (auto it = achievements->Begin(); it != achievements->End(); ++it)
+        if (it->first.EqualsNoCaseStr(code)) return it->second.Params.empty() ? nullptr : &it->second.Params;
+    return nullptr;
+}
+
+bool MScoring::ShipSavedAfterRepair(MScoreRecord& record) {
+    const float now = GetWorldClock().worldTime;
+    std::lock_guard<std::mutex> guard(shipEventLock);
+    std::vector<MScoreRecord::RepairWatch>& watch = record.repairWatch;
+    for (auto it = watch.begin(); it != watch.end();) {
+        const SEntity* ship = GetObjectById(it->shipId);
+        if (!ship || !ship->CheckStateFlags()) {
+            it = watch.erase(it);
+            continue;
+        }
+        if (now - it->time > 5.0f) {
+            watch.clear();
+            return true;
+        }
+        ++it;
+    }
+    return false;
 }
 
 void MScoring::MarkDoomedShip(MVehicle* ship) {
