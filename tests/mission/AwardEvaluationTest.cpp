@@ -167,6 +167,7 @@ TEST_F(AwardEvaluationTest, ActionAwardsReadTheEngagementsOfThePlayer) {
         {fighterKills({10, 40, 45, 47}), "RUA_FU=3 "}, // 47 - 40 <= 10
         {fighterKills({47, 10, 45, 40}), "RUA_FU=3 "}, // in any order
         {fighterKills({10, 40, 50, 61}), ""},          // 50 - 10 and 61 - 40 are more than 10
+        {fighterKills({61, 10, 50, 40}), ""},          // sorted first: 50 - 61 is no window
         {fighterKills({10, 20}), ""},
         {cruiser(59.5f, 1, 1, 0), "RUA_CU=61 "},
         {cruiser(60.0f, 1, 1, 0), ""},
@@ -313,6 +314,7 @@ TEST_F(AwardEvaluationTest, TheRankCountsTheThresholdsTheSummedScoreReaches) {
         {3, 1500, true, ""},
         {0x103, 1500, true, ""}, // the rank is the counter's low byte
         {1, 999, true, "RANK=2 "},
+        {1, 1000, true, "RANK=3 RANK_FR=1 "}, // 5000 reaches its threshold
         {1, 16000, true, "RANK=4 RANK_SR=1 "},
         {1, 1500, false, ""},
     };
