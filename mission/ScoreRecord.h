@@ -135,7 +135,9 @@ public:
     // The player's ships whose fires and leaks would sink them, each once.
     std::vector<uint16_t> doomedShips;
     std::vector<RepairWatch> repairWatch;
-    std::map<uint16_t, float> commandTime;
+    // unit id -> whole seconds between a player's order and the unit's next weapon launch; a unit
+    // can have several entries.
+    std::multimap<uint16_t, float> commandTime;
     int32_t repairUses = 0;
     int32_t formationUses = 0;
     int32_t shipVsShip = 0;

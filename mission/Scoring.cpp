@@ -495,6 +495,45 @@ bool MScoring::ShipSavedAfterRepair(MScoreRecord& record) {
     return false;
 }
 
+void MScoring::AddCommandTime(int32_t player, uint16_t unitId, float seconds) {
+    if (!IsSlot(player)) return;
+    records[player].commandTime.emplace(unitId, std::trunc(seconds));
+}
+
+void MScoring::OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) {
+    if (!IsSlot(player)) return;
+    std::map<uint16_t, int32_t>& launches = records[player].planeLaunches;
+    if (event == 0) {
+        launches[planeId] = player;
+    } else if (event == 4) {
+        launches.erase(planeId);
+    } else if (event == 1) {
+        if (launches.count(planeId) != 0) SetAward(player, cString("SA_IM"), 1, false);
+    } else if (event == 3) {
+        SetAward(player, cString("SA_OC"), 1, false);
+    }
+}
+
+void MScoring::OnIslandCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) {
+    if (!IsSlot(player)) return;
+    records[player].islandCaptures += 1;
+    if (landingTroops == 12 && !HasAward(player, cString("GA_DN"))) SetAward(player, cString("GA_DN"), 1, false);
+    if (paratroopers == 49 && !HasAward(player, cString("GA_AI"))) SetAward(player, cString("GA_AI"), 1, false);
+}
+
+void MScoring::OnSupportDelivered(int32_t player, int32_t kind) {
+    if (!IsSlot(player)) return;
+    int32_t& counter = records[player].awards[cString("Counter_RUA_MU")];
+    if (kind == 15) counter += 1;
+    const std::vector<int32_t>* params = GetAwardParams(cString("RUA_MU"));
+    if (params && counter == params->front()) SetAward(player, cString("RUA_MU"), 1, false);
+    if (!HasAward(player, cString("GA_SL"))) SetAward(player, cString("GA_SL"), 1, false);
+}
+
+void MScoring::OnPowerupUsed(int32_t player) {
+    if (IsSlot(player) && !HasAward(player, cString("GA_AE"))) SetAward(player, cString("GA_AE"), 1, false);
+}
+
 void MScoring::MarkDoomedShip(MVehicle* ship) {
     if (!ship || ship->ownerSlot < 0 || ship->ownerSlot >= kPlayerCount) return;
     const uint16_t id = ship->Id();

@@ -171,6 +171,20 @@ public:
     // parameter of "GA_PL" (in percent) goes on its owner's repair watch with the world time.
     void OnShipRepaired(MVehicle* ship) override;
 
+    // --- Score events of the units ---
+    // The seconds between a player's order to a unit and its next weapon launch, truncated to whole
+    // seconds: one more entry of the command time list.
+    void AddCommandTime(int32_t player, uint16_t unitId, float seconds);
+    // A plane of the player changed state: 0 registers its launch, 4 forgets it, 1 (a kamikaze
+    // reaching its carrier) awards "SA_IM" to a registered plane, 3 awards "SA_OC".
+    void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event);
+    // The player captured an island; landingTroops 12 and paratroopers 49 say who took part.
+    void OnIslandCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers);
+    // A support group reached the player; kind 15 for planes, 6 for ships.
+    void OnSupportDelivered(int32_t player, int32_t kind);
+    // The player used a power-up.
+    void OnPowerupUsed(int32_t player);
+
     // "Params"[position] (1-based) of the award code's definition; 0 when the code has no
     // definition or the position is missing.
     static int32_t GetAwardParam(const cString& code, int32_t position);

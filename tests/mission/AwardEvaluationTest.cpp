@@ -31,7 +31,7 @@ constexpr const char* kAchievements =
     "  CA_HOS = {Params = {5}}, CA_USV = {Params = {3}}, CA_USE = {Params = {10}}, CA_WOG = {Params = {1}},\n"
     "  CA_AA = {Params = {1}}, CA_FA = {Params = {2}},\n"
     "  RANK = {Params = {0, 1000, 5000, 20000}}, RANK_FR = {Params = {3}, XLastAchievementID = 7},\n"
-    "  RANK_SR = {Params = {4}},\n"
+    "  RANK_SR = {Params = {4}}, RUA_MU = {Params = {2}},\n"
     "}\n";
 
 // The profile and the game as the scoring sees them.
@@ -349,6 +349,49 @@ TEST_F(AwardEvaluationTest, AReportedAchievementEntersTheProfileOnce) {
     scoring.SetAward(0, cString("RANK_SR"), 1, false); // no online number
     scoring.SetAward(1, cString("RANK_FR"), 1, false); // not the local player
     EXPECT_EQ(Text(context->awards), "RANK_FR=1 ");
+}
+
+TEST_F(AwardEvaluationTest, ScoreEventsCountForTheirPlayerAndAwardOnce) {
+    scoring.AddCommandTime(0, 4, 31.9f);
+    scoring.AddCommandTime(0, 4, 40.0f); // the same plane again: a second entry
+    scoring.AddCommandTime(0, 2, 30.9f); // whole seconds: not above the limit of 30
+    scoring.AddCommandTime(8, 2, 99.0f);
+    Record().EvaluateUnitAwards(scoring);
+    EXPECT_EQ(Record().commandTime.size(), 3u);
+    EXPECT_EQ(Record().unitStatistics.at(cString("BO_CV")), 2);
+
+    scoring.OnPlaneEvent(7, 0, 1); // a kamikaze never registered
+    scoring.OnPlaneEvent(7, 0, 0);
+    scoring.OnPlaneEvent(7, 0, 4);
+    scoring.OnPlaneEvent(7, 0, 1);
+    EXPECT_FALSE(scoring.HasAward(0, cString("SA_IM")));
+    scoring.OnPlaneEvent(8, 0, 0);
+    scoring.OnPlaneEvent(8, 0, 1);
+    scoring.OnPlaneEvent(9, 0, 3);
+    EXPECT_EQ(Text(Record().awards), "SA_IM=1 SA_OC=1 ");
+
+    scoring.StartMission();
+    scoring.OnIslandCaptured(0, 55, 55); // both took part: neither number is the one tested
+    scoring.OnIslandCaptured(0, 12, 49);
+    scoring.OnIslandCaptured(9, 12, 49);
+    EXPECT_EQ(Record().islandCaptures, 2);
+    EXPECT_EQ(Text(Record().awards), "GA_AI=1 GA_DN=1 ");
+
+    // Planes count towards "RUA_MU", awarded when the counter equals its threshold.
+    scoring.StartMission();
+    scoring.OnSupportDelivered(0, 6);
+    scoring.OnSupportDelivered(0, 15);
+    EXPECT_EQ(Text(Record().awards), "Counter_RUA_MU=1 GA_SL=1 ");
+    scoring.OnSupportDelivered(0, 15);
+    EXPECT_EQ(Text(Record().awards), "Counter_RUA_MU=2 GA_SL=1 RUA_MU=1 ");
+    scoring.StartMission();
+    scoring.SetAward(0, cString("Counter_RUA_MU"), 2, false); // set past the threshold by a script
+    scoring.OnSupportDelivered(0, 15);
+    EXPECT_FALSE(scoring.HasAward(0, cString("RUA_MU")));
+
+    scoring.OnPowerupUsed(0);
+    scoring.OnPowerupUsed(-1);
+    EXPECT_TRUE(scoring.HasAward(0, cString("GA_AE")));
 }
 
 } // namespace
