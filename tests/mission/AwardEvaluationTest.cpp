@@ -182,7 +182,7 @@ TEST_F(AwardEvaluationTest, ActionAwardsReadTheEngagementsOfThePlayer) {
         {{{1u * 65536u + 9u, torpedoA}, {2u * 65536u + 8u, torpedoB}}, ""}, // two bombers
         {{{1, submarine}}, "GA_SH=1 "},
         {{{1, make(1, 0, 0)}, {2, make(2, 4, 1)}}, "GA_AO=1 "},
-        {{{1, make(1, 1, 0)}, {2, make(4, 4, 0)}}, ""},
+        {{{1, make(1, 1, 0)}, {2, make(4, 4, 0)}}, "RUA_CU=61 "}, // no "GA_AO" for these two,
     };
     for (const auto& c : cases) {
         scoring.StartMission();
