@@ -312,7 +312,7 @@ TEST_F(AwardEvaluationTest, TheRankCountsTheThresholdsTheSummedScoreReaches) {
     } cases[] = {
         {1, 1500, true, "RANK=3 RANK_FR=1 "}, // 5500 reaches 0, 1000 and 5000
         {3, 1500, true, ""},
-        {0x103, 1500, true, ""}, // the rank is the counter's low byte
+        {0x101, 1500, true, "RANK=3 RANK_FR=1 "}, // the rank is the counter's low byte
         {1, 999, true, "RANK=2 "},
         {1, 1000, true, "RANK=3 RANK_FR=1 "}, // 5000 reaches its threshold
         {1, 16000, true, "RANK=4 RANK_SR=1 "},
@@ -372,6 +372,7 @@ TEST_F(AwardEvaluationTest, ScoreEventsCountForTheirPlayerAndAwardOnce) {
 
     scoring.StartMission();
     scoring.OnIslandCaptured(0, 55, 55); // both took part: neither number is the one tested
+    EXPECT_EQ(Text(Record().awards), "");
     scoring.OnIslandCaptured(0, 12, 49);
     scoring.OnIslandCaptured(9, 12, 49);
     EXPECT_EQ(Record().islandCaptures, 2);
