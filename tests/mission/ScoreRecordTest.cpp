@@ -362,6 +362,12 @@ TEST(ScoreRecordTest, AccumulatingAddsTheMapsAndTalliesOfAPlay) {
     big.Accumulate(more);
     EXPECT_EQ(big.totals[R::kTotalAll], INT32_MAX);
     EXPECT_EQ(big.scoreMaps[R::kMission]["m"], INT32_MIN);
+
+    // A later finished play of a lower ranking keeps the best one.
+    MScoreRecord lower = FullRecord();
+    lower.ranking = 2;
+    sum.Accumulate(lower);
+    EXPECT_EQ(sum.ranking, 6);
 }
 
 // --- The profile's score files ---
