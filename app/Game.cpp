@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/GameHintHost.h"
+#include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "bindings/ScriptFunctionTable.h"
@@ -316,6 +317,7 @@ void GGame::OnInit() {
     Progress(0.22f);
     scoring = std::make_unique<MScoring>();
     scoring->Load();
+    scoring->SetContext(std::make_unique<GGameScoringContext>(*this));
     // Received score pieces go to the scoring; on a host, a piece from a client counts for that
     // client's own slot (an unknown peer's for none).
     world.session.SetKindHandler(MT_SCENESCORING, [this](MMultiMsg& message, int32_t&) {
@@ -359,6 +361,11 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);
         if (managers.dialogues) managers.dialogues->ReadDialogs(manage.name, manage.text, world.gameTime);
+    });
+    // The results for the end-of-mission screens come from the host only.
+    world.session.SetKindHandler(MT_SCENEOBJECTIVE, [this](MMultiMsg& message, int32_t&) {
+        if (scoring && world.session.Mode() == MMultiPlayer::kModeClient)
+            scoring->sceneObjectives.Process(static_cast<const MSceneObjectiveMsg&>(message));
     });
     Progress(0.24f);
     Progress(0.26f);

@@ -184,3 +184,11 @@ SCRIPT_BINDING(Scoring_AddPartyLoss) {
     if (scoring) scoring->AddPartyLoss(f.Integer(0), f.String(1), count);
     return 0;
 }
+
+SCRIPT_BINDING(Scoring_ForceRefreshScoringTable) {
+    MScoring* scoring = Scoring();
+    int32_t next = 0;
+    const int32_t player = PlayerOf(f, next);
+    if (scoring) scoring->RefreshTable(player);
+    return 0;
+}

@@ -1,13 +1,27 @@
 #include "mission/ScoreRecord.h"
 
+#include "mission/SceneScoring.h"
+#include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
+#include "mission/ScoringContext.h"
+#include "units/ReconLevels.h"
 
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/text/TextHelpers.h"
+#include "net/messages/SessionMsgs.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptTableWriter.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <strings.h>
 
 namespace {
 
@@ -445,9 +459,284 @@ void MScoreRecord::ComputeTotals(const MScoring& scoring) {
     totals[kTotalAll] = static_cast<int32_t>(sum);
 }
 
-void MScoreRecord::EvaluateUnitAwards(MScoring&) {}
-void MScoreRecord::EvaluateActionAwards(MScoring&) {}
-void MScoreRecord::EvaluateCampaignAwards(MScoring&) {}
+namespace {
+
+// The unit badge of the player's own unit category; null where the category earns none.
+const char* UnitBadgeOf(int32_t category) {
+    switch (category) {
+    case 1:
+        return "BU_DM";
+    case 2:
+        return "BU_PTM";
+    case 3:
+        return "BU_BM";
+    case 4:
+        return "BU_CM";
+    case 7:
+        return "BU_VLB";
+    case 8:
+        return "BU_VDB";
+    case 9:
+        return "BU_VTB";
+    case 10:
+        return "BU_FA";
+    case 11:
+        return "BU_VR";
+    case 13:
+        return "BU_SM";
+    default:
+        return nullptr;
+    }
+}
+
+bool OneOf(int32_t value, std::initializer_list<int32_t> set) {
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+// Sets every counted code that reached the first of its "Params" and that the player lacks; codes
+// without a definition or without "Params" have no threshold and are passed over.
+void AwardReached(MScoring& scoring, int32_t player, const MScoreRecord::TextCounts& statistics, bool valueAsCount) {
+    for (const auto& [code, value] : statistics) {
+        const std::vector<int32_t>* params = MScoring::GetAwardParams(code);
+        if (!params || value < params->front() || scoring.HasAward(player, code)) continue;
+        scoring.SetAward(player, code, valueAsCount ? value : 1, false);
+    }
+}
+
+int32_t Largest(const std::map<uint16_t, int32_t>& counts) {
+    int32_t largest = 0;
+    for (const auto& [id, count] : counts)
+        largest = std::max(largest, count);
+    return largest;
+}
+
+} // namespace
+
+void MScoreRecord::EvaluateUnitAwards(MScoring& scoring) {
+    unitStatistics.clear();
+    const auto enemy = playerKills.find(PartyRelation::kHostile);
+    if (enemy != playerKills.end())
+        for (const auto& [killer, byDestroyed] : enemy->second) {
+            const char* badge = UnitBadgeOf(killer);
+            if (!badge) continue;
+            int32_t& statistic = unitStatistics[cString(badge)];
+            for (const auto& [destroyed, count] : byDestroyed)
+                Add(statistic, count);
+        }
+    for (const auto& [code, hits] : weaponHits)
+        unitStatistics[code] = hits;
+    const float commandLimit = scoring.Rules().GetMultiplier(MScoringRules::kCommandVienTimeLimit);
+    int32_t& commanded = unitStatistics[cString("BO_CV")];
+    for (const auto& [unit, seconds] : commandTime)
+        if (seconds > commandLimit) commanded += 1;
+    Add(unitStatistics[cString("BO_DCM")], repairUses);
+    unitStatistics[cString("BO_KSS")] = Largest(killsPerShip);
+    unitStatistics[cString("BO_KSP")] = Largest(killsPerPlane);
+    unitStatistics[cString("BO_SC")] = islandCaptures;
+    unitStatistics[cString("BO_EE")] = enemyHits;
+    AwardReached(scoring, playerSlot, unitStatistics, false);
+}
+
+void MScoreRecord::EvaluateActionAwards(MScoring& scoring) {
+    actionStatistics.clear();
+    const std::vector<int32_t>* cruiserParams = MScoring::GetAwardParams(cString("RUA_CU"));
+    const std::vector<int32_t>* fighterParams = MScoring::GetAwardParams(cString("RUA_FU"));
+    const std::vector<int32_t>* torpedoParams = MScoring::GetAwardParams(cString("RUA_TBU"));
+
+    std::map<uint16_t, std::vector<float>> fighterKillTimes;
+    std::map<uint16_t, int32_t> torpedoCounts;
+    for (const auto& [key, e] : engagements) {
+        if (e.friendly != 0) continue;
+        const auto attackingUnit = static_cast<uint16_t>(key & 0xFFFFu);
+        const int32_t attacker = e.attackerCategory;
+        const int32_t target = e.targetCategory;
+        const bool ownKill = e.killerPlayer == playerSlot;
+        if (cruiserParams && attacker == 4 && ownKill && OneOf(target, {0, 1, 3, 4}) && e.destroyedMark != 0 &&
+            e.engagedTime < static_cast<float>(cruiserParams->front()))
+            actionStatistics[cString("RUA_CU")] = cruiserParams->front() + 1;
+        if (attacker == 13 && target == 3 && ownKill) Add(actionStatistics[cString("RUA_SU")], 1);
+        if (attacker == 10 && OneOf(target, {7, 8, 9, 10}) && e.attackerPlayer == e.killerPlayer)
+            fighterKillTimes[attackingUnit].push_back(e.lastHitTime);
+        if (attacker == 9 && attackingUnit != 0) Add(torpedoCounts[attackingUnit], e.torpedoMark);
+        if (attacker == 13 && target == 13 && e.killingBlowKind == 10) actionStatistics[cString("GA_SH")] = 1;
+        if (attacker == 3 && target == 0 && e.damage > e.startHealth && e.attackerPlayer == e.killerPlayer)
+            Add(actionStatistics[cString("GA_DB")], 1);
+        if (ownKill && (((attacker == 2 || attacker == 6) && OneOf(target, {0, 1, 3, 4})) ||
+                        (attacker == 1 && OneOf(target, {0, 3, 4})) || (attacker == 4 && OneOf(target, {0, 3}))))
+            actionStatistics[cString("GA_AO")] = 1;
+    }
+
+    if (!scoring.HasAward(playerSlot, cString("GA_PL")) && scoring.ShipSavedAfterRepair(*this))
+        scoring.SetAward(playerSlot, cString("GA_PL"), 1, false);
+
+    // A fighter earns "RUA_FU" with P1 kills within P2 seconds; a threshold below one kill names no
+    // window and earns nothing.
+    if (fighterParams && fighterParams->front() >= 1) {
+        const size_t needed = static_cast<size_t>(fighterParams->front());
+        const float window = fighterParams->size() > 1 ? static_cast<float>((*fighterParams)[1]) : 0.0f;
+        for (auto& [unit, times] : fighterKillTimes) {
+            if (times.size() < needed) continue;
+            std::sort(times.begin(), times.end());
+            for (size_t i = 0; i + needed - 1 < times.size(); ++i)
+                if (times[i + needed - 1] - times[i] <= window)
+                    actionStatistics[cString("RUA_FU")] = fighterParams->front();
+        }
+    }
+    if (torpedoParams)
+        for (const auto& [unit, count] : torpedoCounts)
+            if (count >= torpedoParams->front()) actionStatistics[cString("RUA_TBU")] = torpedoParams->front();
+
+    AwardReached(scoring, playerSlot, actionStatistics, true);
+}
+
+namespace {
+
+// The threshold P1 of a code, when the code has a definition with "Params".
+bool Threshold(const char* code, int32_t& p1) {
+    const std::vector<int32_t>* params = MScoring::GetAwardParams(cString(code));
+    if (!params) return false;
+    p1 = params->front();
+    return true;
+}
+
+bool ReachesExactly(const char* code, int64_t count) {
+    int32_t p1 = 0;
+    return Threshold(code, p1) && count == p1;
+}
+
+int32_t Clamped(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+cString CampaignMission(const char* side, int32_t number) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "%s%02d", side, number);
+    return cString(name);
+}
+
+bool BeginsWithNoCase(const cString& text, const cString& prefix) {
+    return text.Length() >= prefix.Length() &&
+           strncasecmp(text.CStr(), prefix.CStr(), static_cast<size_t>(prefix.Length())) == 0;
+}
+
+} // namespace
+
+void MScoreRecord::EvaluateCampaignAwards(MScoring& scoring) {
+    cScoringContext* context = scoring.Context();
+    if (!context) return;
+    const int32_t player = playerSlot;
+    const cString mission = context->MissionName();
+    MScoreFiles& files = context->ScoreFiles();
+    const int32_t mode = scoring.GameMode();
+
+    // Campaign completion: every mission of a side finished, and finished at one level.
+    const bool campaign = mission.Length() >= 3 &&
+                          (strncasecmp(mission.CStr(), "USN", 3) == 0 || strncasecmp(mission.CStr(), "IJN", 3) == 0);
+    if (campaign) {
+        struct Side {
+            const char* prefix;
+            const char* allCode;
+            const char* levelCode;
+        };
+        static constexpr Side kSides[2] = {{"USN", "CA_SA", "CA_CUM"}, {"IJN", "CA_OF", "CA_CJM"}};
+        for (const Side& side : kSides) {
+            int32_t allDifficulty = 0;
+            int32_t level = 0;
+            bool allFinished = Threshold(side.allCode, allDifficulty);
+            bool levelFinished = Threshold(side.levelCode, level);
+            for (int32_t number = 1; number <= 14; ++number) {
+                const cString name = CampaignMission(side.prefix, number);
+                if (BeginsWithNoCase(mission, name)) {
+                    allFinished =
+                        allFinished && missionCompleted > 0 && (difficulty == 0 || difficulty >= allDifficulty);
+                    levelFinished = levelFinished && difficulty == level && missionCompleted > 0;
+                    continue;
+                }
+                const auto found = files.missionScores.find(name);
+                const int32_t* completed =
+                    found != files.missionScores.end() ? found->second.sum.completedPerDifficulty : nullptr;
+                allFinished = allFinished && completed && (completed[0] > 0 || completed[1] > 0 || completed[2] > 0);
+                // The level comes from the award data: one outside the three difficulties is never reached.
+                levelFinished = levelFinished && completed && level >= 0 && level <= 2 && completed[level] > 0;
+            }
+            if (allFinished) scoring.SetAward(player, cString(side.allCode), 1, false);
+            if (levelFinished) scoring.SetAward(player, cString(side.levelCode), 1, false);
+        }
+    }
+
+    // Missions won in the game modes of a mask; the running mission counts with its mode.
+    for (const char* code : {"CA_IC", "CA_VR"}) {
+        int32_t p1 = 0;
+        if (!Threshold(code, p1)) continue;
+        const int32_t mask = MScoring::GetAwardParam(cString(code), 2);
+        const int32_t modeBit = mode >= 0 && mode < 31 ? 1 << mode : 0;
+        int64_t sum = 0;
+        for (const auto& [name, entry] : files.missionScores) {
+            const int32_t won = entry.sum.gameModesWon;
+            if ((won & mask) == mask ||
+                (std::strcmp(name.CStr(), mission.CStr()) == 0 && ((won | modeBit) & mask) == mask))
+                sum += mask;
+        }
+        if (sum == p1) scoring.SetAward(player, cString(code), p1, false);
+    }
+
+    if (!context->IsOnlineSessionKindZero()) return;
+
+    // Tallies over the multiplayer games, carried between missions by the profile's counters.
+    const auto countOn = [&](int32_t tally, const char* counter, std::initializer_list<const char*> codes) {
+        if (tally == 0) return;
+        const int64_t count = int64_t{context->GetProfileAward(cString(counter))} + tally;
+        for (const char* code : codes)
+            if (ReachesExactly(code, count)) scoring.SetAward(player, cString(code), 1, false);
+        scoring.SetAward(player, cString(counter), Clamped(count), false);
+    };
+    countOn(gamesUnitedStates, "Counter_CA_US", {"CA_USV", "CA_USE"});
+    countOn(gamesJapanese, "Counter_CA_JP", {"CA_JPV", "CA_JPE"});
+    countOn(gamesHosted, "Counter_CA_HOS", {"CA_HOS"});
+    countOn(gamesWon, "Counter_CA_WOG", {"CA_WOG"});
+    if (mode >= 0 && mode <= 3) {
+        countOn(noPersonalCombat != 0 ? 1 : 0, "Counter_CA_AA", {"CA_AA"});
+        countOn(noMap != 0 ? 1 : 0, "Counter_CA_FA", {"CA_FA"});
+    }
+
+    // The multiplayer rank: the number of rank thresholds the summed score reaches.
+    if (!scoring.IsMultiplayerGame() || context->IsRankLocked() || !context->IsRankedMatch()) return;
+    const std::vector<int32_t>* ranks = MScoring::GetAwardParams(cString("RANK"));
+    if (!ranks) return;
+    const int64_t score = int64_t{files.GetMultiScoresSum()} + totals[kTotalAll];
+    const int32_t current = context->GetRankEntry() & 0xFF;
+    int32_t reached = 0;
+    while (static_cast<size_t>(reached) < ranks->size() && score >= (*ranks)[static_cast<size_t>(reached)])
+        ++reached;
+    if (current >= reached) return;
+    scoring.SetAward(player, cString("RANK"), reached, false);
+    if (ReachesExactly("RANK_FR", reached))
+        scoring.SetAward(player, cString("RANK_FR"), 1, false);
+    else if (ReachesExactly("RANK_SR", reached))
+        scoring.SetAward(player, cString("RANK_SR"), 1, false);
+}
+
+void MScoreRecord::SendSceneScoring() const {
+    if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeHost || !g_World->session.IsRunning()) return;
+    std::vector<std::unique_ptr<MSceneScoringMsg>> messages;
+    MSceneScoring::Build(*this, messages);
+    for (const std::unique_ptr<MSceneScoringMsg>& message : messages)
+        g_World->session.SendToAll(*message);
+}
+
+void MScoreRecord::WriteScoringTable() const {
+    cScriptContext* script = GetGameScriptContext();
+    if (!script) return;
+    const cScriptValue globals = script->Globals();
+    globals.SetFieldNil("scoring");
+    globals.SetFieldNewTable("scoring");
+    const cScriptValue table = globals.Field("scoring");
+    {
+        cScriptTableWriter writer(table);
+        Write(writer);
+    }
+    if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone) table.SetFieldInt("playerIndex", playerSlot);
+}
 
 bool IsBadgeCode(const cString& code) {
     if (code.Length() < 2) return false;

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: the award evaluations (unit, action and campaign awards) evaluate nothing yet.
-//
 // Everything the game counts about one player in one mission: the mission result, the score maps
 // the mission scripts fill, kills, damage, losses and remaining units, the statistics the awards
 // read and the score totals. The scoring holds one per player; the profile's score files keep one
@@ -93,6 +91,12 @@ public:
     void EvaluateActionAwards(MScoring& scoring);
     void EvaluateCampaignAwards(MScoring& scoring);
 
+    // The host of a running session sends the record to every client, piece by piece.
+    void SendSceneScoring() const;
+    // Replaces the script table "scoring" with the record's saved form; in a multiplayer session
+    // the table's "playerIndex" names the record's slot.
+    void WriteScoringTable() const;
+
     void SetConditionMessage(const cString& text) { conditionMessage = text; }
     void SetVictoryMessage(const cString& text) { victoryMessage = text; }
     void SetSecondVictoryMessage(const cString& text) { secondVictoryMessage = text; }
@@ -131,7 +135,9 @@ public:
     // The player's ships whose fires and leaks would sink them, each once.
     std::vector<uint16_t> doomedShips;
     std::vector<RepairWatch> repairWatch;
-    std::map<uint16_t, float> commandTime;
+    // unit id -> whole seconds between a player's order and the unit's next weapon launch; a unit
+    // can have several entries.
+    std::multimap<uint16_t, float> commandTime;
     int32_t repairUses = 0;
     int32_t formationUses = 0;
     int32_t shipVsShip = 0;

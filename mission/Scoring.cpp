@@ -2,14 +2,17 @@
 
 #include "core/DebugLog.h"
 #include "mission/Achievements.h"
+#include "net/messages/SessionMsgs.h"
 #include "platform/folders/UserFolders.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
 #include "units/ReconLevels.h"
+#include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
@@ -70,10 +73,6 @@ cString UnitTypeName(const SGameEntity* unit) {
     return cString(unit->GetTypeName());
 }
 
-constexpr int32_t kTypeMothership = 9;
-constexpr int32_t kTypeDestroyer = 7;
-constexpr int32_t kTypeCruiser = 10;
-constexpr int32_t kTypeBattleship = 13;
 // The kind of killing blow that counts for "RUA_DU".
 constexpr int32_t kBlowTorpedo = 10;
 
@@ -111,6 +110,26 @@ void MScoring::StartMission() {
     playTime = 0.0f;
     for (float& seconds : unitTime)
         seconds = 0.0f;
+    for (bool& cleared : scoreCleared)
+        cleared = false;
+    SyncAwardCounters();
+}
+
+void MScoring::SyncAwardCounters() {
+    if (!IsMultiplayer() || !context) return;
+    for (const char* code : {"Counter_RUA_DU", "Counter_RUA_MU", "Counter_RUA_DBU"}) {
+        const int32_t value = context->GetProfileAward(cString(code));
+        if (IsClient()) {
+            MSceneScoringMsg message;
+            message.position = LocalSlot();
+            message.kind = 19;
+            std::strncpy(message.text, code, sizeof(message.text) - 1);
+            message.amount = value;
+            g_World->session.SendToServer(message);
+        } else {
+            SetAward(LocalSlot(), cString(code), value, false);
+        }
+    }
 }
 
 void MScoring::IgnoreEntityKill(const SGameEntity* entity) {
@@ -155,14 +174,14 @@ void MScoring::OnUnitDestroyed(SGameEntity* unit) {
         if (killing->IsType(EntityType::kShip)) records[shooter].killsPerShip[unit->Id()] += 1;
         if (killing->IsType(EntityType::kPlane)) records[shooter].killsPerPlane[unit->Id()] += 1;
     }
-    if (killing->IsType(kTypeDestroyer) && blowKind == kBlowTorpedo && net->attackerParty != unit->party) {
+    if (killing->IsType(UnitType::kDestroyer) && blowKind == kBlowTorpedo && net->attackerParty != unit->party) {
         int32_t& counter = records[killer].awards[cString("Counter_RUA_DU")];
         counter += 1;
         if (counter == GetAwardParam(cString("RUA_DU"), 1)) SetAward(killer, cString("RUA_DU"), 1, false);
     }
     const cVector3 delta = unit->GetWorldPosition() - killing->GetWorldPosition();
     const float distance = delta.Length();
-    if (IsSlot(shooter) && killing->IsType(kTypeBattleship) && unit->IsType(EntityType::kShip) &&
+    if (IsSlot(shooter) && killing->IsType(UnitType::kBattleship) && unit->IsType(EntityType::kShip) &&
         distance > static_cast<float>(GetAwardParam(cString("RUA_BU"), 1)) && relation == PartyRelation::kHostile)
         SetAward(killer, cString("RUA_BU"), static_cast<int32_t>(distance), false);
 
@@ -172,8 +191,8 @@ void MScoring::OnUnitDestroyed(SGameEntity* unit) {
     engagement.killingBlowKind = blowKind;
     engagement.destroyedMark = unit->killReason == KillReason::kHarm ? 1 : 0;
 
-    const bool bigShip = killing->IsType(kTypeBattleship) || killing->IsType(kTypeDestroyer) ||
-                         killing->IsType(kTypeCruiser) || killing->IsType(kTypeMothership);
+    const bool bigShip = killing->IsType(UnitType::kBattleship) || killing->IsType(UnitType::kDestroyer) ||
+                         killing->IsType(UnitType::kCruiser) || killing->IsType(UnitType::kMothership);
     const SGameEntity* killingUnit = killing->AsGameEntity();
     if (bigShip && killingUnit && killing->party != unit->party && killingUnit->roleOwner[1] != 0 &&
         static_cast<float>(GetAwardParam(cString("GA_WY"), 1)) >= killing->GetHpFraction() * 100.0f)
@@ -242,15 +261,44 @@ void MScoring::ScoreMultiplayerQuit(bool quit) {
     }
     DebugPrintf("MScoring: end of game, player %d total %d", currentRecord,
                 records[currentRecord].totals[MScoreRecord::kTotalAll]);
+    if (IsHost()) SendSceneScoring();
+}
+
+void MScoring::SendSceneScoring() {
+    for (const MScoreRecord& record : records)
+        record.SendSceneScoring();
+    if (g_World)
+        if (MNetworkClient* transport = g_World->session.Transport()) transport->Flush();
+}
+
+void MScoring::RefreshTable(int32_t player) {
+    if (!IsSlot(player)) return;
+    records[player].ComputeTotals(*this);
+    records[player].WriteScoringTable();
+}
+
+int32_t MScoring::GameMode() {
+    return g_World ? g_World->GetGameMode() : 8;
+}
+
+bool MScoring::IsMultiplayerGame() {
+    return IsMultiplayer();
 }
 
 void MScoring::Update(float frameTime) {
     if (!IsClient() && scoringActive) {
         scoreUpdateCountdown -= frameTime;
         if (scoreUpdateCountdown <= 0.0f) {
-            if (realPlayTimeRunning)
-                for (MScoreRecord& record : records)
-                    record.ComputeTotals(*this);
+            for (int32_t slot = 0; slot < kPlayerCount; ++slot) {
+                if (realPlayTimeRunning) records[slot].ComputeTotals(*this);
+                if (IsHost()) {
+                    MSceneScoringMsg message;
+                    message.position = slot;
+                    message.kind = 18;
+                    message.amount = records[slot].totals[MScoreRecord::kTotalAll];
+                    g_World->session.SendToAll(message);
+                }
+            }
             scoreUpdateCountdown = rules.GetScoreUpdateInterval();
         }
         reCalcCountdown -= frameTime;
@@ -270,12 +318,24 @@ void MScoring::SetAward(int32_t player, const cString& code, int32_t value, bool
     MScoreRecord::TextCounts& awards = records[player].awards;
     const bool badge = IsBadgeCode(code);
     bool notify = true;
-    const auto found = awards.find(code);
-    if (found != awards.end()) {
+    const cGameFlow* flow = GetGameFlow();
+    if (IsHost() && player != LocalSlot() && flow && flow->State() == cGameFlow::kStateInGame) {
+        // The remote player's own machine books the award and shows or reports it.
+        MSceneScoringMsg message;
+        message.position = player;
+        message.kind = 20;
+        std::strncpy(message.text, code.CStr(), sizeof(message.text) - 1);
+        message.amount = value;
+        g_World->session.SendPlayerScore(message, g_World->players[static_cast<size_t>(player)]);
         notify = false;
-    } else if (badge) {
-        if (player == currentRecord) awardNotices.push_back(code);
-        notify = false;
+    } else {
+        const auto found = awards.find(code);
+        if (found != awards.end()) {
+            notify = false;
+        } else if (badge) {
+            if (player == currentRecord) awardNotices.push_back(code);
+            notify = false;
+        }
     }
     int32_t& counter = awards[code];
     counter = add ? counter + value : value;
@@ -287,7 +347,9 @@ void MScoring::SetAward(int32_t player, const cString& code, int32_t value, bool
     for (auto it = achievements->Begin(); it != achievements->End(); ++it)
         if (it->first.EqualsNoCaseStr(code)) {
             const int32_t number = it->second.XLastAchievementID;
-            if (number >= 1 && number <= 99) reportedAchievements.emplace_back(code, number);
+            if (number < 1 || number > 99) return;
+            reportedAchievements.emplace_back(code, number);
+            if (context) context->StoreAchievement(code, counter);
             return;
         }
 }
@@ -399,6 +461,72 @@ int32_t MScoring::GetAwardParam(const cString& code, int32_t position) {
         return static_cast<size_t>(position) <= params.size() ? params[static_cast<size_t>(position - 1)] : 0;
     }
     return 0;
+}
+
+const std::vector<int32_t>* MScoring::GetAwardParams(const cString& code) {
+    const MAchievements* achievements = GetAchievements();
+    if (!achievements) return nullptr;
+    for (auto it = achievements->Begin(); it != achievements->End(); ++it)
+        if (it->first.EqualsNoCaseStr(code)) return it->second.Params.empty() ? nullptr : &it->second.Params;
+    return nullptr;
+}
+
+bool MScoring::ShipSavedAfterRepair(MScoreRecord& record) {
+    const float now = GetWorldClock().worldTime;
+    std::lock_guard<std::mutex> guard(shipEventLock);
+    std::vector<MScoreRecord::RepairWatch>& watch = record.repairWatch;
+    for (auto it = watch.begin(); it != watch.end();) {
+        const SEntity* ship = GetObjectById(it->shipId);
+        if (!ship || !ship->CheckStateFlags()) {
+            it = watch.erase(it);
+            continue;
+        }
+        if (now - it->time > 5.0f) {
+            watch.clear();
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
+void MScoring::AddCommandTime(int32_t player, uint16_t unitId, float seconds) {
+    if (!IsSlot(player)) return;
+    records[player].commandTime.emplace(unitId, std::trunc(seconds));
+}
+
+void MScoring::OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) {
+    if (!IsSlot(player)) return;
+    std::map<uint16_t, int32_t>& launches = records[player].planeLaunches;
+    if (event == 0) {
+        launches[planeId] = player;
+    } else if (event == 4) {
+        launches.erase(planeId);
+    } else if (event == 1) {
+        if (launches.count(planeId) != 0) SetAward(player, cString("SA_IM"), 1, false);
+    } else if (event == 3) {
+        SetAward(player, cString("SA_OC"), 1, false);
+    }
+}
+
+void MScoring::OnIslandCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) {
+    if (!IsSlot(player)) return;
+    records[player].islandCaptures += 1;
+    if (landingTroops == 12 && !HasAward(player, cString("GA_DN"))) SetAward(player, cString("GA_DN"), 1, false);
+    if (paratroopers == 49 && !HasAward(player, cString("GA_AI"))) SetAward(player, cString("GA_AI"), 1, false);
+}
+
+void MScoring::OnSupportDelivered(int32_t player, int32_t kind) {
+    if (!IsSlot(player)) return;
+    int32_t& counter = records[player].awards[cString("Counter_RUA_MU")];
+    if (kind == 15) counter += 1;
+    const std::vector<int32_t>* params = GetAwardParams(cString("RUA_MU"));
+    if (params && counter == params->front()) SetAward(player, cString("RUA_MU"), 1, false);
+    if (!HasAward(player, cString("GA_SL"))) SetAward(player, cString("GA_SL"), 1, false);
+}
+
+void MScoring::OnPowerupUsed(int32_t player) {
+    if (IsSlot(player) && !HasAward(player, cString("GA_AE"))) SetAward(player, cString("GA_AE"), 1, false);
 }
 
 void MScoring::MarkDoomedShip(MVehicle* ship) {

@@ -1,16 +1,18 @@
 #pragma once
-// Minimal: the host's copy of the records to the clients (MT_SCENESCORING), the awards sent to a
-// remote player's machine, the HUD's award notice and the online achievement queue are not there:
-// awards of the local player wait in lists that their readers take (awardNotices,
-// reportedAchievements); the game object's not-enough-players flag is not asked.
+// Minimal: the HUD's award notice and the online achievement queue are not there: awards of the
+// local player wait in lists that their readers take (awardNotices, reportedAchievements); the
+// game object's not-enough-players flag is not asked.
 //
 // The per-player scoring of a mission, held by the game object: the eight score records with the
 // active one, the scoring rules, the mission's scoring state and the score events of the units.
+#include "mission/SceneObjectives.h"
 #include "mission/ScoreRecord.h"
+#include "mission/ScoringContext.h"
 #include "mission/ScoringRules.h"
 #include "world/ScoringEvents.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -27,6 +29,9 @@ public:
     // Reads the rules from the file (a missing file or table leaves the defaults), clears every
     // record and makes record 0 the active one.
     void Load(const char* fileName = MScoringRules::kFileName);
+    // What the scoring asks of the game and the player profile; null leaves the profile untouched.
+    void SetContext(std::unique_ptr<cScoringContext> source) { context = std::move(source); }
+    cScoringContext* Context() const { return context.get(); }
     const MScoringRules& Rules() const { return rules; }
 
     // The record of the local player.
@@ -68,6 +73,14 @@ public:
     // runs, the award evaluations every "ReCalcTimeInterval", and the play time.
     void Update(float frameTime);
     void SetRealPlayTimeRunning(bool running) { realPlayTimeRunning = running; }
+    // Recomputes the player's totals and rebuilds the script table "scoring" from the record.
+    // Slots outside 0..7 are ignored.
+    void RefreshTable(int32_t player);
+    // The host copies the eight records to every client and flushes the transport.
+    void SendSceneScoring();
+    // The game's mode (8 without a world) and whether a multiplayer session runs.
+    static int32_t GameMode();
+    static bool IsMultiplayerGame();
     bool IsScoringActive() const { return scoringActive; }
 
     // --- Awards ---
@@ -75,8 +88,19 @@ public:
     // a badge to the local player queues its notice; the first award of an achievement to the
     // local player is reported, once, when its online number is 1..99. Slots outside 0..7 are
     // ignored.
+    // On the host during play, an award of a remote player goes to that player's machine, which
+    // books it itself; the host's record takes the counter all the same.
     void SetAward(int32_t player, const cString& code, int32_t value, bool add);
+    // At mission start: a client sends the host its profile's three progress counters, the host
+    // takes its own into its record; single play brings none in.
+    void SyncAwardCounters();
+    // The first repair-watch entry of the record whose ship is still alive more than five seconds
+    // after its repair empties the watch and answers true; entries of ships gone are dropped.
+    bool ShipSavedAfterRepair(MScoreRecord& record);
     bool HasAward(int32_t player, const cString& code) const;
+    // The mission results the host sent for the end-of-mission screens.
+    MSceneObjectives sceneObjectives;
+
     // Badge codes waiting for their HUD notice, and achievements reported online (code, number).
     std::vector<cString> awardNotices;
     std::vector<std::pair<cString, int32_t>> reportedAchievements;
@@ -147,9 +171,26 @@ public:
     // parameter of "GA_PL" (in percent) goes on its owner's repair watch with the world time.
     void OnShipRepaired(MVehicle* ship) override;
 
+    // --- Score events of the units ---
+    // The seconds between a player's order to a unit and its next weapon launch, truncated to whole
+    // seconds: one more entry of the command time list.
+    void AddCommandTime(int32_t player, uint16_t unitId, float seconds);
+    // A plane of the player changed state: 0 registers its launch, 4 forgets it, 1 (a kamikaze
+    // reaching its carrier) awards "SA_IM" to a registered plane, 3 awards "SA_OC".
+    void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event);
+    // The player captured an island; landingTroops 12 and paratroopers 49 say who took part.
+    void OnIslandCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers);
+    // A support group reached the player; kind 15 for planes, 6 for ships.
+    void OnSupportDelivered(int32_t player, int32_t kind);
+    // The player used a power-up.
+    void OnPowerupUsed(int32_t player);
+
     // "Params"[position] (1-based) of the award code's definition; 0 when the code has no
     // definition or the position is missing.
     static int32_t GetAwardParam(const cString& code, int32_t position);
+    // The "Params" of the award code's definition; null when the code has no definition or the
+    // definition no "Params".
+    static const std::vector<int32_t>* GetAwardParams(const cString& code);
 
     static bool IsSlot(int32_t slot) { return slot >= 0 && slot < kPlayerCount; }
 
@@ -157,6 +198,7 @@ private:
     MScoreRecord records[kPlayerCount];
     int32_t currentRecord = 0;
     MScoringRules rules;
+    std::unique_ptr<cScoringContext> context;
     cString finalScoringFunction;
     bool ignoreOwnPartyLosses = false;
     std::set<const SGameEntity*> ignoredEntities;

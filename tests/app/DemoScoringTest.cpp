@@ -114,6 +114,13 @@ TEST_F(DemoScoringTest, TheEscortsLossAndTheEndOfGameStepReachTheProfilesScoreFi
     const std::string line = "MScoring: end of game, player 0 total " + std::to_string(total);
     const std::vector<std::string> lines = cDebugLogCapture::Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // The script's view of the record is rebuilt on request; single play names no player index.
+    const std::string check = "Scoring_ForceRefreshScoringTable()\n"
+                              "assert(scoring.total.total == " +
+                              std::to_string(total) +
+                              ")\n"
+                              "assert(scoring.ScoreMaps.ship.hull == 7 and scoring.playerIndex == nil)";
+    EXPECT_EQ(g_Game->Context().DoString(check.c_str()), 0);
     const MScoreFiles& files = g_Game->Profile().Scores();
     ASSERT_EQ(files.missionScores.count(cString("demo01")), 1u);
     EXPECT_EQ(files.missionScores.at(cString("demo01")).count, 1);

@@ -1,13 +1,17 @@
 #include "mission/ScoreRecord.h"
 #include "mission/ScoreFiles.h"
+#include "mission/Scoring.h"
+#include "platform/folders/UserFolders.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
 #include "support/ScriptText.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -358,6 +362,12 @@ TEST(ScoreRecordTest, AccumulatingAddsTheMapsAndTalliesOfAPlay) {
     big.Accumulate(more);
     EXPECT_EQ(big.totals[R::kTotalAll], INT32_MAX);
     EXPECT_EQ(big.scoreMaps[R::kMission]["m"], INT32_MIN);
+
+    // A later finished play of a lower ranking keeps the best one.
+    MScoreRecord lower = FullRecord();
+    lower.ranking = 2;
+    sum.Accumulate(lower);
+    EXPECT_EQ(sum.ranking, 6);
 }
 
 // --- The profile's score files ---
@@ -475,6 +485,19 @@ TEST(ScoreFilesTest, TheCampaignTotalAddsTheBestDifficultyOfEveryCompletedMissio
     const MScoreFiles::CampaignTotal other = files.GetCampaignTotal("demo01", 3, 12);
     EXPECT_FALSE(other.valid);
     EXPECT_EQ(other.total, 0);
+}
+
+TEST(ScoreFilesTest, TheEarlierGameIsSeenByItsSaveFolderWhichOnlyItsParentMakesPossible) {
+    cTempFolder documents;
+    platform::SetDocumentsFolderOverride(documents.Path());
+    const std::filesystem::path parent = documents.Path() + "Vardeck-Tessmark";
+    EXPECT_FALSE(MScoring::HasEarlierGameSaveFolder());
+    EXPECT_FALSE(std::filesystem::exists(parent)); // nothing new without the earlier game
+    std::filesystem::create_directory(parent);
+    EXPECT_FALSE(MScoring::HasEarlierGameSaveFolder()); // this call makes the folder
+    EXPECT_TRUE(std::filesystem::is_directory(parent / "save"));
+    EXPECT_TRUE(MScoring::HasEarlierGameSaveFolder());
+    platform::SetDocumentsFolderOverride(std::string());
 }
 
 } // namespace
