@@ -187,7 +187,12 @@ void cTracerParticleType::InitParticle(cParticle& p, const sEmitterState& emitte
     p.windFactor = CurveFactor(windSensitivity.get());
 
     p.traceSettings = new sTraceLineSettings(MakeSettings());
-    p.traceLine = cTraceLine::Create(p.traceSettings, emitter.system ? emitter.system->GetScene() : nullptr);
+    {
+        // Births run on the particle workers: the scene takes its new root under the effect lock,
+        // as it takes the particles' lights.
+        cLockGuard guard(GetEffectLock()->Lock());
+        p.traceLine = cTraceLine::Create(p.traceSettings, emitter.system ? emitter.system->GetScene() : nullptr);
+    }
 
     // The ribbon starts at the birth position.
     cMatrix4 space;
