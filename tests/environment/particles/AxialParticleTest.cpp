@@ -204,6 +204,17 @@ TEST(AxialParticle, NoLightNoCarryingAndFadedStrips) {
     f.type.InitParticle(f.particle, emitter);
     EXPECT_EQ(f.particle.light, nullptr);
     EXPECT_FLOAT_EQ(f.particle.lifetime, 0.0f); // no Lifetime curve
+    // One factor, drawn from the Length spread, scales both extents.
+    f.type.length->range = 0.5f;
+    bool spread = false;
+    for (int i = 0; i < 16; ++i) {
+        cParticle p;
+        f.type.InitParticle(p, emitter);
+        EXPECT_GE(p.sizeFactor, 0.5f);
+        EXPECT_LT(p.sizeFactor, 1.5f);
+        spread = spread || p.sizeFactor != 1.0f;
+    }
+    EXPECT_TRUE(spread);
     f.particle.lifetime = 2.0f;
     ASSERT_EQ(f.Write(), 1);
     EXPECT_FLOAT_EQ(f.particle.position.y, 0.0f);

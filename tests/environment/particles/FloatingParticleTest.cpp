@@ -21,7 +21,8 @@ template <class T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
     return value;
 }
 
-// Half-way through a 2 s life: speed 1, turning 90 degrees per second of curve from 0.5 rad.
+// Half-way through a 2 s life: speed 1, turning 90 degrees per second of curve at a factor of 0.5
+// from 0.5 rad.
 struct sFloatingFixture {
     sFloatingFixture() : type("leaf", nullptr, nullptr) {
         type.speed = cKeyframeCurve::MakeConst(1.0f);
@@ -38,7 +39,7 @@ struct sFloatingFixture {
         particle.velocity = {1.0f, 0.0f, 2.0f};
         particle.inheritedVelocity = {0.0f, 0.0f, 9.0f};
         particle.typeWord1 = 0.5f;
-        particle.typeWord2 = 1.0f;
+        particle.typeWord2 = 0.5f;
         particle.sizeFactor = 1.5f;
         particle.nextFrame = 1.0f;
         vertices.resize(144);
@@ -66,9 +67,9 @@ TEST(FloatingParticle, DriftsTurnsAndWritesItsOwnVertices) {
     EXPECT_EQ(f.stream.cursor, f.vertices.data() + 144);
     EXPECT_EQ(f.stream.freeQuads, 0);
 
-    // 90 x 50 x 0.02 degrees = pi / 2 past the start.
+    // 90 x 50 x 0.02 x 0.5 degrees = pi / 4 past the start.
     const float pi = 3.14159265f;
-    const float rotation = 0.5f + pi / 2;
+    const float rotation = 0.5f + pi / 4;
     const float corner[4] = {rotation + pi, rotation - pi / 2, rotation + pi / 2, rotation};
     const uint16_t u[4] = {FloatToHalf(0.98f), FloatToHalf(0.0f), FloatToHalf(0.98f), FloatToHalf(0.0f)};
     const uint16_t v[4] = {FloatToHalf(0.98f), FloatToHalf(0.98f), FloatToHalf(0.0f), FloatToHalf(0.0f)};

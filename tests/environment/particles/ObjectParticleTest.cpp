@@ -2,10 +2,10 @@
 // axis, and a model's way out of the scene.
 #include "environment/particles/ObjectParticleKind.h"
 
+#include "core/SingletonRegistry.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "scene/3dNode.h"
 #include "scene/ModelResource.h"
-#include "core/SingletonRegistry.h"
 #include "support/DemoDataMount.h"
 #include "support/ModelFiles.h"
 #include "tests/environment/particles/ParticleTestText.h"
@@ -42,15 +42,22 @@ protected:
 
 TEST_F(ObjectParticleTest, NumberedNamesGiveTheirVariants) {
     for (const char* name : {"models/crate01.mmod", "models/crate02.mmod", "models/crate03.mmod", "models/crate04.mmod",
-                             "models/crate.mmod", "models/box7.mmod"})
+                             "models/crate.mmod", "models/box7.mmod", "5.mmod", "6.mmod"})
         WriteCrate(name);
     struct sCase {
         const char* model;
         int32_t variants;
     };
     const sCase cases[] = {
-        {"models/crate01.mmod", 4}, {"models/crate03.mmod", 2}, {"models/crate1.mmod", 0}, {"models/crate.mmod", 1},
-        {"models/crate05.mmod", 0}, {"models/nothing.mmod", 0}, {"models/box7.mmod", 1},
+        {"models/crate01.mmod", 4},
+        {"models/crate03.mmod", 2},
+        {"models/crate1.mmod", 0},
+        {"models/crate.mmod", 1},
+        {"models/crate05.mmod", 0},
+        {"models/nothing.mmod", 0},
+        {"models/box7.mmod", 1},
+        // The first character never counts as a digit: "5" is a plain name, not the start of 5, 6, ...
+        {"5.mmod", 1},
     };
     for (const sCase& c : cases) {
         cObjectParticleKind kind("debris", nullptr, nullptr);
