@@ -2,6 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "environment/EffectLock.h"
+#include "environment/effects/TraceLine.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleSystem.h"
 #include "scene/lights/PointLight.h"
@@ -92,6 +93,7 @@ int32_t cParticlePool::Update(float seconds) {
     for (int32_t i = 0; i < liveCount;) {
         cParticle& p = Live(i);
         p.age += seconds;
+        if (p.traceLine) p.traceLine->Update(seconds);
         CountParticle(p);
         if ((p.age > p.type->terminateAfter || p.age > p.lifetime) && ReleaseParticle(p, false)) {
             // Shift the rest down so the drawing order of the survivors stays.
@@ -113,7 +115,9 @@ void cParticlePool::StopParticles() {
             ++i;
             continue;
         }
-        ReleaseParticle(p, false);
+        // The record is freed whatever the type says: one that wants to linger (a tracer whose
+        // ribbon still has points) is released with force, or its ribbon would be lost.
+        if (!ReleaseParticle(p, false)) ReleaseParticle(p, true);
         --liveCount;
         std::swap(index[static_cast<size_t>(i)], index[static_cast<size_t>(liveCount)]);
     }

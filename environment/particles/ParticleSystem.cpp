@@ -2,12 +2,13 @@
 
 #include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
+#include "environment/particles/FloatingParticleType.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
-#include "render/PostProcessPipeline.h"
 #include "render/MeshObject.h"
+#include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DVertexBuffer.h"
@@ -186,11 +187,15 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
     const int32_t distortions = distortionCount;
     spriteVertices.resize(static_cast<size_t>(sprites) * 4 * kVertexSize);
     distortionVertices.resize(static_cast<size_t>(distortions) * 4 * kVertexSize);
+    const int32_t floats = floatingCount;
+    floatingVertices.resize(static_cast<size_t>(floats) * 4 * cFloatingParticleType::kVertexSize);
     sParticleVertexStream quads{spriteVertices.data(), sprites};
     sParticleVertexStream distortion{distortionVertices.data(), distortions};
+    sParticleVertexStream floating{floatingVertices.data(), floats};
     sParticleWriteContext context;
     context.quads = &quads;
     context.distortion = &distortion;
+    context.floating = &floating;
     context.cameraInvWorld = camera.invWorld;
     context.projectionFactor = camera.fovY > 0.0f ? 1.0f / camera.fovY : 1.0f;
     if (KeepsLocalParticles()) context.lightOffset = WorldMatrix().Translation();
@@ -200,6 +205,7 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
         layer->WriteVertices(basis, scaledDistance, context);
     spritesWritten = sprites - quads.freeQuads;
     distortionWritten = distortions - distortion.freeQuads;
+    floatingWritten = floats - (floating.freeQuads > 0 ? floating.freeQuads : 0);
 }
 
 namespace {
@@ -213,7 +219,8 @@ void UploadQuads(cMesh* mesh, const std::vector<uint8_t>& vertices, int32_t quad
     if (quads > 0) {
         cLockGuard guard(cParticleManager::Instance()->Lock());
         uint8_t* out = buffer->Lock(static_cast<uint32_t>(quads) * 4, 0);
-        if (!out) quads = 0;
+        if (!out)
+            quads = 0;
         else {
             std::copy_n(vertices.data(), static_cast<size_t>(quads) * 4 * QkParticleSystem::kVertexSize, out);
             buffer->Unlock();
@@ -250,15 +257,15 @@ bool QkParticleSystem::BuildMesh() {
     spriteMaterial->SetConstantFloat("cColorBurn", &def->colorBurn);
     spriteMaterial->SetConstantVec2("cDepthSampleOffset", depthOffset);
 
-    cMesh* mesh = AttachNewMesh(this, cString("particleaxialsprite.mvfm"), spriteMaterial.Get(), D3DPT_TRIANGLELIST, 0,
-                                0, 0);
+    cMesh* mesh =
+        AttachNewMesh(this, cString("particleaxialsprite.mvfm"), spriteMaterial.Get(), D3DPT_TRIANGLELIST, 0, 0, 0);
     if (!mesh) return false;
     mesh->SetIndexBuffer(quads);
     // The particles sit where they were born, not around the node: the manager decides visibility.
     mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
     distortionMesh.Attach(new cMesh);
-    FillMesh(distortionMesh.Get(), cString("particleaxialsprite.mvfm"), distortionMaterial.Get(), D3DPT_TRIANGLELIST,
-             0, 0, 0);
+    FillMesh(distortionMesh.Get(), cString("particleaxialsprite.mvfm"), distortionMaterial.Get(), D3DPT_TRIANGLELIST, 0,
+             0, 0);
     distortionMesh->SetIndexBuffer(quads);
     distortionMesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
     return true;

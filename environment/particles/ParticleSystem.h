@@ -139,7 +139,7 @@ public:
     int32_t LiveParticles() const;
 
     // Empties the streams: a system the camera does not see draws nothing.
-    void ClearVertices() { spritesWritten = distortionWritten = 0; }
+    void ClearVertices() { spritesWritten = distortionWritten = floatingWritten = 0; }
 
     // Whether the manager found the system in view this frame (the opacity factor of the node).
     bool visible = true;
@@ -152,11 +152,14 @@ public:
     // What the last vertex build wrote, by stream.
     int32_t spritesWritten = 0;
     int32_t distortionWritten = 0;
+    int32_t floatingWritten = 0;
     // The quads a draw of the sprite mesh takes: what was written, at most kMaxQuads.
     int32_t DrawnSpriteQuads() const { return spritesWritten < kMaxQuads ? spritesWritten : kMaxQuads; }
     int32_t DrawnDistortionQuads() const { return distortionWritten < kMaxQuads ? distortionWritten : kMaxQuads; }
     const std::vector<uint8_t>& SpriteVertices() const { return spriteVertices; }
     const std::vector<uint8_t>& DistortionVertices() const { return distortionVertices; }
+    // The floating particles' quads of the last vertex build (36-byte vertices).
+    const std::vector<uint8_t>& FloatingVertices() const { return floatingVertices; }
 
     // The live-system count of the process.
     static int32_t LiveSystems();
@@ -185,6 +188,7 @@ private:
     cMatrix4 spawnMatrix;
     std::vector<uint8_t> spriteVertices;
     std::vector<uint8_t> distortionVertices;
+    std::vector<uint8_t> floatingVertices;
     cRefPtr<cMaterial> spriteMaterial;
     cRefPtr<cMaterial> distortionMaterial;
     cRefPtr<cMesh> distortionMesh;

@@ -1,11 +1,15 @@
 #include "environment/particles/ParticleType.h"
 
 #include "core/random/RandomThreads.h"
+#include "environment/particles/AxialParticleType.h"
+#include "environment/particles/FloatingParticleType.h"
+#include "environment/particles/ObjectParticleKind.h"
 #include "environment/particles/ParticleBlock.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleFrames.h"
 #include "environment/particles/ParticleSystemDef.h"
 #include "environment/particles/SpriteParticleType.h"
+#include "environment/particles/TracerParticleType.h"
 #include "gui/text/ParticleDefReader.h"
 #include "gui/text/TextureAtlasManager.h"
 
@@ -184,6 +188,15 @@ void cParticleType::SetShader(const cString& shaderName) {
     additive = shaderName.EqualsNoCase("Additive");
 }
 
+void cParticleType::InitFrames(cParticle& p) const {
+    const uint32_t span = static_cast<uint32_t>(std::max(animEndFrame - animStartFrame + 1, 1));
+    p.startFrame = static_cast<float>(animRndStartFrame ? animStartFrame + static_cast<int32_t>(RandomUInt(0) % span)
+                                                        : animStartFrame);
+    p.frame = p.startFrame;
+    p.nextFrame = animRandomPlay ? static_cast<float>(animStartFrame + static_cast<int32_t>(RandomUInt(0) % span))
+                                 : p.frame + 1.0f;
+}
+
 void cParticleType::SetLayerVertexFormat(const char* format) {
     if (system && layerIndex >= 0 && layerIndex < system->LayerCount())
         system->Layer(layerIndex)->vertexFormat = format;
@@ -224,7 +237,17 @@ int32_t cParticleType::FrameIndex(float n) const {
 cParticleType* CreateParticleType(const cTextToken& typeName, const cString& name, cParticleEmitterDef* emitter,
                                   cParticleDefReader& reader) {
     cParticleType* type = nullptr;
-    if (typeName.Equals("SpriteParticle")) type = new cSpriteParticleType(name, emitter->system, emitter);
+    cParticleSystemDef* system = emitter->system;
+    if (typeName.Equals("SpriteParticle"))
+        type = new cSpriteParticleType(name, system, emitter);
+    else if (typeName.Equals("AxialParticle"))
+        type = new cAxialParticleType(name, system, emitter);
+    else if (typeName.Equals("FloatingParticle"))
+        type = new cFloatingParticleType(name, system, emitter);
+    else if (typeName.Equals("ObjectParticle"))
+        type = new cObjectParticleKind(name, system, emitter);
+    else if (typeName.Equals("TracerParticle"))
+        type = new cTracerParticleType(name, system, emitter);
     if (!type) {
         SkipParticleBlock(reader);
         return nullptr;

@@ -23,6 +23,9 @@ class cParticleLayer;
 class cParticleSystemDef;
 class cParticleType;
 class cPointLight;
+class cModelInstance;
+class cTraceLine;
+struct sTraceLineSettings;
 struct sEmitterState;
 
 // The global direction of the particle wind.
@@ -61,6 +64,13 @@ struct cParticle {
     cPointLight* light = nullptr;
     cParticleType* type = nullptr;
     cParticleLayer* layer = nullptr;
+    // A tracer particle's ribbon (one reference) and the settings it reads, which the particle owns.
+    cTraceLine* traceLine = nullptr;
+    sTraceLineSettings* traceSettings = nullptr;
+    // An object particle's model (one reference on the instance; its tree is in the system's scene)
+    // and its random orientation.
+    cModelInstance* model = nullptr;
+    cMatrix4* orientation = nullptr;
 
     // age * 100 / lifetime, at most 100 (a lifetime of 0 or less counts as over).
     float LifePercent() const;
@@ -78,6 +88,8 @@ struct sParticleVertexStream {
 struct sParticleWriteContext {
     sParticleVertexStream* quads = nullptr;
     sParticleVertexStream* distortion = nullptr;
+    // The floating particles' own stream (36-byte vertices).
+    sParticleVertexStream* floating = nullptr;
     // The inverse world matrix of the camera that the vertices are built for (depth of a particle).
     cMatrix4 cameraInvWorld;
     // The projection factor: a size times it over the depth is the share of the view it fills.
@@ -169,6 +181,9 @@ protected:
     // Curve settings; curve is the parsed key list, percent the random spread.
     bool ReadCommonValue(const cTextToken& key, const cKeyframeCurveDef& curve, float percent);
     virtual bool ReadOwnValue(const cTextToken& key, const cKeyframeCurveDef& curve, float percent) { return false; }
+    // A new particle's start frame (a random one of the range with AnimRndStartFrame) and the frame
+    // it blends towards (a random one with AnimRandomPlay, else the next).
+    void InitFrames(cParticle& particle) const;
     // The layer of the system definition that draws this type gets the vertex format.
     void SetLayerVertexFormat(const char* format);
 
@@ -179,8 +194,9 @@ protected:
     std::vector<cParticleFrame> frames;
 };
 
-// The type of a type name ("SpriteParticle" for now, without case) that has read its block; null for
-// a name this build does not make (the caller skips the block).
+// The type of a type name (one of "SpriteParticle", "AxialParticle", "FloatingParticle",
+// "ObjectParticle" and "TracerParticle", without case) that has read its block; null for any other
+// name (the caller skips the block).
 cParticleType* CreateParticleType(const cTextToken& typeName, const cString& name, cParticleEmitterDef* emitter,
                                   cParticleDefReader& reader);
 

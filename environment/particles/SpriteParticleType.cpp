@@ -9,6 +9,7 @@
 #include "environment/EffectLock.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleSystemDef.h"
+#include "environment/particles/ParticleVertexBytes.h"
 #include "scene/lights/PointLight.h"
 
 #include <algorithm>
@@ -19,17 +20,9 @@ namespace {
 
 constexpr float kDegToRad = 0.017453288659453392f;
 constexpr float kPi = 3.14159265358979f;
-// 1.0 as an IEEE half float.
-constexpr uint16_t kHalfOne = 0x3C00;
-
-uint8_t ColourByte(float v) {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint8_t>(v);
-}
 
 template <class T> void Put(uint8_t* at, T value) {
-    std::memcpy(at, &value, sizeof value);
+    PutParticleBytes(at, value);
 }
 
 } // namespace
@@ -71,12 +64,7 @@ void cSpriteParticleType::InitParticle(cParticle& p, const sEmitterState& emitte
     p.sizeFactor = CurveFactor(size.get());
     p.alphaFactor = CurveFactor(alpha.get());
     p.animSpeedFactor = CurveFactor(animPlaySpeed.get());
-    const uint32_t span = static_cast<uint32_t>(std::max(animEndFrame - animStartFrame + 1, 1));
-    p.startFrame = static_cast<float>(animRndStartFrame ? animStartFrame + static_cast<int32_t>(RandomUInt(0) % span)
-                                                        : animStartFrame);
-    p.frame = p.startFrame;
-    p.nextFrame = animRandomPlay ? static_cast<float>(animStartFrame + static_cast<int32_t>(RandomUInt(0) % span))
-                                 : p.frame + 1.0f;
+    InitFrames(p);
 }
 
 void cSpriteParticleType::GetBoundingSphere(const cParticle& p, float lifePercent, cVector3& centre,
@@ -124,11 +112,7 @@ int32_t cSpriteParticleType::WriteVertices(cParticle& p, float lifePercent, cons
         p.light->SetColor(lightColour);
         p.light->SetRange(sz > 0.01f ? sz : 0.01f);
     }
-    const float a255 = a * 255.0f;
-    const uint32_t colour = static_cast<uint32_t>(ColourByte(b * a255)) |
-                            (static_cast<uint32_t>(ColourByte(g * a255)) << 8) |
-                            (static_cast<uint32_t>(ColourByte(r * a255)) << 16) |
-                            (static_cast<uint32_t>(additive ? 1 : ColourByte(a255)) << 24);
+    const uint32_t colour = ParticleColour(r, g, b, a, additive);
 
     // A still, single-frame type (the usual smoke) needs no frame lookup.
     const bool oneFrame = frames.size() == 1;
@@ -153,7 +137,7 @@ int32_t cSpriteParticleType::WriteVertices(cParticle& p, float lifePercent, cons
     Put(v + 44, sz);
     Put(v + 48, rotation);
     Put(v + 52, static_cast<uint16_t>(0));
-    Put(v + 54, additive ? kHalfOne : static_cast<uint16_t>(0));
+    Put(v + 54, additive ? kParticleHalfOne : static_cast<uint16_t>(0));
     for (int i = 0; i < 4; ++i) {
         uint8_t* out = v + i * 56;
         if (i > 0) std::memcpy(out, v, 56);

@@ -32,6 +32,8 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("units/watermine/watermine.mmod"), BuildWaterMine());
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
+    for (const auto& [name, bytes] : BuildCrateModels())
+        EXPECT_EQ(ReadData(name), bytes) << name;
 }
 
 TEST(DemoModelTest, LoadsAnimatesAndSkins) {

@@ -463,6 +463,24 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisMod
     return files;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels() {
+    const auto wood = Colours(0.5f, 0.36f, 0.22f);
+    const auto dark = Colours(0.32f, 0.24f, 0.16f);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // A cube, a flat case, a long box and a split crate with a loose board.
+    files.push_back(
+        {"particles/models/crate01.mmod", BuildFloatingDebris("crate01", {{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}}, wood)});
+    files.push_back(
+        {"particles/models/crate02.mmod", BuildFloatingDebris("crate02", {{{0, 0, 0}, {0.6f, 0.25f, 0.4f}}}, dark)});
+    files.push_back(
+        {"particles/models/crate03.mmod", BuildFloatingDebris("crate03", {{{0, 0, 0}, {0.3f, 0.3f, 0.9f}}}, wood)});
+    files.push_back({"particles/models/crate04.mmod",
+                     BuildFloatingDebris("crate04",
+                                         {{{0, 0, 0}, {0.45f, 0.3f, 0.45f}}, {{0.2f, 0.4f, 0}, {0.5f, 0.04f, 0.12f}}},
+                                         dark)});
+    return files;
+}
+
 std::vector<uint8_t> BuildFighter() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -749,6 +767,8 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (auto& debris : BuildFloatingDebrisModels())
         files.push_back(std::move(debris));
+    for (auto& crate : BuildCrateModels())
+        files.push_back(std::move(crate));
     for (uint32_t i = 1; i <= 7; ++i)
         files.push_back({"Effects/Lightning/villam_00" + std::to_string(i) + ".MMOD", BuildBolt(i)});
     for (const auto& [name, bytes] : files) {

@@ -45,6 +45,9 @@ std::vector<uint8_t> BuildDestroyer();
 // "structures/vizen_lebego_dolgok/" borult_csonak, box, gumicsonak, vizihulla_02, debrish_01 and
 // mentoov, each ".MMOD".
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisModels();
+// The four crates that explosions throw as object particles, as (path below the data folder,
+// bytes): "particles/models/crate01.mmod" to "crate04.mmod".
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels();
 // The demo fighter "units/fighter/fighter.mmod": fuselage, folding wings with ailerons, tail
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
 // "default", with the plane's named points (collision probes, contrails, wheels).

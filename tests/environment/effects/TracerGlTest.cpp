@@ -1,6 +1,6 @@
 // A tracer's trail drawn on llvmpipe with the trace-line shader and the particle atlas: a ribbon
 // across the view, spread sideways by the shader and added onto the clear colour, with the head
-// and its glow at the front.
+// and its glow at the front, compared with the stored reference image.
 #include "environment/effects/TracerElement.h"
 #include "environment/particles/ParticleRenderResources.h"
 #include "files/FileSystemX86.h"
@@ -12,6 +12,7 @@
 #include "scene/MeshSubset.h"
 #include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
+#include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
 
 namespace {
@@ -101,5 +102,6 @@ TEST_F(TracerGlTest, TheTrailIsARibbonAddedAcrossTheView) {
     EXPECT_EQ(magenta, 0);
     EXPECT_GT(lit, kWidth * 4);
     EXPECT_LT(lit, kWidth * kHeight / 4);
+    reference_image::Expect("effects_trace_line", pixels, kWidth, kHeight);
     line->Detach();
 }

@@ -1,0 +1,178 @@
+// Object particles: the numbered model variants of a file name, the spin about the model's own
+// axis, and a model's way out of the scene.
+#include "environment/particles/ObjectParticleKind.h"
+
+#include "core/SingletonRegistry.h"
+#include "environment/particles/ParticleEmitter.h"
+#include "scene/3dNode.h"
+#include "scene/ModelResource.h"
+#include "support/DemoDataMount.h"
+#include "support/ModelFiles.h"
+#include "tests/environment/particles/ParticleTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ObjectParticleTest : public ::testing::Test {
+protected:
+    void WriteCrate(const std::string& name) {
+        files.Write(name, [](cModelWriter& w) {
+            w.Begin("Resource");
+            w.Mesh("Mesh", FanMesh(4));
+            w.End();
+            w.Begin("Hierarchy");
+            w.Begin("item");
+            w.Begin("Name");
+            w.Str("crate");
+            w.End();
+            w.End();
+            w.Begin("Items");
+            w.End();
+            w.End();
+        });
+    }
+
+    cModelFolder files;
+};
+
+} // namespace
+
+TEST_F(ObjectParticleTest, NumberedNamesGiveTheirVariants) {
+    for (const char* name : {"models/crate01.mmod", "models/crate02.mmod", "models/crate03.mmod", "models/crate04.mmod",
+                             "models/crate.mmod", "models/box7.mmod", "5.mmod", "6.mmod"})
+        WriteCrate(name);
+    struct sCase {
+        const char* model;
+        int32_t variants;
+    };
+    const sCase cases[] = {
+        {"models/crate01.mmod", 4},
+        {"models/crate03.mmod", 2},
+        {"models/crate1.mmod", 0},
+        {"models/crate.mmod", 1},
+        {"models/crate05.mmod", 0},
+        {"models/nothing.mmod", 0},
+        {"models/box7.mmod", 1},
+        // The first character never counts as a digit: "5" is a plain name, not the start of 5, 6, ...
+        {"5.mmod", 1},
+    };
+    for (const sCase& c : cases) {
+        cObjectParticleKind kind("debris", nullptr, nullptr);
+        kind.SetModel(c.model);
+        EXPECT_EQ(kind.VariantCount(), c.variants) << c.model;
+    }
+    // Read from a definition; a second Model line replaces the variants.
+    const cRefPtr<cParticleSystemDef> def =
+        ParticleDefFromText("ParticleSystem s\n{\nLayer main\n{\nParam MaxParticles 0 Const 4\n}\n"
+                            "Emitter e ConeEmitter\n{\nParam Lifetime 0 Const 10\nParticle o ObjectParticle\n{\n"
+                            "Param Model models/crate.mmod\nParam Model models/crate02.mmod\n"
+                            "Param Size 10 Const 3\nParam RotationSpeed 20 Const 45\n}\n}\n}\n");
+    auto* kind = dynamic_cast<cObjectParticleKind*>(def->Emitter(0)->Type(0));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->Code(), cParticleType::kObject);
+    EXPECT_EQ(kind->VariantCount(), 3);
+    EXPECT_FLOAT_EQ(kind->sizeFirstValue, 3.0f);
+    EXPECT_FLOAT_EQ(kind->rotationSpeed->range, 0.2f);
+}
+
+TEST(ObjectParticleVariants, DrawReachingTheCountTakesTheLast) {
+    struct sCase {
+        float draw;
+        int32_t count, index;
+    };
+    const sCase cases[] = {{0.0f, 4, 0}, {0.5f, 4, 2}, {0.9999f, 4, 3}, {1.0f, 4, 3}, {1.0f, 1, 0}, {NAN, 3, 0}};
+    for (const sCase& c : cases)
+        EXPECT_EQ(cObjectParticleKind::VariantIndex(c.draw, c.count), c.index) << c.draw << " of " << c.count;
+}
+
+TEST_F(ObjectParticleTest, SpinsAboutItsOwnAxisAndMoves) {
+    WriteCrate("crate01.mmod");
+    cObjectParticleKind kind("debris", nullptr, nullptr);
+    kind.SetModel("crate01.mmod");
+    ASSERT_EQ(kind.VariantCount(), 1);
+    kind.lifetime = cKeyframeCurve::MakeConst(2.0f);
+    kind.speed = cKeyframeCurve::MakeConst(1.0f);
+    kind.verticalSpeed = cKeyframeCurve::MakeConst(2.0f);
+    kind.rotationSpeed = cKeyframeCurve::MakeConst(90.0f);
+    kind.size = cKeyframeCurve::MakeConst(4.0f);
+    sEmitterState emitter;
+    cParticle p;
+    p.type = &kind;
+    p.velocity = {3.0f, 0.0f, 0.0f};
+    p.birthPosition = {0.0f, 0.0f, 5.0f};
+    kind.InitParticle(p, emitter);
+    ASSERT_NE(p.model, nullptr);
+    ASSERT_NE(p.orientation, nullptr);
+    EXPECT_FLOAT_EQ(p.lifetime, 2.0f);
+    EXPECT_EQ(p.typeWord2, 1.0f); // no RandomRotationDirection: every particle turns the same way
+    EXPECT_FLOAT_EQ(p.sizeFactor, 4.0f);
+    c3dNode* root = p.model->GetRoot();
+    ASSERT_NE(root, nullptr);
+
+    sParticleWriteContext context;
+    EXPECT_EQ(kind.WriteVertices(p, 0.0f, cMatrix4{}, context), 0);
+    const cMatrix4 born = root->GetLocalMatrix();
+    EXPECT_EQ(born.Translation().z, 5.0f);
+    // At death (p = 100, s = 0.02) it has turned 90 x 100 x 0.02 degrees = pi about the model's own
+    // z axis: that turn comes first, so the first two rows of its matrix flip and the third stays.
+    EXPECT_EQ(kind.WriteVertices(p, 100.0f, cMatrix4{}, context), 0);
+    const cMatrix4 dead = root->GetLocalMatrix();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(dead.m[0][c], -born.m[0][c], 1e-5f);
+        EXPECT_NEAR(dead.m[1][c], -born.m[1][c], 1e-5f);
+        EXPECT_NEAR(dead.m[2][c], born.m[2][c], 1e-5f);
+    }
+    // Moved (3, 0, 0) x 100 x 0.02 and up the space's second row by 2 x 100 x 0.02.
+    EXPECT_FLOAT_EQ(p.position.x, 6.0f);
+    EXPECT_FLOAT_EQ(p.position.y, 4.0f);
+    EXPECT_FLOAT_EQ(dead.Translation().x, 6.0f);
+    cVector3 centre;
+    float radius = 0.0f;
+    kind.GetBoundingSphere(p, 50.0f, centre, radius);
+    EXPECT_FLOAT_EQ(radius, 8.0f); // size value 4 x Size 4 x 0.5
+
+    EXPECT_TRUE(kind.ReleaseParticle(p, false));
+    EXPECT_EQ(p.model, nullptr);
+    EXPECT_EQ(p.orientation, nullptr);
+}
+
+TEST_F(ObjectParticleTest, WithoutAModelNothingMoves) {
+    cObjectParticleKind kind("debris", nullptr, nullptr);
+    kind.SetModel("missing01.mmod");
+    kind.speed = cKeyframeCurve::MakeConst(1.0f);
+    sEmitterState emitter;
+    cParticle p;
+    p.type = &kind;
+    p.velocity = {3.0f, 0.0f, 0.0f};
+    kind.InitParticle(p, emitter);
+    EXPECT_EQ(p.model, nullptr);
+    p.lifetime = 2.0f;
+    sParticleWriteContext context;
+    EXPECT_EQ(kind.WriteVertices(p, 50.0f, cMatrix4{}, context), 0);
+    EXPECT_EQ(p.position.x, 0.0f);
+    EXPECT_TRUE(kind.ReleaseParticle(p, true));
+}
+
+TEST(ObjectParticleData, CrateDebrisThrowsTheFourCrates) {
+    cScriptedRenderer renderer;
+    cFileSystemX86* files = MountDemoData({});
+    files->AddExtensionFolder("pes", "particles\\");
+    cRefPtr<cParticleSystemDef> def;
+    def.Attach(new cParticleSystemDef(cString("crate_debris.pes")));
+    ASSERT_TRUE(def->LoadFile(cString("crate_debris.pes")));
+    auto* kind = dynamic_cast<cObjectParticleKind*>(def->Emitter(0)->Type(0));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->VariantCount(), 4);
+    sEmitterState emitter;
+    cParticle p;
+    p.type = kind;
+    kind->InitParticle(p, emitter);
+    ASSERT_NE(p.model, nullptr);
+    EXPECT_NE(p.model->GetRoot(), nullptr);
+    EXPECT_TRUE(kind->ReleaseParticle(p, false));
+    def.Reset();
+    DestroySingletons();
+}
