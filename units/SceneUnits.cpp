@@ -1,13 +1,15 @@
 #include "units/SceneUnits.h"
 
 #include "script/proptree/PropTree.h"
-#include "units/ClassRegistries.h"
 #include "units/Bullet.h"
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
+#include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
 #include "units/OrderPrototypeList.h"
 #include "units/PlaneSquadron.h"
+#include "units/Stationary.h"
+#include "units/classes/StationaryClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
@@ -18,6 +20,7 @@
 #include "world/scene/SceneLoader.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -53,6 +56,25 @@ SEntity* CreateWaterMine(int32_t, const char* name, SEntity*, const cMatrix4& fr
     SEntity& mine = part->Entity();
     mine.SetName(name);
     return &mine;
+}
+
+// A stationary object of the "StationaryClass" entry its "Type" names (a number names the entry
+// of its text); none when the class data has no such entry.
+SEntity* CreateStationary(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                          int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    const CPropValue* type = properties.Find("Type");
+    cString className;
+    if (type && type->Type() == kPropInt)
+        className = cString(std::to_string(type->GetInt()).c_str());
+    else if (type)
+        type->GetText(className);
+    MStationaryClass* objectClass = MStationaryClass::Get(className);
+    if (!objectClass) return nullptr;
+    SEntity* entity = objectClass->CreateEntity();
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
 }
 
 // A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
@@ -128,6 +150,7 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     loader.RegisterEntityType("Cloud", 61, CreateCloud, PrecacheCloudType);
     // In place of the world's stand-in of the same name, which makes nothing.
     loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
+    loader.RegisterEntityType("Stationary", 54, CreateStationary, nullptr);
     loader.RegisterEntityType("LandFort", 27, CreateGeneratedUnit, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);
 }

@@ -101,7 +101,6 @@ void WorldParams::RegisterEntityTypes() {
     loader->RegisterEntityType("MovieCamPos", 66, CreateMarkerOp<MovieCamPos>, nullptr);
     loader->RegisterEntityType("MovieCamLookat", 67, CreateMarkerOp<MovieCamLookat>, nullptr);
     loader->RegisterEntityType("LandingPoint", 29, CreateMarkerOp<LandingPoint>, nullptr);
-    loader->RegisterEntityType("Stationary", 54, CreateByClassName, nullptr);
     loader->RegisterEntityType("Wreck", 59, CreateByClassName, nullptr);
     loader->RegisterEntityType("WaterMine", 52, CreateByClassName, nullptr);
     loader->RegisterEntityType("Landscape", 68, CreateMarkerOp<MLandscape>, nullptr);
