@@ -19,8 +19,9 @@ protected:
 } // namespace
 
 TEST_F(SoldierGlobalsTest, TheTableIsReadOnceWithTheGradientInRadians) {
-    folder.Write(kPath, "SoldierGlobals = {ShadowClipDistance = 80, FireEfxClipDistance = 400, ClipDistance = 600,\n"
-                        "  MaxParatrooperGradient = 30, ParachuteOpenAltitudeMin = 150, ParachuteOpenAltitudeMax = 250}\n");
+    folder.Write(kPath,
+                 "SoldierGlobals = {ShadowClipDistance = 80, FireEfxClipDistance = 400, ClipDistance = 600,\n"
+                 "  MaxParatrooperGradient = 30, ParachuteOpenAltitudeMin = 150, ParachuteOpenAltitudeMax = 250}\n");
     MSoldierGlobals* globals = GetSoldierGlobals();
     EXPECT_EQ(globals->shadowClipDistance, 80.0f);
     EXPECT_EQ(globals->fireEfxClipDistance, 400.0f);
