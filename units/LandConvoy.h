@@ -1,12 +1,18 @@
 #pragma once
-// Minimal: only its list of member vehicles; the convoy's path, speed and start and stop are not
-// there yet.
+// Minimal: the block of members in its slots, its motion along the path, its damage sharing and
+// losses and its script properties; it lacks the member creation from the scene (the land vehicle
+// kind is not there yet), the scene's "LandConvoy" template (still the world's marker), its
+// creation message, the members' ground normal and its script tables.
 //
-// A column of ground vehicles that drives along a path.
+// A block of ground vehicles, rows along a path and columns across it, that drives along the
+// path's lap. With "HP" above 0 it is one target whose health is its first member's.
+#include "units/LandConvoyLayout.h"
 #include "units/Vehicle.h"
 
 #include <cstdint>
 #include <vector>
+
+class PathBase;
 
 class MLandConvoy : public MVehicle {
 public:
@@ -17,15 +23,63 @@ public:
     // The convoy of the entity, or null when it is none.
     static MLandConvoy* FromEntity(SEntity* entity);
 
-    // Appends the vehicle to the column.
+    // The block's sides and gaps; its slots start empty.
+    void SetLayout(const LandConvoyLayout& newLayout);
+    const LandConvoyLayout& Layout() const { return layout; }
+    // Appends the vehicle in the next slot (counted in the initial and actual sizes).
     void AddMember(SEntity* vehicle);
+    // Puts the vehicle in the slot (0-based); a slot outside the block is ignored.
+    void SetMember(int32_t slot, SEntity* vehicle);
     int32_t MemberCount() const { return static_cast<int32_t>(memberIds.size()); }
     // The live member in the place, or null for an emptied place or a member that is gone.
     SEntity* Member(int32_t place) const;
     // Empties the place; the places behind it keep their numbers.
     void ClearMember(int32_t place);
 
+    void SetPath(const PathBase* newPath) { path = newPath; }
+    void Start() { stopped = false; }
+    void Stop() { stopped = true; }
+    void SetSpeed(float value) { layout.speed = value; }
+    // Advances the block along the path (not while stopped, nor without a path length) and
+    // places the members.
+    void Move(float dt);
+    // Each row's frame on the path and each member across it, standing on the ground where there
+    // is some.
+    void PlaceMembers();
+
+    // A member's report of damage it was given: with "HP" above 0 the first living member takes
+    // it for the whole convoy, and its end ends every member.
+    void OnMemberDamaged(float damage);
+    // The member's slot is emptied; the convoy goes with its last member.
+    void OnMemberLost(SEntity* member);
+    // Removes every member (reason 2 with soft, else 1) and empties the slots.
+    void KillMembers(bool soft);
+    // "HP" above 0: the first living member's; otherwise the members' sum over the initial size.
+    float GetHealth() override;
+    // "InitialSize", "ActualSize", "CollectedDamage", "LastHit" (seconds since), "Reverse"; and
+    // "Speed", "Offset", "DistanceTraveled" as whether they are not 0. Keys without case.
+    void GetPropertyText(cString& out, const cString& key) override;
+
+    bool IsForwardingDamage() const { return forwardingDamage; }
+    int32_t InitialSize() const { return initialSize; }
+    int32_t ActualSize() const { return actualSize; }
+    float DistanceTraveled() const { return distanceTraveled; }
+    float CollectedDamage() const { return collectedDamage; }
+    bool IsStopped() const { return stopped; }
+
 private:
-    // The members' game ids in column order; 0 marks an emptied place.
+    float PathLength() const;
+
+    LandConvoyLayout layout;
+    const PathBase* path = nullptr;
+    // The members' game ids in slot order; 0 marks an empty slot.
     std::vector<int32_t> memberIds;
+    bool stopped = false;
+    bool forwardingDamage = false;
+    float previousOffset = 0.0f;
+    float distanceTraveled = 0.0f;
+    int32_t initialSize = 0;
+    int32_t actualSize = 0;
+    float collectedDamage = 0.0f;
+    float lastHit = -1e10f;
 };
