@@ -5,6 +5,7 @@
 #include "bindings/BindingGame.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/paths/PathBase.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +153,25 @@ TEST_F(LandConvoyTest, WithoutHitPointsEachMemberCountsAndTheLastLossEndsTheConv
     EXPECT_EQ(convoy->killReason, KillReason::kSoft);
     EXPECT_EQ(Property(convoy, "Speed"), "false");
     EXPECT_EQ(Property(convoy, "Nonsense"), "");
+}
+
+TEST_F(LandConvoyTest, ScriptsStartStopSpeedUpAndRerouteTheConvoy) {
+    MLandConvoy* convoy = Make(1, 1, 0.0f);
+    auto* road = script.Adopt(new GamePath(), "Road", 71, {});
+    Square(road->Path());
+    ASSERT_TRUE(script.Run("LandConvoySetPath(Convoy, Road) LandConvoySetSpeed(Convoy, 20) LandConvoyStop(Convoy)"))
+        << script.lastError;
+    EXPECT_TRUE(convoy->IsStopped());
+    convoy->Move(1.0f);
+    EXPECT_EQ(script.Text("GetProperty(Convoy, 'DistanceTraveled')"), "false");
+    ASSERT_TRUE(script.Run("LandConvoyStart(Convoy)"));
+    convoy->Move(1.0f);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 20.0f);
+    ExpectAt(trucks[0], {20.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(script.Text("GetProperty(Convoy, 'DistanceTraveled')"), "true");
+    EXPECT_EQ(script.Text("GetProperty(Convoy, 'Speed')"), "true");
+    // An entity without a path takes the convoy's away: it stands.
+    ASSERT_TRUE(script.Run("LandConvoySetPath(Convoy, Truck0)"));
+    convoy->Move(1.0f);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 20.0f);
 }
