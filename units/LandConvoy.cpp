@@ -1,10 +1,14 @@
 #include "units/LandConvoy.h"
 
+#include "core/DebugLog.h"
+#include "script/proptree/PropTree.h"
 #include "units/Fragile.h"
 #include "world/GameWorld.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 #include "world/paths/PathBase.h"
+#include "world/scene/PropRead.h"
 #include "world/update/WorldClock.h"
 
 #include <cmath>
@@ -47,6 +51,25 @@ SEntity* MLandConvoy::Member(int32_t place) const {
 
 void MLandConvoy::ClearMember(int32_t place) {
     if (place >= 0 && place < MemberCount()) memberIds[place] = 0;
+}
+
+void MLandConvoy::Activate() {
+    MVehicle::Activate();
+    const SEntityPropertySource* source = PropertySource();
+    if (const CPropTree* tree = source ? source->Tree() : nullptr) {
+        const cString name = PropRead::Text(*tree, "Path");
+        if (name.Length() != 0) path = GetEntityPath(FindEntityInLists(world, name.CStr()));
+    }
+    collectedDamage = 0.0f;
+    lastHit = -1e10f;
+    distanceTraveled = 0.0f;
+    PlaceMembers();
+    previousOffset = layout.offset;
+}
+
+void MLandConvoy::Start() {
+    stopped = false;
+    DebugPrintLine("LandConvoy %s: started, %d members", GetName() ? GetName() : "", actualSize);
 }
 
 float MLandConvoy::PathLength() const {

@@ -1,13 +1,14 @@
 #pragma once
-// Minimal: the block of members in its slots, its motion along the path, its damage sharing and
-// losses and its script properties; it lacks the member creation from the scene (the land vehicle
-// kind is not there yet), the scene's "LandConvoy" template (still the world's marker), its
-// creation message, the members' ground normal and its script tables.
+// Minimal: lacks its creation message, the members' ground normal, its script tables, the skill
+// and invincibility it hands its members and the members' link back (the land vehicle kind, which
+// reports damage and losses, is not there yet: the scene's members come from classes that make a
+// unit).
 //
 // A block of ground vehicles, rows along a path and columns across it, that drives along the
 // path's lap. With "HP" above 0 it is one target whose health is its first member's.
 #include "units/LandConvoyLayout.h"
 #include "units/Vehicle.h"
+#include "world/update/PriorityList.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,8 +37,14 @@ public:
     // Empties the place; the places behind it keep their numbers.
     void ClearMember(int32_t place);
 
+    // The vehicle's activation; from a scene, the path entity "Path" names; then the counters
+    // start and the members are placed.
+    void Activate() override;
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
+
     void SetPath(const PathBase* newPath) { path = newPath; }
-    void Start() { stopped = false; }
+    // Runs again; the log notes the convoy and its members.
+    void Start();
     void Stop() { stopped = true; }
     void SetSpeed(float value) { layout.speed = value; }
     // Advances the block along the path (not while stopped, nor without a path length) and
@@ -68,6 +75,16 @@ public:
     bool IsStopped() const { return stopped; }
 
 private:
+    // Moves the convoy every world step.
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MLandConvoy& convoy) : cPriorityList(&convoy, 0), convoy(convoy) {}
+        void Advance(float dt) override { convoy.Move(dt); }
+
+    private:
+        MLandConvoy& convoy;
+    };
+
     float PathLength() const;
 
     LandConvoyLayout layout;
@@ -82,4 +99,5 @@ private:
     int32_t actualSize = 0;
     float collectedDamage = 0.0f;
     float lastHit = -1e10f;
+    UpdateNode updateNode{*this};
 };

@@ -6,6 +6,7 @@
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
+#include "units/LandConvoy.h"
 #include "units/OrderPrototypeList.h"
 #include "units/PlaneSquadron.h"
 #include "units/Stationary.h"
@@ -75,6 +76,42 @@ SEntity* CreateStationary(int32_t, const char* name, SEntity* parent, const cMat
     WorldParams::PlaceEntity(entity, properties, parent, frame);
     entity->SetName(name);
     return entity;
+}
+
+// A convoy of the scene's block: a member of its slot's "VehicleClass" index in every slot that
+// names one (kinds that make no unit leave the slot empty), named after the convoy with the
+// Roman numeral of its count, in slot order.
+SEntity* CreateLandConvoy(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                          int32_t) {
+    WorldOperator* world = GetSceneLoader()->World();
+    if (!world) return nullptr;
+    auto* convoy = new MLandConvoy();
+    WorldParams::PlaceEntity(convoy, properties, parent, frame);
+    convoy->SetName(name);
+    const LandConvoyLayout layout = LandConvoyLayout::FromProperties(properties);
+    convoy->SetLayout(layout);
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < layout.SlotCount(); ++slot) {
+        const int32_t type = layout.SlotClasses()[static_cast<size_t>(slot)];
+        MVehicleClass* vehicleClass = type >= 1 && ValidClass(type) ? GetVehicleClass(type, true) : nullptr;
+        SEntity* member = vehicleClass ? vehicleClass->CreateUnit() : nullptr;
+        if (!member) continue;
+        member->AddToScene(parent, world, frame);
+        member->SetName(LandConvoyLayout::MemberName(name, ++count).CStr());
+        convoy->SetMember(slot, member);
+    }
+    return convoy;
+}
+
+void PrecacheConvoyTypes(CPropTree& properties) {
+    for (int32_t n = 1; n <= 4; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "Type%d", n);
+        if (const CPropTree* entry = PropRead::Table(properties, key)) {
+            const int32_t type = PropRead::Int(*entry, "Type");
+            if (type > 0 && ValidClass(type)) GetVehicleClass(type, true);
+        }
+    }
 }
 
 // A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
@@ -151,6 +188,7 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     // In place of the world's stand-in of the same name, which makes nothing.
     loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
     loader.RegisterEntityType("Stationary", 54, CreateStationary, nullptr);
+    loader.RegisterEntityType("LandConvoy", 26, CreateLandConvoy, PrecacheConvoyTypes);
     loader.RegisterEntityType("LandFort", 27, CreateGeneratedUnit, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);
 }

@@ -3,12 +3,15 @@
 #include "units/LandConvoy.h"
 
 #include "bindings/BindingGame.h"
+#include "script/proptree/PropTree.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/paths/PathBase.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,15 @@ TEST_F(LandConvoyTest, ScriptsStartStopSpeedUpAndRerouteTheConvoy) {
     ExpectAt(trucks[0], {20.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
     EXPECT_EQ(script.Text("GetProperty(Convoy, 'DistanceTraveled')"), "true");
     EXPECT_EQ(script.Text("GetProperty(Convoy, 'Speed')"), "true");
+    // A convoy of the scene finds its "Path" by name when it activates.
+    auto* scene = new MLandConvoy();
+    auto tree = std::make_unique<CPropTree>();
+    tree->SetString("Path", "Road");
+    scene->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+    script.Adopt(scene, "SceneConvoy", MLandConvoy::kTypeCode, {});
+    scene->SetSpeed(5.0f);
+    scene->Move(2.0f);
+    EXPECT_FLOAT_EQ(scene->DistanceTraveled(), 10.0f);
     // An entity without a path takes the convoy's away: it stands.
     ASSERT_TRUE(script.Run("LandConvoySetPath(Convoy, Truck0)"));
     convoy->Move(1.0f);
