@@ -74,6 +74,13 @@ TEST_F(LandFortTest, AFortAnswersItsKindAndCategory) {
     EXPECT_FALSE(fort->IsType(6));
     EXPECT_EQ(fort->GetCategory(), 15);
     EXPECT_FALSE(fort->IsFortress());
+    // The scene's template gets a fort of the class.
+    MVehicleClass* fortClass = GetVehicleClass(12, false);
+    std::unique_ptr<SEntity> placed(fortClass->CreateUnit());
+    auto* placedFort = dynamic_cast<MLandFort*>(placed.get());
+    ASSERT_NE(placedFort, nullptr);
+    EXPECT_EQ(placedFort->VehicleClass(), fortClass);
+    EXPECT_TRUE(placedFort->IsFortress());
 }
 
 TEST_F(LandFortTest, TheLastMountLostInCombatBringsTheFortDown) {

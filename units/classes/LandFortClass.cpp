@@ -13,3 +13,7 @@ std::unique_ptr<SEntity> MLandFortClass::CreateInstance(uint16_t netId) {
     fort->SetVehicleClass(this);
     return fort;
 }
+
+SEntity* MLandFortClass::CreateUnit() {
+    return CreateInstance(0).release();
+}
