@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "script/proptree/PropTree.h"
 #include "units/Fragile.h"
+#include "units/LandVehicle.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -38,6 +39,7 @@ void MLandConvoy::SetMember(int32_t slot, SEntity* vehicle) {
     if (slot < 0 || slot >= MemberCount()) return;
     const bool wasEmpty = memberIds[static_cast<size_t>(slot)] == 0;
     memberIds[static_cast<size_t>(slot)] = vehicle ? vehicle->Id() : 0;
+    if (auto* landVehicle = dynamic_cast<MLandVehicle*>(vehicle)) landVehicle->SetConvoy(this, slot);
     if (vehicle && wasEmpty) {
         ++initialSize;
         ++actualSize;
