@@ -23,11 +23,12 @@ std::unique_ptr<CPropTree> Tree(const std::string& text) {
 } // namespace
 
 TEST(LandConvoyLayout, SlotsTakeTheLastGroupThatNamesThemAndIgnoreSlotsBeyondTheBlock) {
-    // Group 1 fills every slot; group 2 names slot 3 and slot 9 of a block of 6.
+    // Group 1 fills every slot; group 2 names slot 3 and slot 9 of a block of 6, group 3 slot 7.
     const auto tree =
         Tree("{ Rows = I 2; Columns = I 3; ColumnGap = F 10; RowGap = F 25; HP = F 1;"
              "  Type1 { Type = I 5; Position1 = I 0; Position2 = I -1; Position3 = I -1; Position4 = I -1; }"
-             "  Type2 { Type = I 7; Position1 = I 3; Position2 = I 9; Position3 = I -1; Position4 = I -1; } }");
+             "  Type2 { Type = I 7; Position1 = I 3; Position2 = I 9; Position3 = I -1; Position4 = I -1; }"
+             "  Type3 { Type = I 8; Position1 = I 7; Position2 = I -1; Position3 = I -1; Position4 = I -1; } }");
     const LandConvoyLayout layout = LandConvoyLayout::FromProperties(*tree);
     EXPECT_EQ(layout.Rows(), 2);
     EXPECT_EQ(layout.Columns(), 3);
