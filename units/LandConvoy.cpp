@@ -1,6 +1,7 @@
 #include "units/LandConvoy.h"
 
 #include "core/DebugLog.h"
+#include "net/messages/CreateMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "units/Fragile.h"
 #include "units/LandVehicle.h"
@@ -12,6 +13,7 @@
 #include "world/scene/PropRead.h"
 #include "world/update/WorldClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -67,6 +69,30 @@ void MLandConvoy::Activate() {
     distanceTraveled = 0.0f;
     PlaceMembers();
     previousOffset = layout.offset;
+}
+
+void MLandConvoy::ApplyCreate(const MLandConvoyCreateMsg& message) {
+    LandConvoyLayout received;
+    received.SetSize(static_cast<int32_t>(message.columns), static_cast<int32_t>(message.rows));
+    received.columnGap = message.vector.x;
+    received.hp = message.vector.y;
+    received.rowGap = message.vector.z;
+    received.reverse = message.flag;
+    received.speed = message.value;
+    SetLayout(received);
+    path = GetEntityPath(message.firstId != 0 ? EntityFromGameId(message.firstId) : nullptr);
+    initialSize = actualSize = 0;
+    const size_t slots = std::min(memberIds.size(), message.members.size());
+    for (size_t slot = 0; slot < slots; ++slot) {
+        memberIds[slot] = message.members[slot];
+        if (memberIds[slot] == 0) continue;
+        ++initialSize;
+        if (auto* member = dynamic_cast<MLandVehicle*>(EntityFromGameId(memberIds[slot])))
+            member->SetConvoy(this, static_cast<int32_t>(slot));
+    }
+    actualSize = initialSize;
+    stopped = false;
+    distanceTraveled = 0.0f;
 }
 
 void MLandConvoy::Start() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class MLandConvoyCreateMsg;
 class PathBase;
 
 class MLandConvoy : public MVehicle {
@@ -41,6 +42,12 @@ public:
     // start and the members are placed.
     void Activate() override;
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
+
+    // A convoy made from its creation message: the path of the object with the path id, the
+    // block (the message's first side is the columns), gaps, hit points, reverse and speed, and
+    // the members by their ids (an id naming nothing leaves its slot empty). The sizes count the
+    // ids that are not 0; the offset, travel and stop state start afresh.
+    void ApplyCreate(const MLandConvoyCreateMsg& message);
 
     void SetPath(const PathBase* newPath) { path = newPath; }
     // Runs again; the log notes the convoy and its members.

@@ -3,6 +3,7 @@
 #include "units/LandConvoy.h"
 
 #include "bindings/BindingGame.h"
+#include "net/messages/CreateMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -186,4 +187,50 @@ TEST_F(LandConvoyTest, ScriptsStartStopSpeedUpAndRerouteTheConvoy) {
     ASSERT_TRUE(script.Run("LandConvoySetPath(Convoy, Truck0)"));
     convoy->Move(1.0f);
     EXPECT_FLOAT_EQ(convoy->Layout().offset, 20.0f);
+}
+
+TEST_F(LandConvoyTest, ACreationMessageRebuildsTheBlockAndCountsOnlyTheIdsItCarries) {
+    MLandConvoy* sent = Make(2, 3, 0.0f);
+    auto* road = script.Adopt(new GamePath(), "Road", 71, {});
+    Square(road->Path());
+    MLandConvoyCreateMsg message;
+    message.firstId = road->Id();
+    // Columns first, then rows.
+    message.rows = 3;
+    message.columns = 2;
+    message.vector = {4.0f, 0.0f, 10.0f};
+    message.flag = true;
+    message.value = 7.0f;
+    // Slot 2 names an id nothing has (yet): it counts, but its slot answers none.
+    message.members = {trucks[0]->Id(), 0, 4000, trucks[3]->Id(), 0, 0};
+    auto* received = script.Adopt(new MLandConvoy(), "Received", MLandConvoy::kTypeCode, {});
+    received->ApplyCreate(message);
+    EXPECT_EQ(received->Layout().Rows(), 2);
+    EXPECT_EQ(received->Layout().Columns(), 3);
+    EXPECT_TRUE(received->Layout().reverse);
+    EXPECT_EQ(received->Layout().speed, 7.0f);
+    EXPECT_EQ(received->Layout().rowGap, 10.0f);
+    EXPECT_EQ(received->Member(0), trucks[0]);
+    EXPECT_EQ(received->Member(1), nullptr);
+    EXPECT_EQ(received->Member(2), nullptr);
+    EXPECT_EQ(received->Member(3), trucks[3]);
+    EXPECT_EQ(received->InitialSize(), 3);
+    received->Move(1.0f);
+    EXPECT_FLOAT_EQ(received->Layout().offset, 193.0f);
+    (void)sent;
+
+    // The widest block with no members at all: nothing to place, no health, no crash.
+    MLandConvoyCreateMsg empty;
+    empty.rows = empty.columns = 255;
+    empty.members.assign(255 * 255, 0);
+    auto* hollow = script.Adopt(new MLandConvoy(), "Hollow", MLandConvoy::kTypeCode, {});
+    hollow->ApplyCreate(empty);
+    EXPECT_EQ(hollow->Layout().SlotCount(), 255 * 255);
+    EXPECT_EQ(hollow->InitialSize(), 0);
+    EXPECT_EQ(hollow->GetHealth(), 0.0f);
+    hollow->Move(1.0f);
+    // Fewer ids than slots: the rest stay empty.
+    empty.members.resize(3);
+    hollow->ApplyCreate(empty);
+    EXPECT_EQ(hollow->Member(65024), nullptr);
 }
