@@ -5,6 +5,7 @@
 #include "bindings/BindingGame.h"
 #include "net/messages/CreateMsgs.h"
 #include "script/proptree/PropTree.h"
+#include "units/net/NetEntityFactory.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/paths/PathBase.h"
@@ -215,6 +216,12 @@ TEST_F(LandConvoyTest, ACreationMessageRebuildsTheBlockAndCountsOnlyTheIdsItCarr
     EXPECT_EQ(received->Member(2), nullptr);
     EXPECT_EQ(received->Member(3), trucks[3]);
     EXPECT_EQ(received->InitialSize(), 3);
+    // The receiver's factory makes such a convoy.
+    std::unique_ptr<SEntity> made = MNetEntityFactory::CreateEntity(message);
+    MLandConvoy* madeConvoy = MLandConvoy::FromEntity(made.get());
+    ASSERT_NE(madeConvoy, nullptr);
+    EXPECT_EQ(madeConvoy->Member(3), trucks[3]);
+    EXPECT_EQ(madeConvoy->Layout().Columns(), 3);
     received->Move(1.0f);
     EXPECT_FLOAT_EQ(received->Layout().offset, 193.0f);
     (void)sent;
