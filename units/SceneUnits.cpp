@@ -10,6 +10,7 @@
 #include "units/OrderPrototypeList.h"
 #include "units/PlaneSquadron.h"
 #include "units/Stationary.h"
+#include "units/classes/LandFortClass.h"
 #include "units/classes/StationaryClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -73,6 +74,20 @@ SEntity* CreateStationary(int32_t, const char* name, SEntity* parent, const cMat
     MStationaryClass* objectClass = MStationaryClass::Get(className);
     if (!objectClass) return nullptr;
     SEntity* entity = objectClass->CreateEntity();
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
+}
+
+// A land fort; with the scene's "Stationary" set, the fort class's stationary object instead.
+SEntity* CreateLandFort(int32_t id, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                        int32_t flags) {
+    if (!PropRead::Bool(properties, "Stationary"))
+        return CreateGeneratedUnit(id, name, parent, frame, properties, flags);
+    const int32_t type = PropRead::Int(properties, "Type");
+    auto* fortClass = dynamic_cast<MLandFortClass*>(ValidClass(type) ? GetVehicleClass(type, true) : nullptr);
+    if (!fortClass || !GetSceneLoader()->World()) return nullptr;
+    SEntity* entity = fortClass->CreateStationary();
     WorldParams::PlaceEntity(entity, properties, parent, frame);
     entity->SetName(name);
     return entity;
@@ -189,7 +204,7 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
     loader.RegisterEntityType("Stationary", 54, CreateStationary, nullptr);
     loader.RegisterEntityType("LandConvoy", 26, CreateLandConvoy, PrecacheConvoyTypes);
-    loader.RegisterEntityType("LandFort", 27, CreateGeneratedUnit, nullptr);
+    loader.RegisterEntityType("LandFort", 27, CreateLandFort, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);
 }
 

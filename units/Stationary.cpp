@@ -13,6 +13,7 @@
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "script/proptree/PropTree.h"
+#include "units/classes/LandFortClass.h"
 #include "units/classes/StationaryClass.h"
 #include "units/naval/PlayOutEffect.h"
 #include "world/GameWorld.h"
@@ -62,6 +63,17 @@ void MStationary::InitFromClass(MStationaryClass& objectClass) {
     explosionEffect = objectClass.explosionEffect;
     explosionPoint = objectClass.explosionPoint;
     fakeExplosionGroup = objectClass.fakeExplosionGroup;
+}
+
+void MStationary::InitFromLandFortClass(const MLandFortClass& fortClass) {
+    resource.Assign(fortClass.Model());
+    hitPoints = fortClass.HitPoints();
+    armour = fortClass.Armour();
+    explosionEffect = fortClass.explosionEffect;
+    // The fort class keeps no point records yet: the explosion is at the origin.
+    explosionPoint = cVector3{};
+    fakeExplosionGroup = -1;
+    variantDelay = fortClass.damageModelChangeDelay;
 }
 
 void MStationary::Activate() {

@@ -21,6 +21,7 @@ class cPropertyVisitor;
 class cSceneGeometryInstance;
 class cSceneGeometryResource;
 class MEntityModel;
+class MLandFortClass;
 class MStationaryClass;
 class MStationarySetDeadMeatMsg;
 namespace Dyn {
@@ -45,6 +46,9 @@ public:
     // Prepares the class's resources and copies model, hit points, armour, explosion effect and
     // point and fake explosion group; the delay of the last variant stays 0.
     void InitFromClass(MStationaryClass& objectClass);
+    // A land fort in stationary form: the fort class's model, hit points, armour and explosion,
+    // no fake explosion, and its "DamageModelChangeDelay" before the last variant.
+    void InitFromLandFortClass(const MLandFortClass& fortClass);
 
     // The base's, damage 0, the model instance, the scene's "DamageLevel" (above 0 kills the
     // object; the level's variant is shown), the model in the scene and the collision body.

@@ -7,6 +7,8 @@
 #include "script/ScriptValue.h"
 #include "units/LandVehicle.h"
 
+MLandVehicleClass::MLandVehicleClass() : MVehicleClass(VehicleKind::LandVehicle) {}
+
 MLandVehicleClass::~MLandVehicleClass() = default;
 
 void MLandVehicleClass::LoadClass(const cScriptValue& entry) {

@@ -13,7 +13,7 @@ class cEffectDef;
 
 class MLandVehicleClass : public MVehicleClass {
 public:
-    MLandVehicleClass() : MVehicleClass(VehicleKind::LandVehicle) {}
+    MLandVehicleClass();
     ~MLandVehicleClass() override;
 
     // The common keys, then "ExplosionEfx" and "Smoke" (an effect id, taken only when whole).
