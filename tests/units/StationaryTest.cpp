@@ -2,6 +2,8 @@
 // its explosion point and fake explosion, the network message and the saved damage.
 #include "units/Stationary.h"
 
+#include "net/MultiPlayer.h"
+#include "net/messages/MessageTypes.h"
 #include "net/messages/MissionMsgs.h"
 #include "physics/PhysicsScene.h"
 #include "physics/shapes/Shape.h"
@@ -262,4 +264,25 @@ TEST(StationaryBody, EveryHullPartBecomesAShapeOfOneStaticBody) {
     cRefPtr<cSceneGeometryInstance> empty;
     empty.Attach(new cSceneGeometryInstance);
     EXPECT_EQ(MStationary::CreateCollisionBody(*game.world.physicsScene, *empty, world, &owner), nullptr);
+}
+
+TEST_F(StationaryTest, AHostTellsThePeersOfADestructionItsMessageCanName) {
+    game().world.session.StartHosting();
+    MStationary* tank = Place("FuelTank");
+    const int32_t before = game().world.session.sentToAll.Count();
+    tank->Kill(true);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(game().world.session.sentToAll.Count(), before + 1);
+    EXPECT_EQ(game().world.session.lastSentToAllType, MT_STATIONARY_SET_DEADMEAT);
+    // Index 2048 does not fit the message: the clients would mark another object.
+    std::vector<std::unique_ptr<MStationary>> filler;
+    while (MStationary::ListCount() <= MStationary::kMaxMessageIndex)
+        filler.push_back(std::make_unique<MStationary>());
+    MStationary* beyond = Place("FuelTank");
+    EXPECT_EQ(beyond->Index(), MStationary::kMaxMessageIndex + 1);
+    beyond->Kill(true);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_TRUE(beyond->deadMeat);
+    EXPECT_EQ(game().world.session.sentToAll.Count(), before + 1);
+    game().world.session.SetMode(MMultiPlayer::kModeNone);
 }
