@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: the kind, its convoy link with the damage and loss reports, its explosion and the
-// timing of its sync messages; it lacks the chimney smoke, the wreck, the save record, the bot
-// object and the creation and sync messages themselves.
+// Minimal: the kind, its convoy link with the damage and loss reports and its save, its explosion
+// and the timing of its sync messages; it lacks the chimney smoke, the wreck, the bot object and
+// the creation and sync messages themselves.
 //
 // A ground vehicle: a truck or tank, alone or in a convoy. In a convoy that shares its hit
 // points, a member takes damage only when the convoy hands it on.
@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class MLandConvoy;
+class cPropertySink;
+class cScriptValue;
 
 class MLandVehicle : public MVehicle {
 public:
@@ -33,6 +35,14 @@ public:
     void TakeDamage(float amount) override;
     // Destroyed by damage it explodes; its convoy loses it.
     void OnDeath() override;
+
+    // The vehicle's load; a restored one reads "_landVehicle".
+    void Load() override;
+    // The vehicle's save, then "_landVehicle": "convoyID" and "convoyPosition".
+    void Save(cPropertySink& sink) const override;
+    // The convoy link of a save record: "convoyID" must name a convoy (anything else is refused)
+    // and "convoyPosition" one of its slots (any other place is ignored).
+    void ReadSaveRecord(const cScriptValue& record);
 
     // The world steps between a sync message's 16-bit tick and the current tick: the signed
     // 16-bit difference, a tick ahead of ours as 0, at most kMaxSyncSteps.

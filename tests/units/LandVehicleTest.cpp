@@ -4,6 +4,8 @@
 
 #include "bindings/BindingGame.h"
 #include "environment/EffectDef.h"
+#include "script/ScriptTableWriter.h"
+#include "script/ScriptValue.h"
 #include "units/LandConvoy.h"
 #include "units/classes/LandVehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
@@ -106,4 +108,32 @@ TEST(LandVehicleSync, AMessageRetimesByTheSignedTickDifferenceCapped) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(MLandVehicle::SyncSteps(c.messageTick, c.now), c.steps) << c.messageTick << " " << c.now;
+}
+
+TEST_F(LandVehicleTest, TheSavedConvoyLinkMustNameAConvoyAndOneOfItsSlots) {
+    MLandConvoy* convoy = Make(0.0f);
+    // The record a member saves.
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.game.Context().Globals().Field("saved"));
+        trucks[1]->Save(writer);
+    }
+    EXPECT_EQ(script.Text("saved._landVehicle.convoyID"), std::to_string(convoy->Id()));
+    EXPECT_EQ(script.Text("saved._landVehicle.convoyPosition"), "1");
+
+    auto* loner = script.Adopt(new MLandVehicle(), "Loner", MLandVehicle::kTypeCode, {});
+    const auto read = [&](const std::string& record) {
+        EXPECT_TRUE(script.Run("record = " + record)) << script.lastError;
+        loner->ReadSaveRecord(script.game.Context().Globals().Field("record"));
+    };
+    read("saved._landVehicle");
+    EXPECT_EQ(loner->Convoy(), convoy);
+    EXPECT_EQ(loner->ConvoyPosition(), 1);
+    // A place outside the slots is ignored; an id of another kind is refused.
+    read("{convoyID = " + std::to_string(convoy->Id()) + ", convoyPosition = 3}");
+    EXPECT_EQ(loner->Convoy(), convoy);
+    EXPECT_EQ(loner->ConvoyPosition(), -1);
+    read("{convoyID = " + std::to_string(trucks[0]->Id()) + ", convoyPosition = 0}");
+    EXPECT_EQ(loner->Convoy(), nullptr);
+    EXPECT_EQ(loner->ConvoyPosition(), -1);
 }
