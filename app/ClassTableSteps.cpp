@@ -6,6 +6,7 @@
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
 #include "units/ClassRegistries.h"
+#include "units/classes/StationaryClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/devices/DeviceClassRegistry.h"
@@ -14,7 +15,7 @@ void ReleaseClassTables(bool afterCutScene) {
     ReleaseUnloadedVehicleClasses();
     ReleaseUnusedDeviceClasses();
     ReleaseUnusedBulletClasses();
-    ReleaseScriptTable(GetGameScriptContext(), "StationaryClass");
+    MStationaryClass::ReleaseTable();
     ReleaseScriptTable(GetGameScriptContext(), "WreckClass");
     ReleaseScriptTable(GetGameScriptContext(), "SoldierClass");
     ReleaseBuoyClassTable();
@@ -33,6 +34,7 @@ void ClearClassRegistries() {
     ClearDeviceClasses();
     ClearBuoyClasses();
     ClearCloudClasses();
+    MStationaryClass::ClearRegistry();
     ClearAnimClasses();
     ClearVehicleModelClasses();
     // The bots read their classes until the scene's units are gone: the bot classes go last.

@@ -8,13 +8,14 @@
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
-#include "units/weapons/UnitHelperBot.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 
 #include <vector>
 
@@ -112,6 +113,27 @@ SCRIPT_BINDING(SetDeadMeat) {
         ship->MakeDeadMeat();
     else
         entity->deadMeat = true;
+    return 0;
+}
+
+SCRIPT_BINDING(LandConvoyStart) {
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(f.Entity(0))) convoy->Start();
+    return 0;
+}
+
+SCRIPT_BINDING(LandConvoyStop) {
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(f.Entity(0))) convoy->Stop();
+    return 0;
+}
+
+SCRIPT_BINDING(LandConvoySetSpeed) {
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(f.Entity(0))) convoy->SetSpeed(f.Number(1));
+    return 0;
+}
+
+// The second entity's path part; none when it carries no path.
+SCRIPT_BINDING(LandConvoySetPath) {
+    if (MLandConvoy* convoy = MLandConvoy::FromEntity(f.Entity(0))) convoy->SetPath(GetEntityPath(f.Entity(1)));
     return 0;
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// Minimal: only its list of member vehicles; the convoy's path, speed and start and stop are not
-// there yet.
+// Minimal: lacks its creation message, the members' ground normal, its script tables, the skill
+// and invincibility it hands its members and the members' link back (the land vehicle kind, which
+// reports damage and losses, is not there yet: the scene's members come from classes that make a
+// unit).
 //
-// A column of ground vehicles that drives along a path.
+// A block of ground vehicles, rows along a path and columns across it, that drives along the
+// path's lap. With "HP" above 0 it is one target whose health is its first member's.
+#include "units/LandConvoyLayout.h"
 #include "units/Vehicle.h"
+#include "world/update/PriorityList.h"
 
 #include <cstdint>
 #include <vector>
+
+class MLandConvoyCreateMsg;
+class PathBase;
 
 class MLandConvoy : public MVehicle {
 public:
@@ -17,15 +25,86 @@ public:
     // The convoy of the entity, or null when it is none.
     static MLandConvoy* FromEntity(SEntity* entity);
 
-    // Appends the vehicle to the column.
+    // The block's sides and gaps; its slots start empty.
+    void SetLayout(const LandConvoyLayout& newLayout);
+    const LandConvoyLayout& Layout() const { return layout; }
+    // Appends the vehicle in the next slot (counted in the initial and actual sizes).
     void AddMember(SEntity* vehicle);
+    // Puts the vehicle in the slot (0-based); a slot outside the block is ignored.
+    void SetMember(int32_t slot, SEntity* vehicle);
     int32_t MemberCount() const { return static_cast<int32_t>(memberIds.size()); }
     // The live member in the place, or null for an emptied place or a member that is gone.
     SEntity* Member(int32_t place) const;
     // Empties the place; the places behind it keep their numbers.
     void ClearMember(int32_t place);
 
+    // The vehicle's activation; from a scene, the path entity "Path" names; then the counters
+    // start and the members are placed.
+    void Activate() override;
+    cPriorityList* GetUpdateCallback() override { return &updateNode; }
+
+    // A convoy made from its creation message: the path of the object with the path id, the
+    // block (the message's first side is the columns), gaps, hit points, reverse and speed, and
+    // the members by their ids (an id naming nothing leaves its slot empty). The sizes count the
+    // ids that are not 0; the offset, travel and stop state start afresh.
+    void ApplyCreate(const MLandConvoyCreateMsg& message);
+
+    void SetPath(const PathBase* newPath) { path = newPath; }
+    // Runs again; the log notes the convoy and its members.
+    void Start();
+    void Stop() { stopped = true; }
+    void SetSpeed(float value) { layout.speed = value; }
+    // Advances the block along the path (not while stopped, nor without a path length) and
+    // places the members.
+    void Move(float dt);
+    // Each row's frame on the path and each member across it, standing on the ground where there
+    // is some.
+    void PlaceMembers();
+
+    // A member's report of damage it was given: with "HP" above 0 the first living member takes
+    // it for the whole convoy, and its end ends every member.
+    void OnMemberDamaged(float damage);
+    // The member's slot is emptied; the convoy goes with its last member.
+    void OnMemberLost(SEntity* member);
+    // Removes every member (reason 2 with soft, else 1) and empties the slots.
+    void KillMembers(bool soft);
+    // "HP" above 0: the first living member's; otherwise the members' sum over the initial size.
+    float GetHealth() override;
+    // "InitialSize", "ActualSize", "CollectedDamage", "LastHit" (seconds since), "Reverse"; and
+    // "Speed", "Offset", "DistanceTraveled" as whether they are not 0. Keys without case.
+    void GetPropertyText(cString& out, const cString& key) override;
+
+    bool IsForwardingDamage() const { return forwardingDamage; }
+    int32_t InitialSize() const { return initialSize; }
+    int32_t ActualSize() const { return actualSize; }
+    float DistanceTraveled() const { return distanceTraveled; }
+    float CollectedDamage() const { return collectedDamage; }
+    bool IsStopped() const { return stopped; }
+
 private:
-    // The members' game ids in column order; 0 marks an emptied place.
+    // Moves the convoy every world step.
+    class UpdateNode : public cPriorityList {
+    public:
+        explicit UpdateNode(MLandConvoy& convoy) : cPriorityList(&convoy, 0), convoy(convoy) {}
+        void Advance(float dt) override { convoy.Move(dt); }
+
+    private:
+        MLandConvoy& convoy;
+    };
+
+    float PathLength() const;
+
+    LandConvoyLayout layout;
+    const PathBase* path = nullptr;
+    // The members' game ids in slot order; 0 marks an empty slot.
     std::vector<int32_t> memberIds;
+    bool stopped = false;
+    bool forwardingDamage = false;
+    float previousOffset = 0.0f;
+    float distanceTraveled = 0.0f;
+    int32_t initialSize = 0;
+    int32_t actualSize = 0;
+    float collectedDamage = 0.0f;
+    float lastHit = -1e10f;
+    UpdateNode updateNode{*this};
 };

@@ -1,13 +1,17 @@
 #include "units/SceneUnits.h"
 
 #include "script/proptree/PropTree.h"
-#include "units/ClassRegistries.h"
 #include "units/Bullet.h"
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
+#include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
+#include "units/LandConvoy.h"
 #include "units/OrderPrototypeList.h"
 #include "units/PlaneSquadron.h"
+#include "units/Stationary.h"
+#include "units/classes/LandFortClass.h"
+#include "units/classes/StationaryClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
@@ -18,6 +22,7 @@
 #include "world/scene/SceneLoader.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -53,6 +58,75 @@ SEntity* CreateWaterMine(int32_t, const char* name, SEntity*, const cMatrix4& fr
     SEntity& mine = part->Entity();
     mine.SetName(name);
     return &mine;
+}
+
+// A stationary object of the "StationaryClass" entry its "Type" names (a number names the entry
+// of its text); none when the class data has no such entry.
+SEntity* CreateStationary(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                          int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    const CPropValue* type = properties.Find("Type");
+    cString className;
+    if (type && type->Type() == kPropInt)
+        className = cString(std::to_string(type->GetInt()).c_str());
+    else if (type)
+        type->GetText(className);
+    MStationaryClass* objectClass = MStationaryClass::Get(className);
+    if (!objectClass) return nullptr;
+    SEntity* entity = objectClass->CreateEntity();
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
+}
+
+// A land fort; with the scene's "Stationary" set, the fort class's stationary object instead.
+SEntity* CreateLandFort(int32_t id, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                        int32_t flags) {
+    if (!PropRead::Bool(properties, "Stationary"))
+        return CreateGeneratedUnit(id, name, parent, frame, properties, flags);
+    const int32_t type = PropRead::Int(properties, "Type");
+    auto* fortClass = dynamic_cast<MLandFortClass*>(ValidClass(type) ? GetVehicleClass(type, true) : nullptr);
+    if (!fortClass || !GetSceneLoader()->World()) return nullptr;
+    SEntity* entity = fortClass->CreateStationary();
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
+}
+
+// A convoy of the scene's block: a member of its slot's "VehicleClass" index in every slot that
+// names one (kinds that make no unit leave the slot empty), named after the convoy with the
+// Roman numeral of its count, in slot order.
+SEntity* CreateLandConvoy(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                          int32_t) {
+    WorldOperator* world = GetSceneLoader()->World();
+    if (!world) return nullptr;
+    auto* convoy = new MLandConvoy();
+    WorldParams::PlaceEntity(convoy, properties, parent, frame);
+    convoy->SetName(name);
+    const LandConvoyLayout layout = LandConvoyLayout::FromProperties(properties);
+    convoy->SetLayout(layout);
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < layout.SlotCount(); ++slot) {
+        const int32_t type = layout.SlotClasses()[static_cast<size_t>(slot)];
+        MVehicleClass* vehicleClass = type >= 1 && ValidClass(type) ? GetVehicleClass(type, true) : nullptr;
+        SEntity* member = vehicleClass ? vehicleClass->CreateUnit() : nullptr;
+        if (!member) continue;
+        member->AddToScene(parent, world, frame);
+        member->SetName(LandConvoyLayout::MemberName(name, ++count).CStr());
+        convoy->SetMember(slot, member);
+    }
+    return convoy;
+}
+
+void PrecacheConvoyTypes(CPropTree& properties) {
+    for (int32_t n = 1; n <= 4; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "Type%d", n);
+        if (const CPropTree* entry = PropRead::Table(properties, key)) {
+            const int32_t type = PropRead::Int(*entry, "Type");
+            if (type > 0 && ValidClass(type)) GetVehicleClass(type, true);
+        }
+    }
 }
 
 // A squadron; it makes its planes from "Type" and "WingCount" in its first phase.
@@ -128,7 +202,9 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     loader.RegisterEntityType("Cloud", 61, CreateCloud, PrecacheCloudType);
     // In place of the world's stand-in of the same name, which makes nothing.
     loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
-    loader.RegisterEntityType("LandFort", 27, CreateGeneratedUnit, nullptr);
+    loader.RegisterEntityType("Stationary", 54, CreateStationary, nullptr);
+    loader.RegisterEntityType("LandConvoy", 26, CreateLandConvoy, PrecacheConvoyTypes);
+    loader.RegisterEntityType("LandFort", 27, CreateLandFort, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);
 }
 

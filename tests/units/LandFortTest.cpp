@@ -1,14 +1,15 @@
 #include "units/LandFort.h"
 
 #include "environment/EffectRegistry.h"
-#include "units/classes/IdReplacementTable.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/Stationary.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ protected:
         ClearDeviceClasses();
         ASSERT_TRUE(script.Run("VehicleClass = {[11] = {Type = 'LandFort'},\n"
                                "  [12] = {Type = 'landfort', Fortress = true},\n"
-                               "  [13] = {Type = 'LandFort', Fortress = 'yes'}}\n"
+                               "  [13] = {Type = 'LandFort', Fortress = 'yes'},\n"
+                               "  [14] = {Type = 'LandFort', HP = 300, Armour = 8, DamageModelChangeDelay = 2.5},\n"
+                               "  [15] = {Type = 'LandFort', DamageModelChangeDelay = 'soon'}}\n"
                                "DeviceClass = {[1] = {Type = 'Catapult'}}"));
         deviceClass = GetDeviceClass(1, false);
         ASSERT_NE(deviceClass, nullptr);
@@ -74,6 +77,13 @@ TEST_F(LandFortTest, AFortAnswersItsKindAndCategory) {
     EXPECT_FALSE(fort->IsType(6));
     EXPECT_EQ(fort->GetCategory(), 15);
     EXPECT_FALSE(fort->IsFortress());
+    // The scene's template gets a fort of the class.
+    MVehicleClass* fortClass = GetVehicleClass(12, false);
+    std::unique_ptr<SEntity> placed(fortClass->CreateUnit());
+    auto* placedFort = dynamic_cast<MLandFort*>(placed.get());
+    ASSERT_NE(placedFort, nullptr);
+    EXPECT_EQ(placedFort->VehicleClass(), fortClass);
+    EXPECT_TRUE(placedFort->IsFortress());
 }
 
 TEST_F(LandFortTest, TheLastMountLostInCombatBringsTheFortDown) {
@@ -98,6 +108,21 @@ TEST_F(LandFortTest, TheLastMountLostInCombatBringsTheFortDown) {
         EXPECT_EQ(fort->killed, c.falls) << c.what;
         if (c.falls) EXPECT_EQ(fort->killReason, KillReason::kHarm) << c.what;
     }
+}
+
+TEST_F(LandFortTest, AStationaryFortIsAPropOfItsClass) {
+    auto* fortClass = dynamic_cast<MLandFortClass*>(GetVehicleClass(14, false));
+    ASSERT_NE(fortClass, nullptr);
+    std::unique_ptr<MStationary> prop(fortClass->CreateStationary());
+    EXPECT_EQ(prop->hitPoints, 300.0f);
+    EXPECT_EQ(prop->armour, 8.0f);
+    EXPECT_EQ(prop->variantDelay, 2.5f);
+    EXPECT_EQ(prop->fakeExplosionGroup, -1);
+    EXPECT_TRUE(prop->IsType(MStationary::kTypeCode));
+    // A delay that is no number reads 0.
+    auto* other = dynamic_cast<MLandFortClass*>(GetVehicleClass(15, false));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->damageModelChangeDelay, 0.0f);
 }
 
 TEST_F(LandFortTest, ADeadFortIgnoresTheNotice) {

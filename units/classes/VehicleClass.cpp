@@ -17,6 +17,7 @@
 #include "units/ClassRegistries.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/LandFortClass.h"
+#include "units/classes/LandVehicleClass.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipyardClass.h"
 #include "units/classes/AirfieldClass.h"
@@ -481,6 +482,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
         return new MCruiserClass();
     case VehicleKind::LandFort:
         return new MLandFortClass();
+    case VehicleKind::LandVehicle:
+        return new MLandVehicleClass();
     case VehicleKind::Shipyard:
         return new MShipyardClass();
     case VehicleKind::AirField:

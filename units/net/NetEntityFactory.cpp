@@ -1,4 +1,5 @@
 #include "units/net/NetEntityFactory.h"
+#include "units/LandConvoy.h"
 
 #include "core/math/Matrix4.h"
 #include "net/messages/CreateMsgs.h"
@@ -95,6 +96,13 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
         if (!squadron->ApplyCreateMessage(*squadronMessage)) return nullptr;
         if (message.hasName) squadron->SetName(message.name.CStr());
         return squadron;
+    }
+    if (const auto* convoyMessage = dynamic_cast<const MLandConvoyCreateMsg*>(&message)) {
+        // A convoy is no class's unit either: its block, path and members travel in the message.
+        auto convoy = std::make_unique<MLandConvoy>(true, message.unitId);
+        convoy->ApplyCreate(*convoyMessage);
+        if (message.hasName) convoy->SetName(message.name.CStr());
+        return convoy;
     }
     if (const auto* planeMessage = dynamic_cast<const MPlaneCreateMsg*>(&message)) {
         std::unique_ptr<SEntity> plane = CreateStandardEntity(message);

@@ -4,15 +4,22 @@
 
 #include "net/MultiPlayer.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/MissionMsgs.h"
+#include "units/Stationary.h"
 #include "world/GameWorld.h"
 
 MUnitNetServices::MUnitNetServices() : previous(Current()) {
     SetCurrent(this);
     // The game's world is made before its services: its session hands its entity messages to the
     // network entities' dispatch from now on.
-    if (g_World)
+    if (g_World) {
         g_World->session.SetKindHandler(
             MT_NETENT, [](MMultiMsg& message, int32_t& result) { MNetEntity::DispatchNetMessage(message, result); });
+        g_World->session.SetKindHandler(MT_STATIONARY_SET_DEADMEAT, [](MMultiMsg& message, int32_t&) {
+            if (const auto* dead = dynamic_cast<const MStationarySetDeadMeatMsg*>(&message))
+                MStationary::OnSetDeadMeat(*dead);
+        });
+    }
 }
 
 MUnitNetServices::~MUnitNetServices() {

@@ -146,6 +146,30 @@ bool WorldOperator::GetHeightAt(const float point[3], float& height) const {
     return height != kNoGround;
 }
 
+SEntity* WorldOperator::GetTerrainPieceAt(const float point[3]) const {
+    float best = kNoGround;
+    SEntity* chosen = nullptr;
+    for (SEntity* entity : TypeList(EntityType::kLandscape)) {
+        const float answer = static_cast<const MLandscape*>(entity)->GetHeightAt(point[0], point[2]);
+        if (answer > best) {
+            best = answer;
+            chosen = entity;
+        }
+    }
+    return chosen;
+}
+
+bool WorldOperator::GetSurfaceNormalAt(const float point[3], float normal[3]) const {
+    const SEntity* piece = GetTerrainPieceAt(point);
+    if (!piece) return false;
+    cVector3 answer;
+    static_cast<const MLandscape*>(piece)->GetNormalAt(answer, point[0], point[2]);
+    normal[0] = answer.x;
+    normal[1] = answer.y;
+    normal[2] = answer.z;
+    return true;
+}
+
 void WorldOperator::Update(float frameTime) {
     for (SEntity* entity = first; entity; entity = entity->nextInWorld)
         if (entity->active) entity->UpdateFrame(frameTime);

@@ -65,6 +65,11 @@ public:
     // The highest ground of the landscapes (list 68) under (x, z); false and -1000 when none
     // answers above -1000.
     bool GetHeightAt(const float point[3], float& height) const;
+    // The landscape with the highest ground above -1000 under (x, z), or null; of equal heights
+    // the one nearer the head of the list.
+    SEntity* GetTerrainPieceAt(const float point[3]) const;
+    // The ground normal of that landscape into normal; false (normal untouched) without one.
+    bool GetSurfaceNormalAt(const float point[3], float normal[3]) const;
 
     // The per-frame operation of every active entity, in list order; then the matrix interpolators.
     void Update(float frameTime);

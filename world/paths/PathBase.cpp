@@ -328,6 +328,19 @@ void PathBase::GetWorldPointAtDistance(float s, cVector3& position, cVector3* di
     if (direction) *direction = TransformVector(*direction, owner->GetWorldMatrix());
 }
 
+void PathBase::GetPointAt(float s, cVector3& position, cVector3& direction) const {
+    cVector3 local;
+    cVector3 along;
+    GetPointAtDistance(s, local, &along);
+    if (owner) {
+        TransformPoint(position, local, owner->localMatrix);
+        along = TransformVector(along, owner->localMatrix);
+    } else {
+        position = local;
+    }
+    Vec3NormalizeTo(direction, along);
+}
+
 void PathBase::GetSplinePointAtDistance(float s, cVector3& position, cVector3* tangent, bool openEnds) const {
     const int32_t n = GetPointCount();
     if (n < 3) {

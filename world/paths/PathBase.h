@@ -108,6 +108,9 @@ public:
     // Linear sampling in path space; s is clamped to the path.
     void GetPointAtDistance(float s, cVector3& position, cVector3* direction) const;
     void GetWorldPointAtDistance(float s, cVector3& position, cVector3* direction) const;
+    // The point and the unit direction at s along the lap (0 .. total length; the last point
+    // leads back to the first) in the frame of the owner's parent.
+    void GetPointAt(float s, cVector3& position, cVector3& direction) const;
     // Cubic Hermite sampling (linear with fewer than 3 points).
     void GetSplinePointAtDistance(float s, cVector3& position, cVector3* tangent, bool openEnds) const;
     void GetWorldSplinePointAtDistance(float s, cVector3& position, cVector3* tangent, bool openEnds) const;

@@ -60,19 +60,6 @@ SEntity* CreateFreeCamPos(int32_t, const char*, SEntity*, const cMatrix4& frame,
     return nullptr;
 }
 
-void PrecacheConvoyTypes(CPropTree& properties) {
-    cSceneUnitSource* units = GetSceneLoader()->UnitSource();
-    if (!units) return;
-    for (int32_t n = 1; n <= 4; ++n) {
-        char key[8];
-        std::snprintf(key, sizeof key, "Type%d", n);
-        if (const CPropTree* entry = PropRead::Table(properties, key)) {
-            const int32_t type = PropRead::Int(*entry, "Type");
-            if (type > 0 && ValidClass(type)) units->LoadVehicleClass(type);
-        }
-    }
-}
-
 void PrecacheStocks(CPropTree& properties) {
     if (MSceneLoader::GameMode() == 4) return;
     int32_t n = 1;
@@ -101,11 +88,9 @@ void WorldParams::RegisterEntityTypes() {
     loader->RegisterEntityType("MovieCamPos", 66, CreateMarkerOp<MovieCamPos>, nullptr);
     loader->RegisterEntityType("MovieCamLookat", 67, CreateMarkerOp<MovieCamLookat>, nullptr);
     loader->RegisterEntityType("LandingPoint", 29, CreateMarkerOp<LandingPoint>, nullptr);
-    loader->RegisterEntityType("Stationary", 54, CreateByClassName, nullptr);
     loader->RegisterEntityType("Wreck", 59, CreateByClassName, nullptr);
     loader->RegisterEntityType("WaterMine", 52, CreateByClassName, nullptr);
     loader->RegisterEntityType("Landscape", 68, CreateMarkerOp<MLandscape>, nullptr);
-    loader->RegisterEntityType("LandConvoy", 26, CreatePlacedOp<LandConvoy>, PrecacheConvoyTypes);
     loader->RegisterEntityType("Path", 71, CreateMarkerOp<GamePath>, nullptr);
     loader->RegisterEntityType("CameraPath", 74, CreateMarkerOp<CameraPath>, nullptr);
     loader->RegisterEntityType("FreeCamPos", 93, CreateFreeCamPos, nullptr);

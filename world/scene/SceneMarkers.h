@@ -126,9 +126,3 @@ public:
     bool busy = true;
 };
 
-// A convoy of land vehicles along a path (26); its driving comes with the convoys.
-class LandConvoy : public SSceneMarker {
-public:
-    LandConvoy() : SSceneMarker(26, true) {}
-    const char* GetClassName() const override { return "LandConvoy"; }
-};

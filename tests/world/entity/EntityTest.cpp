@@ -458,3 +458,51 @@ TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     EXPECT_EQ(world.TypeList(EntityType::kGameEntity).size(), 1u);
     game.world.worldObjects.reset();
 }
+
+TEST(WorldOperator, TheHighestLandscapeGivesThePieceAndItsNormal) {
+    GGame game("");
+    game.world.worldObjects = std::make_unique<WorldOperator>();
+    WorldOperator& world = *game.world.worldObjects;
+    // One-node terrains of 300 m from their origin; the first rises 0.1 m per metre eastwards.
+    const auto place = [&world](float originX, float base, float rise) {
+        cRefPtr<cTerrain> terrain;
+        terrain.Attach(new cTerrain(nullptr, cString("piece")));
+        terrain->SetGridSize(1, 1);
+        terrain->SetOrigin(originX, -150.0f);
+        cTerrainNode* node = terrain->CreateNodeAt(0, 0);
+        for (int32_t column = 0; column < cTerrain::kNodeSamples; ++column)
+            for (int32_t row = 0; row < cTerrain::kNodeSamples; ++row)
+                node->GetGrid()->Set(base + rise * cTerrain::kSampleSpacing * static_cast<float>(column), column, row);
+        node->UpdateRange();
+        terrain->UpdateHeightRange();
+        auto* piece = new MLandscape;
+        piece->AddToScene(nullptr, &world, cMatrix4::Identity());
+        piece->SetTerrain(terrain.Get());
+        return piece;
+    };
+    MLandscape* slope = place(-150.0f, -50.0f, 0.1f);
+    MLandscape* first = place(0.0f, 4.5f, 0.0f);
+    place(0.0f, 4.5f, 0.0f);
+
+    // Equal heights: the piece nearer the head of the list; the point's own height is ignored.
+    const float shared[3] = {50.0f, 900.0f, 0.0f};
+    EXPECT_EQ(world.GetTerrainPieceAt(shared), first);
+    float normal[3] = {};
+    EXPECT_TRUE(world.GetSurfaceNormalAt(shared, normal));
+    EXPECT_FLOAT_EQ(normal[0], 0.0f);
+    EXPECT_FLOAT_EQ(normal[1], 1.0f);
+    // Only the slope: its normal leans against the rise, (-0.1, 1, 0) normalised.
+    const float west[3] = {-100.0f, 0.0f, 0.0f};
+    EXPECT_EQ(world.GetTerrainPieceAt(west), slope);
+    EXPECT_TRUE(world.GetSurfaceNormalAt(west, normal));
+    EXPECT_NEAR(normal[0], -0.1f / std::sqrt(1.01f), 1e-4f);
+    EXPECT_NEAR(normal[1], 1.0f / std::sqrt(1.01f), 1e-4f);
+    EXPECT_NEAR(normal[2], 0.0f, 1e-4f);
+    // No ground: no piece, false, and the vector keeps what it held.
+    const float far[3] = {5000.0f, 0.0f, 5000.0f};
+    EXPECT_EQ(world.GetTerrainPieceAt(far), nullptr);
+    normal[0] = 7.0f;
+    EXPECT_FALSE(world.GetSurfaceNormalAt(far, normal));
+    EXPECT_EQ(normal[0], 7.0f);
+    game.world.worldObjects.reset();
+}

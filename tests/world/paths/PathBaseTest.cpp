@@ -6,6 +6,7 @@
 #include "script/proptree/PropTree.h"
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
+#include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 
@@ -184,10 +185,8 @@ TEST(PathBaseTest, SplineAndLinearSamplesOfWorkedPaths) {
         bool openEnds;
         cVector3 expected;
     } splines[] = {
-        {&open, 5.0f, true, {5.625f, 0.0f, -0.625f}},
-        {&open, 5.0f, false, {4.558058f, 0.0f, -1.066942f}},
-        {&open, 15.0f, true, {10.625f, 0.0f, 4.375f}},
-        {&open, 10.0f, true, {10.0f, 0.0f, 0.0f}},
+        {&open, 5.0f, true, {5.625f, 0.0f, -0.625f}},  {&open, 5.0f, false, {4.558058f, 0.0f, -1.066942f}},
+        {&open, 15.0f, true, {10.625f, 0.0f, 4.375f}}, {&open, 10.0f, true, {10.0f, 0.0f, 0.0f}},
         {&square, 5.0f, false, {5.0f, 0.0f, -1.25f}},
     };
     for (const auto& c : splines) {
@@ -217,3 +216,42 @@ TEST(PathBaseTest, SplineAndLinearSamplesOfWorkedPaths) {
 }
 
 } // namespace
+
+// The lap of a 10 m square (the last point leads back to the first) owned by an entity whose
+// local matrix maps x to 2z, y to 2y and z to -2x, then moves by 100 along x: a point (x, y, z)
+// lands at (100 - 2z, 2y, 2x) and the directions come back to unit length.
+TEST(PathBaseTest, PointsAtADistanceComeInTheOwnersParentFrame) {
+    SEntity owner;
+    owner.localMatrix.SetAxis(0, {0.0f, 0.0f, 2.0f});
+    owner.localMatrix.SetAxis(1, {0.0f, 2.0f, 0.0f});
+    owner.localMatrix.SetAxis(2, {-2.0f, 0.0f, 0.0f});
+    owner.localMatrix.SetTranslation({100.0f, 0.0f, 0.0f});
+    PathBase owned(&owner);
+    PathBase free(nullptr);
+    for (PathBase* path : {&owned, &free})
+        AddAll(*path, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+    ASSERT_FLOAT_EQ(owned.GetTotalLength(), 40.0f);
+    const struct {
+        const PathBase* path;
+        float s;
+        cVector3 position;
+        cVector3 direction;
+    } cases[] = {
+        {&free, 15.0f, {10.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 1.0f}},
+        {&owned, 15.0f, {90.0f, 0.0f, 20.0f}, {-1.0f, 0.0f, 0.0f}},
+        // On the way back to the first point.
+        {&owned, 35.0f, {90.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {&owned, 0.0f, {100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        cVector3 position;
+        cVector3 direction;
+        c.path->GetPointAt(c.s, position, direction);
+        EXPECT_NEAR(position.x, c.position.x, 1e-4f) << c.s;
+        EXPECT_NEAR(position.y, c.position.y, 1e-4f) << c.s;
+        EXPECT_NEAR(position.z, c.position.z, 1e-4f) << c.s;
+        EXPECT_NEAR(direction.x, c.direction.x, 1e-5f) << c.s;
+        EXPECT_NEAR(direction.y, c.direction.y, 1e-5f) << c.s;
+        EXPECT_NEAR(direction.z, c.direction.z, 1e-5f) << c.s;
+    }
+}

@@ -1,0 +1,139 @@
+// Land vehicles: their class, the damage they take or hand to their convoy, their loss, and the
+// steps a sync message re-times them by.
+#include "units/LandVehicle.h"
+
+#include "bindings/BindingGame.h"
+#include "environment/EffectDef.h"
+#include "script/ScriptTableWriter.h"
+#include "script/ScriptValue.h"
+#include "units/LandConvoy.h"
+#include "units/classes/LandVehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LandVehicleTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetVehicleClasses(); }
+
+    // A convoy of one row of three trucks of 100 hit points.
+    MLandConvoy* Make(float hp) {
+        auto* convoy = script.Adopt(new MLandConvoy(), "Convoy", MLandConvoy::kTypeCode, {});
+        LandConvoyLayout layout;
+        layout.SetSize(1, 3);
+        layout.hp = hp;
+        convoy->SetLayout(layout);
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            auto* truck =
+                script.Adopt(new MLandVehicle(), ("Truck" + std::to_string(slot)).c_str(), MLandVehicle::kTypeCode, {});
+            truck->maxHP = truck->hp = 100.0f;
+            convoy->SetMember(slot, truck);
+            trucks.push_back(truck);
+        }
+        return convoy;
+    }
+
+    cBindingGame script;
+    std::vector<MLandVehicle*> trucks;
+};
+
+} // namespace
+
+TEST_F(LandVehicleTest, TheClassOfTheKindMakesLandVehicles) {
+    ASSERT_TRUE(script.Run("VehicleClass = {[21] = {Type = 'LandVehicle', Smoke = 2.5}}"));
+    auto* landClass = dynamic_cast<MLandVehicleClass*>(GetVehicleClass(21, false));
+    ASSERT_NE(landClass, nullptr);
+    EXPECT_EQ(landClass->smokeEffect.Get(), nullptr);
+    std::unique_ptr<SEntity> made(landClass->CreateUnit());
+    auto* vehicle = dynamic_cast<MLandVehicle*>(made.get());
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->VehicleClass(), landClass);
+    for (int32_t code : {0, 1, 2, 4, 5, 25})
+        EXPECT_TRUE(vehicle->IsType(code)) << code;
+    EXPECT_EQ(vehicle->GetCategory(), 14);
+    EXPECT_EQ(vehicle->Convoy(), nullptr);
+}
+
+TEST_F(LandVehicleTest, MembersTakeTheirOwnDamageOrHandItToTheConvoysFirst) {
+    MLandConvoy* own = Make(0.0f);
+    trucks[2]->TakeDamage(30.0f);
+    EXPECT_EQ(trucks[2]->hp, 70.0f);
+    EXPECT_EQ(trucks[0]->hp, 100.0f);
+    EXPECT_FLOAT_EQ(own->CollectedDamage(), 30.0f);
+    EXPECT_EQ(trucks[1]->Convoy(), own);
+    EXPECT_EQ(trucks[1]->ConvoyPosition(), 1);
+
+    trucks.clear();
+    MLandConvoy* shared = Make(1.0f);
+    trucks[2]->TakeDamage(30.0f);
+    EXPECT_EQ(trucks[2]->hp, 100.0f);
+    EXPECT_EQ(trucks[0]->hp, 70.0f);
+    EXPECT_FLOAT_EQ(shared->CollectedDamage(), 30.0f);
+    // The first one's own damage counts once.
+    trucks[0]->TakeDamage(10.0f);
+    EXPECT_EQ(trucks[0]->hp, 60.0f);
+    EXPECT_FLOAT_EQ(shared->CollectedDamage(), 40.0f);
+}
+
+TEST_F(LandVehicleTest, ALostMemberLeavesItsSlot) {
+    MLandConvoy* convoy = Make(0.0f);
+    trucks[1]->Kill(true);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(convoy->Member(1), nullptr);
+    EXPECT_EQ(convoy->ActualSize(), 2);
+    EXPECT_TRUE(trucks[1]->removalPending);
+    EXPECT_EQ(trucks[1]->Convoy(), nullptr);
+}
+
+TEST(LandVehicleSync, AMessageRetimesByTheSignedTickDifferenceCapped) {
+    const struct {
+        uint16_t messageTick;
+        int32_t now;
+        int32_t steps;
+    } cases[] = {
+        {100, 103, 3},
+        {100, 100, 0},
+        // Ahead of ours: nothing to catch up.
+        {103, 100, 0},
+        {static_cast<uint16_t>(40000 + 32000), 40000, 0},
+        // Long ago, or garbage: capped.
+        {8000, 40000, MLandVehicle::kMaxSyncSteps},
+        // Across the 16-bit wrap.
+        {65534, 65537, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MLandVehicle::SyncSteps(c.messageTick, c.now), c.steps) << c.messageTick << " " << c.now;
+}
+
+TEST_F(LandVehicleTest, TheSavedConvoyLinkMustNameAConvoyAndOneOfItsSlots) {
+    MLandConvoy* convoy = Make(0.0f);
+    // The record a member saves.
+    ASSERT_TRUE(script.Run("saved = {}"));
+    {
+        cScriptTableWriter writer(script.game.Context().Globals().Field("saved"));
+        trucks[1]->Save(writer);
+    }
+    EXPECT_EQ(script.Text("saved._landVehicle.convoyID"), std::to_string(convoy->Id()));
+    EXPECT_EQ(script.Text("saved._landVehicle.convoyPosition"), "1");
+
+    auto* loner = script.Adopt(new MLandVehicle(), "Loner", MLandVehicle::kTypeCode, {});
+    const auto read = [&](const std::string& record) {
+        EXPECT_TRUE(script.Run("record = " + record)) << script.lastError;
+        loner->ReadSaveRecord(script.game.Context().Globals().Field("record"));
+    };
+    read("saved._landVehicle");
+    EXPECT_EQ(loner->Convoy(), convoy);
+    EXPECT_EQ(loner->ConvoyPosition(), 1);
+    // A place outside the slots is ignored; an id of another kind is refused.
+    read("{convoyID = " + std::to_string(convoy->Id()) + ", convoyPosition = 3}");
+    EXPECT_EQ(loner->Convoy(), convoy);
+    EXPECT_EQ(loner->ConvoyPosition(), -1);
+    read("{convoyID = " + std::to_string(trucks[0]->Id()) + ", convoyPosition = 0}");
+    EXPECT_EQ(loner->Convoy(), nullptr);
+    EXPECT_EQ(loner->ConvoyPosition(), -1);
+}
