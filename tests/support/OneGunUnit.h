@@ -2,7 +2,10 @@
 // An allied unit at the origin carrying one gun of device class 1 whose fire mode 0 shoots `shell`,
 // served by a gunner bot of type Bot without a class (no error draws from a level record): the
 // fixture of the gunner bots' tests. A test's SetUp fills `shell` and calls MakeGun with the device
-// class table; Settle puts the turret where the bot last asked it to stand.
+// class table; Settle puts the turret where the bot last asked it to stand; PlaceTurretNode gives
+// the gun a model whose root (the node the turret turns about) stands away from the gun itself.
+#include "core/RefCounted.h"
+#include "scene/3dNode.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/BulletClass.h"
@@ -38,6 +41,7 @@ protected:
         bot.AttachToGun(gun);
     }
     void TearDown() override {
+        if (gun) gun->modelNode = nullptr;
         if (deviceClass) deviceClass->Release();
         ClearDeviceClasses();
     }
@@ -45,9 +49,19 @@ protected:
         gun->horizontalAngle = gun->targetHorz;
         gun->verticalAngle = gun->targetVert;
     }
+    void PlaceTurretNode(const cVector3& at) {
+        turretNode.Attach(new c3dNode(cString("turret")));
+        cMatrix4 placed;
+        placed.m[3][0] = at.x;
+        placed.m[3][1] = at.y;
+        placed.m[3][2] = at.z;
+        turretNode->SetLocalMatrix(placed);
+        gun->modelNode = turretNode.Get();
+    }
 
     // The anti-aircraft aimer's line test asks the grid (empty: every line is clear).
     cSpatialGrid grid;
+    cRefPtr<c3dNode> turretNode;
     cScriptErrorCapture errors;
     cGameScript script;
     MVehicle unit;

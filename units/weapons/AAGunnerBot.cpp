@@ -79,7 +79,7 @@ void MAAGunnerBot::Update(float dt) {
 
     const MBulletClass* shell = CurrentShell(gun);
     const sInterceptAim aim = AimAtIntercept(gun, hostEntity, *entity, shell);
-    const cVector3 shooter = gun->GetWorldPosition();
+    const cVector3 turret = TurretPosition(gun);
     const cMatrix4 frame = OwnerInverse(gun);
     const float h = aim.heading, p = aim.pitch, D = aim.distance;
 
@@ -94,7 +94,7 @@ void MAAGunnerBot::Update(float dt) {
             TransformPoint(q, local, entity->GetWorldMatrix());
             q.y += 1.0f;
             float hq = 0.0f, pq = 0.0f;
-            AimAnglesInFrame(q, shooter, frame, pq, hq);
+            AimAnglesInFrame(q, turret, frame, pq, hq);
             spread = params.angleDiffErrorRatio * AngleSum(AngleDiff(hq, h), AngleDiff(pq, p));
         }
         spread += RandomFloat(1, 0.0f, params.constAngleError) * kPi / 180.0f;

@@ -3,9 +3,7 @@
 // and adds an aiming error that wanders smoothly (every few seconds a new error is drawn from a
 // normal spread that grows with the target's apparent size and shrinks with the crew's skill, and
 // the error glides towards it), firing in continuous bursts while the turret points within 5
-// degrees of the erroneous aim.
-//
-// Minimal: the turret aims from the gun's own position.
+// degrees of the erroneous aim. The lead is worked from the gun, the angles from the turret node.
 #include "units/Bot.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "units/weapons/GunnerAim.h"
 
 #include "core/random/RandomThreads.h"
+#include "scene/3dNode.h"
 #include "units/BulletClass.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
@@ -35,6 +36,11 @@ bool TurretCanAimAt(MGun* gun, SEntity* entity) {
     return platform->CanAimAt(heading, pitch);
 }
 
+cVector3 TurretPosition(MGun* gun) {
+    if (gun->modelNode) return gun->modelNode->GetWorldMatrix().Translation();
+    return gun->GetWorldPosition();
+}
+
 sInterceptAim AimAtIntercept(MGun* gun, SEntity* host, SEntity& target, const MBulletClass* shell) {
     const cVector3 shooter = gun->GetWorldPosition();
     cVector3 shooterVelocity;
@@ -43,7 +49,7 @@ sInterceptAim AimAtIntercept(MGun* gun, SEntity* host, SEntity& target, const MB
         host->GetVelocity(shooterVelocity);
     sInterceptAim aim;
     PredictInterceptPoint(shooter, target, shell ? shell->v0 : 0.0f, shooterVelocity, aim.point, aim.distance);
-    AimAnglesInFrame(aim.point, shooter, OwnerInverse(gun), aim.pitch, aim.heading);
+    AimAnglesInFrame(aim.point, TurretPosition(gun), OwnerInverse(gun), aim.pitch, aim.heading);
     return aim;
 }
 

@@ -16,9 +16,13 @@ cMatrix4 OwnerInverse(const MGun* gun);
 // The direction from the gun to the entity lies inside the turret's fire arc (true for a gun that
 // does not turn or has no platform).
 bool TurretCanAimAt(MGun* gun, SEntity* entity);
+// Where the turret turns about: its model's root node, which sits at the mount on the owner's
+// model; a gun without a model turns about its own position.
+cVector3 TurretPosition(MGun* gun);
 
 // Where the gun's shell meets the target (the host's own velocity added when the gun's class gives
-// it to the shell), how far that is, and the turret angles to it in the owner's frame.
+// it to the shell), how far that is, and the turret angles to it in the owner's frame: the shell
+// leaves from the gun, the angles are the turret's.
 struct sInterceptAim {
     cVector3 point;
     float distance = 0.0f;

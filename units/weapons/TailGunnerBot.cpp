@@ -95,7 +95,7 @@ void MTailGunnerBot::Update(float dt) {
 
     cVector3 W;
     TransformPoint(W, aimPoint, entity->GetWorldMatrix());
-    const cVector3 turret = gun->GetWorldPosition();
+    const cVector3 turret = TurretPosition(gun);
     aimTime -= dt;
     if (aimTime < 0.0f) {
         const TailGunnerBotParams& params = Params();

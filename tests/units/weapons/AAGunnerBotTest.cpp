@@ -92,6 +92,18 @@ TEST_F(AAGunnerBotTest, BurstsWithinFiveDegreesUnlessTheUnitHoldsItsAirDefence) 
     EXPECT_FALSE(gun->continuousFire);
 }
 
+TEST_F(AAGunnerBotTest, TheLeadStartsAtTheGunTheAnglesAtTheTurretNode) {
+    // The turret node stands 10 up and 10 aside: seen from it the plane is dead ahead and level;
+    // seen from the gun it would be 1.4 degrees aside and 1.4 degrees up.
+    PlaceTurretNode({10.0f, 10.0f, 0.0f});
+    MovingTarget plane(10.0f, 10.0f, 400.0f);
+    bot.SetTargetEntity(&plane);
+    bot.Update(0.05f);
+    EXPECT_NEAR(bot.aimHeading, 0.0f, 1e-5f);
+    EXPECT_NEAR(bot.aimPitch, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(gun->targetHorz, bot.aimHeading);
+}
+
 TEST_F(AAGunnerBotTest, TheErrorIsClampedToTwentyFiveUnitsAtTheTarget) {
     MovingTarget plane(0.0f, 0.0f, 1000.0f);
     bot.SetTargetEntity(&plane);

@@ -94,4 +94,19 @@ TEST_F(TailGunnerBotTest, FiresAfterTheStartDelayOnceSettledInRange) {
     EXPECT_FALSE(gun->continuousFire);
 }
 
+TEST_F(TailGunnerBotTest, AimsAndRangesFromTheTurretNode) {
+    // Level with the turret node 100 above the gun and 755 off: inside 800 - 40 from the turret,
+    // 761.6 and 7.5 degrees low from the gun.
+    PlaceTurretNode({0.0f, 100.0f, 0.0f});
+    MovingTarget plane(0.0f, 100.0f, 755.0f);
+    bot.SetTargetEntity(&plane);
+    bot.Update(0.05f);
+    EXPECT_GE(bot.aimAngles[1], -1e-6f);
+    EXPECT_LE(bot.aimAngles[1], 1.5f * kPi / 180.0f + 1e-6f);
+    Settle();
+    for (int i = 0; i < 3; ++i)
+        bot.Update(0.05f);
+    EXPECT_TRUE(gun->continuousFire);
+}
+
 } // namespace
