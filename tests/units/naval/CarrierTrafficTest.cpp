@@ -4,12 +4,15 @@
 // (LiftDelay 2 s).
 #include "../air/PlaneFixture.h"
 
+#include "net/NetObjects.h"
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirBaseTraffic.h"
+#include "units/PlaneSquadron.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/naval/Mothership.h"
 #include "units/naval/MothershipTraffic.h"
+#include "world/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +130,18 @@ protected:
         planeClass->modelMiddleZ = 1.0f;
         // 4 m long: a plane 12 m behind another does not wait for it (reach 2 + 4).
         planeClass->length = 4.0f;
+        // The move messages name their plane by its object id.
+        SetNetObjectLookup(&GetObjectById);
         carrier = std::make_unique<MMothership>();
+        // A 200 m deck runway, which a plane standing on the carrier finds as its base.
+        carrier->AirBasePart().CreateRunway({0.0f, 10.0f, 0.0f}, 24.0f, 200.0f);
         auto station = std::make_unique<MMothershipTraffic>(*carrier, exit, 2.0f, 6.0f);
         traffic = station.get();
         carrier->AirBasePart().SetTraffic(std::move(station));
+    }
+    void TearDown() override {
+        SetNetObjectLookup(nullptr);
+        PlaneTest::TearDown();
     }
     std::unique_ptr<MPlane> Plane(const cVector3& at) {
         std::unique_ptr<MPlane> plane = MakePlane(planeClass.Get(), at.y, 0.0f);
@@ -191,6 +202,11 @@ TEST_F(CarrierTrafficTest, ALandedPlaneGoesDownAndTheElevatorComesUpEmptyAfterTh
 // runway.
 TEST_F(CarrierTrafficTest, TheReadyPlaneComesUpAndRollsOntoTheRunway) {
     auto plane = Plane({0.0f, 0.0f, 0.0f});
+    // Planes take a runway as their base in a squadron only.
+    MPlaneSquadron wing;
+    wing.SetPlaneClass(planeClass.Get());
+    ASSERT_TRUE(wing.AddPlane(plane.get(), 0));
+    carrier->party = plane->party;
     const cMatrix4 parking = traffic->ParkingFrame(plane.get());
     EXPECT_FLOAT_EQ(parking.Translation().y, 3.0f);
     EXPECT_FLOAT_EQ(parking.Translation().z, -20.0f);
