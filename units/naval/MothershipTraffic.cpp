@@ -171,7 +171,8 @@ void MMothershipTraffic::Step(float dt) {
         // Down in the hangar: a plane brought down is stored; an empty elevator waits, then comes
         // up with the plane that waits to appear (or empty).
         if (elevator.Cargo()) {
-            elevator.ReleaseCargo();
+            // Stored below, it is off the deck: it must not be taken for a plane on the elevator.
+            RemovePlane(elevator.ReleaseCargo());
             loadDelay = 0.0f;
         } else {
             loadDelay += dt;

@@ -186,6 +186,7 @@ TEST_F(CarrierTrafficTest, ALandedPlaneGoesDownAndTheElevatorComesUpEmptyAfterTh
     // ninth passes it).
     traffic->Step(0.25f);
     EXPECT_EQ(traffic->Elevator().Cargo(), nullptr);
+    EXPECT_FALSE(traffic->HasPlane(plane.get())) << "stored, it is off the deck";
     EXPECT_FLOAT_EQ(traffic->LoadDelay(), 0.0f);
     for (int i = 0; i < 8; ++i)
         traffic->Step(0.25f);
