@@ -8,6 +8,7 @@
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirBaseTraffic.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/naval/Mothership.h"
@@ -165,6 +166,7 @@ protected:
 
 TEST_F(CarrierTrafficTest, ALandedPlaneGoesDownAndTheElevatorComesUpEmptyAfterTheLiftDelay) {
     // Its ground point 2 m from E: on the elevator (below 3 m less its speed).
+    GetPlaneGlobals()->pilot.landing.liftDelay = 2.0f;
     auto plane = Plane({0.0f, 10.0f, -23.0f});
     plane->flight.planelanded = true;
     traffic->AddPlane(plane.get());
@@ -202,6 +204,7 @@ TEST_F(CarrierTrafficTest, ALandedPlaneGoesDownAndTheElevatorComesUpEmptyAfterTh
 // (E less the hangar's depth and its ground offset: (0, 3, -20)) and lets it roll off onto the
 // runway.
 TEST_F(CarrierTrafficTest, TheReadyPlaneComesUpAndRollsOntoTheRunway) {
+    GetPlaneGlobals()->pilot.landing.liftDelay = 2.0f;
     auto plane = Plane({0.0f, 0.0f, 0.0f});
     // Planes take a runway as their base in a squadron only.
     MPlaneSquadron wing;

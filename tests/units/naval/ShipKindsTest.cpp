@@ -58,7 +58,7 @@ TEST(ShipKinds, TheCarrierClassReadsItsDeckCameraEscortFlagAndLandingPlanes) {
     ASSERT_TRUE(
         script.Run("deck = {RunwayWidth = 30, RunwayLength = 200, CarrierEscort = true,\n"
                    "  MaxLandingPlanesOnBoard = 6,\n"
-                   "  DeckCamera = {Position = {4, 25, -60}, HorzAngle = math.pi / 2, VertAngle = math.pi / 2}}\n"
+                   "  DeckCamera = {Position = {4, 25, -60}, HorzAngle = 1.5707963, VertAngle = 1.5707963}}\n"
                    "bare = {}"));
     MMothershipClass deck;
     deck.LoadClass(script.Context().Globals().Field("deck"));
