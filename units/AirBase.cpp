@@ -1,6 +1,7 @@
 #include "units/AirBase.h"
 
 #include "units/AirBaseRunway.h"
+#include "units/AirBaseTraffic.h"
 
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
@@ -141,6 +142,10 @@ bool MAirBase::AcceptsSquadron(const SEntity* squadron) const {
 
 void MAirBase::AddUnsupportedSquadron(const SEntity* squadron) {
     if (squadron) unsupportedSquadrons.push_back(squadron->Id());
+}
+
+void MAirBase::SetTraffic(std::unique_ptr<MAirBaseTraffic> station) {
+    traffic = std::move(station);
 }
 
 void MAirBase::CreateRunway(const cVector3& localPos, float width, float length) {
@@ -881,6 +886,7 @@ void MAirBase::Update(float dt) {
         });
     }
     if (IsSessionClient()) return;
+    if (traffic) traffic->Step(dt);
     StepLaunchers(dt);
     LaunchQueueStep();
     TakeOffQueueStep();
@@ -916,8 +922,11 @@ bool MAirBase::HandleMessage(const MNetEntMsg& message) {
             if (AirBaseStockEntry* entry = FindStock(cls)) entry->count = static_cast<int32_t>(m.amount);
         return true;
     }
-    case MT_AIRBASE_APPEARREADYPLANE:
+    case MT_AIRBASE_APPEARREADYPLANE: {
+        const auto& m = static_cast<const MAirbaseAppearReadyPlaneMsg&>(message);
+        if (traffic) traffic->AppearReadyPlane(dynamic_cast<MPlane*>(FindNetObject(m.planeId)));
         return true;
+    }
     case MT_AIRBASE_SETORDERS: {
         const auto& m = static_cast<const MAirbaseSetOrdersMsg&>(message);
         ordersFlag1 = m.first;
@@ -1303,6 +1312,7 @@ void MAirBase::Save(cPropertySink& sink) {
         sink.EndTable();
     }
     sink.BeginTable("traffic");
+    if (traffic) traffic->Save(sink);
     sink.EndTable();
 }
 
@@ -1403,6 +1413,11 @@ void MAirBase::Load(cPropertyVisitor& visitor) {
             if (entry.planeClass) stock.push_back(entry);
             visitor.LeaveTable();
         }
+        visitor.LeaveTable();
+    }
+    if (traffic && visitor.HasField("traffic")) {
+        visitor.EnterTable("traffic");
+        traffic->Load(visitor);
         visitor.LeaveTable();
     }
 }

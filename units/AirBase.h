@@ -6,7 +6,7 @@
 // it in its "_airBase" table.
 //
 // Minimal: the launch station is still a ready switch that sends the next plane up from where it
-// stands; no deck traffic and no landing queue polling yet.
+// stands; only the carrier has its deck traffic yet.
 #include "core/math/Vector3.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -18,6 +18,7 @@
 #include <vector>
 
 class AirBaseRunway;
+class MAirBaseTraffic;
 class CPropTree;
 class cMatrix4;
 class MAirBase;
@@ -189,6 +190,9 @@ public:
     // The base's strip, centred at localPos in the owner's frame; made once when placed.
     void CreateRunway(const cVector3& localPos, float width, float length);
     AirBaseRunway* Runway() const { return runway.get(); }
+    // The deck or apron traffic, which the carrier or the airfield hands over once placed.
+    void SetTraffic(std::unique_ptr<MAirBaseTraffic> station);
+    MAirBaseTraffic* Traffic() const { return traffic.get(); }
     // Not an unsupported squadron, and its first plane's size is one the base takes.
     bool CanTakeSquadron(SEntity* squadron) const;
     bool CanTakePlane(MPlane* plane) const;
@@ -389,6 +393,7 @@ private:
     std::deque<AirBaseEntityRef> takeOffQueue;
     SEntity* owner;
     std::unique_ptr<AirBaseRunway> runway;
+    std::unique_ptr<MAirBaseTraffic> traffic;
     std::vector<std::unique_ptr<LandingSquadronEntry>> landingSquadrons;
     std::vector<LandingPlaneEntry> landingPlanes;
     std::vector<int32_t> unsupportedSquadrons;

@@ -30,6 +30,7 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("models/terrain/demo.mmod"), BuildDemoModel()) << "run mkmodel data";
     EXPECT_EQ(ReadData("models/terrain/demo_island.mmod"), BuildDemoIsland());
     EXPECT_EQ(ReadData("units/watermine/watermine.mmod"), BuildWaterMine());
+    EXPECT_EQ(ReadData("units/carrier/carrier.mmod"), BuildCarrier());
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildCrateModels())

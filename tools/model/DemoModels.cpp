@@ -621,6 +621,50 @@ std::vector<uint8_t> BuildSubmarine() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildCarrier() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // 0: the hull with its hangar deck, 1: the flight deck with a gap over the elevator, 2: the
+    // island, 3: the elevator platform, 4: a propeller, 5: the rudder.
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {12, 6, 100}); }, kChecker,
+                             Colours(0.35f, 0.37f, 0.4f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 11.5f, -22.5f}, {15, 0.5f, 82.5f});
+                           s.Box({0, 11.5f, 84}, {15, 0.5f, 18});
+                           s.Box({-10.5f, 11.5f, 66}, {4.5f, 0.5f, 6});
+                           s.Box({10.5f, 11.5f, 66}, {4.5f, 0.5f, 6});
+                       },
+                       kChecker, Colours(0.45f, 0.4f, 0.3f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({13, 18, 10}, {2, 6, 12}); }, kChecker,
+                             Colours(0.38f, 0.4f, 0.43f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, -0.2f, 0}, {6, 0.2f, 6}); }, kChecker,
+                             Colours(0.5f, 0.45f, 0.35f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.5f, 1.5f, 0.1f}); }, kChecker,
+                             Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 2, 1.5f}); }, kChecker,
+                             Colours(0.3f, 0.3f, 0.3f)));
+    PointList(w, "deckline", 0, {{12, 6, -100}, {12, 6, 0}, {12, 6.5f, 100}});
+    PointList(w, "bottomline", 0, {{0, -6, -100}, {0, -6, 80}, {0, -4, 100}});
+    PointList(w, "wave", 0, {{0, 5, 99}, {0, -5, 99}});
+    PointList(w, "wave_stern", 0, {{0, 5, -99}, {0, -5, -99}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // The runway runs the length of the flight deck; planes leave the elevator forward, where the
+    // landing roll ends.
+    PointList(w, "runwaycenter", 0, {{0, 12, 0}});
+    PointList(w, "liftexitpoint", 0, {{0, 12, 66}});
+    w.End();
+    w.Hierarchy({{-1, "carrier", {}, {}, 0, {}},
+                 {0, "fizika_00", {}, {0, 1, 2}, 0, {}},
+                 {0, "elevator_2", At(0, 12, 66), {3}, 0, {}},
+                 {0, "csavar_1", At(2, -4, -97), {4}, 0, {}},
+                 {0, "rudder", At(0, -4, -99), {5}, 0, {}}});
+    w.BoundingBox({-15, -6, -105}, {15, 24, 105});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildWaterMine() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -763,6 +807,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
+    files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (auto& debris : BuildFloatingDebrisModels())

@@ -55,6 +55,10 @@ std::vector<uint8_t> BuildFighter();
 // The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
 // resting in the tower, a propeller and a rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildSubmarine();
+// The demo carrier "units/carrier/carrier.mmod": a 200 m hull under a flight deck at 12 m, an
+// island, the deck elevator "elevator_2" (a 12 m platform resting in the deck), a propeller and a
+// rudder, with the ship's point lists and the deck's "runwaycenter" and "liftexitpoint".
+std::vector<uint8_t> BuildCarrier();
 // The moored mine "units/watermine/watermine.mmod": a horned ball on the node "body", whose
 // collision box (the zone "body") is what projectiles strike once the mine is armed.
 std::vector<uint8_t> BuildWaterMine();

@@ -543,6 +543,31 @@ void MMothershipClass::LoadClass(const cScriptValue& entry) {
     TakeAvoidZoneRow(MShipGlobals::kRowMotherShip);
     runwayWidth = entry.Field("RunwayWidth").ToFloatOr(0.0f);
     runwayLength = entry.Field("RunwayLength").ToFloatOr(0.0f);
+    carrierEscort = entry.Field("CarrierEscort").ToBoolOr(false);
+    maxLandingPlanesOnBoard = entry.Field("MaxLandingPlanesOnBoard").ToIntOr(4);
+    deckCamera = cMatrix4{};
+    const cScriptValue camera = entry.Field("DeckCamera");
+    if (camera.IsTable()) {
+        cMatrix4 pitch;
+        cMatrix4 turn;
+        MatrixRotationX(pitch, -camera.Field("VertAngle").ToFloatOr(0.0f));
+        MatrixRotationY(turn, -camera.Field("HorzAngle").ToFloatOr(0.0f));
+        pitch.Multiply(turn, deckCamera);
+        deckCamera.SetTranslation(camera.Field("Position").GetVector3Or(cVector3{}));
+    }
+}
+
+void MMothershipClass::InitModelPoints() {
+    MShipClass::InitModelPoints();
+    const cSceneGeometryResource* model = Model();
+    auto first = [&](const char* name) -> const cVector3* {
+        const MAux* aux = model ? model->GetAux(cString(name), 0) : nullptr;
+        return aux && !aux->points.empty() ? &aux->points.front() : nullptr;
+    };
+    if (const cVector3* centre = first("runwaycenter")) runwayCenter = *centre;
+    if (const cVector3* exit = first("liftexitpoint")) liftExitPoint = *exit;
+    // Planes leave the elevator on the deck, whatever height the point was modelled at.
+    liftExitPoint.y = runwayCenter.y;
 }
 
 MShip* MMothershipClass::MakeShip(int32_t wantedId) {

@@ -281,11 +281,23 @@ public:
 class MMothershipClass : public MShipClass {
 public:
     MMothershipClass() : MShipClass(VehicleKind::MotherShip) {}
-    // The ship's keys, then "RunwayWidth" and "RunwayLength" of the deck runway.
+    // The ship's keys, then the deck runway's size, "CarrierEscort", "MaxLandingPlanesOnBoard" and
+    // "DeckCamera".
     void LoadClass(const cScriptValue& entry) override;
+    // The ship's points, then the deck's: "runwaycenter" and "liftexitpoint" (at the runway's
+    // height).
+    void InitModelPoints() override;
     MShip* MakeShip(int32_t wantedId) override;
     float runwayWidth = 0.0f;
     float runwayLength = 0.0f;
+    // An escort carrier: the map and the HUD give it its own icon.
+    bool carrierEscort = false;
+    int32_t maxLandingPlanesOnBoard = 4;
+    // RotX(-VertAngle) x RotY(-HorzAngle) at "Position"; the origin without a "DeckCamera".
+    cMatrix4 deckCamera;
+    // The centre of the deck runway and where planes leave the elevator, in the carrier's frame.
+    cVector3 runwayCenter{};
+    cVector3 liftExitPoint{};
 };
 
 // The landing ship's class (type 12): "BigLandingShip" picks the large row.

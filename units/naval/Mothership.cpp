@@ -1,12 +1,18 @@
 #include "units/naval/Mothership.h"
 
 #include "core/properties/PropertySink.h"
+#include "net/NetObjects.h"
 #include "net/messages/CreateMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "scene/3dNode.h"
 #include "script/ScriptTableReader.h"
 #include "units/AirBaseRunway.h"
+#include "units/Plane.h"
+#include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/MothershipTraffic.h"
 #include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
 
 #include <cstring>
@@ -16,16 +22,28 @@ MMothership::MMothership(bool lowRange, int32_t wantedId) : MShip(kTypeCode, low
 MMothership::~MMothership() = default;
 
 bool MMothership::HandleMessage(const MNetEntMsg& message) {
+    if (message.type == MT_MOTHERSHIP_ELEVATOR_MOVE) {
+        const auto& move = static_cast<const MMothershipElevatorMoveMsg&>(message);
+        MPlane* plane = move.planeId ? dynamic_cast<MPlane*>(FindNetObject(move.planeId)) : nullptr;
+        const float lag = g_World ? static_cast<float>(MShip::MessageAge(move.tick, g_World->WorldStepCount())) : 0.0f;
+        if (MAirBaseTraffic* traffic = airBase.Traffic()) traffic->ApplyElevatorMove(move.flag ? 1 : 0, plane, lag);
+        return true;
+    }
     return airBase.HandleFailureMessage(message) || airBase.HandleMessage(message) || MShip::HandleMessage(message);
 }
 
 void MMothership::Load() {
     MShip::Load();
     const auto* carrierClass = dynamic_cast<const MMothershipClass*>(VehicleClass());
-    airBase.CreateRunway(cVector3{}, carrierClass ? carrierClass->runwayWidth : 0.0f,
+    airBase.CreateRunway(carrierClass ? carrierClass->runwayCenter : cVector3{},
+                         carrierClass ? carrierClass->runwayWidth : 0.0f,
                          carrierClass ? carrierClass->runwayLength : 0.0f);
     elevatorNode = modelRoot ? modelRoot->FindChild(cString("elevator_2"), true) : nullptr;
     if (elevatorNode) elevatorRest = elevatorNode->GetLocalMatrix();
+    const MShipGlobals* tuning = GetShipGlobals();
+    airBase.SetTraffic(std::make_unique<MMothershipTraffic>(
+        *this, carrierClass ? carrierClass->liftExitPoint : cVector3{}, tuning ? tuning->elevatorSpeed : 0.0f,
+        tuning ? tuning->elevatorDepth : 0.0f));
     const SEntityPropertySource* source = PropertySource();
     if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         cScriptTableReader reader(GetSaveTable());
@@ -33,6 +51,8 @@ void MMothership::Load() {
             reader.EnterTable("_airBase");
             airBase.Load(reader);
             reader.LeaveTable();
+            const cScriptValue elevator = GetSaveTable().Field("_airBase").Field("traffic").Field("elevator");
+            if (elevator.IsTable()) static_cast<MMothershipTraffic*>(airBase.Traffic())->Elevator().Load(elevator);
         }
     } else if (source && source->Kind() == SEntityPropertySource::kKindTree && source->Tree()) {
         airBase.InitFromScene(*source->Tree());
@@ -49,6 +69,11 @@ void MMothership::Save(cPropertySink& visitor) const {
     visitor.EndTable();
 }
 
+void MMothership::Update(float dt) {
+    MShip::Update(dt);
+    if (MAirBaseTraffic* traffic = airBase.Traffic()) traffic->FrameUpdate(dt);
+}
+
 void MMothership::Step(float dt) {
     MShip::Step(dt);
     if (AirBaseRunway* runway = airBase.Runway()) runway->UpdateFrame();
@@ -59,6 +84,11 @@ int32_t MMothership::OrderAnswer(const char* name) {
     if (!name) return -1;
     if (std::strcmp(name, "attackmove") == 0) return 0;
     return MAirBase::AcceptsOrder(name) ? 1 : -1;
+}
+
+cMatrix4 MMothership::DeckCameraFrame() const {
+    const auto* carrierClass = dynamic_cast<const MMothershipClass*>(VehicleClass());
+    return carrierClass ? carrierClass->deckCamera : cMatrix4{};
 }
 
 void MMothership::SetElevatorDepth(float depth) {

@@ -1,8 +1,8 @@
 #pragma once
-// Minimal: the aircraft carrier as a ship that carries an air-base part: scene slots and stock, its
-// messages and failures, its step and its "_airBase" save, a runway at the ship's origin, its
-// elevator node and its creation message; no deck camera, deck points ("liftexitpoint",
-// "runwaycenter") or deck traffic yet.
+// The aircraft carrier: a ship that carries an air-base part (scene slots and stock, its messages
+// and failures, its step and its "_airBase" save), its runway on the deck's "runwaycenter", its deck
+// camera, its deck traffic with the elevator that moves its "elevator_2" node, and its creation
+// message.
 #include "core/math/Matrix4.h"
 #include "units/AirBase.h"
 #include "units/Ship.h"
@@ -18,7 +18,7 @@ public:
     ~MMothership() override;
 
     MAirBase& AirBasePart() override { return airBase; }
-    // The failure messages, then the air-base messages, then the ship's.
+    // The elevator's move, the failure messages, then the air-base messages, then the ship's.
     bool HandleMessage(const MNetEntMsg& message) override;
     // The ship's, then the runway from the class and the air-base part from the scene or the save.
     void Load() override;
@@ -26,11 +26,15 @@ public:
     void Save(cPropertySink& visitor) const override;
     // The ship's step, then the air base's.
     void Step(float dt) override;
+    // The ship's frame update, then the deck traffic's (the elevator moves).
+    void Update(float dt) override;
     // MT_MOTHERSHIP_CREATE: the ship's creation message, then the air base's record.
     void AnnounceUnitTo(PlayerRecord* player) override;
     void FillCreateMessage(MMothershipCreateMsg& message) const;
     // "attackmove" is refused, "launchairstrike" taken; -1 for any other (the ship decides).
     static int32_t OrderAnswer(const char* name);
+    // The class's deck camera frame (the origin without a carrier class).
+    cMatrix4 DeckCameraFrame() const;
     // The model's "elevator_2", null without one.
     c3dNode* ElevatorNode() const { return elevatorNode; }
     // The elevator at its rest place lowered by depth along its own up axis.

@@ -6,6 +6,7 @@
 #include "ShipFixture.h"
 #include "support/GameScript.h"
 #include "units/UnitCategory.h"
+#include "units/classes/ShipClass.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,35 @@ TEST(ShipKinds, ATorpedoBoatClassWithoutTurboKeysGetsTenSecondsAtThree) {
     EXPECT_FLOAT_EQ(tuned.turboStrength, 2.5f);
     EXPECT_FLOAT_EQ(tuned.turboRechargeTime, 15.0f);
     EXPECT_EQ(GetUnitCategoryByName("TorpedoBoat"), 2);
+    DestroyShipGlobals();
+}
+
+// The carrier's keys: "DeckCamera" turns by minus its angles, about x first, then about y
+// (RotX(-pi/2) x RotY(-pi/2) has the rows (0, 0, 1), (1, 0, 0), (0, 1, 0)) and stands at its
+// "Position"; without one the camera stands at the origin unturned. "MaxLandingPlanesOnBoard" is 4
+// when nil.
+TEST(ShipKinds, TheCarrierClassReadsItsDeckCameraEscortFlagAndLandingPlanes) {
+    cGameScript script;
+    ASSERT_TRUE(
+        script.Run("deck = {RunwayWidth = 30, RunwayLength = 200, CarrierEscort = true,\n"
+                   "  MaxLandingPlanesOnBoard = 6,\n"
+                   "  DeckCamera = {Position = {4, 25, -60}, HorzAngle = 1.5707963, VertAngle = 1.5707963}}\n"
+                   "bare = {}"));
+    MMothershipClass deck;
+    deck.LoadClass(script.Context().Globals().Field("deck"));
+    EXPECT_FLOAT_EQ(deck.runwayWidth, 30.0f);
+    EXPECT_FLOAT_EQ(deck.runwayLength, 200.0f);
+    EXPECT_TRUE(deck.carrierEscort);
+    EXPECT_EQ(deck.maxLandingPlanesOnBoard, 6);
+    const float expected[4][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {4, 25, -60}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(deck.deckCamera.m[r][c], expected[r][c], 1e-6f) << r << " " << c;
+    MMothershipClass bare;
+    bare.LoadClass(script.Context().Globals().Field("bare"));
+    EXPECT_FALSE(bare.carrierEscort);
+    EXPECT_EQ(bare.maxLandingPlanesOnBoard, 4);
+    EXPECT_EQ(bare.deckCamera, cMatrix4{});
     DestroyShipGlobals();
 }
 

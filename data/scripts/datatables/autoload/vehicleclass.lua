@@ -82,6 +82,44 @@ VehicleClass = {
 		},
 		Repair = true,
 	},
+	-- The carrier: a 200 m flight deck at 12 m with one elevator into a 6 m hangar, and its light
+	-- flak. Its deck camera looks forward along the deck from above the stern.
+	[9] = {
+		Name = "units.carrier",
+		Type = "MotherShip",
+		Race = 0,
+		Mesh = "units/carrier/carrier.mmod",
+		HP = 4000,
+		Armour = 12,
+		SMIcon = "gui\\units\\destroyer.tga",
+		Width = 30, Length = 210, Height = 12, TotalHeight = 30, Mass = 20000000,
+		Cost = 900,
+		SoundEfx = { EngineSoundEfx = 160, HajoCsavarEfx = 161, OrrHullamEfx = 162, SonarPing = 163 },
+		MaxRotAngle = 0.04, MaxRotAngleChangeRatio = 0.02, MaxSpeed = 14, MaxAccel = 0.4, Retardation = 1,
+		RotorSpd = 12, RotorSpdTurnDiff = 3,
+		Hull = { WaterLineRatio = 0.5, Segments = 12 },
+		ReconModifier = 1.5,
+		ReconClass = 1,
+		RunwayWidth = 24, RunwayLength = 200,
+		MaxLandingPlanesOnBoard = 6,
+		DeckCamera = { Position = { 0, 30, -120 }, HorzAngle = 0, VertAngle = 0.2 },
+		Platforms = {
+			[0] = {
+				Name = "Light flak", MainPlatform = true, Gun = { 41 },
+				Windows = {
+					{ MinHorzAngle = -3.1415, MaxHorzAngle = 3.1415, MinVertAngle = -1.5, MaxVertAngle = 1.5 },
+				},
+				RestAngles = { 0, 0 },
+			},
+		},
+		DefaultEquipment = 1,
+		Equipments = {
+			{ [0] = 41 },
+		},
+		Flags = {
+			[1] = { SizeHorizontal = 2.5, SizeVertical = 1.5 },
+		},
+	},
 	[12] = {
 		Name = "units.submarine",
 		Type = "Submarine",
