@@ -72,6 +72,7 @@ void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
     state.lowestDepth = state.classDepth;
     state.helmOrder = &ship->helmOrder;
     steering->BeginStep(state);
+    steering->SetOrderTarget(&ship->gameUnit->GetCurrentTarget());
     steering->MoveTo({point.x, point.z}, false, false);
     steering->goal.throttle = thrust;
     NavigatorSteering::Output out = steering->Step(dt);
@@ -119,7 +120,7 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     correction.length = state.length;
     correction.evasionAllowed = EvasionAllowed();
     const MShipGameUnit* command = ship->gameUnit.get();
-    correction.avoidShips = !command || command->shipCollisionAvoidance;
+    correction.avoidShips = core->helm.AvoidsParty(NavigatorHelm::kAnyParty);
     correction.turnRadius = state.turnRadius;
     correction.distanceToRun = std::sqrt(LengthSq2(Sub2(steering.goal.point, state.position)));
     correction.depth = steering.clearance.shipDepth;
@@ -281,6 +282,8 @@ void MNavigatorBot::AgeNearbyShips(float dt) {
             continue;
         }
         record.Predict(view, tuning);
-        record.Solve(view, tuning, {at.x, at.z}, velocity, halfLength, at.y + 50.0f, at.y - 10.0f, true);
+        const MShip* other = record.Other();
+        record.Solve(view, tuning, {at.x, at.z}, velocity, halfLength, at.y + 50.0f, at.y - 10.0f,
+                     other && core->helm.AvoidsParty(other->party));
     }
 }

@@ -82,8 +82,12 @@ void NavigatorCore::Plan(float elapsed) {
     // The commands that would keep a submarine down come with the navigator's command set; until
     // then none does.
     if (depthHelper) depthHelper->Update(false);
+    // The switches' defaults for the coming decision; the command may change them.
     steering.torpedoEvasion = true;
     steering.landAvoidance = true;
+    steering.helmHold = false;
+    steering.shipAvoidanceClass =
+        GetShipGlobals()->avoidAllShipCollision ? NavigatorSteering::kAvoidEveryShip : NavigatorSteering::kNoShips;
 }
 
 void NavigatorCore::ScanTorpedoes() {
@@ -170,6 +174,8 @@ bool NavigatorCore::AddNearbyShip(MShip* other) {
     auto& list = steering.nearbyShips;
     if (list.size() >= NavigatorSteering::kMaxRecords || !other || !ship) return false;
     const bool otherIsSubmarine = other->IsType(EntityType::kSubmarine);
+    // A ship that stands in for a decoy leaves submarines alone.
+    if (ship->dummyObjectId >= 0 && otherIsSubmarine) return false;
     const MShipClass* cls = ship->ShipClass();
     const bool smallCraft = cls && cls->IsSmallCraft();
     // Surface ships leave enemy submarines to their depth.

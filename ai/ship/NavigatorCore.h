@@ -1,10 +1,11 @@
 #pragma once
 // Minimal: the command table's nine commands are names only (the bot maps the ship's order to a goal
-// itself, no command keeps a submarine down for the depth helper), the submarine attack's tube
-// lists are not there, and nothing sets the two report switches yet.
+// itself, no command keeps a submarine down for the depth helper) and the submarine attack's tube
+// lists are not there.
 //
 // What a ship's navigator knows of its ship, its target and its surroundings; its planner refreshes
 // the torpedo threats and close ships that the steering and the evasion use every step.
+#include "ai/ship/NavigatorHelm.h"
 #include "ai/ship/NavigatorSteering.h"
 #include "ai/ship/SubmarineDepthHelper.h"
 #include "ai/ship/TargetHolder.h"
@@ -48,6 +49,7 @@ public:
 
     NavigatorSteering steering;
     MShip* ship;
+    NavigatorHelm helm{steering, ship};
     // Created for a submarine only.
     std::unique_ptr<SubmarineDepthHelper> depthHelper;
     // The current order's target; its entity, and that entity when it is a unit (seen by recon).

@@ -28,29 +28,46 @@ void NavigatorSteering::BeginStep(const ShipState& state) {
     if (!speedVotes.IsEmpty()) speedVotes.Clear();
 }
 
-void NavigatorSteering::SetRudder(float rudder, float throttle) {
+void NavigatorSteering::SetRudder(float rudder) {
     goal.mode = NavigatorGoal::kRudder;
-    goal.rudder = rudder;
-    goal.throttle = throttle;
-    goal.active = false;
     routes.Reset();
-}
-
-void NavigatorSteering::SetHeading(float heading, float throttle) {
-    goal.mode = NavigatorGoal::kHeading;
-    goal.heading = AngleSum(heading, 0.0f);
-    goal.throttle = throttle;
-    goal.active = false;
-    routes.Reset();
+    goal.rudder = std::clamp(rudder, -1.0f, 1.0f);
+    goal.direction = 0;
 }
 
 void NavigatorSteering::SetThrottle(float throttle) {
-    goal.throttle = throttle;
     goal.active = false;
+    goal.direction = 0;
+    goal.throttle = std::clamp(throttle, -1.0f, 1.0f);
+}
+
+void NavigatorSteering::SetHeading(float heading, bool keepMode) {
+    if (!keepMode) {
+        goal.mode = NavigatorGoal::kHeading;
+        routes.Reset();
+    }
+    goal.heading = AngleSum(heading, 0.0f);
+    goal.direction = 0;
+}
+
+void NavigatorSteering::HoldHeading(float heading) {
+    SetHeading(heading, false);
+}
+
+void NavigatorSteering::HoldCurrentHeading() {
+    HoldHeading(ship.heading);
+    goal.active = false;
+    goal.throttle = 0.0f;
+}
+
+void NavigatorSteering::SetOrderTarget(OrderTarget* target) {
+    hasOrderTarget = target != nullptr;
+    if (target) orderTarget.Set(*target);
 }
 
 void NavigatorSteering::MoveTo(const cVector2& point, bool keepRoute, bool keepFlag) {
     goal.active = true;
+    goal.direction = 0;
     bool needRoute = false;
     if (goal.mode == NavigatorGoal::kPoint || goal.mode == NavigatorGoal::kPointWithHeading) {
         if (LengthSq2(Sub2(point, goal.point)) > kNearResetSq) {
@@ -75,6 +92,7 @@ void NavigatorSteering::MoveTo(const cVector2& point, bool keepRoute, bool keepF
 void NavigatorSteering::MoveToWithHeading(float heading, const cVector2& point, int32_t value) {
     MoveTo(point, true, false);
     goal.heading = AngleSum(heading, 0.0f);
+    goal.direction = 0;
     goal.mode = NavigatorGoal::kPointWithHeading;
     goal.arrivalValue = value;
 }
@@ -92,7 +110,9 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
         const cVector2 to = Sub2(query.steeringPoint, position);
         return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
     }
-    const cVector2 to = Sub2(goal.point, position);
+    if (!hasOrderTarget) return 0.0f;
+    const cVector3 target = orderTarget.CurrentPoint();
+    const cVector2 to = Sub2({target.x, target.z}, position);
     return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
 }
 

@@ -11,6 +11,7 @@
 #include "ai/ship/NavigatorRoutes.h"
 #include "ai/ship/NearbyShip.h"
 #include "ai/ship/SpeedVotes.h"
+#include "ai/ship/TargetHolder.h"
 #include "ai/ship/TorpedoThreat.h"
 
 #include <array>
@@ -21,6 +22,7 @@
 
 class MShip;
 class ShipHelmOrder;
+struct OrderTarget;
 
 struct NavigatorGoal {
     static constexpr int32_t kRudder = 0;
@@ -31,6 +33,9 @@ struct NavigatorGoal {
     int32_t mode = kRudder;
     // Set by MoveTo, cleared by the throttle and hold setters.
     bool active = false;
+    // The travel direction the helm takes while the goal is active: 0 none, 1 ahead, 2 astern;
+    // every setter clears it.
+    int32_t direction = 0;
     bool keep = true;
     cVector2 point;
     float heading = 0.0f;
@@ -83,14 +88,21 @@ public:
     void CommitGoal() { committed = goal; }
     void RestoreGoal() { goal = committed; }
 
-    void SetRudder(float rudder, float throttle);
-    void SetHeading(float heading, float throttle);
+    // The goal setters; the throttle and the rudder are clamped to [-1, 1], headings wrapped.
+    void SetRudder(float rudder);
     void SetThrottle(float throttle);
+    // Without keepMode the heading is held (mode 1, the route dropped); with it the mode stays.
+    void SetHeading(float heading, bool keepMode);
+    void HoldHeading(float heading);
+    // Stops on the ship's present heading.
+    void HoldCurrentHeading();
     void MoveTo(const cVector2& point, bool keepRoute, bool keepFlag);
     void MoveToWithHeading(float heading, const cVector2& point, int32_t value);
-    // The heading to the route's next steering point (or straight to the goal without a route);
-    // 0 when the point is under the bow.
+    // The heading to the route's next steering point, or without a route to the order's target;
+    // 0 when there is neither or the point is under the bow.
     float RouteHeading(const cVector2& position, bool& passesRight, bool& passesLeft);
+    // The unit's current order target (null: none), followed while no route is ready.
+    void SetOrderTarget(OrderTarget* target);
     // Runs the zone depths and the routes and gives the helm's order.
     Output Step(float dt);
 
@@ -172,11 +184,20 @@ public:
     NavigatorFeelers feelers;
     bool landAvoidance = true;
     bool torpedoEvasion = true;
+    // Which ships the command avoids: kNoShips none, 0..2 only that party's, kAvoidEveryShip all.
+    static constexpr int32_t kNoShips = -1;
+    static constexpr int32_t kAvoidEveryShip = 3;
+    int32_t shipAvoidanceClass = kAvoidEveryShip;
+    // Set by a command that wants a decision every step (the helm then takes no other action);
+    // cleared by the planner at each decision.
+    bool helmHold = false;
     // A formation follower keeps 2.5 beams of lateral room (a command sets it each decision).
     bool followerSpacing = false;
 
     NavigatorGoal goal;
     NavigatorGoal committed;
+    TargetHolder orderTarget;
+    bool hasOrderTarget = false;
     NavigatorRoutes routes;
     NavigatorClearance clearance;
     ShipState ship;

@@ -22,6 +22,8 @@ CourseProbe::Request Around(float x, float z, float half, int32_t layer) {
 }
 
 TEST(CourseProbeTest, CacheGrowsAndIsReusedWithinItsAreaAndLayer) {
+    // The AI map is the process's one: each test starts from an empty map.
+    GetAiMap()->Reset();
     GetAiMap()->GetOrCreateGroup(1);
     CourseProbe probe;
     // The first refresh uses at least 500 of half-size (1.2 x 300 = 360 is less).
@@ -54,6 +56,7 @@ TEST(CourseProbeTest, CacheGrowsAndIsReusedWithinItsAreaAndLayer) {
 }
 
 TEST(CourseProbeTest, AMapWithoutZonesGivesNoCache) {
+    GetAiMap()->Reset();
     CourseProbe probe;
     EXPECT_FALSE(probe.RefreshCache(Around(0, 0, 300, 1)));
 }
@@ -79,6 +82,7 @@ CourseProbe::Course North(float side = 0.0f) {
 }
 
 TEST(CourseProbeTest, ABlockedCourseTurnsRoundTheNearEndOfTheShore) {
+    GetAiMap()->Reset();
     // A breakwater across the course from x = -50 to 600 at z = 200: round its west end, which is
     // in sight 14 degrees to port, not along the 650 m towards the east.
     AddZone({{-50, 200}, {600, 200}, {600, 220}, {-50, 220}});
@@ -96,6 +100,7 @@ TEST(CourseProbeTest, ABlockedCourseTurnsRoundTheNearEndOfTheShore) {
 }
 
 TEST(CourseProbeTest, TheCorridorPushesAwayFromTheShoreBeside) {
+    GetAiMap()->Reset();
     // Land 20 m to starboard from z = 100 to 300: its nearest corner gives (-20 + 50) / 100 = 0.3,
     // a turn of atan 0.3 to port.
     AddZone({{20, 100}, {200, 100}, {200, 300}, {20, 300}});

@@ -10,6 +10,9 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
+#include "units/ShipGlobals.h"
+#include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
@@ -137,6 +140,83 @@ TEST_F(NavigatorCoreTest, ReportCountdownCarriesItsPhase) {
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 0.8f, 1e-6f);
     EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
+}
+
+TEST_F(NavigatorCoreTest, EachDecisionStartsFromTheSteeringDefaults) {
+    NavigatorCore& core = *ship->navigator->Core();
+    NavigatorSteering& s = core.steering;
+    s.torpedoEvasion = false;
+    s.landAvoidance = false;
+    s.helmHold = true;
+    s.shipAvoidanceClass = 1;
+    core.Plan(0.01f);
+    EXPECT_TRUE(s.torpedoEvasion);
+    EXPECT_TRUE(s.landAvoidance);
+    EXPECT_FALSE(s.helmHold);
+    EXPECT_EQ(s.shipAvoidanceClass, 3);
+    // With the tuning's ship avoidance switched off no ship is avoided.
+    GetShipGlobals()->avoidAllShipCollision = false;
+    core.Plan(0.01f);
+    EXPECT_EQ(s.shipAvoidanceClass, -1);
+}
+
+TEST_F(NavigatorCoreTest, AvoidsPartyFollowsTheClassAndBothSwitches) {
+    struct Case {
+        const char* what;
+        int32_t avoidanceClass;
+        bool unitSwitch;
+        bool tuningSwitch;
+        int32_t party;
+        bool avoided;
+    };
+    const Case cases[] = {
+        {"every ship", 3, true, true, 1, true},
+        {"the class's own party", 1, true, true, 1, true},
+        {"another party than the class's", 1, true, true, 0, false},
+        {"neutrals are not every ship", 0, true, true, 2, false},
+        {"any party asked of a party class", 1, true, true, 3, true},
+        {"avoidance off", -1, true, true, 3, false},
+        {"the unit's switch off", 3, false, true, 1, false},
+        {"the tuning's switch off", 3, true, false, 1, false},
+    };
+    NavigatorCore& core = *ship->navigator->Core();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.steering.shipAvoidanceClass = c.avoidanceClass;
+        ship->gameUnit->shipCollisionAvoidance = c.unitSwitch;
+        GetShipGlobals()->avoidAllShipCollision = c.tuningSwitch;
+        EXPECT_EQ(core.helm.AvoidsParty(c.party), c.avoided);
+    }
+}
+
+TEST_F(NavigatorCoreTest, SurfaceShipsAndDecoysLeaveSubmarinesAlone) {
+    struct Case {
+        const char* what;
+        int32_t dummy;
+        bool submarine;
+        int32_t party;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"an enemy submarine", -1, true, Party::kAxis, false},
+        {"a neutral submarine", -1, true, Party::kNeutral, true},
+        {"an own submarine", -1, true, Party::kAllied, true},
+        {"an own submarine, we stand in for a decoy", 5, true, Party::kAllied, false},
+        {"a ship, we stand in for a decoy", 5, false, Party::kAxis, true},
+    };
+    NavigatorCore& core = *ship->navigator->Core();
+    ship->party = Party::kAllied;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.steering.nearbyShips.clear();
+        ship->dummyObjectId = c.dummy;
+        MSubmarine submarine;
+        MShip& candidate = c.submarine ? static_cast<MShip&>(submarine) : *other;
+        candidate.party = c.party;
+        EXPECT_EQ(core.AddNearbyShip(&candidate), c.listed);
+        EXPECT_EQ(core.steering.FindNearbyShip(&candidate) != nullptr, c.listed);
+        core.steering.nearbyShips.clear();
+    }
 }
 
 TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {

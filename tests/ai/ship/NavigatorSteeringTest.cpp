@@ -3,6 +3,7 @@
 #include "ai/map/AiMap.h"
 #include "ai/map/ZoneGroup.h"
 #include "ai/map/ZoneOutline.h"
+#include "world/OrderTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,58 @@ TEST(NavigatorSteeringTest, MoveToAsksForANewRouteOnlyWhenThePointMovesFar) {
     EXPECT_NEAR(steering.goal.heading, 7.0f - 6.2831853f, 1e-5f);
     EXPECT_EQ(steering.goal.arrivalValue, 4);
     EXPECT_FALSE(steering.newRouteNeeded);
+}
+
+TEST(NavigatorSteeringTest, GoalSettersClampDropTheRouteAndHold) {
+    NavigatorSteering steering;
+    NavigatorSteering::ShipState state;
+    state.heading = 1.0f;
+    steering.BeginStep(state);
+    steering.MoveTo({0, 1000}, false, false);
+    steering.goal.direction = 1;
+    steering.goal.throttle = 0.8f;
+    steering.routes.Current().state = NavRouteSearch::kReady;
+    // Stopping on the present heading drops the route, the direction and the throttle.
+    steering.HoldCurrentHeading();
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kHeading);
+    EXPECT_FLOAT_EQ(steering.goal.heading, 1.0f);
+    EXPECT_FLOAT_EQ(steering.goal.throttle, 0.0f);
+    EXPECT_FALSE(steering.goal.active);
+    EXPECT_EQ(steering.goal.direction, 0);
+    EXPECT_EQ(steering.routes.Current().state, NavRouteSearch::kIdle);
+
+    steering.SetRudder(1.7f);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kRudder);
+    EXPECT_FLOAT_EQ(steering.goal.rudder, 1.0f);
+    steering.SetThrottle(-3.0f);
+    EXPECT_FLOAT_EQ(steering.goal.throttle, -1.0f);
+    // Keeping the mode, only the heading changes (wrapped).
+    steering.goal.direction = 2;
+    steering.SetHeading(7.0f, true);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kRudder);
+    EXPECT_NEAR(steering.goal.heading, 7.0f - 6.2831853f, 1e-5f);
+    EXPECT_EQ(steering.goal.direction, 0);
+    steering.SetHeading(-4.0f, false);
+    EXPECT_EQ(steering.goal.mode, NavigatorGoal::kHeading);
+    EXPECT_NEAR(steering.goal.heading, -4.0f + 6.2831853f, 1e-5f);
+}
+
+TEST(NavigatorSteeringTest, WithoutARouteTheHeadingLeadsToTheOrderTarget) {
+    NavigatorSteering steering;
+    bool right = true;
+    bool left = true;
+    // No route and no order target: no heading.
+    EXPECT_FLOAT_EQ(steering.RouteHeading({0, 0}, right, left), 0.0f);
+    EXPECT_FALSE(right);
+    EXPECT_FALSE(left);
+    // A target 100 m east and 100 m north lies at 45 degrees; under the bow it gives none.
+    OrderTarget target(cVector3{100.0f, 0.0f, 100.0f});
+    steering.SetOrderTarget(&target);
+    EXPECT_NEAR(steering.RouteHeading({0, 0}, right, left), 0.7853982f, 1e-5f);
+    EXPECT_NEAR(steering.RouteHeading({0, 200}, right, left), 2.3561945f, 1e-5f);
+    EXPECT_FLOAT_EQ(steering.RouteHeading({100.1f, 100.1f}, right, left), 0.0f);
+    steering.SetOrderTarget(nullptr);
+    EXPECT_FLOAT_EQ(steering.RouteHeading({0, 0}, right, left), 0.0f);
 }
 
 } // namespace

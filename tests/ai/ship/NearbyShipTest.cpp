@@ -106,6 +106,7 @@ struct CrossingCase {
     int32_t theirSide;
     int32_t yieldBefore;
     float limit1;
+    float length1;
     bool parallel;
     bool dead;
     int32_t yieldAfter;
@@ -114,17 +115,19 @@ struct CrossingCase {
 
 TEST(NearbyShipTest, CrossingResolutionAgreesOnTheSide) {
     const CrossingCase cases[] = {
-        {"equal distances: keep our side", 0, 200, 1, 2, 0, 1000, false, false, 1, 1},
-        {"we arrive later: take theirs", -20, 200, 1, 2, 0, 1000, false, false, 2, 2},
-        {"hysteresis keeps yielding", 20, 200, 1, 2, 2, 1000, false, false, 2, 2},
-        {"without hysteresis keep ours", 20, 200, 1, 2, 0, 1000, false, false, 1, 1},
-        {"our distance limit is short", -20, 200, 1, 2, 0, 250, false, false, 1, 1},
-        {"both have passed", 300, -100, 1, 2, 1, 1000, false, false, 0, 1},
-        {"too far apart for a conflict", -60, 200, 1, 2, 1, 1000, false, false, 0, 1},
-        {"same side asked", 0, 200, 2, 2, 1, 1000, false, false, 0, 2},
-        {"no side asked", 0, 200, 0, 2, 1, 1000, false, false, 0, 0},
-        {"parallel courses keep the state", 0, 200, 1, 2, 2, 1000, true, false, 2, 1},
-        {"a dead ship never yields", -20, 200, 1, 2, 2, 1000, false, true, 0, 1},
+        {"equal distances: keep our side", 0, 200, 1, 2, 0, 1000, 100, false, false, 1, 1},
+        {"we arrive later: take theirs", -20, 200, 1, 2, 0, 1000, 100, false, false, 2, 2},
+        {"hysteresis keeps yielding", 20, 200, 1, 2, 2, 1000, 100, false, false, 2, 2},
+        {"without hysteresis keep ours", 20, 200, 1, 2, 0, 1000, 100, false, false, 1, 1},
+        {"our distance limit is short", -20, 200, 1, 2, 0, 250, 100, false, false, 1, 1},
+        {"both have passed", 300, -100, 1, 2, 1, 1000, 100, false, false, 0, 1},
+        {"too far apart for a conflict", -60, 200, 1, 2, 1, 1000, 100, false, false, 0, 1},
+        {"same side asked", 0, 200, 2, 2, 1, 1000, 100, false, false, 0, 2},
+        {"no side asked", 0, 200, 0, 2, 1, 1000, 100, false, false, 0, 0},
+        {"parallel courses keep the state", 0, 200, 1, 2, 2, 1000, 100, true, false, 2, 1},
+        {"a dead ship never yields", -20, 200, 1, 2, 2, 1000, 100, false, true, 0, 1},
+        // A short ship keeps 100 m in hand: 120 + 100 overruns its 200 m limit, 120 + 50 would not.
+        {"a short ship's limit is short", 80, 100, 1, 2, 0, 200, 50, false, false, 1, 1},
     };
     for (const CrossingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +137,7 @@ TEST(NearbyShipTest, CrossingResolutionAgreesOnTheSide) {
         theirs.side = c.theirSide;
         mine.box1.centre = {c.s2, 200};
         mine.yield = c.yieldBefore;
-        CrossingShip one{0.0f, 10.0f, 100.0f, 1000.0f, c.limit1, c.dead};
+        CrossingShip one{0.0f, 10.0f, c.length1, 1000.0f, c.limit1, c.dead};
         CrossingShip two{c.parallel ? 0.0f : -kEast, 10.0f, 100.0f, 1000.0f, 1000.0f, false};
         mine.ResolveCrossing(c.a, &theirs, one, two);
         EXPECT_EQ(mine.yield, c.yieldAfter);

@@ -99,6 +99,13 @@ TEST(ShipBoxTest, ChooseSideCornerWeighsTheBias) {
     EXPECT_FALSE(onMax);
     ExpectPoint(box.ChooseSideCorner({30, -200}, 0, 2, onMax), 10, 50);
     EXPECT_TRUE(onMax);
+    // An equal turn either way goes to the largest-angle side: a box of no size (a record whose
+    // geometry has not run yet) has four equal corners.
+    ShipBox point;
+    point.box2.centre = {0, 100};
+    onMax = false;
+    ExpectPoint(point.ChooseSideCorner({30, -200}, 0, 0, onMax), 0, 100);
+    EXPECT_TRUE(onMax);
 }
 
 TEST(ShipBoxTest, SegmentCrossingDistanceShortensOnlyAheadAndNearer) {
