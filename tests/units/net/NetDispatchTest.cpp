@@ -241,6 +241,7 @@ TEST_F(NetDispatch, ARelocationPlacesAndTurnsTheUnitAndLeavesValuesThatAreNotFin
     MEntityRelocateMsg place(cVector3{120.0f, 0.0f, -40.0f});
     Dispatch(place, kNow, unit.Id());
     EXPECT_EQ(unit.placedPosition, (cVector3{120.0f, 0.0f, -40.0f}));
+    EXPECT_NEAR(unit.GetWorldHeading(), 0.0f, 1e-4f);
     MEntityRelocateMsg turn;
     turn.hasHeading = true;
     turn.heading = 1.0f;
