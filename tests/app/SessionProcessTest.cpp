@@ -101,8 +101,10 @@ TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
 }
 
 // How far a client's unit may be from the host's at one traced tick: the host's latest state,
-// carried forward by its velocity, lags the host by the time since that state.
-constexpr float kFollowTolerance = 5.0f;
+// carried forward by its velocity, lags the host by the time since that state. Ships make 0.3 m a
+// tick, planes 6 m; a unit that does not follow the host is tens of metres off within 200 ticks.
+constexpr float kShipTolerance = 5.0f;
+constexpr float kPlaneTolerance = 20.0f;
 
 TEST(SessionProcessTest, TheClientsUnitsAreTheScenesOnceAndFollowTheHost) {
     const sRunResult& host = SessionRuns().host;
@@ -124,10 +126,15 @@ TEST(SessionProcessTest, TheClientsUnitsAreTheScenesOnceAndFollowTheHost) {
         compared.insert(key.second);
         const sTracedPosition& expected = hostSide->second;
         EXPECT_EQ(at.id, expected.id) << key.second << " at tick " << key.first;
-        EXPECT_LT(std::hypot(at.x - expected.x, at.z - expected.z), kFollowTolerance)
+        const bool plane =
+            key.second.find('|') != std::string::npos || key.second == "fighters" || key.second == "patrol";
+        EXPECT_LT(std::hypot(at.x - expected.x, at.z - expected.z), plane ? kPlaneTolerance : kShipTolerance)
             << key.second << " at tick " << key.first << ": client " << at.x << " " << at.z << ", host " << expected.x
             << " " << expected.z;
     }
     for (const char* name : {"escort", "shadow", "fighters|.-1", "fighters|.-2", "fighters|.-3"})
         EXPECT_TRUE(compared.count(name)) << name << "\n" << client.errors;
+    // What the host makes during the match reaches the client by its creation message: the
+    // scene's table-sync entity.
+    EXPECT_NE(Find(client.errors, "MNetEntity: created "), std::string::npos) << client.errors;
 }

@@ -262,10 +262,11 @@ TEST_F(WorldUpdateTest, NoStepRunsUntilTheLocalPlayerHasStartedAndTheClientIsInT
     game->world.session.SetMode(MMultiPlayer::kModeClient);
     game->world.localPlayer = 0;
     game->world.players[0]->count = 1;
-    game->world.session.clientStage = 7;
+    ASSERT_NE(game->world.session.ClientTransport(), nullptr);
+    game->world.session.ClientTransport()->state = 7;
     UpdateWorld(0.5f);
     EXPECT_EQ(unit->node.steps, 0);
-    game->world.session.clientStage = 8;
+    game->world.session.ClientTransport()->state = 8;
     UpdateWorld(0.05f);
     EXPECT_EQ(unit->node.steps, 1);
 }
