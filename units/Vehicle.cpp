@@ -10,10 +10,13 @@
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/ShipMsgs.h"
 #include "render/FocusNode.h"
 #include "scene/3dNode.h"
 #include "scene/anim/3dNodeAnimator.h"
 #include "scene/anim/AnimGroupTable.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -26,20 +29,15 @@
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
-#include "units/weapons/DummyObject.h"
-#include "world/scene/EntityModel.h"
-#include "world/scene/PropRead.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/DummyObject.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
-#include "scene/resources/SceneGeometryInstance.h"
-#include "scene/resources/SceneGeometryResource.h"
-#include "scene/resources/SceneGeometryInstance.h"
-#include "scene/resources/SceneGeometryResource.h"
 #include "world/scene/EntityModel.h"
+#include "world/scene/PropRead.h"
 #include "world/update/WorldClock.h"
 
 #include <algorithm>
@@ -184,7 +182,8 @@ void MVehicle::Load() {
         LoadVehicle(nullptr);
     }
     // A unit made in play (a decoy's, a catapult's) names what it replaces and what it launches.
-    if (const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr) {
+    if (const CPropTree* tree =
+            source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr) {
         if (PropRead::IsType(*tree, "DummyObjectID", kPropInt))
             TakeOverDummyObject(*this, PropRead::Int(*tree, "DummyObjectID"));
         if (PropRead::IsType(*tree, "LaunchClassID", kPropInt)) launchClassId = PropRead::Int(*tree, "LaunchClassID");
@@ -640,6 +639,11 @@ void MVehicle::ResetImpulse() {
 }
 
 void MVehicle::SetPosition(const cVector3& position) {
+    // The host tells the observers where it put the unit; ships and planes send their own.
+    if (!IsType(6) && !IsType(15)) {
+        const MEntityRelocateMsg relocate(position);
+        MNetEntity::SendToObservers(this, relocate, nullptr);
+    }
     cMatrix4 local = localMatrix;
     local.SetTranslation(position);
     SetLocalMatrix(local);

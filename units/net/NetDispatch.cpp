@@ -16,6 +16,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
+#include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/ShipGlobals.h"
@@ -28,6 +29,7 @@
 #include "world/OrderTarget.h"
 #include "world/entity/GameEntity.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -168,6 +170,30 @@ void SetFormationSlots(SEntity* entity, MFormationSetMsg& message) {
     formation->shape = static_cast<int32_t>(message.kind);
     formation->SetSlotValues(static_cast<int32_t>(slots), message.first.data(), message.second.data());
     MNetEntity::SendToObservers(entity, message, message.player);
+}
+
+// MT_ENTITY_RELOCATE: a leader lays its formation out for the shape; then the unit takes the
+// position and the heading that the message carries (values that are not finite are left).
+void Relocate(SEntity* entity, const MEntityRelocateMsg& message) {
+    auto* vehicle = dynamic_cast<MVehicle*>(entity);
+    MFormation* formation = vehicle ? vehicle->formation : nullptr;
+    if (formation && formation->Leader() == vehicle && message.formationValue > 0)
+        formation->LayoutSlots(message.formationValue);
+    const cVector3& p = message.position;
+    if (message.hasPosition && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+        if (vehicle) {
+            vehicle->SetPosition(p);
+        } else {
+            cMatrix4 local = entity->localMatrix;
+            local.SetTranslation(p);
+            entity->SetLocalMatrix(local);
+        }
+    }
+    if (message.hasHeading && std::isfinite(message.heading))
+        if (SGameEntity* unit = entity->AsGameEntity()) {
+            unit->SetLocalHeading(message.heading);
+            unit->InvalidateWorldMatrix();
+        }
 }
 
 // MT_COMMAND: the order for the unit's command part, with the target the message names.
@@ -379,6 +405,9 @@ bool MNetEntity::HandleOwnMessage(SEntity* entity, MNetEntMsg& message, int32_t*
     }
     case MT_FORMATION_SET:
         SetFormationSlots(entity, static_cast<MFormationSetMsg&>(message));
+        break;
+    case MT_ENTITY_RELOCATE:
+        Relocate(entity, static_cast<MEntityRelocateMsg&>(message));
         break;
     case MT_ROLEOWNER:
         // The role change itself is done; the unit class has nothing of its own to add.

@@ -2,6 +2,7 @@
 
 #include "units/net/NetSyncQueue.h"
 
+#include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/PlayerInfoMsgs.h"
@@ -76,6 +77,13 @@ MNetTableSyncEntity::MNetTableSyncEntity(int32_t wantedId) : SGameEntity(true, w
         }
         lua_pop(L, 1);
     }
+}
+
+void MNetTableSyncEntity::ForceSendAll() {
+    const MMultiPlayer* session = Session();
+    if (!session || session->Mode() != MMultiPlayer::kModeHost) return;
+    for (MNetEntity* entity : All())
+        if (auto* tableSync = dynamic_cast<MNetTableSyncEntity*>(entity)) tableSync->sendFlag = true;
 }
 
 void MNetTableSyncEntity::ComputeSync(MNetObserver& observer) {

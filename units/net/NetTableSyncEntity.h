@@ -34,6 +34,9 @@ public:
     // Writes the entries into "MultiScore"[slot].
     static void ApplyEntries(const MNetTableSyncEntitySyncMsg& message, int32_t slot);
 
-    // Set by ForceMultiScoreSend: the next pass sends to everyone.
+    // On the host (ForceMultiScoreSend): every table-sync entity sends at the next pass instead of
+    // waiting for its turn.
+    static void ForceSendAll();
+    // Set by ForceSendAll; the next pass's first observer is sent to at once.
     bool sendFlag = false;
 };

@@ -2,11 +2,34 @@
 
 #include "units/net/NetEntity.h"
 
+#include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MissionMsgs.h"
 #include "units/Stationary.h"
+#include "units/Vehicle.h"
 #include "world/GameWorld.h"
+
+namespace {
+
+// Every this many ticks a session traces where its vehicles are.
+constexpr int32_t kTraceTicks = 200;
+
+// The host's and the clients' lines of one tick name the same ids: a client's vehicles are where
+// the host's states put them.
+void TracePositions(const MMultiPlayer* session) {
+    const int32_t tick = MNetEntity::GetCurrentTick();
+    if (!session || session->Mode() == MMultiPlayer::kModeNone || tick <= 0 || tick % kTraceTicks != 0) return;
+    for (MNetEntity* entity : MNetEntity::All()) {
+        SEntity* owner = entity->Owner();
+        if (!owner || !owner->active || !dynamic_cast<MVehicle*>(owner)) continue;
+        const cVector3 at = owner->GetWorldMatrix().Translation();
+        DebugPrintf("MNetEntity: tick %d %s id %d at %.1f %.1f %.1f", tick, owner->GetName(), owner->Id(), at.x, at.y,
+                    at.z);
+    }
+}
+
+} // namespace
 
 MUnitNetServices::MUnitNetServices() : previous(Current()) {
     SetCurrent(this);
@@ -37,6 +60,7 @@ void MUnitNetServices::CreatePendingEntities() {
     const MMultiPlayer* session = MNetEntity::Session();
     // A client tells the host where it looks from, which weighs the host's replication.
     if (session && session->Mode() == MMultiPlayer::kModeClient) MNetEntity::SendCamera();
+    TracePositions(session);
     if (!session || session->Mode() != MMultiPlayer::kModeHost) return;
     MNetEntity::AnnounceNewObservers();
     MNetEntity::ReplicateAll();

@@ -1,6 +1,7 @@
 #include "world/update/WorldUpdate.h"
 
 #include "core/thread/JobBatch.h"
+#include "net/NetworkClient.h"
 #include "physics/PhysicsScene.h"
 #include "platform/cpu/TimeStampCounter.h"
 #include "script/ScriptHost.h"
@@ -112,7 +113,10 @@ bool MayUpdate() {
     if (!g_World) return false;
     const PlayerRecord* local = g_World->LocalPlayerRecord();
     if (!local || local->count <= 0) return false;
-    return g_World->session.Mode() != MMultiPlayer::kModeClient || g_World->session.clientStage >= kClientInGameStage;
+    if (g_World->session.Mode() != MMultiPlayer::kModeClient) return true;
+    // The client's link reaches its in-game stage when the host's start message has arrived.
+    const MNetworkJoinClient* link = g_World->session.ClientTransport();
+    return link && link->state >= kClientInGameStage;
 }
 
 WorldOperator* World() {

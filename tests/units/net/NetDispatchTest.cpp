@@ -9,11 +9,13 @@
 #include "units/Formation.h"
 #include "units/Fragile.h"
 #include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
 #include "world/ObjectIds.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -230,6 +232,29 @@ TEST_F(NetDispatch, HostileFieldsAreDropped) {
     cDebugLogCapture log;
     Dispatch(command, kNow, unit.Id());
     EXPECT_TRUE(log.Has("MNetEntity: MT_COMMAND for " + std::to_string(unit.Id()) + " refused"));
+}
+
+TEST_F(NetDispatch, ARelocationPlacesAndTurnsTheUnitAndLeavesValuesThatAreNotFinite) {
+    MVehicle unit;
+    unit.initialised = true;
+    unit.active = true;
+    MEntityRelocateMsg place(cVector3{120.0f, 0.0f, -40.0f});
+    Dispatch(place, kNow, unit.Id());
+    EXPECT_EQ(unit.placedPosition, (cVector3{120.0f, 0.0f, -40.0f}));
+    EXPECT_NEAR(unit.GetWorldHeading(), 0.0f, 1e-4f);
+    MEntityRelocateMsg turn;
+    turn.hasHeading = true;
+    turn.heading = 1.0f;
+    Dispatch(turn, kNow, unit.Id());
+    EXPECT_NEAR(unit.GetWorldHeading(), 1.0f, 1e-4f);
+    EXPECT_EQ(unit.localMatrix.Translation(), (cVector3{120.0f, 0.0f, -40.0f})) << "a turn keeps the place";
+
+    MEntityRelocateMsg hostile(cVector3{std::numeric_limits<float>::quiet_NaN(), 0.0f, 5.0f});
+    hostile.hasHeading = true;
+    hostile.heading = std::numeric_limits<float>::infinity();
+    Dispatch(hostile, kNow, unit.Id());
+    EXPECT_EQ(unit.localMatrix.Translation(), (cVector3{120.0f, 0.0f, -40.0f}));
+    EXPECT_NEAR(unit.GetWorldHeading(), 1.0f, 1e-4f);
 }
 
 TEST_F(NetDispatch, AFormationLayoutBeyondTheSizeLimitIsDropped) {

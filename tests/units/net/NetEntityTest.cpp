@@ -5,6 +5,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "support/SessionPair.h"
 #include "units/Fragile.h"
+#include "units/Vehicle.h"
 #include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
@@ -205,6 +206,27 @@ TEST_F(NetEntityLoopback, TheHostSendsToObserversAndAClientAsksTheHostToRelay) {
     EXPECT_EQ(atHost,
               (std::vector<sSeen>{
                   {MT_SHIP_WRECKED, id, true}, {MT_SHIP_REPAIR_SETTINGS, id, false}, {MT_AIRBASE_SETSLOT, id, false}}));
+}
+
+TEST_F(NetEntityLoopback, AHostPlacingAUnitTellsTheObserversButShipsAndPlanesSendTheirOwn) {
+    PlayerRecord& guest = pair.host->game.slots[1];
+    MNetEntity::UseSession(&pair.HostSession());
+    MVehicle fort;
+    MVehicle ship;
+    ship.SetTypeCode(6);
+    MVehicle plane;
+    plane.SetTypeCode(15);
+    for (MVehicle* unit : {&fort, &ship, &plane}) {
+        unit->GetNetEntity()->AddObserver(&guest);
+        unit->SetPosition({10.0f, 0.0f, 20.0f});
+    }
+    pair.Frames(10);
+    EXPECT_EQ(atClient, (std::vector<sSeen>{{MT_ENTITY_RELOCATE, fort.Id(), false}}));
+    // A client only follows.
+    MNetEntity::UseSession(&pair.ClientSession(client));
+    fort.SetPosition({30.0f, 0.0f, 40.0f});
+    pair.Frames(10);
+    EXPECT_TRUE(atHost.empty());
 }
 
 TEST(NetEntityHealth, ColoursRunFromGreenOverYellowToRed) {

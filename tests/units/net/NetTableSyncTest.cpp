@@ -5,6 +5,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "support/GameScript.h"
+#include "support/SessionPair.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,33 @@ TEST(NetTableSync, FortyChangesTravelInTwoMessagesAndArriveWhole) {
         ASSERT_NE(received, nullptr);
         MNetTableSyncEntity::ApplyEntries(*received, 6);
     }
-    ASSERT_TRUE(script.Run("total, count = 0, 0 for k, v in pairs(MultiScore[6]) do total = total + k * v; count = count + 1 end"));
+    ASSERT_TRUE(script.Run(
+        "total, count = 0, 0 for k, v in pairs(MultiScore[6]) do total = total + k * v; count = count + 1 end"));
     EXPECT_EQ(script.Text("count"), "40");
     // Sum of k * 10k for k = 1..40 = 10 * 40 * 41 * 81 / 6.
     EXPECT_EQ(script.Text("total"), "221400");
+}
+
+TEST(NetTableSync, OnlyTheHostForcesTheSendOfEveryTableSyncEntity) {
+    cGameScript script;
+    MNetTableSyncEntity first;
+    MNetTableSyncEntity second;
+    const auto flags = [&] { return std::vector<bool>{first.sendFlag, second.sendFlag}; };
+    MNetTableSyncEntity::ForceSendAll();
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false})) << "single play";
+    {
+        cSessionPair pair;
+        const int32_t client = pair.AddClient();
+        ASSERT_TRUE(pair.Join(client));
+        MNetEntity::UseSession(&pair.ClientSession(client));
+        MNetTableSyncEntity::ForceSendAll();
+        EXPECT_EQ(flags(), (std::vector<bool>{false, false})) << "a client";
+        MNetEntity::UseSession(&pair.HostSession());
+        MNetTableSyncEntity::ForceSendAll();
+        EXPECT_EQ(flags(), (std::vector<bool>{true, true}));
+        MNetEntity::UseSession(nullptr);
+    }
+    MMultiPlayer::SetTransportFactories({});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/AppClock.h"
 #include "core/SingletonRegistry.h"
 #include "core/helpers/CallCounter.h"
+#include "net/NetworkClient.h"
 #include "physics/PhysicsScene.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "script/ScriptState.h"
@@ -259,15 +260,21 @@ TEST_F(WorldUpdateTest, NoStepRunsUntilTheLocalPlayerHasStartedAndTheClientIsInT
     EXPECT_EQ(unit->node.steps, 0);
 
     game->world.localPlayer = 0;
+    // A transport that never opens: only its stage counts here.
+    MSessionTransportFactories factories;
+    factories.client = [](MMultiPlayer& session) { return std::make_unique<MNetworkJoinClient>(&session); };
+    MMultiPlayer::SetTransportFactories(std::move(factories));
     game->world.session.SetMode(MMultiPlayer::kModeClient);
     game->world.localPlayer = 0;
     game->world.players[0]->count = 1;
-    game->world.session.clientStage = 7;
+    ASSERT_NE(game->world.session.ClientTransport(), nullptr);
+    game->world.session.ClientTransport()->state = 7;
     UpdateWorld(0.5f);
     EXPECT_EQ(unit->node.steps, 0);
-    game->world.session.clientStage = 8;
+    game->world.session.ClientTransport()->state = 8;
     UpdateWorld(0.05f);
     EXPECT_EQ(unit->node.steps, 1);
+    MMultiPlayer::SetTransportFactories({});
 }
 
 TEST_F(WorldUpdateTest, FrameTimesThatAreNoTimeLeaveTheClockUsable) {
