@@ -106,12 +106,7 @@ int32_t cObjectParticleKind::VariantIndex(float draw, int32_t count) {
 }
 
 void cObjectParticleKind::InitParticle(cParticle& p, const sEmitterState& emitter) {
-    if (emitLight) {
-        cLockGuard guard(GetEffectLock()->Lock());
-        cString lightName("dynamic_light_");
-        if (system) lightName = lightName.Concat(system->name);
-        p.light = new cPointLight(lightName);
-    }
+    AttachLight(p);
     p.lifetime = CurveValue(lifetime.get(), 0.0f) * CurveFactor(lifetime.get());
     p.typeWord1 = RandomFloat(0, 0.0f, kTwoPi);
     p.velocity = p.velocity * CurveFactor(speed.get());

@@ -1,6 +1,8 @@
 #include "environment/particles/ParticleType.h"
 
+#include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
+#include "environment/EffectLock.h"
 #include "environment/particles/AxialParticleType.h"
 #include "environment/particles/FloatingParticleType.h"
 #include "environment/particles/ObjectParticleKind.h"
@@ -12,6 +14,7 @@
 #include "environment/particles/TracerParticleType.h"
 #include "gui/text/ParticleDefReader.h"
 #include "gui/text/TextureAtlasManager.h"
+#include "scene/lights/PointLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +189,14 @@ void cParticleType::ClampAnimFrames() {
 
 void cParticleType::SetShader(const cString& shaderName) {
     additive = shaderName.EqualsNoCase("Additive");
+}
+
+void cParticleType::AttachLight(cParticle& p) const {
+    if (!emitLight) return;
+    cLockGuard guard(GetEffectLock()->Lock());
+    cString lightName("dynamic_light_");
+    if (system) lightName = lightName.Concat(system->name);
+    p.light = new cPointLight(lightName);
 }
 
 void cParticleType::InitFrames(cParticle& p) const {

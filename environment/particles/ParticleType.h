@@ -184,6 +184,9 @@ protected:
     // A new particle's start frame (a random one of the range with AnimRndStartFrame) and the frame
     // it blends towards (a random one with AnimRandomPlay, else the next).
     void InitFrames(cParticle& particle) const;
+    // With EmitLight, a new particle's light, named after its system. Lights come from a pool shared
+    // with the main thread's effects, so it is made under the effect lock.
+    void AttachLight(cParticle& particle) const;
     // The layer of the system definition that draws this type gets the vertex format.
     void SetLayerVertexFormat(const char* format);
 

@@ -46,13 +46,7 @@ bool cSpriteParticleType::ReadOwnValue(const cTextToken& key, const cKeyframeCur
 }
 
 void cSpriteParticleType::InitParticle(cParticle& p, const sEmitterState& emitter) {
-    if (emitLight) {
-        // Lights come from a pool shared with the main thread's effects.
-        cLockGuard guard(GetEffectLock()->Lock());
-        cString lightName("dynamic_light_");
-        if (system) lightName = lightName.Concat(system->name);
-        p.light = new cPointLight(lightName);
-    }
+    AttachLight(p);
     p.lifetime = CurveValue(lifetime.get(), 0.0f) * CurveFactor(lifetime.get());
     p.typeWord1 = CurveValue(initialRotation.get(), 0.0f) * 0.017453289f * CurveFactor(initialRotation.get());
     p.velocity = p.velocity * CurveFactor(speed.get());

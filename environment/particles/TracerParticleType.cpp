@@ -175,11 +175,7 @@ sTraceLineSettings cTracerParticleType::MakeSettings() {
 }
 
 void cTracerParticleType::InitParticle(cParticle& p, const sEmitterState& emitter) {
-    if (emitLight) {
-        cString lightName("dynamic_light_");
-        if (system) lightName = lightName.Concat(system->name);
-        p.light = new cPointLight(lightName);
-    }
+    AttachLight(p);
     p.lifetime = CurveValue(lifetime.get(), 0.0f) * CurveFactor(lifetime.get());
     p.typeWord1 = RandomFloat(0, 0.0f, 6.2831855f);
     p.velocity = p.velocity * CurveFactor(speed.get());
