@@ -152,7 +152,7 @@ RadioMessage* MMessageManager::FindMessage(const cString& id) {
     record = std::make_unique<RadioMessage>();
     record->text = id;
     record->voiceState = -1;
-    SubtitleLine line;
+    RadioSubtitleLine line;
     line.text = cString("<").Concat(id).Concat(cString(">"));
     line.alwaysShow = true;
     line.end = readingBase + readingPerCharacter * static_cast<float>(line.text.Length());

@@ -61,7 +61,7 @@ void RadioMessage::Read(const cScriptValue& table, const VoiceSlotFlags& slots, 
             const cScriptValue entry = subtitles.Index(i);
             if (entry.IsNil() || entry.IsInvalid()) break;
             lines.resize(static_cast<size_t>(i));
-            SubtitleLine& line = lines.back();
+            RadioSubtitleLine& line = lines.back();
             line = {};
             // An entry that is no list reads as an empty line.
             if (!entry.IsTable()) continue;

@@ -20,7 +20,7 @@ extern const char* const kVoiceSlotFolders[kVoiceSlotCount];
 // Party 0 speaks in slot 1, party 1 in slot 2, anyone else in slot 3.
 int32_t VoiceSlotForParty(int32_t party);
 
-struct SubtitleLine {
+struct RadioSubtitleLine {
     // A leading number and "^" name the dialogue character whose picture the screen shows.
     cString text;
     // The script function called when the line ends; empty for none.
@@ -47,5 +47,5 @@ public:
     bool needsStream = false;
     cString streamPath;
     std::array<cRefPtr<cSoundResource>, kVoiceSlotCount> banks;
-    std::vector<SubtitleLine> lines;
+    std::vector<RadioSubtitleLine> lines;
 };
