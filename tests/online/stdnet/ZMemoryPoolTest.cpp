@@ -101,9 +101,15 @@ TEST(ZMemoryPool, NeighboursFreedInEitherOrderMergeIntoOneListedBlock) {
 
 TEST(ZMemoryPool, ReallocationKeepsOrMovesTheContents) {
     PoolFixture f;
-    // A large block never shrinks.
+    // A large block never shrinks, and one that already fits stays where it is even when its
+    // neighbours are in use.
+    void* above = f.pool.Allocate(300);
     void* large = f.pool.Allocate(500);
+    void* below = f.pool.Allocate(300);
     EXPECT_EQ(f.pool.Reallocate(large, 100), large);
+    EXPECT_EQ(f.pool.Reallocate(large, 500), large);
+    f.pool.Free(above);
+    f.pool.Free(below);
     // A chunk stays a chunk up to 64 bytes; beyond, its 64 bytes move into a large block.
     auto* chunk = static_cast<uint8_t*>(f.pool.Allocate(10));
     for (int i = 0; i < 64; ++i) chunk[i] = static_cast<uint8_t>(i + 1);
@@ -184,4 +190,15 @@ TEST(ZMemoryPool, ARandomSequenceKeepsTheBlocksTiled) {
         f.CheckInvariants();
         if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+TEST(ZMemoryPool, TheSmallAreaGrowsOnlyWhileTheFirstBlockKeepsASmallestBlock) {
+    // Room for two small areas and exactly one smallest block: the second growth would leave the
+    // first block at its smallest size, so it is refused and the 65th chunk request gets null.
+    PoolFixture f(2 * ZMemoryPool::kSmallGrowth + ZMemoryPool::kMinBlock);
+    for (int i = 0; i < 64; ++i) ASSERT_NE(f.pool.Allocate(8), nullptr);
+    EXPECT_EQ(f.pool.GetFirstBlock()->size, ZMemoryPool::kSmallGrowth + ZMemoryPool::kMinBlock);
+    EXPECT_EQ(f.pool.Allocate(8), nullptr);
+    EXPECT_EQ(f.pool.GetSmallAreaEnd(), f.Base() + ZMemoryPool::kSmallGrowth);
+    f.CheckInvariants();
 }
